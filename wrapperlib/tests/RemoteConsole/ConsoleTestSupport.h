@@ -22,7 +22,8 @@ namespace Quenmar::WrapperLib::Testing
 class FakeComponent : public IConsoleComponent
 {
 public:
-    explicit FakeComponent(std::string name, std::vector<std::string>* events) : mName(std::move(name)), mEvents(events)
+    explicit FakeComponent(std::string name, std::vector<std::string>* events)
+        : mName(std::move(name)), mEvents(events)
     {
     }
     std::string GetName() override { return mName; }
@@ -178,7 +179,10 @@ public:
     {
         return name == "Tarvex" ? 5 : name == "Corvane" ? 60 : 0;
     }
-    int GetInstrumentIdFromDisplayName(const std::string& name) override { return name == "Tarvex V3" ? 5 : 0; }
+    int GetInstrumentIdFromDisplayName(const std::string& name) override
+    {
+        return name == "Tarvex V3" ? 5 : 0;
+    }
     std::string GetInstrumentDisplayName(int id) override { return id == 5 ? "Tarvex V3" : "Corvane V1"; }
     std::vector<std::string> GetBrowsedInstruments() override { return {"5", "60"}; }
     bool BankExists(const std::string& bank) override { return bank == "Factory" || bank == "Mine"; }
@@ -220,7 +224,8 @@ public:
     }
     std::vector<ConsolePreset> FindPresets(const std::string& bank, int kind, int instrument) override
     {
-        mPresetCalls.push_back("presets " + bank + "/" + std::to_string(kind) + "/" + std::to_string(instrument));
+        mPresetCalls.push_back("presets " + bank + "/" + std::to_string(kind) + "/" +
+                               std::to_string(instrument));
         if (instrument != 5)
             return {};
         std::vector<ConsolePreset> presets;
@@ -262,7 +267,10 @@ public:
         const auto found = mComponents.find(name);
         return mHasBuilder && found != mComponents.end() ? found->second : nullptr;
     }
-    std::optional<bool> GetShowRepaintZones() override { return mHasRootView ? std::optional<bool>(mZones) : std::nullopt; }
+    std::optional<bool> GetShowRepaintZones() override
+    {
+        return mHasRootView ? std::optional<bool>(mZones) : std::nullopt;
+    }
     void SetShowRepaintZones(bool on) override { mZones = on; }
     void RepaintEditor() override { ++mFullRepaints; }
     SignalOutcome SendSignal(const std::string& slot, const std::string& component,
@@ -447,7 +455,7 @@ struct ReplyCase
 /// Each line's reply as the console makes it, and as a client reads it over
 /// the socket (the message format drops a final line feed).
 inline void ExpectReplies(CommandConsole& console, const std::function<std::string(const std::string&)>& ask,
-                   const std::vector<ReplyCase>& cases)
+                          const std::vector<ReplyCase>& cases)
 {
     for (const ReplyCase& c : cases)
     {

@@ -79,7 +79,8 @@ TEST_F(GuiCommandsTest, ClickForms)
         {"click playlist x", "Error: Wrong index", {}},
         {"click playlist \"\"", "Error: Wrong index", {}},
         {"click playlist", "Error: incorrect number of arguments in command 'playlist'", {}},
-        {"click smartfilled Banks 0", "MouseClick Bank0",
+        {"click smartfilled Banks 0",
+         "MouseClick Bank0",
          {"Bank0 hover on", "Bank0 down", "Bank0 up", "Bank0 hover off"}},
         {"click smartfilled Banks 7", "Error: Component doesn't exists ", {}},
         {"click smartfilled Banks -1", "Error: Component doesn't exists ", {}},
@@ -87,13 +88,15 @@ TEST_F(GuiCommandsTest, ClickForms)
         {"click smartfilled Banks abc", "Error: Wrong indexabc", {}},
         {"click smartfilled Play 0", "Error: Component Play doesn't exists", {}},
         {"click smartfilled Banks", "Error: incorrect number of arguments in command 'smartfilled'.\n", {}},
-        {"click smartfilledchild Banks 0", "MouseClick Bank0Star",
+        {"click smartfilledchild Banks 0",
+         "MouseClick Bank0Star",
          {"Bank0Star hover on", "Bank0Star down", "Bank0Star up", "Bank0Star hover off"}},
         {"click smartfilledchild Banks 1", "Error: Component not found", {}},
         {"click smartfilledchild Banks 9", "Error: Component not found", {}},
         {"click smartfilledchild Banks 2", "Error: Component doesn't exists ", {}},
         {"click smartfilledchild Banks x", "Error: Wrong index x", {}},
-        {"click smartfilledchild Banks", "Error: incorrect number of arguments in command 'smartfilledchild'.\n",
+        {"click smartfilledchild Banks",
+         "Error: incorrect number of arguments in command 'smartfilledchild'.\n",
          {}},
         {"click textbox Search \"warm pad\"", "Search", {"Search text warm pad"}},
         {"click textbox Play hello", "Error: Component Play doesn't exists", {}},
@@ -101,7 +104,8 @@ TEST_F(GuiCommandsTest, ClickForms)
     });
     EXPECT_FALSE(mTarget.mComponents["Play"]->mHovered) << "a click leaves no forced hover";
     mTarget.mComponents.erase("Playlist Titles");
-    ExpectEvents({{"click playlist 1", "Error: Couldn't get [Playlist Titles] (playlistsmenu) component ", {}}});
+    ExpectEvents(
+        {{"click playlist 1", "Error: Couldn't get [Playlist Titles] (playlistsmenu) component ", {}}});
     mTarget.mHasBuilder = false;
     ExpectEvents({{"click Play", "Error: UIBuilder not ready yet", {}}});
 }
@@ -117,7 +121,8 @@ TEST_F(GuiCommandsTest, SignalsFireTheSlotOnce)
         {"signal Other Play", "Error", {}},
         {"signal Refresh", "Error: incorrect number of arguments in command 'signal'.\n", {}},
     });
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error while sending signal : Ghost - Unknown object Ghost\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error while sending signal : Ghost - Unknown object Ghost\n");
     mTarget.mHasBuilder = false;
     ExpectEvents({{"signal Refresh Play", "Error: BaseController or UIBuilder not ready yet", {}}});
 }
@@ -131,8 +136,8 @@ TEST_F(GuiCommandsTest, RepaintZonesRepaintTheEditorWhenTurnedOff)
         int mFullRepaints;
     };
     const RepaintCase cases[] = {
-        {"debug_repaint 0", false, 0}, {"debug_repaint 1", true, 0}, {"debug_repaint 1", true, 0},
-        {"debug_repaint", false, 1},   {"debug_repaint 0", false, 1}, {"debug_repaint 1", true, 1},
+        {"debug_repaint 0", false, 0},   {"debug_repaint 1", true, 0},  {"debug_repaint 1", true, 0},
+        {"debug_repaint", false, 1},     {"debug_repaint 0", false, 1}, {"debug_repaint 1", true, 1},
         {"debug_repaint yes", false, 2},
     };
     for (const RepaintCase& c : cases)

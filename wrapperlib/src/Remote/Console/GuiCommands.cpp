@@ -80,8 +80,9 @@ std::optional<int> LeadingInt(const std::string& word)
 Component ItemAt(const Component& list, int index)
 {
     const std::vector<Component> items = list->GetItems();
-    return index >= 0 && static_cast<std::size_t>(index) < items.size() ? items[static_cast<std::size_t>(index)]
-                                                                        : nullptr;
+    return index >= 0 && static_cast<std::size_t>(index) < items.size()
+               ? items[static_cast<std::size_t>(index)]
+               : nullptr;
 }
 
 std::string ClickFilledItem(IConsoleTarget& target, const std::string& listName, const std::string& indexWord)
@@ -95,7 +96,8 @@ std::string ClickFilledItem(IConsoleTarget& target, const std::string& listName,
     return ClickComponent(ItemAt(list, *index));
 }
 
-std::string ClickFilledItemChild(IConsoleTarget& target, const std::string& listName, const std::string& indexWord)
+std::string ClickFilledItemChild(IConsoleTarget& target, const std::string& listName,
+                                 const std::string& indexWord)
 {
     const Component list = FindFilledList(target, listName);
     if (!list)
@@ -134,7 +136,8 @@ std::string Click(IConsoleTarget& target, const Tokens& words)
     if (form == "playlist")
         return ClickPlaylist(target, words);
     if (form == "smartfilled")
-        return words.Size() != 4 ? WordCountError("smartfilled") : ClickFilledItem(target, words.Word(2), words.Word(3));
+        return words.Size() != 4 ? WordCountError("smartfilled")
+                                 : ClickFilledItem(target, words.Word(2), words.Word(3));
     if (form == "smartfilledchild")
         return words.Size() != 4 ? WordCountError("smartfilledchild")
                                  : ClickFilledItemChild(target, words.Word(2), words.Word(3));
@@ -170,8 +173,10 @@ std::string SendSignal(IConsoleTarget& target, const std::string& slot, const st
     case SignalOutcome::kNotConnectable:
         break;
     }
-    QUENMAR_LOG_LOCATED("gui", LogLevel::Error, "RemoteController - Couldn't connect signal ", kConsoleSignalName);
-    QUENMAR_LOG_LOCATED("gui", LogLevel::Error, "RemoteController - Couldn't send signal to : ", componentName);
+    QUENMAR_LOG_LOCATED("gui", LogLevel::Error, "RemoteController - Couldn't connect signal ",
+                        kConsoleSignalName);
+    QUENMAR_LOG_LOCATED("gui", LogLevel::Error,
+                        "RemoteController - Couldn't send signal to : ", componentName);
     return "Error";
 }
 
@@ -212,9 +217,9 @@ void AddGuiCommands(CommandConsole& console)
     click.mHandler = [&console](const Tokens& words) { return Click(*console.GetTarget(), words); };
     console.AddCommand("click", std::move(click));
 
-    CommandConsole::CommandInfo signal = Info("signal slot_name comp_name :",
-                                              "Send a signal to the slot slot_name of component comp_name.",
-                                              " Only works with for signals without arguments.");
+    CommandConsole::CommandInfo signal =
+        Info("signal slot_name comp_name :", "Send a signal to the slot slot_name of component comp_name.",
+             " Only works with for signals without arguments.");
     signal.mHandler = [&console](const Tokens& words)
     {
         if (words.Size() != 3)
@@ -226,8 +231,10 @@ void AddGuiCommands(CommandConsole& console)
     CommandConsole::CommandInfo repaint =
         Info("debug_repaint [0|1] :", "Enable or disable showing repaint zones.");
     repaint.mHandler = [&console](const Tokens& words) { return DebugRepaint(*console.GetTarget(), words); };
-    repaint.mCompleter = [](const Tokens& words, uint64_t cursor)
-    { return cursor == 1 ? CommandConsole::CompleteFromList(words.Word(1), {"0", "1"}, true) : std::string(); };
+    repaint.mCompleter = [](const Tokens& words, uint64_t cursor) {
+        return cursor == 1 ? CommandConsole::CompleteFromList(words.Word(1), {"0", "1"}, true)
+                           : std::string();
+    };
     console.AddCommand("debug_repaint", std::move(repaint));
 }
 

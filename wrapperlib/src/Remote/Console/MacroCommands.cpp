@@ -109,11 +109,12 @@ void AddMacroCommands(CommandConsole& console)
     CommandConsole::CommandInfo info;
     info.mUsage = "show_macro [param_name] [depth] :";
     info.mHelp = "Display the mappings of a macro or mirrored param from the ParamMappingMgr.";
-    info.mDetails = "    If param_name is not given, shows all the macro parameters.\n    depth controls the number "
-                    "of nested levels of mappings displayed.\n    Ex: show_macro __Macro1 \n     __Macro1 \n       "
-                    "|-> _Slot1___Macro1\n       |-> _Slot2___Macro1\n    Ex: show_macro __Macro1 2\n     "
-                    "__Macro1 \n       |-> _Slot1___Macro1\n       |     |-> _Slot1_Cutoff\n       |-> "
-                    "_Slot2___Macro1\n             |-> _Slot2_Brightness\n";
+    info.mDetails =
+        "    If param_name is not given, shows all the macro parameters.\n    depth controls the number "
+        "of nested levels of mappings displayed.\n    Ex: show_macro __Macro1 \n     __Macro1 \n       "
+        "|-> _Slot1___Macro1\n       |-> _Slot2___Macro1\n    Ex: show_macro __Macro1 2\n     "
+        "__Macro1 \n       |-> _Slot1___Macro1\n       |     |-> _Slot1_Cutoff\n       |-> "
+        "_Slot2___Macro1\n             |-> _Slot2_Brightness\n";
     info.mHandler = [&console](const Tokens& words) { return ShowMacro(*console.GetTarget(), words); };
     info.mCompleter = [&console](const Tokens& words, uint64_t cursor)
     {

@@ -68,14 +68,15 @@ std::string Step(IConsoleTarget& target, const Tokens& words)
     if (rows == 0)
         return "Error: no preset in the browser's list";
     const std::size_t current = browser.GetCurrentResultRow() % rows;
-    const std::size_t target_row = words.Word(0) == "next" ? (current + 1) % rows : (current + rows - 1) % rows;
+    const std::size_t target_row =
+        words.Word(0) == "next" ? (current + 1) % rows : (current + rows - 1) % rows;
     if (!browser.LoadResultRow(target_row))
         return kLoadFailed;
     return "Loaded preset: " + browser.GetBrowserPresetName();
 }
 
-std::string LoadPresetByName(IConsoleTarget& target, int part, const std::string& preset, const std::string& bank,
-                             const std::string& instrumentWord)
+std::string LoadPresetByName(IConsoleTarget& target, int part, const std::string& preset,
+                             const std::string& bank, const std::string& instrumentWord)
 {
     IConsoleTarget& browser = Browser(target);
     const std::optional<int> instrument = ResolveInstrument(browser, instrumentWord);
@@ -107,8 +108,8 @@ std::string LoadPresetByName(IConsoleTarget& target, int part, const std::string
 std::string Load(IConsoleTarget& target, const Tokens& words)
 {
     if (words.Size() < 2 || words.Size() > 4)
-        return "Error: incorrect number of arguments in command '" + words.Word(0) + "'.\nusage: " +
-               words.Word(0) + " preset [bank] [instrument]";
+        return "Error: incorrect number of arguments in command '" + words.Word(0) +
+               "'.\nusage: " + words.Word(0) + " preset [bank] [instrument]";
     return LoadPresetByName(target, PartOf(words.Word(0), "load1", "load2"), words.Word(1), words.Word(2),
                             words.Word(3));
 }
@@ -118,8 +119,10 @@ std::string CompletePresetWord(IConsoleTarget& target, const Tokens& words, uint
     if (cursor < 1 || cursor > 3)
         return std::string();
     IConsoleTarget& browser = Browser(target);
-    const auto existingPreset = [&] { return browser.PresetExists(words.Word(1)) ? words.Word(1) : std::string(); };
-    const auto existingBank = [&] { return browser.BankExists(words.Word(2)) ? words.Word(2) : std::string(); };
+    const auto existingPreset = [&]
+    { return browser.PresetExists(words.Word(1)) ? words.Word(1) : std::string(); };
+    const auto existingBank = [&]
+    { return browser.BankExists(words.Word(2)) ? words.Word(2) : std::string(); };
     const auto instrument = [&] { return ResolveInstrument(browser, words.Word(3)).value_or(0); };
     if (cursor == 1)
         return JoinLines(browser.CompletePresetNames(words.Word(1), existingBank(), instrument()));
@@ -248,12 +251,13 @@ CommandConsole::CommandInfo Info(std::string usage, std::string help, std::strin
 
 void AddLoadCommand(CommandConsole& console, const std::string& name, const std::string& where)
 {
-    CommandConsole::CommandInfo info = Info(
-        name + " preset [bank] [instrument] :", "load a preset " + where,
-        "    Usually you can give only the preset name,\n    but for presets that have the same name,\n    you "
-        "will need to specify the instrument and/or bank.\n    Ex: " +
-            name + " \"Mystic Pluck\" // instrument and bank are deduced\n    Ex: " + name +
-            " Saw Factory Tarvex\n    Ex: " + name + " Saw \"\" Tarvex // the bank is deduced\n");
+    CommandConsole::CommandInfo info =
+        Info(name + " preset [bank] [instrument] :", "load a preset " + where,
+             "    Usually you can give only the preset name,\n    but for presets that have the same name,\n "
+             "   you "
+             "will need to specify the instrument and/or bank.\n    Ex: " +
+                 name + " \"Mystic Pluck\" // instrument and bank are deduced\n    Ex: " + name +
+                 " Saw Factory Tarvex\n    Ex: " + name + " Saw \"\" Tarvex // the bank is deduced\n");
     info.mHandler = [&console](const Tokens& words) { return Load(*console.GetTarget(), words); };
     info.mCompleter = [&console](const Tokens& words, uint64_t cursor)
     { return CompletePresetWord(*console.GetTarget(), words, cursor); };
@@ -286,17 +290,21 @@ void AddPresetCommands(CommandConsole& console)
     AddLoadCommand(console, "load", "in the main slot.");
     AddLoadCommand(console, "load1", "in Part 1.");
     AddLoadCommand(console, "load2", "in Part 2.");
-    AddTargetCommand(console, "is_loading_preset",
-                     Info("is_loading_preset:", "Returns 'true' if we are currently loading a preset or its samples."),
-                     [](IConsoleTarget& target, const Tokens&) { return IsLoading(target); });
-    AddTargetCommand(console, "smooth_preset_transition",
-                     Info("smooth_preset_transition on|off:", "Enabled or disables smooth preset transitions."),
-                     SmoothTransition);
-    AddTargetCommand(console, "list", Info("list [factory_only]:", "List all presets, with their bank and instrument."),
-                     [](IConsoleTarget& target, const Tokens& words) {
-                         return ListPresets(target, words.Word(1) == "factory_only" ? kFactoryOnly : kAllPresets,
-                                            std::string(), 0);
-                     });
+    AddTargetCommand(
+        console, "is_loading_preset",
+        Info("is_loading_preset:", "Returns 'true' if we are currently loading a preset or its samples."),
+        [](IConsoleTarget& target, const Tokens&) { return IsLoading(target); });
+    AddTargetCommand(
+        console, "smooth_preset_transition",
+        Info("smooth_preset_transition on|off:", "Enabled or disables smooth preset transitions."),
+        SmoothTransition);
+    AddTargetCommand(
+        console, "list", Info("list [factory_only]:", "List all presets, with their bank and instrument."),
+        [](IConsoleTarget& target, const Tokens& words)
+        {
+            return ListPresets(target, words.Word(1) == "factory_only" ? kFactoryOnly : kAllPresets,
+                               std::string(), 0);
+        });
     AddTargetCommand(console, "list_presets",
                      Info("list_presets [factory|user|all] [bank] [instrument]",
                           "List all presets, with their bank and instrument, with filtering."),
@@ -310,13 +318,14 @@ void AddPresetCommands(CommandConsole& console)
                          Browser(target).SaveCurrentPreset();
                          return std::string();
                      });
-    AddTargetCommand(console, "saveas",
-                     Info("saveas bank name",
-                          "Saves the current preset with the specified name in the specified bank.\nThe preset will "
-                          "be saved as Factory if the Sound Design mode is on, otherwise it\nwill save as a User "
-                          "preset.",
-                          "    Ex: saveas \"Vintage Factory\" \"So Warm, Much Age\""),
-                     SaveAs);
+    AddTargetCommand(
+        console, "saveas",
+        Info("saveas bank name",
+             "Saves the current preset with the specified name in the specified bank.\nThe preset will "
+             "be saved as Factory if the Sound Design mode is on, otherwise it\nwill save as a User "
+             "preset.",
+             "    Ex: saveas \"Vintage Factory\" \"So Warm, Much Age\""),
+        SaveAs);
     AddTargetCommand(console, "deletebank", Info("deletebank bank :", "Delete a bank in the Preset Browser."),
                      DeleteBank);
 }
