@@ -70,6 +70,8 @@ LAYERS = [
       "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"]),
     ("jql-midi", "jucequenmarlib/src/Midi/", ["basictools", "platform"]),
     ("jql-utils", "jucequenmarlib/src/Utils/", ["basictools", "platform"]),
+    # The tutorials' records and reader see the GUI build through their own narrow interface.
+    ("jql-tutorials", "jucequenmarlib/src/Tutorials/", ["basictools", "platform"]),
     # The editor's views (root view, base view, skins) stand on the widgets
     # and, once it is merged, on the GUI builder.
     ("jql-views", "jucequenmarlib/src/DeclarativeUI/Views/",
