@@ -28,7 +28,8 @@ enum class TutorialTextStyle
 
 /// The style names as tutorial files write them, in ordinal order.
 inline constexpr std::array<std::string_view, 11> kTutorialTextStyleNames = {
-    "title", "header", "body", "header2", "body2", "header3", "body3", "tips", "image", "maintitle", "above-header"};
+    "title", "header", "body",  "header2",   "body2",       "header3",
+    "body3", "tips",   "image", "maintitle", "above-header"};
 
 /// The style of a name, nullopt for a name outside the table.
 std::optional<TutorialTextStyle> FindTutorialTextStyle(std::string_view name);

@@ -15,7 +15,8 @@ constexpr std::size_t kExtensionLength = 4;
 
 bool EndsWith(const std::string& text, const std::string& ending)
 {
-    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+    return text.size() >= ending.size() &&
+           text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 /// A decimal integer at the start of text as std::stoi reads it (32 bits).

@@ -130,14 +130,16 @@ private:
             const int id = mContext.ReadParamIndex(*child);
             if (id == -1)
                 continue;
-            const std::string text = mContext.SubstituteConstants(RequiredAttribute(*child, "title", std::string()));
+            const std::string text =
+                mContext.SubstituteConstants(RequiredAttribute(*child, "title", std::string()));
             mParamIds.push_back(id);
             const std::size_t colon = text.find(':');
             if (colon == std::string::npos)
                 continue;
             TutorialParamSetting setting;
             setting.mParamId = id;
-            setting.mToMapped = text.compare(0, colon, "SetToMapped") == 0 && colon == std::string("SetToMapped").size();
+            setting.mToMapped =
+                text.compare(0, colon, "SetToMapped") == 0 && colon == std::string("SetToMapped").size();
             setting.mValue = static_cast<float>(std::atof(text.c_str() + colon + 1));
             pending.mSettings.push_back(setting);
         }
@@ -187,8 +189,8 @@ private:
         ReadTooltips(node, screen);
         if (screen.mCondition != TutorialCondition::kNext)
         {
-            LogError("Tutorials - No condition has been specified to go to the next step : ", screen.mTitle, " ",
-                     mTutorial.mName);
+            LogError("Tutorials - No condition has been specified to go to the next step : ", screen.mTitle,
+                     " ", mTutorial.mName);
             mFailed = true;
         }
         pending.mPreset = preset;
@@ -217,8 +219,8 @@ private:
                 continue;
             }
             const char* source = *style == TutorialTextStyle::kImage ? "path" : "text";
-            screen.mItems.push_back(
-                {static_cast<int>(*style), mContext.SubstituteConstants(RequiredAttribute(*child, source, std::string()))});
+            screen.mItems.push_back({static_cast<int>(*style), mContext.SubstituteConstants(RequiredAttribute(
+                                                                   *child, source, std::string()))});
         }
     }
 
@@ -240,8 +242,8 @@ private:
             if (IntegerAttribute(*child, "hide") != 0)
                 continue;
             TutorialZone zone;
-            zone.mRect = {std::atoi(Value(x).c_str()), std::atoi(Value(y).c_str()), std::atoi(Value(w).c_str()),
-                          std::atoi(Value(h).c_str())};
+            zone.mRect = {std::atoi(Value(x).c_str()), std::atoi(Value(y).c_str()),
+                          std::atoi(Value(w).c_str()), std::atoi(Value(h).c_str())};
             zone.mId = Value(Find(*child, "id"));
             if (const auto* parent = Find(*child, "parent"))
             {
@@ -273,8 +275,8 @@ private:
             const auto* text = Find(*child, "text");
             if (!id || !text)
             {
-                LogError("Tutorials - A tooltip is missing a mandatory argument for step ", screen.mTitle, " ",
-                         mTutorial.mName);
+                LogError("Tutorials - A tooltip is missing a mandatory argument for step ", screen.mTitle,
+                         " ", mTutorial.mName);
                 mFailed = true;
                 return;
             }
@@ -292,10 +294,12 @@ private:
                 tooltip.mRect = {std::atoi(Value(x).c_str()), std::atoi(Value(y).c_str()),
                                  std::atoi(Value(w).c_str()), 1};
             std::vector<TutorialTooltip>& placements = screen.mTooltips[tooltip.mId];
-            if (tooltip.mUnplaced && std::any_of(placements.begin(), placements.end(),
-                                                 [](const TutorialTooltip& other) { return other.mUnplaced; }))
+            if (tooltip.mUnplaced &&
+                std::any_of(placements.begin(), placements.end(),
+                            [](const TutorialTooltip& other) { return other.mUnplaced; }))
             {
-                LogError("Tutorials - This tooltip already has empty coords ", screen.mTitle, " ", mTutorial.mName);
+                LogError("Tutorials - This tooltip already has empty coords ", screen.mTitle, " ",
+                         mTutorial.mName);
                 mFailed = true;
             }
             placements.push_back(std::move(tooltip));
@@ -312,11 +316,13 @@ private:
 };
 } // namespace
 
-void GetTutosAndParams(std::vector<TutorialFile> files, std::vector<TutorialData>& tutorials, bool& hasCategory,
-                       std::vector<int>& paramIds, std::string& newsTutorialName, ITutorialReaderContext& context)
+void GetTutosAndParams(std::vector<TutorialFile> files, std::vector<TutorialData>& tutorials,
+                       bool& hasCategory, std::vector<int>& paramIds, std::string& newsTutorialName,
+                       ITutorialReaderContext& context)
 {
     hasCategory = false;
-    std::sort(files.begin(), files.end(), [](const TutorialFile& a, const TutorialFile& b)
+    std::sort(files.begin(), files.end(),
+              [](const TutorialFile& a, const TutorialFile& b)
               { return a.mName != b.mName ? a.mName < b.mName : a.mPath < b.mPath; });
     QUENMAR_LOG(kCategory, LogLevel::Notice, "Parsing tutorials");
     std::string inherited = kFirstCategory;

@@ -17,7 +17,8 @@ namespace Quenmar::JuceQuenmarLib::TutorialReader
 /// hasCategory: whether any file names a category; paramIds: every parameter
 /// a "set" names (appended); newsTutorialName: the tutorial one of whose
 /// screens is the news tutorial (unchanged when none).
-void GetTutosAndParams(std::vector<TutorialFile> files, std::vector<TutorialData>& tutorials, bool& hasCategory,
-                       std::vector<int>& paramIds, std::string& newsTutorialName, ITutorialReaderContext& context);
+void GetTutosAndParams(std::vector<TutorialFile> files, std::vector<TutorialData>& tutorials,
+                       bool& hasCategory, std::vector<int>& paramIds, std::string& newsTutorialName,
+                       ITutorialReaderContext& context);
 
 } // namespace Quenmar::JuceQuenmarLib::TutorialReader

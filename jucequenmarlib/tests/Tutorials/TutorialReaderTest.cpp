@@ -135,8 +135,13 @@ TEST_F(TutorialReaderTest, FilesAreFoundByTheirExactEndingAndReadInNameOrder)
 TEST_F(TutorialReaderTest, DisplayNames)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"02_Filters", "Filters"}, {"Routing_Help", "Routing"}, {"Plain", "Plain"}, {"", ""},
-        {"__03__Env", "Env"},      {"7", "7"},                   {"99999999999_X", "99999999999"},
+        {"02_Filters", "Filters"},
+        {"Routing_Help", "Routing"},
+        {"Plain", "Plain"},
+        {"", ""},
+        {"__03__Env", "Env"},
+        {"7", "7"},
+        {"99999999999_X", "99999999999"},
     };
     for (const auto& [name, shown] : cases)
         EXPECT_EQ(GetTutoDisplayName(name), shown) << name;
@@ -154,11 +159,14 @@ TEST_F(TutorialReaderTest, AFullStepIsReadInDocumentOrder)
                "<screen cond=\"next\" title=\"Step ${W}\" text=\"Intro\" preset=\"/Factory/Init/Saw.cvn\" "
                "components=\"Osc1;Filter\" is-news-tuto=\"true\">"
                "<body style=\"tips\" text=\"Try it\"/><body style=\"image\" path=\"pic.png\"/>"
-               "<body style=\"body\" text=\"gone\" hide=\"${HIDDEN}\"/><body style=\"body\" text=\"kept\" hide=\"-1\"/>"
+               "<body style=\"body\" text=\"gone\" hide=\"${HIDDEN}\"/><body style=\"body\" text=\"kept\" "
+               "hide=\"-1\"/>"
                "<signal dest=\"Osc1\" slot=\"Blink\"/>"
                "<zone id=\"z\" x=\"1\" y=\"2\" w=\"3\" h=\"4\" parent=\"Panel\" offset-y=\" -7px\"/>"
-               "<zone x=\"9\" y=\"9\" w=\"9\" h=\"9\" hide=\"1\"/><zone x=\"8\" y=\"8\" w=\"8\" h=\"8\" hide=\"-1\"/>"
-               "<tooltip id=\"z\" text=\"Two\\nlines\" x=\"5\" y=\"6\" w=\"7\"/><tooltip id=\"z\" text=\"Free\"/>"
+               "<zone x=\"9\" y=\"9\" w=\"9\" h=\"9\" hide=\"1\"/><zone x=\"8\" y=\"8\" w=\"8\" h=\"8\" "
+               "hide=\"-1\"/>"
+               "<tooltip id=\"z\" text=\"Two\\nlines\" x=\"5\" y=\"6\" w=\"7\"/><tooltip id=\"z\" "
+               "text=\"Free\"/>"
                "</screen>"));
     const std::vector<TutorialData> tutorials = Read();
     ASSERT_EQ(tutorials.size(), 1u) << ::testing::PrintToString(Errors());
@@ -209,8 +217,10 @@ TEST_F(TutorialReaderTest, FaultsOfAFileAreLoggedAndDropOnlyThatFile)
         std::vector<std::string> mErrors;
     };
     const FaultCase cases[] = {
-        {"<screen title=\"T\"/>", {"Tutorials - No condition has been specified to go to the next step : T f"}},
-        {"<screen cond=\"later\"><zone x=\"1\"/></screen>", {"Tutorials - The specified condition is unknownlater f"}},
+        {"<screen title=\"T\"/>",
+         {"Tutorials - No condition has been specified to go to the next step : T f"}},
+        {"<screen cond=\"later\"><zone x=\"1\"/></screen>",
+         {"Tutorials - The specified condition is unknownlater f"}},
         {"<set/><category title=\"C\"/>", {"Tutorials - The node 'Set' isn't followed by a node 'Screen'f"}},
         {"<set/><screen cond=\"next\" skip=\"1\"/><category/><other/>",
          {"Tutorials - The node 'Set' isn't followed by a node 'Screen'f",
@@ -221,7 +231,8 @@ TEST_F(TutorialReaderTest, FaultsOfAFileAreLoggedAndDropOnlyThatFile)
          {"Tutorials - A zone is missing a mandatory argument for step T f"}},
         {"<screen cond=\"next\" title=\"T\"><tooltip id=\"a\"/><tooltip/></screen>",
          {"Tutorials - A tooltip is missing a mandatory argument for step T f"}},
-        {"<screen cond=\"next\" title=\"T\"><tooltip id=\"a\" text=\"1\"/><tooltip id=\"a\" text=\"2\"/></screen>",
+        {"<screen cond=\"next\" title=\"T\"><tooltip id=\"a\" text=\"1\"/><tooltip id=\"a\" "
+         "text=\"2\"/></screen>",
          {"Tutorials - This tooltip already has empty coords T f"}},
         {"<screen cond=\"next\" preset=\"/Factory/Init/Missing.cvn\"/>",
          {"Tutorials - Preset not found  : /Factory/Init/Missing.cvn f"}},
@@ -234,8 +245,8 @@ TEST_F(TutorialReaderTest, FaultsOfAFileAreLoggedAndDropOnlyThatFile)
         const std::string good = folder.Write("g.xml", Root(kGoodScreen));
         std::vector<TutorialData> tutorials;
         const std::size_t before = Errors().size();
-        TutorialReader::GetTutosAndParams({{"f", bad}, {"g", good}}, tutorials, mHasCategory, mParamIds, mNews,
-                                          mBuild);
+        TutorialReader::GetTutosAndParams({{"f", bad}, {"g", good}}, tutorials, mHasCategory, mParamIds,
+                                          mNews, mBuild);
         ASSERT_EQ(tutorials.size(), 1u) << c.mChildren;
         EXPECT_EQ(tutorials[0].mName, "g") << "the next file is read normally: " << c.mChildren;
         std::vector<std::string> errors = Errors();
@@ -281,8 +292,8 @@ TEST_F(TutorialReaderTest, AttributesTheBuildCannotReadEndTheReading)
         const std::string failing = folder.Write("b.xml", Root(children));
         const std::string later = folder.Write("c.xml", Root(kGoodScreen));
         std::vector<TutorialData> tutorials;
-        EXPECT_THROW(TutorialReader::GetTutosAndParams({{"c", later}, {"b", failing}, {"a", first}}, tutorials,
-                                                       mHasCategory, mParamIds, mNews, mBuild),
+        EXPECT_THROW(TutorialReader::GetTutosAndParams({{"c", later}, {"b", failing}, {"a", first}},
+                                                       tutorials, mHasCategory, mParamIds, mNews, mBuild),
                      CException)
             << children;
         ASSERT_EQ(tutorials.size(), 1u) << children;
@@ -296,6 +307,30 @@ TEST_F(TutorialReaderTest, ATrailingSetAddsNoStep)
     const std::vector<TutorialData> tutorials = Read();
     ASSERT_EQ(tutorials.size(), 1u);
     EXPECT_EQ(tutorials[0].mSteps.size(), 1u);
+}
+
+/// The instrument's own tutorials read without a fault, and every parameter
+/// they set is one of the instrument's.
+TEST_F(TutorialReaderTest, TheInstrumentsTutorialsReadWithoutFaults)
+{
+    const std::string resources = std::string(TARVEX_SOURCE_DIR) + "/resources";
+    const std::string description = xml_tools::ReadFileToString(resources + "/Tarvex3.xml");
+    mBuild.mParams.clear();
+    for (const char* name :
+         {"Patch_FilterAudioIn1", "Filter_Cutoff", "Filter_Resonance", "Env1_Attack", "Env1_Release"})
+    {
+        ASSERT_NE(description.find(std::string("<param name=\"") + name + "\""), std::string::npos) << name;
+        mBuild.mParams[name] = static_cast<int>(mBuild.mParams.size());
+    }
+    std::vector<TutorialData> tutorials;
+    TutorialReader::GetTutosAndParams(ListTutorialFiles(resources + "/gui_xml/tutorials"), tutorials,
+                                      mHasCategory, mParamIds, mNews, mBuild);
+    EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
+    ASSERT_EQ(tutorials.size(), 1u);
+    EXPECT_EQ(GetTutoDisplayName(tutorials[0].mName), "First");
+    EXPECT_EQ(tutorials[0].mCategory, "Getting Started");
+    EXPECT_EQ(tutorials[0].mSteps.size(), 5u);
+    EXPECT_EQ(mParamIds.size(), 5u) << "each setting names a parameter the build knows";
 }
 
 } // namespace
