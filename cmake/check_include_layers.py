@@ -71,7 +71,7 @@ LAYERS = [
     ("jql-midi", "jucequenmarlib/src/Midi/", ["basictools", "platform"]),
     ("jql-utils", "jucequenmarlib/src/Utils/", ["basictools", "platform"]),
     # The tutorials' records and reader see the GUI build through their own narrow interface.
-    ("jql-tutorials", "jucequenmarlib/src/Tutorials/", ["basictools", "platform"]),
+    ("jql-tutorials", "jucequenmarlib/src/Tutorials/", ["jql-declarative", "basictools", "platform"]),
     # The editor's views (root view, base view, skins) stand on the widgets
     # and, once it is merged, on the GUI builder.
     ("jql-views", "jucequenmarlib/src/DeclarativeUI/Views/",
