@@ -2,6 +2,7 @@
 
 #include "KnownFolders.h"
 #include "resources/Resources.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/ProductInfo.h"
@@ -79,7 +80,8 @@ std::vector<std::string> ControllerConsoleTarget::GetParameterNames(int part)
         GetInstrumentParamDesc(mController.GetSlotInstrument(static_cast<uint32_t>(part)));
     if (!descriptions)
         return names;
-    for (const auto* list : {&descriptions->GetVstParamDescriptors(), &descriptions->GetInternalParamDescriptors()})
+    for (const auto* list :
+         {&descriptions->GetVstParamDescriptors(), &descriptions->GetInternalParamDescriptors()})
         for (const ParamDescriptor& descriptor : *list)
             names.push_back(descriptor.mName);
     return names;
@@ -98,7 +100,8 @@ void ControllerConsoleTarget::SetNormalized(uint32_t id, float normalized)
 std::string ControllerConsoleTarget::GetData(uint32_t id)
 {
     const ParamBytes bytes = mController.GetParamData(id);
-    return bytes.first ? std::string(reinterpret_cast<const char*>(bytes.first), bytes.second) : std::string();
+    return bytes.first ? std::string(reinterpret_cast<const char*>(bytes.first), bytes.second)
+                       : std::string();
 }
 
 void ControllerConsoleTarget::SetData(uint32_t id, const std::string& bytes)
@@ -218,8 +221,8 @@ bool ControllerConsoleTarget::PresetExists(const std::string& preset)
     return BrowserOf(mController)->PresetNameExists(preset);
 }
 
-std::vector<ConsolePresetFile> ControllerConsoleTarget::FindPresetFiles(const std::string& preset,
-                                                                        const std::string& bank, int instrument)
+std::vector<ConsolePresetFile>
+ControllerConsoleTarget::FindPresetFiles(const std::string& preset, const std::string& bank, int instrument)
 {
     std::vector<JuceQuenmarLib::FoundPresetFile> found;
     BrowserOf(mController)->FindPresetFiles(found, preset, bank, instrument);
@@ -278,6 +281,16 @@ std::string ControllerConsoleTarget::GetParameterDisplayName(uint32_t id)
 std::optional<uint32_t> ControllerConsoleTarget::FindOwnInstrumentParameter(const std::string& name)
 {
     return WrapperLib::GetParamIdFromName(ProductInfo::kInstrumentId, name);
+}
+
+std::vector<uint32_t> ControllerConsoleTarget::GetMappingTargets(uint32_t id)
+{
+    std::vector<uint32_t> targets;
+    const ParamMappingMgr& mappings = mController.GetMappingManager();
+    int32_t target = -1;
+    for (std::size_t k = 0; mappings.FindParamMapping(id, target, k); ++k)
+        targets.push_back(static_cast<uint32_t>(target));
+    return targets;
 }
 
 std::vector<std::string> ControllerConsoleTarget::GetDataFolders()

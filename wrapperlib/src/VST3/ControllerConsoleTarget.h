@@ -64,6 +64,7 @@ public:
 
     std::string GetParameterDisplayName(uint32_t id) override;
     std::optional<uint32_t> FindOwnInstrumentParameter(const std::string& name) override;
+    std::vector<uint32_t> GetMappingTargets(uint32_t id) override;
 
     std::vector<std::string> GetDataFolders() override;
 

@@ -6,6 +6,7 @@
 #include "ipc/IPCClient.h"
 #include "ipc/MessageFormat.h"
 #include "ipc/tests/SocketFolder.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,10 @@ TEST_F(ConsoleInstanceTest, OneInstanceAnswersCommandsOverItsSocket)
     EXPECT_EQ(Ask("get NoSuchParameter"), "Error: invalid parameter name: NoSuchParameter");
     EXPECT_FALSE(Ask("set --complete 1").empty()) << "the instrument's parameter names";
     EXPECT_EQ(Ask("is_loading_preset"), "false");
+    EXPECT_EQ(Ask("show_macro Filter_Cutoff"), "Filter_Cutoff (0.750000n) -> empty");
+    EXPECT_EQ(Ask("set Filter_Cutoff 0.5n"), "\"Filter_Cutoff\" -> 0.500000n");
+    EXPECT_EQ(Ask("get Filter_Cutoff").rfind("Filter_Cutoff: ", 0), 0u);
+    EXPECT_FLOAT_EQ(instance->GetParamFloatValue(*GetParamIdFromName(5, "Filter_Cutoff")), 0.5f);
     EXPECT_EQ(Ask("saveto /etc/x.cvn").rfind("Error: '/etc/x.cvn' is outside", 0), 0u);
     Destroy(instance);
     EXPECT_FALSE(std::filesystem::exists(SocketPath())) << "the socket goes with the instance";
