@@ -155,17 +155,39 @@ bool TutorialPreSignals::CreateSignal(const std::string& name)
         Owned& o = *mOwned;
         switch (static_cast<PreKind>(i))
         {
-        case PreKind::kVoid: RegisterSignal(name, &o.mVoid); break;
-        case PreKind::kInt: RegisterSignal(name, &o.mInt); break;
-        case PreKind::kIntInt: RegisterSignal(name, &o.mIntInt); break;
-        case PreKind::kIntFloat: RegisterSignal(name, &o.mIntFloat); break;
-        case PreKind::kString: RegisterSignal(name, &o.mString); break;
-        case PreKind::kStringString: RegisterSignal(name, &o.mStringString); break;
-        case PreKind::kStringInt: RegisterSignal(name, &o.mStringInt); break;
-        case PreKind::kStringIntInt: RegisterSignal(name, &o.mStringIntInt); break;
-        case PreKind::kDouble: RegisterSignal(name, &o.mDouble); break;
-        case PreKind::kDoubleDouble: RegisterSignal(name, &o.mDoubleDouble); break;
-        case PreKind::kDoubleInt: RegisterSignal(name, &o.mDoubleInt); break;
+        case PreKind::kVoid:
+            RegisterSignal(name, &o.mVoid);
+            break;
+        case PreKind::kInt:
+            RegisterSignal(name, &o.mInt);
+            break;
+        case PreKind::kIntInt:
+            RegisterSignal(name, &o.mIntInt);
+            break;
+        case PreKind::kIntFloat:
+            RegisterSignal(name, &o.mIntFloat);
+            break;
+        case PreKind::kString:
+            RegisterSignal(name, &o.mString);
+            break;
+        case PreKind::kStringString:
+            RegisterSignal(name, &o.mStringString);
+            break;
+        case PreKind::kStringInt:
+            RegisterSignal(name, &o.mStringInt);
+            break;
+        case PreKind::kStringIntInt:
+            RegisterSignal(name, &o.mStringIntInt);
+            break;
+        case PreKind::kDouble:
+            RegisterSignal(name, &o.mDouble);
+            break;
+        case PreKind::kDoubleDouble:
+            RegisterSignal(name, &o.mDoubleDouble);
+            break;
+        case PreKind::kDoubleInt:
+            RegisterSignal(name, &o.mDoubleInt);
+            break;
         }
         return true;
     }
@@ -190,11 +212,13 @@ bool TutorialPreSignals::SendPreSignal(const PreSignal& entry)
         if (kind == kKinds.size())
             return true; // a signature no step can fire: nothing to call
         const KindRow& row = kKinds[kind];
-        const bool countFits = row.mTokens < 0 ? tokens.size() >= static_cast<std::size_t>(-row.mTokens)
-                                               : (row.mTokens == 0 || tokens.size() == static_cast<std::size_t>(row.mTokens));
-        const std::string sendFailure = row.mSignature == e_void_void
-                                            ? "Tutorials - [SendPreSignal] Couldn't send signal to : " + entry.mDest
-                                            : "Tutorials - [SendPreSignal] Couldn't send signal to" + entry.mDest;
+        const bool countFits =
+            row.mTokens < 0 ? tokens.size() >= static_cast<std::size_t>(-row.mTokens)
+                            : (row.mTokens == 0 || tokens.size() == static_cast<std::size_t>(row.mTokens));
+        const std::string sendFailure =
+            row.mSignature == e_void_void
+                ? "Tutorials - [SendPreSignal] Couldn't send signal to : " + entry.mDest
+                : "Tutorials - [SendPreSignal] Couldn't send signal to" + entry.mDest;
         if (!countFits)
         {
             LogError(sendFailure);
@@ -206,21 +230,39 @@ bool TutorialPreSignals::SendPreSignal(const PreSignal& entry)
         Owned& o = *mOwned;
         switch (static_cast<PreKind>(kind))
         {
-        case PreKind::kVoid: fire = [&o] { o.mVoid(); }; break;
-        case PreKind::kInt: fire = [&o, a = ToInt(t[0])] { o.mInt(a); }; break;
-        case PreKind::kIntInt: fire = [&o, a = ToInt(t[0]), b = ToInt(t[1])] { o.mIntInt(a, b); }; break;
-        case PreKind::kIntFloat: fire = [&o, a = ToInt(t[0]), b = ToFloat(t[1])] { o.mIntFloat(a, b); }; break;
-        case PreKind::kString: fire = [&o, a = entry.mValue] { o.mString(a); }; break;
-        case PreKind::kStringString: fire = [&o, a = t[0], b = t[1]] { o.mStringString(a, b); }; break;
-        case PreKind::kStringInt: fire = [&o, a = t[0], b = ToInt(t[1])] { o.mStringInt(a, b); }; break;
+        case PreKind::kVoid:
+            fire = [&o] { o.mVoid(); };
+            break;
+        case PreKind::kInt:
+            fire = [&o, a = ToInt(t[0])] { o.mInt(a); };
+            break;
+        case PreKind::kIntInt:
+            fire = [&o, a = ToInt(t[0]), b = ToInt(t[1])] { o.mIntInt(a, b); };
+            break;
+        case PreKind::kIntFloat:
+            fire = [&o, a = ToInt(t[0]), b = ToFloat(t[1])] { o.mIntFloat(a, b); };
+            break;
+        case PreKind::kString:
+            fire = [&o, a = entry.mValue] { o.mString(a); };
+            break;
+        case PreKind::kStringString:
+            fire = [&o, a = t[0], b = t[1]] { o.mStringString(a, b); };
+            break;
+        case PreKind::kStringInt:
+            fire = [&o, a = t[0], b = ToInt(t[1])] { o.mStringInt(a, b); };
+            break;
         case PreKind::kStringIntInt:
             fire = [&o, a = t[0], b = ToInt(t[1]), c = ToInt(t[2])] { o.mStringIntInt(a, b, c); };
             break;
-        case PreKind::kDouble: fire = [&o, a = ToDouble(t[0])] { o.mDouble(a); }; break;
+        case PreKind::kDouble:
+            fire = [&o, a = ToDouble(t[0])] { o.mDouble(a); };
+            break;
         case PreKind::kDoubleDouble:
             fire = [&o, a = ToDouble(t[0]), b = ToDouble(t[1])] { o.mDoubleDouble(a, b); };
             break;
-        case PreKind::kDoubleInt: fire = [&o, a = ToDouble(t[0]), b = ToInt(t[1])] { o.mDoubleInt(a, b); }; break;
+        case PreKind::kDoubleInt:
+            fire = [&o, a = ToDouble(t[0]), b = ToInt(t[1])] { o.mDoubleInt(a, b); };
+            break;
         }
         const std::string signalName = std::string(kPrefix) + row.mKey;
         SignalConnector connector(*this, slots);

@@ -22,11 +22,12 @@ public:
         Add<int, int>("IntInt", [this](int a, int b) { Note("IntInt(" + Join(a, b) + ")"); });
         Add<int, float>("IntFloat", [this](int a, float b) { Note("IntFloat(" + Join(a, b) + ")"); });
         Add<const std::string&>("String", [this](const std::string& a) { Note("String(" + a + ")"); });
-        Add<const std::string&, int, int>(
-            "StringIntInt", [this](const std::string& a, int b, int c) { Note("StringIntInt(" + a + "," + Join(b, c) + ")"); });
+        Add<const std::string&, int, int>("StringIntInt", [this](const std::string& a, int b, int c)
+                                          { Note("StringIntInt(" + a + "," + Join(b, c) + ")"); });
         Add<double>("Double", [this](double a) { Note("Double(" + std::to_string(a) + ")"); });
         Add<double, int>("DoubleInt", [this](double a, int b) { Note("DoubleInt(" + Join(a, b) + ")"); });
-        Add<const std::string&, double>("StringDouble", [this](const std::string&, double) { Note("never"); });
+        Add<const std::string&, double>("StringDouble",
+                                        [this](const std::string&, double) { Note("never"); });
     }
     ~Recorder() override { EndConnections(); }
 
@@ -37,7 +38,10 @@ private:
     {
         RegisterSlot<Args...>(name, std::function<void(Args...)>(function));
     }
-    template <class A, class B> static std::string Join(A a, B b) { return std::to_string(a) + "," + std::to_string(b); }
+    template <class A, class B> static std::string Join(A a, B b)
+    {
+        return std::to_string(a) + "," + std::to_string(b);
+    }
     void Note(const std::string& call) { mCalls.push_back(call); }
 };
 
@@ -79,8 +83,16 @@ TEST_F(TutorialPreSignalsTest, ArgumentsAreConvertedToTheSlotsSignature)
         {"Int", "7|8", true, {"Int(7)"}, {}},
         {"Int", "12px", true, {"Int(12)"}, {}},
         {"Int", "", false, {}, {noSend}},
-        {"Int", "abc", false, {}, {"Tutorials - [SendPreSignal] Slot destination doesn't exist invalid stoi argument"}},
-        {"Int", "99999999999", false, {}, {"Tutorials - [SendPreSignal] Slot destination doesn't exist stoi argument out of range"}},
+        {"Int",
+         "abc",
+         false,
+         {},
+         {"Tutorials - [SendPreSignal] Slot destination doesn't exist invalid stoi argument"}},
+        {"Int",
+         "99999999999",
+         false,
+         {},
+         {"Tutorials - [SendPreSignal] Slot destination doesn't exist stoi argument out of range"}},
         {"IntInt", "3|4", true, {"IntInt(3,4)"}, {}},
         {"IntInt", "3||4", true, {"IntInt(3,4)"}, {}},
         {"IntInt", "3", false, {}, {noSend}},
@@ -91,7 +103,11 @@ TEST_F(TutorialPreSignalsTest, ArgumentsAreConvertedToTheSlotsSignature)
         {"StringIntInt", "x|1|2", true, {"StringIntInt(x,1,2)"}, {}},
         {"Double", "", false, {}, {noSend}},
         {"Double", "2.5|9", true, {"Double(2.500000)"}, {}},
-        {"DoubleInt", "x|1", false, {}, {"Tutorials - [SendPreSignal] Slot destination doesn't exist invalid stod argument"}},
+        {"DoubleInt",
+         "x|1",
+         false,
+         {},
+         {"Tutorials - [SendPreSignal] Slot destination doesn't exist invalid stod argument"}},
         {"StringDouble", "a|1", true, {}, {}},
         {"Nope", "", false, {}, {"Tutorials - [SendPreSignal] slot doesn't exist : Nope"}},
     };
@@ -99,7 +115,8 @@ TEST_F(TutorialPreSignalsTest, ArgumentsAreConvertedToTheSlotsSignature)
     {
         mPanel.mCalls.clear();
         const std::size_t before = Errors().size();
-        EXPECT_EQ(mSignals.SendPreSignal({"Panel", c.mSlot, c.mValue}), c.mSent) << c.mSlot << " " << c.mValue;
+        EXPECT_EQ(mSignals.SendPreSignal({"Panel", c.mSlot, c.mValue}), c.mSent)
+            << c.mSlot << " " << c.mValue;
         EXPECT_EQ(mPanel.mCalls, c.mCalls) << c.mSlot << " " << c.mValue;
         std::vector<std::string> errors = Errors();
         errors.erase(errors.begin(), errors.begin() + static_cast<std::ptrdiff_t>(before));
@@ -121,10 +138,11 @@ TEST_F(TutorialPreSignalsTest, AnUnknownDestinationIsLogged)
 {
     EXPECT_FALSE(mSignals.SendPreSignal({"Ghost", "Void", ""}));
     ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_EQ(Errors()[0].rfind("Tutorials - [SendPreSignal] Slot destination doesn't exist 'Ghost' not found in "
-                                "components and actions.",
-                                0),
-              0u)
+    EXPECT_EQ(
+        Errors()[0].rfind("Tutorials - [SendPreSignal] Slot destination doesn't exist 'Ghost' not found in "
+                          "components and actions.",
+                          0),
+        0u)
         << Errors()[0];
     EXPECT_FALSE(mSignals.CreateSignal("__Internal_PreActionbytes"));
     EXPECT_TRUE(mSignals.CreateSignal("__Internal_PreActiondouble_int"));
