@@ -70,6 +70,8 @@ LAYERS = [
       "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"]),
     ("jql-midi", "jucequenmarlib/src/Midi/", ["basictools", "platform"]),
     ("jql-utils", "jucequenmarlib/src/Utils/", ["basictools", "platform"]),
+    # The tutorials' records and reader see the GUI build through their own narrow interface.
+    ("jql-tutorials", "jucequenmarlib/src/Tutorials/", ["jql-declarative", "basictools", "platform"]),
     # The editor's views (root view, base view, skins) stand on the widgets
     # and, once it is merged, on the GUI builder.
     ("jql-views", "jucequenmarlib/src/DeclarativeUI/Views/",
@@ -198,9 +200,9 @@ LAYERS = [
     # The console's core and commands see the instance only through their own narrow interface.
     ("wl-console", "wrapperlib/src/Remote/Console/", ["ipc", "basictools", "platform"]),
     # The remote console drives the instance that owns it.
-    ("wl-remote", "wrapperlib/src/Remote/", ["wl-hostlog", "basictools", "platform"]),
+    ("wl-remote", "wrapperlib/src/Remote/", ["wl-console", "ipc", "wl-hostlog", "basictools", "platform"]),
     ("wl-vst3", "wrapperlib/src/VST3/",
-     ["wl-gui", "wl-remote", "wl-enginehost", "wl-midi", "wl-macros", "wl-actions", "wl-contentloader", "wl-params", "wl-hostlog",
+     ["wl-gui", "wl-remote", "wl-console", "ipc", "wl-enginehost", "wl-midi", "wl-macros", "wl-actions", "wl-contentloader", "wl-params", "wl-hostlog",
       "wl-guiparams", "jql-undo", "jql-debug", "jql-widgetbase", "jql-preset", "jql-presetbrowser", "jql-soundstore", "jql-userpresets", "jql-midi", "jql-utils", "jql-declarative",
       "jql-graphics", "jql-samples", "processor-interface", "basictools", "platform", "ziptool"]),
     # The VST3 hosting helpers need only the SDK (the AAX shim uses them too).

@@ -145,8 +145,10 @@ bool IPCServer::Stop()
     if (mWorker.joinable())
     {
         mWorker.join();
-        mListener.Close();
+        // The file goes while our socket still listens: a server starting now
+        // sees a live socket and leaves it, never one that we unlink under it.
         ::unlink(mSocketPath.c_str());
+        mListener.Close();
     }
     return mRunning.exchange(false);
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "wrapperlib/src/Remote/Console/CommandConsole.h"
+
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -21,23 +26,46 @@ class BaseController;
 /// complete from, which go stale when the slot's instrument changes, and the
 /// keys played on the editor's keyboard.
 ///
+/// It serves its commands on the local socket of its server name. One socket
+/// answers per name: when another console (of this or another instance)
+/// already serves the name, this one does not serve (IsServing is false) and
+/// says so in the log; the owner shuts its previous console down before it
+/// makes a new one.
+///
 /// Threads: any (the parameter names under the console's own lock, the
-/// played keys atomic); the owner replaces the console on the message thread
-/// and hands it out shared, so a user on another thread keeps it alive.
+/// played keys atomic); the owner makes, shuts down and replaces the console
+/// on the message thread (or holding its access lock) and hands it out
+/// shared, so a user on another thread keeps it alive. Shutdown ends the
+/// serving at once whoever still holds the object.
 class RemoteController
 {
 public:
     static constexpr uint32_t kSlotCount = 3;
     static constexpr int kKeyCount = 128;
 
-    /// controller: the instance the console drives (not owned).
-    RemoteController(BaseController* controller, std::string serverName);
+    /// Makes what the commands drive; called once by the constructor.
+    using TargetFactory = std::function<std::unique_ptr<IConsoleTarget>(const RemoteController&)>;
+
+    /// controller: the instance the console drives (not owned). Without a
+    /// target factory nothing is served (an owner that drives no instance).
+    RemoteController(BaseController* controller, std::string serverName, TargetFactory makeTarget = nullptr,
+                     CommandConsole::PostToMessageThread post = nullptr);
     virtual ~RemoteController();
     RemoteController(const RemoteController&) = delete;
     RemoteController& operator=(const RemoteController&) = delete;
 
     const std::string& GetServerName() const { return mServerName; }
     BaseController* GetController() const { return mController; }
+
+    /// A client can reach the console now.
+    bool IsServing() const;
+    /// Stops serving and ends the commands' state; commands in flight are
+    /// answered no more. Message thread (or its access lock). Idempotent.
+    void Shutdown();
+    /// The console that answers (null once shut down or when it never served).
+    CommandConsole* GetConsole() const { return mConsole.get(); }
+
+    std::bitset<kKeyCount> GetPlayedKeys() const;
 
     /// The parameter names of a slot known to the console (empty until first used).
     std::set<std::string> GetParameterNames(uint32_t slot) const;
@@ -52,6 +80,11 @@ public:
 private:
     BaseController* mController;
     std::string mServerName;
+    std::unique_ptr<IConsoleTarget> mTarget;
+    /// Guards the pointer (not the console) against a slot thread that
+    /// forgets parameter names while the owner shuts the console down.
+    mutable std::mutex mConsoleMutex;
+    std::unique_ptr<CommandConsole> mConsole;
     mutable std::mutex mNamesMutex;
     std::array<std::set<std::string>, kSlotCount> mParameterNames;
     std::array<std::atomic<bool>, kKeyCount> mPlayedKeys{};

@@ -114,6 +114,8 @@ BaseController::~BaseController()
     {
         // The listener dies on the message thread's terms: no callback runs meanwhile.
         ScopedMessageThreadAccess access;
+        // First, so that no console command runs against what goes below.
+        ShutDownRemoteConsole();
         if (mMessageListener != nullptr)
             mMessageListener->DetachOwner();
         mMessageListener.reset();
@@ -194,6 +196,11 @@ void BaseController::ShutdownJuceGui(BaseController* controller)
 
 Steinberg::tresult PLUGIN_API BaseController::terminate()
 {
+    {
+        // The console drives the managers terminate releases.
+        ScopedMessageThreadAccess access;
+        ShutDownRemoteConsole();
+    }
     mEditor->ReleaseGui();
     return mLifecycle.terminate();
 }

@@ -522,6 +522,8 @@ public:
     /// The remote console; null until the standalone application asks for one. Shared: a user on
     /// another thread keeps it alive while the application replaces it.
     std::shared_ptr<RemoteController> GetRemoteConsole() const { return std::atomic_load(&mRemoteConsole); }
+    /// Stops the console serving and forgets it. Message thread or its access lock.
+    void ShutDownRemoteConsole();
 
     /// Writes that text to a file; false (logged) when the file cannot be written whole.
     bool WriteNks2Text(const std::string& path) const;

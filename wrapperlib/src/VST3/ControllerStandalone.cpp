@@ -5,10 +5,13 @@
 
 #include "log/CLog.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
+#include "wrapperlib/src/VST3/ControllerConsoleTarget.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
 
 #include "math/mapping/IPotardMapping.h"
+
+#include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <cstring>
@@ -159,7 +162,26 @@ void BaseController::OnKeyboardNoteChanged(ParamId id, const ParamValue& value, 
 
 std::unique_ptr<RemoteController> BaseController::CreateRemoteConsole()
 {
-    return std::make_unique<RemoteController>(this, kRemoteConsoleServerName);
+    auto makeTarget = [this](const RemoteController& console) -> std::unique_ptr<IConsoleTarget>
+    {
+        const RemoteController* keys = &console;
+        return std::make_unique<ControllerConsoleTarget>(*this, [keys] { return keys->GetPlayedKeys(); });
+    };
+    // Commands run where the GUI runs: the library's message thread. Posting
+    // fails once its message manager is gone; the console then says so.
+    auto post = [](std::function<void()> work)
+    {
+        return juce::MessageManager::getInstanceWithoutCreating() != nullptr &&
+               juce::MessageManager::callAsync(std::move(work));
+    };
+    return std::make_unique<RemoteController>(this, kRemoteConsoleServerName, makeTarget, post);
+}
+
+void BaseController::ShutDownRemoteConsole()
+{
+    if (const std::shared_ptr<RemoteController> previous =
+            std::atomic_exchange(&mRemoteConsole, std::shared_ptr<RemoteController>()))
+        previous->Shutdown();
 }
 
 void BaseController::OnStandaloneHostNotification(int32_t type, const void* data, int32_t size)
@@ -210,10 +232,10 @@ void BaseController::OnStandaloneHostNotification(int32_t type, const void* data
     case kRecreateRemoteConsole:
     {
         ScopedMessageThreadAccess access;
-        // The new console starts before the old one goes (when no other thread still holds it).
-        std::shared_ptr<RemoteController> fresh = CreateRemoteConsole();
-        std::shared_ptr<RemoteController> previous = std::atomic_exchange(&mRemoteConsole, std::move(fresh));
-        previous.reset();
+        // One socket answers per name: the old console stops serving before
+        // the new one binds, even while another thread still holds the old object.
+        ShutDownRemoteConsole();
+        std::atomic_store(&mRemoteConsole, std::shared_ptr<RemoteController>(CreateRemoteConsole()));
         return;
     }
     case kTempo:

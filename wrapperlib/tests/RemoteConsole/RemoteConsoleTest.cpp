@@ -1,260 +1,10 @@
-#include "ipc/IPCClient.h"
-#include "ipc/MessageFormat.h"
-#include "ipc/tests/SocketFolder.h"
-#include "log/CLog.h"
-#include "wrapperlib/src/Remote/Console/CommandConsole.h"
-
-#include <gtest/gtest.h>
-
-#include <condition_variable>
-#include <deque>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <thread>
+#include "wrapperlib/tests/RemoteConsole/ConsoleTestSupport.h"
 
 namespace Quenmar::WrapperLib
 {
 namespace
 {
-
-/// Stands for the instance: a few parameters of each kind, a recording MIDI
-/// sink and a performance manager that notes what it was asked.
-class FakeTarget : public IConsoleTarget
-{
-public:
-    FakeTarget()
-    {
-        ConsoleParameter cutoff;
-        cutoff.mId = 1;
-        cutoff.mMinimum = 20.0f;
-        cutoff.mMaximum = 20020.0f;
-        cutoff.mToNormalized = [](float mapped) { return (mapped - 20.0f) / 20000.0f; };
-        cutoff.mToMapped = [](float normalized) { return 20.0f + normalized * 20000.0f; };
-        mParameters[{0, "Cutoff"}] = cutoff;
-        ConsoleParameter mode;
-        mode.mId = 2;
-        mode.mDiscrete = true;
-        mode.mValueNames = {"a", "b", "c", "d"};
-        mParameters[{0, "Mode"}] = mode;
-        ConsoleParameter single;
-        single.mId = 3;
-        single.mDiscrete = true;
-        single.mValueNames = {"only"};
-        mParameters[{0, "Single"}] = single;
-        ConsoleParameter blob;
-        blob.mId = 4;
-        blob.mIsFloat = false;
-        blob.mDataSize = 8;
-        mParameters[{0, "Blob"}] = blob;
-        ConsoleParameter partCutoff = cutoff;
-        partCutoff.mId = 1000001;
-        mParameters[{1, "Cutoff"}] = partCutoff;
-        ConsoleParameter slotCutoff = cutoff;
-        slotCutoff.mId = 2000001;
-        mParameters[{0, "_Slot2_Cutoff"}] = slotCutoff;
-    }
-
-    std::optional<ConsoleParameter> FindParameter(int part, const std::string& name) override
-    {
-        const auto found = mParameters.find({part, name});
-        return found == mParameters.end() ? std::nullopt : std::optional<ConsoleParameter>(found->second);
-    }
-    std::vector<std::string> GetParameterNames(int part) override
-    {
-        ++mNameQueries;
-        std::vector<std::string> names;
-        for (const auto& [key, parameter] : mParameters)
-            if (key.first == part)
-                names.push_back(key.second);
-        names.push_back("cutoff2");
-        names.push_back("CUTE");
-        return names;
-    }
-    float GetNormalized(uint32_t id) override { return mValues[id]; }
-    void SetNormalized(uint32_t id, float normalized) override { mValues[id] = normalized; }
-    std::string GetData(uint32_t id) override { return mData[id]; }
-    void SetData(uint32_t id, const std::string& bytes) override { mData[id] = bytes; }
-    bool HasStandaloneHost() override { return mStandalone; }
-    void SendMidi(const std::vector<uint8_t>& message) override { mMidi.push_back(message); }
-    std::bitset<kNoteCount> GetSoundingNotes() override { return mSounding; }
-    bool HasPerformanceManager() override { return mHasPerf; }
-    void StartPerfRecording(const std::string& name) override { mPerfCalls.push_back("start " + name); }
-    void StopPerfRecording() override { mPerfCalls.push_back("stop"); }
-    void DumpPerf(const std::string& path, const PerfDumpOptions& options) override
-    {
-        mDumpPath = path;
-        mDumpOptions = options;
-        mPerfCalls.push_back("dump");
-    }
-    void CleanNamedDataPoints() override { mPerfCalls.push_back("clean"); }
-    std::optional<float> GetNamedDataPoint(const std::string& name) override
-    {
-        return name == "load" ? std::optional<float>(0.25f) : std::nullopt;
-    }
-    std::vector<std::string> GetDataFolders() override { return {mDataFolder}; }
-    bool HasPresetManager() override { return mHasPresets; }
-    void WriteCurrentPreset(const std::string& path) override { mFileCalls.push_back("write " + path); }
-    std::optional<std::string> GetPlaylistExtension() override { return std::string(".qplst"); }
-    bool ImportPlaylist(const std::string& path) override
-    {
-        mFileCalls.push_back("playlist " + path);
-        return true;
-    }
-    std::size_t ImportSysex(const std::string& path) override
-    {
-        mFileCalls.push_back("sysex " + path);
-        return 2;
-    }
-    bool ImportArchive(const std::string& path) override
-    {
-        mFileCalls.push_back("archive " + path);
-        return path.find("bad") == std::string::npos;
-    }
-    bool ExportBank(const std::string& bank, const std::string& path, std::string& message) override
-    {
-        mFileCalls.push_back("export " + bank + " " + path);
-        message = "disk full";
-        return bank != "Full";
-    }
-
-    std::map<std::pair<int, std::string>, ConsoleParameter> mParameters;
-    std::map<uint32_t, float> mValues;
-    std::map<uint32_t, std::string> mData;
-    bool mStandalone = true;
-    std::vector<std::vector<uint8_t>> mMidi;
-    std::bitset<kNoteCount> mSounding;
-    bool mHasPerf = true;
-    std::vector<std::string> mPerfCalls;
-    std::string mDumpPath;
-    PerfDumpOptions mDumpOptions;
-    std::string mDataFolder;
-    int mNameQueries = 0;
-    bool mHasPresets = true;
-    std::vector<std::string> mFileCalls;
-};
-
-/// A message thread of the test's own: runs posted tasks in order; can be
-/// held (tasks wait) to play a message thread that is busy elsewhere.
-class FakeMessageThread
-{
-public:
-    FakeMessageThread() : mThread([this] { Run(); }) {}
-    ~FakeMessageThread()
-    {
-        {
-            std::lock_guard<std::mutex> lock(mMutex);
-            mStop = true;
-            mHeld = false;
-        }
-        mWake.notify_all();
-        mThread.join();
-    }
-    CommandConsole::PostToMessageThread Poster()
-    {
-        return [this](std::function<void()> task)
-        {
-            {
-                std::lock_guard<std::mutex> lock(mMutex);
-                mTasks.push_back(std::move(task));
-                ++mPosted;
-            }
-            mWake.notify_all();
-            return true;
-        };
-    }
-    void Hold(bool held)
-    {
-        {
-            std::lock_guard<std::mutex> lock(mMutex);
-            mHeld = held;
-        }
-        mWake.notify_all();
-    }
-    int Posted()
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return mPosted;
-    }
-
-private:
-    void Run()
-    {
-        std::unique_lock<std::mutex> lock(mMutex);
-        for (;;)
-        {
-            mWake.wait(lock, [this] { return mStop || (!mHeld && !mTasks.empty()); });
-            if (mTasks.empty() && mStop)
-                return;
-            std::function<void()> task = std::move(mTasks.front());
-            mTasks.pop_front();
-            lock.unlock();
-            task();
-            lock.lock();
-        }
-    }
-    std::mutex mMutex;
-    std::condition_variable mWake;
-    std::deque<std::function<void()>> mTasks;
-    bool mHeld = false;
-    bool mStop = false;
-    int mPosted = 0;
-    std::thread mThread;
-};
-
-class RemoteConsoleTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        mTarget.mDataFolder = mFolder.File("data");
-        std::filesystem::create_directories(mTarget.mDataFolder);
-    }
-
-    std::unique_ptr<CommandConsole> MakeConsole(CommandConsole::PostToMessageThread post)
-    {
-        return std::make_unique<CommandConsole>(
-            &mTarget, std::make_unique<IPC::IPCServer>("test.control", mPath), std::move(post));
-    }
-
-    /// The reply to a line sent over the socket.
-    std::string Ask(const std::string& line)
-    {
-        if (!mConsole)
-            mConsole = MakeConsole(mThread.Poster());
-        std::string reply;
-        const IPC::IPCErrorCode sent = mClient.Request(line);
-        EXPECT_EQ(sent, IPC::IPCErrorCode::kSuccess) << line;
-        const IPC::IPCErrorCode received = mClient.GetReply(reply);
-        EXPECT_EQ(received, IPC::IPCErrorCode::kSuccess) << line;
-        return reply;
-    }
-
-    SocketFolder mFolder;
-    std::string mPath = mFolder.Socket("Quenmar.test.control");
-    FakeTarget mTarget;
-    FakeMessageThread mThread;
-    IPC::IPCClient mClient = IPC::IPCClient::AtPath("cli", mPath, {}, 5000);
-    std::unique_ptr<CommandConsole> mConsole;
-};
-
-struct ReplyCase
-{
-    const char* mLine;
-    const char* mReply;
-};
-
-/// Each line's reply as the console makes it, and as a client reads it over
-/// the socket (the message format drops a final line feed).
-void ExpectReplies(CommandConsole& console, const std::function<std::string(const std::string&)>& ask,
-                   const std::vector<ReplyCase>& cases)
-{
-    for (const ReplyCase& c : cases)
-    {
-        EXPECT_EQ(ask(c.mLine), IPC::ReadBody(c.mReply)) << "over the socket, line: " << c.mLine;
-        EXPECT_EQ(console.ExecuteCommandLine(c.mLine), c.mReply) << "line: " << c.mLine;
-    }
-}
+using namespace Testing;
 
 TEST_F(RemoteConsoleTest, CoreParsingAndDispatch)
 {
@@ -275,9 +25,12 @@ TEST_F(RemoteConsoleTest, CoreParsingAndDispatch)
                         "74 64 71 0 // same thing on channel 1\n"},
             {"help nope", "Error: command 'nope' not found. Type 'help' for a list of commands."},
             {"HE --complete 0", "help"},
-            {"--complete 0", "cc\nexport\nget\nget1\nget2\nhelp\nimport\nlogs\nmidi\nnote\nnoteplayed\nperf\n"
-                             "saveto\nset\nset1\nset2"},
-            {"help n --complete 1", "note\nnoteplayed"},
+            {"--complete 0",
+             "cc\nclick\ndebug_repaint\ndeletebank\nexport\nget\nget1\nget2\nget_preset\nget_preset1\n"
+             "get_preset2\nhelp\nimport\nis_loading_preset\nlist\nlist_presets\nload\nload1\nload2\nlogs\n"
+             "midi\nmouse\nnext\nnote\nnoteplayed\nperf\nprev\nsave\nsaveas\nsaveto\nset\nset1\nset2\n"
+             "show_macro\nsignal\nsmooth_preset_transition"},
+            {"help no --complete 1", "note\nnoteplayed"},
             {"set Cut --complete", "Error: internal autocompletion error."},
             {"set Cut --complete x", "Error: internal autocompletion error."},
             {"set Cut --complete -1", "Error: internal autocompletion error."},
@@ -293,10 +46,48 @@ TEST_F(RemoteConsoleTest, HelpListsEveryCommandInOrder)
     EXPECT_EQ(Ask("help \"\""), listing);
     ASSERT_EQ(listing.rfind("Available commands: (type 'help <command>' for more info)\n    cc channel", 0),
               0u);
+    std::size_t helpLines = 0;
+    for (std::size_t at = listing.find("\n        "); at != std::string::npos;
+         at = listing.find("\n        ", at + 1))
+        ++helpLines;
+    EXPECT_EQ(helpLines, 36u) << "one help line per command";
     std::size_t previous = 0;
-    for (const char* usage : {"cc channel", "get param", "get1 param", "get2 param", "help [command]",
-                              "logs category", "midi message", "note on|off", "noteplayed :", "perf start",
-                              "set param", "set1 param", "set2 param"})
+    for (const char* usage : {"cc channel",
+                              "click comp_name",
+                              "debug_repaint [0|1]",
+                              "deletebank bank",
+                              "export bank_name",
+                              "get param",
+                              "get1 param",
+                              "get2 param",
+                              "get_preset:",
+                              "get_preset1:",
+                              "get_preset2:",
+                              "help [command]",
+                              "import path_to_file",
+                              "is_loading_preset:",
+                              "list [factory_only]:",
+                              "list_presets [factory",
+                              "load preset",
+                              "load1 preset",
+                              "load2 preset",
+                              "logs category",
+                              "midi message",
+                              "mouse up|down",
+                              "next :",
+                              "note on|off",
+                              "noteplayed :",
+                              "perf start",
+                              "prev :",
+                              "save :",
+                              "saveas bank",
+                              "saveto filepath",
+                              "set param",
+                              "set1 param",
+                              "set2 param",
+                              "show_macro [param_name]",
+                              "signal slot_name",
+                              "smooth_preset_transition on|off:"})
     {
         const std::size_t at = listing.find(std::string("\n    ") + usage);
         if (std::string(usage) == "cc channel")

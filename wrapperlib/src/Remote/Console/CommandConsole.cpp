@@ -84,6 +84,9 @@ CommandConsole::CommandConsole(IConsoleTarget* target, std::unique_ptr<IPC::IPCS
     AddParameterCommands(*this);
     AddMidiCommands(*this);
     AddPresetFileCommands(*this);
+    AddPresetCommands(*this);
+    AddMacroCommands(*this);
+    AddGuiCommands(*this);
     AddDeveloperCommands(*this);
     mServer->SetWorkerName("RemoteConsole");
     mServer->Start([this](const auto& session, const std::string& body, bool replyExpected)
@@ -272,6 +275,11 @@ std::string CommandConsole::GetHelp(const std::string& word) const
 const std::set<std::string, CaseInsensitiveLess>& CommandConsole::ParameterNames(int part)
 {
     const auto index = static_cast<std::size_t>(part);
+    if (mParameterNamesStale.at(index).exchange(false))
+    {
+        mParameterNames[index].clear();
+        mParameterNamesFilled[index] = false;
+    }
     if (!mParameterNamesFilled.at(index))
     {
         std::cout << "Creating param names set." << std::flush;
@@ -281,6 +289,12 @@ const std::set<std::string, CaseInsensitiveLess>& CommandConsole::ParameterNames
         mParameterNamesFilled[index] = true;
     }
     return mParameterNames[index];
+}
+
+void CommandConsole::ForgetParameterNames(int part)
+{
+    if (part >= 0 && static_cast<std::size_t>(part) < mParameterNamesStale.size())
+        mParameterNamesStale[static_cast<std::size_t>(part)] = true;
 }
 
 } // namespace Quenmar::WrapperLib

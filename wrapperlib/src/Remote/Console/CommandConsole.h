@@ -3,6 +3,7 @@
 #include "ipc/IPCServer.h"
 #include "wrapperlib/src/Remote/Console/IConsoleTarget.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -82,8 +83,10 @@ public:
     static std::string CompleteFromList(const std::string& word, const std::vector<std::string>& candidates,
                                         bool allWhenNone);
 
-    /// The part's parameter names, gathered on first use and kept.
+    /// The part's parameter names, gathered on first use and kept until forgotten.
     const std::set<std::string, CaseInsensitiveLess>& ParameterNames(int part);
+    /// The part's instrument changed: its names are gathered again at next use. Any thread.
+    void ForgetParameterNames(int part);
 
 private:
     struct Lifetime
@@ -101,6 +104,7 @@ private:
     std::map<std::string, CommandInfo> mCommands;
     std::array<std::set<std::string, CaseInsensitiveLess>, 3> mParameterNames;
     std::array<bool, 3> mParameterNamesFilled{};
+    std::array<std::atomic<bool>, 3> mParameterNamesStale{};
     PostToMessageThread mPost;
     std::shared_ptr<Lifetime> mLifetime = std::make_shared<Lifetime>();
     std::unique_ptr<IPC::IPCServer> mServer;

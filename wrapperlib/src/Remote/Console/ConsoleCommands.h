@@ -13,6 +13,13 @@ void AddParameterCommands(CommandConsole& console);
 void AddMidiCommands(CommandConsole& console);
 /// saveto, import, export.
 void AddPresetFileCommands(CommandConsole& console);
+/// next, prev, load, load1, load2, save, saveas, is_loading_preset,
+/// smooth_preset_transition, list, list_presets, get_preset(1, 2), deletebank.
+void AddPresetCommands(CommandConsole& console);
+/// show_macro.
+void AddMacroCommands(CommandConsole& console);
+/// mouse, click, signal, debug_repaint.
+void AddGuiCommands(CommandConsole& console);
 /// logs, perf.
 void AddDeveloperCommands(CommandConsole& console);
 

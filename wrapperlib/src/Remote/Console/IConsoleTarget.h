@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,62 @@ struct PerfDumpOptions
     bool mNamedDataPoints = true;
     bool mFourth = false;
     bool mFifth = true;
+};
+
+/// A preset as the console names it.
+struct ConsolePreset
+{
+    std::string mName;
+    std::string mBank;
+    bool operator==(const ConsolePreset& other) const { return mName == other.mName && mBank == other.mBank; }
+};
+
+/// A preset file the browser found, with its instrument's catalogue id.
+struct ConsolePresetFile
+{
+    std::string mPath;
+    int mInstrument = 0;
+};
+
+/// The preset transition settings of the engine-slot manager.
+struct PresetTransition
+{
+    int mKind = 0; ///< 0 none, 1 switch at first note, 2 play both, 3 auto
+    bool mWaitForAsyncLoad = false;
+};
+
+/// What came of firing a named slot.
+enum class SignalOutcome
+{
+    kSent,
+    kNotFound,      ///< no object of that name (the registry's text says why)
+    kNotConnectable ///< the object has no such slot
+};
+
+/// A component of the editor found by name, as the GUI commands use it.
+/// Threads: message thread only, and only while the command runs.
+class IConsoleComponent
+{
+public:
+    virtual ~IConsoleComponent() = default;
+    virtual std::string GetName() = 0;
+    /// Simulated events, delivered to the component's handlers directly.
+    virtual void MouseDown() = 0;
+    virtual void MouseUp() = 0;
+    /// Draws as hovered whatever the mouse does; repaints when visible.
+    virtual void SetForcedHover(bool forced) = 0;
+
+    virtual bool IsTextBox() { return false; }
+    virtual void SetText(const std::string&) {}
+
+    /// A filter list of the preset browser: its items (null for an empty entry).
+    virtual bool IsFilledList() { return false; }
+    virtual std::vector<std::shared_ptr<IConsoleComponent>> GetItems() { return {}; }
+    virtual std::shared_ptr<IConsoleComponent> GetFirstChild() { return nullptr; }
+
+    virtual bool IsPlaylistsMenu() { return false; }
+    /// Nothing happens when there is no such playlist.
+    virtual void SelectPlaylist(int) {}
 };
 
 /// The plug-in instance as the console drives it: the narrow set of
@@ -83,6 +140,92 @@ public:
     virtual bool ImportArchive(const std::string&) { return false; }
     /// Writes a bank's presets to an export archive; the message on failure.
     virtual bool ExportBank(const std::string&, const std::string&, std::string&) { return false; }
+
+    // ---- Presets through the preset manager ----
+    virtual ConsolePreset GetCurrentPreset() { return {}; }
+    /// The presets of Part 1 and Part 2, as many as the instance has.
+    virtual std::vector<ConsolePreset> GetPartPresets() { return {}; }
+    /// Stores the current sound under that bank and name.
+    virtual void SaveCurrentPresetAs(const std::string&, const std::string&) {}
+    /// A preset or its samples load, or a slot still changes over to a new sound.
+    virtual bool IsLoadingPreset() { return false; }
+
+    // ---- The preset browser (absent until its controller exists) ----
+    virtual bool HasPresetBrowser() { return false; }
+    virtual std::size_t GetResultRowCount() { return 0; }
+    virtual std::size_t GetCurrentResultRow() { return 0; }
+    /// False when the browser refuses the row.
+    virtual bool LoadResultRow(std::size_t) { return false; }
+    virtual std::string GetBrowserPresetName() { return {}; }
+    /// Catalogue ids; 0 when unknown.
+    virtual int GetInstrumentIdFromName(const std::string&) { return 0; }
+    virtual int GetInstrumentIdFromDisplayName(const std::string&) { return 0; }
+    /// Display name with version.
+    virtual std::string GetInstrumentDisplayName(int) { return {}; }
+    /// The instruments the browser browses, as the decimal texts it keeps.
+    virtual std::vector<std::string> GetBrowsedInstruments() { return {}; }
+    virtual bool BankExists(const std::string&) { return false; }
+    virtual bool PresetExists(const std::string&) { return false; }
+    /// Presets named exactly so, in the bank when given, of the instrument
+    /// (0: of any browsed instrument).
+    virtual std::vector<ConsolePresetFile> FindPresetFiles(const std::string&, const std::string&, int)
+    {
+        return {};
+    }
+    /// Asks the browser to load a file into a part; false when it refuses.
+    virtual bool LoadPresetFromPath(int, const std::string&) { return false; }
+    /// Distinct names beginning with the word (ignoring case), sorted.
+    virtual std::vector<std::string> CompletePresetNames(const std::string&, const std::string&, int)
+    {
+        return {};
+    }
+    virtual std::vector<std::string> CompleteBankNames(const std::string&, const std::string&, int)
+    {
+        return {};
+    }
+    virtual std::vector<std::string> CompleteInstrumentNames(const std::string&, const std::string&,
+                                                             const std::string&)
+    {
+        return {};
+    }
+    /// kind: 0 factory only, 1 user only, 2 both; an empty bank: any.
+    virtual std::vector<ConsolePreset> FindPresets(const std::string&, int, int) { return {}; }
+    /// Saves at once, without the save pop-up; nothing without a preset toolbar.
+    virtual void SaveCurrentPreset() {}
+    /// The browser refuses the factory bank.
+    virtual void DeleteBank(const std::string&) {}
+
+    // ---- Preset transitions ----
+    virtual bool HasSlotManager() { return false; }
+    /// The main slot's engine-cache settings; nullopt when it has no such action.
+    virtual std::optional<PresetTransition> GetEngineCacheTransition() { return std::nullopt; }
+    virtual void SetPresetTransition(const PresetTransition&) {}
+
+    // ---- Macro and mirrored parameter mappings ----
+    /// Every parameter the mapping tables list, once each, by display name.
+    virtual std::vector<std::string> GetMappedParameterNames() { return {}; }
+    /// A parameter of this plug-in's own instrument by name, as a main-slot id.
+    virtual std::optional<uint32_t> FindOwnInstrumentParameter(const std::string&) { return std::nullopt; }
+    /// The name with the part's slot prefix in front for a part's id.
+    virtual std::string GetParameterDisplayName(uint32_t) { return {}; }
+    /// The parameters this one drives through its mapping, in order.
+    virtual std::vector<uint32_t> GetMappingTargets(uint32_t) { return {}; }
+
+    // ---- The editor ----
+    virtual bool HasUIBuilder() { return false; }
+    /// The component registered under exactly that name; null when none (or no editor).
+    virtual std::shared_ptr<IConsoleComponent> FindComponent(const std::string&) { return nullptr; }
+    /// nullopt while there is no root view.
+    virtual std::optional<bool> GetShowRepaintZones() { return std::nullopt; }
+    virtual void SetShowRepaintZones(bool) {}
+    virtual void RepaintEditor() {}
+    /// Fires a slot without arguments of a component (or action) once.
+    /// registryError: the registry's text when it refused the name.
+    virtual SignalOutcome SendSignal(const std::string&, const std::string&, std::string& registryError)
+    {
+        registryError.clear();
+        return SignalOutcome::kNotFound;
+    }
 
     // ---- Files ----
     /// The folders client-given paths must lie in (the user's data folders).

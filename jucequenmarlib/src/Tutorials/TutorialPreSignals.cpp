@@ -1,0 +1,294 @@
+#include "Tutorials/TutorialPreSignals.h"
+
+#include "DeclarativeUI/SignalConnector.h"
+#include "log/CLog.h"
+#include "log/LogHelpers.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+using namespace DeclarativeUI;
+
+constexpr const char* kPrefix = "__Internal_PreAction";
+
+template <class... Args> using Signal = boost::signals2::signal<void(Args...)>;
+
+/// The signatures a step can fire, by type key (in the order the keys are matched).
+enum class PreKind
+{
+    kVoid,
+    kInt,
+    kIntInt,
+    kIntFloat,
+    kString,
+    kStringString,
+    kStringInt,
+    kStringIntInt,
+    kDouble,
+    kDoubleDouble,
+    kDoubleInt,
+};
+
+struct KindRow
+{
+    const char* mKey;
+    SignatureType mSignature;
+    int mTokens; ///< exact count, or minus the least count
+};
+
+constexpr std::array<KindRow, 11> kKinds = {{
+    {"void", e_void_void, 0},
+    {"int", e_void_int, -1},
+    {"int_int", e_void_int_int, 2},
+    {"int_float", e_void_int_float, 2},
+    {"string", e_void_string, 0},
+    {"string_string", e_void_string_string, 2},
+    {"string_int", e_void_string_int, 2},
+    {"string_int_int", e_void_string_int_int, 3},
+    {"double", e_void_double, -1},
+    {"double_double", e_void_double_double, 2},
+    {"double_int", e_void_double_int, 2},
+}};
+
+std::vector<std::string> Tokens(const std::string& value)
+{
+    std::vector<std::string> tokens;
+    std::size_t start = 0;
+    while (start <= value.size())
+    {
+        const std::size_t end = std::min(value.find('|', start), value.size());
+        if (end > start)
+            tokens.push_back(value.substr(start, end - start));
+        start = end + 1;
+    }
+    return tokens;
+}
+
+// The standard conversions, with the texts the standard library gives their failures.
+int ToInt(const std::string& token)
+{
+    try
+    {
+        return std::stoi(token);
+    }
+    catch (const std::invalid_argument&)
+    {
+        throw std::invalid_argument("invalid stoi argument");
+    }
+    catch (const std::out_of_range&)
+    {
+        throw std::out_of_range("stoi argument out of range");
+    }
+}
+
+float ToFloat(const std::string& token)
+{
+    try
+    {
+        return std::stof(token);
+    }
+    catch (const std::invalid_argument&)
+    {
+        throw std::invalid_argument("invalid stof argument");
+    }
+    catch (const std::out_of_range&)
+    {
+        throw std::out_of_range("stof argument out of range");
+    }
+}
+
+double ToDouble(const std::string& token)
+{
+    try
+    {
+        return std::stod(token);
+    }
+    catch (const std::invalid_argument&)
+    {
+        throw std::invalid_argument("invalid stod argument");
+    }
+    catch (const std::out_of_range&)
+    {
+        throw std::out_of_range("stod argument out of range");
+    }
+}
+
+template <class... Parts> void LogError(const Parts&... parts)
+{
+    QUENMAR_LOG("gui", LogLevel::Error, parts...);
+}
+} // namespace
+
+struct TutorialPreSignals::Owned
+{
+    Signal<> mVoid;
+    Signal<int> mInt;
+    Signal<int, int> mIntInt;
+    Signal<int, float> mIntFloat;
+    Signal<const std::string&> mString;
+    Signal<const std::string&, const std::string&> mStringString;
+    Signal<const std::string&, int> mStringInt;
+    Signal<const std::string&, int, int> mStringIntInt;
+    Signal<double> mDouble;
+    Signal<double, double> mDoubleDouble;
+    Signal<double, int> mDoubleInt;
+};
+
+TutorialPreSignals::TutorialPreSignals(SlotsLookup lookup)
+    : mLookup(std::move(lookup)), mOwned(std::make_unique<Owned>())
+{
+}
+
+TutorialPreSignals::~TutorialPreSignals() = default;
+
+bool TutorialPreSignals::CreateSignal(const std::string& name)
+{
+    for (std::size_t i = 0; i < kKinds.size(); ++i)
+    {
+        if (name != std::string(kPrefix) + kKinds[i].mKey)
+            continue;
+        Owned& o = *mOwned;
+        switch (static_cast<PreKind>(i))
+        {
+        case PreKind::kVoid:
+            RegisterSignal(name, &o.mVoid);
+            break;
+        case PreKind::kInt:
+            RegisterSignal(name, &o.mInt);
+            break;
+        case PreKind::kIntInt:
+            RegisterSignal(name, &o.mIntInt);
+            break;
+        case PreKind::kIntFloat:
+            RegisterSignal(name, &o.mIntFloat);
+            break;
+        case PreKind::kString:
+            RegisterSignal(name, &o.mString);
+            break;
+        case PreKind::kStringString:
+            RegisterSignal(name, &o.mStringString);
+            break;
+        case PreKind::kStringInt:
+            RegisterSignal(name, &o.mStringInt);
+            break;
+        case PreKind::kStringIntInt:
+            RegisterSignal(name, &o.mStringIntInt);
+            break;
+        case PreKind::kDouble:
+            RegisterSignal(name, &o.mDouble);
+            break;
+        case PreKind::kDoubleDouble:
+            RegisterSignal(name, &o.mDoubleDouble);
+            break;
+        case PreKind::kDoubleInt:
+            RegisterSignal(name, &o.mDoubleInt);
+            break;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool TutorialPreSignals::SendPreSignal(const PreSignal& entry)
+{
+    try
+    {
+        Slots& slots = mLookup(entry.mDest);
+        const std::vector<std::string> tokens = Tokens(entry.mValue);
+        SignalSlotEntry slot;
+        if (!slots.GetSlot(entry.mSlot, slot))
+        {
+            LogError("Tutorials - [SendPreSignal] slot doesn't exist : ", entry.mSlot);
+            return false;
+        }
+        std::size_t kind = 0;
+        while (kind < kKinds.size() && kKinds[kind].mSignature != slot.mType)
+            ++kind;
+        if (kind == kKinds.size())
+            return true; // a signature no step can fire: nothing to call
+        const KindRow& row = kKinds[kind];
+        const bool countFits =
+            row.mTokens < 0 ? tokens.size() >= static_cast<std::size_t>(-row.mTokens)
+                            : (row.mTokens == 0 || tokens.size() == static_cast<std::size_t>(row.mTokens));
+        const std::string sendFailure =
+            row.mSignature == e_void_void
+                ? "Tutorials - [SendPreSignal] Couldn't send signal to : " + entry.mDest
+                : "Tutorials - [SendPreSignal] Couldn't send signal to" + entry.mDest;
+        if (!countFits)
+        {
+            LogError(sendFailure);
+            return false;
+        }
+        // Converted before connecting, so a bad number leaves no connection behind.
+        const auto& t = tokens;
+        std::function<void()> fire;
+        Owned& o = *mOwned;
+        switch (static_cast<PreKind>(kind))
+        {
+        case PreKind::kVoid:
+            fire = [&o] { o.mVoid(); };
+            break;
+        case PreKind::kInt:
+            fire = [&o, a = ToInt(t[0])] { o.mInt(a); };
+            break;
+        case PreKind::kIntInt:
+            fire = [&o, a = ToInt(t[0]), b = ToInt(t[1])] { o.mIntInt(a, b); };
+            break;
+        case PreKind::kIntFloat:
+            fire = [&o, a = ToInt(t[0]), b = ToFloat(t[1])] { o.mIntFloat(a, b); };
+            break;
+        case PreKind::kString:
+            fire = [&o, a = entry.mValue] { o.mString(a); };
+            break;
+        case PreKind::kStringString:
+            fire = [&o, a = t[0], b = t[1]] { o.mStringString(a, b); };
+            break;
+        case PreKind::kStringInt:
+            fire = [&o, a = t[0], b = ToInt(t[1])] { o.mStringInt(a, b); };
+            break;
+        case PreKind::kStringIntInt:
+            fire = [&o, a = t[0], b = ToInt(t[1]), c = ToInt(t[2])] { o.mStringIntInt(a, b, c); };
+            break;
+        case PreKind::kDouble:
+            fire = [&o, a = ToDouble(t[0])] { o.mDouble(a); };
+            break;
+        case PreKind::kDoubleDouble:
+            fire = [&o, a = ToDouble(t[0]), b = ToDouble(t[1])] { o.mDoubleDouble(a, b); };
+            break;
+        case PreKind::kDoubleInt:
+            fire = [&o, a = ToDouble(t[0]), b = ToInt(t[1])] { o.mDoubleInt(a, b); };
+            break;
+        }
+        const std::string signalName = std::string(kPrefix) + row.mKey;
+        SignalConnector connector(*this, slots);
+        if (!connector.Connect(signalName, entry.mSlot))
+        {
+            LogError("Tutorials - [SendPreSignal] Couldn't connect signal ", signalName);
+            LogError(sendFailure);
+            return false;
+        }
+        try
+        {
+            fire();
+        }
+        catch (...)
+        {
+            connector.Disconnect(signalName, entry.mSlot);
+            throw;
+        }
+        connector.Disconnect(signalName, entry.mSlot);
+        return true;
+    }
+    catch (const std::exception& error)
+    {
+        LogError("Tutorials - [SendPreSignal] Slot destination doesn't exist ", error.what());
+        return false;
+    }
+}
+
+} // namespace Quenmar::JuceQuenmarLib

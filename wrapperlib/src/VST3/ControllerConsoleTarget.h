@@ -1,0 +1,76 @@
+#pragma once
+
+#include "wrapperlib/src/Remote/Console/IConsoleTarget.h"
+
+#include <bitset>
+#include <functional>
+
+namespace Quenmar::WrapperLib
+{
+
+class BaseController;
+
+/// The plug-in instance as its remote console drives it: parameters through
+/// the parameter manager, MIDI through the maker's standalone application,
+/// presets through the preset manager and its browser controller.
+///
+/// Threads: message thread only, as the console calls it.
+class ControllerConsoleTarget : public IConsoleTarget
+{
+public:
+    using SoundingNotes = std::function<std::bitset<kNoteCount>()>;
+
+    ControllerConsoleTarget(BaseController& controller, SoundingNotes soundingNotes);
+
+    std::optional<ConsoleParameter> FindParameter(int part, const std::string& name) override;
+    std::vector<std::string> GetParameterNames(int part) override;
+    float GetNormalized(uint32_t id) override;
+    void SetNormalized(uint32_t id, float normalized) override;
+    std::string GetData(uint32_t id) override;
+    void SetData(uint32_t id, const std::string& bytes) override;
+
+    bool HasStandaloneHost() override;
+    void SendMidi(const std::vector<uint8_t>& message) override;
+    std::bitset<kNoteCount> GetSoundingNotes() override { return mSoundingNotes(); }
+
+    bool HasPresetManager() override;
+    void WriteCurrentPreset(const std::string& path) override;
+    ConsolePreset GetCurrentPreset() override;
+    void SaveCurrentPresetAs(const std::string& bank, const std::string& name) override;
+    bool IsLoadingPreset() override;
+
+    bool HasPresetBrowser() override;
+    std::size_t GetResultRowCount() override;
+    std::size_t GetCurrentResultRow() override;
+    bool LoadResultRow(std::size_t row) override;
+    std::string GetBrowserPresetName() override;
+    int GetInstrumentIdFromName(const std::string& name) override;
+    int GetInstrumentIdFromDisplayName(const std::string& name) override;
+    std::string GetInstrumentDisplayName(int id) override;
+    std::vector<std::string> GetBrowsedInstruments() override;
+    bool BankExists(const std::string& bank) override;
+    bool PresetExists(const std::string& preset) override;
+    std::vector<ConsolePresetFile> FindPresetFiles(const std::string& preset, const std::string& bank,
+                                                   int instrument) override;
+    bool LoadPresetFromPath(int part, const std::string& path) override;
+    std::vector<std::string> CompletePresetNames(const std::string& word, const std::string& bank,
+                                                 int instrument) override;
+    std::vector<std::string> CompleteBankNames(const std::string& word, const std::string& preset,
+                                               int instrument) override;
+    std::vector<std::string> CompleteInstrumentNames(const std::string& word, const std::string& preset,
+                                                     const std::string& bank) override;
+    void SaveCurrentPreset() override;
+    void DeleteBank(const std::string& bank) override;
+
+    std::string GetParameterDisplayName(uint32_t id) override;
+    std::optional<uint32_t> FindOwnInstrumentParameter(const std::string& name) override;
+    std::vector<uint32_t> GetMappingTargets(uint32_t id) override;
+
+    std::vector<std::string> GetDataFolders() override;
+
+private:
+    BaseController& mController;
+    SoundingNotes mSoundingNotes;
+};
+
+} // namespace Quenmar::WrapperLib
