@@ -5,7 +5,6 @@
 
 #include "ipc/IPCClient.h"
 #include "ipc/MessageFormat.h"
-#include "ipc/tests/SocketFolder.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <unistd.h>
 
 namespace Quenmar::WrapperLib
 {
@@ -24,6 +24,31 @@ using namespace Testing;
 constexpr int kRecreateConsole = 2;
 constexpr const char* kServerName = "Tarvex3.control";
 
+/// A fresh runtime folder in the system's temporary folder: the console's
+/// socket path must fit a socket address (107 bytes), which a folder beside a
+/// deep build folder's test program does not.
+class RuntimeFolder
+{
+public:
+    RuntimeFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarvex-rt-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr)
+            mPath = pattern;
+    }
+    ~RuntimeFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(mPath, ignored);
+    }
+    RuntimeFolder(const RuntimeFolder&) = delete;
+    RuntimeFolder& operator=(const RuntimeFolder&) = delete;
+    const std::string& Path() const { return mPath; }
+
+private:
+    std::string mPath;
+};
+
 /// Instances of the plug-in in this process, with the runtime folder (where
 /// the console's socket lives) a fresh folder of the test's own.
 class ConsoleInstanceTest : public ::testing::Test
@@ -33,12 +58,14 @@ protected:
     {
         const char* previous = std::getenv("XDG_RUNTIME_DIR");
         mPreviousRuntime = previous ? std::optional<std::string>(previous) : std::nullopt;
+        ASSERT_FALSE(mFolder.Path().empty());
         ::setenv("XDG_RUNTIME_DIR", mFolder.Path().c_str(), 1);
         mHost = new NamedHost(u"Standalone Quenmar");
     }
     void TearDown() override
     {
-        mHost->release();
+        if (mHost != nullptr)
+            mHost->release();
         if (mPreviousRuntime)
             ::setenv("XDG_RUNTIME_DIR", mPreviousRuntime->c_str(), 1);
         else
@@ -75,7 +102,7 @@ protected:
         return reply;
     }
 
-    SocketFolder mFolder;
+    RuntimeFolder mFolder;
     std::optional<std::string> mPreviousRuntime;
     NamedHost* mHost = nullptr;
 };
