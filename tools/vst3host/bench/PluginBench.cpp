@@ -541,7 +541,7 @@ double LoadAverage()
 bool RunCase(const std::string& bundle, const BenchCase& c, double seconds, int rounds, int block,
              bool& renderedAlike)
 {
-    const double compareSeconds = std::max(seconds, kCompareSeconds + 0.1);
+    const double compareSeconds = kCompareSeconds + 0.1;
     const Result engine = RunEngine(bundle, c, compareSeconds);
     const Result plugin = RunPlugin(bundle, c, compareSeconds, block);
     const Residual residual = Compare(engine, plugin);
