@@ -243,9 +243,20 @@ void KeepStart(Result& result, const float* left, const float* right, size_t fra
 {
     const size_t wanted = static_cast<size_t>(kCompareSeconds * kRate);
     const size_t take = std::min(frames, wanted - std::min(wanted, kept));
+    if (kept == 0)
+        for (auto& channel : result.mStart)
+            channel.reserve(wanted);
     result.mStart[0].insert(result.mStart[0].end(), left, left + take);
     result.mStart[1].insert(result.mStart[1].end(), right, right + take);
     kept += take;
+}
+
+/// The largest magnitude of the kept start, for the record.
+void KeepPeak(Result& result)
+{
+    for (const auto& channel : result.mStart)
+        for (const float x : channel)
+            result.mPeak = std::max(result.mPeak, static_cast<double>(std::fabs(x)));
 }
 
 /// What the bench checks of two renders before it times them: their level (RMS) and their
@@ -375,20 +386,22 @@ Result RunPlugin(const std::string& bundlePath, const BenchCase& c, double secon
         midi.addEvent(juce::MidiMessage::noteOn(1, 40 + n, static_cast<juce::uint8>(100)), 0);
 
     const long blocks = static_cast<long>(seconds * kRate / block);
-    double cpu = 0.0;
     size_t kept = 0;
+    // One clock reading for the whole stretch: a reading per block costs about as much as an idle
+    // engine block. What the loop does besides processing (clearing, keeping the first second)
+    // is a few copies of one block.
+    const double start = ThreadCpuSeconds();
     for (long i = 0; i < blocks; ++i)
     {
         buffer.clear();
-        const double start = ThreadCpuSeconds();
         plugin->processBlock(buffer, midi);
-        cpu += ThreadCpuSeconds() - start;
         midi.clear();
-        result.mPeak = std::max(result.mPeak, static_cast<double>(buffer.getMagnitude(0, 0, block)));
         KeepStart(result, buffer.getReadPointer(0), buffer.getReadPointer(1), static_cast<size_t>(block),
                   kept);
     }
+    const double cpu = ThreadCpuSeconds() - start;
     plugin->releaseResources();
+    KeepPeak(result);
     result.mCpuSeconds = cpu;
     result.mHostBlocks = blocks;
     result.mRealTimeFactor = static_cast<double>(blocks) * block / kRate / cpu;
@@ -498,18 +511,16 @@ Result RunEngine(const std::string& bundlePath, const BenchCase& c, double secon
         processor->HandleShortMidi(&word);
     }
     const long blocks = static_cast<long>(seconds * kRate / frames);
-    double cpu = 0.0;
     size_t kept = 0;
+    const double start = ThreadCpuSeconds();
     for (long i = 0; i < blocks; ++i)
     {
-        const double start = ThreadCpuSeconds();
         processor->ProcessBlock(&data);
-        cpu += ThreadCpuSeconds() - start;
-        for (uint32_t s = 0; s < frames; ++s)
-            result.mPeak = std::max(result.mPeak, static_cast<double>(std::fabs(left[s])));
         KeepStart(result, left.data(), right.data(), frames, kept);
     }
+    const double cpu = ThreadCpuSeconds() - start;
     _mm_setcsr(savedCsr);
+    KeepPeak(result);
     processor->Terminate();
     result.mCpuSeconds = cpu;
     result.mHostBlocks = blocks;
