@@ -30,7 +30,7 @@ int RunningVoices(EngineRig& rig)
 void Polyphonic(EngineRig& rig)
 {
     rig.Set(MONO_UNI_POLY, 0.0f);
-    rig.Set(NBR_VOICES, 1.0f); // 32 voices
+    rig.Set(NBR_VOICES, 1.0f);             // 32 voices
     rig.Set(CHOIX_TRIGG_ENVELOPPES, 1.0f); // the keyboard gates the envelopes
 }
 
