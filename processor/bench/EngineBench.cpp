@@ -82,6 +82,20 @@ void BM_ThirtyTwoVoicesWithEffects(benchmark::State& state)
 }
 BENCHMARK(BM_ThirtyTwoVoicesWithEffects);
 
+// What the plug-in asks of the engine after every block: the parameter values it reports.
+void BM_OutputParameterChanges(benchmark::State& state)
+{
+    auto processor = MakeProcessor(kKeyboardPatch);
+    OutputParameterChange* list = nullptr;
+    int32_t count = 0;
+    for (auto _ : state)
+    {
+        processor->GetOutputParameterChanges(&list, &count);
+        benchmark::DoNotOptimize(count);
+    }
+}
+BENCHMARK(BM_OutputParameterChanges);
+
 void BM_SetParameterOfAGroup(benchmark::State& state)
 {
     auto processor = MakeProcessor(kKeyboardPatch);

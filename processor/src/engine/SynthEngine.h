@@ -72,6 +72,9 @@ public:
     void Disconnect(int slot);
     /// Current source of a slot, -1 when unpatched (or outside 0..76).
     int GetSlotSource(int slot) const;
+    /// Changes whenever a slot's source does: what is derived from the patching
+    /// needs computing again only then.
+    uint32_t GetPatchingGeneration() const { return mPatchingGeneration; }
 
     // Indicators read by the processor.
     int GetSequencerStep() const;
@@ -306,6 +309,7 @@ private:
 
     // Patching
     int mSlotSource[kInputSlotCount] = {};
+    uint32_t mPatchingGeneration = 0;
     SignalPort* mEngineSlotPorts[kInputSlotCount][kEngineMaxVoices] = {};
     EngineSource mMixerOut1;   // 19
     EngineSource mMixerOut2;   // 20

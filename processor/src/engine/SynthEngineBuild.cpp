@@ -305,6 +305,7 @@ void SynthEngine::BuildKeyboardDefaults()
     mReturnLeft = mReturnRight = 0.0f;
     mVibratoDepth = 0.0f;
     std::fill(std::begin(mSlotSource), std::end(mSlotSource), -1);
+    ++mPatchingGeneration;
 }
 
 void SynthEngine::ComputeRateValues(float rate)

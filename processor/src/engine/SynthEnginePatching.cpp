@@ -253,6 +253,7 @@ void SynthEngine::Connect(int source, int slot)
     if (!mReady || slot < 0 || slot >= kInputSlotCount || mSlotSource[slot] >= 0)
         return;
     mSlotSource[slot] = source;
+    ++mPatchingGeneration;
     for (int v = 0; v < kEngineMaxVoices; ++v)
         SetInputPort(slot, AcquireSource(source, v), v);
 }
@@ -263,6 +264,7 @@ void SynthEngine::Disconnect(int slot)
         return;
     const int source = mSlotSource[slot];
     mSlotSource[slot] = -1;
+    ++mPatchingGeneration;
     for (int v = 0; v < kEngineMaxVoices; ++v)
         ClearInputPort(slot, v);
     for (int v = 0; v < kEngineMaxVoices; ++v)

@@ -257,6 +257,13 @@ void EnvelopeGenerator::Process()
                 mStage[v] = kIdle;
                 mOutputs.Fill(v, 0.0f);
             }
+            else if (mStage[v] == kStopped)
+            {
+                // Nothing sounded since the last reset, so the output holds its zeros: the voice
+                // rests. Left Stopped, it would keep its voice running with nothing to play until
+                // its next note (every voice below the count, after a rate change or a panic).
+                mStage[v] = kIdle;
+            }
             break;
         }
     }

@@ -289,15 +289,23 @@ bool TarvexProcessor::GetOutputParameterChanges(OutputParameterChange** list, in
     if (trappe != mLastTrappe)
         mOutputChanges[added++] = OutputParameterChange{TRAPPE_EFFETS, 0, trappe};
 
-    bool closable = true;
-    for (int slot = 55; slot <= 58 && closable; ++slot)
-        closable = mEngine.GetSlotSource(slot) < 0;
-    for (int slot = 0; slot < kInputSlotCount && closable; ++slot)
+    // Asked after every engine block; the patching changes far more rarely.
+    const uint32_t generation = mEngine.GetPatchingGeneration();
+    if (!mClosableKnown || generation != mClosableGeneration)
     {
-        const int source = mEngine.GetSlotSource(slot);
-        closable = source < 35 || source > 38;
+        bool closable = true;
+        for (int slot = 55; slot <= 58 && closable; ++slot)
+            closable = mEngine.GetSlotSource(slot) < 0;
+        for (int slot = 0; slot < kInputSlotCount && closable; ++slot)
+        {
+            const int source = mEngine.GetSlotSource(slot);
+            closable = source < 35 || source > 38;
+        }
+        mClosable = closable;
+        mClosableKnown = true;
+        mClosableGeneration = generation;
     }
-    const float canClose = closable ? 1.0f : 0.0f;
+    const float canClose = mClosable ? 1.0f : 0.0f;
     if (canClose != mLastCanClose)
         mOutputChanges[added++] = OutputParameterChange{CAN_CLOSE_TRACKING, 0, canClose};
 

@@ -134,6 +134,10 @@ private:
     OutputParameterChange mOutputChanges[2];
     float mLastTrappe = -1.0f;
     float mLastCanClose = -1.0f;
+    // Whether the tracking panel may close, and the patching it was worked out from.
+    bool mClosable = true;
+    bool mClosableKnown = false;
+    uint32_t mClosableGeneration = 0;
 
     float mSampleRate = 44100.0f;
     int32_t mInProcess = 0;

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -297,7 +298,21 @@ TEST(ProcessorOutputs, ParameterChangesReportTheTrapDoorAndTrackingPanel)
     EXPECT_EQ(list[0].mId, CAN_CLOSE_TRACKING);
     EXPECT_EQ(list[0].mValue, 1.0f);
     // So does a patched tracking input.
+    std::vector<uint8_t> unpatched(kPatchRecordSize);
+    size_t size = unpatched.size();
+    ASSERT_TRUE(processor->GetState(unpatched.data(), &size));
     processor->SetParameter(IN_4_TRACKING, (3.0f + 2.0f) / 64.0f);
+    ASSERT_TRUE(processor->GetOutputParameterChanges(&list, &count));
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(list[0].mValue, 0.0f);
+    // A state without the cable closes it again, and a reset keeps what the patch says.
+    ASSERT_TRUE(processor->SetState(unpatched.data(), size));
+    ASSERT_TRUE(processor->GetOutputParameterChanges(&list, &count));
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(list[0].mId, CAN_CLOSE_TRACKING);
+    EXPECT_EQ(list[0].mValue, 1.0f);
+    processor->SetParameter(IN_4_TRACKING, (3.0f + 2.0f) / 64.0f);
+    processor->Reset();
     ASSERT_TRUE(processor->GetOutputParameterChanges(&list, &count));
     ASSERT_EQ(count, 1);
     EXPECT_EQ(list[0].mValue, 0.0f);

@@ -1,24 +1,25 @@
-// tarvex-host-bench: the cost of the plug-in around its engine. Plays the
-// engine's worst-case patch (32 held voices, audio-rate filter modulation,
-// high-quality ring modulator, sequencer, all effects) for a number of
-// seconds at 48 kHz, once through the plug-in bundle in a VST3 host (blocks
-// of 512 frames) and once through the engine library alone (its own block
-// size per call), and prints both real-time factors (seconds of audio per
-// second of the rendering thread's CPU time) and what the plug-in adds.
+// tarvex-host-bench: the engine's speed where users meet it, through the
+// plug-in bundle in a VST3 host, beside the engine library alone in the same
+// run. Each case plays a patch at 48 kHz for a number of seconds, through the
+// plug-in (host blocks of 44 frames unless told) and through the engine alone
+// (its own block size per call), and prints both real-time factors (seconds of
+// audio per second of the rendering thread's CPU time), the share of a core
+// they take, and what the plug-in adds per host block.
 //
-// Both sides play the same patch: the engine alone is given every value the
-// plug-in sends its engine at set-up (the description's initial patch, scaled
-// as the plug-in scales it), then the worst-case patch. Both render a stretch
-// of silence before the notes (the voice-mode switch settles in it), the same
-// number of engine blocks on each side, so that the notes start in the same
-// engine block. Before any figure is printed the two renders are compared
-// (level and brightness per channel, and their sample difference); when they
-// differ the bench fails (exit code 5): an overhead figure of two different
-// renders would mean nothing.
+// Both sides play the same patch and the same notes, and before any figure is
+// printed the two renders are compared sample by sample over the first second:
+// when they differ the bench fails (exit code 5), since the times of two
+// different renders cannot be compared. For that the engine alone is driven
+// with the calls the plug-in's engine receives, in their order (see
+// RunEngine): the engine's detune spread and the oscillators' and the noise's
+// chaotic generators carry the history of those calls into the sound.
 //
-//   tarvex-host-bench BUNDLE.vst3 [--seconds N] [--block FRAMES]
+//   tarvex-host-bench BUNDLE.vst3 [--case typical|idle|worst|everything|all]
+//                     [--seconds N] [--rounds N] [--block FRAMES]
 //
-// Each side runs twice, alternated; the better run of each is reported.
+// The machine may be busy: each round runs both sides, alternating which goes
+// first, and the median and best of the rounds are printed for each side. A
+// case whose plug-in median misses its target ends the run with exit code 6.
 
 #include "BundleLibrary.h"
 #include "HostError.h"
@@ -65,14 +66,15 @@ constexpr int kEngineBlock = 44;
 /// phases following another history: an earlier version compared renders 2.2 dB apart.
 constexpr int kLeadInFrames = 5632;
 static_assert(kLeadInFrames % kEngineBlock == 0, "the lead-in ends on an engine block");
-/// How close the two renders' level (dB) and brightness (ratio) must be. Even the initial patch
-/// with 32 held notes does not render the same samples on both sides (their difference is about
-/// 20 dB under the signal, the levels 0.01 dB apart); each entry of the worst-case patch alone
-/// keeps the levels within 0.01 dB, but the whole patch renders about 2 dB apart, which this check
-/// refuses.
-constexpr double kSameLevelDecibels = 0.5;
-constexpr double kSameBrightness = 0.03;
+/// How far below the signal the two renders' sample difference must lie. The engine renders
+/// the same samples on both sides when it gets the same calls; a looser check would let two
+/// different patches through (a host parameter mapped to the wrong engine parameter once
+/// rendered 2 dB apart yet within a level check).
+constexpr double kSameSamplesDecibels = -60.0;
+/// The engine's sample rate before the host's arrives (the plug-in builds its engine at it).
+constexpr float kEngineDefaultRate = 44100.0f;
 constexpr int kExitDifferentRenders = 5;
+constexpr int kExitBelowTarget = 6;
 
 double ThreadCpuSeconds()
 {
@@ -86,50 +88,84 @@ float Source(int source)
     return (static_cast<float>(source) + 2.0f) / 64.0f;
 }
 
-/// The engine's worst-case patch, by engine parameter name, as host (normalized) values, in the
-/// order the host sets them. Oscillator 1's hard sync is left out: a held note with sync renders
-/// 11 dB quieter through the plug-in than through the engine alone, a difference not yet
-/// explained, which would make the two sides' times incomparable.
-std::vector<std::pair<std::string, float>> WorstCasePatch()
+using Patch = std::vector<std::pair<std::string, float>>;
+
+/// Three oscillators into the ladder filter, both envelopes at work, chorus, delay and reverb,
+/// as host (normalized) values by engine parameter name: the patch most sounds are made of.
+Patch TypicalPatch()
 {
-    std::vector<std::pair<std::string, float>> patch = {
-        {"MONO_UNI_POLY", 0.0f},
-        {"NBR_VOICES", 1.0f},
-        {"CHOIX_TRIGG_ENVELOPPES", 1.0f},
-        {"SUSTAIN_ENVELOPPE1", 0.8f},
-        {"TYPE_FILTER", 1.0f},
-        {"RESONANCE_FILTER", 0.8f},
-        {"AMOUNT_FM3_FILTER", 0.5f},
+    return {
+        {"MONO_UNI_POLY", 0.0f},        {"NBR_VOICES", 1.0f},           {"CHOIX_TRIGG_ENVELOPPES", 1.0f},
+        {"SUSTAIN_ENVELOPPE1", 0.8f},   {"TYPE_FILTER", 1.0f},          {"RESONANCE_FILTER", 0.5f},
+        {"AMOUNT_AUDIO2_FILTER", 1.0f}, {"AMOUNT_AUDIO3_FILTER", 0.6f}, {"AMOUNT_AUDIO4_FILTER", 0.6f},
+        {"AMOUNT_FM2_FILTER", 0.3f},    {"TRAPPE_EFFETS", 1.0f},        {"DRY_WET_CHORUS", 0.5f},
+        {"DRY_WET_DELAY", 0.5f},        {"AMOUNT_LEFT_REVERB", 0.5f},   {"AMOUNT_RIGHT_REVERB", 0.5f},
+    };
+}
+
+/// The ladder filter swept at audio rate, the high-quality ring modulator, the sequencer
+/// running and playing oscillator 1, chorus, delay and reverb.
+Patch WorstPatch()
+{
+    return {
+        {"MONO_UNI_POLY", 0.0f},         {"NBR_VOICES", 1.0f},           {"CHOIX_TRIGG_ENVELOPPES", 1.0f},
+        {"SUSTAIN_ENVELOPPE1", 0.8f},    {"TYPE_FILTER", 1.0f},          {"RESONANCE_FILTER", 0.8f},
+        {"AMOUNT_FM3_FILTER", 0.5f},     {"AMOUNT_AUDIO1_FILTER", 0.6f}, {"AMOUNT_AUDIO1_RINGMOD", 1.0f},
+        {"AMOUNT_AUDIO2_RINGMOD", 1.0f}, {"SELECT_HQ_RINGMOD", 1.0f},    {"SKIP_RESET_SEQUENCEUR", 0.5f},
+        {"IN_FM3_OSC1", Source(50)},     {"AMOUNT_FM3_OSC1", 0.5f},      {"ON_OFF_SEQUENCEUR", 1.0f},
+        {"TRAPPE_EFFETS", 1.0f},         {"DRY_WET_CHORUS", 0.5f},       {"DRY_WET_DELAY", 0.5f},
+        {"AMOUNT_LEFT_REVERB", 0.5f},    {"AMOUNT_RIGHT_REVERB", 0.5f},
+    };
+}
+
+/// The worst case with every other module at work too: all five filter inputs, oscillator 1
+/// hard-synced with sample-and-hold FM, oscillator 2's width swept by the noise, the sequencer
+/// on oscillator 3, and a lagged voltage-processor section on the filter.
+Patch EverythingPatch()
+{
+    Patch patch = WorstPatch();
+    for (int i = 1; i <= 5; ++i)
+        patch.emplace_back("AMOUNT_AUDIO" + std::to_string(i) + "_FILTER", 0.6f);
+    const Patch more = {
         {"LEVEL_NOISE", 0.5f},
         {"CUTOFFF_NOISE", 0.5f},
-        {"AMOUNT_AUDIO1_RINGMOD", 1.0f},
-        {"AMOUNT_AUDIO2_RINGMOD", 1.0f},
-        {"SELECT_HQ_RINGMOD", 1.0f},
         {"AMOUNT_PWM_OSC2", 0.3f},
         {"AMOUNT_FM2_OSC1", 0.2f},
         {"LEVEL_SAMPLE_HOLD", 1.0f},
-        {"SKIP_RESET_SEQUENCEUR", 0.5f},
+        {"SYNCHRO_OSC1", 1.0f},
         {"IN_FM4_OSC3", Source(50)},
         {"AMOUNT_FM4_OSC3", 1.0f},
-        {"ON_OFF_SEQUENCEUR", 1.0f},
         {"IN_1_VOLTAGE_PROCESSOR", Source(43)},
         {"LAG_1_2_VOLTAGE_PROCESSOR", 0.3f},
         {"IN_FM1_FILTER", Source(31)},
         {"AMOUNT_FM1_FILTER", 0.3f},
-        {"TRAPPE_EFFETS", 1.0f},
-        {"DRY_WET_CHORUS", 0.5f},
-        {"DRY_WET_DELAY", 0.5f},
-        {"AMOUNT_LEFT_REVERB", 0.5f},
-        {"AMOUNT_RIGHT_REVERB", 0.5f},
     };
-    for (int i = 1; i <= 5; ++i)
-        patch.emplace_back("AMOUNT_AUDIO" + std::to_string(i) + "_FILTER", 0.6f);
+    patch.insert(patch.end(), more.begin(), more.end());
     return patch;
 }
+
+struct BenchCase
+{
+    const char* mName;
+    Patch (*mPatch)();
+    int mVoices;          // held notes, 0 for none
+    double mTargetFactor; // real-time factor the plug-in must reach
+};
+
+constexpr double kIdleTargetFactor = 1.0 / 0.003; // 0.3 % of a core
+
+const BenchCase kCases[] = {
+    {"typical", TypicalPatch, kVoices, 30.0},
+    {"idle", TypicalPatch, 0, kIdleTargetFactor},
+    {"worst", WorstPatch, kVoices, 15.0},
+    {"everything", EverythingPatch, kVoices, 10.0},
+};
 
 struct Result
 {
     double mRealTimeFactor = 0.0;
+    double mCpuSeconds = 0.0;
+    long mHostBlocks = 0; // calls the timed stretch took on this side
     double mPeak = 0.0;
     size_t mParametersSet = 0;
     std::vector<float> mStart[2]; // the first kCompareSeconds, left and right
@@ -207,9 +243,20 @@ void KeepStart(Result& result, const float* left, const float* right, size_t fra
 {
     const size_t wanted = static_cast<size_t>(kCompareSeconds * kRate);
     const size_t take = std::min(frames, wanted - std::min(wanted, kept));
+    if (kept == 0)
+        for (auto& channel : result.mStart)
+            channel.reserve(wanted);
     result.mStart[0].insert(result.mStart[0].end(), left, left + take);
     result.mStart[1].insert(result.mStart[1].end(), right, right + take);
     kept += take;
+}
+
+/// The largest magnitude of the kept start, for the record.
+void KeepPeak(Result& result)
+{
+    for (const auto& channel : result.mStart)
+        for (const float x : channel)
+            result.mPeak = std::max(result.mPeak, static_cast<double>(std::fabs(x)));
 }
 
 /// What the bench checks of two renders before it times them: their level (RMS) and their
@@ -254,49 +301,74 @@ Residual Compare(const Result& a, const Result& b)
             std::min(x.size() - std::min(x.size(), a.mLatency), y.size() - std::min(y.size(), b.mLatency));
         if (frames < 2)
             return residual;
-        const Measures mx = Measure(x, a.mLatency, frames);
-        const Measures my = Measure(y, b.mLatency, frames);
-        if (!(mx.mLevel > 0.0 && my.mLevel > 0.0))
-            return residual;
-        largestLevel = std::max(largestLevel, std::fabs(10.0 * std::log10(my.mLevel / mx.mLevel)));
-        const double brightness = std::sqrt((my.mMotion / my.mLevel) / (mx.mMotion / mx.mLevel));
-        largestBrightness = std::max(largestBrightness, std::fabs(brightness - 1.0));
         for (size_t i = 0; i < frames; ++i)
         {
             const double d = static_cast<double>(x[i + a.mLatency]) - y[i + b.mLatency];
             signal += static_cast<double>(x[i + a.mLatency]) * x[i + a.mLatency];
             difference += d * d;
         }
+        const Measures mx = Measure(x, a.mLatency, frames);
+        const Measures my = Measure(y, b.mLatency, frames);
+        if (mx.mLevel > 0.0 && my.mLevel > 0.0)
+        {
+            largestLevel = std::max(largestLevel, std::fabs(10.0 * std::log10(my.mLevel / mx.mLevel)));
+            const double brightness = std::sqrt((my.mMotion / my.mLevel) / (mx.mMotion / mx.mLevel));
+            largestBrightness = std::max(largestBrightness, std::fabs(brightness - 1.0));
+        }
+        else if (mx.mLevel > 0.0 || my.mLevel > 0.0)
+            return residual; // one side silent, the other not
     }
     residual.mLevelDecibels = largestLevel;
     residual.mBrightnessRatio = largestBrightness;
-    residual.mSampleDecibels = difference > 0.0 ? 10.0 * std::log10(difference / signal) : -300.0;
+    // Two silent renders are the same; a difference against silence is not.
+    if (difference == 0.0)
+        residual.mSampleDecibels = -300.0;
+    else if (signal > 0.0)
+        residual.mSampleDecibels = 10.0 * std::log10(difference / signal);
     return residual;
 }
 
 // ---- Through the plug-in ---------------------------------------------------------------
 
-Result RunPlugin(const std::string& bundlePath, double seconds, int block)
+/// The host parameters by the engine parameter they are bound to. A host lists a plug-in's
+/// parameters in the tree of its units, not in the plug-in's own order, so the VST3 parameter
+/// ID (the descriptor's position, for the first slot) is what names a descriptor, never the
+/// position in the host's list.
+std::map<std::string, juce::AudioProcessorParameter*> HostParameters(const std::string& bundlePath,
+                                                                     juce::AudioPluginInstance& plugin)
+{
+    std::map<std::string, juce::AudioProcessorParameter*> parameterOf;
+    const auto& vst = Description(bundlePath).GetVstParamDescriptors();
+    for (auto* parameter : plugin.getParameters())
+    {
+        const auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameter);
+        if (hosted == nullptr)
+            continue;
+        const juce::String id = hosted->getParameterID();
+        const int position = id.getIntValue();
+        if (juce::String(position) != id || position < 0 || static_cast<size_t>(position) >= vst.size())
+            continue;
+        const std::string& name = vst[static_cast<size_t>(position)].mProcessorParamName;
+        if (!name.empty())
+            parameterOf.emplace(name, parameter);
+    }
+    return parameterOf;
+}
+
+Result RunPlugin(const std::string& bundlePath, const BenchCase& c, double seconds, int block)
 {
     const BundleLibrary bundle(bundlePath);
     juce::VST3PluginFormat format;
     auto plugin = CreatePlugin(format, FindAudioModules(format, bundle).front(), kRate, block);
 
-    // Engine names to host parameters through the bundle's own description.
-    std::map<std::string, int> indexOf;
-    const auto& vst = Description(bundlePath).GetVstParamDescriptors();
-    for (size_t i = 0; i < vst.size(); ++i)
-        if (!vst[i].mProcessorParamName.empty())
-            indexOf.emplace(vst[i].mProcessorParamName, static_cast<int>(i));
-
     Result result;
-    const auto& parameters = plugin->getParameters();
-    for (const auto& [name, value] : WorstCasePatch())
+    const auto parameterOf = HostParameters(bundlePath, *plugin);
+    for (const auto& [name, value] : c.mPatch())
     {
-        const auto it = indexOf.find(name);
-        if (it == indexOf.end() || it->second >= parameters.size())
-            continue;
-        parameters[it->second]->setValue(value);
+        const auto it = parameterOf.find(name);
+        if (it == parameterOf.end())
+            throw HostError(kExitUsage, std::string("the plug-in has no parameter bound to ") + name);
+        it->second->setValue(value);
         ++result.mParametersSet;
     }
 
@@ -310,49 +382,67 @@ Result RunPlugin(const std::string& bundlePath, double seconds, int block)
         buffer.clear();
         plugin->processBlock(buffer, midi);
     }
-    for (int n = 0; n < kVoices; ++n)
+    for (int n = 0; n < c.mVoices; ++n)
         midi.addEvent(juce::MidiMessage::noteOn(1, 40 + n, static_cast<juce::uint8>(100)), 0);
 
-    const int blocks = static_cast<int>(seconds * kRate / block);
-    double cpu = 0.0;
+    const long blocks = static_cast<long>(seconds * kRate / block);
     size_t kept = 0;
-    for (int i = 0; i < blocks; ++i)
+    // One clock reading for the whole stretch: a reading per block costs about as much as an idle
+    // engine block. What the loop does besides processing (clearing, keeping the first second)
+    // is a few copies of one block.
+    const double start = ThreadCpuSeconds();
+    for (long i = 0; i < blocks; ++i)
     {
         buffer.clear();
-        const double start = ThreadCpuSeconds();
         plugin->processBlock(buffer, midi);
-        cpu += ThreadCpuSeconds() - start;
         midi.clear();
-        result.mPeak = std::max(result.mPeak, static_cast<double>(buffer.getMagnitude(0, 0, block)));
         KeepStart(result, buffer.getReadPointer(0), buffer.getReadPointer(1), static_cast<size_t>(block),
                   kept);
     }
+    const double cpu = ThreadCpuSeconds() - start;
     plugin->releaseResources();
-    result.mRealTimeFactor = blocks * block / kRate / cpu;
+    KeepPeak(result);
+    result.mCpuSeconds = cpu;
+    result.mHostBlocks = blocks;
+    result.mRealTimeFactor = static_cast<double>(blocks) * block / kRate / cpu;
     return result;
 }
 
 // ---- The engine alone ------------------------------------------------------------------
 
-Result RunEngine(const std::string& bundlePath, double seconds)
+Processor::IProcessorFactory& EngineFactory(const std::string& bundlePath)
 {
-    const std::string path = bundlePath + "/Contents/x86_64-linux/tarvexProcessor.so";
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr)
-        throw HostError(kExitLoad, "cannot load " + path + ": " + dlerror());
-    auto factoryOf =
-        reinterpret_cast<Processor::GetProcessorFactoryFunction>(dlsym(library, "GetProcessorFactory"));
-    if (factoryOf == nullptr)
-        throw HostError(kExitLoad, path + " exports no GetProcessorFactory");
-    Processor::IProcessorFactory* factory = factoryOf();
-    std::unique_ptr<Processor::IProcessor> base(factory->CreateProcessor());
+    // Loaded once and kept: the factory belongs to the library.
+    static Processor::IProcessorFactory* factory = [&bundlePath]
+    {
+        const std::string path = bundlePath + "/Contents/x86_64-linux/tarvexProcessor.so";
+        void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr)
+            throw HostError(kExitLoad, "cannot load " + path + ": " + dlerror());
+        auto factoryOf =
+            reinterpret_cast<Processor::GetProcessorFactoryFunction>(dlsym(library, "GetProcessorFactory"));
+        if (factoryOf == nullptr)
+            throw HostError(kExitLoad, path + " exports no GetProcessorFactory");
+        return factoryOf();
+    }();
+    return *factory;
+}
+
+/// Drives the engine as the plug-in's engine host does, call for call: the plug-in builds its
+/// engine at the engine's default rate and sets it up twice (on creation and on activation),
+/// each time after a reset; the host's rate arrives with its first preparation; the host's
+/// parameter values reach the engine in VST3 parameter-ID order, once from the controller
+/// (which the host tells of each value) and once with the first block's parameter changes.
+/// The order matters: each voice-mode value continues the detune spread's sequence, and a
+/// voice-mode or voice-count value releases the notes and stops the sequencer.
+Result RunEngine(const std::string& bundlePath, const BenchCase& c, double seconds)
+{
+    std::unique_ptr<Processor::IProcessor> base(EngineFactory(bundlePath).CreateProcessor());
     auto* processor = dynamic_cast<Processor::IProcessor_V9*>(base.get());
     if (processor == nullptr)
         throw HostError(kExitLoad, "the engine does not offer interface version 9");
 
     processor->Initialize(nullptr);
-    const float rate = static_cast<float>(kRate);
-    processor->SetSampleRate(&rate);
     std::map<std::string, int32_t> idOf;
     for (int32_t i = 0; i < processor->GetParameterCount(); ++i)
     {
@@ -361,11 +451,36 @@ Result RunEngine(const std::string& bundlePath, double seconds)
         if (processor->GetParameterInfo(static_cast<uint32_t>(i), &id, name))
             idOf.emplace(name, static_cast<int32_t>(id));
     }
-    // What the plug-in sends at set-up, then the worst-case patch as the plug-in passes it on.
-    for (const auto& [name, value] : SetUpSequence(bundlePath))
-        if (const auto it = idOf.find(name); it != idOf.end())
-            processor->SetParameter(it->second, value);
+    const auto setUp = SetUpSequence(bundlePath);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        processor->Reset();
+        processor->SetSampleRate(&kEngineDefaultRate);
+        for (const auto& [name, value] : setUp)
+            if (const auto it = idOf.find(name); it != idOf.end())
+                processor->SetParameter(it->second, value);
+    }
+    const float rate = static_cast<float>(kRate);
+    processor->SetSampleRate(&rate);
+
+    // The host's values by VST3 parameter ID, the last value of each.
     Result result;
+    std::map<size_t, std::pair<int32_t, float>> changes;
+    const auto& vst = Description(bundlePath).GetVstParamDescriptors();
+    for (const auto& [name, value] : c.mPatch())
+    {
+        const auto it = idOf.find(name);
+        const auto position = std::find_if(
+            vst.begin(), vst.end(), [&name = name](const auto& d) { return d.mProcessorParamName == name; });
+        if (it == idOf.end() || position == vst.end())
+            throw HostError(kExitUsage, std::string("the engine has no parameter ") + name);
+        changes[static_cast<size_t>(position - vst.begin())] = {it->second,
+                                                                EngineValue(bundlePath, name, value)};
+        ++result.mParametersSet;
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& [position, change] : changes)
+            processor->SetParameter(change.first, change.second);
 
     const uint32_t frames = static_cast<uint32_t>(std::max(1, processor->GetInfo()->mBlockSize));
     std::vector<float> left(frames), right(frames);
@@ -375,6 +490,8 @@ Result RunEngine(const std::string& bundlePath, double seconds)
     Processor::HostProcessData data;
     data.mInputs = inputs;
     data.mInputCount = 2;
+    data.mAuxInputs = inputs;
+    data.mAuxInputCount = 2;
     data.mOutputs = outputs;
     data.mOutputCount = 2;
     data.mFrameCount = frames;
@@ -384,52 +501,104 @@ Result RunEngine(const std::string& bundlePath, double seconds)
     // Denormals flushed, as the plug-in's engine host does around every engine call.
     const unsigned int savedCsr = _mm_getcsr();
     _mm_setcsr(savedCsr | 0x8040u);
-    const long blocks = static_cast<long>(seconds * kRate / frames);
-    double cpu = 0.0;
-    size_t kept = 0;
-    // The host's settings reach the plug-in's engine as the first block's parameter changes, in
-    // the order the host set them, just before that block's notes: so here.
-    std::vector<std::pair<int, std::pair<int32_t, float>>> changes;
-    const auto& vst = Description(bundlePath).GetVstParamDescriptors();
-    for (const auto& [name, value] : WorstCasePatch())
-    {
-        const auto it = idOf.find(name);
-        const auto position = std::find_if(
-            vst.begin(), vst.end(), [&name = name](const auto& d) { return d.mProcessorParamName == name; });
-        if (it == idOf.end() || position == vst.end())
-            continue;
-        changes.push_back(
-            {static_cast<int>(position - vst.begin()), {it->second, EngineValue(bundlePath, name, value)}});
-        ++result.mParametersSet;
-    }
-    processor->BeginParameterChanges();
-    for (const auto& [position, change] : changes)
-        processor->SetParameter(change.first, change.second);
-    processor->EndParameterChanges();
     for (int i = 0; i < kLeadInFrames / static_cast<int>(frames); ++i)
         processor->ProcessBlock(&data);
     // Notes reach this engine as packed short messages (status, note, velocity) before the
     // block they start in, as the plug-in passes its host's notes on.
-    for (int n = 0; n < kVoices; ++n)
+    for (int n = 0; n < c.mVoices; ++n)
     {
         const uint32_t word = 0x90u | (static_cast<uint32_t>(40 + n) << 8) | (100u << 16);
         processor->HandleShortMidi(&word);
     }
+    const long blocks = static_cast<long>(seconds * kRate / frames);
+    size_t kept = 0;
+    const double start = ThreadCpuSeconds();
     for (long i = 0; i < blocks; ++i)
     {
-        const double start = ThreadCpuSeconds();
         processor->ProcessBlock(&data);
-        cpu += ThreadCpuSeconds() - start;
-        for (uint32_t s = 0; s < frames; ++s)
-            result.mPeak = std::max(result.mPeak, static_cast<double>(std::fabs(left[s])));
         KeepStart(result, left.data(), right.data(), frames, kept);
     }
+    const double cpu = ThreadCpuSeconds() - start;
     _mm_setcsr(savedCsr);
+    KeepPeak(result);
     processor->Terminate();
-    base.reset();
-    // The library stays loaded: the factory belongs to it.
-    result.mRealTimeFactor = blocks * frames / kRate / cpu;
+    result.mCpuSeconds = cpu;
+    result.mHostBlocks = blocks;
+    result.mRealTimeFactor = static_cast<double>(blocks) * frames / kRate / cpu;
     return result;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+double LoadAverage()
+{
+    double load = -1.0;
+    if (FILE* file = std::fopen("/proc/loadavg", "r"))
+    {
+        if (std::fscanf(file, "%lf", &load) != 1)
+            load = -1.0;
+        std::fclose(file);
+    }
+    return load;
+}
+
+/// Checks that both sides render the case alike, then times them in alternating rounds.
+/// False when the renders differ or the plug-in misses the case's target.
+bool RunCase(const std::string& bundle, const BenchCase& c, double seconds, int rounds, int block,
+             bool& renderedAlike)
+{
+    const double compareSeconds = kCompareSeconds + 0.1;
+    const Result engine = RunEngine(bundle, c, compareSeconds);
+    const Result plugin = RunPlugin(bundle, c, compareSeconds, block);
+    const Residual residual = Compare(engine, plugin);
+    if (!(residual.mSampleDecibels <= kSameSamplesDecibels))
+    {
+        std::fprintf(stderr,
+                     "tarvex-host-bench: error: %s: the plug-in and the engine alone render different audio "
+                     "over the first %.1f s (difference at %.1f dB against the signal, levels %.2f dB apart, "
+                     "brightness %.1f %% apart, peaks %.4f and %.4f): their times cannot be compared\n",
+                     c.mName, kCompareSeconds, residual.mSampleDecibels, residual.mLevelDecibels,
+                     100.0 * residual.mBrightnessRatio, engine.mPeak, plugin.mPeak);
+        renderedAlike = false;
+        return false;
+    }
+
+    std::vector<double> engineFactors, pluginFactors, blockCosts;
+    for (int round = 0; round < rounds; ++round)
+    {
+        // Alternated, so that neither side always runs on a cache the other warmed.
+        Result e, p;
+        if (round % 2 == 0)
+        {
+            e = RunEngine(bundle, c, seconds);
+            p = RunPlugin(bundle, c, seconds, block);
+        }
+        else
+        {
+            p = RunPlugin(bundle, c, seconds, block);
+            e = RunEngine(bundle, c, seconds);
+        }
+        engineFactors.push_back(e.mRealTimeFactor);
+        pluginFactors.push_back(p.mRealTimeFactor);
+        // The same audio on both sides: the plug-in's extra time per host block.
+        blockCosts.push_back((p.mCpuSeconds - e.mCpuSeconds) / static_cast<double>(p.mHostBlocks) * 1e6);
+    }
+    const double engineMedian = Median(engineFactors);
+    const double pluginMedian = Median(pluginFactors);
+    const double pluginBest = *std::max_element(pluginFactors.begin(), pluginFactors.end());
+    const double engineBest = *std::max_element(engineFactors.begin(), engineFactors.end());
+    const bool met = pluginMedian >= c.mTargetFactor;
+    std::printf("%-10s %7d %10.1f %10.1f %10.1f %10.1f %9.3f %9.3f %8.2f %9.0fx %7.1f %s\n", c.mName,
+                c.mVoices, engineMedian, engineBest, pluginMedian, pluginBest, 100.0 / engineMedian,
+                100.0 / pluginMedian, Median(blockCosts), c.mTargetFactor, residual.mSampleDecibels,
+                met ? "ok" : "BELOW TARGET");
+    std::fflush(stdout);
+    return met;
 }
 
 } // namespace
@@ -437,61 +606,55 @@ Result RunEngine(const std::string& bundlePath, double seconds)
 int main(int argc, char** argv)
 {
     std::string bundle;
-    double seconds = 20.0;
-    int block = 512;
+    std::string which = "all";
+    double seconds = 10.0;
+    int rounds = 5;
+    int block = kEngineBlock;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
         if (arg == "--seconds" && i + 1 < argc)
             seconds = std::atof(argv[++i]);
+        else if (arg == "--rounds" && i + 1 < argc)
+            rounds = std::atoi(argv[++i]);
         else if (arg == "--block" && i + 1 < argc)
             block = std::atoi(argv[++i]);
+        else if (arg == "--case" && i + 1 < argc)
+            which = argv[++i];
         else
             bundle = arg;
     }
-    if (bundle.empty() || seconds <= 0.0 || block < 1 || block > 16384 || kLeadInFrames % block != 0)
+    const bool known =
+        which == "all" || std::any_of(std::begin(kCases), std::end(kCases),
+                                      [&which](const BenchCase& c) { return which == c.mName; });
+    if (bundle.empty() || !known || seconds <= 0.0 || rounds < 1 || block < 1 || block > 16384 ||
+        kLeadInFrames % block != 0)
     {
-        std::fprintf(stderr, "usage: %s BUNDLE.vst3 [--seconds N] [--block FRAMES dividing %d]\n", argv[0],
-                     kLeadInFrames);
+        std::fprintf(stderr,
+                     "usage: %s BUNDLE.vst3 [--case typical|idle|worst|everything|all] [--seconds N] "
+                     "[--rounds N] [--block FRAMES dividing %d]\n",
+                     argv[0], kLeadInFrames);
         return kExitUsage;
     }
     try
     {
         juce::ScopedJuceInitialiser_GUI juce;
-        // Alternated and the better of two runs each, so neither side pays for a cold start.
-        Result engine = RunEngine(bundle, seconds);
-        Result plugin = RunPlugin(bundle, seconds, block);
-        // The same patch and notes on both sides, or the times mean nothing.
-        const Residual residual = Compare(engine, plugin);
-        if (!(residual.mLevelDecibels <= kSameLevelDecibels && residual.mBrightnessRatio <= kSameBrightness))
-        {
-            std::fprintf(
-                stderr,
-                "tarvex-host-bench: error: the plug-in and the engine alone render different audio over "
-                "the first %.1f s (difference at %.1f dB against the signal, levels %.2f dB apart, "
-                "brightness %.1f %% apart, peaks %.4f and %.4f): their times cannot be compared\n",
-                kCompareSeconds, residual.mSampleDecibels, residual.mLevelDecibels,
-                100.0 * residual.mBrightnessRatio, engine.mPeak, plugin.mPeak);
+        std::printf(
+            "tarvex-host-bench: %.0f s at 48 kHz per run, %d rounds per case, host blocks of %d frames, "
+            "load %.2f\n",
+            seconds, rounds, block, LoadAverage());
+        std::printf("%-10s %7s %10s %10s %10s %10s %9s %9s %8s %10s %7s\n", "case", "voices", "engine x",
+                    "best", "plug-in x", "best", "engine %", "plug-in %", "us/block", "target", "diff dB");
+        bool met = true;
+        bool alike = true;
+        for (const BenchCase& c : kCases)
+            if (which == "all" || which == c.mName)
+                met = RunCase(bundle, c, seconds, rounds, block, alike) && met;
+        std::printf("load %.2f at the end (real-time factors are medians of the rounds; %% is of one core)\n",
+                    LoadAverage());
+        if (!alike)
             return kExitDifferentRenders;
-        }
-        const Result engine2 = RunEngine(bundle, seconds);
-        const Result plugin2 = RunPlugin(bundle, seconds, block);
-        if (engine2.mRealTimeFactor > engine.mRealTimeFactor)
-            engine = engine2;
-        if (plugin2.mRealTimeFactor > plugin.mRealTimeFactor)
-            plugin = plugin2;
-        std::printf("worst-case patch, %.0f s at 48 kHz\n", seconds);
-        std::printf("  the same sound on both sides over the first %.1f s: difference at %.1f dB against the "
-                    "signal (levels %.2f dB apart, brightness %.1f %% apart; plug-in latency %zu frames)\n",
-                    kCompareSeconds, residual.mSampleDecibels, residual.mLevelDecibels,
-                    100.0 * residual.mBrightnessRatio, plugin.mLatency);
-        std::printf("  engine alone : real-time factor %8.2f  (%zu parameters, peak %.3f)\n",
-                    engine.mRealTimeFactor, engine.mParametersSet, engine.mPeak);
-        std::printf("  plug-in      : real-time factor %8.2f  (%zu parameters, peak %.3f, block %d)\n",
-                    plugin.mRealTimeFactor, plugin.mParametersSet, plugin.mPeak, block);
-        const double added = (engine.mRealTimeFactor / plugin.mRealTimeFactor - 1.0) * 100.0;
-        std::printf("  the plug-in adds %.1f %% to the engine's time (target: under 5 %%)\n", added);
-        return kExitOk;
+        return met ? kExitOk : kExitBelowTarget;
     }
     catch (const std::exception& error)
     {
