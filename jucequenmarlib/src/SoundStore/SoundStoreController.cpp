@@ -98,10 +98,14 @@ void SoundStoreController::OnStoreShown(bool shown)
 {
     if (!shown)
     {
-        mStoreOpen = false;
-        mSearchText.clear();
-        SetPackStep(PackStep::None);
+        mTimers.Start(kTimerClose, kCloseMs);
         return;
+    }
+    mTimers.Stop(kTimerClose);
+    if (!mStoreOpen)
+    {
+        mRememberedPresetPath = GetModel().GetCurrentPresetPath();
+        mTriedStorePreset = false;
     }
     mStoreOpen = true;
     if (!mFirstOpeningDone)
@@ -507,6 +511,12 @@ void SoundStoreController::SetPackState(std::int32_t productId, PackState state)
     mPackStates[productId] = state;
     if (productId == mCurrentPack.mProductId)
         mCurrentPack.mState = state;
+    if (mDisplay != nullptr)
+    {
+        const std::string name = GetPackName(productId);
+        if (!name.empty())
+            mDisplay->ShowPackState(name, state);
+    }
 }
 
 void SoundStoreController::InitCurrentPresetPackInfo(const std::string& name)

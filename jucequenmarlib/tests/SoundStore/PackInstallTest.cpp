@@ -165,6 +165,7 @@ TEST_F(PackInstallTest, DownloadedPreviewsAreListedOnlyWhileTheStoreIsOpen)
     EXPECT_EQ(Rows(Db(), hidden + "pi.hide_in_browser = 1"), (std::vector<std::string>{"2"}));
     EXPECT_EQ(Rows(Db(), hidden + mController->GetVisibilityCondition(0)), (std::vector<std::string>{"2"}));
     mController->OnStoreShown(false);
+    mController->GetTimers().Advance(SoundStoreController::kCloseMs);
     EXPECT_EQ(Rows(Db(), hidden + mController->GetVisibilityCondition(0)), (std::vector<std::string>{"0"}));
 }
 

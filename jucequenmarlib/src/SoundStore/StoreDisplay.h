@@ -1,0 +1,27 @@
+#pragma once
+
+#include "SoundStore/PurchasablePack.h"
+
+#include <string>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+/// What the store's views show of the packs the controller drives: the
+/// pack lists (by pack name) and the current pack's page. The views
+/// implement it; the controller only calls it.
+///
+/// Threads: the message thread.
+class IStoreDisplay
+{
+public:
+    virtual ~IStoreDisplay() = default;
+    virtual void ShowPackState(const std::string& packName, PackState state) = 0;
+    /// `progress` 0 to 1; 0 also when a download starts or ends.
+    virtual void ShowPackProgress(const std::string& packName, float progress) = 0;
+    virtual void ShowDownloadButtons(const std::string& packName, bool downloading) = 0;
+    /// The current pack's progress bar; 0 resets it.
+    virtual void ShowCurrentPackProgress(float progress) = 0;
+};
+
+} // namespace Quenmar::JuceQuenmarLib
