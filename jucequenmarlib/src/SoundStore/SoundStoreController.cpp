@@ -62,9 +62,12 @@ SoundStoreController::~SoundStoreController()
 {
     if (!mTemporaryFolder.empty())
     {
-        // The folder is the store's own (mkdtemp); remove_all does not follow links.
-        boost::system::error_code error;
-        boost::filesystem::remove_all(mTemporaryFolder, error);
+        // The folder is the store's own (mkdtemp); nothing in it is followed.
+        const boost::filesystem::path folder(mTemporaryFolder);
+        std::string error;
+        if (!Platform::RemoveBelowNoFollow(folder.parent_path().string(), folder.filename().string(), error))
+            StoreLog::Log(StoreLog::kStore, LogLevel::Error, "Failed to remove folder ", mTemporaryFolder,
+                          " : ", error);
     }
 }
 

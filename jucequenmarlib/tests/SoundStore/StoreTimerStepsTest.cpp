@@ -201,7 +201,8 @@ TEST_F(StoreTimerStepsTest, ARefusedDownloadIsAskedOnceMoreThenGivenUp)
         EXPECT_EQ(mController->IsPackDownloading(2), c.mSecondAccepted);
         if (c.mCurrentPack)
         {
-            EXPECT_EQ(mController->GetPackStep(), c.mSecondAccepted ? PackStep::Downloading : PackStep::Selected);
+            EXPECT_EQ(mController->GetPackStep(),
+                      c.mSecondAccepted ? PackStep::Downloading : PackStep::Selected);
         }
 
         Timers().Advance(20 * SoundStoreController::kDownloadRetryMs);
