@@ -513,7 +513,11 @@ void SoundStoreController::SetPackState(std::int32_t productId, PackState state)
 {
     mPackStates[productId] = state;
     if (productId == mCurrentPack.mProductId)
+    {
         mCurrentPack.mState = state;
+        if (mPackPage != nullptr)
+            mPackPage->ApplyButtonState(state);
+    }
     if (mDisplay != nullptr)
     {
         const std::string name = GetPackName(productId);
@@ -576,9 +580,39 @@ void SoundStoreController::SelectPack(StoreList list, const std::string& name)
         return;
     mSelectedPackName = name;
     InitCurrentPresetPackInfo(name);
+    if (mPackPage != nullptr)
+        mPackPage->SetPack(mCurrentPack);
     SetPackStep(PackStep::Selected);
     mAutoInstall = false;
     AdvanceCurrentPack();
+}
+
+void SoundStoreController::OnPackInfoViewerAction()
+{
+    const std::int32_t id = mCurrentPack.mProductId;
+    if (id == 0)
+        return;
+    switch (GetPackState(id))
+    {
+    case PackState::Buy:
+        AddToCart(id);
+        return;
+    case PackState::Get:
+        if (mService != nullptr && mService->RegisterFreePack(id))
+        {
+            SetPackState(id, PackState::Busy);
+            mAutoInstall = true;
+        }
+        return;
+    case PackState::Owned:
+        InstallCurrentPack();
+        return;
+    case PackState::Retry:
+        RetryPurchaseConfirmation();
+        return;
+    default:
+        return;
+    }
 }
 
 void SoundStoreController::OnPackButtonAction(const std::string& name)

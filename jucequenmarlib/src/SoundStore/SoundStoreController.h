@@ -119,6 +119,10 @@ public:
     int GetSelectedStorePreset() const { return mSelectedStorePreset; }
     /// The views that show pack states and download progress; null: none.
     void SetDisplay(IStoreDisplay* display) { mDisplay = display; }
+    /// The page that shows the current pack; null: none.
+    void SetPackPage(IPackPage* page) { mPackPage = page; }
+    /// The pack page's action button: acts on the current pack by its state.
+    void OnPackInfoViewerAction();
     void SetSearchText(const std::string& text) { mSearchText = text; }
     void SetGenreSelection(std::vector<std::string> genres, std::vector<std::string> subgenres);
     void RefreshStore(bool rebuildAll);
@@ -268,6 +272,7 @@ private:
     StoreList mCurrentList = StoreList::AllPacks;
 
     IStoreDisplay* mDisplay = nullptr;
+    IPackPage* mPackPage = nullptr;
     bool mStoreOpen = false;
     /// The sound before the store was opened, loaded again when it closes
     /// after the user tried one of its presets.

@@ -127,13 +127,13 @@ void SoundStoreController::SetPackDownloadProgress(std::int32_t productId, float
     // The figure comes from another process: keep it a fraction.
     const float fraction = std::isnan(progress) ? 0.0f : std::clamp(progress, 0.0f, 1.0f);
     mDownloadProgress[productId] = fraction;
+    if (mPackPage != nullptr && productId != 0 && productId == mCurrentPack.mProductId)
+        mPackPage->ShowProgress(fraction);
     if (mDisplay == nullptr)
         return;
     const std::string name = GetPackName(productId);
     if (!name.empty())
         mDisplay->ShowPackProgress(name, fraction);
-    if (productId != 0 && productId == mCurrentPack.mProductId)
-        mDisplay->ShowCurrentPackProgress(fraction);
 }
 
 float SoundStoreController::GetPackDownloadProgress(std::int32_t productId) const
@@ -347,6 +347,8 @@ void SoundStoreController::OnPackDownloadDone(std::int32_t productId, bool succe
 void SoundStoreController::ChangeStep(PackStep step)
 {
     mStep = step;
+    if (mPackPage != nullptr)
+        mPackPage->ShowPackStep(static_cast<int>(step));
     UpdateCurrentPackState();
 }
 

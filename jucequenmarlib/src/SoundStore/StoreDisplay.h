@@ -20,8 +20,19 @@ public:
     /// `progress` 0 to 1; 0 also when a download starts or ends.
     virtual void ShowPackProgress(const std::string& packName, float progress) = 0;
     virtual void ShowDownloadButtons(const std::string& packName, bool downloading) = 0;
-    /// The current pack's progress bar; 0 resets it.
-    virtual void ShowCurrentPackProgress(float progress) = 0;
+};
+
+/// The page that shows the current pack (its information viewer).
+class IPackPage
+{
+public:
+    virtual ~IPackPage() = default;
+    virtual void SetPack(const PurchasablePack& pack) = 0;
+    /// The progression moved on: the price and the count follow it.
+    virtual void ShowPackStep(int step) = 0;
+    virtual void ApplyButtonState(PackState state) = 0;
+    /// The current pack's download, 0 to 1; 0 resets the bar.
+    virtual void ShowProgress(float progress) = 0;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

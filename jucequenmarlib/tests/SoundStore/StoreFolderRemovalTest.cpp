@@ -72,8 +72,16 @@ TEST_F(StoreFolderRemovalTest, AFolderGoesWholeWithItsLinksButNotTheirTargets)
 TEST_F(StoreFolderRemovalTest, ALinkOnTheWayOrABadNameRemovesNothing)
 {
     // "linked-pack" points at the user's folder: its "Presets" is the user's.
-    const char* refused[] = {"linked-pack/Presets", "1001/Presets/to-user/Presets", "..", "../user",
-                             "1001/../../user", "", "1001//Presets", "/1001", "1001/", "."};
+    const char* refused[] = {"linked-pack/Presets",
+                             "1001/Presets/to-user/Presets",
+                             "..",
+                             "../user",
+                             "1001/../../user",
+                             "",
+                             "1001//Presets",
+                             "/1001",
+                             "1001/",
+                             "."};
     for (const char* relative : refused)
     {
         SCOPED_TRACE(relative);
@@ -86,7 +94,8 @@ TEST_F(StoreFolderRemovalTest, ALinkOnTheWayOrABadNameRemovesNothing)
 
     // The root itself may not be a link either.
     std::string error;
-    EXPECT_FALSE(Quenmar::Platform::RemoveBelowNoFollow((Store() / "linked-pack").string(), "Presets", error));
+    EXPECT_FALSE(
+        Quenmar::Platform::RemoveBelowNoFollow((Store() / "linked-pack").string(), "Presets", error));
     EXPECT_EQ(Listing(Outside()), mOutsideBefore);
 
     // A link named directly is removed as a link.

@@ -14,7 +14,7 @@ namespace
 {
 
 /// Records what the controller tells the views, one line per call.
-class RecordingDisplay : public IStoreDisplay
+class RecordingDisplay : public IStoreDisplay, public IPackPage
 {
 public:
     void ShowPackState(const std::string& name, PackState state) override
@@ -29,7 +29,10 @@ public:
     {
         mCalls.push_back("buttons " + name + (downloading ? " on" : " off"));
     }
-    void ShowCurrentPackProgress(float progress) override { mCalls.push_back("bar " + Percent(progress)); }
+    void SetPack(const PurchasablePack& pack) override { mCalls.push_back("pack " + pack.mName); }
+    void ShowPackStep(int) override {}
+    void ApplyButtonState(PackState) override {}
+    void ShowProgress(float progress) override { mCalls.push_back("bar " + Percent(progress)); }
 
     std::vector<std::string> Take() { return std::exchange(mCalls, {}); }
 
@@ -233,8 +236,10 @@ TEST_F(StoreTimerStepsTest, DownloadProgressReachesTheListsAndTheCurrentPacksBar
 {
     RecordingDisplay display;
     mController->SetDisplay(&display);
+    mController->SetPackPage(&display);
     mController->SelectPack(StoreList::AllPacks, "Dust");
-    display.Take();
+    const std::vector<std::string> selected = display.Take();
+    EXPECT_NE(std::find(selected.begin(), selected.end(), "pack Dust"), selected.end());
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const struct
@@ -246,8 +251,8 @@ TEST_F(StoreTimerStepsTest, DownloadProgressReachesTheListsAndTheCurrentPacksBar
     {
         SCOPED_TRACE(report.mReported);
         mController->SetPackDownloadProgress(2, report.mReported);
-        EXPECT_EQ(display.Take(), (std::vector<std::string>{std::string("progress Dust ") + report.mShown,
-                                                            std::string("bar ") + report.mShown}));
+        EXPECT_EQ(display.Take(), (std::vector<std::string>{std::string("bar ") + report.mShown,
+                                                            std::string("progress Dust ") + report.mShown}));
         EXPECT_FLOAT_EQ(mController->GetPackDownloadProgress(2), std::stof(report.mShown) / 100.0f);
     }
 
@@ -266,6 +271,7 @@ TEST_F(StoreTimerStepsTest, DownloadProgressReachesTheListsAndTheCurrentPacksBar
     mController->SetPackState(1, PackState::InCart);
     EXPECT_EQ(display.Take(), (std::vector<std::string>{"state Neon 8"}));
     mController->SetDisplay(nullptr);
+    mController->SetPackPage(nullptr);
 }
 
 } // namespace
