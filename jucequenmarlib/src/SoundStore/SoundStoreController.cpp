@@ -547,6 +547,7 @@ void SoundStoreController::InitCurrentPresetPackInfo(const std::string& name)
                                    mCurrentPack.mPresetCount = ReadInt(values[5]);
                                    mCurrentPack.mIconsFolder = Text(values[6]);
                                    mCurrentPack.mProductId = ReadInt(values[7]);
+                                   mCurrentPack.mParents = ParentsFromText(Text(values[8]));
                                    mCurrentPack.mBaseline = Text(values[9]);
                                    mCurrentPack.mIsCurrentlyFree = IsOne(values[10]);
                                    mCurrentPack.mDiscount = Text(values[11]);
@@ -567,6 +568,7 @@ void SoundStoreController::SelectPack(StoreList list, const std::string& name)
     if (name.empty())
     {
         SetPackStep(PackStep::None);
+        RefreshPackPresetList();
         return;
     }
     if (list != mCurrentList)
@@ -582,9 +584,22 @@ void SoundStoreController::SelectPack(StoreList list, const std::string& name)
     InitCurrentPresetPackInfo(name);
     if (mPackPage != nullptr)
         mPackPage->SetPack(mCurrentPack);
+    RefreshPackPresetList();
     SetPackStep(PackStep::Selected);
     mAutoInstall = false;
     AdvanceCurrentPack();
+}
+
+void SoundStoreController::RefreshPackPresetList()
+{
+    if (!mStoreOpen || mCurrentPack.mProductId == 0)
+    {
+        // No pack chosen: the store lists no preset.
+        GetModel().GetResultRowsForUpdate().clear();
+        return;
+    }
+    GetPacksFilter().SetSelectedNames({mCurrentPack.mName}, false);
+    RefreshPresetList(true, true);
 }
 
 void SoundStoreController::OnPackInfoViewerAction()

@@ -240,6 +240,8 @@ public:
 private:
     void QueueInstall(std::int32_t productId);
     void CloseStore();
+    /// The store's preset list: the current pack's presets while the store is open, else none.
+    void RefreshPackPresetList();
     void RetryDownload();
     void TryStorePreset();
     void ShowDownloadState(std::int32_t productId);

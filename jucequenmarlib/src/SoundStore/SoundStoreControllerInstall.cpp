@@ -227,6 +227,8 @@ void SoundStoreController::AddPackPresetsToDB(std::int32_t productId, bool hideI
         StoreLog::Log(StoreLog::kStore, LogLevel::Error,
                       "Error when adding presets from downloaded pack:", error.message());
     RefreshStore(false);
+    if (productId == mCurrentPack.mProductId)
+        RefreshPackPresetList();
 }
 
 bool SoundStoreController::InstallPack(std::int32_t productId)

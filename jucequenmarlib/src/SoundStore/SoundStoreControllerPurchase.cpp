@@ -55,6 +55,7 @@ void SoundStoreController::CloseStore()
     mSelectedStorePreset = -1;
     for (StorePackList& list : mLists)
         list.mSelection.clear();
+    GetPacksFilter().ClearSelection(false);
     RefreshPresetList(true, true);
     // A preset tried in the store may be a preview that is not installed:
     // the sound from before the store comes back.
