@@ -179,6 +179,7 @@ const std::set<std::string> kNeedsAttributesTags = {"combobox",
                                                     "midiassignmentresultlist",
                                                     "midiassignmentresultlistheader",
                                                     "pack-info-viewer",
+                                                    "purchasablepacksfilter",
                                                     "storeresultlist",
                                                     "storeresultlistheader",
                                                     "streamfeedbacktracer"};

@@ -181,11 +181,8 @@ TEST(StoreCatalogueTest, ParentsReadBackAsTheTablesKeepThem)
         const char* mText;
         std::vector<PackParent> mParents;
     } cases[] = {
-        {"", {}},
-        {"5,Tarvex3", {{5, "Tarvex3"}}},
-        {"x,Bad;6,Good", {{6, "Good"}}},
-        {";;6", {{6, ""}}},
-        {"5a,Bad;99999999999,Big", {}},
+        {"", {}},           {"5,Tarvex3", {{5, "Tarvex3"}}}, {"x,Bad;6,Good", {{6, "Good"}}},
+        {";;6", {{6, ""}}}, {"5a,Bad;99999999999,Big", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParentsFromText(c.mText), c.mParents) << c.mText;

@@ -14,6 +14,7 @@
 #include "Preset/PresetData.h"
 #include "Preset/PresetManager.h"
 #include "SoundStore/Views/PackInfoViewer.h"
+#include "SoundStore/Views/PurchasablePacksFilter.h"
 #include "SoundStore/Views/StoreResultList.h"
 #include "error/CException.h"
 #include "graphics/AFont.h"
@@ -49,22 +50,32 @@ std::string Description()
   <pack-info-viewer title="Pack Info Viewer" x="10" y="10" w="460" h="200" bg-color="0xFF283038">
     <smartcomponent title="Pack Info Name" x="10" y="8" w="300" h="26")") +
            label + R"( font-size="20"/>
-    <smartcomponent title="Pack Info Baseline" x="10" y="36" w="300" h="20")" + label + R"(/>
-    <smartcomponent title="Pack Info Price" x="10" y="60" w="120" h="20")" + label + R"(/>
-    <smartcomponent title="Pack Info Count" x="140" y="60" w="160" h="20")" + label + R"(/>
-    <smartcomponent title="Pack Info Instruments" x="10" y="84" w="300" h="20")" + label + R"(/>
-    <smartcomponent title="Pack Info Description" x="10" y="110" w="440" h="40")" + label + R"(/>
+    <smartcomponent title="Pack Info Baseline" x="10" y="36" w="300" h="20")" +
+           label + R"(/>
+    <smartcomponent title="Pack Info Price" x="10" y="60" w="120" h="20")" +
+           label + R"(/>
+    <smartcomponent title="Pack Info Count" x="140" y="60" w="160" h="20")" +
+           label + R"(/>
+    <smartcomponent title="Pack Info Instruments" x="10" y="84" w="300" h="20")" +
+           label + R"(/>
+    <smartcomponent title="Pack Info Description" x="10" y="110" w="440" h="40")" +
+           label + R"(/>
     <button title="Pack Action Button" x="320" y="10" w="130" h="30" text="-" bg-color="0xFF4070C0" text-color="0xFFFFFFFF"/>
     <smartcomponent title="Pack Action Busy" x="320" y="10" w="130" h="30" bg-color="0xFF806020"/>
   </pack-info-viewer>
+  <purchasablepacksfilter title="Store All Packs" x="480" y="10" w="420" h="200" pack-list="all" elem-by-row="2"
+      item-h="90" padding="6" item-bg-color="0xFF303848" item-active-color="0xFF4070C0" text-color="0xFFE0E0E0"
+      text-color-active="0xFFFFFFFF" not-matching="show"/>
   <storeresultlistheader title="Store PRL Header" x="10" y="220" w="460" h="26" bg-color="0xFF181C20")" +
            kListStyle + R"(/>
-  <storeresultlist title="Store PRL Body" x="10" y="246" w="460" h="120" bg-color="0xFF20242A")" + kListStyle +
+  <storeresultlist title="Store PRL Body" x="10" y="246" w="460" h="120" bg-color="0xFF20242A")" +
+           kListStyle +
            R"(/>
 </components>)";
 }
 
-void WritePreset(const fs::path& path, const std::string& pack, const std::string& name, const std::string& type)
+void WritePreset(const fs::path& path, const std::string& pack, const std::string& name,
+                 const std::string& type)
 {
     PresetData preset;
     preset.mId = PresetDataId(pack, name, type, "Pell Ashwyne");
@@ -91,7 +102,7 @@ class StoreViewsGui : public DeclarativeUI::Testing::SmartComponentTest
 protected:
     static constexpr int kScreenX = 60;
     static constexpr int kScreenY = 50;
-    static constexpr int kWidth = 480;
+    static constexpr int kWidth = 910;
     static constexpr int kHeight = 380;
 
     StoreViewsGui()
@@ -103,7 +114,8 @@ protected:
         mStore = std::make_shared<SoundStoreController>(
             (root / "Presets" / "db.db3").string(), &mManager, std::vector<std::string>{"Tarvex3"},
             SoundStoreTest::kInstrument, &mService,
-            PackDestinations{(root / "Presets").string(), (root / "Samples").string(), (root / "Shared").string()},
+            PackDestinations{(root / "Presets").string(), (root / "Samples").string(),
+                             (root / "Shared").string()},
             (root / "work").string());
         mStore->Init(false);
         mStore->SetRequestSender(
@@ -118,7 +130,8 @@ protected:
         PurchasableContent dust = Item(kDust, "Dust", "$ 0");
         dust.mIsFree = true;
         dust.mMetadata.mPresetCount = "1";
-        PurchasableCatalogue catalogue(SoundStoreTest::kProductText, SoundStoreTest::StoreFixture::InstrumentName);
+        PurchasableCatalogue catalogue(SoundStoreTest::kProductText,
+                                       SoundStoreTest::StoreFixture::InstrumentName);
         catalogue.OnContentReply(true, {neon, dust});
         mStore->SyncPurchasablePacks(catalogue.ConvertContent());
         // The preview of "Neon Pads" the fake service hands out.
@@ -158,7 +171,10 @@ protected:
         PumpMessages(200);
     }
 
-    template <class T> T& Find(const std::string& name) { return dynamic_cast<T&>(*mRoot->FindChild(name, true)); }
+    template <class T> T& Find(const std::string& name)
+    {
+        return dynamic_cast<T&>(*mRoot->FindChild(name, true));
+    }
     std::string TextOf(const std::string& name) { return Find<SmartComponent>(name).GetText(); }
 
     static void Click(juce::Component& component, juce::Point<int> at)
@@ -172,11 +188,12 @@ protected:
             smart->SetSimulatedHover(true);
         const auto now = juce::Time::getCurrentTime();
         const juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier;
-        const juce::MouseEvent down(source, at.toFloat(), button, juce::MouseInputSource::defaultPressure, 0, 0, 0,
-                                    0, &component, &component, now, at.toFloat(), now, 1, false);
+        const juce::MouseEvent down(source, at.toFloat(), button, juce::MouseInputSource::defaultPressure, 0,
+                                    0, 0, 0, &component, &component, now, at.toFloat(), now, 1, false);
         component.mouseDown(down);
-        const juce::MouseEvent up(source, at.toFloat(), juce::ModifierKeys(), juce::MouseInputSource::defaultPressure,
-                                  0, 0, 0, 0, &component, &component, now, at.toFloat(), now, 1, false);
+        const juce::MouseEvent up(source, at.toFloat(), juce::ModifierKeys(),
+                                  juce::MouseInputSource::defaultPressure, 0, 0, 0, 0, &component, &component,
+                                  now, at.toFloat(), now, 1, false);
         component.mouseUp(up);
         if (smart != nullptr && !over)
             smart->SetSimulatedHover(false);
@@ -210,7 +227,8 @@ protected:
     std::shared_ptr<SoundStoreController> mStore;
     std::vector<std::string> mLoads;
     DeclarativeUI::SShared mRegistry;
-    std::unique_ptr<DeclarativeUI::NodeBuilder> mBuilder = std::make_unique<DeclarativeUI::NodeBuilder>(mRegistry);
+    std::unique_ptr<DeclarativeUI::NodeBuilder> mBuilder =
+        std::make_unique<DeclarativeUI::NodeBuilder>(mRegistry);
     std::vector<char> mText;
     rapidxml::xml_document<> mDocument;
     std::unique_ptr<SmartComponent> mRoot;
@@ -263,6 +281,72 @@ TEST_F(StoreViewsGui, ThePackPageFollowsTheCurrentPackAndItsButtonFillsTheCart)
     Screenshot("store-pack-page-busy.png");
 }
 
+TEST_F(StoreViewsGui, TheGridShowsTheCataloguesPacksAndItsClicksPickAndAct)
+{
+    Build();
+    auto& grid = Find<PurchasablePacksFilter>("Store All Packs");
+    EXPECT_EQ(grid.GetList(), StoreList::AllPacks);
+    mStore->OnStoreShown(true);
+    grid.RefreshFromStore();
+    // Newest first, as the store lists them.
+    ASSERT_EQ(grid.GetNames(), mStore->GetList(StoreList::AllPacks).mNames);
+    ASSERT_EQ(grid.GetNames().size(), 2u);
+    const int neon = grid.GetNames()[0] == "Neon Pads" ? 0 : 1;
+    const int dust = 1 - neon;
+    EXPECT_EQ(grid.PriceText(mStore->GetPresetPackShortInfo("Neon Pads")), "$ 9.99");
+    EXPECT_EQ(grid.PriceText(mStore->GetPresetPackShortInfo("Dust")), "Free");
+    PumpMessages(100);
+    EXPECT_GT(ColourCount(grid.getBounds()), 20) << "the cells are drawn";
+
+    // A click on a cell picks its pack: the page shows it.
+    const juce::Rectangle<int> cell = grid.GetItemBounds(dust);
+    Click(grid, cell.getTopLeft() + juce::Point<int>(12, 12));
+    PumpMessages(100);
+    EXPECT_EQ(mStore->GetCurrentPack().mName, "Dust");
+    EXPECT_EQ(TextOf("Pack Info Name"), "Dust");
+    EXPECT_EQ(mStore->GetList(StoreList::AllPacks).mSelection, (std::vector<std::string>{"Dust"}));
+
+    // A click on a cell's action acts on that pack.
+    Click(grid, grid.GetActionBounds(neon).getCentre());
+    PumpMessages(100);
+    EXPECT_TRUE(mStore->PackIsInCart(kNeon));
+    EXPECT_EQ(mStore->GetPackState(kNeon), PackState::InCart);
+    // A disabled action ("In Cart") does nothing more.
+    Click(grid, grid.GetActionBounds(neon).getCentre());
+    EXPECT_TRUE(mStore->PackIsInCart(kNeon));
+    grid.repaint();
+    PumpMessages(100);
+    Screenshot("store-grid-and-page.png");
+}
+
+TEST(PurchasablePacksFilterTest, ActionLabelsFollowTheStateCodes)
+{
+    const struct
+    {
+        PackState mState;
+        const char* mText;
+        bool mEnabled;
+    } cases[] = {
+        {PackState::Buy, "Add to Cart", true},
+        {PackState::Get, "Get", true},
+        {PackState::Owned, "Owned", false},
+        {PackState::Installed, "Installed", false},
+        {PackState::Busy, "", false},
+        {PackState::InProgress, "Owned", false},
+        {PackState::Syncing, "Syncing...", false},
+        {PackState::Retry, "Retry", true},
+        {PackState::InCart, "In Cart", false},
+        {static_cast<PackState>(9), "", false},
+    };
+    for (const auto& c : cases)
+    {
+        bool enabled = true;
+        EXPECT_EQ(PurchasablePacksFilter::ActionText(c.mState, enabled), c.mText)
+            << static_cast<int>(c.mState);
+        EXPECT_EQ(enabled, c.mEnabled) << static_cast<int>(c.mState);
+    }
+}
+
 TEST_F(StoreViewsGui, ButtonLabelsFollowEveryPackState)
 {
     Build();
@@ -275,10 +359,10 @@ TEST_F(StoreViewsGui, ButtonLabelsFollowEveryPackState)
         bool mVisible;
         bool mEnabled;
     } cases[] = {
-        {PackState::Buy, "Add to cart", true, true},  {PackState::Get, "Get", true, true},
-        {PackState::Owned, "Install", true, true},    {PackState::Installed, "Installed", true, false},
+        {PackState::Buy, "Add to cart", true, true},     {PackState::Get, "Get", true, true},
+        {PackState::Owned, "Install", true, true},       {PackState::Installed, "Installed", true, false},
         {PackState::Syncing, "Syncing...", true, false}, {PackState::Retry, "Retry", true, true},
-        {PackState::InCart, "In cart", true, false},  {PackState::InProgress, "In cart", true, true},
+        {PackState::InCart, "In cart", true, false},     {PackState::InProgress, "In cart", true, true},
         {PackState::Busy, "In cart", false, true},
     };
     for (const auto& c : cases)
@@ -323,7 +407,8 @@ TEST_F(StoreViewsGui, ThePresetListShowsThePacksPresetsAndAClickTriesOne)
         cells.push_back(list.GetRows().GetCellText(row, 0) + "|" + list.GetRows().GetCellText(row, 1) + "|" +
                         list.GetRows().GetCellText(row, 3) + "|" + list.GetRows().GetCellText(row, 4));
     std::sort(cells.begin(), cells.end());
-    EXPECT_EQ(cells, (std::vector<std::string>{"Glass|Pell Ashwyne|Pad|Neon Pads", "Mist|Pell Ashwyne|Lead|Neon Pads"}));
+    EXPECT_EQ(cells, (std::vector<std::string>{"Glass|Pell Ashwyne|Pad|Neon Pads",
+                                               "Mist|Pell Ashwyne|Lead|Neon Pads"}));
     EXPECT_EQ(list.GetRows().GetCellText(0, 5), "");
     EXPECT_EQ(list.GetRows().GetCellText(-1, 0), "");
     PumpMessages(100);

@@ -43,8 +43,9 @@ PackInfoViewer::PackInfoViewer(const std::string& name, SoundStoreController& co
 {
     RegisterSlot<int>("UpdatePackInfo",
                       std::function<void(int)>([this](int) { SetPack(mController.GetCurrentPack()); }));
-    RegisterSlot<>("PackStateChanged",
-                   std::function<void()>([this] { ShowPackStep(static_cast<int>(mController.GetPackStep())); }));
+    RegisterSlot<>(
+        "PackStateChanged",
+        std::function<void()>([this] { ShowPackStep(static_cast<int>(mController.GetPackStep())); }));
     mController.SetPackPage(this);
 }
 
@@ -57,13 +58,15 @@ PackInfoViewer::~PackInfoViewer()
         mActionButton->RemoveListener(this);
 }
 
-std::unique_ptr<PackInfoViewer> PackInfoViewer::Create(const rapidxml::xml_node<>& node, const std::string& name,
+std::unique_ptr<PackInfoViewer> PackInfoViewer::Create(const rapidxml::xml_node<>& node,
+                                                       const std::string& name,
                                                        DeclarativeUI::SShared& shared)
 {
     (void)node;
     auto* manager = dynamic_cast<PresetManager*>(shared.GetPresetManager());
-    auto* store = manager != nullptr ? dynamic_cast<SoundStoreController*>(manager->GetPresetBrowserController())
-                                     : nullptr;
+    auto* store = manager != nullptr
+                      ? dynamic_cast<SoundStoreController*>(manager->GetPresetBrowserController())
+                      : nullptr;
     if (store == nullptr)
         throw CException("Can't use PackInfoViewer if there's no SoundStoreController !", __FILE__, __LINE__);
     return std::make_unique<PackInfoViewer>(name, *store);
@@ -100,7 +103,8 @@ void PackInfoViewer::Show()
     SetPack(mController.GetCurrentPack());
 }
 
-void PackInfoViewer::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
+void PackInfoViewer::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                             const juce::MouseEvent&)
 {
     if (component != nullptr && component == mActionButton)
         mController.OnPackInfoViewerAction();
@@ -181,7 +185,8 @@ void PackInfoViewer::UpdatePriceAndCount(int step)
         {
             // The count follows the price on the same line.
             const juce::Font font = priceLabel->GetTextPart().GetScaledFont();
-            const int width = static_cast<int>(std::ceil(font.getStringWidthFloat(juce::String::fromUTF8(price.c_str()))));
+            const int width =
+                static_cast<int>(std::ceil(font.getStringWidthFloat(juce::String::fromUTF8(price.c_str()))));
             const int left =
                 priceLabel->getX() + width + static_cast<int>(std::floor(kCountGap * GetComponentScale()));
             if (countLabel->getX() != left)

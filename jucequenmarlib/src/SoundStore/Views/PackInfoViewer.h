@@ -74,7 +74,8 @@ public:
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
     void Show() override;
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
 
 private:
     template <class Kind> Kind* Child(const char* name) { return dynamic_cast<Kind*>(FindChild(name, true)); }

@@ -108,7 +108,8 @@ StoreResultList::~StoreResultList()
 }
 
 std::unique_ptr<StoreResultList> StoreResultList::Create(const rapidxml::xml_node<>& node,
-                                                         const std::string& name, DeclarativeUI::SShared& shared)
+                                                         const std::string& name,
+                                                         DeclarativeUI::SShared& shared)
 {
     return std::make_unique<StoreResultList>(name, ResultListParams::FromXML(node, shared, name));
 }

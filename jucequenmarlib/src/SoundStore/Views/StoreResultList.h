@@ -60,8 +60,8 @@ class StoreResultListHeader : public ResultListHeader
 {
 public:
     StoreResultListHeader(const std::string& name, const ResultListParams& params);
-    static std::unique_ptr<StoreResultListHeader> Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                                         DeclarativeUI::SShared& shared);
+    static std::unique_ptr<StoreResultListHeader>
+    Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
 };
 
 /// "storeresultlist": the store's preset rows.
