@@ -254,6 +254,8 @@ void SoundStoreController::RefreshStore(bool rebuildAll)
     mHeadline.mShowNoResults = searching && !anyPack;
     mHeadline.mNoResultsMessage =
         mHeadline.mShowNoResults ? "No results found for \"" + mSearchText + "\"" : std::string();
+    if (mDisplay != nullptr)
+        mDisplay->ListsChanged();
 }
 
 std::vector<std::string> SoundStoreController::GetSubgenresOfGenre(const std::string& genre)
@@ -596,10 +598,14 @@ void SoundStoreController::RefreshPackPresetList()
     {
         // No pack chosen: the store lists no preset.
         GetModel().GetResultRowsForUpdate().clear();
+        if (mDisplay != nullptr)
+            mDisplay->PresetListChanged();
         return;
     }
     GetPacksFilter().SetSelectedNames({mCurrentPack.mName}, false);
     RefreshPresetList(true, true);
+    if (mDisplay != nullptr)
+        mDisplay->PresetListChanged();
 }
 
 void SoundStoreController::OnPackInfoViewerAction()

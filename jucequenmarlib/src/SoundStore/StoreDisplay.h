@@ -20,6 +20,10 @@ public:
     /// `progress` 0 to 1; 0 also when a download starts or ends.
     virtual void ShowPackProgress(const std::string& packName, float progress) = 0;
     virtual void ShowDownloadButtons(const std::string& packName, bool downloading) = 0;
+    /// The pack lists, the cart or the headline were rebuilt.
+    virtual void ListsChanged() = 0;
+    /// The store's preset list (the model's result rows) was rebuilt.
+    virtual void PresetListChanged() = 0;
 };
 
 /// The page that shows the current pack (its information viewer).

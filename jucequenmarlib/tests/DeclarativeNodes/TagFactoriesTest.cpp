@@ -180,6 +180,7 @@ const std::set<std::string> kNeedsAttributesTags = {"combobox",
                                                     "midiassignmentresultlistheader",
                                                     "pack-info-viewer",
                                                     "purchasablepacksfilter",
+                                                    "soundstore",
                                                     "storeresultlist",
                                                     "storeresultlistheader",
                                                     "streamfeedbacktracer"};

@@ -29,6 +29,8 @@ public:
     {
         mCalls.push_back("buttons " + name + (downloading ? " on" : " off"));
     }
+    void ListsChanged() override {}
+    void PresetListChanged() override {}
     void SetPack(const PurchasablePack& pack) override { mCalls.push_back("pack " + pack.mName); }
     void ShowPackStep(int) override {}
     void ApplyButtonState(PackState) override {}

@@ -15,6 +15,7 @@
 #include "Preset/PresetManager.h"
 #include "SoundStore/Views/PackInfoViewer.h"
 #include "SoundStore/Views/PurchasablePacksFilter.h"
+#include "SoundStore/Views/SoundStore.h"
 #include "SoundStore/Views/StoreResultList.h"
 #include "error/CException.h"
 #include "graphics/AFont.h"
@@ -43,10 +44,21 @@ constexpr const char* kListStyle =
         text-color-grey="0xFFA0A0A0" font="DejaVuSans.ttf" fontsize-title="14" fontsize="13" scrollbar-width="8"
         row-height="26" text-color="0xFFE0E0E0" )";
 
-std::string Description()
+std::string Widgets();
+
+/// The store's widgets, inside the store panel when `panel`.
+std::string Description(bool panel)
+{
+    if (!panel)
+        return "<components>" + Widgets() + "</components>";
+    return R"(<components><soundstore title="Sound Store" x="0" y="0" w="910" h="380">)" + Widgets() +
+           "</soundstore></components>";
+}
+
+std::string Widgets()
 {
     const std::string label = R"( text-color="0xFFFFFFFF" font="DejaVuSans.ttf" font-size="14")";
-    return std::string(R"(<components>
+    return std::string(R"(
   <pack-info-viewer title="Pack Info Viewer" x="10" y="10" w="460" h="200" bg-color="0xFF283038">
     <smartcomponent title="Pack Info Name" x="10" y="8" w="300" h="26")") +
            label + R"( font-size="20"/>
@@ -71,7 +83,7 @@ std::string Description()
   <storeresultlist title="Store PRL Body" x="10" y="246" w="460" h="120" bg-color="0xFF20242A")" +
            kListStyle +
            R"(/>
-</components>)";
+)";
 }
 
 void WritePreset(const fs::path& path, const std::string& pack, const std::string& name,
@@ -143,9 +155,14 @@ protected:
 
         mManager.SetPresetBrowserController(mStore);
         mRegistry.SetPresetManager(&mManager);
-        const std::string text = Description();
+        Parse(false);
+    }
+    void Parse(bool panel)
+    {
+        const std::string text = Description(panel);
         mText.assign(text.begin(), text.end());
         mText.push_back('\0');
+        mDocument.clear();
         mDocument.parse<0>(mText.data());
     }
     ~StoreViewsGui() override
@@ -158,8 +175,10 @@ protected:
         AFont::Destroy();
     }
 
-    void Build()
+    void Build(bool panel = false)
     {
+        if (panel)
+            Parse(true);
         mRoot = mBuilder->BuildComponentTree(*mDocument.first_node(), "root", kWidth, kHeight);
         mRoot->SetBackgroundColour(juce::Colour(0xFF101214));
         for (const auto& entry : mRegistry.GetComponents())
@@ -317,6 +336,41 @@ TEST_F(StoreViewsGui, TheGridShowsTheCataloguesPacksAndItsClicksPickAndAct)
     grid.repaint();
     PumpMessages(100);
     Screenshot("store-grid-and-page.png");
+}
+
+TEST_F(StoreViewsGui, ThePanelKeepsItsViewsInStepWithTheStoreAndMovesItsClock)
+{
+    Build(true);
+    auto& panel = Find<SoundStore>("Sound Store");
+    ASSERT_EQ(panel.GetGrids().size(), 1u);
+    auto& grid = *panel.GetGrids()[0];
+    auto& list = Find<StoreResultList>("Store PRL Body");
+
+    // Opening the store fills the grid without anyone asking it.
+    mStore->OnStoreShown(true);
+    EXPECT_EQ(grid.GetNames().size(), 2u);
+    const int neon = grid.GetNames()[0] == "Neon Pads" ? 0 : 1;
+    Click(grid, grid.GetItemBounds(neon).getTopLeft() + juce::Point<int>(12, 12));
+    ASSERT_EQ(mService.mDownloads.size(), 1u);
+    mStore->OnPackDownloadDone(kNeon, true, "presets");
+    // The pack's presets reach the list, and the page shows the pack.
+    ASSERT_EQ(list.GetRowRecords().size(), 2u);
+    EXPECT_EQ(TextOf("Pack Info Name"), "Neon Pads");
+    PumpMessages(100);
+    Screenshot("store-panel.png");
+
+    // A click on a row tries the preset once the selection rests, on the real clock.
+    Click(list, {40, list.GetRowTop(0) + list.GetRowHeight() / 2});
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !mLoads.empty(); }, 5000));
+    ASSERT_EQ(mLoads.size(), 1u);
+    EXPECT_EQ(mLoads[0], fs::path(list.GetRowRecords()[0].mFilePath).filename().string());
+
+    // Choosing no pack empties the list; hiding the store closes it after its delay.
+    mStore->SelectPack(StoreList::AllPacks, "");
+    EXPECT_EQ(list.GetRows().GetRowCount(), 0);
+    mStore->OnStoreShown(false);
+    EXPECT_TRUE(mStore->IsStoreOpen());
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !mStore->IsStoreOpen(); }, 2000));
 }
 
 TEST(PurchasablePacksFilterTest, ActionLabelsFollowTheStateCodes)

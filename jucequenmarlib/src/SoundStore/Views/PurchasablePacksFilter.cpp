@@ -35,8 +35,8 @@ juce::String Text(const std::string& text)
 }
 } // namespace
 
-PurchasablePacksFilter::PurchasablePacksFilter(const std::string& name, Style style, SoundStoreController& store,
-                                               StoreList list)
+PurchasablePacksFilter::PurchasablePacksFilter(const std::string& name, Style style,
+                                               SoundStoreController& store, StoreList list)
     : SimpleFilledComponent(name, std::move(style)), mStore(store), mList(list)
 {
 }
@@ -46,8 +46,9 @@ std::unique_ptr<PurchasablePacksFilter> PurchasablePacksFilter::Create(const rap
                                                                        DeclarativeUI::SShared& shared)
 {
     auto* manager = dynamic_cast<PresetManager*>(shared.GetPresetManager());
-    auto* store = manager != nullptr ? dynamic_cast<SoundStoreController*>(manager->GetPresetBrowserController())
-                                     : nullptr;
+    auto* store = manager != nullptr
+                      ? dynamic_cast<SoundStoreController*>(manager->GetPresetBrowserController())
+                      : nullptr;
     if (store == nullptr)
         throw CException("Can't use PurchasablePacksFilter if there's no SoundStoreController !", __FILE__,
                          __LINE__);

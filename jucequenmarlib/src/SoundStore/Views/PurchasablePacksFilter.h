@@ -25,8 +25,8 @@ public:
 
     /// Needs the preset manager's browser controller to be the store's:
     /// throws CException "Can't use PurchasablePacksFilter if there's no SoundStoreController !" otherwise.
-    static std::unique_ptr<PurchasablePacksFilter> Create(const rapidxml::xml_node<>& node,
-                                                          const std::string& name, DeclarativeUI::SShared& shared);
+    static std::unique_ptr<PurchasablePacksFilter>
+    Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
 
     /// The action label of a state and whether it can be pressed; empty for a busy or unknown state.
     static std::string ActionText(PackState state, bool& enabled);
