@@ -348,7 +348,7 @@ TEST_F(StoreViewsGui, ThePanelKeepsItsViewsInStepWithTheStoreAndMovesItsClock)
 
     // Opening the store fills the grid without anyone asking it.
     mStore->OnStoreShown(true);
-    EXPECT_EQ(grid.GetNames().size(), 2u);
+    ASSERT_EQ(grid.GetNames().size(), 2u);
     const int neon = grid.GetNames()[0] == "Neon Pads" ? 0 : 1;
     Click(grid, grid.GetItemBounds(neon).getTopLeft() + juce::Point<int>(12, 12));
     ASSERT_EQ(mService.mDownloads.size(), 1u);

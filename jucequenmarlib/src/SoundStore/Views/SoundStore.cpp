@@ -51,8 +51,9 @@ std::unique_ptr<SoundStore> SoundStore::Create(const rapidxml::xml_node<>& node,
 {
     (void)node;
     auto* manager = dynamic_cast<PresetManager*>(shared.GetPresetManager());
-    auto* store = manager != nullptr ? dynamic_cast<SoundStoreController*>(manager->GetPresetBrowserController())
-                                     : nullptr;
+    auto* store = manager != nullptr
+                      ? dynamic_cast<SoundStoreController*>(manager->GetPresetBrowserController())
+                      : nullptr;
     if (store == nullptr)
         throw CException("Can't use SoundStore if there's no SoundStoreController !", __FILE__, __LINE__);
     return std::make_unique<SoundStore>(name, *store);
