@@ -119,8 +119,10 @@ public:
     int GetSelectedStorePreset() const { return mSelectedStorePreset; }
     /// The views that show pack states and download progress; null: none.
     void SetDisplay(IStoreDisplay* display) { mDisplay = display; }
+    IStoreDisplay* GetDisplay() const { return mDisplay; }
     /// The page that shows the current pack; null: none.
     void SetPackPage(IPackPage* page) { mPackPage = page; }
+    IPackPage* GetPackPage() const { return mPackPage; }
     /// The pack page's action button: acts on the current pack by its state.
     void OnPackInfoViewerAction();
     void SetSearchText(const std::string& text) { mSearchText = text; }

@@ -486,6 +486,20 @@ TEST_F(StoreViewsGui, ThePresetListShowsThePacksPresetsAndAClickTriesOne)
     list.RemoveListener(&clicks);
 }
 
+TEST_F(StoreViewsGui, AViewThatGoesLeavesTheNewerOneInPlace)
+{
+    auto first = std::make_unique<PackInfoViewer>("First", *mStore);
+    auto firstPanel = std::make_unique<SoundStore>("First Store", *mStore);
+    firstPanel->InitAfterAllGUILoaded();
+    PackInfoViewer second("Second", *mStore);
+    SoundStore secondPanel("Second Store", *mStore);
+    secondPanel.InitAfterAllGUILoaded();
+    first.reset();
+    firstPanel.reset();
+    EXPECT_EQ(mStore->GetPackPage(), &second);
+    EXPECT_EQ(mStore->GetDisplay(), &secondPanel);
+}
+
 TEST_F(StoreViewsGui, ThePackPageNeedsTheStoreController)
 {
     // A plain browser controller: the page cannot be built.

@@ -51,7 +51,9 @@ PackInfoViewer::PackInfoViewer(const std::string& name, SoundStoreController& co
 
 PackInfoViewer::~PackInfoViewer()
 {
-    mController.SetPackPage(nullptr);
+    // Another page of the store may have taken over since.
+    if (mController.GetPackPage() == this)
+        mController.SetPackPage(nullptr);
     if (mStatusBar != nullptr)
         mStatusBar->Stop();
     if (mActionButton != nullptr)

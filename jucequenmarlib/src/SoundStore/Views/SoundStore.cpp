@@ -41,7 +41,9 @@ SoundStore::SoundStore(const std::string& name, SoundStoreController& controller
 SoundStore::~SoundStore()
 {
     stopTimer();
-    mController.SetDisplay(nullptr);
+    // Another view of the store may have taken over since.
+    if (mController.GetDisplay() == this)
+        mController.SetDisplay(nullptr);
     if (mPresetList != nullptr)
         mPresetList->RemoveListener(this);
 }
