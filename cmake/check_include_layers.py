@@ -56,6 +56,12 @@ LAYERS = [
     # The views of the playlists on the widget base.
     ("jql-userpresets-views", "jucequenmarlib/src/UserPresets/Views/",
      ["jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
+    # The sound store's views (its preset list and header, the pack page, the
+    # pack grid on the browser's filter list) on its models and the widgets.
+    ("jql-soundstore-views", "jucequenmarlib/src/SoundStore/Views/",
+     ["jql-soundstore", "jql-presetbrowser-views", "jql-panels", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics",
+      "jql-declarative", "jql-midi", "jql-utils", "jql-presetbrowser", "jql-userpresets", "jql-preset",
+      "basictools", "platform"]),
     # The sound store's models stand on the preset browser's controller (its base) and the database.
     ("jql-soundstore", "jucequenmarlib/src/SoundStore/",
      ["jql-presetbrowser", "jql-userpresets", "jql-preset", "basictools", "platform"]),
@@ -82,7 +88,7 @@ LAYERS = [
     # form a layer of their own above graphics/.
     # The GUI builder (its node builder in Nodes/) on the widgets.
     ("jql-builder", "jucequenmarlib/src/DeclarativeUI/Builder/",
-     ["jql-midi-views", "jql-presetbrowser-views", "jql-userpresets-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays", "jql-dialogs", "jql-highlight", "jql-envelopes", "jql-modulation",
+     ["jql-midi-views", "jql-presetbrowser-views", "jql-userpresets-views", "jql-soundstore-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays", "jql-dialogs", "jql-highlight", "jql-envelopes", "jql-modulation",
       "platform"]),
     # Non-visual actions that the builder's action tags make: positioning and
     # selection actions on the widgets they drive, and the local presets on

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,9 @@ namespace
 constexpr mode_t kPrivateFolderMode = 0700;
 constexpr mode_t kCopiedFileMode = 0644;
 constexpr std::size_t kCopyBlock = 65536;
+/// Folders deeper than this are not removed: each level holds a descriptor.
+constexpr int kMaxRemovalDepth = 128;
+constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 std::string SystemError(const std::string& what, const std::string& path)
 {
@@ -57,7 +61,118 @@ bool CopyBytes(int from, int to)
             return false;
     }
 }
+bool RemoveEntryAt(int folder, const std::string& name, int depth, const std::string& shownPath,
+                   std::string& error)
+{
+    struct stat status
+    {
+    };
+    if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    {
+        if (errno == ENOENT)
+            return true;
+        error = SystemError("cannot read", shownPath);
+        return false;
+    }
+    if (!S_ISDIR(status.st_mode))
+    {
+        if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT)
+        {
+            error = SystemError("cannot remove", shownPath);
+            return false;
+        }
+        return true;
+    }
+    if (depth >= kMaxRemovalDepth)
+    {
+        error = "folders nested too deep to remove: " + shownPath;
+        return false;
+    }
+    const int descriptor = ::openat(folder, name.c_str(), kFolderOpenFlags);
+    if (descriptor < 0)
+    {
+        error = SystemError("cannot open", shownPath);
+        return false;
+    }
+    DIR* listing = ::fdopendir(descriptor);
+    if (listing == nullptr)
+    {
+        error = SystemError("cannot list", shownPath);
+        ::close(descriptor);
+        return false;
+    }
+    // Names first, removals after: a folder is not changed while it is read.
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(listing))
+    {
+        const std::string entryName = entry->d_name;
+        if (entryName != "." && entryName != "..")
+            names.push_back(entryName);
+    }
+    bool removed = true;
+    for (const std::string& entryName : names)
+        removed = RemoveEntryAt(::dirfd(listing), entryName, depth + 1, shownPath + "/" + entryName, error) &&
+                  removed;
+    ::closedir(listing);
+    if (removed && ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
+    {
+        error = SystemError("cannot remove", shownPath);
+        removed = false;
+    }
+    return removed;
+}
+
+std::vector<std::string> SplitRelative(const std::string& relative)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;)
+    {
+        const std::size_t end = relative.find('/', start);
+        parts.push_back(relative.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return parts;
+        start = end + 1;
+    }
+}
 } // namespace
+
+bool RemoveBelowNoFollow(const std::string& root, const std::string& relative, std::string& error)
+{
+    const std::vector<std::string> parts = SplitRelative(relative);
+    for (const std::string& part : parts)
+        if (part.empty() || part == "." || part == "..")
+        {
+            error = "not a name below " + root + ": \"" + relative + "\"";
+            return false;
+        }
+    int folder = ::open(root.c_str(), kFolderOpenFlags);
+    if (folder < 0)
+    {
+        error = SystemError("cannot open", root);
+        return false;
+    }
+    std::string shown = root;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i)
+    {
+        shown += "/" + parts[i];
+        const int next = ::openat(folder, parts[i].c_str(), kFolderOpenFlags);
+        const int openError = errno;
+        ::close(folder);
+        if (next < 0)
+        {
+            if (openError == ENOENT)
+                return true;
+            errno = openError;
+            error = SystemError("not a plain folder (or unreadable)", shown);
+            return false;
+        }
+        folder = next;
+    }
+    const bool removed = RemoveEntryAt(folder, parts.back(), 0, shown + "/" + parts.back(), error);
+    ::close(folder);
+    return removed;
+}
 
 bool MakePrivateFolder(const std::string& parent, const std::string& prefix, std::string& path,
                        std::string& error)

@@ -27,4 +27,14 @@ bool CopyRegularFileNoFollow(const std::string& source, const std::string& targe
 bool ReadRegularFileNoFollow(const std::string& path,
                              const std::function<bool(const unsigned char* data, std::size_t size)>& consume);
 
+/// Removes the entry `relative` below the folder `root` with everything it
+/// holds, following no link: each component of `relative` is opened without
+/// following a link, so a link anywhere below `root` is removed as a link and
+/// nothing outside `root` is reached. `relative` is one or more names joined
+/// by "/" (no empty, "." or ".." component). True when nothing is left at
+/// the entry (also when nothing was there); false, with `error`, when a
+/// component on the way is a link or not a folder, or something could not
+/// be removed (what could be removed is gone).
+bool RemoveBelowNoFollow(const std::string& root, const std::string& relative, std::string& error);
+
 } // namespace Quenmar::Platform

@@ -122,6 +122,11 @@ PackInstallOutcome PackInstaller::Install(std::int32_t productId, const std::str
         outcome.mProblem = "no pack to install";
         return outcome;
     }
+    if (TypeAt(download) != fs::directory_file)
+    {
+        outcome.mProblem = "the download is not a plain folder: " + download.string();
+        return outcome;
+    }
     if (TypeAt(download / "Presets") != fs::directory_file)
     {
         outcome.mProblem = "Error when installing preset pack: folder \"" + (download / "Presets").string() +
@@ -198,14 +203,16 @@ PackInstallOutcome PackInstaller::Install(std::int32_t productId, const std::str
         installed.mFiles = outcome.mWrittenFiles;
         installed.Write(installedDescription.string());
     }
+    // The copied folders go, opened without following a link from the
+    // store's own temporary folder down, so a link planted in the download
+    // can never point the removal at the user's files.
     for (const PackFolder& folder : kPackFolders)
     {
-        boost::system::error_code error;
-        fs::remove_all(download / folder.mName, error);
-        if (error)
+        std::string error;
+        if (!Platform::RemoveBelowNoFollow(download.parent_path().string(),
+                                           download.filename().string() + "/" + folder.mName, error))
             StoreLog::Log(StoreLog::kStore, LogLevel::Error, "Failed to remove folder ",
-                          (download / folder.mName).generic_string(), " : ", error.message(), " (error code ",
-                          error.value(), ")");
+                          (download / folder.mName).generic_string(), " : ", error);
     }
     outcome.mInstalled = true;
     return outcome;

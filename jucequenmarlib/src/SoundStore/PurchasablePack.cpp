@@ -1,5 +1,7 @@
 #include "SoundStore/PurchasablePack.h"
 
+#include <charconv>
+
 #include <boost/date_time/gregorian/formatters.hpp>
 
 #include <algorithm>
@@ -56,6 +58,31 @@ std::string ParentsText(const std::vector<PackParent>& parents)
         text += std::to_string(parent.mProductCode) + "," + parent.mName;
     }
     return text;
+}
+
+std::vector<PackParent> ParentsFromText(const std::string& text)
+{
+    std::vector<PackParent> parents;
+    std::size_t start = 0;
+    while (start < text.size())
+    {
+        std::size_t end = text.find(';', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string item = text.substr(start, end - start);
+        const std::size_t comma = item.find(',');
+        PackParent parent;
+        const std::string code = item.substr(0, comma);
+        const auto read = std::from_chars(code.data(), code.data() + code.size(), parent.mProductCode);
+        // An item without a readable code is left out.
+        if (!code.empty() && read.ec == std::errc() && read.ptr == code.data() + code.size())
+        {
+            parent.mName = comma == std::string::npos ? std::string() : item.substr(comma + 1);
+            parents.push_back(std::move(parent));
+        }
+        start = end + 1;
+    }
+    return parents;
 }
 
 std::vector<std::string> SortedUnique(std::vector<std::string> names)

@@ -124,6 +124,8 @@ std::string StoreDateText(const boost::gregorian::date& date);
 
 /// The parents as the store tables keep them: "code,name" items joined by ";".
 std::string ParentsText(const std::vector<PackParent>& parents);
+/// The parents read back from ParentsText; items without a readable code are left out.
+std::vector<PackParent> ParentsFromText(const std::string& text);
 
 /// The names sorted ascending without duplicates.
 std::vector<std::string> SortedUnique(std::vector<std::string> names);

@@ -62,9 +62,12 @@ SoundStoreController::~SoundStoreController()
 {
     if (!mTemporaryFolder.empty())
     {
-        // The folder is the store's own (mkdtemp); remove_all does not follow links.
-        boost::system::error_code error;
-        boost::filesystem::remove_all(mTemporaryFolder, error);
+        // The folder is the store's own (mkdtemp); nothing in it is followed.
+        const boost::filesystem::path folder(mTemporaryFolder);
+        std::string error;
+        if (!Platform::RemoveBelowNoFollow(folder.parent_path().string(), folder.filename().string(), error))
+            StoreLog::Log(StoreLog::kStore, LogLevel::Error, "Failed to remove folder ", mTemporaryFolder,
+                          " : ", error);
     }
 }
 
@@ -98,10 +101,14 @@ void SoundStoreController::OnStoreShown(bool shown)
 {
     if (!shown)
     {
-        mStoreOpen = false;
-        mSearchText.clear();
-        SetPackStep(PackStep::None);
+        mTimers.Start(kTimerClose, kCloseMs);
         return;
+    }
+    mTimers.Stop(kTimerClose);
+    if (!mStoreOpen)
+    {
+        mRememberedPresetPath = GetModel().GetCurrentPresetPath();
+        mTriedStorePreset = false;
     }
     mStoreOpen = true;
     if (!mFirstOpeningDone)
@@ -247,6 +254,8 @@ void SoundStoreController::RefreshStore(bool rebuildAll)
     mHeadline.mShowNoResults = searching && !anyPack;
     mHeadline.mNoResultsMessage =
         mHeadline.mShowNoResults ? "No results found for \"" + mSearchText + "\"" : std::string();
+    if (mDisplay != nullptr)
+        mDisplay->ListsChanged();
 }
 
 std::vector<std::string> SoundStoreController::GetSubgenresOfGenre(const std::string& genre)
@@ -506,7 +515,17 @@ void SoundStoreController::SetPackState(std::int32_t productId, PackState state)
 {
     mPackStates[productId] = state;
     if (productId == mCurrentPack.mProductId)
+    {
         mCurrentPack.mState = state;
+        if (mPackPage != nullptr)
+            mPackPage->ApplyButtonState(state);
+    }
+    if (mDisplay != nullptr)
+    {
+        const std::string name = GetPackName(productId);
+        if (!name.empty())
+            mDisplay->ShowPackState(name, state);
+    }
 }
 
 void SoundStoreController::InitCurrentPresetPackInfo(const std::string& name)
@@ -530,6 +549,7 @@ void SoundStoreController::InitCurrentPresetPackInfo(const std::string& name)
                                    mCurrentPack.mPresetCount = ReadInt(values[5]);
                                    mCurrentPack.mIconsFolder = Text(values[6]);
                                    mCurrentPack.mProductId = ReadInt(values[7]);
+                                   mCurrentPack.mParents = ParentsFromText(Text(values[8]));
                                    mCurrentPack.mBaseline = Text(values[9]);
                                    mCurrentPack.mIsCurrentlyFree = IsOne(values[10]);
                                    mCurrentPack.mDiscount = Text(values[11]);
@@ -550,6 +570,7 @@ void SoundStoreController::SelectPack(StoreList list, const std::string& name)
     if (name.empty())
     {
         SetPackStep(PackStep::None);
+        RefreshPackPresetList();
         return;
     }
     if (list != mCurrentList)
@@ -563,9 +584,56 @@ void SoundStoreController::SelectPack(StoreList list, const std::string& name)
         return;
     mSelectedPackName = name;
     InitCurrentPresetPackInfo(name);
+    if (mPackPage != nullptr)
+        mPackPage->SetPack(mCurrentPack);
+    RefreshPackPresetList();
     SetPackStep(PackStep::Selected);
     mAutoInstall = false;
     AdvanceCurrentPack();
+}
+
+void SoundStoreController::RefreshPackPresetList()
+{
+    if (!mStoreOpen || mCurrentPack.mProductId == 0)
+    {
+        // No pack chosen: the store lists no preset.
+        GetModel().GetResultRowsForUpdate().clear();
+        if (mDisplay != nullptr)
+            mDisplay->PresetListChanged();
+        return;
+    }
+    GetPacksFilter().SetSelectedNames({mCurrentPack.mName}, false);
+    RefreshPresetList(true, true);
+    if (mDisplay != nullptr)
+        mDisplay->PresetListChanged();
+}
+
+void SoundStoreController::OnPackInfoViewerAction()
+{
+    const std::int32_t id = mCurrentPack.mProductId;
+    if (id == 0)
+        return;
+    switch (GetPackState(id))
+    {
+    case PackState::Buy:
+        AddToCart(id);
+        return;
+    case PackState::Get:
+        if (mService != nullptr && mService->RegisterFreePack(id))
+        {
+            SetPackState(id, PackState::Busy);
+            mAutoInstall = true;
+        }
+        return;
+    case PackState::Owned:
+        InstallCurrentPack();
+        return;
+    case PackState::Retry:
+        RetryPurchaseConfirmation();
+        return;
+    default:
+        return;
+    }
 }
 
 void SoundStoreController::OnPackButtonAction(const std::string& name)

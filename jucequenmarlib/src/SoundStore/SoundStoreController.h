@@ -6,6 +6,7 @@
 #include "SoundStore/PurchasableCatalogue.h"
 #include "SoundStore/PurchasablePack.h"
 #include "SoundStore/StoreDatabaseSync.h"
+#include "SoundStore/StoreDisplay.h"
 #include "SoundStore/StoreQueries.h"
 #include "SoundStore/StoreTimers.h"
 
@@ -108,8 +109,22 @@ public:
     void SetOwnedProducts(const std::vector<std::int32_t>& productIds);
 
     // ---- Opening, filters and search -----------------------------------------------------
+    /// Showing opens the store at once; hiding starts the close timer, so a
+    /// showing that follows within its period keeps the store open.
     void OnStoreShown(bool shown);
     bool IsStoreOpen() const { return mStoreOpen; }
+    /// The store's preset list selected `row` (of the result rows): the
+    /// preset is tried once the selection has rested for the selection delay.
+    void OnStorePresetSelected(int row);
+    int GetSelectedStorePreset() const { return mSelectedStorePreset; }
+    /// The views that show pack states and download progress; null: none.
+    void SetDisplay(IStoreDisplay* display) { mDisplay = display; }
+    IStoreDisplay* GetDisplay() const { return mDisplay; }
+    /// The page that shows the current pack; null: none.
+    void SetPackPage(IPackPage* page) { mPackPage = page; }
+    IPackPage* GetPackPage() const { return mPackPage; }
+    /// The pack page's action button: acts on the current pack by its state.
+    void OnPackInfoViewerAction();
     void SetSearchText(const std::string& text) { mSearchText = text; }
     void SetGenreSelection(std::vector<std::string> genres, std::vector<std::string> subgenres);
     void RefreshStore(bool rebuildAll);
@@ -159,10 +174,15 @@ public:
     const std::string& GetTemporaryFolder() const { return mTemporaryFolder; }
     /// The folder a pack is downloaded into; empty without a temporary folder or for a bad id.
     std::string GetPackDownloadFolder(std::int32_t productId) const;
-    bool DownloadPack(std::int32_t productId);
+    /// Asks the service for the pack; a refusal is asked again `retries`
+    /// times, each after the retry delay, before the pack is given up.
+    bool DownloadPack(std::int32_t productId, int retries = 1);
     void OnPackDownloadDone(std::int32_t productId, bool success, const std::string& component);
     void SetPackDownloading(std::int32_t productId, bool downloading);
     bool IsPackDownloading(std::int32_t productId) const;
+    /// The service's report of a pack's download, 0 to 1 (anything else is clamped, NaN is 0).
+    void SetPackDownloadProgress(std::int32_t productId, float progress);
+    float GetPackDownloadProgress(std::int32_t productId) const;
     void AddPackPresetsToDB(std::int32_t productId, bool hideInBrowser);
     bool InstallPack(std::int32_t productId);
     void InstallCurrentPack();
@@ -177,10 +197,16 @@ public:
 
     // ---- Purchase confirmation, account and timers -----------------------------------------
     /// The store controller's timers.
+    static constexpr int kTimerClose = 1;
+    static constexpr int kTimerDownloadRetry = 2;
     static constexpr int kTimerPurchasePoll = 3;
     static constexpr int kTimerInstallQueue = 4;
+    static constexpr int kTimerPresetSelection = 5;
+    static constexpr int kCloseMs = 20;
+    static constexpr int kDownloadRetryMs = 500;
     static constexpr int kPurchasePollMs = 2000;
     static constexpr int kInstallQueueMs = 50;
+    static constexpr int kPresetSelectionMs = 1000;
     /// Confirmation polls after a purchase before the store gives up and shows "Error".
     static constexpr int kPurchasePolls = 5;
     static constexpr const char* kPurchaseErrorTitle = "Error";
@@ -215,6 +241,12 @@ public:
 
 private:
     void QueueInstall(std::int32_t productId);
+    void CloseStore();
+    /// The store's preset list: the current pack's presets while the store is open, else none.
+    void RefreshPackPresetList();
+    void RetryDownload();
+    void TryStorePreset();
+    void ShowDownloadState(std::int32_t productId);
     StorePackList& List(StoreList list) { return mLists[static_cast<int>(list)]; }
     std::vector<std::string> QueryNames(const SqlStatement& query);
     SqlStatement BuildGenreCondition();
@@ -243,7 +275,17 @@ private:
     CartSummary mCartSummary;
     StoreList mCurrentList = StoreList::AllPacks;
 
+    IStoreDisplay* mDisplay = nullptr;
+    IPackPage* mPackPage = nullptr;
     bool mStoreOpen = false;
+    /// The sound before the store was opened, loaded again when it closes
+    /// after the user tried one of its presets.
+    std::string mRememberedPresetPath;
+    bool mTriedStorePreset = false;
+    int mSelectedStorePreset = -1;
+    int mDownloadRetryCounter = 0;
+    std::int32_t mRetryProductId = 0;
+    std::map<std::int32_t, float> mDownloadProgress;
     bool mFirstOpeningDone = false;
     std::string mSearchText;
     std::string mSelectedPackName;

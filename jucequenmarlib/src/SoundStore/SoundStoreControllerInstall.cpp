@@ -9,6 +9,9 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 namespace Quenmar::JuceQuenmarLib
 {
 namespace
@@ -110,6 +113,47 @@ bool SoundStoreController::SetDownloadedPackagePreviewFlag(std::int32_t productI
 void SoundStoreController::SetPackDownloading(std::int32_t productId, bool downloading)
 {
     mDownloading[productId] = downloading;
+    SetPackDownloadProgress(productId, 0.0f);
+    if (mDisplay != nullptr)
+    {
+        const std::string name = GetPackName(productId);
+        if (!name.empty())
+            mDisplay->ShowDownloadButtons(name, downloading);
+    }
+}
+
+void SoundStoreController::SetPackDownloadProgress(std::int32_t productId, float progress)
+{
+    // The figure comes from another process: keep it a fraction.
+    const float fraction = std::isnan(progress) ? 0.0f : std::clamp(progress, 0.0f, 1.0f);
+    mDownloadProgress[productId] = fraction;
+    if (mPackPage != nullptr && productId != 0 && productId == mCurrentPack.mProductId)
+        mPackPage->ShowProgress(fraction);
+    if (mDisplay == nullptr)
+        return;
+    const std::string name = GetPackName(productId);
+    if (!name.empty())
+        mDisplay->ShowPackProgress(name, fraction);
+}
+
+float SoundStoreController::GetPackDownloadProgress(std::int32_t productId) const
+{
+    const auto found = mDownloadProgress.find(productId);
+    return found == mDownloadProgress.end() ? 0.0f : found->second;
+}
+
+void SoundStoreController::RetryDownload()
+{
+    const std::int32_t id = mRetryProductId;
+    mRetryProductId = 0;
+    if (id == 0)
+        return;
+    // The current pack is fetched again only while it still waits for its
+    // package; any other pack is fetched again as asked.
+    if (id != mCurrentPack.mProductId || mStep == PackStep::Selected)
+        DownloadPack(id, mDownloadRetryCounter);
+    else
+        SetPackDownloading(id, false);
 }
 
 bool SoundStoreController::IsPackDownloading(std::int32_t productId) const
@@ -118,7 +162,7 @@ bool SoundStoreController::IsPackDownloading(std::int32_t productId) const
     return found != mDownloading.end() && found->second;
 }
 
-bool SoundStoreController::DownloadPack(std::int32_t productId)
+bool SoundStoreController::DownloadPack(std::int32_t productId, int retries)
 {
     const std::string name = GetPackName(productId);
     if (productId <= 0 || name.empty() || mService == nullptr)
@@ -145,10 +189,18 @@ bool SoundStoreController::DownloadPack(std::int32_t productId)
         return false;
     }
     StoreLog::Log(StoreLog::kTiming, LogLevel::Notice, "[SoundStore] Download pack ", name, " starting...");
+    mDownloadRetryCounter = retries;
     SetPackDownloading(productId, true);
     if (!mService->DownloadPresetPack(productId, GetPackDownloadFolder(productId), kind))
     {
-        SetPackDownloading(productId, false);
+        const int left = mDownloadRetryCounter--;
+        if (left <= 0)
+        {
+            SetPackDownloading(productId, false);
+            return false;
+        }
+        mRetryProductId = productId;
+        mTimers.Start(kTimerDownloadRetry, kDownloadRetryMs);
         return false;
     }
     if (productId == mCurrentPack.mProductId && mStep != PackStep::Downloading)
@@ -175,6 +227,8 @@ void SoundStoreController::AddPackPresetsToDB(std::int32_t productId, bool hideI
         StoreLog::Log(StoreLog::kStore, LogLevel::Error,
                       "Error when adding presets from downloaded pack:", error.message());
     RefreshStore(false);
+    if (productId == mCurrentPack.mProductId)
+        RefreshPackPresetList();
 }
 
 bool SoundStoreController::InstallPack(std::int32_t productId)
@@ -213,7 +267,7 @@ bool SoundStoreController::InstallPack(std::int32_t productId)
 
 void SoundStoreController::InstallCurrentPack()
 {
-    if (mStep == PackStep::Downloading)
+    if (mStep == PackStep::Downloading || mTimers.IsRunning(kTimerDownloadRetry))
     {
         mAutoInstall = true;
         return;
@@ -252,7 +306,10 @@ void SoundStoreController::OnPackDownloadDone(std::int32_t productId, bool succe
                                               const std::string& component)
 {
     if (!IsPackDownloading(productId))
+    {
+        SetPackDownloadProgress(productId, 0.0f);
         return;
+    }
     const std::string name = GetPackName(productId);
     StoreLog::Log(StoreLog::kTiming, LogLevel::Notice,
                   component.empty() ? "[SoundStore] Download full for pack "
@@ -261,6 +318,9 @@ void SoundStoreController::OnPackDownloadDone(std::int32_t productId, bool succe
     const bool full = component.empty() || component == kSamplesKind;
     if (!success)
     {
+        // A failed download is over: left marked as running, the pack could
+        // never be fetched or installed again.
+        SetPackDownloading(productId, false);
         if (productId == mCurrentPack.mProductId && mStep != PackStep::Selected)
             ChangeStep(PackStep::Selected);
         mAutoInstall = false;
@@ -278,7 +338,10 @@ void SoundStoreController::OnPackDownloadDone(std::int32_t productId, bool succe
     AddPackPresetsToDB(productId, true);
     SetPackDownloading(productId, false);
     if (IsPackOwned(productId) && full)
+    {
+        SetPackDownloadProgress(productId, 1.0f);
         QueueInstall(productId);
+    }
 }
 
 // ---- Progression ----------------------------------------------------------------------------
@@ -286,6 +349,8 @@ void SoundStoreController::OnPackDownloadDone(std::int32_t productId, bool succe
 void SoundStoreController::ChangeStep(PackStep step)
 {
     mStep = step;
+    if (mPackPage != nullptr)
+        mPackPage->ShowPackStep(static_cast<int>(step));
     UpdateCurrentPackState();
 }
 

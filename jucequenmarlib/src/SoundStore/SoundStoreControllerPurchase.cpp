@@ -10,6 +10,8 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 constexpr int kSignInSuccess = 0;
+/// Load options of a preset tried from the store's list (and of the sound restored after it).
+constexpr int kStorePresetLoadOptions = 3;
 } // namespace
 
 // ---- Timers ---------------------------------------------------------------------------------
@@ -18,6 +20,17 @@ void SoundStoreController::OnStoreTimer(int timerId)
 {
     switch (timerId)
     {
+    case kTimerClose:
+        CloseStore();
+        return;
+    case kTimerDownloadRetry:
+        mTimers.Stop(kTimerDownloadRetry);
+        RetryDownload();
+        return;
+    case kTimerPresetSelection:
+        mTimers.Stop(kTimerPresetSelection);
+        TryStorePreset();
+        return;
     case kTimerPurchasePoll:
         mTimers.Stop(kTimerPurchasePoll);
         if (mStoreOpen && (mService == nullptr || !mService->SyncPurchases()))
@@ -30,6 +43,45 @@ void SoundStoreController::OnStoreTimer(int timerId)
     default:
         return;
     }
+}
+
+void SoundStoreController::CloseStore()
+{
+    mTimers.Stop(kTimerClose);
+    mTimers.Stop(kTimerPresetSelection);
+    SetPackStep(PackStep::None);
+    mStoreOpen = false;
+    mSearchText.clear();
+    mSelectedStorePreset = -1;
+    for (StorePackList& list : mLists)
+        list.mSelection.clear();
+    GetPacksFilter().ClearSelection(false);
+    RefreshPresetList(true, true);
+    // A preset tried in the store may be a preview that is not installed:
+    // the sound from before the store comes back.
+    if (mTriedStorePreset && !mRememberedPresetPath.empty())
+        LoadPresetFromPath(0, 0, mRememberedPresetPath, kStorePresetLoadOptions, false);
+    mTriedStorePreset = false;
+    mRememberedPresetPath.clear();
+    MarkAllPacksSeen();
+}
+
+void SoundStoreController::OnStorePresetSelected(int row)
+{
+    mSelectedStorePreset = row;
+    mTimers.Start(kTimerPresetSelection, kPresetSelectionMs);
+}
+
+void SoundStoreController::TryStorePreset()
+{
+    const std::vector<PresetResultRow>& rows = GetModel().GetResultRows();
+    if (!mStoreOpen || mSelectedStorePreset < 0 || mSelectedStorePreset >= static_cast<int>(rows.size()))
+        return;
+    const std::string& path = rows[static_cast<std::size_t>(mSelectedStorePreset)].mFilePath;
+    if (path.empty())
+        return;
+    if (LoadPresetFromPath(0, 0, path, kStorePresetLoadOptions, false))
+        mTriedStorePreset = true;
 }
 
 void SoundStoreController::QueueInstall(std::int32_t productId)

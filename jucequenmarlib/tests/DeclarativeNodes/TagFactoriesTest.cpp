@@ -178,6 +178,11 @@ const std::set<std::string> kNeedsAttributesTags = {"combobox",
                                                     "destination-editor-with-matrix",
                                                     "midiassignmentresultlist",
                                                     "midiassignmentresultlistheader",
+                                                    "pack-info-viewer",
+                                                    "purchasablepacksfilter",
+                                                    "soundstore",
+                                                    "storeresultlist",
+                                                    "storeresultlistheader",
                                                     "streamfeedbacktracer"};
 
 /// The actions that refuse an element without their required attributes.

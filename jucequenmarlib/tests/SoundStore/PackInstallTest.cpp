@@ -165,6 +165,7 @@ TEST_F(PackInstallTest, DownloadedPreviewsAreListedOnlyWhileTheStoreIsOpen)
     EXPECT_EQ(Rows(Db(), hidden + "pi.hide_in_browser = 1"), (std::vector<std::string>{"2"}));
     EXPECT_EQ(Rows(Db(), hidden + mController->GetVisibilityCondition(0)), (std::vector<std::string>{"2"}));
     mController->OnStoreShown(false);
+    mController->GetTimers().Advance(SoundStoreController::kCloseMs);
     EXPECT_EQ(Rows(Db(), hidden + mController->GetVisibilityCondition(0)), (std::vector<std::string>{"0"}));
 }
 
@@ -237,6 +238,32 @@ TEST_F(PackInstallTest, HostileLayoutsAreRefusedBeforeAnythingIsCopied)
         EXPECT_EQ(Snapshot(Samples()), samplesBefore);
         EXPECT_EQ(Snapshot(Shared()), sharedBefore);
     }
+}
+
+TEST_F(PackInstallTest, ADownloadThatIsALinkIsNeitherInstalledNorEmptied)
+{
+    // The service left a link where the pack's folder belongs, to a folder
+    // that happens to hold a whole, valid pack.
+    ASSERT_TRUE(mController->DownloadPack(kPackId));
+    const fs::path download = mController->GetPackDownloadFolder(kPackId);
+    const fs::path elsewhere = Root() / "elsewhere";
+    fs::rename(download, elsewhere);
+    fs::create_directory_symlink(elsewhere, download);
+    const std::map<std::string, std::string> elsewhereBefore = Snapshot(elsewhere);
+    const std::map<std::string, std::string> presetsBefore = Snapshot(Presets());
+
+    PackInstaller installer({Presets().string(), Samples().string(), Shared().string()});
+    const PackInstallOutcome outcome = installer.Install(kPackId, download.string());
+    EXPECT_FALSE(outcome.mInstalled);
+    EXPECT_NE(outcome.mProblem.find("not a plain folder"), std::string::npos) << outcome.mProblem;
+    EXPECT_EQ(Snapshot(elsewhere), elsewhereBefore);
+    EXPECT_EQ(Snapshot(Presets()), presetsBefore);
+
+    // Taking the store down removes its folder and the link, not the target.
+    const fs::path temporary = mController->GetTemporaryFolder();
+    mController.reset();
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_EQ(Snapshot(elsewhere), elsewhereBefore);
 }
 
 TEST_F(PackInstallTest, TheTemporaryFolderIsPrivateAndRequired)

@@ -171,3 +171,19 @@ TEST(StoreCatalogueTest, CartTotalsAndPriceBlanks)
     EXPECT_EQ(LeadingBlankCount(30, 0), 2);
     EXPECT_EQ(LeadingBlankCount(30, -1), 2);
 }
+
+TEST(StoreCatalogueTest, ParentsReadBackAsTheTablesKeepThem)
+{
+    const std::vector<PackParent> parents = {{5, "Tarvex3"}, {12, "Name, with comma"}, {7, ""}};
+    EXPECT_EQ(ParentsFromText(ParentsText(parents)), parents);
+    const struct
+    {
+        const char* mText;
+        std::vector<PackParent> mParents;
+    } cases[] = {
+        {"", {}},           {"5,Tarvex3", {{5, "Tarvex3"}}}, {"x,Bad;6,Good", {{6, "Good"}}},
+        {";;6", {{6, ""}}}, {"5a,Bad;99999999999,Big", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParentsFromText(c.mText), c.mParents) << c.mText;
+}

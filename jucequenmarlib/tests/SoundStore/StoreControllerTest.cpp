@@ -126,6 +126,7 @@ TEST_F(StoreControllerTest, LookupsAndStates)
 TEST_F(StoreControllerTest, SelectingAPackNeedsAnOpenStore)
 {
     mController->OnStoreShown(false);
+    mController->GetTimers().Advance(SoundStoreController::kCloseMs);
     mController->SelectPack(StoreList::AllPacks, "Dust");
     EXPECT_TRUE(mController->GetList(StoreList::AllPacks).mSelection.empty());
     EXPECT_EQ(mController->GetPackStep(), PackStep::None);
@@ -232,7 +233,9 @@ TEST_F(StoreControllerTest, ACompletedDownloadIsFullForSamplesAndAPreviewOtherwi
         EXPECT_EQ(mController->GetPackStep(), c.mStep);
         ASSERT_EQ(mService.mDownloads.size(), c.mDownloads);
         if (c.mDownloads == 2)
+        {
             EXPECT_EQ(mService.mDownloads[1].mKind, "samples");
+        }
     }
     // A completion nobody waits for changes nothing.
     const PackStep step = mController->GetPackStep();

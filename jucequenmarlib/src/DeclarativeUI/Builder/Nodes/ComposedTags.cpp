@@ -5,6 +5,7 @@
 #include "DeclarativeUI/Layout/LayoutTags.h"
 #include "widgets/midi/MidiViewTags.h"
 #include "PresetBrowser/Views/PresetBrowserTags.h"
+#include "SoundStore/Views/SoundStoreTags.h"
 #include "UserPresets/Views/UserPresetTags.h"
 #include "actions/ActionTags.h"
 #include "dialogs/DialogTags.h"
@@ -35,7 +36,7 @@ const TagTable& ComposedTagTable()
         SliderTags(),     PanelTags(),       DialogTags(),        CableTags(),      KeyboardTags(),
         HighlightTags(),  LocalPresetTags(), EnvelopeTags(),      EditorTags(),     DisplayTags(),
         ModulationTags(), MidiViewTags(),    PresetBrowserTags(), UserPresetTags(), ActionTags(),
-        WidgetTags(),
+        WidgetTags(),     SoundStoreTags(),
     });
     return sTable;
 }

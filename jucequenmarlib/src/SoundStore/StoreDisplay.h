@@ -1,0 +1,42 @@
+#pragma once
+
+#include "SoundStore/PurchasablePack.h"
+
+#include <string>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+/// What the store's views show of the packs the controller drives: the
+/// pack lists (by pack name) and the current pack's page. The views
+/// implement it; the controller only calls it.
+///
+/// Threads: the message thread.
+class IStoreDisplay
+{
+public:
+    virtual ~IStoreDisplay() = default;
+    virtual void ShowPackState(const std::string& packName, PackState state) = 0;
+    /// `progress` 0 to 1; 0 also when a download starts or ends.
+    virtual void ShowPackProgress(const std::string& packName, float progress) = 0;
+    virtual void ShowDownloadButtons(const std::string& packName, bool downloading) = 0;
+    /// The pack lists, the cart or the headline were rebuilt.
+    virtual void ListsChanged() = 0;
+    /// The store's preset list (the model's result rows) was rebuilt.
+    virtual void PresetListChanged() = 0;
+};
+
+/// The page that shows the current pack (its information viewer).
+class IPackPage
+{
+public:
+    virtual ~IPackPage() = default;
+    virtual void SetPack(const PurchasablePack& pack) = 0;
+    /// The progression moved on: the price and the count follow it.
+    virtual void ShowPackStep(int step) = 0;
+    virtual void ApplyButtonState(PackState state) = 0;
+    /// The current pack's download, 0 to 1; 0 resets the bar.
+    virtual void ShowProgress(float progress) = 0;
+};
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,93 @@
+#pragma once
+
+// The store's page about the current pack ("pack-info-viewer"): its name,
+// tagline, picture, the products it belongs to, its price or "Free", its
+// number of sounds, its description, one action button whose label follows
+// the pack's state (a busy marker replaces it while a request runs) and the
+// download's progress bar. The page decides nothing: its button goes to the
+// store controller, which tells the page what changed. Every child is
+// optional and found by name below the page. Message thread only.
+
+#include <memory>
+#include <string>
+
+#include <rapidxml/rapidxml.hpp>
+
+#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "SoundStore/StoreDisplay.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+class Button;
+class IStatusBar;
+class SoundStoreController;
+
+namespace DeclarativeUI
+{
+class SShared;
+}
+
+class PackInfoViewer : public DeclarativeUI::SmartComponent,
+                       public DeclarativeUI::ISmartComponentListener,
+                       public IPackPage
+{
+public:
+    /// The names of the page's children.
+    static constexpr const char* kNameLabel = "Pack Info Name";
+    static constexpr const char* kBaselineLabel = "Pack Info Baseline";
+    static constexpr const char* kDescriptionLabel = "Pack Info Description";
+    static constexpr const char* kShortDescriptionLabel = "Pack Info Description Short";
+    static constexpr const char* kPriceLabel = "Pack Info Price";
+    static constexpr const char* kCountLabel = "Pack Info Count";
+    static constexpr const char* kIcon = "Pack Info Icon";
+    static constexpr const char* kInstrumentsLabel = "Pack Info Instruments";
+    static constexpr const char* kActionButton = "Pack Action Button";
+    static constexpr const char* kStatusBar = "Pack Status Bar";
+    static constexpr const char* kBusyMarker = "Pack Action Busy";
+    static constexpr const char* kIconImage = "bg-image";
+
+    /// The page registers itself with the controller and leaves it when it goes.
+    PackInfoViewer(const std::string& name, SoundStoreController& controller);
+    ~PackInfoViewer() override;
+
+    /// Needs the preset manager's browser controller to be the store's:
+    /// throws CException "Can't use PackInfoViewer if there's no SoundStoreController !" otherwise.
+    static std::unique_ptr<PackInfoViewer> Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                                  DeclarativeUI::SShared& shared);
+
+    // ---- IPackPage ------------------------------------------------------------------------------
+    void SetPack(const PurchasablePack& pack) override;
+    void ShowPackStep(int step) override;
+    void ApplyButtonState(PackState state) override;
+    void ShowProgress(float progress) override;
+
+    /// The price text for the step: empty once installed, owned or being
+    /// bought; "Free" for a free pack; else the price.
+    std::string PriceText(int step) const;
+    /// The count text: "• " before it when a price is shown, then "N Sound(s)".
+    std::string CountText(bool afterPrice) const;
+    double GetProgress() const { return mProgress; }
+
+    // ---- SmartComponent -------------------------------------------------------------------------
+    void UpdateAfterChildrenLoading() override;
+    void LayoutChildren() override;
+    void Show() override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
+
+private:
+    template <class Kind> Kind* Child(const char* name) { return dynamic_cast<Kind*>(FindChild(name, true)); }
+    void SetChildText(const char* name, const std::string& text);
+    void UpdatePriceAndCount(int step);
+
+    SoundStoreController& mController;
+    PurchasablePack mPack;
+    Button* mActionButton = nullptr;
+    IStatusBar* mStatusBar = nullptr;
+    /// What the status bar reads while it runs.
+    double mProgress = 0.0;
+};
+
+} // namespace Quenmar::JuceQuenmarLib
