@@ -9,10 +9,10 @@
 
 #include "NodeTestSupport.h"
 #include "../DeclarativeBinding/FakeParameterController.h"
-#include "DeclarativeUI/Builder/Nodes/ComposedTags.h"
-#include "DeclarativeUI/Builder/Nodes/TagTable.h"
+#include "Editor/Tags/ComposedTags.h"
+#include "Editor/Builder/Nodes/TagTable.h"
 #include "DeclarativeUI/StandIns.h"
-#include "DeclarativeUI/Builder/Nodes/TagHash.h"
+#include "Editor/Builder/Nodes/TagHash.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "error/CException.h"
 

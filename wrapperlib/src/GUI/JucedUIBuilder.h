@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "DeclarativeUI/Builder/UIBuilder.h"
+#include "Editor/Builder/UIBuilder.h"
 #include "Undo/IUndoSystemGetter.h"
-#include "wrapperlib/src/Params/GuiParamControllerGenerator.h"
+#include "wrapperlib/src/GuiParams/GuiParamControllerGenerator.h"
 
 namespace Quenmar::WrapperLib
 {
