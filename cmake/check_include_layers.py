@@ -81,9 +81,9 @@ LAYERS = [
       "platform"]),
     # The GUI builder (its node builder in Nodes/): the widgets its tags make
     # come with the table it is given; its own code uses the tooltips, the
-    # panels' overlays and layers, the standard slider and the preset toolbar.
+    # panels' overlays and layers and the standard slider.
     ("jql-builder", "jucequenmarlib/src/Editor/Builder/",
-     ["jql-presetbrowser-views", "jql-panels", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase",
+     ["jql-panels", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase",
       "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"]),
     # Non-visual actions that the builder's action tags make: positioning and
     # selection actions on the widgets they drive.

@@ -364,7 +364,7 @@ void UIBuilder::RunPostBuildPhases()
     mNodes->NotifyActionsAllGuiLoaded();
     mNodes->BuildAccessibilityLayers();
     if (!IsTestModule())
-        CacheToolbarComponents();
+        KeepBuiltComponents();
 }
 
 void UIBuilder::AttachMessageManager()
@@ -376,11 +376,6 @@ void UIBuilder::AttachMessageManager()
     // Attached last, the manager prepares its pop-up once it has its parent.
     if (manager != nullptr && mNodes->GetOwnedMessageManager() == nullptr)
         manager->UpdateAfterChildrenLoading();
-}
-
-void UIBuilder::CacheToolbarComponents()
-{
-    mToolbarComponents.Fill(mShared.GetComponents());
 }
 
 void UIBuilder::ConnectScaleCorners()

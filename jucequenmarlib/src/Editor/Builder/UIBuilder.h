@@ -18,7 +18,6 @@
 #include "DeclarativeCore/GuiScaleSource.h"
 #include "DeclarativeCore/IParameterControllerGenerator.h"
 #include "DeclarativeCore/SShared.h"
-#include "Editor/Builder/ToolbarComponentsCache.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -123,11 +122,10 @@ public:
     /// Handles a "sharedcomponents" child other than the file loaders.
     virtual bool BuildCustomSharedComponent(const Node& /*element*/) { return true; }
     virtual bool BuildSharedComponentsNode(const Node* element);
-    /// Keeps the preset-toolbar components of the built GUI (see
-    /// ToolbarComponentsCache); runs after every build outside the
-    /// framework's own test program.
-    virtual void CacheToolbarComponents();
-    const ToolbarComponentsCache& GetToolbarComponents() const { return mToolbarComponents; }
+    /// Runs after every build outside the framework's own test program: a
+    /// builder keeps here what it needs of the built GUI (the plug-in's, the
+    /// preset toolbar's components).
+    virtual void KeepBuiltComponents() {}
 
     /// Makes component visible under parent, reads its attributes, hands it to
     /// parent and registers it. A name already registered raises "Component
@@ -310,7 +308,6 @@ private:
     bool mChangingResolution = false;
     bool mSelectImages = true;
     int mSyntaxVersion = 1;
-    ToolbarComponentsCache mToolbarComponents;
     DebugController* mDebugListener = nullptr;
     /// Last member: the window goes first, while the registry still exists.
     std::unique_ptr<DebugWindow> mDebugWindow;

@@ -1,4 +1,4 @@
-#include "Editor/Builder/ToolbarComponentsCache.h"
+#include "PresetBrowser/Views/ToolbarComponentsCache.h"
 
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
