@@ -83,8 +83,8 @@ LAYERS = [
     # come with the table it is given; its own code uses the tooltips, the
     # panels' overlays and layers and the standard slider.
     ("jql-builder", "jucequenmarlib/src/Editor/Builder/",
-     ["jql-panels", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase",
-      "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"]),
+     ["jql-panels", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils",
+      "jql-preset", "basictools", "platform"]),
     # Non-visual actions that the builder's action tags make: positioning and
     # selection actions on the widgets they drive.
     ("jql-actions", "jucequenmarlib/src/actions/",
