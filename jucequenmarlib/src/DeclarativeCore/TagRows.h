@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <rapidxml/rapidxml.hpp>
@@ -122,11 +123,20 @@ private:
     std::size_t mSize = 0;
 };
 
+/// Makes the widget of a tag that no row names, for a family of tags a
+/// folder recognises itself (the sliders' views). False when the tag is not
+/// of the family; usedNames, when given, collects the classes it made.
+using FallbackComponentCreator = bool (*)(std::unique_ptr<SmartComponent>& widget, ITagBuildContext& context,
+                                          const rapidxml::xml_node<>& element, const std::string& tag,
+                                          const std::string& name, std::set<std::string>* usedNames);
+
 /// The tags of one widget subsystem: its component rows and its action rows.
 struct TagSpans
 {
     TagRowSpan<ComponentTagRow> mComponents;
     TagRowSpan<ActionTagRow> mActions;
+    /// Tried, in the spans' order, for a tag no row names; none by default.
+    FallbackComponentCreator mFallback = nullptr;
 };
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

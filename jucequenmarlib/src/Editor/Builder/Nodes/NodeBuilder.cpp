@@ -1,8 +1,5 @@
 #include "Editor/Builder/Nodes/NodeBuilder.h"
 
-#include "widgets/sliders/ISlider.h"
-#include "widgets/sliders/Sliders.h"
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -296,12 +293,10 @@ bool NodeBuilder::CreateSliderComponent(std::unique_ptr<SmartComponent>& widget,
 bool NodeBuilder::CreateStandardSlider(std::unique_ptr<SmartComponent>& widget, const Node& element,
                                        const std::string& tag, const std::string& name)
 {
-    if (tag != "slider" && tag != "softbar" && !IsSliderViewTag(tag))
-        return false;
     std::set<std::string> usedNames;
-    // The build keeps no MIDI-assignment owner: the sliders' MIDI-learn
-    // handles get theirs when the editor binds them.
-    widget = CreateSlider(element, name, nullptr, mRegistry, mRecordUsedTags ? &usedNames : nullptr);
+    if (!mTags.CreateFallbackComponent(widget, *this, element, tag, name,
+                                       mRecordUsedTags ? &usedNames : nullptr))
+        return false;
     for (const std::string& used : usedNames)
         RecordUsedTag(used);
     return true;

@@ -111,9 +111,10 @@ public:
     /// when created): CreateStandardSlider here.
     virtual bool CreateSliderComponent(std::unique_ptr<SmartComponent>& widget, const Node& element,
                                        const std::string& tag, const std::string& name);
-    /// The slider factory's slider for "slider", "softbar" and the slider view
-    /// tags (true when created); false for any other tag. A slider that
-    /// cannot be built raises its CException.
+    /// The slider for "slider", "softbar" and the slider view tags, made by
+    /// the tag table's fallback (the sliders' folder brings it; true when
+    /// created); false for any other tag or a table without it. A slider
+    /// that cannot be built raises its CException.
     bool CreateStandardSlider(std::unique_ptr<SmartComponent>& widget, const Node& element,
                               const std::string& tag, const std::string& name);
     /// Sets buildChildren to 1 and returns null.

@@ -26,6 +26,8 @@ TagTable::TagTable(const std::vector<TagSpans>& spans)
     {
         mComponentRows.insert(mComponentRows.end(), span.mComponents.begin(), span.mComponents.end());
         mActionRows.insert(mActionRows.end(), span.mActions.begin(), span.mActions.end());
+        if (span.mFallback != nullptr)
+            mFallbacks.push_back(span.mFallback);
     }
     // Indexed once the rows no longer move.
     for (const ComponentTagRow& row : mComponentRows)
@@ -42,6 +44,16 @@ const ComponentTagRow* TagTable::FindComponentRow(std::string_view tag) const
 const ActionTagRow* TagTable::FindActionRow(std::string_view tag) const
 {
     return FindRow(mActionIndex, tag);
+}
+
+bool TagTable::CreateFallbackComponent(std::unique_ptr<SmartComponent>& widget, ITagBuildContext& context,
+                                       const rapidxml::xml_node<>& element, const std::string& tag,
+                                       const std::string& name, std::set<std::string>* usedNames) const
+{
+    for (const FallbackComponentCreator fallback : mFallbacks)
+        if (fallback(widget, context, element, tag, name, usedNames))
+            return true;
+    return false;
 }
 
 std::unique_ptr<SmartComponent> CreateFromRow(const ComponentCreation& creation)

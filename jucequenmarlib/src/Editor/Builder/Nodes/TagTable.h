@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -30,10 +32,16 @@ public:
     /// The row whose tag hashes like tag; null when none (and for the empty tag).
     const ComponentTagRow* FindComponentRow(std::string_view tag) const;
     const ActionTagRow* FindActionRow(std::string_view tag) const;
+    /// Offers a tag no row names to the spans' fallbacks in order; false when
+    /// none takes it.
+    bool CreateFallbackComponent(std::unique_ptr<SmartComponent>& widget, ITagBuildContext& context,
+                                 const rapidxml::xml_node<>& element, const std::string& tag,
+                                 const std::string& name, std::set<std::string>* usedNames) const;
 
 private:
     std::vector<ComponentTagRow> mComponentRows;
     std::vector<ActionTagRow> mActionRows;
+    std::vector<FallbackComponentCreator> mFallbacks;
     std::unordered_map<std::uint64_t, const ComponentTagRow*> mComponentIndex;
     std::unordered_map<std::uint64_t, const ActionTagRow*> mActionIndex;
 };
