@@ -80,32 +80,39 @@ LAYERS = [
     ("jql-tutorials", "jucequenmarlib/src/Tutorials/", ["jql-declarative", "basictools", "platform"]),
     # The editor's views (root view, base view, skins) stand on the widgets
     # and, once it is merged, on the GUI builder.
-    ("jql-views", "jucequenmarlib/src/DeclarativeUI/Views/",
+    ("jql-views", "jucequenmarlib/src/Editor/Views/",
      ["jql-builder", "jql-panels", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils",
       "jql-preset", "basictools", "platform"]),
-    # The widget base shares DeclarativeUI/ with the wiring core but paints with
-    # the widget foundations (graphics/), which stand on that core: its files
-    # form a layer of their own above graphics/.
-    # The GUI builder (its node builder in Nodes/) on the widgets.
-    ("jql-builder", "jucequenmarlib/src/DeclarativeUI/Builder/",
-     ["jql-midi-views", "jql-presetbrowser-views", "jql-userpresets-views", "jql-soundstore-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays", "jql-dialogs", "jql-highlight", "jql-envelopes", "jql-modulation",
+    # The editor's default tag table joins every widget subsystem's rows.
+    ("jql-composedtags", "jucequenmarlib/src/Editor/Tags/",
+     ["jql-builder", "jql-midi-views", "jql-presetbrowser-views", "jql-userpresets-views", "jql-soundstore-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays", "jql-dialogs", "jql-highlight", "jql-envelopes", "jql-modulation",
       "platform"]),
+    # The GUI builder (its node builder in Nodes/): the widgets its tags make
+    # come with the table it is given; its own code uses the tooltips, the
+    # panels' overlays and layers and the standard slider.
+    ("jql-builder", "jucequenmarlib/src/Editor/Builder/",
+     ["jql-panels", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils",
+      "jql-preset", "basictools", "platform"]),
     # Non-visual actions that the builder's action tags make: positioning and
-    # selection actions on the widgets they drive, and the local presets on
-    # the parameter binding, the presets, the undo history and the samples
-    # interface.
+    # selection actions on the widgets they drive.
     ("jql-actions", "jucequenmarlib/src/actions/",
-     ["jql-modulation", "jql-combobox", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
+     ["jql-localpresetaction", "jql-modulation", "jql-combobox", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
       "jql-declarative", "jql-midi", "jql-preset", "jql-undo", "jql-samples", "jql-utils", "basictools", "platform"]),
     # Layout and overlay features (flex container, reference positions, mouse
     # groups, signal dispatcher) on the widget base.
     ("jql-layout", "jucequenmarlib/src/DeclarativeUI/Layout/",
      ["jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
-] + [("jql-widgetbase", "jucequenmarlib/src/DeclarativeUI/" + stem,
-      ["jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"])
-     for stem in ("SmartComponent", "SmartViewOwner", "AccessibilityLayer", "ISmartComponentListener",
-                  "MouseEventSpec", "StandIns", "TagCreators")] + [
-    ("jql-declarative", "jucequenmarlib/src/DeclarativeUI/", ["jql-midi", "jql-utils", "basictools", "platform"]),
+    # The per-module local presets: an action on the widget base, the
+    # parameter binding, the presets, the undo history and the samples interface.
+    ("jql-localpresetaction", "jucequenmarlib/src/LocalPresets/",
+     ["jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-undo", "jql-samples", "jql-utils",
+      "jql-preset", "basictools", "platform"]),
+    # The widget base paints with the widget foundations (graphics/).
+    ("jql-widgetbase", "jucequenmarlib/src/DeclarativeUI/",
+     ["jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
+    # The wiring core: registry, signals and slots, adapters, constants,
+    # attribute tables and the view binding, below the widget foundations.
+    ("jql-declarative", "jucequenmarlib/src/DeclarativeCore/", ["jql-midi", "jql-utils", "basictools", "platform"]),
     ("jql-graphics", "jucequenmarlib/src/graphics/", ["jql-declarative", "jql-utils", "basictools", "platform"]),
     # Combo boxes on the buttons (the custom combo box's items are buttons it
     # toggles) and the layout (it places its pop-up panel by reference position).
@@ -126,7 +133,7 @@ LAYERS = [
     # shared pop-ups and the envelope preset browser) on the local preset
     # action, the message pop-up and the undo history.
     ("jql-localpresets", "jucequenmarlib/src/widgets/localpresets/",
-     ["jql-actions", "jql-panels", "jql-combobox", "jql-buttons", "jql-widgets", "jql-undo", "jql-layout",
+     ["jql-localpresetaction", "jql-actions", "jql-panels", "jql-combobox", "jql-buttons", "jql-widgets", "jql-undo", "jql-layout",
       "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
     # The multipoint envelope editors on the loop rules and pins of the small editors.
     ("jql-envelopes", "jucequenmarlib/src/widgets/envelopes/",
@@ -175,11 +182,11 @@ LAYERS = [
      ["jql-graphics", "jql-declarative", "jql-utils", "jql-preset", "basictools", "platform", "ziptool"]),
     # The plug-in library, bottom up.
     ("wl-hostlog", "wrapperlib/src/HostLog/", ["basictools"]),
-    # The widgets' parameter controllers share Params/ but bind views of the UI framework.
-] + [("wl-guiparams", "wrapperlib/src/Params/" + stem, ["wl-params", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"])
-     for stem in ("JucedGuiParamController", "GuiParamControllerGenerator")] + [
+    # The widgets' parameter controllers bind views of the UI framework.
+    ("wl-guiparams", "wrapperlib/src/GuiParams/",
+     ["wl-params", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
     ("wl-params", "wrapperlib/src/Params/", ["basictools", "platform"]),
-    ("wl-contentloader", "wrapperlib/src/QuenmarProcessor/Content", ["wl-params", "basictools", "platform"]),
+    ("wl-contentloader", "wrapperlib/src/ContentLoader/", ["wl-params", "basictools", "platform"]),
     ("wl-actions", "wrapperlib/src/actions/",
      ["wl-contentloader", "wl-params", "jql-declarative", "jql-utils", "jql-preset", "basictools", "platform"]),
     # The modulation matrix's GUI side: it rebinds the editor's destination widgets.
@@ -187,20 +194,19 @@ LAYERS = [
      ["jql-modulation", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools",
       "platform"]),
     # The macro and mapping widgets stand on the widgets and the editor's views.
-] + [("wl-macroviews", "wrapperlib/src/Macros/" + stem,
-      ["wl-macros", "wl-params", "jql-views", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase",
-       "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-undo", "jql-preset", "basictools",
-       "platform"])
-     for stem in ("ParamSelector", "MacroContentPanel")] + [
+    ("wl-macroviews", "wrapperlib/src/Macros/Views/",
+     ["wl-macros", "wl-params", "jql-views", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase",
+      "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-undo", "jql-preset", "basictools",
+      "platform"]),
     ("wl-macros", "wrapperlib/src/Macros/", ["wl-params", "jql-undo", "jql-preset", "basictools", "platform"]),
     ("wl-midi", "wrapperlib/src/Midi/", ["wl-hostlog", "wl-params", "jql-undo", "jql-midi", "jql-preset", "jql-presetbrowser", "basictools", "platform"]),
     ("wl-enginehost", "wrapperlib/src/QuenmarProcessor/",
      ["wl-midi", "wl-macros", "wl-params", "wl-hostlog", "processor-interface", "basictools", "platform"]),
-    # The editor in the host and the front end are one library: the controller creates the editor, the
-    # editor calls the controller. Its key commands open the preset browser's views.
+    # The editor in the host on the front end (the controller's editor members
+    # are defined here); its key commands open the preset browser's views.
     ("wl-gui", "wrapperlib/src/GUI/",
      ["aaxshim-interface", "wl-vst3", "wl-enginehost", "wl-midi", "wl-macroviews", "wl-macros", "wl-actions", "wl-contentloader", "wl-params",
-      "wl-hostlog", "wl-guiparams", "jql-views", "jql-builder", "jql-panels", "jql-buttons", "jql-widgets", "jql-undo", "jql-debug",
+      "wl-hostlog", "wl-guiparams", "jql-views", "jql-composedtags", "jql-builder", "jql-panels", "jql-buttons", "jql-widgets", "jql-undo", "jql-debug",
       "jql-widgetbase", "jql-preset", "jql-presetbrowser", "jql-presetbrowser-views", "jql-midi", "jql-utils", "jql-declarative",
       "jql-graphics", "jql-samples", "basictools", "platform"]),
     # The console's core and commands see the instance only through their own narrow interface.
@@ -208,12 +214,11 @@ LAYERS = [
     # The remote console drives the instance that owns it.
     ("wl-remote", "wrapperlib/src/Remote/", ["wl-console", "ipc", "wl-hostlog", "basictools", "platform"]),
     ("wl-vst3", "wrapperlib/src/VST3/",
-     ["wl-gui", "wl-remote", "wl-console", "ipc", "wl-enginehost", "wl-midi", "wl-macros", "wl-actions", "wl-contentloader", "wl-params", "wl-hostlog",
+     ["wl-remote", "wl-console", "ipc", "wl-enginehost", "wl-midi", "wl-macros", "wl-actions", "wl-contentloader", "wl-params", "wl-hostlog",
       "wl-guiparams", "jql-undo", "jql-debug", "jql-widgetbase", "jql-preset", "jql-presetbrowser", "jql-soundstore", "jql-userpresets", "jql-midi", "jql-utils", "jql-declarative",
       "jql-graphics", "jql-samples", "processor-interface", "basictools", "platform", "ziptool"]),
     # The VST3 hosting helpers need only the SDK (the AAX shim uses them too).
-] + [("wl-vst3hosting", "wrapperlib/src/VST2/" + stem, [])
-     for stem in ("EventList", "HostProcessData", "ParameterChangeTransfer", "ParameterChanges", "Vst2Abi")] + [
+    ("wl-vst3hosting", "wrapperlib/src/Vst3Hosting/", []),
     # The VST2 adapter stands on the front end.
     ("wl-vst2", "wrapperlib/src/VST2/", ["wl-vst3hosting", "wl-vst3", "wl-hostlog", "basictools", "platform"]),
     # The AAX shim hosts the plug-in library at run time and includes none of it
@@ -226,10 +231,7 @@ LAYERS = [
 # Pairs of layers that still include each other, each to be broken by an
 # interface in the lower folder. A table with any other cycle is refused, and
 # so is a pair listed here that no longer forms one.
-KNOWN_CYCLES = [
-    # The front end creates the editor and the editor calls the front end.
-    {"wl-gui", "wl-vst3"},
-]
+KNOWN_CYCLES = []
 
 PROJECT_TOPS = ("platform/", "basictools/", "ziptool/", "ipc/", "processor/", "aaxshim/", "jucequenmarlib/", "wrapperlib/", "tools/")
 # The libraries whose headers are included relative to their own folder.
@@ -294,6 +296,15 @@ def cycles(layers):
 
 def table_faults(layers, known_cycles):
     faults = []
+    seen = set()
+    for name, prefix, _ in layers:
+        # A layer is a folder: a row matching file names would split a folder
+        # between layers, and a layer over several rows would hide that.
+        if not prefix.endswith("/"):
+            faults.append(f"{name}: {prefix} is not a folder (a layer's prefix ends with /)")
+        if name in seen:
+            faults.append(f"{name}: more than one row")
+        seen.add(name)
     found = cycles(layers)
     for group in found:
         if group not in known_cycles:

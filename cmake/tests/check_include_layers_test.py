@@ -44,7 +44,19 @@ class TableCycles(unittest.TestCase):
         self.assertEqual(layers.table_faults(broken, [{"a", "b"}]),
                          ["no longer a cycle, take it out of KNOWN_CYCLES: a, b"])
 
-    def test_the_project_table_has_no_cycle_but_the_known_ones(self):
+    def test_a_row_names_one_whole_folder(self):
+        cases = [
+            ("a file-name prefix", [("base", "src/base/", []), ("part", "src/base/Widget", ["base"])],
+             ["part: src/base/Widget is not a folder (a layer's prefix ends with /)"]),
+            ("a layer over two folders", [("base", "src/a/", []), ("base", "src/b/", [])],
+             ["base: more than one row"]),
+        ]
+        for label, rows, expected in cases:
+            with self.subTest(label):
+                self.assertEqual(layers.table_faults(rows, []), expected)
+
+    def test_the_project_table_has_no_cycle_and_one_row_per_folder(self):
+        self.assertEqual(layers.KNOWN_CYCLES, [])
         self.assertEqual(layers.table_faults(layers.LAYERS, layers.KNOWN_CYCLES), [])
 
 

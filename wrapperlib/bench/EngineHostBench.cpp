@@ -13,7 +13,7 @@
 #include "wrapperlib/tests/EngineHost/HostEvents.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
+#include "wrapperlib/src/ContentLoader/ContentLoader.h"
 #include "wrapperlib/src/QuenmarProcessor/DenormalScope.h"
 #include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
 

@@ -2,8 +2,8 @@
 
 #include "IFakeHost.h"
 #include "library/DynamicLibrary.h"
-#include "wrapperlib/src/VST2/ParameterChangeTransfer.h"
-#include "wrapperlib/src/VST2/Vst2Abi.h"
+#include "wrapperlib/src/Vst3Hosting/ParameterChangeTransfer.h"
+#include "wrapperlib/src/Vst3Hosting/Vst2Abi.h"
 
 #include <atomic>
 #include <string>

@@ -8,10 +8,10 @@
 #include "pluginterfaces/vst/ivstmessage.h"
 #include "pluginterfaces/vst/ivstmidicontrollers.h"
 #include "pluginterfaces/vst/ivstunits.h"
-#include "wrapperlib/src/VST2/EventList.h"
-#include "wrapperlib/src/VST2/HostProcessData.h"
-#include "wrapperlib/src/VST2/ParameterChangeTransfer.h"
-#include "wrapperlib/src/VST2/ParameterChanges.h"
+#include "wrapperlib/src/Vst3Hosting/EventList.h"
+#include "wrapperlib/src/Vst3Hosting/HostProcessData.h"
+#include "wrapperlib/src/Vst3Hosting/ParameterChangeTransfer.h"
+#include "wrapperlib/src/Vst3Hosting/ParameterChanges.h"
 
 #include <array>
 #include <atomic>

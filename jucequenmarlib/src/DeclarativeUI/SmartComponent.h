@@ -12,12 +12,12 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <tsl/robin_map.h>
 
-#include "DeclarativeUI/ComponentScales.h"
-#include "DeclarativeUI/ISignalSlotHolder.h"
+#include "DeclarativeCore/ComponentScales.h"
+#include "DeclarativeCore/ISignalSlotHolder.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/MouseEventSpec.h"
-#include "DeclarativeUI/Signals.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeCore/Signals.h"
+#include "DeclarativeCore/Slots.h"
 #include "graphics/ADrawable.h"
 #include "graphics/ComponentFXStack.h"
 #include "graphics/OpenGL/OpenGLRenderContext.h"

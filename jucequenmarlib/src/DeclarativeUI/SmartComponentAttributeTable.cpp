@@ -1,8 +1,8 @@
 #include <mutex>
 
-#include "DeclarativeUI/AttributeDesc.h"
-#include "DeclarativeUI/AttributeTable.h"
-#include "DeclarativeUI/DeclarativeConstants.h"
+#include "DeclarativeCore/AttributeDesc.h"
+#include "DeclarativeCore/AttributeTable.h"
+#include "DeclarativeCore/DeclarativeConstants.h"
 #include "DeclarativeUI/SmartComponent.h"
 
 namespace Quenmar::JuceQuenmarLib

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "error/CException.h"
-#include "DeclarativeUI/BuilderConstants.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/BuilderConstants.h"
+#include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "graphics/ADrawable.h"
 #include "graphics/DrawableImage.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "DeclarativeUI/ShownOnScreen.h"
+#include "DeclarativeCore/ShownOnScreen.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
 

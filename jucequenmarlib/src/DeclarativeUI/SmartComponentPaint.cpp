@@ -2,8 +2,8 @@
 // of the present state, the painting area and the painting order.
 
 #include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/MidiLearnOverlay.h"
+#include "DeclarativeCore/IViewControlled.h"
+#include "DeclarativeCore/MidiLearnOverlay.h"
 #include "graphics/QuenmarImageManager.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -5,8 +5,8 @@
 
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
-#include "DeclarativeUI/DeclarativeConstants.h"
-#include "DeclarativeUI/IRegisterSignalSlotListener.h"
+#include "DeclarativeCore/DeclarativeConstants.h"
+#include "DeclarativeCore/IRegisterSignalSlotListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "graphics/AColour.h"
 

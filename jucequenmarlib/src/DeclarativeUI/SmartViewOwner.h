@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/IViewOwner.h"
+#include "DeclarativeCore/IViewControlled.h"
+#include "DeclarativeCore/IViewOwner.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Midi/MidiAssignable.h"
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "DeclarativeUI/ISignalSlotHolder.h"
+#include "DeclarativeCore/ISignalSlotHolder.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/Signals.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeCore/Signals.h"
+#include "DeclarativeCore/Slots.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

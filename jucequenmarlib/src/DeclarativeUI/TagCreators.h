@@ -5,7 +5,7 @@
 
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/StandIns.h"
-#include "DeclarativeUI/TagRows.h"
+#include "DeclarativeCore/TagRows.h"
 
 /// The creator forms that the widget folders' tag rows share.
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::TagCreators

@@ -1,6 +1,6 @@
 #include "Tutorials/TutorialPreSignals.h"
 
-#include "DeclarativeUI/SignalConnector.h"
+#include "DeclarativeCore/SignalConnector.h"
 #include "log/CLog.h"
 #include "log/LogHelpers.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/Signals.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeCore/Signals.h"
+#include "DeclarativeCore/Slots.h"
 #include "Tutorials/TutorialData.h"
 
 #include <functional>

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/IParameterController.h"
+#include "DeclarativeCore/IViewControlled.h"
+#include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Utils/XMLUtils.h"
 

@@ -1,11 +1,11 @@
 #include "actions/ActionTags.h"
 
 #include "DeclarativeUI/TagCreators.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "actions/ClickAndDragSelector.h"
 #include "actions/GroupVoiceManager.h"
-#include "actions/LocalPresetManager.h"
+#include "LocalPresets/LocalPresetManager.h"
 #include "actions/ModulationManager.h"
 #include "actions/Positionner.h"
 #include "actions/RelativePositionner.h"

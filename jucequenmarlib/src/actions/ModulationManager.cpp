@@ -5,8 +5,8 @@
 
 #include "DeclarativeUI/Layout/SignalDispatcher.h"
 #include "DeclarativeUI/Layout/SignalDispatcherTemplates.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SignalConnector.h"
+#include "DeclarativeCore/SShared.h"
+#include "DeclarativeCore/SignalConnector.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"

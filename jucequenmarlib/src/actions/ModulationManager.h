@@ -14,9 +14,9 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/Signals.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeCore/IViewControlled.h"
+#include "DeclarativeCore/Signals.h"
+#include "DeclarativeCore/Slots.h"
 #include "actions/ModulationManagerState.h"
 #include "widgets/modulation/ModulationRoutes.h"
 

@@ -8,9 +8,9 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeCore/Slots.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -9,7 +9,7 @@
 
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeCore/Slots.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -1,6 +1,6 @@
 #include "dialogs/PopupsHelper.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "dialogs/ProgressBarPopup.h"
 #include "dialogs/TextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"

@@ -8,7 +8,7 @@
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
 #include "stlutils/FileReplacement.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/AColour.h"
 #include "graphics/AFont.h"

@@ -11,7 +11,7 @@
 #include "constants/ConstantSubstitution.h"
 #include "error/CException.h"
 #include "stlutils/utils.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/GraphicsLog.h"
 

@@ -1,7 +1,7 @@
 #include "graphics/ComponentFX.h"
 
 #include "xml/XmlConstantReaders.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/GraphicsLog.h"
 

@@ -1,7 +1,7 @@
 #include "graphics/ComponentFXStack.h"
 
 #include "error/CException.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/GraphicsLog.h"
 

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "xml/XmlConstantReaders.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/AColour.h"
 

@@ -8,7 +8,7 @@
 #include "stlutils/NumberText.h"
 #include "stlutils/utils.h"
 #include "xml/xml_tools.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/AColour.h"
 

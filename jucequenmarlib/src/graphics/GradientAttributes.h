@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "DeclarativeUI/AttributesHolder.h"
+#include "DeclarativeCore/AttributesHolder.h"
 #include "graphics/Gradient.h"
 
 namespace Quenmar::JuceQuenmarLib

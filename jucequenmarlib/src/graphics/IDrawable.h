@@ -7,8 +7,8 @@
 #include <juce_graphics/juce_graphics.h>
 #include <rapidxml/rapidxml.hpp>
 
-#include "DeclarativeUI/AttributesHolder.h"
-#include "DeclarativeUI/GuiScaleSource.h"
+#include "DeclarativeCore/AttributesHolder.h"
+#include "DeclarativeCore/GuiScaleSource.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -3,7 +3,7 @@
 #include "error/CException.h"
 #include "math/ArithmeticExpression.h"
 #include "xml/XmlConstantReaders.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/EffectColour.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeCore/IViewControlled.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "DeclarativeUI/ParametersAttributes.h"
+#include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "log/CLog.h"
 #include "widgets/ITooltipMessageDisplay.h"

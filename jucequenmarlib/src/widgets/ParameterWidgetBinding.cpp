@@ -1,8 +1,8 @@
 #include "widgets/ParameterWidgetBinding.h"
 
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/IViewControlled.h"
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "widgets/ParamTooltipManager.h"
 

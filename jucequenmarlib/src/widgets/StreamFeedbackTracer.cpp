@@ -8,9 +8,9 @@
 
 #include <juce_opengl/juce_opengl.h>
 
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/ShownOnScreen.h"
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
+#include "DeclarativeCore/ShownOnScreen.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "graphics/AColour.h"

@@ -1,6 +1,6 @@
 #include "widgets/TooltipManager.h"
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "log/CLog.h"
 #include "widgets/ITooltipMessageDisplay.h"

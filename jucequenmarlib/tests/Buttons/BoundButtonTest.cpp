@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ButtonTestSupport.h"
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeCore/SignalSlotEntry.h"
 #include "widgets/buttons/ButtonControlled.h"
 #include "widgets/buttons/CircularButton.h"
 #include "widgets/buttons/IButton.h"

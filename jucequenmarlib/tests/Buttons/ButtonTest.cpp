@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ButtonTestSupport.h"
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeCore/SignalSlotEntry.h"
 #include "widgets/buttons/Button.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing

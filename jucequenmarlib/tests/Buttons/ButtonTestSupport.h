@@ -13,11 +13,12 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "../DeclarativeBinding/FakeParameterController.h"
+#include "Editor/Tags/ComposedTags.h"
 #include "../SmartComponent/SmartComponentTestSupport.h"
-#include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
-#include "DeclarativeUI/IViewControlled.h"
+#include "Editor/Builder/Nodes/NodeBuilder.h"
+#include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/MouseEventSpec.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "error/CException.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -177,7 +178,7 @@ protected:
     DeclarativeUI::SShared mRegistry;
     std::unique_ptr<DeclarativeUI::SmartComponent> mRoot =
         std::make_unique<DeclarativeUI::SmartComponent>("root");
-    DeclarativeUI::NodeBuilder mBuilder{mRegistry};
+    DeclarativeUI::NodeBuilder mBuilder{mRegistry, DeclarativeUI::ComposedTagTable()};
     int mCount = 0;
 };
 

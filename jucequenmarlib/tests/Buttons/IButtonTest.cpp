@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ButtonTestSupport.h"
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeCore/SignalSlotEntry.h"
 #include "widgets/buttons/ButtonComposer.h"
 #include "widgets/buttons/IButton.h"
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ButtonTestSupport.h"
-#include "DeclarativeUI/IResizableRootView.h"
+#include "DeclarativeCore/IResizableRootView.h"
 #include "graphics/OpenGL/OpenGLRenderContext.h"
 #include "widgets/buttons/WindowResizerButton.h"
 

@@ -5,8 +5,8 @@
 
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "FakeParameterController.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeCore/IViewControlled.h"
+#include "DeclarativeCore/SignalSlotEntry.h"
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "Midi/IMidiAssignmentManager.h"
 #include "Midi/MidiAssignable.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DeclarativeUI/BuilderConstants.h"
+#include "DeclarativeCore/BuilderConstants.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

@@ -6,7 +6,7 @@
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "BindingTestSupport.h"
 #include "basictools/tests/ExceptionTestSupport.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -6,9 +6,9 @@
 #include "BindingTestSupport.h"
 #include "basictools/tests/ExceptionTestSupport.h"
 #include "basictools/tests/SingletonLogCapture.h"
-#include "DeclarativeUI/ComponentTemplate.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeCore/ComponentTemplate.h"
+#include "DeclarativeCore/SShared.h"
+#include "DeclarativeCore/UIBuilderUtils.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/IParameterControllerGenerator.h"
+#include "DeclarativeCore/IParameterController.h"
+#include "DeclarativeCore/IParameterControllerGenerator.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {

@@ -7,9 +7,9 @@
 #include "BindingTestSupport.h"
 #include "FakeParameterController.h"
 #include "basictools/tests/ExceptionTestSupport.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/IViewControlled.h"
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -5,7 +5,7 @@
 
 #include "BindingTestSupport.h"
 #include "basictools/tests/ExceptionTestSupport.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 
 namespace Quenmar::XMLUtils

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "BuilderTestSupport.h"
-#include "DeclarativeUI/Builder/ArrayExpansion.h"
-#include "DeclarativeUI/ExpansionBudget.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "Editor/Builder/ArrayExpansion.h"
+#include "DeclarativeCore/ExpansionBudget.h"
+#include "DeclarativeCore/SShared.h"
+#include "DeclarativeCore/UIBuilderUtils.h"
 
 using namespace Quenmar::JuceQuenmarLib;
 using namespace Quenmar::JuceQuenmarLib::Testing;

@@ -10,10 +10,11 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "basictools/tests/SingletonLogCapture.h"
+#include "Editor/Tags/ComposedTags.h"
 #include "basictools/tests/TestFolders.h"
 #include "resources/Resources.h"
-#include "DeclarativeUI/Builder/UIBuilder.h"
-#include "DeclarativeUI/IParameterController.h"
+#include "Editor/Builder/UIBuilder.h"
+#include "DeclarativeCore/IParameterController.h"
 #include "DeclarativeUI/SmartComponent.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -107,7 +108,7 @@ class TestBuilder : public DeclarativeUI::UIBuilder
 {
 public:
     explicit TestBuilder(DeclarativeUI::SmartComponent* root, std::uint32_t slot = 0)
-        : UIBuilder(nullptr, root, slot)
+        : UIBuilder(DeclarativeUI::ComposedTagTable(), nullptr, root, slot)
     {
     }
 

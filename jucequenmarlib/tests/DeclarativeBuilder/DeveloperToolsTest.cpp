@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BuilderTestSupport.h"
-#include "DeclarativeUI/Builder/DebugWindow.h"
+#include "Editor/Builder/DebugWindow.h"
 #include "DeclarativeUI/MouseEventSpec.h"
 
 namespace juce

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "BuilderTestSupport.h"
-#include "DeclarativeUI/Builder/ArrayExpansion.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "Editor/Builder/ArrayExpansion.h"
+#include "DeclarativeCore/SShared.h"
+#include "DeclarativeCore/UIBuilderUtils.h"
 #include "Utils/XMLUtils.h"
 
 using namespace Quenmar::JuceQuenmarLib;

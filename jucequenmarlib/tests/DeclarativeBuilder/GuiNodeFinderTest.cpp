@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "BuilderTestSupport.h"
-#include "DeclarativeUI/Builder/GuiNodeFinder.h"
+#include "Editor/Builder/GuiNodeFinder.h"
 
 using namespace Quenmar::JuceQuenmarLib;
 using namespace Quenmar::JuceQuenmarLib::Testing;

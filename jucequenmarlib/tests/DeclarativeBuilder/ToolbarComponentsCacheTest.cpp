@@ -9,6 +9,7 @@
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
+#include "PresetBrowser/Views/ToolbarComponentsCache.h"
 #include "basictools/tests/TestFolders.h"
 #include "widgets/buttons/Button.h"
 
@@ -20,11 +21,14 @@ namespace
 {
 
 /// Makes the toolbar's component types from test tags, as the browser's
-/// own tags will.
+/// own tags will, and keeps them after each build as the plug-in's builder does.
 class ToolbarBuilder : public TestBuilder
 {
 public:
     using TestBuilder::TestBuilder;
+
+    void KeepBuiltComponents() override { mToolbarComponents.Fill(GetShared().GetComponents()); }
+    const ToolbarComponentsCache& GetToolbarComponents() const { return mToolbarComponents; }
 
     std::unique_ptr<DeclarativeUI::SmartComponent>
     CreateComponent(const Node& element, const std::string& tag, const std::string& name) override
@@ -39,6 +43,9 @@ public:
             return std::make_unique<Button>(name, false);
         return TestBuilder::CreateComponent(element, tag, name);
     }
+
+private:
+    ToolbarComponentsCache mToolbarComponents;
 };
 
 constexpr const char* kToolbarGui = "<rootnode><components>"

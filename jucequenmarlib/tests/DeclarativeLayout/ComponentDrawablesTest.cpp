@@ -5,7 +5,7 @@
 #include "../DeclarativeBinding/BindingTestSupport.h"
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "basictools/tests/ExceptionTestSupport.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "graphics/DrawableImage.h"
 #include "graphics/DrawableLine.h"

@@ -10,7 +10,7 @@
 #include "DeclarativeUI/Layout/Easing.h"
 #include "DeclarativeUI/Layout/Flex.h"
 #include "DeclarativeUI/Layout/ResolutionChangeSource.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

@@ -9,7 +9,7 @@
 #include "DeclarativeUI/Layout/DropComponentMouseGroup.h"
 #include "DeclarativeUI/Layout/SmartComponentMouseGroup.h"
 #include "DeclarativeUI/Layout/SmartComponentOver.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "graphics/OpenGL/OpenGLRenderContext.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI

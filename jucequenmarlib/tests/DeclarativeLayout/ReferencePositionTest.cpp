@@ -7,7 +7,7 @@
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "basictools/tests/ExceptionTestSupport.h"
 #include "DeclarativeUI/Layout/ReferencePosition.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -6,7 +6,7 @@
 
 #include "../DeclarativeSignals/SignalTestSupport.h"
 #include "DeclarativeUI/Layout/SignalDispatcher.h"
-#include "DeclarativeUI/SignalConnector.h"
+#include "DeclarativeCore/SignalConnector.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

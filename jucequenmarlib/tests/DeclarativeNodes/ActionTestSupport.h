@@ -9,8 +9,8 @@
 #include "NodeTestSupport.h"
 #include "../Sliders/SliderTestSupport.h"
 #include "DeclarativeUI/MouseEventSpec.h"
-#include "DeclarativeUI/SignalConnector.h"
-#include "DeclarativeUI/Signals.h"
+#include "DeclarativeCore/SignalConnector.h"
+#include "DeclarativeCore/Signals.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
 {

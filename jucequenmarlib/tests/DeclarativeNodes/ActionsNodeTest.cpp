@@ -4,11 +4,12 @@
 #include <gmock/gmock.h>
 
 #include "NodeTestSupport.h"
-#include "DeclarativeUI/ISignalSlotHolder.h"
-#include "DeclarativeUI/SignalConnector.h"
+#include "Editor/Tags/ComposedTags.h"
+#include "DeclarativeCore/ISignalSlotHolder.h"
+#include "DeclarativeCore/SignalConnector.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/Signals.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeCore/Signals.h"
+#include "DeclarativeCore/Slots.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
 {
@@ -68,7 +69,10 @@ public:
 class ProbeBuilder : public NodeBuilder
 {
 public:
-    ProbeBuilder(SShared& registry, std::vector<std::string>& calls) : NodeBuilder(registry), mCalls(calls) {}
+    ProbeBuilder(SShared& registry, std::vector<std::string>& calls)
+        : NodeBuilder(registry, ComposedTagTable()), mCalls(calls)
+    {
+    }
     std::unique_ptr<ISmartComponentListener> CreateCustomAction(const Node& element,
                                                                 const std::string& title) override
     {

@@ -6,8 +6,9 @@
 #include <filesystem>
 
 #include "../SmartComponent/SmartComponentTestSupport.h"
-#include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
-#include "DeclarativeUI/SShared.h"
+#include "Editor/Tags/ComposedTags.h"
+#include "Editor/Builder/Nodes/NodeBuilder.h"
+#include "DeclarativeCore/SShared.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
 {
@@ -39,7 +40,7 @@ TEST_F(BuiltTreePaintTest, ABuiltDescriptionPaintsInAWindow)
     document.parse<0>(buffer.data());
 
     SShared registry;
-    NodeBuilder builder(registry);
+    NodeBuilder builder(registry, ComposedTagTable());
     std::unique_ptr<SmartComponent> root =
         builder.BuildComponentTree(*document.first_node(), "root", 400, 200);
     root->SetBackgroundColour(juce::Colour(0xFF202020));

@@ -226,7 +226,7 @@ public:
 
 TEST_F(NodeBuilderTest, SlidersOfTheBuilderReadTheirChildrenThemselvesAndStillFinish)
 {
-    SliderBuilder builder(mRegistry);
+    SliderBuilder builder(mRegistry, ComposedTagTable());
     builder.BuildComponentsNode(Parse(R"(<components>
         <slider x="0" y="0" title="s" w="10" h="10"><label x="0" y="0" title="part" w="1" h="1"/></slider>
       </components>)"),
@@ -239,7 +239,7 @@ TEST_F(NodeBuilderTest, SlidersOfTheBuilderReadTheirChildrenThemselvesAndStillFi
 
 TEST_F(NodeBuilderTest, UnknownTagsGoToTheBuildersExtensionAndFinishAfterTheirChildren)
 {
-    ExtendedBuilder builder(mRegistry);
+    ExtendedBuilder builder(mRegistry, ComposedTagTable());
     builder.BuildComponentsNode(Parse(R"(<components>
         <custom-panel x="0" y="0" title="custom" w="100" h="100"><label x="0" y="0" title="one" w="1" h="1"/><label x="0" y="0" title="two" w="1" h="1"/></custom-panel>
         <browser_toolbar_preset x="0" y="0" title="toolbar" w="10" h="10"/>

@@ -13,9 +13,10 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "basictools/tests/SingletonLogCapture.h"
+#include "Editor/Tags/ComposedTags.h"
 #include "error/CException.h"
-#include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
-#include "DeclarativeUI/SShared.h"
+#include "Editor/Builder/Nodes/NodeBuilder.h"
+#include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
@@ -84,7 +85,7 @@ protected:
     std::vector<std::unique_ptr<rapidxml::xml_document<>>> mDocuments;
     SShared mRegistry;
     std::unique_ptr<SmartComponent> mRoot = std::make_unique<SmartComponent>("root");
-    NodeBuilder mBuilder{mRegistry};
+    NodeBuilder mBuilder{mRegistry, ComposedTagTable()};
 };
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing

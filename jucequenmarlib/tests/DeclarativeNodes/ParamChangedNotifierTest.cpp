@@ -5,9 +5,9 @@
 
 #include "NodeTestSupport.h"
 #include "../DeclarativeBinding/FakeParameterController.h"
-#include "DeclarativeUI/Builder/Nodes/ParamChangedNotifier.h"
-#include "DeclarativeUI/SignalConnector.h"
-#include "DeclarativeUI/Slots.h"
+#include "Editor/Builder/Nodes/ParamChangedNotifier.h"
+#include "DeclarativeCore/SignalConnector.h"
+#include "DeclarativeCore/Slots.h"
 
 namespace juce
 {

@@ -5,8 +5,8 @@
 #include <gmock/gmock.h>
 
 #include "NodeTestSupport.h"
-#include "DeclarativeUI/Builder/Nodes/RegistryLookups.h"
-#include "DeclarativeUI/ISignalSlotHolder.h"
+#include "Editor/Builder/Nodes/RegistryLookups.h"
+#include "DeclarativeCore/ISignalSlotHolder.h"
 #include "Utils/XMLUtils.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing

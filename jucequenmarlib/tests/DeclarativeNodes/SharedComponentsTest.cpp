@@ -6,8 +6,8 @@
 
 #include "NodeTestSupport.h"
 #include "widgets/panels/MessageManager.h"
-#include "DeclarativeUI/SignalConnector.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeCore/SignalConnector.h"
+#include "DeclarativeCore/Slots.h"
 #include "widgets/ParamTooltipManager.h"
 #include "widgets/TextTooltipManager.h"
 #include "widgets/Tooltip.h"

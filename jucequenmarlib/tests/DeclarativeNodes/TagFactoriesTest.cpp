@@ -9,10 +9,10 @@
 
 #include "NodeTestSupport.h"
 #include "../DeclarativeBinding/FakeParameterController.h"
-#include "DeclarativeUI/Builder/Nodes/ComposedTags.h"
-#include "DeclarativeUI/Builder/Nodes/TagTable.h"
+#include "Editor/Tags/ComposedTags.h"
+#include "Editor/Builder/Nodes/TagTable.h"
 #include "DeclarativeUI/StandIns.h"
-#include "DeclarativeUI/Builder/Nodes/TagHash.h"
+#include "Editor/Builder/Nodes/TagHash.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "error/CException.h"
 
@@ -292,6 +292,20 @@ std::unique_ptr<ISmartComponentListener> FakeAction(const ActionCreation& creati
     return MakeStandInAction(creation.mTag, creation.mRow.mClassName, creation.mTitle);
 }
 
+/// Takes the tags that start with "fake_family_", as the sliders' folder takes its views.
+bool FakeFamily(std::unique_ptr<SmartComponent>& widget, ITagBuildContext& context,
+                const rapidxml::xml_node<>& /*element*/, const std::string& tag, const std::string& name,
+                std::set<std::string>* usedNames)
+{
+    if (tag.rfind("fake_family_", 0) != 0)
+        return false;
+    gFakeCalls.push_back({tag, name, &context, context.GetProductName()});
+    if (usedNames != nullptr)
+        usedNames->insert("FakeFamily");
+    widget = std::make_unique<SmartComponent>(name);
+    return true;
+}
+
 const ComponentTagRow kFakeComponentRows[] = {
     {"fake_panel", "FakePanel", FakeWidget, 0},
     {"fake_reader", "FakeReader", FakeWidget, ComponentTagFlags::kClearsChildren},
@@ -311,7 +325,7 @@ protected:
     }
     ~FakeSpanBuilderTest() override { gFakeCalls.clear(); }
 
-    TagTable mFakeTable{{TagSpans{kFakeComponentRows, kFakeActionRows}}};
+    TagTable mFakeTable{{TagSpans{kFakeComponentRows, kFakeActionRows, FakeFamily}}};
     NodeBuilder mFakeBuilder{mRegistry, mFakeTable};
 };
 
@@ -359,6 +373,33 @@ TEST_F(FakeSpanBuilderTest, TagsOfTheComposedTableAreUnknownToABuilderGivenOther
     EXPECT_EQ(mFakeTable.FindComponentRow("fake_panel"), &mFakeTable.GetComponentRows()[0]);
     EXPECT_EQ(mFakeTable.FindActionRow("fake_action"), &mFakeTable.GetActionRows()[0]);
     EXPECT_TRUE(gFakeCalls.empty());
+}
+
+TEST_F(FakeSpanBuilderTest, ATagNoRowNamesGoesToTheSpansFallbackAndSlidersComeOnlyWithTheirSpan)
+{
+    mFakeBuilder.BuildComponentsNode(
+        Parse(R"(<components><fake_family_one x="0" y="0" w="10" h="10" title="one"/></components>)"), *mRoot,
+        0);
+    ASSERT_EQ(gFakeCalls.size(), 1u);
+    EXPECT_EQ(gFakeCalls[0].mTag, "fake_family_one");
+    EXPECT_EQ(gFakeCalls[0].mContext, &mFakeBuilder);
+    ASSERT_NE(Component("one"), nullptr);
+
+    // The slider family is the sliders' folder's fallback, not the builder's:
+    // a table without their span does not know "slider".
+    EXPECT_THAT(
+        ErrorOf(
+            [this]
+            {
+                mFakeBuilder.BuildComponentsNode(
+                    Parse(R"(<components><slider x="0" y="0" w="10" h="10" title="s"/></components>)"),
+                    *mRoot, 0);
+            }),
+        ::testing::HasSubstr("Node not existing slider"));
+    std::unique_ptr<SmartComponent> widget;
+    EXPECT_FALSE(
+        mFakeTable.CreateFallbackComponent(widget, mFakeBuilder, Parse("<label/>"), "label", "l", nullptr));
+    EXPECT_EQ(widget, nullptr);
 }
 
 } // namespace

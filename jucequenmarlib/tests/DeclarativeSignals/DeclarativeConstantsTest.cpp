@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "DeclarativeUI/DeclarativeConstants.h"
+#include "DeclarativeCore/DeclarativeConstants.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

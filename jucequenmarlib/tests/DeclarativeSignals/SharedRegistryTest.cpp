@@ -4,9 +4,9 @@
 
 #include "SignalTestSupport.h"
 #include "basictools/tests/ExceptionTestSupport.h"
-#include "DeclarativeUI/ConstantAliases.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SignalConnector.h"
+#include "DeclarativeCore/ConstantAliases.h"
+#include "DeclarativeCore/SShared.h"
+#include "DeclarativeCore/SignalConnector.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

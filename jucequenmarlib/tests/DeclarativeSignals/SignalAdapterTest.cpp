@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "SignalTestSupport.h"
-#include "DeclarativeUI/SignalAdapters/SignalAdapter.h"
-#include "DeclarativeUI/SignalConnector.h"
+#include "DeclarativeCore/SignalAdapters/SignalAdapter.h"
+#include "DeclarativeCore/SignalConnector.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SignalTestSupport.h"
-#include "DeclarativeUI/SignalConnector.h"
+#include "DeclarativeCore/SignalConnector.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

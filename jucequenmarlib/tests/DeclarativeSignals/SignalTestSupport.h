@@ -10,9 +10,9 @@
 #include <boost/signals2/signal.hpp>
 
 #include "basictools/tests/SingletonLogCapture.h"
-#include "DeclarativeUI/ISignalSlotHolder.h"
-#include "DeclarativeUI/Signals.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeCore/ISignalSlotHolder.h"
+#include "DeclarativeCore/Signals.h"
+#include "DeclarativeCore/Slots.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
 {

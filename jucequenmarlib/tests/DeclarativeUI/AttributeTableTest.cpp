@@ -1,4 +1,4 @@
-#include "DeclarativeUI/AttributesHolder.h"
+#include "DeclarativeCore/AttributesHolder.h"
 
 #include <stdexcept>
 #include <string>

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "DeclarativeUI/AttributesHolder.h"
+#include "DeclarativeCore/AttributesHolder.h"
 
 namespace Quenmar::Testing
 {

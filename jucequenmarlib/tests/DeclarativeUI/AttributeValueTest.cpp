@@ -1,4 +1,4 @@
-#include "DeclarativeUI/AttributeValue.h"
+#include "DeclarativeCore/AttributeValue.h"
 
 #include <cmath>
 #include <cstdint>

@@ -8,9 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "ViewsTestSupport.h"
-#include "DeclarativeUI/Builder/UIBuilder.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/Views/UIBuilderLink.h"
+#include "Editor/Tags/ComposedTags.h"
+#include "Editor/Builder/UIBuilder.h"
+#include "DeclarativeCore/IParameterController.h"
+#include "Editor/Views/UIBuilderLink.h"
 #include "widgets/buttons/WindowResizerButton.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
@@ -22,7 +23,7 @@ namespace
 class EditorBuilder : public UIBuilder
 {
 public:
-    explicit EditorBuilder(SmartComponent* root) : UIBuilder(nullptr, root, 0) {}
+    explicit EditorBuilder(SmartComponent* root) : UIBuilder(ComposedTagTable(), nullptr, root, 0) {}
     std::unique_ptr<IParameterController> CreateParamController(int, IViewOwner*, IViewControlled*) override
     {
         return nullptr;

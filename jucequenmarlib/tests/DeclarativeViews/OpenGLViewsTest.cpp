@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "../Displays/FakeFeedbackStream.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "ViewsTestSupport.h"
 #include "graphics/OpenGL/IFilterScreen.h"
 #include "widgets/StreamFeedbackTracer.h"

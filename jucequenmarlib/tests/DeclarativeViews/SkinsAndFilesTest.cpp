@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "../SmartComponent/SmartComponentTestSupport.h"
-#include "DeclarativeUI/Views/DeveloperMode.h"
-#include "DeclarativeUI/Builder/SkinLoader.h"
-#include "DeclarativeUI/Views/XmlFileList.h"
+#include "Editor/Views/DeveloperMode.h"
+#include "Editor/Builder/SkinLoader.h"
+#include "Editor/Views/XmlFileList.h"
 #include "error/CException.h"
 #include "resources/Resources.h"
 

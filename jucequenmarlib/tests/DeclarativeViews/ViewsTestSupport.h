@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "../SmartComponent/SmartComponentTestSupport.h"
-#include "DeclarativeUI/Views/BaseView.h"
-#include "DeclarativeUI/Views/ViewComp.h"
+#include "Editor/Views/BaseView.h"
+#include "Editor/Views/ViewComp.h"
 #include "widgets/OpenGLRenderedSmartComponent.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing

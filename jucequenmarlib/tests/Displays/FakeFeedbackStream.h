@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "../DeclarativeBinding/FakeParameterController.h"
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeCore/IViewControlled.h"
 #include "processor/IFeedbackStreamReader.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "xml/xml_tools.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 
 namespace Quenmar::Testing
 {

@@ -4,7 +4,7 @@
 #include "GraphicsTestSupport.h"
 
 #include "error/CException.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "graphics/ComponentFXStack.h"
 #include "graphics/ImageTransparency.h"
 

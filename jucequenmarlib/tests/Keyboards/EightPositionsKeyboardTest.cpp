@@ -8,8 +8,9 @@
 #include <gmock/gmock.h>
 
 #include "../SmartComponent/SmartComponentTestSupport.h"
-#include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
-#include "DeclarativeUI/SShared.h"
+#include "Editor/Tags/ComposedTags.h"
+#include "Editor/Builder/Nodes/NodeBuilder.h"
+#include "DeclarativeCore/SShared.h"
 #include "../DeclarativeBinding/FakeParameterController.h"
 #include "error/CException.h"
 #include "widgets/keyboards/EightPositionsKeyboard.h"
@@ -193,7 +194,7 @@ protected:
     DeclarativeUI::SShared mRegistry;
     std::unique_ptr<DeclarativeUI::SmartComponent> mRoot =
         std::make_unique<DeclarativeUI::SmartComponent>("root");
-    DeclarativeUI::NodeBuilder mBuilder{mRegistry};
+    DeclarativeUI::NodeBuilder mBuilder{mRegistry, DeclarativeUI::ComposedTagTable()};
 };
 
 TEST_F(EightPositionsKeyboardTest, TheFolderNamesTheNotesPartsPositionsAndPlaces)

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../Buttons/ButtonTestSupport.h"
-#include "DeclarativeUI/IDrawableComponent.h"
+#include "DeclarativeCore/IDrawableComponent.h"
 #include "widgets/keyboards/RangeSelector.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing

@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 
 #include "LocalPresetTestSupport.h"
-#include "DeclarativeUI/SignalConnector.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeCore/SignalConnector.h"
+#include "DeclarativeCore/Slots.h"
 #include "Preset/IPresetManager.h"
 #include "Undo/IUndoSystem.h"
 

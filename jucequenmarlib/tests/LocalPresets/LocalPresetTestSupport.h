@@ -17,11 +17,11 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "../DeclarativeNodes/NodeTestSupport.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/IParameterControllerGenerator.h"
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeCore/IParameterController.h"
+#include "DeclarativeCore/IParameterControllerGenerator.h"
+#include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
-#include "actions/LocalPresetManager.h"
+#include "LocalPresets/LocalPresetManager.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {

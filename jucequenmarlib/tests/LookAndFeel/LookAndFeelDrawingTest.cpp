@@ -14,7 +14,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "resources/Resources.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "graphics/LookAndFeel/ALookAndFeel.h"
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
 #include "graphics/LookAndFeel/LookAndFeelTables.h"

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "../DeclarativeBuilder/BuilderTestSupport.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "graphics/AColour.h"
 #include "graphics/LookAndFeel/ALookAndFeel.h"
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"

@@ -9,9 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "../SmartComponent/SmartComponentTestSupport.h"
+#include "Editor/Tags/ComposedTags.h"
 #include "MidiViewsTestSupport.h"
-#include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
-#include "DeclarativeUI/SShared.h"
+#include "Editor/Builder/Nodes/NodeBuilder.h"
+#include "DeclarativeCore/SShared.h"
 #include "widgets/midi/MidiAssignmentResultList.h"
 #include "widgets/midi/QuenmarToolbarMidiConfig.h"
 #include "graphics/AFont.h"
@@ -181,7 +182,7 @@ protected:
     ViewPresetManager mPresets;
     DeclarativeUI::SShared mRegistry;
     std::unique_ptr<DeclarativeUI::NodeBuilder> mBuilder =
-        std::make_unique<DeclarativeUI::NodeBuilder>(mRegistry);
+        std::make_unique<DeclarativeUI::NodeBuilder>(mRegistry, DeclarativeUI::ComposedTagTable());
     std::vector<char> mText;
     rapidxml::xml_document<> mDocument;
     std::unique_ptr<SmartComponent> mRoot;

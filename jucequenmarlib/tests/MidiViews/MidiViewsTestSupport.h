@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "../Midi/MidiTestSupport.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/IParameterControllerGenerator.h"
+#include "DeclarativeCore/IParameterController.h"
+#include "DeclarativeCore/IParameterControllerGenerator.h"
 #include "Midi/MidiAssignmentNotice.h"
 #include "Preset/IPresetManager.h"
 

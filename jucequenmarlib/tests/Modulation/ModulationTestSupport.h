@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "../Sliders/SliderTestSupport.h"
-#include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
+#include "Editor/Tags/ComposedTags.h"
+#include "Editor/Builder/Nodes/NodeBuilder.h"
 #include "DeclarativeUI/SmartComponent.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -54,7 +55,7 @@ protected:
     }
 
     std::vector<std::unique_ptr<SliderXml>> mXml;
-    DeclarativeUI::NodeBuilder mBuilder{mRegistry};
+    DeclarativeUI::NodeBuilder mBuilder{mRegistry, DeclarativeUI::ComposedTagTable()};
     std::unique_ptr<DeclarativeUI::SmartComponent> mRoot;
 };
 

@@ -7,7 +7,7 @@
 
 #include "PanelsTestSupport.h"
 #include "DeclarativeUI/AccessibilityLayer.h"
-#include "DeclarativeUI/SignalConnector.h"
+#include "DeclarativeCore/SignalConnector.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "widgets/panels/AccessibilityLayersManager.h"
 #include "widgets/panels/Expression.h"

@@ -13,10 +13,11 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "../SmartComponent/SmartComponentTestSupport.h"
+#include "Editor/Tags/ComposedTags.h"
 #include "../WidgetsText/ModelParameters.h"
 #include "error/CException.h"
-#include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
-#include "DeclarativeUI/SShared.h"
+#include "Editor/Builder/Nodes/NodeBuilder.h"
+#include "DeclarativeCore/SShared.h"
 #include "graphics/AFont.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -81,7 +82,7 @@ struct BuiltGui
     std::vector<std::unique_ptr<rapidxml::xml_document<>>> mDocuments;
     DeclarativeUI::SShared mRegistry;
     std::unique_ptr<DeclarativeUI::NodeBuilder> mBuilder =
-        std::make_unique<DeclarativeUI::NodeBuilder>(mRegistry);
+        std::make_unique<DeclarativeUI::NodeBuilder>(mRegistry, DeclarativeUI::ComposedTagTable());
     std::unique_ptr<SmartComponent> mRoot;
 };
 

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "SliderTestSupport.h"
-#include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
+#include "Editor/Tags/ComposedTags.h"
+#include "Editor/Builder/Nodes/NodeBuilder.h"
 #include "widgets/sliders/Slider.h"
 #include "widgets/ParamTooltipManager.h"
 #include "widgets/Tooltip.h"
@@ -290,7 +291,7 @@ TEST_F(SliderFactoryTest, TheNodeBuilderBuildsTheSliderTagsThroughTheFactory)
         <knob title="Old" x="0" y="60" w="40" h="40" param="Level"/>
         <fader title="Fader" x="40" y="60" w="20" h="100" style="kVerticalBar" param="Level"/>
       </components>)");
-    DeclarativeUI::NodeBuilder builder(mRegistry);
+    DeclarativeUI::NodeBuilder builder(mRegistry, DeclarativeUI::ComposedTagTable());
     builder.SetRecordUsedTags(true);
     std::unique_ptr<DeclarativeUI::SmartComponent> root =
         builder.BuildComponentTree(xml.Root(), "root", 200, 200);

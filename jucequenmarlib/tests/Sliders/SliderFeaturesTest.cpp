@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeCore/SignalSlotEntry.h"
 #include "SliderTestSupport.h"
 #include "widgets/sliders/Sliders.h"
 #include "widgets/sliders/features/WithCustomResetValue.h"

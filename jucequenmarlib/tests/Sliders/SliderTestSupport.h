@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 #include <rapidxml/rapidxml.hpp>
 
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/IParameterControllerGenerator.h"
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeCore/IParameterController.h"
+#include "DeclarativeCore/IParameterControllerGenerator.h"
+#include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/MouseEventSpec.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "error/CException.h"
 #include "math/mapping/PotardMappingUtils.h"
 #include "math/mapping/RangedPotardMapping.h"

@@ -13,7 +13,7 @@
 
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "basictools/tests/SingletonLogCapture.h"
-#include "DeclarativeUI/SignalConnector.h"
+#include "DeclarativeCore/SignalConnector.h"
 #include "DeclarativeUI/SmartComponent.h"
 
 namespace juce

@@ -3,8 +3,8 @@
 
 #include "SmartComponentTestSupport.h"
 
-#include "DeclarativeUI/DeclarativeConstants.h"
-#include "DeclarativeUI/IRegisterSignalSlotListener.h"
+#include "DeclarativeCore/DeclarativeConstants.h"
+#include "DeclarativeCore/IRegisterSignalSlotListener.h"
 #include "graphics/ComponentFX.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing

@@ -7,8 +7,9 @@
 #include "StoreTestSupport.h"
 
 #include "../SmartComponent/SmartComponentTestSupport.h"
-#include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
-#include "DeclarativeUI/SShared.h"
+#include "Editor/Builder/Nodes/NodeBuilder.h"
+#include "Editor/Tags/ComposedTags.h"
+#include "DeclarativeCore/SShared.h"
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/Loader/PresetLoadRequest.h"
 #include "Preset/PresetData.h"
@@ -247,7 +248,7 @@ protected:
     std::vector<std::string> mLoads;
     DeclarativeUI::SShared mRegistry;
     std::unique_ptr<DeclarativeUI::NodeBuilder> mBuilder =
-        std::make_unique<DeclarativeUI::NodeBuilder>(mRegistry);
+        std::make_unique<DeclarativeUI::NodeBuilder>(mRegistry, DeclarativeUI::ComposedTagTable());
     std::vector<char> mText;
     rapidxml::xml_document<> mDocument;
     std::unique_ptr<SmartComponent> mRoot;

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../SmartComponent/SmartComponentTestSupport.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "widgets/textbox/AutoScrollLabel.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing

@@ -7,8 +7,8 @@
 
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "ModelParameters.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
 #include "graphics/AFont.h"
 #include "widgets/combobox/Combobox.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../DeclarativeBinding/FakeParameterController.h"
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeCore/IViewControlled.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {

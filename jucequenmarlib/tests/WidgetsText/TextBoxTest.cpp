@@ -6,7 +6,7 @@
 
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "ModelParameters.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "widgets/textbox/CodeBox.h"
 #include "widgets/textbox/TextBox.h"
 #include "widgets/textbox/TextBoxControlled.h"

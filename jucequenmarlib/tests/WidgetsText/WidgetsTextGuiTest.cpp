@@ -8,11 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "Editor/Tags/ComposedTags.h"
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "ModelParameters.h"
-#include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
+#include "Editor/Builder/Nodes/NodeBuilder.h"
 #include "DeclarativeUI/Layout/ReferencePosition.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "graphics/AFont.h"
 #include "widgets/combobox/Combobox.h"
 #include "widgets/buttons/ButtonBase.h"
@@ -147,7 +148,8 @@ protected:
 
     ModelGenerator mModel;
     DeclarativeUI::SShared mRegistry;
-    std::unique_ptr<PanelBuilder> mBuilder = std::make_unique<PanelBuilder>(mRegistry);
+    std::unique_ptr<PanelBuilder> mBuilder =
+        std::make_unique<PanelBuilder>(mRegistry, DeclarativeUI::ComposedTagTable());
     std::vector<char> mText;
     rapidxml::xml_document<> mDocument;
     std::unique_ptr<SmartComponent> mRoot;

@@ -12,7 +12,7 @@
 #include "basictools/tests/ExceptionTestSupport.h"
 #include "basictools/tests/LocaleTestSupport.h"
 #include "xml/xml_tools.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 
 namespace
 {

@@ -27,7 +27,7 @@
 
 #include "processor/ProcessorInterface.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
+#include "wrapperlib/src/ContentLoader/ContentLoader.h"
 #include "wrapperlib/src/QuenmarProcessor/PlugInHandler.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -8,7 +8,7 @@
 #include "PluginLoader.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
+#include "wrapperlib/src/ContentLoader/ContentLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "wrapperlib/src/GUI/AAXJucedBaseView.h"
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeCore/IViewControlled.h"
 #include "wrapperlib/src/GUI/HostCallBridge.h"
 #include "wrapperlib/src/GUI/IEditorClient.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"

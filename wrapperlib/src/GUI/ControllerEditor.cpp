@@ -8,7 +8,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "DeclarativeUI/ShownOnScreen.h"
+#include "DeclarativeCore/ShownOnScreen.h"
 #include "Preset/PresetData.h"
 #include "graphics/LookAndFeel/ALookAndFeel.h"
 #include "Preset/PresetManager.h"
@@ -17,7 +17,7 @@
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/ITooltipMessageDisplay.h"
 #include "widgets/ParamTooltipManager.h"
-#include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
+#include "Editor/Builder/Nodes/NodeBuilder.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "resources/Resources.h"
 #include "KnownFolders.h"

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "DeclarativeUI/Views/IViewBuilder.h"
+#include "Editor/Views/IViewBuilder.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
 #include "pluginterfaces/base/smartpointer.h"
 #include "pluginterfaces/gui/iplugview.h"

@@ -1,6 +1,6 @@
 #include "wrapperlib/src/GUI/JucedEditorContent.h"
 
-#include "DeclarativeUI/ShownOnScreen.h"
+#include "DeclarativeCore/ShownOnScreen.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/BrowserPopupAdapters.h"

@@ -2,7 +2,7 @@
 
 #include <juce_events/juce_events.h>
 
-#include "DeclarativeUI/Views/BaseView.h"
+#include "Editor/Views/BaseView.h"
 #include "Undo/IUndoSystem.h"
 #include "wrapperlib/src/GUI/ComputerKeyboard.h"
 #include "wrapperlib/src/GUI/EditorKeyCommands.h"

@@ -1,4 +1,5 @@
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "Editor/Tags/ComposedTags.h"
 
 #include <fstream>
 #include <iomanip>
@@ -8,11 +9,11 @@
 #include "error/CException.h"
 #include "log/LogHelpers.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
-#include "wrapperlib/src/Macros/MacroContentPanel.h"
-#include "wrapperlib/src/Macros/ParamSelector.h"
+#include "wrapperlib/src/Macros/Views/MacroContentPanel.h"
+#include "wrapperlib/src/Macros/Views/ParamSelector.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/Params/JucedGuiParamController.h"
+#include "wrapperlib/src/GuiParams/JucedGuiParamController.h"
 #include "wrapperlib/src/Params/ParamDescriptor.h"
 #include "wrapperlib/src/Params/ParamId.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
@@ -23,7 +24,8 @@ namespace Quenmar::WrapperLib
 JucedUIBuilder::JucedUIBuilder(IParamManager& manager, ParamMappingMgr* mappings,
                                JuceQuenmarLib::IPresetManager* presetManager,
                                JuceQuenmarLib::DeclarativeUI::SmartComponent* root, std::uint32_t slot)
-    : UIBuilder(presetManager, root, slot), mManager(manager), mMappings(mappings), mControllers(manager)
+    : UIBuilder(JuceQuenmarLib::DeclarativeUI::ComposedTagTable(), presetManager, root, slot),
+      mManager(manager), mMappings(mappings), mControllers(manager)
 {
 }
 

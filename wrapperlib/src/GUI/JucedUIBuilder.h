@@ -5,9 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "DeclarativeUI/Builder/UIBuilder.h"
+#include "Editor/Builder/UIBuilder.h"
+#include "PresetBrowser/Views/ToolbarComponentsCache.h"
 #include "Undo/IUndoSystemGetter.h"
-#include "wrapperlib/src/Params/GuiParamControllerGenerator.h"
+#include "wrapperlib/src/GuiParams/GuiParamControllerGenerator.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -80,6 +81,13 @@ public:
         SetFlags(flags);
     }
 
+    /// Keeps the preset-toolbar components of the built GUI.
+    void KeepBuiltComponents() override { mToolbarComponents.Fill(GetShared().GetComponents()); }
+    const JuceQuenmarLib::DeclarativeUI::ToolbarComponentsCache& GetToolbarComponents() const
+    {
+        return mToolbarComponents;
+    }
+
     /// The text the editor shows when the installed resources are of another build.
     void SetVersionError(const std::string& text) { mVersionError = text; }
     /// The build's error, else the version error (empty: none).
@@ -94,6 +102,7 @@ private:
     bool mStandaloneHost = false;
     int mHostType = 0;
     std::string mVersionError;
+    JuceQuenmarLib::DeclarativeUI::ToolbarComponentsCache mToolbarComponents;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -7,7 +7,7 @@
 #include <boost/signals2.hpp>
 #include <juce_events/juce_events.h>
 
-#include "DeclarativeUI/Views/ViewComp.h"
+#include "Editor/Views/ViewComp.h"
 
 namespace Quenmar::WrapperLib
 {

@@ -8,7 +8,7 @@
 // Threads: every operation is called on the audio thread; none locks, waits,
 // allocates or logs. The model and the flag outlive the adapter.
 
-#include "wrapperlib/src/Midi/IMidiAssignmentManager.h"
+#include "wrapperlib/src/Midi/EngineMidiAssignment.h"
 
 #include <atomic>
 

@@ -9,7 +9,7 @@
 #include "wrapperlib/src/QuenmarProcessor/PrePlugInHandler.h"
 
 #include "error/CException.h"
-#include "processor/ProcessorInfoReader.h"
+#include "wrapperlib/src/QuenmarProcessor/ProcessorInfoReader.h"
 #include "perf/IPerformanceManager.h"
 
 #include <algorithm>

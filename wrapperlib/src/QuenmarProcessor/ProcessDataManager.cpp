@@ -3,7 +3,7 @@
 #include "wrapperlib/src/QuenmarProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/HostLog/ThreadRole.h"
 
-#include "wrapperlib/src/Midi/IMidiAssignmentManager.h"
+#include "wrapperlib/src/Midi/EngineMidiAssignment.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/HostLog/HostLog.h"

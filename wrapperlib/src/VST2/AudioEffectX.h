@@ -1,7 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/VST2/AEffEditor.h"
-#include "wrapperlib/src/VST2/Vst2Abi.h"
+#include "wrapperlib/src/Vst3Hosting/Vst2Abi.h"
 
 #include <atomic>
 #include <cstdint>

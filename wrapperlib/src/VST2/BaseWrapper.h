@@ -1,11 +1,11 @@
 #pragma once
 
 #include "wrapperlib/src/VST2/ConnectionProxy.h"
-#include "wrapperlib/src/VST2/EventList.h"
-#include "wrapperlib/src/VST2/HostProcessData.h"
+#include "wrapperlib/src/Vst3Hosting/EventList.h"
+#include "wrapperlib/src/Vst3Hosting/HostProcessData.h"
 #include "wrapperlib/src/VST2/MidiTranslation.h"
 #include "wrapperlib/src/VST2/ParameterChangeInbox.h"
-#include "wrapperlib/src/VST2/ParameterChanges.h"
+#include "wrapperlib/src/Vst3Hosting/ParameterChanges.h"
 #include "wrapperlib/src/VST2/WrapperTimer.h"
 
 #include "base/source/fobject.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wrapperlib/src/VST2/Vst2Abi.h"
+#include "wrapperlib/src/Vst3Hosting/Vst2Abi.h"
 
 #include "pluginterfaces/vst/ivstevents.h"
 

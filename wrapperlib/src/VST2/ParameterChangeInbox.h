@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wrapperlib/src/VST2/ParameterChangeTransfer.h"
+#include "wrapperlib/src/Vst3Hosting/ParameterChangeTransfer.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,6 +1,4 @@
 #include "wrapperlib/src/VST3/BaseController.h"
-#include "wrapperlib/src/GUI/ControllerEditor.h"
-#include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "log/CLog.h"
@@ -15,7 +13,7 @@
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
+#include "wrapperlib/src/ContentLoader/ContentLoader.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
@@ -65,8 +63,7 @@ std::string BaseController::ModuleNameFromPath(const std::string& path)
 BaseController::BaseController() : BaseController(ModuleNameFromPath(kModulePathAtLoad)) {}
 
 BaseController::BaseController(const std::string& moduleName)
-    : mParamNotifiers(std::make_unique<ParameterNotifier>()),
-      mEditor(std::make_unique<ControllerEditor>(*this)),
+    : mParamNotifiers(std::make_unique<ParameterNotifier>()), mEditor(MakeEditor(*this)),
       mEngineSwaps(mSlots, mAudioRunning, mAnySlotSounding)
 {
     AddInstrument(ProductInfo::kInstrumentId);
@@ -190,89 +187,6 @@ void BaseController::ShutdownJuceGui(BaseController* controller)
         Log().Log("gui", LogLevel::Error, "JUCE shutdowned asked, still ", registry.size(), " running.");
     else
         Log().Log("gui", LogLevel::Notice, "JUCE SHUTDOWN GUI ", registry.size(), " instance");
-}
-
-// ---- The editor (ControllerEditor) ------------------------------------------------------------
-
-Steinberg::tresult PLUGIN_API BaseController::terminate()
-{
-    {
-        // The console drives the managers terminate releases.
-        ScopedMessageThreadAccess access;
-        ShutDownRemoteConsole();
-    }
-    mEditor->ReleaseGui();
-    return mLifecycle.terminate();
-}
-
-Steinberg::IPlugView* PLUGIN_API BaseController::createView(Steinberg::FIDString /*name*/)
-{
-    return mEditor->CreateView();
-}
-
-Steinberg::tresult PLUGIN_API BaseController::setComponentHandler(Steinberg::Vst::IComponentHandler* handler)
-{
-    HostCallBridge& bridge = mEditor->GetBridge();
-    bridge.SetHostHandler(handler);
-    return SingleComponentEffect::setComponentHandler(handler != nullptr ? &bridge : nullptr);
-}
-
-void BaseController::editorAttached(Steinberg::Vst::EditorView* /*editor*/)
-{
-    mEditor->EditorAttached();
-}
-
-void BaseController::editorRemoved(Steinberg::Vst::EditorView* /*editor*/)
-{
-    mEditor->EditorRemoved();
-}
-
-void BaseController::editorDestroyed(Steinberg::Vst::EditorView* editor)
-{
-    mEditor->EditorDestroyed(editor);
-}
-
-bool BaseController::LoadGUI(bool keepCaches)
-{
-    return mEditor->LoadGUI(keepCaches);
-}
-
-bool BaseController::ReloadGUI()
-{
-    return mEditor->ReloadGUI();
-}
-
-void BaseController::SetGUIVisible(bool visible)
-{
-    mEditor->SetGUIVisible(visible);
-}
-
-void BaseController::CreateRootView()
-{
-    mEditor->CreateRootView();
-}
-
-void BaseController::CreateSlotUIBuilder(uint32_t slot, const std::string& name,
-                                         JuceQuenmarLib::DeclarativeUI::SmartComponent* root)
-{
-    mEditor->CreateSlotUIBuilder(slot, name, root);
-}
-
-std::unique_ptr<JucedUIBuilder>
-BaseController::MakeUIBuilder(uint32_t slot, const std::string& name,
-                              JuceQuenmarLib::DeclarativeUI::SmartComponent* root)
-{
-    return mEditor->MakeUIBuilder(slot, name, root);
-}
-
-JuceQuenmarLib::DeclarativeUI::UIBuilder& BaseController::GetSlotUIBuilder(uint32_t slot)
-{
-    return mEditor->GetSlotUIBuilder(slot);
-}
-
-JuceQuenmarLib::PresetData BaseController::GetCurrentPresetData() const
-{
-    return mEditor->GetCurrentPresetData();
 }
 
 void BaseController::OnCurrentPresetChanged()

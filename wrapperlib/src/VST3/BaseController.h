@@ -187,6 +187,20 @@ public:
     /// The preset manager's current preset changed.
     virtual void OnCurrentPresetChanged();
     ControllerEditor& GetEditor() { return *mEditor; }
+    /// The editor follows the preset manager's current preset.
+    void ListenEditorToPresets();
+    /// A pop-up when the GUI has one, and a restart request to the host.
+    void NotifyUnsupportedSampleRate();
+    /// Takes down the tooltips and message overlays of every slot's editor.
+    void HideSlotTooltips();
+    /// True once the editor has the keyboard focus or there is no GUI.
+    bool PollEditorFocus();
+    /// The slot's builder; null when it has none.
+    JuceQuenmarLib::DeclarativeUI::UIBuilder* FindSlotUIBuilder(uint32_t slot) const;
+    std::shared_ptr<JuceQuenmarLib::DeclarativeUI::UIBuilder>
+    MakeSharedUIBuilder(uint32_t slot, JuceQuenmarLib::DeclarativeUI::SmartComponent* root);
+    /// A part became current: its GUI is rebuilt when its instrument changed.
+    void BuildSlotGui(uint32_t slot);
     /// The version text of the loaded parameter description.
     const std::string& GetResourcesVersion() const;
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,
@@ -913,8 +927,14 @@ private:
 
     // Parameters
     std::unique_ptr<ParameterNotifier> mParamNotifiers;
+    /// Destroys the editor where its type is known (GUI/BaseControllerEditor.cpp).
+    struct EditorDeleter
+    {
+        void operator()(ControllerEditor* editor) const;
+    };
+    static std::unique_ptr<ControllerEditor, EditorDeleter> MakeEditor(BaseController& owner);
     /// The editor side; made first, destroyed last (its GUI goes in terminate).
-    std::unique_ptr<ControllerEditor> mEditor;
+    std::unique_ptr<ControllerEditor, EditorDeleter> mEditor;
     JuceQuenmarLib::Performance::PerformanceManagerImpl mPerformanceManager;
 
     // Description files

@@ -1,6 +1,5 @@
 // Lifecycle of a plug-in instance: initialize, terminate, the slot preference files.
 #include "wrapperlib/src/VST3/ControllerLifecycle.h"
-#include "wrapperlib/src/GUI/ControllerEditor.h"
 
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/HostLog/ThreadRole.h"
@@ -19,7 +18,7 @@
 #include "wrapperlib/src/Midi/HardwareOutput/ControllerSenders.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
+#include "wrapperlib/src/ContentLoader/ContentLoader.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/HostRecognition.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
@@ -166,7 +165,7 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
 
     mOwner.mPresetManager = std::make_unique<JuceQuenmarLib::PresetManager>();
     mOwner.mPresetManager->SetPresetsFolder(JuceQuenmarLib::GetPresetsFolder());
-    mOwner.mEditor->ListenToPresets(*mOwner.mPresetManager);
+    mOwner.ListenEditorToPresets();
 
     mOwner.mSlots[0].mPreferences.Load();
 

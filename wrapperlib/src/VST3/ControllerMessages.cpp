@@ -3,7 +3,6 @@
 #include "wrapperlib/src/VST3/ControllerMessages.h"
 
 #include "wrapperlib/src/VST3/BaseController.h"
-#include "wrapperlib/src/GUI/ControllerEditor.h"
 #include "wrapperlib/src/HostLog/ThreadRole.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
@@ -56,13 +55,13 @@ void ControllerMessages::HandleMessage(int32_t kind, int32_t first, int32_t seco
         break;
     case Listener::kUnsupportedSampleRate:
         Log().Log("process", LogLevel::Warning, "Unsupported Sample Rate");
-        mOwner.GetEditor().NotifyUnsupportedSampleRate();
+        mOwner.NotifyUnsupportedSampleRate();
         break;
     case Listener::eLoadMonoStereoDefaultPreset:
         mOwner.LoadMonoStereoDefault(value);
         break;
     case Listener::kHideSlotTooltips:
-        mOwner.GetEditor().HideSlotTooltips();
+        mOwner.HideSlotTooltips();
         break;
     default:
         break;
@@ -81,7 +80,7 @@ void ControllerMessages::HandleTimer(int timerId)
         mOwner.DrainEngineOutputs();
         break;
     case Listener::kEditorFocusTimer:
-        if (mOwner.GetEditor().PollEditorFocus() && mOwner.GetMessageListener() != nullptr)
+        if (mOwner.PollEditorFocus() && mOwner.GetMessageListener() != nullptr)
             mOwner.GetMessageListener()->SwitchTimer(Listener::kEditorFocusTimer, false, 0);
         break;
     default:

@@ -4,7 +4,7 @@
 #include "wrapperlib/src/VST3/SlotSamplesManager.h"
 #include "wrapperlib/src/actions/ActionFileParsingHelper.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Preset/PresetManager.h"
 #include "Samples/SampleExportHelper.h"
 #include "resources/Resources.h"

@@ -1,8 +1,6 @@
 // The instance's preset manager and browser, its output managers, its start
 // state, the default preset, mono routing and the accessibility option.
 #include "wrapperlib/src/VST3/ControllerServices.h"
-#include "wrapperlib/src/GUI/ControllerEditor.h"
-#include "wrapperlib/src/GUI/JucedUIBuilder.h"
 
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
@@ -26,7 +24,7 @@
 #include "xml/xml_tools.h"
 #include "Midi/MidiConfigManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "wrapperlib/src/actions/ActionFileParsingHelper.h"
 
 #include <juce_events/juce_events.h>
@@ -265,19 +263,19 @@ public:
     // ---- Editor and macros ----------------------------------------------------------------
     JuceQuenmarLib::DeclarativeUI::UIBuilder* GetUIBuilder() const override
     {
-        return mController.GetEditor().FindSlotUIBuilder(0);
+        return mController.FindSlotUIBuilder(0);
     }
     std::shared_ptr<JuceQuenmarLib::DeclarativeUI::UIBuilder>
     CreateUIBuilder(unsigned slot, JuceQuenmarLib::DeclarativeUI::SmartComponent* root) override
     {
         if (slot >= BaseController::kSlotCount)
             return nullptr;
-        return mController.GetEditor().MakeUIBuilder(slot, "", root);
+        return mController.MakeSharedUIBuilder(slot, root);
     }
     void BuildSlotGui(int part) override
     {
         if (part > 0)
-            mController.GetEditor().BuildSlotGui(static_cast<uint32_t>(part));
+            mController.BuildSlotGui(static_cast<uint32_t>(part));
     }
     void SetMacroCurrentPart(int part) override
     {
@@ -478,7 +476,7 @@ void ControllerServices::CreateFrontEndServices()
     {
         mOwner.mPresetManager = std::make_unique<JuceQuenmarLib::PresetManager>();
         mOwner.mPresetManager->SetPresetsFolder(JuceQuenmarLib::GetPresetsFolder());
-        mOwner.mEditor->ListenToPresets(*mOwner.mPresetManager);
+        mOwner.ListenEditorToPresets();
     }
     JuceQuenmarLib::PresetManager& manager = *mOwner.mPresetManager;
     mPresetHost = std::make_unique<ControllerPresetHost>(mOwner);

@@ -5,7 +5,7 @@
 #include "math/mapping/IPotardMapping.h"
 #include "stlutils/NumberText.h"
 #include "xml/xml_tools.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/actions/ActionConstants.h"

@@ -1,7 +1,7 @@
 #include "wrapperlib/src/actions/ModMatrixManager.h"
 
 #include "error/CException.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
 #include "wrapperlib/src/Params/IParamManager.h"

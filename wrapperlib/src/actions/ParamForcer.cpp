@@ -1,8 +1,8 @@
 #include "wrapperlib/src/actions/ParamForcer.h"
 
 #include "error/CException.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeCore/SShared.h"
+#include "DeclarativeCore/UIBuilderUtils.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/actions/ActionHelpers.h"
 

@@ -1,9 +1,9 @@
 #include "wrapperlib/src/actions/ParamInfoModifier.h"
 
 #include "error/CException.h"
-#include "DeclarativeUI/SShared.h"
-#include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
-#include "wrapperlib/src/QuenmarProcessor/ContentParseContext.h"
+#include "DeclarativeCore/SShared.h"
+#include "wrapperlib/src/ContentLoader/ContentLoader.h"
+#include "wrapperlib/src/ContentLoader/ContentParseContext.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/actions/ActionConstants.h"
 #include "wrapperlib/src/actions/ActionHelpers.h"

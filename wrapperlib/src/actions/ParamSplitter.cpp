@@ -2,8 +2,8 @@
 
 #include "error/CException.h"
 #include "math/ArithmeticExpression.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeCore/SShared.h"
+#include "DeclarativeCore/UIBuilderUtils.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/actions/ActionConstants.h"
 #include "wrapperlib/src/actions/ActionHelpers.h"

@@ -2,7 +2,7 @@
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ProcessorDescriptors.h"
-#include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
+#include "wrapperlib/src/ContentLoader/ContentLoader.h"
 #include "wrapperlib/tests/Params/LogCapture.h"
 
 #include <gtest/gtest.h>

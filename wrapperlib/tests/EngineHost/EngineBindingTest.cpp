@@ -10,7 +10,7 @@
 #include "RealEngineSupport.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
+#include "wrapperlib/src/ContentLoader/ContentLoader.h"
 #include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
 
 #include <gtest/gtest.h>

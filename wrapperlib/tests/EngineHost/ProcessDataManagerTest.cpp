@@ -3,7 +3,7 @@
 #include "HostEvents.h"
 #include "LogCapture.h"
 
-#include "wrapperlib/src/Midi/IMidiAssignmentManager.h"
+#include "wrapperlib/src/Midi/EngineMidiAssignment.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/QuenmarProcessor/PlugInsManager.h"
 #include "wrapperlib/src/QuenmarProcessor/ProcessDataManager.h"

@@ -6,7 +6,7 @@
 #include "EngineHostFixture.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
+#include "wrapperlib/src/ContentLoader/ContentLoader.h"
 #include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "LogCapture.h"
 #include "RealEngineSupport.h"
 
-#include "wrapperlib/src/Midi/IMidiAssignmentManager.h"
+#include "wrapperlib/src/Midi/EngineMidiAssignment.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
 

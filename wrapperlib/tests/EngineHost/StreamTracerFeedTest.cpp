@@ -21,7 +21,7 @@
 #include "basictools/tests/CountingAllocator.h"
 #include "widgets/StreamFeedbackTracer.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
+#include "wrapperlib/src/ContentLoader/ContentLoader.h"
 #include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
 #include "wrapperlib/src/QuenmarProcessor/FeedbackStream.h"
 

@@ -17,7 +17,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeCore/IViewControlled.h"
 #include "aaxshim/AAXHostNotifier.h"
 #include "aaxshim/IAAXHost.h"
 #include "wrapperlib/src/GUI/AAXJucedBaseView.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeCore/SignalSlotEntry.h"
 #include "resources/Resources.h"
 #include "widgets/panels/MessagePopup.h"
 #include "wrapperlib/src/GUI/ControllerEditor.h"

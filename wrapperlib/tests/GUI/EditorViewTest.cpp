@@ -15,7 +15,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
+#include "Editor/Builder/Nodes/NodeBuilder.h"
 #include "resources/Resources.h"
 #include "widgets/TextTooltipManager.h"
 #include "wrapperlib/src/GUI/HostCallBridge.h"

@@ -23,9 +23,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeCore/IParameterController.h"
 #include "DeclarativeUI/MouseEventSpec.h"
-#include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
+#include "Editor/Builder/Nodes/NodeBuilder.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"

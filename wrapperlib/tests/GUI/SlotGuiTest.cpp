@@ -11,7 +11,7 @@
 
 #include <boost/signals2.hpp>
 
-#include "DeclarativeUI/SignalConnector.h"
+#include "DeclarativeCore/SignalConnector.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetManager.h"

@@ -8,8 +8,8 @@
 
 #include "widgets/buttons/Button.h"
 #include "wrapperlib/src/Macros/IMidiAssignmentQuery.h"
-#include "wrapperlib/src/Macros/MacroContentPanel.h"
-#include "wrapperlib/src/Macros/ParamSelector.h"
+#include "wrapperlib/src/Macros/Views/MacroContentPanel.h"
+#include "wrapperlib/src/Macros/Views/ParamSelector.h"
 #include "Preset/PresetManager.h"
 
 #include <gtest/gtest.h>

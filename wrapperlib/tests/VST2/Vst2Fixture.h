@@ -5,7 +5,7 @@
 
 #include "tests/VST3/ControllerFixture.h"
 
-#include "wrapperlib/src/VST2/Vst2Abi.h"
+#include "wrapperlib/src/Vst3Hosting/Vst2Abi.h"
 #include "wrapperlib/src/VST2/Vst2Wrapper.h"
 #include "wrapperlib/src/VST3/ProductInfo.h"
 

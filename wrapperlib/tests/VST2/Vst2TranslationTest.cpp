@@ -2,8 +2,8 @@
 // version packing, categories, the chunk layout and the change rings.
 #include "wrapperlib/src/VST2/MidiTranslation.h"
 #include "wrapperlib/src/VST2/ParameterChangeInbox.h"
-#include "wrapperlib/src/VST2/ParameterChangeTransfer.h"
-#include "wrapperlib/src/VST2/ParameterChanges.h"
+#include "wrapperlib/src/Vst3Hosting/ParameterChangeTransfer.h"
+#include "wrapperlib/src/Vst3Hosting/ParameterChanges.h"
 #include "wrapperlib/src/VST2/SpeakerArrangements.h"
 #include "wrapperlib/src/VST2/Vst2Chunk.h"
 #include "wrapperlib/src/VST2/Vst2EditorWrapper.h"

@@ -5,7 +5,7 @@
 #include "basictools/tests/SingletonLogCapture.h"
 #include "Preset/PresetArchive.h"
 #include "wrapperlib/src/GUI/MessageThreadHandOff.h"
-#include "wrapperlib/src/Params/JucedGuiParamController.h"
+#include "wrapperlib/src/GuiParams/JucedGuiParamController.h"
 #include "wrapperlib/src/VST3/StateKeys.h"
 
 #include "public.sdk/source/common/memorystream.h"

@@ -17,7 +17,7 @@
 #include "Preset/PresetManager.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/Params/JucedGuiParamController.h"
+#include "wrapperlib/src/GuiParams/JucedGuiParamController.h"
 #include "Midi/MidiAssignable.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"

@@ -4,7 +4,7 @@
 // and notifier over descriptions built in code, with every write, gesture and
 // display change recorded.
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Preset/IPresetManagerListener.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/InternalParam.h"

@@ -2,7 +2,7 @@
 
 #include "basictools/tests/LocaleTestSupport.h"
 
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeCore/UIBuilderUtils.h"
 #include "Utils/XMLUtils.h"
 
 #include <gmock/gmock.h>

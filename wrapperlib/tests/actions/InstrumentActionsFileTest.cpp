@@ -5,7 +5,7 @@
 #include "ActionTestSupport.h"
 
 #include "wrapperlib/src/Params/ProcessorDescriptors.h"
-#include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
+#include "wrapperlib/src/ContentLoader/ContentLoader.h"
 #include "wrapperlib/tests/Params/LogCapture.h"
 
 #include <gmock/gmock.h>

@@ -8,8 +8,8 @@
 
 #include "DeclarativeUI/Layout/Easing.h"
 #include "DeclarativeUI/Layout/ResolutionChangeSource.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "math/ArithmeticExpression.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "DeclarativeUI/AttributeDesc.h"
-#include "DeclarativeUI/AttributeTable.h"
+#include "DeclarativeCore/AttributeDesc.h"
+#include "DeclarativeCore/AttributeTable.h"
 #include "DeclarativeUI/Layout/Flex.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI

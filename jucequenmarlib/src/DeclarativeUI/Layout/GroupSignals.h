@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "DeclarativeUI/Signals.h"
+#include "DeclarativeCore/Signals.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

@@ -6,10 +6,10 @@
 #include <limits>
 
 #include "error/CException.h"
-#include "DeclarativeUI/ISignalSlotHolder.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SignalConnector.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeCore/ISignalSlotHolder.h"
+#include "DeclarativeCore/SShared.h"
+#include "DeclarativeCore/SignalConnector.h"
+#include "DeclarativeCore/UIBuilderUtils.h"
 #include "Utils/XMLUtils.h"
 #include "stlutils/utils.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "DeclarativeUI/SignalConnector.h"
+#include "DeclarativeCore/SignalConnector.h"
 #include "error/CException.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"

@@ -1,6 +1,6 @@
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "log/CLog.h"

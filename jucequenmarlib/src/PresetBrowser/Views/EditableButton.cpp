@@ -1,6 +1,6 @@
 #include "PresetBrowser/Views/EditableButton.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "widgets/textbox/TextBox.h"
 

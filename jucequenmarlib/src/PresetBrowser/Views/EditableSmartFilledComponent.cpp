@@ -1,6 +1,6 @@
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "PresetBrowser/SmartFilledController.h"
 #include "PresetBrowser/Views/FilterListVocabulary.h"
 #include "graphics/AColour.h"

@@ -1,7 +1,7 @@
 #include "PresetBrowser/Views/PresetBrowser.h"
 
 #include "DeclarativeUI/MouseEventSpec.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"

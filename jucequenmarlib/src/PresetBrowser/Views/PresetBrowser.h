@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "DeclarativeUI/MessageThreadRefresh.h"
+#include "DeclarativeCore/MessageThreadRefresh.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Preset/IPresetManagerListener.h"
 #include "PresetBrowser/ISmartFilledView.h"

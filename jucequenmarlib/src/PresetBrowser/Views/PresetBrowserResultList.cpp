@@ -1,6 +1,6 @@
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "graphics/AColour.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "DeclarativeUI/IFilterListAccessibility.h"
+#include "DeclarativeCore/IFilterListAccessibility.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "PresetBrowser/ISmartFilledView.h"
 #include "Utils/XMLUtils.h"

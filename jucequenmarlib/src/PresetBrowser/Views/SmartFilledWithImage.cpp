@@ -1,6 +1,6 @@
 #include "PresetBrowser/Views/SmartFilledWithImage.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "PresetBrowser/Views/FilterListVocabulary.h"
 
 #include <algorithm>

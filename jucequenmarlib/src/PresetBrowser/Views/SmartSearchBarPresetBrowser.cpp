@@ -1,6 +1,6 @@
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "PresetBrowser/Views/EditableButton.h"
 #include "graphics/AColour.h"
 

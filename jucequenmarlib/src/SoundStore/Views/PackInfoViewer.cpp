@@ -1,6 +1,6 @@
 #include "SoundStore/Views/PackInfoViewer.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Preset/PresetManager.h"
 #include "SoundStore/SoundStoreController.h"
 #include "error/CException.h"

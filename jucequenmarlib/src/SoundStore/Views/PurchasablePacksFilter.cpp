@@ -1,6 +1,6 @@
 #include "SoundStore/Views/PurchasablePacksFilter.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Preset/PresetManager.h"
 #include "error/CException.h"
 

@@ -1,6 +1,6 @@
 #include "SoundStore/Views/SoundStore.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Preset/PresetManager.h"
 #include "SoundStore/SoundStoreController.h"
 #include "SoundStore/Views/PurchasablePacksFilter.h"

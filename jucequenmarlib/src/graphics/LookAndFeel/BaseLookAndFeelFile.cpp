@@ -10,7 +10,7 @@
 #include "graphics/ResourcePathConfinement.h"
 #include "resources/Resources.h"
 #include "xml/xml_tools.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeCore/IViewControlled.h"
 #include "graphics/ADrawable.h"
 
 namespace Quenmar::JuceQuenmarLib::BoundButtonSupport

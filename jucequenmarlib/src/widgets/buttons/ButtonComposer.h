@@ -3,7 +3,7 @@
 #include <string>
 #include <type_traits>
 
-#include "DeclarativeUI/AttributeTable.h"
+#include "DeclarativeCore/AttributeTable.h"
 #include "widgets/buttons/ButtonFeatures.h"
 #include "widgets/buttons/IButton.h"
 

@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <climits>
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "math/ArithmeticExpression.h"

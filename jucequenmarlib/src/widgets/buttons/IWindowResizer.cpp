@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "DeclarativeUI/IResizableRootView.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/IResizableRootView.h"
+#include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/OpenGL/OpenGLRenderContext.h"

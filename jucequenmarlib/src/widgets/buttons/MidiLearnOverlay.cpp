@@ -1,6 +1,6 @@
 #include "widgets/buttons/MidiLearnOverlay.h"
 
-#include "DeclarativeUI/ShownOnScreen.h"
+#include "DeclarativeCore/ShownOnScreen.h"
 #include "Midi/IMidiAssignmentManager.h"
 
 namespace Quenmar::JuceQuenmarLib::MidiLearnOverlay

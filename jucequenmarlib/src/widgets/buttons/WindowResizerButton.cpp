@@ -1,7 +1,7 @@
 #include "widgets/buttons/WindowResizerButton.h"
 
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "math/ArithmeticExpression.h"
 

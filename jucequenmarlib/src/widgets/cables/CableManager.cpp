@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "DeclarativeUI/ShownOnScreen.h"
+#include "DeclarativeCore/ShownOnScreen.h"
 #include "Undo/IUndoSystemGetter.h"
 #include "error/CException.h"
 #include "log/LogHelpers.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
 #include "error/CException.h"
 #include "widgets/buttons/Button.h"
 

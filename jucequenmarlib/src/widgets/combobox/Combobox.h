@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "widgets/ITooltipHidingComponent.h"
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "widgets/combobox/ComboboxView.h"
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "error/CException.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/AColour.h"
 #include "graphics/AFont.h"

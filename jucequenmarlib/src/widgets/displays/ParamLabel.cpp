@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 
 namespace Quenmar::JuceQuenmarLib

@@ -7,7 +7,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartViewOwner.h"
 

@@ -6,11 +6,11 @@
 #include <boost/signals2/signal.hpp>
 #include <rapidxml/rapidxml.hpp>
 
-#include "DeclarativeUI/ISignalSlotHolder.h"
+#include "DeclarativeCore/ISignalSlotHolder.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/Signals.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeCore/IViewControlled.h"
+#include "DeclarativeCore/Signals.h"
+#include "DeclarativeCore/Slots.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -8,7 +8,7 @@
 #include <juce_events/juce_events.h>
 #include <rapidxml/rapidxml.hpp>
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "widgets/editors/IMultiPointEnvelopeEditor.h"
 #include "widgets/editors/NoteCurveRecord.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
 #include "error/CException.h"
 
 namespace Quenmar::JuceQuenmarLib

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "widgets/editors/RulerGraduations.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/IParameterController.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "graphics/AColour.h"

@@ -7,7 +7,7 @@
 #include <boost/signals2/signal.hpp>
 #include <rapidxml/rapidxml.hpp>
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "widgets/editors/DraggablePoint.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "error/CException.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "widgets/highlight/HighlightContainer.h"
 
 namespace Quenmar::JuceQuenmarLib

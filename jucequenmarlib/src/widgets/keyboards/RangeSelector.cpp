@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "DeclarativeUI/IDrawableComponent.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/IDrawableComponent.h"
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "graphics/AColour.h"

@@ -7,9 +7,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/SmartViewOwner.h"
-#include "actions/LocalPresetManager.h"
+#include "LocalPresets/LocalPresetManager.h"
 #include "widgets/combobox/ComboboxView.h"
 #include "widgets/localpresets/LocalPresetPopupItem.h"
 

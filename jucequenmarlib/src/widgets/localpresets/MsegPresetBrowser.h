@@ -8,10 +8,10 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartViewOwner.h"
-#include "actions/LocalPresetManager.h"
+#include "LocalPresets/LocalPresetManager.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

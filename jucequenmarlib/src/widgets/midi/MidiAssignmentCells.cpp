@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeCore/IParameterController.h"
 #include "Midi/IMidiAssignmentManager.h"
 #include "math/mapping/RangedPotardMapping.h"
 #include "widgets/sliders/SliderValueText.h"

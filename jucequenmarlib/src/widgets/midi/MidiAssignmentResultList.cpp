@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Midi/IMidiAssignmentManager.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"

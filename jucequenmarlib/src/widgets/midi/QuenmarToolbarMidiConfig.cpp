@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Midi/IMidiAssignmentManager.h"
 #include "widgets/midi/MidiAssignmentCells.h"
 #include "Midi/MidiControllerNames.h"

@@ -21,7 +21,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "Midi/MidiAssignmentNotice.h"
 #include "Midi/MidiConfigManager.h"

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "widgets/modulation/ModulationIndex.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "widgets/modulation/DestinationEditorBase.h"
 #include "widgets/modulation/ModulationSlotsParamController.h"

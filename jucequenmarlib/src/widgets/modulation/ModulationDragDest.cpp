@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/IViewControlled.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "log/LogHelpers.h"

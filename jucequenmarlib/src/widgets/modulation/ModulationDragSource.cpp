@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "widgets/modulation/DestinationEditorBase.h"

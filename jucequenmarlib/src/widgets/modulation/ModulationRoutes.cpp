@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "DeclarativeUI/ParametersAttributes.h"
+#include "DeclarativeCore/ParametersAttributes.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/modulation/ModulationSlotsParamController.h"
 
-#include "DeclarativeUI/IViewOwner.h"
+#include "DeclarativeCore/IViewOwner.h"
 #include "error/CException.h"
 #include "widgets/modulation/ModulationIndex.h"
 

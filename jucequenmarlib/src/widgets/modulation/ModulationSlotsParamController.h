@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeCore/IViewControlled.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

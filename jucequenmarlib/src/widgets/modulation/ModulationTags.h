@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/TagRows.h"
+#include "DeclarativeCore/TagRows.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

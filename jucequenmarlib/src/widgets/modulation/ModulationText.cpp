@@ -1,6 +1,6 @@
 #include "widgets/modulation/ModulationText.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "math/ArithmeticExpression.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "widgets/modulation/ModulationRoutes.h"
 #include "widgets/modulation/SourceEditorBase.h"

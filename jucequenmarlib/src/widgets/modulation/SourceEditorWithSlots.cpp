@@ -1,7 +1,7 @@
 #include "widgets/modulation/SourceEditorWithSlots.h"
 
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
 #include "widgets/modulation/ModulationIndex.h"
 
 namespace Quenmar::JuceQuenmarLib

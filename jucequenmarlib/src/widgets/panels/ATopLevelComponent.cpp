@@ -4,7 +4,7 @@
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
 #include "DeclarativeUI/AccessibilityLayer.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/AColour.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/AColour.h"
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"

@@ -6,10 +6,10 @@
 #include "error/CException.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
-#include "DeclarativeUI/IFilterListAccessibility.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/IFilterListAccessibility.h"
+#include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeCore/UIBuilderUtils.h"
 #include "Utils/XMLUtils.h"
 
 namespace Quenmar::JuceQuenmarLib

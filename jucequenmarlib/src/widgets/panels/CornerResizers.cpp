@@ -8,7 +8,7 @@
 #include "log/LogLevel.h"
 #include "math/ArithmeticExpression.h"
 #include "timing/CTiming.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 
 namespace Quenmar::JuceQuenmarLib

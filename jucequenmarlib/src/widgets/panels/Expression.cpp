@@ -10,11 +10,11 @@
 #include "log/LogLevel.h"
 #include "math/ArithmeticExpression.h"
 #include "math/mapping/IPotardMapping.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SignalConnector.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeCore/IParameterController.h"
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
+#include "DeclarativeCore/SignalConnector.h"
+#include "DeclarativeCore/UIBuilderUtils.h"
 #include "Utils/XMLUtils.h"
 
 namespace Quenmar::JuceQuenmarLib

@@ -11,9 +11,9 @@
 
 #include "math/ExpressionConstants.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/Signals.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeCore/IViewControlled.h"
+#include "DeclarativeCore/Signals.h"
+#include "DeclarativeCore/Slots.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

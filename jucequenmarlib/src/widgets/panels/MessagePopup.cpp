@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "error/CException.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/TextDrawable.h"
 #include "widgets/buttons/ButtonBase.h"

@@ -6,7 +6,7 @@
 #include "error/CException.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/ValidateConfigName.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/AColour.h"

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/IParameterController.h"
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
 #include "graphics/ADrawable.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/AColour.h"

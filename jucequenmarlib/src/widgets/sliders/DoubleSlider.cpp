@@ -1,7 +1,7 @@
 #include "widgets/sliders/DoubleSlider.h"
 
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
 #include "error/CException.h"
 #include "widgets/ParameterWidgetBinding.h"
 

@@ -5,9 +5,9 @@
 #include <iomanip>
 #include <sstream>
 
-#include "DeclarativeUI/MidiLearnOverlay.h"
-#include "DeclarativeUI/Signals.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeCore/MidiLearnOverlay.h"
+#include "DeclarativeCore/Signals.h"
+#include "DeclarativeCore/Slots.h"
 #include "error/CException.h"
 #include "widgets/sliders/SliderMemberAttribute.h"
 #include "widgets/sliders/SliderValueText.h"

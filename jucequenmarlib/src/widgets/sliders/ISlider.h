@@ -9,8 +9,8 @@
 #include <boost/signals2/signal.hpp>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "DeclarativeUI/AttributeTable.h"
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeCore/AttributeTable.h"
+#include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "widgets/sliders/ISliderAttribute.h"

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "math/mapping/PotardMappingUtils.h"

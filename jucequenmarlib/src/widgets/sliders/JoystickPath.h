@@ -8,8 +8,8 @@
 
 #include <rapidxml/rapidxml.hpp>
 
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/ParametersAttributes.h"
+#include "DeclarativeCore/IViewControlled.h"
+#include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartViewOwner.h"
 

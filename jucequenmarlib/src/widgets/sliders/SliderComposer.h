@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "widgets/ParameterWidgetBinding.h"
 #include "widgets/sliders/SliderFeature.h"

@@ -6,8 +6,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
-#include "DeclarativeUI/AttributeTable.h"
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeCore/AttributeTable.h"
+#include "DeclarativeCore/IViewControlled.h"
 #include "widgets/sliders/ISlider.h"
 
 namespace Quenmar::JuceQuenmarLib

@@ -7,8 +7,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "DeclarativeUI/AttributeTable.h"
-#include "DeclarativeUI/AttributesHolder.h"
+#include "DeclarativeCore/AttributeTable.h"
+#include "DeclarativeCore/AttributesHolder.h"
 #include "error/CException.h"
 #include "graphics/Gradient.h"
 #include "graphics/ShadowSettings.h"

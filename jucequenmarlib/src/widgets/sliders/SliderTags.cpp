@@ -5,7 +5,9 @@
 #include "widgets/sliders/HoverableSlider.h"
 #include "widgets/sliders/Joystick.h"
 #include "widgets/sliders/JoystickPath.h"
+#include "widgets/sliders/ISlider.h"
 #include "widgets/sliders/Slider.h"
+#include "widgets/sliders/Sliders.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -19,6 +21,20 @@ using namespace ComponentTagFlags;
 std::unique_ptr<SmartComponent> TwoAxisJoystick(const ComponentCreation& creation)
 {
     return Joystick::Create(creation.mElement, creation.mName, nullptr, creation.mContext.GetRegistry());
+}
+
+/// "slider", "softbar" and the slider views: the view and feature set come
+/// from the element, so one factory serves the family.
+bool SliderOfItsView(std::unique_ptr<SmartComponent>& widget, ITagBuildContext& context,
+                     const rapidxml::xml_node<>& element, const std::string& tag, const std::string& name,
+                     std::set<std::string>* usedNames)
+{
+    if (tag != "slider" && tag != "softbar" && !IsSliderViewTag(tag))
+        return false;
+    // The build keeps no MIDI-assignment owner: the sliders' MIDI-learn
+    // handles get theirs when the editor binds them.
+    widget = CreateSlider(element, name, nullptr, context.GetRegistry(), usedNames);
+    return true;
 }
 
 std::unique_ptr<SmartComponent> PathOfPoints(const ComponentCreation& creation)
@@ -41,7 +57,7 @@ const ComponentTagRow kComponentRows[] = {
 
 TagSpans SliderTags()
 {
-    return {kComponentRows, {}};
+    return {kComponentRows, {}, SliderOfItsView};
 }
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"

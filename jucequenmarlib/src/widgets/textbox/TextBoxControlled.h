@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "widgets/textbox/TextBox.h"
 

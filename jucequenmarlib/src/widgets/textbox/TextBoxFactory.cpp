@@ -1,8 +1,8 @@
 // The creator of "textbox": a plain box, or one bound to the parameter that
 // the element (or its predefined style) names.
 
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "widgets/ParameterWidgetBinding.h"
 #include "widgets/textbox/TextBox.h"

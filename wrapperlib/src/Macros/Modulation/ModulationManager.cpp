@@ -1,6 +1,6 @@
 #include "wrapperlib/src/Macros/Modulation/ModulationManager.h"
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeCore/IViewControlled.h"
 #include "widgets/sliders/features/ModulationManagerDest.h"
 
 namespace Quenmar::WrapperLib

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeCore/UIBuilderUtils.h"
 #include "error/CException.h"
 #include "log/LogHelpers.h"
 #include "math/ArithmeticExpression.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "widgets/sliders/SliderMemberAttribute.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "math/ArithmeticExpression.h"
 #include "error/CException.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "widgets/sliders/features/FeatureXml.h"

@@ -1,6 +1,6 @@
 #include "widgets/sliders/views/SlidingKnob.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "error/CException.h"
 #include "widgets/sliders/SliderMemberAttribute.h"
 #include "widgets/sliders/features/FeatureXml.h"

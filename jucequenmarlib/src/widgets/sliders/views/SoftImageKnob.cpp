@@ -2,7 +2,7 @@
 
 #include <cfloat>
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "widgets/sliders/SliderMemberAttribute.h"

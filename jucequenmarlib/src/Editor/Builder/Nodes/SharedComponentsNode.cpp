@@ -1,0 +1,232 @@
+// The "sharedcomponents" element: the objects that the whole GUI shares (the
+// tooltip displays and their managers, the message manager, the designers'
+// colour selector), owned by the node builder.
+
+#include <utility>
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include "error/CException.h"
+#include "log/LogHelpers.h"
+#include "log/LogLevel.h"
+#include "Editor/Builder/Nodes/NodeBuilder.h"
+#include "Editor/Builder/Nodes/OwnedAction.h"
+#include "DeclarativeUI/StandIns.h"
+#include "DeclarativeCore/SShared.h"
+#include "DeclarativeCore/Signals.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeCore/UIBuilderUtils.h"
+#include "Utils/XMLUtils.h"
+#include "widgets/ParamTooltipManager.h"
+#include "widgets/TextTooltipManager.h"
+#include "widgets/panels/AccessibilityLayersManager.h"
+#include "widgets/panels/MessageManager.h"
+#include "widgets/Tooltip.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+namespace
+{
+
+constexpr const char* kGuiCategory = "gui";
+constexpr const char* kMessageManagerName = "Message Manager";
+constexpr const char* kTooltipDisplayName = "Tooltip";
+constexpr const char* kColourSelectorTitle = "Color Selector";
+constexpr const char* kColourSwatchName = "MyColor";
+constexpr std::uint32_t kColourSwatchArgb = 0xFFFF0000;
+constexpr std::uint32_t kColourSelectorBackground = 0xFFFFFFFF;
+constexpr int kColourSelectorWidth = 400;
+constexpr int kColourSelectorHeight = 200;
+constexpr const char* kColourChangedSignal = "ColorChanged";
+
+std::string TagOf(const rapidxml::xml_node<>& element)
+{
+    return std::string(element.name(), element.name_size());
+}
+
+/// The colour picker's one swatch.
+class SingleSwatchSelector : public juce::ColourSelector
+{
+public:
+    SingleSwatchSelector() { setCurrentColour(juce::Colour(kColourSwatchArgb)); }
+    int getNumSwatches() const override { return 1; }
+    juce::Colour getSwatchColour(int /*index*/) const override { return juce::Colour(kColourSwatchArgb); }
+    void setSwatchColour(int /*index*/, const juce::Colour& /*colour*/) override {}
+};
+
+} // namespace
+
+/// The designers' colour picker window: emits "ColorChanged" (no arguments)
+/// when the picked colour changes.
+class NodeBuilder::ColourSelectorWindow : public juce::DocumentWindow,
+                                          public Signals,
+                                          private juce::ChangeListener
+{
+public:
+    ColourSelectorWindow()
+        : juce::DocumentWindow(kColourSelectorTitle, juce::Colour(kColourSelectorBackground),
+                               juce::DocumentWindow::allButtons)
+    {
+        RegisterSignal<>(kColourChangedSignal, &mColourChanged);
+        mSelector.setName(kColourSwatchName);
+        mSelector.addChangeListener(this);
+        setContentNonOwned(&mSelector, false);
+        setResizable(true, false);
+        setSize(kColourSelectorWidth, kColourSelectorHeight);
+        setVisible(true);
+    }
+    ~ColourSelectorWindow() override
+    {
+        mSelector.removeChangeListener(this);
+        clearContentComponent();
+    }
+    void closeButtonPressed() override { setVisible(false); }
+    juce::Colour GetColour() const { return mSelector.getCurrentColour(); }
+    juce::ColourSelector& GetSelector() { return mSelector; }
+
+private:
+    void changeListenerCallback(juce::ChangeBroadcaster* /*source*/) override { mColourChanged(); }
+
+    SingleSwatchSelector mSelector;
+    boost::signals2::signal<void()> mColourChanged;
+};
+
+// Here, where every owned part is complete.
+NodeBuilder::NodeBuilder(SShared& registry, const TagTable& tags)
+    : mRegistry(registry), mTags(tags),
+      mAccessibilityLayers(std::make_unique<AccessibilityLayersManager>(registry))
+{
+}
+
+NodeBuilder::~NodeBuilder()
+{
+    ClearActions();
+    DropSharedComponents();
+}
+
+juce::Component* NodeBuilder::GetColourSelector() const
+{
+    return mColourSelector.get();
+}
+
+void NodeBuilder::DropSharedComponents()
+{
+    mParamTooltipManager.reset();
+    mTextTooltipManager.reset();
+    if (mMessageManager != nullptr)
+    {
+        if (const auto found = mRegistry.GetComponents().find(kMessageManagerName);
+            found != mRegistry.GetComponents().end() && found->second == mMessageManager.get())
+            mRegistry.GetComponents().erase(found);
+        mMessageManager.reset();
+    }
+    mTooltipDisplay.reset();
+    mColourSelector.reset();
+    mMessageManagerParent.clear();
+    mRegistry.SetTooltipManager(nullptr);
+}
+
+bool NodeBuilder::BuildSharedComponentsNode(const Node* element)
+{
+    DropSharedComponents();
+    if (element != nullptr)
+        UIBuilderUtils::ForEachChild(
+            *element, mRegistry, [this](Node& child) { BuildSharedComponent(child); },
+            UIBuilderUtils::kExpandNumericAliases);
+    return true;
+}
+
+void NodeBuilder::BuildSharedComponent(const Node& child)
+{
+    const std::string tag = TagOf(child);
+    RecordUsedTag(tag);
+    if (tag == "text_tooltip")
+    {
+        // A later "text_tooltip" takes over from the message manager's display.
+        mTextTooltipManager.reset();
+        mTooltipDisplay = std::make_unique<Tooltip>();
+        mTooltipDisplay->setName(kTooltipDisplayName);
+        mTextTooltipManager = std::make_unique<TextTooltipManager>(mTooltipDisplay.get());
+    }
+    else if (tag == "messagemanager")
+    {
+        if (mTextTooltipManager != nullptr)
+            QUENMAR_THROW("Can't have both \"text_tooltip\" and \"messagemanager\".");
+        mParamTooltipManager.reset();
+        std::unique_ptr<MessageManager> manager =
+            MessageManager::Create(child, kMessageManagerName, mRegistry);
+        if (mMessageManager != nullptr)
+            mRegistry.GetComponents().erase(kMessageManagerName);
+        mMessageManager = std::move(manager);
+        mRegistry.GetComponents()[kMessageManagerName] = mMessageManager.get();
+        const rapidxml::xml_attribute<>* parent = XMLUtils::FindAttribute("parent", &child, nullptr);
+        mMessageManagerParent = parent == nullptr ? std::string()
+                                                  : mRegistry.SSharedConstants::ResolveConstants(
+                                                        std::string(parent->value(), parent->value_size()));
+        mParamTooltipManager = std::make_unique<ParamTooltipManager>(mMessageManager.get());
+        mRegistry.SetTooltipManager(mParamTooltipManager.get());
+        mTextTooltipManager = std::make_unique<TextTooltipManager>(mMessageManager.get());
+    }
+    else if (tag == "color_selector")
+    {
+        mColourSelector.reset();
+        mColourSelector = std::make_unique<ColourSelectorWindow>();
+    }
+    else if (tag == "predef-xml-file")
+        LoadPredefinedStylesFile(child);
+    else if (tag == "predefined-style")
+        AddPredefinedStyle(child);
+    else if (tag == "template-xml-file")
+        LoadTemplateFile(child);
+    else if (tag == "dialog_midi_assign")
+        return;
+    else if (tag == "multi_sample_memory" || tag == "swappable_sample_memory")
+        QUENMAR_LOG(kGuiCategory, LogLevel::Warning, "[XML] shared component ", tag,
+                    ": sample memories not available in this build");
+    else if (!BuildCustomSharedComponent(child))
+        QUENMAR_THROW("sharedcomponent - Node not existing " + tag);
+}
+
+bool NodeBuilder::BuildCustomSharedComponent(const Node& /*child*/)
+{
+    return true;
+}
+
+void NodeBuilder::LoadPredefinedStylesFile(const Node& element)
+{
+    QUENMAR_THROW(TagOf(element) + ": style files are read by the GUI builder");
+}
+
+void NodeBuilder::AddPredefinedStyle(const Node& element)
+{
+    QUENMAR_THROW(TagOf(element) + ": predefined styles are read by the GUI builder");
+}
+
+void NodeBuilder::LoadTemplateFile(const Node& element)
+{
+    QUENMAR_THROW(TagOf(element) + ": template files are read by the GUI builder");
+}
+
+void NodeBuilder::AttachMessageManager(SmartComponent& root)
+{
+    if (mMessageManager == nullptr)
+        return;
+    SmartComponent* parent = &root;
+    if (!mMessageManagerParent.empty())
+    {
+        const auto found = mRegistry.GetComponents().find(mMessageManagerParent);
+        parent =
+            found == mRegistry.GetComponents().end() ? nullptr : dynamic_cast<SmartComponent*>(found->second);
+        if (parent == nullptr)
+        {
+            QUENMAR_LOG(kGuiCategory, LogLevel::Error, "Couldn't find component ", mMessageManagerParent,
+                        " (parent of messagemanager)");
+            return;
+        }
+    }
+    parent->addAndMakeVisible(mMessageManager.get());
+    parent->AddSmartChild(std::move(mMessageManager));
+}
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -1,0 +1,76 @@
+#include "Editor/Builder/Nodes/TagTable.h"
+
+#include "Editor/Builder/Nodes/TagHash.h"
+#include "DeclarativeUI/TagCreators.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+namespace
+{
+
+template <class Row>
+const Row* FindRow(const std::unordered_map<std::uint64_t, const Row*>& index, std::string_view tag)
+{
+    if (tag.empty())
+        return nullptr;
+    const auto found = index.find(TagHash(tag));
+    return found == index.end() ? nullptr : found->second;
+}
+
+} // namespace
+
+TagTable::TagTable(const std::vector<TagSpans>& spans)
+{
+    for (const TagSpans& span : spans)
+    {
+        mComponentRows.insert(mComponentRows.end(), span.mComponents.begin(), span.mComponents.end());
+        mActionRows.insert(mActionRows.end(), span.mActions.begin(), span.mActions.end());
+        if (span.mFallback != nullptr)
+            mFallbacks.push_back(span.mFallback);
+    }
+    // Indexed once the rows no longer move.
+    for (const ComponentTagRow& row : mComponentRows)
+        mComponentIndex.emplace(TagHash(row.mTag), &row);
+    for (const ActionTagRow& row : mActionRows)
+        mActionIndex.emplace(TagHash(row.mTag), &row);
+}
+
+const ComponentTagRow* TagTable::FindComponentRow(std::string_view tag) const
+{
+    return FindRow(mComponentIndex, tag);
+}
+
+const ActionTagRow* TagTable::FindActionRow(std::string_view tag) const
+{
+    return FindRow(mActionIndex, tag);
+}
+
+bool TagTable::CreateFallbackComponent(std::unique_ptr<SmartComponent>& widget, ITagBuildContext& context,
+                                       const rapidxml::xml_node<>& element, const std::string& tag,
+                                       const std::string& name, std::set<std::string>* usedNames) const
+{
+    for (const FallbackComponentCreator fallback : mFallbacks)
+        if (fallback(widget, context, element, tag, name, usedNames))
+            return true;
+    return false;
+}
+
+std::unique_ptr<SmartComponent> CreateFromRow(const ComponentCreation& creation)
+{
+    const ComponentCreator create =
+        creation.mRow.mCreate != nullptr ? creation.mRow.mCreate : TagCreators::StandIn;
+    std::unique_ptr<SmartComponent> widget = create(creation);
+    if ((creation.mRow.mFlags & ComponentTagFlags::kClearsChildren) != 0)
+        creation.mBuildChildren = 0;
+    return widget;
+}
+
+std::unique_ptr<ISmartComponentListener> CreateActionFromRow(const ActionCreation& creation)
+{
+    const ActionCreator create =
+        creation.mRow.mCreate != nullptr ? creation.mRow.mCreate : TagCreators::ActionStandIn;
+    return create(creation);
+}
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "DeclarativeCore/TagRows.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+/// The component and action tag factories of one node builder: the rows of
+/// the spans it was given, joined in their order, and found by tag hash.
+///
+/// A tag is looked up by its hash alone, as descriptions have always been
+/// read; two rows whose tags share a hash would make the later one
+/// unreachable, which the tag tests rule out for the composed table.
+class TagTable
+{
+public:
+    explicit TagTable(const std::vector<TagSpans>& spans);
+    TagTable(const TagTable&) = delete;
+    TagTable& operator=(const TagTable&) = delete;
+
+    /// Every tag, one row per tag, in the spans' order.
+    const std::vector<ComponentTagRow>& GetComponentRows() const { return mComponentRows; }
+    const std::vector<ActionTagRow>& GetActionRows() const { return mActionRows; }
+    /// The row whose tag hashes like tag; null when none (and for the empty tag).
+    const ComponentTagRow* FindComponentRow(std::string_view tag) const;
+    const ActionTagRow* FindActionRow(std::string_view tag) const;
+    /// Offers a tag no row names to the spans' fallbacks in order; false when
+    /// none takes it.
+    bool CreateFallbackComponent(std::unique_ptr<SmartComponent>& widget, ITagBuildContext& context,
+                                 const rapidxml::xml_node<>& element, const std::string& tag,
+                                 const std::string& name, std::set<std::string>* usedNames) const;
+
+private:
+    std::vector<ComponentTagRow> mComponentRows;
+    std::vector<ActionTagRow> mActionRows;
+    std::vector<FallbackComponentCreator> mFallbacks;
+    std::unordered_map<std::uint64_t, const ComponentTagRow*> mComponentIndex;
+    std::unordered_map<std::uint64_t, const ActionTagRow*> mActionIndex;
+};
+
+/// Runs the row's construction (a stand-in when the row has none) and
+/// applies the row's flags to the build-children flag.
+std::unique_ptr<SmartComponent> CreateFromRow(const ComponentCreation& creation);
+/// Runs the row's construction, a stand-in when the row has none.
+std::unique_ptr<ISmartComponentListener> CreateActionFromRow(const ActionCreation& creation);
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -1,0 +1,44 @@
+#include "Editor/Tags/ComposedTags.h"
+
+#include "Editor/Builder/Nodes/BuilderTags.h"
+#include "Editor/Builder/Nodes/TagTable.h"
+#include "DeclarativeUI/Layout/LayoutTags.h"
+#include "widgets/midi/MidiViewTags.h"
+#include "PresetBrowser/Views/PresetBrowserTags.h"
+#include "SoundStore/Views/SoundStoreTags.h"
+#include "UserPresets/Views/UserPresetTags.h"
+#include "actions/ActionTags.h"
+#include "dialogs/DialogTags.h"
+#include "widgets/WidgetTags.h"
+#include "widgets/buttons/ButtonTags.h"
+#include "widgets/cables/CableTags.h"
+#include "widgets/combobox/ComboboxTags.h"
+#include "widgets/displays/DisplayTags.h"
+#include "widgets/editors/EditorTags.h"
+#include "widgets/envelopes/EnvelopeTags.h"
+#include "widgets/highlight/HighlightTags.h"
+#include "widgets/keyboards/KeyboardTags.h"
+#include "widgets/localpresets/LocalPresetTags.h"
+#include "widgets/modulation/ModulationTags.h"
+#include "widgets/panels/PanelTags.h"
+#include "widgets/sliders/SliderTags.h"
+#include "widgets/textbox/TextBoxTags.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+const TagTable& ComposedTagTable()
+{
+    // Named here, not registered by the subsystems themselves: a static
+    // library drops an object file nothing refers to, and its registrar with it.
+    static const TagTable sTable({
+        LayoutTags(),     BuilderTags(),     ButtonTags(),        TextBoxTags(),    ComboboxTags(),
+        SliderTags(),     PanelTags(),       DialogTags(),        CableTags(),      KeyboardTags(),
+        HighlightTags(),  LocalPresetTags(), EnvelopeTags(),      EditorTags(),     DisplayTags(),
+        ModulationTags(), MidiViewTags(),    PresetBrowserTags(), UserPresetTags(), ActionTags(),
+        WidgetTags(),     SoundStoreTags(),
+    });
+    return sTable;
+}
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

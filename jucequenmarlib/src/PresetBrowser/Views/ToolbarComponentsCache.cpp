@@ -1,0 +1,61 @@
+#include "PresetBrowser/Views/ToolbarComponentsCache.h"
+
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+#include "PresetBrowser/Views/TagsListComponent.h"
+#include "widgets/buttons/Button.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+namespace
+{
+template <typename Type>
+void FindOnce(juce::Component::SafePointer<juce::Component>& entry, const SShared::HolderMap& components,
+              const char* name)
+{
+    if (entry != nullptr)
+        return;
+    const auto found = components.find(name);
+    if (found == components.end())
+        return;
+    if (auto* component = dynamic_cast<Type*>(found->second))
+        entry = component;
+}
+} // namespace
+
+void ToolbarComponentsCache::Fill(const SShared::HolderMap& components)
+{
+    FindOnce<BrowserToolbarPreset>(mToolbarPreset, components, kToolbarPresetName);
+    FindOnce<SmartSearchBarPresetBrowser>(mSearchBar, components, kSearchBarName);
+    FindOnce<Button>(mAllSoundsButton, components, kAllSoundsButtonName);
+    FindOnce<Button>(mPresetLibraryButton, components, kPresetLibraryButtonName);
+    FindOnce<TagsListComponent>(mTagsList, components, kTagsListName);
+}
+
+BrowserToolbarPreset* ToolbarComponentsCache::GetToolbarPreset() const
+{
+    return dynamic_cast<BrowserToolbarPreset*>(mToolbarPreset.getComponent());
+}
+
+SmartSearchBarPresetBrowser* ToolbarComponentsCache::GetSearchBar() const
+{
+    return dynamic_cast<SmartSearchBarPresetBrowser*>(mSearchBar.getComponent());
+}
+
+Button* ToolbarComponentsCache::GetAllSoundsButton() const
+{
+    return dynamic_cast<Button*>(mAllSoundsButton.getComponent());
+}
+
+Button* ToolbarComponentsCache::GetPresetLibraryButton() const
+{
+    return dynamic_cast<Button*>(mPresetLibraryButton.getComponent());
+}
+
+TagsListComponent* ToolbarComponentsCache::GetTagsList() const
+{
+    return dynamic_cast<TagsListComponent*>(mTagsList.getComponent());
+}
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -1,0 +1,144 @@
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include "Preset/PresetData.h"
+#include "Preset/PresetManager.h"
+#include "wrapperlib/src/GUI/ControllerEditor.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+
+// The controller's editor side. It is defined beside the editor, not beside
+// the rest of the controller: the editor stands on the front end, and the
+// front end reaches it only through these members.
+
+namespace Quenmar::WrapperLib
+{
+
+void BaseController::EditorDeleter::operator()(ControllerEditor* editor) const
+{
+    delete editor;
+}
+
+std::unique_ptr<ControllerEditor, BaseController::EditorDeleter>
+BaseController::MakeEditor(BaseController& owner)
+{
+    return std::unique_ptr<ControllerEditor, EditorDeleter>(new ControllerEditor(owner));
+}
+
+Steinberg::tresult PLUGIN_API BaseController::terminate()
+{
+    {
+        // The console drives the managers terminate releases.
+        ScopedMessageThreadAccess access;
+        ShutDownRemoteConsole();
+    }
+    mEditor->ReleaseGui();
+    return mLifecycle.terminate();
+}
+
+Steinberg::IPlugView* PLUGIN_API BaseController::createView(Steinberg::FIDString /*name*/)
+{
+    return mEditor->CreateView();
+}
+
+Steinberg::tresult PLUGIN_API BaseController::setComponentHandler(Steinberg::Vst::IComponentHandler* handler)
+{
+    HostCallBridge& bridge = mEditor->GetBridge();
+    bridge.SetHostHandler(handler);
+    return SingleComponentEffect::setComponentHandler(handler != nullptr ? &bridge : nullptr);
+}
+
+void BaseController::editorAttached(Steinberg::Vst::EditorView* /*editor*/)
+{
+    mEditor->EditorAttached();
+}
+
+void BaseController::editorRemoved(Steinberg::Vst::EditorView* /*editor*/)
+{
+    mEditor->EditorRemoved();
+}
+
+void BaseController::editorDestroyed(Steinberg::Vst::EditorView* editor)
+{
+    mEditor->EditorDestroyed(editor);
+}
+
+bool BaseController::LoadGUI(bool keepCaches)
+{
+    return mEditor->LoadGUI(keepCaches);
+}
+
+bool BaseController::ReloadGUI()
+{
+    return mEditor->ReloadGUI();
+}
+
+void BaseController::SetGUIVisible(bool visible)
+{
+    mEditor->SetGUIVisible(visible);
+}
+
+void BaseController::CreateRootView()
+{
+    mEditor->CreateRootView();
+}
+
+void BaseController::CreateSlotUIBuilder(uint32_t slot, const std::string& name,
+                                         JuceQuenmarLib::DeclarativeUI::SmartComponent* root)
+{
+    mEditor->CreateSlotUIBuilder(slot, name, root);
+}
+
+std::unique_ptr<JucedUIBuilder>
+BaseController::MakeUIBuilder(uint32_t slot, const std::string& name,
+                              JuceQuenmarLib::DeclarativeUI::SmartComponent* root)
+{
+    return mEditor->MakeUIBuilder(slot, name, root);
+}
+
+JuceQuenmarLib::DeclarativeUI::UIBuilder& BaseController::GetSlotUIBuilder(uint32_t slot)
+{
+    return mEditor->GetSlotUIBuilder(slot);
+}
+
+JuceQuenmarLib::PresetData BaseController::GetCurrentPresetData() const
+{
+    return mEditor->GetCurrentPresetData();
+}
+
+void BaseController::ListenEditorToPresets()
+{
+    mEditor->ListenToPresets(*mPresetManager);
+}
+
+void BaseController::NotifyUnsupportedSampleRate()
+{
+    mEditor->NotifyUnsupportedSampleRate();
+}
+
+void BaseController::HideSlotTooltips()
+{
+    mEditor->HideSlotTooltips();
+}
+
+bool BaseController::PollEditorFocus()
+{
+    return mEditor->PollEditorFocus();
+}
+
+JuceQuenmarLib::DeclarativeUI::UIBuilder* BaseController::FindSlotUIBuilder(uint32_t slot) const
+{
+    return mEditor->FindSlotUIBuilder(slot);
+}
+
+std::shared_ptr<JuceQuenmarLib::DeclarativeUI::UIBuilder>
+BaseController::MakeSharedUIBuilder(uint32_t slot, JuceQuenmarLib::DeclarativeUI::SmartComponent* root)
+{
+    return mEditor->MakeUIBuilder(slot, "", root);
+}
+
+void BaseController::BuildSlotGui(uint32_t slot)
+{
+    mEditor->BuildSlotGui(slot);
+}
+
+} // namespace Quenmar::WrapperLib
