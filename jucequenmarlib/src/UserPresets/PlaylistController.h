@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UserPresets/IPlaylistController.h"
+#include "UserPresets/IPlaylistStore.h"
 #include "UserPresets/PlaylistFile.h"
 #include "UserPresets/PlaylistLegacyImporter.h"
 
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Quenmar::JuceQuenmarLib
@@ -121,8 +123,66 @@ public:
     /// (at the end for -2). False when there is nothing to paste, no such
     /// place, or a copy cannot be made; the clipboard stays for another paste.
     bool PasteCopiedElements(int target, const std::string& name);
-    /// The flat entry list of a playlist, read from its file.
+    /// The flat entry list of a playlist, read from the database mirror.
     std::vector<PlaylistEntry> BuildEntries(const std::string& name) const;
+
+    // ---- The model read from the database mirror (message thread) ------------------------------
+    /// Adds a listener unless it is there already; RemoveView drops every occurrence.
+    void AddView(IView* view);
+    void RemoveView(IView* view);
+    static std::string GetPresetWord(bool plural) { return plural ? "Presets" : "Preset"; }
+    const std::vector<PlaylistRef>& GetPlaylists() const { return mPlaylistRefs; }
+    /// A copy of the playlist at that place, or (logged) the empty one.
+    PlaylistRef GetPlaylist(int index) const;
+    PlaylistRef GetPlaylist(const std::string& name) const;
+    /// The playlist's songs in their order, each with its presets; false for
+    /// an empty name or a failed read.
+    bool GetSongs(const std::string& name, std::vector<PlaylistSongEntry>& songs) const;
+    void GetSongPresets(std::vector<PlaylistPresetEntry>& presets, const std::string& name,
+                        std::int64_t songKey) const;
+    /// Songs and the flat list: one header per song followed by its presets.
+    void BuildEntries(const std::string& name, std::vector<PlaylistSongEntry>& songs,
+                      std::vector<PlaylistEntry>& entries) const;
+    /// Reads the open playlist again, tells the listeners, and makes the
+    /// pending copy current again (nothing while a load runs).
+    void RebuildEntries();
+    /// Stamps the playlist's last change and reads it again when it is open.
+    void PlaylistChanged(const std::string& name);
+    const std::vector<PlaylistSongEntry>& GetSongs() const { return mSongs; }
+    /// "3 Songs - Last updated on 05/03/2024 - 09:07"; empty with no playlist open.
+    std::string GetCurrentPlaylistInfo() const;
+    const std::string& GetPendingUuid() const { return mPendingUuid; }
+
+    // ---- Navigation (message thread) --------------------------------------------------------
+    /// Makes the entry current (-1: none), loading its preset unless
+    /// `selectOnly`; true when the position was taken. A refused load leaves
+    /// the positions as they were; a call during another returns false.
+    bool SelectEntryAndLoad(int index, bool selectOnly);
+    /// Tells the listeners to show the entry (-1: the current one).
+    void ShowEntry(int index);
+    /// Marks the entry holding that copy current without loading it.
+    bool SelectEntryByUuid(const std::string& uuid);
+    bool SelectSongPreset(int songIdx, int presetIndex, bool selectOnly);
+    /// The cursor to the next (previous) preset entry; no wrap.
+    void SelectNextPreset();
+    void SelectPreviousPreset();
+    /// The cursor to the first preset of the next (previous) song that has presets.
+    void SelectNextSong();
+    void SelectPreviousSong();
+    void LoadSelectedEntry();
+    /// Loads the n-th preset counted from the hardware song's first preset,
+    /// skipping the song headers in between.
+    bool SelectPresetBySongCounter(int counter);
+    /// The hardware song: -1 for none; refused outside the songs.
+    bool SetHardwareSong(int song);
+    int GetHardwareSong() const { return mHardwareSong; }
+    /// The song of the nearest header at or before the entry, or the empty song.
+    PlaylistSongEntry GetSongOfEntry(int index) const;
+    /// The loaded entry's song and preset ("No preset" on a header).
+    std::pair<std::string, std::string> GetCurrentSongAndPreset() const;
+    /// "3 *Pad": the number and a mark for the loaded entry under the cursor.
+    std::string GetEntryDisplayName(const PlaylistPresetEntry& preset, bool withNumber) const;
+    std::string GetSelectedEntryDisplayName(bool withNumber) const;
 
     // ---- Archives -----------------------------------------------------------------------------
     /// Writes the playlist's folder as an archive under `rootName`.
@@ -160,12 +220,29 @@ private:
     void NotifyHighlight();
     std::string InstrumentFolder() const;
 
+    /// Announces the cursor to the listeners and shows it.
+    void AnnounceSelection(int index);
+    bool IsHeader(int index) const;
+    bool IsValidEntry(int index) const;
+    int HeaderOfSong(int songIdx) const;
+    int RunPresetQuery(std::vector<PlaylistPresetEntry>& presets, const std::string& sql,
+                       const std::vector<PlaylistQueryValue>& values) const;
+
     IPlaylistStore* mStore;
     IPresetManager* mManager;
     bool mNotifyView;
     IPlaylistView* mView = nullptr;
     bool mActive = false;
     std::vector<std::string> mPlaylists;
+    /// The same playlists with their places.
+    std::vector<PlaylistRef> mPlaylistRefs;
+    std::vector<PlaylistSongEntry> mSongs;
+    std::vector<IView*> mViews;
+    /// The copy to make current again after the list is read again.
+    std::string mPendingUuid;
+    /// A load runs: no second one, and no rebuild under it.
+    bool mBusy = false;
+    int mHardwareSong = -1;
     std::string mCurrentPlaylist;
     int mCurrentPlaylistIndex = -1;
     std::vector<PlaylistEntry> mEntries;
