@@ -68,23 +68,25 @@ void PlaylistController::LoadPlaylists()
     mPlaylists.clear();
     if (mStore == nullptr)
         return;
-    mStore->QueryPlaylistRows("SELECT p.name, p.idx FROM Playlists_V2 p WHERE instrument_key = ? ORDER BY p.idx",
-                              {mStore->GetInstrumentKey()},
-                              [this](int count, const char* const* values)
-                              {
-                                  if (count < 2)
-                                      return;
-                                  mPlaylistRefs.push_back({Text(values, 0), Number(values, 1)});
-                                  mPlaylists.push_back(mPlaylistRefs.back().mName);
-                              });
+    mStore->QueryPlaylistRows(
+        "SELECT p.name, p.idx FROM Playlists_V2 p WHERE instrument_key = ? ORDER BY p.idx",
+        {mStore->GetInstrumentKey()},
+        [this](int count, const char* const* values)
+        {
+            if (count < 2)
+                return;
+            mPlaylistRefs.push_back({Text(values, 0), Number(values, 1)});
+            mPlaylists.push_back(mPlaylistRefs.back().mName);
+        });
 }
 
 PlaylistRef PlaylistController::GetPlaylist(int index) const
 {
     if (index >= 0 && static_cast<std::size_t>(index) < mPlaylistRefs.size())
         return mPlaylistRefs[static_cast<std::size_t>(index)];
-    PRESET_LOG_LOCATED("playlists", LogLevel::Error, "[PlaylistController] Error : GetPlaylist() called with argument ",
-                       index, " when there is only ", mPlaylistRefs.size(), " playlists.");
+    PRESET_LOG_LOCATED("playlists", LogLevel::Error,
+                       "[PlaylistController] Error : GetPlaylist() called with argument ", index,
+                       " when there is only ", mPlaylistRefs.size(), " playlists.");
     return {};
 }
 
@@ -94,8 +96,9 @@ PlaylistRef PlaylistController::GetPlaylist(const std::string& name) const
                                     [&name](const PlaylistRef& playlist) { return playlist.mName == name; });
     if (found != mPlaylistRefs.end())
         return *found;
-    PRESET_LOG_LOCATED("playlists", LogLevel::Error, "[PlaylistController] Error : GetPlaylist() called with argument ",
-                       name, " which does not exist.");
+    PRESET_LOG_LOCATED("playlists", LogLevel::Error,
+                       "[PlaylistController] Error : GetPlaylist() called with argument ", name,
+                       " which does not exist.");
     return {};
 }
 
@@ -239,15 +242,17 @@ std::string PlaylistController::GetCurrentPlaylistInfo() const
     std::ostringstream info;
     info << songs << " " << GetSongWord(songs != 1) << " - Last updated on ";
     unsigned long long seconds = 0;
-    const auto [end, error] = std::from_chars(lastChange.data(), lastChange.data() + lastChange.size(), seconds);
+    const auto [end, error] =
+        std::from_chars(lastChange.data(), lastChange.data() + lastChange.size(), seconds);
     const std::time_t time = static_cast<std::time_t>(seconds);
     std::tm local{};
     if (error != std::errc() || end != lastChange.data() + lastChange.size() ||
         localtime_r(&time, &local) == nullptr)
     {
-        PRESET_LOG_LOCATED("playlists", LogLevel::Error,
-                           "[PlaylistController] Error : GetCurrentPlaylistInfo() could not get the right time ",
-                           lastChange);
+        PRESET_LOG_LOCATED(
+            "playlists", LogLevel::Error,
+            "[PlaylistController] Error : GetCurrentPlaylistInfo() could not get the right time ",
+            lastChange);
         return info.str();
     }
     info << std::put_time(&local, kInfoTimeFormat);

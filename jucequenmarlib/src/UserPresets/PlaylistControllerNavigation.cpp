@@ -240,7 +240,8 @@ std::pair<std::string, std::string> PlaylistController::GetCurrentSongAndPreset(
     const PlaylistSongEntry& entry = mSongs[static_cast<std::size_t>(song)];
     if (!IsPresetEntry(mCurrentEntry) || mEntries[static_cast<std::size_t>(mCurrentEntry)].mPreset.mIdx < 0)
         return {entry.mName, "No preset"};
-    const auto presetIdx = static_cast<std::size_t>(mEntries[static_cast<std::size_t>(mCurrentEntry)].mPreset.mIdx);
+    const auto presetIdx =
+        static_cast<std::size_t>(mEntries[static_cast<std::size_t>(mCurrentEntry)].mPreset.mIdx);
     return {entry.mName, presetIdx < entry.mPresets.size() ? entry.mPresets[presetIdx].mName : std::string()};
 }
 
