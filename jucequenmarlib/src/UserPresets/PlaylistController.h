@@ -88,6 +88,22 @@ public:
     bool DuplicatePlaylist(const std::string& source, const std::string& newName, std::string& error);
     /// Copies the preset files into the playlist's last song (one made when it has none).
     void AddPresetFiles(const std::vector<std::string>& paths, const std::string& playlist);
+    /// Dropped presets: with target -1 as AddPresetFiles; any other target
+    /// adds nothing (only a fixed-slot layout places them, and this one has none).
+    void AddPresets(const std::vector<std::string>& paths, const std::string& playlist, int target);
+    /// Copies a preset into the named song (the last song, or a new one, when
+    /// the playlist has no song of that name).
+    void AddPresetToNamedSong(const std::string& path, const std::string& playlist, const std::string& song);
+    /// The same for (path, place in the song) pairs; place -1 is the end.
+    void AddPresetsToNamedSong(const std::vector<std::pair<std::string, int>>& items,
+                               const std::string& playlist, const std::string& song);
+    /// Moves the last `count` entries of the playlist (opened first) after
+    /// the entry at `target`; nothing for target -2.
+    void MoveLastEntries(const std::string& playlist, int count, int target);
+    /// Reads the open playlist again when it is still listed.
+    void RefreshCurrentPlaylist();
+    std::vector<PlaylistPresetEntry> GetPresetsOfEntries(const std::set<int>& indexes) const;
+    std::vector<PlaylistSongEntry> GetSongsOfEntries(const std::set<int>& indexes) const;
     bool AddSong(const std::string& playlist, std::string& name, std::string& error, bool makeUnique);
     bool RenameSong(const std::string& playlist, const std::string& oldName, const std::string& newName,
                     std::string& error);
@@ -219,6 +235,10 @@ private:
     int PreviousPresetEntry(int from) const;
     void NotifyHighlight();
     std::string InstrumentFolder() const;
+    /// The file's last song, made first (uniquely named) when it has none.
+    int LastSongOrNew(PlaylistFile& file, const std::string& playlist) const;
+    bool AddPresetToNamedSong(PlaylistFile& file, const std::string& path, const std::string& playlist,
+                              const std::string& song, int index);
 
     /// Announces the cursor to the listeners and shows it.
     void AnnounceSelection(int index);

@@ -15,6 +15,7 @@
 
 #include <ctime>
 #include <functional>
+#include <set>
 #include <iomanip>
 #include <sstream>
 
@@ -87,8 +88,10 @@ protected:
     /// "Gig": A (Amber Bass, Basalt Pad), B (Cobalt Lead), opened.
     void OpenGig()
     {
-        MakePlaylist("Gig", {FileOf("Voltage Garden", "Amber Bass", true), FileOf("Voltage Garden", "Basalt Pad", true)},
-                     {FileOf("Voltage Garden", "Cobalt Lead", true)});
+        MakePlaylist(
+            "Gig",
+            {FileOf("Voltage Garden", "Amber Bass", true), FileOf("Voltage Garden", "Basalt Pad", true)},
+            {FileOf("Voltage Garden", "Cobalt Lead", true)});
         Controller().SetCurrentPlaylist("Gig");
         ASSERT_EQ("A Amber Bass Basalt Pad B Cobalt Lead", Layout());
     }
@@ -103,10 +106,14 @@ protected:
 
     std::string LastLoaded() const
     {
-        return mRequests.empty() ? std::string("<none>") : fs::path(mRequests.back().mPath).filename().string();
+        return mRequests.empty() ? std::string("<none>")
+                                 : fs::path(mRequests.back().mPath).filename().string();
     }
 
-    const PlaylistEntry& Entry(int index) { return Controller().GetEntries().at(static_cast<std::size_t>(index)); }
+    const PlaylistEntry& Entry(int index)
+    {
+        return Controller().GetEntries().at(static_cast<std::size_t>(index));
+    }
 };
 
 // ---- Reading the mirror -------------------------------------------------------------------------------
@@ -132,16 +139,19 @@ TEST_F(PlaylistModelTest, TheFlatListComesFromTheMirrorRowsWithEveryPresetsRecor
     EXPECT_EQ(kProductInstrumentId, basalt.mInstrumentKey);
     EXPECT_FALSE(basalt.mUuid.empty());
     EXPECT_TRUE(fs::exists(basalt.mFilePath)) << "the copy inside the playlist folder: " << basalt.mFilePath;
-    EXPECT_NE(fs::path(basalt.mFilePath).parent_path(), FileOf("Voltage Garden", "Basalt Pad", true).parent_path());
+    EXPECT_NE(fs::path(basalt.mFilePath).parent_path(),
+              FileOf("Voltage Garden", "Basalt Pad", true).parent_path());
     EXPECT_EQ(1, Entry(4).mPreset.mSongIdx);
 
     // The file still lists the preset; without its mirror rows the model no longer shows it.
     Database& database = mController.GetModel().GetDatabase();
     ASSERT_EQ(0, database.Execute({"DELETE FROM Playlist_Presets WHERE uuid = ?", {basalt.mUuid}}));
-    EXPECT_EQ("A Amber Bass B Cobalt Lead", [&] {
-        Controller().RebuildEntries();
-        return Layout();
-    }());
+    EXPECT_EQ("A Amber Bass B Cobalt Lead",
+              [&]
+              {
+                  Controller().RebuildEntries();
+                  return Layout();
+              }());
     const std::string cobalt = Entry(3).mPreset.mFilePath;
     ASSERT_EQ(0, database.Execute({"DELETE FROM Preset_Id WHERE file_path = ?", {cobalt}}));
     Controller().RebuildEntries();
@@ -200,7 +210,8 @@ TEST_F(PlaylistModelTest, TheInformationLineCountsSongsAndGivesTheLastChangeInLo
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.mLastChange);
-        ASSERT_EQ(0, database.Execute({"UPDATE Playlists_V2 SET last_change = ? WHERE name = 'Gig'", {c.mLastChange}}));
+        ASSERT_EQ(0, database.Execute(
+                         {"UPDATE Playlists_V2 SET last_change = ? WHERE name = 'Gig'", {c.mLastChange}}));
         ErrorLines errors;
         EXPECT_EQ(c.mInfo, Controller().GetCurrentPlaylistInfo());
         EXPECT_EQ(c.mLogged, errors.Has("GetCurrentPlaylistInfo() could not get the right time"));
@@ -224,19 +235,20 @@ TEST_F(PlaylistModelTest, LoadingStepsOverHeadersAndStopsAtBothEnds)
     const std::vector<Step> steps = {
         {"next from none loads the first preset", [](PlaylistController& c) { c.LoadNextPreset(); }, 1,
          "Amber Bass"},
-        {"load a2", [](PlaylistController& c) { EXPECT_TRUE(c.SelectEntryAndLoad(2, false)); }, 2, "Basalt Pad"},
+        {"load a2", [](PlaylistController& c) { EXPECT_TRUE(c.SelectEntryAndLoad(2, false)); }, 2,
+         "Basalt Pad"},
         {"next over the header", [](PlaylistController& c) { c.LoadNextPreset(); }, 4, "Cobalt Lead"},
         {"next at the end", [](PlaylistController& c) { c.LoadNextPreset(); }, 4, "Cobalt Lead"},
         {"previous over the header", [](PlaylistController& c) { c.LoadPreviousPreset(); }, 2, "Basalt Pad"},
         {"previous", [](PlaylistController& c) { c.LoadPreviousPreset(); }, 1, "Amber Bass"},
-        {"previous onto the first header loads nothing", [](PlaylistController& c) { c.LoadPreviousPreset(); }, 0,
-         "Amber Bass"},
-        {"past the end is refused", [](PlaylistController& c) { EXPECT_FALSE(c.SelectEntryAndLoad(5, false)); },
+        {"previous onto the first header loads nothing",
+         [](PlaylistController& c) { c.LoadPreviousPreset(); }, 0, "Amber Bass"},
+        {"past the end is refused",
+         [](PlaylistController& c) { EXPECT_FALSE(c.SelectEntryAndLoad(5, false)); }, 0, "Amber Bass"},
+        {"below -1 is refused", [](PlaylistController& c) { EXPECT_FALSE(c.SelectEntryAndLoad(-2, false)); },
          0, "Amber Bass"},
-        {"below -1 is refused", [](PlaylistController& c) { EXPECT_FALSE(c.SelectEntryAndLoad(-2, false)); }, 0,
-         "Amber Bass"},
-        {"-1 clears the current entry", [](PlaylistController& c) { EXPECT_TRUE(c.SelectEntryAndLoad(-1, false)); },
-         -1, "Amber Bass"},
+        {"-1 clears the current entry",
+         [](PlaylistController& c) { EXPECT_TRUE(c.SelectEntryAndLoad(-1, false)); }, -1, "Amber Bass"},
     };
     std::size_t loads = 0;
     for (const Step& step : steps)
@@ -302,10 +314,12 @@ TEST_F(PlaylistModelTest, ARefusedOrNestedLoadChangesNothing)
     Controller().LoadNextPreset();
     EXPECT_EQ(1, Controller().GetCurrentEntryIndex()) << "the load of a2 was refused";
 
-    mController.SetRequestSender([this](const PresetLoadRequest& request) {
-        mRequests.push_back(request);
-        return true;
-    });
+    mController.SetRequestSender(
+        [this](const PresetLoadRequest& request)
+        {
+            mRequests.push_back(request);
+            return true;
+        });
     RecordingView view;
     bool nested = true;
     view.mOnCurrent = [&](int) { nested = Controller().SelectEntryAndLoad(4, false); };
@@ -326,7 +340,7 @@ TEST_F(PlaylistModelTest, TheHardwareSongCounterSkipsTheHeadersFromItsSong)
         bool mDone;
         int mCurrent;
     } cases[] = {
-        {0, 0, true, 1}, {0, 1, true, 2}, {0, 2, true, 4}, {0, 3, false, -1},
+        {0, 0, true, 1}, {0, 1, true, 2},   {0, 2, true, 4},  {0, 3, false, -1},
         {1, 0, true, 4}, {1, 1, false, -1}, {-1, 0, true, 1}, {0, -1, false, -1},
     };
     for (const auto& c : cases)
@@ -411,6 +425,75 @@ TEST_F(PlaylistModelTest, AnEditOfTheOpenPlaylistKeepsTheLoadedCopyCurrentWherev
     EXPECT_EQ("updated", view.mEvents.front());
     EXPECT_EQ("current 4", view.mEvents.back());
     Controller().RemoveView(&view);
+}
+
+} // namespace
+
+namespace
+{
+
+// ---- Adding and dropping presets ----------------------------------------------------------------------
+
+TEST_F(PlaylistModelTest, PresetsGoToTheNamedSongOrElseTheLastOne)
+{
+    OpenGig();
+    const std::string drift = FileOf("Patch Stories", "Drift Bass", true).generic_string();
+    const std::string ember = FileOf("My Bank", "Ember Keys", false).generic_string();
+    ASSERT_TRUE(Controller().SelectEntryAndLoad(2, false));
+
+    Controller().AddPresetToNamedSong(drift, "Gig", "A");
+    EXPECT_EQ("A Amber Bass Basalt Pad Drift Bass B Cobalt Lead", Layout());
+    EXPECT_EQ(2, Controller().GetCurrentEntryIndex()) << "the loaded copy stays current";
+    Controller().AddPresetToNamedSong(ember, "Gig", "No such song");
+    EXPECT_EQ("A Amber Bass Basalt Pad Drift Bass B Cobalt Lead Ember Keys", Layout());
+    Controller().AddPresetsToNamedSong({{ember, 0}, {drift, 1}}, "Gig", "B");
+    EXPECT_EQ("A Amber Bass Basalt Pad Drift Bass B Ember Keys Drift Bass Cobalt Lead Ember Keys", Layout());
+    for (int i = 0; i < static_cast<int>(Controller().GetEntries().size()); ++i)
+        if (!Entry(i).mIsSong && i > 4)
+            EXPECT_EQ(i - 5, Entry(i).mPreset.mIdx) << "song B is numbered by place";
+
+    std::string name = "Empty";
+    std::string error;
+    ASSERT_TRUE(Controller().CreatePlaylist(name, error, false)) << error;
+    Controller().AddPresetToNamedSong(drift, "Empty", "Intro");
+    std::vector<PlaylistSongEntry> songs;
+    ASSERT_TRUE(Controller().GetSongs("Empty", songs));
+    ASSERT_EQ(1u, songs.size());
+    EXPECT_EQ("Song 1", songs[0].mName) << "a playlist without songs gets a new one";
+    ASSERT_EQ(1u, songs[0].mPresets.size());
+}
+
+TEST_F(PlaylistModelTest, DroppedPresetsAreAddedAtTheEndAndMovedToTheirPlace)
+{
+    OpenGig();
+    const std::string drift = FileOf("Patch Stories", "Drift Bass", true).generic_string();
+    const std::string ember = FileOf("My Bank", "Ember Keys", false).generic_string();
+    const struct
+    {
+        const char* mWhat;
+        int mTarget;
+        std::string mLayout;
+    } cases[] = {
+        {"after the first header", 0, "A Drift Bass Ember Keys Amber Bass Basalt Pad B Cobalt Lead"},
+        {"after a preset", 1, "A Amber Bass Drift Bass Ember Keys Basalt Pad B Cobalt Lead"},
+        {"after the second header", 3, "A Amber Bass Basalt Pad B Drift Bass Ember Keys Cobalt Lead"},
+        {"left at the end", -2, "A Amber Bass Basalt Pad B Cobalt Lead Drift Bass Ember Keys"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        Controller().AddPresets({drift, ember}, "Gig", -1);
+        Controller().MoveLastEntries("Gig", 2, c.mTarget);
+        EXPECT_EQ(c.mLayout, Layout());
+        std::set<int> added;
+        for (int i = 0; i < static_cast<int>(Controller().GetEntries().size()); ++i)
+            if (Entry(i).mName == "Drift Bass" || Entry(i).mName == "Ember Keys")
+                added.insert(i);
+        Controller().DeleteEntries(added);
+        ASSERT_EQ("A Amber Bass Basalt Pad B Cobalt Lead", Layout());
+    }
+    Controller().AddPresets({drift}, "Gig", 2);
+    EXPECT_EQ("A Amber Bass Basalt Pad B Cobalt Lead", Layout()) << "only the end takes dropped presets";
 }
 
 } // namespace
