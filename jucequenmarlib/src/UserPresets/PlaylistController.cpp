@@ -50,10 +50,36 @@ void PlaylistController::SelectPlaylist(const std::string& name, int index)
 
 void PlaylistController::SetCurrentPlaylist(const std::string& name)
 {
-    if (name == mCurrentPlaylist && !mEntries.empty())
+    if (mManager != nullptr)
+        mManager->AddUsageEventWithContent("Playlist", "Set", name, 1);
+    if (mPlaylistOpened && name == mCurrentPlaylist)
         return;
-    const auto found = std::find(mPlaylists.begin(), mPlaylists.end(), name);
-    SelectPlaylist(name, found == mPlaylists.end() ? -1 : static_cast<int>(found - mPlaylists.begin()));
+    if (name != mCurrentPlaylist || mEntries.empty())
+    {
+        const auto found = std::find(mPlaylists.begin(), mPlaylists.end(), name);
+        SelectPlaylist(name, found == mPlaylists.end() ? -1 : static_cast<int>(found - mPlaylists.begin()));
+    }
+    else
+    {
+        // The same playlist before the menu heard of it: read again, positions kept.
+        RebuildEntries();
+    }
+    PostPlaylistOpened();
+}
+
+void PlaylistController::PostPlaylistOpened()
+{
+    PostToMessageThread(
+        [this]
+        {
+            if (!mCurrentPlaylist.empty() && mMenu != nullptr)
+            {
+                mMenu->PlaylistOpened();
+                mPlaylistOpened = true;
+            }
+            if (mMenu != nullptr)
+                mMenu->UpdatePlaylists(false);
+        });
 }
 
 void PlaylistController::SetActive(bool active)

@@ -2,6 +2,7 @@
 
 #include "UserPresets/IPlaylistController.h"
 #include "UserPresets/IPlaylistStore.h"
+#include "UserPresets/IPlaylistsMenu.h"
 #include "UserPresets/PlaylistFile.h"
 #include "UserPresets/PlaylistLegacyImporter.h"
 
@@ -168,6 +169,13 @@ public:
     /// "3 Songs - Last updated on 05/03/2024 - 09:07"; empty with no playlist open.
     std::string GetCurrentPlaylistInfo() const;
     const std::string& GetPendingUuid() const { return mPendingUuid; }
+    /// The playlists menu sets itself (null when it goes).
+    void SetMenu(IPlaylistsMenu* menu) { mMenu = menu; }
+    IPlaylistsMenu* GetMenu() const { return mMenu; }
+    /// Whether the menu was told that the current playlist is open; the
+    /// browser's hardware browsing clears it so that opening it again tells the menu again.
+    bool IsPlaylistOpened() const { return mPlaylistOpened; }
+    void SetPlaylistOpened(bool opened) { mPlaylistOpened = opened; }
 
     // ---- Navigation (message thread) --------------------------------------------------------
     /// Makes the entry current (-1: none), loading its preset unless
@@ -263,6 +271,10 @@ private:
     /// A load runs: no second one, and no rebuild under it.
     bool mBusy = false;
     int mHardwareSong = -1;
+    IPlaylistsMenu* mMenu = nullptr;
+    bool mPlaylistOpened = false;
+    /// Tells the menu, later on the message thread, that the current playlist opened.
+    void PostPlaylistOpened();
     std::string mCurrentPlaylist;
     int mCurrentPlaylistIndex = -1;
     std::vector<PlaylistEntry> mEntries;

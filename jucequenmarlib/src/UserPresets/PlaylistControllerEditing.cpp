@@ -49,6 +49,12 @@ void PlaylistController::RefreshPlaylists()
     const auto found = std::find(mPlaylists.begin(), mPlaylists.end(), mCurrentPlaylist);
     mCurrentPlaylistIndex = found == mPlaylists.end() ? -1 : static_cast<int>(found - mPlaylists.begin());
     HighlightPlaylistInView(mCurrentPlaylistIndex);
+    PostToMessageThread(
+        [this]
+        {
+            if (mMenu != nullptr)
+                mMenu->UpdatePlaylists(true);
+        });
 }
 
 bool PlaylistController::PlaylistExists(const std::string& name) const

@@ -497,3 +497,56 @@ TEST_F(PlaylistModelTest, DroppedPresetsAreAddedAtTheEndAndMovedToTheirPlace)
 }
 
 } // namespace
+
+namespace
+{
+
+class RecordingMenu : public IPlaylistsMenu
+{
+public:
+    void UpdatePlaylists(bool listChanged) override { mEvents.push_back(listChanged ? "list" : "update"); }
+    void SetHighlightedPlaylist(int index) override
+    {
+        mEvents.push_back("highlight " + std::to_string(index));
+    }
+    void PlaylistOpened() override { mEvents.push_back("opened"); }
+    std::vector<std::string> mEvents;
+};
+
+// ---- The playlists menu ---------------------------------------------------------------------------------
+
+TEST_F(PlaylistModelTest, TheMenuHearsOfAnOpenedPlaylistOnceAndOfEveryNewList)
+{
+    OpenGig();
+    RecordingMenu menu;
+    Controller().SetMenu(&menu);
+    Controller().SetCurrentPlaylist("Gig");
+    EXPECT_EQ((std::vector<std::string>{"opened", "update"}), menu.mEvents);
+    EXPECT_TRUE(Controller().IsPlaylistOpened());
+
+    ASSERT_TRUE(Controller().SelectEntryAndLoad(2, false));
+    menu.mEvents.clear();
+    Controller().SetCurrentPlaylist("Gig");
+    EXPECT_TRUE(menu.mEvents.empty()) << "the open playlist again, once the menu knows it";
+
+    // Once hardware browsing has cleared the mark, the same playlist is read again, positions kept.
+    Controller().SetPlaylistOpened(false);
+    Controller().SetCurrentPlaylist("Gig");
+    EXPECT_EQ((std::vector<std::string>{"opened", "update"}), menu.mEvents);
+    EXPECT_EQ(2, Controller().GetCurrentEntryIndex());
+
+    menu.mEvents.clear();
+    std::string name = "Encore";
+    std::string error;
+    ASSERT_TRUE(Controller().CreatePlaylist(name, error, false)) << error;
+    ASSERT_FALSE(menu.mEvents.empty());
+    EXPECT_EQ("list", menu.mEvents.back());
+
+    menu.mEvents.clear();
+    Controller().SetCurrentPlaylist("Encore");
+    EXPECT_EQ((std::vector<std::string>{"opened", "update"}), menu.mEvents);
+    EXPECT_EQ(-1, Controller().GetCurrentEntryIndex()) << "another playlist starts with no entry current";
+    Controller().SetMenu(nullptr);
+}
+
+} // namespace
