@@ -1,6 +1,7 @@
 #include "UserPresets/Views/UserPresetTags.h"
 
 #include "DeclarativeUI/TagCreators.h"
+#include "UserPresets/Views/NewPlaylistButton.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -10,10 +11,20 @@ namespace
 
 using namespace TagCreators;
 
+/// "newplaylistbutton": without a preset browser controller (a database that
+/// could not be opened) a stand-in, so that the rest of the GUI still builds.
+std::unique_ptr<SmartComponent> NewPlaylistButtonKind(const ComponentCreation& creation)
+{
+    if (std::unique_ptr<SmartComponent> button =
+            NewPlaylistButton::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry()))
+        return button;
+    return StandIn(creation);
+}
+
 const ComponentTagRow kComponentRows[] = {
     {"liveplaylistcomponent", "PlaylistLiveComponent", nullptr, 0},
     {"liveplaylistpanel", "PlaylistLivePanel", nullptr, 0},
-    {"newplaylistbutton", "NewPlaylistButton", nullptr, 0},
+    {"newplaylistbutton", "NewPlaylistButton", NewPlaylistButtonKind, 0},
     {"playlistcomponent", "PlaylistComponent", nullptr, 0},
     {"playlistsmenu", "PlaylistsMenu", nullptr, 0},
 };
