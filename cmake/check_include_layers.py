@@ -55,7 +55,7 @@ LAYERS = [
       "jql-utils", "jql-preset", "jql-presetbrowser", "basictools", "platform"]),
     # The views of the playlists on the widget base.
     ("jql-userpresets-views", "jucequenmarlib/src/UserPresets/Views/",
-     ["jql-dialogs", "jql-buttons", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils",
+     ["jql-dialogs", "jql-panels", "jql-buttons", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils",
       "jql-presetbrowser", "jql-userpresets", "jql-preset", "basictools", "platform"]),
     # The sound store's models stand on the preset browser's controller (its base) and the database.
     ("jql-soundstore", "jucequenmarlib/src/SoundStore/",

@@ -77,6 +77,8 @@ public:
     static std::string GetSongWord(bool plural) { return plural ? "Songs" : "Song"; }
     static std::string GetArchiveExtension() { return ".qplst"; }
     bool PlaylistExists(const std::string& name) const;
+    /// Reloads the list; the views highlight the open playlist again and the menu rebuilds.
+    void RefreshPlaylists();
     /// With makeUnique a taken name becomes name " (n)", n = 1, 2, ...
     bool CheckNewPlaylistName(std::string& name, std::string& error, bool makeUnique) const;
     /// Makes an empty playlist (file and row); it is not opened.
@@ -283,8 +285,6 @@ private:
     int mPendingEntry = -1;
     /// Runs `work` on the message thread (at once without one) while the controller lives.
     void PostToMessageThread(std::function<void()> work);
-    /// Reloads the list; the view highlights the open playlist again.
-    void RefreshPlaylists();
 
     /// Rereads the open playlist after it was changed by name.
     void RefreshIfOpen(const std::string& playlist);

@@ -18,7 +18,8 @@ namespace
 
 PresetBrowserController* BrowserOf(IPresetManager* manager)
 {
-    return manager != nullptr ? dynamic_cast<PresetBrowserController*>(manager->GetPresetDatabase()) : nullptr;
+    return manager != nullptr ? dynamic_cast<PresetBrowserController*>(manager->GetPresetDatabase())
+                              : nullptr;
 }
 
 } // namespace
@@ -68,7 +69,8 @@ void NewPlaylistButton::InitAfterAllGUILoaded()
     setVisible(true);
 }
 
-void NewPlaylistButton::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
+void NewPlaylistButton::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                                const juce::MouseEvent&)
 {
     if (component == this)
         CreateNewPlaylist({});
@@ -97,7 +99,8 @@ void NewPlaylistButton::CreateNewPlaylist(std::vector<std::string> presetPaths)
     mTextInputPopup->ShowInput();
 }
 
-bool NewPlaylistButton::ConfirmNewPlaylist(const std::string& text, const std::vector<std::string>& presetPaths)
+bool NewPlaylistButton::ConfirmNewPlaylist(const std::string& text,
+                                           const std::vector<std::string>& presetPaths)
 {
     std::string name = text;
     std::string error;

@@ -38,7 +38,8 @@ public:
                                                      DeclarativeUI::SShared& shared);
 
     void InitAfterAllGUILoaded() override;
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
 
     /// Asks for a name; the playlist then holds the preset files given (one
     /// empty "Song 1" when none).

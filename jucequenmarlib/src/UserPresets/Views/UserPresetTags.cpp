@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/TagCreators.h"
 #include "UserPresets/Views/NewPlaylistButton.h"
+#include "UserPresets/Views/PlaylistsMenu.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -21,12 +22,21 @@ std::unique_ptr<SmartComponent> NewPlaylistButtonKind(const ComponentCreation& c
     return StandIn(creation);
 }
 
+/// "playlistsmenu": likewise a stand-in without a browser controller.
+std::unique_ptr<SmartComponent> PlaylistsMenuKind(const ComponentCreation& creation)
+{
+    if (std::unique_ptr<SmartComponent> menu =
+            PlaylistsMenu::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry()))
+        return menu;
+    return StandIn(creation);
+}
+
 const ComponentTagRow kComponentRows[] = {
     {"liveplaylistcomponent", "PlaylistLiveComponent", nullptr, 0},
     {"liveplaylistpanel", "PlaylistLivePanel", nullptr, 0},
     {"newplaylistbutton", "NewPlaylistButton", NewPlaylistButtonKind, 0},
     {"playlistcomponent", "PlaylistComponent", nullptr, 0},
-    {"playlistsmenu", "PlaylistsMenu", nullptr, 0},
+    {"playlistsmenu", "PlaylistsMenu", PlaylistsMenuKind, 0},
 };
 
 } // namespace
