@@ -307,12 +307,11 @@ bool PlaylistController::DeletePlaylist(const std::string& name)
     }
     const int removed = static_cast<int>(found - mPlaylists.begin());
     PlaylistFile(name, InstrumentFolder(), *mStore, true, removed).DeleteAll();
+    // The open playlist closes: the listeners see the empty list.
     if (name == mCurrentPlaylist)
     {
-        mEntries.clear();
-        mCurrentPlaylist.clear();
-        mCurrentPlaylistIndex = mCurrentEntry = mHighlightedEntry = mPendingEntry = -1;
-        SetActive(false);
+        SelectPlaylist(std::string(), -1);
+        mPlaylistOpened = false;
     }
     LoadPlaylists();
     // The later playlists move up one place, in their files and rows.

@@ -12,6 +12,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/Views/NewPlaylistButton.h"
+#include "UserPresets/Views/PlaylistComponent.h"
 #include "UserPresets/Views/PlaylistsMenu.h"
 #include "dialogs/TextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
@@ -33,6 +34,12 @@ protected:
         mController.ActivateList();
         mManager.SetPresetDatabase(&mController);
         mRegistry.SetPresetManager(&mManager);
+        mController.SetRequestSender(
+            [this](const PresetLoadRequest& request)
+            {
+                mLoaded.push_back(boost::filesystem::path(request.mPath).filename().string());
+                return true;
+            });
     }
 
     ~PlaylistViewsWindowTest() override
@@ -61,6 +68,9 @@ protected:
             "text=\"New Playlist\" bg-color=\"0xFF3A6EA5\" text-color=\"0xFFFFFFFF\"/>"
             "<playlistsmenu title=\"Playlists\" x=\"200\" y=\"10\" w=\"180\" h=\"40\" item-h=\"30\" "
             "item-spacing=\"4\"/>"
+            "<smartcomponent title=\"Playlist Current Playlist Name\" x=\"10\" y=\"84\" w=\"380\" h=\"22\" "
+            "text-color=\"0xFFFFFFFF\"/>"
+            "<playlistcomponent title=\"Playlist\" x=\"10\" y=\"110\" w=\"380\" h=\"30\" item-h=\"26\"/>"
             "<message-popup title=\"MessagePopup\" x=\"50\" y=\"70\" w=\"300\" h=\"160\" "
             "bg-color=\"0xFF404048\">" +
             parts("MessagePopup") +
@@ -75,6 +85,8 @@ protected:
         mButton = dynamic_cast<NewPlaylistButton*>(mRoot->FindChild("NewPlaylist", true));
         mMenu = dynamic_cast<PlaylistsMenu*>(mRoot->FindChild("Playlists", true));
         ASSERT_NE(mMenu, nullptr);
+        mPanel = dynamic_cast<PlaylistComponent*>(mRoot->FindChild("Playlist", true));
+        ASSERT_NE(mPanel, nullptr);
         mMessage = dynamic_cast<MessagePopup*>(mRoot->FindChild("MessagePopup", true));
         mInput = dynamic_cast<TextInputPopup*>(mRoot->FindChild("TextInputPopup", true));
         ASSERT_NE(mButton, nullptr);
@@ -84,6 +96,7 @@ protected:
         mInput->Hide();
         mButton->InitAfterAllGUILoaded();
         mMenu->InitAfterAllGUILoaded();
+        mPanel->InitAfterAllGUILoaded();
         ASSERT_TRUE(mSignals.Listen(*mMenu, "OpenPlaylistsView", "open view"));
         ASSERT_TRUE(mSignals.Listen(*mMenu, "OpenAllSoundsView", "all sounds"));
         mRoot->setOpaque(true);
@@ -170,10 +183,12 @@ protected:
     PresetBrowserController mController{mFile.Path(), &mManager, {"Tarvex3"}};
     NewPlaylistButton* mButton = nullptr;
     PlaylistsMenu* mMenu = nullptr;
+    PlaylistComponent* mPanel = nullptr;
     DeclarativeUI::Testing::Recorder mSignals;
     MessagePopup* mMessage = nullptr;
     TextInputPopup* mInput = nullptr;
     juce::int64 mTime = juce::Time::currentTimeMillis();
+    std::vector<std::string> mLoaded;
 };
 
 TEST_F(PlaylistViewsWindowTest, AClickAsksForANameAndMakesAPlaylistWithOneEmptySong)
@@ -339,6 +354,80 @@ TEST_F(PlaylistViewsWindowTest, ARightClickOffersTheItemMenuAndAForcedHighlightG
     ASSERT_TRUE(mMenu->GetSlot("ExitPlaylists", slot));
     boost::any_cast<std::function<void()>>(slot.mValue)();
     EXPECT_EQ((std::vector<std::string>{"Gig", "Jazz"}), Items());
+}
+
+// ---- The playlist panel ---------------------------------------------------------------------------------
+
+TEST_F(PlaylistViewsWindowTest, ThePanelShowsTheOpenPlaylistAndLoadsWhatIsClickedOrSteppedTo)
+{
+    std::string error;
+    std::string name = "Gig";
+    ASSERT_TRUE(Playlists().CreatePlaylist(name, error, false)) << error;
+    const auto factory = [this](const std::string& bank, const std::string& preset)
+    {
+        return (mController.GetModel().GetPresetsFolder() / "Tarvex3" / "Factory" / bank / preset)
+            .generic_string();
+    };
+    for (std::string song : {"A", "B"})
+    {
+        ASSERT_TRUE(Playlists().AddSong("Gig", song, error, false)) << error;
+        if (song == "A")
+            Playlists().AddPresetFiles(
+                {factory("Voltage Garden", "Amber Bass"), factory("Voltage Garden", "Basalt Pad")}, "Gig");
+        else
+            Playlists().AddPresetFiles({factory("Voltage Garden", "Cobalt Lead")}, "Gig");
+    }
+    Show();
+    EXPECT_EQ(0u, mPanel->GetRowCount()) << "no playlist open";
+
+    ClickAt(ItemCentre(0));
+    ASSERT_EQ(5u, mPanel->GetRowCount());
+    const std::vector<std::string> kinds = {"song A", "preset Amber Bass", "preset Basalt Pad", "song B",
+                                            "preset Cobalt Lead"};
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+    {
+        std::string kind;
+        if (auto* song = dynamic_cast<SongDetailComponent*>(mPanel->GetRow(i)))
+            kind = "song " + song->mSong.mName;
+        else if (auto* preset = dynamic_cast<PresetsDetailComponent*>(mPanel->GetRow(i)))
+            kind = "preset " + preset->mPreset.mName;
+        EXPECT_EQ(kinds[i], kind) << i;
+    }
+    auto* label = mRoot->FindChild("Playlist Current Playlist Name", true);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ("Gig", label->GetText());
+
+    const auto rowCentre = [this](std::size_t row)
+    {
+        return mRoot->getLocalPoint(mPanel->GetRow(row), mPanel->GetRow(row)->getLocalBounds().getCentre())
+            .toFloat();
+    };
+    ClickAt(rowCentre(2));
+    EXPECT_EQ(2, Playlists().GetCurrentEntryIndex());
+    ASSERT_FALSE(mLoaded.empty());
+    EXPECT_EQ("Basalt Pad", mLoaded.back());
+    EXPECT_TRUE(mPanel->GetRow(2)->GetToggleState());
+    EXPECT_FALSE(mPanel->GetRow(1)->GetToggleState());
+    const juce::Image loaded = Shot();
+    SavePng(loaded, "playlist_panel_loaded.png");
+    EXPECT_NE(loaded.getPixelAt(20, 110 + 26 * 2 + 13), loaded.getPixelAt(20, 110 + 26 * 1 + 13))
+        << "the loaded row looks different from the others";
+
+    const std::size_t loads = mLoaded.size();
+    ClickAt(rowCentre(3));
+    EXPECT_EQ(loads, mLoaded.size()) << "a song header loads nothing";
+
+    EXPECT_TRUE(mPanel->keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    EXPECT_EQ(4, Playlists().GetCurrentEntryIndex()) << "down steps over the header";
+    EXPECT_EQ("Cobalt Lead", mLoaded.back());
+    EXPECT_TRUE(mPanel->keyPressed(juce::KeyPress(juce::KeyPress::upKey)));
+    EXPECT_EQ(2, Playlists().GetCurrentEntryIndex());
+    EXPECT_EQ("Basalt Pad", mLoaded.back());
+
+    // Deleting the open playlist from the menu empties the panel.
+    mMenu->OnItemMenuResult(mMenu->GetItem(0)->mPlaylist, PlaylistsMenu::kDelete);
+    mMessage->OnButtonClicked(mMessage->GetButtonSlot(0).mButton);
+    EXPECT_EQ(0u, mPanel->GetRowCount());
 }
 
 } // namespace

@@ -42,12 +42,13 @@ PlaylistsMenu::PlaylistsMenu(const std::string& name, IPresetManager* manager, P
                                                         ShowRenamePopup(mController->GetPlaylist(
                                                             mController->GetCurrentPlaylistName()));
                                                 }));
-    RegisterSlot<>("DeleteCurrentPlaylist", std::function<void()>(
-                                                [this]
-                                                {
-                                                    if (mController != nullptr)
-                                                        ShowDeleteConfirmation(mController->GetCurrentPlaylistName());
-                                                }));
+    RegisterSlot<>("DeleteCurrentPlaylist",
+                   std::function<void()>(
+                       [this]
+                       {
+                           if (mController != nullptr)
+                               ShowDeleteConfirmation(mController->GetCurrentPlaylistName());
+                       }));
     RegisterSlot<>("DragEnded", std::function<void()>([this] { RefreshItemStates(); }));
     if (mController == nullptr)
         return;
@@ -79,9 +80,8 @@ std::unique_ptr<PlaylistsMenu> PlaylistsMenu::Create(const Node& node, const std
     const Node* style = shared.GetPredefinedStyleNode(&node);
     menu->mItemHeight = XMLUtils::GetIntAttributeWithMax("item-h", &node, style, kDefaultItemHeight,
                                                          shared.GetDoubleConstants(), kMaxItemHeight);
-    menu->mItemSpacing = XMLUtils::GetFloatAttributeWithMax("item-spacing", &node, style, 0.0f,
-                                                            shared.GetDoubleConstants(),
-                                                            static_cast<float>(kMaxItemHeight));
+    menu->mItemSpacing = XMLUtils::GetFloatAttributeWithMax(
+        "item-spacing", &node, style, 0.0f, shared.GetDoubleConstants(), static_cast<float>(kMaxItemHeight));
     menu->SetSharedRegistry(&shared);
     return menu;
 }
@@ -175,7 +175,8 @@ bool PlaylistsMenu::IsItemSelected(int index) const
 {
     if (mHighlightedIndex >= 0)
         return index == mHighlightedIndex;
-    if (mController == nullptr || !mController->IsPlaylistOpened() || mController->GetCurrentPlaylistName().empty())
+    if (mController == nullptr || !mController->IsPlaylistOpened() ||
+        mController->GetCurrentPlaylistName().empty())
         return false;
     return index >= 0 && static_cast<std::size_t>(index) < mItems.size() &&
            mItems[static_cast<std::size_t>(index)]->mPlaylist.mName == mController->GetCurrentPlaylistName();
@@ -190,7 +191,8 @@ void PlaylistsMenu::RefreshItemStates()
 
 // ---- Clicks --------------------------------------------------------------------------------------------
 
-void PlaylistsMenu::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event)
+void PlaylistsMenu::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                            const juce::MouseEvent& event)
 {
     auto* item = dynamic_cast<PlaylistDetailComponent*>(component);
     if (item == nullptr)
@@ -225,13 +227,13 @@ void PlaylistsMenu::OnItemRightClicked(PlaylistDetailComponent& item)
     menu.addItem(kDuplicate, "Duplicate");
     menu.addItem(kDelete, "Delete");
     // The menu runs on the message loop, never nested: the menu may be gone when it answers.
-    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&item),
-                       [self = juce::Component::SafePointer<juce::Component>(this), playlist = item.mPlaylist](
-                           int result)
-                       {
-                           if (auto* owner = dynamic_cast<PlaylistsMenu*>(self.getComponent()))
-                               owner->OnItemMenuResult(playlist, result);
-                       });
+    menu.showMenuAsync(
+        juce::PopupMenu::Options().withTargetComponent(&item),
+        [self = juce::Component::SafePointer<juce::Component>(this), playlist = item.mPlaylist](int result)
+        {
+            if (auto* owner = dynamic_cast<PlaylistsMenu*>(self.getComponent()))
+                owner->OnItemMenuResult(playlist, result);
+        });
 }
 
 void PlaylistsMenu::OnItemMenuResult(const PlaylistRef& playlist, int result)
@@ -265,8 +267,8 @@ void PlaylistsMenu::ShowNameInput(const std::string& title, const std::string& t
     mTextInputPopup->SetInputRestrictions(kMaxNameLength, kNameCharacters);
     // The pop-up is shared and outlives the menu: the callback checks that the menu is still there.
     mTextInputPopup->SetValidateCallback(
-        [self = juce::Component::SafePointer<juce::Component>(this), confirm = std::move(confirm)](
-            const std::string& typed)
+        [self = juce::Component::SafePointer<juce::Component>(this),
+         confirm = std::move(confirm)](const std::string& typed)
         {
             if (self != nullptr)
                 confirm(typed);

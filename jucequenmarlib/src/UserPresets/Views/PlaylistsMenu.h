@@ -69,7 +69,8 @@ public:
 
     void InitAfterAllGUILoaded() override;
     void LayoutChildren() override;
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
 
     std::size_t GetItemCount() const { return mItems.size(); }
     PlaylistDetailComponent* GetItem(std::size_t index) const { return mItems.at(index).get(); }

@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/TagCreators.h"
 #include "UserPresets/Views/NewPlaylistButton.h"
+#include "UserPresets/Views/PlaylistComponent.h"
 #include "UserPresets/Views/PlaylistsMenu.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -22,6 +23,15 @@ std::unique_ptr<SmartComponent> NewPlaylistButtonKind(const ComponentCreation& c
     return StandIn(creation);
 }
 
+/// "playlistcomponent": likewise a stand-in without a browser controller.
+std::unique_ptr<SmartComponent> PlaylistComponentKind(const ComponentCreation& creation)
+{
+    if (std::unique_ptr<SmartComponent> panel =
+            PlaylistComponent::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry()))
+        return panel;
+    return StandIn(creation);
+}
+
 /// "playlistsmenu": likewise a stand-in without a browser controller.
 std::unique_ptr<SmartComponent> PlaylistsMenuKind(const ComponentCreation& creation)
 {
@@ -35,7 +45,7 @@ const ComponentTagRow kComponentRows[] = {
     {"liveplaylistcomponent", "PlaylistLiveComponent", nullptr, 0},
     {"liveplaylistpanel", "PlaylistLivePanel", nullptr, 0},
     {"newplaylistbutton", "NewPlaylistButton", NewPlaylistButtonKind, 0},
-    {"playlistcomponent", "PlaylistComponent", nullptr, 0},
+    {"playlistcomponent", "PlaylistComponent", PlaylistComponentKind, 0},
     {"playlistsmenu", "PlaylistsMenu", PlaylistsMenuKind, 0},
 };
 
