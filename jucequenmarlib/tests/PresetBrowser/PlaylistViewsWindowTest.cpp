@@ -46,6 +46,8 @@ protected:
     {
         if (mRoot->isOnDesktop())
             mRoot->removeFromDesktop();
+        // The views go before the controller they watch, as in the editor.
+        mRoot.reset();
     }
 
     /// The pop-ups and the button, built from a description and shown in a window.

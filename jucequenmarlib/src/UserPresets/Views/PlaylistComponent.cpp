@@ -43,10 +43,12 @@ void PresetsDetailComponent::paint(juce::Graphics& g)
                juce::Justification::centredLeft);
     x += numberWidth;
     g.setColour((mPreset.mPlaceholder ? mSecondaryColour : kRowText).withMultipliedAlpha(alpha));
-    g.drawText(mPreset.mName, juce::Rectangle<float>(x, 0.0f, column, height), juce::Justification::centredLeft);
+    g.drawText(mPreset.mName, juce::Rectangle<float>(x, 0.0f, column, height),
+               juce::Justification::centredLeft);
     x += column;
     g.setColour(mSecondaryColour.withMultipliedAlpha(alpha));
-    g.drawText(mPreset.mType, juce::Rectangle<float>(x, 0.0f, column, height), juce::Justification::centredLeft);
+    g.drawText(mPreset.mType, juce::Rectangle<float>(x, 0.0f, column, height),
+               juce::Justification::centredLeft);
 }
 
 // ---- The panel -----------------------------------------------------------------------------------------
@@ -75,9 +77,9 @@ std::unique_ptr<PlaylistComponent> PlaylistComponent::Create(const Node& node, c
         return nullptr;
     auto panel = std::make_unique<PlaylistComponent>(
         name, dynamic_cast<PlaylistController*>(browser->GetPlaylistController()));
-    panel->mItemHeight = XMLUtils::GetIntAttributeWithMax("item-h", &node, shared.GetPredefinedStyleNode(&node),
-                                                          kDefaultItemHeight, shared.GetDoubleConstants(),
-                                                          kMaxItemHeight);
+    panel->mItemHeight =
+        XMLUtils::GetIntAttributeWithMax("item-h", &node, shared.GetPredefinedStyleNode(&node),
+                                         kDefaultItemHeight, shared.GetDoubleConstants(), kMaxItemHeight);
     panel->SetSharedRegistry(&shared);
     return panel;
 }

@@ -20,7 +20,8 @@ class PlaylistController;
 class SongDetailComponent : public Button
 {
 public:
-    SongDetailComponent(const std::string& name, PlaylistSongEntry song) : Button(name, true), mSong(std::move(song))
+    SongDetailComponent(const std::string& name, PlaylistSongEntry song)
+        : Button(name, true), mSong(std::move(song))
     {
     }
     const PlaylistSongEntry mSong;
@@ -65,7 +66,8 @@ public:
     void InitAfterAllGUILoaded() override;
     void LayoutChildren() override;
     bool keyPressed(const juce::KeyPress& key) override;
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
 
     // ---- IPlaylistController::IView --------------------------------------------------------------
     void PlaylistUpdated() override { RebuildItems(); }
