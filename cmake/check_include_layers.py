@@ -55,7 +55,8 @@ LAYERS = [
       "jql-utils", "jql-preset", "jql-presetbrowser", "basictools", "platform"]),
     # The views of the playlists on the widget base.
     ("jql-userpresets-views", "jucequenmarlib/src/UserPresets/Views/",
-     ["jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
+     ["jql-dialogs", "jql-panels", "jql-buttons", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils",
+      "jql-presetbrowser", "jql-userpresets", "jql-preset", "basictools", "platform"]),
     # The sound store's views (its preset list and header, the pack page, the
     # pack grid on the browser's filter list) on its models and the widgets.
     ("jql-soundstore-views", "jucequenmarlib/src/SoundStore/Views/",

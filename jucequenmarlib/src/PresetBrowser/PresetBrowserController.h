@@ -722,7 +722,7 @@ private:
     std::string mBackupExtension;
     std::string mImportFilePattern;
     ActiveFiltersModel mActiveFilters;
-    TagsModel mTagsModel{mModel};
+    TagsModel mTagsModel{mModel, this};
     /// Work posted to the message thread runs only while this lives.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 

@@ -63,6 +63,16 @@ void PresetBrowserPlaylistStore::InsertPlaylist(const std::string& name, std::in
     mController.GetModel().InsertPlaylist(name, instrumentKey, idx);
 }
 
+int PresetBrowserPlaylistStore::QueryPlaylistRows(const std::string& sql,
+                                                  const std::vector<PlaylistQueryValue>& values,
+                                                  const PlaylistRowCallback& row)
+{
+    SqlStatement statement{sql, {}};
+    for (const PlaylistQueryValue& value : values)
+        statement.mValues.push_back(std::visit([](const auto& v) { return SqlValue(v); }, value));
+    return mController.GetModel().GetDatabase().Execute(statement, row);
+}
+
 void PresetBrowserPlaylistStore::SetPlaylistLastChange(const std::string& name)
 {
     mController.GetModel().SetPlaylistLastChange(name);

@@ -22,6 +22,8 @@ public:
     std::string GetRelativePresetPath(const std::string& path) const override;
     std::vector<std::string> GetPlaylistNames(std::int64_t instrumentKey) override;
     std::vector<PlaylistRow> GetPlaylistRows() override;
+    int QueryPlaylistRows(const std::string& sql, const std::vector<PlaylistQueryValue>& values,
+                          const PlaylistRowCallback& row) override;
     void InsertPlaylist(const std::string& name, std::int64_t instrumentKey, int idx) override;
     void SetPlaylistLastChange(const std::string& name) override;
     std::int64_t GetPlaylistKey(const std::string& name, std::int64_t instrumentKey) override;

@@ -2,11 +2,18 @@
 
 #include "PresetBrowser/PresetBrowserModel.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace Quenmar::JuceQuenmarLib
 {
+
+class PresetBrowserController;
+
+/// The liked presets' pseudo tag, which the browser filters by like a tag.
+inline constexpr const char* kLikedTagName = "Liked";
 
 /// What the tags model asks of the list that shows its tags.
 class ITagsListView
@@ -25,7 +32,11 @@ public:
 class TagsModel
 {
 public:
-    explicit TagsModel(PresetBrowserModel& model) : mModel(model) {}
+    /// Without a controller the tags can be listed but not changed.
+    explicit TagsModel(PresetBrowserModel& model, PresetBrowserController* controller = nullptr)
+        : mModel(model), mController(controller)
+    {
+    }
 
     /// Re-reads the tags from the database.
     void Reload();
@@ -47,8 +58,28 @@ public:
             mListView->HighlightTag(name);
     }
 
+    static std::string GetTagWord() { return "Tag"; }
+    /// The place of the first tag with that key name.
+    std::optional<std::size_t> FindTag(const std::string& name) const;
+    /// "Liked" for the liked presets, else the current tag's display name (empty when none).
+    std::string GetCurrentTagDisplayName() const;
+    /// Tag or untag preset files (full paths); the file is written only when its rows were.
+    void AddPresetsToTag(const std::vector<std::string>& paths, const TagListEntry& tag);
+    void RemovePresetsFromTag(const std::vector<std::string>& paths, const TagListEntry& tag);
+    /// A tagged preset file got a new name or folder.
+    void ReplacePresetInTag(const std::string& oldPath, const std::string& newPath, const TagListEntry& tag);
+    /// Gives the tag a new display name; false with the text to show when refused.
+    bool RenameTag(const TagListEntry& tag, const std::string& oldDisplayName,
+                   const std::string& newDisplayName, std::string& error);
+
 private:
+    /// The list changed: read it again and show it.
+    void ReloadAndShow();
+    /// The browser lists a tag's presets: list them again.
+    void RefreshTagList();
+
     PresetBrowserModel& mModel;
+    PresetBrowserController* mController;
     std::vector<TagListEntry> mTags;
     bool mShowAll = false;
     std::string mCurrentTagName;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UserPresets/PlaylistRecords.h"
+
 #include <string>
 #include <vector>
 
@@ -19,6 +21,10 @@ struct PlaylistEntry
     std::string mSongName;
     /// The identifier of a preset entry's copy; empty for a song.
     std::string mUuid;
+    /// A header's song with its presets; the empty song for a preset entry.
+    PlaylistSongEntry mSong;
+    /// A preset entry's record; the default record for a header.
+    PlaylistPresetEntry mPreset;
 };
 
 /// What the playlist controller shows of itself: told on the message thread.
@@ -41,6 +47,20 @@ public:
 class IPlaylistController
 {
 public:
+    /// A listener of the model (the playlist and live panels), told on the
+    /// message thread in the order the listeners were added.
+    class IView
+    {
+    public:
+        virtual ~IView() = default;
+        /// The songs and the flat list were read again.
+        virtual void PlaylistUpdated() = 0;
+        virtual void CurrentEntryChanged(int index) = 0;
+        /// Brings the entry at `index` into view.
+        virtual void ShowEntry(int index) = 0;
+        virtual void SelectedEntryChanged(int index) = 0;
+    };
+
     virtual ~IPlaylistController() = default;
 
     virtual std::string GetCurrentPlaylistName() const = 0;

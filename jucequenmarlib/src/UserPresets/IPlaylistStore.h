@@ -3,7 +3,9 @@
 #include "Preset/PresetDataId.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace Quenmar::JuceQuenmarLib
@@ -27,6 +29,11 @@ struct PlaylistPresetRow
     std::string mUuid;
 };
 
+/// A value bound into a read of the mirror tables.
+using PlaylistQueryValue = std::variant<std::int64_t, std::string>;
+/// One result row: its column count and texts (a NULL column is null).
+using PlaylistRowCallback = std::function<void(int columnCount, const char* const* values)>;
+
 /// What the playlists need of the preset browser: its presets folder, the
 /// mirror rows of playlists and songs, and preset loading. Calls run on the
 /// calling thread's database connection.
@@ -47,6 +54,10 @@ public:
     virtual std::string GetRelativePresetPath(const std::string& path) const = 0;
 
     virtual std::vector<std::string> GetPlaylistNames(std::int64_t instrumentKey) = 0;
+    /// Runs one read of the mirror tables with bound values (never values
+    /// spliced into the text) and returns SQLite's result code, 0 on success.
+    virtual int QueryPlaylistRows(const std::string& sql, const std::vector<PlaylistQueryValue>& values,
+                                  const PlaylistRowCallback& row) = 0;
     virtual std::vector<PlaylistRow> GetPlaylistRows() = 0;
     virtual void InsertPlaylist(const std::string& name, std::int64_t instrumentKey, int idx) = 0;
     virtual void SetPlaylistLastChange(const std::string& name) = 0;

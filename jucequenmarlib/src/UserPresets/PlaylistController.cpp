@@ -28,42 +28,20 @@ std::string PlaylistController::InstrumentFolder() const
     return mStore == nullptr ? std::string() : mStore->GetInstrumentFolder(mStore->GetInstrumentKey());
 }
 
-void PlaylistController::LoadPlaylists()
-{
-    if (mStore == nullptr)
-        return;
-    mPlaylists = mStore->GetPlaylistNames(mStore->GetInstrumentKey());
-}
-
 bool PlaylistController::HasPlaylistNamed(const std::string& name) const
 {
     return std::find(mPlaylists.begin(), mPlaylists.end(), name) != mPlaylists.end();
 }
 
-std::vector<PlaylistEntry> PlaylistController::BuildEntries(const std::string& name) const
-{
-    std::vector<PlaylistEntry> entries;
-    if (mStore == nullptr)
-        return entries;
-    const PlaylistFile file(name, InstrumentFolder(), *mStore, true, 0);
-    const std::string root = mStore->GetPresetsFolder();
-    for (const JsonData::PlaylistSong& song : file.GetData().mSongs)
-    {
-        entries.push_back({true, song.mName, std::string(), song.mName, std::string()});
-        for (const JsonData::PlaylistPreset& preset : song.mPresets)
-            entries.push_back(
-                {false, preset.mName, PlaylistFile::FullPath(root, preset.mPath), song.mName, preset.mUuid});
-    }
-    return entries;
-}
-
 void PlaylistController::SelectPlaylist(const std::string& name, int index)
 {
-    mEntries.clear();
     mCurrentEntry = mHighlightedEntry = mPendingEntry = -1;
+    mPendingUuid.clear();
     mCurrentPlaylist = name;
     mCurrentPlaylistIndex = index;
-    mEntries = BuildEntries(name);
+    BuildEntries(name, mSongs, mEntries);
+    for (IView* view : std::vector<IView*>(mViews))
+        view->PlaylistUpdated();
     // A playlist without presets leaves the browser's own stepping in place.
     SetActive(HasPresetEntries());
     if (mNotifyView && mView != nullptr)
@@ -72,10 +50,36 @@ void PlaylistController::SelectPlaylist(const std::string& name, int index)
 
 void PlaylistController::SetCurrentPlaylist(const std::string& name)
 {
-    if (name == mCurrentPlaylist && !mEntries.empty())
+    if (mManager != nullptr)
+        mManager->AddUsageEventWithContent("Playlist", "Set", name, 1);
+    if (mPlaylistOpened && name == mCurrentPlaylist)
         return;
-    const auto found = std::find(mPlaylists.begin(), mPlaylists.end(), name);
-    SelectPlaylist(name, found == mPlaylists.end() ? -1 : static_cast<int>(found - mPlaylists.begin()));
+    if (name != mCurrentPlaylist || mEntries.empty())
+    {
+        const auto found = std::find(mPlaylists.begin(), mPlaylists.end(), name);
+        SelectPlaylist(name, found == mPlaylists.end() ? -1 : static_cast<int>(found - mPlaylists.begin()));
+    }
+    else
+    {
+        // The same playlist before the menu heard of it: read again, positions kept.
+        RebuildEntries();
+    }
+    PostPlaylistOpened();
+}
+
+void PlaylistController::PostPlaylistOpened()
+{
+    PostToMessageThread(
+        [this]
+        {
+            if (!mCurrentPlaylist.empty() && mMenu != nullptr)
+            {
+                mMenu->PlaylistOpened();
+                mPlaylistOpened = true;
+            }
+            if (mMenu != nullptr)
+                mMenu->UpdatePlaylists(false);
+        });
 }
 
 void PlaylistController::SetActive(bool active)
@@ -148,6 +152,7 @@ void PlaylistController::NotifyHighlight()
 {
     if (mNotifyView && mView != nullptr)
         mView->HighlightEntry(mHighlightedEntry);
+    AnnounceSelection(mHighlightedEntry);
 }
 
 // ---- Entries -------------------------------------------------------------------------------------
@@ -202,13 +207,7 @@ void PlaylistController::SelectEntry(int index, bool stepOverHeader)
 
 void PlaylistController::SelectCurrentEntry(int index, bool load)
 {
-    if (index < -1 || index >= static_cast<int>(mEntries.size()))
-        return;
-    mCurrentEntry = mHighlightedEntry = index;
-    NotifyHighlight();
-    if (load && IsPresetEntry(index) && mStore != nullptr)
-        // The marker is the entry's number, so that a load from outside the playlist (0) is told apart.
-        mStore->LoadPlaylistPreset(mEntries[static_cast<std::size_t>(index)].mPath, index + 1);
+    SelectEntryAndLoad(index, !load);
 }
 
 bool PlaylistController::SelectRelativePreset(int position)
@@ -302,18 +301,32 @@ void PlaylistController::LoadHighlightedEntry()
 
 void PlaylistController::LoadNextPreset()
 {
-    const int next = NextPresetEntry(mCurrentEntry);
-    if (next >= 0)
-        SelectCurrentEntry(next, true);
+    const int last = static_cast<int>(mEntries.size()) - 1;
+    int i = mCurrentEntry;
+    if (i >= last)
+        return;
+    // Headers passed over become current on the way, so that a refused load stops after them.
+    while (IsHeader(i + 1))
+    {
+        mCurrentEntry = i + 1;
+        if (i + 1 >= last)
+            return;
+        ++i;
+    }
+    SelectEntryAndLoad(i + 1, false);
 }
 
 void PlaylistController::LoadPreviousPreset()
 {
-    if (mCurrentEntry <= 0)
-        return;
-    const int previous = PreviousPresetEntry(mCurrentEntry);
-    if (previous >= 0)
-        SelectCurrentEntry(previous, true);
+    for (int i = std::min(mCurrentEntry, static_cast<int>(mEntries.size())); i > 0; --i)
+    {
+        if (IsPresetEntry(i - 1))
+        {
+            SelectEntryAndLoad(i - 1, false);
+            return;
+        }
+        mCurrentEntry = i - 1;
+    }
 }
 
 void PlaylistController::SelectAdjacentSong(bool next)

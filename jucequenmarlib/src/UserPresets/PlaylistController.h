@@ -1,6 +1,8 @@
 #pragma once
 
 #include "UserPresets/IPlaylistController.h"
+#include "UserPresets/IPlaylistStore.h"
+#include "UserPresets/IPlaylistsMenu.h"
 #include "UserPresets/PlaylistFile.h"
 #include "UserPresets/PlaylistLegacyImporter.h"
 
@@ -11,6 +13,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Quenmar::JuceQuenmarLib
@@ -74,6 +77,8 @@ public:
     static std::string GetSongWord(bool plural) { return plural ? "Songs" : "Song"; }
     static std::string GetArchiveExtension() { return ".qplst"; }
     bool PlaylistExists(const std::string& name) const;
+    /// Reloads the list; the views highlight the open playlist again and the menu rebuilds.
+    void RefreshPlaylists();
     /// With makeUnique a taken name becomes name " (n)", n = 1, 2, ...
     bool CheckNewPlaylistName(std::string& name, std::string& error, bool makeUnique) const;
     /// Makes an empty playlist (file and row); it is not opened.
@@ -86,6 +91,22 @@ public:
     bool DuplicatePlaylist(const std::string& source, const std::string& newName, std::string& error);
     /// Copies the preset files into the playlist's last song (one made when it has none).
     void AddPresetFiles(const std::vector<std::string>& paths, const std::string& playlist);
+    /// Dropped presets: with target -1 as AddPresetFiles; any other target
+    /// adds nothing (only a fixed-slot layout places them, and this one has none).
+    void AddPresets(const std::vector<std::string>& paths, const std::string& playlist, int target);
+    /// Copies a preset into the named song (the last song, or a new one, when
+    /// the playlist has no song of that name).
+    void AddPresetToNamedSong(const std::string& path, const std::string& playlist, const std::string& song);
+    /// The same for (path, place in the song) pairs; place -1 is the end.
+    void AddPresetsToNamedSong(const std::vector<std::pair<std::string, int>>& items,
+                               const std::string& playlist, const std::string& song);
+    /// Moves the last `count` entries of the playlist (opened first) after
+    /// the entry at `target`; nothing for target -2.
+    void MoveLastEntries(const std::string& playlist, int count, int target);
+    /// Reads the open playlist again when it is still listed.
+    void RefreshCurrentPlaylist();
+    std::vector<PlaylistPresetEntry> GetPresetsOfEntries(const std::set<int>& indexes) const;
+    std::vector<PlaylistSongEntry> GetSongsOfEntries(const std::set<int>& indexes) const;
     bool AddSong(const std::string& playlist, std::string& name, std::string& error, bool makeUnique);
     bool RenameSong(const std::string& playlist, const std::string& oldName, const std::string& newName,
                     std::string& error);
@@ -121,8 +142,73 @@ public:
     /// (at the end for -2). False when there is nothing to paste, no such
     /// place, or a copy cannot be made; the clipboard stays for another paste.
     bool PasteCopiedElements(int target, const std::string& name);
-    /// The flat entry list of a playlist, read from its file.
+    /// The flat entry list of a playlist, read from the database mirror.
     std::vector<PlaylistEntry> BuildEntries(const std::string& name) const;
+
+    // ---- The model read from the database mirror (message thread) ------------------------------
+    /// Adds a listener unless it is there already; RemoveView drops every occurrence.
+    void AddView(IView* view);
+    void RemoveView(IView* view);
+    static std::string GetPresetWord(bool plural) { return plural ? "Presets" : "Preset"; }
+    const std::vector<PlaylistRef>& GetPlaylists() const { return mPlaylistRefs; }
+    /// A copy of the playlist at that place, or (logged) the empty one.
+    PlaylistRef GetPlaylist(int index) const;
+    PlaylistRef GetPlaylist(const std::string& name) const;
+    /// The playlist's songs in their order, each with its presets; false for
+    /// an empty name or a failed read.
+    bool GetSongs(const std::string& name, std::vector<PlaylistSongEntry>& songs) const;
+    void GetSongPresets(std::vector<PlaylistPresetEntry>& presets, const std::string& name,
+                        std::int64_t songKey) const;
+    /// Songs and the flat list: one header per song followed by its presets.
+    void BuildEntries(const std::string& name, std::vector<PlaylistSongEntry>& songs,
+                      std::vector<PlaylistEntry>& entries) const;
+    /// Reads the open playlist again, tells the listeners, and makes the
+    /// pending copy current again (nothing while a load runs).
+    void RebuildEntries();
+    /// Stamps the playlist's last change and reads it again when it is open.
+    void PlaylistChanged(const std::string& name);
+    const std::vector<PlaylistSongEntry>& GetSongs() const { return mSongs; }
+    /// "3 Songs - Last updated on 05/03/2024 - 09:07"; empty with no playlist open.
+    std::string GetCurrentPlaylistInfo() const;
+    const std::string& GetPendingUuid() const { return mPendingUuid; }
+    /// The playlists menu sets itself (null when it goes).
+    void SetMenu(IPlaylistsMenu* menu) { mMenu = menu; }
+    IPlaylistsMenu* GetMenu() const { return mMenu; }
+    /// Whether the menu was told that the current playlist is open; the
+    /// browser's hardware browsing clears it so that opening it again tells the menu again.
+    bool IsPlaylistOpened() const { return mPlaylistOpened; }
+    void SetPlaylistOpened(bool opened) { mPlaylistOpened = opened; }
+
+    // ---- Navigation (message thread) --------------------------------------------------------
+    /// Makes the entry current (-1: none), loading its preset unless
+    /// `selectOnly`; true when the position was taken. A refused load leaves
+    /// the positions as they were; a call during another returns false.
+    bool SelectEntryAndLoad(int index, bool selectOnly);
+    /// Tells the listeners to show the entry (-1: the current one).
+    void ShowEntry(int index);
+    /// Marks the entry holding that copy current without loading it.
+    bool SelectEntryByUuid(const std::string& uuid);
+    bool SelectSongPreset(int songIdx, int presetIndex, bool selectOnly);
+    /// The cursor to the next (previous) preset entry; no wrap.
+    void SelectNextPreset();
+    void SelectPreviousPreset();
+    /// The cursor to the first preset of the next (previous) song that has presets.
+    void SelectNextSong();
+    void SelectPreviousSong();
+    void LoadSelectedEntry();
+    /// Loads the n-th preset counted from the hardware song's first preset,
+    /// skipping the song headers in between.
+    bool SelectPresetBySongCounter(int counter);
+    /// The hardware song: -1 for none; refused outside the songs.
+    bool SetHardwareSong(int song);
+    int GetHardwareSong() const { return mHardwareSong; }
+    /// The song of the nearest header at or before the entry, or the empty song.
+    PlaylistSongEntry GetSongOfEntry(int index) const;
+    /// The loaded entry's song and preset ("No preset" on a header).
+    std::pair<std::string, std::string> GetCurrentSongAndPreset() const;
+    /// "3 *Pad": the number and a mark for the loaded entry under the cursor.
+    std::string GetEntryDisplayName(const PlaylistPresetEntry& preset, bool withNumber) const;
+    std::string GetSelectedEntryDisplayName(bool withNumber) const;
 
     // ---- Archives -----------------------------------------------------------------------------
     /// Writes the playlist's folder as an archive under `rootName`.
@@ -159,6 +245,18 @@ private:
     int PreviousPresetEntry(int from) const;
     void NotifyHighlight();
     std::string InstrumentFolder() const;
+    /// The file's last song, made first (uniquely named) when it has none.
+    int LastSongOrNew(PlaylistFile& file, const std::string& playlist) const;
+    bool AddPresetToNamedSong(PlaylistFile& file, const std::string& path, const std::string& playlist,
+                              const std::string& song, int index);
+
+    /// Announces the cursor to the listeners and shows it.
+    void AnnounceSelection(int index);
+    bool IsHeader(int index) const;
+    bool IsValidEntry(int index) const;
+    int HeaderOfSong(int songIdx) const;
+    int RunPresetQuery(std::vector<PlaylistPresetEntry>& presets, const std::string& sql,
+                       const std::vector<PlaylistQueryValue>& values) const;
 
     IPlaylistStore* mStore;
     IPresetManager* mManager;
@@ -166,6 +264,19 @@ private:
     IPlaylistView* mView = nullptr;
     bool mActive = false;
     std::vector<std::string> mPlaylists;
+    /// The same playlists with their places.
+    std::vector<PlaylistRef> mPlaylistRefs;
+    std::vector<PlaylistSongEntry> mSongs;
+    std::vector<IView*> mViews;
+    /// The copy to make current again after the list is read again.
+    std::string mPendingUuid;
+    /// A load runs: no second one, and no rebuild under it.
+    bool mBusy = false;
+    int mHardwareSong = -1;
+    IPlaylistsMenu* mMenu = nullptr;
+    bool mPlaylistOpened = false;
+    /// Tells the menu, later on the message thread, that the current playlist opened.
+    void PostPlaylistOpened();
     std::string mCurrentPlaylist;
     int mCurrentPlaylistIndex = -1;
     std::vector<PlaylistEntry> mEntries;
@@ -174,8 +285,6 @@ private:
     int mPendingEntry = -1;
     /// Runs `work` on the message thread (at once without one) while the controller lives.
     void PostToMessageThread(std::function<void()> work);
-    /// Reloads the list; the view highlights the open playlist again.
-    void RefreshPlaylists();
 
     /// Rereads the open playlist after it was changed by name.
     void RefreshIfOpen(const std::string& playlist);

@@ -49,6 +49,12 @@ void PlaylistController::RefreshPlaylists()
     const auto found = std::find(mPlaylists.begin(), mPlaylists.end(), mCurrentPlaylist);
     mCurrentPlaylistIndex = found == mPlaylists.end() ? -1 : static_cast<int>(found - mPlaylists.begin());
     HighlightPlaylistInView(mCurrentPlaylistIndex);
+    PostToMessageThread(
+        [this]
+        {
+            if (mMenu != nullptr)
+                mMenu->UpdatePlaylists(true);
+        });
 }
 
 bool PlaylistController::PlaylistExists(const std::string& name) const
@@ -176,21 +182,117 @@ bool PlaylistController::DuplicatePlaylist(const std::string& source, const std:
     return true;
 }
 
+namespace
+{
+
+std::string WithForwardSlashes(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+} // namespace
+
+int PlaylistController::LastSongOrNew(PlaylistFile& file, const std::string& playlist) const
+{
+    if (file.GetData().mSongs.empty())
+        file.AddSong(GetUniqueSongName(playlist), -1);
+    return static_cast<int>(file.GetData().mSongs.size()) - 1;
+}
+
 void PlaylistController::AddPresetFiles(const std::vector<std::string>& paths, const std::string& playlist)
 {
     if (mStore == nullptr)
         return;
     PlaylistFile file(playlist, InstrumentFolder(), *mStore, true, 0);
     for (const std::string& path : paths)
-    {
-        if (file.GetData().mSongs.empty())
-            file.AddSong(GetUniqueSongName(playlist), -1);
-        file.AddPresetToSong(path, static_cast<int>(file.GetData().mSongs.size()) - 1, -1);
-    }
+        file.AddPresetToSong(WithForwardSlashes(path), LastSongOrNew(file, playlist), -1);
     file.Save(true);
-    mStore->SetPlaylistLastChange(playlist);
-    if (playlist == mCurrentPlaylist)
-        SelectPlaylist(playlist, mCurrentPlaylistIndex);
+    PlaylistChanged(playlist);
+}
+
+void PlaylistController::AddPresets(const std::vector<std::string>& paths, const std::string& playlist,
+                                    int target)
+{
+    if (mStore == nullptr)
+        return;
+    PlaylistFile file(playlist, InstrumentFolder(), *mStore, true, 0);
+    // Presets dropped at a place are added at the end and then moved there (MoveLastEntries).
+    if (target == -1)
+        for (const std::string& path : paths)
+            file.AddPresetToSong(WithForwardSlashes(path), LastSongOrNew(file, playlist), -1);
+    file.Save(true);
+    RefreshCurrentPlaylist();
+}
+
+bool PlaylistController::AddPresetToNamedSong(PlaylistFile& file, const std::string& path,
+                                              const std::string& playlist, const std::string& song, int index)
+{
+    const int found = file.FindSong(song);
+    if (found >= 0)
+        return file.AddPresetToSong(WithForwardSlashes(path), found, index);
+    return file.AddPresetToSong(WithForwardSlashes(path), LastSongOrNew(file, playlist), -1);
+}
+
+void PlaylistController::AddPresetToNamedSong(const std::string& path, const std::string& playlist,
+                                              const std::string& song)
+{
+    AddPresetsToNamedSong({{path, -1}}, playlist, song);
+}
+
+void PlaylistController::AddPresetsToNamedSong(const std::vector<std::pair<std::string, int>>& items,
+                                               const std::string& playlist, const std::string& song)
+{
+    if (mStore == nullptr)
+        return;
+    PlaylistFile file(playlist, InstrumentFolder(), *mStore, true, 0);
+    for (const auto& [path, index] : items)
+        AddPresetToNamedSong(file, path, playlist, song, index);
+    file.Save(true);
+    PlaylistChanged(playlist);
+}
+
+void PlaylistController::RefreshCurrentPlaylist()
+{
+    if (!mCurrentPlaylist.empty() && HasPlaylistNamed(mCurrentPlaylist))
+        PlaylistChanged(mCurrentPlaylist);
+}
+
+std::vector<PlaylistPresetEntry> PlaylistController::GetPresetsOfEntries(const std::set<int>& indexes) const
+{
+    std::vector<PlaylistPresetEntry> presets;
+    for (const int index : indexes)
+        if (index >= 0 && static_cast<std::size_t>(index) < mEntries.size())
+            presets.push_back(mEntries[static_cast<std::size_t>(index)].mPreset);
+    return presets;
+}
+
+std::vector<PlaylistSongEntry> PlaylistController::GetSongsOfEntries(const std::set<int>& indexes) const
+{
+    std::vector<PlaylistSongEntry> songs;
+    for (const int index : indexes)
+        if (index >= 0 && static_cast<std::size_t>(index) < mEntries.size())
+            songs.push_back(mEntries[static_cast<std::size_t>(index)].mSong);
+    return songs;
+}
+
+void PlaylistController::MoveLastEntries(const std::string& playlist, int count, int target)
+{
+    if (target == -2 || count <= 0)
+        return;
+    SetCurrentPlaylist(playlist);
+    const int size = static_cast<int>(mEntries.size());
+    std::set<int> last;
+    for (int i = std::max(size - count, 0); i < size; ++i)
+        last.insert(i);
+    std::vector<std::string> uuids;
+    for (const PlaylistPresetEntry& preset : GetPresetsOfEntries(last))
+        if (!preset.mUuid.empty())
+            uuids.push_back(preset.mUuid);
+    // The list is rebuilt while the order is written: the move works on a copy.
+    std::vector<PlaylistEntry> entries = mEntries;
+    OrderPresets(mCurrentPlaylist, entries, uuids, target);
+    RefreshCurrentPlaylist();
 }
 
 bool PlaylistController::DeletePlaylist(const std::string& name)
@@ -205,12 +307,11 @@ bool PlaylistController::DeletePlaylist(const std::string& name)
     }
     const int removed = static_cast<int>(found - mPlaylists.begin());
     PlaylistFile(name, InstrumentFolder(), *mStore, true, removed).DeleteAll();
+    // The open playlist closes: the listeners see the empty list.
     if (name == mCurrentPlaylist)
     {
-        mEntries.clear();
-        mCurrentPlaylist.clear();
-        mCurrentPlaylistIndex = mCurrentEntry = mHighlightedEntry = mPendingEntry = -1;
-        SetActive(false);
+        SelectPlaylist(std::string(), -1);
+        mPlaylistOpened = false;
     }
     LoadPlaylists();
     // The later playlists move up one place, in their files and rows.

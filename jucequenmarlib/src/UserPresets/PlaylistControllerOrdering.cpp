@@ -50,8 +50,9 @@ std::vector<std::string> UuidsOf(const std::vector<PlaylistEntry>& presets)
 
 void PlaylistController::RefreshIfOpen(const std::string& playlist)
 {
+    // The positions stay: the pending copy is made current again wherever it moved.
     if (playlist == mCurrentPlaylist)
-        SelectPlaylist(playlist, mCurrentPlaylistIndex);
+        RebuildEntries();
 }
 
 bool PlaylistController::MovePlaylist(int idx, int target)

@@ -1,6 +1,9 @@
 #include "UserPresets/Views/UserPresetTags.h"
 
 #include "DeclarativeUI/TagCreators.h"
+#include "UserPresets/Views/NewPlaylistButton.h"
+#include "UserPresets/Views/PlaylistComponent.h"
+#include "UserPresets/Views/PlaylistsMenu.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -10,12 +13,40 @@ namespace
 
 using namespace TagCreators;
 
+/// "newplaylistbutton": without a preset browser controller (a database that
+/// could not be opened) a stand-in, so that the rest of the GUI still builds.
+std::unique_ptr<SmartComponent> NewPlaylistButtonKind(const ComponentCreation& creation)
+{
+    if (std::unique_ptr<SmartComponent> button =
+            NewPlaylistButton::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry()))
+        return button;
+    return StandIn(creation);
+}
+
+/// "playlistcomponent": likewise a stand-in without a browser controller.
+std::unique_ptr<SmartComponent> PlaylistComponentKind(const ComponentCreation& creation)
+{
+    if (std::unique_ptr<SmartComponent> panel =
+            PlaylistComponent::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry()))
+        return panel;
+    return StandIn(creation);
+}
+
+/// "playlistsmenu": likewise a stand-in without a browser controller.
+std::unique_ptr<SmartComponent> PlaylistsMenuKind(const ComponentCreation& creation)
+{
+    if (std::unique_ptr<SmartComponent> menu =
+            PlaylistsMenu::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry()))
+        return menu;
+    return StandIn(creation);
+}
+
 const ComponentTagRow kComponentRows[] = {
     {"liveplaylistcomponent", "PlaylistLiveComponent", nullptr, 0},
     {"liveplaylistpanel", "PlaylistLivePanel", nullptr, 0},
-    {"newplaylistbutton", "NewPlaylistButton", nullptr, 0},
-    {"playlistcomponent", "PlaylistComponent", nullptr, 0},
-    {"playlistsmenu", "PlaylistsMenu", nullptr, 0},
+    {"newplaylistbutton", "NewPlaylistButton", NewPlaylistButtonKind, 0},
+    {"playlistcomponent", "PlaylistComponent", PlaylistComponentKind, 0},
+    {"playlistsmenu", "PlaylistsMenu", PlaylistsMenuKind, 0},
 };
 
 } // namespace

@@ -1,0 +1,262 @@
+#include "UserPresets/PlaylistController.h"
+
+#include "Preset/PresetLog.h"
+
+#include <algorithm>
+#include <charconv>
+#include <ctime>
+#include <iomanip>
+#include <sstream>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+
+/// A column's text; a NULL column reads as empty.
+std::string Text(const char* const* values, int column)
+{
+    return values[column] != nullptr ? std::string(values[column]) : std::string();
+}
+
+/// A column's decimal value; an empty column or one that is no number reads as 0.
+std::int32_t Number(const char* const* values, int column)
+{
+    const std::string text = Text(values, column);
+    std::int32_t value = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc())
+        return 0;
+    return value;
+}
+
+constexpr int kSongColumns = 3;
+constexpr int kPresetColumns = 14;
+constexpr const char* kInfoTimeFormat = "%d/%m/%Y - %H:%M";
+
+const char* const kPresetQuery =
+    "SELECT pp.idx, pi.name, pi.file_path, t.name, st.name, pi.instrument_key, ps.idx, ps.name, pp.uuid,"
+    " pi.instrument_key_part1, pi.instrument_key_part2, pi.instrument_version, pi.instrument_version_part1,"
+    " pi.instrument_version_part2 FROM Preset_Id pi"
+    " INNER JOIN Playlist_Presets pp ON pp.preset_key = pi.key_id"
+    " INNER JOIN Playlists_V2 p ON p.key_id = pp.playlist_key"
+    " INNER JOIN Playlist_Songs ps ON ps.key_id = pp.song_key"
+    " INNER JOIN Types_V2 t ON t.key_id = pi.type_v2"
+    " INNER JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2"
+    " WHERE p.name = ? AND p.instrument_key = ? AND ps.key_id = ? ORDER BY pp.idx";
+
+} // namespace
+
+// ---- Listeners ------------------------------------------------------------------------------------
+
+void PlaylistController::AddView(IView* view)
+{
+    if (view != nullptr && std::find(mViews.begin(), mViews.end(), view) == mViews.end())
+        mViews.push_back(view);
+}
+
+void PlaylistController::RemoveView(IView* view)
+{
+    mViews.erase(std::remove(mViews.begin(), mViews.end(), view), mViews.end());
+}
+
+// ---- The playlists ---------------------------------------------------------------------------------
+
+void PlaylistController::LoadPlaylists()
+{
+    mPlaylistRefs.clear();
+    mPlaylists.clear();
+    if (mStore == nullptr)
+        return;
+    mStore->QueryPlaylistRows(
+        "SELECT p.name, p.idx FROM Playlists_V2 p WHERE instrument_key = ? ORDER BY p.idx",
+        {mStore->GetInstrumentKey()},
+        [this](int count, const char* const* values)
+        {
+            if (count < 2)
+                return;
+            mPlaylistRefs.push_back({Text(values, 0), Number(values, 1)});
+            mPlaylists.push_back(mPlaylistRefs.back().mName);
+        });
+}
+
+PlaylistRef PlaylistController::GetPlaylist(int index) const
+{
+    if (index >= 0 && static_cast<std::size_t>(index) < mPlaylistRefs.size())
+        return mPlaylistRefs[static_cast<std::size_t>(index)];
+    PRESET_LOG_LOCATED("playlists", LogLevel::Error,
+                       "[PlaylistController] Error : GetPlaylist() called with argument ", index,
+                       " when there is only ", mPlaylistRefs.size(), " playlists.");
+    return {};
+}
+
+PlaylistRef PlaylistController::GetPlaylist(const std::string& name) const
+{
+    const auto found = std::find_if(mPlaylistRefs.begin(), mPlaylistRefs.end(),
+                                    [&name](const PlaylistRef& playlist) { return playlist.mName == name; });
+    if (found != mPlaylistRefs.end())
+        return *found;
+    PRESET_LOG_LOCATED("playlists", LogLevel::Error,
+                       "[PlaylistController] Error : GetPlaylist() called with argument ", name,
+                       " which does not exist.");
+    return {};
+}
+
+// ---- Songs and presets from the mirror tables --------------------------------------------------------
+
+bool PlaylistController::GetSongs(const std::string& name, std::vector<PlaylistSongEntry>& songs) const
+{
+    if (name.empty() || mStore == nullptr)
+        return false;
+    std::vector<PlaylistSongEntry> read;
+    const int code = mStore->QueryPlaylistRows(
+        "SELECT ps.idx, ps.name, ps.key_id FROM Playlist_Songs ps INNER JOIN Playlists_V2 p"
+        " ON p.key_id = ps.playlist_key WHERE p.name = ? AND p.instrument_key = ? ORDER BY ps.idx ASC",
+        {name, mStore->GetInstrumentKey()},
+        [&read](int count, const char* const* values)
+        {
+            if (count < kSongColumns)
+                return;
+            PlaylistSongEntry song;
+            song.mIdx = Number(values, 0);
+            song.mName = Text(values, 1);
+            song.mKey = Number(values, 2);
+            read.push_back(std::move(song));
+        });
+    // The presets are read after the songs' rows, so that no read runs inside another's rows.
+    for (PlaylistSongEntry& song : read)
+    {
+        GetSongPresets(song.mPresets, name, song.mKey);
+        songs.push_back(std::move(song));
+    }
+    return code == 0;
+}
+
+void PlaylistController::GetSongPresets(std::vector<PlaylistPresetEntry>& presets, const std::string& name,
+                                        std::int64_t songKey) const
+{
+    if (mStore == nullptr)
+        return;
+    RunPresetQuery(presets, kPresetQuery, {name, mStore->GetInstrumentKey(), songKey});
+}
+
+int PlaylistController::RunPresetQuery(std::vector<PlaylistPresetEntry>& presets, const std::string& sql,
+                                       const std::vector<PlaylistQueryValue>& values) const
+{
+    return mStore->QueryPlaylistRows(sql, values,
+                                     [&presets](int count, const char* const* values)
+                                     {
+                                         if (count < kPresetColumns)
+                                             return;
+                                         PlaylistPresetEntry preset;
+                                         preset.mIdx = Number(values, 0);
+                                         preset.mName = Text(values, 1);
+                                         preset.mFilePath = Text(values, 2);
+                                         preset.mType = Text(values, 3);
+                                         preset.mSubtype = Text(values, 4);
+                                         preset.mInstrumentKey = Number(values, 5);
+                                         preset.mSongIdx = Number(values, 6);
+                                         preset.mSongName = Text(values, 7);
+                                         preset.mUuid = Text(values, 8);
+                                         preset.mInstrumentKeyPart1 = Number(values, 9);
+                                         preset.mInstrumentKeyPart2 = Number(values, 10);
+                                         preset.mInstrumentVersion = Text(values, 11);
+                                         preset.mInstrumentVersionPart1 = Text(values, 12);
+                                         preset.mInstrumentVersionPart2 = Text(values, 13);
+                                         // This product's browser takes every preset it filed as available.
+                                         preset.mAvailable = true;
+                                         presets.push_back(std::move(preset));
+                                     });
+}
+
+void PlaylistController::BuildEntries(const std::string& name, std::vector<PlaylistSongEntry>& songs,
+                                      std::vector<PlaylistEntry>& entries) const
+{
+    entries.clear();
+    songs.clear();
+    GetSongs(name, songs);
+    for (const PlaylistSongEntry& song : songs)
+    {
+        PlaylistEntry header;
+        header.mIsSong = true;
+        header.mName = song.mName;
+        header.mSongName = song.mName;
+        header.mSong = song;
+        entries.push_back(std::move(header));
+        for (const PlaylistPresetEntry& preset : song.mPresets)
+        {
+            PlaylistEntry entry;
+            entry.mName = preset.mName;
+            entry.mPath = preset.mFilePath;
+            entry.mSongName = song.mName;
+            entry.mUuid = preset.mUuid;
+            entry.mPreset = preset;
+            entries.push_back(std::move(entry));
+        }
+    }
+}
+
+std::vector<PlaylistEntry> PlaylistController::BuildEntries(const std::string& name) const
+{
+    std::vector<PlaylistSongEntry> songs;
+    std::vector<PlaylistEntry> entries;
+    BuildEntries(name, songs, entries);
+    return entries;
+}
+
+void PlaylistController::RebuildEntries()
+{
+    if (mBusy)
+        return;
+    BuildEntries(mCurrentPlaylist, mSongs, mEntries);
+    for (IView* view : std::vector<IView*>(mViews))
+        view->PlaylistUpdated();
+    if (!mPendingUuid.empty())
+        SelectEntryByUuid(mPendingUuid);
+}
+
+void PlaylistController::PlaylistChanged(const std::string& name)
+{
+    if (mStore != nullptr)
+        mStore->SetPlaylistLastChange(name);
+    if (name == mCurrentPlaylist)
+        RebuildEntries();
+}
+
+// ---- The information line ------------------------------------------------------------------------------
+
+std::string PlaylistController::GetCurrentPlaylistInfo() const
+{
+    if (mCurrentPlaylist.empty() || mStore == nullptr)
+        return {};
+    const PlaylistFile file(mCurrentPlaylist, InstrumentFolder(), *mStore, true, 0);
+    std::string lastChange;
+    mStore->QueryPlaylistRows("SELECT last_change FROM Playlists_V2 WHERE key_id = ?",
+                              {mStore->GetPlaylistKey(mCurrentPlaylist, mStore->GetInstrumentKey())},
+                              [&lastChange](int count, const char* const* values)
+                              {
+                                  if (count >= 1)
+                                      lastChange = Text(values, 0);
+                              });
+    const std::size_t songs = file.GetData().mSongs.size();
+    std::ostringstream info;
+    info << songs << " " << GetSongWord(songs != 1) << " - Last updated on ";
+    unsigned long long seconds = 0;
+    const auto [end, error] =
+        std::from_chars(lastChange.data(), lastChange.data() + lastChange.size(), seconds);
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    if (error != std::errc() || end != lastChange.data() + lastChange.size() ||
+        localtime_r(&time, &local) == nullptr)
+    {
+        PRESET_LOG_LOCATED(
+            "playlists", LogLevel::Error,
+            "[PlaylistController] Error : GetCurrentPlaylistInfo() could not get the right time ",
+            lastChange);
+        return info.str();
+    }
+    info << std::put_time(&local, kInfoTimeFormat);
+    return info.str();
+}
+
+} // namespace Quenmar::JuceQuenmarLib

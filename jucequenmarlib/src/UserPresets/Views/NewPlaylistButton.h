@@ -1,0 +1,59 @@
+#pragma once
+
+#include "DeclarativeUI/ISmartComponentListener.h"
+#include "dialogs/PopupsHelper.h"
+#include "widgets/buttons/Button.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+class IPresetManager;
+class PlaylistController;
+
+/// The preset browser's button that makes a playlist: a click asks for a name
+/// in the shared text-input pop-up (proposing the first free "Playlist n")
+/// and makes the playlist with one empty song; the slot
+/// "NewPlaylistFromToolbar" makes one holding the browser's selected presets,
+/// or the current preset. A refused name shows "Error" and keeps the input
+/// open. Message thread only.
+class NewPlaylistButton : public Button, public DeclarativeUI::ISmartComponentListener, public PopupsHelper
+{
+public:
+    static constexpr int kMaxNameLength = 32;
+    static constexpr const char* kNameCharacters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+    /// The icon-font glyph of the input's title.
+    static constexpr const char* kIcon = "\xEE\xAC\xAB";
+
+    NewPlaylistButton(const std::string& name, IPresetManager* manager, PlaylistController* controller);
+    ~NewPlaylistButton() override;
+
+    /// The creator of "newplaylistbutton"; null when the preset manager has no
+    /// browser controller (the caller shows a stand-in then).
+    static std::unique_ptr<NewPlaylistButton> Create(const Node& node, const std::string& name,
+                                                     DeclarativeUI::SShared& shared);
+
+    void InitAfterAllGUILoaded() override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
+
+    /// Asks for a name; the playlist then holds the preset files given (one
+    /// empty "Song 1" when none).
+    virtual void CreateNewPlaylist(std::vector<std::string> presetPaths);
+    /// The name proposed: the first "Playlist n" no playlist has.
+    std::string ProposeName() const;
+    /// The selected presets of the browser when more than one, else the current one.
+    void NewPlaylistFromSelection();
+
+private:
+    bool ConfirmNewPlaylist(const std::string& text, const std::vector<std::string>& presetPaths);
+
+    IPresetManager* mPresetManager;
+    PlaylistController* mController;
+};
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,552 @@
+// The playlist model over the database mirror: the flat list read from the
+// mirror rows (not the file), the playlist places and their errors, the
+// information line, and navigation over the list header A(0) a1(1) a2(2)
+// header B(3) b1(4): loading, stepping, the hardware song counter, failed and
+// nested loads, and the loaded copy kept current across an edit.
+#include "BrowserControllerFixture.h"
+
+#include "Preset/PresetLog.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "UserPresets/PlaylistController.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+#include <ctime>
+#include <functional>
+#include <set>
+#include <iomanip>
+#include <sstream>
+
+using namespace PresetDatabaseTest;
+namespace fs = boost::filesystem;
+
+namespace
+{
+
+class RecordingView : public IPlaylistController::IView
+{
+public:
+    void PlaylistUpdated() override { mEvents.push_back("updated"); }
+    void CurrentEntryChanged(int index) override
+    {
+        mEvents.push_back("current " + std::to_string(index));
+        if (mOnCurrent)
+            mOnCurrent(index);
+    }
+    void ShowEntry(int index) override { mEvents.push_back("show " + std::to_string(index)); }
+    void SelectedEntryChanged(int index) override { mEvents.push_back("selected " + std::to_string(index)); }
+    std::vector<std::string> mEvents;
+    std::function<void(int)> mOnCurrent;
+};
+
+class ErrorLines : public PresetLog::IObserver
+{
+public:
+    ErrorLines() { PresetLog::SetObserver(this); }
+    ~ErrorLines() override { PresetLog::SetObserver(nullptr); }
+    void OnMessage(std::string_view category, int level, const std::string& message) override
+    {
+        if (category == "playlists" && level == Quenmar::LogLevel::Error)
+            mLines.push_back(message);
+    }
+    bool Has(const std::string& text) const
+    {
+        for (const std::string& line : mLines)
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    std::vector<std::string> mLines;
+};
+
+class PlaylistModelTest : public BrowserControllerFixture
+{
+protected:
+    PlaylistController& Controller()
+    {
+        return dynamic_cast<PlaylistController&>(*mController.GetPlaylistController());
+    }
+
+    /// Makes a playlist with song A (the first two presets given) and song B (the rest).
+    void MakePlaylist(std::string name, const std::vector<fs::path>& a, const std::vector<fs::path>& b)
+    {
+        std::string error;
+        ASSERT_TRUE(Controller().CreatePlaylist(name, error, false)) << error;
+        for (const auto& [song, presets] : {std::pair{std::string("A"), a}, std::pair{std::string("B"), b}})
+        {
+            std::string songName = song;
+            ASSERT_TRUE(Controller().AddSong(name, songName, error, false)) << error;
+            std::vector<std::string> paths;
+            for (const fs::path& path : presets)
+                paths.push_back(path.generic_string());
+            Controller().AddPresetFiles(paths, name);
+        }
+    }
+
+    /// "Gig": A (Amber Bass, Basalt Pad), B (Cobalt Lead), opened.
+    void OpenGig()
+    {
+        MakePlaylist(
+            "Gig",
+            {FileOf("Voltage Garden", "Amber Bass", true), FileOf("Voltage Garden", "Basalt Pad", true)},
+            {FileOf("Voltage Garden", "Cobalt Lead", true)});
+        Controller().SetCurrentPlaylist("Gig");
+        ASSERT_EQ("A Amber Bass Basalt Pad B Cobalt Lead", Layout());
+    }
+
+    std::string Layout()
+    {
+        std::string text;
+        for (const PlaylistEntry& entry : Controller().GetEntries())
+            text += (text.empty() ? "" : " ") + entry.mName;
+        return text;
+    }
+
+    std::string LastLoaded() const
+    {
+        return mRequests.empty() ? std::string("<none>")
+                                 : fs::path(mRequests.back().mPath).filename().string();
+    }
+
+    const PlaylistEntry& Entry(int index)
+    {
+        return Controller().GetEntries().at(static_cast<std::size_t>(index));
+    }
+};
+
+// ---- Reading the mirror -------------------------------------------------------------------------------
+
+TEST_F(PlaylistModelTest, TheFlatListComesFromTheMirrorRowsWithEveryPresetsRecord)
+{
+    OpenGig();
+    const PlaylistEntry& a = Entry(0);
+    ASSERT_TRUE(a.mIsSong);
+    EXPECT_EQ(0, a.mSong.mIdx);
+    EXPECT_GT(a.mSong.mKey, 0);
+    ASSERT_EQ(2u, a.mSong.mPresets.size()) << "a header holds its song's presets";
+    EXPECT_EQ("Basalt Pad", a.mSong.mPresets[1].mName);
+
+    const PlaylistPresetEntry& basalt = Entry(2).mPreset;
+    EXPECT_FALSE(Entry(2).mIsSong);
+    EXPECT_EQ(-1, Entry(2).mSong.mIdx) << "a preset entry carries the empty song";
+    EXPECT_EQ(1, basalt.mIdx);
+    EXPECT_EQ(0, basalt.mSongIdx);
+    EXPECT_EQ("A", basalt.mSongName);
+    EXPECT_EQ("Pad", basalt.mType);
+    EXPECT_EQ("Warm Pad", basalt.mSubtype);
+    EXPECT_EQ(kProductInstrumentId, basalt.mInstrumentKey);
+    EXPECT_FALSE(basalt.mUuid.empty());
+    EXPECT_TRUE(fs::exists(basalt.mFilePath)) << "the copy inside the playlist folder: " << basalt.mFilePath;
+    EXPECT_NE(fs::path(basalt.mFilePath).parent_path(),
+              FileOf("Voltage Garden", "Basalt Pad", true).parent_path());
+    EXPECT_EQ(1, Entry(4).mPreset.mSongIdx);
+
+    // The file still lists the preset; without its mirror rows the model no longer shows it.
+    Database& database = mController.GetModel().GetDatabase();
+    ASSERT_EQ(0, database.Execute({"DELETE FROM Playlist_Presets WHERE uuid = ?", {basalt.mUuid}}));
+    EXPECT_EQ("A Amber Bass B Cobalt Lead",
+              [&]
+              {
+                  Controller().RebuildEntries();
+                  return Layout();
+              }());
+    const std::string cobalt = Entry(3).mPreset.mFilePath;
+    ASSERT_EQ(0, database.Execute({"DELETE FROM Preset_Id WHERE file_path = ?", {cobalt}}));
+    Controller().RebuildEntries();
+    EXPECT_EQ("A Amber Bass B", Layout()) << "a preset row missing from Preset_Id drops its entry";
+}
+
+TEST_F(PlaylistModelTest, NamesWithQuotesArePlaylistsLikeAnyOtherAndPlacesFollowTheRows)
+{
+    MakePlaylist("Bob's Set", {FileOf("My Bank", "Flux's Pad", false)}, {});
+    MakePlaylist("Second", {}, {});
+    Controller().LoadPlaylists();
+    ASSERT_EQ(2u, Controller().GetPlaylists().size());
+    EXPECT_EQ("Bob's Set", Controller().GetPlaylist(0).mName);
+    EXPECT_EQ(1, Controller().GetPlaylist("Second").mIdx);
+
+    std::vector<PlaylistSongEntry> songs;
+    ASSERT_TRUE(Controller().GetSongs("Bob's Set", songs));
+    ASSERT_EQ(2u, songs.size());
+    ASSERT_EQ(1u, songs[0].mPresets.size());
+    EXPECT_EQ("Flux's Pad", songs[0].mPresets[0].mName);
+
+    songs.clear();
+    EXPECT_FALSE(Controller().GetSongs("", songs));
+    EXPECT_TRUE(songs.empty());
+
+    ErrorLines errors;
+    const PlaylistRef none = Controller().GetPlaylist(5);
+    EXPECT_EQ("", none.mName);
+    EXPECT_EQ(-1, none.mIdx);
+    EXPECT_TRUE(errors.Has("GetPlaylist() called with argument 5 when there is only 2 playlists."));
+    EXPECT_EQ(-1, Controller().GetPlaylist("Nope").mIdx);
+    EXPECT_TRUE(errors.Has("GetPlaylist() called with argument Nope which does not exist."));
+}
+
+TEST_F(PlaylistModelTest, TheInformationLineCountsSongsAndGivesTheLastChangeInLocalTime)
+{
+    EXPECT_EQ("", Controller().GetCurrentPlaylistInfo()) << "no playlist open";
+    OpenGig();
+    const std::time_t stamp = 1709629620; // 2024-03-05 09:07 UTC
+    std::tm local{};
+    ASSERT_NE(nullptr, localtime_r(&stamp, &local));
+    std::ostringstream when;
+    when << std::put_time(&local, "%d/%m/%Y - %H:%M");
+
+    Database& database = mController.GetModel().GetDatabase();
+    const struct
+    {
+        std::string mLastChange;
+        std::string mInfo;
+        bool mLogged;
+    } cases[] = {
+        {std::to_string(stamp), "2 Songs - Last updated on " + when.str(), false},
+        {"yesterday", "2 Songs - Last updated on ", true},
+        {"", "2 Songs - Last updated on ", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mLastChange);
+        ASSERT_EQ(0, database.Execute(
+                         {"UPDATE Playlists_V2 SET last_change = ? WHERE name = 'Gig'", {c.mLastChange}}));
+        ErrorLines errors;
+        EXPECT_EQ(c.mInfo, Controller().GetCurrentPlaylistInfo());
+        EXPECT_EQ(c.mLogged, errors.Has("GetCurrentPlaylistInfo() could not get the right time"));
+    }
+    Controller().RemoveSongs("Gig", {"B"});
+    EXPECT_EQ(0u, Controller().GetCurrentPlaylistInfo().rfind("1 Song - Last updated on ", 0));
+}
+
+// ---- Navigation ------------------------------------------------------------------------------------------
+
+TEST_F(PlaylistModelTest, LoadingStepsOverHeadersAndStopsAtBothEnds)
+{
+    OpenGig();
+    struct Step
+    {
+        const char* mWhat;
+        std::function<void(PlaylistController&)> mRun;
+        int mCurrent;
+        const char* mLoaded;
+    };
+    const std::vector<Step> steps = {
+        {"next from none loads the first preset", [](PlaylistController& c) { c.LoadNextPreset(); }, 1,
+         "Amber Bass"},
+        {"load a2", [](PlaylistController& c) { EXPECT_TRUE(c.SelectEntryAndLoad(2, false)); }, 2,
+         "Basalt Pad"},
+        {"next over the header", [](PlaylistController& c) { c.LoadNextPreset(); }, 4, "Cobalt Lead"},
+        {"next at the end", [](PlaylistController& c) { c.LoadNextPreset(); }, 4, "Cobalt Lead"},
+        {"previous over the header", [](PlaylistController& c) { c.LoadPreviousPreset(); }, 2, "Basalt Pad"},
+        {"previous", [](PlaylistController& c) { c.LoadPreviousPreset(); }, 1, "Amber Bass"},
+        {"previous onto the first header loads nothing",
+         [](PlaylistController& c) { c.LoadPreviousPreset(); }, 0, "Amber Bass"},
+        {"past the end is refused",
+         [](PlaylistController& c) { EXPECT_FALSE(c.SelectEntryAndLoad(5, false)); }, 0, "Amber Bass"},
+        {"below -1 is refused", [](PlaylistController& c) { EXPECT_FALSE(c.SelectEntryAndLoad(-2, false)); },
+         0, "Amber Bass"},
+        {"-1 clears the current entry",
+         [](PlaylistController& c) { EXPECT_TRUE(c.SelectEntryAndLoad(-1, false)); }, -1, "Amber Bass"},
+    };
+    std::size_t loads = 0;
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.mWhat);
+        step.mRun(Controller());
+        EXPECT_EQ(step.mCurrent, Controller().GetCurrentEntryIndex());
+        EXPECT_EQ(step.mLoaded, LastLoaded());
+        if (mRequests.size() > loads)
+            EXPECT_EQ(Controller().GetCurrentEntryIndex() + 1, mRequests.back().mPlaylistMarker);
+        loads = mRequests.size();
+    }
+    EXPECT_EQ(5u, mRequests.size()) << "one load per preset reached, none for headers or refusals";
+    EXPECT_TRUE(Controller().GetPendingUuid().empty());
+}
+
+TEST_F(PlaylistModelTest, AHeaderKeepsThePositionsAndTheViewsHearInOrder)
+{
+    OpenGig();
+    RecordingView first, second;
+    Controller().AddView(&first);
+    Controller().AddView(&first);
+    Controller().AddView(&second);
+    ASSERT_TRUE(Controller().SelectEntryAndLoad(2, false));
+    const std::vector<std::string> told = {"show 2", "selected 2", "show 2", "current 2"};
+    EXPECT_EQ(told, first.mEvents) << "a listener added twice is told once";
+    EXPECT_EQ(told, second.mEvents);
+
+    first.mEvents.clear();
+    const std::size_t loads = mRequests.size();
+    EXPECT_TRUE(Controller().SelectEntryAndLoad(3, false)) << "a header";
+    EXPECT_EQ(2, Controller().GetCurrentEntryIndex());
+    EXPECT_EQ(loads, mRequests.size());
+    EXPECT_EQ(told, first.mEvents) << "the unchanged current entry is told again";
+
+    Controller().RemoveView(&first);
+    first.mEvents.clear();
+    Controller().SelectEntry(0, true);
+    EXPECT_TRUE(first.mEvents.empty());
+    EXPECT_EQ(1, Controller().GetHighlightedEntryIndex()) << "the header gives way to its first preset";
+    EXPECT_EQ(1, Controller().GetCurrentEntryIndex()) << "the browser's select makes it current too";
+    Controller().RemoveView(&second);
+}
+
+TEST_F(PlaylistModelTest, ARefusedOrNestedLoadChangesNothing)
+{
+    OpenGig();
+    ASSERT_TRUE(Controller().SelectEntryAndLoad(1, false));
+    const std::string pending = Controller().GetPendingUuid();
+    ASSERT_EQ(Entry(1).mUuid, pending);
+
+    mController.SetRequestSender([](const PresetLoadRequest&) { return false; });
+    // The playlist preset is what the instrument holds, so the pending copy stays through a refusal.
+    mManager.GetCurrentPreset().mId.mPlaylistPreset = 2;
+    EXPECT_FALSE(Controller().SelectEntryAndLoad(4, false));
+    EXPECT_EQ(1, Controller().GetCurrentEntryIndex());
+    EXPECT_EQ(pending, Controller().GetPendingUuid());
+    // A preset from elsewhere is held: the playlist no longer ties it, even though the load failed.
+    mManager.GetCurrentPreset().mId.mPlaylistPreset = 0;
+    EXPECT_FALSE(Controller().SelectEntryAndLoad(4, false));
+    EXPECT_EQ(1, Controller().GetCurrentEntryIndex());
+    EXPECT_EQ("", Controller().GetPendingUuid());
+    Controller().LoadNextPreset();
+    EXPECT_EQ(1, Controller().GetCurrentEntryIndex()) << "the load of a2 was refused";
+
+    mController.SetRequestSender(
+        [this](const PresetLoadRequest& request)
+        {
+            mRequests.push_back(request);
+            return true;
+        });
+    RecordingView view;
+    bool nested = true;
+    view.mOnCurrent = [&](int) { nested = Controller().SelectEntryAndLoad(4, false); };
+    Controller().AddView(&view);
+    EXPECT_TRUE(Controller().SelectEntryAndLoad(2, false));
+    EXPECT_FALSE(nested) << "a load asked for while one runs is refused";
+    EXPECT_EQ(2, Controller().GetCurrentEntryIndex());
+    Controller().RemoveView(&view);
+}
+
+TEST_F(PlaylistModelTest, TheHardwareSongCounterSkipsTheHeadersFromItsSong)
+{
+    OpenGig();
+    const struct
+    {
+        int mSong;
+        int mCounter;
+        bool mDone;
+        int mCurrent;
+    } cases[] = {
+        {0, 0, true, 1}, {0, 1, true, 2},   {0, 2, true, 4},  {0, 3, false, -1},
+        {1, 0, true, 4}, {1, 1, false, -1}, {-1, 0, true, 1}, {0, -1, false, -1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mSong) + " / " + std::to_string(c.mCounter));
+        ASSERT_TRUE(Controller().SelectEntryAndLoad(-1, true));
+        ASSERT_TRUE(Controller().SetHardwareSong(c.mSong));
+        EXPECT_EQ(c.mDone, Controller().SelectPresetBySongCounter(c.mCounter));
+        EXPECT_EQ(c.mCurrent, Controller().GetCurrentEntryIndex());
+    }
+    EXPECT_FALSE(Controller().SetHardwareSong(2));
+    EXPECT_FALSE(Controller().SetHardwareSong(-2));
+}
+
+TEST_F(PlaylistModelTest, TheCursorWalksPresetsAndSongsWithoutLoading)
+{
+    OpenGig();
+    PlaylistController& c = Controller();
+    const std::size_t loads = mRequests.size();
+    c.SelectNextPreset();
+    EXPECT_EQ(1, c.GetHighlightedEntryIndex()) << "from no cursor to the first preset";
+    c.SelectNextSong();
+    EXPECT_EQ(4, c.GetHighlightedEntryIndex());
+    c.SelectNextSong();
+    EXPECT_EQ(4, c.GetHighlightedEntryIndex()) << "nothing after the last song";
+    c.SelectNextPreset();
+    EXPECT_EQ(4, c.GetHighlightedEntryIndex()) << "no wrap";
+    c.SelectPreviousPreset();
+    EXPECT_EQ(2, c.GetHighlightedEntryIndex());
+    EXPECT_EQ("A", c.GetCurrentSongName()) << "the song follows the cursor";
+    c.SelectPreviousSong();
+    EXPECT_EQ(-1, c.GetHighlightedEntryIndex()) << "no song before the first clears the cursor";
+    EXPECT_EQ(loads, mRequests.size());
+
+    c.SelectEntry(4, false);
+    c.SelectPreviousSong();
+    EXPECT_EQ(1, c.GetHighlightedEntryIndex());
+    c.LoadSelectedEntry();
+    EXPECT_EQ("Amber Bass", LastLoaded());
+    EXPECT_EQ(1, c.GetCurrentEntryIndex());
+}
+
+TEST_F(PlaylistModelTest, SongAndPresetTextsDescribeTheLoadedEntryAndTheCursor)
+{
+    OpenGig();
+    PlaylistController& c = Controller();
+    EXPECT_EQ((std::pair<std::string, std::string>{}), c.GetCurrentSongAndPreset());
+    ASSERT_TRUE(c.SelectSongPreset(0, 1, false));
+    EXPECT_EQ(2, c.GetCurrentEntryIndex());
+    EXPECT_EQ((std::pair<std::string, std::string>{"A", "Basalt Pad"}), c.GetCurrentSongAndPreset());
+    EXPECT_EQ("2 *Basalt Pad", c.GetSelectedEntryDisplayName(true)) << "the cursor is on the loaded entry";
+    EXPECT_EQ("Basalt Pad", c.GetSelectedEntryDisplayName(false));
+    c.SelectNextPreset();
+    EXPECT_EQ("1 Cobalt Lead", c.GetSelectedEntryDisplayName(true));
+    c.SelectEntry(3, false);
+    EXPECT_EQ("", c.GetSelectedEntryDisplayName(true)) << "a header has no preset text";
+
+    EXPECT_FALSE(c.SelectSongPreset(1, 1, false));
+    EXPECT_FALSE(c.SelectSongPreset(2, 0, false));
+    EXPECT_FALSE(c.SelectSongPreset(-1, 0, false));
+    ASSERT_TRUE(c.SelectSongPreset(0, 0, false));
+    c.LoadPreviousPreset();
+    EXPECT_EQ(0, c.GetCurrentEntryIndex());
+    EXPECT_EQ((std::pair<std::string, std::string>{"A", "No preset"}), c.GetCurrentSongAndPreset());
+    EXPECT_EQ("B", c.GetSongOfEntry(4).mName);
+    EXPECT_EQ(-1, c.GetSongOfEntry(5).mKey);
+}
+
+TEST_F(PlaylistModelTest, AnEditOfTheOpenPlaylistKeepsTheLoadedCopyCurrentWhereverItMoved)
+{
+    OpenGig();
+    ASSERT_TRUE(Controller().SelectEntryAndLoad(1, false));
+    const std::string amber = Entry(1).mUuid;
+    RecordingView view;
+    Controller().AddView(&view);
+    std::vector<PlaylistEntry> entries = Controller().GetEntries();
+    ASSERT_TRUE(Controller().OrderPresets("Gig", entries, {amber}, 4));
+    EXPECT_EQ("A Basalt Pad B Cobalt Lead Amber Bass", Layout());
+    EXPECT_EQ(4, Controller().GetCurrentEntryIndex());
+    EXPECT_EQ(amber, Controller().GetPendingUuid());
+    ASSERT_FALSE(view.mEvents.empty());
+    EXPECT_EQ("updated", view.mEvents.front());
+    EXPECT_EQ("current 4", view.mEvents.back());
+    Controller().RemoveView(&view);
+}
+
+} // namespace
+
+namespace
+{
+
+// ---- Adding and dropping presets ----------------------------------------------------------------------
+
+TEST_F(PlaylistModelTest, PresetsGoToTheNamedSongOrElseTheLastOne)
+{
+    OpenGig();
+    const std::string drift = FileOf("Patch Stories", "Drift Bass", true).generic_string();
+    const std::string ember = FileOf("My Bank", "Ember Keys", false).generic_string();
+    ASSERT_TRUE(Controller().SelectEntryAndLoad(2, false));
+
+    Controller().AddPresetToNamedSong(drift, "Gig", "A");
+    EXPECT_EQ("A Amber Bass Basalt Pad Drift Bass B Cobalt Lead", Layout());
+    EXPECT_EQ(2, Controller().GetCurrentEntryIndex()) << "the loaded copy stays current";
+    Controller().AddPresetToNamedSong(ember, "Gig", "No such song");
+    EXPECT_EQ("A Amber Bass Basalt Pad Drift Bass B Cobalt Lead Ember Keys", Layout());
+    Controller().AddPresetsToNamedSong({{ember, 0}, {drift, 1}}, "Gig", "B");
+    EXPECT_EQ("A Amber Bass Basalt Pad Drift Bass B Ember Keys Drift Bass Cobalt Lead Ember Keys", Layout());
+    for (int i = 0; i < static_cast<int>(Controller().GetEntries().size()); ++i)
+        if (!Entry(i).mIsSong && i > 4)
+            EXPECT_EQ(i - 5, Entry(i).mPreset.mIdx) << "song B is numbered by place";
+
+    std::string name = "Empty";
+    std::string error;
+    ASSERT_TRUE(Controller().CreatePlaylist(name, error, false)) << error;
+    Controller().AddPresetToNamedSong(drift, "Empty", "Intro");
+    std::vector<PlaylistSongEntry> songs;
+    ASSERT_TRUE(Controller().GetSongs("Empty", songs));
+    ASSERT_EQ(1u, songs.size());
+    EXPECT_EQ("Song 1", songs[0].mName) << "a playlist without songs gets a new one";
+    ASSERT_EQ(1u, songs[0].mPresets.size());
+}
+
+TEST_F(PlaylistModelTest, DroppedPresetsAreAddedAtTheEndAndMovedToTheirPlace)
+{
+    OpenGig();
+    const std::string drift = FileOf("Patch Stories", "Drift Bass", true).generic_string();
+    const std::string ember = FileOf("My Bank", "Ember Keys", false).generic_string();
+    const struct
+    {
+        const char* mWhat;
+        int mTarget;
+        std::string mLayout;
+    } cases[] = {
+        {"after the first header", 0, "A Drift Bass Ember Keys Amber Bass Basalt Pad B Cobalt Lead"},
+        {"after a preset", 1, "A Amber Bass Drift Bass Ember Keys Basalt Pad B Cobalt Lead"},
+        {"after the second header", 3, "A Amber Bass Basalt Pad B Drift Bass Ember Keys Cobalt Lead"},
+        {"left at the end", -2, "A Amber Bass Basalt Pad B Cobalt Lead Drift Bass Ember Keys"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        Controller().AddPresets({drift, ember}, "Gig", -1);
+        Controller().MoveLastEntries("Gig", 2, c.mTarget);
+        EXPECT_EQ(c.mLayout, Layout());
+        std::set<int> added;
+        for (int i = 0; i < static_cast<int>(Controller().GetEntries().size()); ++i)
+            if (Entry(i).mName == "Drift Bass" || Entry(i).mName == "Ember Keys")
+                added.insert(i);
+        Controller().DeleteEntries(added);
+        ASSERT_EQ("A Amber Bass Basalt Pad B Cobalt Lead", Layout());
+    }
+    Controller().AddPresets({drift}, "Gig", 2);
+    EXPECT_EQ("A Amber Bass Basalt Pad B Cobalt Lead", Layout()) << "only the end takes dropped presets";
+}
+
+} // namespace
+
+namespace
+{
+
+class RecordingMenu : public IPlaylistsMenu
+{
+public:
+    void UpdatePlaylists(bool listChanged) override { mEvents.push_back(listChanged ? "list" : "update"); }
+    void SetHighlightedPlaylist(int index) override
+    {
+        mEvents.push_back("highlight " + std::to_string(index));
+    }
+    void PlaylistOpened() override { mEvents.push_back("opened"); }
+    std::vector<std::string> mEvents;
+};
+
+// ---- The playlists menu ---------------------------------------------------------------------------------
+
+TEST_F(PlaylistModelTest, TheMenuHearsOfAnOpenedPlaylistOnceAndOfEveryNewList)
+{
+    OpenGig();
+    RecordingMenu menu;
+    Controller().SetMenu(&menu);
+    Controller().SetCurrentPlaylist("Gig");
+    EXPECT_EQ((std::vector<std::string>{"opened", "update"}), menu.mEvents);
+    EXPECT_TRUE(Controller().IsPlaylistOpened());
+
+    ASSERT_TRUE(Controller().SelectEntryAndLoad(2, false));
+    menu.mEvents.clear();
+    Controller().SetCurrentPlaylist("Gig");
+    EXPECT_TRUE(menu.mEvents.empty()) << "the open playlist again, once the menu knows it";
+
+    // Once hardware browsing has cleared the mark, the same playlist is read again, positions kept.
+    Controller().SetPlaylistOpened(false);
+    Controller().SetCurrentPlaylist("Gig");
+    EXPECT_EQ((std::vector<std::string>{"opened", "update"}), menu.mEvents);
+    EXPECT_EQ(2, Controller().GetCurrentEntryIndex());
+
+    menu.mEvents.clear();
+    std::string name = "Encore";
+    std::string error;
+    ASSERT_TRUE(Controller().CreatePlaylist(name, error, false)) << error;
+    ASSERT_FALSE(menu.mEvents.empty());
+    EXPECT_EQ("list", menu.mEvents.back());
+
+    menu.mEvents.clear();
+    Controller().SetCurrentPlaylist("Encore");
+    EXPECT_EQ((std::vector<std::string>{"opened", "update"}), menu.mEvents);
+    EXPECT_EQ(-1, Controller().GetCurrentEntryIndex()) << "another playlist starts with no entry current";
+    Controller().SetMenu(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+// The tags model over the controller's tag files: renaming a tag's label with
+// its refusals, the current tag's label (the liked pseudo tag included), and
+// tagging that brings a hidden tag into the list and untagging.
+#include "BrowserControllerFixture.h"
+
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/TagsModel.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+#include <fstream>
+#include <sstream>
+
+using namespace PresetDatabaseTest;
+
+namespace
+{
+
+class RecordingTagsView : public ITagsListView
+{
+public:
+    void ShowTags(const std::vector<TagListEntry>& tags, const std::string&) override
+    {
+        mShown.clear();
+        for (const TagListEntry& tag : tags)
+            mShown.push_back(tag.mDisplayName);
+    }
+    std::vector<std::string> mShown;
+};
+
+class TagsModelTest : public BrowserControllerFixture
+{
+protected:
+    TagsModel& Tags() { return mController.GetTagsModel(); }
+
+    std::string TagFileText(const std::string& name) const
+    {
+        std::ifstream stream((Root() / "Shared" / "Tags" / (name + ".json")).string(), std::ios::binary);
+        std::ostringstream text;
+        text << stream.rdbuf();
+        return text.str();
+    }
+
+    std::vector<std::string> Labels()
+    {
+        std::vector<std::string> labels;
+        for (const TagListEntry& tag : Tags().GetTags())
+            labels.push_back(tag.mDisplayName);
+        return labels;
+    }
+};
+
+TEST_F(TagsModelTest, RenamingALabelRefusesUnknownTakenAndInvalidNames)
+{
+    Tags().Reload();
+    const TagListEntry red = Tags().GetTags().front();
+    ASSERT_EQ("Red", red.mName);
+    const std::string before = TagFileText("Red");
+    const struct
+    {
+        const char* mOld;
+        const char* mNew;
+        bool mDone;
+        const char* mError;
+    } cases[] = {
+        {"Red", "Red", true, ""},
+        {"Nope", "Crimson", false, "This tag does not exist"},
+        {"Red", "Orange", false, "This tag already exists"},
+        {"Red", "", false, nullptr},
+        {"Red", "a/b", false, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.mOld) + " -> " + c.mNew);
+        std::string error;
+        EXPECT_EQ(c.mDone, Tags().RenameTag(red, c.mOld, c.mNew, error));
+        if (c.mError != nullptr)
+            EXPECT_EQ(c.mError, error);
+        else
+            EXPECT_FALSE(error.empty()) << "the name check's message";
+        EXPECT_EQ(before, TagFileText("Red")) << "nothing is written";
+    }
+
+    RecordingTagsView view;
+    Tags().SetListView(&view);
+    std::string error;
+    ASSERT_TRUE(Tags().RenameTag(red, "Red", "Crimson", error)) << error;
+    EXPECT_EQ((std::vector<std::string>{"Crimson", "Orange", "Yellow"}), Labels());
+    EXPECT_EQ((std::vector<std::string>{"Crimson", "Orange", "Yellow"}), view.mShown) << "the list shows it";
+    EXPECT_NE(std::string::npos, TagFileText("Red").find("\"display_name\":\"Crimson\""));
+    Tags().SetListView(nullptr);
+}
+
+TEST_F(TagsModelTest, TheCurrentLabelFollowsTheTagAndTheLikedPseudoTag)
+{
+    Tags().Reload();
+    const struct
+    {
+        const char* mCurrent;
+        const char* mLabel;
+    } cases[] = {{"Liked", "Liked"}, {"Orange", "Orange"}, {"", ""}, {"Gone", ""}};
+    for (const auto& c : cases)
+    {
+        Tags().SetCurrentTagName(c.mCurrent);
+        EXPECT_EQ(c.mLabel, Tags().GetCurrentTagDisplayName()) << c.mCurrent;
+    }
+    EXPECT_EQ(1u, Tags().FindTag("Orange"));
+    EXPECT_FALSE(Tags().FindTag("Purple")) << "hidden tags are not listed outside edit mode";
+}
+
+TEST_F(TagsModelTest, TaggingAHiddenTagListsItAndUntaggingDropsTheRows)
+{
+    Tags().Reload();
+    ASSERT_EQ((std::vector<std::string>{"Red", "Orange", "Yellow"}), Labels());
+    RecordingTagsView view;
+    Tags().SetListView(&view);
+    const std::string amber = FileOf("Voltage Garden", "Amber Bass", true).generic_string();
+    const TagListEntry purple{"Purple", "Purple", "A751FF"};
+    const std::string rows =
+        "SELECT COUNT(*) FROM Preset_Tags_V2 pt INNER JOIN Tags_V2 t ON t.key_id = pt.tag_key "
+        "WHERE t.name = 'Purple'";
+
+    Tags().AddPresetsToTag({amber, amber}, purple);
+    EXPECT_EQ(1, Count(rows)) << "a preset is tagged once";
+    EXPECT_EQ((std::vector<std::string>{"Red", "Orange", "Yellow", "Purple"}), Labels());
+    EXPECT_EQ(Labels(), view.mShown);
+    EXPECT_NE(std::string::npos, TagFileText("Purple").find("Amber Bass"));
+
+    Tags().RemovePresetsFromTag({amber}, purple);
+    EXPECT_EQ(0, Count(rows));
+    EXPECT_EQ(std::string::npos, TagFileText("Purple").find("Amber Bass"));
+    Tags().SetListView(nullptr);
+}
+
+} // namespace
