@@ -13,13 +13,16 @@
 #include <vector>
 
 #include "DeclarativeUI/SignalSlotEntry.h"
+#include "KnownFolders.h"
 #include "resources/Resources.h"
 #include "widgets/panels/MessagePopup.h"
 #include "wrapperlib/src/GUI/ControllerEditor.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/GUI/MessageThreadHandOff.h"
+#include "wrapperlib/src/Params/Preferences.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/src/VST3/ProductInfo.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
 #include "wrapperlib/tests/VST3/ControllerFixture.h"
 #include "wrapperlib/tests/VST3/LogLines.h"
@@ -140,6 +143,122 @@ TEST_F(EditorCreationTest, WithoutAStoredGuiSizeTheLargestResolutionThatFitsTheS
     RunOnMessageThread([&] { chosen = builder->GetCurrentResolution(); });
     EXPECT_EQ(chosen, "60%");
     view->release();
+}
+
+/// Starts a test without a stored preference file and puts back the one there
+/// was, so the zoom a test stores reaches no other test.
+class PreferenceFileScope
+{
+public:
+    PreferenceFileScope()
+    {
+        std::string working;
+        if (Platform::GetKnownFolder(Platform::KnownFolder::UserWorking, working))
+            mPath = working + "/" + Resources::kMakerFolder + "/" + ProductInfo::kProductName +
+                    Preferences::kFileSuffix;
+        std::ifstream in(mPath, std::ios::binary);
+        mExisted = in.good();
+        mContent.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        in.close();
+        std::error_code ignored;
+        std::filesystem::remove(mPath, ignored);
+    }
+    ~PreferenceFileScope()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(mPath, ignored);
+        if (mExisted)
+            std::ofstream(mPath, std::ios::binary) << mContent;
+    }
+    PreferenceFileScope(const PreferenceFileScope&) = delete;
+    PreferenceFileScope& operator=(const PreferenceFileScope&) = delete;
+
+    void StoreGuiSize(float value) const
+    {
+        Preferences preferences;
+        preferences.SetFilePath(mPath);
+        preferences.SetParamValue(ControllerEditor::kGuiSizeSetting, value);
+        ASSERT_TRUE(preferences.Save());
+    }
+    const std::string& Path() const { return mPath; }
+
+private:
+    std::string mPath;
+    bool mExisted = false;
+    std::string mContent;
+};
+
+std::string CurrentResolution(BaseController& controller)
+{
+    JucedUIBuilder* builder = controller.GetEditor().FindSlotUIBuilder(0);
+    std::string name;
+    if (builder != nullptr)
+        RunOnMessageThread([&] { name = builder->GetCurrentResolution(); });
+    return name;
+}
+
+/// A new instance reads the preference file: the resolution its first editor opens at.
+std::string ResolutionOfANewInstance(FUnknown* host)
+{
+    TestController* controller = TestController::Make();
+    std::string name = "not initialised";
+    if (controller->initialize(host) == kResultOk)
+    {
+        WaitForBrowserPopulation(*controller);
+        PluginMessageThread::WaitForPostedWork();
+        if (IPlugView* view = controller->createView(Vst::ViewType::kEditor))
+        {
+            name = CurrentResolution(*controller);
+            view->release();
+        }
+        else
+        {
+            name = "no editor";
+        }
+        controller->terminate();
+    }
+    controller->release();
+    return name;
+}
+
+TEST_F(EditorCreationTest, AZoomTheUserChoosesIsWhereTheNextEditorOpens)
+{
+    PreferenceFileScope file;
+    ASSERT_FALSE(file.Path().empty());
+    IPlugView* view = mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(CurrentResolution(*mController), "60%") << "fitted to the 1280 x 800 screen";
+
+    // A key's zoom step, then a host that resizes the window to near the 100% size.
+    JucedUIBuilder* builder = mController->GetEditor().FindSlotUIBuilder(0);
+    RunOnMessageThread([&] { builder->DecreaseResolution(); });
+    view->release();
+    view = mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(CurrentResolution(*mController), "50%") << "the editor opened again";
+    EXPECT_EQ(ResolutionOfANewInstance(mHost), "50%");
+
+    ViewRect resized(0, 0, 1870, 1200);
+    ASSERT_EQ(view->onSize(&resized), kResultTrue);
+    ASSERT_EQ(CurrentResolution(*mController), "100%");
+    view->release();
+    EXPECT_EQ(ResolutionOfANewInstance(mHost), "100%") << "larger than the screen, yet the user's choice";
+}
+
+TEST_F(EditorCreationTest, AStoredGuiSizeThatNamesNoResolutionFallsBackToTheLargestThatFits)
+{
+    // The panel's four resolutions are stored as 0, 1/3, 2/3 and 1.
+    const struct
+    {
+        float stored;
+        const char* opens;
+    } cases[] = {{0.0f, "50%"}, {2.0f / 3.0f, "80%"}, {0.5f, "60%"}, {-1.0f, "60%"}, {7.0f, "60%"}};
+    for (const auto& c : cases)
+    {
+        PreferenceFileScope file;
+        file.StoreGuiSize(c.stored);
+        EXPECT_EQ(ResolutionOfANewInstance(mHost), c.opens) << "stored " << c.stored;
+    }
 }
 
 // The shipped panel has a message pop-up: the editor opens with the
