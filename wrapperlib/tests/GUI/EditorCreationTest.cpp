@@ -131,20 +131,6 @@ TEST_F(EditorCreationTest, QueuedGuiWorkRunsOnceInOrderAndAReopenedEditorKeepsTh
     second->release();
 }
 
-TEST_F(EditorCreationTest, WithoutAStoredGuiSizeTheLargestResolutionThatFitsTheScreenIsChosen)
-{
-    // The virtual screen is 1280 x 800: the panel's 80% size (969 pixels high) is too high for it, its
-    // 60% size (727) fits.
-    IPlugView* view = mController->createView(Vst::ViewType::kEditor);
-    ASSERT_NE(view, nullptr);
-    JucedUIBuilder* builder = mController->GetEditor().FindSlotUIBuilder(0);
-    ASSERT_NE(builder, nullptr);
-    std::string chosen;
-    RunOnMessageThread([&] { chosen = builder->GetCurrentResolution(); });
-    EXPECT_EQ(chosen, "60%");
-    view->release();
-}
-
 /// Starts a test without a stored preference file and puts back the one there
 /// was, so the zoom a test stores reaches no other test.
 class PreferenceFileScope
@@ -219,6 +205,21 @@ std::string ResolutionOfANewInstance(FUnknown* host)
     }
     controller->release();
     return name;
+}
+
+TEST_F(EditorCreationTest, WithoutAStoredGuiSizeTheLargestResolutionThatFitsTheScreenIsChosen)
+{
+    // The virtual screen is 1280 x 800: the panel's 80% size (969 pixels high) is too high for it, its
+    // 60% size (727) fits.
+    PreferenceFileScope file;
+    IPlugView* view = mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    JucedUIBuilder* builder = mController->GetEditor().FindSlotUIBuilder(0);
+    ASSERT_NE(builder, nullptr);
+    std::string chosen;
+    RunOnMessageThread([&] { chosen = builder->GetCurrentResolution(); });
+    EXPECT_EQ(chosen, "60%");
+    view->release();
 }
 
 TEST_F(EditorCreationTest, AZoomTheUserChoosesIsWhereTheNextEditorOpens)
