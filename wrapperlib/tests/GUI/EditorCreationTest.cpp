@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "DeclarativeUI/SignalSlotEntry.h"
-#include "KnownFolders.h"
 #include "resources/Resources.h"
 #include "widgets/panels/MessagePopup.h"
 #include "wrapperlib/src/GUI/ControllerEditor.h"
@@ -22,8 +21,8 @@
 #include "wrapperlib/src/GUI/MessageThreadHandOff.h"
 #include "wrapperlib/src/Params/Preferences.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
-#include "wrapperlib/src/VST3/ProductInfo.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
+#include "wrapperlib/tests/GUI/FreshPreferences.h"
 #include "wrapperlib/tests/VST3/ControllerFixture.h"
 #include "wrapperlib/tests/VST3/LogLines.h"
 
@@ -131,48 +130,14 @@ TEST_F(EditorCreationTest, QueuedGuiWorkRunsOnceInOrderAndAReopenedEditorKeepsTh
     second->release();
 }
 
-/// Starts a test without a stored preference file and puts back the one there
-/// was, so the zoom a test stores reaches no other test.
-class PreferenceFileScope
+/// Writes the preference file a new instance reads, with only a GUI size in it.
+void StoreGuiSize(float value)
 {
-public:
-    PreferenceFileScope()
-    {
-        std::string working;
-        if (Platform::GetKnownFolder(Platform::KnownFolder::UserWorking, working))
-            mPath = working + "/" + Resources::kMakerFolder + "/" + ProductInfo::kProductName +
-                    Preferences::kFileSuffix;
-        std::ifstream in(mPath, std::ios::binary);
-        mExisted = in.good();
-        mContent.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        in.close();
-        std::error_code ignored;
-        std::filesystem::remove(mPath, ignored);
-    }
-    ~PreferenceFileScope()
-    {
-        std::error_code ignored;
-        std::filesystem::remove(mPath, ignored);
-        if (mExisted)
-            std::ofstream(mPath, std::ios::binary) << mContent;
-    }
-    PreferenceFileScope(const PreferenceFileScope&) = delete;
-    PreferenceFileScope& operator=(const PreferenceFileScope&) = delete;
-
-    void StoreGuiSize(float value) const
-    {
-        Preferences preferences;
-        preferences.SetFilePath(mPath);
-        preferences.SetParamValue(ControllerEditor::kGuiSizeSetting, value);
-        ASSERT_TRUE(preferences.Save());
-    }
-    const std::string& Path() const { return mPath; }
-
-private:
-    std::string mPath;
-    bool mExisted = false;
-    std::string mContent;
-};
+    Preferences preferences;
+    preferences.SetFilePath(PreferenceFilePath());
+    preferences.SetParamValue(ControllerEditor::kGuiSizeSetting, value);
+    ASSERT_TRUE(preferences.Save());
+}
 
 std::string CurrentResolution(BaseController& controller)
 {
@@ -211,7 +176,6 @@ TEST_F(EditorCreationTest, WithoutAStoredGuiSizeTheLargestResolutionThatFitsTheS
 {
     // The virtual screen is 1280 x 800: the panel's 80% size (969 pixels high) is too high for it, its
     // 60% size (727) fits.
-    PreferenceFileScope file;
     IPlugView* view = mController->createView(Vst::ViewType::kEditor);
     ASSERT_NE(view, nullptr);
     JucedUIBuilder* builder = mController->GetEditor().FindSlotUIBuilder(0);
@@ -224,8 +188,7 @@ TEST_F(EditorCreationTest, WithoutAStoredGuiSizeTheLargestResolutionThatFitsTheS
 
 TEST_F(EditorCreationTest, AZoomTheUserChoosesIsWhereTheNextEditorOpens)
 {
-    PreferenceFileScope file;
-    ASSERT_FALSE(file.Path().empty());
+    ASSERT_FALSE(PreferenceFilePath().empty());
     IPlugView* view = mController->createView(Vst::ViewType::kEditor);
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(CurrentResolution(*mController), "60%") << "fitted to the 1280 x 800 screen";
@@ -256,8 +219,7 @@ TEST_F(EditorCreationTest, AStoredGuiSizeThatNamesNoResolutionFallsBackToTheLarg
     } cases[] = {{0.0f, "50%"}, {2.0f / 3.0f, "80%"}, {0.5f, "60%"}, {-1.0f, "60%"}, {7.0f, "60%"}};
     for (const auto& c : cases)
     {
-        PreferenceFileScope file;
-        file.StoreGuiSize(c.stored);
+        StoreGuiSize(c.stored);
         EXPECT_EQ(ResolutionOfANewInstance(mHost), c.opens) << "stored " << c.stored;
     }
 }

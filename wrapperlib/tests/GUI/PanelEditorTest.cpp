@@ -40,10 +40,6 @@
 #include "widgets/keyboards/SoftKeyboard.h"
 #include "widgets/sliders/ISlider.h"
 #include "widgets/textbox/TextBox.h"
-#include "KnownFolders.h"
-#include "resources/Resources.h"
-#include "wrapperlib/src/Params/Preferences.h"
-#include "wrapperlib/src/VST3/ProductInfo.h"
 #include "wrapperlib/src/GUI/ControllerEditor.h"
 #include "wrapperlib/src/GUI/HostCallBridge.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
@@ -187,16 +183,6 @@ protected:
 
     void SetUp() override
     {
-        // A zoom another test chose is kept in the preferences: these panels
-        // are laid out at the size fitted to the screen.
-        std::string working;
-        if (Platform::GetKnownFolder(Platform::KnownFolder::UserWorking, working))
-        {
-            std::error_code ignored;
-            std::filesystem::remove(working + "/" + Resources::kMakerFolder + "/" +
-                                        ProductInfo::kProductName + Preferences::kFileSuffix,
-                                    ignored);
-        }
         InitialisedController::SetUp();
         mDisplay = XOpenDisplay(nullptr);
         ASSERT_NE(mDisplay, nullptr);
