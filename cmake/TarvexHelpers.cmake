@@ -1,5 +1,5 @@
-# tarvex_add_gtest(<name> [SERIAL] [X_POINTER] [OWN_USER_FOLDERS] [COST <seconds>] SOURCES <files...>
-#                  LIBS <targets...>)
+# tarvex_add_gtest(<name> [SERIAL] [X_POINTER] [OWN_USER_FOLDERS] [SCREEN <WxHxD>] [COST <seconds>]
+#                  SOURCES <files...> LIBS <targets...>)
 # Builds one GoogleTest executable and registers its cases with CTest, each in
 # a process of its own, and, in the plain build, the whole program once more as
 # <name>.whole: all its cases in one process in a shuffled order (the seed is
@@ -12,6 +12,8 @@
 # picks in the per-user preferences; each case's process (and the whole
 # program's) gets fresh per-user folders of its own
 # (scripts/with-own-user-folders), so no other test opens at that zoom.
+# SCREEN: the screen of the display of its own (SERIAL, X_POINTER), when the
+# cases need another than the usual 1280x800.
 # COST: about how long a case takes under a sanitizer, for programs whose
 # cases take tens of seconds there.
 # Either way each case runs on a virtual X server of its own
@@ -21,7 +23,7 @@ set(TARVEX_OWN_DISPLAY ${PROJECT_SOURCE_DIR}/scripts/with-own-display)
 set(TARVEX_OWN_USER_FOLDERS ${PROJECT_SOURCE_DIR}/scripts/with-own-user-folders)
 
 function(tarvex_add_gtest name)
-  cmake_parse_arguments(ARG "SERIAL;X_POINTER;OWN_USER_FOLDERS" "COST" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL;X_POINTER;OWN_USER_FOLDERS" "COST;SCREEN" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -38,6 +40,9 @@ function(tarvex_add_gtest name)
   set(launchers "")
   if(ARG_SERIAL OR ARG_X_POINTER)
     list(APPEND launchers ${TARVEX_OWN_DISPLAY})
+    if(ARG_SCREEN)
+      list(APPEND launchers --screen ${ARG_SCREEN})
+    endif()
   endif()
   if(ARG_OWN_USER_FOLDERS)
     list(APPEND launchers ${TARVEX_OWN_USER_FOLDERS})

@@ -186,7 +186,11 @@ protected:
         InitialisedController::SetUp();
         mDisplay = XOpenDisplay(nullptr);
         ASSERT_NE(mDisplay, nullptr);
-        mParent = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 1280, 800, 0, 0, 0x202020);
+        // The host's window covers the screen, so the largest zoom step that fits shows whole.
+        const int screen = DefaultScreen(mDisplay);
+        mParent = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0,
+                                      static_cast<unsigned>(DisplayWidth(mDisplay, screen)),
+                                      static_cast<unsigned>(DisplayHeight(mDisplay, screen)), 0, 0, 0x202020);
         XMapWindow(mDisplay, mParent);
         XSync(mDisplay, False);
         mController->setComponentHandler(&mHost);
@@ -807,10 +811,30 @@ TEST_F(PanelEditorTest, TheBrowserAndSaveKeysShowTheBrowserAndSaveThroughTheName
 // The size the description gives the knobs' labels, at 100 %.
 constexpr float kCutoffLabelFullZoomPixels = 12.5f;
 
+// The height this program's display (a 1280 x 1024 screen) leaves a window:
+// the panel's 80 % size fits it, its 100 % size does not.
+constexpr int kScreenHeight = 1024;
+
+// The step a zoom shows on the test screen: itself, or the largest that is
+// not taller than the screen.
+const JuceQuenmarLib::DeclarativeUI::ResolutionEntry&
+StepShownFor(const std::vector<JuceQuenmarLib::DeclarativeUI::ResolutionEntry>& steps,
+             const JuceQuenmarLib::DeclarativeUI::ResolutionEntry& asked)
+{
+    if (asked.height <= kScreenHeight)
+        return asked;
+    const JuceQuenmarLib::DeclarativeUI::ResolutionEntry* shown = &steps.front();
+    for (const auto& step : steps)
+        if (step.height <= kScreenHeight && step.height > shown->height)
+            shown = &step;
+    return *shown;
+}
+
 // The host drags its window to sizes between the GUI's zoom steps: each
 // proposal snaps to the nearest step, and taking it lays the panel out, and
-// draws its texts, at that step (pictures/zoom-<step>.png); the zoom keys
-// then step down and up.
+// draws its texts, at that step (pictures/zoom-<step>.png). A step taller
+// than the screen is never squeezed under its texts: the largest step that
+// fits is shown in its place, whole. The zoom keys then step down and up.
 TEST_F(PanelEditorTest, TheHostResizesTheEditorToItsZoomStepsAndTheZoomKeysStepThem)
 {
     IPlugView* view = nullptr;
@@ -839,18 +863,20 @@ TEST_F(PanelEditorTest, TheHostResizesTheEditorToItsZoomStepsAndTheZoomKeysStepT
     };
     constexpr int kOffStep = 9; // pixels away from the step's width
     std::filesystem::create_directories("pictures");
+    ASSERT_GT(steps.back().height, kScreenHeight) << "the largest step is taller than the test screen";
     for (auto it = steps.rbegin(); it != steps.rend(); ++it)
     {
+        const auto& shown = StepShownFor(steps, *it);
         ViewRect proposal(0, 0, it->width + kOffStep, 500);
         ASSERT_EQ(view->checkSizeConstraint(&proposal), kResultTrue);
-        EXPECT_EQ(proposal.getWidth(), it->width) << it->name;
-        EXPECT_LE(proposal.getHeight(), it->height) << it->name;
+        EXPECT_EQ(proposal.getWidth(), shown.width) << it->name;
+        EXPECT_EQ(proposal.getHeight(), shown.height) << it->name;
         ASSERT_EQ(view->onSize(&proposal), kResultTrue);
         settle();
-        EXPECT_EQ(current(), it->name);
+        EXPECT_EQ(current(), shown.name) << it->name;
         ASSERT_EQ(view->getSize(&size), kResultTrue);
-        EXPECT_EQ(size.getWidth(), it->width) << it->name;
-        EXPECT_EQ(size.getHeight(), proposal.getHeight()) << it->name;
+        EXPECT_EQ(size.getWidth(), shown.width) << it->name;
+        EXPECT_EQ(size.getHeight(), shown.height) << it->name << ": the panel is not squeezed";
         // Texts follow the zoom as the boxes do: a label's font is its
         // 100 % size times the step's.
         RunOnMessageThread(
@@ -858,17 +884,17 @@ TEST_F(PanelEditorTest, TheHostResizesTheEditorToItsZoomStepsAndTheZoomKeysStepT
             {
                 const auto* label = builder->FindComponentByName("Filter_Cutoff Label");
                 ASSERT_NE(label, nullptr);
-                const float percent = std::stof(it->name.substr(0, it->name.size() - 1));
+                const float percent = std::stof(shown.name.substr(0, shown.name.size() - 1));
                 EXPECT_NEAR(label->GetMainDrawable().GetTextPart().GetScaledFontSize(),
                             kCutoffLabelFullZoomPixels * percent / 100.0f, 0.01f)
-                    << it->name;
+                    << shown.name;
             });
         std::string file = it->name.substr(0, it->name.size() - 1);
         const std::string shot =
             (std::filesystem::current_path() / "pictures" / ("zoom-" + file + ".png")).string();
-        const std::string command = "import -window root -crop " +
-                                    std::to_string(std::min(size.getWidth(), 1280)) + "x" +
-                                    std::to_string(std::min(size.getHeight(), 800)) + "+0+0 " + shot;
+        const std::string command =
+            "import -window root -crop " + std::to_string(std::min(size.getWidth(), 1280)) + "x" +
+            std::to_string(std::min(size.getHeight(), kScreenHeight)) + "+0+0 " + shot;
         EXPECT_EQ(std::system(command.c_str()), 0);
     }
     ASSERT_EQ(current(), steps.front().name);
@@ -879,7 +905,11 @@ TEST_F(PanelEditorTest, TheHostResizesTheEditorToItsZoomStepsAndTheZoomKeysStepT
         int code;
         int modifiers;
         std::size_t step;
-    } keys[] = {{'+', ctrl, 1}, {'=', ctrl | juce::ModifierKeys::shiftModifier, 2}, {'-', ctrl, 1}};
+    } keys[] = {
+        {'+', ctrl, 1}, {'=', ctrl | juce::ModifierKeys::shiftModifier, 2}, {'+', ctrl, 2}, {'-', ctrl, 1}};
+    ASSERT_EQ(steps.size(), 4u);
+    ASSERT_LE(steps[2].height, kScreenHeight) << "the keys' steps: three that fit, then one too tall";
+    ASSERT_GT(steps[3].height, kScreenHeight);
     for (const auto& key : keys)
     {
         RunOnMessageThread(
