@@ -747,6 +747,8 @@ TEST_F(PanelEditorTest, TheBrowserAndSaveKeysShowTheBrowserAndSaveThroughTheName
                               .c_str()),
               0);
     EXPECT_FALSE(std::filesystem::exists(saved));
+    // The field offers the name the toolbar shows (pictures/save-as.png).
+    RunOnMessageThread([&] { EXPECT_EQ(input->GetTextBox()->GetEditor().getText(), "Default"); });
 
     PanelPointer pointer(*editor.GetRootView(), mDisplay);
     auto confirm = [&](const std::string& name)
