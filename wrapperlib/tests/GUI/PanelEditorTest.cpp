@@ -29,6 +29,8 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "dialogs/TextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
@@ -923,6 +925,85 @@ TEST_F(PanelEditorTest, TheHostResizesTheEditorToItsZoomStepsAndTheZoomKeysStepT
             });
         settle();
         EXPECT_EQ(current(), steps[key.step].name) << "key " << key.code;
+    }
+
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->release();
+}
+
+// The preset browser's lists at two zoom steps: the result rows, their text
+// and the filter items are their declared sizes times the step's, as the
+// rest of the panel is (pictures/browser-<step>.png).
+TEST_F(PanelEditorTest, TheBrowsersListsFollowTheZoom)
+{
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    ViewRect size;
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    // The declared sizes of the shipped browser (Tarvex3_gui.xml).
+    constexpr float kRowHeight = 26.0f;
+    constexpr float kRowText = 14.0f;
+    constexpr float kFilterItemHeight = 28.0f;
+    JuceQuenmarLib::BrowserToolbarPreset* toolbar = nullptr;
+    JuceQuenmarLib::PresetBrowserResultList* results = nullptr;
+    JuceQuenmarLib::SimpleFilledComponent* types = nullptr;
+    RunOnMessageThread(
+        [&]
+        {
+            toolbar = builder->GetToolbarComponents().GetToolbarPreset();
+            results = dynamic_cast<JuceQuenmarLib::PresetBrowserResultList*>(
+                builder->FindComponentByName("PRL Body"));
+            types = dynamic_cast<JuceQuenmarLib::SimpleFilledComponent*>(
+                builder->FindComponentByName("List Types Filter"));
+            if (toolbar != nullptr && !toolbar->IsBrowserShowing())
+                toolbar->ToggleBrowser();
+            // This program's user folders hold no bank: the lists are given
+            // rows of their own to show.
+            if (results != nullptr && types != nullptr)
+            {
+                std::vector<JuceQuenmarLib::SBrowserRow> rows(3);
+                rows[0].mName = "Glass Bells";
+                rows[0].mType = "Keys";
+                rows[1].mName = "Night Keys";
+                rows[1].mType = "Keys";
+                rows[2].mName = "Sub Drone";
+                rows[2].mType = "Bass";
+                results->SetRows(rows);
+                types->SetNames({"Bass", "Keys", "Lead", "Pad"}, 0, true);
+            }
+        });
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_NE(results, nullptr);
+    ASSERT_NE(types, nullptr);
+    std::filesystem::create_directories("pictures");
+    for (const char* step : {"50%", "60%"})
+    {
+        RunOnMessageThread([&] { builder->SetResolution(step); });
+        for (int i = 0; i < 30; ++i)
+        {
+            PluginMessageThread::WaitForPostedWork();
+            mFrame.FireTimers();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const float zoom = std::stof(step) / 100.0f;
+        RunOnMessageThread(
+            [&]
+            {
+                ASSERT_EQ(builder->GetCurrentResolution(), step);
+                ASSERT_FALSE(results->GetRows().empty());
+                EXPECT_EQ(results->GetRowBounds(0).getHeight(), std::lround(kRowHeight * zoom)) << step;
+                EXPECT_FLOAT_EQ(results->GetRowFont().getHeight(), kRowText * zoom) << step;
+                ASSERT_FALSE(types->GetItemBounds(0).isEmpty());
+                EXPECT_EQ(types->GetItemBounds(0).getHeight(), std::lround(kFilterItemHeight * zoom)) << step;
+            });
+        ASSERT_EQ(view->getSize(&size), kResultTrue);
+        const std::string shot = (std::filesystem::current_path() / "pictures" /
+                                  ("browser-" + std::string(step).substr(0, 2) + ".png"))
+                                     .string();
+        EXPECT_EQ(std::system(("import -window root -crop " + std::to_string(size.getWidth()) + "x" +
+                               std::to_string(size.getHeight()) + "+0+0 " + shot)
+                                  .c_str()),
+                  0);
     }
 
     EXPECT_EQ(view->removed(), kResultOk);
