@@ -1,4 +1,5 @@
-# tarvex_add_gtest(<name> [SERIAL] [X_POINTER] [COST <seconds>] SOURCES <files...> LIBS <targets...>)
+# tarvex_add_gtest(<name> [SERIAL] [X_POINTER] [OWN_USER_FOLDERS] [SCREEN <WxHxD>] [COST <seconds>]
+#                  SOURCES <files...> LIBS <targets...>)
 # Builds one GoogleTest executable and registers its cases with CTest, each in
 # a process of its own, and, in the plain build, the whole program once more as
 # <name>.whole: all its cases in one process in a shuffled order (the seed is
@@ -7,15 +8,22 @@
 # fixtures are found through TARVEX_SOURCE_DIR.
 # SERIAL: the cases take screenshots of the whole screen or hold keyboard focus.
 # X_POINTER: the cases move the X pointer.
+# OWN_USER_FOLDERS: the cases open the editor, which keeps the zoom a case
+# picks in the per-user preferences; each case's process (and the whole
+# program's) gets fresh per-user folders of its own
+# (scripts/with-own-user-folders), so no other test opens at that zoom.
+# SCREEN: the screen of the display of its own (SERIAL, X_POINTER), when the
+# cases need another than the usual 1280x800.
 # COST: about how long a case takes under a sanitizer, for programs whose
 # cases take tens of seconds there.
 # Either way each case runs on a virtual X server of its own
 # (scripts/with-own-display), so such cases still run side by side with all
 # the others; every other test shares the one display of the test scripts.
 set(TARVEX_OWN_DISPLAY ${PROJECT_SOURCE_DIR}/scripts/with-own-display)
+set(TARVEX_OWN_USER_FOLDERS ${PROJECT_SOURCE_DIR}/scripts/with-own-user-folders)
 
 function(tarvex_add_gtest name)
-  cmake_parse_arguments(ARG "SERIAL;X_POINTER" "COST" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL;X_POINTER;OWN_USER_FOLDERS" "COST;SCREEN" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -26,10 +34,21 @@ function(tarvex_add_gtest name)
   if(TARVEX_GTEST_PENDING_FILTER)
     set(filter TEST_FILTER "${TARVEX_GTEST_PENDING_FILTER}")
   endif()
+  # GoogleTest's discovery runs the program, and each case, through the
+  # target's emulator: here the launchers of a display and of per-user
+  # folders of its own.
+  set(launchers "")
   if(ARG_SERIAL OR ARG_X_POINTER)
-    # GoogleTest's discovery runs the program, and each case, through the
-    # target's emulator: here the launcher of a display of its own.
-    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${TARVEX_OWN_DISPLAY})
+    list(APPEND launchers ${TARVEX_OWN_DISPLAY})
+    if(ARG_SCREEN)
+      list(APPEND launchers --screen ${ARG_SCREEN})
+    endif()
+  endif()
+  if(ARG_OWN_USER_FOLDERS)
+    list(APPEND launchers ${TARVEX_OWN_USER_FOLDERS})
+  endif()
+  if(launchers)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launchers}")
   endif()
   # COST: a parallel run starts the costlier tests first, so that a long case
   # does not begin near the end and keep the run waiting alone (CTest has no
@@ -42,7 +61,7 @@ function(tarvex_add_gtest name)
     PROPERTIES ENVIRONMENT "TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${cost})
   # Only in the plain build, where a whole program takes seconds: instrumented,
   # the GUI programs run whole would come near the tests' time-out. The
-  # target's emulator (a display of its own) runs this one too.
+  # target's emulator (its launchers) runs this one too.
   # It runs in a folder of its own: its cases run at the same time as their
   # one-case processes, and what a case writes beside it (screenshots,
   # pictures, scratch files) must not be the file another process is writing.

@@ -120,8 +120,10 @@ bool PresetBrowserController::SaveCurrentPreset(bool saveAs, IBrowserMessagePopu
                        "save as needs a name and this GUI has no text-input pop-up");
         return false;
     }
-    // The placeholder of a state that played no preset is no name to offer.
-    const bool unnamed = PresetManager::IsUnnamedState(chosen);
+    // The placeholder of a state that played no preset is no name to offer,
+    // nor is the empty name of the sound a new instance starts from: the
+    // field offers the name the toolbar shows for both.
+    const bool unnamed = chosen.mName.empty() || PresetManager::IsUnnamedState(chosen);
     input->SetTitle(kSaveAsTitle, kSaveAsIcon);
     input->SetInputText(unnamed ? GetDefaultPresetName() : chosen.mName);
     input->SetInputRestrictions(kMaxBankNameLength, kBankNameCharacters);

@@ -69,6 +69,53 @@ TEST_F(ResolutionsTest, SwitchingScalesTheRoot)
     EXPECT_EQ(builder.GetCurrentResolution(), "150%");
 }
 
+/// A root with a given height left on its screen.
+class ShortScreenRoot : public DeclarativeUI::SmartComponent
+{
+public:
+    ShortScreenRoot() : SmartComponent("root") {}
+    int GetDisplayHeightBelow() override { return mAvailable; }
+    int mAvailable = kNoDisplayFound;
+};
+
+// A step taller than the screen would be squeezed under its texts: the
+// largest that fits is shown instead, and when none fits the smallest.
+TEST_F(ResolutionsTest, AStepTallerThanTheScreenShowsTheLargestThatFits)
+{
+    ShortScreenRoot root;
+    TestBuilder builder(&root);
+    Read(builder, kThreeSizes);
+    const struct
+    {
+        int available;
+        const char* asked;
+        const char* shown;
+        int width;
+        int height;
+    } cases[] = {{600, "150%", "150%", 1200, 600}, {599, "150%", "100%", 800, 400},
+                 {450, "150%", "100%", 800, 400},  {399, "100%", "75%", 600, 300},
+                 {250, "150%", "75%", 600, 300},   {250, "75%", "75%", 600, 300}};
+    for (const auto& c : cases)
+    {
+        root.mAvailable = c.available;
+        builder.SetResolution(c.asked);
+        EXPECT_EQ(builder.GetCurrentResolution(), c.shown) << c.asked << " in " << c.available;
+        ASSERT_NE(builder.FindFittingResolution(c.asked), nullptr);
+        EXPECT_EQ(builder.FindFittingResolution(c.asked)->name, c.shown);
+        EXPECT_EQ(root.getWidth(), c.width) << c.asked << " in " << c.available;
+        EXPECT_EQ(root.getHeight(), c.height) << c.asked << " in " << c.available;
+    }
+    EXPECT_EQ(builder.FindFittingResolution("90%"), nullptr);
+
+    // The texts' scale is the shown step's, and a step up that does not fit changes nothing.
+    root.mAvailable = 450;
+    builder.SetResolution("100%");
+    EXPECT_FLOAT_EQ(builder.GetGuiScale(), 100.0f / 150.0f);
+    EXPECT_FALSE(builder.IncreaseResolution());
+    EXPECT_EQ(builder.GetCurrentResolution(), "100%");
+    EXPECT_TRUE(mLog.HasMessage("Resolution 150% is taller than the screen, showing 100%"));
+}
+
 TEST_F(ResolutionsTest, ASecondarySlotKeepsItsSize)
 {
     TestBuilder builder(&mRoot, 1);

@@ -12,6 +12,7 @@
 #include "widgets/modulation/ModulationDragSource.h"
 #include "widgets/modulation/ModulationDragTarget.h"
 #include "widgets/modulation/SourceEditorWithMatrix.h"
+#include "widgets/modulation/SourceEditorWithSlots.h"
 #include "widgets/sliders/features/WithModulationDisplay.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -276,7 +277,7 @@ TEST_F(ModulationDragPartsTest, ADragOverTargetSignalsAtOnceWithoutDelayAndAfter
     EXPECT_TRUE(PumpMessagesUntil([&] { return recorder.mCalls.size() == 2; }));
 }
 
-TEST_F(ModulationDragPartsTest, ASidechainZoneAssignsWhileTheDragIsOverItAndKeepsItOnDrop)
+TEST_F(ModulationDragPartsTest, ASidechainZoneWritesNothingUntilTheDropAndTheDropIsOneGesturePerParameter)
 {
     BuildMatrixPanel();
     auto& editor = Find<SourceEditorWithMatrix>("Ed");
@@ -298,24 +299,84 @@ TEST_F(ModulationDragPartsTest, ASidechainZoneAssignsWhileTheDragIsOverItAndKeep
     EXPECT_EQ(zone.GetRowSource(), 1);
     EXPECT_TRUE(zone.isVisible()) << "rows without a sidechain offer their zone";
 
-    // Over the zone of source 1's row: source 3 becomes its sidechain; off again takes it back.
+    // Over the zone of source 1's row and off again: the zone lights in source
+    // 3's colour, and the host sees no edit.
     zone.itemDragEnter(details);
-    EXPECT_EQ(editor.pendingSidechain, std::optional<int>(321));
-    EXPECT_FLOAT_EQ(mModel.Get(321).value, 4.0f / 6.0f);
+    EXPECT_EQ(editor.pendingSidechainSource, std::optional<int>(3));
     EXPECT_EQ(zone.GetZone().GetBackground().GetColour(),
               juce::Colour(0xFFFFFF00u).withAlpha(std::uint8_t{128}));
     zone.itemDragExit(details);
-    EXPECT_FLOAT_EQ(mModel.Get(321).value, 0.0f);
-    EXPECT_FALSE(editor.pendingSidechain.has_value());
+    EXPECT_FALSE(editor.pendingSidechainSource.has_value());
+    for (int id : {321, 341})
+        EXPECT_TRUE(mModel.Get(id).writes.empty()) << id;
+
+    // Dropped on the zone: source 3 becomes the row's sidechain, each parameter in one gesture.
     zone.itemDragEnter(details);
     zone.itemDropped(details);
-    EXPECT_FLOAT_EQ(mModel.Get(321).value, 4.0f / 6.0f) << "the drop keeps the sidechain";
+    EXPECT_FLOAT_EQ(mModel.Get(321).value, 4.0f / 6.0f);
+    EXPECT_FLOAT_EQ(mModel.Get(341).value, SourceEditorWithMatrix::kSidechainAmount);
+    ExpectOneGesturePerWrite(321);
+    ExpectOneGesturePerWrite(341);
+    EXPECT_FALSE(editor.pendingSidechainSource.has_value());
     EXPECT_FALSE(editor.previewFlag);
 
     // Leaving the destination outside the editor: source 3 was never assigned.
     dest.itemDragExit(details);
     EXPECT_TRUE(mModel.Get(203).writes.empty());
     EXPECT_FALSE(editor.isVisible());
+}
+
+// The slot layout's editor behind a destination: passing over it writes
+// nothing, and the drop fills the first free slot, its source and its
+// amount each in one host gesture.
+TEST_F(ModulationDragPartsTest, ASlotEditorsDropIsOneGesturePerParameterAndPassingOverWritesNothing)
+{
+    for (int id : {120, 121})
+    {
+        mModel.Get(id).names = {"None", "S0", "S1", "S2"};
+        mModel.Get(id).value = 0.0f;
+    }
+    Build(R"(<components>
+        <draggable_modulation_container title="Mods" x="0" y="0" w="600" h="400">
+          <modulation_drag_dest title="Dest" source-editor-name="Ed" x="100" y="0" w="100" h="100">
+            <softknob title="Dest Knob" type="modulation" param="Level" x="0" y="0" w="80" h="80">
+              <multiple_params param="P110" title="mod-amount"/>
+            </softknob>
+          </modulation_drag_dest>
+          <source-editor-with-slots title="Ed" x="0" y="0" w="300" h="200" nb-src="3" nb-dest="1" src-limit="2"
+              src-colors="0xFFFF0000,0xFF00FF00,0xFF0000FF">
+            <multiple_params param="P110" title="dest0-amount-first"/>
+            <multiple_params param="P120" title="dest0-src-first"/>
+          </source-editor-with-slots>
+        </draggable_modulation_container></components>)");
+    auto& editor = Find<SourceEditorWithSlots>("Ed");
+    auto& dest = Find<ModulationDragDestComponent>("Dest");
+    ModulationDragSource dragged("Dragged", 2, "", false);
+    const Details details(juce::var(), &dragged, {});
+
+    dest.itemDragEnter(details);
+    dest.itemDragExit(details);
+    for (int id : {110, 111, 120, 121})
+        EXPECT_TRUE(mModel.Get(id).writes.empty()) << id;
+
+    dest.itemDragEnter(details);
+    dest.itemDropped(details);
+    EXPECT_FLOAT_EQ(mModel.Get(120).value, 3.0f / 3.0f);
+    EXPECT_FLOAT_EQ(mModel.Get(110).value, SourceEditorBase::kTentativeAmount);
+    ExpectOneGesturePerWrite(120);
+    ExpectOneGesturePerWrite(110);
+    EXPECT_TRUE(mModel.Get(111).writes.empty());
+    ASSERT_EQ(editor.GetAssignedSources(0).size(), 1u);
+    EXPECT_EQ(editor.GetAssignedSources(0).front().amountId, 110);
+
+    // Removing the pair is an edit of its own: one gesture per parameter again.
+    editor.ResetAmount(110);
+    for (int id : {110, 120})
+    {
+        EXPECT_EQ(mModel.Get(id).beginEdits, 2) << id;
+        EXPECT_EQ(mModel.Get(id).endEdits, 2) << id;
+        EXPECT_EQ(mModel.Get(id).writesOutsideGesture, 0) << id;
+    }
 }
 
 TEST_F(ModulationDragPartsTest, ADestinationWithoutItsEditorIgnoresDragsAndTheEditorOpensOnlyForAHoveredOwner)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 
@@ -73,8 +74,19 @@ std::string BuildVersionText()
 }
 } // namespace
 
+class ControllerEditor::GuiSizeKeeper : public JuceQuenmarLib::DeclarativeUI::IResolutionListener
+{
+public:
+    explicit GuiSizeKeeper(ControllerEditor& editor) : mEditor(editor) {}
+    void ResolutionChanged() override { mEditor.KeepGuiSize(); }
+
+private:
+    ControllerEditor& mEditor;
+};
+
 ControllerEditor::ControllerEditor(BaseController& owner)
-    : mOwner(owner), mBridge(Steinberg::owned(new HostCallBridge())), mHostType(DetectHostName())
+    : mOwner(owner), mBridge(Steinberg::owned(new HostCallBridge())),
+      mGuiSizeKeeper(std::make_unique<GuiSizeKeeper>(*this)), mHostType(DetectHostName())
 {
 }
 
@@ -157,16 +169,74 @@ private:
     BaseController& mOwner;
 };
 
+namespace
+{
+// The GUI size is kept as the GUI size parameter would hold it: the
+// resolution's index over the last index, so a product that has the parameter
+// reads the same preference.
+float GuiSizeValue(int index, std::size_t count)
+{
+    return count > 1 ? static_cast<float>(index) / static_cast<float>(count - 1) : 0.0f;
+}
+} // namespace
+
+std::string ControllerEditor::FindStoredResolution(float stored) const
+{
+    // A value that falls between two resolutions was written for another
+    // list of them (or by hand): it names none.
+    constexpr float kStepTolerance = 1.0e-3f;
+    const std::vector<JuceQuenmarLib::DeclarativeUI::ResolutionEntry>& resolutions =
+        mBuilders[0]->GetResolutions();
+    for (std::size_t i = 0; i < resolutions.size(); ++i)
+        if (std::abs(GuiSizeValue(static_cast<int>(i), resolutions.size()) - stored) < kStepTolerance)
+            return resolutions[i].name;
+    return {};
+}
+
+void ControllerEditor::KeepGuiSize()
+{
+    if (mApplyingInitialSize || !mBuilders[0])
+        return;
+    const JucedUIBuilder& builder = *mBuilders[0];
+    const auto& resolutions = builder.GetResolutions();
+    const auto chosen =
+        std::find_if(resolutions.begin(), resolutions.end(),
+                     [&](const auto& entry) { return entry.name == builder.GetCurrentResolution(); });
+    if (chosen == resolutions.end())
+        return;
+    Preferences& preferences = mOwner.mSlots[0].mPreferences;
+    preferences.SetParamValue(
+        kGuiSizeSetting, GuiSizeValue(static_cast<int>(chosen - resolutions.begin()), resolutions.size()));
+    if (!preferences.GetFilePath().empty())
+        preferences.Save();
+}
+
 void ControllerEditor::ApplyInitialGuiSize()
 {
+    mApplyingInitialSize = true;
+    struct Lower
+    {
+        bool& flag;
+        ~Lower() { flag = false; }
+    } lower{mApplyingInitialSize};
     const Preferences::ParamValues& stored = mOwner.mSlots[0].mPreferences.GetParamValues();
     const auto setting = std::find_if(stored.begin(), stored.end(),
                                       [](const auto& entry) { return entry.first == kGuiSizeSetting; });
     if (setting != stored.end())
     {
         if (const std::optional<ParamId> id = mOwner.GetReservedParamId(ReservedParams::kGuiSize, 0))
+        {
             mOwner.SetParamValue(kControllerOrigin, *id, ParamValue(setting->second));
-        return;
+            return;
+        }
+        const std::string resolution = FindStoredResolution(setting->second);
+        if (!resolution.empty())
+        {
+            mBuilders[0]->SetResolution(resolution);
+            return;
+        }
+        Log().Log(kGuiCategory, LogLevel::Warning, "Stored GUI size ", setting->second,
+                  " names no resolution, fitting the screen");
     }
     const juce::Displays::Display* display = mRootView->DisplayUnderView();
     if (display == nullptr)
@@ -517,6 +587,8 @@ void ControllerEditor::CreateSlotUIBuilder(std::uint32_t slot, const std::string
         return;
     mBuilders[slot].reset();
     mBuilders[slot] = MakeUIBuilder(slot, name, root);
+    if (slot == 0)
+        mBuilders[slot]->AddResolutionListener(mGuiSizeKeeper.get());
 }
 
 void ControllerEditor::ResetSlotUIBuilder(std::uint32_t slot)

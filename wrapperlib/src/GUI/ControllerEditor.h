@@ -156,12 +156,18 @@ private:
     };
 
     class NksColourTimer;
+    /// Writes the zoom the user picks (keys, slots, host or corner resize) to the preferences.
+    class GuiSizeKeeper;
     /// Raises slot 0's loading flag for its life; clears every slot's on the way out.
     class LoadingScope;
 
     Steinberg::IPlugView* CreateViewOnMessageThread();
     /// The stored GUI size, else the largest resolution that fits the screen the root view is on.
     void ApplyInitialGuiSize();
+    /// The resolution a stored GUI size names, or empty when it names none of slot 0's resolutions.
+    std::string FindStoredResolution(float stored) const;
+    /// Keeps slot 0's current resolution as the stored GUI size.
+    void KeepGuiSize();
     void RunDeferredGuiActions();
     std::string FindGuiFile() const;
     /// Every view lets go of the root view: before the root goes, or moves to another view.
@@ -171,6 +177,10 @@ private:
 
     BaseController& mOwner;
     Steinberg::IPtr<HostCallBridge> mBridge;
+    /// Declared before the builders that point at it, so it outlives them.
+    std::unique_ptr<GuiSizeKeeper> mGuiSizeKeeper;
+    /// Raised while the editor opens: the size it picks then is not the user's choice.
+    bool mApplyingInitialSize = false;
     std::unique_ptr<JucedViewComp> mRootView;
     std::array<std::unique_ptr<JucedUIBuilder>, kSlotCount> mBuilders;
     /// Every view the host holds, oldest first. A component has one parent:

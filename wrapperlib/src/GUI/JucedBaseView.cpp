@@ -231,14 +231,16 @@ tresult PLUGIN_API JucedBaseView::checkSizeConstraint(ViewRect* rect)
             JucedViewComp* root = mContent ? mContent->GetJucedRoot() : nullptr;
             if (root == nullptr)
                 return;
-            // The host's proposal snaps to the nearest zoom step, as tall as
-            // the screen lets the root view be.
+            // The host's proposal snaps to the nearest zoom step, or to the
+            // largest one the screen has the height for.
             int width = root->getWidth();
             int height = root->getHeight();
-            if (const auto* step = NearestResolution(mContent->GetUIBuilder(), rect->getWidth()))
+            JucedUIBuilder* builder = mContent->GetUIBuilder();
+            if (const auto* step = NearestResolution(builder, rect->getWidth()))
             {
-                width = step->width;
-                height = std::min(step->height, root->GetMaxHeight());
+                const auto* shown = builder->FindFittingResolution(step->name);
+                width = shown->width;
+                height = std::min(shown->height, root->GetMaxHeight());
             }
             rect->right = rect->left + width;
             rect->bottom = rect->top + height;
@@ -262,9 +264,10 @@ tresult PLUGIN_API JucedBaseView::onSize(ViewRect* newSize)
             // out again at that scale, and the editor and host follow it.
             JucedUIBuilder* builder = mContent->GetUIBuilder();
             const auto* step = NearestResolution(builder, size.getWidth());
-            if (step != nullptr && step->name != builder->GetCurrentResolution())
+            const auto* shown = step != nullptr ? builder->FindFittingResolution(step->name) : nullptr;
+            if (shown != nullptr && shown->name != builder->GetCurrentResolution())
             {
-                builder->SetResolution(step->name);
+                builder->SetResolution(shown->name);
                 return;
             }
             mContent->setBounds(0, 0, size.getWidth(), size.getHeight());

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,10 @@
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/GUI/MessageThreadHandOff.h"
+#include "wrapperlib/src/Params/Preferences.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
+#include "wrapperlib/tests/GUI/FreshPreferences.h"
 #include "wrapperlib/tests/VST3/ControllerFixture.h"
 #include "wrapperlib/tests/VST3/LogLines.h"
 
@@ -128,10 +131,86 @@ TEST_F(EditorCreationTest, QueuedGuiWorkRunsOnceInOrderAndAReopenedEditorKeepsTh
     second->release();
 }
 
+/// Writes the preference file a new instance reads, with only a GUI size in it.
+void StoreGuiSize(float value)
+{
+    Preferences preferences;
+    preferences.SetFilePath(PreferenceFilePath());
+    preferences.SetParamValue(ControllerEditor::kGuiSizeSetting, value);
+    ASSERT_TRUE(preferences.Save());
+}
+
+std::string CurrentResolution(BaseController& controller)
+{
+    JucedUIBuilder* builder = controller.GetEditor().FindSlotUIBuilder(0);
+    std::string name;
+    if (builder != nullptr)
+        RunOnMessageThread([&] { name = builder->GetCurrentResolution(); });
+    return name;
+}
+
+/// What a new instance's first editor opens at.
+struct OpenedEditor
+{
+    std::string resolution;
+    ViewRect size;
+    /// The size the resolution is declared with.
+    int stepWidth = 0;
+    int stepHeight = 0;
+};
+
+/// A new instance reads the preference file: the editor it opens first.
+OpenedEditor OpenANewInstance(FUnknown* host)
+{
+    TestController* controller = TestController::Make();
+    OpenedEditor opened{"not initialised", {}};
+    if (controller->initialize(host) == kResultOk)
+    {
+        WaitForBrowserPopulation(*controller);
+        PluginMessageThread::WaitForPostedWork();
+        if (IPlugView* view = controller->createView(Vst::ViewType::kEditor))
+        {
+            opened.resolution = CurrentResolution(*controller);
+            view->getSize(&opened.size);
+            JucedUIBuilder* builder = controller->GetEditor().FindSlotUIBuilder(0);
+            RunOnMessageThread(
+                [&]
+                {
+                    for (const auto& step : builder->GetResolutions())
+                        if (step.name == opened.resolution)
+                        {
+                            opened.stepWidth = step.width;
+                            opened.stepHeight = step.height;
+                        }
+                });
+            view->release();
+        }
+        else
+        {
+            opened.resolution = "no editor";
+        }
+        controller->terminate();
+    }
+    controller->release();
+    return opened;
+}
+
+std::optional<float> StoredGuiSize()
+{
+    Preferences preferences;
+    preferences.SetFilePath(PreferenceFilePath());
+    if (!preferences.Load())
+        return std::nullopt;
+    for (const auto& [name, value] : preferences.GetParamValues())
+        if (name == ControllerEditor::kGuiSizeSetting)
+            return value;
+    return std::nullopt;
+}
+
 TEST_F(EditorCreationTest, WithoutAStoredGuiSizeTheLargestResolutionThatFitsTheScreenIsChosen)
 {
-    // The virtual screen is 1280 x 800: the panel's 80% size (969 pixels high) is too high for it, its
-    // 60% size (727) fits.
+    // The virtual screen is 1280 x 1024: the panel's 80% size (1502 pixels wide) is too wide for it,
+    // its 60% size (1127 x 727) fits.
     IPlugView* view = mController->createView(Vst::ViewType::kEditor);
     ASSERT_NE(view, nullptr);
     JucedUIBuilder* builder = mController->GetEditor().FindSlotUIBuilder(0);
@@ -140,6 +219,63 @@ TEST_F(EditorCreationTest, WithoutAStoredGuiSizeTheLargestResolutionThatFitsTheS
     RunOnMessageThread([&] { chosen = builder->GetCurrentResolution(); });
     EXPECT_EQ(chosen, "60%");
     view->release();
+}
+
+TEST_F(EditorCreationTest, AZoomTheUserChoosesIsWhereTheNextEditorOpens)
+{
+    ASSERT_FALSE(PreferenceFilePath().empty());
+    IPlugView* view = mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(CurrentResolution(*mController), "60%") << "fitted to the 1280 x 1024 screen";
+    EXPECT_FALSE(StoredGuiSize().has_value()) << "the fitted size is not the user's choice";
+
+    // A key's zoom step, then a host that resizes the window to near the 60% size.
+    JucedUIBuilder* builder = mController->GetEditor().FindSlotUIBuilder(0);
+    RunOnMessageThread([&] { builder->DecreaseResolution(); });
+    view->release();
+    view = mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(CurrentResolution(*mController), "50%") << "the editor opened again";
+    EXPECT_EQ(OpenANewInstance(mHost).resolution, "50%");
+
+    ViewRect resized(0, 0, 1136, 730);
+    ASSERT_EQ(view->onSize(&resized), kResultTrue);
+    ASSERT_EQ(CurrentResolution(*mController), "60%");
+    EXPECT_EQ(OpenANewInstance(mHost).resolution, "60%");
+    // Near the 100% size, which the screen has no height for: the largest that fits.
+    resized = ViewRect(0, 0, 1870, 1200);
+    ASSERT_EQ(view->onSize(&resized), kResultTrue);
+    EXPECT_EQ(CurrentResolution(*mController), "80%");
+    view->release();
+    EXPECT_EQ(OpenANewInstance(mHost).resolution, "80%");
+}
+
+// A stored size opens the editor at that step's own size. One the screen
+// has no height for opens at the largest that fits and stays stored, for a
+// taller screen; one that names no resolution falls back to that fit too.
+TEST_F(EditorCreationTest, AStoredGuiSizeOpensTheEditorAtThatSizeOrTheLargestThatFits)
+{
+    // The panel's four resolutions (50, 60, 80 and 100%) are stored as 0, 1/3, 2/3 and 1; the
+    // 1280 x 1024 screen fits the 60% size in width and height, the 80% size in height only,
+    // the 100% size in neither.
+    const struct
+    {
+        float stored;
+        const char* opens;
+    } cases[] = {{0.0f, "50%"}, {1.0f / 3.0f, "60%"}, {2.0f / 3.0f, "80%"}, {1.0f, "80%"},
+                 {0.5f, "60%"}, {-1.0f, "60%"},       {7.0f, "60%"}};
+    for (const auto& c : cases)
+    {
+        StoreGuiSize(c.stored);
+        const OpenedEditor opened = OpenANewInstance(mHost);
+        EXPECT_EQ(opened.resolution, c.opens) << "stored " << c.stored;
+        EXPECT_EQ(opened.size.getWidth(), opened.stepWidth) << "stored " << c.stored;
+        EXPECT_EQ(opened.size.getHeight(), opened.stepHeight) << "stored " << c.stored;
+        const std::optional<float> kept = StoredGuiSize();
+        ASSERT_TRUE(kept.has_value()) << "stored " << c.stored;
+        // (The file keeps six digits.)
+        EXPECT_NEAR(*kept, c.stored, 1.0e-5f) << "opening stores nothing";
+    }
 }
 
 // The shipped panel has a message pop-up: the editor opens with the

@@ -29,6 +29,8 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "dialogs/TextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
@@ -186,7 +188,11 @@ protected:
         InitialisedController::SetUp();
         mDisplay = XOpenDisplay(nullptr);
         ASSERT_NE(mDisplay, nullptr);
-        mParent = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 1280, 800, 0, 0, 0x202020);
+        // The host's window covers the screen, so the largest zoom step that fits shows whole.
+        const int screen = DefaultScreen(mDisplay);
+        mParent = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0,
+                                      static_cast<unsigned>(DisplayWidth(mDisplay, screen)),
+                                      static_cast<unsigned>(DisplayHeight(mDisplay, screen)), 0, 0, 0x202020);
         XMapWindow(mDisplay, mParent);
         XSync(mDisplay, False);
         mController->setComponentHandler(&mHost);
@@ -743,6 +749,8 @@ TEST_F(PanelEditorTest, TheBrowserAndSaveKeysShowTheBrowserAndSaveThroughTheName
                               .c_str()),
               0);
     EXPECT_FALSE(std::filesystem::exists(saved));
+    // The field offers the name the toolbar shows (pictures/save-as.png).
+    RunOnMessageThread([&] { EXPECT_EQ(input->GetTextBox()->GetEditor().getText(), "Default"); });
 
     PanelPointer pointer(*editor.GetRootView(), mDisplay);
     auto confirm = [&](const std::string& name)
@@ -807,10 +815,30 @@ TEST_F(PanelEditorTest, TheBrowserAndSaveKeysShowTheBrowserAndSaveThroughTheName
 // The size the description gives the knobs' labels, at 100 %.
 constexpr float kCutoffLabelFullZoomPixels = 12.5f;
 
+// The height this program's display (a 1280 x 1024 screen) leaves a window:
+// the panel's 80 % size fits it, its 100 % size does not.
+constexpr int kScreenHeight = 1024;
+
+// The step a zoom shows on the test screen: itself, or the largest that is
+// not taller than the screen.
+const JuceQuenmarLib::DeclarativeUI::ResolutionEntry&
+StepShownFor(const std::vector<JuceQuenmarLib::DeclarativeUI::ResolutionEntry>& steps,
+             const JuceQuenmarLib::DeclarativeUI::ResolutionEntry& asked)
+{
+    if (asked.height <= kScreenHeight)
+        return asked;
+    const JuceQuenmarLib::DeclarativeUI::ResolutionEntry* shown = &steps.front();
+    for (const auto& step : steps)
+        if (step.height <= kScreenHeight && step.height > shown->height)
+            shown = &step;
+    return *shown;
+}
+
 // The host drags its window to sizes between the GUI's zoom steps: each
 // proposal snaps to the nearest step, and taking it lays the panel out, and
-// draws its texts, at that step (pictures/zoom-<step>.png); the zoom keys
-// then step down and up.
+// draws its texts, at that step (pictures/zoom-<step>.png). A step taller
+// than the screen is never squeezed under its texts: the largest step that
+// fits is shown in its place, whole. The zoom keys then step down and up.
 TEST_F(PanelEditorTest, TheHostResizesTheEditorToItsZoomStepsAndTheZoomKeysStepThem)
 {
     IPlugView* view = nullptr;
@@ -839,18 +867,20 @@ TEST_F(PanelEditorTest, TheHostResizesTheEditorToItsZoomStepsAndTheZoomKeysStepT
     };
     constexpr int kOffStep = 9; // pixels away from the step's width
     std::filesystem::create_directories("pictures");
+    ASSERT_GT(steps.back().height, kScreenHeight) << "the largest step is taller than the test screen";
     for (auto it = steps.rbegin(); it != steps.rend(); ++it)
     {
+        const auto& shown = StepShownFor(steps, *it);
         ViewRect proposal(0, 0, it->width + kOffStep, 500);
         ASSERT_EQ(view->checkSizeConstraint(&proposal), kResultTrue);
-        EXPECT_EQ(proposal.getWidth(), it->width) << it->name;
-        EXPECT_LE(proposal.getHeight(), it->height) << it->name;
+        EXPECT_EQ(proposal.getWidth(), shown.width) << it->name;
+        EXPECT_EQ(proposal.getHeight(), shown.height) << it->name;
         ASSERT_EQ(view->onSize(&proposal), kResultTrue);
         settle();
-        EXPECT_EQ(current(), it->name);
+        EXPECT_EQ(current(), shown.name) << it->name;
         ASSERT_EQ(view->getSize(&size), kResultTrue);
-        EXPECT_EQ(size.getWidth(), it->width) << it->name;
-        EXPECT_EQ(size.getHeight(), proposal.getHeight()) << it->name;
+        EXPECT_EQ(size.getWidth(), shown.width) << it->name;
+        EXPECT_EQ(size.getHeight(), shown.height) << it->name << ": the panel is not squeezed";
         // Texts follow the zoom as the boxes do: a label's font is its
         // 100 % size times the step's.
         RunOnMessageThread(
@@ -858,17 +888,17 @@ TEST_F(PanelEditorTest, TheHostResizesTheEditorToItsZoomStepsAndTheZoomKeysStepT
             {
                 const auto* label = builder->FindComponentByName("Filter_Cutoff Label");
                 ASSERT_NE(label, nullptr);
-                const float percent = std::stof(it->name.substr(0, it->name.size() - 1));
+                const float percent = std::stof(shown.name.substr(0, shown.name.size() - 1));
                 EXPECT_NEAR(label->GetMainDrawable().GetTextPart().GetScaledFontSize(),
                             kCutoffLabelFullZoomPixels * percent / 100.0f, 0.01f)
-                    << it->name;
+                    << shown.name;
             });
         std::string file = it->name.substr(0, it->name.size() - 1);
         const std::string shot =
             (std::filesystem::current_path() / "pictures" / ("zoom-" + file + ".png")).string();
-        const std::string command = "import -window root -crop " +
-                                    std::to_string(std::min(size.getWidth(), 1280)) + "x" +
-                                    std::to_string(std::min(size.getHeight(), 800)) + "+0+0 " + shot;
+        const std::string command =
+            "import -window root -crop " + std::to_string(std::min(size.getWidth(), 1280)) + "x" +
+            std::to_string(std::min(size.getHeight(), kScreenHeight)) + "+0+0 " + shot;
         EXPECT_EQ(std::system(command.c_str()), 0);
     }
     ASSERT_EQ(current(), steps.front().name);
@@ -879,7 +909,11 @@ TEST_F(PanelEditorTest, TheHostResizesTheEditorToItsZoomStepsAndTheZoomKeysStepT
         int code;
         int modifiers;
         std::size_t step;
-    } keys[] = {{'+', ctrl, 1}, {'=', ctrl | juce::ModifierKeys::shiftModifier, 2}, {'-', ctrl, 1}};
+    } keys[] = {
+        {'+', ctrl, 1}, {'=', ctrl | juce::ModifierKeys::shiftModifier, 2}, {'+', ctrl, 2}, {'-', ctrl, 1}};
+    ASSERT_EQ(steps.size(), 4u);
+    ASSERT_LE(steps[2].height, kScreenHeight) << "the keys' steps: three that fit, then one too tall";
+    ASSERT_GT(steps[3].height, kScreenHeight);
     for (const auto& key : keys)
     {
         RunOnMessageThread(
@@ -891,6 +925,85 @@ TEST_F(PanelEditorTest, TheHostResizesTheEditorToItsZoomStepsAndTheZoomKeysStepT
             });
         settle();
         EXPECT_EQ(current(), steps[key.step].name) << "key " << key.code;
+    }
+
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->release();
+}
+
+// The preset browser's lists at two zoom steps: the result rows, their text
+// and the filter items are their declared sizes times the step's, as the
+// rest of the panel is (pictures/browser-<step>.png).
+TEST_F(PanelEditorTest, TheBrowsersListsFollowTheZoom)
+{
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    ViewRect size;
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    // The declared sizes of the shipped browser (Tarvex3_gui.xml).
+    constexpr float kRowHeight = 26.0f;
+    constexpr float kRowText = 14.0f;
+    constexpr float kFilterItemHeight = 28.0f;
+    JuceQuenmarLib::BrowserToolbarPreset* toolbar = nullptr;
+    JuceQuenmarLib::PresetBrowserResultList* results = nullptr;
+    JuceQuenmarLib::SimpleFilledComponent* types = nullptr;
+    RunOnMessageThread(
+        [&]
+        {
+            toolbar = builder->GetToolbarComponents().GetToolbarPreset();
+            results = dynamic_cast<JuceQuenmarLib::PresetBrowserResultList*>(
+                builder->FindComponentByName("PRL Body"));
+            types = dynamic_cast<JuceQuenmarLib::SimpleFilledComponent*>(
+                builder->FindComponentByName("List Types Filter"));
+            if (toolbar != nullptr && !toolbar->IsBrowserShowing())
+                toolbar->ToggleBrowser();
+            // This program's user folders hold no bank: the lists are given
+            // rows of their own to show.
+            if (results != nullptr && types != nullptr)
+            {
+                std::vector<JuceQuenmarLib::SBrowserRow> rows(3);
+                rows[0].mName = "Glass Bells";
+                rows[0].mType = "Keys";
+                rows[1].mName = "Night Keys";
+                rows[1].mType = "Keys";
+                rows[2].mName = "Sub Drone";
+                rows[2].mType = "Bass";
+                results->SetRows(rows);
+                types->SetNames({"Bass", "Keys", "Lead", "Pad"}, 0, true);
+            }
+        });
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_NE(results, nullptr);
+    ASSERT_NE(types, nullptr);
+    std::filesystem::create_directories("pictures");
+    for (const char* step : {"50%", "60%"})
+    {
+        RunOnMessageThread([&] { builder->SetResolution(step); });
+        for (int i = 0; i < 30; ++i)
+        {
+            PluginMessageThread::WaitForPostedWork();
+            mFrame.FireTimers();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const float zoom = std::stof(step) / 100.0f;
+        RunOnMessageThread(
+            [&]
+            {
+                ASSERT_EQ(builder->GetCurrentResolution(), step);
+                ASSERT_FALSE(results->GetRows().empty());
+                EXPECT_EQ(results->GetRowBounds(0).getHeight(), std::lround(kRowHeight * zoom)) << step;
+                EXPECT_FLOAT_EQ(results->GetRowFont().getHeight(), kRowText * zoom) << step;
+                ASSERT_FALSE(types->GetItemBounds(0).isEmpty());
+                EXPECT_EQ(types->GetItemBounds(0).getHeight(), std::lround(kFilterItemHeight * zoom)) << step;
+            });
+        ASSERT_EQ(view->getSize(&size), kResultTrue);
+        const std::string shot = (std::filesystem::current_path() / "pictures" /
+                                  ("browser-" + std::string(step).substr(0, 2) + ".png"))
+                                     .string();
+        EXPECT_EQ(std::system(("import -window root -crop " + std::to_string(size.getWidth()) + "x" +
+                               std::to_string(size.getHeight()) + "+0+0 " + shot)
+                                  .c_str()),
+                  0);
     }
 
     EXPECT_EQ(view->removed(), kResultOk);

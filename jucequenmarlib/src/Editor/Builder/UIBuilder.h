@@ -192,6 +192,11 @@ public:
     bool DecreaseResolution();
     void SelectInitialResolution(int screenWidth, int screenHeight, float displayScale);
     const std::vector<ResolutionEntry>& GetResolutions() const { return mResolutions; }
+    /// The resolution SetResolution(name) shows: the named one, or, when the
+    /// root is taller than the screen below it allows, the largest that fits
+    /// (the smallest when none does). A squeezed root would cut its texts.
+    /// nullptr for a name that is no resolution.
+    const ResolutionEntry* FindFittingResolution(const std::string& name) const;
     const std::string& GetCurrentResolution() const { return mCurrentResolution; }
     float GetGuiScale() const { return mGuiScale; }
     int GetGuiSizeParamId() const { return mGuiSizeParamId; }

@@ -105,6 +105,30 @@ int UIBuilder::FindResolutionIndex(const std::string& name) const
     return -1;
 }
 
+const ResolutionEntry* UIBuilder::FindFittingResolution(const std::string& name) const
+{
+    const int index = FindResolutionIndex(name);
+    if (index < 0)
+        return nullptr;
+    const ResolutionEntry& wanted = mResolutions[static_cast<std::size_t>(index)];
+    // Only the editor's own root is sized by a resolution.
+    if (mSlotIndex != 0 || mRootComponent == nullptr)
+        return &wanted;
+    const int available = mRootComponent->GetDisplayHeightBelow();
+    if (wanted.height <= available)
+        return &wanted;
+    const ResolutionEntry* fitting = nullptr;
+    const ResolutionEntry* smallest = &wanted;
+    for (const ResolutionEntry& entry : mResolutions)
+    {
+        if (entry.height <= available && (fitting == nullptr || entry.height > fitting->height))
+            fitting = &entry;
+        if (entry.height < smallest->height)
+            smallest = &entry;
+    }
+    return fitting != nullptr ? fitting : smallest;
+}
+
 void UIBuilder::SetResolution(const std::string& name)
 {
     if (mChangingResolution)
@@ -113,7 +137,14 @@ void UIBuilder::SetResolution(const std::string& name)
     try
     {
         mCurrentResolution = name;
-        const int index = FindResolutionIndex(name);
+        const ResolutionEntry* shown = FindFittingResolution(name);
+        if (shown != nullptr && shown->name != name)
+        {
+            CLog::GetInstance().Log("gui", LogLevel::Notice, "Resolution ", name,
+                                    " is taller than the screen, showing ", shown->name);
+            mCurrentResolution = shown->name;
+        }
+        const int index = FindResolutionIndex(mCurrentResolution);
         if (index >= 0)
         {
             if (mSlotIndex == 0)
@@ -206,8 +237,10 @@ bool UIBuilder::IncreaseResolution()
     const int index = found < 0 ? size : found;
     if (index >= size - 1)
         return false;
+    const std::string before = mCurrentResolution;
     SetResolution(mResolutions[static_cast<std::size_t>(index + 1)].name);
-    return true;
+    // The next step may not fit the screen: then nothing changed.
+    return mCurrentResolution != before;
 }
 
 bool UIBuilder::DecreaseResolution()

@@ -94,6 +94,8 @@ public:
     int GetRootWidth() const override { return getWidth(); }
     int GetRequestedHeight() const override { return mSizeRequested ? mRequestedHeight : getHeight(); }
     virtual int GetMaxHeight();
+    /// The height the root may take is the one its size is capped at.
+    int GetDisplayHeightBelow() override { return GetMaxHeight(); }
     void LayoutChildren() override;
     virtual void LayoutBaseView();
     virtual void OnScaleChanged();

@@ -4,6 +4,7 @@
 #include "graphics/AColour.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -109,7 +110,21 @@ void PresetBrowserResultList::FocusList()
 void PresetBrowserResultList::resized()
 {
     SmartComponent::resized();
+    // Rows follow the editor's zoom as the list's own box does.
+    mList.setRowHeight(GetRowHeight());
     mList.setBounds(getLocalBounds());
+}
+
+int PresetBrowserResultList::GetRowHeight() const
+{
+    return std::max(
+        1, static_cast<int>(std::lround(static_cast<float>(mStyle.mRowHeight) * GetComponentScale())));
+}
+
+juce::Font PresetBrowserResultList::GetRowFont() const
+{
+    const float size = mStyle.mFontSize * GetComponentScale();
+    return mStyle.mFont.empty() ? juce::Font(size) : juce::Font(mStyle.mFont, size, juce::Font::plain);
 }
 
 int PresetBrowserResultList::getNumRows()
@@ -125,16 +140,14 @@ void PresetBrowserResultList::paintListBoxItem(int row, juce::Graphics& g, int w
     const SBrowserRow& shown = mRows[static_cast<std::size_t>(row)];
     g.fillAll(selected ? mStyle.mSelectedColour
                        : (row % 2 == 0 ? mStyle.mRowColour : mStyle.mAlternateColour));
-    juce::Font font = mStyle.mFont.empty() ? juce::Font(mStyle.mFontSize)
-                                           : juce::Font(mStyle.mFont, mStyle.mFontSize, juce::Font::plain);
-    g.setFont(font);
+    g.setFont(GetRowFont());
     const int nameWidth = static_cast<int>(static_cast<float>(width) * kNameShare);
+    const int inset = static_cast<int>(std::lround(static_cast<float>(kTextInset) * GetComponentScale()));
     g.setColour(mStyle.mTextColour);
-    g.drawText(shown.mName, kTextInset, 0, nameWidth - 2 * kTextInset, height,
-               juce::Justification::centredLeft, true);
+    g.drawText(shown.mName, inset, 0, nameWidth - 2 * inset, height, juce::Justification::centredLeft, true);
     g.setColour(selected ? mStyle.mTextColour : mStyle.mTypeColour);
-    g.drawText(shown.mType, nameWidth, 0, width - nameWidth - kTextInset, height,
-               juce::Justification::centredLeft, true);
+    g.drawText(shown.mType, nameWidth, 0, width - nameWidth - inset, height, juce::Justification::centredLeft,
+               true);
 }
 
 void PresetBrowserResultList::listBoxItemClicked(int row, const juce::MouseEvent& event)

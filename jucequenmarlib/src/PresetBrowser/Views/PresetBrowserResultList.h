@@ -76,7 +76,9 @@ public:
     /// the row is brought into view.
     void SetSelectedRow(int row, bool scroll);
     std::vector<int> GetSelectedRows() const;
-    int GetRowHeight() const { return mStyle.mRowHeight; }
+    /// The declared row height and text size at the editor's zoom.
+    int GetRowHeight() const;
+    juce::Font GetRowFont() const;
     /// The row's place in this component (empty when out of range or scrolled away).
     juce::Rectangle<int> GetRowBounds(int row) const;
     /// Makes the list visible and gives it the keyboard focus.

@@ -8,6 +8,7 @@
 #include "resources/Resources.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -253,12 +254,18 @@ bool SimpleFilledComponent::IsShown(const std::string& name) const
     return mStyle.mNotMatching != NotMatching::kHide || IsMatching(name);
 }
 
+int SimpleFilledComponent::Zoomed(int length) const
+{
+    return static_cast<int>(std::lround(static_cast<float>(length) * GetComponentScale()));
+}
+
 void SimpleFilledComponent::LayOutItems()
 {
     mItemBounds.assign(mNames.size(), {});
     mLastElementBounds = {};
     const int perRow = std::max(1, mStyle.mItemsPerRow);
-    const int pad = mStyle.mPadding;
+    const int pad = Zoomed(mStyle.mPadding);
+    const int itemHeight = Zoomed(mStyle.mItemHeight);
     const int width = std::max(0, (getWidth() - pad * (perRow + 1)) / perRow);
     const auto boundsAt = [&](int place) -> juce::Rectangle<int>
     {
@@ -266,8 +273,7 @@ void SimpleFilledComponent::LayOutItems()
         if (row < 0 || (IsPaged() && row >= mStyle.mMaxRows))
             return {};
         const int column = place % perRow;
-        return {pad + column * (width + pad), pad + row * (mStyle.mItemHeight + pad), width,
-                mStyle.mItemHeight};
+        return {pad + column * (width + pad), pad + row * (itemHeight + pad), width, itemHeight};
     };
     int place = 0;
     for (std::size_t i = 0; i < mNames.size(); ++i)
@@ -398,7 +404,8 @@ void SimpleFilledComponent::paint(juce::Graphics& g)
         g.setColour(mStyle.mTextColour);
         g.setFont(juce::Font(mLastElementBounds.getHeight() * kFontHeightRatio));
         g.drawFittedText(juce::String::fromUTF8(GetLastElementText().c_str()),
-                         mLastElementBounds.reduced(mStyle.mPadding, 0), juce::Justification::centred, 1);
+                         mLastElementBounds.reduced(Zoomed(mStyle.mPadding), 0), juce::Justification::centred,
+                         1);
     }
 }
 
@@ -414,9 +421,10 @@ void SimpleFilledComponent::PaintSeparators(juce::Graphics& g) const
     g.setColour(mStyle.mSeparatorColour);
     for (auto top = rowTops.begin(); top != rowTops.end() && std::next(top) != rowTops.end(); ++top)
     {
-        const float y = static_cast<float>(*std::next(top)) - static_cast<float>(mStyle.mPadding) * 0.5f;
-        g.drawHorizontalLine(static_cast<int>(y), static_cast<float>(mStyle.mPadding),
-                             static_cast<float>(getWidth() - mStyle.mPadding));
+        const int pad = Zoomed(mStyle.mPadding);
+        const float y = static_cast<float>(*std::next(top)) - static_cast<float>(pad) * 0.5f;
+        g.drawHorizontalLine(static_cast<int>(y), static_cast<float>(pad),
+                             static_cast<float>(getWidth() - pad));
     }
 }
 
@@ -439,7 +447,7 @@ void SimpleFilledComponent::PaintItemContent(juce::Graphics& g, int index, juce:
     g.drawFittedText(
         juce::String::fromUTF8(
             ShortenedName(mNames[static_cast<std::size_t>(index)], mStyle.mMaxDisplayChars).c_str()),
-        box.reduced(mStyle.mPadding, 0), juce::Justification::centred, 1);
+        box.reduced(Zoomed(mStyle.mPadding), 0), juce::Justification::centred, 1);
 }
 
 // ---- Mouse -----------------------------------------------------------------------------------------

@@ -155,6 +155,8 @@ protected:
     /// Whether Ctrl adds a clicked name to the selection instead of replacing it.
     virtual bool AllowsAdditiveSelection() const { return mStyle.mCommandAdds; }
     Style& GetMutableStyle() { return mStyle; }
+    /// A declared length (item height, padding) at the editor's zoom, as the boxes are laid out.
+    int Zoomed(int length) const;
     /// Lays the items out again (after the extra item changed its shape).
     void RelayOutItems()
     {

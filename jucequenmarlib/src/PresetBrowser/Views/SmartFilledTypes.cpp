@@ -91,7 +91,7 @@ int SmartFilledTypes::TypesHeight() const
     int bottom = 0;
     for (std::size_t i = 0; i < GetNames().size(); ++i)
         bottom = std::max(bottom, GetItemBounds(static_cast<int>(i)).getBottom());
-    return bottom + GetStyle().mPadding;
+    return bottom + Zoomed(GetStyle().mPadding);
 }
 
 void SmartFilledTypes::UpdateZoom()

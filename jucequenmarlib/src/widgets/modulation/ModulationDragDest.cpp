@@ -246,10 +246,11 @@ void SidechainDropZone::itemDragEnter(const SourceDetails& details)
     for (const SourceEditorBase::Row& row : mEditor.GetRows())
         if (row.record.source == mRowSource && row.record.hasSidechain)
             hasSidechain = true;
+    // Passing over the zone only shows the offer: the sidechain is written on the drop.
     if (!hasSidechain)
     {
         mEditor.draggedSource = mRowSource;
-        mEditor.pendingSidechain = mEditor.AssignSidechain(mRowSource, mEditor.GetOwnerIndex(), s);
+        mEditor.pendingSidechainSource = s;
     }
     if (static_cast<std::size_t>(s) < mColours->size())
     {
@@ -262,11 +263,7 @@ void SidechainDropZone::itemDragExit(const SourceDetails& details)
 {
     if (DragSourceOf(details) == nullptr)
         return;
-    if (mEditor.pendingSidechain.has_value())
-    {
-        mEditor.ClearParam(*mEditor.pendingSidechain);
-        mEditor.pendingSidechain.reset();
-    }
+    mEditor.pendingSidechainSource.reset();
     mZone->SetBackgroundColour(mIdleColour);
     mZone->repaint();
 }
@@ -275,10 +272,12 @@ void SidechainDropZone::itemDropped(const SourceDetails& details)
 {
     if (DragSourceOf(details) == nullptr)
         return;
+    if (mEditor.pendingSidechainSource.has_value())
+        mEditor.AssignSidechain(mRowSource, mEditor.GetOwnerIndex(), *mEditor.pendingSidechainSource);
+    mEditor.pendingSidechainSource.reset();
     mEditor.OpenForOwner();
     mEditor.previewFlag = false;
     mEditor.RefreshColours();
-    mEditor.pendingSidechain.reset();
 }
 
 void SidechainDropZone::setVisible(bool visible)

@@ -150,8 +150,13 @@ void ModulationSlotsParamController::SetSlotValue(std::size_t slot, std::size_t 
                                                   float value)
 {
     const int id = SlotParamId(slot, destination, role);
-    if (id != -1 && GetEntry(SlotPosition(slot, destination, role)).controller != nullptr)
-        GetParamControllerAtIdx(SlotPosition(slot, destination, role)).SetValue(value, true);
+    if (id == -1 || GetEntry(SlotPosition(slot, destination, role)).controller == nullptr)
+        return;
+    DeclarativeUI::IParameterController& controller =
+        GetParamControllerAtIdx(SlotPosition(slot, destination, role));
+    controller.BeginEdit();
+    controller.SetValue(value, true);
+    controller.EndEdit();
 }
 
 bool ModulationSlotsParamController::FindSlotOfAmount(int amountId, std::size_t& slot,

@@ -52,6 +52,7 @@ public:
     float SlotValue(std::size_t slot, std::size_t destination, Role role) const;
     /// The source step of a slot: 0 none, v source v - 1.
     int SlotSourceStep(std::size_t slot, std::size_t destination) const;
+    /// Writes a slot role as a musician's edit: one host gesture, begin, the value, end.
     void SetSlotValue(std::size_t slot, std::size_t destination, Role role, float value);
 
     /// Finds the slot whose amount parameter is `amountId`.

@@ -125,7 +125,8 @@ public:
     bool keepLayout = false;
     std::uint8_t draggedSource = 0;
     std::optional<int> editedAmount;
-    std::optional<int> pendingSidechain;
+    /// The source held over a row's sidechain zone, assigned if it is dropped there.
+    std::optional<int> pendingSidechainSource;
 
     const std::vector<Row>& GetRows() const { return mRows; }
     /// The amount knobs, sidechain knobs and drop zones are equally many.

@@ -90,15 +90,6 @@ void SourceEditorWithMatrix::Write(int paramId, float value)
     if (paramId == -1)
         return;
     SetParamIdAtIdx(kParamGetter, paramId);
-    if (GetEntry(kParamGetter).controller != nullptr)
-        GetParamControllerAtIdx(kParamGetter).SetValue(value, true);
-}
-
-void SourceEditorWithMatrix::WriteInGesture(int paramId, float value)
-{
-    if (paramId == -1)
-        return;
-    SetParamIdAtIdx(kParamGetter, paramId);
     if (GetEntry(kParamGetter).controller == nullptr)
         return;
     DeclarativeUI::IParameterController& controller = GetParamControllerAtIdx(kParamGetter);
@@ -158,10 +149,10 @@ std::optional<int> SourceEditorWithMatrix::AssignSource(int source, int destinat
                                [this](int id) { return Read(id); });
         if (!input)
             return std::nullopt;
-        WriteInGesture(input->cable, mRoutes.GetCableValue(static_cast<std::size_t>(source)));
+        Write(input->cable, mRoutes.GetCableValue(static_cast<std::size_t>(source)));
         // A pair already in use keeps its depth.
         if (Read(input->amount) == ModulationRoutes::kNeutralAmount)
-            WriteInGesture(input->amount, kRoutedTentativeAmount);
+            Write(input->amount, kRoutedTentativeAmount);
         return input->amount;
     }
     const int amount = PairId(kFirstAmount, source, destination);

@@ -65,11 +65,11 @@ private:
     {
         return mRoutes.IsEmpty() ? kNeutralAmount : ModulationRoutes::kNeutralAmount;
     }
-    /// One host gesture per parameter: begin, the value, end.
-    void WriteInGesture(int paramId, float value);
     /// The value of a parameter read through the spare entry; 0 for -1.
     float Read(int paramId);
     int ReadStep(int paramId);
+    /// Every write is a musician's edit (a drop, a removal): one host gesture
+    /// per parameter, begin, the value, end.
     void Write(int paramId, float value);
 
     ModulationRoutes mRoutes;
