@@ -15,6 +15,7 @@
 #include "ModulePath.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/VST3/DefaultPreset.h"
 #include "wrapperlib/src/VST3/HostRecognition.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
@@ -174,6 +175,10 @@ public:
     {
         if (OutputHWManager* hardware = mController.GetOutputHWManager())
             hardware->SendPresetName(name);
+    }
+    JuceQuenmarLib::IOutputHWManager* GetOutputHWManager() const override
+    {
+        return mController.GetOutputHWManager();
     }
     void RefreshHardwareDisplay() override
     {
@@ -634,12 +639,58 @@ bool ControllerServices::IsEffect() const
 
 // ---- Output managers --------------------------------------------------------------------------------
 
+HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
+{
+    BaseController& owner = mOwner;
+    HardwareFrontEnd frontEnd;
+    frontEnd.mFindParam = [&owner](const std::string& name) -> int32_t
+    {
+        const auto index = GetParamIdFromName(owner.mSlots[0].mInstrumentId, name);
+        return index ? static_cast<int32_t>(MakeParamId(0, *index)) : -1;
+    };
+    frontEnd.mValueTexts = [&owner](int32_t id)
+    { return owner.GetDescriptor(static_cast<ParamId>(id)).GetItemList().mItems; };
+    frontEnd.mParamValue = [&owner](int32_t id)
+    {
+        ParamValue value;
+        owner.GetParamValue(static_cast<ParamId>(id), value);
+        return value;
+    };
+    frontEnd.mSetParam = [&owner](int32_t id, const ParamValue& value)
+    { owner.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), static_cast<ParamId>(id), value); };
+    frontEnd.mMaxDataLength = [&owner](int32_t id)
+    { return owner.GetDescriptor(static_cast<ParamId>(id)).mDefaultValue.GetLength(); };
+    frontEnd.mControllerName = [&owner]
+    {
+        const OutputMidiManager* output = owner.GetOutputMidiManager();
+        return output != nullptr ? output->GetCurrentControllerName() : std::string();
+    };
+    frontEnd.mControllerFlags = [&owner]() -> uint32_t
+    {
+        const OutputMidiManager* output = owner.GetOutputMidiManager();
+        return output != nullptr ? output->FindController(output->GetCurrentControllerName()).mFlags : 0u;
+    };
+    frontEnd.mIsStandaloneHost = [&owner] { return owner.IsStandaloneHost(); };
+    frontEnd.mOutputPort = [&owner]() -> IMidiOutputPort*
+    {
+        const OutputMidiManager* output = owner.GetOutputMidiManager();
+        return output != nullptr ? output->GetPort() : nullptr;
+    };
+    frontEnd.mCanUndoOrRedo = [&owner](bool undo)
+    {
+        const JuceQuenmarLib::IUndoSystem* history = owner.GetUndoSystem();
+        return history != nullptr && (undo ? history->CanUndo() : history->CanRedo());
+    };
+    frontEnd.mPresetManager = [&owner] { return owner.mPresetManager.get(); };
+    return frontEnd;
+}
+
 void ControllerServices::CreateOutputHWManager()
 {
     JuceQuenmarLib::IUndoSystem* undo = mOwner.GetUndoSystem();
     if (mOutputHWManager != nullptr)
         undo->RemoveListener(mOutputHWManager.get());
-    mOutputHWManager = std::make_unique<OutputHWManager>((&mOwner));
+    mOutputHWManager = std::make_unique<OutputHWManager>(MakeHardwareFrontEnd());
     mOutputHWManager->UndoSystemChanged();
     undo->AddListener(mOutputHWManager.get());
     if (JuceQuenmarLib::PresetManager* presets = mOwner.mPresetManager.get())
