@@ -50,7 +50,8 @@ public:
         ParamValue mValue;
     };
 
-    int32_t Add(const std::string& name, std::vector<std::string> texts = {}, ParamValue value = ParamValue(0.0f))
+    int32_t Add(const std::string& name, std::vector<std::string> texts = {},
+                ParamValue value = ParamValue(0.0f))
     {
         const auto id = static_cast<int32_t>(mNames.size());
         mNames.push_back(name);
@@ -67,14 +68,18 @@ public:
     }
     void Set(int32_t id, const ParamValue& value)
     {
-        if (mValues[static_cast<size_t>(id)] == value && mValues[static_cast<size_t>(id)].GetKind() == value.GetKind())
+        if (mValues[static_cast<size_t>(id)] == value &&
+            mValues[static_cast<size_t>(id)].GetKind() == value.GetKind())
             return;
         mValues[static_cast<size_t>(id)] = value;
         mChanges.push_back({mNames[static_cast<size_t>(id)], value});
         if (mOnChange)
             mOnChange(id, value);
     }
-    void SetFloat(const std::string& name, float value) { mValues[static_cast<size_t>(Find(name))] = ParamValue(value); }
+    void SetFloat(const std::string& name, float value)
+    {
+        mValues[static_cast<size_t>(Find(name))] = ParamValue(value);
+    }
 
     std::vector<Change> TakeChanges() { return std::exchange(mChanges, {}); }
     /// The data values written to the parameter, as texts.
@@ -237,7 +242,8 @@ TEST_F(OutputHWManagerTest, ABurstOfScreensLeavesAtOncePerPeriodAndTheLastOneIsK
     EXPECT_TRUE(Screens().empty()) << "an expiry with nothing pending sends nothing";
 
     manager.QueueScreen("fields D", "", "");
-    EXPECT_EQ(Screens(), std::vector<std::string>{"fields D"}) << "after the period a screen leaves at once again";
+    EXPECT_EQ(Screens(), std::vector<std::string>{"fields D"})
+        << "after the period a screen leaves at once again";
 }
 
 TEST_F(OutputHWManagerTest, DisplayTextsAreCutToTheParameterAndRememberedForThePopupsEnd)
@@ -299,11 +305,13 @@ TEST_F(OutputHWManagerTest, SoftConnectSetsItsParameterAndDisconnectsAPortThatCa
 {
     OutputHWManager manager(FrontEnd());
     manager.OnSoftConnect();
-    EXPECT_EQ(mParams.TakeFloats(), (std::vector<std::pair<std::string, float>>{{"HardwareSendSoftConnect", 1.0f}}));
+    EXPECT_EQ(mParams.TakeFloats(),
+              (std::vector<std::pair<std::string, float>>{{"HardwareSendSoftConnect", 1.0f}}));
     EXPECT_EQ(mPort.mDisconnects, 0);
 
     manager.SendSoftConnect(false);
-    EXPECT_EQ(mParams.TakeFloats(), (std::vector<std::pair<std::string, float>>{{"HardwareSendSoftConnect", 0.0f}}));
+    EXPECT_EQ(mParams.TakeFloats(),
+              (std::vector<std::pair<std::string, float>>{{"HardwareSendSoftConnect", 0.0f}}));
     EXPECT_EQ(mPort.mDisconnects, 1);
 
     mStandalone = true;
@@ -327,15 +335,18 @@ TEST_F(OutputHWManagerTest, UndoAndRedoLedsFollowTheHistoryAndSendOnlyChanges)
     manager.UndoSystemChanged();
     // Redo has a single value text: its value is 0 whatever the level, and the parameter already
     // holds 0.
-    EXPECT_EQ(mParams.TakeFloats(), (std::vector<std::pair<std::string, float>>{{"HardwareUndoLEDControl", 0.5f}}));
+    EXPECT_EQ(mParams.TakeFloats(),
+              (std::vector<std::pair<std::string, float>>{{"HardwareUndoLEDControl", 0.5f}}));
     manager.UndoSystemChanged();
     EXPECT_TRUE(mParams.TakeFloats().empty()) << "no change, nothing sent";
 
     manager.UpdateUndoRedoLED(true, true);
-    EXPECT_EQ(mParams.TakeFloats(), (std::vector<std::pair<std::string, float>>{{"HardwareUndoLEDControl", 1.0f}}));
+    EXPECT_EQ(mParams.TakeFloats(),
+              (std::vector<std::pair<std::string, float>>{{"HardwareUndoLEDControl", 1.0f}}));
     mUndo.mCanUndo = false;
     manager.UpdateUndoRedoLED(true, true);
-    EXPECT_EQ(mParams.TakeFloats(), (std::vector<std::pair<std::string, float>>{{"HardwareUndoLEDControl", 0.0f}}))
+    EXPECT_EQ(mParams.TakeFloats(),
+              (std::vector<std::pair<std::string, float>>{{"HardwareUndoLEDControl", 0.0f}}))
         << "nothing to undo: dark even while pressed";
 }
 
@@ -376,8 +387,8 @@ TEST_F(OutputHWManagerTest, TransposeLedsLightTheSideOfTheOffsetInThePartsColour
     mParams.Add("Slot1_Transpose", {"-1", "0", "+1"}, ParamValue(0.0f));
     mParams.Add("Slot2_TransposeOctave", {"-1", "0", "+1"}, ParamValue(0.9f));
     mParams.Add("Slot2_Transpose", {"none"}, ParamValue(0.9f));
-    for (const char* led :
-         {"HWOctaveMinusLEDColor", "HWOctavePlusLEDColor", "HWTransposeMinusLEDColor", "HWTransposePlusLEDColor"})
+    for (const char* led : {"HWOctaveMinusLEDColor", "HWOctavePlusLEDColor", "HWTransposeMinusLEDColor",
+                            "HWTransposePlusLEDColor"})
         mParams.Add(led, {"p1", "p2", "p1 lit", "p2 lit"}, ParamValue(-1.0f));
     OutputHWManager manager(FrontEnd());
 
@@ -464,7 +475,8 @@ TEST_F(OutputHWManagerTest, TheEncoderShowsEachStepAndLoadsTheLastOneAfterAPause
     EXPECT_EQ(Screens(), std::vector<std::string>{PresetScreen("Preset", "*Alpha", "Keys")})
         << "back on the loaded preset: marked as loaded";
     EXPECT_FALSE(manager.IsBrowsing());
-    EXPECT_FALSE(manager.isTimerRunning(OutputHWManager::kBrowseLoad)) << "a step without load schedules none";
+    EXPECT_FALSE(manager.isTimerRunning(OutputHWManager::kBrowseLoad))
+        << "a step without load schedules none";
 
     mPresets->GetCurrentPreset().mId.mIsFavorite = true;
     mPresets->GetCurrentPreset().mId.mName = "Alpha";

@@ -64,8 +64,9 @@ protected:
         resolver.mFindParam = [](const std::string&) { return -1; };
         resolver.mValueCount = [](int32_t) -> size_t { return 0; };
         mManager.LoadMIDIControllers(
-            mFolder.Write("controllers.xml", "<?xml version=\"1.0\"?><rootnode><defaultcontroller name=\"K\"/>"
-                                             "<controller name=\"K\" midiname=\"Keys\"/></rootnode>"),
+            mFolder.Write("controllers.xml",
+                          "<?xml version=\"1.0\"?><rootnode><defaultcontroller name=\"K\"/>"
+                          "<controller name=\"K\" midiname=\"Keys\"/></rootnode>"),
             resolver);
         mManager.SelectControllerByName("K");
         mJournal->Clear();
@@ -105,8 +106,8 @@ TEST_F(RpnOutput, EachModeSendsItsDataValueAsFourControlChanges)
         {"plain below zero is clamped", 1, Action(OutputActionKind::Rpn, kBipolar, 7), -0.5f, Rpn(7, 0)},
         {"nrpn number over seven bits", 1, Action(OutputActionKind::Nrpn, kBipolar, 300), 1.0f,
          Rpn(300, 16383, true)},
-        {"channel bits of the key are not sent", 1, Action(OutputActionKind::Rpn, kBipolar, 5 + 16384 * 3), 0.0f,
-         Rpn(5, 0)},
+        {"channel bits of the key are not sent", 1, Action(OutputActionKind::Rpn, kBipolar, 5 + 16384 * 3),
+         0.0f, Rpn(5, 0)},
         {"signed positive", 0, Action(OutputActionKind::Rpn, kBipolar, 7), 1.0f, Rpn(7, 8191)},
         {"signed negative half", 0, Action(OutputActionKind::Rpn, kBipolar, 7), 0.25f, Rpn(7, 12288)},
         {"signed outside the range", 0, Action(OutputActionKind::Rpn, kBipolar, 7), 1.5f, {}},

@@ -110,7 +110,8 @@ bool OutputHWManager::IsPocketra3Keyboard() const
 
 bool OutputHWManager::IsTsk3Keyboard() const
 {
-    return HardwareOutput::RecogniseKeyboard(ControllerName()) == HardwareOutput::KeyboardModel::ThirdGeneration;
+    return HardwareOutput::RecogniseKeyboard(ControllerName()) ==
+           HardwareOutput::KeyboardModel::ThirdGeneration;
 }
 
 bool OutputHWManager::CanSelectFilteringMode() const
@@ -214,7 +215,8 @@ void OutputHWManager::ShowPreset(const JuceQuenmarLib::PresetData& preset, bool 
     if (IsTskm3Keyboard())
         return;
 
-    const std::string& name = mShownPreset.mId.mName.empty() ? std::string("Browse to load") : mShownPreset.mId.mName;
+    const std::string& name =
+        mShownPreset.mId.mName.empty() ? std::string("Browse to load") : mShownPreset.mId.mName;
     const bool sameAsLoaded = presets != nullptr && name == presets->GetCurrentPreset().mId.mName;
     std::map<int32_t, std::string> fields;
     const std::string instrument = InstrumentName(mShownPreset.mId.mInstrumentId);

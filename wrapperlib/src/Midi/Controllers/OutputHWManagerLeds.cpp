@@ -35,10 +35,11 @@ void OutputHWManager::SetHardwareScreenButtonLEDState(int32_t button, int32_t st
         return;
     if (ValueTextCount(id) != kScreenButtonStates)
     {
-        CLog::GetInstance().Log("midi", LogLevel::Error,
-                                "OutputHWManager hardware screen button LED States don't match with parameter "
-                                "values items nb for ",
-                                name);
+        CLog::GetInstance().Log(
+            "midi", LogLevel::Error,
+            "OutputHWManager hardware screen button LED States don't match with parameter "
+            "values items nb for ",
+            name);
         return;
     }
     SetFloat(id, static_cast<float>(state) * kScreenButtonStep);

@@ -85,8 +85,8 @@ void RegisterRpnSenders(OutputMidiManager& manager)
     }
 }
 
-void AddRpnOutputActions(ControllerDefinition& definition, const JuceQuenmarLib::MidiAssignmentConfig::RPNTable& table,
-                         bool nrpn)
+void AddRpnOutputActions(ControllerDefinition& definition,
+                         const JuceQuenmarLib::MidiAssignmentConfig::RPNTable& table, bool nrpn)
 {
     for (const auto& [key, assignment] : table)
     {

@@ -25,7 +25,7 @@ void RegisterRpnSenders(OutputMidiManager& manager);
 /// For each assignment with "sendrpnbyaction" whose parameter has no action in the definition
 /// yet, an "rpn" (or with nrpn "nrpn") action of protocol 1 on that parameter whose item id is
 /// the assignment's key (number + 16384 x channel).
-void AddRpnOutputActions(ControllerDefinition& definition, const JuceQuenmarLib::MidiAssignmentConfig::RPNTable& table,
-                         bool nrpn);
+void AddRpnOutputActions(ControllerDefinition& definition,
+                         const JuceQuenmarLib::MidiAssignmentConfig::RPNTable& table, bool nrpn);
 
 } // namespace Quenmar::WrapperLib::HardwareOutput
