@@ -10,6 +10,7 @@
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/HardwareOutput/ControllerSenders.h"
 #include "wrapperlib/src/Midi/HardwareOutput/ScreenPayload.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/tests/EngineHost/LogCapture.h"
 #include "wrapperlib/tests/VST3Midi/RecordingMidiOutput.h"
 
@@ -482,4 +483,64 @@ TEST_F(OutputHWManagerTest, TheEncoderShowsEachStepAndLoadsTheLastOneAfterAPause
     mPresets->GetCurrentPreset().mId.mName = "Alpha";
     manager.ShowCurrentPreset(false);
     EXPECT_EQ(Screens(), std::vector<std::string>{PresetScreen("Preset", "*Alpha", "Keys", "F ")});
+}
+
+TEST_F(OutputHWManagerTest, ScreensAndLedsLeaveAsTheBoundActionsSystemExclusiveMessages)
+{
+    auto journal = std::make_shared<MidiJournal>();
+    OutputMidiManager output(std::make_unique<RecordingMidiOutputPortFactory>(1, journal));
+    HardwareOutput::RegisterControllerSenders(output);
+    OutputMidiManager::FrontEnd midiFrontEnd;
+    midiFrontEnd.mOutputDevices = [] { return std::vector<std::string>{"Keys"}; };
+    output.SetFrontEnd(midiFrontEnd);
+    OutputMidiManager::ParamResolver resolver;
+    resolver.mFindParam = [this](const std::string& name) { return mParams.Find(name); };
+    resolver.mValueCount = [](int32_t) -> size_t { return 0; };
+    Quenmar::Testing::TempFolder folder;
+    output.LoadMIDIControllers(
+        folder.Write("controllers.xml",
+                     "<?xml version=\"1.0\"?><rootnode><defaultcontroller name=\"K\"/>"
+                     "<controller name=\"K\" midiname=\"Keys\" patchid_global=\"0x31\">"
+                     "<action type=\"lcd\" version=\"2\" subcommandid=\"0\" param=\"Hardware Display\"/>"
+                     "<action type=\"set_led\" version=\"1\" subcommandid=\"0\" "
+                     "param=\"HardwareUndoLEDControl\" itemid=\"7\"/>"
+                     "</controller></rootnode>"),
+        resolver);
+    ASSERT_TRUE(output.SelectControllerByName("K"));
+    journal->Clear();
+    // The front end tells the output manager of every change of a parameter it listens to.
+    mParams.mOnChange = [&output](int32_t id, const ParamValue& value)
+    { output.ParamChangedNotification(static_cast<ParamId>(id), value, 2); };
+    const auto sent = [&]
+    {
+        while (!output.GetPendingValues().empty())
+            output.RunTimerPass();
+        std::vector<std::vector<uint8_t>> messages;
+        for (const MidiJournal::Entry& entry : journal->Entries())
+            messages.push_back(entry.mBytes);
+        journal->Clear();
+        return messages;
+    };
+    using Bytes = std::vector<uint8_t>;
+    const auto lcd = [](const std::string& text)
+    {
+        Bytes bytes{0xF0, 0x00, 0x5A, 0x31, 0x7F, 0x42, 0x04, 0x31, 0x60};
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        bytes.push_back(0xF7);
+        return bytes;
+    };
+
+    OutputHWManager manager(FrontEnd());
+    manager.QueueScreen("Hello", "", "");
+    manager.QueueScreen("World", "", "");
+    EXPECT_EQ(sent(), std::vector<Bytes>{lcd("Hello")});
+    manager.timerCallback(OutputHWManager::kScreenThrottle);
+    EXPECT_EQ(sent(), std::vector<Bytes>{lcd("World")}) << "the paced screen leaves when the period ends";
+
+    mUndo.mCanUndo = true;
+    manager.UndoSystemChanged();
+    EXPECT_EQ(sent(), (std::vector<Bytes>{{0xF0, 0x00, 0x5A, 0x31, 0x02, 0x08, 0x03, 7, 0, 0xF7}}))
+        << "lit (0.5) is still under the LED's threshold";
+    manager.UpdateUndoRedoLED(true, true);
+    EXPECT_EQ(sent(), (std::vector<Bytes>{{0xF0, 0x00, 0x5A, 0x31, 0x02, 0x08, 0x03, 7, 127, 0xF7}}));
 }
