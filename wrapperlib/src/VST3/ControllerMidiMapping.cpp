@@ -176,10 +176,8 @@ void ControllerMidiMapping::StoreHelperValue(ParamId tag, float value)
 tresult ControllerMidiMapping::SetHelperParamFromHost(ParamId tag, int32_t controller, int32_t channel,
                                                       float value)
 {
-    // The browser view's reaction to a helper event comes with the browser
-    // views; a missing browser controller is an error (it throws).
-    if (mOwner.mPresetManager != nullptr)
-        (void)mOwner.mPresetManager->RequirePresetBrowserController();
+    // A keyboard event may come before the preset browser exists: the event is handled without
+    // it (it has no reaction of the browser yet), never refused with an error.
     StoreHelperValue(tag, value);
 
     const bool rpnController = MidiRPN::IsRpnController(controller);
@@ -263,7 +261,9 @@ void ControllerMidiMapping::RequestPresetBrowser(MidiFrontEnd::BrowserRequest re
         mOwner.ReportUsageEvent("Preset", "CC Program Change", 1);
         break;
     }
-    (void)mOwner.mPresetManager->RequirePresetBrowserController();
+    // Before the preset browser exists a browsing request has nothing to move.
+    if (mOwner.mPresetManager->GetPresetBrowserController() == nullptr)
+        return;
     if (mOwner.mMidi.mBrowserHandler)
         mOwner.mMidi.mBrowserHandler(request, index);
     else
