@@ -544,3 +544,186 @@ TEST_F(OutputHWManagerTest, ScreensAndLedsLeaveAsTheBoundActionsSystemExclusiveM
     manager.UpdateUndoRedoLED(true, true);
     EXPECT_EQ(sent(), (std::vector<Bytes>{{0xF0, 0x00, 0x5A, 0x31, 0x02, 0x08, 0x03, 7, 127, 0xF7}}));
 }
+
+namespace
+{
+/// A popup payload of a plain-text keyboard.
+std::string Popup(const std::string& title, const std::string& value, int controller, float v)
+{
+    const std::string control = std::string("c") + static_cast<char>(controller) +
+                                static_cast<char>(static_cast<int>(v * 127.0f)) + ";";
+    return HardwareOutput::EncodeScreenFields({{1, title}, {2, value}, {3, ""}, {4, control}});
+}
+
+class ParameterPopup : public OutputHWManagerTest
+{
+protected:
+    ParameterPopup()
+    {
+        mCutoff = mParams.Add("Cutoff", {}, ParamValue(0.5f));
+        mWave = mParams.Add("Wave", {"Saw", "Square", "Sine"}, ParamValue(0.0f));
+        mHidden = mParams.Add("Hidden");
+        mDelay = mParams.Add("Delay", {}, ParamValue(0.5f));
+    }
+
+    HardwareFrontEnd PopupFrontEnd()
+    {
+        HardwareFrontEnd frontEnd = FrontEnd();
+        frontEnd.mPopupParam = [this](int32_t id) -> std::optional<HardwareFrontEnd::PopupParam>
+        {
+            HardwareFrontEnd::PopupParam param;
+            param.mTitle = mParams.mNames[static_cast<size_t>(id)];
+            param.mValueTexts = mParams.mTexts[static_cast<size_t>(id)];
+            param.mToDisplay = [](float v) { return v * 100.0f; };
+            param.mUnit = id == mDelay ? "ms-s" : "Hz";
+            param.mPrecision = id == mDelay ? -1 : 1;
+            param.mHostVisible = id != mHidden;
+            param.mTooltipIndex = id == mDelay ? mTooltipIndex : -1;
+            return param;
+        };
+        frontEnd.mFindSlotParam = [this](const std::string& name, uint32_t) { return mParams.Find(name); };
+        frontEnd.mShowOverlay = [this](const std::string& text) { mOverlay.push_back(text); };
+        return frontEnd;
+    }
+
+    int32_t mCutoff = -1;
+    int32_t mWave = -1;
+    int32_t mHidden = -1;
+    int32_t mDelay = -1;
+    int32_t mTooltipIndex = -1;
+    std::vector<std::string> mOverlay;
+};
+} // namespace
+
+TEST_F(ParameterPopup, ValueTextsOfEachKindOfParameter)
+{
+    struct Case
+    {
+        const char* mName;
+        int32_t mParam;
+        float mV;
+        bool mCaughtUp;
+        std::string mTitle;
+        std::string mValue;
+    };
+    const Case cases[] = {
+        {"mapped with its unit", mCutoff, 0.25f, true, "Cutoff", "25.0 Hz"},
+        {"not caught up", mCutoff, 0.5f, false, "Cutoff", "50.0 Hz*"},
+        {"discrete", mWave, 0.5f, true, "Wave", "Square"},
+        {"discrete at the top", mWave, 1.0f, true, "Wave", "Sine"},
+        {"two-way unit, automatic precision", mDelay, 0.1234f, true, "Delay", "12.3 ms"},
+        {"automatic precision below ten", mDelay, 0.025f, true, "Delay", "2.50 ms"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        OutputHWManager manager(PopupFrontEnd());
+        manager.ShowParameterValue(c.mParam, c.mV, 74, false, c.mCaughtUp);
+        EXPECT_EQ(manager.GetPopupTitle(), c.mTitle);
+        EXPECT_EQ(manager.GetPopupValue(), c.mValue);
+        EXPECT_EQ(Screens(), std::vector<std::string>{Popup(c.mTitle, c.mValue, 74, c.mV)});
+    }
+}
+
+TEST_F(ParameterPopup, PacedLockedToOneParameterAndEndedAfterTwoSeconds)
+{
+    OutputHWManager manager(PopupFrontEnd());
+    manager.SendDisplayText("home", true);
+    Screens();
+
+    manager.ShowParameterValue(mCutoff, 0.25f, 74, true, true);
+    EXPECT_EQ(Screens(), std::vector<std::string>{Popup("Cutoff", "25.0 Hz", 74, 0.25f)});
+    EXPECT_EQ(manager.getTimerInterval(OutputHWManager::kPopupLock), 200);
+    EXPECT_EQ(manager.getTimerInterval(OutputHWManager::kPopupEnd), 2000);
+
+    manager.ShowParameterValue(mWave, 0.5f, 75, true, true);
+    EXPECT_EQ(manager.GetPopupTitle(), "Cutoff") << "another parameter within 200 ms is ignored";
+
+    manager.ShowParameterValue(mCutoff, 0.5f, 74, true, true);
+    manager.ShowParameterValue(mCutoff, 0.75f, 74, true, true);
+    EXPECT_TRUE(Screens().empty()) << "while it moves, the popup waits for the refresh";
+    manager.timerCallback(OutputHWManager::kPopupRefresh);
+    EXPECT_EQ(Screens(), std::vector<std::string>{Popup("Cutoff", "75.0 Hz", 74, 0.75f)});
+    EXPECT_TRUE(manager.isTimerRunning(OutputHWManager::kPopupRefreshAgain));
+    manager.timerCallback(OutputHWManager::kPopupRefreshAgain);
+    EXPECT_FALSE(manager.isTimerRunning(OutputHWManager::kPopupRefreshAgain))
+        << "refreshed once more, then idle";
+    EXPECT_EQ(mOverlay.back(), "Cutoff 75.0 Hz") << "the editor's overlay mirrors the popup";
+
+    manager.timerCallback(OutputHWManager::kPopupLock);
+    manager.ShowParameterValue(mWave, 0.5f, 75, true, true);
+    EXPECT_EQ(manager.GetPopupTitle(), "Wave") << "after the lock another parameter shows";
+    EXPECT_EQ(Screens(), std::vector<std::string>{Popup("Wave", "Square", 75, 0.5f)});
+
+    manager.timerCallback(OutputHWManager::kPopupEnd);
+    EXPECT_EQ(Screens(), std::vector<std::string>{"home"}) << "the previous screen returns";
+    EXPECT_EQ(mOverlay.back(), "");
+}
+
+TEST_F(ParameterPopup, WheelsPedalsAndHiddenParametersSendNothing)
+{
+    for (const int controller : {1, 11, 64, 66, 67, 68, 129})
+    {
+        SCOPED_TRACE(controller);
+        OutputHWManager manager(PopupFrontEnd());
+        manager.ShowParameterValue(mCutoff, 0.5f, controller, false, true);
+        EXPECT_EQ(manager.GetPopupValue(), "50.0 Hz") << "the popup follows the control";
+        EXPECT_TRUE(Screens().empty());
+        manager.timerCallback(OutputHWManager::kPopupRefresh);
+        EXPECT_TRUE(Screens().empty());
+    }
+    OutputHWManager manager(PopupFrontEnd());
+    manager.ShowParameterValue(mHidden, 0.5f, 74, false, true);
+    EXPECT_TRUE(Screens().empty());
+    EXPECT_TRUE(manager.isTimerRunning(OutputHWManager::kPopupLock));
+    EXPECT_FALSE(manager.isTimerRunning(OutputHWManager::kPopupEnd)) << "no other timer is started";
+    EXPECT_FALSE(manager.isTimerRunning(OutputHWManager::kPopupRefresh));
+}
+
+TEST_F(ParameterPopup, TheEnginesTextIsAwaitedAndShownWhenItArrives)
+{
+    mTooltipIndex = 7;
+    const int32_t update = mParams.Add("TOOLTIP_UPDATE");
+    const int32_t text = mParams.Add("TOOLTIP_TEXT", {}, ParamValue("", 0));
+    OutputHWManager manager(PopupFrontEnd());
+    manager.ShowParameterValue(mDelay, 0.5f, 74, false, true);
+    EXPECT_EQ(mParams.mValues[static_cast<size_t>(update)].GetFloat(), 7.0f) << "the engine is asked";
+    EXPECT_TRUE(manager.isTimerRunning(OutputHWManager::kTooltipWait));
+    EXPECT_EQ(manager.getTimerInterval(OutputHWManager::kTooltipWait), 300);
+    EXPECT_TRUE(Screens().empty()) << "no value text yet: nothing to show";
+
+    const std::string answer("1/8 dotted\0junk", 15);
+    mParams.mValues[static_cast<size_t>(text)] = ParamValue(answer.data(), answer.size());
+    manager.timerCallback(OutputHWManager::kTooltipWait);
+    EXPECT_EQ(manager.GetPopupValue(), "1/8 dotted") << "the text up to its first NUL";
+    EXPECT_EQ(Screens(), std::vector<std::string>{Popup("Delay", "1/8 dotted", 74, 0.5f)});
+}
+
+TEST_F(ParameterPopup, CompactKeyboardTitlesAreShortenedFromFourteenBytes)
+{
+    mControllerName = JuceQuenmarLib::MidiControllerNames::kCompactThirdGenKeyboard;
+    const int32_t thirteen = mParams.Add("Thirteen_char", {"On"});
+    const int32_t fourteen = mParams.Add("Fourteen_chars", {"On"});
+    struct Case
+    {
+        int32_t mParam;
+        bool mKnob;
+        std::string mShown;
+        char mKind;
+    };
+    const Case cases[] = {
+        {thirteen, true, "Thirteen_char", 0x14},
+        {fourteen, false, "Fourteen_char...", 0x15},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mShown);
+        OutputHWManager manager(PopupFrontEnd());
+        manager.ShowParameterValue(c.mParam, 1.0f, 20, c.mKnob, true);
+        const std::string expected =
+            std::string(1, c.mKind) +
+            HardwareOutput::EncodeScreenFields({{1, c.mShown}, {2, "On"}, {3, std::string(1, '\x7F')}}) +
+            '\x01';
+        EXPECT_EQ(Screens(), std::vector<std::string>{expected});
+    }
+}

@@ -38,6 +38,10 @@ OutputHWManager::~OutputHWManager()
     stopTimer(kScreenThrottle);
     stopTimer(kLedRefresh);
     stopTimer(kBrowseLoad);
+    stopTimer(kPopupRefresh);
+    stopTimer(kPopupRefreshAgain);
+    stopTimer(kTooltipWait);
+    stopTimer(kPopupLock);
 }
 
 // ---- Front-end answers ------------------------------------------------------------------------
@@ -318,7 +322,17 @@ void OutputHWManager::timerCallback(int timerId)
                 switch (timerId)
                 {
                 case kPopupEnd:
-                    SendDisplayText(mLastDisplayText, true);
+                    if (IsTskm3Keyboard())
+                        SendQueuedScreen();
+                    else
+                        SendDisplayText(mLastDisplayText, true);
+                    if (mFrontEnd.mShowOverlay)
+                        mFrontEnd.mShowOverlay(std::string());
+                    break;
+                case kPopupRefresh:
+                case kPopupRefreshAgain:
+                case kTooltipWait:
+                    RefreshPopup(timerId);
                     break;
                 case kLikedEnd:
                     if (JuceQuenmarLib::PresetManager* presets = Presets())

@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,30 @@ struct HardwareFrontEnd
     /// Whether the undo history can undo (true) or redo (false) a step.
     std::function<bool(bool undo)> mCanUndoOrRedo;
     std::function<JuceQuenmarLib::PresetManager*()> mPresetManager;
+
+    /// What a parameter popup shows of a parameter.
+    struct PopupParam
+    {
+        std::string mTitle;
+        /// A discrete parameter's texts (empty: the mapped value is shown).
+        std::vector<std::string> mValueTexts;
+        /// Normalized value to shown value.
+        std::function<float(float)> mToDisplay;
+        std::string mUnit;
+        /// Negative: chosen from the value's magnitude.
+        int mPrecision = -1;
+        /// The engine's text for the parameter: -1 none.
+        int32_t mTooltipIndex = -1;
+        /// Processor slot 0's parameters the host does not see are not shown.
+        bool mHostVisible = true;
+        uint32_t mSlot = 0;
+    };
+    /// Null when the parameter is unknown.
+    std::function<std::optional<PopupParam>(int32_t)> mPopupParam;
+    /// The parameter of that name in the processor slot (-1: none).
+    std::function<int32_t(const std::string&, uint32_t)> mFindSlotParam;
+    /// The editor's message overlay (empty text: cleared).
+    std::function<void(const std::string&)> mShowOverlay;
 };
 
 class OutputHWManager : public JuceQuenmarLib::IOutputHWManager,
@@ -89,15 +114,24 @@ public:
     enum Timer : int
     {
         kPopupEnd = 0,
+        kPopupRefresh = 1,
+        kPopupRefreshAgain = 2,
+        kTooltipWait = 3,
         kLikedEnd = 5,
         kScreenThrottle = 6,
         kLedRefresh = 7,
         kBrowseLoad = 8,
+        kPopupLock = 9,
     };
     /// A burst of screens reaches the keyboard at most once per short period, the last one always.
     static constexpr int kShortPeriodMs = 33;
     static constexpr int kBrowseLoadDelayMs = 300;
     static constexpr int kLikedDisplayMs = 2000;
+    static constexpr int kPopupDisplayMs = 2000;
+    static constexpr int kPopupLockMs = 200;
+    static constexpr int kTooltipWaitMs = 300;
+    /// Compact-keyboard popup titles of this length or longer are shortened.
+    static constexpr size_t kTitleLimit = 14;
 
     /// What the keyboard's screen shows while browsing presets.
     struct BrowserState
@@ -143,6 +177,15 @@ public:
     void UpdateTransposeLEDs();
     void SetTransposePart(int32_t part) { mTransposePart = part; }
     void SetSaveLedArmed(bool armed) { mSaveLedArmed = armed; }
+
+    // ---- The parameter popup ----------------------------------------------------------------------
+    /// A control of the keyboard moved the parameter to the normalized value v: its name and value
+    /// are shown until kPopupDisplayMs after the last change. Other parameters are ignored for
+    /// kPopupLockMs after a popup starts; a control that has not caught up is marked "*".
+    void ShowParameterValue(int32_t paramId, float v, int32_t controller, bool knobMode, bool caughtUp);
+    void SendValuePopup();
+    const std::string& GetPopupTitle() const { return mPopupTitle; }
+    const std::string& GetPopupValue() const { return mPopupValue; }
 
     // ---- Presets and browsing -------------------------------------------------------------------
     void ShowPreset(const JuceQuenmarLib::PresetData& preset, bool refresh, bool asLoaded) override;
@@ -237,9 +280,21 @@ private:
     void SetTransposeLED(const std::string& offsetParam, const std::string& ledParam, bool above) const;
     /// Runs an entry from JUCE or the undo system; an exception ends here, logged.
     void Guarded(const char* where, const std::function<void()>& body);
+    void BuildPopup(float v);
+    /// Timers 1, 2 and 3: the popup again, with the engine's text when one is awaited.
+    void RefreshPopup(int timerId);
 
     HardwareFrontEnd mFrontEnd;
     std::string mLastDisplayText;
+    std::string mPendingPopup;
+    std::string mPopupTitle;
+    std::string mPopupValue;
+    int32_t mPopupController = 0;
+    bool mPopupKnobMode = false;
+    int32_t mPopupParam = -1;
+    int32_t mTooltipTextParam = -1;
+    int32_t mTooltipUpdateParam = -1;
+    int32_t mTooltipIndex = -1;
     std::array<std::string, 3> mScreenPayload;
     bool mScreenPending = false;
     JuceQuenmarLib::PresetData mShownPreset;
