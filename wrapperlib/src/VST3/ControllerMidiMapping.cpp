@@ -19,6 +19,7 @@
 #include "Midi/MidiHostMapping.h"
 #include "Preset/PresetManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 
@@ -241,7 +242,14 @@ tresult ControllerMidiMapping::SetHelperParamFromHost(ParamId tag, int32_t contr
     // A controller that shows the values itself: the editor's tooltips would only repeat them.
     if (mOwner.mOutputMidiManager != nullptr &&
         mOwner.mOutputMidiManager->CurrentControllerHasFlag(ControllerFlags::kDisplayValues))
+    {
         mOwner.PostToMessageThread(BaseControllerMessageListener::kHideSlotTooltips, 0, 0.0f);
+        if (OutputHWManager* hardware = mOwner.GetOutputHWManager())
+            hardware->ShowParameterValue(
+                static_cast<int32_t>(target), outcome.mApply ? outcome.mValue : current,
+                static_cast<int32_t>(controller), info.mTakeover == JuceQuenmarLib::TakeoverMode::Knob,
+                outcome.mApply);
+    }
     return kResultOk;
 }
 

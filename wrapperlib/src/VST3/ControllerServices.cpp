@@ -657,7 +657,7 @@ HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
         return value;
     };
     frontEnd.mSetParam = [&owner](int32_t id, const ParamValue& value)
-    { owner.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), static_cast<ParamId>(id), value); };
+    { owner.SetParamValue(OriginCode(ChangeOrigin::kProgram), static_cast<ParamId>(id), value); };
     frontEnd.mMaxDataLength = [&owner](int32_t id)
     { return owner.GetDescriptor(static_cast<ParamId>(id)).mDefaultValue.GetLength(); };
     frontEnd.mControllerName = [&owner]
@@ -682,6 +682,29 @@ HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
         return history != nullptr && (undo ? history->CanUndo() : history->CanRedo());
     };
     frontEnd.mPresetManager = [&owner] { return owner.mPresetManager.get(); };
+    frontEnd.mPopupParam = [&owner](int32_t id) -> std::optional<HardwareFrontEnd::PopupParam>
+    {
+        const auto paramId = static_cast<ParamId>(id);
+        if (owner.FindParamInterface(paramId) == nullptr)
+            return std::nullopt;
+        const ParamDescriptor& descriptor = owner.GetDescriptor(paramId);
+        HardwareFrontEnd::PopupParam param;
+        param.mTitle = owner.GetParamInterface(paramId).GetTitle();
+        param.mValueTexts = descriptor.GetItemList().mItems;
+        const ParamDescriptor::Mapping mapping = descriptor.mMapping;
+        param.mToDisplay = [mapping](float v) { return mapping.NormalizedToValue(v); };
+        param.mUnit = descriptor.mUnit;
+        param.mHostVisible = !IsInternalParamId(paramId);
+        param.mSlot = SlotOfParamId(paramId);
+        return param;
+    };
+    frontEnd.mFindSlotParam = [&owner](const std::string& name, uint32_t slot) -> int32_t
+    {
+        if (slot >= BaseController::kSlotCount)
+            return -1;
+        const auto index = GetParamIdFromName(owner.mSlots[slot].mInstrumentId, name);
+        return index ? static_cast<int32_t>(MakeParamId(slot, *index)) : -1;
+    };
     return frontEnd;
 }
 

@@ -41,7 +41,16 @@ using JuceQuenmarLib::PresetDataId;
 using JuceQuenmarLib::PresetManager;
 
 /// Slot 0's parameters by name; a change is recorded only when the value differs, as the front end
-/// does.
+/// does. Their ids are internal ones, with the top bit set, as the reserved parameters' are.
+size_t Index(int32_t id)
+{
+    return static_cast<size_t>(static_cast<uint32_t>(id) - 0x80000000u);
+}
+int32_t IdOf(size_t index)
+{
+    return static_cast<int32_t>(0x80000000u + static_cast<uint32_t>(index));
+}
+
 class FakeParams
 {
 public:
@@ -54,7 +63,7 @@ public:
     int32_t Add(const std::string& name, std::vector<std::string> texts = {},
                 ParamValue value = ParamValue(0.0f))
     {
-        const auto id = static_cast<int32_t>(mNames.size());
+        const int32_t id = IdOf(mNames.size());
         mNames.push_back(name);
         mTexts.push_back(std::move(texts));
         mValues.push_back(std::move(value));
@@ -64,23 +73,19 @@ public:
     {
         for (size_t i = 0; i < mNames.size(); ++i)
             if (mNames[i] == name)
-                return static_cast<int32_t>(i);
+                return IdOf(i);
         return -1;
     }
     void Set(int32_t id, const ParamValue& value)
     {
-        if (mValues[static_cast<size_t>(id)] == value &&
-            mValues[static_cast<size_t>(id)].GetKind() == value.GetKind())
+        if (mValues[Index(id)] == value && mValues[Index(id)].GetKind() == value.GetKind())
             return;
-        mValues[static_cast<size_t>(id)] = value;
-        mChanges.push_back({mNames[static_cast<size_t>(id)], value});
+        mValues[Index(id)] = value;
+        mChanges.push_back({mNames[Index(id)], value});
         if (mOnChange)
             mOnChange(id, value);
     }
-    void SetFloat(const std::string& name, float value)
-    {
-        mValues[static_cast<size_t>(Find(name))] = ParamValue(value);
-    }
+    void SetFloat(const std::string& name, float value) { mValues[Index(Find(name))] = ParamValue(value); }
 
     std::vector<Change> TakeChanges() { return std::exchange(mChanges, {}); }
     /// The data values written to the parameter, as texts.
@@ -185,15 +190,15 @@ protected:
         mParams.Add(OutputHWManager::kRedoLedParam, {"off"});
         for (const char* name : OutputHWManager::kScreenButtonLedParams)
             mParams.Add(name, {"a", "b", "c", "d"});
-        mParams.mTexts[static_cast<size_t>(mParams.Find("HardwareDisplayLEDControl4"))] = {"a", "b", "c"};
+        mParams.mTexts[Index(mParams.Find("HardwareDisplayLEDControl4"))] = {"a", "b", "c"};
     }
 
     HardwareFrontEnd FrontEnd()
     {
         HardwareFrontEnd frontEnd;
         frontEnd.mFindParam = [this](const std::string& name) { return mParams.Find(name); };
-        frontEnd.mValueTexts = [this](int32_t id) { return mParams.mTexts[static_cast<size_t>(id)]; };
-        frontEnd.mParamValue = [this](int32_t id) { return mParams.mValues[static_cast<size_t>(id)]; };
+        frontEnd.mValueTexts = [this](int32_t id) { return mParams.mTexts[Index(id)]; };
+        frontEnd.mParamValue = [this](int32_t id) { return mParams.mValues[Index(id)]; };
         frontEnd.mSetParam = [this](int32_t id, const ParamValue& value) { mParams.Set(id, value); };
         frontEnd.mMaxDataLength = [this](int32_t) { return mDisplaySize; };
         frontEnd.mControllerName = [this] { return mControllerName; };
@@ -265,7 +270,7 @@ TEST_F(OutputHWManagerTest, DisplayTextsAreCutToTheParameterAndRememberedForTheP
     manager.SendDisplayText("0123456789", true);
     EXPECT_TRUE(Screens().empty()) << "an unchanged payload reaches the keyboard only after another one";
 
-    mParams.mNames[static_cast<size_t>(mDisplay)] = "Other";
+    mParams.mNames[Index(mDisplay)] = "Other";
     manager.SendDisplayText("gone", true);
     EXPECT_TRUE(Screens().empty());
     EXPECT_EQ(manager.GetLastDisplayText(), "0123456789") << "without the display parameter nothing changes";
@@ -320,7 +325,7 @@ TEST_F(OutputHWManagerTest, SoftConnectSetsItsParameterAndDisconnectsAPortThatCa
     EXPECT_EQ(mPort.mDisconnects, 1) << "the maker's standalone application keeps its ports";
 
     mStandalone = false;
-    mParams.mNames[static_cast<size_t>(mParams.Find("HardwareSendSoftConnect"))] = "Other";
+    mParams.mNames[Index(mParams.Find("HardwareSendSoftConnect"))] = "Other";
     manager.SendSoftConnect(false);
     EXPECT_EQ(mPort.mDisconnects, 1) << "a product without the parameter does nothing";
 }
@@ -572,8 +577,8 @@ protected:
         frontEnd.mPopupParam = [this](int32_t id) -> std::optional<HardwareFrontEnd::PopupParam>
         {
             HardwareFrontEnd::PopupParam param;
-            param.mTitle = mParams.mNames[static_cast<size_t>(id)];
-            param.mValueTexts = mParams.mTexts[static_cast<size_t>(id)];
+            param.mTitle = mParams.mNames[Index(id)];
+            param.mValueTexts = mParams.mTexts[Index(id)];
             param.mToDisplay = [](float v) { return v * 100.0f; };
             param.mUnit = id == mDelay ? "ms-s" : "Hz";
             param.mPrecision = id == mDelay ? -1 : 1;
@@ -687,13 +692,13 @@ TEST_F(ParameterPopup, TheEnginesTextIsAwaitedAndShownWhenItArrives)
     const int32_t text = mParams.Add("TOOLTIP_TEXT", {}, ParamValue("", 0));
     OutputHWManager manager(PopupFrontEnd());
     manager.ShowParameterValue(mDelay, 0.5f, 74, false, true);
-    EXPECT_EQ(mParams.mValues[static_cast<size_t>(update)].GetFloat(), 7.0f) << "the engine is asked";
+    EXPECT_EQ(mParams.mValues[Index(update)].GetFloat(), 7.0f) << "the engine is asked";
     EXPECT_TRUE(manager.isTimerRunning(OutputHWManager::kTooltipWait));
     EXPECT_EQ(manager.getTimerInterval(OutputHWManager::kTooltipWait), 300);
     EXPECT_TRUE(Screens().empty()) << "no value text yet: nothing to show";
 
     const std::string answer("1/8 dotted\0junk", 15);
-    mParams.mValues[static_cast<size_t>(text)] = ParamValue(answer.data(), answer.size());
+    mParams.mValues[Index(text)] = ParamValue(answer.data(), answer.size());
     manager.timerCallback(OutputHWManager::kTooltipWait);
     EXPECT_EQ(manager.GetPopupValue(), "1/8 dotted") << "the text up to its first NUL";
     EXPECT_EQ(Screens(), std::vector<std::string>{Popup("Delay", "1/8 dotted", 74, 0.5f)});

@@ -63,7 +63,7 @@ size_t OutputHWManager::ValueTextCount(int32_t id) const
 
 void OutputHWManager::SetFloat(int32_t id, float value) const
 {
-    if (id >= 0 && mFrontEnd.mSetParam)
+    if (id != kNoParam && mFrontEnd.mSetParam)
         mFrontEnd.mSetParam(id, ParamValue(value));
 }
 
@@ -129,7 +129,7 @@ bool OutputHWManager::CanSelectFilteringMode() const
 void OutputHWManager::SendDisplayText(const std::string& payload, bool remember)
 {
     const int32_t id = FindParam(kDisplayParam);
-    if (id < 0)
+    if (id == kNoParam)
         return;
     if (remember && &payload != &mLastDisplayText)
         mLastDisplayText = payload;
@@ -172,7 +172,7 @@ void OutputHWManager::SendSoftConnect(bool active)
 {
     CLog::GetInstance().Log(kControllers, LogLevel::Debug, "active=", active ? 1 : 0);
     const int32_t id = FindParam(kSendSoftConnectParam);
-    if (id < 0)
+    if (id == kNoParam)
         return;
     SetFloat(id, active ? 1.0f : 0.0f);
     if (active || (mFrontEnd.mIsStandaloneHost && mFrontEnd.mIsStandaloneHost()))

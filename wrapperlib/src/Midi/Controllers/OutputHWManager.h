@@ -48,7 +48,8 @@ namespace Quenmar::WrapperLib
 /// member may be empty: an empty one answers "none".
 struct HardwareFrontEnd
 {
-    /// Slot 0's parameter of that name (-1: none).
+    /// Slot 0's parameter of that name (kNoParam: none). Internal parameter ids have the top bit
+    /// set, so they read as negative numbers: only kNoParam means none.
     std::function<int32_t(const std::string&)> mFindParam;
     /// The parameter's value texts (empty: a continuous parameter).
     std::function<std::vector<std::string>(int32_t)> mValueTexts;
@@ -92,6 +93,9 @@ struct HardwareFrontEnd
     /// The editor's message overlay (empty text: cleared).
     std::function<void(const std::string&)> mShowOverlay;
 };
+
+/// No parameter (the all-ones id).
+constexpr int32_t kNoParam = -1;
 
 class OutputHWManager : public JuceQuenmarLib::IOutputHWManager,
                         public juce::MultiTimer,

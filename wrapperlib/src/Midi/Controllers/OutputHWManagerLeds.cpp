@@ -31,7 +31,7 @@ void OutputHWManager::SetHardwareScreenButtonLEDState(int32_t button, int32_t st
         return;
     const char* name = kScreenButtonLedParams[static_cast<size_t>(button)];
     const int32_t id = FindParam(name);
-    if (id < 0)
+    if (id == kNoParam)
         return;
     if (ValueTextCount(id) != kScreenButtonStates)
     {
@@ -50,7 +50,7 @@ void OutputHWManager::UpdateSaveLED(bool pressed)
     if (!IsTsk3Keyboard())
         return;
     const int32_t id = FindParam(kSaveLedParam);
-    if (id < 0)
+    if (id == kNoParam)
         return;
     JuceQuenmarLib::PresetManager* presets = Presets();
     int32_t level = 0;
@@ -69,7 +69,7 @@ void OutputHWManager::UpdateUndoRedoLED(bool undo, bool pressed)
 {
     const bool enabled = mFrontEnd.mCanUndoOrRedo && mFrontEnd.mCanUndoOrRedo(undo);
     const int32_t id = FindParam(undo ? kUndoLedParam : kRedoLedParam);
-    if (id < 0)
+    if (id == kNoParam)
         return;
     const int32_t level = !enabled ? 0 : (pressed ? kPressed : kLit);
     int32_t& stored = undo ? mUndoLedState : mRedoLedState;
@@ -83,7 +83,7 @@ void OutputHWManager::UpdateUndoRedoLED(bool undo, bool pressed)
 bool OutputHWManager::IsOffsetOnSide(const std::string& offsetParam, bool above) const
 {
     const int32_t id = FindParam(offsetParam);
-    if (id < 0 || !mFrontEnd.mValueTexts || !mFrontEnd.mParamValue)
+    if (id == kNoParam || !mFrontEnd.mValueTexts || !mFrontEnd.mParamValue)
         return false;
     const std::vector<std::string> texts = mFrontEnd.mValueTexts(id);
     if (texts.empty())
@@ -103,7 +103,7 @@ void OutputHWManager::SetTransposeLED(const std::string& offsetParam, const std:
                                       bool above) const
 {
     const int32_t id = FindParam(ledParam);
-    if (id < 0)
+    if (id == kNoParam)
         return;
     const size_t n = ValueTextCount(id);
     if (n == 0)
@@ -117,7 +117,7 @@ void OutputHWManager::UpdateTransposeLEDs()
     if (!IsTsk3Keyboard())
         return;
     const int32_t shortcuts = FindParam(kPartShortcutsParam);
-    if (shortcuts < 0 || !mFrontEnd.mParamValue)
+    if (shortcuts == kNoParam || !mFrontEnd.mParamValue)
         return;
     const ParamValue value = mFrontEnd.mParamValue(shortcuts);
     if (!value.IsFloat() || value.GetFloat() <= kShortcutsOn)

@@ -28,7 +28,8 @@ constexpr char kCompactEnd = 0x01;
 
 bool IsQuiet(int32_t controller)
 {
-    return std::find(kQuietControllers.begin(), kQuietControllers.end(), controller) != kQuietControllers.end();
+    return std::find(kQuietControllers.begin(), kQuietControllers.end(), controller) !=
+           kQuietControllers.end();
 }
 
 uint8_t ValueByte(float v)
@@ -74,16 +75,17 @@ void OutputHWManager::ShowParameterValue(int32_t paramId, float v, int32_t contr
     if (!param->mValueTexts.empty())
     {
         const auto n = static_cast<int32_t>(param->mValueTexts.size());
-        const int32_t index = std::clamp(static_cast<int32_t>(std::trunc(static_cast<float>(n) * v)), 0, n - 1);
+        const int32_t index =
+            std::clamp(static_cast<int32_t>(std::trunc(static_cast<float>(n) * v)), 0, n - 1);
         text = param->mValueTexts[static_cast<size_t>(index)];
     }
-    else if (tooltipUpdate >= 0 && param->mTooltipIndex != -1)
+    else if (tooltipUpdate != kNoParam && param->mTooltipIndex != -1)
     {
         // The engine computes the text: it answers in "TOOLTIP_TEXT", read when the wait ends.
         SetFloat(tooltipUpdate, static_cast<float>(param->mTooltipIndex));
         mTooltipIndex = param->mTooltipIndex;
         const int32_t tooltipText = mFrontEnd.mFindSlotParam(kTooltipText, param->mSlot);
-        if (tooltipText >= 0)
+        if (tooltipText != kNoParam)
         {
             mTooltipTextParam = tooltipText;
             mTooltipUpdateParam = tooltipUpdate;
@@ -119,11 +121,11 @@ void OutputHWManager::BuildPopup(float v)
     const auto valueByte = static_cast<char>(ValueByte(v));
     if (IsTskm3Keyboard())
     {
-        const std::string title = mPopupTitle.size() >= kTitleLimit
-                                      ? mPopupTitle.substr(0, kTitleLimit - 1) + "..."
-                                      : mPopupTitle;
+        const std::string title =
+            mPopupTitle.size() >= kTitleLimit ? mPopupTitle.substr(0, kTitleLimit - 1) + "..." : mPopupTitle;
         mPendingPopup = std::string(1, mPopupKnobMode ? kCompactKnobKind : kCompactOtherKind) +
-                        HardwareOutput::EncodeScreenFields({{1, title}, {2, mPopupValue}, {3, std::string(1, valueByte)}}) +
+                        HardwareOutput::EncodeScreenFields(
+                            {{1, title}, {2, mPopupValue}, {3, std::string(1, valueByte)}}) +
                         kCompactEnd;
         return;
     }
