@@ -272,7 +272,7 @@ void OutputMidiManager::RefreshControllerOutput()
         return;
     const auto refresh = [this, definition](const OutputAction& action)
     {
-        if (!IsValueKind(action.mKind) || action.mParamId < 0)
+        if (!IsValueKind(action.mKind) || action.mParamId == -1)
             return;
         const ParamValue value = mFrontEnd.mParamValue(action.mParamId);
         if (definition->mSleepBetweenMessages)

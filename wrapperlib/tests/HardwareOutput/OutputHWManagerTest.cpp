@@ -497,6 +497,7 @@ TEST_F(OutputHWManagerTest, ScreensAndLedsLeaveAsTheBoundActionsSystemExclusiveM
     HardwareOutput::RegisterControllerSenders(output);
     OutputMidiManager::FrontEnd midiFrontEnd;
     midiFrontEnd.mOutputDevices = [] { return std::vector<std::string>{"Keys"}; };
+    midiFrontEnd.mParamValue = [this](int32_t id) { return mParams.mValues[Index(id)]; };
     output.SetFrontEnd(midiFrontEnd);
     OutputMidiManager::ParamResolver resolver;
     resolver.mFindParam = [this](const std::string& name) { return mParams.Find(name); };
@@ -547,6 +548,12 @@ TEST_F(OutputHWManagerTest, ScreensAndLedsLeaveAsTheBoundActionsSystemExclusiveM
     EXPECT_EQ(sent(), (std::vector<Bytes>{{0xF0, 0x00, 0x5A, 0x31, 0x02, 0x08, 0x03, 7, 0, 0xF7}}))
         << "lit (0.5) is still under the LED's threshold";
     manager.UpdateUndoRedoLED(true, true);
+    EXPECT_EQ(sent(), (std::vector<Bytes>{{0xF0, 0x00, 0x5A, 0x31, 0x02, 0x08, 0x03, 7, 127, 0xF7}}));
+
+    // Sending the current values again covers the LED on its internal parameter (the screen's
+    // "lcd" action is not a value action).
+    output.RefreshControllerOutput();
+    ASSERT_EQ(output.GetPendingValues().size(), 1u);
     EXPECT_EQ(sent(), (std::vector<Bytes>{{0xF0, 0x00, 0x5A, 0x31, 0x02, 0x08, 0x03, 7, 127, 0xF7}}));
 }
 
