@@ -739,3 +739,63 @@ TEST_F(ParameterPopup, CompactKeyboardTitlesAreShortenedFromFourteenBytes)
         EXPECT_EQ(Screens(), std::vector<std::string>{expected});
     }
 }
+
+TEST_F(OutputHWManagerTest, TheSaveLedLightsForAModifiedPresetThatCanBeSaved)
+{
+    mControllerName = JuceQuenmarLib::MidiControllerNames::kThirdGenKeyboard;
+    mParams.Add(OutputHWManager::kSaveLedParam, {"off", "on", "pressed"}, ParamValue(-1.0f));
+    mPresets = std::make_unique<PresetManager>();
+    OutputHWManager manager(FrontEnd());
+    using Floats = std::vector<std::pair<std::string, float>>;
+
+    manager.UpdateSaveLED(false);
+    EXPECT_EQ(mParams.TakeFloats(), (Floats{{"HardwareSaveLEDControl", 0.0f}})) << "unmodified: dark";
+
+    mPresets->PartParameterChanged(1, 0, 0);
+    manager.SetPresetModified(true);
+    EXPECT_EQ(mParams.TakeFloats(), (Floats{{"HardwareSaveLEDControl", 0.5f}})) << "modified and armed: lit";
+    manager.UpdateSaveLED(true);
+    EXPECT_EQ(mParams.TakeFloats(), (Floats{{"HardwareSaveLEDControl", 1.0f}})) << "pressed";
+
+    mPresets->GetCurrentPreset().mId.mIsFactory = true;
+    manager.UpdateSaveLED(true);
+    EXPECT_EQ(mParams.TakeFloats(), (Floats{{"HardwareSaveLEDControl", 0.0f}}))
+        << "a factory preset cannot be saved";
+
+    mControllerName = "Other";
+    mPresets->GetCurrentPreset().mId.mIsFactory = false;
+    manager.UpdateSaveLED(true);
+    EXPECT_TRUE(mParams.TakeFloats().empty()) << "only the third-generation keyboard has the LED";
+}
+
+TEST_F(OutputHWManagerTest, LikedAnimationFiltersAndRemovedPartsFromTheKeyboard)
+{
+    Quenmar::Testing::EngineHostLogCapture log;
+    Quenmar::Testing::TempFolder folder;
+    mPresets = std::make_unique<PresetManager>();
+    auto browser = std::make_shared<SteppingBrowser>((folder.Path() / "db.db3").string(), mPresets.get());
+    mPresets->SetPresetBrowserController(browser);
+    mPresets->GetCurrentPreset().mId = PresetDataId("Bank", "Alpha", "Keys", "Me");
+    OutputHWManager manager(FrontEnd());
+    manager.ShowCurrentPreset(false);
+    Screens();
+
+    EXPECT_TRUE(manager.ShowLiked(true, "Alpha"));
+    EXPECT_EQ(Screens(), std::vector<std::string>{std::string(1, '\x01') +
+                                                  HardwareOutput::EncodeScreenFields(
+                                                      {{1, "Liked Alpha"}, {2, ""}, {3, "Liked Alpha"}})});
+    EXPECT_EQ(manager.getTimerInterval(OutputHWManager::kLikedEnd), 2000);
+    manager.timerCallback(OutputHWManager::kLikedEnd);
+    EXPECT_EQ(Screens(), std::vector<std::string>{PresetScreen("Preset", "*Alpha", "Keys")})
+        << "the preset returns after the animation";
+
+    mFlags = ControllerFlags::kDontDisplayLikeAnimation;
+    EXPECT_FALSE(manager.ShowLiked(false, "Alpha"));
+    EXPECT_TRUE(Screens().empty());
+
+    manager.SetFilterCategory(5);
+    EXPECT_EQ(log.Count("OutputHWManager - Filter category not implemented : 5"), 1u);
+    EXPECT_EQ(manager.GetLastFilterCategory(), 5);
+    manager.RemoveSlotOnCurrentPreset(3);
+    EXPECT_EQ(log.Count("OutputHWManager - Trying to remove a slot that does not exists : 3"), 1u);
+}
