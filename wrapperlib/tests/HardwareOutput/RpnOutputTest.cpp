@@ -81,6 +81,8 @@ protected:
         return sent;
     }
 
+    /// The manager's send timer needs JUCE's message manager.
+    juce::ScopedJuceInitialiser_GUI mJuce;
     Quenmar::Testing::TempFolder mFolder;
     std::shared_ptr<MidiJournal> mJournal;
     RecordingMidiOutputPort mPort;
