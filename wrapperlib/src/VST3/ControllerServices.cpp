@@ -657,7 +657,7 @@ HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
         return value;
     };
     frontEnd.mSetParam = [&owner](int32_t id, const ParamValue& value)
-    { owner.SetParamValue(OriginCode(ChangeOrigin::kProgram), static_cast<ParamId>(id), value); };
+    { owner.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), static_cast<ParamId>(id), value); };
     frontEnd.mMaxDataLength = [&owner](int32_t id)
     { return owner.GetDescriptor(static_cast<ParamId>(id)).mDefaultValue.GetLength(); };
     frontEnd.mControllerName = [&owner]
