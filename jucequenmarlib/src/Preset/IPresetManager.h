@@ -23,6 +23,7 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
+class IOutputHWManager;
 class IUndoSystem;
 class IUndoSystemGetter;
 namespace DeclarativeUI
@@ -385,6 +386,8 @@ public:
     /// Shows a text on the hardware controller's display.
     virtual void SetHardwareDisplayText(const std::string& text) { (void)text; }
     virtual void SendPresetNameToHardware(const std::string& name) { (void)name; }
+    /// The instance's hardware output manager; null without one.
+    virtual IOutputHWManager* GetOutputHWManager() const { return nullptr; }
     /// 0 while the controller keyboard browses, 1 when it stops.
     virtual void SetBrowsingValue(float value) { (void)value; }
     /// The preset type chosen by the controller's type buttons (0 none).

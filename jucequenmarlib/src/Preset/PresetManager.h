@@ -99,6 +99,7 @@ public:
         // ---- Hardware controller, audio streamer, descriptions, bank dumps ------------
         virtual void ShowHardwareText(const std::string& text) { (void)text; }
         virtual void SendPresetNameToHardware(const std::string& name) { (void)name; }
+        virtual IOutputHWManager* GetOutputHWManager() const { return nullptr; }
         /// After a load: the hardware display shows the new preset.
         virtual void RefreshHardwareDisplay() {}
         /// Stores a new address in the audio streamer (a playing stream restarts).
@@ -342,6 +343,11 @@ public:
     void SetHardwareFilterDisplay(float index) override;
     void SetHardwareDisplayText(const std::string& text) override;
     void SendPresetNameToHardware(const std::string& name) override;
+    /// The host's hardware output manager; null without a host.
+    IOutputHWManager* GetOutputHWManager() const override
+    {
+        return mHost != nullptr ? mHost->GetOutputHWManager() : nullptr;
+    }
     void SetMapControllerTab(float tab) override;
     /// -1 when the parameter's object is missing or holds no float; 0 when the
     /// instrument has no such parameter or there is no host.

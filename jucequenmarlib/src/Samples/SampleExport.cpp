@@ -131,11 +131,47 @@ void CollectSamplesForExport(PresetData& preset, std::vector<SampleFileEntry>& f
     }
 }
 
+namespace
+{
+fs::path Resolved(const fs::path& path)
+{
+    boost::system::error_code error;
+    fs::path resolved = fs::weakly_canonical(path, error);
+    return error ? fs::path() : resolved;
+}
+
+bool IsInside(const fs::path& file, const fs::path& folder)
+{
+    if (folder.empty() || file.empty())
+        return false;
+    auto f = file.begin();
+    for (auto d = folder.begin(); d != folder.end(); ++d, ++f)
+    {
+        // A trailing separator of the folder reads as a last "." element.
+        if (*d == "." && std::next(d) == folder.end())
+            break;
+        if (f == file.end() || *f != *d)
+            return false;
+    }
+    return f != file.end();
+}
+
+/// Whether the resolved file lies inside one of the sample folders.
+bool IsInSampleFolders(const fs::path& source, const SampleExportInfo& info)
+{
+    const fs::path file = Resolved(source);
+    if (IsInside(file, Resolved(fs::path(info.mSamplesFolder))))
+        return true;
+    return std::any_of(info.mOtherSampleFolders.begin(), info.mOtherSampleFolders.end(),
+                       [&file](const std::string& folder)
+                       { return IsInside(file, Resolved(fs::path(folder))); });
+}
+} // namespace
+
 void CollectSamplesForHardware(PresetData& preset, std::vector<SampleFileEntry>& files,
                                const SampleExportInfo& info, const std::string& keyPrefix)
 {
-    boost::system::error_code error;
-    const fs::path base = fs::weakly_canonical(fs::path(info.mSamplesFolder), error);
+    const fs::path base = Resolved(fs::path(info.mSamplesFolder));
     for (const std::string& name : info.mSampleParams)
     {
         const std::string key = keyPrefix + name;
@@ -148,15 +184,21 @@ void CollectSamplesForHardware(PresetData& preset, std::vector<SampleFileEntry>&
             continue;
         SampleFileEntry entry;
         entry.mBase = base;
+        entry.mSource = path.is_absolute() ? path : base / path;
+        if (!IsInSampleFolders(entry.mSource, info))
+        {
+            // The record is left as it was: the preset does not point at a file the hardware lacks.
+            SamplesLog::Log("preset", LogLevel::Warning, "A sample outside the sample folders is not sent: ",
+                            entry.mSource.generic_string());
+            continue;
+        }
         if (path.is_absolute())
         {
-            entry.mSource = path;
             entry.mDestination = PackDestination(kUserFolder, std::string(), preset.mId.mPack, path);
             StoreRecord(preset, key, sample, entry.mDestination, true);
         }
         else
         {
-            entry.mSource = base / path;
             entry.mDestination = path;
         }
         if (std::find(files.begin(), files.end(), entry) == files.end())

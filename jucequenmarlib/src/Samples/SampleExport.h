@@ -22,6 +22,8 @@ struct SampleExportInfo
     std::vector<std::string> mIgnoredFolders;
     std::vector<std::string> mExportSubfolders;
     std::string mSamplesFolder; ///< "/" separated
+    /// Other folders the user keeps samples in; files there may be sent to hardware too.
+    std::vector<std::string> mOtherSampleFolders;
     bool mFullInAppExport = false;
 };
 
@@ -45,7 +47,10 @@ boost::filesystem::path MakeNumberedFileName(const boost::filesystem::path& path
 /// records at where they will be on the receiving side.
 void CollectSamplesForExport(PresetData& preset, std::vector<SampleFileEntry>& files,
                              const SampleExportInfo& info, const std::string& keyPrefix, bool inApp);
-/// The same for sending a preset to hardware: each file once.
+/// The same for sending a preset to hardware: each file once, and only files
+/// that lie (links and ".." resolved) inside the samples folder or one of the
+/// other sample folders: a preset names any path, and what the hardware
+/// receives leaves the machine. A refused file is logged and left out.
 void CollectSamplesForHardware(PresetData& preset, std::vector<SampleFileEntry>& files,
                                const SampleExportInfo& info, const std::string& keyPrefix);
 /// Matches the carried files of an imported preset to its sample records,

@@ -93,15 +93,59 @@ TEST(SampleExport, CollectRewritesRecordsToTheirDestination)
 TEST(SampleExport, HardwareSendListsEachFileOnce)
 {
     std::vector<SampleFileEntry> files;
+    SampleExportInfo info = Info("/s");
+    info.mOtherSampleFolders = {"/home/u"};
     for (int i = 0; i < 2; ++i)
     {
         PresetData preset = SamplePreset("Pads", "/home/u/kick.wav");
-        CollectSamplesForHardware(preset, files, Info("/s"), "");
+        CollectSamplesForHardware(preset, files, info, "");
     }
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].mDestination.generic_string(), "User/Pads/kick.wav");
     EXPECT_EQ(MakeNumberedFileName("a/kick.wav", 2).generic_string(), "a/kick_2.wav");
     EXPECT_EQ(MakeNumberedFileName("a/kick", 2).generic_string(), "a/kick_2");
+}
+
+TEST(SampleExport, HardwareSendTakesOnlyFilesInsideTheSampleFolders)
+{
+    TempFolder folder;
+    const fs::path samples = folder.Path() / "Samples";
+    const fs::path mine = folder.Path() / "MySamples";
+    const fs::path outside = folder.Path() / "Private";
+    WriteFile(samples / "User" / "kick.wav", "k");
+    WriteFile(mine / "snare.wav", "s");
+    WriteFile(outside / "secret.wav", "x");
+    fs::create_symlink(outside / "secret.wav", samples / "User" / "link.wav");
+    fs::create_directories(folder.Path() / "SamplesEvil");
+    WriteFile(folder.Path() / "SamplesEvil" / "near.wav", "n");
+    SampleExportInfo info = Info(samples);
+    info.mOtherSampleFolders = {mine.generic_string()};
+
+    const struct
+    {
+        const char* mLabel;
+        std::string mPath;
+        bool mSent;
+    } cases[] = {
+        {"relative inside the samples folder", "User/kick.wav", true},
+        {"absolute inside another sample folder", (mine / "snare.wav").generic_string(), true},
+        {"absolute elsewhere", (outside / "secret.wav").generic_string(), false},
+        {"relative climbing out", "User/../../Private/secret.wav", false},
+        {"a link inside pointing out", "User/link.wav", false},
+        {"a sibling folder sharing the prefix", (folder.Path() / "SamplesEvil" / "near.wav").generic_string(),
+         false},
+        {"absolute through the samples folder and out",
+         (samples / ".." / "Private" / "secret.wav").generic_string(), false},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<SampleFileEntry> files;
+        PresetData preset = SamplePreset("Pads", c.mPath);
+        CollectSamplesForHardware(preset, files, info, "");
+        EXPECT_EQ(files.size(), c.mSent ? 1u : 0u) << c.mLabel;
+        if (!c.mSent)
+            EXPECT_EQ(RecordOf(preset).GetPath(), c.mPath) << c.mLabel << ": the record is left as it was";
+    }
 }
 
 TEST(SampleExport, ImportReusesOrRenamesConflictingFiles)

@@ -28,6 +28,7 @@
 #include "wrapperlib/src/Midi/ControllerDefinition.h"
 #include "wrapperlib/src/Midi/MidiOutputPort.h"
 #include "wrapperlib/src/Params/IParamListener.h"
+#include "wrapperlib/src/Params/ParamDescriptor.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 
 #include "xml/xml_tools.h"
@@ -108,6 +109,8 @@ public:
         std::function<int32_t()> mAutomatedParamId;
         /// A parameter's current value (for "send_current_values").
         std::function<ParamValue(int32_t)> mParamValue;
+        /// A parameter's description (null: unknown), for RPN data scaled by its range.
+        std::function<const ParamDescriptor*(int32_t)> mParamDescriptor;
     };
 
     /// The ports the maker's stand-alone host opens for the current controllers file.
@@ -144,6 +147,8 @@ public:
     const std::vector<ControllerDefinition>& GetControllers() const { return mDefinitions; }
     /// The first definition with the name, else an empty definition.
     const ControllerDefinition& FindController(const std::string& name) const;
+    /// The first definition with the name, for the front end's additions to it; null when none.
+    ControllerDefinition* FindControllerToExtend(const std::string& name);
     /// The parameters the definitions' parameter actions name (filled by the front end).
     std::set<int32_t>& GetListenedParamIds() { return mListenedParamIds; }
     const StandaloneSettings& GetStandaloneSettings() const { return mStandalone; }
@@ -265,8 +270,11 @@ public:
     void RefreshControllerOutput();
     /// Installs the sender of a kind for a protocol version (the controller integration's own).
     void SetSender(OutputActionKind kind, int32_t version, Sender sender);
-    /// While on (the default), rpn and nrpn actions send nothing.
-    bool IsRpnOutputMuted() const { return mRpnSwitch; }
+    /// The description of a parameter through the front end; null when it has none.
+    const ParamDescriptor* FindParamDescriptor(int32_t paramId) const
+    {
+        return mFrontEnd.mParamDescriptor ? mFrontEnd.mParamDescriptor(paramId) : nullptr;
+    }
     using PendingValue = std::pair<int32_t, ParamValue>;
     const std::vector<PendingValue>& GetPendingValues() const { return mPendingValues; }
     bool IsTimerPending() const { return isTimerRunning(); }
@@ -330,7 +338,6 @@ private:
 
     std::unordered_map<int32_t, ParamValue> mLastSentValues;
     std::vector<PendingValue> mPendingValues;
-    bool mRpnSwitch = true;
     std::array<std::array<Sender, OutputActionKinds::kMaxProtocolVersion>, OutputActionKinds::kCount>
         mSenders{};
     std::function<int64_t()> mClock;

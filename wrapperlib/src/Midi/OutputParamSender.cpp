@@ -26,13 +26,6 @@ constexpr int kTickMilliseconds = 1;
 /// How long after a control change from the controller its action stays silent.
 constexpr int64_t kEchoGuardNanoseconds = 50'000'000;
 
-/// RPN and NRPN output: muted while the manager's switch is on (always, so far).
-void SendRpn(IMidiOutputPort&, const OutputAction&, const ParamValue&, OutputMidiManager& manager)
-{
-    if (manager.IsRpnOutputMuted())
-        return;
-}
-
 std::string ValueText(const ParamValue& value)
 {
     if (!value.IsFloat())
@@ -93,6 +86,14 @@ ControllerDefinition* OutputMidiManager::CurrentDefinition()
 {
     for (ControllerDefinition& definition : mDefinitions)
         if (definition.mName == mCurrentControllerName)
+            return &definition;
+    return nullptr;
+}
+
+ControllerDefinition* OutputMidiManager::FindControllerToExtend(const std::string& name)
+{
+    for (ControllerDefinition& definition : mDefinitions)
+        if (definition.mName == name)
             return &definition;
     return nullptr;
 }
@@ -233,9 +234,6 @@ void OutputMidiManager::SendAction(const OutputAction& action, const ParamValue&
     else
     {
         Sender sender = mSenders[static_cast<size_t>(kind)][static_cast<size_t>(version - 1)];
-        if (sender == nullptr &&
-            (action.mKind == OutputActionKind::Rpn || action.mKind == OutputActionKind::Nrpn))
-            sender = &SendRpn;
         if (sender == nullptr)
         {
             CLog::GetInstance().Log(kMidi, LogLevel::Error, "OutputMidiManager: No action ",
@@ -274,7 +272,7 @@ void OutputMidiManager::RefreshControllerOutput()
         return;
     const auto refresh = [this, definition](const OutputAction& action)
     {
-        if (!IsValueKind(action.mKind) || action.mParamId < 0)
+        if (!IsValueKind(action.mKind) || action.mParamId == -1)
             return;
         const ParamValue value = mFrontEnd.mParamValue(action.mParamId);
         if (definition->mSleepBetweenMessages)

@@ -3,6 +3,7 @@
 #include "wrapperlib/src/VST3/ControllerMessages.h"
 
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/HostLog/ThreadRole.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
@@ -203,6 +204,12 @@ void ControllerMessages::ParamChangedNotification(ParamId id, const ParamValue& 
     mOwner.OnMidiReservedParamChanged(id, value, origin);
     mOwner.OnGlobalInputChannelChanged(id, value);
     mOwner.OnKeyboardNoteChanged(id, value, origin);
+    // The keyboard announced itself: it is told that the instrument listens.
+    if (const auto softConnect =
+            mOwner.GetReservedInternalParamId(ReservedParams::kHardwareReceiveSoftConnect, 0);
+        softConnect && id == *softConnect)
+        if (OutputHWManager* hardware = mOwner.GetOutputHWManager())
+            hardware->OnSoftConnect();
     // The keys of the host's keyboard show what the reserved parameters set.
     mOwner.UpdateKeyboardColours(static_cast<int32_t>(id));
 }

@@ -19,6 +19,7 @@
 #include "Midi/MidiHostMapping.h"
 #include "Preset/PresetManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 
@@ -176,10 +177,8 @@ void ControllerMidiMapping::StoreHelperValue(ParamId tag, float value)
 tresult ControllerMidiMapping::SetHelperParamFromHost(ParamId tag, int32_t controller, int32_t channel,
                                                       float value)
 {
-    // The browser view's reaction to a helper event comes with the browser
-    // views; a missing browser controller is an error (it throws).
-    if (mOwner.mPresetManager != nullptr)
-        (void)mOwner.mPresetManager->RequirePresetBrowserController();
+    // A keyboard event may come before the preset browser exists: the event is handled without
+    // it (it has no reaction of the browser yet), never refused with an error.
     StoreHelperValue(tag, value);
 
     const bool rpnController = MidiRPN::IsRpnController(controller);
@@ -243,7 +242,14 @@ tresult ControllerMidiMapping::SetHelperParamFromHost(ParamId tag, int32_t contr
     // A controller that shows the values itself: the editor's tooltips would only repeat them.
     if (mOwner.mOutputMidiManager != nullptr &&
         mOwner.mOutputMidiManager->CurrentControllerHasFlag(ControllerFlags::kDisplayValues))
+    {
         mOwner.PostToMessageThread(BaseControllerMessageListener::kHideSlotTooltips, 0, 0.0f);
+        if (OutputHWManager* hardware = mOwner.GetOutputHWManager())
+            hardware->ShowParameterValue(
+                static_cast<int32_t>(target), outcome.mApply ? outcome.mValue : current,
+                static_cast<int32_t>(controller), info.mTakeover == JuceQuenmarLib::TakeoverMode::Knob,
+                outcome.mApply);
+    }
     return kResultOk;
 }
 
@@ -263,7 +269,9 @@ void ControllerMidiMapping::RequestPresetBrowser(MidiFrontEnd::BrowserRequest re
         mOwner.ReportUsageEvent("Preset", "CC Program Change", 1);
         break;
     }
-    (void)mOwner.mPresetManager->RequirePresetBrowserController();
+    // Before the preset browser exists a browsing request has nothing to move.
+    if (mOwner.mPresetManager->GetPresetBrowserController() == nullptr)
+        return;
     if (mOwner.mMidi.mBrowserHandler)
         mOwner.mMidi.mBrowserHandler(request, index);
     else

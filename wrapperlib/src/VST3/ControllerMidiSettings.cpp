@@ -15,6 +15,7 @@
 #include "Midi/MidiHostMapping.h"
 #include "Preset/PresetManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
+#include "wrapperlib/src/Midi/HardwareOutput/RpnOutput.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Midi/MidiDeviceNames.h"
 
@@ -113,6 +114,8 @@ void ControllerMidiSettings::LoadOutputControllers()
         mOwner.GetParamValue(static_cast<ParamId>(id), value);
         return value;
     };
+    frontEnd.mParamDescriptor = [this](int32_t id) -> const ParamDescriptor*
+    { return &mOwner.GetDescriptor(static_cast<ParamId>(id)); };
     output.SetFrontEnd(std::move(frontEnd));
     output.SetSharedControllerFile(SharedControllerFile());
 
@@ -126,6 +129,15 @@ void ControllerMidiSettings::LoadOutputControllers()
     resolver.mValueCount = [this](int32_t id) -> size_t
     { return mOwner.GetDescriptor(static_cast<ParamId>(id)).GetItemList().mItems.size(); };
     output.LoadMIDIControllers(mOwner.mControllersPrefMidiXML, resolver);
+
+    // The controller configuration's RPN/NRPN assignments that ask to be sent back to the
+    // keyboard become actions of its definition, before the listened parameters are collected.
+    const JuceQuenmarLib::MidiAssignmentConfig& controllerConfig = mOwner.GetCurrentMIDIConfig(true);
+    if (ControllerDefinition* definition = output.FindControllerToExtend(controllerConfig.GetName()))
+    {
+        HardwareOutput::AddRpnOutputActions(*definition, controllerConfig.GetRPNTable(), false);
+        HardwareOutput::AddRpnOutputActions(*definition, controllerConfig.GetNRPNTable(), true);
+    }
 
     // The parameters the controllers' displays follow.
     std::set<int32_t>& listened = output.GetListenedParamIds();

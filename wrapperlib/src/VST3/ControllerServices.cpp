@@ -13,6 +13,7 @@
 #include "ModulePath.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/VST3/DefaultPreset.h"
 #include "wrapperlib/src/VST3/HostRecognition.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
@@ -172,6 +173,10 @@ public:
     {
         if (OutputHWManager* hardware = mController.GetOutputHWManager())
             hardware->SendPresetName(name);
+    }
+    JuceQuenmarLib::IOutputHWManager* GetOutputHWManager() const override
+    {
+        return mController.GetOutputHWManager();
     }
     void RefreshHardwareDisplay() override
     {
@@ -632,12 +637,81 @@ bool ControllerServices::IsEffect() const
 
 // ---- Output managers --------------------------------------------------------------------------------
 
+HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
+{
+    BaseController& owner = mOwner;
+    HardwareFrontEnd frontEnd;
+    frontEnd.mFindParam = [&owner](const std::string& name) -> int32_t
+    {
+        const auto index = GetParamIdFromName(owner.mSlots[0].mInstrumentId, name);
+        return index ? static_cast<int32_t>(MakeParamId(0, *index)) : -1;
+    };
+    frontEnd.mValueTexts = [&owner](int32_t id)
+    { return owner.GetDescriptor(static_cast<ParamId>(id)).GetItemList().mItems; };
+    frontEnd.mParamValue = [&owner](int32_t id)
+    {
+        ParamValue value;
+        owner.GetParamValue(static_cast<ParamId>(id), value);
+        return value;
+    };
+    frontEnd.mSetParam = [&owner](int32_t id, const ParamValue& value)
+    { owner.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), static_cast<ParamId>(id), value); };
+    frontEnd.mMaxDataLength = [&owner](int32_t id)
+    { return owner.GetDescriptor(static_cast<ParamId>(id)).mDefaultValue.GetLength(); };
+    frontEnd.mControllerName = [&owner]
+    {
+        const OutputMidiManager* output = owner.GetOutputMidiManager();
+        return output != nullptr ? output->GetCurrentControllerName() : std::string();
+    };
+    frontEnd.mControllerFlags = [&owner]() -> uint32_t
+    {
+        const OutputMidiManager* output = owner.GetOutputMidiManager();
+        return output != nullptr ? output->FindController(output->GetCurrentControllerName()).mFlags : 0u;
+    };
+    frontEnd.mIsStandaloneHost = [&owner] { return owner.IsStandaloneHost(); };
+    frontEnd.mOutputPort = [&owner]() -> IMidiOutputPort*
+    {
+        const OutputMidiManager* output = owner.GetOutputMidiManager();
+        return output != nullptr ? output->GetPort() : nullptr;
+    };
+    frontEnd.mCanUndoOrRedo = [&owner](bool undo)
+    {
+        const JuceQuenmarLib::IUndoSystem* history = owner.GetUndoSystem();
+        return history != nullptr && (undo ? history->CanUndo() : history->CanRedo());
+    };
+    frontEnd.mPresetManager = [&owner] { return owner.mPresetManager.get(); };
+    frontEnd.mPopupParam = [&owner](int32_t id) -> std::optional<HardwareFrontEnd::PopupParam>
+    {
+        const auto paramId = static_cast<ParamId>(id);
+        if (owner.FindParamInterface(paramId) == nullptr)
+            return std::nullopt;
+        const ParamDescriptor& descriptor = owner.GetDescriptor(paramId);
+        HardwareFrontEnd::PopupParam param;
+        param.mTitle = owner.GetParamInterface(paramId).GetTitle();
+        param.mValueTexts = descriptor.GetItemList().mItems;
+        const ParamDescriptor::Mapping mapping = descriptor.mMapping;
+        param.mToDisplay = [mapping](float v) { return mapping.NormalizedToValue(v); };
+        param.mUnit = descriptor.mUnit;
+        param.mHostVisible = !IsInternalParamId(paramId);
+        param.mSlot = SlotOfParamId(paramId);
+        return param;
+    };
+    frontEnd.mFindSlotParam = [&owner](const std::string& name, uint32_t slot) -> int32_t
+    {
+        if (slot >= BaseController::kSlotCount)
+            return -1;
+        const auto index = GetParamIdFromName(owner.mSlots[slot].mInstrumentId, name);
+        return index ? static_cast<int32_t>(MakeParamId(slot, *index)) : -1;
+    };
+    return frontEnd;
+}
+
 void ControllerServices::CreateOutputHWManager()
 {
     JuceQuenmarLib::IUndoSystem* undo = mOwner.GetUndoSystem();
     if (mOutputHWManager != nullptr)
         undo->RemoveListener(mOutputHWManager.get());
-    mOutputHWManager = std::make_unique<OutputHWManager>((&mOwner));
+    mOutputHWManager = std::make_unique<OutputHWManager>(MakeHardwareFrontEnd());
     mOutputHWManager->UndoSystemChanged();
     undo->AddListener(mOutputHWManager.get());
     if (JuceQuenmarLib::PresetManager* presets = mOwner.mPresetManager.get())

@@ -36,6 +36,8 @@ public:
     static bool GetProcessAccessibilityFlag();
     bool IsEffect() const;
     void CreateOutputHWManager();
+    /// What the hardware output manager reaches of this instance.
+    HardwareFrontEnd MakeHardwareFrontEnd();
     /// Loads the default preset that fits the host's bus layout (1.0 mono, 0.5
     /// mono to stereo, 0.0 stereo under Reaper) unless a state was delivered.
     void LoadMonoStereoDefault(const ParamValue& value);

@@ -55,6 +55,7 @@ class ControllerPresetHost;
 class IEngineHost;
 class InstrumentParamDesc;
 class OutputHWManager;
+struct HardwareFrontEnd;
 class OutputMidiManager;
 class ParamMappingMgr;
 struct SamplesDescription;

@@ -202,7 +202,16 @@ tresult ControllerUnits::getUnitByBus(Vst::MediaType type, Vst::BusDirection dir
 
 // ---- Key colours -----------------------------------------------------------------------------------
 
-void ControllerUnits::SendKeyColour(int, int) {}
+void ControllerUnits::SendKeyColour(int key, int colour)
+{
+    // The host takes a key and a colour as one byte each; a key off the keyboard is not sent.
+    constexpr int kKeyCount = 128;
+    constexpr int kLargestColour = 127;
+    if (key < 0 || key >= kKeyCount)
+        return;
+    mOwner.GetNksHostNotifier().SetKeyColor(static_cast<uint8_t>(key),
+                                            static_cast<uint8_t>(std::clamp(colour, 0, kLargestColour)));
+}
 
 void ControllerUnits::UpdateKeyboardColours(int32_t paramId)
 {

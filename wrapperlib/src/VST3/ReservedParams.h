@@ -80,6 +80,7 @@ enum ReservedInternal : size_t
     kGuiVisible = 14,
     kPluginHostType = 15,
     kEnableAccessibility = 20,
+    kHardwareReceiveSoftConnect = 21,
 };
 
 enum ControllerKind : size_t

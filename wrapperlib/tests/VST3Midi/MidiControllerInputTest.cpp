@@ -362,6 +362,29 @@ TEST_F(MidiController, BankSelectAndProgramChangesGoToThePresetBrowser)
     }
 }
 
+// A keyboard can send before the preset browser exists: its controllers still
+// reach their parameters, and browsing requests do nothing, without an error.
+TEST_F(MidiController, KeyboardEventsBeforeThePresetBrowserExistsAreHandledWithoutIt)
+{
+    using Request = MidiFrontEnd::BrowserRequest;
+    std::vector<std::pair<Request, int32_t>> requests;
+    mController->GetMidiFrontEnd().mBrowserHandler = [&](Request request, int32_t index)
+    { requests.emplace_back(request, index); };
+    mController->GetPresetManager()->SetPresetBrowserController(nullptr);
+    ASSERT_EQ(mController->GetPresetManager()->GetPresetBrowserController(), nullptr);
+
+    EXPECT_EQ(Send7(7, 100), kResultOk);
+    ParamValue stored;
+    ASSERT_TRUE(mController->GetParamValue(Helper(7), stored));
+    EXPECT_FLOAT_EQ(stored.GetFloat(), 100 / 127.0f);
+
+    const auto firstProgram = mController->GetReservedVstParamId(3, 0);
+    ASSERT_TRUE(firstProgram.has_value());
+    EXPECT_EQ(mController->setParamNormalized(*firstProgram, 5 / 127.0), kResultOk);
+    EXPECT_EQ(Send7(0, 3), kResultOk);
+    EXPECT_TRUE(requests.empty()) << "nothing to browse yet";
+}
+
 // What the host sets itself: a parameter the controllers drive forgets their
 // values; an equal value and the parameter the editor is dragging are left.
 TEST_F(MidiController, TheHostSettingAParameterItself)

@@ -336,6 +336,24 @@ TEST(PresetUndo, PresetLoadsAreUndoneAndRedoneThroughTheirOwnTemporaryFiles)
     std::filesystem::remove_all(stranger.parent_path());
 }
 
+TEST(PresetUndo, AKeyboardsSoftConnectIsAnswered)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    StateController& controller = *instance.controller;
+    const ParamId receive = instance.Id("HardwareReceiveSoftConnect");
+    const ParamId send = instance.Id("HardwareSendSoftConnect");
+    ScopedMessageThreadAccess access;
+    controller.SetParamValue(OriginCode(ChangeOrigin::kProgram), send, ParamValue(0.0f));
+    ParamValue before;
+    ASSERT_TRUE(controller.GetParamValue(send, before));
+    ASSERT_FLOAT_EQ(before.GetFloat(), 0.0f);
+    controller.SetParamValue(OriginCode(ChangeOrigin::kMidiLearn), receive, ParamValue(0.0f));
+    ParamValue answer;
+    ASSERT_TRUE(controller.GetParamValue(send, answer));
+    EXPECT_FLOAT_EQ(answer.GetFloat(), 1.0f) << "the keyboard is told the instrument listens";
+}
+
 TEST(PresetUndo, RecordingCanBeSwitchedOffAndTheHardwareLightsFollowTheHistory)
 {
     LiveInstance instance;

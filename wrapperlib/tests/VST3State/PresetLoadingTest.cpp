@@ -251,6 +251,8 @@ TEST(PresetManagerHooks, ReachTheHardwareStreamerAndDescriptionsOfTheInstrument)
 
     OutputHWManager* hardware = controller.GetOutputHWManager();
     ASSERT_NE(hardware, nullptr);
+    EXPECT_EQ(manager.GetOutputHWManager(), static_cast<JuceQuenmarLib::IOutputHWManager*>(hardware))
+        << "the preset side reaches the instance's hardware manager";
     manager.SetHardwareDisplayText("Cutoff 42");
     manager.SendPresetNameToHardware("Warm Bass");
     EXPECT_EQ(hardware->GetShownText(), "Cutoff 42");

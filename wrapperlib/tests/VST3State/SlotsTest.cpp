@@ -96,7 +96,12 @@ public:
     FixtureController() : BaseController("Fixture") {}
 
     uint32_t GetLoadTargetBank() const override { return mLoadBank; }
-    void SendKeyColour(int key, int colour) override { mColours.emplace_back(key, colour); }
+    void SendKeyColour(int key, int colour) override
+    {
+        mColours.emplace_back(key, colour);
+        if (mSendColoursToHost)
+            BaseController::SendKeyColour(key, colour);
+    }
     int32_t GetAssignedParamForController(const std::string& controller, int number) const override
     {
         const auto found = mKnobs.find(number);
@@ -106,6 +111,7 @@ public:
     FakeEngineHost* mEngine = nullptr;
     uint32_t mLoadBank = 0;
     std::vector<std::pair<int, int>> mColours;
+    bool mSendColoursToHost = false;
     std::map<int, int32_t> mKnobs;
 
 protected:
@@ -325,6 +331,59 @@ TEST_F(Slots, KeyColoursFollowTheKeyboardParameters)
     EXPECT_EQ(std::count(all.begin(), all.end(), std::make_pair(59, 1)), 1);
     EXPECT_EQ(std::count(all.begin(), all.end(), std::make_pair(60, 6)), 1);
     EXPECT_EQ(std::count(all.begin(), all.end(), std::make_pair(127, 17)), 1);
+}
+
+/// An NKS host that records the key colours it is sent.
+class KeyColourHost : public nks::INKSHostInterface
+{
+public:
+    Steinberg::int32 PLUGIN_API OnPluginRequest(Steinberg::int32 code, Steinberg::int64 size, void* data,
+                                                float) override
+    {
+        if (code == static_cast<Steinberg::int32>(NKSHostNotifier::kPluginPrefix |
+                                                  NKSHostNotifier::kSetKeyColor) &&
+            size == 2)
+        {
+            const auto* bytes = static_cast<const uint8_t*>(data);
+            mColours.emplace_back(bytes[0], bytes[1]);
+        }
+        return 1;
+    }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** object) override
+    {
+        *object = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    std::vector<std::pair<int, int>> mColours;
+};
+
+TEST_F(Slots, KeyColoursReachTheNksHost)
+{
+    KeyColourHost host;
+    mController->GetNksHostNotifier().SetVst3Host(&host);
+    mController->mSendColoursToHost = true;
+    Set(Id("Split Mode"), 1.0f, OriginCode(ChangeOrigin::kSilent));
+    Set(Id("Split Point"), 0.5f, OriginCode(ChangeOrigin::kSilent));
+    {
+        ScopedMessageThreadAccess access;
+        mController->UpdateKeyboardColours(static_cast<int32_t>(Id("Split Point")));
+    }
+    ASSERT_EQ(host.mColours.size(), 128u);
+    EXPECT_EQ(host.mColours, mController->mColours) << "every computed colour is sent, in order";
+    EXPECT_EQ(host.mColours[63], std::make_pair(63, 1));
+    EXPECT_EQ(host.mColours[64], std::make_pair(64, 6));
+
+    host.mColours.clear();
+    mController->BaseController::SendKeyColour(128, 1);
+    mController->BaseController::SendKeyColour(-1, 1);
+    EXPECT_TRUE(host.mColours.empty()) << "keys off the keyboard are not sent";
+    mController->BaseController::SendKeyColour(5, 300);
+    EXPECT_EQ(host.mColours, (std::vector<std::pair<int, int>>{{5, 127}}))
+        << "a colour is kept in one MIDI byte";
+    mController->GetNksHostNotifier().SetVst3Host(nullptr);
 }
 
 TEST_F(Slots, KnobsMonoRoutingAndTheAccessibilityFile)

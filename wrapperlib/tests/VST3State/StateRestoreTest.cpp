@@ -98,10 +98,16 @@ TEST(StateRestore, AStateGivenBackRestoresValuesIdentityAndModifiedMark)
     EXPECT_FLOAT_EQ(target.Value("Filter_Cutoff"), 0.25f);
     EXPECT_TRUE(target.controller->GetPresetManager()->IsPresetModified());
     EXPECT_EQ(target.controller->GetPresetManager()->GetCurrentPreset().mId.mName, "STATE");
-    // The engine hears the value the state changed, and only that one.
-    ASSERT_EQ(target.controller->mEngine->mPushed.size(), 1u);
-    EXPECT_EQ(target.controller->mEngine->mPushed[0].first, cutoff);
-    EXPECT_FLOAT_EQ(target.controller->mEngine->mPushed[0].second, 0.25f);
+    // The engine hears the value the state changed, and only that one of the sound's parameters
+    // (the restored preset is also shown on the hardware display, an internal parameter).
+    const ParamId display = target.Id("Hardware Display");
+    std::vector<std::pair<ParamId, float>> pushed;
+    for (const auto& push : target.controller->mEngine->mPushed)
+        if (push.first != display)
+            pushed.push_back(push);
+    ASSERT_EQ(pushed.size(), 1u);
+    EXPECT_EQ(pushed[0].first, cutoff);
+    EXPECT_FLOAT_EQ(pushed[0].second, 0.25f);
     // The host reads the values again; a state is no edit.
     EXPECT_EQ(target.handler->Edits(), std::vector<std::string>());
     EXPECT_NE(std::find(target.handler->mCalls.begin(), target.handler->mCalls.end(),

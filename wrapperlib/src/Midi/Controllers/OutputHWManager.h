@@ -1,27 +1,142 @@
 #pragma once
 
+// Keeps a connected controller keyboard of the maker in step with the
+// instrument: the preset shown on its screen, its screen payloads (through
+// the reserved data parameter "Hardware Display", whose output actions turn
+// them into system-exclusive messages), its LEDs (through reserved LED
+// parameters), its soft connect, and browsing presets from its encoder.
+// It never sends a message itself: every value goes through a parameter of
+// the front end, and the current controller definition's actions bound to
+// that parameter reach the keyboard.
+//
+// Everything the manager needs of the plug-in comes through HardwareFrontEnd,
+// so a missing piece (no preset manager yet, no preset browser controller, a
+// product without the LED parameter) is an empty answer and the operation
+// does nothing. Timers and the undo callback are entered from JUCE and the
+// undo system: an error from the preset side ends there, logged, never in
+// the host. Message thread only.
+
+#include "wrapperlib/src/Midi/Controllers/ControllerEvent.h"
+#include "wrapperlib/src/Midi/MidiOutputPort.h"
+#include "wrapperlib/src/Params/ParamValue.h"
+
+#include "Preset/IOutputHWManager.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/IBrowserHardware.h"
 #include "Undo/IUndoSystem.h"
 
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib
+{
+class PresetManager;
+class PresetBrowserController;
+} // namespace Quenmar::JuceQuenmarLib
 
 namespace Quenmar::WrapperLib
 {
 
-class BaseController;
+/// What the hardware output manager asks of the plug-in instance. Every
+/// member may be empty: an empty one answers "none".
+struct HardwareFrontEnd
+{
+    /// Slot 0's parameter of that name (kNoParam: none). Internal parameter ids have the top bit
+    /// set, so they read as negative numbers: only kNoParam means none.
+    std::function<int32_t(const std::string&)> mFindParam;
+    /// The parameter's value texts (empty: a continuous parameter).
+    std::function<std::vector<std::string>(int32_t)> mValueTexts;
+    std::function<ParamValue(int32_t)> mParamValue;
+    /// Sets the value as a program change of the system (a value equal to the current one sends
+    /// nothing).
+    std::function<void(int32_t, const ParamValue&)> mSetParam;
+    /// The most bytes the data parameter takes.
+    std::function<size_t(int32_t)> mMaxDataLength;
+    /// The current controller definition's name and flag word.
+    std::function<std::string()> mControllerName;
+    std::function<uint32_t()> mControllerFlags;
+    std::function<bool()> mIsStandaloneHost;
+    /// The current controller's MIDI output port (null: none).
+    std::function<IMidiOutputPort*()> mOutputPort;
+    /// Whether the undo history can undo (true) or redo (false) a step.
+    std::function<bool(bool undo)> mCanUndoOrRedo;
+    std::function<JuceQuenmarLib::PresetManager*()> mPresetManager;
 
-/// The output side of the maker's controller keyboards for one plug-in
-/// instance, as far as the front end drives it so far: the undo and redo
-/// lights, the preset shown on the keyboard's screen and its browser state.
-/// No keyboard is reached on this platform yet; the manager keeps what it
-/// would show. It is also what the preset browser shows its hardware
-/// browsing through. Message thread.
-class OutputHWManager : public JuceQuenmarLib::IUndoSystem::Listener, public JuceQuenmarLib::IBrowserHardware
+    /// What a parameter popup shows of a parameter.
+    struct PopupParam
+    {
+        std::string mTitle;
+        /// A discrete parameter's texts (empty: the mapped value is shown).
+        std::vector<std::string> mValueTexts;
+        /// Normalized value to shown value.
+        std::function<float(float)> mToDisplay;
+        std::string mUnit;
+        /// Negative: chosen from the value's magnitude.
+        int mPrecision = -1;
+        /// The engine's text for the parameter: -1 none.
+        int32_t mTooltipIndex = -1;
+        /// Processor slot 0's parameters the host does not see are not shown.
+        bool mHostVisible = true;
+        uint32_t mSlot = 0;
+    };
+    /// Null when the parameter is unknown.
+    std::function<std::optional<PopupParam>(int32_t)> mPopupParam;
+    /// The parameter of that name in the processor slot (-1: none).
+    std::function<int32_t(const std::string&, uint32_t)> mFindSlotParam;
+    /// The editor's message overlay (empty text: cleared).
+    std::function<void(const std::string&)> mShowOverlay;
+};
+
+/// No parameter (the all-ones id).
+constexpr int32_t kNoParam = -1;
+
+class OutputHWManager : public JuceQuenmarLib::IOutputHWManager,
+                        public juce::MultiTimer,
+                        public JuceQuenmarLib::IUndoSystem::Listener,
+                        public JuceQuenmarLib::IBrowserHardware
 {
 public:
+    /// The reserved parameters the manager writes.
+    static constexpr const char* kDisplayParam = "Hardware Display";
+    static constexpr const char* kSendSoftConnectParam = "HardwareSendSoftConnect";
+    static constexpr const char* kUndoLedParam = "HardwareUndoLEDControl";
+    static constexpr const char* kRedoLedParam = "HardwareRedoLEDControl";
+    static constexpr const char* kSaveLedParam = "HardwareSaveLEDControl";
+    static constexpr const char* kPartShortcutsParam = "ControlPartShortcuts";
+    static constexpr std::array<const char*, 4> kScreenButtonLedParams = {
+        "HardwareDisplayLEDControl1", "HardwareDisplayLEDControl2", "HardwareDisplayLEDControl3",
+        "HardwareDisplayLEDControl4"};
+
+    /// Ids of the manager's one-shot timers.
+    enum Timer : int
+    {
+        kPopupEnd = 0,
+        kPopupRefresh = 1,
+        kPopupRefreshAgain = 2,
+        kTooltipWait = 3,
+        kLikedEnd = 5,
+        kScreenThrottle = 6,
+        kLedRefresh = 7,
+        kBrowseLoad = 8,
+        kPopupLock = 9,
+    };
+    /// A burst of screens reaches the keyboard at most once per short period, the last one always.
+    static constexpr int kShortPeriodMs = 33;
+    static constexpr int kBrowseLoadDelayMs = 300;
+    static constexpr int kLikedDisplayMs = 2000;
+    static constexpr int kPopupDisplayMs = 2000;
+    static constexpr int kPopupLockMs = 200;
+    static constexpr int kTooltipWaitMs = 300;
+    /// Compact-keyboard popup titles of this length or longer are shortened.
+    static constexpr size_t kTitleLimit = 14;
+
     /// What the keyboard's screen shows while browsing presets.
     struct BrowserState
     {
@@ -29,33 +144,91 @@ public:
         std::function<void()> mRefresh;
     };
 
-    explicit OutputHWManager(BaseController* controller) : mController(controller) {}
-    ~OutputHWManager() override = default;
+    explicit OutputHWManager(HardwareFrontEnd frontEnd);
+    ~OutputHWManager() override;
+    OutputHWManager(const OutputHWManager&) = delete;
+    OutputHWManager& operator=(const OutputHWManager&) = delete;
 
-    /// Refreshes the undo and redo lights.
-    void UndoSystemChanged() override { ++mUndoChangedCount; }
+    // ---- Which keyboard --------------------------------------------------------------------------
+    bool IsTskm3Keyboard() const override;
+    bool IsPocketra3Keyboard() const override;
+    bool IsTsk3Keyboard() const override;
+    bool CanSelectFilteringMode() const override;
+    std::string GetLikedPrefix() const override { return "F "; }
+
+    // ---- The display parameter road --------------------------------------------------------------
+    /// Writes the payload, cut to the display parameter's size, into "Hardware Display"; with
+    /// remember it is also the text shown again when a popup ends.
+    void SendDisplayText(const std::string& payload, bool remember);
+    /// Sends the three payloads at once unless a screen went out less than the short period ago;
+    /// then the last screen queued goes out when the period ends.
+    void QueueScreen(const std::string& fields, const std::string& header, const std::string& buttons);
+    void SendQueuedScreen();
+    const std::string& GetLastDisplayText() const { return mLastDisplayText; }
+    bool IsScreenPending() const { return mScreenPending; }
+
+    // ---- Soft connect and keyboard buttons -------------------------------------------------------
+    /// The keyboard announced itself.
+    void OnSoftConnect();
+    void SendSoftConnect(bool active);
+    void OnBackButton(int32_t pressed);
+    void OnScreenButton(int32_t button, bool pressed);
+
+    // ---- LEDs ---------------------------------------------------------------------------------------
+    void SetHardwareScreenButtonLEDState(int32_t button, int32_t state);
+    void UpdateSaveLED(bool pressed);
+    void UpdateUndoRedoLED(bool undo, bool pressed);
+    void UpdateTransposeLEDs();
+    void SetTransposePart(int32_t part) { mTransposePart = part; }
+    void SetSaveLedArmed(bool armed) { mSaveLedArmed = armed; }
+
+    // ---- The parameter popup ----------------------------------------------------------------------
+    /// A control of the keyboard moved the parameter to the normalized value v: its name and value
+    /// are shown until kPopupDisplayMs after the last change. Other parameters are ignored for
+    /// kPopupLockMs after a popup starts; a control that has not caught up is marked "*".
+    void ShowParameterValue(int32_t paramId, float v, int32_t controller, bool knobMode, bool caughtUp);
+    void SendValuePopup();
+    const std::string& GetPopupTitle() const { return mPopupTitle; }
+    const std::string& GetPopupValue() const { return mPopupValue; }
+
+    // ---- Presets and browsing -------------------------------------------------------------------
+    void ShowPreset(const JuceQuenmarLib::PresetData& preset, bool refresh, bool asLoaded) override;
+    void ShowCurrentPreset(bool refresh) override;
+    /// Shows the preset the browser highlights, without loading it.
+    void ShowHighlightedPreset();
+    /// Shows the preset the amount away at once; with load, loads it when no step came for
+    /// kBrowseLoadDelayMs.
+    void BrowsePresetRelative(int32_t steps, float fraction, bool load);
+    /// Shows the liked state for a while, then the preset again.
+    bool ShowLiked(bool liked, const std::string& name);
+    /// Parts 1 and 2 only: the part is removed from the loaded preset.
+    void RemoveSlotOnCurrentPreset(int32_t slot);
+    void SetFilterCategory(int32_t category);
+    int32_t GetLastFilterCategory() const { return mLastFilterCategory; }
+    bool IsBrowsing() const { return mBrowsing; }
+
+    /// The one-shot timers' expiry (also what tests drive); an error of the preset side is
+    /// logged here.
+    void timerCallback(int timerId) override;
+
+    // ---- The undo history -----------------------------------------------------------------------
+    /// Refreshes the Redo, then the Undo LED.
+    void UndoSystemChanged() override;
+
+    // ---- What the front end reports -------------------------------------------------------------
     /// Keeps a copy of the record for the keyboard's screen.
-    void OnPresetLoaded(const JuceQuenmarLib::PresetData& record, bool, bool)
-    {
-        mShownPreset = record;
-        ++mPresetLoadedCount;
-    }
-    void SendSoftConnect(bool on) { mSoftConnect = on; }
-    /// Shows a text on the keyboard's screen.
-    void ShowText(const std::string& text) { mShownText = text; }
+    void OnPresetLoaded(const JuceQuenmarLib::PresetData& record, bool refresh, bool asLoaded);
+    /// Shows a text of the front end on the keyboard's screen.
+    void ShowText(const std::string& text);
     /// Draws the screen again (after a load).
-    void RefreshDisplay() { ++mDisplayRefreshCount; }
+    void RefreshDisplay();
     /// The preset name the keyboard shows.
-    void SendPresetName(const std::string& name) { mPresetName = name; }
+    void SendPresetName(const std::string& name);
     const std::string& GetShownText() const { return mShownText; }
     const std::string& GetPresetName() const { return mPresetName; }
     int GetDisplayRefreshCount() const { return mDisplayRefreshCount; }
     /// The current preset's edited mark, shown by the hardware's save indicator.
-    void SetPresetModified(bool modified)
-    {
-        mPresetModified = modified;
-        ++mPresetModifiedUpdates;
-    }
+    void SetPresetModified(bool modified);
     bool IsPresetModified() const { return mPresetModified; }
     int GetPresetModifiedUpdates() const { return mPresetModifiedUpdates; }
 
@@ -64,23 +237,22 @@ public:
     void SetBrowserState(std::unique_ptr<BrowserState> state) { mBrowserState = std::move(state); }
 
     // ---- The preset browser's hardware browsing ----------------------------------------------
-    void ShowPreset(const JuceQuenmarLib::PresetData& preset, int, int) override
+    void ShowPreset(const JuceQuenmarLib::PresetData& preset, int refresh, int asLoaded) override
     {
-        mShownPreset = preset;
-        SendPresetName(preset.mId.mName);
+        ShowPreset(preset, refresh != 0, asLoaded != 0);
     }
-    void RefreshPresetDisplay(bool) override { ShowPreset(mShownPreset, 0, 0); }
+    void RefreshPresetDisplay(bool refresh) override { ShowPreset(mShownPreset, refresh, !mBrowsing); }
     void ShowBrowseDisplay(const JuceQuenmarLib::HardwareBrowseDisplay& display) override
     {
         mBrowseDisplay = display;
     }
     void SetBrowsingScreen(bool on) override { mBrowsingScreen = on; }
-    std::string GetFavoriteMarker() const override { return "F "; }
+    std::string GetFavoriteMarker() const override { return GetLikedPrefix(); }
     void SetPartMode(unsigned int mode) override { mPartMode = mode; }
     void ResetPartMapping() override { RefreshDisplay(); }
     void RefreshBrowserState() override { RefreshBrowserScreen(); }
-    /// No keyboard model is recognised on this platform yet.
-    bool MatchesFixedModel() const override { return false; }
+    /// The compact keyboard's climb to the root stops there.
+    bool MatchesFixedModel() const override { return IsTskm3Keyboard(); }
     void OnBrowserNamesChanged() override { RefreshBrowserScreen(); }
     void SetFavoritesMode(bool on) override { mFavoritesMode = on; }
     const JuceQuenmarLib::HardwareBrowseDisplay& GetBrowseDisplay() const { return mBrowseDisplay; }
@@ -91,7 +263,6 @@ public:
     int GetUndoChangedCount() const { return mUndoChangedCount; }
     int GetPresetLoadedCount() const { return mPresetLoadedCount; }
     const JuceQuenmarLib::PresetData& GetShownPreset() const { return mShownPreset; }
-    BaseController* GetController() const { return mController; }
 
 private:
     void RefreshBrowserScreen()
@@ -99,19 +270,54 @@ private:
         if (mBrowserState != nullptr && mBrowserState->mRefresh)
             mBrowserState->mRefresh();
     }
+    std::string ControllerName() const;
+    /// The catalogue name of the instrument (empty: none to show).
+    std::string InstrumentName(int32_t instrumentId) const;
+    int32_t FindParam(const std::string& name) const;
+    size_t ValueTextCount(int32_t id) const;
+    void SetFloat(int32_t id, float value) const;
+    JuceQuenmarLib::PresetManager* Presets() const;
+    /// Null before the preset browser exists: the caller does nothing then.
+    JuceQuenmarLib::PresetBrowserController* BrowserController() const;
+    /// Whether the offset parameter's value lies on that side of its "0" text.
+    bool IsOffsetOnSide(const std::string& offsetParam, bool above) const;
+    void SetTransposeLED(const std::string& offsetParam, const std::string& ledParam, bool above) const;
+    /// Runs an entry from JUCE or the undo system; an exception ends here, logged.
+    void Guarded(const char* where, const std::function<void()>& body);
+    void BuildPopup(float v);
+    /// Timers 1, 2 and 3: the popup again, with the engine's text when one is awaited.
+    void RefreshPopup(int timerId);
 
-    BaseController* mController;
+    HardwareFrontEnd mFrontEnd;
+    std::string mLastDisplayText;
+    std::string mPendingPopup;
+    std::string mPopupTitle;
+    std::string mPopupValue;
+    int32_t mPopupController = 0;
+    bool mPopupKnobMode = false;
+    int32_t mPopupParam = -1;
+    int32_t mTooltipTextParam = -1;
+    int32_t mTooltipUpdateParam = -1;
+    int32_t mTooltipIndex = -1;
+    std::array<std::string, 3> mScreenPayload;
+    bool mScreenPending = false;
+    JuceQuenmarLib::PresetData mShownPreset;
+    bool mBrowsing = false;
+    bool mSaveLedArmed = false;
+    int32_t mLastFilterCategory = 0;
+    int32_t mTransposePart = 0;
+    int32_t mUndoLedState = 0;
+    int32_t mRedoLedState = 0;
+
     JuceQuenmarLib::HardwareBrowseDisplay mBrowseDisplay;
     bool mBrowsingScreen = false;
     bool mFavoritesMode = false;
     unsigned int mPartMode = 0;
-    JuceQuenmarLib::PresetData mShownPreset;
     std::unique_ptr<BrowserState> mBrowserState;
     bool mPresetModified = false;
     int mPresetModifiedUpdates = 0;
     int mUndoChangedCount = 0;
     int mPresetLoadedCount = 0;
-    bool mSoftConnect = false;
     std::string mShownText;
     std::string mPresetName;
     int mDisplayRefreshCount = 0;

@@ -1,4 +1,5 @@
 #include "wrapperlib/src/Midi/HardwareOutput/ControllerSenders.h"
+#include "wrapperlib/src/Midi/HardwareOutput/RpnOutput.h"
 
 #include "wrapperlib/src/Midi/HardwareOutput/SysexFrames.h"
 
@@ -319,6 +320,7 @@ void RegisterControllerSenders(OutputMidiManager& manager)
     manager.SetSender(OutputActionKind::Connect, 3, &SendTrigger);
     manager.SetSender(OutputActionKind::SetProperty, 3, &SetProperty);
     manager.SetSender(OutputActionKind::SoftConnect, 3, &SendRawValue);
+    RegisterRpnSenders(manager);
 }
 
 } // namespace Quenmar::WrapperLib::HardwareOutput

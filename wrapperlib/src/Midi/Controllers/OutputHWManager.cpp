@@ -1,0 +1,403 @@
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+
+#include "wrapperlib/src/Midi/ControllerDefinition.h"
+#include "wrapperlib/src/Midi/HardwareOutput/KeyboardModel.h"
+#include "wrapperlib/src/Midi/HardwareOutput/ScreenPayload.h"
+
+#include "log/CLog.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+
+namespace Quenmar::WrapperLib
+{
+
+namespace
+{
+constexpr const char* kControllers = "controllers";
+/// The kind byte of a plain-text preset screen.
+constexpr char kPresetScreenKind = 0x01;
+/// Instrument ids from here on have no name on the keyboard.
+constexpr int32_t kFirstUnnamedInstrument = 105;
+} // namespace
+
+OutputHWManager::OutputHWManager(HardwareFrontEnd frontEnd) : mFrontEnd(std::move(frontEnd))
+{
+    if (JuceQuenmarLib::PresetManager* presets = Presets())
+        mShownPreset = presets->GetCurrentPreset();
+}
+
+OutputHWManager::~OutputHWManager()
+{
+    // Nothing is sent to the keyboard: the timers only stop.
+    stopTimer(kPopupEnd);
+    stopTimer(kLikedEnd);
+    stopTimer(kScreenThrottle);
+    stopTimer(kLedRefresh);
+    stopTimer(kBrowseLoad);
+    stopTimer(kPopupRefresh);
+    stopTimer(kPopupRefreshAgain);
+    stopTimer(kTooltipWait);
+    stopTimer(kPopupLock);
+}
+
+// ---- Front-end answers ------------------------------------------------------------------------
+
+std::string OutputHWManager::ControllerName() const
+{
+    return mFrontEnd.mControllerName ? mFrontEnd.mControllerName() : std::string();
+}
+
+int32_t OutputHWManager::FindParam(const std::string& name) const
+{
+    return mFrontEnd.mFindParam ? mFrontEnd.mFindParam(name) : -1;
+}
+
+size_t OutputHWManager::ValueTextCount(int32_t id) const
+{
+    return mFrontEnd.mValueTexts ? mFrontEnd.mValueTexts(id).size() : 0;
+}
+
+void OutputHWManager::SetFloat(int32_t id, float value) const
+{
+    if (id != kNoParam && mFrontEnd.mSetParam)
+        mFrontEnd.mSetParam(id, ParamValue(value));
+}
+
+JuceQuenmarLib::PresetManager* OutputHWManager::Presets() const
+{
+    return mFrontEnd.mPresetManager ? mFrontEnd.mPresetManager() : nullptr;
+}
+
+JuceQuenmarLib::PresetBrowserController* OutputHWManager::BrowserController() const
+{
+    JuceQuenmarLib::PresetManager* presets = Presets();
+    return presets != nullptr ? presets->GetPresetBrowserController() : nullptr;
+}
+
+std::string OutputHWManager::InstrumentName(int32_t instrumentId) const
+{
+    JuceQuenmarLib::PresetBrowserController* browser = BrowserController();
+    if (browser == nullptr || instrumentId <= 0 || instrumentId >= kFirstUnnamedInstrument)
+        return {};
+    return browser->GetInstrumentDisplayName(static_cast<unsigned>(instrumentId));
+}
+
+void OutputHWManager::Guarded(const char* where, const std::function<void()>& body)
+{
+    try
+    {
+        body();
+    }
+    catch (const std::exception& error)
+    {
+        CLog::GetInstance().Log(kControllers, LogLevel::Error, "OutputHWManager ", where, ": ", error.what());
+    }
+}
+
+// ---- Which keyboard ----------------------------------------------------------------------------
+
+bool OutputHWManager::IsTskm3Keyboard() const
+{
+    return HardwareOutput::RecogniseKeyboard(ControllerName()) ==
+           HardwareOutput::KeyboardModel::CompactThirdGeneration;
+}
+
+bool OutputHWManager::IsPocketra3Keyboard() const
+{
+    return HardwareOutput::RecogniseKeyboard(ControllerName()) ==
+           HardwareOutput::KeyboardModel::SmallThirdGeneration;
+}
+
+bool OutputHWManager::IsTsk3Keyboard() const
+{
+    return HardwareOutput::RecogniseKeyboard(ControllerName()) ==
+           HardwareOutput::KeyboardModel::ThirdGeneration;
+}
+
+bool OutputHWManager::CanSelectFilteringMode() const
+{
+    return mFrontEnd.mControllerFlags &&
+           (mFrontEnd.mControllerFlags() & ControllerFlags::kCanSelectFilteringMode) != 0;
+}
+
+// ---- The display parameter road ----------------------------------------------------------------
+
+void OutputHWManager::SendDisplayText(const std::string& payload, bool remember)
+{
+    const int32_t id = FindParam(kDisplayParam);
+    if (id == kNoParam)
+        return;
+    if (remember && &payload != &mLastDisplayText)
+        mLastDisplayText = payload;
+    const size_t limit = mFrontEnd.mMaxDataLength ? mFrontEnd.mMaxDataLength(id) : payload.size();
+    const size_t length = std::min(payload.size(), limit);
+    if (mFrontEnd.mSetParam)
+        mFrontEnd.mSetParam(id, ParamValue(payload.data(), length));
+}
+
+void OutputHWManager::QueueScreen(const std::string& fields, const std::string& header,
+                                  const std::string& buttons)
+{
+    mScreenPayload = {fields, header, buttons};
+    if (isTimerRunning(kScreenThrottle))
+    {
+        mScreenPending = true;
+        return;
+    }
+    SendQueuedScreen();
+    startTimer(kScreenThrottle, kShortPeriodMs);
+}
+
+void OutputHWManager::SendQueuedScreen()
+{
+    for (const std::string& payload : mScreenPayload)
+        if (!payload.empty())
+            SendDisplayText(payload, false);
+}
+
+// ---- Soft connect and buttons ------------------------------------------------------------------
+
+void OutputHWManager::OnSoftConnect()
+{
+    CLog::GetInstance().Log(kControllers, LogLevel::Debug, "Received soft connect event");
+    SendSoftConnect(true);
+    // No controller browser is built for any keyboard yet: the event has no receiver.
+}
+
+void OutputHWManager::SendSoftConnect(bool active)
+{
+    CLog::GetInstance().Log(kControllers, LogLevel::Debug, "active=", active ? 1 : 0);
+    const int32_t id = FindParam(kSendSoftConnectParam);
+    if (id == kNoParam)
+        return;
+    SetFloat(id, active ? 1.0f : 0.0f);
+    if (active || (mFrontEnd.mIsStandaloneHost && mFrontEnd.mIsStandaloneHost()))
+        return;
+    IMidiOutputPort* port = mFrontEnd.mOutputPort ? mFrontEnd.mOutputPort() : nullptr;
+    if (port != nullptr && !port->CanSpeak())
+        port->SendSoftDisconnect();
+}
+
+void OutputHWManager::OnBackButton(int32_t pressed)
+{
+    // Only a controller browser handles the back button.
+    (void)pressed;
+}
+
+void OutputHWManager::OnScreenButton(int32_t button, bool pressed)
+{
+    // Without a controller browser only the compact keyboard's own browsing handles the buttons.
+    (void)button;
+    (void)pressed;
+}
+
+// ---- Presets -------------------------------------------------------------------------------------
+
+void OutputHWManager::ShowPreset(const JuceQuenmarLib::PresetData& preset, bool refresh, bool asLoaded)
+{
+    (void)refresh;
+    mShownPreset = preset;
+    mPresetName = preset.mId.mName;
+    JuceQuenmarLib::PresetManager* presets = Presets();
+    if (asLoaded)
+    {
+        mBrowsing = false;
+    }
+    else if (presets != nullptr)
+    {
+        const JuceQuenmarLib::PresetData& loaded = presets->GetCurrentPreset();
+        if (loaded.mChildren.empty() || preset.mChildren.empty())
+            mBrowsing = preset.mId != loaded.mId;
+        else
+            mBrowsing = preset.mChildren.front() != loaded.mChildren.front();
+    }
+    // The compact keyboard's screens belong to its own browsing states.
+    if (IsTskm3Keyboard())
+        return;
+
+    const std::string& name =
+        mShownPreset.mId.mName.empty() ? std::string("Browse to load") : mShownPreset.mId.mName;
+    const bool sameAsLoaded = presets != nullptr && name == presets->GetCurrentPreset().mId.mName;
+    std::map<int32_t, std::string> fields;
+    const std::string instrument = InstrumentName(mShownPreset.mId.mInstrumentId);
+    fields[1] = instrument.empty() ? "Preset" : instrument;
+    fields[2] = (!mBrowsing || sameAsLoaded ? "*" : " ") + name;
+    fields[3] = mShownPreset.mId.mType;
+    fields[4] = mShownPreset.mId.mIsFavorite ? GetLikedPrefix() : std::string();
+    SendDisplayText(kPresetScreenKind + HardwareOutput::EncodeScreenFields(fields), true);
+}
+
+void OutputHWManager::ShowCurrentPreset(bool refresh)
+{
+    if (JuceQuenmarLib::PresetManager* presets = Presets())
+        ShowPreset(presets->GetCurrentPreset(), refresh, true);
+}
+
+void OutputHWManager::ShowHighlightedPreset()
+{
+    JuceQuenmarLib::PresetBrowserController* browser = BrowserController();
+    if (browser == nullptr)
+        return;
+    JuceQuenmarLib::PresetData highlighted;
+    highlighted.mId = browser->GetRelativePreset(0, 0.0f);
+    ShowPreset(highlighted, false, false);
+}
+
+void OutputHWManager::BrowsePresetRelative(int32_t steps, float fraction, bool load)
+{
+    JuceQuenmarLib::PresetBrowserController* browser = BrowserController();
+    if (browser == nullptr)
+        return;
+    JuceQuenmarLib::PresetData highlighted;
+    highlighted.mId = browser->GetRelativePreset(steps, fraction);
+    ShowPreset(highlighted, false, false);
+    if (load)
+        startTimer(kBrowseLoad, kBrowseLoadDelayMs);
+}
+
+bool OutputHWManager::ShowLiked(bool liked, const std::string& name)
+{
+    if (mFrontEnd.mControllerFlags &&
+        (mFrontEnd.mControllerFlags() & ControllerFlags::kDontDisplayLikeAnimation) != 0)
+        return false;
+    const std::string text = std::string(liked ? "Liked" : "Unliked") + " " + name;
+    SendDisplayText(kPresetScreenKind + HardwareOutput::EncodeScreenFields({{1, text}, {2, ""}, {3, text}}),
+                    true);
+    startTimer(kLikedEnd, kLikedDisplayMs);
+    return true;
+}
+
+void OutputHWManager::RemoveSlotOnCurrentPreset(int32_t slot)
+{
+    if (slot != 1 && slot != 2)
+    {
+        CLog::GetInstance().Log(kControllers, LogLevel::Error,
+                                "OutputHWManager - Trying to remove a slot that does not exists : ", slot);
+        return;
+    }
+    if (JuceQuenmarLib::PresetBrowserController* browser = BrowserController())
+        browser->LoadPresetFromPath(0, static_cast<unsigned>(slot), "", 3, false);
+}
+
+void OutputHWManager::SetFilterCategory(int32_t category)
+{
+    JuceQuenmarLib::PresetBrowserController* browser = BrowserController();
+    if (browser == nullptr)
+        return;
+    browser->ClearFilters(category == 1);
+    mLastFilterCategory = category;
+    switch (category)
+    {
+    case 0:
+        browser->SetCurrentFilterCategory(1);
+        break;
+    case 1:
+        browser->SetCurrentFilterCategory(4);
+        break;
+    case 2:
+        browser->BrowseSoundBanks();
+        break;
+    case 3:
+        browser->SetCurrentFilterCategory(0);
+        break;
+    default:
+        CLog::GetInstance().Log(kControllers, LogLevel::Warning,
+                                "OutputHWManager - Filter category not implemented : ", category);
+        break;
+    }
+}
+
+// ---- Timers and the undo history ---------------------------------------------------------------
+
+void OutputHWManager::timerCallback(int timerId)
+{
+    stopTimer(timerId);
+    Guarded("timer",
+            [this, timerId]
+            {
+                switch (timerId)
+                {
+                case kPopupEnd:
+                    if (IsTskm3Keyboard())
+                        SendQueuedScreen();
+                    else
+                        SendDisplayText(mLastDisplayText, true);
+                    if (mFrontEnd.mShowOverlay)
+                        mFrontEnd.mShowOverlay(std::string());
+                    break;
+                case kPopupRefresh:
+                case kPopupRefreshAgain:
+                case kTooltipWait:
+                    RefreshPopup(timerId);
+                    break;
+                case kLikedEnd:
+                    if (JuceQuenmarLib::PresetManager* presets = Presets())
+                        mSaveLedArmed = presets->IsCurrentPresetEdited();
+                    ShowPreset(mShownPreset, true, false);
+                    break;
+                case kScreenThrottle:
+                    if (mScreenPending)
+                    {
+                        SendQueuedScreen();
+                        mScreenPending = false;
+                    }
+                    break;
+                case kBrowseLoad:
+                    if (JuceQuenmarLib::PresetBrowserController* browser = BrowserController())
+                        browser->LoadSelectedPreset();
+                    break;
+                default:
+                    break;
+                }
+            });
+}
+
+void OutputHWManager::UndoSystemChanged()
+{
+    ++mUndoChangedCount;
+    Guarded("undo",
+            [this]
+            {
+                UpdateUndoRedoLED(false, false);
+                UpdateUndoRedoLED(true, false);
+            });
+}
+
+// ---- What the front end reports ------------------------------------------------------------------
+
+void OutputHWManager::OnPresetLoaded(const JuceQuenmarLib::PresetData& record, bool refresh, bool asLoaded)
+{
+    ++mPresetLoadedCount;
+    ShowPreset(record, refresh, asLoaded);
+}
+
+void OutputHWManager::ShowText(const std::string& text)
+{
+    mShownText = text;
+    SendDisplayText(text, true);
+}
+
+void OutputHWManager::RefreshDisplay()
+{
+    ++mDisplayRefreshCount;
+    ShowPreset(mShownPreset, true, !mBrowsing);
+}
+
+void OutputHWManager::SendPresetName(const std::string& name)
+{
+    mPresetName = name;
+}
+
+void OutputHWManager::SetPresetModified(bool modified)
+{
+    mPresetModified = modified;
+    ++mPresetModifiedUpdates;
+    mSaveLedArmed = modified;
+    UpdateSaveLED(false);
+}
+
+} // namespace Quenmar::WrapperLib

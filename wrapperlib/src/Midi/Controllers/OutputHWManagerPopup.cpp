@@ -1,0 +1,172 @@
+// The parameter popup: a control of the keyboard moved a parameter, and the
+// keyboard shows its name and value for two seconds. Sent at once when the
+// control starts moving, then at most every 33 ms while it moves, and once
+// more when the engine's text for the value arrives.
+
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+
+#include "wrapperlib/src/Midi/HardwareOutput/ScreenPayload.h"
+#include "wrapperlib/src/Params/ValueText.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+
+namespace Quenmar::WrapperLib
+{
+
+namespace
+{
+constexpr const char* kTooltipUpdate = "TOOLTIP_UPDATE";
+constexpr const char* kTooltipText = "TOOLTIP_TEXT";
+/// Controls that move all the time (wheels, pedals, pressure): their popups are kept, not sent.
+constexpr std::array<int32_t, 7> kQuietControllers = {1, 11, 64, 66, 67, 68, 129};
+constexpr char kCompactKnobKind = 0x14;
+constexpr char kCompactOtherKind = 0x15;
+constexpr char kCompactEnd = 0x01;
+
+bool IsQuiet(int32_t controller)
+{
+    return std::find(kQuietControllers.begin(), kQuietControllers.end(), controller) !=
+           kQuietControllers.end();
+}
+
+uint8_t ValueByte(float v)
+{
+    return static_cast<uint8_t>(std::clamp(std::trunc(v * 127.0f), 0.0f, 127.0f));
+}
+
+/// The unit as the keyboard shows it: two-way time units read as their first unit.
+std::string ShownUnit(const std::string& unit)
+{
+    if (unit.rfind("s-ms", 0) == 0)
+        return "s";
+    if (unit.rfind("ms-s", 0) == 0)
+        return "ms";
+    return unit;
+}
+} // namespace
+
+void OutputHWManager::ShowParameterValue(int32_t paramId, float v, int32_t controller, bool knobMode,
+                                         bool caughtUp)
+{
+    if (!isTimerRunning(kPopupLock))
+        startTimer(kPopupLock, kPopupLockMs);
+    else if (paramId != mPopupParam)
+        return;
+    mPopupController = controller;
+    mPopupKnobMode = knobMode;
+    mPopupParam = paramId;
+
+    const std::optional<HardwareFrontEnd::PopupParam> param =
+        mFrontEnd.mPopupParam ? mFrontEnd.mPopupParam(paramId) : std::nullopt;
+    if (!param || (param->mSlot == 0 && !param->mHostVisible))
+        return;
+    std::string title = param->mTitle;
+    title.erase(std::remove(title.begin(), title.end(), '\0'), title.end());
+    if (title != mPopupTitle)
+        mPopupTitle = title;
+    mTooltipTextParam = -1;
+
+    std::string text;
+    const int32_t tooltipUpdate =
+        mFrontEnd.mFindSlotParam ? mFrontEnd.mFindSlotParam(kTooltipUpdate, param->mSlot) : -1;
+    if (!param->mValueTexts.empty())
+    {
+        const auto n = static_cast<int32_t>(param->mValueTexts.size());
+        const int32_t index =
+            std::clamp(static_cast<int32_t>(std::trunc(static_cast<float>(n) * v)), 0, n - 1);
+        text = param->mValueTexts[static_cast<size_t>(index)];
+    }
+    else if (tooltipUpdate != kNoParam && param->mTooltipIndex != -1)
+    {
+        // The engine computes the text: it answers in "TOOLTIP_TEXT", read when the wait ends.
+        SetFloat(tooltipUpdate, static_cast<float>(param->mTooltipIndex));
+        mTooltipIndex = param->mTooltipIndex;
+        const int32_t tooltipText = mFrontEnd.mFindSlotParam(kTooltipText, param->mSlot);
+        if (tooltipText != kNoParam)
+        {
+            mTooltipTextParam = tooltipText;
+            mTooltipUpdateParam = tooltipUpdate;
+        }
+    }
+    else
+    {
+        const float shown = param->mToDisplay ? param->mToDisplay(v) : v;
+        const std::string unit = ShownUnit(param->mUnit);
+        text = FormatValueAutoPrecision(shown, param->mPrecision) + (unit.empty() ? "" : " " + unit);
+    }
+    if (!text.empty())
+        mPopupValue = text;
+    if (!caughtUp)
+        mPopupValue += "*";
+
+    BuildPopup(v);
+    if (!isTimerRunning(kPopupRefresh) && !isTimerRunning(kPopupRefreshAgain))
+    {
+        if (!IsQuiet(controller))
+            SendValuePopup();
+        startTimer(kPopupRefresh, kShortPeriodMs);
+    }
+    if (mTooltipTextParam != -1)
+        startTimer(kTooltipWait, kTooltipWaitMs);
+    startTimer(kPopupEnd, kPopupDisplayMs);
+}
+
+void OutputHWManager::BuildPopup(float v)
+{
+    if (mPopupValue.empty())
+        return;
+    const auto valueByte = static_cast<char>(ValueByte(v));
+    if (IsTskm3Keyboard())
+    {
+        const std::string title =
+            mPopupTitle.size() >= kTitleLimit ? mPopupTitle.substr(0, kTitleLimit - 1) + "..." : mPopupTitle;
+        mPendingPopup = std::string(1, mPopupKnobMode ? kCompactKnobKind : kCompactOtherKind) +
+                        HardwareOutput::EncodeScreenFields(
+                            {{1, title}, {2, mPopupValue}, {3, std::string(1, valueByte)}}) +
+                        kCompactEnd;
+        return;
+    }
+    const std::string control =
+        std::string("c") + static_cast<char>(mPopupController & 0x7F) + valueByte + ";";
+    mPendingPopup =
+        HardwareOutput::EncodeScreenFields({{1, mPopupTitle}, {2, mPopupValue}, {3, ""}, {4, control}});
+}
+
+void OutputHWManager::SendValuePopup()
+{
+    // No controller browser is built for any keyboard yet: the popup goes through the display.
+    SendDisplayText(mPendingPopup, false);
+}
+
+void OutputHWManager::RefreshPopup(int timerId)
+{
+    bool again = timerId == kPopupRefresh;
+    if (mTooltipTextParam != -1 && mPopupParam != -1 && mFrontEnd.mParamValue)
+    {
+        SetFloat(mTooltipUpdateParam, static_cast<float>(mTooltipIndex));
+        const ParamValue text = mFrontEnd.mParamValue(mTooltipTextParam);
+        if (!text.IsFloat())
+        {
+            const uint8_t* bytes = nullptr;
+            size_t length = 0;
+            text.GetData(bytes, length);
+            const auto* begin = reinterpret_cast<const char*>(bytes);
+            mPopupValue.assign(begin, std::find(begin, begin + length, '\0'));
+        }
+        const ParamValue value = mFrontEnd.mParamValue(mPopupParam);
+        BuildPopup(value.IsFloat() ? value.GetFloat() : 0.0f);
+        if (isTimerRunning(kTooltipWait))
+            again = true;
+    }
+    if (!IsQuiet(mPopupController))
+        SendValuePopup();
+    if (mFrontEnd.mShowOverlay)
+        mFrontEnd.mShowOverlay(mPopupTitle + " " + mPopupValue);
+    if (again)
+        startTimer(kPopupRefreshAgain, kShortPeriodMs);
+}
+
+} // namespace Quenmar::WrapperLib

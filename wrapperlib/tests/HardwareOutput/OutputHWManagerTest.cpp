@@ -1,0 +1,801 @@
+// The hardware output manager on a fake front end whose parameters record
+// every change: display payloads cut to the display parameter, a burst of
+// screens paced to one per short period with the last one kept, soft
+// connect, the undo, redo, screen-button and transpose LEDs, browsing from
+// the keyboard's encoder through a preset browser, and that nothing it does
+// before the preset browser exists (or when the preset side fails inside a
+// timer or the undo callback) leaves the manager as an exception. The display
+// road is also followed through a real output manager to the exact
+// system-exclusive bytes on a recording port.
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/Midi/HardwareOutput/ControllerSenders.h"
+#include "wrapperlib/src/Midi/HardwareOutput/ScreenPayload.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
+#include "wrapperlib/tests/EngineHost/LogCapture.h"
+#include "wrapperlib/tests/VST3Midi/RecordingMidiOutput.h"
+
+#include "basictools/tests/TestFolders.h"
+#include "Midi/MidiControllerNames.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace Quenmar;
+using namespace Quenmar::WrapperLib;
+using namespace Quenmar::WrapperLib::Testing;
+
+namespace
+{
+
+using JuceQuenmarLib::PresetBrowserController;
+using JuceQuenmarLib::PresetData;
+using JuceQuenmarLib::PresetDataId;
+using JuceQuenmarLib::PresetManager;
+
+/// Slot 0's parameters by name; a change is recorded only when the value differs, as the front end
+/// does. Their ids are internal ones, with the top bit set, as the reserved parameters' are.
+size_t Index(int32_t id)
+{
+    return static_cast<size_t>(static_cast<uint32_t>(id) - 0x80000000u);
+}
+int32_t IdOf(size_t index)
+{
+    return static_cast<int32_t>(0x80000000u + static_cast<uint32_t>(index));
+}
+
+class FakeParams
+{
+public:
+    struct Change
+    {
+        std::string mName;
+        ParamValue mValue;
+    };
+
+    int32_t Add(const std::string& name, std::vector<std::string> texts = {},
+                ParamValue value = ParamValue(0.0f))
+    {
+        const int32_t id = IdOf(mNames.size());
+        mNames.push_back(name);
+        mTexts.push_back(std::move(texts));
+        mValues.push_back(std::move(value));
+        return id;
+    }
+    int32_t Find(const std::string& name) const
+    {
+        for (size_t i = 0; i < mNames.size(); ++i)
+            if (mNames[i] == name)
+                return IdOf(i);
+        return -1;
+    }
+    void Set(int32_t id, const ParamValue& value)
+    {
+        if (mValues[Index(id)] == value && mValues[Index(id)].GetKind() == value.GetKind())
+            return;
+        mValues[Index(id)] = value;
+        mChanges.push_back({mNames[Index(id)], value});
+        if (mOnChange)
+            mOnChange(id, value);
+    }
+    void SetFloat(const std::string& name, float value) { mValues[Index(Find(name))] = ParamValue(value); }
+
+    std::vector<Change> TakeChanges() { return std::exchange(mChanges, {}); }
+    /// The data values written to the parameter, as texts.
+    std::vector<std::string> TakeTexts(const std::string& name)
+    {
+        std::vector<std::string> texts;
+        for (const Change& change : TakeChanges())
+        {
+            if (change.mName != name || change.mValue.IsFloat())
+                continue;
+            const uint8_t* bytes = nullptr;
+            size_t length = 0;
+            change.mValue.GetData(bytes, length);
+            texts.emplace_back(reinterpret_cast<const char*>(bytes), length);
+        }
+        return texts;
+    }
+    std::vector<std::pair<std::string, float>> TakeFloats()
+    {
+        std::vector<std::pair<std::string, float>> floats;
+        for (const Change& change : TakeChanges())
+            if (change.mValue.IsFloat())
+                floats.emplace_back(change.mName, change.mValue.GetFloat());
+        return floats;
+    }
+
+    std::vector<std::string> mNames;
+    std::vector<std::vector<std::string>> mTexts;
+    std::vector<ParamValue> mValues;
+    std::vector<Change> mChanges;
+    std::function<void(int32_t, const ParamValue&)> mOnChange;
+};
+
+struct FakeUndo
+{
+    bool Can(bool undo) const
+    {
+        if (mThrow)
+            throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+        return undo ? mCanUndo : mCanRedo;
+    }
+    bool mCanUndo = false;
+    bool mCanRedo = false;
+    bool mThrow = false;
+};
+
+/// A port whose device cannot speak back (the soft disconnect is for it).
+class MutePort : public IMidiOutputPort
+{
+public:
+    bool LockPort() override { return true; }
+    bool UnlockPort() override { return true; }
+    bool SendMessageNow(const juce::MidiMessage&) override { return true; }
+    bool SendBufferNow(const juce::MidiBuffer&) override { return true; }
+    bool SendSoftDisconnect() override
+    {
+        ++mDisconnects;
+        return true;
+    }
+    bool CanSpeak() override { return false; }
+    int32_t GetLockState() override { return 0; }
+    int mDisconnects = 0;
+};
+
+/// A browser over a fixed list of presets: the highlight moves by whole steps, a load takes the
+/// highlighted one.
+class SteppingBrowser : public PresetBrowserController
+{
+public:
+    SteppingBrowser(const std::string& database, JuceQuenmarLib::IPresetManager* manager)
+        : PresetBrowserController(database, manager, {"Tarvex3"})
+    {
+    }
+    PresetDataId GetRelativePreset(int steps, float) override
+    {
+        mHighlight = std::clamp(mHighlight + steps, 0, static_cast<int>(mNames.size()) - 1);
+        return PresetDataId("Bank", mNames[static_cast<size_t>(mHighlight)], "Keys", "Me");
+    }
+    void LoadSelectedPreset() override { mLoaded.push_back(mNames[static_cast<size_t>(mHighlight)]); }
+
+    std::vector<std::string> mNames{"Alpha", "Beta", "Gamma", "Delta", "Omega"};
+    int mHighlight = 0;
+    std::vector<std::string> mLoaded;
+};
+
+/// The plain-text preset screen the manager shows for a preset.
+std::string PresetScreen(const std::string& instrument, const std::string& marked, const std::string& type,
+                         const std::string& liked = "")
+{
+    return std::string(1, '\x01') +
+           HardwareOutput::EncodeScreenFields({{1, instrument}, {2, marked}, {3, type}, {4, liked}});
+}
+
+class OutputHWManagerTest : public ::testing::Test
+{
+protected:
+    OutputHWManagerTest()
+    {
+        mDisplay = mParams.Add(OutputHWManager::kDisplayParam, {}, ParamValue("", 0));
+        mParams.Add(OutputHWManager::kSendSoftConnectParam);
+        mParams.Add(OutputHWManager::kUndoLedParam, {"off", "on", "pressed"});
+        mParams.Add(OutputHWManager::kRedoLedParam, {"off"});
+        for (const char* name : OutputHWManager::kScreenButtonLedParams)
+            mParams.Add(name, {"a", "b", "c", "d"});
+        mParams.mTexts[Index(mParams.Find("HardwareDisplayLEDControl4"))] = {"a", "b", "c"};
+    }
+
+    HardwareFrontEnd FrontEnd()
+    {
+        HardwareFrontEnd frontEnd;
+        frontEnd.mFindParam = [this](const std::string& name) { return mParams.Find(name); };
+        frontEnd.mValueTexts = [this](int32_t id) { return mParams.mTexts[Index(id)]; };
+        frontEnd.mParamValue = [this](int32_t id) { return mParams.mValues[Index(id)]; };
+        frontEnd.mSetParam = [this](int32_t id, const ParamValue& value) { mParams.Set(id, value); };
+        frontEnd.mMaxDataLength = [this](int32_t) { return mDisplaySize; };
+        frontEnd.mControllerName = [this] { return mControllerName; };
+        frontEnd.mControllerFlags = [this] { return mFlags; };
+        frontEnd.mIsStandaloneHost = [this] { return mStandalone; };
+        frontEnd.mOutputPort = [this]() -> IMidiOutputPort* { return &mPort; };
+        frontEnd.mCanUndoOrRedo = [this](bool undo) { return mUndo.Can(undo); };
+        frontEnd.mPresetManager = [this] { return mPresets.get(); };
+        return frontEnd;
+    }
+    std::vector<std::string> Screens() { return mParams.TakeTexts(OutputHWManager::kDisplayParam); }
+
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    FakeParams mParams;
+    int32_t mDisplay = -1;
+    size_t mDisplaySize = 256;
+    std::string mControllerName = "Some Keyboard";
+    uint32_t mFlags = 0;
+    bool mStandalone = false;
+    MutePort mPort;
+    FakeUndo mUndo;
+    std::unique_ptr<PresetManager> mPresets;
+};
+
+} // namespace
+
+TEST_F(OutputHWManagerTest, ABurstOfScreensLeavesAtOncePerPeriodAndTheLastOneIsKept)
+{
+    OutputHWManager manager(FrontEnd());
+    manager.QueueScreen("fields A", "", "buttons A");
+    EXPECT_EQ(Screens(), (std::vector<std::string>{"fields A", "buttons A"})) << "the first goes out at once";
+    EXPECT_TRUE(manager.isTimerRunning(OutputHWManager::kScreenThrottle));
+    EXPECT_EQ(manager.getTimerInterval(OutputHWManager::kScreenThrottle), 33);
+
+    manager.QueueScreen("fields B", "header B", "buttons B");
+    manager.QueueScreen("fields C", "header C", "buttons C");
+    EXPECT_TRUE(Screens().empty()) << "within the period nothing is sent";
+    EXPECT_TRUE(manager.IsScreenPending());
+
+    manager.timerCallback(OutputHWManager::kScreenThrottle);
+    EXPECT_EQ(Screens(), (std::vector<std::string>{"fields C", "header C", "buttons C"}))
+        << "only the last screen of the burst, in field, header, buttons order";
+    EXPECT_FALSE(manager.IsScreenPending());
+    EXPECT_FALSE(manager.isTimerRunning(OutputHWManager::kScreenThrottle));
+
+    manager.timerCallback(OutputHWManager::kScreenThrottle);
+    EXPECT_TRUE(Screens().empty()) << "an expiry with nothing pending sends nothing";
+
+    manager.QueueScreen("fields D", "", "");
+    EXPECT_EQ(Screens(), std::vector<std::string>{"fields D"})
+        << "after the period a screen leaves at once again";
+}
+
+TEST_F(OutputHWManagerTest, DisplayTextsAreCutToTheParameterAndRememberedForThePopupsEnd)
+{
+    mDisplaySize = 8;
+    OutputHWManager manager(FrontEnd());
+    manager.SendDisplayText("0123456789", true);
+    EXPECT_EQ(Screens(), std::vector<std::string>{"01234567"});
+    EXPECT_EQ(manager.GetLastDisplayText(), "0123456789");
+
+    manager.SendDisplayText("popup", false);
+    EXPECT_EQ(Screens(), std::vector<std::string>{"popup"});
+    EXPECT_EQ(manager.GetLastDisplayText(), "0123456789") << "a text sent without remember is not kept";
+
+    manager.timerCallback(OutputHWManager::kPopupEnd);
+    EXPECT_EQ(Screens(), std::vector<std::string>{"01234567"}) << "the popup's end shows the remembered text";
+
+    manager.SendDisplayText("0123456789", true);
+    EXPECT_TRUE(Screens().empty()) << "an unchanged payload reaches the keyboard only after another one";
+
+    mParams.mNames[Index(mDisplay)] = "Other";
+    manager.SendDisplayText("gone", true);
+    EXPECT_TRUE(Screens().empty());
+    EXPECT_EQ(manager.GetLastDisplayText(), "0123456789") << "without the display parameter nothing changes";
+}
+
+TEST_F(OutputHWManagerTest, TheKeyboardIsToldByItsWholeName)
+{
+    struct Case
+    {
+        std::string mName;
+        bool mCompact;
+        bool mSmall;
+        bool mThird;
+    };
+    const Case cases[] = {
+        {JuceQuenmarLib::MidiControllerNames::kThirdGenKeyboard, false, false, true},
+        {JuceQuenmarLib::MidiControllerNames::kCompactThirdGenKeyboard, true, false, false},
+        {JuceQuenmarLib::MidiControllerNames::kSmallThirdGenKeyboard, false, true, false},
+        {JuceQuenmarLib::MidiControllerNames::kThirdGenKeyboard + " ", false, false, false},
+        {"tessark mk3", false, false, false},
+        {"", false, false, false},
+    };
+    OutputHWManager manager(FrontEnd());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        mControllerName = c.mName;
+        EXPECT_EQ(manager.IsTskm3Keyboard(), c.mCompact);
+        EXPECT_EQ(manager.IsPocketra3Keyboard(), c.mSmall);
+        EXPECT_EQ(manager.IsTsk3Keyboard(), c.mThird);
+    }
+    EXPECT_FALSE(manager.CanSelectFilteringMode());
+    mFlags = ControllerFlags::kCanSelectFilteringMode;
+    EXPECT_TRUE(manager.CanSelectFilteringMode());
+}
+
+TEST_F(OutputHWManagerTest, SoftConnectSetsItsParameterAndDisconnectsAPortThatCannotSpeak)
+{
+    OutputHWManager manager(FrontEnd());
+    manager.OnSoftConnect();
+    EXPECT_EQ(mParams.TakeFloats(),
+              (std::vector<std::pair<std::string, float>>{{"HardwareSendSoftConnect", 1.0f}}));
+    EXPECT_EQ(mPort.mDisconnects, 0);
+
+    manager.SendSoftConnect(false);
+    EXPECT_EQ(mParams.TakeFloats(),
+              (std::vector<std::pair<std::string, float>>{{"HardwareSendSoftConnect", 0.0f}}));
+    EXPECT_EQ(mPort.mDisconnects, 1);
+
+    mStandalone = true;
+    manager.SendSoftConnect(false);
+    EXPECT_EQ(mPort.mDisconnects, 1) << "the maker's standalone application keeps its ports";
+
+    mStandalone = false;
+    mParams.mNames[Index(mParams.Find("HardwareSendSoftConnect"))] = "Other";
+    manager.SendSoftConnect(false);
+    EXPECT_EQ(mPort.mDisconnects, 1) << "a product without the parameter does nothing";
+}
+
+TEST_F(OutputHWManagerTest, UndoAndRedoLedsFollowTheHistoryAndSendOnlyChanges)
+{
+    OutputHWManager manager(FrontEnd());
+    manager.UndoSystemChanged();
+    EXPECT_TRUE(mParams.TakeFloats().empty()) << "both start dark: a first update to dark sends nothing";
+
+    mUndo.mCanUndo = true;
+    mUndo.mCanRedo = true;
+    manager.UndoSystemChanged();
+    // Redo has a single value text: its value is 0 whatever the level, and the parameter already
+    // holds 0.
+    EXPECT_EQ(mParams.TakeFloats(),
+              (std::vector<std::pair<std::string, float>>{{"HardwareUndoLEDControl", 0.5f}}));
+    manager.UndoSystemChanged();
+    EXPECT_TRUE(mParams.TakeFloats().empty()) << "no change, nothing sent";
+
+    manager.UpdateUndoRedoLED(true, true);
+    EXPECT_EQ(mParams.TakeFloats(),
+              (std::vector<std::pair<std::string, float>>{{"HardwareUndoLEDControl", 1.0f}}));
+    mUndo.mCanUndo = false;
+    manager.UpdateUndoRedoLED(true, true);
+    EXPECT_EQ(mParams.TakeFloats(),
+              (std::vector<std::pair<std::string, float>>{{"HardwareUndoLEDControl", 0.0f}}))
+        << "nothing to undo: dark even while pressed";
+}
+
+TEST_F(OutputHWManagerTest, ScreenButtonLedsTakeFourStatesAndRefuseOtherParameters)
+{
+    Quenmar::Testing::EngineHostLogCapture log;
+    OutputHWManager manager(FrontEnd());
+    struct Case
+    {
+        int32_t mButton;
+        int32_t mState;
+        std::vector<std::pair<std::string, float>> mExpected;
+    };
+    const Case cases[] = {
+        {0, 2, {{"HardwareDisplayLEDControl1", 0.5f}}},
+        {0, 1, {{"HardwareDisplayLEDControl1", 0.25f}}},
+        {2, 3, {{"HardwareDisplayLEDControl3", 0.75f}}},
+        {3, 1, {}},
+        {4, 1, {}},
+        {-1, 1, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mButton);
+        manager.SetHardwareScreenButtonLEDState(c.mButton, c.mState);
+        EXPECT_EQ(mParams.TakeFloats(), c.mExpected);
+    }
+    EXPECT_EQ(log.Count("OutputHWManager hardware screen button LED States don't match with parameter values "
+                        "items nb for HardwareDisplayLEDControl4"),
+              1u);
+}
+
+TEST_F(OutputHWManagerTest, TransposeLedsLightTheSideOfTheOffsetInThePartsColour)
+{
+    mControllerName = JuceQuenmarLib::MidiControllerNames::kThirdGenKeyboard;
+    mParams.Add("ControlPartShortcuts", {}, ParamValue(1.0f));
+    mParams.Add("Slot1_TransposeOctave", {"-2", "-1", "0", "+1", "+2"}, ParamValue(0.7f));
+    mParams.Add("Slot1_Transpose", {"-1", "0", "+1"}, ParamValue(0.0f));
+    mParams.Add("Slot2_TransposeOctave", {"-1", "0", "+1"}, ParamValue(0.9f));
+    mParams.Add("Slot2_Transpose", {"none"}, ParamValue(0.9f));
+    for (const char* led : {"HWOctaveMinusLEDColor", "HWOctavePlusLEDColor", "HWTransposeMinusLEDColor",
+                            "HWTransposePlusLEDColor"})
+        mParams.Add(led, {"p1", "p2", "p1 lit", "p2 lit"}, ParamValue(-1.0f));
+    OutputHWManager manager(FrontEnd());
+
+    manager.UpdateTransposeLEDs();
+    using Floats = std::vector<std::pair<std::string, float>>;
+    EXPECT_EQ(mParams.TakeFloats(), (Floats{{"HWOctaveMinusLEDColor", 0.0f},
+                                            {"HWOctavePlusLEDColor", 0.5f},
+                                            {"HWTransposeMinusLEDColor", 0.5f},
+                                            {"HWTransposePlusLEDColor", 0.0f}}));
+
+    manager.SetTransposePart(1);
+    manager.UpdateTransposeLEDs();
+    // Part 2: octave at "+1" lights plus; its transpose has no "0" text, so neither side is lit.
+    EXPECT_EQ(mParams.TakeFloats(), (Floats{{"HWOctaveMinusLEDColor", 0.25f},
+                                            {"HWOctavePlusLEDColor", 0.75f},
+                                            {"HWTransposeMinusLEDColor", 0.25f},
+                                            {"HWTransposePlusLEDColor", 0.25f}}));
+
+    mParams.SetFloat("ControlPartShortcuts", 0.5f);
+    manager.SetTransposePart(0);
+    manager.UpdateTransposeLEDs();
+    EXPECT_TRUE(mParams.TakeFloats().empty()) << "the part shortcuts are off";
+}
+
+TEST_F(OutputHWManagerTest, NothingBeforeThePresetBrowserExistsLeavesTheManagerAsAnError)
+{
+    OutputHWManager withoutPresets(FrontEnd());
+    mPresets = std::make_unique<PresetManager>();
+    OutputHWManager withoutBrowser(FrontEnd());
+    for (OutputHWManager* manager : {&withoutPresets, &withoutBrowser})
+    {
+        EXPECT_NO_THROW(manager->ShowHighlightedPreset());
+        EXPECT_NO_THROW(manager->BrowsePresetRelative(1, 0.0f, true));
+        EXPECT_NO_THROW(manager->SetFilterCategory(1));
+        EXPECT_NO_THROW(manager->RemoveSlotOnCurrentPreset(1));
+        EXPECT_NO_THROW(manager->timerCallback(OutputHWManager::kBrowseLoad));
+        EXPECT_NO_THROW(manager->timerCallback(OutputHWManager::kLikedEnd));
+        EXPECT_FALSE(manager->isTimerRunning(OutputHWManager::kBrowseLoad)) << "no load is scheduled";
+    }
+    EXPECT_EQ(withoutBrowser.GetLastFilterCategory(), 0) << "a refused category is not recorded";
+}
+
+TEST_F(OutputHWManagerTest, AnErrorOfThePresetSideEndsInTheTimerOrUndoCallbackLogged)
+{
+    Quenmar::Testing::EngineHostLogCapture log;
+    OutputHWManager manager(FrontEnd());
+    manager.SendDisplayText("remembered", true);
+    mParams.mOnChange = [](int32_t, const ParamValue&)
+    { throw std::runtime_error("The preset Browser Controller hasn't been created yet"); };
+    EXPECT_THROW(manager.SendDisplayText("other", false), std::runtime_error)
+        << "the fake's error leaves a direct call, as the front end's would";
+
+    EXPECT_NO_THROW(manager.timerCallback(OutputHWManager::kPopupEnd));
+    mUndo.mThrow = true;
+    EXPECT_NO_THROW(manager.UndoSystemChanged());
+    EXPECT_EQ(log.Count("The preset Browser Controller hasn't been created yet"), 2u);
+}
+
+TEST_F(OutputHWManagerTest, TheEncoderShowsEachStepAndLoadsTheLastOneAfterAPause)
+{
+    Quenmar::Testing::TempFolder folder;
+    mPresets = std::make_unique<PresetManager>();
+    auto browser = std::make_shared<SteppingBrowser>((folder.Path() / "db.db3").string(), mPresets.get());
+    mPresets->SetPresetBrowserController(browser);
+    mPresets->GetCurrentPreset().mId = PresetDataId("Bank", "Alpha", "Keys", "Me");
+    OutputHWManager manager(FrontEnd());
+
+    manager.BrowsePresetRelative(1, 0.0f, true);
+    manager.BrowsePresetRelative(1, 0.0f, true);
+    manager.BrowsePresetRelative(1, 0.0f, true);
+    EXPECT_EQ(Screens(), (std::vector<std::string>{PresetScreen("Preset", " Beta", "Keys"),
+                                                   PresetScreen("Preset", " Gamma", "Keys"),
+                                                   PresetScreen("Preset", " Delta", "Keys")}))
+        << "every step is shown at once, marked as browsed";
+    EXPECT_TRUE(manager.IsBrowsing());
+    EXPECT_TRUE(browser->mLoaded.empty()) << "nothing loads while the encoder turns";
+    EXPECT_TRUE(manager.isTimerRunning(OutputHWManager::kBrowseLoad));
+    EXPECT_EQ(manager.getTimerInterval(OutputHWManager::kBrowseLoad), 300);
+
+    manager.timerCallback(OutputHWManager::kBrowseLoad);
+    EXPECT_EQ(browser->mLoaded, std::vector<std::string>{"Delta"}) << "one load, of the last preset shown";
+
+    manager.BrowsePresetRelative(-3, 0.0f, false);
+    EXPECT_EQ(Screens(), std::vector<std::string>{PresetScreen("Preset", "*Alpha", "Keys")})
+        << "back on the loaded preset: marked as loaded";
+    EXPECT_FALSE(manager.IsBrowsing());
+    EXPECT_FALSE(manager.isTimerRunning(OutputHWManager::kBrowseLoad))
+        << "a step without load schedules none";
+
+    mPresets->GetCurrentPreset().mId.mIsFavorite = true;
+    mPresets->GetCurrentPreset().mId.mName = "Alpha";
+    manager.ShowCurrentPreset(false);
+    EXPECT_EQ(Screens(), std::vector<std::string>{PresetScreen("Preset", "*Alpha", "Keys", "F ")});
+}
+
+TEST_F(OutputHWManagerTest, ScreensAndLedsLeaveAsTheBoundActionsSystemExclusiveMessages)
+{
+    auto journal = std::make_shared<MidiJournal>();
+    OutputMidiManager output(std::make_unique<RecordingMidiOutputPortFactory>(1, journal));
+    HardwareOutput::RegisterControllerSenders(output);
+    OutputMidiManager::FrontEnd midiFrontEnd;
+    midiFrontEnd.mOutputDevices = [] { return std::vector<std::string>{"Keys"}; };
+    midiFrontEnd.mParamValue = [this](int32_t id) { return mParams.mValues[Index(id)]; };
+    output.SetFrontEnd(midiFrontEnd);
+    OutputMidiManager::ParamResolver resolver;
+    resolver.mFindParam = [this](const std::string& name) { return mParams.Find(name); };
+    resolver.mValueCount = [](int32_t) -> size_t { return 0; };
+    Quenmar::Testing::TempFolder folder;
+    output.LoadMIDIControllers(
+        folder.Write("controllers.xml",
+                     "<?xml version=\"1.0\"?><rootnode><defaultcontroller name=\"K\"/>"
+                     "<controller name=\"K\" midiname=\"Keys\" patchid_global=\"0x31\">"
+                     "<action type=\"lcd\" version=\"2\" subcommandid=\"0\" param=\"Hardware Display\"/>"
+                     "<action type=\"set_led\" version=\"1\" subcommandid=\"0\" "
+                     "param=\"HardwareUndoLEDControl\" itemid=\"7\"/>"
+                     "</controller></rootnode>"),
+        resolver);
+    ASSERT_TRUE(output.SelectControllerByName("K"));
+    journal->Clear();
+    // The front end tells the output manager of every change of a parameter it listens to.
+    mParams.mOnChange = [&output](int32_t id, const ParamValue& value)
+    { output.ParamChangedNotification(static_cast<ParamId>(id), value, 2); };
+    const auto sent = [&]
+    {
+        while (!output.GetPendingValues().empty())
+            output.RunTimerPass();
+        std::vector<std::vector<uint8_t>> messages;
+        for (const MidiJournal::Entry& entry : journal->Entries())
+            messages.push_back(entry.mBytes);
+        journal->Clear();
+        return messages;
+    };
+    using Bytes = std::vector<uint8_t>;
+    const auto lcd = [](const std::string& text)
+    {
+        Bytes bytes{0xF0, 0x00, 0x5A, 0x31, 0x7F, 0x42, 0x04, 0x31, 0x60};
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        bytes.push_back(0xF7);
+        return bytes;
+    };
+
+    OutputHWManager manager(FrontEnd());
+    manager.QueueScreen("Hello", "", "");
+    manager.QueueScreen("World", "", "");
+    EXPECT_EQ(sent(), std::vector<Bytes>{lcd("Hello")});
+    manager.timerCallback(OutputHWManager::kScreenThrottle);
+    EXPECT_EQ(sent(), std::vector<Bytes>{lcd("World")}) << "the paced screen leaves when the period ends";
+
+    mUndo.mCanUndo = true;
+    manager.UndoSystemChanged();
+    EXPECT_EQ(sent(), (std::vector<Bytes>{{0xF0, 0x00, 0x5A, 0x31, 0x02, 0x08, 0x03, 7, 0, 0xF7}}))
+        << "lit (0.5) is still under the LED's threshold";
+    manager.UpdateUndoRedoLED(true, true);
+    EXPECT_EQ(sent(), (std::vector<Bytes>{{0xF0, 0x00, 0x5A, 0x31, 0x02, 0x08, 0x03, 7, 127, 0xF7}}));
+
+    // Sending the current values again covers the LED on its internal parameter (the screen's
+    // "lcd" action is not a value action).
+    output.RefreshControllerOutput();
+    ASSERT_EQ(output.GetPendingValues().size(), 1u);
+    EXPECT_EQ(sent(), (std::vector<Bytes>{{0xF0, 0x00, 0x5A, 0x31, 0x02, 0x08, 0x03, 7, 127, 0xF7}}));
+}
+
+namespace
+{
+/// A popup payload of a plain-text keyboard.
+std::string Popup(const std::string& title, const std::string& value, int controller, float v)
+{
+    const std::string control = std::string("c") + static_cast<char>(controller) +
+                                static_cast<char>(static_cast<int>(v * 127.0f)) + ";";
+    return HardwareOutput::EncodeScreenFields({{1, title}, {2, value}, {3, ""}, {4, control}});
+}
+
+class ParameterPopup : public OutputHWManagerTest
+{
+protected:
+    ParameterPopup()
+    {
+        mCutoff = mParams.Add("Cutoff", {}, ParamValue(0.5f));
+        mWave = mParams.Add("Wave", {"Saw", "Square", "Sine"}, ParamValue(0.0f));
+        mHidden = mParams.Add("Hidden");
+        mDelay = mParams.Add("Delay", {}, ParamValue(0.5f));
+    }
+
+    HardwareFrontEnd PopupFrontEnd()
+    {
+        HardwareFrontEnd frontEnd = FrontEnd();
+        frontEnd.mPopupParam = [this](int32_t id) -> std::optional<HardwareFrontEnd::PopupParam>
+        {
+            HardwareFrontEnd::PopupParam param;
+            param.mTitle = mParams.mNames[Index(id)];
+            param.mValueTexts = mParams.mTexts[Index(id)];
+            param.mToDisplay = [](float v) { return v * 100.0f; };
+            param.mUnit = id == mDelay ? "ms-s" : "Hz";
+            param.mPrecision = id == mDelay ? -1 : 1;
+            param.mHostVisible = id != mHidden;
+            param.mTooltipIndex = id == mDelay ? mTooltipIndex : -1;
+            return param;
+        };
+        frontEnd.mFindSlotParam = [this](const std::string& name, uint32_t) { return mParams.Find(name); };
+        frontEnd.mShowOverlay = [this](const std::string& text) { mOverlay.push_back(text); };
+        return frontEnd;
+    }
+
+    int32_t mCutoff = -1;
+    int32_t mWave = -1;
+    int32_t mHidden = -1;
+    int32_t mDelay = -1;
+    int32_t mTooltipIndex = -1;
+    std::vector<std::string> mOverlay;
+};
+} // namespace
+
+TEST_F(ParameterPopup, ValueTextsOfEachKindOfParameter)
+{
+    struct Case
+    {
+        const char* mName;
+        int32_t mParam;
+        float mV;
+        bool mCaughtUp;
+        std::string mTitle;
+        std::string mValue;
+    };
+    const Case cases[] = {
+        {"mapped with its unit", mCutoff, 0.25f, true, "Cutoff", "25.0 Hz"},
+        {"not caught up", mCutoff, 0.5f, false, "Cutoff", "50.0 Hz*"},
+        {"discrete", mWave, 0.5f, true, "Wave", "Square"},
+        {"discrete at the top", mWave, 1.0f, true, "Wave", "Sine"},
+        {"two-way unit, automatic precision", mDelay, 0.1234f, true, "Delay", "12.3 ms"},
+        {"automatic precision below ten", mDelay, 0.025f, true, "Delay", "2.50 ms"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        OutputHWManager manager(PopupFrontEnd());
+        manager.ShowParameterValue(c.mParam, c.mV, 74, false, c.mCaughtUp);
+        EXPECT_EQ(manager.GetPopupTitle(), c.mTitle);
+        EXPECT_EQ(manager.GetPopupValue(), c.mValue);
+        EXPECT_EQ(Screens(), std::vector<std::string>{Popup(c.mTitle, c.mValue, 74, c.mV)});
+    }
+}
+
+TEST_F(ParameterPopup, PacedLockedToOneParameterAndEndedAfterTwoSeconds)
+{
+    OutputHWManager manager(PopupFrontEnd());
+    manager.SendDisplayText("home", true);
+    Screens();
+
+    manager.ShowParameterValue(mCutoff, 0.25f, 74, true, true);
+    EXPECT_EQ(Screens(), std::vector<std::string>{Popup("Cutoff", "25.0 Hz", 74, 0.25f)});
+    EXPECT_EQ(manager.getTimerInterval(OutputHWManager::kPopupLock), 200);
+    EXPECT_EQ(manager.getTimerInterval(OutputHWManager::kPopupEnd), 2000);
+
+    manager.ShowParameterValue(mWave, 0.5f, 75, true, true);
+    EXPECT_EQ(manager.GetPopupTitle(), "Cutoff") << "another parameter within 200 ms is ignored";
+
+    manager.ShowParameterValue(mCutoff, 0.5f, 74, true, true);
+    manager.ShowParameterValue(mCutoff, 0.75f, 74, true, true);
+    EXPECT_TRUE(Screens().empty()) << "while it moves, the popup waits for the refresh";
+    manager.timerCallback(OutputHWManager::kPopupRefresh);
+    EXPECT_EQ(Screens(), std::vector<std::string>{Popup("Cutoff", "75.0 Hz", 74, 0.75f)});
+    EXPECT_TRUE(manager.isTimerRunning(OutputHWManager::kPopupRefreshAgain));
+    manager.timerCallback(OutputHWManager::kPopupRefreshAgain);
+    EXPECT_FALSE(manager.isTimerRunning(OutputHWManager::kPopupRefreshAgain))
+        << "refreshed once more, then idle";
+    EXPECT_EQ(mOverlay.back(), "Cutoff 75.0 Hz") << "the editor's overlay mirrors the popup";
+
+    manager.timerCallback(OutputHWManager::kPopupLock);
+    manager.ShowParameterValue(mWave, 0.5f, 75, true, true);
+    EXPECT_EQ(manager.GetPopupTitle(), "Wave") << "after the lock another parameter shows";
+    EXPECT_EQ(Screens(), std::vector<std::string>{Popup("Wave", "Square", 75, 0.5f)});
+
+    manager.timerCallback(OutputHWManager::kPopupEnd);
+    EXPECT_EQ(Screens(), std::vector<std::string>{"home"}) << "the previous screen returns";
+    EXPECT_EQ(mOverlay.back(), "");
+}
+
+TEST_F(ParameterPopup, WheelsPedalsAndHiddenParametersSendNothing)
+{
+    for (const int controller : {1, 11, 64, 66, 67, 68, 129})
+    {
+        SCOPED_TRACE(controller);
+        OutputHWManager manager(PopupFrontEnd());
+        manager.ShowParameterValue(mCutoff, 0.5f, controller, false, true);
+        EXPECT_EQ(manager.GetPopupValue(), "50.0 Hz") << "the popup follows the control";
+        EXPECT_TRUE(Screens().empty());
+        manager.timerCallback(OutputHWManager::kPopupRefresh);
+        EXPECT_TRUE(Screens().empty());
+    }
+    OutputHWManager manager(PopupFrontEnd());
+    manager.ShowParameterValue(mHidden, 0.5f, 74, false, true);
+    EXPECT_TRUE(Screens().empty());
+    EXPECT_TRUE(manager.isTimerRunning(OutputHWManager::kPopupLock));
+    EXPECT_FALSE(manager.isTimerRunning(OutputHWManager::kPopupEnd)) << "no other timer is started";
+    EXPECT_FALSE(manager.isTimerRunning(OutputHWManager::kPopupRefresh));
+}
+
+TEST_F(ParameterPopup, TheEnginesTextIsAwaitedAndShownWhenItArrives)
+{
+    mTooltipIndex = 7;
+    const int32_t update = mParams.Add("TOOLTIP_UPDATE");
+    const int32_t text = mParams.Add("TOOLTIP_TEXT", {}, ParamValue("", 0));
+    OutputHWManager manager(PopupFrontEnd());
+    manager.ShowParameterValue(mDelay, 0.5f, 74, false, true);
+    EXPECT_EQ(mParams.mValues[Index(update)].GetFloat(), 7.0f) << "the engine is asked";
+    EXPECT_TRUE(manager.isTimerRunning(OutputHWManager::kTooltipWait));
+    EXPECT_EQ(manager.getTimerInterval(OutputHWManager::kTooltipWait), 300);
+    EXPECT_TRUE(Screens().empty()) << "no value text yet: nothing to show";
+
+    const std::string answer("1/8 dotted\0junk", 15);
+    mParams.mValues[Index(text)] = ParamValue(answer.data(), answer.size());
+    manager.timerCallback(OutputHWManager::kTooltipWait);
+    EXPECT_EQ(manager.GetPopupValue(), "1/8 dotted") << "the text up to its first NUL";
+    EXPECT_EQ(Screens(), std::vector<std::string>{Popup("Delay", "1/8 dotted", 74, 0.5f)});
+}
+
+TEST_F(ParameterPopup, CompactKeyboardTitlesAreShortenedFromFourteenBytes)
+{
+    mControllerName = JuceQuenmarLib::MidiControllerNames::kCompactThirdGenKeyboard;
+    const int32_t thirteen = mParams.Add("Thirteen_char", {"On"});
+    const int32_t fourteen = mParams.Add("Fourteen_chars", {"On"});
+    struct Case
+    {
+        int32_t mParam;
+        bool mKnob;
+        std::string mShown;
+        char mKind;
+    };
+    const Case cases[] = {
+        {thirteen, true, "Thirteen_char", 0x14},
+        {fourteen, false, "Fourteen_char...", 0x15},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mShown);
+        OutputHWManager manager(PopupFrontEnd());
+        manager.ShowParameterValue(c.mParam, 1.0f, 20, c.mKnob, true);
+        const std::string expected =
+            std::string(1, c.mKind) +
+            HardwareOutput::EncodeScreenFields({{1, c.mShown}, {2, "On"}, {3, std::string(1, '\x7F')}}) +
+            '\x01';
+        EXPECT_EQ(Screens(), std::vector<std::string>{expected});
+    }
+}
+
+TEST_F(OutputHWManagerTest, TheSaveLedLightsForAModifiedPresetThatCanBeSaved)
+{
+    mControllerName = JuceQuenmarLib::MidiControllerNames::kThirdGenKeyboard;
+    mParams.Add(OutputHWManager::kSaveLedParam, {"off", "on", "pressed"}, ParamValue(-1.0f));
+    mPresets = std::make_unique<PresetManager>();
+    OutputHWManager manager(FrontEnd());
+    using Floats = std::vector<std::pair<std::string, float>>;
+
+    manager.UpdateSaveLED(false);
+    EXPECT_EQ(mParams.TakeFloats(), (Floats{{"HardwareSaveLEDControl", 0.0f}})) << "unmodified: dark";
+
+    mPresets->PartParameterChanged(1, 0, 0);
+    manager.SetPresetModified(true);
+    EXPECT_EQ(mParams.TakeFloats(), (Floats{{"HardwareSaveLEDControl", 0.5f}})) << "modified and armed: lit";
+    manager.UpdateSaveLED(true);
+    EXPECT_EQ(mParams.TakeFloats(), (Floats{{"HardwareSaveLEDControl", 1.0f}})) << "pressed";
+
+    mPresets->GetCurrentPreset().mId.mIsFactory = true;
+    manager.UpdateSaveLED(true);
+    EXPECT_EQ(mParams.TakeFloats(), (Floats{{"HardwareSaveLEDControl", 0.0f}}))
+        << "a factory preset cannot be saved";
+
+    mControllerName = "Other";
+    mPresets->GetCurrentPreset().mId.mIsFactory = false;
+    manager.UpdateSaveLED(true);
+    EXPECT_TRUE(mParams.TakeFloats().empty()) << "only the third-generation keyboard has the LED";
+}
+
+TEST_F(OutputHWManagerTest, LikedAnimationFiltersAndRemovedPartsFromTheKeyboard)
+{
+    Quenmar::Testing::EngineHostLogCapture log;
+    Quenmar::Testing::TempFolder folder;
+    mPresets = std::make_unique<PresetManager>();
+    auto browser = std::make_shared<SteppingBrowser>((folder.Path() / "db.db3").string(), mPresets.get());
+    mPresets->SetPresetBrowserController(browser);
+    mPresets->GetCurrentPreset().mId = PresetDataId("Bank", "Alpha", "Keys", "Me");
+    OutputHWManager manager(FrontEnd());
+    manager.ShowCurrentPreset(false);
+    Screens();
+
+    EXPECT_TRUE(manager.ShowLiked(true, "Alpha"));
+    EXPECT_EQ(Screens(), std::vector<std::string>{std::string(1, '\x01') +
+                                                  HardwareOutput::EncodeScreenFields(
+                                                      {{1, "Liked Alpha"}, {2, ""}, {3, "Liked Alpha"}})});
+    EXPECT_EQ(manager.getTimerInterval(OutputHWManager::kLikedEnd), 2000);
+    manager.timerCallback(OutputHWManager::kLikedEnd);
+    EXPECT_EQ(Screens(), std::vector<std::string>{PresetScreen("Preset", "*Alpha", "Keys")})
+        << "the preset returns after the animation";
+
+    mFlags = ControllerFlags::kDontDisplayLikeAnimation;
+    EXPECT_FALSE(manager.ShowLiked(false, "Alpha"));
+    EXPECT_TRUE(Screens().empty());
+
+    manager.SetFilterCategory(5);
+    EXPECT_EQ(log.Count("OutputHWManager - Filter category not implemented : 5"), 1u);
+    EXPECT_EQ(manager.GetLastFilterCategory(), 5);
+    manager.RemoveSlotOnCurrentPreset(3);
+    EXPECT_EQ(log.Count("OutputHWManager - Trying to remove a slot that does not exists : 3"), 1u);
+}
