@@ -1,4 +1,5 @@
 #include "SoundStore/Views/PackInfoViewer.h"
+#include "SoundStore/Views/StoreViewController.h"
 
 #include "DeclarativeCore/SShared.h"
 #include "Preset/PresetManager.h"
@@ -65,13 +66,8 @@ std::unique_ptr<PackInfoViewer> PackInfoViewer::Create(const rapidxml::xml_node<
                                                        DeclarativeUI::SShared& shared)
 {
     (void)node;
-    auto* manager = dynamic_cast<PresetManager*>(shared.GetPresetManager());
-    auto* store = manager != nullptr
-                      ? dynamic_cast<SoundStoreController*>(manager->GetPresetBrowserController())
-                      : nullptr;
-    if (store == nullptr)
-        throw CException("Can't use PackInfoViewer if there's no SoundStoreController !", __FILE__, __LINE__);
-    return std::make_unique<PackInfoViewer>(name, *store);
+    SoundStoreController& store = RequireStoreController(shared, "PackInfoViewer");
+    return std::make_unique<PackInfoViewer>(name, store);
 }
 
 void PackInfoViewer::UpdateAfterChildrenLoading()

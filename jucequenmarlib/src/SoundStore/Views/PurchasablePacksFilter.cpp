@@ -1,4 +1,5 @@
 #include "SoundStore/Views/PurchasablePacksFilter.h"
+#include "SoundStore/Views/StoreViewController.h"
 
 #include "DeclarativeCore/SShared.h"
 #include "Preset/PresetManager.h"
@@ -45,13 +46,7 @@ std::unique_ptr<PurchasablePacksFilter> PurchasablePacksFilter::Create(const rap
                                                                        const std::string& name,
                                                                        DeclarativeUI::SShared& shared)
 {
-    auto* manager = dynamic_cast<PresetManager*>(shared.GetPresetManager());
-    auto* store = manager != nullptr
-                      ? dynamic_cast<SoundStoreController*>(manager->GetPresetBrowserController())
-                      : nullptr;
-    if (store == nullptr)
-        throw CException("Can't use PurchasablePacksFilter if there's no SoundStoreController !", __FILE__,
-                         __LINE__);
+    SoundStoreController& store = RequireStoreController(shared, "PurchasablePacksFilter");
     StoreList list = StoreList::AllPacks;
     if (const rapidxml::xml_attribute<>* attribute = node.first_attribute("pack-list"))
     {
@@ -60,7 +55,7 @@ std::unique_ptr<PurchasablePacksFilter> PurchasablePacksFilter::Create(const rap
             throw CException(name + ": unknown pack-list \"" + attribute->value() + "\"", __FILE__, __LINE__);
         list = found->second;
     }
-    return std::make_unique<PurchasablePacksFilter>(name, ReadStyle(node, name, shared), *store, list);
+    return std::make_unique<PurchasablePacksFilter>(name, ReadStyle(node, name, shared), store, list);
 }
 
 std::string PurchasablePacksFilter::ActionText(PackState state, bool& enabled)

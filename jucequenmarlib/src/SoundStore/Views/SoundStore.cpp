@@ -1,4 +1,5 @@
 #include "SoundStore/Views/SoundStore.h"
+#include "SoundStore/Views/StoreViewController.h"
 
 #include "DeclarativeCore/SShared.h"
 #include "Preset/PresetManager.h"
@@ -52,13 +53,8 @@ std::unique_ptr<SoundStore> SoundStore::Create(const rapidxml::xml_node<>& node,
                                                DeclarativeUI::SShared& shared)
 {
     (void)node;
-    auto* manager = dynamic_cast<PresetManager*>(shared.GetPresetManager());
-    auto* store = manager != nullptr
-                      ? dynamic_cast<SoundStoreController*>(manager->GetPresetBrowserController())
-                      : nullptr;
-    if (store == nullptr)
-        throw CException("Can't use SoundStore if there's no SoundStoreController !", __FILE__, __LINE__);
-    return std::make_unique<SoundStore>(name, *store);
+    SoundStoreController& store = RequireStoreController(shared, "SoundStore");
+    return std::make_unique<SoundStore>(name, store);
 }
 
 void SoundStore::InitAfterAllGUILoaded()

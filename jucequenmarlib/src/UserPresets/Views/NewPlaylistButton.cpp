@@ -1,4 +1,5 @@
 #include "UserPresets/Views/NewPlaylistButton.h"
+#include "UserPresets/Views/PlaylistViewController.h"
 
 #include "DeclarativeCore/SShared.h"
 #include "Preset/IPresetManager.h"
@@ -49,11 +50,10 @@ NewPlaylistButton::~NewPlaylistButton()
 std::unique_ptr<NewPlaylistButton> NewPlaylistButton::Create(const Node& node, const std::string& name,
                                                              DeclarativeUI::SShared& shared)
 {
-    PresetBrowserController* browser = BrowserOf(shared.GetPresetManager());
-    if (browser == nullptr)
+    const std::optional<PlaylistController*> controller = FindPlaylistController(shared);
+    if (!controller)
         return nullptr;
-    auto button = std::make_unique<NewPlaylistButton>(
-        name, shared.GetPresetManager(), dynamic_cast<PlaylistController*>(browser->GetPlaylistController()));
+    auto button = std::make_unique<NewPlaylistButton>(name, shared.GetPresetManager(), *controller);
     button->SetToggleAttributes(GetToggleAttribute(node, shared));
     if (HasIconFlag(node, shared.GetPredefinedStyleNode(&node), shared))
         button->SetIconAttributes(GetIconAttribute(node, shared));

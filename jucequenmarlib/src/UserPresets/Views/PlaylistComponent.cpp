@@ -1,4 +1,5 @@
 #include "UserPresets/Views/PlaylistComponent.h"
+#include "UserPresets/Views/PlaylistViewController.h"
 
 #include "DeclarativeCore/SShared.h"
 #include "Preset/IPresetManager.h"
@@ -70,13 +71,10 @@ PlaylistComponent::~PlaylistComponent()
 std::unique_ptr<PlaylistComponent> PlaylistComponent::Create(const Node& node, const std::string& name,
                                                              DeclarativeUI::SShared& shared)
 {
-    IPresetManager* manager = shared.GetPresetManager();
-    auto* browser =
-        manager != nullptr ? dynamic_cast<PresetBrowserController*>(manager->GetPresetDatabase()) : nullptr;
-    if (browser == nullptr)
+    const std::optional<PlaylistController*> controller = FindPlaylistController(shared);
+    if (!controller)
         return nullptr;
-    auto panel = std::make_unique<PlaylistComponent>(
-        name, dynamic_cast<PlaylistController*>(browser->GetPlaylistController()));
+    auto panel = std::make_unique<PlaylistComponent>(name, *controller);
     panel->mItemHeight =
         XMLUtils::GetIntAttributeWithMax("item-h", &node, shared.GetPredefinedStyleNode(&node),
                                          kDefaultItemHeight, shared.GetDoubleConstants(), kMaxItemHeight);

@@ -1,4 +1,5 @@
 #include "UserPresets/Views/PlaylistsMenu.h"
+#include "UserPresets/Views/PlaylistViewController.h"
 
 #include "DeclarativeCore/SShared.h"
 #include "Preset/IPresetManager.h"
@@ -70,13 +71,10 @@ PlaylistsMenu::~PlaylistsMenu()
 std::unique_ptr<PlaylistsMenu> PlaylistsMenu::Create(const Node& node, const std::string& name,
                                                      DeclarativeUI::SShared& shared)
 {
-    IPresetManager* manager = shared.GetPresetManager();
-    auto* browser =
-        manager != nullptr ? dynamic_cast<PresetBrowserController*>(manager->GetPresetDatabase()) : nullptr;
-    if (browser == nullptr)
+    const std::optional<PlaylistController*> controller = FindPlaylistController(shared);
+    if (!controller)
         return nullptr;
-    auto menu = std::make_unique<PlaylistsMenu>(
-        name, manager, dynamic_cast<PlaylistController*>(browser->GetPlaylistController()));
+    auto menu = std::make_unique<PlaylistsMenu>(name, shared.GetPresetManager(), *controller);
     const Node* style = shared.GetPredefinedStyleNode(&node);
     menu->mItemHeight = XMLUtils::GetIntAttributeWithMax("item-h", &node, style, kDefaultItemHeight,
                                                          shared.GetDoubleConstants(), kMaxItemHeight);
