@@ -944,7 +944,9 @@ TEST_F(PanelEditorTest, TheBrowsersListsFollowTheZoom)
     constexpr float kRowHeight = 26.0f;
     constexpr float kRowText = 14.0f;
     constexpr float kFilterItemHeight = 28.0f;
+    constexpr float kSearchText = 14.0f;
     JuceQuenmarLib::BrowserToolbarPreset* toolbar = nullptr;
+    JuceQuenmarLib::SmartSearchBarPresetBrowser* search = nullptr;
     JuceQuenmarLib::PresetBrowserResultList* results = nullptr;
     JuceQuenmarLib::SimpleFilledComponent* types = nullptr;
     RunOnMessageThread(
@@ -955,6 +957,8 @@ TEST_F(PanelEditorTest, TheBrowsersListsFollowTheZoom)
                 builder->FindComponentByName("PRL Body"));
             types = dynamic_cast<JuceQuenmarLib::SimpleFilledComponent*>(
                 builder->FindComponentByName("List Types Filter"));
+            search = dynamic_cast<JuceQuenmarLib::SmartSearchBarPresetBrowser*>(
+                builder->FindComponentByName("searchbar"));
             if (toolbar != nullptr && !toolbar->IsBrowserShowing())
                 toolbar->ToggleBrowser();
             // This program's user folders hold no bank: the lists are given
@@ -975,6 +979,7 @@ TEST_F(PanelEditorTest, TheBrowsersListsFollowTheZoom)
     ASSERT_NE(toolbar, nullptr);
     ASSERT_NE(results, nullptr);
     ASSERT_NE(types, nullptr);
+    ASSERT_NE(search, nullptr);
     std::filesystem::create_directories("pictures");
     for (const char* step : {"50%", "60%"})
     {
@@ -995,6 +1000,7 @@ TEST_F(PanelEditorTest, TheBrowsersListsFollowTheZoom)
                 EXPECT_FLOAT_EQ(results->GetRowFont().getHeight(), kRowText * zoom) << step;
                 ASSERT_FALSE(types->GetItemBounds(0).isEmpty());
                 EXPECT_EQ(types->GetItemBounds(0).getHeight(), std::lround(kFilterItemHeight * zoom)) << step;
+                EXPECT_FLOAT_EQ(search->GetEditor().getFont().getHeight(), kSearchText * zoom) << step;
             });
         ASSERT_EQ(view->getSize(&size), kResultTrue);
         const std::string shot = (std::filesystem::current_path() / "pictures" /

@@ -40,10 +40,7 @@ SmartSearchBarPresetBrowser::SmartSearchBarPresetBrowser(const std::string& name
     mEditor.setColour(juce::TextEditor::textColourId, mStyle.mTextColour);
     mEditor.setColour(juce::TextEditor::outlineColourId, mStyle.mOutlineColour);
     mEditor.setColour(juce::TextEditor::focusedOutlineColourId, mStyle.mTextColour);
-    if (!mStyle.mFont.empty())
-        mEditor.setFont(juce::Font(mStyle.mFont, mStyle.mFontSize, juce::Font::plain));
-    else
-        mEditor.setFont(juce::Font(mStyle.mFontSize));
+    ApplyZoomedFont();
     mEditor.addListener(this);
     addAndMakeVisible(mEditor);
 }
@@ -90,7 +87,17 @@ void SmartSearchBarPresetBrowser::SetSearchText(const std::string& text)
 void SmartSearchBarPresetBrowser::resized()
 {
     SmartComponent::resized();
+    ApplyZoomedFont();
     mEditor.setBounds(getLocalBounds());
+}
+
+void SmartSearchBarPresetBrowser::ApplyZoomedFont()
+{
+    const float size = mStyle.mFontSize * GetComponentScale();
+    const juce::Font font =
+        mStyle.mFont.empty() ? juce::Font(size) : juce::Font(mStyle.mFont, size, juce::Font::plain);
+    mEditor.setFont(font);
+    mEditor.applyFontToAllText(font);
 }
 
 void SmartSearchBarPresetBrowser::textEditorTextChanged(juce::TextEditor& editor)

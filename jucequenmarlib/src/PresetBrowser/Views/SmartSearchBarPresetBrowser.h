@@ -65,6 +65,8 @@ private:
     void textEditorEscapeKeyPressed(juce::TextEditor& editor) override;
     void timerCallback() override;
     void SendSearch();
+    /// The declared text size at the editor's zoom, for typed text and the placeholder.
+    void ApplyZoomedFont();
 
     Style mStyle;
     juce::TextEditor mEditor;
