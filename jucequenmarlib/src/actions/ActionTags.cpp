@@ -3,6 +3,7 @@
 #include "DeclarativeUI/TagCreators.h"
 #include "DeclarativeUI/SShared.h"
 #include "Utils/XMLUtils.h"
+#include "actions/ABComparison.h"
 #include "actions/ClickAndDragSelector.h"
 #include "actions/GroupVoiceManager.h"
 #include "actions/LocalPresetManager.h"
@@ -82,7 +83,7 @@ const ActionTagRow kActionRows[] = {
     {"param_block_modifier", "ParamBlockModifier", nullptr},
     {"param_block_selector", "ParamBlockSelector", nullptr},
     {"groupvoicemanager", "GroupVoiceManager", MakeGroupVoiceManager},
-    {"abcomparison", "ABComparison", nullptr},
+    {"abcomparison", "ABComparison", ActionFromRegistry<ABComparison>},
     {"modulationmanager", "ModulationManager", ActionFromRegistry<ModulationManager>},
     {"localpresetmanager", "LocalPresetManager", MakeLocalPresetManager},
     {"tuto_action", "TutorialAction", nullptr},

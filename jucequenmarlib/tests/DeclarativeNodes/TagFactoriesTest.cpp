@@ -182,7 +182,7 @@ const std::set<std::string> kNeedsAttributesTags = {"combobox",
 
 /// The actions that refuse an element without their required attributes.
 const std::set<std::string> kActionsNeedingAttributes = {"expression", "localpresetmanager",
-                                                         "modulationmanager"};
+                                                         "modulationmanager", "abcomparison"};
 
 TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsMissing)
 {
