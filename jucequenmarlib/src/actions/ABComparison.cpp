@@ -67,8 +67,8 @@ bool ABComparison::IsCompared(const DeclarativeUI::IParameterController& control
     return controller.IsValid() && controller.IsWritable();
 }
 
-std::unique_ptr<ABComparison> ABComparison::Create(const rapidxml::xml_node<>& element, const std::string& title,
-                                                   DeclarativeUI::SShared& registry)
+std::unique_ptr<ABComparison> ABComparison::Create(const rapidxml::xml_node<>& element,
+                                                   const std::string& title, DeclarativeUI::SShared& registry)
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(element, title, registry, kParamAttribute);
@@ -92,8 +92,8 @@ std::unique_ptr<ABComparison> ABComparison::Create(const rapidxml::xml_node<>& e
     for (std::uint32_t id = 0; id <= static_cast<std::uint32_t>(lastVst) && id < kFirstInternalId; ++id)
         consider(id);
     // Internal ids are negative as ints: compare them as the unsigned ids they are.
-    for (std::uint32_t id = kFirstInternalId; id <= static_cast<std::uint32_t>(lastInternal) && id >= kFirstInternalId;
-         ++id)
+    for (std::uint32_t id = kFirstInternalId;
+         id <= static_cast<std::uint32_t>(lastInternal) && id >= kFirstInternalId; ++id)
         consider(id);
     ids.push_back(view);
     return std::make_unique<ABComparison>(title, generator, ids, registry.GetPresetManager());

@@ -5,6 +5,7 @@
 #include "Utils/XMLUtils.h"
 #include "actions/ABComparison.h"
 #include "actions/ClickAndDragSelector.h"
+#include "actions/FunctionGenerator.h"
 #include "actions/GroupVoiceManager.h"
 #include "actions/LocalPresetManager.h"
 #include "actions/ModulationManager.h"
@@ -50,7 +51,7 @@ const ActionTagRow kActionRows[] = {
     {"animation", "Animation", WithRequiredComponent},
     {"component-animator", "ComponentAnimator", nullptr},
     {"ms-component-animator", "MultipleStepComponentAnimator", nullptr},
-    {"function-generator", "FunctionGenerator", nullptr},
+    {"function-generator", "FunctionGenerator", ActionFromRegistry<FunctionGenerator>},
     {"knob-mover", "KnobMover", WithRequiredComponent},
     {"mini_preset_manager", "MiniPresetManager", nullptr},
     {"exclusive_combobox", "ExclusiveComboboxValue", nullptr},

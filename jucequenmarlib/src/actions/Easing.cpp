@@ -9,14 +9,37 @@ namespace Quenmar::JuceQuenmarLib::Easing
 namespace
 {
 
-constexpr std::array<std::string_view, kLastType + 1> kNames = {
-    "Linear",           "InQuad",          "OutQuad",           "InOutQuad",          "InCubic",
-    "OutCubic",         "InOutCubic",      "InQuart",           "OutQuart",           "InOutQuart",
-    "InQuint",          "OutQuint",        "InOutQuint",        "SineEaseIn",         "SineEaseOut",
-    "SineEaseInOut",    "CircularEaseIn",  "CircularEaseOut",   "CircularEaseInOut",  "ExponentialEaseIn",
-    "ExponentialEaseOut", "ExponentialEaseInOut", "ElasticEaseIn", "ElasticEaseOut", "ElasticEaseInOut",
-    "BackEaseIn",       "BackEaseOut",     "BackEaseInOut",     "BounceEaseIn",       "BounceEaseOut",
-    "BounceEaseInOut"};
+constexpr std::array<std::string_view, kLastType + 1> kNames = {"Linear",
+                                                                "InQuad",
+                                                                "OutQuad",
+                                                                "InOutQuad",
+                                                                "InCubic",
+                                                                "OutCubic",
+                                                                "InOutCubic",
+                                                                "InQuart",
+                                                                "OutQuart",
+                                                                "InOutQuart",
+                                                                "InQuint",
+                                                                "OutQuint",
+                                                                "InOutQuint",
+                                                                "SineEaseIn",
+                                                                "SineEaseOut",
+                                                                "SineEaseInOut",
+                                                                "CircularEaseIn",
+                                                                "CircularEaseOut",
+                                                                "CircularEaseInOut",
+                                                                "ExponentialEaseIn",
+                                                                "ExponentialEaseOut",
+                                                                "ExponentialEaseInOut",
+                                                                "ElasticEaseIn",
+                                                                "ElasticEaseOut",
+                                                                "ElasticEaseInOut",
+                                                                "BackEaseIn",
+                                                                "BackEaseOut",
+                                                                "BackEaseInOut",
+                                                                "BounceEaseIn",
+                                                                "BounceEaseOut",
+                                                                "BounceEaseInOut"};
 
 constexpr float kHalfPi = 1.5707964f;
 constexpr float kPi = 3.1415927f;
@@ -144,7 +167,8 @@ float ApplyExponentialAndElastic(float p, EasingType type)
     default:
     {
         if (p < 0.5f)
-            return std::sin(kElasticFrequency * 2.0f * p) * Pow2(kExponentialRange * (2.0f * p - 1.0f)) / 2.0f;
+            return std::sin(kElasticFrequency * 2.0f * p) * Pow2(kExponentialRange * (2.0f * p - 1.0f)) /
+                   2.0f;
         const float c = 2.0f * p - 1.0f;
         return std::sin(-kElasticFrequency * (c + 1.0f)) * Pow2(-kExponentialRange * c) / 2.0f + 1.0f;
     }

@@ -118,8 +118,8 @@ TEST_F(ABComparisonTest, RefusesABindingWithoutItsThreeNamedParameters)
     const std::string internal = R"(<multiple_params title="LastInternalParam" param="lastint"/>)";
     const std::string view = R"(<multiple_params title="ABView" param="abview"/>)";
     const std::string unknown = R"(<multiple_params title="ABView" param="nosuchparam"/>)";
-    for (const std::string& binding : {internal + view, vst + view, vst + internal, vst + internal + unknown,
-                                       std::string()})
+    for (const std::string& binding :
+         {internal + view, vst + view, vst + internal, vst + internal + unknown, std::string()})
         EXPECT_THAT(ErrorOf([&] { Build(binding); }),
                     ::testing::StartsWith("[AB Comparison] last VST, last Internal, AB View, and preset "
                                           "loading params must be defined."))

@@ -86,7 +86,8 @@ private:
     /// when it asked to.
     void Notify(bool refresh)
     {
-        for (DeclarativeUI::IViewControlled* view : std::vector<DeclarativeUI::IViewControlled*>(mParam.views))
+        for (DeclarativeUI::IViewControlled* view :
+             std::vector<DeclarativeUI::IViewControlled*>(mParam.views))
             if (view != nullptr && (view != mView || refresh))
                 view->UpdateViewFromModel(GetParamId());
     }
@@ -107,7 +108,8 @@ public:
             return nullptr;
         return std::make_unique<ModelController>(id, view, found->second);
     }
-    void RetargetParamController(DeclarativeUI::IParameterController&, int, DeclarativeUI::IViewControlled*) override
+    void RetargetParamController(DeclarativeUI::IParameterController&, int,
+                                 DeclarativeUI::IViewControlled*) override
     {
     }
 
@@ -170,7 +172,8 @@ public:
         std::string name;
     };
 
-    void AddLambdaChange(std::function<bool()> redo, std::function<bool()> undo, const std::string& name) override
+    void AddLambdaChange(std::function<bool()> redo, std::function<bool()> undo,
+                         const std::string& name) override
     {
         if (!mEnabled || mPerforming)
             return;

@@ -21,10 +21,20 @@ TEST(EasingTest, NamesAreExactAndAnyOtherTextIsLinear)
     {
         const char* name;
         EasingType type;
-    } cases[] = {{"Linear", 0},        {"InQuad", 1},          {"InOutQuint", 12},      {"SineEaseIn", 13},
-                 {"CircularEaseInOut", 18}, {"ExponentialEaseIn", 19}, {"ElasticEaseInOut", 24},
-                 {"BackEaseIn", 25},   {"BounceEaseInOut", 30}, {"linear", 0},           {"Quad", 0},
-                 {"", 0},              {"InQuad ", 0},         {"bounceeaseinout", 0}};
+    } cases[] = {{"Linear", 0},
+                 {"InQuad", 1},
+                 {"InOutQuint", 12},
+                 {"SineEaseIn", 13},
+                 {"CircularEaseInOut", 18},
+                 {"ExponentialEaseIn", 19},
+                 {"ElasticEaseInOut", 24},
+                 {"BackEaseIn", 25},
+                 {"BounceEaseInOut", 30},
+                 {"linear", 0},
+                 {"Quad", 0},
+                 {"", 0},
+                 {"InQuad ", 0},
+                 {"bounceeaseinout", 0}};
     for (const auto& entry : cases)
         EXPECT_EQ(Easing::GetTypeFromName(entry.name), entry.type) << '"' << entry.name << '"';
 }
@@ -94,7 +104,8 @@ TEST(EasingTest, EveryCurveRunsFromZeroToOneAndEachOutMirrorsItsIn)
     {
         EasingType in;
         EasingType out;
-    } pairs[] = {{1, 2}, {4, 5}, {7, 8}, {10, 11}, {13, 14}, {16, 17}, {19, 20}, {22, 23}, {25, 26}, {28, 29}};
+    } pairs[] = {{1, 2},   {4, 5},   {7, 8},   {10, 11}, {13, 14},
+                 {16, 17}, {19, 20}, {22, 23}, {25, 26}, {28, 29}};
     for (const auto& pair : pairs)
         for (const float p : {0.1f, 0.3f, 0.5f, 0.8f})
             EXPECT_NEAR(Easing::Apply(p, pair.out), 1.0f - Easing::Apply(1.0f - p, pair.in), kTolerance)

@@ -181,8 +181,8 @@ const std::set<std::string> kNeedsAttributesTags = {"combobox",
                                                     "streamfeedbacktracer"};
 
 /// The actions that refuse an element without their required attributes.
-const std::set<std::string> kActionsNeedingAttributes = {"expression", "localpresetmanager",
-                                                         "modulationmanager", "abcomparison"};
+const std::set<std::string> kActionsNeedingAttributes = {
+    "expression", "localpresetmanager", "modulationmanager", "abcomparison", "function-generator"};
 
 TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsMissing)
 {
