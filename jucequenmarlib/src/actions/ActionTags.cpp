@@ -5,6 +5,7 @@
 #include "Utils/XMLUtils.h"
 #include "actions/ABComparison.h"
 #include "actions/ClickAndDragSelector.h"
+#include "actions/ComponentFlasher.h"
 #include "actions/FunctionGenerator.h"
 #include "actions/GroupVoiceManager.h"
 #include "actions/LocalPresetManager.h"
@@ -79,7 +80,7 @@ const ActionTagRow kActionRows[] = {
     {"multienvautozoom", "MultiEnvAutoZoom", nullptr},
     {"envelopepanelmanager", "EnvelopePanelManager", nullptr},
     {"msegpanelmanager", "MsegPanelManager", nullptr},
-    {"component-flasher", "ComponentFlasher", nullptr},
+    {"component-flasher", "ComponentFlasher", ActionFromRegistry<ComponentFlasher>},
     {"param_copier", "ParamCopier", nullptr},
     {"param_block_modifier", "ParamBlockModifier", nullptr},
     {"param_block_selector", "ParamBlockSelector", nullptr},

@@ -67,8 +67,8 @@ void CheckIncrementTime(int incrementTimeMs, int functionTimeMs)
 FunctionGenerator::FunctionGenerator(const std::string& title,
                                      DeclarativeUI::IParameterControllerGenerator* generator,
                                      const std::vector<int>& ids, const Settings& settings, bool start)
-    : IViewControlled(generator, ids, nullptr), ISmartComponentListener(title), mSettings(settings), mIds(ids),
-      mType(settings.type)
+    : IViewControlled(generator, ids, nullptr), ISmartComponentListener(title), mSettings(settings),
+      mIds(ids), mType(settings.type)
 {
     CheckIncrementTime(mSettings.incrementTimeMs, mSettings.functionTimeMs);
     if (mSettings.min > mSettings.max)
@@ -126,7 +126,8 @@ std::unique_ptr<FunctionGenerator> FunctionGenerator::Create(const Node& element
     if (XMLUtils::FindAttribute(kMinAttribute, &element, nullptr) != nullptr)
     {
         settings.min = LenientFloat(XMLUtils::GetStringAttribute(kMinAttribute, &element, nullptr, "0"));
-        settings.max = LenientFloat(XMLUtils::GetRequiredStringAttribute(kMaxAttribute, &element, nullptr, ""));
+        settings.max =
+            LenientFloat(XMLUtils::GetRequiredStringAttribute(kMaxAttribute, &element, nullptr, ""));
     }
     return std::make_unique<FunctionGenerator>(title, registry.GetParamControllerGenerator(), ids, settings);
 }
@@ -136,7 +137,8 @@ void FunctionGenerator::FollowPeriodParameter()
     const float share = std::clamp(GetParameterController(mIds[1]).GetValue(), 0.0f, 1.0f);
     const int shortest = mSettings.incrementTimeMs;
     const int longest = std::max(mSettings.maxTimeMs, shortest);
-    mSettings.functionTimeMs = shortest + static_cast<int>(std::lround(share * static_cast<float>(longest - shortest)));
+    mSettings.functionTimeMs =
+        shortest + static_cast<int>(std::lround(share * static_cast<float>(longest - shortest)));
     UpdateSteps();
     // A period of one step has no shape left: it only alternates.
     mType = mSteps > 1 ? mSettings.type : Type::Square;

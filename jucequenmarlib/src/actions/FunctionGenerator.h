@@ -61,8 +61,8 @@ public:
     ~FunctionGenerator() override;
 
     /// The creator of "function-generator". Faults raise CException.
-    static std::unique_ptr<FunctionGenerator> Create(const rapidxml::xml_node<>& element, const std::string& title,
-                                                     DeclarativeUI::SShared& registry);
+    static std::unique_ptr<FunctionGenerator>
+    Create(const rapidxml::xml_node<>& element, const std::string& title, DeclarativeUI::SShared& registry);
     /// The type of that text; an unknown text raises CException.
     static Type TypeFromName(const std::string& name);
 

@@ -94,7 +94,8 @@ TEST_F(FunctionGeneratorTest, RefusesSettingsItCannotRun)
          "A function generator needs a parameter to drive"},
     };
     for (const auto& entry : cases)
-        EXPECT_THAT(ErrorOf([&] { Build(entry.attributes, entry.children); }), ::testing::StartsWith(entry.error))
+        EXPECT_THAT(ErrorOf([&] { Build(entry.attributes, entry.children); }),
+                    ::testing::StartsWith(entry.error))
             << entry.attributes;
 }
 
