@@ -12,6 +12,7 @@
 #include "actions/ModulationManager.h"
 #include "actions/Positionner.h"
 #include "actions/RelativePositionner.h"
+#include "actions/UnisonPolyConstrainer.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -57,7 +58,7 @@ const ActionTagRow kActionRows[] = {
     {"mini_preset_manager", "MiniPresetManager", nullptr},
     {"exclusive_combobox", "ExclusiveComboboxValue", nullptr},
     {"env_tabbed_group", "EnvelopeTabbedGroup", nullptr},
-    {"unisonpolyconstrainer", "UnisonPolyConstrainer", nullptr},
+    {"unisonpolyconstrainer", "UnisonPolyConstrainer", ActionFromRegistry<UnisonPolyConstrainer>},
     {"view_linked", "ViewLinked", nullptr},
     {"view_linked_controlled", "ViewLinkedControlled", nullptr},
     {"view_linked_group", "ViewLinkedGroup", nullptr},

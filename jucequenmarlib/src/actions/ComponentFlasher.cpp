@@ -41,8 +41,8 @@ constexpr int kFadeOut = 2;
 double ReadNumber(const Node& element, const Node* style, const char* name, double defaultValue,
                   const DeclarativeUI::SShared& registry)
 {
-    return XMLUtils::GetAttributeWithMax<double>(name, &element, style, registry.GetDoubleConstants(), defaultValue,
-                                                 std::numeric_limits<double>::max());
+    return XMLUtils::GetAttributeWithMax<double>(name, &element, style, registry.GetDoubleConstants(),
+                                                 defaultValue, std::numeric_limits<double>::max());
 }
 
 /// Ticks of a phase of that many milliseconds, in whole steps.
@@ -96,18 +96,21 @@ std::unique_ptr<ComponentFlasher> ComponentFlasher::Create(const Node& element, 
         attributes.flashAlpha = static_cast<float>(parsed.getAlpha()) / kOpaque;
         attributes.flashColour = parsed.withAlpha(static_cast<std::uint8_t>(255));
     }
-    attributes.refreshComponentColourOnFlash =
-        XMLUtils::GetBoolAttribute(kRefreshColourAttribute, &element, style, true, registry.GetDoubleConstants());
+    attributes.refreshComponentColourOnFlash = XMLUtils::GetBoolAttribute(
+        kRefreshColourAttribute, &element, style, true, registry.GetDoubleConstants());
 
     auto flasher = std::make_unique<ComponentFlasher>(title, attributes);
-    for (const Node* child = element.first_node(kItemTag); child != nullptr; child = child->next_sibling(kItemTag))
+    for (const Node* child = element.first_node(kItemTag); child != nullptr;
+         child = child->next_sibling(kItemTag))
     {
-        const std::string name = XMLUtils::GetRequiredAttribute(registry, kTitleAttribute, child, nullptr, "");
+        const std::string name =
+            XMLUtils::GetRequiredAttribute(registry, kTitleAttribute, child, nullptr, "");
         const std::string attributeName =
             XMLUtils::GetRequiredStringAttribute(kFlashTypeAttribute, child, nullptr, "");
         const auto found = registry.GetComponents().find(name);
-        auto* component =
-            found == registry.GetComponents().end() ? nullptr : dynamic_cast<DeclarativeUI::SmartComponent*>(found->second);
+        auto* component = found == registry.GetComponents().end()
+                              ? nullptr
+                              : dynamic_cast<DeclarativeUI::SmartComponent*>(found->second);
         if (component == nullptr)
             QUENMAR_THROW("[ComponentFlasher] Unknown component " + name);
         const AttributeDesc* row = nullptr;
@@ -131,7 +134,8 @@ std::unique_ptr<ComponentFlasher> ComponentFlasher::Create(const Node& element, 
     return flasher;
 }
 
-juce::Colour ComponentFlasher::ColourOf(const DeclarativeUI::SmartComponent& component, const std::string& name)
+juce::Colour ComponentFlasher::ColourOf(const DeclarativeUI::SmartComponent& component,
+                                        const std::string& name)
 {
     return component.GetAttribute(name).AsColour();
 }
@@ -143,8 +147,8 @@ void ComponentFlasher::Write(DeclarativeUI::SmartComponent& component, const std
     component.repaint();
 }
 
-void ComponentFlasher::AddComponent(DeclarativeUI::SmartComponent* component, const std::string& attributeName,
-                                    juce::Colour colour)
+void ComponentFlasher::AddComponent(DeclarativeUI::SmartComponent* component,
+                                    const std::string& attributeName, juce::Colour colour)
 {
     if (component == nullptr)
         return;

@@ -58,8 +58,8 @@ public:
     ~ComponentFlasher() override;
 
     /// The creator of "component-flasher". Faults raise CException.
-    static std::unique_ptr<ComponentFlasher> Create(const rapidxml::xml_node<>& element, const std::string& title,
-                                                    DeclarativeUI::SShared& registry);
+    static std::unique_ptr<ComponentFlasher>
+    Create(const rapidxml::xml_node<>& element, const std::string& title, DeclarativeUI::SShared& registry);
 
     /// Registers or updates a component; transparent white means the
     /// flasher's own colour and strength.
@@ -73,7 +73,10 @@ public:
 
     bool IsFlashing() const { return isTimerRunning(); }
     int GetTimerPeriodMs() const;
-    bool IsRegistered(DeclarativeUI::SmartComponent* component) const { return mEntries.count(component) != 0; }
+    bool IsRegistered(DeclarativeUI::SmartComponent* component) const
+    {
+        return mEntries.count(component) != 0;
+    }
     const ComponentFlasherAttributes& GetAttributes() const { return *this; }
 
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;

@@ -29,6 +29,8 @@ struct ModelParam
     bool isData = false;
     std::vector<std::uint8_t> data;
     bool writable = true;
+    /// Discrete parameters only: their value names.
+    std::vector<std::string> items;
     /// Every write, in order: the value, or the data's length.
     std::vector<float> writes;
     std::vector<DeclarativeUI::IViewControlled*> views;
@@ -52,15 +54,15 @@ public:
         return {mParam.data.data(), mParam.data.size()};
     }
     bool IsValid() const override { return true; }
-    bool IsDiscrete() const override { return false; }
-    int GetNbValues() const override { return 0; }
+    bool IsDiscrete() const override { return !mParam.items.empty(); }
+    int GetNbValues() const override { return static_cast<int>(mParam.items.size()); }
     float GetDisplayValue() const override { return mParam.value; }
     float GetDefaultValue() const override { return mParam.defaultValue; }
     const std::string& GetName() const override { return mParam.name; }
     const std::string& GetTitle() const override { return mParam.name; }
     std::string GetValueText() const override { return {}; }
     const std::string& GetDescription() const override { return mParam.name; }
-    const std::vector<std::string>& GetTextArray() const override { return mNoItems; }
+    const std::vector<std::string>& GetTextArray() const override { return mParam.items; }
     const MappingTools::IPotardMapping* GetMapping() const override { return nullptr; }
     bool IsData() const override { return mParam.isData; }
     int GetDataSize() const override { return static_cast<int>(mParam.data.size()); }
@@ -94,7 +96,6 @@ private:
 
     ModelParam& mParam;
     DeclarativeUI::IViewControlled* mView;
-    std::vector<std::string> mNoItems;
 };
 
 class ParamModel : public DeclarativeUI::IParameterControllerGenerator
@@ -143,6 +144,12 @@ public:
         for (DeclarativeUI::IViewControlled* view : std::vector<DeclarativeUI::IViewControlled*>(param.views))
             if (view != nullptr)
                 view->UpdateViewFromModel(id);
+    }
+    /// A discrete parameter moved to the value of that index.
+    void ChangeIndex(int id, int index)
+    {
+        const auto count = static_cast<float>(mParams.at(id).items.size());
+        Change(id, count > 1 ? static_cast<float>(index) / (count - 1.0f) : 0.0f);
     }
     void ChangeData(int id, std::vector<std::uint8_t> data)
     {
@@ -234,7 +241,9 @@ class UndoPresetManager : public IPresetManager
 {
 public:
     IUndoSystem* GetUndoSystem() const override { return mUndo; }
+    bool IsPresetLoading() const override { return mLoading; }
     IUndoSystem* mUndo = nullptr;
+    bool mLoading = false;
 };
 
 } // namespace Quenmar::JuceQuenmarLib::Testing

@@ -89,7 +89,8 @@ TEST_F(ComponentFlasherTest, RefusesWhatItCannotFlash)
          "[ComponentFlasher] Attribute text for SmartComponent first is not a color or is read only"},
     };
     for (const auto& entry : cases)
-        EXPECT_THAT(ErrorOf([&] { Build(entry.attributes, entry.children); }), ::testing::StartsWith(entry.error))
+        EXPECT_THAT(ErrorOf([&] { Build(entry.attributes, entry.children); }),
+                    ::testing::StartsWith(entry.error))
             << entry.attributes << entry.children;
 }
 
@@ -123,7 +124,8 @@ TEST_F(ComponentFlasherTest, RisesHoldsAndFallsInTheirOwnSteps)
 
 TEST_F(ComponentFlasherTest, AHalfTransparentFlashColourBlendsAtHalfStrength)
 {
-    ComponentFlasher& flasher = Build(R"(fade-out="50")", R"(<smartcomponent title="first" flash-type="text-color"/>
+    ComponentFlasher& flasher =
+        Build(R"(fade-out="50")", R"(<smartcomponent title="first" flash-type="text-color"/>
         <smartcomponent title="second" flash-type="text-color" flash-color="#80FF0000"/>)");
     flasher.StartFlash();
     EXPECT_EQ(ColourOf(mFirst), juce::Colours::white);
