@@ -71,8 +71,9 @@ UnisonPolyConstrainer::UnisonPolyConstrainer(const std::string& title,
         QUENMAR_THROW("[UnisonPolyConstrainer] Unison voices parameter must be discrete.");
     const std::vector<std::string>& names = unison.GetTextArray();
     if (static_cast<int>(names.size()) != unison.GetNbValues())
-        QUENMAR_THROW("[UnisonPolyConstrainer] Unison voices list must have as many elements as unison voices "
-                      "parameters discrete values.");
+        QUENMAR_THROW(
+            "[UnisonPolyConstrainer] Unison voices list must have as many elements as unison voices "
+            "parameters discrete values.");
     for (const std::string& name : names)
     {
         int voices = 0;
@@ -89,8 +90,8 @@ UnisonPolyConstrainer::UnisonPolyConstrainer(const std::string& title,
 
 UnisonPolyConstrainer::~UnisonPolyConstrainer() = default;
 
-std::unique_ptr<UnisonPolyConstrainer> UnisonPolyConstrainer::Create(const Node& element, const std::string& title,
-                                                                     DeclarativeUI::SShared& registry)
+std::unique_ptr<UnisonPolyConstrainer>
+UnisonPolyConstrainer::Create(const Node& element, const std::string& title, DeclarativeUI::SShared& registry)
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(element, title, registry, kParamAttribute);
@@ -99,10 +100,10 @@ std::unique_ptr<UnisonPolyConstrainer> UnisonPolyConstrainer::Create(const Node&
         ids.push_back(binding.id);
     const bool invert =
         XMLUtils::GetBoolAttribute(kInvertAttribute, &element, nullptr, false, registry.GetDoubleConstants());
-    const std::vector<int> polyVoices =
-        ReadPolyVoices(XMLUtils::GetStringAttribute(kPolyVoicesAttribute, &element, nullptr, kDefaultPolyVoices));
-    return std::make_unique<UnisonPolyConstrainer>(title, registry.GetParamControllerGenerator(), ids, polyVoices,
-                                                   invert, registry.GetPresetManager());
+    const std::vector<int> polyVoices = ReadPolyVoices(
+        XMLUtils::GetStringAttribute(kPolyVoicesAttribute, &element, nullptr, kDefaultPolyVoices));
+    return std::make_unique<UnisonPolyConstrainer>(title, registry.GetParamControllerGenerator(), ids,
+                                                   polyVoices, invert, registry.GetPresetManager());
 }
 
 bool UnisonPolyConstrainer::IsPresetLoading() const
@@ -151,7 +152,8 @@ void UnisonPolyConstrainer::UpdateViewFromModel(int paramId)
         if (!mUnisonActive && !loading && !mPolyVoicesUnseen && mPolyVoices != mSavedPolyVoices)
         {
             mPolyVoices = mSavedPolyVoices;
-            const auto found = std::find(mPolyVoicesList.begin(), mPolyVoicesList.end() - 1, mSavedPolyVoices);
+            const auto found =
+                std::find(mPolyVoicesList.begin(), mPolyVoicesList.end() - 1, mSavedPolyVoices);
             WritePolyIndex(static_cast<std::size_t>(found - mPolyVoicesList.begin()));
         }
     }

@@ -42,8 +42,8 @@ public:
     ~UnisonPolyConstrainer() override;
 
     /// The creator of "unisonpolyconstrainer". Faults raise CException.
-    static std::unique_ptr<UnisonPolyConstrainer> Create(const rapidxml::xml_node<>& element,
-                                                         const std::string& title, DeclarativeUI::SShared& registry);
+    static std::unique_ptr<UnisonPolyConstrainer>
+    Create(const rapidxml::xml_node<>& element, const std::string& title, DeclarativeUI::SShared& registry);
 
     void UpdateViewFromModel(int paramId) override;
 

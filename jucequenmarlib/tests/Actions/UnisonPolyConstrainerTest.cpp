@@ -46,14 +46,15 @@ protected:
     {
         BuildActions("<actions><unisonpolyconstrainer title=\"upc\" " + attributes + ">" + binding +
                      "</unisonpolyconstrainer></actions>");
-        auto* action = dynamic_cast<UnisonPolyConstrainer*>(mRegistry.GetActions().at("upc")->GetSignalsPart());
+        auto* action =
+            dynamic_cast<UnisonPolyConstrainer*>(mRegistry.GetActions().at("upc")->GetSignalsPart());
         if (action == nullptr)
             throw std::runtime_error("no constrainer");
         DeclarativeUI::SignalSlotEntry entry;
         if (!action->GetSignal(UnisonPolyConstrainer::kDisableItemSignal, entry))
             throw std::runtime_error("no DisableItem");
-        mConnection = boost::any_cast<boost::signals2::signal<void(int, int)>*>(entry.mValue)->connect(
-            [this](int item, int disabled) { mDisabled[item] = disabled; });
+        mConnection = boost::any_cast<boost::signals2::signal<void(int, int)>*>(entry.mValue)
+                          ->connect([this](int item, int disabled) { mDisabled[item] = disabled; });
         return *action;
     }
     std::vector<int> DisabledItems() const
@@ -81,11 +82,16 @@ TEST_F(UnisonPolyConstrainerTest, RefusesBindingsItCannotWorkWith)
         std::string error;
     } cases[] = {
         {{}, kBinding, "[UnisonPolyConstrainer] Unison voices parameter must be discrete."},
-        {{"1", "two"}, kBinding, "[UnisonPolyConstrainer] Error converting unison voices parameter list to number"},
-        {{"1", "2x"}, kBinding, "[UnisonPolyConstrainer] Error converting unison voices parameter list to number"},
+        {{"1", "two"},
+         kBinding,
+         "[UnisonPolyConstrainer] Error converting unison voices parameter list to number"},
+        {{"1", "2x"},
+         kBinding,
+         "[UnisonPolyConstrainer] Error converting unison voices parameter list to number"},
         {{"0", "2"}, kBinding, "[UnisonPolyConstrainer] Unison voices must be above 0, not 0."},
         {{"1", "-2"}, kBinding, "[UnisonPolyConstrainer] Unison voices must be above 0, not -2."},
-        {{"1", "2"}, R"(<multiple_params param="polymode"/><multiple_params param="unison"/>)",
+        {{"1", "2"},
+         R"(<multiple_params param="polymode"/><multiple_params param="unison"/>)",
          "[UnisonPolyConstrainer] Expected 4 parameters"},
     };
     for (const auto& entry : cases)
@@ -112,9 +118,9 @@ TEST_F(UnisonPolyConstrainerTest, UnisonLowersTheVoicesAndDisablesTheChoicesAbov
         int allowedIndex;
         std::vector<int> disabled;
     } cases[] = {
-        {3, 7, {8, 9}},          // 4 voices per note: 32 / 4 = 8
-        {2, 7, {8, 9}},          // 3 voices per note: 10 leaves 8
-        {1, 8, {9}},             // 2 voices per note: 16
+        {3, 7, {8, 9}}, // 4 voices per note: 32 / 4 = 8
+        {2, 7, {8, 9}}, // 3 voices per note: 10 leaves 8
+        {1, 8, {9}},    // 2 voices per note: 16
     };
     for (const auto& entry : cases)
     {
