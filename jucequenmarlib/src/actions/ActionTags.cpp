@@ -10,6 +10,7 @@
 #include "actions/GroupVoiceManager.h"
 #include "actions/LocalPresetManager.h"
 #include "actions/ModulationManager.h"
+#include "actions/MsegPanelManager.h"
 #include "actions/Positionner.h"
 #include "actions/RelativePositionner.h"
 #include "actions/UnisonPolyConstrainer.h"
@@ -80,7 +81,7 @@ const ActionTagRow kActionRows[] = {
     {"multicomponentlistener", "MultiComponentListener", nullptr},
     {"multienvautozoom", "MultiEnvAutoZoom", nullptr},
     {"envelopepanelmanager", "EnvelopePanelManager", nullptr},
-    {"msegpanelmanager", "MsegPanelManager", nullptr},
+    {"msegpanelmanager", "MsegPanelManager", ActionFromRegistry<MsegPanelManager>},
     {"component-flasher", "ComponentFlasher", ActionFromRegistry<ComponentFlasher>},
     {"param_copier", "ParamCopier", nullptr},
     {"param_block_modifier", "ParamBlockModifier", nullptr},
