@@ -2,6 +2,7 @@
 // settings and components it refuses, and the colours its ticks write,
 // driven tick by tick instead of by the clock.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,59 @@ TEST_F(ComponentFlasherTest, ADestroyedComponentLeavesTheFlash)
     EXPECT_FALSE(flasher.IsRegistered(gone));
     flasher.Tick();
     flasher.StopFlash();
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+/// The flash as it is painted: a swatch in a window, its background flashed.
+TEST_F(ComponentFlasherTest, TheFlashIsPaintedAndFadesBackOnScreen)
+{
+    constexpr const char* kBackground = "bg-color";
+    SmartComponent swatch("swatch");
+    swatch.SetAttribute(kBackground, AttributeValue(kBlack));
+    swatch.setBounds(10, 10, 40, 40);
+    mRoot->addAndMakeVisible(swatch);
+    mRoot->setBounds(0, 0, 60, 60);
+    mRoot->addToDesktop(0);
+    mRoot->setVisible(true);
+    mRegistry.GetComponents()["swatch"] = &swatch;
+    ComponentFlasher& flasher = Build(R"(fade-out="100" flash-color="#FF0000")",
+                                      R"(<smartcomponent title="swatch" flash-type="bg-color"/>)");
+    const auto pixel = [this]
+    {
+        const juce::Image shot = mRoot->createComponentSnapshot(mRoot->getLocalBounds());
+        return shot.getPixelAt(30, 30);
+    };
+    EXPECT_EQ(pixel().getRed(), 0);
+    flasher.StartFlash();
+    const juce::Image flashed = mRoot->createComponentSnapshot(mRoot->getLocalBounds());
+    // Left for a person to look at, where the other tests leave theirs.
+    const std::filesystem::path pictures = std::filesystem::current_path() / "pictures";
+    std::filesystem::create_directories(pictures);
+    juce::File picture(juce::String((pictures / "component_flasher.png").string()));
+    picture.deleteFile();
+    {
+        juce::FileOutputStream out(picture);
+        juce::PNGImageFormat().writeImageToStream(flashed, out);
+    }
+    EXPECT_EQ(flashed.getPixelAt(30, 30), kRed);
+    // Outside the swatch nothing flashes.
+    EXPECT_NE(flashed.getPixelAt(5, 5), kRed);
+    flasher.Tick();
+    EXPECT_NEAR(pixel().getRed(), 127, 1);
+    flasher.Tick();
+    EXPECT_EQ(pixel(), kBlack);
+    mRoot->removeFromDesktop();
+    mRoot->removeChildComponent(&swatch);
+    mBuilder.ClearActions();
+    mRegistry.GetActions().clear();
+    mRegistry.GetComponents().erase("swatch");
 }
 
 } // namespace
