@@ -365,6 +365,8 @@ public:
         (void)loading;
         (void)part;
     }
+    /// Whether the instrument is applying a preset's values right now.
+    virtual bool IsPresetLoading() const { return false; }
     /// The instrument's undo history; null when it keeps none.
     virtual IUndoSystem* GetUndoSystem() const { return nullptr; }
     /// How widgets reach the instrument's undo history and its listeners; null without an instrument.

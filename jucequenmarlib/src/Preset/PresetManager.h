@@ -435,7 +435,7 @@ public:
     /// A host restores a state of the instrument.
     bool IsRestoringState() const { return mHost != nullptr && mHost->IsRestoringState(); }
     /// Between SetPresetLoading(true) and SetPresetLoading(false).
-    bool IsPresetLoading() const { return mPresetLoadingFlag.load(); }
+    bool IsPresetLoading() const override { return mPresetLoadingFlag.load(); }
     bool IsPresetLoadingOrRestoringState() const { return IsPresetLoading() || IsRestoringState(); }
     /// The loading flag; for the whole preset (part 0) outside a state
     /// restore also the "PresetLoading" parameter. Outside a preset load

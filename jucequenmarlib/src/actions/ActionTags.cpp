@@ -3,12 +3,17 @@
 #include "DeclarativeUI/TagCreators.h"
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
+#include "actions/ABComparison.h"
 #include "actions/ClickAndDragSelector.h"
+#include "actions/ComponentFlasher.h"
+#include "actions/FunctionGenerator.h"
 #include "actions/GroupVoiceManager.h"
 #include "LocalPresets/LocalPresetManager.h"
 #include "actions/ModulationManager.h"
+#include "actions/MsegPanelManager.h"
 #include "actions/Positionner.h"
 #include "actions/RelativePositionner.h"
+#include "actions/UnisonPolyConstrainer.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -49,12 +54,12 @@ const ActionTagRow kActionRows[] = {
     {"animation", "Animation", WithRequiredComponent},
     {"component-animator", "ComponentAnimator", nullptr},
     {"ms-component-animator", "MultipleStepComponentAnimator", nullptr},
-    {"function-generator", "FunctionGenerator", nullptr},
+    {"function-generator", "FunctionGenerator", ActionFromRegistry<FunctionGenerator>},
     {"knob-mover", "KnobMover", WithRequiredComponent},
     {"mini_preset_manager", "MiniPresetManager", nullptr},
     {"exclusive_combobox", "ExclusiveComboboxValue", nullptr},
     {"env_tabbed_group", "EnvelopeTabbedGroup", nullptr},
-    {"unisonpolyconstrainer", "UnisonPolyConstrainer", nullptr},
+    {"unisonpolyconstrainer", "UnisonPolyConstrainer", ActionFromRegistry<UnisonPolyConstrainer>},
     {"view_linked", "ViewLinked", nullptr},
     {"view_linked_controlled", "ViewLinkedControlled", nullptr},
     {"view_linked_group", "ViewLinkedGroup", nullptr},
@@ -76,13 +81,13 @@ const ActionTagRow kActionRows[] = {
     {"multicomponentlistener", "MultiComponentListener", nullptr},
     {"multienvautozoom", "MultiEnvAutoZoom", nullptr},
     {"envelopepanelmanager", "EnvelopePanelManager", nullptr},
-    {"msegpanelmanager", "MsegPanelManager", nullptr},
-    {"component-flasher", "ComponentFlasher", nullptr},
+    {"msegpanelmanager", "MsegPanelManager", ActionFromRegistry<MsegPanelManager>},
+    {"component-flasher", "ComponentFlasher", ActionFromRegistry<ComponentFlasher>},
     {"param_copier", "ParamCopier", nullptr},
     {"param_block_modifier", "ParamBlockModifier", nullptr},
     {"param_block_selector", "ParamBlockSelector", nullptr},
     {"groupvoicemanager", "GroupVoiceManager", MakeGroupVoiceManager},
-    {"abcomparison", "ABComparison", nullptr},
+    {"abcomparison", "ABComparison", ActionFromRegistry<ABComparison>},
     {"modulationmanager", "ModulationManager", ActionFromRegistry<ModulationManager>},
     {"localpresetmanager", "LocalPresetManager", MakeLocalPresetManager},
     {"tuto_action", "TutorialAction", nullptr},

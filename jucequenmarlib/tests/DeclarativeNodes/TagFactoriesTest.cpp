@@ -186,8 +186,9 @@ const std::set<std::string> kNeedsAttributesTags = {"combobox",
                                                     "streamfeedbacktracer"};
 
 /// The actions that refuse an element without their required attributes.
-const std::set<std::string> kActionsNeedingAttributes = {"expression", "localpresetmanager",
-                                                         "modulationmanager"};
+const std::set<std::string> kActionsNeedingAttributes = {
+    "expression",         "localpresetmanager",    "modulationmanager", "abcomparison",
+    "function-generator", "unisonpolyconstrainer", "msegpanelmanager"};
 
 TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsMissing)
 {
