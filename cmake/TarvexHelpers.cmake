@@ -6,7 +6,8 @@
 # in the output, for --gtest_random_seed), so a case that depends on what
 # another leaves behind fails. Tests run from their own binary folder;
 # fixtures are found through TARVEX_SOURCE_DIR.
-# SERIAL: the cases take screenshots of the whole screen or hold keyboard focus.
+# SERIAL: the cases take screenshots of the whole screen, hold keyboard focus
+# or walk the display's window tree.
 # X_POINTER: the cases move the X pointer.
 # OWN_USER_FOLDERS: the cases open the editor, which keeps the zoom a case
 # picks in the per-user preferences; each case's process (and the whole

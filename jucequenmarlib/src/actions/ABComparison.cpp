@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "error/CException.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/IParameterController.h"
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
 #include "Preset/IPresetManager.h"
 #include "Undo/IUndoSystem.h"
 

@@ -10,9 +10,9 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/Signals.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeCore/IViewControlled.h"
+#include "DeclarativeCore/Signals.h"
+#include "DeclarativeCore/Slots.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -5,10 +5,10 @@
 #include <stdexcept>
 
 #include "error/CException.h"
-#include "DeclarativeUI/AttributeDesc.h"
-#include "DeclarativeUI/AttributeValue.h"
-#include "DeclarativeUI/AttributesHolder.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/AttributeDesc.h"
+#include "DeclarativeCore/AttributeValue.h"
+#include "DeclarativeCore/AttributesHolder.h"
+#include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/AColour.h"

@@ -9,7 +9,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeCore/Slots.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "error/CException.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 
 namespace Quenmar::JuceQuenmarLib

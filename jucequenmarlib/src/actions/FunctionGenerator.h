@@ -8,8 +8,8 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeCore/IViewControlled.h"
+#include "DeclarativeCore/Slots.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "error/CException.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/IParameterController.h"
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Utils/XMLUtils.h"
 #include "actions/ActionSupport.h"

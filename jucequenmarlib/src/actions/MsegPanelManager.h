@@ -7,7 +7,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeCore/IViewControlled.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

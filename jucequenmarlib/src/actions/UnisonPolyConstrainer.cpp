@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "error/CException.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeCore/IParameterController.h"
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
 #include "Preset/IPresetManager.h"
 #include "Utils/XMLUtils.h"
 

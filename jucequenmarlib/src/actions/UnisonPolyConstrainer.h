@@ -8,8 +8,8 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/Signals.h"
+#include "DeclarativeCore/IViewControlled.h"
+#include "DeclarativeCore/Signals.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

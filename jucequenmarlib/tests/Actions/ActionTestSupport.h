@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/IParameterControllerGenerator.h"
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeCore/IParameterController.h"
+#include "DeclarativeCore/IParameterControllerGenerator.h"
+#include "DeclarativeCore/IViewControlled.h"
 #include "Preset/IPresetManager.h"
 #include "Undo/IUndoSystem.h"
 

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "../DeclarativeNodes/NodeTestSupport.h"
-#include "DeclarativeUI/AttributeValue.h"
+#include "DeclarativeCore/AttributeValue.h"
 #include "actions/ComponentFlasher.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
