@@ -77,6 +77,9 @@ LAYERS = [
       "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"]),
     ("jql-midi", "jucequenmarlib/src/Midi/", ["basictools", "platform"]),
     ("jql-utils", "jucequenmarlib/src/Utils/", ["basictools", "platform"]),
+    # The tutorials inside a real GUI build: the reader's context on the builder.
+    ("jql-tutorials-build", "jucequenmarlib/src/Tutorials/Build/",
+     ["jql-tutorials", "jql-builder", "jql-declarative", "basictools", "platform"]),
     # The tutorials' records and reader see the GUI build through their own narrow interface.
     ("jql-tutorials", "jucequenmarlib/src/Tutorials/", ["jql-declarative", "basictools", "platform"]),
     # The editor's views (root view, base view, skins) stand on the widgets
