@@ -33,10 +33,12 @@ public:
         // An array's variable is declared as the GUI files declare it; a loop declares its own.
         mShared.AddStringConstant("j", "", false);
         mShared.AddDoubleConstant("X", 3, false);
-        mShared.SetParamIdResolver([this](const std::string&, const std::string& name, bool&) {
-            const auto found = mParams.find(name);
-            return found == mParams.end() ? -1 : found->second;
-        });
+        mShared.SetParamIdResolver(
+            [this](const std::string&, const std::string& name, bool&)
+            {
+                const auto found = mParams.find(name);
+                return found == mParams.end() ? -1 : found->second;
+            });
     }
 
     DeclarativeUI::SShared mShared;
@@ -66,7 +68,8 @@ protected:
     GuiBuildTutorialContext mContext{mRegistry.mShared, mFolder.String() + "/presets"};
 };
 
-std::vector<std::pair<std::string, std::string>> ParamsAndTitles(const std::vector<const xml_tools::Node*>& nodes)
+std::vector<std::pair<std::string, std::string>>
+ParamsAndTitles(const std::vector<const xml_tools::Node*>& nodes)
 {
     std::vector<std::pair<std::string, std::string>> seen;
     for (const xml_tools::Node* node : nodes)
@@ -79,7 +82,8 @@ TEST_F(GuiBuildTutorialContextTest, ExpandedChildrenKeepTheLoopValuesOfTheirRoun
     // The loop variable is gone once the walk ends: a child read afterwards
     // must already carry the value of its own round.
     const std::pair<const char*, std::vector<std::pair<std::string, std::string>>> cases[] = {
-        {"<set><for src='i' from='1' to='2'><multiple_params param='Osc${i}' title='Set:0.${i}'/></for></set>",
+        {"<set><for src='i' from='1' to='2'><multiple_params param='Osc${i}' "
+         "title='Set:0.${i}'/></for></set>",
          {{"Osc1", "Set:0.1"}, {"Osc2", "Set:0.2"}}},
         {"<set><array><replace src='j' from='2' to='1'/><multiple_params param='Osc${j}' title='Set:${j}'/>"
          "</array></set>",
@@ -134,8 +138,8 @@ TEST_F(GuiBuildTutorialContextTest, ATutorialReadThroughTheBuild)
     bool hasCategory = true;
     std::vector<int> paramIds;
     std::string news;
-    TutorialReader::GetTutosAndParams(ListTutorialFiles(mFolder.String() + "/tutorials"), tutorials, hasCategory,
-                                      paramIds, news, mContext);
+    TutorialReader::GetTutosAndParams(ListTutorialFiles(mFolder.String() + "/tutorials"), tutorials,
+                                      hasCategory, paramIds, news, mContext);
     ASSERT_EQ(tutorials.size(), 1u) << ::testing::PrintToString(mLog.Messages());
     EXPECT_EQ(paramIds, (std::vector<int>{1000001, 1000002}));
     const std::vector<TutorialStep>& steps = tutorials[0].mSteps;

@@ -32,8 +32,8 @@ std::string GuiBuildTutorialContext::SubstituteConstants(const std::string& text
 
 long long GuiBuildTutorialContext::EvaluateInteger(const std::string& expression)
 {
-    const double value =
-        ArithmeticExpression::Evaluate(mRegistry.ResolveConstants(expression), mRegistry.GetDoubleConstants());
+    const double value = ArithmeticExpression::Evaluate(mRegistry.ResolveConstants(expression),
+                                                        mRegistry.GetDoubleConstants());
     return static_cast<long long>(std::trunc(value));
 }
 
@@ -43,7 +43,8 @@ std::vector<const xml_tools::Node*> GuiBuildTutorialContext::ExpandChildren(cons
     std::vector<const xml_tools::Node*> children;
     DeclarativeUI::UIBuilderUtils::ForEachChild(
         node, mRegistry,
-        [&](xml_tools::Node& child) {
+        [&](xml_tools::Node& child)
+        {
             children.push_back(DeclarativeUI::UIBuilder::CopyElementWithConstants(
                 document, std::string(child.name(), child.name_size()), nullptr, child,
                 mRegistry.GetStringConstants(), mRegistry.IsBracedSyntax()));
@@ -54,8 +55,8 @@ std::vector<const xml_tools::Node*> GuiBuildTutorialContext::ExpandChildren(cons
 
 int GuiBuildTutorialContext::ReadParamIndex(const xml_tools::Node& node)
 {
-    return DeclarativeUI::ParametersAttributes::ReadParamIndex(node, kSettingComponentName,
-                                                               node.first_attribute(kParamAttribute), mRegistry)
+    return DeclarativeUI::ParametersAttributes::ReadParamIndex(
+               node, kSettingComponentName, node.first_attribute(kParamAttribute), mRegistry)
         .id;
 }
 
