@@ -52,9 +52,6 @@ const ComponentTagRow kComponentRows[] = {
     {"MCBFileBrowser", "MCBFileBrowser", nullptr, 0},
     {"MCBItemseparator", "MCBSeparator", nullptr, 0},
     {"MCBToolbarBrowser", "MCBToolbarBrowser", nullptr, 0},
-    {"tuto-list", "TutoListComponent", nullptr, kClearsChildren},
-    {"tuto_focus_component", "TutoFocusComponent", nullptr, 0},
-    {"tuto_text_display", "TutoTextDisplay", nullptr, kClearsChildren},
     {"tuto_zones_selection", "TutoZoneSelection", nullptr, kClearsChildren},
 };
 

@@ -6,6 +6,7 @@
 #include "widgets/midi/MidiViewTags.h"
 #include "PresetBrowser/Views/PresetBrowserTags.h"
 #include "SoundStore/Views/SoundStoreTags.h"
+#include "Tutorials/Views/TutorialViewTags.h"
 #include "UserPresets/Views/UserPresetTags.h"
 #include "actions/ActionTags.h"
 #include "dialogs/DialogTags.h"
@@ -36,7 +37,7 @@ const TagTable& ComposedTagTable()
         SliderTags(),     PanelTags(),       DialogTags(),        CableTags(),      KeyboardTags(),
         HighlightTags(),  LocalPresetTags(), EnvelopeTags(),      EditorTags(),     DisplayTags(),
         ModulationTags(), MidiViewTags(),    PresetBrowserTags(), UserPresetTags(), ActionTags(),
-        WidgetTags(),     SoundStoreTags(),
+        WidgetTags(),     SoundStoreTags(),  TutorialViewTags(),
     });
     return sTable;
 }

@@ -1,0 +1,28 @@
+#include "Tutorials/Views/TutorialViewTags.h"
+
+#include "DeclarativeUI/TagCreators.h"
+#include "Tutorials/Views/TutoTextDisplay.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+namespace
+{
+
+using namespace TagCreators;
+using namespace ComponentTagFlags;
+
+const ComponentTagRow kComponentRows[] = {
+    {"tuto-list", "TutoListComponent", nullptr, kClearsChildren},
+    {"tuto_focus_component", "TutoFocusComponent", nullptr, 0},
+    {"tuto_text_display", "TutoTextDisplay", FromRegistry<TutoTextDisplay>, kClearsChildren},
+};
+
+} // namespace
+
+TagSpans TutorialViewTags()
+{
+    return {kComponentRows, {}};
+}
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI
