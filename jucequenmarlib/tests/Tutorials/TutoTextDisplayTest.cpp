@@ -119,8 +119,8 @@ TEST_F(TutoTextDisplayTest, ItemsStackAtFullWidthWithTheSpacingAfterTexts)
         EXPECT_EQ(Text(*display, 1).GetLayoutMode(), TextDrawable::kMultiLine);
         int pictureWidth = 0;
         int pictureHeight = 0;
-        EXPECT_TRUE(
-            display->GetSmartChildAt(2)->GetImageSize(TutoTextDisplay::kPictureKey, pictureWidth, pictureHeight));
+        EXPECT_TRUE(display->GetSmartChildAt(2)->GetImageSize(TutoTextDisplay::kPictureKey, pictureWidth,
+                                                              pictureHeight));
         EXPECT_EQ(pictureWidth, 400);
     }
 }
@@ -140,7 +140,8 @@ TEST_F(TutoTextDisplayTest, FormatsComeFromTheTagElements)
     EXPECT_EQ(Text(*display, 0).GetDisplayText(), "FILTER");
     EXPECT_EQ(Text(*display, 0).GetText(), "Filter");
     EXPECT_EQ(std::get<1>(children[1]), std::get<2>(children[0]) + 20);
-    EXPECT_EQ(Text(*display, 1).GetColour(), juce::Colour(0xFF00FF00u)) << "the first element of a tag counts";
+    EXPECT_EQ(Text(*display, 1).GetColour(), juce::Colour(0xFF00FF00u))
+        << "the first element of a tag counts";
     EXPECT_EQ(display->getHeight(), std::get<1>(children[1]) + std::get<2>(children[1]) + 3);
 
     // Capitals are measured as the text is written.
@@ -177,7 +178,8 @@ TEST_F(TutoTextDisplayTest, AFormatMissingARequiredValueFailsTheBuild)
             EXPECT_THAT(error.what(), HasSubstr(message)) << styles;
         }
     }
-    EXPECT_NO_THROW(Make("<tips font='DejaVu Sans' fontsize='2147483647' text-color='0xFFFFFFFF' text-y='0'/>"));
+    EXPECT_NO_THROW(
+        Make("<tips font='DejaVu Sans' fontsize='2147483647' text-color='0xFFFFFFFF' text-y='0'/>"));
 }
 
 TEST_F(TutoTextDisplayTest, EmptyContentKeepsTheDisplayAndARelayoutRepeatsIt)
@@ -228,7 +230,8 @@ TEST_F(TutoTextDisplayTest, AWindowShowsTheTextsAndThePicture)
         juce::PNGImageFormat().writeImageToStream(shot, out);
     }
 
-    const auto count = [&](juce::Rectangle<int> area, auto match) {
+    const auto count = [&](juce::Rectangle<int> area, auto match)
+    {
         int n = 0;
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
@@ -240,7 +243,8 @@ TEST_F(TutoTextDisplayTest, AWindowShowsTheTextsAndThePicture)
     const juce::Rectangle<int> picture = display->GetSmartChildAt(2)->getBounds();
     EXPECT_GT(count(title, [](juce::Colour c) { return c.getRed() > 200 && c.getBlue() < 120; }), 30)
         << "the title's yellow glyphs";
-    EXPECT_GT(count(body, [](juce::Colour c) { return c.getBrightness() > 0.8f; }), 100) << "the body's glyphs";
+    EXPECT_GT(count(body, [](juce::Colour c) { return c.getBrightness() > 0.8f; }), 100)
+        << "the body's glyphs";
     EXPECT_GT(count(picture, [](juce::Colour c) { return c == kPictureColour; }), picture.getWidth() * 45)
         << "the picture fills its child";
     window.removeFromDesktop();

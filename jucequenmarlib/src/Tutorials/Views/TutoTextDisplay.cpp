@@ -40,8 +40,8 @@ void TutoTextDisplay::Layout()
         // Only the reader's eleven tags have a format and a name.
         if (item.mStyle < 0 || static_cast<std::size_t>(item.mStyle) >= kTutorialTextStyleNames.size())
             continue;
-        const std::string name = kChildPrefix + std::string(kTutorialTextStyleNames[item.mStyle]) + "_" +
-                                 std::to_string(index);
+        const std::string name =
+            kChildPrefix + std::string(kTutorialTextStyleNames[item.mStyle]) + "_" + std::to_string(index);
         if (item.mStyle == static_cast<int>(TutorialTextStyle::kImage))
             y += AddPictureChild(item, name, y, width);
         else
@@ -59,10 +59,10 @@ int TutoTextDisplay::AddPictureChild(const TutorialTextItem& item, const std::st
     // A picture that cannot be loaded takes no room, rather than a height
     // divided by its missing width.
     const bool sized = child->GetImageSize(kPictureKey, imageWidth, imageHeight) && imageWidth > 0;
-    const int height =
-        sized ? static_cast<int>(static_cast<double>(imageHeight) *
-                                 (static_cast<double>(width) / static_cast<double>(imageWidth)))
-              : 0;
+    const int height = sized
+                           ? static_cast<int>(static_cast<double>(imageHeight) *
+                                              (static_cast<double>(width) / static_cast<double>(imageWidth)))
+                           : 0;
     child->setBounds(0, y, width, height);
     addAndMakeVisible(*child);
     AddSmartChild(std::move(child));

@@ -26,8 +26,8 @@ public:
     TutoTextDisplay(const std::string& name, TutorialTextFormats formats);
 
     /// The element's children are the tags' formats, not components.
-    static std::unique_ptr<SmartComponent> Create(const rapidxml::xml_node<>& element, const std::string& name,
-                                                  DeclarativeUI::SShared& registry);
+    static std::unique_ptr<SmartComponent> Create(const rapidxml::xml_node<>& element,
+                                                  const std::string& name, DeclarativeUI::SShared& registry);
 
     /// Shows these items (copied) and lays them out.
     void SetContent(const std::vector<TutorialTextItem>& items);

@@ -15,7 +15,8 @@ constexpr int kMaxWholeNumber = std::numeric_limits<int>::max();
 
 const rapidxml::xml_node<>* FindChildNamed(const rapidxml::xml_node<>& element, std::string_view name)
 {
-    for (const rapidxml::xml_node<>* child = element.first_node(); child != nullptr; child = child->next_sibling())
+    for (const rapidxml::xml_node<>* child = element.first_node(); child != nullptr;
+         child = child->next_sibling())
         if (std::string_view(child->name(), child->name_size()) == name)
             return child;
     return nullptr;
@@ -31,9 +32,8 @@ TutorialTextFormat ReadFormat(const rapidxml::xml_node<>& node, DeclarativeUI::S
         XMLUtils::GetRequiredAttribute(registry, "font", &node, style, componentName));
     format.mFontSize = static_cast<float>(XMLUtils::GetRequiredAttributeWithMax<int>(
         "fontsize", &node, style, constants, componentName, kMaxWholeNumber));
-    format.mTextColour =
-        juce::Colour(registry.ReadColour(XMLUtils::GetRequiredAttribute(registry, "text-color", &node, style,
-                                                                        componentName)));
+    format.mTextColour = juce::Colour(registry.ReadColour(
+        XMLUtils::GetRequiredAttribute(registry, "text-color", &node, style, componentName)));
     format.mSpacingAfter = static_cast<float>(XMLUtils::GetRequiredAttributeWithMax<int>(
         "text-y", &node, style, constants, componentName, kMaxWholeNumber));
     if (withIndent)
@@ -44,7 +44,8 @@ TutorialTextFormat ReadFormat(const rapidxml::xml_node<>& node, DeclarativeUI::S
 }
 } // namespace
 
-TutorialTextFormats ReadTutorialTextFormats(const rapidxml::xml_node<>& element, DeclarativeUI::SShared& registry,
+TutorialTextFormats ReadTutorialTextFormats(const rapidxml::xml_node<>& element,
+                                            DeclarativeUI::SShared& registry,
                                             const std::string& componentName, bool withIndent)
 {
     TutorialTextFormats formats;

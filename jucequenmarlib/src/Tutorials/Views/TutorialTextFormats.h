@@ -41,7 +41,8 @@ using TutorialTextFormats = std::array<TutorialTextFormat, kTutorialTextStyleNam
 /// defaults. withIndent reads "text-x" as well, as the tutorial list does.
 /// A missing required attribute, a number out of range or a bad colour raises
 /// the attribute readers' CException.
-TutorialTextFormats ReadTutorialTextFormats(const rapidxml::xml_node<>& element, DeclarativeUI::SShared& registry,
-                                          const std::string& componentName, bool withIndent);
+TutorialTextFormats ReadTutorialTextFormats(const rapidxml::xml_node<>& element,
+                                            DeclarativeUI::SShared& registry,
+                                            const std::string& componentName, bool withIndent);
 
 } // namespace Quenmar::JuceQuenmarLib
