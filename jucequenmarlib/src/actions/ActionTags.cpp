@@ -4,10 +4,12 @@
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "actions/ABComparison.h"
+#include "actions/Animation.h"
 #include "actions/ClickAndDragSelector.h"
 #include "actions/ComponentFlasher.h"
 #include "actions/FunctionGenerator.h"
 #include "actions/GroupVoiceManager.h"
+#include "actions/KnobMover.h"
 #include "LocalPresets/LocalPresetManager.h"
 #include "actions/ModulationManager.h"
 #include "actions/MsegPanelManager.h"
@@ -25,15 +27,24 @@ using namespace TagCreators;
 
 constexpr const char* kComponentAttribute = "component";
 
-/// Actions that act on one component named by their required "component"
-/// attribute ("animation", "knob-mover"): the name is checked even while the
-/// class itself is not in this build, so the description's error shows.
-std::unique_ptr<ISmartComponentListener> WithRequiredComponent(const ActionCreation& creation)
+/// The component that the required "component" attribute names.
+DeclarativeUI::SmartComponent& RequiredComponent(const ActionCreation& creation)
 {
     const rapidxml::xml_attribute<>* attribute =
         XMLUtils::FindAttribute(kComponentAttribute, &creation.mElement, nullptr);
-    creation.mContext.GetComponentFromAttribute(attribute, kComponentAttribute, creation.mTag, true);
-    return ActionStandIn(creation);
+    return *creation.mContext.GetComponentFromAttribute(attribute, kComponentAttribute, creation.mTag, true);
+}
+
+std::unique_ptr<ISmartComponentListener> MakeKnobMover(const ActionCreation& creation)
+{
+    return KnobMover::Create(creation.mElement, creation.mTitle, RequiredComponent(creation),
+                             creation.mContext.GetRegistry());
+}
+
+std::unique_ptr<ISmartComponentListener> MakeAnimation(const ActionCreation& creation)
+{
+    return Animation::Create(creation.mElement, creation.mTitle, RequiredComponent(creation),
+                             creation.mContext.GetRegistry());
 }
 
 std::unique_ptr<ISmartComponentListener> MakeLocalPresetManager(const ActionCreation& creation)
@@ -51,11 +62,11 @@ std::unique_ptr<ISmartComponentListener> MakeGroupVoiceManager(const ActionCreat
 }
 
 const ActionTagRow kActionRows[] = {
-    {"animation", "Animation", WithRequiredComponent},
+    {"animation", "Animation", MakeAnimation},
     {"component-animator", "ComponentAnimator", nullptr},
     {"ms-component-animator", "MultipleStepComponentAnimator", nullptr},
     {"function-generator", "FunctionGenerator", ActionFromRegistry<FunctionGenerator>},
-    {"knob-mover", "KnobMover", WithRequiredComponent},
+    {"knob-mover", "KnobMover", MakeKnobMover},
     {"mini_preset_manager", "MiniPresetManager", nullptr},
     {"exclusive_combobox", "ExclusiveComboboxValue", nullptr},
     {"env_tabbed_group", "EnvelopeTabbedGroup", nullptr},

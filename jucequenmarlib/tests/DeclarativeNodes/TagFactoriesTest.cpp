@@ -188,8 +188,9 @@ const std::set<std::string> kNeedsAttributesTags = {"combobox",
 
 /// The actions that refuse an element without their required attributes.
 const std::set<std::string> kActionsNeedingAttributes = {
-    "expression",         "localpresetmanager",    "modulationmanager", "abcomparison",
-    "function-generator", "unisonpolyconstrainer", "msegpanelmanager"};
+    "expression",       "localpresetmanager", "modulationmanager",
+    "abcomparison",     "function-generator", "unisonpolyconstrainer",
+    "msegpanelmanager", "knob-mover",         "animation"};
 
 TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsMissing)
 {
@@ -244,8 +245,7 @@ TEST_F(NodeBuilderTest, EveryActionTagMakesAnAction)
                                   row.mTag, title);
         ASSERT_NE(action, nullptr) << row.mTag;
         EXPECT_THAT(action->GetListenerName(), ::testing::StartsWith(title));
-        if (row.mCreate == nullptr || std::string(row.mTag) == "animation" ||
-            std::string(row.mTag) == "knob-mover")
+        if (row.mCreate == nullptr)
         {
             auto* standIn = dynamic_cast<StandInAction*>(action.get());
             ASSERT_NE(standIn, nullptr) << row.mTag;
