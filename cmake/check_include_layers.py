@@ -95,10 +95,10 @@ LAYERS = [
      ["jql-builder", "jql-midi-views", "jql-presetbrowser-views", "jql-userpresets-views", "jql-soundstore-views", "jql-tutorials-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays", "jql-dialogs", "jql-highlight", "jql-envelopes", "jql-modulation",
       "platform"]),
     # The GUI builder (its node builder in Nodes/): the widgets its tags make
-    # come with the table it is given; its own code uses the tooltips, the
-    # panels' overlays and layers and the standard slider.
+    # and the shared objects (tooltips, message overlay, keyboard layers)
+    # come with the table it is given.
     ("jql-builder", "jucequenmarlib/src/Editor/Builder/",
-     ["jql-panels", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils",
+     ["jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils",
       "jql-preset", "basictools", "platform"]),
     # Non-visual actions that the builder's action tags make: positioning and
     # selection actions on the widgets they drive.

@@ -17,6 +17,7 @@ class SShared;
 class SmartComponent;
 struct ActionTagRow;
 struct ComponentTagRow;
+struct SharedComponentMakers;
 
 /// What a tag's creator may ask of the build that runs it: the few calls
 /// the widgets need, so that a widget folder knows its creators and never
@@ -137,6 +138,9 @@ struct TagSpans
     TagRowSpan<ActionTagRow> mActions;
     /// Tried, in the spans' order, for a tag no row names; none by default.
     FallbackComponentCreator mFallback = nullptr;
+    /// The shared objects this subsystem makes; the first span that offers
+    /// one kind makes it. None by default.
+    const SharedComponentMakers* mSharedComponents = nullptr;
 };
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

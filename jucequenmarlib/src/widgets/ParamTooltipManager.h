@@ -34,6 +34,8 @@ public:
                                  bool bound);
     /// Makes the component current and binds its view to a bound display.
     void SelectView(SmartComponent* component);
+    /// Nothing: the widgets come through their parameter bindings (AddComponent).
+    void OnComponentBuilt(SmartComponent& /*component*/) override {}
 
     void ShowTooltip(IViewControlled* view) override;
     void onSmartComponentMouseEnter(SmartComponent* component, const juce::MouseEvent& event) override;

@@ -17,6 +17,8 @@ public:
 
     /// Watches the component when its "tooltip" text is not empty.
     void AddComponent(SmartComponent& component);
+    /// Every built widget is offered to the text tooltips.
+    void OnComponentBuilt(SmartComponent& component) override { AddComponent(component); }
 
     void ShowTooltip(SmartComponent* component) override;
     void onSmartComponentMouseEnter(SmartComponent* component, const juce::MouseEvent& event) override;

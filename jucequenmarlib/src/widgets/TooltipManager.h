@@ -7,6 +7,7 @@
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "DeclarativeCore/SharedComponentMakers.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -30,7 +31,9 @@ class Tooltip;
 /// speech bubble (`Tooltip`) or a message display; it is not owned.
 /// Message thread only.
 template <typename T>
-class TooltipManager : public DeclarativeUI::ISmartComponentListener, protected juce::Timer
+class TooltipManager : public DeclarativeUI::ISmartComponentListener,
+                       public DeclarativeUI::IBuildTooltips,
+                       protected juce::Timer
 {
 public:
     using SmartComponent = DeclarativeUI::SmartComponent;
@@ -43,7 +46,7 @@ public:
     /// Shows the tooltip of one watched entry.
     virtual void ShowTooltip(T* value) = 0;
     /// Takes the tooltip down (a bubble fades after the delay) and forgets the current component.
-    void HideTooltip(int delayMs);
+    void HideTooltip(int delayMs) override;
 
     bool HasComponent(const SmartComponent* component) const;
     std::size_t GetComponentCount() const { return mWatched.size(); }

@@ -1,6 +1,11 @@
 #include "widgets/WidgetTags.h"
 
+#include "DeclarativeCore/SShared.h"
+#include "DeclarativeCore/SharedComponentMakers.h"
 #include "DeclarativeUI/TagCreators.h"
+#include "widgets/ParamTooltipManager.h"
+#include "widgets/TextTooltipManager.h"
+#include "widgets/Tooltip.h"
 #include "widgets/OpenGLRenderedSmartComponent.h"
 #include "widgets/StreamFeedbackTracer.h"
 
@@ -55,11 +60,33 @@ const ComponentTagRow kComponentRows[] = {
     {"tuto_zones_selection", "TutoZoneSelection", nullptr, kClearsChildren},
 };
 
+std::unique_ptr<juce::Component> TooltipBubble()
+{
+    return std::make_unique<Tooltip>();
+}
+
+std::unique_ptr<IBuildTooltips> TextTooltips(juce::Component& display)
+{
+    return std::make_unique<TextTooltipManager>(&display);
+}
+
+std::unique_ptr<IBuildTooltips> ParamTooltips(juce::Component& messageManager, SShared& registry)
+{
+    auto manager = std::make_unique<ParamTooltipManager>(&messageManager);
+    registry.SetTooltipManager(manager.get());
+    return manager;
+}
+
+// Constant, so that no table can be composed before it is filled in.
+constexpr SharedComponentMakers kSharedComponents{TooltipBubble, TextTooltips,
+                                                  nullptr,                 // the message manager: the panels'
+                                                  ParamTooltips, nullptr}; // the keyboard layers: the panels'
+
 } // namespace
 
 TagSpans WidgetTags()
 {
-    return {kComponentRows, {}};
+    return {kComponentRows, {}, nullptr, &kSharedComponents};
 }
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

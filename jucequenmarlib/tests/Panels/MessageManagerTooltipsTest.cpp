@@ -63,7 +63,7 @@ TEST_F(MessageManagerTooltipsTest, HoveringAWidgetWritesItsTooltipAndOpensThePop
 {
     BuiltGui gui(mModel);
     BuildGui(gui, R"(<messagemanager text-popup-active="1" popup-bg-color="0xFF101010"/>)");
-    TextTooltipManager* texts = gui.mBuilder->GetTextTooltipManager();
+    auto* texts = dynamic_cast<TextTooltipManager*>(gui.mBuilder->GetTextTooltipManager());
     ASSERT_NE(texts, nullptr);
     SmartComponent& save = gui.Find<SmartComponent>("save");
     SmartComponent& other = gui.Find<SmartComponent>("other");
@@ -116,7 +116,7 @@ TEST_F(MessageManagerTooltipsTest, WithoutTextPopupsOnlyTheLabelShowsTheText)
     // The editor takes the tooltip down from outside.
     gui.mBuilder->GetTextTooltipManager()->HideTooltip(TextTooltipManager::kHideDelayMs);
     EXPECT_EQ(gui.Find<SmartComponent>("Toolbar_bottom_Description").GetText(), "");
-    EXPECT_FALSE(gui.mBuilder->GetTextTooltipManager()->IsRefreshing());
+    EXPECT_FALSE(dynamic_cast<TextTooltipManager&>(*gui.mBuilder->GetTextTooltipManager()).IsRefreshing());
 }
 
 } // namespace

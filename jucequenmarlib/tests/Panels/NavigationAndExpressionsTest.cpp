@@ -48,7 +48,7 @@ TEST_F(PanelsTest, NestedLayersGiveTheTabOrderAndAKeepFocusLayerWraps)
         <accessibilitylayer title="Orphan"><smartcomponent title="b"/></accessibilitylayer>
       </actions>)");
     gui.FinishBuild();
-    AccessibilityLayersManager& layers = gui.mBuilder->GetAccessibilityLayers();
+    auto& layers = dynamic_cast<AccessibilityLayersManager&>(*gui.mBuilder->GetAccessibilityLayers());
     ASSERT_NE(layers.GetRootLayer(), nullptr);
     EXPECT_EQ(layers.GetLayer("Orphan"), nullptr);
     // Nested layers keep their document order, whatever their names.

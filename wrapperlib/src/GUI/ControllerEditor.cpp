@@ -381,8 +381,8 @@ void ControllerEditor::HideSlotTooltips()
             continue;
         builder->HideTooltip(kTooltipHideDelayMs);
         // The parameter tooltips' display is the editor's message overlay.
-        const JuceQuenmarLib::ParamTooltipManager* tooltips =
-            builder->GetNodeBuilder().GetParamTooltipManager();
+        const auto* tooltips = dynamic_cast<const JuceQuenmarLib::ParamTooltipManager*>(
+            builder->GetNodeBuilder().GetParamTooltipManager());
         if (auto* overlay = tooltips != nullptr ? dynamic_cast<JuceQuenmarLib::ITooltipMessageDisplay*>(
                                                       tooltips->GetDisplay())
                                                 : nullptr)

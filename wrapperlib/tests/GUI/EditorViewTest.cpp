@@ -579,7 +579,7 @@ TEST_F(EditorViewTest, LosingTheFocusTakesTheShownTooltipDown)
             document.parse<0>(shared);
             JuceQuenmarLib::DeclarativeUI::NodeBuilder& nodes = mBuilder->GetNodeBuilder();
             nodes.BuildSharedComponentsNode(document.first_node());
-            JuceQuenmarLib::TextTooltipManager* tooltips = nodes.GetTextTooltipManager();
+            auto* tooltips = dynamic_cast<JuceQuenmarLib::TextTooltipManager*>(nodes.GetTextTooltipManager());
             ASSERT_NE(tooltips, nullptr);
             auto* tipped = dynamic_cast<JuceQuenmarLib::DeclarativeUI::SmartComponent*>(
                 mBuilder->FindComponentByName("Tipped"));

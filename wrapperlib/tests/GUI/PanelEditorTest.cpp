@@ -1047,7 +1047,8 @@ TEST_F(PanelEditorTest, TheFrontEndTakesTheShownTooltipDownFromAHostThread)
             rapidxml::xml_document<> document;
             document.parse<0>(shared);
             builder->GetNodeBuilder().BuildSharedComponentsNode(document.first_node());
-            tooltips = builder->GetNodeBuilder().GetTextTooltipManager();
+            tooltips = dynamic_cast<JuceQuenmarLib::TextTooltipManager*>(
+                builder->GetNodeBuilder().GetTextTooltipManager());
             ASSERT_NE(tooltips, nullptr);
             knob = dynamic_cast<JuceQuenmarLib::DeclarativeUI::SmartComponent*>(
                 builder->FindComponentByName("Filter_Cutoff"));

@@ -3,7 +3,6 @@
 
 #include "Editor/Builder/UIBuilder.h"
 #include "Editor/Builder/DebugWindow.h"
-#include "widgets/panels/CornerResizers.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -22,11 +21,10 @@
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeCore/BuilderConstants.h"
 #include "DeclarativeCore/IParameterController.h"
+#include "DeclarativeCore/IResolutionSwitcher.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeCore/UIBuilderUtils.h"
 #include "Utils/XMLUtils.h"
-#include "widgets/ParamTooltipManager.h"
-#include "widgets/TextTooltipManager.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -381,7 +379,7 @@ void UIBuilder::AttachMessageManager()
 void UIBuilder::ConnectScaleCorners()
 {
     for (const auto& entry : mShared.GetComponents())
-        if (auto* corner = dynamic_cast<ScaleCornerComponent*>(entry.second))
+        if (auto* corner = dynamic_cast<IResolutionSwitcher*>(entry.second))
             corner->SetResolutions({[this]
                                     {
                                         std::vector<int> widths;
@@ -486,9 +484,9 @@ bool UIBuilder::CreateSliderComponent(std::unique_ptr<SmartComponent>& widget, c
 
 void UIBuilder::HideTooltip(int delayMs)
 {
-    if (TextTooltipManager* text = mNodes->GetTextTooltipManager(); text != nullptr)
+    if (IBuildTooltips* text = mNodes->GetTextTooltipManager(); text != nullptr)
         text->HideTooltip(delayMs);
-    if (ParamTooltipManager* param = mNodes->GetParamTooltipManager(); param != nullptr)
+    if (IBuildTooltips* param = mNodes->GetParamTooltipManager(); param != nullptr)
         param->HideTooltip(delayMs);
 }
 

@@ -8,6 +8,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include "DeclarativeCore/SharedComponentMakers.h"
 #include "DeclarativeUI/AccessibilityLayer.h"
 #include "widgets/panels/AccessibilityShortcut.h"
 
@@ -27,7 +28,8 @@ class SmartComponent;
 /// objects, nests them and picks the root layer ("Main Layer"). Owned by the
 /// GUI build; message thread only. Errors in the description are
 /// CExceptions thrown while the GUI is built.
-class AccessibilityLayersManager : public DeclarativeUI::IShortcutLookup
+class AccessibilityLayersManager : public DeclarativeUI::IShortcutLookup,
+                                   public DeclarativeUI::IAccessibilityLayers
 {
 public:
     using Node = rapidxml::xml_node<>;
@@ -52,10 +54,10 @@ public:
 
     /// One "accessibilitylayer" element: top level with an empty parent and
     /// order 0, nested with the enclosing layer's name and its place there.
-    void ParseLayer(const Node& node, const std::string& name, const std::string& parent, int order);
+    void ParseLayer(const Node& node, const std::string& name, const std::string& parent, int order) override;
     /// Makes the layers of the descriptions: those nested somewhere and the
     /// root; top-level ones with another name make nothing.
-    void BuildLayers();
+    void BuildLayers() override;
     /// The first (forward) or last component reachable from the root layer.
     DeclarativeUI::SmartComponent* GetEdgeComponent(bool forward) const;
 

@@ -6,6 +6,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include "DeclarativeCore/IResolutionSwitcher.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "widgets/buttons/IWindowResizer.h"
@@ -39,16 +40,11 @@ int AvailableHeightBelow(int screenY);
 /// scale 1 (and the screen), the release switches to the declared
 /// resolution nearest to the reached width.
 class ScaleCornerComponent : public DeclarativeUI::SmartComponent,
-                             public DeclarativeUI::ISmartComponentListener
+                             public DeclarativeUI::ISmartComponentListener,
+                             public DeclarativeUI::IResolutionSwitcher
 {
 public:
     using Node = rapidxml::xml_node<>;
-    /// The resolutions of the build (widths in list order) and the switch to one of them.
-    struct Resolutions
-    {
-        std::function<std::vector<int>()> mWidths;
-        std::function<void(std::size_t)> mSwitchTo;
-    };
 
     explicit ScaleCornerComponent(const std::string& name);
     ~ScaleCornerComponent() override;
@@ -58,7 +54,7 @@ public:
     /// The first resolution nearest to target (width / base width); earlier wins a tie.
     static std::size_t ChooseResolution(const std::vector<int>& widths, float baseWidth, float target);
 
-    void SetResolutions(Resolutions resolutions) { mResolutions = std::move(resolutions); }
+    void SetResolutions(Resolutions resolutions) override { mResolutions = std::move(resolutions); }
     void SetResizerNames(std::vector<std::string> names) { mResizerNames = std::move(names); }
     void SetMinScale(float scale) { mMinScale = scale; }
     const SizeLimits& GetLimits() const { return mLimits; }

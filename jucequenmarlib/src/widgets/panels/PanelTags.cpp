@@ -1,9 +1,12 @@
 #include "widgets/panels/PanelTags.h"
 
+#include "DeclarativeCore/SharedComponentMakers.h"
 #include "DeclarativeUI/TagCreators.h"
+#include "widgets/panels/AccessibilityLayersManager.h"
 #include "widgets/panels/AWindow.h"
 #include "widgets/panels/CornerResizers.h"
 #include "widgets/panels/Expression.h"
+#include "widgets/panels/MessageManager.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/panels/QuenmarDialog.h"
 #include "widgets/panels/StatusBar.h"
@@ -53,11 +56,26 @@ const ActionTagRow kActionRows[] = {
     {"expression", "Expression", ActionFromRegistry<Expression>},
 };
 
+std::unique_ptr<SmartComponent> MessageOverlay(const rapidxml::xml_node<>& element, const std::string& name,
+                                               SShared& registry)
+{
+    return MessageManager::Create(element, name, registry);
+}
+
+std::unique_ptr<IAccessibilityLayers> KeyboardLayers(SShared& registry)
+{
+    return std::make_unique<AccessibilityLayersManager>(registry);
+}
+
+// Constant, so that no table can be composed before it is filled in; the
+// tooltip bubble and the tooltip managers come with the widgets.
+constexpr SharedComponentMakers kSharedComponents{nullptr, nullptr, MessageOverlay, nullptr, KeyboardLayers};
+
 } // namespace
 
 TagSpans PanelTags()
 {
-    return {kComponentRows, kActionRows};
+    return {kComponentRows, kActionRows, nullptr, &kSharedComponents};
 }
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -11,7 +11,6 @@
 #include "log/LogLevel.h"
 #include "Editor/Builder/Nodes/TagTable.h"
 #include "Editor/Builder/Nodes/NodeBuilder.h"
-#include "widgets/panels/AccessibilityLayersManager.h"
 #include "Editor/Builder/Nodes/OwnedAction.h"
 #include "Editor/Builder/Nodes/TagHash.h"
 #include "DeclarativeCore/ISignalSlotHolder.h"
@@ -124,12 +123,19 @@ void NodeBuilder::ClearActions()
 
 void NodeBuilder::AddAccessibilityLayer(const Node& element, const std::string& title)
 {
+    if (mAccessibilityLayers == nullptr)
+    {
+        QUENMAR_LOG(kGuiCategory, LogLevel::Warning, "[XML] accessibilitylayer ", title,
+                    ": keyboard layers not available in this build");
+        return;
+    }
     mAccessibilityLayers->ParseLayer(element, title, "", 0);
 }
 
 void NodeBuilder::BuildAccessibilityLayers()
 {
-    mAccessibilityLayers->BuildLayers();
+    if (mAccessibilityLayers != nullptr)
+        mAccessibilityLayers->BuildLayers();
 }
 
 std::unique_ptr<ISmartComponentListener> NodeBuilder::CreateCustomAction(const Node& /*element*/,

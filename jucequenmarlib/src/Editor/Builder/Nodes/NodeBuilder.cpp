@@ -14,7 +14,6 @@
 #include "DeclarativeCore/UIBuilderUtils.h"
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Utils/XMLUtils.h"
-#include "widgets/TextTooltipManager.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -229,7 +228,7 @@ void NodeBuilder::BuildComponentNode(const Node& element, SmartComponent& parent
     widget.UpdateAfterChildrenLoading();
     AddBuildTime(mComponentBuildTimes, tag, NowMicroseconds() - finishing);
     if (mTextTooltipManager != nullptr)
-        mTextTooltipManager->AddComponent(widget);
+        mTextTooltipManager->OnComponentBuilt(widget);
 }
 
 void NodeBuilder::BuildXMLFileComponentNode(SmartComponent& /*parent*/, int /*depth*/, const Node& element)

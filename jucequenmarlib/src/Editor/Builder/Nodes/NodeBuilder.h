@@ -10,20 +10,13 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include "DeclarativeCore/SharedComponentMakers.h"
 #include "DeclarativeCore/TagRows.h"
 
 namespace juce
 {
 class Component;
 }
-
-namespace Quenmar::JuceQuenmarLib
-{
-class AccessibilityLayersManager;
-class ParamTooltipManager;
-class TextTooltipManager;
-class Tooltip;
-} // namespace Quenmar::JuceQuenmarLib
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -52,6 +45,10 @@ class TagTable;
 /// Tags whose widget or action class this build does not have yet make
 /// stand-ins (a plain component, an action without signals and slots) and
 /// log a warning; the factories' tables name the class of every tag.
+///
+/// The shared objects (tooltips, message manager, keyboard layers) come
+/// from the makers of the table's spans; a table without them builds a GUI
+/// without them.
 ///
 /// Lifetime: the node builder owns the actions and the shared tooltip
 /// managers, which watch components of the tree and show in displays of
@@ -134,10 +131,12 @@ public:
                                                        const Node& element);
     /// An "accessibilitylayer" element of the actions: read into the
     /// build's keyboard-navigation layers (made by BuildAccessibilityLayers).
+    /// Logged and skipped when the table makes no layers.
     virtual void AddAccessibilityLayer(const Node& element, const std::string& title);
     /// Makes the keyboard-navigation layers once the whole GUI is built.
     void BuildAccessibilityLayers();
-    AccessibilityLayersManager& GetAccessibilityLayers() { return *mAccessibilityLayers; }
+    /// Null when the table makes no layers.
+    IAccessibilityLayers* GetAccessibilityLayers() const { return mAccessibilityLayers.get(); }
 
     // ---- Lookups ----------------------------------------------------------------------------------
 
@@ -172,9 +171,10 @@ public:
     /// exist is logged and the builder keeps the message manager.
     void AttachMessageManager(SmartComponent& root);
 
-    Tooltip* GetTooltipDisplay() const { return mTooltipDisplay.get(); }
-    TextTooltipManager* GetTextTooltipManager() const { return mTextTooltipManager.get(); }
-    ParamTooltipManager* GetParamTooltipManager() const { return mParamTooltipManager.get(); }
+    /// The bubble of "text_tooltip".
+    juce::Component* GetTooltipDisplay() const { return mTooltipDisplay.get(); }
+    IBuildTooltips* GetTextTooltipManager() const { return mTextTooltipManager.get(); }
+    IBuildTooltips* GetParamTooltipManager() const { return mParamTooltipManager.get(); }
     /// The message manager while the builder still owns it, else null.
     SmartComponent* GetOwnedMessageManager() const { return mMessageManager.get(); }
     const std::string& GetMessageManagerParentName() const { return mMessageManagerParent; }
@@ -233,6 +233,8 @@ private:
     void RegisterAction(const std::string& title, std::unique_ptr<ISmartComponentListener> action);
     void BuildActionChild(const Node& child);
     void DropSharedComponents();
+    void BuildTextTooltip(const std::string& tag);
+    void BuildMessageManager(const Node& child, const std::string& tag);
 
     SShared& mRegistry;
     const TagTable& mTags;
@@ -246,15 +248,15 @@ private:
     std::vector<std::unique_ptr<OwnedAction>> mActions;
     std::vector<juce::Component*> mWindowResizerButtons;
     // Shared components. The managers go before the displays they show in.
-    std::unique_ptr<Tooltip> mTooltipDisplay;
+    std::unique_ptr<juce::Component> mTooltipDisplay;
     std::unique_ptr<SmartComponent> mMessageManager;
     std::string mMessageManagerParent;
-    std::unique_ptr<TextTooltipManager> mTextTooltipManager;
-    std::unique_ptr<ParamTooltipManager> mParamTooltipManager;
+    std::unique_ptr<IBuildTooltips> mTextTooltipManager;
+    std::unique_ptr<IBuildTooltips> mParamTooltipManager;
     class ColourSelectorWindow;
     std::unique_ptr<ColourSelectorWindow> mColourSelector;
     ISmartComponentListener* mTutorialAction = nullptr;
-    std::unique_ptr<AccessibilityLayersManager> mAccessibilityLayers;
+    std::unique_ptr<IAccessibilityLayers> mAccessibilityLayers;
 };
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -11,17 +11,13 @@
 #include "log/LogLevel.h"
 #include "Editor/Builder/Nodes/NodeBuilder.h"
 #include "Editor/Builder/Nodes/OwnedAction.h"
+#include "Editor/Builder/Nodes/TagTable.h"
 #include "DeclarativeUI/StandIns.h"
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeCore/Signals.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeCore/UIBuilderUtils.h"
 #include "Utils/XMLUtils.h"
-#include "widgets/ParamTooltipManager.h"
-#include "widgets/TextTooltipManager.h"
-#include "widgets/panels/AccessibilityLayersManager.h"
-#include "widgets/panels/MessageManager.h"
-#include "widgets/Tooltip.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -43,6 +39,12 @@ constexpr const char* kColourChangedSignal = "ColorChanged";
 std::string TagOf(const rapidxml::xml_node<>& element)
 {
     return std::string(element.name(), element.name_size());
+}
+
+void LogSharedComponentUnavailable(const std::string& tag)
+{
+    QUENMAR_LOG(kGuiCategory, LogLevel::Warning, "[XML] shared component ", tag,
+                ": not available in this build");
 }
 
 /// The colour picker's one swatch.
@@ -93,10 +95,10 @@ private:
 };
 
 // Here, where every owned part is complete.
-NodeBuilder::NodeBuilder(SShared& registry, const TagTable& tags)
-    : mRegistry(registry), mTags(tags),
-      mAccessibilityLayers(std::make_unique<AccessibilityLayersManager>(registry))
+NodeBuilder::NodeBuilder(SShared& registry, const TagTable& tags) : mRegistry(registry), mTags(tags)
 {
+    if (const auto make = tags.GetSharedComponentMakers().mAccessibilityLayers; make != nullptr)
+        mAccessibilityLayers = make(registry);
 }
 
 NodeBuilder::~NodeBuilder()
@@ -112,6 +114,7 @@ juce::Component* NodeBuilder::GetColourSelector() const
 
 void NodeBuilder::DropSharedComponents()
 {
+    mRegistry.SetTooltipManager(nullptr);
     mParamTooltipManager.reset();
     mTextTooltipManager.reset();
     if (mMessageManager != nullptr)
@@ -124,7 +127,6 @@ void NodeBuilder::DropSharedComponents()
     mTooltipDisplay.reset();
     mColourSelector.reset();
     mMessageManagerParent.clear();
-    mRegistry.SetTooltipManager(nullptr);
 }
 
 bool NodeBuilder::BuildSharedComponentsNode(const Node* element)
@@ -142,32 +144,9 @@ void NodeBuilder::BuildSharedComponent(const Node& child)
     const std::string tag = TagOf(child);
     RecordUsedTag(tag);
     if (tag == "text_tooltip")
-    {
-        // A later "text_tooltip" takes over from the message manager's display.
-        mTextTooltipManager.reset();
-        mTooltipDisplay = std::make_unique<Tooltip>();
-        mTooltipDisplay->setName(kTooltipDisplayName);
-        mTextTooltipManager = std::make_unique<TextTooltipManager>(mTooltipDisplay.get());
-    }
+        BuildTextTooltip(tag);
     else if (tag == "messagemanager")
-    {
-        if (mTextTooltipManager != nullptr)
-            QUENMAR_THROW("Can't have both \"text_tooltip\" and \"messagemanager\".");
-        mParamTooltipManager.reset();
-        std::unique_ptr<MessageManager> manager =
-            MessageManager::Create(child, kMessageManagerName, mRegistry);
-        if (mMessageManager != nullptr)
-            mRegistry.GetComponents().erase(kMessageManagerName);
-        mMessageManager = std::move(manager);
-        mRegistry.GetComponents()[kMessageManagerName] = mMessageManager.get();
-        const rapidxml::xml_attribute<>* parent = XMLUtils::FindAttribute("parent", &child, nullptr);
-        mMessageManagerParent = parent == nullptr ? std::string()
-                                                  : mRegistry.SSharedConstants::ResolveConstants(
-                                                        std::string(parent->value(), parent->value_size()));
-        mParamTooltipManager = std::make_unique<ParamTooltipManager>(mMessageManager.get());
-        mRegistry.SetTooltipManager(mParamTooltipManager.get());
-        mTextTooltipManager = std::make_unique<TextTooltipManager>(mMessageManager.get());
-    }
+        BuildMessageManager(child, tag);
     else if (tag == "color_selector")
     {
         mColourSelector.reset();
@@ -186,6 +165,48 @@ void NodeBuilder::BuildSharedComponent(const Node& child)
                     ": sample memories not available in this build");
     else if (!BuildCustomSharedComponent(child))
         QUENMAR_THROW("sharedcomponent - Node not existing " + tag);
+}
+
+void NodeBuilder::BuildTextTooltip(const std::string& tag)
+{
+    const SharedComponentMakers& makers = mTags.GetSharedComponentMakers();
+    if (makers.mTooltipDisplay == nullptr || makers.mTextTooltips == nullptr)
+    {
+        LogSharedComponentUnavailable(tag);
+        return;
+    }
+    // A later "text_tooltip" takes over from the message manager's display.
+    mTextTooltipManager.reset();
+    mTooltipDisplay = makers.mTooltipDisplay();
+    mTooltipDisplay->setName(kTooltipDisplayName);
+    mTextTooltipManager = makers.mTextTooltips(*mTooltipDisplay);
+}
+
+void NodeBuilder::BuildMessageManager(const Node& child, const std::string& tag)
+{
+    if (mTextTooltipManager != nullptr)
+        QUENMAR_THROW("Can't have both \"text_tooltip\" and \"messagemanager\".");
+    const SharedComponentMakers& makers = mTags.GetSharedComponentMakers();
+    if (makers.mMessageManager == nullptr)
+    {
+        LogSharedComponentUnavailable(tag);
+        return;
+    }
+    mRegistry.SetTooltipManager(nullptr);
+    mParamTooltipManager.reset();
+    std::unique_ptr<SmartComponent> manager = makers.mMessageManager(child, kMessageManagerName, mRegistry);
+    if (mMessageManager != nullptr)
+        mRegistry.GetComponents().erase(kMessageManagerName);
+    mMessageManager = std::move(manager);
+    mRegistry.GetComponents()[kMessageManagerName] = mMessageManager.get();
+    const rapidxml::xml_attribute<>* parent = XMLUtils::FindAttribute("parent", &child, nullptr);
+    mMessageManagerParent = parent == nullptr ? std::string()
+                                              : mRegistry.SSharedConstants::ResolveConstants(
+                                                    std::string(parent->value(), parent->value_size()));
+    if (makers.mParamTooltips != nullptr)
+        mParamTooltipManager = makers.mParamTooltips(*mMessageManager, mRegistry);
+    if (makers.mTextTooltips != nullptr)
+        mTextTooltipManager = makers.mTextTooltips(*mMessageManager);
 }
 
 bool NodeBuilder::BuildCustomSharedComponent(const Node& /*child*/)

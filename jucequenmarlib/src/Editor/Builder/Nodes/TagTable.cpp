@@ -18,6 +18,21 @@ const Row* FindRow(const std::unordered_map<std::uint64_t, const Row*>& index, s
     return found == index.end() ? nullptr : found->second;
 }
 
+template <class Maker> void TakeIfUnset(Maker& maker, Maker offered)
+{
+    if (maker == nullptr)
+        maker = offered;
+}
+
+void AddMakers(SharedComponentMakers& makers, const SharedComponentMakers& offered)
+{
+    TakeIfUnset(makers.mTooltipDisplay, offered.mTooltipDisplay);
+    TakeIfUnset(makers.mTextTooltips, offered.mTextTooltips);
+    TakeIfUnset(makers.mMessageManager, offered.mMessageManager);
+    TakeIfUnset(makers.mParamTooltips, offered.mParamTooltips);
+    TakeIfUnset(makers.mAccessibilityLayers, offered.mAccessibilityLayers);
+}
+
 } // namespace
 
 TagTable::TagTable(const std::vector<TagSpans>& spans)
@@ -28,6 +43,8 @@ TagTable::TagTable(const std::vector<TagSpans>& spans)
         mActionRows.insert(mActionRows.end(), span.mActions.begin(), span.mActions.end());
         if (span.mFallback != nullptr)
             mFallbacks.push_back(span.mFallback);
+        if (span.mSharedComponents != nullptr)
+            AddMakers(mSharedComponents, *span.mSharedComponents);
     }
     // Indexed once the rows no longer move.
     for (const ComponentTagRow& row : mComponentRows)

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "DeclarativeCore/SharedComponentMakers.h"
 #include "DeclarativeCore/TagRows.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -37,11 +38,15 @@ public:
     bool CreateFallbackComponent(std::unique_ptr<SmartComponent>& widget, ITagBuildContext& context,
                                  const rapidxml::xml_node<>& element, const std::string& tag,
                                  const std::string& name, std::set<std::string>* usedNames) const;
+    /// The spans' makers of the shared objects, each kind from the first
+    /// span that offers it.
+    const SharedComponentMakers& GetSharedComponentMakers() const { return mSharedComponents; }
 
 private:
     std::vector<ComponentTagRow> mComponentRows;
     std::vector<ActionTagRow> mActionRows;
     std::vector<FallbackComponentCreator> mFallbacks;
+    SharedComponentMakers mSharedComponents;
     std::unordered_map<std::uint64_t, const ComponentTagRow*> mComponentIndex;
     std::unordered_map<std::uint64_t, const ActionTagRow*> mActionIndex;
 };
