@@ -34,8 +34,8 @@ public:
     virtual ~IAccessibilityLayers() = default;
     /// One "accessibilitylayer" element: top level with an empty parent and
     /// order 0, nested with the enclosing layer's name and its place there.
-    virtual void ParseLayer(const rapidxml::xml_node<>& node, const std::string& name, const std::string& parent,
-                            int order) = 0;
+    virtual void ParseLayer(const rapidxml::xml_node<>& node, const std::string& name,
+                            const std::string& parent, int order) = 0;
     /// Makes the layers once the whole GUI is built.
     virtual void BuildLayers() = 0;
 };
@@ -53,8 +53,8 @@ struct SharedComponentMakers
     /// or the message manager), which outlives them.
     std::unique_ptr<IBuildTooltips> (*mTextTooltips)(juce::Component& display) = nullptr;
     /// The message manager that a "messagemanager" element describes.
-    std::unique_ptr<SmartComponent> (*mMessageManager)(const rapidxml::xml_node<>& element, const std::string& name,
-                                                       SShared& registry) = nullptr;
+    std::unique_ptr<SmartComponent> (*mMessageManager)(const rapidxml::xml_node<>& element,
+                                                       const std::string& name, SShared& registry) = nullptr;
     /// The parameter tooltips of the widgets bound in registry, shown in the
     /// message manager; they are the registry's tooltip manager from then on
     /// (the builder takes them out of it before it drops them).

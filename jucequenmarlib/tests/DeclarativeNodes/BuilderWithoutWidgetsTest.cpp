@@ -109,7 +109,8 @@ std::unique_ptr<IAccessibilityLayers> MakeFakeLayers(SShared& /*registry*/)
 
 // Split over two spans as the editor's are: the first span that offers a
 // kind makes it, so the second's text tooltips are never made.
-constexpr SharedComponentMakers kTooltipMakers{FakeBubble, FakeTextTooltips, nullptr, FakeParamTooltips, nullptr};
+constexpr SharedComponentMakers kTooltipMakers{FakeBubble, FakeTextTooltips, nullptr, FakeParamTooltips,
+                                               nullptr};
 constexpr SharedComponentMakers kOverlayMakers{nullptr, OtherTextTooltips, FakeMessageManager, nullptr,
                                                MakeFakeLayers};
 
@@ -171,8 +172,8 @@ TEST_F(BuilderWithoutWidgetsTest, TheSpansMakeTheMessageManagerItsTooltipsAndLay
     EXPECT_EQ(builder.GetTooltipDisplay()->getName(), "Tooltip");
     builder.GetTextTooltipManager()->HideTooltip(50);
     builder.BuildSharedComponentsNode(nullptr);
-    EXPECT_THAT(gCalls, ElementsAre("drop param@Message Manager", "drop text@Message Manager", "make text@Tooltip",
-                                    "text@Tooltip hide 50", "drop text@Tooltip"));
+    EXPECT_THAT(gCalls, ElementsAre("drop param@Message Manager", "drop text@Message Manager",
+                                    "make text@Tooltip", "text@Tooltip hide 50", "drop text@Tooltip"));
     EXPECT_EQ(builder.GetTooltipDisplay(), nullptr);
     EXPECT_EQ(builder.GetTextTooltipManager(), nullptr);
     EXPECT_EQ(builder.GetParamTooltipManager(), nullptr);
