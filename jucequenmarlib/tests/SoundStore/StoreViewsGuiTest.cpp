@@ -382,7 +382,7 @@ TEST(PurchasablePacksFilterTest, ActionLabelsFollowTheStateCodes)
         const char* mText;
         bool mEnabled;
     } cases[] = {
-        {PackState::Buy, "Add to Cart", true},
+        {PackState::Buy, "Add to cart", true},
         {PackState::Get, "Get", true},
         {PackState::Owned, "Owned", false},
         {PackState::Installed, "Installed", false},

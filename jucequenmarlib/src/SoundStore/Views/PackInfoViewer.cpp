@@ -1,4 +1,5 @@
 #include "SoundStore/Views/PackInfoViewer.h"
+#include "SoundStore/Views/PackTexts.h"
 #include "SoundStore/Views/StoreViewController.h"
 
 #include "DeclarativeCore/SShared.h"
@@ -158,8 +159,7 @@ std::string PackInfoViewer::PriceText(int step) const
 
 std::string PackInfoViewer::CountText(bool afterPrice) const
 {
-    return std::string(afterPrice ? "\xE2\x80\xA2 " : "") + std::to_string(mPack.mPresetCount) + " Sound" +
-           (mPack.mPresetCount > 1 ? "s" : "");
+    return std::string(afterPrice ? "\xE2\x80\xA2 " : "") + SoundCountText(mPack.mPresetCount);
 }
 
 void PackInfoViewer::ShowPackStep(int step)

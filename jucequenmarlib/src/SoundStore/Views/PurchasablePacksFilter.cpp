@@ -1,4 +1,5 @@
 #include "SoundStore/Views/PurchasablePacksFilter.h"
+#include "SoundStore/Views/PackTexts.h"
 #include "SoundStore/Views/StoreViewController.h"
 
 #include "DeclarativeCore/SShared.h"
@@ -65,7 +66,7 @@ std::string PurchasablePacksFilter::ActionText(PackState state, bool& enabled)
     {
     case PackState::Buy:
         enabled = true;
-        return "Add to Cart";
+        return "Add to cart";
     case PackState::Get:
         enabled = true;
         return "Get";
@@ -132,7 +133,7 @@ void PurchasablePacksFilter::PaintItemContent(juce::Graphics& g, int index, juce
     g.setFont(juce::Font(static_cast<float>(line) * 0.9f, juce::Font::bold));
     g.drawFittedText(Text(name), rows.removeFromTop(line), juce::Justification::centredLeft, 1);
     g.setFont(juce::Font(static_cast<float>(line) * 0.75f));
-    g.drawFittedText(Text(std::to_string(pack.mPresetCount) + " presets"), rows.removeFromTop(line),
+    g.drawFittedText(Text(SoundCountText(pack.mPresetCount)), rows.removeFromTop(line),
                      juce::Justification::centredLeft, 1);
     g.setColour(text.withMultipliedAlpha(0.7f));
     g.drawFittedText(Text(pack.mBaseline), rows.removeFromTop(line), juce::Justification::centredLeft, 1);
