@@ -294,28 +294,25 @@ void CFakeHostVST2::AddInputChangeForProcessing(int32_t index, double value)
 
 bool CFakeHostVST2::GetState(int32_t& size, void* data, int32_t capacity)
 {
-    if (data == nullptr || !mHasSnapshot)
-    {
-        // A size request measures the state that the following write stores, so
-        // the two agree even when the plug-in's chunk changes in between (it
-        // applies a parameter change on its own thread).
-        mStateSnapshot.clear();
-        void* chunk = nullptr;
-        const VstIntPtr chunkSize = mEffect != nullptr ? Dispatch(kEffGetChunk, 0, 0, &chunk) : 0;
-        if (chunk != nullptr && chunkSize > 0)
-        {
-            const auto* bytes = static_cast<const char*>(chunk);
-            mStateSnapshot.assign(bytes, bytes + chunkSize);
-        }
-        mHasSnapshot = true;
-    }
-    const auto stateSize = static_cast<int32_t>(mStateSnapshot.size());
+    const std::vector<char>& state =
+        mStateSnapshot.ForCall(data == nullptr,
+                               [this](std::vector<char>& bytes)
+                               {
+                                   void* chunk = nullptr;
+                                   const VstIntPtr chunkSize =
+                                       mEffect != nullptr ? Dispatch(kEffGetChunk, 0, 0, &chunk) : 0;
+                                   if (chunk != nullptr && chunkSize > 0)
+                                   {
+                                       const auto* first = static_cast<const char*>(chunk);
+                                       bytes.assign(first, first + chunkSize);
+                                   }
+                               });
+    const auto stateSize = static_cast<int32_t>(state.size());
     size = mEffect != nullptr ? stateSize + kChunkExtra : 0;
     if (data == nullptr)
     {
         return true;
     }
-    mHasSnapshot = false;
     if (size > capacity)
     {
         return false;
@@ -323,7 +320,7 @@ bool CFakeHostVST2::GetState(int32_t& size, void* data, int32_t capacity)
     std::memset(data, 0, static_cast<size_t>(capacity));
     if (stateSize > 0)
     {
-        std::memcpy(data, mStateSnapshot.data(), static_cast<size_t>(stateSize));
+        std::memcpy(data, state.data(), static_cast<size_t>(stateSize));
     }
     return true;
 }

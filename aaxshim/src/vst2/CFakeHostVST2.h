@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostStateSnapshot.h"
 #include "IFakeHost.h"
 #include "library/DynamicLibrary.h"
 #include "wrapperlib/src/Vst3Hosting/ParameterChangeTransfer.h"
@@ -73,8 +74,7 @@ private:
     AAX_IViewContainer* mViewContainer = nullptr;
     bool mSizePending = true;
     /// The state the last size request measured, written by the next GetState with an area.
-    std::vector<char> mStateSnapshot;
-    bool mHasSnapshot = false;
+    HostStateSnapshot mStateSnapshot;
     /// Automation reported off the main thread, for MainThreadTimer.
     Vst2::ParameterChangeTransfer mAutomation{256};
 };

@@ -314,29 +314,23 @@ void CFakeHostVST3::MainThreadTimer()
 bool CFakeHostVST3::GetState(int32_t& size, void* data, int32_t capacity)
 {
     Vst::IEditController* controller = mLoader ? mLoader->GetController() : nullptr;
-    if (data == nullptr || !mHasSnapshot)
-    {
-        // A size request measures the state that the following write stores, so the
-        // two always agree even when the plug-in's state changes in between.
-        mStateSnapshot.clear();
-        if (controller != nullptr)
-        {
-            MemoryStream stream;
-            if (controller->getState(&stream) == kResultOk)
-            {
-                mStateSnapshot.assign(stream.getData(), stream.getData() + stream.getSize());
-            }
-        }
-        mHasSnapshot = true;
-    }
-    const int32_t stateSize = static_cast<int32_t>(mStateSnapshot.size());
+    const std::vector<char>& state =
+        mStateSnapshot.ForCall(data == nullptr,
+                               [controller](std::vector<char>& bytes)
+                               {
+                                   if (controller == nullptr)
+                                       return;
+                                   MemoryStream stream;
+                                   if (controller->getState(&stream) == kResultOk)
+                                       bytes.assign(stream.getData(), stream.getData() + stream.getSize());
+                               });
+    const int32_t stateSize = static_cast<int32_t>(state.size());
     size = stateSize + kChunkExtra;
     Log().Log("fakehost", LogLevel::Debug, "GetState ", VarLine("controller_size", stateSize));
     if (data == nullptr)
     {
         return true;
     }
-    mHasSnapshot = false;
     if (size > capacity)
     {
         return false;
@@ -345,7 +339,7 @@ bool CFakeHostVST3::GetState(int32_t& size, void* data, int32_t capacity)
     std::memcpy(data, &stateSize, kLengthBytes);
     if (stateSize > 0)
     {
-        std::memcpy(static_cast<char*>(data) + kLengthBytes, mStateSnapshot.data(), mStateSnapshot.size());
+        std::memcpy(static_cast<char*>(data) + kLengthBytes, state.data(), state.size());
     }
     return true;
 }

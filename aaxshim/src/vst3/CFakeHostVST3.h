@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostStateSnapshot.h"
 #include "IFakeHost.h"
 #include "aaxshim/AAXHostNotifier.h"
 #include "aaxshim/IAAXHost.h"
@@ -87,8 +88,7 @@ private:
     ControllerQueue mControllerQueue;
 
     /// The state the last size request measured, written by the next GetState with an area.
-    std::vector<char> mStateSnapshot;
-    bool mHasSnapshot = false;
+    HostStateSnapshot mStateSnapshot;
 
     AAX_IViewContainer* mViewContainer = nullptr;
     Steinberg::IPlugView* mView = nullptr;
