@@ -37,7 +37,10 @@ class ComponentAdapter : public IConsoleComponent
 public:
     explicit ComponentAdapter(SmartComponent& component) : mComponent(&component) {}
 
-    std::string GetName() override { return mComponent ? mComponent->getName().toStdString() : std::string(); }
+    std::string GetName() override
+    {
+        return mComponent ? mComponent->getName().toStdString() : std::string();
+    }
     void MouseDown() override
     {
         if (mComponent)

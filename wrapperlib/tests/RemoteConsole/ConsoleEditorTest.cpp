@@ -206,7 +206,8 @@ TEST_F(ConsoleEditorTest, MouseAndClickReachTheEditorsComponents)
     RunOnMessageThread(
         [&]
         {
-            auto* box = dynamic_cast<JuceQuenmarLib::TextBox*>(Builder().FindComponentByName("__Macro1_Name"));
+            auto* box =
+                dynamic_cast<JuceQuenmarLib::TextBox*>(Builder().FindComponentByName("__Macro1_Name"));
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->GetEditor().getText().toStdString(), "Bass");
         });
@@ -302,7 +303,8 @@ TEST_F(ConsoleEditorTest, DebugRepaintShowsTheZonesOfTheOpenEditor)
     EXPECT_EQ(Ask("set Filter_Cutoff 0.1n").rfind("\"Filter_Cutoff\" -> ", 0), 0u);
     Pump(30);
     std::filesystem::create_directories("pictures");
-    const std::string shot = (std::filesystem::current_path() / "pictures" / "console-repaint-zones.png").string();
+    const std::string shot =
+        (std::filesystem::current_path() / "pictures" / "console-repaint-zones.png").string();
     EXPECT_EQ(std::system(("import -window root -crop 1280x800+0+0 " + shot).c_str()), 0);
     EXPECT_EQ(Ask("debug_repaint"), "") << "no word: off";
     EXPECT_FALSE(showing());

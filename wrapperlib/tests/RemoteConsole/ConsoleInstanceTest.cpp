@@ -320,6 +320,12 @@ TEST_F(ConsoleInstanceTest, PresetListsFollowTheBrowsersDatabase)
     EXPECT_EQ(Lines(Ask("list_presets user")).size(), userBefore + 2) << "the two exported presets";
     EXPECT_EQ(Ask("import " + (data / "missing.cvnx").string()),
               "Error: An error occured while importing " + (data / "missing.cvnx").string());
+    // This instrument reads no hardware bank dumps: a dump, whatever the case of its extension, gives
+    // nothing.
+    const std::filesystem::path dump = data / "bank.SYX";
+    std::ofstream(dump, std::ios::binary) << std::string("\xF0\x00\xF7", 3);
+    EXPECT_EQ(Ask("import " + dump.string()), "Error: The Sysex file could not be converted.");
+    EXPECT_EQ(Lines(Ask("list_presets user")).size(), userBefore + 2) << "nothing imported";
 }
 
 TEST_F(ConsoleInstanceTest, TransitionsAndPerformanceCommandsReachTheInstance)
