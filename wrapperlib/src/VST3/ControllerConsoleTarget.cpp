@@ -177,7 +177,13 @@ namespace
 PresetBrowserController* BrowserOf(BaseController& controller)
 {
     const auto* manager = controller.GetPresetManager();
-    return manager ? manager->GetPresetBrowserController() : nullptr;
+    PresetBrowserController* browser = manager ? manager->GetPresetBrowserController() : nullptr;
+    // The database refuses a thread without a connection of its own, and the
+    // console may be the first to query it from this thread (no browser view
+    // opened yet): without one every list, search and load would find nothing.
+    if (browser != nullptr)
+        browser->ConnectCallingThread();
+    return browser;
 }
 } // namespace
 

@@ -10,7 +10,6 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
-#include "wrapperlib/src/GUI/MessageThreadHandOff.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/Slot.h"
 
@@ -240,18 +239,8 @@ TEST_F(ConsoleInstanceTest, PresetListsFollowTheBrowsersDatabase)
     WaitForBrowserPopulation(*instance);
     AskForConsole(*instance);
     auto& browser = instance->GetPresetManager()->RequirePresetBrowserController();
-    // The console queries the database from the plug-in's message thread, which
-    // has a connection of its own in a host; here the test's thread opened the file.
-    JuceQuenmarLib::Database& database = browser.GetModel().GetDatabase();
-    ASSERT_TRUE(RunOnMessageThread([&] { database.OpenThreadConnection(); }));
-    struct ConnectionGuard
-    {
-        JuceQuenmarLib::Database& mDatabase;
-        ~ConnectionGuard()
-        {
-            RunOnMessageThread([this] { mDatabase.CloseThreadConnection(); });
-        }
-    } connection{database};
+    // The test's thread opened the database: the console, on the plug-in's
+    // message thread, must get a connection of its own to see these presets.
     // Two factory presets and two user presets of the instrument, filed in the database.
     const std::filesystem::path root =
         std::filesystem::path(browser.GetModel().GetPresetsFolder().string()) / "Tarvex3";
