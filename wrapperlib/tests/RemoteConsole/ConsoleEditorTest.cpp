@@ -203,6 +203,21 @@ TEST_F(ConsoleEditorTest, MouseAndClickReachTheEditorsComponents)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Ask(c.mLine), c.mReply) << c.mLine;
+    // Hover stays as set until changed; a click leaves its component not hovered.
+    const auto highlighted = [&]
+    {
+        bool on = false;
+        RunOnMessageThread([&] { on = Builder().FindComponentByName("Filter_Resonance")->IsHighlighted(); });
+        return on;
+    };
+    EXPECT_FALSE(highlighted());
+    EXPECT_EQ(Ask("mouse hover true Filter_Resonance"), "Simulated hover");
+    EXPECT_TRUE(highlighted());
+    EXPECT_EQ(Ask("click Filter_Resonance"), "MouseClick Filter_Resonance");
+    EXPECT_FALSE(highlighted());
+    EXPECT_EQ(Ask("mouse hover true Filter_Resonance"), "Simulated hover");
+    EXPECT_EQ(Ask("mouse hover false Filter_Resonance"), "Simulated hover");
+    EXPECT_FALSE(highlighted());
     RunOnMessageThread(
         [&]
         {
