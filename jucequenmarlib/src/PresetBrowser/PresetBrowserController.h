@@ -109,6 +109,14 @@ struct FoundPresetFile
     int mInstrumentKey = 0;
 };
 
+/// One preset found by bank, kind and instrument.
+struct FoundPreset
+{
+    std::string mName;
+    std::string mBank;
+    std::string mPath;
+};
+
 /// The logic behind the preset browser of one plug-in instance: it fills the
 /// preset database from the preset files, turns the search text, the filter
 /// selections, the list mode and the sort order into the preset list, loads
@@ -359,6 +367,11 @@ public:
     PresetDataId CheckSaveAllowed(SaveRequest& request);
     void FindPresetFiles(std::vector<FoundPresetFile>& out, const std::string& name, const std::string& bank,
                          int instrumentKey);
+    /// The presets of the bank (empty: any) of one instrument (0: of the
+    /// browsed ones), factory only (kind 0), user only (1) or both (2),
+    /// sorted by name then bank; presets hidden from the browser only when asked.
+    void FindPresets(std::vector<FoundPreset>& out, const std::string& bank, int kind, int instrumentKey,
+                     bool includeHidden);
     void FindPresetNamesLike(std::vector<std::string>& out, const std::string& prefix,
                              const std::string& bank, int instrumentKey);
     void FindBankNamesLike(std::vector<std::string>& out, const std::string& prefix,

@@ -502,6 +502,41 @@ void PresetBrowserController::FindPresetFiles(std::vector<FoundPresetFile>& out,
         });
 }
 
+void PresetBrowserController::FindPresets(std::vector<FoundPreset>& out, const std::string& bank, int kind,
+                                          int instrumentKey, bool includeHidden)
+{
+    constexpr int kFactoryOnly = 0;
+    constexpr int kUserOnly = 1;
+    out.clear();
+    SqlStatement query{
+        "SELECT pi.name, p.name, pi.file_path FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = "
+        "pi.pack WHERE 1",
+        {}};
+    if (!bank.empty())
+        AppendSql(query, {" AND p.name=? ", {bank}});
+    if (kind == kFactoryOnly)
+        query.mText += " AND p.factory=1";
+    else if (kind == kUserOnly)
+        query.mText += " AND p.factory=0";
+    if (!includeHidden)
+        query.mText += " AND pi.hide_in_browser=0";
+    if (instrumentKey != 0)
+        query.mText += " AND pi.instrument_key=" + std::to_string(instrumentKey);
+    else
+    {
+        bool refused = false;
+        query.mText += GetInstrumentGuard(0, refused);
+    }
+    query.mText += " ORDER BY pi.name, p.name";
+    mModel.GetDatabase().Execute(query,
+                                 [&out](int count, const char* const* values)
+                                 {
+                                     if (count >= 3 && values[0] != nullptr && values[1] != nullptr &&
+                                         values[2] != nullptr)
+                                         out.push_back({values[0], values[1], values[2]});
+                                 });
+}
+
 void PresetBrowserController::FindPresetNamesLike(std::vector<std::string>& out, const std::string& prefix,
                                                   const std::string& bank, int instrumentKey)
 {

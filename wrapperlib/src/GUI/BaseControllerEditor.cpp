@@ -3,6 +3,7 @@
 #include "Preset/PresetData.h"
 #include "Preset/PresetManager.h"
 #include "wrapperlib/src/GUI/ControllerEditor.h"
+#include "wrapperlib/src/GUI/EditorConsole.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 
@@ -22,6 +23,11 @@ std::unique_ptr<ControllerEditor, BaseController::EditorDeleter>
 BaseController::MakeEditor(BaseController& owner)
 {
     return std::unique_ptr<ControllerEditor, EditorDeleter>(new ControllerEditor(owner));
+}
+
+std::unique_ptr<IConsoleEditor> BaseController::MakeConsoleEditor()
+{
+    return std::make_unique<EditorConsole>(*mEditor);
 }
 
 Steinberg::tresult PLUGIN_API BaseController::terminate()

@@ -158,10 +158,11 @@ public:
     }
     void SetMaxEngines(uint32_t count) { mMaxEngines = count; }
     uint32_t GetMaxEngines() const { return mMaxEngines; }
-    void SetTransitionKind(int32_t kind) { mTransitionKind = kind; }
-    int32_t GetTransitionKind() const { return mTransitionKind; }
-    void SetWaitForAsyncLoad(bool wait) { mWaitForAsyncLoad = wait; }
-    bool GetWaitForAsyncLoad() const { return mWaitForAsyncLoad; }
+    /// Atomic: the audio thread reads the kind while the console may change it.
+    void SetTransitionKind(int32_t kind) { mTransitionKind.store(kind, std::memory_order_relaxed); }
+    int32_t GetTransitionKind() const { return mTransitionKind.load(std::memory_order_relaxed); }
+    void SetWaitForAsyncLoad(bool wait) { mWaitForAsyncLoad.store(wait, std::memory_order_relaxed); }
+    bool GetWaitForAsyncLoad() const { return mWaitForAsyncLoad.load(std::memory_order_relaxed); }
     /// Folders searched for engine libraries (default: the plug-in's own
     /// folder and the maker's shared folder with its "x64" subfolder).
     void SetLibrarySearchFolders(std::vector<std::string> folders)
@@ -216,8 +217,8 @@ private:
     float mSampleRate = 44100.0f;
     std::optional<uint32_t> mBlockSize;
     bool mFactoriesLoaded = false;
-    int32_t mTransitionKind = 0;
-    bool mWaitForAsyncLoad = false;
+    std::atomic<int32_t> mTransitionKind{0};
+    std::atomic<bool> mWaitForAsyncLoad{false};
     std::vector<std::unique_ptr<DynamicLibrary>> mLibraries;
     std::map<int32_t, LibraryBinding> mPlugInFactories;
     std::unique_ptr<PrePlugInHandler> mPreProcessorHandler;

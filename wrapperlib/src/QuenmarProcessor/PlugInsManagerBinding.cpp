@@ -431,7 +431,7 @@ bool PlugInsManager::SendInitialValues(const EngineSlotData& slotData, PlugInHan
     auto collectFloat = [&](uint32_t index, const ParamDescriptor* descriptor, bool internal)
     {
         const ParamId id = slotBase + (internal ? (index | kInternalParamBit) : index);
-        if (descriptor->HasFlag(ParamFlags::kOptimizeLoad) && mTransitionKind == 0 && mOwner != nullptr &&
+        if (descriptor->HasFlag(ParamFlags::kOptimizeLoad) && GetTransitionKind() == 0 && mOwner != nullptr &&
             !mOwner->HasChangedSinceNotify(id))
             return;
         ParamValue value = descriptor->mDefaultValue;

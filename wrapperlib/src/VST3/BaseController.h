@@ -41,6 +41,7 @@ namespace Quenmar::WrapperLib
 
 class ControllerEditor;
 class JucedUIBuilder;
+class IConsoleEditor;
 
 /// One plug-in instance: the VST3 component, its audio processor and its edit
 /// controller in one object, and the owner of the instance's managers
@@ -498,6 +499,10 @@ public:
     EngineSwapControl& GetEngineSwaps() { return mEngineSwaps; }
     MixContext& GetMixContext() { return mProcessing.mMixContext; }
     IEngineHost* GetEngineHost() const { return mEngineHost.get(); }
+    JuceQuenmarLib::Performance::PerformanceManagerImpl& GetPerformanceManager()
+    {
+        return mPerformanceManager;
+    }
 
     // ---- Read-only views for tests and tools -------------------------------------------------
     const std::string& GetParamXML() const { return mParamXML; }
@@ -533,6 +538,8 @@ public:
     void OnKeyboardNoteChanged(ParamId id, const ParamValue& value, int origin);
     /// Makes the remote console the standalone application asks for (server "Tarvex3.control").
     virtual std::unique_ptr<RemoteController> CreateRemoteConsole();
+    /// The console's way into this instance's editor, whether or not one is open.
+    std::unique_ptr<IConsoleEditor> MakeConsoleEditor();
     /// The remote console; null until the standalone application asks for one. Shared: a user on
     /// another thread keeps it alive while the application replaces it.
     std::shared_ptr<RemoteController> GetRemoteConsole() const { return std::atomic_load(&mRemoteConsole); }

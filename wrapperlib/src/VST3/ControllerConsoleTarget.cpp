@@ -4,7 +4,11 @@
 #include "resources/Resources.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "log/CLog.h"
+#include "log/LogHelpers.h"
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/IEngineHost.h"
+#include "wrapperlib/src/VST3/Slot.h"
 #include "wrapperlib/src/VST3/ProductInfo.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
@@ -27,6 +31,8 @@ constexpr uint32_t kInternalBit = 0x80000000u;
 /// The browser's codes for a load the console asks for: at once (not queued), sent by a remote.
 constexpr int kLoadNow = 0;
 constexpr int kRemoteOrigin = 3;
+/// Where the files an imported archive carries (samples) are written, below the data folder.
+constexpr const char* kImportedFilesFolder = "Samples";
 
 uint32_t PartOf(uint32_t id)
 {
@@ -40,7 +46,8 @@ std::string SlotPrefix(uint32_t part)
 } // namespace
 
 ControllerConsoleTarget::ControllerConsoleTarget(BaseController& controller, SoundingNotes soundingNotes)
-    : mController(controller), mSoundingNotes(std::move(soundingNotes))
+    : mController(controller), mEditor(controller.MakeConsoleEditor()),
+      mSoundingNotes(std::move(soundingNotes))
 {
 }
 
@@ -139,6 +146,15 @@ ConsolePreset ControllerConsoleTarget::GetCurrentPreset()
     return {id.mName, id.mPack};
 }
 
+std::vector<ConsolePreset> ControllerConsoleTarget::GetPartPresets()
+{
+    std::vector<ConsolePreset> parts;
+    if (const auto* manager = mController.GetPresetManager())
+        for (const auto& part : manager->GetCurrentPreset().mChildren)
+            parts.push_back({part.mName, part.mPack});
+    return parts;
+}
+
 void ControllerConsoleTarget::SaveCurrentPresetAs(const std::string& bank, const std::string& name)
 {
     auto* manager = mController.GetPresetManager();
@@ -161,7 +177,13 @@ namespace
 PresetBrowserController* BrowserOf(BaseController& controller)
 {
     const auto* manager = controller.GetPresetManager();
-    return manager ? manager->GetPresetBrowserController() : nullptr;
+    PresetBrowserController* browser = manager ? manager->GetPresetBrowserController() : nullptr;
+    // The database refuses a thread without a connection of its own, and the
+    // console may be the first to query it from this thread (no browser view
+    // opened yet): without one every list, search and load would find nothing.
+    if (browser != nullptr)
+        browser->ConnectCallingThread();
+    return browser;
 }
 } // namespace
 
@@ -262,6 +284,17 @@ std::vector<std::string> ControllerConsoleTarget::CompleteInstrumentNames(const 
     return names;
 }
 
+std::vector<ConsolePreset> ControllerConsoleTarget::FindPresets(const std::string& bank, int kind,
+                                                                int instrument)
+{
+    std::vector<JuceQuenmarLib::FoundPreset> found;
+    BrowserOf(mController)->FindPresets(found, bank, kind, instrument, false);
+    std::vector<ConsolePreset> presets;
+    for (const auto& preset : found)
+        presets.push_back({preset.mName, preset.mBank});
+    return presets;
+}
+
 void ControllerConsoleTarget::SaveCurrentPreset()
 {
     // No pop-ups: a save that would need a name does nothing.
@@ -271,6 +304,123 @@ void ControllerConsoleTarget::SaveCurrentPreset()
 void ControllerConsoleTarget::DeleteBank(const std::string& bank)
 {
     BrowserOf(mController)->DeleteBank(bank);
+}
+
+bool ControllerConsoleTarget::HasSlotManager()
+{
+    return mController.GetEngineHost() != nullptr;
+}
+
+std::optional<PresetTransition> ControllerConsoleTarget::GetEngineCacheTransition()
+{
+    const EngineCache* cache = mController.GetSlot(0).mActionSet.mEngineCache.get();
+    if (cache == nullptr)
+        return std::nullopt;
+    return PresetTransition{cache->GetTransitionKind(), cache->GetWaitForAsyncLoad()};
+}
+
+void ControllerConsoleTarget::SetPresetTransition(const PresetTransition& transition)
+{
+    if (IEngineHost* host = mController.GetEngineHost())
+        host->SetPresetTransition(transition.mKind, transition.mWaitForAsyncLoad);
+}
+
+std::size_t ControllerConsoleTarget::ImportSysex(const std::string& path)
+{
+    auto* manager = mController.GetPresetManager();
+    if (manager == nullptr)
+        return 0;
+    manager->AddUsageEvent("Preset", "Import Sysex", 1);
+    std::vector<JuceQuenmarLib::PresetData> presets;
+    manager->ImportSysexPresets(path, presets, "User");
+    return presets.size();
+}
+
+bool ControllerConsoleTarget::ImportArchive(const std::string& path)
+{
+    auto* manager = mController.GetPresetManager();
+    const std::vector<std::string> folders = GetDataFolders();
+    if (manager == nullptr || folders.empty())
+        return false;
+    manager->AddUsageEvent("Preset", "Import Files", 1);
+    // The files an archive carries beside its presets land below the data folder only.
+    const JuceQuenmarLib::ImportFolders targets{
+        boost::filesystem::path(folders.front()) / kImportedFilesFolder, manager->GetPackImagesFolder()};
+    std::vector<JuceQuenmarLib::PresetData> presets;
+    std::vector<JuceQuenmarLib::PresetDataId> failed;
+    try
+    {
+        if (!JuceQuenmarLib::Import(boost::filesystem::path(path), presets, failed,
+                                    manager->GetImportAdjuster(), targets))
+            return false;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+    manager->AddPresetsToDataBase(presets, true);
+    return true;
+}
+
+bool ControllerConsoleTarget::ExportBank(const std::string& bank, const std::string& path,
+                                         std::string& message)
+{
+    constexpr int kFactoryAndUser = 2;
+    auto* manager = mController.GetPresetManager();
+    PresetBrowserController* browser = BrowserOf(mController);
+    if (manager == nullptr || browser == nullptr)
+    {
+        message = "no preset browser";
+        return false;
+    }
+    std::vector<JuceQuenmarLib::FoundPreset> found;
+    browser->FindPresets(found, bank, kFactoryAndUser, static_cast<int>(ProductInfo::kInstrumentId), true);
+    std::vector<JuceQuenmarLib::PresetData> records;
+    for (const auto& preset : found)
+    {
+        JuceQuenmarLib::PresetData record;
+        if (JuceQuenmarLib::PresetData::ReadPresetFile(preset.mPath, record,
+                                                       JuceQuenmarLib::PresetData::eReadDefault))
+            records.push_back(std::move(record));
+    }
+    QUENMAR_LOG("preset", LogLevel::Info, "Exporting bank ", bank, " with ", records.size(),
+                " presets to -> ", path);
+    const JuceQuenmarLib::ExportResult result =
+        manager->ExportPresets(boost::filesystem::path(path), records);
+    message = result.mMessage;
+    return result.mSuccess;
+}
+
+void ControllerConsoleTarget::StartPerfRecording(const std::string& name)
+{
+    mController.GetPerformanceManager().StartRecording(name);
+}
+
+void ControllerConsoleTarget::StopPerfRecording()
+{
+    mController.GetPerformanceManager().StopRecording();
+}
+
+void ControllerConsoleTarget::DumpPerf(const std::string& path, const PerfDumpOptions& options)
+{
+    JuceQuenmarLib::Performance::PerformanceManagerImpl::DumpOptions dump;
+    dump.mAudioStatistics = options.mAudioStatistics;
+    dump.mRenderingStatistics = options.mRenderingStatistics;
+    dump.mNamedDataPoints = options.mNamedDataPoints;
+    dump.mFourth = options.mFourth;
+    dump.mFifth = options.mFifth;
+    mController.GetPerformanceManager().Dump(path, dump);
+}
+
+void ControllerConsoleTarget::CleanNamedDataPoints()
+{
+    mController.GetPerformanceManager().ClearNamedValues();
+}
+
+std::optional<float> ControllerConsoleTarget::GetNamedDataPoint(const std::string& name)
+{
+    const auto value = mController.GetPerformanceManager().FindValue(name);
+    return value ? std::optional<float>(value->mValue) : std::nullopt;
 }
 
 std::string ControllerConsoleTarget::GetParameterDisplayName(uint32_t id)

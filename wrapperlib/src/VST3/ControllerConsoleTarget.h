@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wrapperlib/src/Remote/Console/IConsoleEditor.h"
 #include "wrapperlib/src/Remote/Console/IConsoleTarget.h"
 
 #include <bitset>
@@ -36,6 +37,7 @@ public:
     bool HasPresetManager() override;
     void WriteCurrentPreset(const std::string& path) override;
     ConsolePreset GetCurrentPreset() override;
+    std::vector<ConsolePreset> GetPartPresets() override;
     void SaveCurrentPresetAs(const std::string& bank, const std::string& name) override;
     bool IsLoadingPreset() override;
 
@@ -59,17 +61,48 @@ public:
                                                int instrument) override;
     std::vector<std::string> CompleteInstrumentNames(const std::string& word, const std::string& preset,
                                                      const std::string& bank) override;
+    std::vector<ConsolePreset> FindPresets(const std::string& bank, int kind, int instrument) override;
     void SaveCurrentPreset() override;
     void DeleteBank(const std::string& bank) override;
+
+    bool HasSlotManager() override;
+    std::optional<PresetTransition> GetEngineCacheTransition() override;
+    void SetPresetTransition(const PresetTransition& transition) override;
+
+    std::size_t ImportSysex(const std::string& path) override;
+    bool ImportArchive(const std::string& path) override;
+    bool ExportBank(const std::string& bank, const std::string& path, std::string& message) override;
+
+    bool HasPerformanceManager() override { return true; }
+    void StartPerfRecording(const std::string& name) override;
+    void StopPerfRecording() override;
+    void DumpPerf(const std::string& path, const PerfDumpOptions& options) override;
+    void CleanNamedDataPoints() override;
+    std::optional<float> GetNamedDataPoint(const std::string& name) override;
 
     std::string GetParameterDisplayName(uint32_t id) override;
     std::optional<uint32_t> FindOwnInstrumentParameter(const std::string& name) override;
     std::vector<uint32_t> GetMappingTargets(uint32_t id) override;
 
+    bool HasUIBuilder() override { return mEditor->HasUIBuilder(); }
+    std::shared_ptr<IConsoleComponent> FindComponent(const std::string& name) override
+    {
+        return mEditor->FindComponent(name);
+    }
+    std::optional<bool> GetShowRepaintZones() override { return mEditor->GetShowRepaintZones(); }
+    void SetShowRepaintZones(bool show) override { mEditor->SetShowRepaintZones(show); }
+    void RepaintEditor() override { mEditor->RepaintEditor(); }
+    SignalOutcome SendSignal(const std::string& slot, const std::string& component,
+                             std::string& registryError) override
+    {
+        return mEditor->SendSignal(slot, component, registryError);
+    }
+
     std::vector<std::string> GetDataFolders() override;
 
 private:
     BaseController& mController;
+    std::unique_ptr<IConsoleEditor> mEditor;
     SoundingNotes mSoundingNotes;
 };
 

@@ -75,6 +75,9 @@ public:
     virtual void ApplyEngineCache(const EngineCache& cache) = 0;
     virtual int32_t GetTransitionKind() const = 0;
     virtual bool GetWaitForAsyncLoad() const = 0;
+    /// Replaces the transition kind and the wait flag the engine cache gave
+    /// (the remote console turns smooth transitions on and off). Message thread.
+    virtual void SetPresetTransition(int32_t kind, bool waitForAsyncLoad) = 0;
 
     // ---- Processing --------------------------------------------------------------------
     /// Host thread, no block running.

@@ -135,6 +135,12 @@ bool PlugInsEngineHost::GetWaitForAsyncLoad() const
     return mManager.GetWaitForAsyncLoad();
 }
 
+void PlugInsEngineHost::SetPresetTransition(int32_t kind, bool waitForAsyncLoad)
+{
+    mManager.SetTransitionKind(kind);
+    mManager.SetWaitForAsyncLoad(waitForAsyncLoad);
+}
+
 // ---- Processing -----------------------------------------------------------------------------
 
 void PlugInsEngineHost::SetSampleRate(float rate, std::optional<int32_t> blockSize)

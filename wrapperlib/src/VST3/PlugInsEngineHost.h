@@ -38,6 +38,7 @@ public:
     void ApplyEngineCache(const EngineCache& cache) override;
     int32_t GetTransitionKind() const override;
     bool GetWaitForAsyncLoad() const override;
+    void SetPresetTransition(int32_t kind, bool waitForAsyncLoad) override;
 
     void SetSampleRate(float rate, std::optional<int32_t> blockSize) override;
     void SetActive(bool active) override;

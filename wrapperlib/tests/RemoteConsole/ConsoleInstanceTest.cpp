@@ -3,6 +3,16 @@
 // clients talk to them.
 #include "tests/VST3/ControllerFixture.h"
 
+#include "KnownFolders.h"
+#include "resources/Resources.h"
+#include "tests/VST3/BrowserPopulation.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/src/VST3/IEngineHost.h"
+#include "wrapperlib/src/VST3/Slot.h"
+
 #include "ipc/IPCClient.h"
 #include "ipc/MessageFormat.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
@@ -12,6 +22,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -197,6 +210,169 @@ TEST_F(ConsoleInstanceTest, InstancesComeAndGoWhileAClientKeepsAsking)
     }
     stop = true;
     client.join();
+}
+
+/// Destroys an instance when a case ends, also on a failed assertion.
+struct InstanceGuard
+{
+    TestController* mInstance;
+    ~InstanceGuard()
+    {
+        mInstance->terminate();
+        mInstance->release();
+    }
+};
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        out.push_back(line);
+    return out;
+}
+
+TEST_F(ConsoleInstanceTest, PresetListsFollowTheBrowsersDatabase)
+{
+    TestController* instance = MakeInstance();
+    InstanceGuard guard{instance};
+    WaitForBrowserPopulation(*instance);
+    AskForConsole(*instance);
+    auto& browser = instance->GetPresetManager()->RequirePresetBrowserController();
+    // The test's thread opened the database: the console, on the plug-in's
+    // message thread, must get a connection of its own to see these presets.
+    // Two factory presets and two user presets of the instrument, filed in the database.
+    const std::filesystem::path root =
+        std::filesystem::path(browser.GetModel().GetPresetsFolder().string()) / "Tarvex3";
+    // Banks of this run's own (a program run again in the same user folders finds the last run's).
+    const std::string run = std::to_string(::getpid());
+    const std::string factoryBank = "Console Factory " + run;
+    const std::string userBank = "Console Bank " + run;
+    const struct
+    {
+        const char* mFolder;
+        std::string mBank;
+        const char* mName;
+    } files[] = {{"Factory", factoryBank, "Deep Bass"},
+                 {"Factory", factoryBank, "Bright Lead"},
+                 {"User", userBank, "Warm Pad"},
+                 {"User", userBank, "Soft Keys"}};
+    for (const auto& file : files)
+    {
+        const std::filesystem::path bank = root / file.mFolder / file.mBank;
+        std::filesystem::create_directories(bank);
+        JuceQuenmarLib::PresetData preset;
+        preset.mId = JuceQuenmarLib::PresetDataId(file.mBank, file.mName, "Bass", "Me");
+        preset.mId.mInstrumentId = JuceQuenmarLib::kProductInstrumentId;
+        preset.mId.mIsFactory = std::string(file.mFolder) == "Factory";
+        preset.mParams["Filter_Cutoff"] = 0.5f;
+        ASSERT_TRUE(JuceQuenmarLib::PresetData::WritePresetFile((bank / file.mName).string(), preset));
+    }
+    {
+        ScopedMessageThreadAccess access;
+        JuceQuenmarLib::PresetPathsAndStamps stamps;
+        browser.FillPathsAndStamps(stamps, JuceQuenmarLib::PresetBrowserController::kAllInstruments);
+        browser.processPresetsFiles(root.generic_string(), true, stamps, "", false);
+    }
+    const std::string instrument = JuceQuenmarLib::GetInstrumentName(5, true);
+    const auto row = [&](const char* name, const std::string& bank)
+    { return "\"" + std::string(name) + "\" \"" + bank + "\" \"" + instrument + "\""; };
+
+    // Sorted by name within the bank (the wire drops the last line's line feed).
+    EXPECT_EQ(Ask("list_presets factory \"" + factoryBank + "\""),
+              row("Bright Lead", factoryBank) + "\n" + row("Deep Bass", factoryBank));
+    EXPECT_EQ(Ask("list_presets user \"" + userBank + "\" Tarvex"),
+              row("Soft Keys", userBank) + "\n" + row("Warm Pad", userBank));
+    EXPECT_EQ(Ask("list_presets user \"" + factoryBank + "\""), "");
+    EXPECT_EQ(Ask("list_presets all \"\" NoSuchInstrument"), "Could not find instrument NoSuchInstrument");
+    const std::vector<std::string> factory = Lines(Ask("list factory_only"));
+    const std::vector<std::string> every = Lines(Ask("list"));
+    const auto has = [](const std::vector<std::string>& lines, const std::string& line)
+    { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT_TRUE(has(factory, row("Deep Bass", factoryBank)));
+    EXPECT_FALSE(has(factory, row("Warm Pad", userBank))) << "factory_only leaves user presets out";
+    EXPECT_TRUE(has(every, row("Deep Bass", factoryBank)));
+    EXPECT_TRUE(has(every, row("Warm Pad", userBank)));
+    EXPECT_EQ(Lines(Ask("list_presets all")), every);
+
+    // A bank exported into the data folder and read back as user presets; an unknown bank refused.
+    std::string appData;
+    ASSERT_TRUE(Platform::GetKnownFolder(Platform::KnownFolder::AppData, appData));
+    const std::filesystem::path data = std::filesystem::path(appData) / Resources::kMakerFolder;
+    const std::filesystem::path archive = data / "console-export.cvnx";
+    std::filesystem::remove(archive);
+    EXPECT_EQ(Ask("export \"" + factoryBank + "\" " + archive.string()), "Export ok !");
+    ASSERT_TRUE(std::filesystem::exists(archive));
+    EXPECT_GT(std::filesystem::file_size(archive), 0u);
+    EXPECT_EQ(Ask("export NoSuchBank " + (data / "none.cvnx").string())
+                  .rfind("Error : Something went wrong during the export of bank NoSuchBank : ", 0),
+              0u);
+    EXPECT_FALSE(std::filesystem::exists(data / "none.cvnx"));
+    const std::size_t userBefore = Lines(Ask("list_presets user")).size();
+    EXPECT_EQ(Ask("import " + archive.string()), "");
+    EXPECT_EQ(Lines(Ask("list_presets user")).size(), userBefore + 2) << "the two exported presets";
+    EXPECT_EQ(Ask("import " + (data / "missing.cvnx").string()),
+              "Error: An error occured while importing " + (data / "missing.cvnx").string());
+    // This instrument reads no hardware bank dumps: a dump, whatever the case of its extension, gives
+    // nothing.
+    const std::filesystem::path dump = data / "bank.SYX";
+    std::ofstream(dump, std::ios::binary) << std::string("\xF0\x00\xF7", 3);
+    EXPECT_EQ(Ask("import " + dump.string()), "Error: The Sysex file could not be converted.");
+    EXPECT_EQ(Lines(Ask("list_presets user")).size(), userBefore + 2) << "nothing imported";
+}
+
+TEST_F(ConsoleInstanceTest, TransitionsAndPerformanceCommandsReachTheInstance)
+{
+    TestController* instance = MakeInstance();
+    InstanceGuard guard{instance};
+    AskForConsole(*instance);
+    IEngineHost* host = instance->GetEngineHost();
+    ASSERT_NE(host, nullptr);
+    const EngineCache* cache = instance->GetSlot(0).mActionSet.mEngineCache.get();
+    const int expectedKind =
+        cache != nullptr && cache->GetTransitionKind() != 0 ? cache->GetTransitionKind() : 3;
+    const bool expectedWait = cache != nullptr && cache->GetWaitForAsyncLoad();
+    EXPECT_EQ(Ask("smooth_preset_transition on"), "Successfully enabled smooth preset transition");
+    EXPECT_EQ(host->GetTransitionKind(), expectedKind);
+    EXPECT_EQ(host->GetWaitForAsyncLoad(), expectedWait);
+    EXPECT_EQ(Ask("smooth_preset_transition off"), "Successfully disabled smooth preset transition");
+    EXPECT_EQ(host->GetTransitionKind(), 0);
+    EXPECT_FALSE(host->GetWaitForAsyncLoad());
+    EXPECT_EQ(Ask("smooth_preset_transition ON"), "Error: invalid parameter, please use 'on' or 'off'");
+    EXPECT_EQ(host->GetTransitionKind(), 0);
+
+    instance->GetPerformanceManager().ReportValue("Console Probe", "ms", 2.5f);
+    EXPECT_EQ(Ask("perf get_named_dp_value \"Console Probe\""), "2.500000");
+    EXPECT_EQ(Ask("perf stop"), "Stopped recording performance statistics.")
+        << "no recording: still answered";
+    EXPECT_EQ(Ask("perf start"), "Started recording performance statistics.");
+    EXPECT_TRUE(instance->GetPerformanceManager().IsRecording());
+    EXPECT_EQ(Ask("perf stop"), "Stopped recording performance statistics.");
+    EXPECT_FALSE(instance->GetPerformanceManager().IsRecording());
+
+    std::string root;
+    ASSERT_TRUE(Platform::GetKnownFolder(Platform::KnownFolder::AppData, root));
+    const std::filesystem::path data = std::filesystem::path(root) / Resources::kMakerFolder;
+    const auto read = [](const std::filesystem::path& path)
+    {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    std::filesystem::remove(data / "only_named_dps");
+    EXPECT_EQ(Ask("perf dump only_named_dps"), "Dumped performance statistics to file 'only_named_dps'.");
+    const std::string named = read(data / "only_named_dps");
+    EXPECT_NE(named.find("\"Console Probe\":{\"unit\":\"ms\",\"count\":1,\"value\":2.5}"), std::string::npos)
+        << named;
+    EXPECT_EQ(named.find("\"audio\""), std::string::npos) << "only the named data points";
+    std::filesystem::remove(data / "perflog.json");
+    EXPECT_EQ(Ask("perf dump"), "Dumped performance statistics to file 'perflog.json'.");
+    const std::string whole = read(data / "perflog.json");
+    EXPECT_NE(whole.find("\"audio\""), std::string::npos) << whole;
+    EXPECT_NE(whole.find("Console Probe"), std::string::npos) << whole;
+    EXPECT_EQ(Ask("perf dump /etc/perflog.json"),
+              "Error: '/etc/perflog.json' is outside the user's data folders.");
+    EXPECT_EQ(Ask("perf clean_named_dps"), "");
+    EXPECT_EQ(Ask("perf get_named_dp_value \"Console Probe\""), "null");
 }
 
 } // namespace

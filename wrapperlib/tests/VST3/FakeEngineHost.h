@@ -52,6 +52,7 @@ public:
     /// The value written into every output sample.
     float mOutputValue = 0.25f;
     int32_t mTransitionKind = 0;
+    bool mWaitForAsyncLoad = false;
     bool mThrowInProcess = false;
     bool mThrowInInit = false;
     /// Off: Process records nothing (and allocates nothing).
@@ -126,7 +127,12 @@ public:
     void UnlockSlotForAudio(uint32_t slot) override { mLocks[slot].store(0); }
     void ApplyEngineCache(const EngineCache& cache) override;
     int32_t GetTransitionKind() const override { return mTransitionKind; }
-    bool GetWaitForAsyncLoad() const override { return false; }
+    bool GetWaitForAsyncLoad() const override { return mWaitForAsyncLoad; }
+    void SetPresetTransition(int32_t kind, bool waitForAsyncLoad) override
+    {
+        mTransitionKind = kind;
+        mWaitForAsyncLoad = waitForAsyncLoad;
+    }
 
     void SetSampleRate(float rate, std::optional<int32_t>) override { mSampleRate = rate; }
     void SetActive(bool active) override { mActiveState = active; }

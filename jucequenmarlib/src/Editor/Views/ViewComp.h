@@ -79,6 +79,7 @@ public:
     void SetChangingResolution(bool changing) { mChangingResolution = changing; }
     bool IsChangingResolution() const { return mChangingResolution; }
     void SetShowRepaintZones(bool show);
+    bool GetShowRepaintZones() const { return mShowRepaintZones; }
     bool IsRenderingEnabled() const { return mRenderingEnabled.load(); }
     bool IsFrameRendered() const { return mFrameRendered.load(); }
     /// Frames drawn, and frames whose OpenGL pass ran (tests wait on them).

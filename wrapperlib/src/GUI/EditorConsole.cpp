@@ -1,0 +1,257 @@
+#include "wrapperlib/src/GUI/EditorConsole.h"
+
+#include "DeclarativeCore/SignalConnector.h"
+#include "DeclarativeCore/Signals.h"
+#include "DeclarativeUI/MouseEventSpec.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "UserPresets/Views/PlaylistsMenu.h"
+#include "error/CException.h"
+#include "widgets/textbox/TextBox.h"
+#include "wrapperlib/src/GUI/ControllerEditor.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/GUI/JucedViewComp.h"
+
+namespace Quenmar::WrapperLib
+{
+
+namespace
+{
+using JuceQuenmarLib::DeclarativeUI::MakeMouseEvent;
+using JuceQuenmarLib::DeclarativeUI::MouseEventSpec;
+using JuceQuenmarLib::DeclarativeUI::SmartComponent;
+
+constexpr const char* kConsoleSignalName = "__Internal_PreActionvoid";
+
+void RepaintWhenVisible(juce::Component& component)
+{
+    if (component.isVisible())
+        component.repaint();
+}
+
+/// A component of the built GUI. It holds the component weakly: a command
+/// that rebuilds the GUI (a click on a page button) leaves the adapter
+/// pointing at nothing rather than at a freed component.
+class ComponentAdapter : public IConsoleComponent
+{
+public:
+    explicit ComponentAdapter(SmartComponent& component) : mComponent(&component) {}
+
+    std::string GetName() override
+    {
+        return mComponent ? mComponent->getName().toStdString() : std::string();
+    }
+    void MouseDown() override
+    {
+        if (mComponent)
+            mComponent->mouseDown(MakeMouseEvent(MouseEventSpec{}));
+    }
+    void MouseUp() override
+    {
+        if (mComponent)
+            mComponent->mouseUp(MakeMouseEvent(MouseEventSpec{}));
+    }
+    void SetForcedHover(bool forced) override
+    {
+        if (!mComponent)
+            return;
+        mComponent->SetSimulatedHover(forced);
+        RepaintWhenVisible(*mComponent);
+    }
+
+    bool IsTextBox() override { return dynamic_cast<JuceQuenmarLib::TextBox*>(mComponent.getComponent()); }
+    void SetText(const std::string& text) override
+    {
+        if (auto* box = dynamic_cast<JuceQuenmarLib::TextBox*>(mComponent.getComponent()))
+            box->SetText(text);
+    }
+
+    bool IsFilledList() override { return List() != nullptr; }
+    std::vector<std::shared_ptr<IConsoleComponent>> GetItems() override;
+
+    bool IsPlaylistsMenu() override
+    {
+        return dynamic_cast<JuceQuenmarLib::PlaylistsMenu*>(mComponent.getComponent());
+    }
+    void SelectPlaylist(int index) override
+    {
+        if (auto* menu = dynamic_cast<JuceQuenmarLib::PlaylistsMenu*>(mComponent.getComponent()))
+            menu->OnItemClicked(index);
+    }
+
+private:
+    JuceQuenmarLib::SimpleFilledComponent* List()
+    {
+        return dynamic_cast<JuceQuenmarLib::SimpleFilledComponent*>(mComponent.getComponent());
+    }
+
+    juce::Component::SafePointer<SmartComponent> mComponent;
+};
+
+/// One item of a filter list. The list draws its items itself, so an item is
+/// a place in the list: its events are the list's events at the item's centre.
+/// It has no child components.
+class FilledItemAdapter : public IConsoleComponent
+{
+public:
+    FilledItemAdapter(JuceQuenmarLib::SimpleFilledComponent& list, int index, std::string name)
+        : mList(&list), mIndex(index), mName(std::move(name))
+    {
+    }
+
+    std::string GetName() override { return mName; }
+    void MouseDown() override
+    {
+        if (mList)
+            mList->mouseDown(EventAtItem());
+    }
+    void MouseUp() override
+    {
+        if (mList)
+            mList->mouseUp(EventAtItem());
+    }
+    void SetForcedHover(bool forced) override
+    {
+        if (!mList)
+            return;
+        mList->SetSimulatedHover(forced);
+        RepaintWhenVisible(*mList);
+    }
+
+private:
+    juce::MouseEvent EventAtItem() const
+    {
+        const juce::Point<int> centre = mList->GetItemBounds(mIndex).getCentre();
+        MouseEventSpec spec;
+        spec.mX = spec.mMouseDownX = static_cast<float>(centre.x);
+        spec.mY = spec.mMouseDownY = static_cast<float>(centre.y);
+        spec.mEventComponent = mList.getComponent();
+        return MakeMouseEvent(spec);
+    }
+
+    juce::Component::SafePointer<JuceQuenmarLib::SimpleFilledComponent> mList;
+    int mIndex;
+    std::string mName;
+};
+
+std::vector<std::shared_ptr<IConsoleComponent>> ComponentAdapter::GetItems()
+{
+    std::vector<std::shared_ptr<IConsoleComponent>> items;
+    JuceQuenmarLib::SimpleFilledComponent* list = List();
+    if (list == nullptr)
+        return items;
+    const std::vector<std::string>& names = list->GetNames();
+    for (std::size_t index = 0; index < names.size(); ++index)
+    {
+        // A hidden (or paged-out) item has no place to click: an empty entry.
+        const int at = static_cast<int>(index);
+        if (list->GetItemBounds(at).isEmpty())
+            items.push_back(nullptr);
+        else
+            items.push_back(std::make_shared<FilledItemAdapter>(*list, at, names[index]));
+    }
+    return items;
+}
+} // namespace
+
+/// The console's signal table: its one signal, without arguments, is made
+/// when a connection first asks for it and replaced by each new request.
+class EditorConsole::ConsoleSignals : public JuceQuenmarLib::DeclarativeUI::Signals
+{
+public:
+    using Signal = boost::signals2::signal<void()>;
+
+    ~ConsoleSignals() override
+    {
+        if (mSignal)
+            UnregisterSignal<>(kConsoleSignalName, mSignal.get());
+    }
+
+    bool CreateSignal(const std::string& name) override
+    {
+        if (name != kConsoleSignalName)
+            return false;
+        if (mSignal)
+            UnregisterSignal<>(kConsoleSignalName, mSignal.get());
+        mSignal = std::make_unique<Signal>();
+        RegisterSignal<>(kConsoleSignalName, mSignal.get());
+        return true;
+    }
+
+    void Fire()
+    {
+        if (mSignal)
+            (*mSignal)();
+    }
+
+private:
+    std::unique_ptr<Signal> mSignal;
+};
+
+EditorConsole::EditorConsole(ControllerEditor& editor)
+    : mEditor(editor), mSignals(std::make_unique<ConsoleSignals>())
+{
+}
+
+EditorConsole::~EditorConsole() = default;
+
+bool EditorConsole::HasUIBuilder()
+{
+    return mEditor.FindSlotUIBuilder(0) != nullptr;
+}
+
+std::shared_ptr<IConsoleComponent> EditorConsole::FindComponent(const std::string& name)
+{
+    JucedUIBuilder* builder = mEditor.FindSlotUIBuilder(0);
+    SmartComponent* component = builder != nullptr ? builder->FindComponentByName(name) : nullptr;
+    return component != nullptr ? std::make_shared<ComponentAdapter>(*component) : nullptr;
+}
+
+std::optional<bool> EditorConsole::GetShowRepaintZones()
+{
+    const JucedViewComp* root = mEditor.GetRootView();
+    return root != nullptr ? std::optional<bool>(root->GetShowRepaintZones()) : std::nullopt;
+}
+
+void EditorConsole::SetShowRepaintZones(bool show)
+{
+    JucedViewComp* root = mEditor.GetRootView();
+    // The root view repaints whenever the display is set off: set it only when it changes.
+    if (root != nullptr && root->GetShowRepaintZones() != show)
+        root->SetShowRepaintZones(show);
+}
+
+void EditorConsole::RepaintEditor()
+{
+    if (JucedViewComp* root = mEditor.GetRootView())
+        root->repaint();
+}
+
+SignalOutcome EditorConsole::SendSignal(const std::string& slot, const std::string& component,
+                                        std::string& registryError)
+{
+    registryError.clear();
+    JucedUIBuilder* builder = mEditor.FindSlotUIBuilder(0);
+    if (builder == nullptr)
+        return SignalOutcome::kNotFound;
+    JuceQuenmarLib::DeclarativeUI::Slots* slots = nullptr;
+    try
+    {
+        slots = builder->GetShared().GetSlotsOf(component);
+    }
+    catch (const CException& error)
+    {
+        registryError = error.what();
+        return SignalOutcome::kNotFound;
+    }
+    if (slots == nullptr)
+        return SignalOutcome::kNotFound;
+    JuceQuenmarLib::DeclarativeUI::SignalConnector connector(*mSignals, *slots);
+    if (!connector.Connect(kConsoleSignalName, slot))
+        return SignalOutcome::kNotConnectable;
+    mSignals->Fire();
+    connector.Disconnect(kConsoleSignalName, slot);
+    return SignalOutcome::kSent;
+}
+
+} // namespace Quenmar::WrapperLib

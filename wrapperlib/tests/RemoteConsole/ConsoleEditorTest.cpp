@@ -1,0 +1,331 @@
+// The console's GUI commands on a running instance with its real editor:
+// they reach the editor's components, slots and repaint zones, and answer
+// their not-ready texts while no editor GUI is built.
+#include "tests/VST3/ControllerFixture.h"
+
+#include "ipc/IPCClient.h"
+#include "ipc/MessageFormat.h"
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "widgets/textbox/TextBox.h"
+#include "wrapperlib/src/GUI/ControllerEditor.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/GUI/JucedViewComp.h"
+#include "wrapperlib/src/GUI/MessageThreadHandOff.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/tests/GUI/RunLoopFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+// Last: its macros (Bool, None...) would clash with the names above.
+#include <X11/Xlib.h>
+
+namespace Quenmar::WrapperLib::Testing
+{
+namespace
+{
+using namespace Steinberg;
+
+constexpr int kRecreateConsole = 2;
+constexpr const char* kServerName = "Tarvex3.control";
+
+/// A fresh runtime folder in the system's temporary folder (a socket path
+/// must fit 107 bytes, which a deep build folder does not).
+class RuntimeFolder
+{
+public:
+    RuntimeFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarvex-rt-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr)
+            mPath = pattern;
+    }
+    ~RuntimeFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(mPath, ignored);
+    }
+    RuntimeFolder(const RuntimeFolder&) = delete;
+    RuntimeFolder& operator=(const RuntimeFolder&) = delete;
+    const std::string& Path() const { return mPath; }
+
+private:
+    std::string mPath;
+};
+
+class ConsoleEditorTest : public InitialisedController
+{
+protected:
+    ConsoleEditorTest() : InitialisedController(u"Standalone Quenmar") {}
+
+    static void SetUpTestSuite()
+    {
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(mRuntime.Path().empty());
+        ::setenv("XDG_RUNTIME_DIR", mRuntime.Path().c_str(), 1);
+        InitialisedController::SetUp();
+        mController->OnStandaloneHostNotification(kRecreateConsole, nullptr, 0);
+        ASSERT_NE(mController->GetRemoteConsole(), nullptr);
+        ASSERT_TRUE(mController->GetRemoteConsole()->IsServing());
+        mDisplay = XOpenDisplay(nullptr);
+        ASSERT_NE(mDisplay, nullptr);
+        const int screen = DefaultScreen(mDisplay);
+        mParent = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0,
+                                      static_cast<unsigned>(DisplayWidth(mDisplay, screen)),
+                                      static_cast<unsigned>(DisplayHeight(mDisplay, screen)), 0, 0, 0x202020);
+        XMapWindow(mDisplay, mParent);
+        XSync(mDisplay, False);
+    }
+
+    void TearDown() override
+    {
+        if (mView != nullptr)
+        {
+            EXPECT_EQ(mView->removed(), kResultOk);
+            mView->release();
+        }
+        InitialisedController::TearDown();
+        if (mDisplay != nullptr)
+        {
+            XDestroyWindow(mDisplay, mParent);
+            XCloseDisplay(mDisplay);
+        }
+        ::unsetenv("XDG_RUNTIME_DIR");
+    }
+
+    void OpenEditor()
+    {
+        Resources::GetInstance().AddNewResourcesPath(TARVEX_GENERATED_RESOURCES);
+        Resources::GetInstance().AddNewResourcesPath(SourceResources());
+        mView = mController->createView(Vst::ViewType::kEditor);
+        ASSERT_NE(mView, nullptr);
+        mView->setFrame(&mFrame);
+        ASSERT_EQ(mView->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(mParent)),
+                                  kPlatformTypeX11EmbedWindowID),
+                  kResultOk);
+        JucedViewComp* root = mController->GetEditor().GetRootView();
+        ASSERT_NE(root, nullptr);
+        for (int tries = 0; tries < 500; ++tries)
+        {
+            int frames = 0;
+            RunOnMessageThread([&] { frames = root->GetFramesDrawn(); });
+            if (frames > 0)
+                break;
+            Pump(1);
+        }
+    }
+
+    void Pump(int rounds)
+    {
+        for (int i = 0; i < rounds; ++i)
+        {
+            mFrame.FireTimers();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    static std::string Ask(const std::string& line)
+    {
+        IPC::IPCClient client("test", kServerName, {}, 5000);
+        std::string reply;
+        if (!(client.Request(line) == IPC::IPCErrorCode::kSuccess) ||
+            !(client.GetReply(reply) == IPC::IPCErrorCode::kSuccess))
+            return "<no reply>";
+        return reply;
+    }
+
+    JucedUIBuilder& Builder() { return *mController->GetEditor().FindSlotUIBuilder(0); }
+
+    ParamId Id(const char* name)
+    {
+        const std::optional<uint32_t> id = GetParamIdFromName(mController->GetSlotInstrument(0), name);
+        EXPECT_TRUE(id.has_value()) << name;
+        return id.value_or(0);
+    }
+
+    RuntimeFolder mRuntime;
+    Display* mDisplay = nullptr;
+    ::Window mParent = 0;
+    RunLoopFrame mFrame;
+    IPlugView* mView = nullptr;
+};
+
+TEST_F(ConsoleEditorTest, WithoutAnEditorTheGuiCommandsAnswerTheirNotReadyTexts)
+{
+    struct Case
+    {
+        const char* mLine;
+        const char* mReply;
+    };
+    const Case cases[] = {
+        {"click Filter_Cutoff", "Error: UIBuilder not ready yet"},
+        {"click textbox __Macro1_Name Bass", "Error: UIBuilder not ready yet"},
+        {"mouse down x Filter_Cutoff", "Error: Component doesn't exist Filter_Cutoff"},
+        {"signal UnselectModSrc \"Modulation Manager\"", "Error: BaseController or UIBuilder not ready yet"},
+        {"debug_repaint 1", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Ask(c.mLine), c.mReply) << c.mLine;
+}
+
+TEST_F(ConsoleEditorTest, MouseAndClickReachTheEditorsComponents)
+{
+    OpenEditor();
+    struct Case
+    {
+        const char* mLine;
+        const char* mReply;
+    };
+    const Case cases[] = {
+        {"click Filter_Cutoff", "MouseClick Filter_Cutoff"},
+        {"click NoSuchWidget", "Error: Component doesn't exists "},
+        {"mouse down x NoSuchWidget", "Error: Component doesn't exist NoSuchWidget"},
+        {"mouse jump x Filter_Cutoff", "Error:  Action not found jump"},
+        {"mouse down x Filter_Cutoff", "Simulated down"},
+        {"mouse up x Filter_Cutoff", "Simulated up"},
+        {"mouse hover true Filter_Cutoff", "Simulated hover"},
+        {"mouse hover false Filter_Cutoff", "Simulated hover"},
+        {"click textbox Filter_Cutoff Bass", "Error: Component Filter_Cutoff doesn't exists"},
+        {"click textbox __Macro1_Name Bass", "__Macro1_Name"},
+        // The shipped panel has no playlists menu and no filter lists.
+        {"click playlist 3", "Error: Couldn't get [Playlist Titles] (playlistsmenu) component "},
+        {"click smartfilled Filter_Cutoff 1", "Error: Component Filter_Cutoff doesn't exists"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Ask(c.mLine), c.mReply) << c.mLine;
+    // Hover stays as set until changed; a click leaves its component not hovered.
+    const auto highlighted = [&]
+    {
+        bool on = false;
+        RunOnMessageThread([&] { on = Builder().FindComponentByName("Filter_Resonance")->IsHighlighted(); });
+        return on;
+    };
+    EXPECT_FALSE(highlighted());
+    EXPECT_EQ(Ask("mouse hover true Filter_Resonance"), "Simulated hover");
+    EXPECT_TRUE(highlighted());
+    EXPECT_EQ(Ask("click Filter_Resonance"), "MouseClick Filter_Resonance");
+    EXPECT_FALSE(highlighted());
+    EXPECT_EQ(Ask("mouse hover true Filter_Resonance"), "Simulated hover");
+    EXPECT_EQ(Ask("mouse hover false Filter_Resonance"), "Simulated hover");
+    EXPECT_FALSE(highlighted());
+    RunOnMessageThread(
+        [&]
+        {
+            auto* box =
+                dynamic_cast<JuceQuenmarLib::TextBox*>(Builder().FindComponentByName("__Macro1_Name"));
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->GetEditor().getText().toStdString(), "Bass");
+        });
+}
+
+/// A filter list that keeps where the simulated presses and releases landed.
+class RecordingList : public JuceQuenmarLib::SimpleFilledComponent
+{
+public:
+    using SimpleFilledComponent::SimpleFilledComponent;
+    void mouseDown(const juce::MouseEvent& event) override { mDowns.push_back(event.getPosition()); }
+    void mouseUp(const juce::MouseEvent& event) override { mUps.push_back(event.getPosition()); }
+    std::vector<juce::Point<int>> mDowns;
+    std::vector<juce::Point<int>> mUps;
+};
+
+TEST_F(ConsoleEditorTest, FilterListItemsAreClickedWhereTheListDrawsThem)
+{
+    OpenEditor();
+    constexpr const char* kName = "Console Test List";
+    std::unique_ptr<RecordingList> list;
+    RunOnMessageThread(
+        [&]
+        {
+            list = std::make_unique<RecordingList>(kName);
+            list->SetNames({"Bass", "Keys", "Lead", "Pad", "Sequence"}, -1, true);
+            mController->GetEditor().GetRootView()->addAndMakeVisible(*list);
+            list->setBounds(0, 0, 200, 300);
+            Builder().GetShared().GetComponents()[kName] = list.get();
+        });
+    struct Case
+    {
+        const char* mLine;
+        const char* mReply;
+    };
+    const Case cases[] = {
+        {"click smartfilled \"Console Test List\" 7", "Error: Component doesn't exists "},
+        {"click smartfilled \"Console Test List\" -1", "Error: Component doesn't exists "},
+        {"click smartfilled \"Console Test List\" abc", "Error: Wrong indexabc"},
+        {"click smartfilledchild \"Console Test List\" abc", "Error: Wrong index abc"},
+        {"click smartfilledchild \"Console Test List\" 9", "Error: Component not found"},
+        {"click smartfilledchild \"Console Test List\" 2", "Error: Component doesn't exists "},
+        {"click smartfilled Filter_Cutoff 1", "Error: Component Filter_Cutoff doesn't exists"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Ask(c.mLine), c.mReply) << c.mLine;
+    EXPECT_EQ(Ask("click smartfilled \"Console Test List\" 2"), "MouseClick Lead");
+    RunOnMessageThread(
+        [&]
+        {
+            ASSERT_EQ(list->mDowns.size(), 1u) << "only the valid click reached the list";
+            ASSERT_EQ(list->mUps.size(), 1u);
+            const juce::Rectangle<int> item = list->GetItemBounds(2);
+            EXPECT_FALSE(item.isEmpty());
+            EXPECT_TRUE(item.contains(list->mDowns.front())) << list->mDowns.front().toString();
+            EXPECT_TRUE(item.contains(list->mUps.front())) << list->mUps.front().toString();
+            Builder().GetShared().GetComponents().erase(kName);
+            list.reset();
+        });
+}
+
+TEST_F(ConsoleEditorTest, SignalFiresANamedSlotOnceEachTime)
+{
+    OpenEditor();
+    const ParamId source = Id("Mod_CurrentSource");
+    for (int round = 0; round < 2; ++round)
+    {
+        EXPECT_EQ(Ask("set Mod_CurrentSource 0.5n").rfind("\"Mod_CurrentSource\" -> ", 0), 0u);
+        ASSERT_GT(mController->GetParamFloatValue(source), 0.0f);
+        // The modulation manager's slot clears the current source.
+        EXPECT_EQ(Ask("signal UnselectModSrc \"Modulation Manager\""), "UnselectModSrcModulation Manager")
+            << "round " << round;
+        EXPECT_FLOAT_EQ(mController->GetParamFloatValue(source), 0.0f) << "round " << round;
+    }
+    EXPECT_EQ(Ask("signal NoSuchSlot \"Modulation Manager\""), "Error");
+    EXPECT_EQ(Ask("signal UnselectModSrc NoSuchObject"), "Error while sending signal : NoSuchObject");
+    EXPECT_EQ(Ask("signal UnselectModSrc"), "Error: incorrect number of arguments in command 'signal'.");
+}
+
+TEST_F(ConsoleEditorTest, DebugRepaintShowsTheZonesOfTheOpenEditor)
+{
+    OpenEditor();
+    JucedViewComp* root = mController->GetEditor().GetRootView();
+    auto showing = [&]
+    {
+        bool show = false;
+        RunOnMessageThread([&] { show = root->GetShowRepaintZones(); });
+        return show;
+    };
+    EXPECT_EQ(Ask("debug_repaint 1"), "");
+    EXPECT_TRUE(showing());
+    // A change repaints its widget: that zone is drawn tinted.
+    EXPECT_EQ(Ask("set Filter_Cutoff 0.1n").rfind("\"Filter_Cutoff\" -> ", 0), 0u);
+    Pump(30);
+    std::filesystem::create_directories("pictures");
+    const std::string shot =
+        (std::filesystem::current_path() / "pictures" / "console-repaint-zones.png").string();
+    EXPECT_EQ(std::system(("import -window root -crop 1280x800+0+0 " + shot).c_str()), 0);
+    EXPECT_EQ(Ask("debug_repaint"), "") << "no word: off";
+    EXPECT_FALSE(showing());
+    EXPECT_EQ(Ask("debug_repaint 0"), "");
+    EXPECT_FALSE(showing());
+}
+
+} // namespace
+} // namespace Quenmar::WrapperLib::Testing
