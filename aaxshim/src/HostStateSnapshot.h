@@ -17,8 +17,7 @@ public:
     /// The bytes for this call: read through `read(std::vector<char>&)` on a
     /// size request or when none is held; a write hands the held bytes out
     /// and the next call reads again.
-    template <typename Read>
-    const std::vector<char>& ForCall(bool sizeRequest, Read&& read)
+    template <typename Read> const std::vector<char>& ForCall(bool sizeRequest, Read&& read)
     {
         if (sizeRequest || !mHeld)
         {
