@@ -4,12 +4,15 @@
 // plug-in (host blocks of 44 frames unless told) and through the engine alone
 // (its own block size per call), and prints both real-time factors (seconds of
 // audio per second of the rendering thread's CPU time), the share of a core
-// they take, and what the plug-in adds per host block.
+// they take, and what the plug-in adds per host block: in all, in its own
+// process call (the bench calling it straight, with a process record of its
+// own, beside the same blocks through the host) and in the host around it.
 //
 // Both sides play the same patch and the same notes, and before any figure is
 // printed the two renders are compared sample by sample over the first second:
-// when they differ the bench fails (exit code 5), since the times of two
-// different renders cannot be compared. For that the engine alone is driven
+// when they differ (through the host or called straight) the bench fails
+// (exit code 5), since the times of two different renders cannot be
+// compared. For that the engine alone is driven
 // with the calls the plug-in's engine receives, in their order (see
 // RunEngine): the engine's detune spread and the oscillators' and the noise's
 // chaotic generators carry the history of those calls into the sound.
@@ -31,6 +34,12 @@
 #include "wrapperlib/src/QuenmarProcessor/PlugInHandler.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstcomponent.h"
+#include "pluginterfaces/vst/ivstevents.h"
+#include "pluginterfaces/vst/ivstparameterchanges.h"
+#include "pluginterfaces/vst/ivstprocesscontext.h"
 
 #include <dlfcn.h>
 #include <xmmintrin.h>
@@ -355,7 +364,152 @@ std::map<std::string, juce::AudioProcessorParameter*> HostParameters(const std::
     return parameterOf;
 }
 
-Result RunPlugin(const std::string& bundlePath, const BenchCase& c, double seconds, int block)
+/// How the timed blocks reach the plug-in: through the host's own processing call, or straight
+/// into the plug-in's process call with a process record of the bench's own. The second leaves
+/// out what the host does around the call (JUCE's walks the change flags of every one of the
+/// plug-in's parameters each block), so the two together part the plug-in's own time per block
+/// from its host's.
+enum class Call
+{
+    kThroughHost,
+    kDirect,
+};
+
+/// The note-ons of the first timed block, as the host's event list carries them.
+class NoteEvents : public Steinberg::Vst::IEventList
+{
+public:
+    void Add(int pitch, float velocity)
+    {
+        Steinberg::Vst::Event e{};
+        e.type = Steinberg::Vst::Event::kNoteOnEvent;
+        e.noteOn.pitch = static_cast<Steinberg::int16>(pitch);
+        e.noteOn.velocity = velocity;
+        e.noteOn.noteId = -1;
+        if (mCount < kCapacity)
+            mEvents[mCount++] = e;
+    }
+    void Clear() { mCount = 0; }
+
+    Steinberg::int32 PLUGIN_API getEventCount() override { return mCount; }
+    Steinberg::tresult PLUGIN_API getEvent(Steinberg::int32 index, Steinberg::Vst::Event& e) override
+    {
+        if (index < 0 || index >= mCount)
+            return Steinberg::kInvalidArgument;
+        e = mEvents[index];
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API addEvent(Steinberg::Vst::Event&) override
+    {
+        return Steinberg::kResultFalse;
+    }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+private:
+    static constexpr Steinberg::int32 kCapacity = 128;
+    Steinberg::Vst::Event mEvents[kCapacity] = {};
+    Steinberg::int32 mCount = 0;
+};
+
+/// No parameter changes: the timed blocks change none.
+class NoChanges : public Steinberg::Vst::IParameterChanges
+{
+public:
+    Steinberg::int32 PLUGIN_API getParameterCount() override { return 0; }
+    Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData(Steinberg::int32) override
+    {
+        return nullptr;
+    }
+    Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData(const Steinberg::Vst::ParamID&,
+                                                                  Steinberg::int32& index) override
+    {
+        index = -1;
+        return nullptr;
+    }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+};
+
+/// The plug-in's process call with the bench's own record: the host's buses (silent inputs, the
+/// host's output buffer), the host's context with no play head, the notes and no changes.
+class DirectCall
+{
+public:
+    DirectCall(juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& buffer, int block)
+    {
+        using namespace Steinberg::Vst;
+        auto* component = static_cast<IComponent*>(plugin.getPlatformSpecificData());
+        void* processor = nullptr;
+        if (component == nullptr ||
+            component->queryInterface(IAudioProcessor::iid, &processor) != Steinberg::kResultOk ||
+            processor == nullptr)
+            throw HostError(kExitLoad, "the plug-in offers no audio processor to call");
+        mProcessor = static_cast<IAudioProcessor*>(processor);
+        for (int32_t bus = 0; bus < component->getBusCount(kAudio, kInput); ++bus)
+        {
+            BusInfo info{};
+            component->getBusInfo(kAudio, kInput, bus, info);
+            mSilence.emplace_back(static_cast<size_t>(block), 0.0f);
+            mInputPointers.emplace_back(static_cast<size_t>(std::max(info.channelCount, 0)),
+                                        mSilence.back().data());
+        }
+        for (auto& pointers : mInputPointers)
+        {
+            AudioBusBuffers bus{};
+            bus.numChannels = static_cast<Steinberg::int32>(pointers.size());
+            bus.channelBuffers32 = pointers.data();
+            mInputs.push_back(bus);
+        }
+        mOutput.numChannels = 2;
+        mOutput.channelBuffers32 = const_cast<float**>(buffer.getArrayOfWritePointers());
+        mContext.sampleRate = kRate;
+        mData.processMode = kRealtime;
+        mData.symbolicSampleSize = kSample32;
+        mData.numSamples = block;
+        mData.numInputs = static_cast<Steinberg::int32>(mInputs.size());
+        mData.numOutputs = 1;
+        mData.inputs = mInputs.empty() ? nullptr : mInputs.data();
+        mData.outputs = &mOutput;
+        mData.inputParameterChanges = &mNoChanges;
+        mData.inputEvents = &mNotes;
+        mData.processContext = &mContext;
+    }
+    ~DirectCall() { mProcessor->release(); }
+    DirectCall(const DirectCall&) = delete;
+    DirectCall& operator=(const DirectCall&) = delete;
+
+    NoteEvents& Notes() { return mNotes; }
+    void Process()
+    {
+        mOutput.silenceFlags = 0;
+        mProcessor->process(mData);
+    }
+
+private:
+    Steinberg::Vst::IAudioProcessor* mProcessor = nullptr;
+    std::vector<std::vector<float>> mSilence;
+    std::vector<std::vector<float*>> mInputPointers;
+    std::vector<Steinberg::Vst::AudioBusBuffers> mInputs;
+    Steinberg::Vst::AudioBusBuffers mOutput{};
+    Steinberg::Vst::ProcessContext mContext{};
+    Steinberg::Vst::ProcessData mData{};
+    NoteEvents mNotes;
+    NoChanges mNoChanges;
+};
+
+Result RunPlugin(const std::string& bundlePath, const BenchCase& c, double seconds, int block,
+                 Call call = Call::kThroughHost)
 {
     const BundleLibrary bundle(bundlePath);
     juce::VST3PluginFormat format;
@@ -382,8 +536,16 @@ Result RunPlugin(const std::string& bundlePath, const BenchCase& c, double secon
         buffer.clear();
         plugin->processBlock(buffer, midi);
     }
+    std::unique_ptr<DirectCall> direct;
+    if (call == Call::kDirect)
+        direct = std::make_unique<DirectCall>(*plugin, buffer, block);
     for (int n = 0; n < c.mVoices; ++n)
-        midi.addEvent(juce::MidiMessage::noteOn(1, 40 + n, static_cast<juce::uint8>(100)), 0);
+    {
+        const auto on = juce::MidiMessage::noteOn(1, 40 + n, static_cast<juce::uint8>(100));
+        midi.addEvent(on, 0);
+        if (direct)
+            direct->Notes().Add(40 + n, on.getFloatVelocity());
+    }
 
     const long blocks = static_cast<long>(seconds * kRate / block);
     size_t kept = 0;
@@ -394,12 +556,21 @@ Result RunPlugin(const std::string& bundlePath, const BenchCase& c, double secon
     for (long i = 0; i < blocks; ++i)
     {
         buffer.clear();
-        plugin->processBlock(buffer, midi);
-        midi.clear();
+        if (direct)
+        {
+            direct->Process();
+            direct->Notes().Clear();
+        }
+        else
+        {
+            plugin->processBlock(buffer, midi);
+            midi.clear();
+        }
         KeepStart(result, buffer.getReadPointer(0), buffer.getReadPointer(1), static_cast<size_t>(block),
                   kept);
     }
     const double cpu = ThreadCpuSeconds() - start;
+    direct.reset();
     plugin->releaseResources();
     KeepPeak(result);
     result.mCpuSeconds = cpu;
@@ -555,48 +726,60 @@ bool RunCase(const std::string& bundle, const BenchCase& c, double seconds, int 
     const double compareSeconds = kCompareSeconds + 0.1;
     const Result engine = RunEngine(bundle, c, compareSeconds);
     const Result plugin = RunPlugin(bundle, c, compareSeconds, block);
-    const Residual residual = Compare(engine, plugin);
-    if (!(residual.mSampleDecibels <= kSameSamplesDecibels))
+    const Result called = RunPlugin(bundle, c, compareSeconds, block, Call::kDirect);
+    for (const auto& [side, render] :
+         {std::pair{"the plug-in", &plugin}, std::pair{"the plug-in called directly", &called}})
     {
+        const Residual residual = Compare(engine, *render);
+        if (residual.mSampleDecibels <= kSameSamplesDecibels)
+            continue;
         std::fprintf(stderr,
-                     "tarvex-host-bench: error: %s: the plug-in and the engine alone render different audio "
+                     "tarvex-host-bench: error: %s: %s and the engine alone render different audio "
                      "over the first %.1f s (difference at %.1f dB against the signal, levels %.2f dB apart, "
                      "brightness %.1f %% apart, peaks %.4f and %.4f): their times cannot be compared\n",
-                     c.mName, kCompareSeconds, residual.mSampleDecibels, residual.mLevelDecibels,
-                     100.0 * residual.mBrightnessRatio, engine.mPeak, plugin.mPeak);
+                     c.mName, side, kCompareSeconds, residual.mSampleDecibels, residual.mLevelDecibels,
+                     100.0 * residual.mBrightnessRatio, engine.mPeak, render->mPeak);
         renderedAlike = false;
         return false;
     }
+    const Residual residual = Compare(engine, plugin);
 
-    std::vector<double> engineFactors, pluginFactors, blockCosts;
+    std::vector<double> engineFactors, pluginFactors, blockCosts, ownCosts, hostCosts;
     for (int round = 0; round < rounds; ++round)
     {
-        // Alternated, so that neither side always runs on a cache the other warmed.
-        Result e, p;
+        // Alternated, so that no side always runs on a cache another warmed.
+        Result e, p, d;
         if (round % 2 == 0)
         {
             e = RunEngine(bundle, c, seconds);
             p = RunPlugin(bundle, c, seconds, block);
+            d = RunPlugin(bundle, c, seconds, block, Call::kDirect);
         }
         else
         {
+            d = RunPlugin(bundle, c, seconds, block, Call::kDirect);
             p = RunPlugin(bundle, c, seconds, block);
             e = RunEngine(bundle, c, seconds);
         }
         engineFactors.push_back(e.mRealTimeFactor);
         pluginFactors.push_back(p.mRealTimeFactor);
-        // The same audio on both sides: the plug-in's extra time per host block.
-        blockCosts.push_back((p.mCpuSeconds - e.mCpuSeconds) / static_cast<double>(p.mHostBlocks) * 1e6);
+        // The same audio on every side: the extra time per host block of the plug-in with its
+        // host, of the plug-in's own process call, and of the host around that call.
+        const auto perBlock = [&p](double seconds)
+        { return seconds / static_cast<double>(p.mHostBlocks) * 1e6; };
+        blockCosts.push_back(perBlock(p.mCpuSeconds - e.mCpuSeconds));
+        ownCosts.push_back(perBlock(d.mCpuSeconds - e.mCpuSeconds));
+        hostCosts.push_back(perBlock(p.mCpuSeconds - d.mCpuSeconds));
     }
     const double engineMedian = Median(engineFactors);
     const double pluginMedian = Median(pluginFactors);
     const double pluginBest = *std::max_element(pluginFactors.begin(), pluginFactors.end());
     const double engineBest = *std::max_element(engineFactors.begin(), engineFactors.end());
     const bool met = pluginMedian >= c.mTargetFactor;
-    std::printf("%-10s %7d %10.1f %10.1f %10.1f %10.1f %9.3f %9.3f %8.2f %9.0fx %7.1f %s\n", c.mName,
-                c.mVoices, engineMedian, engineBest, pluginMedian, pluginBest, 100.0 / engineMedian,
-                100.0 / pluginMedian, Median(blockCosts), c.mTargetFactor, residual.mSampleDecibels,
-                met ? "ok" : "BELOW TARGET");
+    std::printf("%-10s %7d %10.1f %10.1f %10.1f %10.1f %9.3f %9.3f %8.2f %8.2f %8.2f %9.0fx %7.1f %s\n",
+                c.mName, c.mVoices, engineMedian, engineBest, pluginMedian, pluginBest, 100.0 / engineMedian,
+                100.0 / pluginMedian, Median(blockCosts), Median(ownCosts), Median(hostCosts),
+                c.mTargetFactor, residual.mSampleDecibels, met ? "ok" : "BELOW TARGET");
     std::fflush(stdout);
     return met;
 }
@@ -643,8 +826,9 @@ int main(int argc, char** argv)
             "tarvex-host-bench: %.0f s at 48 kHz per run, %d rounds per case, host blocks of %d frames, "
             "load %.2f\n",
             seconds, rounds, block, LoadAverage());
-        std::printf("%-10s %7s %10s %10s %10s %10s %9s %9s %8s %10s %7s\n", "case", "voices", "engine x",
-                    "best", "plug-in x", "best", "engine %", "plug-in %", "us/block", "target", "diff dB");
+        std::printf("%-10s %7s %10s %10s %10s %10s %9s %9s %8s %8s %8s %10s %7s\n", "case", "voices",
+                    "engine x", "best", "plug-in x", "best", "engine %", "plug-in %", "us/block", "own us",
+                    "host us", "target", "diff dB");
         bool met = true;
         bool alike = true;
         for (const BenchCase& c : kCases)

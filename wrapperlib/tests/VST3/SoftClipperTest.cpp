@@ -71,3 +71,31 @@ TEST(SoftClipper, NotANumberIsSilenceAndInfinitiesAreHeldAtTheCeiling)
     EXPECT_EQ(samples[4], SoftClipper::kCeiling);
     EXPECT_EQ(samples[5], 1.0f);
 }
+
+// A block whose samples all lie in the straight part is passed over whole; one
+// sample past the knee anywhere in it (in a group of four or in the few left
+// over) must still be clipped, and every other sample left as it was.
+TEST(SoftClipper, OneSamplePastTheKneeAnywhereInABlockIsClipped)
+{
+    constexpr int kLongest = 44;
+    const float outliers[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -3.0f, std::nextafter(SoftClipper::kKneeStart, 10.0f)};
+    for (const int frames : {kLongest, kLongest - 1, 3})
+        for (const float outlier : outliers)
+            for (const int at : {0, 2, 7, 8, 31, 40, 41, 42, 43})
+            {
+                if (at >= frames)
+                    continue;
+                float block[kLongest];
+                for (int i = 0; i < frames; ++i)
+                    block[i] = SoftClipper::kKneeStart * std::sin(0.3f * static_cast<float>(i));
+                block[at] = outlier;
+                float expected[kLongest];
+                for (int i = 0; i < frames; ++i)
+                    expected[i] = SoftClipper::ClipSample(block[i]);
+                SoftClipper::ClipBlock(block, frames);
+                for (int i = 0; i < frames; ++i)
+                    ASSERT_EQ(block[i], expected[i])
+                        << frames << " frames, outlier " << outlier << " at " << at << ", sample " << i;
+            }
+}
