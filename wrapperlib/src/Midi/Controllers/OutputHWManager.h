@@ -44,6 +44,10 @@ class PresetBrowserController;
 namespace Quenmar::WrapperLib
 {
 
+class MidiControllerBrowser;
+class SysexComponent;
+class SysexShared;
+
 /// What the hardware output manager asks of the plug-in instance. Every
 /// member may be empty: an empty one answers "none".
 struct HardwareFrontEnd
@@ -92,6 +96,14 @@ struct HardwareFrontEnd
     std::function<int32_t(const std::string&, uint32_t)> mFindSlotParam;
     /// The editor's message overlay (empty text: cleared).
     std::function<void(const std::string&)> mShowOverlay;
+    /// The full path of a file of the resource folders (empty: not found).
+    std::function<std::string(const std::string& relativePath)> mFindResource;
+    /// The front end's validate-preset handling of the keyboard's control.
+    std::function<void(int32_t pressed)> mValidatePreset;
+    /// Whether the front end lets the keyboard choose the controlled part.
+    std::function<bool()> mPartControlEnabled;
+    /// The parameter mapping selects the part as the hardware's slot.
+    std::function<void(int32_t part)> mSelectHardwareSlot;
 };
 
 /// No parameter (the all-ones id).
@@ -167,6 +179,31 @@ public:
     const std::string& GetLastDisplayText() const { return mLastDisplayText; }
     bool IsScreenPending() const { return mScreenPending; }
 
+    // ---- The controller browser ---------------------------------------------------------------------
+    /// Builds the screen tree of the controller's description ("controllers/browser/<name>-generated.xml"
+    /// in the resource folders). True when the tree stands or no description exists (the display road
+    /// serves then); false, with no tree, when the description builds no browser.
+    bool BuildSysexBrowser(const std::string& controllerName, bool force);
+    /// Set by the browser while it exists (null: none).
+    void SetControllerBrowser(MidiControllerBrowser* browser) { mBrowser = browser; }
+    MidiControllerBrowser* GetControllerBrowser() const { return mBrowser; }
+    SysexComponent* GetRootComponent() const { return mRoot.get(); }
+    SysexShared* GetSysexShared() const { return mShared.get(); }
+    /// Offers the event to the browser's tree; false without a browser or when nobody took it.
+    bool DispatchControllerEvent(const ControllerEvent& event);
+    /// Tag rows the screen descriptions may use beyond the plain component.
+    using CreatorRows = std::function<void(SysexShared&)>;
+    void SetCreatorRows(CreatorRows rows) { mCreatorRows = std::move(rows); }
+    void SetLikedMode(bool liked);
+    void EmitRefreshFilters();
+
+    // ---- Parts -------------------------------------------------------------------------------------
+    void OnValidatePresetControl(int32_t pressed);
+    /// Ends the keyboard's part edit; always true.
+    bool EndPartEdit(int32_t part);
+    /// With part control on, the parameter mapping takes the part as the hardware's slot.
+    void SetControlledPart(int32_t part);
+
     // ---- Soft connect and keyboard buttons -------------------------------------------------------
     /// The keyboard announced itself.
     void OnSoftConnect();
@@ -206,6 +243,9 @@ public:
     void SetFilterCategory(int32_t category);
     int32_t GetLastFilterCategory() const { return mLastFilterCategory; }
     bool IsBrowsing() const { return mBrowsing; }
+    JuceQuenmarLib::PresetManager* GetPresetManager() const { return Presets(); }
+    /// Null before the preset browser exists.
+    JuceQuenmarLib::PresetBrowserController* GetBrowserController() const { return BrowserController(); }
 
     /// The one-shot timers' expiry (also what tests drive); an error of the preset side is
     /// logged here.
@@ -265,6 +305,7 @@ public:
     const JuceQuenmarLib::PresetData& GetShownPreset() const { return mShownPreset; }
 
 private:
+    void DropBrowserTree();
     void RefreshBrowserScreen()
     {
         if (mBrowserState != nullptr && mBrowserState->mRefresh)
@@ -289,6 +330,12 @@ private:
     void RefreshPopup(int timerId);
 
     HardwareFrontEnd mFrontEnd;
+    /// The screen tree, its build context (destroyed first: its tab groups point into the tree) and
+    /// the browser inside the tree.
+    std::unique_ptr<SysexComponent> mRoot;
+    std::unique_ptr<SysexShared> mShared;
+    MidiControllerBrowser* mBrowser = nullptr;
+    CreatorRows mCreatorRows;
     std::string mLastDisplayText;
     std::string mPendingPopup;
     std::string mPopupTitle;

@@ -1,0 +1,74 @@
+#include "wrapperlib/src/Midi/Controllers/SysexShared.h"
+
+#include "wrapperlib/src/Midi/Controllers/ISysexAction.h"
+#include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
+
+#include "error/CException.h"
+
+namespace Quenmar::WrapperLib
+{
+
+namespace
+{
+template <class Map> auto LookUp(const Map& map, const std::string& name)
+{
+    const auto found = map.find(name);
+    if (found == map.end())
+        QUENMAR_THROW("[SYXML] '" + name + "' not found in components and actions.");
+    return found->second;
+}
+} // namespace
+
+SysexShared::SysexShared(OutputHWManager* manager, SysexComponent& root) : mManager(manager), mRoot(root)
+{
+    AddCreator("syxcomponent", [](SysexShared&, const Node&, const std::string& title)
+               { return std::make_unique<SysexComponent>(title); });
+}
+
+SysexShared::~SysexShared() = default;
+
+JuceQuenmarLib::DeclarativeUI::Signals* SysexShared::GetSignalsOf(const std::string& name)
+{
+    return LookUp(mSignalsByName, name);
+}
+
+JuceQuenmarLib::DeclarativeUI::Slots* SysexShared::GetSlotsOf(const std::string& name)
+{
+    return LookUp(mSlotsByName, name);
+}
+
+const SysexShared::Creator* SysexShared::FindCreator(const std::string& tag) const
+{
+    const auto found = mCreators.find(tag);
+    return found != mCreators.end() ? &found->second : nullptr;
+}
+
+void SysexShared::RegisterComponent(SysexComponent& component)
+{
+    mNamedComponents[component.GetName()] = &component;
+    mSignalsByName[component.GetName()] = &component;
+    mSlotsByName[component.GetName()] = &component;
+}
+
+bool SysexShared::RegisterAction(ISysexAction& action)
+{
+    if (!mNamedActions.emplace(action.GetName(), &action).second)
+        return false;
+    mSignalsByName[action.GetName()] = &action;
+    mSlotsByName[action.GetName()] = &action;
+    return true;
+}
+
+ISysexAction& SysexShared::AddOwnedAction(std::unique_ptr<ISysexAction> action)
+{
+    mOwnedActions.push_back(std::move(action));
+    return *mOwnedActions.back();
+}
+
+SysexComponent* SysexShared::FindComponent(const std::string& name) const
+{
+    const auto found = mNamedComponents.find(name);
+    return found != mNamedComponents.end() ? found->second : nullptr;
+}
+
+} // namespace Quenmar::WrapperLib
