@@ -11,6 +11,7 @@
 #include "wrapperlib/src/Midi/Controllers/SysexShared.h"
 #include "wrapperlib/src/Midi/Controllers/SysexTabGroup.h"
 #include "wrapperlib/src/Midi/Controllers/SysexUIBuilder.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3SysexButton.h"
 
 #include "basictools/tests/SingletonLogCapture.h"
 #include "basictools/tests/TestFolders.h"
@@ -89,7 +90,10 @@ public:
         ChangeState(from, state, fromHistory);
     }
     int64_t GetStateCount() const override { return 6; }
-    void RefreshController(bool force) override { mJournal.Add(std::string("refresh ") + (force ? "1" : "0")); }
+    void RefreshController(bool force) override
+    {
+        mJournal.Add(std::string("refresh ") + (force ? "1" : "0"));
+    }
     void OnStateEntered(int64_t to) override
     {
         if (mUpdateOnEnter)
@@ -114,10 +118,7 @@ public:
         : SysexScreen(std::move(name), manager), mJournal(journal)
     {
     }
-    void UpdateContent(bool display) override
-    {
-        mJournal.Add(mName + " update " + (display ? "1" : "0"));
-    }
+    void UpdateContent(bool display) override { mJournal.Add(mName + " update " + (display ? "1" : "0")); }
     bool HandleControllerEvent(const ControllerEvent& event) override
     {
         mJournal.Add(mName + " event " + std::to_string(static_cast<int>(event.mKind)));
@@ -133,7 +134,8 @@ protected:
 class TestButton : public SysexButton
 {
 public:
-    TestButton(std::string name, Journal& journal) : SysexButton(std::move(name), std::nullopt), mJournal(journal)
+    TestButton(std::string name, Journal& journal)
+        : SysexButton(std::move(name), std::nullopt), mJournal(journal)
     {
     }
 
@@ -198,10 +200,10 @@ protected:
     bool Build(const std::string& components, const std::string& actions = "",
                const std::string& constants = "", const std::string& controller = "Keys")
     {
-        const std::string text = "<rootnode>" + constants + "<syxcomponents>" + components + "</syxcomponents>" +
-                                 (actions.empty() ? "" : "<actions>" + actions + "</actions>") + "</rootnode>";
-        mResources["controllers/browser/" + controller + "-generated.xml"] =
-            Write(controller + ".xml", text);
+        const std::string text =
+            "<rootnode>" + constants + "<syxcomponents>" + components + "</syxcomponents>" +
+            (actions.empty() ? "" : "<actions>" + actions + "</actions>") + "</rootnode>";
+        mResources["controllers/browser/" + controller + "-generated.xml"] = Write(controller + ".xml", text);
         return mManager->BuildSysexBrowser(controller, true);
     }
     template <class T> T& Get(const std::string& name)
@@ -293,8 +295,8 @@ TEST_F(SysexScreensTest, VisibilityIsAnnouncedOnceAndFollowedByTheWholeSubtree)
                 child.isTimerRunning(SysexComponent::kRefreshTimer));
 
     parent.SetVisible(false);
-    EXPECT_EQ(mJournal.Take(), Entries({"C:x", "P.VisibilityChanged 0", "P.Hidden", "C.VisibilityChanged 0",
-                                        "C.Hidden"}));
+    EXPECT_EQ(mJournal.Take(),
+              Entries({"C:x", "P.VisibilityChanged 0", "P.Hidden", "C.VisibilityChanged 0", "C.Hidden"}));
     EXPECT_FALSE(child.isTimerRunning(SysexComponent::kRefreshTimer));
     EXPECT_FALSE(child.IsShowing());
     // A hidden parent: the child stays silent although the parent's display reaches it.
@@ -305,13 +307,15 @@ TEST_F(SysexScreensTest, VisibilityIsAnnouncedOnceAndFollowedByTheWholeSubtree)
     parent.SetVisible(false);
     EXPECT_TRUE(mJournal.Take().empty());
     parent.SetVisible(true);
-    EXPECT_EQ(mJournal.Take(), Entries({"P.VisibilityChanged 1", "P.Shown", "C.VisibilityChanged 1", "C:y", "P:"}));
+    EXPECT_EQ(mJournal.Take(),
+              Entries({"P.VisibilityChanged 1", "P.Shown", "C.VisibilityChanged 1", "C:y", "P:"}));
 }
 
 TEST_F(SysexScreensTest, ColoursTextsAndTheirSlots)
 {
-    ASSERT_TRUE(Build(R"(<browser title="B"><text title="T" color="RED" text="LABEL"/></browser>)", "",
-                      R"(<constants><color name="RED" value="#ffff0000"/><string name="LABEL" value="Hello"/></constants>)"));
+    ASSERT_TRUE(Build(
+        R"(<browser title="B"><text title="T" color="RED" text="LABEL"/></browser>)", "",
+        R"(<constants><color name="RED" value="#ffff0000"/><string name="LABEL" value="Hello"/></constants>)"));
     auto& text = Get<TextComponent>("T");
     EXPECT_EQ(text.GetText(), "Hello");
     ASSERT_TRUE(text.HasColour());
@@ -332,7 +336,8 @@ TEST_F(SysexScreensTest, ColoursTextsAndTheirSlots)
     }
     catch (const CException& error)
     {
-        EXPECT_NE(std::string(error.what()).find("Attribute color malformed not a colour"), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("Attribute color malformed not a colour"),
+                  std::string::npos);
     }
     EXPECT_EQ(text.GetColour(), 0xff0000ffu);
     // An empty colour clears it without a display; so does ResetColor.
@@ -344,7 +349,8 @@ TEST_F(SysexScreensTest, ColoursTextsAndTheirSlots)
 
 TEST_F(SysexScreensTest, EventsWalkTheShownTreeAndInactiveComponentsOnlyPassThemOn)
 {
-    ASSERT_TRUE(Build(R"(<browser title="B"><text title="A"><text title="A1"/></text><text title="Z"/></browser>)"));
+    ASSERT_TRUE(
+        Build(R"(<browser title="B"><text title="A"><text title="A1"/></text><text title="Z"/></browser>)"));
     auto& a = Get<TextComponent>("A");
     auto& a1 = Get<TextComponent>("A1");
     mJournal.Take();
@@ -354,7 +360,8 @@ TEST_F(SysexScreensTest, EventsWalkTheShownTreeAndInactiveComponentsOnlyPassThem
 
     // A component not yet active passes the event to its children without handling it.
     SysexComponent loose("loose");
-    auto* inner = static_cast<TextComponent*>(loose.AddChild(std::make_unique<TextComponent>("inner", mJournal)));
+    auto* inner =
+        static_cast<TextComponent*>(loose.AddChild(std::make_unique<TextComponent>("inner", mJournal)));
     inner->Activate();
     EXPECT_FALSE(loose.DispatchControllerEvent(ControllerEvent::BackButton(0)));
     EXPECT_EQ(mJournal.Take(), Entries({"inner event 4"}));
@@ -369,7 +376,8 @@ TEST_F(SysexScreensTest, EventsWalkTheShownTreeAndInactiveComponentsOnlyPassThem
 TEST_F(SysexScreensTest, DisplayOnRequestSendsOnlyWhenAskedAndSkipsItsChildren)
 {
     SysexComponent root("root");
-    auto* popup = static_cast<TextComponent*>(root.AddChild(std::make_unique<TextComponent>("popup", mJournal)));
+    auto* popup =
+        static_cast<TextComponent*>(root.AddChild(std::make_unique<TextComponent>("popup", mJournal)));
     auto* below = popup->AddChild(std::make_unique<TextComponent>("below", mJournal));
     popup->SetOnRequest(true);
     popup->Activate();
@@ -502,8 +510,9 @@ TEST_F(SysexScreensTest, ButtonsToggleOrPulseAndNoticeALongPress)
 
     EXPECT_TRUE(press(1, true));
     EXPECT_TRUE(press(1, false));
-    EXPECT_EQ(mJournal.Take(), Entries({"Pulse.ButtonPressed 1", "Pulse.ToggleStatus 1", "Pulse.ToggleOn", "Pulse lit",
-                                        "Pulse.ToggleStatus 0", "Pulse.ToggleOff", "Pulse.ButtonPressed 0"}));
+    EXPECT_EQ(mJournal.Take(),
+              Entries({"Pulse.ButtonPressed 1", "Pulse.ToggleStatus 1", "Pulse.ToggleOn", "Pulse lit",
+                       "Pulse.ToggleStatus 0", "Pulse.ToggleOff", "Pulse.ButtonPressed 0"}));
     EXPECT_FALSE(Get<TestButton>("Pulse").IsToggled());
 
     // Held for the long-press time: the release does not toggle.
@@ -512,7 +521,8 @@ TEST_F(SysexScreensTest, ButtonsToggleOrPulseAndNoticeALongPress)
     EXPECT_TRUE(hold.isTimerRunning(SysexButton::kLongPressTimer));
     hold.timerCallback(SysexButton::kLongPressTimer);
     press(2, false);
-    EXPECT_EQ(mJournal.Take(), Entries({"Hold.ButtonPressed 1", "Hold.ButtonLongPressed", "Hold.ButtonPressed 0"}));
+    EXPECT_EQ(mJournal.Take(),
+              Entries({"Hold.ButtonPressed 1", "Hold.ButtonLongPressed", "Hold.ButtonPressed 0"}));
     EXPECT_FALSE(hold.IsToggled());
     // Released early: the timer stops and the release toggles.
     press(2, true);
@@ -527,10 +537,78 @@ TEST_F(SysexScreensTest, ButtonsToggleOrPulseAndNoticeALongPress)
     toggle.timerCallback(SysexButton::kLongPressTimer);
     press(0, false);
     EXPECT_TRUE(toggle.IsToggled());
-    EXPECT_EQ(mJournal.Take(), Entries({"Toggle.ButtonPressed 1", "Toggle.ButtonLongPressed", "Toggle.ToggleStatus 1",
-                                        "Toggle.ToggleOn", "Toggle lit", "Toggle.ButtonPressed 0"}));
+    EXPECT_EQ(mJournal.Take(),
+              Entries({"Toggle.ButtonPressed 1", "Toggle.ButtonLongPressed", "Toggle.ToggleStatus 1",
+                       "Toggle.ToggleOn", "Toggle lit", "Toggle.ButtonPressed 0"}));
     // Buttons without an index and unknown indices take nothing.
     EXPECT_FALSE(press(3, true));
+}
+
+TEST_F(SysexScreensTest, KeyboardButtonsSendTheirFaceAsScreenMessages)
+{
+    ASSERT_TRUE(Build(R"(<browser title="B">
+        <tsk3_button title="Up" index="0" icon="arrow-top" color="#ff00ff00"/>
+        <tsk3_button title="Label" index="1" text="Hello world!" text-active="On" style="active"/>
+        <tsk3_button title="Lit" index="2" style="on"/>
+        <tsk3_back_button title="Back"/></browser>)"));
+    auto bytes = [](std::initializer_list<int> values)
+    {
+        std::string text;
+        for (int value : values)
+            text.push_back(static_cast<char>(value));
+        return text;
+    };
+    auto show = [this](const char* name, bool toggled)
+    {
+        auto& button = Get<Tsk3SysexButton>(name);
+        button.SetToggle(toggled, false);
+        button.timerCallback(SysexComponent::kRefreshTimer);
+        mDisplays.clear();
+        button.Display(false);
+        button.timerCallback(SysexComponent::kRefreshTimer);
+        return mDisplays;
+    };
+    struct Case
+    {
+        const char* mName;
+        bool mToggled;
+        std::string mBytes;
+    };
+    const Case cases[] = {
+        // Icon form: kind 10, then 12 when toggled; the colour read after the button attributes is
+        // not the active one.
+        {"Up", false, bytes({1, 0, 10, 0, 2, 1, 0, 3, 1, 0, 4, 1, 127, 1, 0})},
+        {"Up", true, bytes({1, 0, 12, 0, 2, 0, 0, 3, 1, 0})},
+        // Text form: the label cut to ten bytes, the active text while on.
+        {"Label", false,
+         bytes({2, 0, 2, 0, 1, 1, 0, 2, 0, 0, 5, 'H', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 0, 6, 0})},
+        {"Label", true, bytes({2, 0, 3, 0, 1, 1, 0, 2, 0, 0, 5, 'O', 'n', 0, 6, 0})},
+        {"Lit", false, bytes({3, 0, 3, 0, 1, 0, 0, 2, 0, 0, 5, 0, 6, 0})},
+        {"Lit", true, bytes({3, 0, 3, 0, 1, 0, 0, 2, 0, 0, 5, 0, 6, 0})},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(show(c.mName, c.mToggled), Entries({c.mBytes})) << c.mName << " " << c.mToggled;
+
+    // A hidden button clears its keyboard button.
+    mDisplays.clear();
+    Get<Tsk3SysexButton>("Up").SetVisible(false);
+    EXPECT_EQ(mDisplays, Entries({bytes({1, 0, 0, 0})}));
+    // The back button follows the back-button events.
+    Listen<int>("Back", "ToggleStatus");
+    mJournal.Take();
+    EXPECT_TRUE(mManager->DispatchControllerEvent(ControllerEvent::BackButton(1)));
+    EXPECT_TRUE(mManager->DispatchControllerEvent(ControllerEvent::BackButton(0)));
+    EXPECT_EQ(mJournal.Take(), Entries({"Back.ToggleStatus 1", "Back.ToggleStatus 0"}));
+}
+
+TEST_F(SysexScreensTest, AKeyboardButtonBeyondTheEighthIsRefusedWhenBuilt)
+{
+    // Index 8 would send messages of type 9, which the keyboard reads as another screen message.
+    Testing::SingletonLogCapture log;
+    EXPECT_FALSE(Build(R"(<browser title="B"><tsk3_button title="Ninth" index="8"/></browser>)"));
+    EXPECT_EQ(
+        log.LinesWith("[Tsk3SysexButton] Index assignment must be within 1..8 (inclusive) (title=Ninth)"), 1);
+    EXPECT_TRUE(Build(R"(<browser title="B"><tsk3_button title="Eighth" index="7"/></browser>)"));
 }
 
 // ---- Tab groups -----------------------------------------------------------------------------------
@@ -602,8 +680,8 @@ TEST_F(TabGroupTest, AnotherButtonSwitchesTabsAndSharedComponentsStay)
     for (const std::string& entry : mJournal.Take())
         if (entry.find('.') != std::string::npos)
             signals.push_back(entry);
-    EXPECT_EQ(signals, Entries({"OnlyTwo.VisibilityChanged 0", "Tabs.Activated_1 0", "OnlyOne.VisibilityChanged 1",
-                                "Tabs.Activated_0 1", "Tabs.StateChanged 0"}));
+    EXPECT_EQ(signals, Entries({"OnlyTwo.VisibilityChanged 0", "Tabs.Activated_1 0",
+                                "OnlyOne.VisibilityChanged 1", "Tabs.Activated_0 1", "Tabs.StateChanged 0"}));
 
     // The slots named after the controls and titles; Prev and Next stop at the ends.
     Call("SetActive_Three");
@@ -653,7 +731,8 @@ TEST_F(SysexScreensTest, AGroupDestroyedBeforeItsButtonsIsNeverCalledBack)
     ASSERT_TRUE(SysexUIBuilder::BuildSysexBrowserFromXML(
         *shared,
         "<rootnode><syxcomponents><button title='K' index='0'/><button title='L' index='1'/></syxcomponents>"
-        "<actions><tab_group title='G'><controller control='K'/><controller control='L'/></tab_group></actions>"
+        "<actions><tab_group title='G'><controller control='K'/><controller "
+        "control='L'/></tab_group></actions>"
         "</rootnode>",
         "groups"));
     auto* k = dynamic_cast<TestButton*>(shared->FindComponent("K"));
@@ -687,14 +766,16 @@ TEST_F(SysexScreensTest, DescriptionErrorsEndTheBuildWithTheirMessage)
         {R"(<browser title="B"><text/></browser>)", "", "", "Attribute (title) required not defined"},
         {R"(<browser title="B"/>)", "", R"(<constants><xmlfile name="x"/></constants>)",
          "[SYXML] No support for xmlfile in constants node."},
-        {R"(<browser title="B"/>)", R"(<connect src="Nobody" signal="Shown" dest="B" slot="DisplayScreen"/>)", "",
-         "[SYXML] 'Nobody' not found in components and actions."},
+        {R"(<browser title="B"/>)", R"(<connect src="Nobody" signal="Shown" dest="B" slot="DisplayScreen"/>)",
+         "", "[SYXML] 'Nobody' not found in components and actions."},
         {R"(<browser title="B"/>)", R"(<connect src="B" signal="NoSignal" dest="B" slot="UndoState"/>)", "",
          "[SYXML] Cannot connect signal NoSignal from component  (B) to slot UndoState for component (B)"},
         {R"(<browser title="B"/>)", R"(<wire title="W"/>)", "", "[SYXML] Unsupported action wire title = W"},
-        {R"(<browser title="B"/>)", R"(<multi_connect signal="Shown" slot="DisplayScreen"><src name="B"/></multi_connect>)",
-         "", "[SYXML][multi_connect] Missing sources or destinations"},
-        {R"(<browser title="B"/>)", R"(<multi_connect signal="Shown" slot="X"><other name="B"/></multi_connect>)", "",
+        {R"(<browser title="B"/>)",
+         R"(<multi_connect signal="Shown" slot="DisplayScreen"><src name="B"/></multi_connect>)", "",
+         "[SYXML][multi_connect] Missing sources or destinations"},
+        {R"(<browser title="B"/>)",
+         R"(<multi_connect signal="Shown" slot="X"><other name="B"/></multi_connect>)", "",
          "[SYXML][multi_connect] Unknown node other, or missing name attribute"},
         {R"(<browser title="B"><text title="T"/></browser>)",
          R"(<tab_group title="G"><controller control="T"/></tab_group>)", "",
@@ -727,7 +808,8 @@ TEST_F(SysexScreensTest, AFileWithoutComponentsOrRootOrBrowserBuildsNothing)
     mResources[path] = Write("b.xml", "<other/>");
     EXPECT_FALSE(mManager->BuildSysexBrowser("Keys", false));
     EXPECT_EQ(log.LinesWith(" Error on opening XML document "), 1);
-    mResources[path] = Write("c.xml", "<rootnode><syxcomponents><text title='T'/></syxcomponents></rootnode>");
+    mResources[path] =
+        Write("c.xml", "<rootnode><syxcomponents><text title='T'/></syxcomponents></rootnode>");
     EXPECT_FALSE(mManager->BuildSysexBrowser("Keys", false));
     EXPECT_EQ(log.LinesWith(": Midi Controller Browser not created"), 1);
     mResources[path] = Write("d.xml", "<rootnode><syxcomponents>");

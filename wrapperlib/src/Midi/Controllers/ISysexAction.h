@@ -13,7 +13,8 @@ namespace Quenmar::WrapperLib
 
 class SysexShared;
 
-class ISysexAction : public JuceQuenmarLib::DeclarativeUI::Signals, public JuceQuenmarLib::DeclarativeUI::Slots
+class ISysexAction : public JuceQuenmarLib::DeclarativeUI::Signals,
+                     public JuceQuenmarLib::DeclarativeUI::Slots
 {
 public:
     explicit ISysexAction(std::string name) : mName(std::move(name)) {}

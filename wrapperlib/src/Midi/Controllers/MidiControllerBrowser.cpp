@@ -162,12 +162,14 @@ void MidiControllerBrowser::UpdateFromPreset(const JuceQuenmarLib::PresetDataId&
     mIsCurrentPresetHighlighted(browsing ? 1 : 0);
     JuceQuenmarLib::PresetManager* presets = mManager.GetPresetManager();
     mLoadedPresetName(presets != nullptr ? presets->GetCurrentPreset().mId.mName : std::string());
-    const bool multi = preset.mMode == kMultiMode &&
-                       (preset.mInstrumentId == kPartsInstrument || preset.mInstrumentId == kMultiInstrument) &&
-                       preset.mInstrumentPart1 != 0 && preset.mInstrumentPart2 != 0;
+    const bool multi =
+        preset.mMode == kMultiMode &&
+        (preset.mInstrumentId == kPartsInstrument || preset.mInstrumentId == kMultiInstrument) &&
+        preset.mInstrumentPart1 != 0 && preset.mInstrumentPart2 != 0;
     mPresetMultiChanged(multi ? 1 : 0);
     const float tab = presets != nullptr ? presets->GetMapControllerTab() : 0.0f;
-    OnControlledSlotChanged(std::clamp(static_cast<int>(std::trunc(tab * kControlledSlotSpan)), 0, kLastSlot));
+    OnControlledSlotChanged(
+        std::clamp(static_cast<int>(std::trunc(tab * kControlledSlotSpan)), 0, kLastSlot));
     OnPresetInfo(preset);
     mShowSlotControls(multi && !browsing ? 1 : 0);
     if (!mInStateChange)

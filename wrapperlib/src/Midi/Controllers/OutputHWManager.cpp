@@ -104,6 +104,15 @@ void OutputHWManager::EmitRefreshFilters()
         mBrowser->mRefreshFilters();
 }
 
+void OutputHWManager::RefreshHardware(bool force)
+{
+    if (BrowserController() == nullptr)
+        return;
+    if (mBrowser != nullptr)
+        mBrowser->RefreshController(force);
+    ShowCurrentPreset(true);
+}
+
 // ---- Parts ---------------------------------------------------------------------------------------
 
 void OutputHWManager::OnValidatePresetControl(int32_t pressed)

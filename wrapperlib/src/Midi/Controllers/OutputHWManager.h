@@ -196,6 +196,9 @@ public:
     void SetCreatorRows(CreatorRows rows) { mCreatorRows = std::move(rows); }
     void SetLikedMode(bool liked);
     void EmitRefreshFilters();
+    /// After a controller or GUI (re)build and at start: the browser sends itself again and the
+    /// loaded preset is shown. Nothing before the preset browser exists.
+    void RefreshHardware(bool force);
 
     // ---- Parts -------------------------------------------------------------------------------------
     void OnValidatePresetControl(int32_t pressed);

@@ -28,9 +28,9 @@ SysexButton::SysexButton(std::string name, std::optional<int> index)
                                                               mTextActive = text;
                                                               Display(true);
                                                           }));
-    RegisterSlot<const std::string&>(
-        "SetColorActive",
-        std::function<void(const std::string&)>([this](const std::string& text) { SetColourActiveText(text); }));
+    RegisterSlot<const std::string&>("SetColorActive",
+                                     std::function<void(const std::string&)>([this](const std::string& text)
+                                                                             { SetColourActiveText(text); }));
 }
 
 void SysexButton::SetColourActiveText(const std::string& text)

@@ -23,7 +23,8 @@ SysexComponent::SysexComponent(std::string name) : mName(std::move(name))
     RegisterSlot<const std::string&>("SetText", std::function<void(const std::string&)>(
                                                     [this](const std::string& text) { SetText(text); }));
     RegisterSlot<const std::string&>(
-        "SetColor", std::function<void(const std::string&)>([this](const std::string& text) { SetColourText(text); }));
+        "SetColor",
+        std::function<void(const std::string&)>([this](const std::string& text) { SetColourText(text); }));
     RegisterSlot<>("ResetColor", std::function<void()>([this] { mHasColour = false; }));
     RegisterSlot<int>("ShowComponent", std::function<void(int)>([this](int show) { SetVisible(show != 0); }));
     RegisterSlot<int>("HideComponent", std::function<void(int)>([this](int hide) { SetVisible(hide == 0); }));

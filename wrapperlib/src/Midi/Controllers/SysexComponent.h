@@ -73,6 +73,7 @@ public:
 
 protected:
     virtual void DisplayImpl() {}
+    boost::signals2::signal<void()>& GetHiddenSignal() { return mHidden; }
 
     std::string mName;
     std::string mText;

@@ -2,6 +2,7 @@
 
 #include "wrapperlib/src/Midi/Controllers/ISysexAction.h"
 #include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3SysexButton.h"
 
 #include "error/CException.h"
 
@@ -23,6 +24,21 @@ SysexShared::SysexShared(OutputHWManager* manager, SysexComponent& root) : mMana
 {
     AddCreator("syxcomponent", [](SysexShared&, const Node&, const std::string& title)
                { return std::make_unique<SysexComponent>(title); });
+    AddCreator("tsk3_button",
+               [](SysexShared& builder, const Node& element, const std::string& title)
+               {
+                   auto button = std::make_unique<Tsk3SysexButton>(title);
+                   button->SetButtonAttributes(element, builder);
+                   return button;
+               });
+    AddCreator("tsk3_back_button",
+               [](SysexShared& builder, const Node& element, const std::string& title)
+               {
+                   auto button = std::make_unique<Tsk3BackButton>(title);
+                   button->SetButtonAttributes(element, builder);
+                   button->SetMonostable(true);
+                   return button;
+               });
 }
 
 SysexShared::~SysexShared() = default;

@@ -26,8 +26,8 @@ class SysexShared : public JuceQuenmarLib::DeclarativeUI::SShared
 public:
     using Node = rapidxml::xml_node<>;
     /// Makes the component of one element (null: the element cannot be built).
-    using Creator =
-        std::function<std::unique_ptr<SysexComponent>(SysexShared&, const Node& element, const std::string& title)>;
+    using Creator = std::function<std::unique_ptr<SysexComponent>(SysexShared&, const Node& element,
+                                                                  const std::string& title)>;
 
     /// The root is made by the manager, never registered by name and never activated.
     SysexShared(OutputHWManager* manager, SysexComponent& root);

@@ -40,7 +40,8 @@ SysexTabGroup::SysexTabGroup(std::string name) : ISysexAction(std::move(name))
                                    if (mCurrent + 1 < static_cast<int64_t>(mTabs.size()))
                                        SetState(mCurrent + 1, false, true);
                                }));
-    RegisterSlot<int>("SetActive", std::function<void(int)>([this](int index) { SetState(index, false, true); }));
+    RegisterSlot<int>("SetActive",
+                      std::function<void(int)>([this](int index) { SetState(index, false, true); }));
     RegisterSlot<>("Reset", Void([this] { SetState(mDefault, false, true); }));
 }
 
@@ -55,16 +56,18 @@ void SysexTabGroup::SetAttributes(const rapidxml::xml_node<>& node, SysexShared&
     if (node.first_attribute("all-off-idx") != nullptr)
         mAllOffIndex = XMLUtils::GetAttributeWithMax<int64_t>("all-off-idx", &node, nullptr, numbers, 0,
                                                               std::numeric_limits<int64_t>::max());
-    for (const rapidxml::xml_node<>* child = node.first_node(); child != nullptr; child = child->next_sibling())
+    for (const rapidxml::xml_node<>* child = node.first_node(); child != nullptr;
+         child = child->next_sibling())
     {
         const std::string tag = child->name();
         if (tag == "default")
             mDefault = XMLUtils::GetRequiredAttributeWithMax<int>("index", child, nullptr, numbers, "",
-                                                                 std::numeric_limits<int>::max());
+                                                                  std::numeric_limits<int>::max());
         else if (tag == "controller")
             ParseControllerChild(*child, builder);
         else
-            CLog::GetInstance().Log(kControllers, LogLevel::Error, ": Unknown tag ", tag, " in tab_group ", mName);
+            CLog::GetInstance().Log(kControllers, LogLevel::Error, ": Unknown tag ", tag, " in tab_group ",
+                                    mName);
     }
 }
 
@@ -84,25 +87,26 @@ void SysexTabGroup::ParseControllerChild(const rapidxml::xml_node<>& node, Sysex
         QUENMAR_THROW("[SYXML] Cannot find reference to component named " + control + " in XML");
     auto* button = dynamic_cast<SysexButton*>(component);
     if (button == nullptr)
-        QUENMAR_THROW("[SYXML] Cannot point non-button component '" + control + "' to tab group '" + mName + "'");
+        QUENMAR_THROW("[SYXML] Cannot point non-button component '" + control + "' to tab group '" + mName +
+                      "'");
     button->SetToggle(false, true);
     mButtonConnections.emplace_back(button->GetToggleOnSignal().connect(
-                    [this, index]
-                    {
-                        CLog::GetInstance().Log(kControllers, LogLevel::Notice,
-                                                ": controller button pressed => index=", index);
-                        SetState(index, false, true);
-                    }));
+        [this, index]
+        {
+            CLog::GetInstance().Log(kControllers, LogLevel::Notice,
+                                    ": controller button pressed => index=", index);
+            SetState(index, false, true);
+        }));
     mButtonConnections.emplace_back(button->GetToggleOffSignal().connect(
-                    [this, index, button]
-                    {
-                        if (mCurrent != index)
-                            return;
-                        if (mAllOffIndex != kNone)
-                            SetState(mAllOffIndex, false, true);
-                        else
-                            button->SetToggle(true, false);
-                    }));
+        [this, index, button]
+        {
+            if (mCurrent != index)
+                return;
+            if (mAllOffIndex != kNone)
+                SetState(mAllOffIndex, false, true);
+            else
+                button->SetToggle(true, false);
+        }));
     mTabs.push_back(button);
 
     TabInfo info;
@@ -164,8 +168,8 @@ void SysexTabGroup::SetState(int64_t index, bool exclusive, bool notify)
         std::vector<SysexComponent*> hide;
         std::set_difference(before.mComponents.begin(), before.mComponents.end(), current.mComponents.begin(),
                             current.mComponents.end(), std::back_inserter(hide));
-        std::set_difference(current.mComponents.begin(), current.mComponents.end(), before.mComponents.begin(),
-                            before.mComponents.end(), std::back_inserter(show));
+        std::set_difference(current.mComponents.begin(), current.mComponents.end(),
+                            before.mComponents.begin(), before.mComponents.end(), std::back_inserter(show));
         mTabs[static_cast<size_t>(previous)]->SetToggle(false, true);
         for (SysexComponent* component : hide)
         {

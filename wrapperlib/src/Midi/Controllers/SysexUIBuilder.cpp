@@ -41,8 +41,8 @@ void BuildChildren(SysexShared& builder, const Node& element, SysexComponent& pa
                       { BuildSysexComponentNode(builder, child, parent, level); });
 }
 
-std::unique_ptr<SysexComponent> CreateComponent(SysexShared& builder, const std::string& tag, const Node& element,
-                                                const std::string& title)
+std::unique_ptr<SysexComponent> CreateComponent(SysexShared& builder, const std::string& tag,
+                                                const Node& element, const std::string& title)
 {
     const SysexShared::Creator* creator = builder.FindCreator(tag);
     if (creator == nullptr)
@@ -66,8 +66,8 @@ void RunIf(const Node& condition, SysexShared& builder, const std::function<void
     const std::string expression = builder.ResolveConstants(Required(builder, condition, "constant"));
     const double value = ArithmeticExpression::Evaluate(expression, builder.GetDoubleConstants());
     const long long whole = std::isfinite(value) ? static_cast<long long>(std::trunc(value)) : 0;
-    const bool either =
-        XMLUtils::GetBoolAttribute("positive_or_negative", &condition, nullptr, false, builder.GetDoubleConstants());
+    const bool either = XMLUtils::GetBoolAttribute("positive_or_negative", &condition, nullptr, false,
+                                                   builder.GetDoubleConstants());
     if (either ? whole > 0 : whole == 1)
         ForEachSysexChild(condition, builder, callback);
 }
@@ -103,7 +103,8 @@ void ConnectNode(SysexShared& builder, const Node& element)
     std::string slot;
     std::string destination;
     JuceQuenmarLib::DeclarativeUI::Signals* signals = builder.GetConnectorSource(&element, signal, source);
-    JuceQuenmarLib::DeclarativeUI::Slots* slots = builder.GetConnectorDestination(&element, slot, destination);
+    JuceQuenmarLib::DeclarativeUI::Slots* slots =
+        builder.GetConnectorDestination(&element, slot, destination);
     if (signals == nullptr || slots == nullptr ||
         !JuceQuenmarLib::DeclarativeUI::SignalConnector(*signals, *slots).Connect(signal, slot))
         QUENMAR_THROW("[SYXML] " + ConnectFailure(signal, source, slot, destination));
@@ -206,7 +207,8 @@ void BuildConstantsNode(SysexShared& builder, const Node* constants)
         if (tag == "xmlfile")
             QUENMAR_THROW("[SYXML] No support for xmlfile in constants node.");
         const std::string name = Required(builder, *child, "name");
-        const bool ignoreIfExists = XMLUtils::GetPlainBoolAttribute("ignore-if-exists", child, nullptr, false);
+        const bool ignoreIfExists =
+            XMLUtils::GetPlainBoolAttribute("ignore-if-exists", child, nullptr, false);
         if (tag == "double")
             builder.AddDoubleConstant(name,
                                       XMLUtils::GetRequiredAttributeWithMax<double>(
@@ -225,7 +227,8 @@ void BuildConstantsNode(SysexShared& builder, const Node* constants)
     }
 }
 
-void ForEachSysexChild(const Node& element, SysexShared& builder, const std::function<void(const Node&)>& callback)
+void ForEachSysexChild(const Node& element, SysexShared& builder,
+                       const std::function<void(const Node&)>& callback)
 {
     for (const Node* child = element.first_node(); child != nullptr; child = child->next_sibling())
     {
@@ -269,8 +272,8 @@ void BuildActionsNode(SysexShared& builder, const Node& actions)
                           else if (tag == "multi_connect")
                               MultiConnectNode(builder, action);
                           else
-                              QUENMAR_THROW("[SYXML] Unsupported action " + tag + " title = " +
-                                            Required(builder, action, "title"));
+                              QUENMAR_THROW("[SYXML] Unsupported action " + tag +
+                                            " title = " + Required(builder, action, "title"));
                       });
 }
 

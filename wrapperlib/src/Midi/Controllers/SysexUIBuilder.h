@@ -27,7 +27,8 @@ void BuildConstantsNode(SysexShared& builder, const Node* constants);
 void BuildSysexComponentNode(SysexShared& builder, const Node& element, SysexComponent& parent, int level);
 void BuildActionsNode(SysexShared& builder, const Node& actions);
 /// Walks the children, expanding "for" and "if", and hands every other element to the callback.
-void ForEachSysexChild(const Node& element, SysexShared& builder, const std::function<void(const Node&)>& callback);
+void ForEachSysexChild(const Node& element, SysexShared& builder,
+                       const std::function<void(const Node&)>& callback);
 } // namespace SysexUIBuilder
 
 } // namespace Quenmar::WrapperLib
