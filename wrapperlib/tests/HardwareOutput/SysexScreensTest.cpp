@@ -11,6 +11,8 @@
 #include "wrapperlib/src/Midi/Controllers/SysexShared.h"
 #include "wrapperlib/src/Midi/Controllers/SysexTabGroup.h"
 #include "wrapperlib/src/Midi/Controllers/SysexUIBuilder.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3Browser.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3Format.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3SysexButton.h"
 
 #include "basictools/tests/SingletonLogCapture.h"
@@ -609,6 +611,119 @@ TEST_F(SysexScreensTest, AKeyboardButtonBeyondTheEighthIsRefusedWhenBuilt)
     EXPECT_EQ(
         log.LinesWith("[Tsk3SysexButton] Index assignment must be within 1..8 (inclusive) (title=Ninth)"), 1);
     EXPECT_TRUE(Build(R"(<browser title="B"><tsk3_button title="Eighth" index="7"/></browser>)"));
+}
+
+// ---- The third-generation keyboard's browser -------------------------------------------------
+
+class Tsk3BrowserTest : public SysexScreensTest
+{
+protected:
+    Tsk3BrowserTest()
+    {
+        EXPECT_TRUE(Build(R"(<tsk3_browser title="K"><button title="Below" index="0"/></tsk3_browser>)"));
+    }
+    Tsk3Browser& Keyboard() { return *dynamic_cast<Tsk3Browser*>(mManager->GetControllerBrowser()); }
+    void Call(const std::string& name, int value)
+    {
+        JuceQuenmarLib::DeclarativeUI::SignalSlotEntry slot;
+        ASSERT_TRUE(Keyboard().GetSlot(name, slot)) << name;
+        boost::any_cast<std::function<void(int)>&>(slot.mValue)(value);
+    }
+    /// The global colour messages sent, as ARGB texts.
+    static std::string Colour(uint32_t argb)
+    {
+        const auto bytes = Tsk3Format::Message(0).Set(0, Tsk3Format::Colour{argb}).Serialize();
+        return std::string(bytes.begin(), bytes.end());
+    }
+    std::vector<std::string> TakeDisplays() { return std::exchange(mDisplays, {}); }
+};
+
+TEST_F(Tsk3BrowserTest, TheGlobalColourFollowsTheStateAndIsSentOnlyWhenItChanges)
+{
+    const std::string white = Colour(Tsk3Browser::kNoColour);
+    const std::string neutral = Colour(Tsk3Browser::kNeutralColour);
+    EXPECT_EQ(Colour(Tsk3Browser::kPart1Colour), std::string("\x00\x00\x7f\x3c\x18\x00", 6));
+
+    // Home shows the slot colour (none yet): sent once however often it is asked for.
+    Call("SetKeyboardSettingsSlot", 1);
+    Call("SetKeyboardSettingsSlot", 1);
+    EXPECT_EQ(TakeDisplays(), Entries({white}));
+    // A one-part preset: the keyboard settings in the neutral colour.
+    Keyboard().SetState(Tsk3Browser::kKeyboardSettings, false);
+    Keyboard().SetState(Tsk3Browser::kKeyboardSettings, false);
+    EXPECT_EQ(TakeDisplays(), Entries({neutral}));
+    Keyboard().SetState(Tsk3Browser::kBrowsingPresets, false);
+    std::vector<std::string> home = TakeDisplays();
+    ASSERT_FALSE(home.empty());
+    EXPECT_EQ(home.front(), white);
+
+    // A preset of two parts: the second part's colour after choosing it.
+    JuceQuenmarLib::PresetData multi;
+    multi.mId.mMode = 1;
+    multi.mId.mInstrumentId = 60;
+    multi.mId.mInstrumentPart1 = 3;
+    multi.mId.mInstrumentPart2 = 4;
+    mManager->ShowPreset(multi, false, true);
+    Call("SetKeyboardSettingsSlot", 1);
+    TakeDisplays();
+    Keyboard().SetState(Tsk3Browser::kKeyboardSettings, false);
+    EXPECT_EQ(TakeDisplays(), Entries({Colour(Tsk3Browser::kPart2Colour)}));
+    Call("SetEditPresetControl", 0);
+    Keyboard().SetState(Tsk3Browser::kEditPreset, false);
+    EXPECT_EQ(TakeDisplays(), Entries({Colour(Tsk3Browser::kPart1Colour)}));
+}
+
+TEST_F(Tsk3BrowserTest, RemovingPartTwoTakesAReleasedClickAndSoftConnectClearsTheButtons)
+{
+    auto click = [](bool pressed)
+    {
+        ControllerEvent event;
+        event.mKind = ControllerEvent::Kind::EncoderClick;
+        event.mFlag = pressed;
+        return event;
+    };
+    ControllerEvent turn;
+    turn.mKind = ControllerEvent::Kind::EncoderTurn;
+    turn.mValue = 1;
+    Keyboard().SetState(Tsk3Browser::kRemovingPart2, false);
+    EXPECT_TRUE(mManager->DispatchControllerEvent(turn));
+    EXPECT_TRUE(mManager->DispatchControllerEvent(click(true)));
+    EXPECT_EQ(Keyboard().GetState(), Tsk3Browser::kRemovingPart2);
+    EXPECT_TRUE(mManager->DispatchControllerEvent(click(false)));
+    EXPECT_EQ(Keyboard().GetState(), Tsk3Browser::kBrowsingPresets);
+    EXPECT_FALSE(mManager->DispatchControllerEvent(click(false))) << "at home a click is the pages' business";
+
+    Keyboard().timerCallback(SysexComponent::kRefreshTimer);
+    TakeDisplays();
+    mManager->OnSoftConnect();
+    std::vector<std::string> cleared;
+    for (int type = 1; type <= 8; ++type)
+        cleared.push_back(std::string{static_cast<char>(type), 0, 0, 0});
+    EXPECT_EQ(TakeDisplays(), cleared);
+}
+
+TEST_F(Tsk3BrowserTest, RefusedStatesCategoriesAndTheSlotColourText)
+{
+    Testing::SingletonLogCapture log;
+    Listen<int>("K", "StateChanged");
+    Listen<const std::string&>("K", "ControlledSlotColorChanged");
+    Listen<int>("K", "ControlledSlotChanged");
+    mJournal.Take();
+    Keyboard().SetState(6, false);
+    Keyboard().SetState(-1, false);
+    Call("SetCurrentFilterCategory", 6);
+    Call("SetCurrentFilterCategory", 5);
+    EXPECT_EQ(log.LinesWith("[Tsk3Browser] Trying to set a state that does not exists. 6"), 1);
+    EXPECT_EQ(log.LinesWith("[Tsk3Browser] Trying to set a state that does not exists. -1"), 1);
+    EXPECT_EQ(log.LinesWith("[Tsk3Browser] Trying to set a filter category that does not exists. 6"), 1);
+    EXPECT_EQ(Keyboard().GetFilterCategory(), 5);
+    EXPECT_EQ(Keyboard().GetState(), Tsk3Browser::kBrowsingPresets);
+    Keyboard().OnControlledSlotChanged(1);
+    EXPECT_EQ(mJournal.Take(),
+              Entries({"K.ControlledSlotChanged 1", "K.ControlledSlotColorChanged ff00bcfa"}))
+        << "a one-part preset shows the neutral colour";
+    EXPECT_EQ(Keyboard().GetColor(1), Tsk3Browser::kPart1Colour);
+    EXPECT_EQ(Keyboard().GetColor(7), Tsk3Browser::kNeutralColour);
 }
 
 // ---- Tab groups -----------------------------------------------------------------------------------

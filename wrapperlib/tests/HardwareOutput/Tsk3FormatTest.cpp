@@ -25,17 +25,27 @@ TEST(Tsk3Message, FieldsSerialiseInOrderEachEndedByZero)
         Bytes mBytes;
     };
     const Case cases[] = {
-        {"a list line", Message(21).Set(3, Number{200}).Set(0, std::string("AB")).Set(2, Byte{0}),
+        {"a list line",
+         Message(21).Set(3, Number{200}).Set(0, std::string("AB")).Set(2, Byte{0}),
          {0x15, 0x00, 0x41, 0x42, 0x00, 0x02, 0x00, 0x00, 0x03, 0x01, 0x48, 0x00}},
         {"no fields", Message(12), {0x0c}},
-        {"black and white", Message(28).Set(4, Colour{0xff000000u}).Set(5, Colour{0xffffffffu}),
+        {"black and white",
+         Message(28).Set(4, Colour{0xff000000u}).Set(5, Colour{0xffffffffu}),
          {0x1c, 0x04, 0x01, 0x01, 0x01, 0x00, 0x05, 0x7f, 0x7f, 0x7f, 0x00}},
-        {"a number loses its bits above 13", Message(20).Set(2, Number{16384 + 5}), {0x14, 0x02, 0x00, 0x05, 0x00}},
-        {"bytes and field numbers masked to 7 bits", Message(16).Set(0x86, Byte{0xff}), {0x10, 0x06, 0x7f, 0x00}},
+        {"a number loses its bits above 13",
+         Message(20).Set(2, Number{16384 + 5}),
+         {0x14, 0x02, 0x00, 0x05, 0x00}},
+        {"bytes and field numbers masked to 7 bits",
+         Message(16).Set(0x86, Byte{0xff}),
+         {0x10, 0x06, 0x7f, 0x00}},
         {"a replaced field", Message(12).Set(1, Byte{1}).Set(1, Byte{2}), {0x0c, 0x01, 0x02, 0x00}},
         // A character that 7 bits would turn into 00 (U+0080 and a plain 80h byte) ends no field.
         {"texts stay 7-bit ASCII without 00",
-         Message(12).Set(0, std::string("a\xc2\x80" "b\x80" "c")).Set(1, std::string("x\0y", 3)),
+         Message(12)
+             .Set(0, std::string("a\xc2\x80"
+                                 "b\x80"
+                                 "c"))
+             .Set(1, std::string("x\0y", 3)),
          {0x0c, 0x00, 'a', '?', 'b', '?', 'c', 0x00, 0x01, 'x', 'y', 0x00}},
     };
     for (const Case& c : cases)
@@ -47,9 +57,28 @@ TEST(Tsk3Message, LinesCarryTheirColourOnlyWhenTheyHaveOne)
     Message message(12);
     SetLineFields(message, 0, {"Up", 0xff102030u, true});
     SetLineFields(message, 3, {"Down", 0, false});
-    EXPECT_EQ(message.Serialize(),
-              (Bytes{0x0c, 0x00, 'U', 'p', 0x00, 0x01, 0x01, 0x00, 0x02, ColourComponent(0x10), ColourComponent(0x20),
-                     ColourComponent(0x30), 0x00, 0x03, 'D', 'o', 'w', 'n', 0x00, 0x04, 0x00, 0x00}));
+    EXPECT_EQ(message.Serialize(), (Bytes{0x0c,
+                                          0x00,
+                                          'U',
+                                          'p',
+                                          0x00,
+                                          0x01,
+                                          0x01,
+                                          0x00,
+                                          0x02,
+                                          ColourComponent(0x10),
+                                          ColourComponent(0x20),
+                                          ColourComponent(0x30),
+                                          0x00,
+                                          0x03,
+                                          'D',
+                                          'o',
+                                          'w',
+                                          'n',
+                                          0x00,
+                                          0x04,
+                                          0x00,
+                                          0x00}));
     EXPECT_EQ(ColourComponent(0), 1);
     EXPECT_EQ(ColourComponent(255), 127);
     EXPECT_EQ(ColourComponent(128), 64);
@@ -57,8 +86,8 @@ TEST(Tsk3Message, LinesCarryTheirColourOnlyWhenTheyHaveOne)
 
 TEST(Tsk3Message, TypeIconsByWholeName)
 {
-    const std::pair<const char*, int> cases[] = {{"Bass", 1},  {"Brass & Winds", 2}, {"Keys", 5}, {"Vocal", 14},
-                                                 {"bass", 15}, {"Bass ", 15},        {"", 15}};
+    const std::pair<const char*, int> cases[] = {
+        {"Bass", 1}, {"Brass & Winds", 2}, {"Keys", 5}, {"Vocal", 14}, {"bass", 15}, {"Bass ", 15}, {"", 15}};
     for (const auto& [name, icon] : cases)
         EXPECT_EQ(TypeIcon(name), icon) << name;
 }
@@ -143,8 +172,8 @@ TEST_F(ListModel, AMoveSendsOnlyTheLinesComingIntoView)
     EXPECT_EQ(Take(), Shown({"22 I8 s7", "22 I7", "22 I6", "22 I5", "22 I4"}));
     // Seven or more lines away: the whole window again.
     mList.Select(0);
-    EXPECT_EQ(Take(), Shown({"20 Types n20", "21 I0 s0", "21 I1 s0", "21 I2 s0", "21 I3 s0", "21 I4 s0", "21 I5 s0",
-                             "21 I6 s0"}));
+    EXPECT_EQ(Take(), Shown({"20 Types n20", "21 I0 s0", "21 I1 s0", "21 I2 s0", "21 I3 s0", "21 I4 s0",
+                             "21 I5 s0", "21 I6 s0"}));
     // Beyond the last item: the last one.
     mList.mSelected = 15;
     mList.Select(40);
@@ -162,8 +191,8 @@ TEST_F(ListModel, WindowsAndRefreshes)
     Fill(30);
     mList.mSelected = 12;
     mList.FullRefresh();
-    EXPECT_EQ(Take(), Shown({"20 Types n30", "21 I9 s12", "21 I10 s12", "21 I11 s12", "21 I12 s12", "21 I13 s12",
-                             "21 I14 s12", "21 I15 s12"}));
+    EXPECT_EQ(Take(), Shown({"20 Types n30", "21 I9 s12", "21 I10 s12", "21 I11 s12", "21 I12 s12",
+                             "21 I13 s12", "21 I14 s12", "21 I15 s12"}));
     // Nothing while the owner rebuilds; an empty list shows its title only.
     mList.mActive = false;
     mList.FullRefresh();

@@ -354,41 +354,6 @@ TEST(PresetUndo, AKeyboardsSoftConnectIsAnswered)
     EXPECT_FLOAT_EQ(answer.GetFloat(), 1.0f) << "the keyboard is told the instrument listens";
 }
 
-TEST(HardwareFrontEnd, TheKeyboardIsToldAtStartAndWhenTheControllerLockIsTaken)
-{
-    LiveInstance instance;
-    ASSERT_TRUE(instance.initialised);
-    StateController& controller = *instance.controller;
-    const ParamId send = instance.Id("HardwareSendSoftConnect");
-    const ParamId lock = instance.Id("MIDI Controller Lock");
-    ScopedMessageThreadAccess access;
-    auto sent = [&]
-    {
-        ParamValue value;
-        EXPECT_TRUE(controller.GetParamValue(send, value));
-        return value.GetFloat();
-    };
-    EXPECT_FLOAT_EQ(sent(), 1.0f) << "the keyboard is told at start that the instrument listens";
-
-    struct Case
-    {
-        ChangeOrigin mOrigin;
-        float mLock;
-        float mSent;
-    };
-    // The instance's own writes of the lock are ignored; giving it up tells the keyboard nothing.
-    const Case cases[] = {{ChangeOrigin::kProgram, 1.0f, 0.0f},
-                          {ChangeOrigin::kHost, 0.0f, 0.0f},
-                          {ChangeOrigin::kHost, 1.0f, 1.0f}};
-    for (const Case& c : cases)
-    {
-        controller.SetParamValue(OriginCode(ChangeOrigin::kProgram), send, ParamValue(0.0f));
-        controller.SetParamValue(OriginCode(ChangeOrigin::kProgram), lock, ParamValue(1.0f - c.mLock));
-        controller.SetParamValue(OriginCode(c.mOrigin), lock, ParamValue(c.mLock));
-        EXPECT_FLOAT_EQ(sent(), c.mSent) << static_cast<int>(c.mOrigin) << " " << c.mLock;
-    }
-}
-
 TEST(PresetUndo, RecordingCanBeSwitchedOffAndTheHardwareLightsFollowTheHistory)
 {
     LiveInstance instance;

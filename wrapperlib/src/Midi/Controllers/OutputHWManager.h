@@ -220,6 +220,9 @@ public:
     void UpdateUndoRedoLED(bool undo, bool pressed);
     void UpdateTransposeLEDs();
     void SetTransposePart(int32_t part) { mTransposePart = part; }
+    /// The keyboard's part shortcut button is held (or let go): "ControlPartShortcuts" follows.
+    void SetPartShortcut(bool held);
+    bool IsPartShortcutHeld() const { return mPartShortcutHeld; }
     void SetSaveLedArmed(bool armed) { mSaveLedArmed = armed; }
 
     // ---- The parameter popup ----------------------------------------------------------------------
@@ -356,6 +359,7 @@ private:
     bool mSaveLedArmed = false;
     int32_t mLastFilterCategory = 0;
     int32_t mTransposePart = 0;
+    bool mPartShortcutHeld = false;
     int32_t mUndoLedState = 0;
     int32_t mRedoLedState = 0;
 

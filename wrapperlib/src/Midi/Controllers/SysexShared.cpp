@@ -2,6 +2,8 @@
 
 #include "wrapperlib/src/Midi/Controllers/ISysexAction.h"
 #include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3Browser.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3SysexButton.h"
 
 #include "error/CException.h"
@@ -24,6 +26,14 @@ SysexShared::SysexShared(OutputHWManager* manager, SysexComponent& root) : mMana
 {
     AddCreator("syxcomponent", [](SysexShared&, const Node&, const std::string& title)
                { return std::make_unique<SysexComponent>(title); });
+    AddCreator(
+        "tsk3_browser",
+        [](SysexShared& builder, const Node&, const std::string& title) -> std::unique_ptr<SysexComponent>
+        {
+            if (builder.GetManager() == nullptr)
+                return nullptr;
+            return std::make_unique<Tsk3Browser>(title, *builder.GetManager());
+        });
     AddCreator("tsk3_button",
                [](SysexShared& builder, const Node& element, const std::string& title)
                {

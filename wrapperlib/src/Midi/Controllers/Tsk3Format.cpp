@@ -69,7 +69,8 @@ std::vector<uint8_t> Message::Serialize() const
 
 Message& SetLineFields(Message& message, uint8_t k, const ScreenLine& line)
 {
-    message.Set(k, line.mText).Set(static_cast<uint8_t>(k + 1), Byte{static_cast<uint8_t>(line.mHasColour ? 1 : 0)});
+    message.Set(k, line.mText)
+        .Set(static_cast<uint8_t>(k + 1), Byte{static_cast<uint8_t>(line.mHasColour ? 1 : 0)});
     if (line.mHasColour)
         message.Set(static_cast<uint8_t>(k + 2), Colour{line.mColour});
     return message;
@@ -93,8 +94,8 @@ uint8_t TypeIcon(std::string_view typeName)
         {"Template", 13},
         {"Vocal", 14},
     }};
-    const auto found = std::find_if(kIcons.begin(), kIcons.end(), [typeName](const auto& row)
-                                    { return row.first == typeName; });
+    const auto found = std::find_if(kIcons.begin(), kIcons.end(),
+                                    [typeName](const auto& row) { return row.first == typeName; });
     return found != kIcons.end() ? found->second : kNoTypeIcon;
 }
 

@@ -102,15 +102,16 @@ public:
             if (from.mFirst != to.mFirst && from.mFirst > 0)
             {
                 for (size_t j = from.mFirst; j-- > to.mFirst;)
-                    SendMessage(PrependMsg(j, mItems[j], j + 1 == from.mFirst ? std::optional<size_t>(b)
-                                                                              : std::nullopt));
+                    SendMessage(PrependMsg(j, mItems[j],
+                                           j + 1 == from.mFirst ? std::optional<size_t>(b) : std::nullopt));
                 return;
             }
         }
         else if (from.mEnd < to.mEnd)
         {
             for (size_t i = from.mEnd; i < to.mEnd; ++i)
-                SendMessage(AppendMsg(i, mItems[i], i == from.mEnd ? std::optional<size_t>(b) : std::nullopt));
+                SendMessage(
+                    AppendMsg(i, mItems[i], i == from.mEnd ? std::optional<size_t>(b) : std::nullopt));
             return;
         }
         Log(__LINE__, "ScrollMsg");
@@ -159,7 +160,8 @@ private:
     Message LineMsg(uint8_t type, size_t index, const ListItem<T>& item, std::optional<size_t> selected) const
     {
         Message message(type);
-        message.Set(0, item.mText).Set(2, Byte{static_cast<uint8_t>(mMarkedIndex && *mMarkedIndex == index ? 1 : 0)});
+        message.Set(0, item.mText)
+            .Set(2, Byte{static_cast<uint8_t>(mMarkedIndex && *mMarkedIndex == index ? 1 : 0)});
         if (item.mIcon)
             message.Set(1, Byte{static_cast<uint8_t>(*item.mIcon & 0xffu)});
         else if (mSideIcon)
@@ -175,8 +177,8 @@ private:
     }
     template <class... Args> static void Log(int line, const char* operation, const Args&... args)
     {
-        CLog::GetInstance().Log("controllers", LogLevel::Debug, "Tsk3ListScreen.h:", line, " [", operation, "] ",
-                                args...);
+        CLog::GetInstance().Log("controllers", LogLevel::Debug, "Tsk3ListScreen.h:", line, " [", operation,
+                                "] ", args...);
     }
 
     Send mSend;

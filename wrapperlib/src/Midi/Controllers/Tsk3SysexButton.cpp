@@ -60,7 +60,10 @@ Tsk3SysexButton::Tsk3SysexButton(std::string name) : SysexButton(std::move(name)
 int Tsk3SysexButton::LookUpStyle(std::string_view name)
 {
     static constexpr std::array<std::pair<std::string_view, int>, 5> kStyles = {
-        {{"folded", kFolded}, {"active", kActive}, {"active-tab", kActiveTab}, {"inactive-tab", kInactiveTab},
+        {{"folded", kFolded},
+         {"active", kActive},
+         {"active-tab", kActiveTab},
+         {"inactive-tab", kInactiveTab},
          {"on", kOn}}};
     for (const auto& [text, style] : kStyles)
         if (text == name)
@@ -70,15 +73,14 @@ int Tsk3SysexButton::LookUpStyle(std::string_view name)
 
 std::optional<uint16_t> Tsk3SysexButton::LookUpIcon(std::string_view name)
 {
-    static constexpr std::array<std::pair<std::string_view, uint16_t>, 8> kIcons = {
-        {{"arrow-top", 1},
-         {"arrow-bottom", 2},
-         {"validate", 15},
-         {"delete", 16},
-         {"arrow-left", 17},
-         {"arrow-right", 18},
-         {"search", 22},
-         {"edit", 24}}};
+    static constexpr std::array<std::pair<std::string_view, uint16_t>, 8> kIcons = {{{"arrow-top", 1},
+                                                                                     {"arrow-bottom", 2},
+                                                                                     {"validate", 15},
+                                                                                     {"delete", 16},
+                                                                                     {"arrow-left", 17},
+                                                                                     {"arrow-right", 18},
+                                                                                     {"search", 22},
+                                                                                     {"edit", 24}}};
     for (const auto& [text, icon] : kIcons)
         if (text == name)
             return icon;
@@ -89,7 +91,8 @@ void Tsk3SysexButton::SetButtonAttributes(const rapidxml::xml_node<>& node, Syse
 {
     SysexButton::SetButtonAttributes(node, builder);
     if (mIndex && *mIndex >= kButtonCount)
-        QUENMAR_THROW("[Tsk3SysexButton] Index assignment must be within 1..8 (inclusive) (title=" + mName + ")");
+        QUENMAR_THROW("[Tsk3SysexButton] Index assignment must be within 1..8 (inclusive) (title=" + mName +
+                      ")");
     mStyle = LookUpStyle(Attribute(node, "style", builder));
     mIcon = LookUpIcon(Attribute(node, "icon", builder));
     mIconActive = LookUpIcon(Attribute(node, "icon-active", builder));
@@ -143,8 +146,8 @@ void Tsk3SysexButton::DisplayImpl()
     {
         const std::string label = GetText(true);
         const std::string second = GetText(false);
-        message.Set(kTextCountField,
-                    Tsk3Format::Byte{static_cast<uint8_t>((label.empty() ? 0 : 1) + (second.empty() ? 0 : 1))});
+        message.Set(kTextCountField, Tsk3Format::Byte{static_cast<uint8_t>((label.empty() ? 0 : 1) +
+                                                                           (second.empty() ? 0 : 1))});
         message.Set(kLabelField, Cut(label)).Set(kSecondField, Cut(second));
     }
     const std::vector<uint8_t> bytes = message.Serialize();
@@ -155,8 +158,9 @@ void Tsk3SysexButton::OnHidden()
 {
     if (!mActive || !mIndex)
         return;
-    const std::vector<uint8_t> bytes =
-        Tsk3Format::Message(static_cast<uint8_t>(*mIndex + 1)).Set(kKindField, Tsk3Format::Byte{0}).Serialize();
+    const std::vector<uint8_t> bytes = Tsk3Format::Message(static_cast<uint8_t>(*mIndex + 1))
+                                           .Set(kKindField, Tsk3Format::Byte{0})
+                                           .Serialize();
     SendToRoot(std::string(bytes.begin(), bytes.end()));
     stopTimer(kRefreshTimer);
 }
