@@ -13,6 +13,7 @@
 #include "wrapperlib/src/Midi/Controllers/SysexUIBuilder.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Browser.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Format.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3Screen2L.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3SysexButton.h"
 
 #include "basictools/tests/SingletonLogCapture.h"
@@ -724,6 +725,59 @@ TEST_F(Tsk3BrowserTest, RefusedStatesCategoriesAndTheSlotColourText)
         << "a one-part preset shows the neutral colour";
     EXPECT_EQ(Keyboard().GetColor(1), Tsk3Browser::kPart1Colour);
     EXPECT_EQ(Keyboard().GetColor(7), Tsk3Browser::kNeutralColour);
+}
+
+TEST_F(SysexScreensTest, TwoLinePagesSendTheirLinesAndIcons)
+{
+    ASSERT_TRUE(Build(R"(<tsk3_browser title="K">
+        <tsk3_screen2l title="Plain" text-l1="First&#10;hidden" text-l2="Second" color-l2="#ff000000"/>
+        <tsk3_screen2l title="Left" text-l1="A" icon-left="edit" icon-right="unknown"/>
+        <tsk3_screen2l title="Both" icon-left="delete" icon-right="settings"/>
+        <tsk3_screen2l title="RightOnly" icon-right="settings"/></tsk3_browser>)"));
+    auto sent = [this](const char* name)
+    {
+        mDisplays.clear();
+        auto& page = Get<Tsk3Screen2L>(name);
+        page.timerCallback(SysexComponent::kRefreshTimer);
+        page.Display(false);
+        page.timerCallback(SysexComponent::kRefreshTimer);
+        return mDisplays.empty() ? std::string() : mDisplays.back();
+    };
+    auto text = [](std::initializer_list<int> values)
+    {
+        std::string bytes;
+        for (int value : values)
+            bytes.push_back(static_cast<char>(value));
+        return bytes;
+    };
+    // The first line stops at its line feed; the second carries its colour.
+    EXPECT_EQ(sent("Plain"), text({12,  0,   'F', 'i', 'r', 's', 't', 0, 1, 0, 0, 3, 'S', 'e',
+                                   'c', 'o', 'n', 'd', 0,   4,   1,   0, 5, 1, 1, 1, 0}));
+    EXPECT_EQ(sent("Left"), text({16, 0, 'A', 0, 1, 0, 0, 3, 0, 4, 0, 0, 6, 77, 0}));
+    EXPECT_EQ(sent("Both"), text({17, 0, 0, 1, 0, 0, 3, 0, 4, 0, 0, 6, 70, 0, 7, 66, 0, 8, 0, 0}));
+    EXPECT_EQ(sent("RightOnly"), text({12, 0, 0, 1, 0, 0, 3, 0, 4, 0, 0}))
+        << "a right icon alone is not shown";
+
+    // Texts from the description's connections; a third line is refused.
+    Testing::SingletonLogCapture log;
+    auto& plain = Get<Tsk3Screen2L>("Plain");
+    JuceQuenmarLib::DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(plain.GetSlot("SetLineText", slot));
+    boost::any_cast<std::function<void(const std::string&, int)>&>(slot.mValue)("New", 2);
+    EXPECT_EQ(log.LinesWith("Cannot change line text at index=2 on Tsk3Screen2L Plain"), 1);
+    EXPECT_EQ(plain.GetLine(0).mText, "First");
+    EXPECT_EQ(plain.GetLine(5).mText, "");
+    EXPECT_EQ(log.LinesWith("GetLine with wrong index 5 on Tsk3Screen2L Plain"), 1);
+
+    // The split prompt outlasts its key by a quarter of a second.
+    plain.DisplaySplitShortcut(1);
+    EXPECT_TRUE(plain.IsSplitShortcutShown());
+    plain.DisplaySplitShortcut(0);
+    EXPECT_FALSE(plain.IsSplitShortcutShown());
+    EXPECT_TRUE(plain.isTimerRunning(Tsk3Screen2L::kSplitShortcutTimer));
+    EXPECT_EQ(plain.getTimerInterval(Tsk3Screen2L::kSplitShortcutTimer), Tsk3Screen2L::kSplitShortcutHoldMs);
+    plain.timerCallback(Tsk3Screen2L::kSplitShortcutTimer);
+    EXPECT_FALSE(plain.isTimerRunning(Tsk3Screen2L::kSplitShortcutTimer));
 }
 
 // ---- Tab groups -----------------------------------------------------------------------------------

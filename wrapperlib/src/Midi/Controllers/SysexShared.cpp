@@ -4,6 +4,7 @@
 #include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Browser.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3Screen2L.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3SysexButton.h"
 
 #include "error/CException.h"
@@ -34,6 +35,16 @@ SysexShared::SysexShared(OutputHWManager* manager, SysexComponent& root) : mMana
                 return nullptr;
             return std::make_unique<Tsk3Browser>(title, *builder.GetManager());
         });
+    AddCreator("tsk3_screen2l",
+               [](SysexShared& builder, const Node& element,
+                  const std::string& title) -> std::unique_ptr<SysexComponent>
+               {
+                   if (builder.GetManager() == nullptr)
+                       return nullptr;
+                   auto page = std::make_unique<Tsk3Screen2L>(title, *builder.GetManager());
+                   page->SetScreenAttributes(element, builder);
+                   return page;
+               });
     AddCreator("tsk3_button",
                [](SysexShared& builder, const Node& element, const std::string& title)
                {

@@ -39,7 +39,8 @@ std::string RgbText(uint32_t colour)
 }
 } // namespace
 
-Tsk3Browser::Tsk3Browser(std::string name, OutputHWManager& manager) : MidiControllerBrowser(std::move(name), manager)
+Tsk3Browser::Tsk3Browser(std::string name, OutputHWManager& manager)
+    : MidiControllerBrowser(std::move(name), manager)
 {
     RegisterOwnSlots();
 }
@@ -73,10 +74,12 @@ void Tsk3Browser::RegisterOwnSlots()
                               else
                                   CLog::GetInstance().Log(
                                       kControllersRefusal, LogLevel::Error,
-                                      "[Tsk3Browser] Trying to set a filter category that does not exists. ", n);
+                                      "[Tsk3Browser] Trying to set a filter category that does not exists. ",
+                                      n);
                           }));
-    RegisterSlot<int, int>("PartShortcutPressed", std::function<void(int, int)>([this](int part, int value)
-                                                                                { PartShortcutPressed(part, value); }));
+    RegisterSlot<int, int>(
+        "PartShortcutPressed",
+        std::function<void(int, int)>([this](int part, int value) { PartShortcutPressed(part, value); }));
     RegisterSlot<>("EnterEditPresetState", std::function<void()>([this] { SetState(kEditPreset, false); }));
     RegisterSlot<>("EnterKeyboardSettingsState",
                    std::function<void()>([this] { SetState(kKeyboardSettings, false); }));
@@ -191,12 +194,13 @@ void Tsk3Browser::OnControlledSlotChanged(int slot)
     }
     else
     {
-        CLog::GetInstance().Log(kControllersRefusal, LogLevel::Error, "[Tsk3Browser] Slot does not exist ", slot);
+        CLog::GetInstance().Log(kControllersRefusal, LogLevel::Error, "[Tsk3Browser] Slot does not exist ",
+                                slot);
     }
     UpdateGlobalColor();
     mControlledSlotChanged(emitted);
-    mControlledSlotColorChanged(ArgbText(multi && slot != 0 ? (slot == 1 ? kPart1Colour : kPart2Colour)
-                                                            : kNeutralColour));
+    mControlledSlotColorChanged(
+        ArgbText(multi && slot != 0 ? (slot == 1 ? kPart1Colour : kPart2Colour) : kNeutralColour));
 }
 
 uint32_t Tsk3Browser::GetColor(int kind) const
@@ -228,8 +232,8 @@ void Tsk3Browser::RefreshController(bool force)
 
 bool Tsk3Browser::HandleControllerEvent(const ControllerEvent& event)
 {
-    if (mState == kRemovingPart2 &&
-        (event.mKind == ControllerEvent::Kind::EncoderClick || event.mKind == ControllerEvent::Kind::EncoderTurn))
+    if (mState == kRemovingPart2 && (event.mKind == ControllerEvent::Kind::EncoderClick ||
+                                     event.mKind == ControllerEvent::Kind::EncoderTurn))
     {
         if (event.mKind == ControllerEvent::Kind::EncoderClick && !event.mFlag)
         {
