@@ -13,6 +13,7 @@
 #include "wrapperlib/src/Midi/Controllers/SysexUIBuilder.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Browser.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Format.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3Popup.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Screen2L.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3SysexButton.h"
 
@@ -778,6 +779,67 @@ TEST_F(SysexScreensTest, TwoLinePagesSendTheirLinesAndIcons)
     EXPECT_EQ(plain.getTimerInterval(Tsk3Screen2L::kSplitShortcutTimer), Tsk3Screen2L::kSplitShortcutHoldMs);
     plain.timerCallback(Tsk3Screen2L::kSplitShortcutTimer);
     EXPECT_FALSE(plain.isTimerRunning(Tsk3Screen2L::kSplitShortcutTimer));
+}
+
+TEST_F(SysexScreensTest, PopupsShowTheirEventWhenItComesAndOnlyThen)
+{
+    ASSERT_TRUE(Build(R"(<tsk3_browser title="K">
+        <tsk3_popup title="Value" event-type="param-value"/>
+        <tsk3_popup title="Split" event-type="split-point" text-l1="SPLIT"/>
+        <tsk3_popup title="Offset" event-type="transpose-event"/></tsk3_browser>)"));
+    auto line = [](std::string text, std::optional<uint32_t> colour, uint8_t field)
+    {
+        Tsk3Format::Message message(0);
+        Tsk3Format::SetLineFields(message, field, {text, colour.value_or(0), colour.has_value()});
+        const auto bytes = message.Serialize();
+        return std::string(bytes.begin() + 1, bytes.end());
+    };
+    auto colour = [](uint32_t argb)
+    {
+        return std::string{static_cast<char>(Tsk3Format::ColourComponent(static_cast<uint8_t>(argb >> 16))),
+                           static_cast<char>(Tsk3Format::ColourComponent(static_cast<uint8_t>(argb >> 8))),
+                           static_cast<char>(Tsk3Format::ColourComponent(static_cast<uint8_t>(argb))), 0};
+    };
+    // Asked without an event of its kind, a popup sends nothing.
+    Get<Tsk3Popup>("Value").Display(true);
+    EXPECT_TRUE(mDisplays.empty());
+
+    ControllerEvent value;
+    value.mKind = ControllerEvent::Kind::ParameterPopup;
+    value.mTitle = "Cutoff\nmore";
+    value.mText = "440 Hz";
+    value.mByte = 64;
+    EXPECT_TRUE(mManager->DispatchControllerEvent(value));
+    EXPECT_EQ(mDisplays, Entries({std::string("\x1c\x00"
+                                              "440 Hz\x00\x01"
+                                              "Cutoff\x00\x02\x40\x00\x03\x01\x00\x04",
+                                              24) +
+                                  colour(Tsk3Browser::kNeutralColour)}));
+
+    mDisplays.clear();
+    ControllerEvent split;
+    split.mKind = ControllerEvent::Kind::SplitPoint;
+    split.mByte = 60;
+    split.mFlag = false;
+    EXPECT_TRUE(mManager->DispatchControllerEvent(split));
+    EXPECT_EQ(mDisplays,
+              Entries({"\x18" + line("SPLIT C3", std::nullopt, 0) + line("OFF", std::nullopt, 3)}));
+
+    mDisplays.clear();
+    ControllerEvent offset;
+    offset.mKind = ControllerEvent::Kind::PartOffset;
+    offset.mIndex = 2;
+    offset.mText = "-1";
+    offset.mFlag = true;
+    offset.mValue = -1;
+    EXPECT_TRUE(mManager->DispatchControllerEvent(offset));
+    EXPECT_EQ(mDisplays,
+              Entries({"\x1b" + line("Part 2 - Transp", std::nullopt, 0) +
+                       line("-1", Tsk3Browser::kPart2Colour, 3) + std::string("\x06\x51\x00", 3)}));
+    EXPECT_EQ(Tsk3Format::NoteName(0), "C-2");
+    EXPECT_EQ(Tsk3Format::NoteName(13), "C#-1");
+    EXPECT_EQ(Tsk3Format::NoteName(127), "G8");
+    EXPECT_EQ(Tsk3Format::NoteName(128), "");
 }
 
 // ---- Tab groups -----------------------------------------------------------------------------------

@@ -411,7 +411,9 @@ void OutputHWManager::timerCallback(int timerId)
                 switch (timerId)
                 {
                 case kPopupEnd:
-                    if (IsTskm3Keyboard())
+                    if (mBrowser != nullptr)
+                        mBrowser->Display(true);
+                    else if (IsTskm3Keyboard())
                         SendQueuedScreen();
                     else
                         SendDisplayText(mLastDisplayText, true);

@@ -347,6 +347,16 @@ private:
     std::string mPopupTitle;
     std::string mPopupValue;
     int32_t mPopupController = 0;
+    /// The popup as the controller browser's pages take it.
+    struct PopupRecord
+    {
+        bool mKnobModeOff = false;
+        std::string mTitle;
+        std::string mValue;
+        uint8_t mValueByte = 0;
+    };
+    PopupRecord mPopupRecord;
+    bool mPopupRecordValid = false;
     bool mPopupKnobMode = false;
     int32_t mPopupParam = -1;
     int32_t mTooltipTextParam = -1;

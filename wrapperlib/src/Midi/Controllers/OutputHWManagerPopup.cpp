@@ -5,6 +5,8 @@
 
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 
+#include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
+
 #include "wrapperlib/src/Midi/HardwareOutput/ScreenPayload.h"
 #include "wrapperlib/src/Params/ValueText.h"
 
@@ -119,6 +121,8 @@ void OutputHWManager::BuildPopup(float v)
     if (mPopupValue.empty())
         return;
     const auto valueByte = static_cast<char>(ValueByte(v));
+    mPopupRecord = {!mPopupKnobMode, mPopupTitle, mPopupValue, static_cast<uint8_t>(valueByte)};
+    mPopupRecordValid = true;
     if (IsTskm3Keyboard())
     {
         const std::string title =
@@ -137,8 +141,20 @@ void OutputHWManager::BuildPopup(float v)
 
 void OutputHWManager::SendValuePopup()
 {
-    // No controller browser is built for any keyboard yet: the popup goes through the display.
-    SendDisplayText(mPendingPopup, false);
+    if (mBrowser == nullptr)
+    {
+        SendDisplayText(mPendingPopup, false);
+        return;
+    }
+    if (!mPopupRecordValid)
+        return;
+    ControllerEvent event;
+    event.mKind = ControllerEvent::Kind::ParameterPopup;
+    event.mFlag = mPopupRecord.mKnobModeOff;
+    event.mTitle = mPopupRecord.mTitle;
+    event.mText = mPopupRecord.mValue;
+    event.mByte = mPopupRecord.mValueByte;
+    DispatchControllerEvent(event);
 }
 
 void OutputHWManager::RefreshPopup(int timerId)

@@ -4,6 +4,7 @@
 #include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Browser.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3Popup.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Screen2L.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3SysexButton.h"
 
@@ -44,6 +45,14 @@ SysexShared::SysexShared(OutputHWManager* manager, SysexComponent& root) : mMana
                    auto page = std::make_unique<Tsk3Screen2L>(title, *builder.GetManager());
                    page->SetScreenAttributes(element, builder);
                    return page;
+               });
+    AddCreator("tsk3_popup",
+               [](SysexShared& builder, const Node& element,
+                  const std::string& title) -> std::unique_ptr<SysexComponent>
+               {
+                   if (builder.GetManager() == nullptr)
+                       return nullptr;
+                   return Tsk3Popup::Create(element, title, builder, *builder.GetManager());
                });
     AddCreator("tsk3_button",
                [](SysexShared& builder, const Node& element, const std::string& title)

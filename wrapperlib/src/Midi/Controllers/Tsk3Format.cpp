@@ -43,6 +43,23 @@ struct FieldWriter
 };
 } // namespace
 
+std::string NoteName(int note)
+{
+    static constexpr std::array<const char*, 12> kPitchClasses = {"C",  "C#", "D",  "D#", "E",  "F",
+                                                                  "F#", "G",  "G#", "A",  "A#", "B"};
+    constexpr int kNotes = 128;
+    constexpr int kOctaveOffset = 2;
+    if (note < 0 || note >= kNotes)
+        return {};
+    return std::string(kPitchClasses[static_cast<size_t>(note % 12)]) +
+           std::to_string(note / 12 - kOctaveOffset);
+}
+
+std::string FirstLine(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
 uint8_t ColourComponent(uint8_t component)
 {
     const float scaled = static_cast<float>(component) * kComponentScale + 1.0f;

@@ -78,6 +78,13 @@ Message& SetLineFields(Message& message, uint8_t k, const ScreenLine& line);
 /// The icon of a preset type name (15 for a name without one).
 uint8_t TypeIcon(std::string_view typeName);
 
+/// The MIDI note's name as the controller screens print keys: "C-2" for 0 ... "G8" for 127,
+/// sharps only; empty for 128 or more.
+std::string NoteName(int note);
+
+/// The text up to its first line feed.
+std::string FirstLine(const std::string& text);
+
 /// A colour component as the keyboard takes it: 0..255 to 1..127.
 uint8_t ColourComponent(uint8_t component);
 

@@ -21,11 +21,6 @@ bool IsLine(int line)
 {
     return line == 0 || line == 1;
 }
-
-std::string FirstLine(const std::string& text)
-{
-    return text.substr(0, text.find('\n'));
-}
 } // namespace
 
 Tsk3Screen2L::Tsk3Screen2L(std::string name, OutputHWManager& manager) : SysexScreen(std::move(name), manager)
@@ -36,7 +31,8 @@ Tsk3Screen2L::Tsk3Screen2L(std::string name, OutputHWManager& manager) : SysexSc
                                                                  SetLineText(line, text);
                                                                  Display(true);
                                                              }));
-    RegisterSlot<int>("DisplaySplitShortcut", std::function<void(int)>([this](int v) { DisplaySplitShortcut(v); }));
+    RegisterSlot<int>("DisplaySplitShortcut",
+                      std::function<void(int)>([this](int v) { DisplaySplitShortcut(v); }));
 }
 
 std::optional<uint16_t> Tsk3Screen2L::LookUpIcon(std::string_view name)
@@ -58,7 +54,7 @@ void Tsk3Screen2L::SetLineText(int line, const std::string& text)
                                 " on Tsk3Screen2L ", mName);
         return;
     }
-    mLines[static_cast<size_t>(line)].mText = FirstLine(text);
+    mLines[static_cast<size_t>(line)].mText = Tsk3Format::FirstLine(text);
 }
 
 void Tsk3Screen2L::SetLineColor(int line, std::optional<uint32_t> colour)
@@ -94,10 +90,11 @@ void Tsk3Screen2L::SetScreenAttributes(const rapidxml::xml_node<>& node, SysexSh
         const rapidxml::xml_attribute<>* text = node.first_attribute(texts[line]);
         SetLineText(line, text != nullptr ? builder.ResolveConstants(text->value()) : std::string());
         const rapidxml::xml_attribute<>* colour = node.first_attribute(colours[line]);
-        SetLineColor(line, colour != nullptr ? std::optional<uint32_t>(
-                                                   JuceQuenmarLib::AColour::ColourFromXmlAttribute(colour, builder)
-                                                       .getARGB())
-                                             : std::nullopt);
+        SetLineColor(line,
+                     colour != nullptr
+                         ? std::optional<uint32_t>(
+                               JuceQuenmarLib::AColour::ColourFromXmlAttribute(colour, builder).getARGB())
+                         : std::nullopt);
     }
     const rapidxml::xml_attribute<>* left = node.first_attribute("icon-left");
     const rapidxml::xml_attribute<>* right = node.first_attribute("icon-right");
