@@ -13,6 +13,7 @@
 #include "wrapperlib/src/Midi/Controllers/SysexUIBuilder.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Browser.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Format.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3ParamControlScreen.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Popup.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Screen2L.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3SysexButton.h"
@@ -840,6 +841,85 @@ TEST_F(SysexScreensTest, PopupsShowTheirEventWhenItComesAndOnlyThen)
     EXPECT_EQ(Tsk3Format::NoteName(13), "C#-1");
     EXPECT_EQ(Tsk3Format::NoteName(127), "G8");
     EXPECT_EQ(Tsk3Format::NoteName(128), "");
+}
+
+TEST_F(SysexScreensTest, ParameterPagesShowTheChosenParameterOrTheirTitle)
+{
+    ASSERT_TRUE(Build(R"(<tsk3_browser title="K">
+        <tsk3_edit_preset title="Edit" color-l1="#ff0000ff" color-l2="#ffff0000"/>
+        <tsk3_keyboard_settings title="Settings"/></tsk3_browser>)"));
+    auto& edit = Get<Tsk3EditPresetScreen>("Edit");
+    auto& settings = Get<Tsk3KeyboardSettingsScreen>("Settings");
+    auto call = [](SysexComponent& page, const std::string& name, auto... args)
+    {
+        JuceQuenmarLib::DeclarativeUI::SignalSlotEntry slot;
+        ASSERT_TRUE(page.GetSlot(name, slot)) << name;
+        boost::any_cast<std::function<void(decltype(args)...)>&>(slot.mValue)(args...);
+    };
+    auto setValue = [](SysexComponent& page, const std::string& text, int control, int param)
+    {
+        JuceQuenmarLib::DeclarativeUI::SignalSlotEntry slot;
+        ASSERT_TRUE(page.GetSlot("SetParamValue", slot));
+        boost::any_cast<std::function<void(const std::string&, int, int)>&>(slot.mValue)(text, control,
+                                                                                         param);
+    };
+    auto lines = [](const Tsk3Screen2L& page)
+    {
+        std::string text = page.GetLine(0).mText + " | " + page.GetLine(1).mText;
+        if (page.GetLine(1).mHasColour)
+            text += " (coloured)";
+        return text;
+    };
+
+    call(edit, "SetActiveControl", 2);
+    EXPECT_EQ(lines(edit), "EDIT PRESET | EDITING MASTER");
+    EXPECT_EQ(mDisplays.back().substr(0, 1), std::string(1, 16)) << "the title page has its icon";
+    call(edit, "SetControlActiveParam", 2, 3);
+    setValue(edit, "+3 dB", 2, 2);
+    edit.timerCallback(SysexComponent::kRefreshTimer);
+    EXPECT_EQ(lines(edit), "+3 dB | TREBLE (coloured)") << "the name in the page's own colour";
+    EXPECT_EQ(mDisplays.back().substr(0, 1), std::string(1, 14)) << "a parameter page";
+    // The value of a parameter that is not the chosen one changes nothing.
+    setValue(edit, "-1 dB", 2, 0);
+    EXPECT_EQ(edit.GetValueText(2), "+3 dB");
+    // Refused values are logged and change nothing; a part has no fourth parameter name.
+    Testing::SingletonLogCapture log;
+    call(edit, "SetControlActiveParam", 0, 5);
+    call(edit, "SetActiveControl", 3);
+    EXPECT_EQ(log.LinesWith(
+                  "[SYXML] Tsk3 Param Control Screen Edit - Trying to set an active parameter that does not "
+                  "exists 5 for control 0"),
+              1);
+    EXPECT_EQ(log.LinesWith(
+                  "[SYXML] Tsk3 Param Control Screen Edit - Trying to update the active control with a non "
+                  "existing value 3"),
+              1);
+    call(edit, "SetControlActiveParam", 0, 4);
+    call(edit, "SetActiveControl", 0);
+    EXPECT_EQ(lines(edit), " |  (coloured)");
+
+    // While no parameter is chosen the encoder does nothing; the back button goes home from the
+    // edit page only.
+    ControllerEvent turn;
+    turn.mKind = ControllerEvent::Kind::EncoderTurn;
+    settings.timerCallback(SysexComponent::kRefreshTimer);
+    EXPECT_TRUE(settings.HandleControllerEvent(turn));
+    EXPECT_FALSE(settings.HandleControllerEvent(ControllerEvent::BackButton(1)));
+    MidiControllerBrowser& keyboard = *mManager->GetControllerBrowser();
+    keyboard.SetState(4, false);
+    EXPECT_TRUE(edit.HandleControllerEvent(ControllerEvent::BackButton(1)));
+    EXPECT_EQ(keyboard.GetState(), 0);
+    EXPECT_FALSE(edit.HandleControllerEvent(ControllerEvent::BackButton(0)));
+
+    settings.UpdateContent(false);
+    EXPECT_EQ(lines(settings), "KEYBOARD SETTINGS | EDITING PRESET");
+    settings.DisplaySplitShortcut(1);
+    EXPECT_EQ(lines(settings), "KEYBOARD SETTINGS | PRESS A KEY TO SET SPLIT POINT");
+    settings.DisplaySplitShortcut(0);
+    settings.timerCallback(Tsk3Screen2L::kSplitShortcutTimer);
+    EXPECT_EQ(lines(settings), "KEYBOARD SETTINGS | EDITING PRESET");
+    EXPECT_EQ(settings.GetParamName(1, 3), "TRANSPOSE");
+    EXPECT_EQ(edit.GetActiveParam(7), Tsk3ParamControlScreen::kParamCount);
 }
 
 // ---- Tab groups -----------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Browser.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3ParamControlScreen.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Popup.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Screen2L.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3SysexButton.h"
@@ -54,6 +55,8 @@ SysexShared::SysexShared(OutputHWManager* manager, SysexComponent& root) : mMana
                        return nullptr;
                    return Tsk3Popup::Create(element, title, builder, *builder.GetManager());
                });
+    AddPageCreator<Tsk3EditPresetScreen>("tsk3_edit_preset");
+    AddPageCreator<Tsk3KeyboardSettingsScreen>("tsk3_keyboard_settings");
     AddCreator("tsk3_button",
                [](SysexShared& builder, const Node& element, const std::string& title)
                {

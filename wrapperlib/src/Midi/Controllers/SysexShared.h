@@ -40,6 +40,20 @@ public:
     /// A tag row; a row of a taken tag replaces it.
     void AddCreator(const std::string& tag, Creator creator) { mCreators[tag] = std::move(creator); }
     const Creator* FindCreator(const std::string& tag) const;
+    /// A row of a two-line page: built with the manager, then given its screen attributes.
+    template <class Page> void AddPageCreator(const std::string& tag)
+    {
+        AddCreator(tag,
+                   [](SysexShared& builder, const Node& element,
+                      const std::string& title) -> std::unique_ptr<SysexComponent>
+                   {
+                       if (builder.GetManager() == nullptr)
+                           return nullptr;
+                       auto page = std::make_unique<Page>(title, *builder.GetManager());
+                       page->SetScreenAttributes(element, builder);
+                       return page;
+                   });
+    }
 
     /// The component's name maps to it and its signal and slot tables.
     void RegisterComponent(SysexComponent& component);

@@ -28,14 +28,11 @@ Tsk3Popup::Tsk3Popup(std::string name, OutputHWManager& manager) : Tsk3Screen2L(
                                            mDisplayRequested = true;
                                            Display(true);
                                        }));
-    RegisterSlot<const std::string&>("SetParamValueColor", std::function<void(const std::string&)>(
-                                                               [this](const std::string& text)
-                                                               {
-                                                                   mValueColour =
-                                                                       JuceQuenmarLib::AColour::
-                                                                           ParseHexOrNamedColourOrThrow(text)
-                                                                               .getARGB();
-                                                               }));
+    RegisterSlot<const std::string&>(
+        "SetParamValueColor",
+        std::function<void(const std::string&)>(
+            [this](const std::string& text)
+            { mValueColour = JuceQuenmarLib::AColour::ParseHexOrNamedColourOrThrow(text).getARGB(); }));
 }
 
 int Tsk3Popup::KindOf(std::string_view name)
@@ -100,7 +97,8 @@ void Tsk3Popup::DisplayImpl()
     switch (mKind)
     {
     case kParamValue:
-        message = Tsk3Format::Message(mKnobModeOff ? Tsk3Format::kPopupValueVariant : Tsk3Format::kPopupValue);
+        message =
+            Tsk3Format::Message(mKnobModeOff ? Tsk3Format::kPopupValueVariant : Tsk3Format::kPopupValue);
         message.Set(kValueField, Tsk3Format::FirstLine(mValueText))
             .Set(kTitleField, Tsk3Format::FirstLine(mTitle))
             .Set(kValueByteField, Tsk3Format::Byte{mValueByte})
@@ -121,10 +119,13 @@ void Tsk3Popup::DisplayImpl()
         Tsk3Format::ScreenLine first = mLines[0];
         first.mText =
             Tsk3Format::FirstLine("Part " + std::to_string(mPart) + (mTranspose ? " - Transp" : " - Oct"));
-        const Tsk3Format::ScreenLine second{Tsk3Format::FirstLine(mOffsetText), mBrowser->GetColor(mPart), true};
+        const Tsk3Format::ScreenLine second{Tsk3Format::FirstLine(mOffsetText), mBrowser->GetColor(mPart),
+                                            true};
         Tsk3Format::SetLineFields(message, 0, first);
         Tsk3Format::SetLineFields(message, 3, second);
-        message.Set(kDirectionField, Tsk3Format::Byte{mOffset < 0 ? kDownIcon : mOffset == 0 ? kZeroIcon : kUpIcon});
+        message.Set(kDirectionField, Tsk3Format::Byte{mOffset < 0    ? kDownIcon
+                                                      : mOffset == 0 ? kZeroIcon
+                                                                     : kUpIcon});
         break;
     }
     default:
