@@ -705,6 +705,27 @@ TEST_F(Tsk3BrowserTest, RemovingPartTwoTakesAReleasedClickAndSoftConnectClearsTh
     EXPECT_EQ(TakeDisplays(), cleared);
 }
 
+TEST_F(Tsk3BrowserTest, PresetsGoToTheBrowsersPagesNotToThePlainTextScreen)
+{
+    Listen<int>("K", "LikeChanged");
+    Listen<const std::string&>("K", "LoadedPresetName");
+    mJournal.Take();
+    Keyboard().SetState(Tsk3Browser::kKeyboardSettings, false);
+    TakeDisplays();
+    JuceQuenmarLib::PresetData liked;
+    liked.mId.mName = "Warm Pad";
+    liked.mId.mIsFavorite = true;
+    mManager->ShowPreset(liked, false, true);
+    EXPECT_EQ(mJournal.Take(), Entries({"K.LikeChanged 1", "K.LoadedPresetName ", "Below dark"}))
+        << "the signals, then the pages drawn again";
+    EXPECT_EQ(Keyboard().GetState(), Tsk3Browser::kKeyboardSettings);
+    for (const std::string& message : TakeDisplays())
+        EXPECT_NE(message.substr(0, 1), std::string(1, '\x01')) << "no plain-text preset screen";
+    // A refresh brings the keyboard home.
+    mManager->ShowPreset(liked, true, true);
+    EXPECT_EQ(Keyboard().GetState(), Tsk3Browser::kBrowsingPresets);
+}
+
 TEST_F(Tsk3BrowserTest, RefusedStatesCategoriesAndTheSlotColourText)
 {
     Testing::SingletonLogCapture log;

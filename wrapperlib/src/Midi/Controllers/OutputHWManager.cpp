@@ -288,7 +288,6 @@ void OutputHWManager::OnScreenButton(int32_t button, bool pressed)
 
 void OutputHWManager::ShowPreset(const JuceQuenmarLib::PresetData& preset, bool refresh, bool asLoaded)
 {
-    (void)refresh;
     mShownPreset = preset;
     mPresetName = preset.mId.mName;
     JuceQuenmarLib::PresetManager* presets = Presets();
@@ -303,6 +302,17 @@ void OutputHWManager::ShowPreset(const JuceQuenmarLib::PresetData& preset, bool 
             mBrowsing = preset.mId != loaded.mId;
         else
             mBrowsing = preset.mChildren.front() != loaded.mChildren.front();
+    }
+    // A controller browser draws the preset on its own pages.
+    if (mBrowser != nullptr)
+    {
+        if (!mBrowser->AcceptsPresetUpdate())
+            return;
+        mBrowser->UpdateFromPreset(mBrowsing || presets == nullptr ? mShownPreset.mId
+                                                                   : presets->GetCurrentPreset().mId);
+        if (refresh)
+            mBrowser->RequestState0();
+        return;
     }
     // The compact keyboard's screens belong to its own browsing states.
     if (IsTskm3Keyboard())

@@ -33,45 +33,46 @@ Tsk3ParamControlScreen::Tsk3ParamControlScreen(std::string name, OutputHWManager
 
 void Tsk3ParamControlScreen::RegisterControlSlots()
 {
-    RegisterSlot<int>("SetActiveControl", std::function<void(int)>(
-                                              [this](int control)
-                                              {
-                                                  if (static_cast<unsigned>(control) <
-                                                      static_cast<unsigned>(GetControlCount()))
-                                                  {
-                                                      ChangeActiveControl(control);
-                                                      UpdateContent(true);
-                                                      return;
-                                                  }
-                                                  CLog::GetInstance().Log(
-                                                      kControllers, LogLevel::Error, "[SYXML] Tsk3 Param Control Screen ",
-                                                      mName, " - Trying to update the active control with a non existing value ",
-                                                      control);
-                                              }));
+    RegisterSlot<int>("SetActiveControl",
+                      std::function<void(int)>(
+                          [this](int control)
+                          {
+                              if (static_cast<unsigned>(control) < static_cast<unsigned>(GetControlCount()))
+                              {
+                                  ChangeActiveControl(control);
+                                  UpdateContent(true);
+                                  return;
+                              }
+                              CLog::GetInstance().Log(
+                                  kControllers, LogLevel::Error, "[SYXML] Tsk3 Param Control Screen ", mName,
+                                  " - Trying to update the active control with a non existing value ",
+                                  control);
+                          }));
     RegisterSlot<int, int>(
-        "SetControlActiveParam", std::function<void(int, int)>(
-                                     [this](int control, int param)
-                                     {
-                                         if (static_cast<unsigned>(control) < static_cast<unsigned>(GetControlCount()) &&
-                                             static_cast<unsigned>(param) < static_cast<unsigned>(GetParamCount()))
-                                         {
-                                             ChangeActiveParam(control, param);
-                                             UpdateContent(true);
-                                             return;
-                                         }
-                                         CLog::GetInstance().Log(
-                                             kControllers, LogLevel::Error, "[SYXML] Tsk3 Param Control Screen ", mName,
-                                             " - Trying to set an active parameter that does not exists ", param,
-                                             " for control ", control);
-                                     }));
-    RegisterSlot<const std::string&, int, int>(
-        "SetParamValue", std::function<void(const std::string&, int, int)>(
-                             [this](const std::string& text, int control, int param)
-                             {
-                                 // The description counts parameters from 0, the page from 1.
-                                 if (GetActiveParam(control) == param + 1)
-                                     SetValueText(control, text);
-                             }));
+        "SetControlActiveParam",
+        std::function<void(int, int)>(
+            [this](int control, int param)
+            {
+                if (static_cast<unsigned>(control) < static_cast<unsigned>(GetControlCount()) &&
+                    static_cast<unsigned>(param) < static_cast<unsigned>(GetParamCount()))
+                {
+                    ChangeActiveParam(control, param);
+                    UpdateContent(true);
+                    return;
+                }
+                CLog::GetInstance().Log(kControllers, LogLevel::Error, "[SYXML] Tsk3 Param Control Screen ",
+                                        mName, " - Trying to set an active parameter that does not exists ",
+                                        param, " for control ", control);
+            }));
+    RegisterSlot<const std::string&, int, int>("SetParamValue",
+                                               std::function<void(const std::string&, int, int)>(
+                                                   [this](const std::string& text, int control, int param)
+                                                   {
+                                                       // The description counts parameters from 0, the page
+                                                       // from 1.
+                                                       if (GetActiveParam(control) == param + 1)
+                                                           SetValueText(control, text);
+                                                   }));
 }
 
 void Tsk3ParamControlScreen::OnAllBuilt(SysexShared& builder)
@@ -125,7 +126,8 @@ void Tsk3ParamControlScreen::SetValueText(int control, const std::string& text)
 bool Tsk3ParamControlScreen::HandleControllerEvent(const ControllerEvent& event)
 {
     using Kind = ControllerEvent::Kind;
-    if ((event.mKind == Kind::EncoderTurn || event.mKind == Kind::EncoderClick) && HasNoActiveParam(mActiveControl))
+    if ((event.mKind == Kind::EncoderTurn || event.mKind == Kind::EncoderClick) &&
+        HasNoActiveParam(mActiveControl))
         return true;
     if (event.mKind == Kind::BackButton && event.mValue != 0 && mBackButtonHandled)
     {
@@ -163,7 +165,8 @@ void Tsk3ParamControlScreen::UpdateContent(bool display)
 std::string Tsk3EditPresetScreen::GetParamName(int control, int param) const
 {
     static constexpr std::array<const char*, kParamCount> kPartNames = {"", "PAN", "VOLUME", "", ""};
-    static constexpr std::array<const char*, kParamCount> kMasterNames = {"", "BASS", "MID", "TREBLE", "VOLUME"};
+    static constexpr std::array<const char*, kParamCount> kMasterNames = {"", "BASS", "MID", "TREBLE",
+                                                                          "VOLUME"};
     if (!IsControl(control))
         return {};
     return NameAt(control == kMasterControl ? kMasterNames : kPartNames, param);
@@ -183,7 +186,7 @@ Tsk3KeyboardSettingsScreen::Tsk3KeyboardSettingsScreen(std::string name, OutputH
 std::string Tsk3KeyboardSettingsScreen::GetParamName(int control, int param) const
 {
     static constexpr std::array<const char*, kParamCount> kNames = {"", "LOW KEY", "HIGH KEY", "TRANSPOSE",
-                                                                   "OCTAVE"};
+                                                                    "OCTAVE"};
     return IsControl(control) ? NameAt(kNames, param) : std::string();
 }
 
@@ -192,9 +195,10 @@ std::string Tsk3KeyboardSettingsScreen::IdleText(int control) const
     if (mSplitShortcutShown)
         return kSplitPrompt;
     const JuceQuenmarLib::PresetDataId& preset = mManager.GetShownPreset().mId;
-    const bool twoParts = preset.mMode == kMultiMode &&
-                          (preset.mInstrumentId == kPartsInstrument || preset.mInstrumentId == kMultiInstrument) &&
-                          preset.mInstrumentPart1 != 0 && preset.mInstrumentPart2 != 0;
+    const bool twoParts =
+        preset.mMode == kMultiMode &&
+        (preset.mInstrumentId == kPartsInstrument || preset.mInstrumentId == kMultiInstrument) &&
+        preset.mInstrumentPart1 != 0 && preset.mInstrumentPart2 != 0;
     return twoParts ? "EDITING PART " + std::to_string(control + 1) : "EDITING PRESET";
 }
 
