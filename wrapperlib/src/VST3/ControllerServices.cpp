@@ -715,6 +715,13 @@ HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
             return std::string();
         return folder + relativePath;
     };
+    frontEnd.mListenToParam = [&owner](int32_t id, IParamListener& listener)
+    { owner.AddParamListener(static_cast<ParamId>(id), &listener, false); };
+    frontEnd.mDefaultValue = [&owner](int32_t id)
+    { return owner.GetDescriptor(static_cast<ParamId>(id)).GetDefaultFloat(); };
+    frontEnd.mApplyRelativeChange = [&owner](int32_t id, int32_t steps, float fraction) {
+        owner.ApplyRelativeControllerChange(static_cast<ParamId>(id), {steps, fraction});
+    };
     frontEnd.mValidatePreset = [&owner](int32_t pressed)
     {
         JuceQuenmarLib::PresetManager* presets = owner.mPresetManager.get();

@@ -17,6 +17,7 @@
 #include "wrapperlib/src/Midi/Controllers/Tsk3Popup.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Screen2L.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3SysexButton.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3SysexButtonControlled.h"
 
 #include "basictools/tests/SingletonLogCapture.h"
 #include "basictools/tests/TestFolders.h"
@@ -165,6 +166,7 @@ protected:
             if (value.IsFloat())
             {
                 mFloats.emplace_back(id, value.GetFloat());
+                mValues[id] = value.GetFloat();
                 return;
             }
             const uint8_t* bytes = nullptr;
@@ -178,6 +180,24 @@ protected:
             const auto found = mResources.find(relative);
             return found != mResources.end() ? found->second : std::string();
         };
+        frontEnd.mParamValue = [this](int32_t id) { return ParamValue(mValues[id]); };
+        frontEnd.mPopupParam = [](int32_t id) -> std::optional<HardwareFrontEnd::PopupParam>
+        {
+            HardwareFrontEnd::PopupParam param;
+            if (id == kModeParam)
+                param.mValueTexts = {"Off", "On"};
+            else if (id == kCutoffParam)
+                param.mToDisplay = [](float v) { return v * 100.0f; }, param.mUnit = "%",
+                param.mPrecision = 0;
+            else
+                return std::nullopt;
+            return param;
+        };
+        frontEnd.mListenToParam = [this](int32_t id, IParamListener& listener)
+        { mListeners[id] = &listener; };
+        frontEnd.mDefaultValue = [](int32_t) { return 0.25f; };
+        frontEnd.mApplyRelativeChange = [this](int32_t id, int32_t steps, float)
+        { mValues[id] += 0.01f * static_cast<float>(steps); };
         mManager = std::make_unique<OutputHWManager>(std::move(frontEnd));
         mManager->SetCreatorRows([this](SysexShared& shared) { AddRows(shared); });
     }
@@ -223,7 +243,6 @@ protected:
     /// Records a named signal of a built object.
     template <class... Args> void Listen(const std::string& object, const std::string& signal)
     {
-        static_assert(sizeof...(Args) <= 1);
         auto* signals = mManager->GetSysexShared()->GetSignalsOf(object);
         JuceQuenmarLib::DeclarativeUI::SignalSlotEntry entry;
         ASSERT_TRUE(signals->GetSignal(signal, entry)) << signal;
@@ -247,8 +266,14 @@ protected:
     juce::ScopedJuceInitialiser_GUI mJuce;
     Testing::TempFolder mFolder;
     Journal mJournal;
+    static constexpr int32_t kCutoffParam = 20;
+    static constexpr int32_t kModeParam = 21;
     std::map<std::string, int32_t> mParamIds{{OutputHWManager::kDisplayParam, 7},
-                                             {OutputHWManager::kSendSoftConnectParam, 8}};
+                                             {OutputHWManager::kSendSoftConnectParam, 8},
+                                             {"Cutoff", kCutoffParam},
+                                             {"Mode", kModeParam}};
+    std::map<int32_t, float> mValues;
+    std::map<int32_t, IParamListener*> mListeners;
     std::vector<std::string> mDisplays;
     std::vector<std::pair<int32_t, float>> mFloats;
     size_t mDisplaySize = 256;
@@ -941,6 +966,63 @@ TEST_F(SysexScreensTest, ParameterPagesShowTheChosenParameterOrTheirTitle)
     EXPECT_EQ(lines(settings), "KEYBOARD SETTINGS | EDITING PRESET");
     EXPECT_EQ(settings.GetParamName(1, 3), "TRANSPOSE");
     EXPECT_EQ(edit.GetActiveParam(7), Tsk3ParamControlScreen::kParamCount);
+}
+
+TEST_F(SysexScreensTest, ParameterButtonsShowAndDriveTheirParameter)
+{
+    mValues[kCutoffParam] = 0.5f;
+    ASSERT_TRUE(Build(R"(<tsk3_browser title="K">
+        <tsk3_buttoncontrolled title="Cut" index="0" param="Cutoff" text="CUT" unit="1"/>
+        <tsk3_buttoncontrolled title="Switch" index="1" param="Mode" param-control-state="1" text="MODE"/>
+        </tsk3_browser>)"));
+    auto& cut = Get<Tsk3SysexButtonControlled>("Cut");
+    auto& mode = Get<Tsk3SysexButtonControlled>("Switch");
+    EXPECT_EQ(cut.GetValueText(), "50 %");
+    ASSERT_EQ(mListeners.count(kCutoffParam), 1u);
+    Listen<const std::string&, int>("Cut", "SendParamValueAndIndex");
+    Listen<>("Cut", "ResetControl");
+    mJournal.Take();
+
+    // A change of the parameter: the new text is announced and drawn beside the label.
+    mDisplays.clear();
+    mListeners[kCutoffParam]->ParamChangedNotification(kCutoffParam, ParamValue(0.75f), 0);
+    EXPECT_EQ(cut.GetValueText(), "75 %");
+    EXPECT_EQ(mJournal.Take(), Entries({"Cut.SendParamValueAndIndex 75 % 0"}));
+    ASSERT_EQ(mDisplays.size(), 1u);
+    EXPECT_NE(mDisplays[0].find(std::string("CUT\0\x06"
+                                            "75 %",
+                                            9)),
+              std::string::npos);
+
+    // On and showing, the encoder moves the parameter and a click asks for a reset.
+    mManager->DispatchControllerEvent(ControllerEvent::ScreenButton(0, false));
+    EXPECT_TRUE(cut.IsToggled());
+    ControllerEvent turn;
+    turn.mKind = ControllerEvent::Kind::EncoderTurn;
+    turn.mValue = 5;
+    EXPECT_TRUE(mManager->DispatchControllerEvent(turn));
+    EXPECT_FLOAT_EQ(mValues[kCutoffParam], 0.55f);
+    ControllerEvent click;
+    click.mKind = ControllerEvent::Kind::EncoderClick;
+    EXPECT_TRUE(mManager->DispatchControllerEvent(click));
+    EXPECT_EQ(mJournal.Take(), Entries({"Cut.SendParamValueAndIndex 75 % 0", "Cut.ResetControl"}));
+    // A long press sets the default.
+    cut.timerCallback(SysexButton::kLongPressTimer);
+    EXPECT_FLOAT_EQ(mValues[kCutoffParam], 0.25f);
+
+    // A button that mirrors its parameter: toggling writes it, the parameter toggles it back.
+    mManager->DispatchControllerEvent(ControllerEvent::ScreenButton(1, false));
+    EXPECT_TRUE(mode.IsToggled());
+    EXPECT_FLOAT_EQ(mValues[kModeParam], 1.0f);
+    mListeners[kModeParam]->ParamChangedNotification(kModeParam, ParamValue(0.4f), 0);
+    EXPECT_FALSE(mode.IsToggled());
+    EXPECT_EQ(mode.GetText(false), "") << "no second text";
+
+    // An unknown parameter ends the build.
+    Testing::SingletonLogCapture log;
+    EXPECT_FALSE(Build(
+        R"(<tsk3_browser title="K"><tsk3_buttoncontrolled title="X" index="2" param="Nope"/></tsk3_browser>)"));
+    EXPECT_EQ(log.LinesWith("Tsk3SysexButtonControlled - Unknown parameter for comp X"), 1);
 }
 
 // ---- Tab groups -----------------------------------------------------------------------------------

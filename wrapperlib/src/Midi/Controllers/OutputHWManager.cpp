@@ -76,6 +76,8 @@ bool OutputHWManager::BuildSysexBrowser(const std::string& controllerName, bool 
     mShared.reset();
     mRoot = std::make_unique<SysexComponent>(name);
     mShared = std::make_unique<SysexShared>(this, *mRoot);
+    mShared->SetParamIdResolver([this](const std::string&, const std::string& paramName, bool&)
+                                { return static_cast<int>(FindParam(paramName)); });
     if (mCreatorRows)
         mCreatorRows(*mShared);
     const bool built = SysexUIBuilder::BuildSysexBrowserFromFile(*mShared, path);

@@ -18,6 +18,7 @@
 
 #include "wrapperlib/src/Midi/Controllers/ControllerEvent.h"
 #include "wrapperlib/src/Midi/MidiOutputPort.h"
+#include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 
 #include "Preset/IOutputHWManager.h"
@@ -104,6 +105,12 @@ struct HardwareFrontEnd
     std::function<bool()> mPartControlEnabled;
     /// The parameter mapping selects the part as the hardware's slot.
     std::function<void(int32_t part)> mSelectHardwareSlot;
+    /// Registers the listener on the parameter's changes (it unregisters itself when destroyed).
+    std::function<void(int32_t id, IParamListener& listener)> mListenToParam;
+    /// The parameter's default normalized value.
+    std::function<float(int32_t id)> mDefaultValue;
+    /// Moves the parameter by encoder steps, as a relative controller does.
+    std::function<void(int32_t id, int32_t steps, float fraction)> mApplyRelativeChange;
 };
 
 /// No parameter (the all-ones id).
@@ -199,6 +206,27 @@ public:
     /// After a controller or GUI (re)build and at start: the browser sends itself again and the
     /// loaded preset is shown. Nothing before the preset browser exists.
     void RefreshHardware(bool force);
+
+    // ---- Parameters of the screens' controls ---------------------------------------------------
+    /// The parameter's value as the keyboard shows it: its item text, else its shown value with the
+    /// unit when asked.
+    std::string FormatValueText(int32_t id, float value, bool withUnit) const;
+    float GetParamFloat(int32_t id) const;
+    void SetParamFloat(int32_t id, float value) const { SetFloat(id, value); }
+    float GetDefaultValue(int32_t id) const
+    {
+        return mFrontEnd.mDefaultValue ? mFrontEnd.mDefaultValue(id) : 0.0f;
+    }
+    void ApplyRelativeChange(int32_t id, int32_t steps, float fraction) const
+    {
+        if (mFrontEnd.mApplyRelativeChange)
+            mFrontEnd.mApplyRelativeChange(id, steps, fraction);
+    }
+    void ListenToParam(int32_t id, IParamListener& listener) const
+    {
+        if (mFrontEnd.mListenToParam)
+            mFrontEnd.mListenToParam(id, listener);
+    }
 
     // ---- Parts -------------------------------------------------------------------------------------
     void OnValidatePresetControl(int32_t pressed);

@@ -74,6 +74,7 @@ public:
 protected:
     virtual void DisplayImpl() {}
     boost::signals2::signal<void()>& GetHiddenSignal() { return mHidden; }
+    boost::signals2::signal<void()>& GetShownSignal() { return mShown; }
 
     std::string mName;
     std::string mText;

@@ -8,6 +8,7 @@
 #include "wrapperlib/src/Midi/Controllers/Tsk3Popup.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Screen2L.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3SysexButton.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3SysexButtonControlled.h"
 
 #include "error/CException.h"
 
@@ -63,6 +64,14 @@ SysexShared::SysexShared(OutputHWManager* manager, SysexComponent& root) : mMana
                    auto button = std::make_unique<Tsk3SysexButton>(title);
                    button->SetButtonAttributes(element, builder);
                    return button;
+               });
+    AddCreator("tsk3_buttoncontrolled",
+               [](SysexShared& builder, const Node& element,
+                  const std::string& title) -> std::unique_ptr<SysexComponent>
+               {
+                   if (builder.GetManager() == nullptr)
+                       return nullptr;
+                   return Tsk3SysexButtonControlled::Create(element, title, builder);
                });
     AddCreator("tsk3_back_button",
                [](SysexShared& builder, const Node& element, const std::string& title)
