@@ -14,7 +14,8 @@ namespace
 constexpr float kOnAbove = 0.5f;
 } // namespace
 
-Tsk3SysexButtonControlled::Tsk3SysexButtonControlled(std::string name, int32_t paramId, OutputHWManager& manager)
+Tsk3SysexButtonControlled::Tsk3SysexButtonControlled(std::string name, int32_t paramId,
+                                                     OutputHWManager& manager)
     : Tsk3SysexButton(std::move(name)), mManager(manager), mParamId(paramId)
 {
     if (mParamId == kNoParam)
@@ -47,7 +48,8 @@ void Tsk3SysexButtonControlled::SetButtonAttributes(const rapidxml::xml_node<>& 
     Tsk3SysexButton::SetButtonAttributes(node, builder);
     const auto& numbers = builder.GetDoubleConstants();
     mShowUnit = XMLUtils::GetBoolAttribute("unit", &node, nullptr, mShowUnit, numbers);
-    mParamControlsState = XMLUtils::GetBoolAttribute("param-control-state", &node, nullptr, mParamControlsState, numbers);
+    mParamControlsState =
+        XMLUtils::GetBoolAttribute("param-control-state", &node, nullptr, mParamControlsState, numbers);
 }
 
 void Tsk3SysexButtonControlled::SendValueAndIndex()
