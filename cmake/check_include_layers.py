@@ -206,6 +206,10 @@ LAYERS = [
       "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-undo", "jql-preset", "basictools",
       "platform"]),
     ("wl-macros", "wrapperlib/src/Macros/", ["wl-params", "jql-undo", "jql-preset", "basictools", "platform"]),
+    # The controller screens are wired by name like the GUI and read its colour expressions.
+    ("wl-hwcontrollers", "wrapperlib/src/Midi/Controllers/",
+     ["wl-midi", "wl-hostlog", "wl-params", "jql-undo", "jql-midi", "jql-preset", "jql-presetbrowser", "jql-declarative",
+      "jql-graphics", "jql-utils", "basictools", "platform"]),
     ("wl-midi", "wrapperlib/src/Midi/", ["wl-hostlog", "wl-params", "jql-undo", "jql-midi", "jql-preset", "jql-presetbrowser", "basictools", "platform"]),
     ("wl-enginehost", "wrapperlib/src/QuenmarProcessor/",
      ["wl-midi", "wl-macros", "wl-params", "wl-hostlog", "processor-interface", "basictools", "platform"]),
@@ -221,7 +225,7 @@ LAYERS = [
     # The remote console drives the instance that owns it.
     ("wl-remote", "wrapperlib/src/Remote/", ["wl-console", "ipc", "wl-hostlog", "basictools", "platform"]),
     ("wl-vst3", "wrapperlib/src/VST3/",
-     ["wl-remote", "wl-console", "ipc", "wl-enginehost", "wl-midi", "wl-macros", "wl-actions", "wl-contentloader", "wl-params", "wl-hostlog",
+     ["wl-remote", "wl-console", "ipc", "wl-enginehost", "wl-hwcontrollers", "wl-midi", "wl-macros", "wl-actions", "wl-contentloader", "wl-params", "wl-hostlog",
       "wl-guiparams", "jql-undo", "jql-debug", "jql-widgetbase", "jql-preset", "jql-presetbrowser", "jql-soundstore", "jql-userpresets", "jql-midi", "jql-utils", "jql-declarative",
       "jql-graphics", "jql-samples", "processor-interface", "basictools", "platform", "ziptool"]),
     # The VST3 hosting helpers need only the SDK (the AAX shim uses them too).

@@ -31,6 +31,7 @@
 #include "wrapperlib/src/Params/ParamDescriptor.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 
+#include "Midi/MidiAssignmentConfig.h"
 #include "xml/xml_tools.h"
 #include "Semaphore.h"
 
@@ -111,6 +112,11 @@ public:
         std::function<ParamValue(int32_t)> mParamValue;
         /// A parameter's description (null: unknown), for RPN data scaled by its range.
         std::function<const ParamDescriptor*(int32_t)> mParamDescriptor;
+        /// The takeover mode of a controller number on one channel (0..15) of the current MIDI
+        /// configuration.
+        std::function<void(int32_t controller, int32_t channel, JuceQuenmarLib::TakeoverMode)> mSetTakeover;
+        /// The manager starts listening to the parameter's changes.
+        std::function<void(int32_t)> mListenToParam;
     };
 
     /// The ports the maker's stand-alone host opens for the current controllers file.
@@ -268,6 +274,13 @@ public:
     void RunTimerPass();
     /// Queues (or sends) the current value of every value action of the current controller.
     void RefreshControllerOutput();
+    /// The controller-number actions of the current controller follow the configuration's
+    /// assignments of channel 1: an assigned number's action sends its parameter (and the control
+    /// takes the knob takeover on every channel), an unassigned one's sends nothing (no takeover).
+    /// number -1: every controller-number action; another number that no action declares changes
+    /// nothing. Message thread.
+    void UpdateCCActionsFromAssignments(const JuceQuenmarLib::MidiAssignmentConfig& assignments,
+                                        int32_t number);
     /// Installs the sender of a kind for a protocol version (the controller integration's own).
     void SetSender(OutputActionKind kind, int32_t version, Sender sender);
     /// The description of a parameter through the front end; null when it has none.

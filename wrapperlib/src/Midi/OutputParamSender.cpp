@@ -291,4 +291,29 @@ void OutputMidiManager::RefreshControllerOutput()
         refresh(action);
 }
 
+void OutputMidiManager::UpdateCCActionsFromAssignments(
+    const JuceQuenmarLib::MidiAssignmentConfig& assignments, int32_t number)
+{
+    constexpr int32_t kAnyNumber = -1;
+    constexpr int32_t kLookupChannel = 0;
+    constexpr int32_t kChannels = 16;
+    ControllerDefinition* definition = CurrentDefinition();
+    if (definition == nullptr)
+        return;
+    for (auto& [control, action] : definition->mControlActions)
+    {
+        if (number != kAnyNumber && control != number)
+            continue;
+        const int32_t paramId = assignments.GetParamId(control, kLookupChannel);
+        action.mParamId = paramId;
+        const auto mode =
+            paramId == -1 ? JuceQuenmarLib::TakeoverMode::None : JuceQuenmarLib::TakeoverMode::Knob;
+        if (mFrontEnd.mSetTakeover)
+            for (int32_t channel = 0; channel < kChannels; ++channel)
+                mFrontEnd.mSetTakeover(control, channel, mode);
+        if (paramId != -1 && mListenedParamIds.insert(paramId).second && mFrontEnd.mListenToParam)
+            mFrontEnd.mListenToParam(paramId);
+    }
+}
+
 } // namespace Quenmar::WrapperLib

@@ -210,6 +210,9 @@ void ControllerMessages::ParamChangedNotification(ParamId id, const ParamValue& 
         softConnect && id == *softConnect)
         if (OutputHWManager* hardware = mOwner.GetOutputHWManager())
             hardware->OnSoftConnect();
+    if (const auto lock = mOwner.GetReservedParamId(ReservedParams::kMidiControllerLock, 0);
+        lock && id == *lock)
+        mOwner.mFrontEndServices.OnControllerLockChanged(value, origin);
     // The keys of the host's keyboard show what the reserved parameters set.
     mOwner.UpdateKeyboardColours(static_cast<int32_t>(id));
 }

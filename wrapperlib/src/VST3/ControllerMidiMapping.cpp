@@ -210,7 +210,9 @@ tresult ControllerMidiMapping::SetHelperParamFromHost(ParamId tag, int32_t contr
         return kResultOk;
     }
 
-    mOwner.LearnMidiController(controller, channel);
+    if (mOwner.LearnMidiController(controller, channel) && mOwner.mOutputMidiManager != nullptr)
+        mOwner.mOutputMidiManager->UpdateCCActionsFromAssignments(mOwner.GetCurrentMIDIConfig(false),
+                                                                  controller);
     if (mOwner.IsMidiLearnActive())
         return kResultOk;
 

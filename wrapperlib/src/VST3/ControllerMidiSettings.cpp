@@ -15,6 +15,7 @@
 #include "Midi/MidiHostMapping.h"
 #include "Preset/PresetManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/HardwareOutput/RpnOutput.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Midi/MidiDeviceNames.h"
@@ -116,6 +117,8 @@ void ControllerMidiSettings::LoadOutputControllers()
     };
     frontEnd.mParamDescriptor = [this](int32_t id) -> const ParamDescriptor*
     { return &mOwner.GetDescriptor(static_cast<ParamId>(id)); };
+    frontEnd.mListenToParam = [this, &output](int32_t id)
+    { mOwner.AddParamListener(static_cast<ParamId>(id), &output, false); };
     output.SetFrontEnd(std::move(frontEnd));
     output.SetSharedControllerFile(SharedControllerFile());
 
@@ -146,6 +149,8 @@ void ControllerMidiSettings::LoadOutputControllers()
             listened.insert(id);
     for (const int32_t id : listened)
         mOwner.AddParamListener(static_cast<ParamId>(id), &output, false);
+    // The controller-number actions send what the current configuration assigns.
+    output.UpdateCCActionsFromAssignments(mOwner.GetCurrentMIDIConfig(false), -1);
 }
 
 bool ControllerMidiSettings::SyncMidiSettingsFromParams()
@@ -347,6 +352,10 @@ void ControllerMidiSettings::OpenControllerPort(const std::string& name)
         return;
     if (!mOwner.mOutputMidiManager->SelectControllerByName(name))
         Log().Log(kMidi, LogLevel::Error, "The MIDI port of the controller ", name, " could not be opened");
+    // The new controller's screens, when its description exists, then what they show.
+    if (OutputHWManager* hardware = mOwner.GetOutputHWManager())
+        if (hardware->BuildSysexBrowser(mOwner.mOutputMidiManager->GetCurrentControllerName(), false))
+            hardware->RefreshHardware(true);
 }
 
 void ControllerMidiSettings::ReportUsageEvent(const std::string& category, const std::string& event,

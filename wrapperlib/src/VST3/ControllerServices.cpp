@@ -113,6 +113,8 @@ ControllerServices::~ControllerServices()
 {
     if (mBrowserTimer != nullptr)
         mBrowserTimer->stopTimer();
+    // The unlock must not fire for an instance that is gone.
+    mPortUnlock.reset();
 }
 
 /// The plug-in instance as the preset manager's host.
@@ -494,6 +496,9 @@ void ControllerServices::CreateFrontEndServices()
     CreatePresetBrowser(manager);
 
     mOwner.CreateOutputHWManager();
+    // The keyboard is told the instrument listens, and shows what it has.
+    mOutputHWManager->SendSoftConnect(true);
+    mOutputHWManager->RefreshHardware(true);
 
     const std::string host = GetFileNameFromPath(Platform::GetExecutablePath());
     mHostApplication = DetectHostKind(host) == BaseController::kHostFL ? kFlStudioApplication : 0;
@@ -703,7 +708,62 @@ HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
         const auto index = GetParamIdFromName(owner.mSlots[slot].mInstrumentId, name);
         return index ? static_cast<int32_t>(MakeParamId(slot, *index)) : -1;
     };
+    frontEnd.mFindResource = [](const std::string& relativePath)
+    {
+        std::string folder;
+        if (!Resources::GetInstance().FindFile(relativePath, folder, false))
+            return std::string();
+        return folder + relativePath;
+    };
+    frontEnd.mListenToParam = [&owner](int32_t id, IParamListener& listener)
+    { owner.AddParamListener(static_cast<ParamId>(id), &listener, false); };
+    frontEnd.mDefaultValue = [&owner](int32_t id)
+    { return owner.GetDescriptor(static_cast<ParamId>(id)).GetDefaultFloat(); };
+    frontEnd.mApplyRelativeChange = [&owner](int32_t id, int32_t steps, float fraction) {
+        owner.ApplyRelativeControllerChange(static_cast<ParamId>(id), {steps, fraction});
+    };
+    frontEnd.mValidatePreset = [&owner](int32_t pressed)
+    {
+        JuceQuenmarLib::PresetManager* presets = owner.mPresetManager.get();
+        JuceQuenmarLib::PresetBrowserController* browser =
+            presets != nullptr ? presets->GetPresetBrowserController() : nullptr;
+        // The click that lets go of the control loads the highlighted preset.
+        if (browser != nullptr && pressed == 0)
+            browser->LoadSelectedPreset();
+    };
     return frontEnd;
+}
+
+void ControllerServices::OnControllerLockChanged(const ParamValue& value, int origin)
+{
+    OutputMidiManager* output = mOwner.mOutputMidiManager.get();
+    if (origin == OriginCode(ChangeOrigin::kProgram) || output == nullptr || !value.IsFloat())
+        return;
+    if (mPortUnlock == nullptr)
+        mPortUnlock = std::make_unique<DelayedPortUnlock>(
+            [&owner = mOwner]
+            {
+                if (OutputMidiManager* manager = owner.mOutputMidiManager.get())
+                    if (IMidiOutputPort* port = manager->GetPort())
+                        port->UnlockPort();
+            });
+    if (value.GetFloat() <= 0.5f)
+    {
+        mPortUnlock->Start();
+        return;
+    }
+    mPortUnlock->Cancel();
+    mOwner.SelectControllerByName(output->GetCurrentControllerName());
+    IMidiOutputPort* port = output->GetPort();
+    const bool locked = port != nullptr && port->LockPort();
+    if (const auto lock = mOwner.GetReservedParamId(ReservedParams::kMidiControllerLock, 0))
+        mOwner.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), *lock,
+                                      ParamValue(locked ? 1.0f : 0.0f));
+    if (mOutputHWManager != nullptr)
+    {
+        mOutputHWManager->SendSoftConnect(true);
+        mOutputHWManager->RefreshHardware(true);
+    }
 }
 
 void ControllerServices::CreateOutputHWManager()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/VST3/ControllerTypes.h"
+#include "wrapperlib/src/Midi/Controllers/DelayedPortUnlock.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -36,6 +37,10 @@ public:
     static bool GetProcessAccessibilityFlag();
     bool IsEffect() const;
     void CreateOutputHWManager();
+    /// The reaction to "MIDI Controller Lock": taken (above one half), the instance selects its
+    /// controller again, locks the port and tells the keyboard it listens; given up, the port goes
+    /// DelayedPortUnlock::kDelayMs later. The instance's own writes (program origin) are ignored.
+    void OnControllerLockChanged(const ParamValue& value, int origin);
     /// What the hardware output manager reaches of this instance.
     HardwareFrontEnd MakeHardwareFrontEnd();
     /// Loads the default preset that fits the host's bus layout (1.0 mono, 0.5
@@ -67,6 +72,8 @@ private:
     int mHostApplication = 0;
     bool mHostIsBitwig = false;
     std::unique_ptr<OutputHWManager> mOutputHWManager;
+    /// Lets the controller's port go after the controller lock was given up.
+    std::unique_ptr<DelayedPortUnlock> mPortUnlock;
     /// Runs the preset browser's poll (population end, other instances' changes).
     std::unique_ptr<BrowserPollTimer> mBrowserTimer;
 };

@@ -52,6 +52,7 @@ enum Reserved : size_t
     kMpeNoteChannels = 46,
     kMpeSlideController = 47,
     kUrlAudioStreamerPlay = 56,
+    kMidiControllerLock = 67,
     kMidiEvent = 68,
 };
 

@@ -799,3 +799,23 @@ TEST_F(OutputHWManagerTest, LikedAnimationFiltersAndRemovedPartsFromTheKeyboard)
     manager.RemoveSlotOnCurrentPreset(3);
     EXPECT_EQ(log.Count("OutputHWManager - Trying to remove a slot that does not exists : 3"), 1u);
 }
+
+TEST_F(OutputHWManagerTest, RefreshingTheHardwareShowsTheLoadedPresetOnceThePresetBrowserExists)
+{
+    mPresets = std::make_unique<PresetManager>();
+    mPresets->GetCurrentPreset().mId = PresetDataId("Bank", "Alpha", "Keys", "Me");
+    OutputHWManager manager(FrontEnd());
+    // Before the preset browser exists (start-up, a controller chosen early) nothing is shown
+    // and nothing is thrown.
+    manager.RefreshHardware(true);
+    EXPECT_TRUE(Screens().empty());
+
+    Quenmar::Testing::TempFolder folder;
+    auto browser = std::make_shared<SteppingBrowser>((folder.Path() / "db.db3").string(), mPresets.get());
+    mPresets->SetPresetBrowserController(browser);
+    manager.BrowsePresetRelative(2, 0.0f, false);
+    Screens();
+    manager.RefreshHardware(true);
+    EXPECT_EQ(Screens(), std::vector<std::string>{PresetScreen("Preset", "*Alpha", "Keys")});
+    EXPECT_FALSE(manager.IsBrowsing());
+}

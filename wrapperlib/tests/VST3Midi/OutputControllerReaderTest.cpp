@@ -524,3 +524,47 @@ TEST_F(OutputControllers, DevicesAreAskedForOnlyWhenAPortIsToBeOpened)
     mManager.SelectControllerByName("L");
     EXPECT_EQ(asked, 2);
 }
+
+TEST_F(OutputControllers, ControllerNumberActionsFollowTheAssignments)
+{
+    ASSERT_EQ(Load(File(Controller("A", "<actions type=\"set_value\" version=\"2\" subcommandid=\"4\">"
+                                        "<control control=\"21\" itemid=\"30\"/><control control=\"22\" "
+                                        "itemid=\"31\"/></actions>"))),
+              "");
+    std::map<int32_t, std::vector<int>> takeovers;
+    std::vector<int32_t> listened;
+    OutputMidiManager::FrontEnd frontEnd;
+    frontEnd.mSetTakeover = [&](int32_t controller, int32_t channel, JuceQuenmarLib::TakeoverMode mode)
+    {
+        auto& modes = takeovers[controller];
+        modes.resize(16, -1);
+        modes[static_cast<size_t>(channel)] = static_cast<int>(mode);
+    };
+    frontEnd.mListenToParam = [&](int32_t id) { listened.push_back(id); };
+    mManager.SetFrontEnd(std::move(frontEnd));
+    JuceQuenmarLib::MidiAssignmentConfig assignments;
+    assignments.AssignCC(21, 0, 10, false, false);
+    const auto& actions = mManager.GetControllers().at(0).mControlActions;
+    const std::vector<int> none(16, 0);
+    const std::vector<int> knob(16, 4);
+
+    // One number: only its action follows.
+    mManager.UpdateCCActionsFromAssignments(assignments, 22);
+    EXPECT_EQ(actions.at(22).mParamId, -1);
+    EXPECT_EQ(takeovers, (std::map<int32_t, std::vector<int>>{{22, none}}));
+    EXPECT_EQ(actions.at(21).mParamId, -1) << "another number is left alone";
+    // Every number; a parameter is listened to once however often it is assigned.
+    mManager.UpdateCCActionsFromAssignments(assignments, -1);
+    mManager.UpdateCCActionsFromAssignments(assignments, -1);
+    EXPECT_EQ(actions.at(21).mParamId, 10);
+    EXPECT_EQ(takeovers, (std::map<int32_t, std::vector<int>>{{21, knob}, {22, none}}));
+    EXPECT_EQ(listened, std::vector<int32_t>{10});
+    // A number no action declares changes nothing; an unassigned one sends nothing again.
+    takeovers.clear();
+    mManager.UpdateCCActionsFromAssignments(assignments, 40);
+    EXPECT_TRUE(takeovers.empty());
+    assignments.UnassignCC(21, 0);
+    mManager.UpdateCCActionsFromAssignments(assignments, 21);
+    EXPECT_EQ(actions.at(21).mParamId, -1);
+    EXPECT_EQ(takeovers, (std::map<int32_t, std::vector<int>>{{21, none}}));
+}

@@ -1,6 +1,9 @@
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 
 #include "wrapperlib/src/Midi/ControllerDefinition.h"
+#include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
+#include "wrapperlib/src/Midi/Controllers/SysexShared.h"
+#include "wrapperlib/src/Midi/Controllers/SysexUIBuilder.h"
 #include "wrapperlib/src/Midi/HardwareOutput/KeyboardModel.h"
 #include "wrapperlib/src/Midi/HardwareOutput/ScreenPayload.h"
 
@@ -42,6 +45,95 @@ OutputHWManager::~OutputHWManager()
     stopTimer(kPopupRefreshAgain);
     stopTimer(kTooltipWait);
     stopTimer(kPopupLock);
+    DropBrowserTree();
+}
+
+void OutputHWManager::DropBrowserTree()
+{
+    mBrowser = nullptr;
+    mShared.reset();
+    mRoot.reset();
+}
+
+// ---- The controller browser ----------------------------------------------------------------------
+
+bool OutputHWManager::BuildSysexBrowser(const std::string& controllerName, bool force)
+{
+    std::string name = controllerName;
+    if (force && mRoot != nullptr)
+        name = mRoot->GetName();
+    if (mRoot != nullptr && mRoot->GetName() == name && !force)
+        return true;
+    mBrowser = nullptr;
+    const std::string path = mFrontEnd.mFindResource
+                                 ? mFrontEnd.mFindResource("controllers/browser/" + name + "-generated.xml")
+                                 : std::string();
+    if (path.empty())
+    {
+        DropBrowserTree();
+        return true;
+    }
+    mShared.reset();
+    mRoot = std::make_unique<SysexComponent>(name);
+    mShared = std::make_unique<SysexShared>(this, *mRoot);
+    mShared->SetParamIdResolver([this](const std::string&, const std::string& paramName, bool&)
+                                { return static_cast<int>(FindParam(paramName)); });
+    if (mCreatorRows)
+        mCreatorRows(*mShared);
+    const bool built = SysexUIBuilder::BuildSysexBrowserFromFile(*mShared, path);
+    if (built && mBrowser != nullptr)
+        return true;
+    if (built)
+        CLog::GetInstance().Log(kControllers, LogLevel::Error, ": Midi Controller Browser not created");
+    DropBrowserTree();
+    return false;
+}
+
+bool OutputHWManager::DispatchControllerEvent(const ControllerEvent& event)
+{
+    return mBrowser != nullptr && mBrowser->DispatchControllerEvent(event);
+}
+
+void OutputHWManager::SetLikedMode(bool liked)
+{
+    if (mBrowser != nullptr)
+        mBrowser->mLikedModeChanged(liked ? 1 : 0);
+}
+
+void OutputHWManager::EmitRefreshFilters()
+{
+    if (mBrowser != nullptr)
+        mBrowser->mRefreshFilters();
+}
+
+void OutputHWManager::RefreshHardware(bool force)
+{
+    if (BrowserController() == nullptr)
+        return;
+    if (mBrowser != nullptr)
+        mBrowser->RefreshController(force);
+    ShowCurrentPreset(true);
+}
+
+// ---- Parts ---------------------------------------------------------------------------------------
+
+void OutputHWManager::OnValidatePresetControl(int32_t pressed)
+{
+    if (mFrontEnd.mValidatePreset)
+        mFrontEnd.mValidatePreset(pressed);
+}
+
+bool OutputHWManager::EndPartEdit(int32_t part)
+{
+    // The preset browser keeps no part edit of its own: the edit simply ends.
+    (void)part;
+    return true;
+}
+
+void OutputHWManager::SetControlledPart(int32_t part)
+{
+    if (mFrontEnd.mPartControlEnabled && mFrontEnd.mPartControlEnabled() && mFrontEnd.mSelectHardwareSlot)
+        mFrontEnd.mSelectHardwareSlot(part);
 }
 
 // ---- Front-end answers ------------------------------------------------------------------------
@@ -165,7 +257,7 @@ void OutputHWManager::OnSoftConnect()
 {
     CLog::GetInstance().Log(kControllers, LogLevel::Debug, "Received soft connect event");
     SendSoftConnect(true);
-    // No controller browser is built for any keyboard yet: the event has no receiver.
+    DispatchControllerEvent(ControllerEvent::SoftConnect());
 }
 
 void OutputHWManager::SendSoftConnect(bool active)
@@ -185,21 +277,19 @@ void OutputHWManager::SendSoftConnect(bool active)
 void OutputHWManager::OnBackButton(int32_t pressed)
 {
     // Only a controller browser handles the back button.
-    (void)pressed;
+    DispatchControllerEvent(ControllerEvent::BackButton(pressed));
 }
 
 void OutputHWManager::OnScreenButton(int32_t button, bool pressed)
 {
     // Without a controller browser only the compact keyboard's own browsing handles the buttons.
-    (void)button;
-    (void)pressed;
+    DispatchControllerEvent(ControllerEvent::ScreenButton(button, pressed));
 }
 
 // ---- Presets -------------------------------------------------------------------------------------
 
 void OutputHWManager::ShowPreset(const JuceQuenmarLib::PresetData& preset, bool refresh, bool asLoaded)
 {
-    (void)refresh;
     mShownPreset = preset;
     mPresetName = preset.mId.mName;
     JuceQuenmarLib::PresetManager* presets = Presets();
@@ -214,6 +304,17 @@ void OutputHWManager::ShowPreset(const JuceQuenmarLib::PresetData& preset, bool 
             mBrowsing = preset.mId != loaded.mId;
         else
             mBrowsing = preset.mChildren.front() != loaded.mChildren.front();
+    }
+    // A controller browser draws the preset on its own pages.
+    if (mBrowser != nullptr)
+    {
+        if (!mBrowser->AcceptsPresetUpdate())
+            return;
+        mBrowser->UpdateFromPreset(mBrowsing || presets == nullptr ? mShownPreset.mId
+                                                                   : presets->GetCurrentPreset().mId);
+        if (refresh)
+            mBrowser->RequestState0();
+        return;
     }
     // The compact keyboard's screens belong to its own browsing states.
     if (IsTskm3Keyboard())
@@ -322,7 +423,9 @@ void OutputHWManager::timerCallback(int timerId)
                 switch (timerId)
                 {
                 case kPopupEnd:
-                    if (IsTskm3Keyboard())
+                    if (mBrowser != nullptr)
+                        mBrowser->Display(true);
+                    else if (IsTskm3Keyboard())
                         SendQueuedScreen();
                     else
                         SendDisplayText(mLastDisplayText, true);

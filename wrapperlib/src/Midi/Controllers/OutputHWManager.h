@@ -18,6 +18,7 @@
 
 #include "wrapperlib/src/Midi/Controllers/ControllerEvent.h"
 #include "wrapperlib/src/Midi/MidiOutputPort.h"
+#include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 
 #include "Preset/IOutputHWManager.h"
@@ -43,6 +44,10 @@ class PresetBrowserController;
 
 namespace Quenmar::WrapperLib
 {
+
+class MidiControllerBrowser;
+class SysexComponent;
+class SysexShared;
 
 /// What the hardware output manager asks of the plug-in instance. Every
 /// member may be empty: an empty one answers "none".
@@ -92,6 +97,20 @@ struct HardwareFrontEnd
     std::function<int32_t(const std::string&, uint32_t)> mFindSlotParam;
     /// The editor's message overlay (empty text: cleared).
     std::function<void(const std::string&)> mShowOverlay;
+    /// The full path of a file of the resource folders (empty: not found).
+    std::function<std::string(const std::string& relativePath)> mFindResource;
+    /// The front end's validate-preset handling of the keyboard's control.
+    std::function<void(int32_t pressed)> mValidatePreset;
+    /// Whether the front end lets the keyboard choose the controlled part.
+    std::function<bool()> mPartControlEnabled;
+    /// The parameter mapping selects the part as the hardware's slot.
+    std::function<void(int32_t part)> mSelectHardwareSlot;
+    /// Registers the listener on the parameter's changes (it unregisters itself when destroyed).
+    std::function<void(int32_t id, IParamListener& listener)> mListenToParam;
+    /// The parameter's default normalized value.
+    std::function<float(int32_t id)> mDefaultValue;
+    /// Moves the parameter by encoder steps, as a relative controller does.
+    std::function<void(int32_t id, int32_t steps, float fraction)> mApplyRelativeChange;
 };
 
 /// No parameter (the all-ones id).
@@ -167,6 +186,55 @@ public:
     const std::string& GetLastDisplayText() const { return mLastDisplayText; }
     bool IsScreenPending() const { return mScreenPending; }
 
+    // ---- The controller browser ---------------------------------------------------------------------
+    /// Builds the screen tree of the controller's description ("controllers/browser/<name>-generated.xml"
+    /// in the resource folders). True when the tree stands or no description exists (the display road
+    /// serves then); false, with no tree, when the description builds no browser.
+    bool BuildSysexBrowser(const std::string& controllerName, bool force);
+    /// Set by the browser while it exists (null: none).
+    void SetControllerBrowser(MidiControllerBrowser* browser) { mBrowser = browser; }
+    MidiControllerBrowser* GetControllerBrowser() const { return mBrowser; }
+    SysexComponent* GetRootComponent() const { return mRoot.get(); }
+    SysexShared* GetSysexShared() const { return mShared.get(); }
+    /// Offers the event to the browser's tree; false without a browser or when nobody took it.
+    bool DispatchControllerEvent(const ControllerEvent& event);
+    /// Tag rows the screen descriptions may use beyond the plain component.
+    using CreatorRows = std::function<void(SysexShared&)>;
+    void SetCreatorRows(CreatorRows rows) { mCreatorRows = std::move(rows); }
+    void SetLikedMode(bool liked);
+    void EmitRefreshFilters();
+    /// After a controller or GUI (re)build and at start: the browser sends itself again and the
+    /// loaded preset is shown. Nothing before the preset browser exists.
+    void RefreshHardware(bool force);
+
+    // ---- Parameters of the screens' controls ---------------------------------------------------
+    /// The parameter's value as the keyboard shows it: its item text, else its shown value with the
+    /// unit when asked.
+    std::string FormatValueText(int32_t id, float value, bool withUnit) const;
+    float GetParamFloat(int32_t id) const;
+    void SetParamFloat(int32_t id, float value) const { SetFloat(id, value); }
+    float GetDefaultValue(int32_t id) const
+    {
+        return mFrontEnd.mDefaultValue ? mFrontEnd.mDefaultValue(id) : 0.0f;
+    }
+    void ApplyRelativeChange(int32_t id, int32_t steps, float fraction) const
+    {
+        if (mFrontEnd.mApplyRelativeChange)
+            mFrontEnd.mApplyRelativeChange(id, steps, fraction);
+    }
+    void ListenToParam(int32_t id, IParamListener& listener) const
+    {
+        if (mFrontEnd.mListenToParam)
+            mFrontEnd.mListenToParam(id, listener);
+    }
+
+    // ---- Parts -------------------------------------------------------------------------------------
+    void OnValidatePresetControl(int32_t pressed);
+    /// Ends the keyboard's part edit; always true.
+    bool EndPartEdit(int32_t part);
+    /// With part control on, the parameter mapping takes the part as the hardware's slot.
+    void SetControlledPart(int32_t part);
+
     // ---- Soft connect and keyboard buttons -------------------------------------------------------
     /// The keyboard announced itself.
     void OnSoftConnect();
@@ -180,6 +248,9 @@ public:
     void UpdateUndoRedoLED(bool undo, bool pressed);
     void UpdateTransposeLEDs();
     void SetTransposePart(int32_t part) { mTransposePart = part; }
+    /// The keyboard's part shortcut button is held (or let go): "ControlPartShortcuts" follows.
+    void SetPartShortcut(bool held);
+    bool IsPartShortcutHeld() const { return mPartShortcutHeld; }
     void SetSaveLedArmed(bool armed) { mSaveLedArmed = armed; }
 
     // ---- The parameter popup ----------------------------------------------------------------------
@@ -206,6 +277,9 @@ public:
     void SetFilterCategory(int32_t category);
     int32_t GetLastFilterCategory() const { return mLastFilterCategory; }
     bool IsBrowsing() const { return mBrowsing; }
+    JuceQuenmarLib::PresetManager* GetPresetManager() const { return Presets(); }
+    /// Null before the preset browser exists.
+    JuceQuenmarLib::PresetBrowserController* GetBrowserController() const { return BrowserController(); }
 
     /// The one-shot timers' expiry (also what tests drive); an error of the preset side is
     /// logged here.
@@ -265,6 +339,7 @@ public:
     const JuceQuenmarLib::PresetData& GetShownPreset() const { return mShownPreset; }
 
 private:
+    void DropBrowserTree();
     void RefreshBrowserScreen()
     {
         if (mBrowserState != nullptr && mBrowserState->mRefresh)
@@ -289,11 +364,27 @@ private:
     void RefreshPopup(int timerId);
 
     HardwareFrontEnd mFrontEnd;
+    /// The screen tree, its build context (destroyed first: its tab groups point into the tree) and
+    /// the browser inside the tree.
+    std::unique_ptr<SysexComponent> mRoot;
+    std::unique_ptr<SysexShared> mShared;
+    MidiControllerBrowser* mBrowser = nullptr;
+    CreatorRows mCreatorRows;
     std::string mLastDisplayText;
     std::string mPendingPopup;
     std::string mPopupTitle;
     std::string mPopupValue;
     int32_t mPopupController = 0;
+    /// The popup as the controller browser's pages take it.
+    struct PopupRecord
+    {
+        bool mKnobModeOff = false;
+        std::string mTitle;
+        std::string mValue;
+        uint8_t mValueByte = 0;
+    };
+    PopupRecord mPopupRecord;
+    bool mPopupRecordValid = false;
     bool mPopupKnobMode = false;
     int32_t mPopupParam = -1;
     int32_t mTooltipTextParam = -1;
@@ -306,6 +397,7 @@ private:
     bool mSaveLedArmed = false;
     int32_t mLastFilterCategory = 0;
     int32_t mTransposePart = 0;
+    bool mPartShortcutHeld = false;
     int32_t mUndoLedState = 0;
     int32_t mRedoLedState = 0;
 

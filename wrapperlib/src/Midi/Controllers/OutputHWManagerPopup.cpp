@@ -5,6 +5,8 @@
 
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 
+#include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
+
 #include "wrapperlib/src/Midi/HardwareOutput/ScreenPayload.h"
 #include "wrapperlib/src/Params/ValueText.h"
 
@@ -114,11 +116,39 @@ void OutputHWManager::ShowParameterValue(int32_t paramId, float v, int32_t contr
     startTimer(kPopupEnd, kPopupDisplayMs);
 }
 
+std::string OutputHWManager::FormatValueText(int32_t id, float value, bool withUnit) const
+{
+    const std::optional<HardwareFrontEnd::PopupParam> param =
+        mFrontEnd.mPopupParam ? mFrontEnd.mPopupParam(id) : std::nullopt;
+    if (!param)
+        return {};
+    if (!param->mValueTexts.empty())
+    {
+        const auto n = static_cast<int32_t>(param->mValueTexts.size());
+        const int32_t index =
+            std::clamp(static_cast<int32_t>(std::trunc(static_cast<float>(n) * value)), 0, n - 1);
+        return param->mValueTexts[static_cast<size_t>(index)];
+    }
+    const float shown = param->mToDisplay ? param->mToDisplay(value) : value;
+    const std::string unit = withUnit ? ShownUnit(param->mUnit) : std::string();
+    return FormatValueAutoPrecision(shown, param->mPrecision) + (unit.empty() ? "" : " " + unit);
+}
+
+float OutputHWManager::GetParamFloat(int32_t id) const
+{
+    if (id == kNoParam || !mFrontEnd.mParamValue)
+        return 0.0f;
+    const ParamValue value = mFrontEnd.mParamValue(id);
+    return value.IsFloat() ? value.GetFloat() : 0.0f;
+}
+
 void OutputHWManager::BuildPopup(float v)
 {
     if (mPopupValue.empty())
         return;
     const auto valueByte = static_cast<char>(ValueByte(v));
+    mPopupRecord = {!mPopupKnobMode, mPopupTitle, mPopupValue, static_cast<uint8_t>(valueByte)};
+    mPopupRecordValid = true;
     if (IsTskm3Keyboard())
     {
         const std::string title =
@@ -137,8 +167,20 @@ void OutputHWManager::BuildPopup(float v)
 
 void OutputHWManager::SendValuePopup()
 {
-    // No controller browser is built for any keyboard yet: the popup goes through the display.
-    SendDisplayText(mPendingPopup, false);
+    if (mBrowser == nullptr)
+    {
+        SendDisplayText(mPendingPopup, false);
+        return;
+    }
+    if (!mPopupRecordValid)
+        return;
+    ControllerEvent event;
+    event.mKind = ControllerEvent::Kind::ParameterPopup;
+    event.mFlag = mPopupRecord.mKnobModeOff;
+    event.mTitle = mPopupRecord.mTitle;
+    event.mText = mPopupRecord.mValue;
+    event.mByte = mPopupRecord.mValueByte;
+    DispatchControllerEvent(event);
 }
 
 void OutputHWManager::RefreshPopup(int timerId)

@@ -1,0 +1,264 @@
+#include "wrapperlib/src/Midi/Controllers/Tsk3Browser.h"
+
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3Format.h"
+
+#include "log/CLog.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include <cstdio>
+
+namespace Quenmar::WrapperLib
+{
+
+namespace
+{
+constexpr const char* kControllers = "controllers";
+/// The category of the browser's refusals, as the keyboard's log readers know it.
+constexpr const char* kControllersRefusal = "controllers ";
+constexpr uint8_t kGlobalColourMessage = 0;
+constexpr int32_t kMultiMode = 1;
+constexpr int32_t kPartsInstrument = 1;
+constexpr int32_t kMultiInstrument = 60;
+/// The part being loaded: this instrument loads presets whole, never into a part.
+constexpr int kNoPartLoading = 0;
+
+std::string ArgbText(uint32_t colour)
+{
+    char text[9];
+    std::snprintf(text, sizeof(text), "%08x", colour);
+    return text;
+}
+
+std::string RgbText(uint32_t colour)
+{
+    char text[7];
+    std::snprintf(text, sizeof(text), "%06X", colour & 0xffffffu);
+    return text;
+}
+} // namespace
+
+Tsk3Browser::Tsk3Browser(std::string name, OutputHWManager& manager)
+    : MidiControllerBrowser(std::move(name), manager)
+{
+    RegisterOwnSlots();
+}
+
+void Tsk3Browser::RegisterOwnSlots()
+{
+    using Int = std::function<void(int)>;
+    RegisterSlot<int>("SetKeyboardSettingsSlot", Int(
+                                                     [this](int n)
+                                                     {
+                                                         mKeyboardSettingsColour =
+                                                             IsShownPresetMulti()
+                                                                 ? (n != 0 ? kPart2Colour : kPart1Colour)
+                                                                 : kNeutralColour;
+                                                         UpdateGlobalColor();
+                                                     }));
+    RegisterSlot<int>("SetEditPresetControl", Int(
+                                                  [this](int n)
+                                                  {
+                                                      mEditPresetColour = n == 0   ? kPart1Colour
+                                                                          : n == 1 ? kPart2Colour
+                                                                                   : kNeutralColour;
+                                                      UpdateGlobalColor();
+                                                  }));
+    RegisterSlot<int>("SetCurrentFilterCategory",
+                      Int(
+                          [this](int n)
+                          {
+                              if (static_cast<unsigned>(n) < static_cast<unsigned>(kFilterCategoryCount))
+                                  mFilterCategory = n;
+                              else
+                                  CLog::GetInstance().Log(
+                                      kControllersRefusal, LogLevel::Error,
+                                      "[Tsk3Browser] Trying to set a filter category that does not exists. ",
+                                      n);
+                          }));
+    RegisterSlot<int, int>(
+        "PartShortcutPressed",
+        std::function<void(int, int)>([this](int part, int value) { PartShortcutPressed(part, value); }));
+    RegisterSlot<>("EnterEditPresetState", std::function<void()>([this] { SetState(kEditPreset, false); }));
+    RegisterSlot<>("EnterKeyboardSettingsState",
+                   std::function<void()>([this] { SetState(kKeyboardSettings, false); }));
+}
+
+bool Tsk3Browser::IsShownPresetMulti() const
+{
+    const JuceQuenmarLib::PresetDataId& preset = mManager.GetShownPreset().mId;
+    return preset.mMode == kMultiMode &&
+           (preset.mInstrumentId == kPartsInstrument || preset.mInstrumentId == kMultiInstrument) &&
+           preset.mInstrumentPart1 != 0 && preset.mInstrumentPart2 != 0;
+}
+
+void Tsk3Browser::SendMessage(const std::vector<uint8_t>& bytes)
+{
+    SendToRoot(std::string(bytes.begin(), bytes.end()));
+}
+
+void Tsk3Browser::SetState(int64_t state, bool fromHistory)
+{
+    if (static_cast<uint64_t>(state) >= static_cast<uint64_t>(kStateCount))
+    {
+        CLog::GetInstance().Log(kControllersRefusal, LogLevel::Error,
+                                "[Tsk3Browser] Trying to set a state that does not exists. ", state);
+        return;
+    }
+    CLog::GetInstance().Log(kControllers, LogLevel::Debug, "Set state ", state);
+    if (state == mState)
+        return;
+    const int64_t old = mState;
+    mState = state;
+    mChanging = true;
+    ChangeState(old, state, fromHistory);
+    mChanging = false;
+}
+
+bool Tsk3Browser::AcceptsPresetUpdate() const
+{
+    return !(mChanging && mEnteringState != kBrowsingPresets);
+}
+
+void Tsk3Browser::OnStateChanging(int64_t from, int64_t to, bool fromHistory)
+{
+    mEnteringState = to;
+    if (from == kBrowsingFilters && to == kBrowsingPresets && !fromHistory)
+    {
+        // Leaving the filters for the presets shows the first preset they leave.
+        if (JuceQuenmarLib::PresetBrowserController* browser = mManager.GetBrowserController())
+            browser->LoadFirstResult();
+    }
+    else if (from == kRemovingPart2 && fromHistory)
+    {
+        mManager.SetControlledPart(mSavedPart);
+        if (mSavedPart > 0)
+            SetState(kSwappingPart, false);
+    }
+    else if (from == kSwappingPart && to == kRemovingPart2)
+    {
+        mSavedPart = kNoPartLoading;
+    }
+    UpdateGlobalColor();
+}
+
+void Tsk3Browser::OnStateEntered(int64_t to)
+{
+    if (to == kBrowsingPresets)
+    {
+        if (JuceQuenmarLib::PresetManager* presets = mManager.GetPresetManager())
+            mManager.SetSaveLedArmed(presets->IsCurrentPresetEdited());
+        mManager.ShowPreset(mManager.GetShownPreset(), false, false);
+    }
+    else if (to == kBrowsingFilters)
+    {
+        mManager.SetFilterCategory(mFilterCategory);
+    }
+    mEnteringState = kStateCount;
+    UpdateGlobalColor();
+}
+
+void Tsk3Browser::UpdateGlobalColor()
+{
+    uint32_t colour = mSlotColour;
+    if (mState == kBrowsingFilters)
+        colour = kNeutralColour;
+    else if (mState == kKeyboardSettings)
+        colour = mKeyboardSettingsColour;
+    else if (mState == kEditPreset)
+        colour = mEditPresetColour;
+    if (colour == mLastSentColour)
+        return;
+    mLastSentColour = colour;
+    CLog::GetInstance().Log(kControllers, LogLevel::Debug, "Set global color: ", RgbText(colour));
+    SendMessage(Tsk3Format::Message(kGlobalColourMessage).Set(0, Tsk3Format::Colour{colour}).Serialize());
+}
+
+void Tsk3Browser::OnControlledSlotChanged(int slot)
+{
+    const bool multi = IsShownPresetMulti();
+    int emitted = slot;
+    if (mManager.IsBrowsing())
+    {
+        mSlotColour = kNoColour;
+        emitted = 0;
+    }
+    else if (!multi || slot == 0)
+    {
+        mSlotColour = kNeutralColour;
+    }
+    else if (slot == 1 || slot == 2)
+    {
+        mSlotColour = slot == 1 ? kPart1Colour : kPart2Colour;
+    }
+    else
+    {
+        CLog::GetInstance().Log(kControllersRefusal, LogLevel::Error, "[Tsk3Browser] Slot does not exist ",
+                                slot);
+    }
+    UpdateGlobalColor();
+    mControlledSlotChanged(emitted);
+    mControlledSlotColorChanged(
+        ArgbText(multi && slot != 0 ? (slot == 1 ? kPart1Colour : kPart2Colour) : kNeutralColour));
+}
+
+uint32_t Tsk3Browser::GetColor(int kind) const
+{
+    return kind == 1 ? kPart1Colour : kind == 2 ? kPart2Colour : kNeutralColour;
+}
+
+void Tsk3Browser::SetHotswappedSlot(int slot)
+{
+    mManager.SetControlledPart(slot);
+    if (slot > 0)
+        SetState(kSwappingPart, false);
+}
+
+void Tsk3Browser::OnPresetInfo(const JuceQuenmarLib::PresetDataId& preset)
+{
+    (void)preset;
+    mKeyboardSettingsColour = IsShownPresetMulti() ? kPart1Colour : kNeutralColour;
+    UpdateGlobalColor();
+}
+
+void Tsk3Browser::RefreshController(bool force)
+{
+    if (!force && !mChanging)
+        return;
+    for (int type = 1; type <= kKeyboardButtonCount; ++type)
+        SendMessage(Tsk3Format::Message(static_cast<uint8_t>(type)).Set(0, Tsk3Format::Byte{0}).Serialize());
+}
+
+bool Tsk3Browser::HandleControllerEvent(const ControllerEvent& event)
+{
+    if (mState == kRemovingPart2 && (event.mKind == ControllerEvent::Kind::EncoderClick ||
+                                     event.mKind == ControllerEvent::Kind::EncoderTurn))
+    {
+        if (event.mKind == ControllerEvent::Kind::EncoderClick && !event.mFlag)
+        {
+            mManager.RemoveSlotOnCurrentPreset(2);
+            SetState(kBrowsingPresets, false);
+        }
+        return true;
+    }
+    if (event.mKind == ControllerEvent::Kind::SoftConnect)
+    {
+        RefreshController(true);
+        Display(true);
+        return true;
+    }
+    return false;
+}
+
+void Tsk3Browser::PartShortcutPressed(int part, int value)
+{
+    if (!mManager.IsTsk3Keyboard())
+        return;
+    mManager.SetPartShortcut(value > 0);
+    if (static_cast<unsigned>(part) <= 1u)
+        mManager.SetTransposePart(part);
+    mManager.UpdateTransposeLEDs();
+}
+
+} // namespace Quenmar::WrapperLib

@@ -1,0 +1,464 @@
+// The third-generation keyboard's screens built from descriptions: its
+// browser's states and global colour, two-line, parameter and popup pages,
+// and its buttons, each checked as the exact screen messages they send.
+#include "wrapperlib/tests/HardwareOutput/SysexScreensFixture.h"
+
+namespace
+{
+
+class Tsk3ScreensTest : public SysexScreensTest
+{
+};
+
+TEST_F(Tsk3ScreensTest, KeyboardButtonsSendTheirFaceAsScreenMessages)
+{
+    ASSERT_TRUE(Build(R"(<browser title="B">
+        <tsk3_button title="Up" index="0" icon="arrow-top" color="#ff00ff00"/>
+        <tsk3_button title="Label" index="1" text="Hello world!" text-active="On" style="active"/>
+        <tsk3_button title="Lit" index="2" style="on"/>
+        <tsk3_back_button title="Back"/></browser>)"));
+    auto bytes = [](std::initializer_list<int> values)
+    {
+        std::string text;
+        for (int value : values)
+            text.push_back(static_cast<char>(value));
+        return text;
+    };
+    auto show = [this](const char* name, bool toggled)
+    {
+        auto& button = Get<Tsk3SysexButton>(name);
+        button.SetToggle(toggled, false);
+        button.timerCallback(SysexComponent::kRefreshTimer);
+        mDisplays.clear();
+        button.Display(false);
+        button.timerCallback(SysexComponent::kRefreshTimer);
+        return mDisplays;
+    };
+    struct Case
+    {
+        const char* mName;
+        bool mToggled;
+        std::string mBytes;
+    };
+    const Case cases[] = {
+        // Icon form: kind 10, then 12 when toggled; the colour read after the button attributes is
+        // not the active one.
+        {"Up", false, bytes({1, 0, 10, 0, 2, 1, 0, 3, 1, 0, 4, 1, 127, 1, 0})},
+        {"Up", true, bytes({1, 0, 12, 0, 2, 0, 0, 3, 1, 0})},
+        // Text form: the label cut to ten bytes, the active text while on.
+        {"Label", false,
+         bytes({2, 0, 2, 0, 1, 1, 0, 2, 0, 0, 5, 'H', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 0, 6, 0})},
+        {"Label", true, bytes({2, 0, 3, 0, 1, 1, 0, 2, 0, 0, 5, 'O', 'n', 0, 6, 0})},
+        {"Lit", false, bytes({3, 0, 3, 0, 1, 0, 0, 2, 0, 0, 5, 0, 6, 0})},
+        {"Lit", true, bytes({3, 0, 3, 0, 1, 0, 0, 2, 0, 0, 5, 0, 6, 0})},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(show(c.mName, c.mToggled), Entries({c.mBytes})) << c.mName << " " << c.mToggled;
+
+    // A hidden button clears its keyboard button.
+    mDisplays.clear();
+    Get<Tsk3SysexButton>("Up").SetVisible(false);
+    EXPECT_EQ(mDisplays, Entries({bytes({1, 0, 0, 0})}));
+    // The back button follows the back-button events.
+    Listen<int>("Back", "ToggleStatus");
+    mJournal.Take();
+    EXPECT_TRUE(mManager->DispatchControllerEvent(ControllerEvent::BackButton(1)));
+    EXPECT_TRUE(mManager->DispatchControllerEvent(ControllerEvent::BackButton(0)));
+    EXPECT_EQ(mJournal.Take(), Entries({"Back.ToggleStatus 1", "Back.ToggleStatus 0"}));
+}
+
+TEST_F(Tsk3ScreensTest, AKeyboardButtonBeyondTheEighthIsRefusedWhenBuilt)
+{
+    // Index 8 would send messages of type 9, which the keyboard reads as another screen message.
+    Testing::SingletonLogCapture log;
+    EXPECT_FALSE(Build(R"(<browser title="B"><tsk3_button title="Ninth" index="8"/></browser>)"));
+    EXPECT_EQ(
+        log.LinesWith("[Tsk3SysexButton] Index assignment must be within 1..8 (inclusive) (title=Ninth)"), 1);
+    EXPECT_TRUE(Build(R"(<browser title="B"><tsk3_button title="Eighth" index="7"/></browser>)"));
+}
+
+// ---- The third-generation keyboard's browser -------------------------------------------------
+
+class Tsk3BrowserTest : public SysexScreensTest
+{
+protected:
+    Tsk3BrowserTest()
+    {
+        EXPECT_TRUE(Build(R"(<tsk3_browser title="K"><button title="Below" index="0"/></tsk3_browser>)"));
+    }
+    Tsk3Browser& Keyboard() { return *dynamic_cast<Tsk3Browser*>(mManager->GetControllerBrowser()); }
+    void Call(const std::string& name, int value)
+    {
+        JuceQuenmarLib::DeclarativeUI::SignalSlotEntry slot;
+        ASSERT_TRUE(Keyboard().GetSlot(name, slot)) << name;
+        boost::any_cast<std::function<void(int)>&>(slot.mValue)(value);
+    }
+    /// The global colour messages sent, as ARGB texts.
+    static std::string Colour(uint32_t argb)
+    {
+        const auto bytes = Tsk3Format::Message(0).Set(0, Tsk3Format::Colour{argb}).Serialize();
+        return std::string(bytes.begin(), bytes.end());
+    }
+    std::vector<std::string> TakeDisplays() { return std::exchange(mDisplays, {}); }
+};
+
+TEST_F(Tsk3BrowserTest, TheGlobalColourFollowsTheStateAndIsSentOnlyWhenItChanges)
+{
+    const std::string white = Colour(Tsk3Browser::kNoColour);
+    const std::string neutral = Colour(Tsk3Browser::kNeutralColour);
+    EXPECT_EQ(Colour(Tsk3Browser::kPart1Colour), std::string("\x00\x00\x7f\x3c\x18\x00", 6));
+
+    // Home shows the slot colour (none yet): sent once however often it is asked for.
+    Call("SetKeyboardSettingsSlot", 1);
+    Call("SetKeyboardSettingsSlot", 1);
+    EXPECT_EQ(TakeDisplays(), Entries({white}));
+    // A one-part preset: the keyboard settings in the neutral colour.
+    Keyboard().SetState(Tsk3Browser::kKeyboardSettings, false);
+    Keyboard().SetState(Tsk3Browser::kKeyboardSettings, false);
+    EXPECT_EQ(TakeDisplays(), Entries({neutral}));
+    Keyboard().SetState(Tsk3Browser::kBrowsingPresets, false);
+    std::vector<std::string> home = TakeDisplays();
+    ASSERT_FALSE(home.empty());
+    EXPECT_EQ(home.front(), white);
+
+    // A preset of two parts: the second part's colour after choosing it.
+    JuceQuenmarLib::PresetData multi;
+    multi.mId.mMode = 1;
+    multi.mId.mInstrumentId = 60;
+    multi.mId.mInstrumentPart1 = 3;
+    multi.mId.mInstrumentPart2 = 4;
+    mManager->ShowPreset(multi, false, true);
+    Call("SetKeyboardSettingsSlot", 1);
+    TakeDisplays();
+    Keyboard().SetState(Tsk3Browser::kKeyboardSettings, false);
+    EXPECT_EQ(TakeDisplays(), Entries({Colour(Tsk3Browser::kPart2Colour)}));
+    Call("SetEditPresetControl", 0);
+    Keyboard().SetState(Tsk3Browser::kEditPreset, false);
+    EXPECT_EQ(TakeDisplays(), Entries({Colour(Tsk3Browser::kPart1Colour)}));
+}
+
+TEST_F(Tsk3BrowserTest, RemovingPartTwoTakesAReleasedClickAndSoftConnectClearsTheButtons)
+{
+    auto click = [](bool pressed)
+    {
+        ControllerEvent event;
+        event.mKind = ControllerEvent::Kind::EncoderClick;
+        event.mFlag = pressed;
+        return event;
+    };
+    ControllerEvent turn;
+    turn.mKind = ControllerEvent::Kind::EncoderTurn;
+    turn.mValue = 1;
+    Keyboard().SetState(Tsk3Browser::kRemovingPart2, false);
+    EXPECT_TRUE(mManager->DispatchControllerEvent(turn));
+    EXPECT_TRUE(mManager->DispatchControllerEvent(click(true)));
+    EXPECT_EQ(Keyboard().GetState(), Tsk3Browser::kRemovingPart2);
+    EXPECT_TRUE(mManager->DispatchControllerEvent(click(false)));
+    EXPECT_EQ(Keyboard().GetState(), Tsk3Browser::kBrowsingPresets);
+    EXPECT_FALSE(mManager->DispatchControllerEvent(click(false))) << "at home a click is the pages' business";
+
+    Keyboard().timerCallback(SysexComponent::kRefreshTimer);
+    TakeDisplays();
+    mManager->OnSoftConnect();
+    std::vector<std::string> cleared;
+    for (int type = 1; type <= 8; ++type)
+        cleared.push_back(std::string{static_cast<char>(type), 0, 0, 0});
+    EXPECT_EQ(TakeDisplays(), cleared);
+}
+
+TEST_F(Tsk3BrowserTest, PresetsGoToTheBrowsersPagesNotToThePlainTextScreen)
+{
+    Listen<int>("K", "LikeChanged");
+    Listen<const std::string&>("K", "LoadedPresetName");
+    mJournal.Take();
+    Keyboard().SetState(Tsk3Browser::kKeyboardSettings, false);
+    TakeDisplays();
+    JuceQuenmarLib::PresetData liked;
+    liked.mId.mName = "Warm Pad";
+    liked.mId.mIsFavorite = true;
+    mManager->ShowPreset(liked, false, true);
+    EXPECT_EQ(mJournal.Take(), Entries({"K.LikeChanged 1", "K.LoadedPresetName ", "Below dark"}))
+        << "the signals, then the pages drawn again";
+    EXPECT_EQ(Keyboard().GetState(), Tsk3Browser::kKeyboardSettings);
+    for (const std::string& message : TakeDisplays())
+        EXPECT_NE(message.substr(0, 1), std::string(1, '\x01')) << "no plain-text preset screen";
+    // A refresh brings the keyboard home.
+    mManager->ShowPreset(liked, true, true);
+    EXPECT_EQ(Keyboard().GetState(), Tsk3Browser::kBrowsingPresets);
+}
+
+TEST_F(Tsk3BrowserTest, RefusedStatesCategoriesAndTheSlotColourText)
+{
+    Testing::SingletonLogCapture log;
+    Listen<int>("K", "StateChanged");
+    Listen<const std::string&>("K", "ControlledSlotColorChanged");
+    Listen<int>("K", "ControlledSlotChanged");
+    mJournal.Take();
+    Keyboard().SetState(6, false);
+    Keyboard().SetState(-1, false);
+    Call("SetCurrentFilterCategory", 6);
+    Call("SetCurrentFilterCategory", 5);
+    EXPECT_EQ(log.LinesWith("[Tsk3Browser] Trying to set a state that does not exists. 6"), 1);
+    EXPECT_EQ(log.LinesWith("[Tsk3Browser] Trying to set a state that does not exists. -1"), 1);
+    EXPECT_EQ(log.LinesWith("[Tsk3Browser] Trying to set a filter category that does not exists. 6"), 1);
+    EXPECT_EQ(Keyboard().GetFilterCategory(), 5);
+    EXPECT_EQ(Keyboard().GetState(), Tsk3Browser::kBrowsingPresets);
+    Keyboard().OnControlledSlotChanged(1);
+    EXPECT_EQ(mJournal.Take(),
+              Entries({"K.ControlledSlotChanged 1", "K.ControlledSlotColorChanged ff00bcfa"}))
+        << "a one-part preset shows the neutral colour";
+    EXPECT_EQ(Keyboard().GetColor(1), Tsk3Browser::kPart1Colour);
+    EXPECT_EQ(Keyboard().GetColor(7), Tsk3Browser::kNeutralColour);
+}
+
+TEST_F(Tsk3ScreensTest, TwoLinePagesSendTheirLinesAndIcons)
+{
+    ASSERT_TRUE(Build(R"(<tsk3_browser title="K">
+        <tsk3_screen2l title="Plain" text-l1="First&#10;hidden" text-l2="Second" color-l2="#ff000000"/>
+        <tsk3_screen2l title="Left" text-l1="A" icon-left="edit" icon-right="unknown"/>
+        <tsk3_screen2l title="Both" icon-left="delete" icon-right="settings"/>
+        <tsk3_screen2l title="RightOnly" icon-right="settings"/></tsk3_browser>)"));
+    auto sent = [this](const char* name)
+    {
+        mDisplays.clear();
+        auto& page = Get<Tsk3Screen2L>(name);
+        page.timerCallback(SysexComponent::kRefreshTimer);
+        page.Display(false);
+        page.timerCallback(SysexComponent::kRefreshTimer);
+        return mDisplays.empty() ? std::string() : mDisplays.back();
+    };
+    auto text = [](std::initializer_list<int> values)
+    {
+        std::string bytes;
+        for (int value : values)
+            bytes.push_back(static_cast<char>(value));
+        return bytes;
+    };
+    // The first line stops at its line feed; the second carries its colour.
+    EXPECT_EQ(sent("Plain"), text({12,  0,   'F', 'i', 'r', 's', 't', 0, 1, 0, 0, 3, 'S', 'e',
+                                   'c', 'o', 'n', 'd', 0,   4,   1,   0, 5, 1, 1, 1, 0}));
+    EXPECT_EQ(sent("Left"), text({16, 0, 'A', 0, 1, 0, 0, 3, 0, 4, 0, 0, 6, 77, 0}));
+    EXPECT_EQ(sent("Both"), text({17, 0, 0, 1, 0, 0, 3, 0, 4, 0, 0, 6, 70, 0, 7, 66, 0, 8, 0, 0}));
+    EXPECT_EQ(sent("RightOnly"), text({12, 0, 0, 1, 0, 0, 3, 0, 4, 0, 0}))
+        << "a right icon alone is not shown";
+
+    // Texts from the description's connections; a third line is refused.
+    Testing::SingletonLogCapture log;
+    auto& plain = Get<Tsk3Screen2L>("Plain");
+    JuceQuenmarLib::DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(plain.GetSlot("SetLineText", slot));
+    boost::any_cast<std::function<void(const std::string&, int)>&>(slot.mValue)("New", 2);
+    EXPECT_EQ(log.LinesWith("Cannot change line text at index=2 on Tsk3Screen2L Plain"), 1);
+    EXPECT_EQ(plain.GetLine(0).mText, "First");
+    EXPECT_EQ(plain.GetLine(5).mText, "");
+    EXPECT_EQ(log.LinesWith("GetLine with wrong index 5 on Tsk3Screen2L Plain"), 1);
+
+    // The split prompt outlasts its key by a quarter of a second.
+    plain.DisplaySplitShortcut(1);
+    EXPECT_TRUE(plain.IsSplitShortcutShown());
+    plain.DisplaySplitShortcut(0);
+    EXPECT_FALSE(plain.IsSplitShortcutShown());
+    EXPECT_TRUE(plain.isTimerRunning(Tsk3Screen2L::kSplitShortcutTimer));
+    EXPECT_EQ(plain.getTimerInterval(Tsk3Screen2L::kSplitShortcutTimer), Tsk3Screen2L::kSplitShortcutHoldMs);
+    plain.timerCallback(Tsk3Screen2L::kSplitShortcutTimer);
+    EXPECT_FALSE(plain.isTimerRunning(Tsk3Screen2L::kSplitShortcutTimer));
+}
+
+TEST_F(Tsk3ScreensTest, PopupsShowTheirEventWhenItComesAndOnlyThen)
+{
+    ASSERT_TRUE(Build(R"(<tsk3_browser title="K">
+        <tsk3_popup title="Value" event-type="param-value"/>
+        <tsk3_popup title="Split" event-type="split-point" text-l1="SPLIT"/>
+        <tsk3_popup title="Offset" event-type="transpose-event"/></tsk3_browser>)"));
+    auto line = [](std::string text, std::optional<uint32_t> colour, uint8_t field)
+    {
+        Tsk3Format::Message message(0);
+        Tsk3Format::SetLineFields(message, field, {text, colour.value_or(0), colour.has_value()});
+        const auto bytes = message.Serialize();
+        return std::string(bytes.begin() + 1, bytes.end());
+    };
+    auto colour = [](uint32_t argb)
+    {
+        return std::string{static_cast<char>(Tsk3Format::ColourComponent(static_cast<uint8_t>(argb >> 16))),
+                           static_cast<char>(Tsk3Format::ColourComponent(static_cast<uint8_t>(argb >> 8))),
+                           static_cast<char>(Tsk3Format::ColourComponent(static_cast<uint8_t>(argb))), 0};
+    };
+    // Asked without an event of its kind, a popup sends nothing.
+    Get<Tsk3Popup>("Value").Display(true);
+    EXPECT_TRUE(mDisplays.empty());
+
+    ControllerEvent value;
+    value.mKind = ControllerEvent::Kind::ParameterPopup;
+    value.mTitle = "Cutoff\nmore";
+    value.mText = "440 Hz";
+    value.mByte = 64;
+    EXPECT_TRUE(mManager->DispatchControllerEvent(value));
+    EXPECT_EQ(mDisplays, Entries({std::string("\x1c\x00"
+                                              "440 Hz\x00\x01"
+                                              "Cutoff\x00\x02\x40\x00\x03\x01\x00\x04",
+                                              24) +
+                                  colour(Tsk3Browser::kNeutralColour)}));
+
+    mDisplays.clear();
+    ControllerEvent split;
+    split.mKind = ControllerEvent::Kind::SplitPoint;
+    split.mByte = 60;
+    split.mFlag = false;
+    EXPECT_TRUE(mManager->DispatchControllerEvent(split));
+    EXPECT_EQ(mDisplays,
+              Entries({"\x18" + line("SPLIT C3", std::nullopt, 0) + line("OFF", std::nullopt, 3)}));
+
+    mDisplays.clear();
+    ControllerEvent offset;
+    offset.mKind = ControllerEvent::Kind::PartOffset;
+    offset.mIndex = 2;
+    offset.mText = "-1";
+    offset.mFlag = true;
+    offset.mValue = -1;
+    EXPECT_TRUE(mManager->DispatchControllerEvent(offset));
+    EXPECT_EQ(mDisplays,
+              Entries({"\x1b" + line("Part 2 - Transp", std::nullopt, 0) +
+                       line("-1", Tsk3Browser::kPart2Colour, 3) + std::string("\x06\x51\x00", 3)}));
+    EXPECT_EQ(Tsk3Format::NoteName(0), "C-2");
+    EXPECT_EQ(Tsk3Format::NoteName(13), "C#-1");
+    EXPECT_EQ(Tsk3Format::NoteName(127), "G8");
+    EXPECT_EQ(Tsk3Format::NoteName(128), "");
+}
+
+TEST_F(Tsk3ScreensTest, ParameterPagesShowTheChosenParameterOrTheirTitle)
+{
+    ASSERT_TRUE(Build(R"(<tsk3_browser title="K">
+        <tsk3_edit_preset title="Edit" color-l1="#ff0000ff" color-l2="#ffff0000"/>
+        <tsk3_keyboard_settings title="Settings"/></tsk3_browser>)"));
+    auto& edit = Get<Tsk3EditPresetScreen>("Edit");
+    auto& settings = Get<Tsk3KeyboardSettingsScreen>("Settings");
+    auto call = [](SysexComponent& page, const std::string& name, auto... args)
+    {
+        JuceQuenmarLib::DeclarativeUI::SignalSlotEntry slot;
+        ASSERT_TRUE(page.GetSlot(name, slot)) << name;
+        boost::any_cast<std::function<void(decltype(args)...)>&>(slot.mValue)(args...);
+    };
+    auto setValue = [](SysexComponent& page, const std::string& text, int control, int param)
+    {
+        JuceQuenmarLib::DeclarativeUI::SignalSlotEntry slot;
+        ASSERT_TRUE(page.GetSlot("SetParamValue", slot));
+        boost::any_cast<std::function<void(const std::string&, int, int)>&>(slot.mValue)(text, control,
+                                                                                         param);
+    };
+    auto lines = [](const Tsk3Screen2L& page)
+    {
+        std::string text = page.GetLine(0).mText + " | " + page.GetLine(1).mText;
+        if (page.GetLine(1).mHasColour)
+            text += " (coloured)";
+        return text;
+    };
+
+    call(edit, "SetActiveControl", 2);
+    EXPECT_EQ(lines(edit), "EDIT PRESET | EDITING MASTER");
+    EXPECT_EQ(mDisplays.back().substr(0, 1), std::string(1, 16)) << "the title page has its icon";
+    call(edit, "SetControlActiveParam", 2, 3);
+    setValue(edit, "+3 dB", 2, 2);
+    edit.timerCallback(SysexComponent::kRefreshTimer);
+    EXPECT_EQ(lines(edit), "+3 dB | TREBLE (coloured)") << "the name in the page's own colour";
+    EXPECT_EQ(mDisplays.back().substr(0, 1), std::string(1, 14)) << "a parameter page";
+    // The value of a parameter that is not the chosen one changes nothing.
+    setValue(edit, "-1 dB", 2, 0);
+    EXPECT_EQ(edit.GetValueText(2), "+3 dB");
+    // Refused values are logged and change nothing; a part has no fourth parameter name.
+    Testing::SingletonLogCapture log;
+    call(edit, "SetControlActiveParam", 0, 5);
+    call(edit, "SetActiveControl", 3);
+    EXPECT_EQ(log.LinesWith(
+                  "[SYXML] Tsk3 Param Control Screen Edit - Trying to set an active parameter that does not "
+                  "exists 5 for control 0"),
+              1);
+    EXPECT_EQ(log.LinesWith(
+                  "[SYXML] Tsk3 Param Control Screen Edit - Trying to update the active control with a non "
+                  "existing value 3"),
+              1);
+    call(edit, "SetControlActiveParam", 0, 4);
+    call(edit, "SetActiveControl", 0);
+    EXPECT_EQ(lines(edit), " |  (coloured)");
+
+    // While no parameter is chosen the encoder does nothing; the back button goes home from the
+    // edit page only.
+    ControllerEvent turn;
+    turn.mKind = ControllerEvent::Kind::EncoderTurn;
+    settings.timerCallback(SysexComponent::kRefreshTimer);
+    EXPECT_TRUE(settings.HandleControllerEvent(turn));
+    EXPECT_FALSE(settings.HandleControllerEvent(ControllerEvent::BackButton(1)));
+    MidiControllerBrowser& keyboard = *mManager->GetControllerBrowser();
+    keyboard.SetState(4, false);
+    EXPECT_TRUE(edit.HandleControllerEvent(ControllerEvent::BackButton(1)));
+    EXPECT_EQ(keyboard.GetState(), 0);
+    EXPECT_FALSE(edit.HandleControllerEvent(ControllerEvent::BackButton(0)));
+
+    settings.UpdateContent(false);
+    EXPECT_EQ(lines(settings), "KEYBOARD SETTINGS | EDITING PRESET");
+    settings.DisplaySplitShortcut(1);
+    EXPECT_EQ(lines(settings), "KEYBOARD SETTINGS | PRESS A KEY TO SET SPLIT POINT");
+    settings.DisplaySplitShortcut(0);
+    settings.timerCallback(Tsk3Screen2L::kSplitShortcutTimer);
+    EXPECT_EQ(lines(settings), "KEYBOARD SETTINGS | EDITING PRESET");
+    EXPECT_EQ(settings.GetParamName(1, 3), "TRANSPOSE");
+    EXPECT_EQ(edit.GetActiveParam(7), Tsk3ParamControlScreen::kParamCount);
+}
+
+TEST_F(Tsk3ScreensTest, ParameterButtonsShowAndDriveTheirParameter)
+{
+    mValues[kCutoffParam] = 0.5f;
+    ASSERT_TRUE(Build(R"(<tsk3_browser title="K">
+        <tsk3_buttoncontrolled title="Cut" index="0" param="Cutoff" text="CUT" unit="1"/>
+        <tsk3_buttoncontrolled title="Switch" index="1" param="Mode" param-control-state="1" text="MODE"/>
+        </tsk3_browser>)"));
+    auto& cut = Get<Tsk3SysexButtonControlled>("Cut");
+    auto& mode = Get<Tsk3SysexButtonControlled>("Switch");
+    EXPECT_EQ(cut.GetValueText(), "50 %");
+    ASSERT_EQ(mListeners.count(kCutoffParam), 1u);
+    Listen<const std::string&, int>("Cut", "SendParamValueAndIndex");
+    Listen<>("Cut", "ResetControl");
+    mJournal.Take();
+
+    // A change of the parameter: the new text is announced and drawn beside the label.
+    mDisplays.clear();
+    mListeners[kCutoffParam]->ParamChangedNotification(kCutoffParam, ParamValue(0.75f), 0);
+    EXPECT_EQ(cut.GetValueText(), "75 %");
+    EXPECT_EQ(mJournal.Take(), Entries({"Cut.SendParamValueAndIndex 75 % 0"}));
+    ASSERT_EQ(mDisplays.size(), 1u);
+    EXPECT_NE(mDisplays[0].find(std::string("CUT\0\x06"
+                                            "75 %",
+                                            9)),
+              std::string::npos);
+
+    // On and showing, the encoder moves the parameter and a click asks for a reset.
+    mManager->DispatchControllerEvent(ControllerEvent::ScreenButton(0, false));
+    EXPECT_TRUE(cut.IsToggled());
+    ControllerEvent turn;
+    turn.mKind = ControllerEvent::Kind::EncoderTurn;
+    turn.mValue = 5;
+    EXPECT_TRUE(mManager->DispatchControllerEvent(turn));
+    EXPECT_FLOAT_EQ(mValues[kCutoffParam], 0.55f);
+    ControllerEvent click;
+    click.mKind = ControllerEvent::Kind::EncoderClick;
+    EXPECT_TRUE(mManager->DispatchControllerEvent(click));
+    EXPECT_EQ(mJournal.Take(), Entries({"Cut.SendParamValueAndIndex 75 % 0", "Cut.ResetControl"}));
+    // A long press sets the default.
+    cut.timerCallback(SysexButton::kLongPressTimer);
+    EXPECT_FLOAT_EQ(mValues[kCutoffParam], 0.25f);
+
+    // A button that mirrors its parameter: toggling writes it, the parameter toggles it back.
+    mManager->DispatchControllerEvent(ControllerEvent::ScreenButton(1, false));
+    EXPECT_TRUE(mode.IsToggled());
+    EXPECT_FLOAT_EQ(mValues[kModeParam], 1.0f);
+    mListeners[kModeParam]->ParamChangedNotification(kModeParam, ParamValue(0.4f), 0);
+    EXPECT_FALSE(mode.IsToggled());
+    EXPECT_EQ(mode.GetText(false), "") << "no second text";
+
+    // An unknown parameter ends the build.
+    Testing::SingletonLogCapture log;
+    EXPECT_FALSE(Build(
+        R"(<tsk3_browser title="K"><tsk3_buttoncontrolled title="X" index="2" param="Nope"/></tsk3_browser>)"));
+    EXPECT_EQ(log.LinesWith("Tsk3SysexButtonControlled - Unknown parameter for comp X"), 1);
+}
+
+} // namespace
