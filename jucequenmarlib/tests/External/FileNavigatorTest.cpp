@@ -50,10 +50,14 @@ public:
     {
         return std::make_unique<PathController>(id, mBytes, mWrites);
     }
-    void RetargetParamController(DeclarativeUI::IParameterController&, int, DeclarativeUI::IViewControlled*) override
+    void RetargetParamController(DeclarativeUI::IParameterController&, int,
+                                 DeclarativeUI::IViewControlled*) override
     {
     }
-    std::string Text() const { return std::string(reinterpret_cast<const char*>(mBytes.data()), mBytes.size()); }
+    std::string Text() const
+    {
+        return std::string(reinterpret_cast<const char*>(mBytes.data()), mBytes.size());
+    }
 
     std::vector<std::uint8_t> mBytes;
     int mWrites = 0;
@@ -75,7 +79,8 @@ protected:
         FileNavigator& navigator =
             Build<FileNavigator>(R"(<file_navigator x="0" y="0" w="50" h="20" )" + attributes + "/>");
         navigator.SetChooser(
-            [this](const FileNavigator::Request& request, std::function<void(const FileNavigator::Results&)> done)
+            [this](const FileNavigator::Request& request,
+                   std::function<void(const FileNavigator::Results&)> done)
             {
                 mRequests.push_back(request);
                 mPending = std::move(done);
@@ -84,9 +89,11 @@ protected:
         for (const char* name : {"FileChanged", "MultiFileChanged", "FolderChanged"})
             if (navigator.GetSignal(name, entry))
                 boost::any_cast<boost::signals2::signal<void(const std::string&)>*>(entry.mValue)
-                    ->connect([this, name](const std::string& text) { mSignals.push_back(std::string(name) + " " + text); });
+                    ->connect([this, name](const std::string& text)
+                              { mSignals.push_back(std::string(name) + " " + text); });
         if (navigator.GetSignal("FileChangedVoid", entry))
-            boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)->connect([this] { mSignals.push_back("void"); });
+            boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)
+                ->connect([this] { mSignals.push_back("void"); });
         return navigator;
     }
 
@@ -137,8 +144,8 @@ TEST_F(FileNavigatorTest, EachDialogAcceptsItsKindWritesTheBlockAndSignals)
     Slot(navigator, "OpenMultiFileBrowser");
     EXPECT_EQ(mRequests.back().kind, FileNavigator::Kind::MultipleFiles);
     Close({"a.wav", "b.wav", "c.wav"});
-    EXPECT_EQ(mSignals, (std::vector<std::string>{"MultiFileChanged " + Full("a.wav") + ";" + Full("b.wav") + ";" +
-                                                      Full("c.wav") + ";",
+    EXPECT_EQ(mSignals, (std::vector<std::string>{"MultiFileChanged " + Full("a.wav") + ";" + Full("b.wav") +
+                                                      ";" + Full("c.wav") + ";",
                                                   "void"}));
     EXPECT_EQ(navigator.GetCurrentPath(), Full("a.wav")) << "several files leave the current path";
 
@@ -157,12 +164,12 @@ TEST_F(FileNavigatorTest, RefusedChoicesWriteNothingAndSignalNothing)
         const char* slot;
         std::vector<std::string> names;
     } cases[] = {
-        {"OpenFileBrowser", {}},                       // cancelled
-        {"OpenFileBrowser", {"sub"}},                  // a folder as a file
-        {"OpenFileBrowser", {"missing.wav"}},          // gone
-        {"OpenMultiFileBrowser", {"a.wav", "sub"}},    // a folder among the files
-        {"OpenFolderBrowser", {"a.wav"}},              // a file as a folder
-        {"OpenFileBrowser", {std::string(300, 'n')}},  // longer than the block (the name need not exist)
+        {"OpenFileBrowser", {}},                      // cancelled
+        {"OpenFileBrowser", {"sub"}},                 // a folder as a file
+        {"OpenFileBrowser", {"missing.wav"}},         // gone
+        {"OpenMultiFileBrowser", {"a.wav", "sub"}},   // a folder among the files
+        {"OpenFolderBrowser", {"a.wav"}},             // a file as a folder
+        {"OpenFileBrowser", {std::string(300, 'n')}}, // longer than the block (the name need not exist)
     };
     for (const auto& c : cases)
     {
@@ -204,11 +211,13 @@ TEST_F(FileNavigatorTest, APathOfTheBlocksSizeIsRefusedAndOneByteLessKeepsItsTer
 
 TEST_F(FileNavigatorTest, TheDialogStartsAtTheParametersPathOrTheDefaultAndFiltersByTheWildcard)
 {
-    const std::string attributes = R"(param="7" wildcard="   " default-path="/no/such/place" default-path=")" +
-                                   Full("sub") + R"(" default-path=")" + Full("") + R"(" file-navigator-title="Pick")";
+    const std::string attributes =
+        R"(param="7" wildcard="   " default-path="/no/such/place" default-path=")" + Full("sub") +
+        R"(" default-path=")" + Full("") + R"(" file-navigator-title="Pick")";
     FileNavigator& navigator = Navigator(attributes);
     EXPECT_EQ(navigator.GetFilter(), "*");
-    EXPECT_EQ(navigator.GetDefaultPath().getFullPathName().toStdString(), Full("sub")) << "the first that exists";
+    EXPECT_EQ(navigator.GetDefaultPath().getFullPathName().toStdString(), Full("sub"))
+        << "the first that exists";
     Slot(navigator, "OpenFileBrowser");
     Close({"b.wav"});
     // The parameter's path is where the next dialog starts, unless the default is asked for.

@@ -30,7 +30,8 @@ protected:
         {
             EXPECT_TRUE(browser.GetSignal(name, entry)) << name;
             boost::any_cast<boost::signals2::signal<void(const std::string&)>*>(entry.mValue)
-                ->connect([this, name](const std::string& url) { mSignals.push_back(std::string(name) + " " + url); });
+                ->connect([this, name](const std::string& url)
+                          { mSignals.push_back(std::string(name) + " " + url); });
         }
         return browser;
     }
@@ -55,7 +56,7 @@ TEST_F(WebBrowserTest, OnlyHttpsPagesReachTheUsersBrowser)
         const char* url;
         bool opened;
     } cases[] = {
-        {"https://example.org/manual", true}, {"HTTPS://example.org/", true},  {"http://example.org/", false},
+        {"https://example.org/manual", true}, {"HTTPS://example.org/", true}, {"http://example.org/", false},
         {"file:///etc/passwd", false},        {"javascript:alert(1)", false}, {"https://", false},
         {"https://example.org/\nx", false},
     };

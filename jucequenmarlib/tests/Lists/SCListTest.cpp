@@ -40,8 +40,8 @@ protected:
             items += "</smartcomponent>";
             y += 20;
         }
-        SCList& list = Build<SCList>(R"(<sclist x="0" y="0" w="100" h="260" )" + attributes + ">" + items +
-                                     "</sclist>");
+        SCList& list =
+            Build<SCList>(R"(<sclist x="0" y="0" w="100" h="260" )" + attributes + ">" + items + "</sclist>");
         mLastActive.clear();
         mCleaned.clear();
         Connect(list);
@@ -227,8 +227,9 @@ TEST_F(SCListTest, FittingStacksTheVisibleItemsAndFollowsTheirSizes)
 
 TEST_F(SCListTest, ABadBooleanFailsTheBuild)
 {
-    EXPECT_NE(BuildError(R"(<sclist x="0" y="0" w="10" h="10" allow-empty-selection="maybe"/>)").find("maybe"),
-              std::string::npos);
+    EXPECT_NE(
+        BuildError(R"(<sclist x="0" y="0" w="10" h="10" allow-empty-selection="maybe"/>)").find("maybe"),
+        std::string::npos);
 }
 
 // Clicked through the window's peer, as the X11 event loop delivers the pointer.
@@ -271,11 +272,11 @@ TEST_F(SCListWindowTest, RealClicksSelectARangeAndTheScreenShowsIt)
     mDesktop.setVisible(true);
     DeclarativeUI::Testing::PumpMessages(200);
 
-    ClickAt({10.0f, 15.0f});                                            // item 1 (index 0)
-    ClickAt({10.0f, 75.0f}, juce::ModifierKeys::shiftModifier);         // item 4: 1 to 4
+    ClickAt({10.0f, 15.0f});                                    // item 1 (index 0)
+    ClickAt({10.0f, 75.0f}, juce::ModifierKeys::shiftModifier); // item 4: 1 to 4
     EXPECT_EQ(list.GetSelection(), (std::vector<int>{1, 2, 3, 0}));
     EXPECT_EQ(list.GetLastActive(), 0);
-    ClickAt({10.0f, 95.0f}, juce::ModifierKeys::ctrlModifier);          // item 5 added
+    ClickAt({10.0f, 95.0f}, juce::ModifierKeys::ctrlModifier); // item 5 added
     EXPECT_EQ(list.GetLastActive(), 4);
     EXPECT_EQ(mLastActive, (std::vector<int>{0, 0, 4}));
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys();

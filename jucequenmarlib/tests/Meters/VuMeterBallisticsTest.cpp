@@ -21,8 +21,8 @@ class VuMeterTest : public ButtonFixture
 protected:
     SoftVuMeter& Meter(const std::string& attributes)
     {
-        SoftVuMeter& meter = Build<SoftVuMeter>(R"(<softvumeter x="0" y="0" w="20" h="100" param="1" )" +
-                                                attributes + "/>");
+        SoftVuMeter& meter =
+            Build<SoftVuMeter>(R"(<softvumeter x="0" y="0" w="20" h="100" param="1" )" + attributes + "/>");
         meter.UpdateAfterChildrenLoading();
         return meter;
     }
@@ -47,8 +47,8 @@ TEST(PpmLawTest, DecibelMarksLandOnTheirPositionsAndThePiecesJoin)
     {
         float decibels;
         float position;
-    } marks[] = {{0.0f, 1.0f},    {-6.0f, 0.85f},    {-20.0f, 0.5f},  {-30.0f, 0.3f}, {-40.0f, 0.15f},
-                 {-50.0f, 0.075f}, {-60.0f, 0.05f}, {-70.0f, 0.0f},  {-90.0f, 0.0f}, {6.0f, 1.15f}};
+    } marks[] = {{0.0f, 1.0f},     {-6.0f, 0.85f},  {-20.0f, 0.5f}, {-30.0f, 0.3f}, {-40.0f, 0.15f},
+                 {-50.0f, 0.075f}, {-60.0f, 0.05f}, {-70.0f, 0.0f}, {-90.0f, 0.0f}, {6.0f, 1.15f}};
     for (const auto& mark : marks)
         EXPECT_NEAR(IVuMeter::PpmLaw(std::pow(10.0f, mark.decibels / 20.0f)), mark.position, 1e-3f)
             << mark.decibels << " dB";
@@ -69,7 +69,8 @@ TEST_F(VuMeterTest, AttributesBecomeTicksOfFortyMilliseconds)
         {"", 10, 10, 10, false}, // defaults: 400 ms each, no cursor size so no peak
         {R"(release-time="30")", 0, 10, 0, false},
         {R"(release-time="119" peak-cursor-size="2")", 2, 10, 2, true}, // truncated to whole ticks
-        {R"(release-time="200" peak-release-time="1000" peak-hold-time="80" peak-cursor-size="3")", 5, 2, 25, true},
+        {R"(release-time="200" peak-release-time="1000" peak-hold-time="80" peak-cursor-size="3")", 5, 2, 25,
+         true},
         {R"(peak-hold-time="0" peak-cursor-size="3")", 10, 0, 10, false},
     };
     for (const auto& c : cases)
@@ -167,7 +168,8 @@ TEST_F(VuMeterTest, ThePeakHoldsThenFallsOverItsOwnTimes)
 
 TEST_F(VuMeterTest, ThePeakFollowsTheTargetNotTheFallingBar)
 {
-    SoftVuMeter& meter = Meter(R"(vu-mapping="param" release-time="400" peak-hold-time="80" peak-cursor-size="3")");
+    SoftVuMeter& meter =
+        Meter(R"(vu-mapping="param" release-time="400" peak-hold-time="80" peak-cursor-size="3")");
     Ticks(meter, 0.8f, 1, true);
     // The target drops to 0.5: the bar falls slowly, the peak holds at 0.8 for its 2 ticks.
     Ticks(meter, 0.5f, 2, true);
@@ -190,8 +192,8 @@ TEST_F(VuMeterTest, ParameterValueChangedCarriesTheShownValueWhenAsked)
     std::vector<double> seen;
     DeclarativeUI::SignalSlotEntry entry;
     ASSERT_TRUE(meter.GetSignal("ParameterValueChanged", entry));
-    boost::any_cast<boost::signals2::signal<void(double)>*>(entry.mValue)->connect(
-        [&](double value) { seen.push_back(value); });
+    boost::any_cast<boost::signals2::signal<void(double)>*>(entry.mValue)
+        ->connect([&](double value) { seen.push_back(value); });
     mModel.Change(kLevel, 1.0f);
     meter.timerCallback();
     mModel.Change(kLevel, 0.0f);
@@ -205,7 +207,8 @@ TEST_F(VuMeterTest, AnUnknownMappingFailsTheBuildNamingTheMeter)
 {
     const std::string error =
         BuildError(R"(<softvumeter x="0" y="0" w="20" h="100" param="1" vu-mapping="db"/>)");
-    EXPECT_NE(error.find("vu-mappingargument for component b0is not a valid vu-meter mapping."), std::string::npos)
+    EXPECT_NE(error.find("vu-mappingargument for component b0is not a valid vu-meter mapping."),
+              std::string::npos)
         << error;
 }
 

@@ -129,7 +129,8 @@ TEST_F(VuMeterWindowTest, ZonesClippingAndPeakCursorOnTheScreen)
     EXPECT_EQ(At(screen, across, 70, 8), juce::Colour(kGreen));
     EXPECT_EQ(At(screen, across, 90, 8), juce::Colour(kTrack));
     SoftVuMeter& inverted = Meter("inverted");
-    EXPECT_TRUE(Near(At(screen, inverted, 150, 8), juce::Colour(kGreen))) << "an inverted bar grows from the right";
+    EXPECT_TRUE(Near(At(screen, inverted, 150, 8), juce::Colour(kGreen)))
+        << "an inverted bar grows from the right";
     EXPECT_EQ(At(screen, inverted, 100, 8), juce::Colour(kTrack));
     EXPECT_NE(At(screen, inverted, 150, 1), juce::Colour(kGreen)) << "the glow leaves a thinner track";
     SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "softvumeters_window.png");

@@ -16,7 +16,8 @@ ParamTextDisplay::ParamTextDisplay(const std::string& name,
 }
 
 std::unique_ptr<SmartComponent> ParamTextDisplay::Create(const rapidxml::xml_node<>& node,
-                                                         const std::string& name, DeclarativeUI::SShared& shared)
+                                                         const std::string& name,
+                                                         DeclarativeUI::SShared& shared)
 {
     const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     auto display = std::make_unique<ParamTextDisplay>(name, shared.GetParamControllerGenerator(), binding.id);

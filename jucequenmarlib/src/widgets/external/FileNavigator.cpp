@@ -31,8 +31,8 @@ bool IsBlank(char c)
 FileNavigator::FileNavigator(const std::string& name, std::string wildcard,
                              DeclarativeUI::IParameterControllerGenerator* generator, int paramId)
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
-      IViewControlled(generator, paramId, this), ISmartComponentListener(name + "_Listener"), mParamId(paramId),
-      mWildcard(std::move(wildcard)),
+      IViewControlled(generator, paramId, this), ISmartComponentListener(name + "_Listener"),
+      mParamId(paramId), mWildcard(std::move(wildcard)),
       mChooser([this](const Request& request, std::function<void(const Results&)> done)
                { ShowNativeDialog(request, std::move(done)); })
 {
@@ -43,7 +43,8 @@ FileNavigator::FileNavigator(const std::string& name, std::string wildcard,
     RegisterSlot<>("OpenFileBrowser", std::function<void()>([this] { OpenFileBrowser(true); }));
     RegisterSlot<>("OpenMultiFileBrowser", std::function<void()>([this] { OpenMultiFileBrowser(true); }));
     RegisterSlot<>("OpenFolderBrowser", std::function<void()>([this] { OpenFolderBrowser(true); }));
-    RegisterSlot<int>("UseDefaultPath", std::function<void(int)>([this](int value) { SetUseDefaultPath(value > 0); }));
+    RegisterSlot<int>("UseDefaultPath",
+                      std::function<void(int)>([this](int value) { SetUseDefaultPath(value > 0); }));
 }
 
 FileNavigator::~FileNavigator()
@@ -57,8 +58,8 @@ FileNavigator::~FileNavigator()
         mSelector->RemoveListener(this);
 }
 
-std::unique_ptr<SmartComponent> FileNavigator::Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                                      DeclarativeUI::SShared& shared)
+std::unique_ptr<SmartComponent> FileNavigator::Create(const rapidxml::xml_node<>& node,
+                                                      const std::string& name, DeclarativeUI::SShared& shared)
 {
     int paramId = -1;
     if (node.first_attribute("param") != nullptr)
@@ -72,7 +73,8 @@ std::unique_ptr<SmartComponent> FileNavigator::Create(const rapidxml::xml_node<>
     for (const auto* path = node.first_attribute("default-path"); path != nullptr;
          path = path->next_attribute("default-path"))
     {
-        const juce::File candidate(juce::String::fromUTF8(XMLUtils::ResolveConstants(shared, path->value()).c_str()));
+        const juce::File candidate(
+            juce::String::fromUTF8(XMLUtils::ResolveConstants(shared, path->value()).c_str()));
         if (candidate.exists())
         {
             navigator->SetDefaultPath(candidate);
@@ -180,8 +182,9 @@ void FileNavigator::ShowNativeDialog(const Request& request, std::function<void(
         flags |= juce::FileBrowserComponent::canSelectFiles;
     if (request.kind == Kind::MultipleFiles)
         flags |= juce::FileBrowserComponent::canSelectMultipleItems;
-    mDialog = std::make_unique<juce::FileChooser>(juce::String::fromUTF8(request.title.c_str()), request.start,
-                                                  juce::String::fromUTF8(request.filter.c_str()), true);
+    mDialog =
+        std::make_unique<juce::FileChooser>(juce::String::fromUTF8(request.title.c_str()), request.start,
+                                            juce::String::fromUTF8(request.filter.c_str()), true);
     mDialog->launchAsync(flags, [done = std::move(done)](const juce::FileChooser& chooser)
                          { done(chooser.getResults()); });
 }
@@ -205,7 +208,8 @@ bool FileNavigator::WritePath(const std::string& path)
     return true;
 }
 
-void FileNavigator::EmitChanged(boost::signals2::signal<void(const std::string&)>& signal, const std::string& text)
+void FileNavigator::EmitChanged(boost::signals2::signal<void(const std::string&)>& signal,
+                                const std::string& text)
 {
     signal(text);
     mFileChangedVoid();

@@ -69,7 +69,8 @@ public:
 
     void UpdateAfterChildrenLoading() override;
     void UpdateViewFromModel(int paramId) override;
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
 
     /// Open the dialog; the choice is handled by the Accept operation of its kind.
     void OpenFileBrowser(bool notify);

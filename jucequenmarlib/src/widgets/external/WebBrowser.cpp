@@ -41,7 +41,8 @@ std::string WebBrowser::FindRuntimeFolder(const std::string& programData)
 {
     const std::string candidate = programData + kRuntimeSubfolder;
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(std::filesystem::u8path(candidate), error);
+    const std::filesystem::file_status status =
+        std::filesystem::status(std::filesystem::u8path(candidate), error);
     if (!error && std::filesystem::exists(status))
         return candidate;
     CLog::GetInstance().Log("gui", LogLevel::Error,
@@ -49,10 +50,12 @@ std::string WebBrowser::FindRuntimeFolder(const std::string& programData)
     return {};
 }
 
-std::unique_ptr<SmartComponent> WebBrowser::Create(const rapidxml::xml_node<>& /*node*/, const std::string& name,
+std::unique_ptr<SmartComponent> WebBrowser::Create(const rapidxml::xml_node<>& /*node*/,
+                                                   const std::string& name,
                                                    DeclarativeUI::SShared& /*shared*/)
 {
-    return std::make_unique<WebBrowser>(name, FindRuntimeFolder(Resources::GetInstance().GetProgramDataPath()));
+    return std::make_unique<WebBrowser>(name,
+                                        FindRuntimeFolder(Resources::GetInstance().GetProgramDataPath()));
 }
 
 void WebBrowser::SetUrl(const std::string& url)

@@ -304,8 +304,9 @@ void SCList::ReorganizeToFit(int start)
         const auto previous = static_cast<std::size_t>(start - 1);
         if (previous >= mItems.size() || mItems[previous].item == nullptr)
         {
-            CLog::GetInstance().Log("gui", LogLevel::Error, "SCList: ReorganizeToFit called with invalid index ",
-                                    start, " (size = ", mItems.size(), ")");
+            CLog::GetInstance().Log("gui", LogLevel::Error,
+                                    "SCList: ReorganizeToFit called with invalid index ", start,
+                                    " (size = ", mItems.size(), ")");
             mReorganising = false;
             return;
         }
@@ -343,7 +344,8 @@ void SCList::LayoutChildren()
     }
     for (const Item& entry : mItems)
         if (entry.item != nullptr)
-            entry.item->setBounds(entry.item->getX(), entry.item->getY(), getWidth(), entry.item->getHeight());
+            entry.item->setBounds(entry.item->getX(), entry.item->getY(), getWidth(),
+                                  entry.item->getHeight());
     UpdateDrawableBounds();
     EmitSizeSignals();
 }

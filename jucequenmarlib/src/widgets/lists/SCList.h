@@ -45,8 +45,8 @@ public:
     ~SCList() override;
 
     /// The creator of "sclist".
-    static std::unique_ptr<DeclarativeUI::SmartComponent>
-    Create(const Node& node, const std::string& name, DeclarativeUI::SShared& shared);
+    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(const Node& node, const std::string& name,
+                                                                 DeclarativeUI::SShared& shared);
 
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
@@ -62,7 +62,8 @@ public:
     DeclarativeUI::SmartComponent* FindCleanChild(DeclarativeUI::SmartComponent* item);
     void ReorganizeToFit(int start);
 
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
     bool canSmartComponentChangeVisibility(DeclarativeUI::SmartComponent* component, bool visible) override;
     void onSmartComponentResized(DeclarativeUI::SmartComponent* component) override;
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;

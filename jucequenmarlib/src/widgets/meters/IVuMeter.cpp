@@ -26,13 +26,14 @@ struct PpmPiece
 
 // From 0 dB down to -70 dB; the pieces join without jumps.
 constexpr PpmPiece kPpmPieces[] = {
-    {0.1f, 0.5f, 1.0f},           {0.031622775f, 0.4f, 0.9f},   {0.01f, 0.3f, 0.75f},
-    {0.0031622776f, 0.15f, 0.45f}, {0.001f, 0.05f, 0.2f},       {0.00031622776f, 0.1f, 0.35f},
+    {0.1f, 0.5f, 1.0f},    {0.031622775f, 0.4f, 0.9f},    {0.01f, 0.3f, 0.75f}, {0.0031622776f, 0.15f, 0.45f},
+    {0.001f, 0.05f, 0.2f}, {0.00031622776f, 0.1f, 0.35f},
 };
 
 } // namespace
 
-IVuMeter::IVuMeter(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator, int paramId)
+IVuMeter::IVuMeter(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+                   int paramId)
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
       IViewControlled(generator, paramId, this), mParamId(paramId)
 {
@@ -69,9 +70,8 @@ void IVuMeter::SetViewAttributes(const Node& node, DeclarativeUI::SShared& share
     const Node* style = shared.GetPredefinedStyleNode(&node);
     const auto& numbers = shared.GetDoubleConstants();
     mVertical = !XMLUtils::GetBoolAttribute("horizontal", &node, style, false, numbers);
-    mReleaseTicks =
-        MsToTicks(XMLUtils::GetAttributeWithMax<double>("release-time", &node, style, numbers, kDefaultReleaseMs,
-                                                         kNoUpperBound));
+    mReleaseTicks = MsToTicks(XMLUtils::GetAttributeWithMax<double>("release-time", &node, style, numbers,
+                                                                    kDefaultReleaseMs, kNoUpperBound));
     mPeakReleaseTicks = MsToTicks(XMLUtils::GetAttributeWithMax<double>(
         "peak-release-time", &node, style, numbers, mReleaseTicks * kTickMs, kNoUpperBound));
     mPeakHoldTicks = MsToTicks(XMLUtils::GetAttributeWithMax<double>("peak-hold-time", &node, style, numbers,

@@ -35,11 +35,13 @@ const rapidxml::xml_node<>* FirstChild(const rapidxml::xml_node<>& node, const r
 /// Each channel moved towards white: 255 - (255 - c) / (backlight + 1).
 juce::Colour Lightened(juce::Colour colour, float backlight)
 {
-    const auto lift = [backlight](juce::uint8 channel) {
+    const auto lift = [backlight](juce::uint8 channel)
+    {
         return static_cast<juce::uint8>(kFullChannel -
                                         static_cast<int>((kFullChannel - channel) / (backlight + 1.0f)));
     };
-    return juce::Colour(lift(colour.getRed()), lift(colour.getGreen()), lift(colour.getBlue()), colour.getAlpha());
+    return juce::Colour(lift(colour.getRed()), lift(colour.getGreen()), lift(colour.getBlue()),
+                        colour.getAlpha());
 }
 
 } // namespace
@@ -62,7 +64,8 @@ std::unique_ptr<SmartComponent> SoftVuMeter::Create(const Node& node, const std:
 
 const AttributeTable& SoftVuMeter::GetSoftTable()
 {
-    static const AttributeTable table = [] {
+    static const AttributeTable table = []
+    {
         AttributeTable built("softvumeter", SmartComponent::GetSmartTable());
         built.AddAccessors("backlight", &SoftVuMeter::GetBacklight, &SoftVuMeter::SetBacklight, 0.0f);
         built.AddAccessors("glow", &SoftVuMeter::GetGlow, &SoftVuMeter::SetGlow, 0.0f);
@@ -84,12 +87,12 @@ void SoftVuMeter::SetLook(float& member, float value)
 
 void SoftVuMeter::RegisterThresholdSlots()
 {
-    RegisterSlot<double, int>("SetOptionalColorThresholdDB", std::function<void(double, int)>([this](double v, int i) {
-                                  SetOptionalColorThresholdDB(v, i);
-                              }));
-    RegisterSlot<double, int>("SetOptionalColorThreshold", std::function<void(double, int)>([this](double v, int i) {
-                                  SetOptionalColorThreshold(v, i);
-                              }));
+    RegisterSlot<double, int>(
+        "SetOptionalColorThresholdDB",
+        std::function<void(double, int)>([this](double v, int i) { SetOptionalColorThresholdDB(v, i); }));
+    RegisterSlot<double, int>(
+        "SetOptionalColorThreshold",
+        std::function<void(double, int)>([this](double v, int i) { SetOptionalColorThreshold(v, i); }));
 }
 
 void SoftVuMeter::SetViewAttributes(const Node& node, DeclarativeUI::SShared& shared)
@@ -97,7 +100,8 @@ void SoftVuMeter::SetViewAttributes(const Node& node, DeclarativeUI::SShared& sh
     IVuMeter::SetViewAttributes(node, shared);
     const Node* style = shared.GetPredefinedStyleNode(&node);
     const auto& numbers = shared.GetDoubleConstants();
-    const auto number = [&](const char* name, float current) {
+    const auto number = [&](const char* name, float current)
+    {
         return static_cast<float>(
             XMLUtils::GetAttributeWithMax<double>(name, &node, style, numbers, current, kNoUpperBound));
     };
@@ -206,9 +210,8 @@ void SoftVuMeter::PaintBackground(juce::Graphics& g)
     const float level = juce::jlimit(0.0f, 1.0f, GetDisplayedValue());
     const bool clipping = IsClipping();
     const ColourZone base = DefaultZone();
-    const auto zoneFor = [&](const ColourZone& zone) -> const ColourZone& {
-        return clipping ? mClippingZone : zone;
-    };
+    const auto zoneFor = [&](const ColourZone& zone) -> const ColourZone&
+    { return clipping ? mClippingZone : zone; };
     const float firstEnd = mZones.empty() ? level : std::min(level, mZones.front().threshold);
     PaintSegment(g, 0.0f, firstEnd, zoneFor(base), true);
     for (std::size_t i = 0; i < mZones.size() && level > mZones[i].threshold; ++i)
@@ -224,8 +227,9 @@ void SoftVuMeter::PaintBackground(juce::Graphics& g)
     if (mBacklight > 0.0f)
     {
         const bool vertical = IsVertical();
-        juce::ColourGradient gradient(colour, vertical ? cursor.getBottomLeft() : cursor.getBottomLeft(), colour,
-                                      vertical ? cursor.getBottomRight() : cursor.getTopLeft(), false);
+        juce::ColourGradient gradient(colour, vertical ? cursor.getBottomLeft() : cursor.getBottomLeft(),
+                                      colour, vertical ? cursor.getBottomRight() : cursor.getTopLeft(),
+                                      false);
         gradient.addColour(0.5, Lightened(colour, mBacklight));
         g.setGradientFill(gradient);
     }
@@ -299,8 +303,9 @@ void SoftVuMeter::PaintSegment(juce::Graphics& g, float start, float end, const 
         const float e2 = axis * end + s / 2.0f;
         const float from = std::min(e1, e2);
         const float length = std::max(std::abs(e2 - e1), 0.0f);
-        const juce::Rectangle<float> segment = vertical ? juce::Rectangle<float>(track.getX(), from, track.getWidth(), length)
-                                                        : juce::Rectangle<float>(from, track.getY(), length, track.getHeight());
+        const juce::Rectangle<float> segment =
+            vertical ? juce::Rectangle<float>(track.getX(), from, track.getWidth(), length)
+                     : juce::Rectangle<float>(from, track.getY(), length, track.getHeight());
         if (mBacklight > 0.0f)
         {
             juce::ColourGradient gradient(zone.colour, segment.getBottomLeft(), zone.colour,
@@ -310,10 +315,11 @@ void SoftVuMeter::PaintSegment(juce::Graphics& g, float start, float end, const 
         }
         else if (zone.hasGradient)
         {
-            g.setGradientFill(vertical ? juce::ColourGradient(zone.colour, segment.getTopLeft(), zone.secondColour,
-                                                              segment.getBottomLeft(), false)
-                                       : juce::ColourGradient(zone.colour, segment.getTopRight(), zone.secondColour,
-                                                              segment.getTopLeft(), false));
+            g.setGradientFill(vertical
+                                  ? juce::ColourGradient(zone.colour, segment.getTopLeft(), zone.secondColour,
+                                                         segment.getBottomLeft(), false)
+                                  : juce::ColourGradient(zone.colour, segment.getTopRight(),
+                                                         zone.secondColour, segment.getTopLeft(), false));
         }
         else
             g.setColour(zone.colour);
@@ -326,10 +332,9 @@ void SoftVuMeter::PaintSegment(juce::Graphics& g, float start, float end, const 
             const auto alpha = static_cast<juce::uint8>(
                 std::min(static_cast<int>(std::lround(zone.colour.getAlpha() * mGlowAlpha)), kFullChannel));
             const juce::Colour glowColour = zone.colour.withAlpha(alpha);
-            juce::ColourGradient gradient(juce::Colours::transparentBlack,
-                                          vertical ? band.getTopLeft() : band.getTopLeft(),
-                                          juce::Colours::transparentBlack,
-                                          vertical ? band.getTopRight() : band.getBottomLeft(), false);
+            juce::ColourGradient gradient(
+                juce::Colours::transparentBlack, vertical ? band.getTopLeft() : band.getTopLeft(),
+                juce::Colours::transparentBlack, vertical ? band.getTopRight() : band.getBottomLeft(), false);
             gradient.addColour(mGlow, glowColour);
             gradient.addColour(1.0 - mGlow, glowColour);
             g.setGradientFill(gradient);

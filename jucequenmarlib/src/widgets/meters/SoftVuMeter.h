@@ -25,11 +25,12 @@ public:
         bool hasGradient = false;
     };
 
-    SoftVuMeter(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator, int paramId);
+    SoftVuMeter(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+                int paramId);
 
     /// The creator of "softvumeter".
-    static std::unique_ptr<DeclarativeUI::SmartComponent>
-    Create(const Node& node, const std::string& name, DeclarativeUI::SShared& shared);
+    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(const Node& node, const std::string& name,
+                                                                 DeclarativeUI::SShared& shared);
 
     static const AttributeTable& GetSoftTable();
     const AttributeTable& GetAttributeTable() const override { return GetSoftTable(); }

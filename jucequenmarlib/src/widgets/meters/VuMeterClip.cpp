@@ -28,8 +28,8 @@ int ResetTimeOfMode(int index)
 } // namespace
 
 VuMeterClip::VuMeterClip(const std::string& name, bool isToggle,
-                         DeclarativeUI::IParameterControllerGenerator* generator, const std::vector<int>& boundIds,
-                         int peakId, int resetModeId)
+                         DeclarativeUI::IParameterControllerGenerator* generator,
+                         const std::vector<int>& boundIds, int peakId, int resetModeId)
     : Button(name, isToggle), SmartViewOwner(static_cast<SmartComponent&>(*this)),
       IViewControlled(generator, boundIds, this), mPeakId(peakId), mResetModeId(resetModeId)
 {
@@ -62,9 +62,10 @@ std::unique_ptr<SmartComponent> VuMeterClip::Create(const Node& node, const std:
     clip->SetToggleAttributes(toggle);
     const auto* style = shared.GetPredefinedStyleNode(&node);
     const auto& numbers = shared.GetDoubleConstants();
-    clip->SetResetTime(XMLUtils::GetAttributeWithMax<double>("reset-time", &node, style, numbers, 0.0, kNoUpperBound));
-    clip->SetGlowMargins(static_cast<float>(XMLUtils::GetAttributeWithMax<double>("glow-margin-vertical", &node, style,
-                                                                                  numbers, 0.0, kNoUpperBound)),
+    clip->SetResetTime(
+        XMLUtils::GetAttributeWithMax<double>("reset-time", &node, style, numbers, 0.0, kNoUpperBound));
+    clip->SetGlowMargins(static_cast<float>(XMLUtils::GetAttributeWithMax<double>(
+                             "glow-margin-vertical", &node, style, numbers, 0.0, kNoUpperBound)),
                          static_cast<float>(XMLUtils::GetAttributeWithMax<double>(
                              "glow-margin-horizontal", &node, style, numbers, 0.0, kNoUpperBound)));
     return clip;

@@ -26,13 +26,14 @@ class VuMeterClip : public Button,
 public:
     static constexpr float kFullScale = 0.999f;
 
-    VuMeterClip(const std::string& name, bool isToggle, DeclarativeUI::IParameterControllerGenerator* generator,
-                const std::vector<int>& boundIds, int peakId, int resetModeId);
+    VuMeterClip(const std::string& name, bool isToggle,
+                DeclarativeUI::IParameterControllerGenerator* generator, const std::vector<int>& boundIds,
+                int peakId, int resetModeId);
     ~VuMeterClip() override;
 
     /// The creator of "vumeterclip".
-    static std::unique_ptr<DeclarativeUI::SmartComponent>
-    Create(const Node& node, const std::string& name, DeclarativeUI::SShared& shared);
+    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(const Node& node, const std::string& name,
+                                                                 DeclarativeUI::SShared& shared);
 
     void UpdateViewFromModel(int paramId) override;
     void timerCallback() override;

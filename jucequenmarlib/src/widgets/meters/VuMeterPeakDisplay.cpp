@@ -38,7 +38,8 @@ VuMeterPeakDisplay::~VuMeterPeakDisplay()
 }
 
 std::unique_ptr<SmartComponent> VuMeterPeakDisplay::Create(const rapidxml::xml_node<>& node,
-                                                           const std::string& name, DeclarativeUI::SShared& shared)
+                                                           const std::string& name,
+                                                           DeclarativeUI::SShared& shared)
 {
     const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     std::vector<int> bound(binding.ids.begin(), binding.ids.end());
@@ -59,7 +60,8 @@ std::unique_ptr<SmartComponent> VuMeterPeakDisplay::Create(const rapidxml::xml_n
     if (const auto* reset = node.first_attribute("reset-time"))
         display->SetResetTime(std::atoi(reset->value()));
     const auto* style = shared.GetPredefinedStyleNode(&node);
-    display->SetDisplayDb(XMLUtils::GetBoolAttribute("display-dB", &node, style, true, shared.GetDoubleConstants()));
+    display->SetDisplayDb(
+        XMLUtils::GetBoolAttribute("display-dB", &node, style, true, shared.GetDoubleConstants()));
     return display;
 }
 

@@ -66,9 +66,9 @@ LoggerOutputView::~LoggerOutputView()
     stopTimer();
 }
 
-std::unique_ptr<DeclarativeUI::SmartComponent>
-LoggerOutputView::Create(const rapidxml::xml_node<>& /*node*/, const std::string& name,
-                         DeclarativeUI::SShared& /*shared*/)
+std::unique_ptr<DeclarativeUI::SmartComponent> LoggerOutputView::Create(const rapidxml::xml_node<>& /*node*/,
+                                                                        const std::string& name,
+                                                                        DeclarativeUI::SShared& /*shared*/)
 {
     auto view = std::make_unique<LoggerOutputView>(name);
     CLog::GetInstance().SetOutput(view.get());
