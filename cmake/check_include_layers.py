@@ -136,9 +136,9 @@ LAYERS = [
     ("jql-external", "jucequenmarlib/src/widgets/external/",
      ["jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
       "jql-utils", "basictools", "platform"]),
-    # Lists over child components (the selectable list).
+    # Lists over child components (the selectable list, the list of template copies).
     ("jql-lists", "jucequenmarlib/src/widgets/lists/",
-     ["jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
+     ["jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
       "jql-utils", "basictools", "platform"]),
     # The level meters; the clip indicator is a button.
     ("jql-meters", "jucequenmarlib/src/widgets/meters/",

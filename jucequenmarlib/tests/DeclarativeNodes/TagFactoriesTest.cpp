@@ -78,6 +78,7 @@ const std::set<std::string> kChildlessTags = {"knob",
 
 /// The tags whose classes this build has.
 const std::set<std::string> kBuiltTags = {"softvumeter",
+                                          "dynalist",
                                           "vumeterclip",
                                           "vumeterpeak",
                                           "webbrowser",
@@ -145,6 +146,7 @@ const std::set<std::string> kBuiltTags = {"softvumeter",
 /// The tags whose widgets refuse an element without their required
 /// attributes (a bound parameter, a custom component).
 const std::set<std::string> kNeedsAttributesTags = {"led",
+                                                    "dynalist",
                                                     "file_navigator",
                                                     "paramtext",
                                                     "softvumeter",

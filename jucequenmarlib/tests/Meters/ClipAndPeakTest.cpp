@@ -31,12 +31,9 @@ TEST(PeakTextTest, FullScaleSilenceAndDecibelsWithOneDecimal)
         bool unit;
         const char* text;
     } cases[] = {
-        {1.0f, true, "CLIP"},
-        {0.9995f, true, "-0.0 dB\n"},
-        {0.0f, true, "-inf"},
-        {std::numeric_limits<float>::quiet_NaN(), true, "-inf"},
-        {0.5f, true, "-6.0 dB\n"},
-        {0.5f, false, "-6.0\n"},
+        {1.0f, true, "CLIP"},       {0.9995f, true, "-0.0 dB\n"},
+        {0.0f, true, "-inf"},       {std::numeric_limits<float>::quiet_NaN(), true, "-inf"},
+        {0.5f, true, "-6.0 dB\n"},  {0.5f, false, "-6.0\n"},
         {0.1f, true, "-20.0 dB\n"},
     };
     for (const auto& c : cases)
@@ -59,7 +56,8 @@ protected:
     {
         return Build<VuMeterClip>(
             R"(<vumeterclip x="0" y="0" w="20" h="20" bg-color="0xFF202020" bg-active-color="0xFFE02020" )" +
-            attributes + R"(><multiple_params param="1" title="Peak"/><multiple_params param="3" title="Reset Mode"/></vumeterclip>)");
+            attributes +
+            R"(><multiple_params param="1" title="Peak"/><multiple_params param="3" title="Reset Mode"/></vumeterclip>)");
     }
 
     void Mode(int index) { mModel.Change(kResetMode, static_cast<float>(index) / 3.0f); }
@@ -86,7 +84,8 @@ TEST_F(ClipAndPeakTest, ThePeakTextShowsFullScaleAtOnceAndTheHighestLevelOnReset
     EXPECT_EQ(peak.GetText(), "-6.0 dB\n") << "the highest of the watched levels";
     EXPECT_FALSE(peak.isTimerRunning());
 
-    for (const auto& [index, auto_, time] : std::vector<std::tuple<int, bool, int>>{{0, false, 0}, {3, true, 3000}, {1, false, 3000}})
+    for (const auto& [index, auto_, time] :
+         std::vector<std::tuple<int, bool, int>>{{0, false, 0}, {3, true, 3000}, {1, false, 3000}})
     {
         Mode(index);
         EXPECT_EQ(peak.IsAutoReset(), auto_) << index;

@@ -1,6 +1,7 @@
 #include "widgets/lists/ListTags.h"
 
 #include "DeclarativeUI/TagCreators.h"
+#include "widgets/lists/DynaList.h"
 #include "widgets/lists/SCList.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -13,7 +14,7 @@ using namespace TagCreators;
 
 const ComponentTagRow kComponentRows[] = {
     {"sclist", "SCList", FromRegistry<SCList>, 0},
-    {"dynalist", "DynaList", nullptr, 0},
+    {"dynalist", "DynaList", FromRegistry<DynaList>, 0},
 };
 
 } // namespace
