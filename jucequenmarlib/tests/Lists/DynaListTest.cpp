@@ -22,12 +22,12 @@ protected:
     {
         // Each list's template has the same names: a fresh build each time.
         mRegistry.GetComponents().clear();
-        return Build<DynaList>(R"(<dynalist x="0" y="0" w="100" h="100" template-comp="Row" )" + attributes + ">" +
-                               signals +
-                               R"(<smartcomponent title="Row" x="0" y="0" w="40" h="20">)"
-                               R"(<button title="Press" x="0" y="0" w="20" h="20"/>)"
-                               R"(<smartcomponent title="Shown" x="20" y="0" w="20" h="20"/></smartcomponent>)"
-                               "</dynalist>");
+        return Build<DynaList>(
+            R"(<dynalist x="0" y="0" w="100" h="100" template-comp="Row" )" + attributes + ">" + signals +
+            R"(<smartcomponent title="Row" x="0" y="0" w="40" h="20">)"
+            R"(<button title="Press" x="0" y="0" w="20" h="20"/>)"
+            R"(<smartcomponent title="Shown" x="20" y="0" w="20" h="20"/></smartcomponent>)"
+            "</dynalist>");
     }
 
     static void Call(DynaList& list, const char* slot)
@@ -52,7 +52,8 @@ TEST_F(DynaListTest, CopiesAreNamedByIndexAndTheSlotsGrowAndShrinkTheList)
     ASSERT_EQ(list.GetElements().size(), 2u);
     EXPECT_EQ(list.GetElements()[1]->GetTitle(), "1Row");
     EXPECT_NE(list.FindChild("1Press", true), nullptr) << "children carry the index too";
-    EXPECT_NE(dynamic_cast<Button*>(list.FindChild("0Press", true)), nullptr) << "a button copies as a button";
+    EXPECT_NE(dynamic_cast<Button*>(list.FindChild("0Press", true)), nullptr)
+        << "a button copies as a button";
     EXPECT_TRUE(list.GetElements()[0]->isVisible());
     // Vertical: gap + each visible element with its gap.
     EXPECT_EQ(list.getHeight(), 4 + 2 * (4 + 20));
@@ -79,8 +80,10 @@ TEST_F(DynaListTest, CopiesAreNamedByIndexAndTheSlotsGrowAndShrinkTheList)
 
 TEST_F(DynaListTest, EachCopyConnectsItsOwnSignalsAndTheCopyItself)
 {
-    DynaList& list = List(R"(initial-nb-elem="2")", R"(<signals><connect src="Press" signal="MouseDownVoid" dest="Shown" slot="CloseComponentVoid"/>)"
-                                                    R"(<connect src="Row" signal="MouseDownVoid" dest="Row" slot="CloseComponentVoid"/></signals>)");
+    DynaList& list = List(
+        R"(initial-nb-elem="2")",
+        R"(<signals><connect src="Press" signal="MouseDownVoid" dest="Shown" slot="CloseComponentVoid"/>)"
+        R"(<connect src="Row" signal="MouseDownVoid" dest="Row" slot="CloseComponentVoid"/></signals>)");
     SmartComponent* press = list.FindChild("1Press", true);
     ASSERT_NE(press, nullptr);
     SmartComponent* shown1 = list.FindChild("1Shown", true);
@@ -123,7 +126,8 @@ TEST_F(DynaListTest, ABadDescriptionFailsTheBuildWithItsMessage)
         const char* message;
     } cases[] = {
         {R"(<dynalist x="0" y="0" w="10" h="10"/>)", "Attribute (template-comp) required not defined"},
-        {R"(<dynalist x="0" y="0" w="10" h="10" template-comp="Row"/>)", ": can't find template_comp 'Row'. Must be a direct child of "},
+        {R"(<dynalist x="0" y="0" w="10" h="10" template-comp="Row"/>)",
+         ": can't find template_comp 'Row'. Must be a direct child of "},
         {R"(<dynalist x="0" y="0" w="10" h="10" template-comp="Row" initial-nb-elem="1"><signals><connect src="Nope" signal="MouseDownVoid" dest="Row" slot="CloseComponentVoid"/></signals><smartcomponent title="Row" x="0" y="0" w="5" h="5"/></dynalist>)",
          ": can't find signal src 0Nope"},
         {R"(<dynalist x="0" y="0" w="10" h="10" template-comp="Row"><signals><connect src="Row" signal="MouseDownVoid" dest="Row"/></signals><smartcomponent title="Row" x="0" y="0" w="5" h="5"/></dynalist>)",

@@ -75,7 +75,8 @@ std::unique_ptr<SmartComponent> DynaList::Create(const rapidxml::xml_node<>& nod
 bool DynaList::CreateSlot(const std::string& name)
 {
     if (name == "Resize")
-        RegisterSlot<int>(name, std::function<void(int)>([this](int n) { Resize(static_cast<std::size_t>(std::max(n, 0))); }));
+        RegisterSlot<int>(name, std::function<void(int)>(
+                                    [this](int n) { Resize(static_cast<std::size_t>(std::max(n, 0))); }));
     else if (name == "EmplaceBack")
         RegisterSlot<>(name, std::function<void()>([this] { EmplaceBack(); }));
     else if (name == "DeleteBack")
@@ -92,8 +93,8 @@ void DynaList::UpdateAfterChildrenLoading()
         if (SmartComponent* child = GetSmartChildAt(i); child != nullptr && child->GetTitle() == templateName)
             mTemplate = child;
     if (mTemplate == nullptr)
-        QUENMAR_THROW(GetTitle() + ": can't find template_comp '" + templateName + "'. Must be a direct child of " +
-                      GetTitle() + ".");
+        QUENMAR_THROW(GetTitle() + ": can't find template_comp '" + templateName +
+                      "'. Must be a direct child of " + GetTitle() + ".");
     mTemplate->setVisible(false);
     Resize(static_cast<std::size_t>(initialCount));
 }
@@ -129,7 +130,8 @@ void DynaList::Resize(std::size_t count)
     }
 }
 
-std::unique_ptr<SmartComponent> DynaList::CopyComponent(const SmartComponent& source, const std::string& suffix)
+std::unique_ptr<SmartComponent> DynaList::CopyComponent(const SmartComponent& source,
+                                                        const std::string& suffix)
 {
     const std::string name = suffix + source.GetTitle();
     std::unique_ptr<SmartComponent> copy;
