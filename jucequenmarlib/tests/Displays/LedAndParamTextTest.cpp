@@ -84,8 +84,8 @@ TEST_F(LedTest, AnUpdateEmitsTheValueAndAMissingImageFailsTheBuild)
     DeclarativeUI::SignalSlotEntry entry;
     ASSERT_TRUE(led.GetSignal("ParameterValueChanged", entry));
     std::vector<double> seen;
-    boost::any_cast<boost::signals2::signal<void(double)>*>(entry.mValue)->connect(
-        [&](double value) { seen.push_back(value); });
+    boost::any_cast<boost::signals2::signal<void(double)>*>(entry.mValue)
+        ->connect([&](double value) { seen.push_back(value); });
     mModel.Change(5, 0.25f);
     EXPECT_EQ(seen, std::vector<double>{0.25});
     EXPECT_NE(BuildError(R"(<led x="0" y="0" w="10" h="10" param="6" image="no-such-lamp.png"/>)")
@@ -103,7 +103,10 @@ public:
     }
     bool IsData() const override { return mData; }
     float GetValue() const override { return mValue; }
-    std::string GetValueText() const override { return std::to_string(static_cast<int>(mValue * 100)) + " %"; }
+    std::string GetValueText() const override
+    {
+        return std::to_string(static_cast<int>(mValue * 100)) + " %";
+    }
     std::pair<const std::uint8_t*, std::size_t> GetDataValue() const override
     {
         return {reinterpret_cast<const std::uint8_t*>(mBytes.data()), mBytes.size()};
@@ -124,7 +127,8 @@ public:
         mViews[id] = view;
         return std::make_unique<TextController>(id, id == kDataId, mValue, mBytes);
     }
-    void RetargetParamController(DeclarativeUI::IParameterController&, int, DeclarativeUI::IViewControlled*) override
+    void RetargetParamController(DeclarativeUI::IParameterController&, int,
+                                 DeclarativeUI::IViewControlled*) override
     {
     }
     static constexpr int kDataId = 9;

@@ -1,6 +1,7 @@
 #include "widgets/meters/MeterTags.h"
 
 #include "DeclarativeUI/TagCreators.h"
+#include "widgets/meters/ImageVuMeter.h"
 #include "widgets/meters/SoftVuMeter.h"
 #include "widgets/meters/VuMeterClip.h"
 #include "widgets/meters/VuMeterPeakDisplay.h"
@@ -16,7 +17,7 @@ using namespace ComponentTagFlags;
 
 const ComponentTagRow kComponentRows[] = {
     {"softvumeter", "SoftVuMeter", FromRegistry<SoftVuMeter>, kClearsChildren},
-    {"imagevumeter", "ImageVuMeter", nullptr, 0},
+    {"imagevumeter", "ImageVuMeter", FromRegistry<ImageVuMeter>, 0},
     {"vumeter", "VuMeter", nullptr, 0},
     {"vumeterclip", "VuMeterClip", FromRegistry<VuMeterClip>, 0},
     {"vumeterpeak", "VuMeterPeakDisplay", FromRegistry<VuMeterPeakDisplay>, 0},
