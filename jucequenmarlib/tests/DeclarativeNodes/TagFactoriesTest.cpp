@@ -78,6 +78,7 @@ const std::set<std::string> kChildlessTags = {"knob",
 
 /// The tags whose classes this build has.
 const std::set<std::string> kBuiltTags = {"softvumeter",
+                                          "vumeter",
                                           "imagevumeter",
                                           "dynalist",
                                           "vumeterclip",
@@ -147,6 +148,7 @@ const std::set<std::string> kBuiltTags = {"softvumeter",
 /// The tags whose widgets refuse an element without their required
 /// attributes (a bound parameter, a custom component).
 const std::set<std::string> kNeedsAttributesTags = {"led",
+                                                    "vumeter",
                                                     "imagevumeter",
                                                     "dynalist",
                                                     "file_navigator",

@@ -23,19 +23,21 @@ protected:
         WriteBytes(mResources / "bar.png", PngBytes(20, 100, juce::Colour(0xFF30C0E0u)));
         WriteBytes(mResources / "cap.png", PngBytes(20, 4, juce::Colour(0xFFFFFFFFu)));
         for (int frame = 1; frame <= 4; ++frame)
-            WriteBytes(mResources / ("lvl" + std::to_string(frame) + ".png"),
-                       PngBytes(20, 100, juce::Colour::fromHSV(0.1f * static_cast<float>(frame), 0.8f, 0.9f, 1.0f)));
+            WriteBytes(
+                mResources / ("lvl" + std::to_string(frame) + ".png"),
+                PngBytes(20, 100, juce::Colour::fromHSV(0.1f * static_cast<float>(frame), 0.8f, 0.9f, 1.0f)));
         WriteBytes(mResources / "lvl.png", PngBytes(20, 100, juce::Colour(0xFF000000u)));
         for (int frame = 1; frame <= 3; ++frame)
-            WriteBytes(mResources / ("pk" + std::to_string(frame) + ".png"), PngBytes(20, 20, juce::Colour(0xFFFF0000u)));
+            WriteBytes(mResources / ("pk" + std::to_string(frame) + ".png"),
+                       PngBytes(20, 20, juce::Colour(0xFFFF0000u)));
         WriteBytes(mResources / "pk.png.unused", "x");
     }
 
     ImageVuMeter& Meter(const std::string& attributes)
     {
         ImageVuMeter& meter = Build<ImageVuMeter>(
-            R"(<imagevumeter x="0" y="0" w="20" h="100" param="1" vu-mapping="param" release-time="0" )" + attributes +
-            "/>");
+            R"(<imagevumeter x="0" y="0" w="20" h="100" param="1" vu-mapping="param" release-time="0" )" +
+            attributes + "/>");
         meter.UpdateAfterChildrenLoading();
         return meter;
     }
@@ -92,7 +94,8 @@ TEST_F(ImageVuMeterTest, ASingleImageIsRevealedFromItsStartSide)
 
 TEST_F(ImageVuMeterTest, AStripMeterRepaintsOnlyForAnotherFrameAndHidesAPeakItCovers)
 {
-    ImageVuMeter& meter = Meter(R"(fg-image="lvl.png" image-nb="4" peak-image="cap.png" peak-hold-time="400")");
+    ImageVuMeter& meter =
+        Meter(R"(fg-image="lvl.png" image-nb="4" peak-image="cap.png" peak-hold-time="400")");
     EXPECT_EQ(meter.GetImageCount(), 4);
     EXPECT_TRUE(meter.IsShowingPeak()) << "the cursor size plays no part here";
     EXPECT_FALSE(meter.NeedsRepaint(0.26f, 0.4f, false));
@@ -114,8 +117,8 @@ TEST_F(ImageVuMeterTest, WithoutAPeakImageTheStripsNumberedFramesBecomeSegments)
 {
     ImageVuMeter& meter = Meter(R"(fg-image="lvl.png" image-nb="4" peak-hold-time="400")");
     EXPECT_TRUE(meter.GetPeakSegments().empty()) << "lvl4.png is the default peak image";
-    ImageVuMeter& segmented =
-        Meter(R"(fg-image="lvl.png" image-nb="4" peak-image="pk.png" peak-image-overlap="2" peak-hold-time="400")");
+    ImageVuMeter& segmented = Meter(
+        R"(fg-image="lvl.png" image-nb="4" peak-image="pk.png" peak-image-overlap="2" peak-hold-time="400")");
     ASSERT_EQ(segmented.GetPeakSegments().size(), 3u);
     EXPECT_FLOAT_EQ(segmented.GetPeakSegments()[1].start, 18.0f / 56.0f);
 }

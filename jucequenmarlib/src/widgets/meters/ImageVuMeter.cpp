@@ -42,6 +42,11 @@ std::unique_ptr<SmartComponent> ImageVuMeter::Create(const Node& node, const std
     return meter;
 }
 
+std::string ImageVuMeter::DefaultPeakPath(const std::string& foreground, int count)
+{
+    return count > 1 ? WithCountBeforeExtension(foreground, count) : foreground;
+}
+
 int ImageVuMeter::FrameOf(float value, int count)
 {
     return std::clamp(static_cast<int>(static_cast<float>(count) * value), 0, count - 1) + 1;
@@ -60,19 +65,20 @@ void ImageVuMeter::SetViewAttributes(const Node& node, DeclarativeUI::SShared& s
     const Node* style = shared.GetPredefinedStyleNode(&node);
     const auto& numbers = shared.GetDoubleConstants();
     const int count = XMLUtils::GetAttributeWithMax<int>("image-nb", &node, style, numbers, 0,
-                                                       std::numeric_limits<int>::max());
+                                                         std::numeric_limits<int>::max());
     const std::string foreground =
         shared.ResolveConstants(XMLUtils::GetStringAttribute(kForegroundKey, &node, style, ""));
     const int overlap = XMLUtils::GetAttributeWithMax<int>("peak-image-overlap", &node, style, numbers, 0,
-                                                         std::numeric_limits<int>::max());
-    const std::string peak = shared.ResolveConstants(XMLUtils::GetStringAttribute(kPeakKey, &node, style, ""));
+                                                           std::numeric_limits<int>::max());
+    const std::string peak =
+        shared.ResolveConstants(XMLUtils::GetStringAttribute(kPeakKey, &node, style, ""));
     LoadImages(foreground, count, peak, overlap);
     SetShowPeak(GetPeakHoldTicks() > 0);
 }
 
-std::vector<ImageVuMeter::PeakSegment> ImageVuMeter::LayOutPeakSegments(const std::vector<juce::Image>& frames,
-                                                                        const std::vector<int>& lengths,
-                                                                        int overlap)
+std::vector<ImageVuMeter::PeakSegment>
+ImageVuMeter::LayOutPeakSegments(const std::vector<juce::Image>& frames, const std::vector<int>& lengths,
+                                 int overlap)
 {
     const std::size_t count = lengths.size();
     std::vector<PeakSegment> segments(count);
@@ -99,11 +105,11 @@ void ImageVuMeter::LoadImages(const std::string& foreground, int count, const st
 {
     mImageCount = count;
     if (!foreground.empty() && !SetImagePath(kForegroundKey, foreground, 1))
-        QUENMAR_THROW((count > 1 ? "Can't find image strip " : "Can't find image ") + foreground + " for vumeter " +
-                      GetTitle());
+        QUENMAR_THROW((count > 1 ? "Can't find image strip " : "Can't find image ") + foreground +
+                      " for vumeter " + GetTitle());
     std::string peakPath = peak;
     if (peakPath.empty())
-        peakPath = count > 1 ? WithCountBeforeExtension(foreground, count) : foreground;
+        peakPath = DefaultPeakPath(foreground, count);
     if (peakPath.empty())
         return;
     if (SetImagePath(kPeakKey, peakPath, 0))
@@ -185,8 +191,9 @@ juce::Rectangle<int> ImageVuMeter::GetPeakBounds() const
         return {};
     const float f = 1.0f / static_cast<float>(n - 1);
     if (IsVertical())
-        return {0, static_cast<int>(std::ceil((1.0f - static_cast<float>(k + 1) * f) * static_cast<float>(h))), w,
-                static_cast<int>(std::ceil(f * static_cast<float>(h)))};
+        return {0,
+                static_cast<int>(std::ceil((1.0f - static_cast<float>(k + 1) * f) * static_cast<float>(h))),
+                w, static_cast<int>(std::ceil(f * static_cast<float>(h)))};
     return {static_cast<int>(std::ceil(static_cast<float>(k + 1) * f * static_cast<float>(w))), 0,
             static_cast<int>(std::ceil(static_cast<float>(w) * f)), h};
 }
@@ -205,8 +212,8 @@ void ImageVuMeter::DrawPart(juce::Graphics& g, const juce::Image& image, juce::R
         sw = std::max(sw, 1);
         sh = std::max(sh, 1);
     }
-    g.drawImage(image, target.getX(), target.getY(), target.getWidth(), target.getHeight(), target.getX() * iw / w,
-                target.getY() * ih / h, sw, sh);
+    g.drawImage(image, target.getX(), target.getY(), target.getWidth(), target.getHeight(),
+                target.getX() * iw / w, target.getY() * ih / h, sw, sh);
 }
 
 void ImageVuMeter::PaintBackground(juce::Graphics& g)

@@ -27,12 +27,16 @@ public:
         float size = 0.0f;
     };
 
-    ImageVuMeter(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator, int paramId);
+    ImageVuMeter(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+                 int paramId);
 
     /// The creator of "imagevumeter".
-    static std::unique_ptr<DeclarativeUI::SmartComponent>
-    Create(const Node& node, const std::string& name, DeclarativeUI::SShared& shared);
+    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(const Node& node, const std::string& name,
+                                                                 DeclarativeUI::SShared& shared);
 
+    /// The peak image's path when none is given: a strip's last frame (the count
+    /// before the extension), else the level's own image.
+    static std::string DefaultPeakPath(const std::string& foreground, int count);
     /// The 1-based frame of a level with n frames.
     static int FrameOf(float value, int count);
     /// The 0-based peak segment of a peak with n frames (-1: none).

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/TagCreators.h"
 #include "widgets/meters/ImageVuMeter.h"
 #include "widgets/meters/SoftVuMeter.h"
+#include "widgets/meters/VuMeter.h"
 #include "widgets/meters/VuMeterClip.h"
 #include "widgets/meters/VuMeterPeakDisplay.h"
 
@@ -18,7 +19,7 @@ using namespace ComponentTagFlags;
 const ComponentTagRow kComponentRows[] = {
     {"softvumeter", "SoftVuMeter", FromRegistry<SoftVuMeter>, kClearsChildren},
     {"imagevumeter", "ImageVuMeter", FromRegistry<ImageVuMeter>, 0},
-    {"vumeter", "VuMeter", nullptr, 0},
+    {"vumeter", "VuMeter", FromRegistry<VuMeter>, 0},
     {"vumeterclip", "VuMeterClip", FromRegistry<VuMeterClip>, 0},
     {"vumeterpeak", "VuMeterPeakDisplay", FromRegistry<VuMeterPeakDisplay>, 0},
 };
