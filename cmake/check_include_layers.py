@@ -92,7 +92,7 @@ LAYERS = [
       "jql-preset", "basictools", "platform"]),
     # The editor's default tag table joins every widget subsystem's rows.
     ("jql-composedtags", "jucequenmarlib/src/Editor/Tags/",
-     ["jql-builder", "jql-midi-views", "jql-presetbrowser-views", "jql-userpresets-views", "jql-soundstore-views", "jql-tutorials-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays", "jql-dialogs", "jql-highlight", "jql-envelopes", "jql-modulation",
+     ["jql-builder", "jql-midi-views", "jql-presetbrowser-views", "jql-userpresets-views", "jql-soundstore-views", "jql-tutorials-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays", "jql-dialogs", "jql-highlight", "jql-envelopes", "jql-modulation", "jql-meters", "jql-lists", "jql-external",
       "platform"]),
     # The GUI builder (its node builder in Nodes/): the widgets its tags make
     # and the shared objects (tooltips, message overlay, keyboard layers)
@@ -130,6 +130,18 @@ LAYERS = [
       "jql-utils", "basictools", "platform"]),
     # On-screen keyboards and selectors: clones of buttons bound to one parameter per key.
     ("jql-keyboards", "jucequenmarlib/src/widgets/keyboards/",
+     ["jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
+      "jql-utils", "basictools", "platform"]),
+    # Widgets that reach outside the editor (web view, file navigator).
+    ("jql-external", "jucequenmarlib/src/widgets/external/",
+     ["jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
+      "jql-utils", "basictools", "platform"]),
+    # Lists over child components (the selectable list, the list of template copies).
+    ("jql-lists", "jucequenmarlib/src/widgets/lists/",
+     ["jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
+      "jql-utils", "basictools", "platform"]),
+    # The level meters; the clip indicator is a button.
+    ("jql-meters", "jucequenmarlib/src/widgets/meters/",
      ["jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
       "jql-utils", "basictools", "platform"]),
     # Panel displays bound to parameters (waveform, parameter label, spinner, drawbar row).

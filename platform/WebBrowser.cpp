@@ -17,6 +17,7 @@ namespace
 
 constexpr const char* kOpener = "xdg-open";
 constexpr const char* kSchemes[] = {"http://", "https://"};
+constexpr const char* kSecureScheme = "https://";
 /// The search path when the environment has none (as the C library's).
 constexpr const char* kDefaultPath = "/bin:/usr/bin";
 /// What the opener's process ends with when the opener could not be executed.
@@ -98,6 +99,11 @@ bool IsWebAddress(const std::string& address)
             return true;
     }
     return false;
+}
+
+bool IsSecureWebAddress(const std::string& address)
+{
+    return IsWebAddress(address) && StartsWithIgnoringCase(address, kSecureScheme);
 }
 
 WebAddressOpening OpenWebAddress(const std::string& address)

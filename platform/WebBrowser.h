@@ -19,6 +19,9 @@ enum class WebAddressOpening
 /// characters.
 bool IsWebAddress(const std::string& address);
 
+/// IsWebAddress, and the scheme is "https://" (in either case).
+bool IsSecureWebAddress(const std::string& address);
+
 /// Shows a web address in the user's browser: "xdg-open" from the PATH is
 /// executed directly, without a shell, with the address as its one argument,
 /// in a process of its own that nothing here waits for. Anything but an http

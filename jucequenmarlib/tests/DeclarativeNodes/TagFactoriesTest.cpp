@@ -77,7 +77,19 @@ const std::set<std::string> kChildlessTags = {"knob",
                                               "tuto_zones_selection"};
 
 /// The tags whose classes this build has.
-const std::set<std::string> kBuiltTags = {"label",
+const std::set<std::string> kBuiltTags = {"softvumeter",
+                                          "vumeter",
+                                          "imagevumeter",
+                                          "dynalist",
+                                          "vumeterclip",
+                                          "vumeterpeak",
+                                          "webbrowser",
+                                          "file_navigator",
+                                          "led",
+                                          "paramtext",
+                                          "sclist",
+                                          "logger_output",
+                                          "label",
                                           "autoscroll-label",
                                           "toolbar_midiconfig",
                                           "smartcomponent",
@@ -135,7 +147,16 @@ const std::set<std::string> kBuiltTags = {"label",
 
 /// The tags whose widgets refuse an element without their required
 /// attributes (a bound parameter, a custom component).
-const std::set<std::string> kNeedsAttributesTags = {"combobox",
+const std::set<std::string> kNeedsAttributesTags = {"led",
+                                                    "vumeter",
+                                                    "imagevumeter",
+                                                    "dynalist",
+                                                    "file_navigator",
+                                                    "paramtext",
+                                                    "softvumeter",
+                                                    "vumeterclip",
+                                                    "vumeterpeak",
+                                                    "combobox",
                                                     "combobox-custom",
                                                     "knob",
                                                     "fader",
@@ -214,6 +235,9 @@ TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsM
                          " not available in this build; \"" + name + "\""),
                   kBuiltTags.count(row.mTag) == 0)
             << row.mTag;
+        // The log view becomes the log's output and leaves none when it goes: the capture comes back.
+        widget.reset();
+        CLog::GetInstance().SetOutput(&mLog);
     }
 }
 

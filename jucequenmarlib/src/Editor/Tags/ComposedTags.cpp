@@ -17,8 +17,11 @@
 #include "widgets/displays/DisplayTags.h"
 #include "widgets/editors/EditorTags.h"
 #include "widgets/envelopes/EnvelopeTags.h"
+#include "widgets/external/ExternalTags.h"
 #include "widgets/highlight/HighlightTags.h"
 #include "widgets/keyboards/KeyboardTags.h"
+#include "widgets/lists/ListTags.h"
+#include "widgets/meters/MeterTags.h"
 #include "widgets/localpresets/LocalPresetTags.h"
 #include "widgets/modulation/ModulationTags.h"
 #include "widgets/panels/PanelTags.h"
@@ -37,7 +40,8 @@ const TagTable& ComposedTagTable()
         SliderTags(),     PanelTags(),       DialogTags(),        CableTags(),      KeyboardTags(),
         HighlightTags(),  LocalPresetTags(), EnvelopeTags(),      EditorTags(),     DisplayTags(),
         ModulationTags(), MidiViewTags(),    PresetBrowserTags(), UserPresetTags(), ActionTags(),
-        WidgetTags(),     SoundStoreTags(),  TutorialViewTags(),
+        WidgetTags(),     SoundStoreTags(),  TutorialViewTags(),  MeterTags(),      ListTags(),
+        ExternalTags(),
     });
     return sTable;
 }

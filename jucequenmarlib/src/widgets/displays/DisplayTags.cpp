@@ -1,7 +1,9 @@
 #include "widgets/displays/DisplayTags.h"
 
 #include "DeclarativeUI/TagCreators.h"
+#include "widgets/displays/Led.h"
 #include "widgets/displays/ParamLabel.h"
+#include "widgets/displays/ParamTextDisplay.h"
 #include "widgets/displays/Spinner.h"
 #include "widgets/displays/VelmoraWaveDrawer.h"
 #include "widgets/displays/WaveformDisplay.h"
@@ -53,15 +55,10 @@ const ComponentTagRow kComponentRows[] = {
     {"opengl_oscilloscope", "OpenGLOscilloscope", nullptr, 0},
     {"oscilloscope", "Oscilloscope", nullptr, 0},
     {"reverb-screen", "ReverbScreen", nullptr, 0},
-    {"imagevumeter", "ImageVuMeter", nullptr, 0},
-    {"led", "Led", nullptr, 0},
+    {"led", "Led", FromRegistry<Led>, 0},
     {"liveclock", "LiveClock", nullptr, 0},
-    {"paramtext", "ParamTextDisplay", nullptr, 0},
-    {"softvumeter", "SoftVuMeter", nullptr, kClearsChildren},
+    {"paramtext", "ParamTextDisplay", FromRegistry<ParamTextDisplay>, 0},
     {"velocityviewer", "VelocityViewer", nullptr, 0},
-    {"vumeter", "VuMeter", nullptr, 0},
-    {"vumeterclip", "VuMeterClip", nullptr, 0},
-    {"vumeterpeak", "VuMeterPeakDisplay", nullptr, 0},
 };
 
 } // namespace

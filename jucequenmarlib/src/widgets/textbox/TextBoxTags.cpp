@@ -3,6 +3,7 @@
 #include "DeclarativeUI/TagCreators.h"
 #include "widgets/textbox/AutoScrollLabel.h"
 #include "widgets/textbox/CodeBox.h"
+#include "widgets/textbox/LoggerOutputView.h"
 #include "widgets/textbox/TextBox.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -19,7 +20,7 @@ const ComponentTagRow kComponentRows[] = {
     {"text-box", "TextBox", FromRegistry<TextBox>, 0},
     {"autoscroll-label", "AutoScrollLabel", Named<AutoScrollLabel>, 0},
     {"text-layout", "TextLayout", nullptr, 0},
-    {"logger_output", "LoggerOutputView", nullptr, 0},
+    {"logger_output", "LoggerOutputView", FromRegistry<LoggerOutputView>, 0},
 };
 
 } // namespace

@@ -1,0 +1,154 @@
+#include "widgets/meters/IVuMeter.h"
+
+#include <cmath>
+#include <limits>
+
+#include "DeclarativeCore/SShared.h"
+#include "Utils/XMLUtils.h"
+#include "error/CException.h"
+#include "graphics/AColour.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+
+constexpr double kNoUpperBound = std::numeric_limits<double>::max();
+
+/// One piece of the PPM law: above its lower amplitude, slope × log10(x) + offset.
+struct PpmPiece
+{
+    float lowerAmplitude;
+    float slope;
+    float offset;
+};
+
+// From 0 dB down to -70 dB; the pieces join without jumps.
+constexpr PpmPiece kPpmPieces[] = {
+    {0.1f, 0.5f, 1.0f},    {0.031622775f, 0.4f, 0.9f},    {0.01f, 0.3f, 0.75f}, {0.0031622776f, 0.15f, 0.45f},
+    {0.001f, 0.05f, 0.2f}, {0.00031622776f, 0.1f, 0.35f},
+};
+
+} // namespace
+
+IVuMeter::IVuMeter(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+                   int paramId)
+    : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
+      IViewControlled(generator, paramId, this), mParamId(paramId)
+{
+}
+
+IVuMeter::~IVuMeter()
+{
+    stopTimer();
+}
+
+float IVuMeter::PpmLaw(float amplitude)
+{
+    for (const PpmPiece& piece : kPpmPieces)
+        if (amplitude > piece.lowerAmplitude)
+            return piece.slope * std::log10(amplitude) + piece.offset;
+    return 0.0f;
+}
+
+int IVuMeter::MsToTicks(double ms)
+{
+    return static_cast<int>(ms * kTicksPerMs);
+}
+
+float IVuMeter::FallTowards(float value, float target, int ticks)
+{
+    if (ticks <= 0)
+        return target;
+    const float candidate = value - 1.0f / static_cast<float>(ticks);
+    return candidate >= target ? std::min(candidate, 1.0f) : target;
+}
+
+void IVuMeter::SetViewAttributes(const Node& node, DeclarativeUI::SShared& shared)
+{
+    const Node* style = shared.GetPredefinedStyleNode(&node);
+    const auto& numbers = shared.GetDoubleConstants();
+    mVertical = !XMLUtils::GetBoolAttribute("horizontal", &node, style, false, numbers);
+    mReleaseTicks = MsToTicks(XMLUtils::GetAttributeWithMax<double>("release-time", &node, style, numbers,
+                                                                    kDefaultReleaseMs, kNoUpperBound));
+    mPeakReleaseTicks = MsToTicks(XMLUtils::GetAttributeWithMax<double>(
+        "peak-release-time", &node, style, numbers, mReleaseTicks * kTickMs, kNoUpperBound));
+    mPeakHoldTicks = MsToTicks(XMLUtils::GetAttributeWithMax<double>("peak-hold-time", &node, style, numbers,
+                                                                     kDefaultPeakHoldMs, kNoUpperBound));
+    mPeakCursorSize = static_cast<int>(XMLUtils::GetAttributeWithMax<double>(
+        "peak-cursor-size", &node, style, numbers, mPeakCursorSize, kNoUpperBound));
+    mInfinitePeak = XMLUtils::GetBoolAttribute("infinite-peak", &node, style, mInfinitePeak, numbers);
+    if (const auto* colour = XMLUtils::FindAttribute("peak-color", &node, style))
+        mPeakColour = AColour::ColourFromXmlAttribute(colour, shared);
+    mInvert = XMLUtils::GetBoolAttribute("invert", &node, style, mInvert, numbers);
+    const std::string mapping =
+        shared.ResolveConstants(XMLUtils::GetStringAttribute("vu-mapping", &node, style, "ppm"));
+    if (mapping == "ppm")
+        mMapping = kPpm;
+    else if (mapping == "param")
+        mMapping = kParam;
+    else
+        QUENMAR_THROW(std::string("vu-mapping") + "argument for component " + GetTitle() +
+                      "is not a valid vu-meter mapping.");
+    mShowPeak = mPeakHoldTicks > 0 && mPeakCursorSize > 0;
+}
+
+void IVuMeter::UpdateAfterChildrenLoading()
+{
+    const int length = mVertical ? getHeight() : getWidth();
+    mPeakCursorFraction = static_cast<float>(mPeakCursorSize) / static_cast<float>(length);
+    if (mReleaseTicks > 0 || mShowPeak)
+        startTimer(kTickMs);
+}
+
+void IVuMeter::UpdateViewFromModel(int /*paramId*/)
+{
+    if (!HasControllers())
+        return;
+    const float value = GetParameterController(mParamId).GetValue();
+    mTargetValue = mMapping == kPpm ? PpmLaw(value) : value;
+    if (getTimerInterval() < 1)
+        Update();
+}
+
+void IVuMeter::timerCallback()
+{
+    Update();
+}
+
+void IVuMeter::Update()
+{
+    const float previous = mDisplayedValue;
+    mDisplayedValue = mDisplayedValue > mTargetValue && mReleaseTicks > 0
+                          ? FallTowards(mDisplayedValue, mTargetValue, mReleaseTicks)
+                          : mTargetValue;
+    OnValueChanged();
+    EmitParameterValueChanged(mDisplayedValue);
+    if (isShowing() && NeedsRepaint(previous, mDisplayedValue, false))
+        repaint();
+    if (mShowPeak)
+        UpdatePeak();
+}
+
+void IVuMeter::UpdatePeak()
+{
+    const float previous = mPeakValue;
+    if (mPeakValue <= mTargetValue)
+    {
+        mPeakValue = mTargetValue;
+        mHoldCountdown = mPeakHoldTicks;
+    }
+    else if (mInfinitePeak)
+    {
+    }
+    else if (mHoldCountdown > 0)
+        --mHoldCountdown;
+    else
+        mPeakValue = FallTowards(mPeakValue, mTargetValue, mPeakReleaseTicks);
+    OnPeakChanged();
+    if (isShowing() && NeedsRepaint(previous, mPeakValue, true))
+        repaint();
+}
+
+} // namespace Quenmar::JuceQuenmarLib

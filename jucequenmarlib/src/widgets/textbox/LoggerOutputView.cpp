@@ -1,0 +1,103 @@
+#include "widgets/textbox/LoggerOutputView.h"
+
+#include <array>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+
+constexpr juce::juce_wchar kLineFeed = 10;
+
+struct LevelToken
+{
+    const char* name;
+    juce::uint32 argb;
+};
+
+// In rising severity: the last name a line holds wins.
+constexpr std::array<LevelToken, 7> kLevelTokens{{
+    {"debug", 0xff0000ffu},
+    {"info", 0xff000000u},
+    {"notice", 0xff000000u},
+    {"warning", 0xffffa500u},
+    {"error", 0xffff0000u},
+    {"except", 0xff800080u},
+    {"assert", 0xffff0000u},
+}};
+
+} // namespace
+
+int LoggerOutputView::CodeTok::readNextToken(juce::CodeDocument::Iterator& source)
+{
+    juce::String line;
+    while (!source.isEOF() && source.peekNextChar() != kLineFeed)
+        line += juce::String::charToString(source.nextChar());
+    for (std::size_t type = 0; type < kLevelTokens.size(); ++type)
+        if (line.contains(kLevelTokens[type].name))
+            mLastTokenType = static_cast<int>(type);
+    if (!source.isEOF())
+        source.skip();
+    return mLastTokenType;
+}
+
+juce::CodeEditorComponent::ColourScheme LoggerOutputView::CodeTok::getDefaultColourScheme()
+{
+    juce::CodeEditorComponent::ColourScheme scheme;
+    for (const LevelToken& token : kLevelTokens)
+        scheme.set(token.name, juce::Colour(token.argb));
+    return scheme;
+}
+
+LoggerOutputView::LoggerOutputView(const std::string& name)
+    : SmartComponent(name), mEditor(mDocument, &mTokeniser)
+{
+    mDocument.setNewLineCharacters("\r\n");
+    addAndMakeVisible(mEditor);
+    startTimer(kDrainPeriodMs);
+}
+
+LoggerOutputView::~LoggerOutputView()
+{
+    // First: no logging thread may still be handing a line to this view. SetOutput waits for
+    // calls already under way, which never wait themselves.
+    CLog::GetInstance().SetOutput(nullptr);
+    stopTimer();
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> LoggerOutputView::Create(const rapidxml::xml_node<>& /*node*/,
+                                                                        const std::string& name,
+                                                                        DeclarativeUI::SShared& /*shared*/)
+{
+    auto view = std::make_unique<LoggerOutputView>(name);
+    CLog::GetInstance().SetOutput(view.get());
+    return view;
+}
+
+void LoggerOutputView::AddLine(const std::string& line)
+{
+    if (!mQueue.Push(std::make_unique<std::string>(line)))
+        mDropped.fetch_add(1, std::memory_order_relaxed);
+}
+
+void LoggerOutputView::DrainQueue()
+{
+    juce::String text;
+    while (std::unique_ptr<std::string> line = mQueue.Pop())
+        text += juce::String::fromUTF8(line->data(), static_cast<int>(line->size()));
+    if (text.isNotEmpty())
+        mEditor.insertTextAtCaret(text);
+}
+
+void LoggerOutputView::timerCallback()
+{
+    DrainQueue();
+}
+
+void LoggerOutputView::LayoutChildren()
+{
+    mEditor.setBounds(0, 0, getWidth(), getHeight());
+}
+
+} // namespace Quenmar::JuceQuenmarLib

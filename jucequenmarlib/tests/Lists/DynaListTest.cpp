@@ -1,0 +1,141 @@
+// The list of template copies: growing and shrinking through its slots, the
+// names of the copies, the connections made inside each copy, the vertical
+// and grid placement and the errors of a bad description.
+
+#include <gtest/gtest.h>
+
+#include "../Buttons/ButtonTestSupport.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/lists/DynaList.h"
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+using DeclarativeUI::SmartComponent;
+
+class DynaListTest : public ButtonFixture
+{
+protected:
+    DynaList& List(const std::string& attributes, const std::string& signals = {})
+    {
+        // Each list's template has the same names: a fresh build each time.
+        mRegistry.GetComponents().clear();
+        return Build<DynaList>(
+            R"(<dynalist x="0" y="0" w="100" h="100" template-comp="Row" )" + attributes + ">" + signals +
+            R"(<smartcomponent title="Row" x="0" y="0" w="40" h="20">)"
+            R"(<button title="Press" x="0" y="0" w="20" h="20"/>)"
+            R"(<smartcomponent title="Shown" x="20" y="0" w="20" h="20"/></smartcomponent>)"
+            "</dynalist>");
+    }
+
+    static void Call(DynaList& list, const char* slot)
+    {
+        DeclarativeUI::SignalSlotEntry entry;
+        ASSERT_TRUE(list.GetSlot(slot, entry)) << slot;
+        boost::any_cast<std::function<void()>>(entry.mValue)();
+    }
+
+    static void Resize(DynaList& list, int count)
+    {
+        DeclarativeUI::SignalSlotEntry entry;
+        ASSERT_TRUE(list.GetSlot("Resize", entry));
+        boost::any_cast<std::function<void(int)>>(entry.mValue)(count);
+    }
+};
+
+TEST_F(DynaListTest, CopiesAreNamedByIndexAndTheSlotsGrowAndShrinkTheList)
+{
+    DynaList& list = List(R"(initial-nb-elem="2" padding="4")");
+    EXPECT_FALSE(list.GetTemplate()->isVisible());
+    ASSERT_EQ(list.GetElements().size(), 2u);
+    EXPECT_EQ(list.GetElements()[1]->GetTitle(), "1Row");
+    EXPECT_NE(list.FindChild("1Press", true), nullptr) << "children carry the index too";
+    EXPECT_NE(dynamic_cast<Button*>(list.FindChild("0Press", true)), nullptr)
+        << "a button copies as a button";
+    EXPECT_TRUE(list.GetElements()[0]->isVisible());
+    // Vertical: gap + each visible element with its gap.
+    EXPECT_EQ(list.getHeight(), 4 + 2 * (4 + 20));
+
+    Call(list, "EmplaceBack");
+    EXPECT_EQ(list.GetElements().size(), 3u);
+    EXPECT_EQ(list.GetElements()[2]->GetTitle(), "2Row");
+    Resize(list, 3);
+    EXPECT_EQ(list.GetElements().size(), 3u);
+    Resize(list, 1);
+    EXPECT_EQ(list.GetElements().size(), 1u);
+    EXPECT_EQ(list.FindChild("2Row", true), nullptr);
+    Call(list, "DeleteBack");
+    EXPECT_TRUE(list.GetElements().empty());
+    EXPECT_EQ(list.getHeight(), 4) << "empty: only the padding";
+    Call(list, "DeleteBack");
+    EXPECT_TRUE(list.GetElements().empty());
+
+    DynaList& hidden = List(R"(initial-nb-elem="3")");
+    hidden.GetElements()[1]->setVisible(false);
+    hidden.Relayout(0);
+    EXPECT_EQ(hidden.getHeight(), 40) << "a hidden element takes no height";
+}
+
+TEST_F(DynaListTest, EachCopyConnectsItsOwnSignalsAndTheCopyItself)
+{
+    DynaList& list = List(
+        R"(initial-nb-elem="2")",
+        R"(<signals><connect src="Press" signal="MouseDownVoid" dest="Shown" slot="CloseComponentVoid"/>)"
+        R"(<connect src="Row" signal="MouseDownVoid" dest="Row" slot="CloseComponentVoid"/></signals>)");
+    SmartComponent* press = list.FindChild("1Press", true);
+    ASSERT_NE(press, nullptr);
+    SmartComponent* shown1 = list.FindChild("1Shown", true);
+    SmartComponent* shown0 = list.FindChild("0Shown", true);
+    ASSERT_TRUE(shown1->isVisible());
+    press->mouseDown(Event(*press));
+    EXPECT_FALSE(shown1->isVisible()) << "the copy's own destination";
+    EXPECT_TRUE(shown0->isVisible()) << "not the other copy's";
+    SmartComponent* row0 = list.GetElements()[0];
+    row0->mouseDown(Event(*row0));
+    EXPECT_FALSE(row0->isVisible()) << "a name equal to the copy's is the copy itself";
+}
+
+TEST_F(DynaListTest, TheGridWrapsAtTheListsWidthAndPlacesAnyFirstElement)
+{
+    const struct
+    {
+        int width;
+        std::vector<juce::Point<int>> positions;
+    } cases[] = {
+        {100, {{2, 2}, {44, 2}, {2, 24}, {44, 24}}}, // two cells of 40 and gaps of 2 a row
+        {30, {{2, 2}, {2, 24}, {2, 46}, {2, 68}}},   // narrower than a cell: one a row
+    };
+    for (const auto& c : cases)
+    {
+        DynaList& list = List(R"(display="grid" padding="2" w=")" + std::to_string(c.width) + R"(")");
+        list.setSize(c.width, list.getHeight());
+        Resize(list, 4);
+        for (std::size_t i = 0; i < c.positions.size(); ++i)
+            EXPECT_EQ(list.GetElements()[i]->getPosition(), c.positions[i]) << c.width << " element " << i;
+        EXPECT_EQ(list.getHeight(), 2 + c.positions.back().y + 20);
+    }
+}
+
+TEST_F(DynaListTest, ABadDescriptionFailsTheBuildWithItsMessage)
+{
+    const struct
+    {
+        std::string element;
+        const char* message;
+    } cases[] = {
+        {R"(<dynalist x="0" y="0" w="10" h="10"/>)", "Attribute (template-comp) required not defined"},
+        {R"(<dynalist x="0" y="0" w="10" h="10" template-comp="Row"/>)",
+         ": can't find template_comp 'Row'. Must be a direct child of "},
+        {R"(<dynalist x="0" y="0" w="10" h="10" template-comp="Row" initial-nb-elem="1"><signals><connect src="Nope" signal="MouseDownVoid" dest="Row" slot="CloseComponentVoid"/></signals><smartcomponent title="Row" x="0" y="0" w="5" h="5"/></dynalist>)",
+         ": can't find signal src 0Nope"},
+        {R"(<dynalist x="0" y="0" w="10" h="10" template-comp="Row"><signals><connect src="Row" signal="MouseDownVoid" dest="Row"/></signals><smartcomponent title="Row" x="0" y="0" w="5" h="5"/></dynalist>)",
+         "Attribute (slot) required not defined"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(BuildError(c.element).find(c.message), std::string::npos) << BuildError(c.element);
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing

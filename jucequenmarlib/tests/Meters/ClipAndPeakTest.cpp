@@ -1,0 +1,153 @@
+// The clip lamp and the peak text: lit and shown at full scale, dark and
+// refreshed after their reset times, and the reset modes of their optional
+// discrete parameter.
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "../Buttons/ButtonTestSupport.h"
+#include "widgets/meters/VuMeterClip.h"
+#include "widgets/meters/VuMeterPeakDisplay.h"
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+constexpr int kPeak = 1;
+constexpr int kOther = 2;
+constexpr int kResetMode = 3;
+
+using DeclarativeUI::Testing::PumpMessages;
+using DeclarativeUI::Testing::PumpMessagesUntil;
+
+TEST(PeakTextTest, FullScaleSilenceAndDecibelsWithOneDecimal)
+{
+    const struct
+    {
+        float value;
+        bool unit;
+        const char* text;
+    } cases[] = {
+        {1.0f, true, "CLIP"},       {0.9995f, true, "-0.0 dB\n"},
+        {0.0f, true, "-inf"},       {std::numeric_limits<float>::quiet_NaN(), true, "-inf"},
+        {0.5f, true, "-6.0 dB\n"},  {0.5f, false, "-6.0\n"},
+        {0.1f, true, "-20.0 dB\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VuMeterPeakDisplay::FormatPeak(c.value, c.unit), c.text) << c.value;
+}
+
+class ClipAndPeakTest : public ButtonFixture
+{
+protected:
+    ClipAndPeakTest() { mModel.Discrete(kResetMode, 4); }
+
+    VuMeterPeakDisplay& Peak(const std::string& attributes = {})
+    {
+        return Build<VuMeterPeakDisplay>(
+            R"(<vumeterpeak x="0" y="0" w="60" h="20" param="3" )" + attributes +
+            R"(><multiple_params param="1" title="Left"/><multiple_params param="2" title="Right"/></vumeterpeak>)");
+    }
+
+    VuMeterClip& Clip(const std::string& attributes = {})
+    {
+        return Build<VuMeterClip>(
+            R"(<vumeterclip x="0" y="0" w="20" h="20" bg-color="0xFF202020" bg-active-color="0xFFE02020" )" +
+            attributes +
+            R"(><multiple_params param="1" title="Peak"/><multiple_params param="3" title="Reset Mode"/></vumeterclip>)");
+    }
+
+    void Mode(int index) { mModel.Change(kResetMode, static_cast<float>(index) / 3.0f); }
+};
+
+TEST_F(ClipAndPeakTest, ThePeakTextShowsFullScaleAtOnceAndTheHighestLevelOnReset)
+{
+    VuMeterPeakDisplay& peak = Peak(R"(reset-time="60")");
+    EXPECT_EQ(peak.GetText(), "-inf");
+    mModel.Change(kPeak, 1.0f);
+    EXPECT_EQ(peak.GetText(), "CLIP");
+    mModel.Change(kPeak, 0.5f);
+    EXPECT_EQ(peak.GetText(), "CLIP") << "no reset mode: no automatic reset";
+    PumpMessages(150);
+    EXPECT_EQ(peak.GetText(), "CLIP");
+
+    // Mode 2 turns the reset on at 1500 ms; the next level below full scale starts it.
+    Mode(2);
+    EXPECT_TRUE(peak.IsAutoReset());
+    EXPECT_EQ(peak.GetResetTime(), 1500);
+    mModel.Change(kOther, 0.1f);
+    EXPECT_TRUE(peak.isTimerRunning());
+    peak.timerCallback();
+    EXPECT_EQ(peak.GetText(), "-6.0 dB\n") << "the highest of the watched levels";
+    EXPECT_FALSE(peak.isTimerRunning());
+
+    for (const auto& [index, auto_, time] :
+         std::vector<std::tuple<int, bool, int>>{{0, false, 0}, {3, true, 3000}, {1, false, 3000}})
+    {
+        Mode(index);
+        EXPECT_EQ(peak.IsAutoReset(), auto_) << index;
+        EXPECT_EQ(peak.GetResetTime(), time) << index;
+    }
+}
+
+TEST_F(ClipAndPeakTest, ADoubleClickRefreshesThePeakText)
+{
+    VuMeterPeakDisplay& peak = Peak(R"(display-dB="0")");
+    mModel.Change(kPeak, 1.0f);
+    mModel.Change(kPeak, 0.1f);
+    peak.mouseDoubleClick(Event(peak));
+    EXPECT_EQ(peak.GetText(), "-20.0\n");
+}
+
+TEST_F(ClipAndPeakTest, TheClipLampLightsAtFullScaleAndGoesDarkAfterTheResetTime)
+{
+    VuMeterClip& clip = Clip(R"(reset-time="80")");
+    EXPECT_TRUE(clip.IsAutoReset());
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !clip.isTimerRunning(); })) << "the first flash off";
+    mModel.Change(kPeak, 0.9995f);
+    EXPECT_TRUE(clip.IsLit());
+    EXPECT_TRUE(clip.GetToggleState());
+    EXPECT_FALSE(clip.isTimerRunning()) << "dark only once the level dropped";
+    mModel.Change(kPeak, 0.5f);
+    EXPECT_TRUE(clip.isTimerRunning());
+    EXPECT_EQ(clip.getTimerInterval(), 80);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !clip.IsLit(); }));
+    EXPECT_FALSE(clip.GetToggleState());
+}
+
+TEST_F(ClipAndPeakTest, ResetModesAClickAndTheSlotDarkenTheLamp)
+{
+    VuMeterClip& clip = Clip();
+    EXPECT_FALSE(clip.IsAutoReset());
+    const struct
+    {
+        int index;
+        bool autoReset;
+        int time;
+    } modes[] = {{0, true, 200}, {1, false, 0}, {2, true, 1500}, {3, true, 3000}};
+    for (const auto& m : modes)
+    {
+        Mode(m.index);
+        EXPECT_EQ(clip.IsAutoReset(), m.autoReset) << m.index;
+        EXPECT_EQ(clip.GetResetTime(), m.time) << m.index;
+    }
+    Mode(1);
+    mModel.Change(kPeak, 1.0f);
+    mModel.Change(kPeak, 0.2f);
+    EXPECT_TRUE(clip.IsLit()) << "no automatic reset in mode 1";
+    clip.mouseDown(Event(clip));
+    EXPECT_FALSE(clip.IsLit());
+
+    mModel.Change(kPeak, 1.0f);
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(clip.GetSlot("ResetClip", entry));
+    boost::any_cast<std::function<void()>>(entry.mValue)();
+    EXPECT_FALSE(clip.IsLit());
+    EXPECT_FALSE(clip.GetToggleState());
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing

@@ -1,0 +1,181 @@
+// The log view: its colouring of lines by level, its place as the log's
+// output, and a logging storm from several threads while the message thread
+// waits for them without pumping messages.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../SmartComponent/SmartComponentTestSupport.h"
+#include "basictools/tests/SingletonLogCapture.h"
+#include "widgets/textbox/LoggerOutputView.h"
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+using DeclarativeUI::Testing::PumpMessagesUntil;
+
+/// The token types of each line of a text, as the view's tokeniser reads them.
+std::vector<int> TokenTypes(const juce::String& text)
+{
+    juce::CodeDocument document;
+    document.replaceAllContent(text);
+    LoggerOutputView::CodeTok tokeniser;
+    juce::CodeDocument::Iterator source(document);
+    std::vector<int> types;
+    while (source.getPosition() < document.getNumCharacters())
+        types.push_back(tokeniser.readNextToken(source));
+    return types;
+}
+
+TEST(LoggerOutputViewTokens, EachLineTakesTheMostSevereLevelItNamesElseTheLineAbove)
+{
+    const struct
+    {
+        const char* text;
+        std::vector<int> types;
+    } cases[] = {
+        {"gui info: starting\n", {1}},
+        {"an info and an error\n", {4}},
+        {"warning: except thrown\n", {5}},
+        {"assert failed\n", {6}},
+        {"no level yet\n", {0}},
+        {"error: first\n  continued\n\nnotice\n", {4, 4, 4, 2}},
+        {"debug x\r\nwarning y\r\n", {0, 3}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TokenTypes(c.text), c.types) << c.text;
+
+    LoggerOutputView::CodeTok tokeniser;
+    const auto scheme = tokeniser.getDefaultColourScheme();
+    ASSERT_EQ(scheme.types.size(), 7);
+    EXPECT_EQ(scheme.types[4].name, "error");
+    EXPECT_EQ(scheme.types[4].colour, juce::Colour(0xffff0000u));
+    EXPECT_EQ(scheme.types[5].colour, juce::Colour(0xff800080u));
+    EXPECT_EQ(scheme.types[3].colour, juce::Colour(0xffffa500u));
+}
+
+class LoggerOutputViewTest : public DeclarativeUI::Testing::SmartComponentTest
+{
+protected:
+    Quenmar::Testing::SingletonLogCapture mLog{"LogInRelease 1\n"};
+};
+
+TEST_F(LoggerOutputViewTest, TheLastCreatedViewReceivesTheLogAndEitherGoingLeavesNone)
+{
+    auto first = std::make_unique<LoggerOutputView>("first");
+    auto second = std::make_unique<LoggerOutputView>("second");
+    CLog::GetInstance().SetOutput(first.get());
+    CLog::GetInstance().SetOutput(second.get());
+    CLog::GetInstance().Log("gui", LogLevel::Error, "to the second");
+    second->DrainQueue();
+    first->DrainQueue();
+    EXPECT_TRUE(second->GetDocument().getAllContent().contains("to the second"));
+    EXPECT_FALSE(first->GetDocument().getAllContent().contains("to the second"));
+
+    first.reset(); // clears the output, whichever view it was
+    CLog::GetInstance().Log("gui", LogLevel::Error, "to nobody");
+    second->DrainQueue();
+    EXPECT_FALSE(second->GetDocument().getAllContent().contains("to nobody"));
+}
+
+TEST_F(LoggerOutputViewTest, ALoggingStormFromSeveralThreadsNeverWaitsForTheMessageThread)
+{
+    constexpr int kThreads = 6;
+    constexpr int kLinesPerThread = 400;
+    auto view = std::make_unique<LoggerOutputView>("log");
+    view->setSize(400, 300);
+    CLog::GetInstance().SetOutput(view.get());
+
+    std::mutex mutex;
+    std::condition_variable finished;
+    int done = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(
+            [&, t]
+            {
+                for (int i = 0; i < kLinesPerThread; ++i)
+                    CLog::GetInstance().Log("gui", LogLevel::Error, "storm ", t, " ", i);
+                std::lock_guard<std::mutex> lock(mutex);
+                ++done;
+                finished.notify_all();
+            });
+
+    // The message thread waits for the loggers without pumping messages, as it does when it
+    // stops the engine's threads; a view that needed the message thread would stall them here.
+    bool allDone = false;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        allDone = finished.wait_for(lock, std::chrono::seconds(20), [&] { return done == kThreads; });
+    }
+    EXPECT_TRUE(allDone) << "the logging threads waited for the message thread";
+    if (!allDone)
+        PumpMessagesUntil([&] { return done == kThreads; }, 60000);
+    for (std::thread& thread : threads)
+        thread.join();
+
+    // The message thread's timer then moves every line into the document, each thread's in order.
+    ASSERT_TRUE(PumpMessagesUntil(
+        [&] { return view->GetDocument().getNumLines() > kThreads * kLinesPerThread; }, 10000));
+    EXPECT_EQ(view->GetDroppedLineCount(), 0u);
+    std::vector<int> next(kThreads, 0);
+    const juce::CodeDocument& document = view->GetDocument();
+    for (int line = 0; line < document.getNumLines(); ++line)
+    {
+        const juce::String text = document.getLine(line);
+        const int at = text.indexOf("storm ");
+        if (at < 0)
+            continue;
+        const juce::StringArray parts = juce::StringArray::fromTokens(text.substring(at + 6), " ", "");
+        const int thread = parts[0].getIntValue();
+        ASSERT_TRUE(thread >= 0 && thread < kThreads) << text;
+        EXPECT_EQ(parts[1].trim().getIntValue(), next[static_cast<std::size_t>(thread)]) << text;
+        ++next[static_cast<std::size_t>(thread)];
+    }
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(next[static_cast<std::size_t>(t)], kLinesPerThread) << "thread " << t;
+
+    // Destroyed while another storm runs: it leaves the log first, and no line reaches it after.
+    std::atomic<bool> stop{false};
+    std::thread late(
+        [&]
+        {
+            while (!stop.load())
+                CLog::GetInstance().Log("gui", LogLevel::Error, "late");
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    view.reset();
+    stop = true;
+    late.join();
+}
+
+TEST_F(LoggerOutputViewTest, AFullQueueDropsLinesAndCountsThemInsteadOfWaiting)
+{
+    LoggerOutputView view("log");
+    const std::size_t extra = 10;
+    for (std::size_t i = 0; i < LoggerOutputView::kQueueCapacity + extra; ++i)
+        view.AddLine("info line\n");
+    EXPECT_EQ(view.GetDroppedLineCount(), extra);
+    view.DrainQueue();
+    EXPECT_EQ(view.GetDocument().getNumLines(), static_cast<int>(LoggerOutputView::kQueueCapacity) + 1);
+}
+
+TEST_F(LoggerOutputViewTest, TheEditorFillsTheView)
+{
+    LoggerOutputView view("log");
+    view.setSize(300, 120);
+    view.LayoutChildren();
+    EXPECT_EQ(view.GetEditor().getBounds(), juce::Rectangle<int>(0, 0, 300, 120));
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing
