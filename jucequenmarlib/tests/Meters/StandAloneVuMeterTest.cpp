@@ -19,7 +19,8 @@ class StandAloneVuMeterTest : public ButtonFixture
 protected:
     VuMeter& Meter(const std::string& attributes)
     {
-        VuMeter& meter = Build<VuMeter>(R"(<vumeter x="0" y="0" w="20" h="100" param="1" )" + attributes + "/>");
+        VuMeter& meter =
+            Build<VuMeter>(R"(<vumeter x="0" y="0" w="20" h="100" param="1" )" + attributes + "/>");
         meter.UpdateAfterChildrenLoading();
         return meter;
     }

@@ -22,8 +22,8 @@ namespace
 constexpr const char* kAtlasExtension = ".astr";
 }
 
-VuMeter::VuMeter(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator, int paramId,
-                 const Settings& settings)
+VuMeter::VuMeter(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+                 int paramId, const Settings& settings)
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
       IViewControlled(generator, paramId, this), mParamId(paramId), mSettings(settings),
       mZeroTicks(settings.timeToZeroMs / kTickMs), mShowTicks(settings.timeShowPeakMs / kTickMs)
@@ -68,7 +68,8 @@ std::unique_ptr<SmartComponent> VuMeter::Create(const rapidxml::xml_node<>& node
     const std::string foreground =
         shared.ResolveConstants(XMLUtils::GetStringAttribute(kForegroundKey, &node, style, ""));
     const int count = number("image-nb", foreground.empty() ? 0 : 1);
-    const std::string peak = shared.ResolveConstants(XMLUtils::GetStringAttribute(kPeakKey, &node, style, ""));
+    const std::string peak =
+        shared.ResolveConstants(XMLUtils::GetStringAttribute(kPeakKey, &node, style, ""));
     auto meter = std::make_unique<VuMeter>(name, shared.GetParamControllerGenerator(), binding.id, settings);
     meter->LoadImages(foreground, count, peak);
     return meter;
@@ -78,8 +79,8 @@ void VuMeter::LoadImages(const std::string& foreground, int count, const std::st
 {
     mImageCount = count;
     if (!foreground.empty() && !SetImagePath(kForegroundKey, foreground, 1))
-        QUENMAR_THROW((count > 1 ? "Can't find image strip " : "Can't find image ") + foreground + " for vumeter " +
-                      GetTitle());
+        QUENMAR_THROW((count > 1 ? "Can't find image strip " : "Can't find image ") + foreground +
+                      " for vumeter " + GetTitle());
     std::string peakPath = peak;
     // An atlas strip has no numbered last frame: its peak is then drawn in the "bg-" colour.
     const bool atlas = juce::String(foreground).endsWithIgnoreCase(kAtlasExtension);
@@ -140,7 +141,8 @@ void VuMeter::Tick(bool fromTimer)
 {
     const float before = mDisplayed;
     if (mSettings.showPeak)
-        mDisplayed = mDisplayed > mRawTarget ? mDisplayed + (mRawTarget - mDisplayed) * kReleaseSmoothing : mRawTarget;
+        mDisplayed =
+            mDisplayed > mRawTarget ? mDisplayed + (mRawTarget - mDisplayed) * kReleaseSmoothing : mRawTarget;
     if (mImageCount > 1)
     {
         const int frame = ImageVuMeter::FrameOf(mDisplayed, mImageCount);
@@ -258,9 +260,9 @@ void VuMeter::PaintBackground(juce::Graphics& g)
         SmartComponent::PaintBackground(g);
         const int w = std::max(getWidth(), 1);
         const int h = std::max(getHeight(), 1);
-        g.drawImage(level, bar.getX(), bar.getY(), bar.getWidth(), bar.getHeight(), bar.getX() * level.getWidth() / w,
-                    bar.getY() * level.getHeight() / h, bar.getWidth() * level.getWidth() / w,
-                    bar.getHeight() * level.getHeight() / h);
+        g.drawImage(level, bar.getX(), bar.getY(), bar.getWidth(), bar.getHeight(),
+                    bar.getX() * level.getWidth() / w, bar.getY() * level.getHeight() / h,
+                    bar.getWidth() * level.getWidth() / w, bar.getHeight() * level.getHeight() / h);
     }
     else
     {
@@ -271,7 +273,8 @@ void VuMeter::PaintBackground(juce::Graphics& g)
             const int e = mEdgeThickness;
             g.setColour(mSettings.edgeColour);
             if (mSettings.vertical)
-                g.fillRect(bar.getX(), mSettings.invert ? bar.getHeight() - e : bar.getY(), bar.getWidth(), e);
+                g.fillRect(bar.getX(), mSettings.invert ? bar.getHeight() - e : bar.getY(), bar.getWidth(),
+                           e);
             else
                 g.fillRect(mSettings.invert ? bar.getX() : bar.getWidth() - e, 0, e, bar.getHeight());
         }
@@ -283,20 +286,23 @@ void VuMeter::PaintBackground(juce::Graphics& g)
     const int h = getHeight();
     juce::Rectangle<int> cursor;
     if (mImageCount < 2)
-        cursor = mSettings.vertical
-                     ? juce::Rectangle<int>(0, static_cast<int>((1.0f - p) * static_cast<float>(h)), w,
-                                            static_cast<int>(static_cast<float>(h) * mPeakCursorFraction))
-                     : juce::Rectangle<int>(static_cast<int>(static_cast<float>(w) * (p - mPeakCursorFraction)), 0,
-                                            static_cast<int>(static_cast<float>(w) * mPeakCursorFraction), h);
+        cursor =
+            mSettings.vertical
+                ? juce::Rectangle<int>(0, static_cast<int>((1.0f - p) * static_cast<float>(h)), w,
+                                       static_cast<int>(static_cast<float>(h) * mPeakCursorFraction))
+                : juce::Rectangle<int>(static_cast<int>(static_cast<float>(w) * (p - mPeakCursorFraction)), 0,
+                                       static_cast<int>(static_cast<float>(w) * mPeakCursorFraction), h);
     else if (mCurrentFrame < mPeakIndex + 2 && mPeakIndex >= 0)
     {
         const float f = 1.0f / static_cast<float>(mImageCount - 1);
-        cursor = mSettings.vertical
-                     ? juce::Rectangle<int>(
-                           0, static_cast<int>(std::ceil((1.0f - static_cast<float>(mPeakIndex + 1) * f) * h)), w,
-                           static_cast<int>(std::ceil(f * h)))
-                     : juce::Rectangle<int>(static_cast<int>(std::ceil(static_cast<float>(mPeakIndex + 1) * f * w)),
-                                            0, static_cast<int>(std::ceil(w * f)), h);
+        cursor =
+            mSettings.vertical
+                ? juce::Rectangle<int>(
+                      0, static_cast<int>(std::ceil((1.0f - static_cast<float>(mPeakIndex + 1) * f) * h)), w,
+                      static_cast<int>(std::ceil(f * h)))
+                : juce::Rectangle<int>(
+                      static_cast<int>(std::ceil(static_cast<float>(mPeakIndex + 1) * f * w)), 0,
+                      static_cast<int>(std::ceil(w * f)), h);
     }
     if (cursor.isEmpty())
         return;
