@@ -3,6 +3,7 @@
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeCore/SharedComponentMakers.h"
 #include "DeclarativeUI/TagCreators.h"
+#include "widgets/FileDropTarget.h"
 #include "widgets/ParamTooltipManager.h"
 #include "widgets/TextTooltipManager.h"
 #include "widgets/Tooltip.h"
@@ -30,15 +31,13 @@ const ComponentTagRow kComponentRows[] = {
     {"draggable_slot_container", "DraggableSlotContainer", nullptr, 0},
     {"dynalist", "DynaList", nullptr, 0},
     {"file_navigator", "FileNavigator", nullptr, 0},
-    {"filedroptarget", "FileDropTarget", nullptr, 0},
+    {"filedroptarget", "FileDropTarget", FromRegistry<FileDropTarget>, 0},
     {"mini_file_browser", "MiniFileBrowser", nullptr, kClearsChildren},
     {"scales", "Scales", nullptr, 0},
     {"sclist", "SCList", nullptr, 0},
     {"undosystemdisplay", "UndoSystemDisplay", nullptr, 0},
     {"undosystemdisplaylist", "UndoSystemDisplayList", nullptr, 0},
     {"webbrowser", "WebBrowser", nullptr, 0},
-    {"zoomablecomponent", "ZoomableComponent", nullptr, 0},
-    {"zoomableheader", "ZoomableHeader", nullptr, 0},
     {"discretesampleviewer", "DiscreteSampleViewer", nullptr, 0},
     {"newsamplebanklist", "NewSampleBankList", nullptr, 0},
     {"newsamplebrowser", "NewSampleBrowser", nullptr, 0},

@@ -24,6 +24,7 @@
 #include "widgets/panels/PanelTags.h"
 #include "widgets/sliders/SliderTags.h"
 #include "widgets/textbox/TextBoxTags.h"
+#include "widgets/viewport/ViewportTags.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -37,7 +38,7 @@ const TagTable& ComposedTagTable()
         SliderTags(),     PanelTags(),       DialogTags(),        CableTags(),      KeyboardTags(),
         HighlightTags(),  LocalPresetTags(), EnvelopeTags(),      EditorTags(),     DisplayTags(),
         ModulationTags(), MidiViewTags(),    PresetBrowserTags(), UserPresetTags(), ActionTags(),
-        WidgetTags(),     SoundStoreTags(),  TutorialViewTags(),
+        WidgetTags(),     SoundStoreTags(),  TutorialViewTags(),  ViewportTags(),
     });
     return sTable;
 }

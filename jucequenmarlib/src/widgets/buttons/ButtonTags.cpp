@@ -29,7 +29,6 @@ const ComponentTagRow kComponentRows[] = {
     {"icon-buttoncontrolled", "ButtonControlled", FromRegistry<ButtonControlled>, 0},
     {"circularbutton", "CircularButton", FromRegistry<CircularButton>, 0},
     {"ibutton", "IButton", IButtonKind, 0},
-    {"confirmationbutton", "ConfirmationButton", nullptr, 0},
     {"modbutton", "ModulableButton", nullptr, 0},
     {"windowresizerbutton", "WindowResizerButton", FromRegistry<WindowResizerButton>, kWindowResizer},
     {"windowresizerbuttoncontrolled", "WindowResizerButtonControlled",

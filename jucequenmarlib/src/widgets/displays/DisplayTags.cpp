@@ -1,7 +1,9 @@
 #include "widgets/displays/DisplayTags.h"
 
 #include "DeclarativeUI/TagCreators.h"
+#include "widgets/displays/LiveClock.h"
 #include "widgets/displays/ParamLabel.h"
+#include "widgets/displays/VelocityViewer.h"
 #include "widgets/displays/Spinner.h"
 #include "widgets/displays/VelmoraWaveDrawer.h"
 #include "widgets/displays/WaveformDisplay.h"
@@ -55,10 +57,10 @@ const ComponentTagRow kComponentRows[] = {
     {"reverb-screen", "ReverbScreen", nullptr, 0},
     {"imagevumeter", "ImageVuMeter", nullptr, 0},
     {"led", "Led", nullptr, 0},
-    {"liveclock", "LiveClock", nullptr, 0},
+    {"liveclock", "LiveClock", FromRegistry<LiveClock>, 0},
     {"paramtext", "ParamTextDisplay", nullptr, 0},
     {"softvumeter", "SoftVuMeter", nullptr, kClearsChildren},
-    {"velocityviewer", "VelocityViewer", nullptr, 0},
+    {"velocityviewer", "VelocityViewer", Named<VelocityViewer>, 0},
     {"vumeter", "VuMeter", nullptr, 0},
     {"vumeterclip", "VuMeterClip", nullptr, 0},
     {"vumeterpeak", "VuMeterPeakDisplay", nullptr, 0},
