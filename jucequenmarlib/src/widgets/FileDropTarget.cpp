@@ -55,8 +55,10 @@ FileDropTargetAttributes FileDropTargetAttributes::FromXML(const rapidxml::xml_n
     attributes.acceptFolder = XMLUtils::GetBoolAttribute("accept-folder", &node, style, false, constants);
     attributes.acceptMultiple = XMLUtils::GetBoolAttribute("accept-multiple", &node, style, false, constants);
     attributes.useBgColor = XMLUtils::GetBoolAttribute("use-bg-color", &node, style, false, constants);
-    attributes.useOpenGLOverlay = XMLUtils::GetBoolAttribute("use-opengl-overlay", &node, style, false, constants);
-    attributes.dragColour = ReadColourAttribute("fg-color-drag", &node, style, shared, juce::Colour(0x00000000));
+    attributes.useOpenGLOverlay =
+        XMLUtils::GetBoolAttribute("use-opengl-overlay", &node, style, false, constants);
+    attributes.dragColour =
+        ReadColourAttribute("fg-color-drag", &node, style, shared, juce::Colour(0x00000000));
     attributes.dragText = Text(node, style, "drag-text", shared);
     const std::string wildcard = Text(node, style, "wildcard", shared);
     const std::string regex = Text(node, style, "regex", shared);
@@ -72,7 +74,8 @@ FileDropTargetAttributes FileDropTargetAttributes::FromXML(const rapidxml::xml_n
     catch (const std::regex_error& error)
     {
         const bool fromWildcard = !wildcard.empty();
-        QUENMAR_THROW(std::string(fromWildcard ? "Bad wildcard in filedroptarget: \"" : "Bad regex in filedroptarget: \"") +
+        QUENMAR_THROW(std::string(fromWildcard ? "Bad wildcard in filedroptarget: \""
+                                               : "Bad regex in filedroptarget: \"") +
                       (fromWildcard ? wildcard : regex) + "\" : " + error.what());
     }
     attributes.hasPattern = !wildcard.empty() || !regex.empty();

@@ -46,9 +46,8 @@ public:
     FileDropTarget(const std::string& name, FileDropTargetAttributes attributes);
     ~FileDropTarget() override;
 
-    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(const rapidxml::xml_node<>& node,
-                                                                 const std::string& name,
-                                                                 DeclarativeUI::SShared& shared);
+    static std::unique_ptr<DeclarativeUI::SmartComponent>
+    Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
 
     SmartComponent* GetOverlayComponent() const { return mOverlay; }
 

@@ -19,10 +19,12 @@ std::string Description(const std::string& button)
     const auto part = [](const std::string& name, const std::string& geometry, const std::string& tag)
     {
         return "<" + tag + " title=\"MessagePopup " + name + "\" " + geometry +
-               " bg-color=\"0xFF6060A0\" text-color=\"0xFFFFFFFF\" font=\"DejaVuSans.ttf\" font-size=\"14\"/>";
+               " bg-color=\"0xFF6060A0\" text-color=\"0xFFFFFFFF\" font=\"DejaVuSans.ttf\" "
+               "font-size=\"14\"/>";
     };
     return R"(<components><smartcomponent title="host" x="0" y="0" w="400" h="300" bg-color="0xFF304050">)" +
-           button + R"(<buttoncontrolled title="Plain" param="13" x="100" y="10" w="80" h="30" bistable="1"/>)" +
+           button +
+           R"(<buttoncontrolled title="Plain" param="13" x="100" y="10" w="80" h="30" bistable="1"/>)" +
            R"(<message-popup title="MessagePopup" x="50" y="60" w="300" h="160" bg-color="0xFF404048">)" +
            part("Title", R"(x="10" y="5" w="280" h="24")", "smartcomponent") +
            part("Message", R"(x="10" y="34" w="280" h="30")", "smartcomponent") +

@@ -20,9 +20,10 @@ public:
     DropRecorder()
     {
         RegisterSlot<const std::string&, int, int>(
-            "Coords", std::function<void(const std::string&, int, int)>(
-                          [this](const std::string& path, int x, int y)
-                          { mCalls.push_back("Coords" + path + "@" + std::to_string(x) + "," + std::to_string(y)); }));
+            "Coords",
+            std::function<void(const std::string&, int, int)>(
+                [this](const std::string& path, int x, int y)
+                { mCalls.push_back("Coords" + path + "@" + std::to_string(x) + "," + std::to_string(y)); }));
     }
 };
 
@@ -46,7 +47,10 @@ protected:
               220, 100);
         return Find<FileDropTarget>("Drop");
     }
-    std::string Path(const std::string& name) const { return (std::filesystem::path(mFolder.String()) / name).string(); }
+    std::string Path(const std::string& name) const
+    {
+        return (std::filesystem::path(mFolder.String()) / name).string();
+    }
     juce::StringArray Paths(std::initializer_list<const char*> names) const
     {
         juce::StringArray paths;
@@ -87,13 +91,14 @@ TEST_P(FileDragTest, AcceptsTheKindsNumbersAndNamesItSays)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileDragTest,
-    ::testing::Values(DragCase{"", {{"snare.wav"}, {"loop.wav.bak"}}, {{"Kits"}, {"snare.wav", "kick.WAV"}}},
-                      DragCase{R"(accept-folder="1" accept-file="0")", {{"Kits"}}, {{"snare.wav"}}},
-                      DragCase{R"(accept-folder="1" wildcard="*.wav" accept-multiple="1")",
-                               {{"Kits"}, {"kick.WAV", "snare.wav"}, {"Kits", "kick.WAV"}},
-                               {{"loop.wav.bak"}, {"snare.wav", "loop.wav.bak"}}},
-                      DragCase{R"(regex=".*/(kick|snare)\.wav")", {{"kick.WAV"}, {"snare.wav"}}, {{"loop.wav.bak"}}},
-                      DragCase{R"(accept-file="0")", {}, {{"snare.wav"}, {"Kits"}}}));
+    ::testing::Values(
+        DragCase{"", {{"snare.wav"}, {"loop.wav.bak"}}, {{"Kits"}, {"snare.wav", "kick.WAV"}}},
+        DragCase{R"(accept-folder="1" accept-file="0")", {{"Kits"}}, {{"snare.wav"}}},
+        DragCase{R"(accept-folder="1" wildcard="*.wav" accept-multiple="1")",
+                 {{"Kits"}, {"kick.WAV", "snare.wav"}, {"Kits", "kick.WAV"}},
+                 {{"loop.wav.bak"}, {"snare.wav", "loop.wav.bak"}}},
+        DragCase{R"(regex=".*/(kick|snare)\.wav")", {{"kick.WAV"}, {"snare.wav"}}, {{"loop.wav.bak"}}},
+        DragCase{R"(accept-file="0")", {}, {{"snare.wav"}, {"Kits"}}}));
 
 TEST_F(FileDropTargetTest, BadPatternsStopTheBuild)
 {
@@ -101,8 +106,9 @@ TEST_F(FileDropTargetTest, BadPatternsStopTheBuild)
     {
         const char* attributes;
         const char* message;
-    } cases[] = {{R"(wildcard="*.wav" regex=".*")", "filedroptarget: pattern and regex are mutually exclusive."},
-                 {R"(regex="[abc")", "Bad regex in filedroptarget: \"[abc\" : "}};
+    } cases[] = {
+        {R"(wildcard="*.wav" regex=".*")", "filedroptarget: pattern and regex are mutually exclusive."},
+        {R"(regex="[abc")", "Bad regex in filedroptarget: \"[abc\" : "}};
     for (const auto& c : cases)
     {
         try
@@ -140,12 +146,11 @@ TEST_F(FileDropTargetTest, AHoverHighlightsAndADropRestoresAndSignalsEveryPath)
     target.fileDragEnter(two, 20, 30);
     target.filesDropped(two, 20, 30);
     EXPECT_EQ(target.GetText(), "Drop samples here") << "a drop ends the highlight";
-    EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"FileDropped" + Path("kick.WAV"),
-                                                         "Coords" + Path("kick.WAV") + "@20,30",
-                                                         "FileDropped" + Path("snare.wav"),
-                                                         "Coords" + Path("snare.wav") + "@20,30", "FileDroppedVoid",
-                                                         "MultipleFilesDropped" + Path("kick.WAV") + ";" +
-                                                             Path("snare.wav")}));
+    EXPECT_EQ(recorder.mCalls,
+              (std::vector<std::string>{
+                  "FileDropped" + Path("kick.WAV"), "Coords" + Path("kick.WAV") + "@20,30",
+                  "FileDropped" + Path("snare.wav"), "Coords" + Path("snare.wav") + "@20,30",
+                  "FileDroppedVoid", "MultipleFilesDropped" + Path("kick.WAV") + ";" + Path("snare.wav")}));
 }
 
 } // namespace

@@ -79,7 +79,10 @@ class Listener : public ResultList::IListener, public ResultListHeader::IListene
 {
 public:
     void OnRowClicked(int row, int kind) override { Add("click", row, kind); }
-    void OnDeleteRequested(const std::vector<int>& rows) override { Add("delete", static_cast<int>(rows.size())); }
+    void OnDeleteRequested(const std::vector<int>& rows) override
+    {
+        Add("delete", static_cast<int>(rows.size()));
+    }
     void OnSelectionChanged(const std::vector<int>&) override {}
     void OnHoveredRowChanged(int) override {}
     void OnColumnTitleChosen(int column, int titleIndex, bool) override { Add("title", column, titleIndex); }
@@ -105,7 +108,8 @@ class ResultListTest : public ViewportTestBase
 {
 protected:
     ResultListTest()
-        : mSource([](const Row& row, int column) { return column < 2 ? row[static_cast<std::size_t>(column)] : ""; })
+        : mSource([](const Row& row, int column)
+                  { return column < 2 ? row[static_cast<std::size_t>(column)] : ""; })
     {
     }
     ~ResultListTest() override
@@ -217,14 +221,19 @@ INSTANTIATE_TEST_SUITE_P(
                     {2},
                     {"click 2 1", "click 2 0"}},
         ReleaseCase{"400 ms apart: two clicks", {{2, 0, {}}, {2, 400, {}}}, {2}, {"click 2 1", "click 2 1"}},
-        ReleaseCase{"a right release never starts a double click", {{2, 0, kRight}, {2, 100, {}}}, {2}, {"click 2 1"}},
+        ReleaseCase{"a right release never starts a double click",
+                    {{2, 0, kRight}, {2, 100, {}}},
+                    {2},
+                    {"click 2 1"}},
         ReleaseCase{"the spare row under the last is never clicked", {{5, 0, {}}}, {}, {}},
         ReleaseCase{"below every row counts as row 0", {{9, 0, {}}}, {0}, {"click 0 1"}},
         ReleaseCase{"ctrl toggles rows and reports no click",
                     {{1, 0, {}}, {3, 1000, kCtrlKey}, {1, 2000, kCtrlKey}},
                     {3},
                     {"click 1 1"}},
-        ReleaseCase{"shift selects the range from the last row", {{1, 0, {}}, {3, 1000, kShiftKey}}, {1, 2, 3},
+        ReleaseCase{"shift selects the range from the last row",
+                    {{1, 0, {}}, {3, 1000, kShiftKey}},
+                    {1, 2, 3},
                     {"click 1 1"}}));
 
 TEST_F(ResultListTest, AnUnselectableRowIsNotChosenByAClick)
@@ -347,9 +356,11 @@ TEST_F(ResultListTest, ADragCarriesTheSelectionSortedAndLeavesItAsItWas)
     mList->SetSelectedRows({4, 1}, false);
     const juce::Point<int> from(30, 4 * kRowHeight + 5);
     mList->mouseDown(Event(*mList, from, from, juce::ModifierKeys::leftButtonModifier));
-    mList->mouseDrag(Event(*mList, from + juce::Point<int>(4, 4), from, juce::ModifierKeys::leftButtonModifier));
+    mList->mouseDrag(
+        Event(*mList, from + juce::Point<int>(4, 4), from, juce::ModifierKeys::leftButtonModifier));
     EXPECT_EQ(mList->mDragsStarted, 0) << "6 pixels are not a drag yet";
-    mList->mouseDrag(Event(*mList, from + juce::Point<int>(5, 5), from, juce::ModifierKeys::leftButtonModifier));
+    mList->mouseDrag(
+        Event(*mList, from + juce::Point<int>(5, 5), from, juce::ModifierKeys::leftButtonModifier));
     ASSERT_EQ(mList->mDragsStarted, 1);
     EXPECT_EQ(mList->GetDraggedRows(), (std::vector<int>{1, 4}));
     EXPECT_EQ(mList->GetSelectedRows(), (std::vector<int>{4, 1}));
@@ -365,7 +376,8 @@ TEST_F(ResultListTest, ADragCarriesTheSelectionSortedAndLeavesItAsItWas)
     // An unselected row is dragged alone; an image shows at most 25 rows.
     const juce::Point<int> other(30, 7 * kRowHeight + 5);
     mList->mouseDown(Event(*mList, other, other, juce::ModifierKeys::leftButtonModifier));
-    mList->mouseDrag(Event(*mList, other + juce::Point<int>(20, 0), other, juce::ModifierKeys::leftButtonModifier));
+    mList->mouseDrag(
+        Event(*mList, other + juce::Point<int>(20, 0), other, juce::ModifierKeys::leftButtonModifier));
     EXPECT_EQ(mList->GetDraggedRows(), std::vector<int>{7});
     EXPECT_EQ(mList->GetSelectedRows(), (std::vector<int>{4, 1}));
     mList->mouseUp(Event(*mList, other, other, {}));
@@ -374,7 +386,8 @@ TEST_F(ResultListTest, ADragCarriesTheSelectionSortedAndLeavesItAsItWas)
         all[static_cast<std::size_t>(i)] = 39 - i;
     mList->SetSelectedRows(all, false);
     mList->mouseDown(Event(*mList, other, other, juce::ModifierKeys::leftButtonModifier));
-    mList->mouseDrag(Event(*mList, other + juce::Point<int>(20, 0), other, juce::ModifierKeys::leftButtonModifier));
+    mList->mouseDrag(
+        Event(*mList, other + juce::Point<int>(20, 0), other, juce::ModifierKeys::leftButtonModifier));
     EXPECT_EQ(mList->mDragImage.getHeight(), 25 * kRowHeight);
     mList->mouseUp(Event(*mList, other, other, {}));
     SavePng(mList->mDragImage, "result-list-drag-many.png");

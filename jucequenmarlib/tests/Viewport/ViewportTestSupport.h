@@ -76,8 +76,8 @@ protected:
                                   juce::ModifierKeys mods, juce::Time time = juce::Time::getCurrentTime())
     {
         juce::MouseInputSource source = juce::Desktop::getInstance().getMainMouseSource();
-        return juce::MouseEvent(source, at.toFloat(), mods, juce::MouseInputSource::defaultPressure, 0, 0, 0, 0,
-                                &component, &component, time, down.toFloat(), time, 1, false);
+        return juce::MouseEvent(source, at.toFloat(), mods, juce::MouseInputSource::defaultPressure, 0, 0, 0,
+                                0, &component, &component, time, down.toFloat(), time, 1, false);
     }
 
     /// Press, moves and release on the component, each move an event with the mods.

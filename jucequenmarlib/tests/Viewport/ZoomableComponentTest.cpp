@@ -72,12 +72,15 @@ TEST_P(ZoomableCreationTest, RefusesTheElementWithItsMessage)
 INSTANTIATE_TEST_SUITE_P(
     Elements, ZoomableCreationTest,
     ::testing::Values(
-        BadElement{R"(<zoomablecomponent title="Z" x="0" y="0" w="10" h="10"/>)", "Attribute (attached_comp) required not defined"},
-        BadElement{R"(<zoomablecomponent title="Z" x="0" y="0" w="10" h="10" attached_comp="C" controller_comp="X"/>)",
-                   "Zoomable Z uses deprecated attribute controller_comp"},
-        BadElement{R"(<zoomablecomponent title="Z" x="0" y="0" w="10" h="10" attached_comp="C" adapt-to-children-height="1"
+        BadElement{R"(<zoomablecomponent title="Z" x="0" y="0" w="10" h="10"/>)",
+                   "Attribute (attached_comp) required not defined"},
+        BadElement{
+            R"(<zoomablecomponent title="Z" x="0" y="0" w="10" h="10" attached_comp="C" controller_comp="X"/>)",
+            "Zoomable Z uses deprecated attribute controller_comp"},
+        BadElement{
+            R"(<zoomablecomponent title="Z" x="0" y="0" w="10" h="10" attached_comp="C" adapt-to-children-height="1"
                         adapt-to-children-width="1"/>)",
-                   "Z : A zoomable comp can't adapt to children both width and height."},
+            "Z : A zoomable comp can't adapt to children both width and height."},
         BadElement{R"(<zoomablecomponent title="Z" x="0" y="0" w="10" h="10" attached_comp="C"/>)",
                    "ZoomableComponent Z : undefined attached_comp C"},
         BadElement{R"(<zoomableheader title="H" x="0" y="0" w="10" h="10"/>)",
@@ -138,8 +141,8 @@ TEST_P(WheelTest, ScrollsTheAxesItCanAndPassesTheRestUp)
     viewport.setViewPosition(c.start);
     juce::MouseInputSource source = juce::Desktop::getInstance().getMainMouseSource();
     const juce::MouseEvent event(source, {10.0f, 10.0f}, c.mods, 0.0f, 0, 0, 0, 0, &viewport, &viewport,
-                                 juce::Time::getCurrentTime(), {10.0f, 10.0f}, juce::Time::getCurrentTime(), 1,
-                                 false);
+                                 juce::Time::getCurrentTime(), {10.0f, 10.0f}, juce::Time::getCurrentTime(),
+                                 1, false);
     juce::MouseWheelDetails wheel{c.deltaX, c.deltaY, false, false, false};
     viewport.mouseWheelMove(event, wheel);
     EXPECT_EQ(viewport.getViewPosition(), c.expectedView) << c.what;
@@ -156,8 +159,10 @@ const juce::ModifierKeys kCtrl(juce::ModifierKeys::ctrlModifier);
 INSTANTIATE_TEST_SUITE_P(
     Cases, WheelTest,
     ::testing::Values(
-        WheelCase{"alt goes to the parent", true, true, {50, 50}, kAlt, 0.0f, -1.0f, {50, 50}, {{0.0f, -1.0f}}},
-        WheelCase{"ctrl goes to the parent", true, true, {50, 50}, kCtrl, 1.0f, 0.0f, {50, 50}, {{1.0f, 0.0f}}},
+        WheelCase{
+            "alt goes to the parent", true, true, {50, 50}, kAlt, 0.0f, -1.0f, {50, 50}, {{0.0f, -1.0f}}},
+        WheelCase{
+            "ctrl goes to the parent", true, true, {50, 50}, kCtrl, 1.0f, 0.0f, {50, 50}, {{1.0f, 0.0f}}},
         WheelCase{"both axes scroll both", true, true, {50, 50}, kNone, -1.0f, -1.0f, {64, 64}, {}},
         WheelCase{"vertical only passes the horizontal part up",
                   true,
@@ -168,11 +173,26 @@ INSTANTIATE_TEST_SUITE_P(
                   -1.0f,
                   {0, 64},
                   {{-1.0f, 0.0f}}},
-        WheelCase{"shift scrolls sideways by the vertical delta", true, true, {50, 50}, kShift, 0.0f, -1.0f,
-                  {64, 50}, {}},
-        WheelCase{"at the end the used axis is swallowed", true, false, {0, 200}, kNone, 0.0f, -1.0f, {0, 200}, {}},
+        WheelCase{"shift scrolls sideways by the vertical delta",
+                  true,
+                  true,
+                  {50, 50},
+                  kShift,
+                  0.0f,
+                  -1.0f,
+                  {64, 50},
+                  {}},
+        WheelCase{
+            "at the end the used axis is swallowed", true, false, {0, 200}, kNone, 0.0f, -1.0f, {0, 200}, {}},
         WheelCase{"a tiny delta still moves a pixel", true, false, {0, 50}, kNone, 0.0f, -0.01f, {0, 51}, {}},
-        WheelCase{"nothing to scroll passes everything", false, false, {0, 0}, kNone, 0.5f, -0.5f, {0, 0},
+        WheelCase{"nothing to scroll passes everything",
+                  false,
+                  false,
+                  {0, 0},
+                  kNone,
+                  0.5f,
+                  -0.5f,
+                  {0, 0},
                   {{0.5f, -0.5f}}}));
 
 /// Counts the visible-area changes it hears.
@@ -336,17 +356,34 @@ TEST_P(ZoomSizeTest, TheContainerAndItsContentTakeTheirSizes)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ZoomSizeTest,
     ::testing::Values(
-        SizeCase{"adapting without max-height collapses", R"(adapt-to-children-height="1" resize-comp-only-on-scale-factor-changed="1")", R"(w="400" h="300")",
-                 {10, 10, 200, 0}, {0, 0, 400, 300}},
-        SizeCase{"adapting stops at max-height", R"(adapt-to-children-height="1" max-height="250" resize-comp-only-on-scale-factor-changed="1")",
-                 R"(w="400" h="300")", {10, 10, 200, 250}, {0, 0, 400, 300}},
-        SizeCase{"adapting follows a smaller content", R"(adapt-to-children-height="1" max-height="500" resize-comp-only-on-scale-factor-changed="1")",
-                 R"(w="400" h="300")", {10, 10, 200, 300}, {0, 0, 400, 300}},
+        SizeCase{"adapting without max-height collapses",
+                 R"(adapt-to-children-height="1" resize-comp-only-on-scale-factor-changed="1")",
+                 R"(w="400" h="300")",
+                 {10, 10, 200, 0},
+                 {0, 0, 400, 300}},
+        SizeCase{
+            "adapting stops at max-height",
+            R"(adapt-to-children-height="1" max-height="250" resize-comp-only-on-scale-factor-changed="1")",
+            R"(w="400" h="300")",
+            {10, 10, 200, 250},
+            {0, 0, 400, 300}},
+        SizeCase{
+            "adapting follows a smaller content",
+            R"(adapt-to-children-height="1" max-height="500" resize-comp-only-on-scale-factor-changed="1")",
+            R"(w="400" h="300")",
+            {10, 10, 200, 300},
+            {0, 0, 400, 300}},
         // 400 x 202 at a width of 200 is 101 high: within 2 pixels of 100.
-        SizeCase{"a stretch near the height snaps to it", R"(stretch-width="1" show-scrollbar="0")",
-                 R"(w="400" h="202")", {10, 10, 200, 100}, {0, 0, 200, 100}},
-        SizeCase{"a stretch keeps the aspect ratio", R"(stretch-width="1" show-scrollbar="0")", R"(w="400" h="300")",
-                 {10, 10, 200, 100}, {0, 0, 200, 150}}));
+        SizeCase{"a stretch near the height snaps to it",
+                 R"(stretch-width="1" show-scrollbar="0")",
+                 R"(w="400" h="202")",
+                 {10, 10, 200, 100},
+                 {0, 0, 200, 100}},
+        SizeCase{"a stretch keeps the aspect ratio",
+                 R"(stretch-width="1" show-scrollbar="0")",
+                 R"(w="400" h="300")",
+                 {10, 10, 200, 100},
+                 {0, 0, 200, 150}}));
 
 // ---- Header and painting --------------------------------------------------------------------------------
 

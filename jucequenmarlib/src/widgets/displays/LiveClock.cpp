@@ -22,7 +22,8 @@ constexpr float kZeroMarkShade = 0.71428573f;
 
 } // namespace
 
-LiveClock::LiveClock(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator, int paramId)
+LiveClock::LiveClock(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+                     int paramId)
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
       IViewControlled(generator, paramId, this), mParamId(paramId)
 {
@@ -56,14 +57,15 @@ void LiveClock::PaintBackground(juce::Graphics& g)
 {
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
-    const juce::PathStrokeType stroke(kStrokeRatio * w, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
+    const juce::PathStrokeType stroke(kStrokeRatio * w, juce::PathStrokeType::mitered,
+                                      juce::PathStrokeType::butt);
     const juce::Colour background = GetBackground().GetColour();
     g.setColour(background);
     g.fillRect(0.0f, 0.0f, w, h);
     const auto shade = [](juce::uint8 channel)
     { return static_cast<juce::uint8>(static_cast<float>(channel) * kZeroMarkShade); };
-    g.setColour(juce::Colour(shade(background.getRed()), shade(background.getGreen()), shade(background.getBlue()),
-                             background.getAlpha()));
+    g.setColour(juce::Colour(shade(background.getRed()), shade(background.getGreen()),
+                             shade(background.getBlue()), background.getAlpha()));
     juce::Path zero;
     zero.startNewSubPath(w / 2.0f, 1.0f);
     zero.lineTo(w / 2.0f, h / 2.0f);

@@ -35,15 +35,17 @@ bool VelocityViewer::CreateSlot(const std::string& name)
 {
     if (name != kRangeSlot)
         return CreateStandardSlot(name);
-    RegisterSlot<int, int>(kRangeSlot, std::function<void(int, int)>([this](int low, int high)
-                                                                      { SetSelectedVelocityRange(low, high); }));
+    RegisterSlot<int, int>(
+        kRangeSlot,
+        std::function<void(int, int)>([this](int low, int high) { SetSelectedVelocityRange(low, high); }));
     return true;
 }
 
-void VelocityViewer::ReadCustomAttributes(const Node* node, const Node* style, const DeclarativeUI::SShared& shared)
+void VelocityViewer::ReadCustomAttributes(const Node* node, const Node* style,
+                                          const DeclarativeUI::SShared& shared)
 {
-    mNotesHeight =
-        XMLUtils::GetFloatAttributeWithMax("notes-height", node, style, kDefaultNotesHeight, shared.GetDoubleConstants(), FLT_MAX);
+    mNotesHeight = XMLUtils::GetFloatAttributeWithMax("notes-height", node, style, kDefaultNotesHeight,
+                                                      shared.GetDoubleConstants(), FLT_MAX);
 }
 
 void VelocityViewer::SetSelectedVelocityRange(int low, int high)
@@ -65,7 +67,8 @@ void VelocityViewer::DrawTick(juce::Graphics& g, int y) const
     if (start >= static_cast<float>(getWidth()))
         return;
     g.setColour(GetBorderPart().GetColour());
-    g.fillRect(juce::Rectangle<float>(start, static_cast<float>(y), static_cast<float>(getWidth()) - start, 1.0f));
+    g.fillRect(
+        juce::Rectangle<float>(start, static_cast<float>(y), static_cast<float>(getWidth()) - start, 1.0f));
 }
 
 void VelocityViewer::PaintBackground(juce::Graphics& g)
@@ -85,7 +88,8 @@ void VelocityViewer::PaintBackground(juce::Graphics& g)
     };
     const int x = static_cast<int>(kTextStart * w);
     const int width = static_cast<int>(kTextWidth * w);
-    const auto top = [&](int value, float th) { return static_cast<int>((h - th) - (h - th) * Ratio(value)); };
+    const auto top = [&](int value, float th)
+    { return static_cast<int>((h - th) - (h - th) * Ratio(value)); };
     const auto text = [&](int value, int y, int th)
     {
         g.setColour(GetTextPart().GetColour());

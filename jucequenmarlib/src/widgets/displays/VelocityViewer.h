@@ -21,7 +21,8 @@ public:
     explicit VelocityViewer(const std::string& name) : SmartComponent(name) {}
 
     bool CreateSlot(const std::string& name) override;
-    void ReadCustomAttributes(const Node* node, const Node* style, const DeclarativeUI::SShared& shared) override;
+    void ReadCustomAttributes(const Node* node, const Node* style,
+                              const DeclarativeUI::SShared& shared) override;
     void PaintBackground(juce::Graphics& g) override;
 
     void SetSelectedVelocityRange(int low, int high);

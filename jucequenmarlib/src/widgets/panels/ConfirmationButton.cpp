@@ -35,8 +35,8 @@ std::unique_ptr<ConfirmationButton> ConfirmationButton::Create(const Node& node,
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     const ToggleAttributes toggle = GetToggleAttribute(node, shared);
-    auto button = std::make_unique<ConfirmationButton>(name, toggle.bistable, shared.GetParamControllerGenerator(),
-                                                       binding.id);
+    auto button = std::make_unique<ConfirmationButton>(name, toggle.bistable,
+                                                       shared.GetParamControllerGenerator(), binding.id);
     button->InitFromXML(node, name, shared, toggle, binding);
     button->SetClickOnMouseDown(true);
     if (const auto* info = node.first_attribute("info-text"))
@@ -49,7 +49,8 @@ void ConfirmationButton::InitAfterAllGUILoaded()
 {
     ButtonControlled::InitAfterAllGUILoaded();
     if (const DeclarativeUI::SShared* shared = GetSharedRegistry())
-        mPopup = shared->GetRequiredComponentAs<IMessagePopup>(kMessagePopupName, kTag, getName().toStdString());
+        mPopup =
+            shared->GetRequiredComponentAs<IMessagePopup>(kMessagePopupName, kTag, getName().toStdString());
 }
 
 void ConfirmationButton::mouseDown(const juce::MouseEvent& event)

@@ -48,7 +48,8 @@ bool QuenmarViewport::CanWheelVertically() const
 
 bool QuenmarViewport::CanWheelHorizontally() const
 {
-    return mScrollWithoutHorizontal || const_cast<QuenmarViewport*>(this)->getHorizontalScrollBar().isVisible();
+    return mScrollWithoutHorizontal ||
+           const_cast<QuenmarViewport*>(this)->getHorizontalScrollBar().isVisible();
 }
 
 void QuenmarViewport::SetVerticalScrollbarPlacement(std::optional<ScrollbarPlacement> placement)

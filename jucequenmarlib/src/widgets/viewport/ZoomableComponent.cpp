@@ -14,10 +14,6 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
-
-
-
-
 namespace
 {
 
@@ -46,11 +42,12 @@ const ZoomableComponent& ZoomOf(const AttributesHolder& holder)
 template <class Get, class Set>
 void AddZoomRow(AttributeTable& table, const char* name, AttributeValue fallback, Get get, Set set)
 {
-    table.Add(name, AttributeDesc(
-                        std::move(fallback),
-                        [get](const AttributesHolder& holder) -> AttributeValue { return get(ZoomOf(holder)); },
-                        [set](AttributesHolder& holder, const AttributeValue& value)
-                        { set(ZoomOf(holder), value); }));
+    table.Add(name,
+              AttributeDesc(
+                  std::move(fallback),
+                  [get](const AttributesHolder& holder) -> AttributeValue { return get(ZoomOf(holder)); },
+                  [set](AttributesHolder& holder, const AttributeValue& value)
+                  { set(ZoomOf(holder), value); }));
 }
 
 AttributeTable BuildZoomableTable()
@@ -67,24 +64,14 @@ AttributeTable BuildZoomableTable()
         { zoom.SetScrollbarWidth(static_cast<int>(value.ToIntChecked())); });
     AddZoomRow(
         table, "scrollbar-color", juce::Colour(ZoomableComponent::kDefaultScrollbarColour),
-        [](const ZoomableComponent& zoom)
-        { return zoom.GetScrollbarThumbColour(); },
+        [](const ZoomableComponent& zoom) { return zoom.GetScrollbarThumbColour(); },
         [](ZoomableComponent& zoom, const AttributeValue& value)
-        {
-            zoom.SetScrollbarColours(
-                value.AsColour(),
-                zoom.GetScrollbarBackgroundColour());
-        });
+        { zoom.SetScrollbarColours(value.AsColour(), zoom.GetScrollbarBackgroundColour()); });
     AddZoomRow(
         table, "scrollbar-bg-color", juce::Colour(ZoomableComponent::kDefaultScrollbarBackground),
-        [](const ZoomableComponent& zoom)
-        { return zoom.GetScrollbarBackgroundColour(); },
+        [](const ZoomableComponent& zoom) { return zoom.GetScrollbarBackgroundColour(); },
         [](ZoomableComponent& zoom, const AttributeValue& value)
-        {
-            zoom.SetScrollbarColours(
-                zoom.GetScrollbarThumbColour(),
-                value.AsColour());
-        });
+        { zoom.SetScrollbarColours(zoom.GetScrollbarThumbColour(), value.AsColour()); });
     AddZoomRow(
         table, "zooming", true, [](const ZoomableComponent& zoom) { return zoom.GetZooming(); },
         [](ZoomableComponent& zoom, const AttributeValue& value) { zoom.SetZooming(value.AsBool()); });
@@ -102,7 +89,8 @@ AttributeTable BuildZoomableTable()
         [](ZoomableComponent& zoom, const AttributeValue& value)
         { zoom.SetAdaptToChildrenWidth(value.AsBool()); });
     AddZoomRow(
-        table, "scroll-x-on-drag", true, [](const ZoomableComponent& zoom) { return zoom.GetScrollXOnDrag(); },
+        table, "scroll-x-on-drag", true,
+        [](const ZoomableComponent& zoom) { return zoom.GetScrollXOnDrag(); },
         [](ZoomableComponent& zoom, const AttributeValue& value) { zoom.SetScrollXOnDrag(value.AsBool()); });
     return table;
 }
@@ -116,9 +104,7 @@ const AttributeTable& ZoomableComponent::GetZoomableTable()
 }
 
 ZoomableComponent::ZoomableComponent(const std::string& name, Settings settings)
-    : SmartComponent(name),
-      ISmartComponentListener(name + "_Listener"),
-      mSettings(std::move(settings)),
+    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mSettings(std::move(settings)),
       mViewport(std::make_unique<QuenmarViewport>(name + "Viewport"))
 {
     RegisterSignal<int>("IsScrolling", &mIsScrolling);
@@ -147,8 +133,9 @@ void ZoomableComponent::RegisterSlots()
     RegisterSlot<>("ScrollToTopLeft", std::function<void()>([this] { mViewport->setViewPosition(0, 0); }));
     RegisterSlot<>("ScrollToBottomRight",
                    std::function<void()>([this] { mViewport->setViewPositionProportionately(1.0, 1.0); }));
-    RegisterSlot<double, double>("ScrollToProportion", std::function<void(double, double)>(
-                                                           [this](double x, double y) { ScrollToProportion(x, y); }));
+    RegisterSlot<double, double>(
+        "ScrollToProportion",
+        std::function<void(double, double)>([this](double x, double y) { ScrollToProportion(x, y); }));
     RegisterSlot<int>("ChildDraggedY", std::function<void(int)>([this](int y) { ChildDraggedY(y); }));
 }
 
@@ -198,9 +185,8 @@ void ZoomableComponent::SetViewAttributes(const rapidxml::xml_node<>& node, Decl
     mViewport->getHorizontalScrollBar().setAutoHide(
         XMLUtils::GetBoolAttribute("h-scrollbar-autohide", &node, style, true, constants));
     SetScrollbarWidth(XMLUtils::GetIntAttributeWithMax("scrollbar-width", &node, style, 0, constants, 10000));
-    mSettings.adaptToChildrenHeight =
-        XMLUtils::GetBoolAttribute("adapt-to-children-height", &node, style, mSettings.adaptToChildrenHeight,
-                                   constants);
+    mSettings.adaptToChildrenHeight = XMLUtils::GetBoolAttribute("adapt-to-children-height", &node, style,
+                                                                 mSettings.adaptToChildrenHeight, constants);
     mMaxHeight = XMLUtils::GetIntAttributeWithMax("max-height", &node, style, 0, constants, kUnboundedIntMax);
     mSettings.adaptToChildrenWidth = XMLUtils::GetBoolAttribute("adapt-to-children-width", &node, style,
                                                                 mSettings.adaptToChildrenWidth, constants);
@@ -213,8 +199,8 @@ void ZoomableComponent::SetViewAttributes(const rapidxml::xml_node<>& node, Decl
         XMLUtils::GetIntAttributeWithMax("default-scroll-x", &node, style, 0, constants, kUnboundedIntMax),
         XMLUtils::GetIntAttributeWithMax("default-scroll-y", &node, style, 0, constants, kUnboundedIntMax)};
     mForceScrollToEnd = XMLUtils::GetBoolAttribute("force-scroll-to-end", &node, style, false, constants);
-    mResizeOnlyOnScaleChange =
-        XMLUtils::GetBoolAttribute("resize-comp-only-on-scale-factor-changed", &node, style, false, constants);
+    mResizeOnlyOnScaleChange = XMLUtils::GetBoolAttribute("resize-comp-only-on-scale-factor-changed", &node,
+                                                          style, false, constants);
 }
 
 // ---- Settings --------------------------------------------------------------------------------------
@@ -357,14 +343,16 @@ void ZoomableComponent::PlaceHeaderScrollbars()
                 QuenmarViewport::ScrollbarPlacement{header->getHeight(), h - header->getHeight()});
             break;
         case ZoomableHeader::kBottom:
-            mViewport->SetVerticalScrollbarPlacement(QuenmarViewport::ScrollbarPlacement{0, h - header->getHeight()});
+            mViewport->SetVerticalScrollbarPlacement(
+                QuenmarViewport::ScrollbarPlacement{0, h - header->getHeight()});
             break;
         case ZoomableHeader::kLeft:
             mViewport->SetHorizontalScrollbarPlacement(
                 QuenmarViewport::ScrollbarPlacement{header->getWidth(), w - header->getWidth()});
             break;
         case ZoomableHeader::kRight:
-            mViewport->SetHorizontalScrollbarPlacement(QuenmarViewport::ScrollbarPlacement{0, w - header->getWidth()});
+            mViewport->SetHorizontalScrollbarPlacement(
+                QuenmarViewport::ScrollbarPlacement{0, w - header->getWidth()});
             break;
         default:
             break;
@@ -374,7 +362,8 @@ void ZoomableComponent::PlaceHeaderScrollbars()
 
 void ZoomableComponent::StretchAttached()
 {
-    const double ratio = static_cast<double>(mAttached->getWidth()) / static_cast<double>(mAttached->getHeight());
+    const double ratio =
+        static_cast<double>(mAttached->getWidth()) / static_cast<double>(mAttached->getHeight());
     if (mLastAttachedRatio == -1.0 || mLastAttachedRatio != ratio)
         mAspectRatio = mLastAttachedRatio = ratio;
     const bool bothBars = mViewport->isVerticalScrollBarShown() && mViewport->isHorizontalScrollBarShown();
@@ -386,7 +375,8 @@ void ZoomableComponent::StretchAttached()
     mAttached->setSize(newWidth, newHeight);
     if (mForceScrollToEnd)
         mViewport->setViewPositionProportionately(getWidth(), getHeight());
-    mLastAttachedRatio = static_cast<double>(mAttached->getWidth()) / static_cast<double>(mAttached->getHeight());
+    mLastAttachedRatio =
+        static_cast<double>(mAttached->getWidth()) / static_cast<double>(mAttached->getHeight());
 }
 
 void ZoomableComponent::AdaptToChildren()
@@ -434,7 +424,8 @@ void ZoomableComponent::ScrollBy(int axis, int delta)
 
 void ZoomableComponent::AutoScrollAt(int x, int y, int border, int speed)
 {
-    mViewport->autoScroll(x - mViewport->getViewPositionX(), y - mViewport->getViewPositionY(), border, speed);
+    mViewport->autoScroll(x - mViewport->getViewPositionX(), y - mViewport->getViewPositionY(), border,
+                          speed);
 }
 
 void ZoomableComponent::ScrollToProportion(double x, double y)
@@ -448,10 +439,9 @@ void ZoomableComponent::ZoomAt(int axis, float factor, juce::Point<int> anchor)
     if (attached == nullptr)
         return;
     if (axis == kVertical)
-        attached->setBounds(attached->getX(), ZoomedStart(attached->getY(), anchor.y, factor - 1.0f),
-                            attached->getWidth(),
-                            std::max(static_cast<int>(static_cast<float>(attached->getHeight()) * factor),
-                                     getHeight()));
+        attached->setBounds(
+            attached->getX(), ZoomedStart(attached->getY(), anchor.y, factor - 1.0f), attached->getWidth(),
+            std::max(static_cast<int>(static_cast<float>(attached->getHeight()) * factor), getHeight()));
     else if (axis == kHorizontal)
         ZoomHorizontally(factor, anchor.x);
 }
@@ -459,9 +449,10 @@ void ZoomableComponent::ZoomAt(int axis, float factor, juce::Point<int> anchor)
 void ZoomableComponent::ZoomHorizontally(float factor, int anchorX)
 {
     juce::Component* attached = mAttached;
-    attached->setBounds(ZoomedStart(attached->getX(), anchorX, factor - 1.0f), attached->getY(),
-                        std::max(static_cast<int>(static_cast<float>(attached->getWidth()) * factor), getWidth()),
-                        attached->getHeight());
+    attached->setBounds(
+        ZoomedStart(attached->getX(), anchorX, factor - 1.0f), attached->getY(),
+        std::max(static_cast<int>(static_cast<float>(attached->getWidth()) * factor), getWidth()),
+        attached->getHeight());
 }
 
 void ZoomableComponent::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent& event)
@@ -501,7 +492,8 @@ void ZoomableComponent::mouseDrag(const juce::MouseEvent& event)
     if (mZoomDragActive)
     {
         if (mSettings.buttonCombos && shift)
-            ZoomAt(kVertical, 1.0f + static_cast<float>(dy) / static_cast<float>(mAttached->getHeight()), anchor);
+            ZoomAt(kVertical, 1.0f + static_cast<float>(dy) / static_cast<float>(mAttached->getHeight()),
+                   anchor);
         else
             ZoomHorizontally(1.0f + static_cast<float>(dy) / static_cast<float>(getHeight()), anchor.x);
     }
@@ -537,8 +529,9 @@ void ZoomableComponent::VisibleAreaChanged(const juce::Rectangle<int>& area)
     {
         const auto proportion = [](int start, int size, int view)
         { return size == view ? 0.0f : static_cast<float>(start) / static_cast<float>(size - view); };
-        mScrollProportion = {proportion(mAttached->getX(), mAttached->getWidth(), mViewport->getViewWidth()),
-                             proportion(mAttached->getY(), mAttached->getHeight(), mViewport->getViewHeight())};
+        mScrollProportion = {
+            proportion(mAttached->getX(), mAttached->getWidth(), mViewport->getViewWidth()),
+            proportion(mAttached->getY(), mAttached->getHeight(), mViewport->getViewHeight())};
     }
     startTimer(kScrollingTimer, kScrollingEndMs);
     mScrolling = true;

@@ -20,7 +20,8 @@ int Scaled(int length, float scale)
 
 } // namespace
 
-ZoomableHeader::ZoomableHeader(const std::string& name, int fixedEdge) : SmartComponent(name), mFixedEdge(fixedEdge)
+ZoomableHeader::ZoomableHeader(const std::string& name, int fixedEdge)
+    : SmartComponent(name), mFixedEdge(fixedEdge)
 {
 }
 
