@@ -7,6 +7,7 @@
 
 #include "../Buttons/ButtonTestSupport.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "DeclarativeCore/IViewControlled.h"
 #include "widgets/displays/LiveClock.h"
 #include "widgets/displays/VelocityViewer.h"
 
@@ -119,6 +120,19 @@ TEST_F(VelocityClockTest, TheClockKeepsSixteenAnglesAndContinuesThroughTwelve)
                                                  40 - static_cast<int>(std::cos(0.1f * twoPi) * 25.0f));
     EXPECT_EQ(needle, juce::Colour(0xFF40E0A0));
     EXPECT_NE(image.getPixelAt(37, 15), juce::Colour(0xFF303030)) << "the trail just left of twelve";
+}
+
+TEST(ParamListArgsTest, LeadingNamesComeFirstAndTheRestIsCopied)
+{
+    DeclarativeUI::IViewControlledWithParamList::ParamListArgs args;
+    args.roleNames = {"Gain"};
+    args.titles = {"Gain"};
+    args.ids = {7};
+    const auto copy = args.WithLeadingNames({"Freq", "Q"});
+    EXPECT_EQ(copy.roleNames, (std::vector<std::string>{"Freq", "Q", "Gain"}));
+    EXPECT_EQ(copy.titles, args.titles);
+    EXPECT_EQ(copy.ids, args.ids);
+    EXPECT_EQ(args.roleNames, std::vector<std::string>{"Gain"}) << "the original stays";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
+#include "widgets/buttons/BoundButtonSupport.h"
 #include "graphics/StateColours.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -168,6 +169,8 @@ void ModulableButton::PaintBackground(juce::Graphics& g)
         g.fillPath(GetInnerShape().ToPath());
         GetMainDrawable().DrawBorder(g);
     }
+    if (!IgnoresMouse())
+        BoundButtonSupport::PaintLearnOverlay(*this, *this, g, image, GetCurrentDrawable());
 }
 
 void ModulableButton::CollectParamEntries(std::vector<ParamEntry>& entries) const
