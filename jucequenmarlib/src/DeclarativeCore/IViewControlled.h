@@ -233,6 +233,15 @@ public:
         std::vector<std::string> titles;
         std::vector<int> ids;
         IParameterControllerGenerator* generator = nullptr;
+
+        /// A copy whose role names are the fixed leading roles followed by these.
+        ParamListArgs WithLeadingNames(const std::vector<std::string>& names) const
+        {
+            ParamListArgs copy = *this;
+            copy.roleNames = names;
+            copy.roleNames.insert(copy.roleNames.end(), roleNames.begin(), roleNames.end());
+            return copy;
+        }
     };
 
     IViewControlledWithParamList(const ParamListArgs& args, IViewOwner* owner);

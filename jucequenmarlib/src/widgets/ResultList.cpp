@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "graphics/AFont.h"
+#include "graphics/ColourFromHexString.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -15,6 +16,29 @@ namespace
 constexpr float kSeparatorAlphaFactor = 0.1f;
 /// Up and Down keep this many rows between the new row and the viewport's edge.
 constexpr int kScrollBorderRows = 3;
+/// ScrollToRow moves as far as it needs in one go.
+constexpr int kUnlimitedScrollSpeed = 2147483647;
+/// Up and Down scroll at least this many rows' height per step.
+constexpr float kMinKeyScrollRows = 1.5f;
+/// Rows that cannot be chosen show their texts at this fraction of their alpha.
+constexpr float kDimmedAlphaFactor = 0.5f;
+constexpr const char* kIconFont = "fontawesome-webfont.ttf";
+constexpr float kIconSizeFactor = 1.3f;
+/// The drag image: its margin as a fraction of the width, and its opacities.
+constexpr float kDragMarginRatio = 0.025f;
+constexpr float kDragFillOpacity = 0.5f;
+constexpr float kDragTextOpacity = 0.6f;
+
+juce::String Utf8(const std::string& text)
+{
+    return juce::String::fromUTF8(text.c_str());
+}
+
+juce::Colour ScaledAlpha(juce::Colour colour, float factor)
+{
+    return colour.withAlpha(static_cast<juce::uint8>(
+        std::min(255, juce::roundToInt(static_cast<float>(colour.getAlpha()) * factor))));
+}
 
 } // namespace
 
@@ -24,7 +48,32 @@ ResultList::ResultList(const std::string& name, const ResultListParams& params, 
 {
     RegisterSignal<>("ListChanged", &mListChanged);
     RegisterSignal<>("ListDoubleClicked", &mListDoubleClicked);
+    const auto colourSlot = [this](const char* slot, juce::Colour ResultListParams::*colour)
+    {
+        RegisterSlot<const std::string&>(
+            slot, std::function<void(const std::string&)>([this, colour](const std::string& text)
+                                                          { SetColourSlot(mParams.*colour, text); }));
+    };
+    colourSlot("SetTextHoverColor", &ResultListParams::textHoverColour);
+    colourSlot("SetTextActiveColor", &ResultListParams::textActiveColour);
+    colourSlot("SetBgActiveColor", &ResultListParams::bgActiveColour);
     setWantsKeyboardFocus(true);
+}
+
+ResultList::ResultListAH::ResultListAH(ResultList& list)
+    : SmartComponentAH(list, juce::AccessibilityRole::listItem), mList(list)
+{
+}
+
+std::unique_ptr<juce::AccessibilityHandler> ResultList::createAccessibilityHandler()
+{
+    return std::make_unique<ResultListAH>(*this);
+}
+
+void ResultList::SetColourSlot(juce::Colour& colour, const std::string& text)
+{
+    colour = ColourFromHexString(text);
+    repaint();
 }
 
 ResultList::~ResultList()
@@ -71,6 +120,7 @@ void ResultList::AddToSelection(int row)
     if (row < 0 || row >= mRows.GetRowCount() || IsRowSelected(row))
         return;
     mSelectedRows.push_back(row);
+    UpdateAccessibilityTitle("", 1);
     repaint();
 }
 
@@ -79,6 +129,7 @@ void ResultList::RemoveFromSelection(int row)
     if (row < 0 || row >= mRows.GetRowCount())
         return;
     mSelectedRows.erase(std::remove(mSelectedRows.begin(), mSelectedRows.end(), row), mSelectedRows.end());
+    UpdateAccessibilityTitle("", 1);
     NotifySelectionChanged(mSelectedRows);
     repaint();
 }
@@ -162,23 +213,31 @@ int ResultList::GetColumnTextWidth(int column) const
 
 void ResultList::ScrollToRow(int row)
 {
-    if (mScrollOwner == nullptr || mScrollOwner->getViewedComponent() == nullptr)
-        return;
-    const int h = GetRowHeight();
-    const juce::Component* viewed = mScrollOwner->getViewedComponent();
-    const int top = viewed->getLocalPoint(this, juce::Point<int>(0, GetRowTop(row))).y;
-    const int border = kScrollBorderRows * h;
-    const juce::Rectangle<int> visible = mScrollOwner->getViewArea();
-    int y = visible.getY();
-    if (top - border < visible.getY())
-        y = top - border;
-    else if (top + h + border > visible.getBottom())
-        y = top + h + border - visible.getHeight();
-    mScrollOwner->setViewPosition(visible.getX(), std::max(0, y));
+    if (mScrollOwner != nullptr)
+        mScrollOwner->AutoScrollAt(0, GetRowTop(row), kScrollBorderRows * GetRowHeight(),
+                                   kUnlimitedScrollSpeed);
+}
+
+int ResultList::GetFirstVisibleRow() const
+{
+    if (mScrollOwner == nullptr)
+        return 0;
+    const int row = GetRowIndexAt(mScrollOwner->GetViewport().getViewArea().getY()) - 1;
+    return std::clamp(row, 0, mRows.GetRowCount());
+}
+
+int ResultList::GetEndVisibleRow() const
+{
+    if (mScrollOwner == nullptr)
+        return mRows.GetRowCount();
+    const int row = GetRowIndexAt(mScrollOwner->GetViewport().getViewArea().getBottom() - 1) + 1;
+    return std::clamp(row, 0, mRows.GetRowCount());
 }
 
 void ResultList::ResizeToContent()
 {
+    // A list laid out in a fixed panel keeps the height the panel gives it;
+    // inside its zoomable container it takes its rows' height and scrolls.
     if (mScrollOwner == nullptr)
         return;
     const int rows = std::max(1, mRows.GetRowCount() + mSpareRows);
@@ -187,8 +246,37 @@ void ResultList::ResizeToContent()
 
 void ResultList::FindScrollOwner()
 {
-    if (auto* viewport = findParentComponentOfClass<juce::Viewport>())
-        mScrollOwner = viewport;
+    auto* owner = dynamic_cast<ZoomableComponent*>(FindSmartAncestor());
+    if (owner != nullptr && owner->GetAttachedName() == getName().toStdString())
+        mScrollOwner = owner;
+}
+
+void ResultList::SelectFirstRowAndFocus()
+{
+    if (mRows.GetRowCount() > 0)
+    {
+        SetSelectedRows({0}, true);
+        RowClicked(kLeftClick, 0, 0, juce::ModifierKeys());
+    }
+    grabKeyboardFocus();
+}
+
+void ResultList::UpdateAccessibilityTitle(const std::string& /*text*/, int /*flag*/)
+{
+    if (mSelectedRows.empty())
+        return;
+    const int row = mSelectedRows.back();
+    std::string title = mRows.GetCellText(row, 0);
+    for (std::size_t column = 1; column < mColumns.size(); ++column)
+        title += ", " + mRows.GetCellText(row, static_cast<int>(column));
+    if (Utf8(title) != getTitle())
+        SetAccessibilityTexts(title, "", "", false);
+}
+
+void ResultList::focusGained(juce::Component::FocusChangeType cause)
+{
+    UpdateAccessibilityTitle("", 0);
+    SmartComponent::focusGained(cause);
 }
 
 // ---- Mouse and keys --------------------------------------------------------------------------------
@@ -200,9 +288,20 @@ void ResultList::mouseMove(const juce::MouseEvent& event)
     const int row = std::clamp(index, 0, mRows.GetRowCount());
     if (row == mHoveredRow)
         return;
+    stopTimer(kTextScrollTimer);
+    SetMarqueeOffset(mMarqueeRow, 0);
+    RepaintRow(mHoveredRow);
+    mMarqueeRow = row;
+    RepaintRow(row);
     mHoveredRow = row;
-    repaint();
+    StartMarquee();
     NotifyHoveredRowChanged(index == mRows.GetRowCount() ? -1 : index);
+}
+
+void ResultList::RepaintRow(int row)
+{
+    if (row >= 0)
+        repaint(0, row * GetRowHeight(), getWidth(), GetRowHeight());
 }
 
 void ResultList::mouseExit(const juce::MouseEvent& event)
@@ -210,8 +309,10 @@ void ResultList::mouseExit(const juce::MouseEvent& event)
     SmartComponent::mouseExit(event);
     if (mHoveredRow == -1)
         return;
+    stopTimer(kTextScrollTimer);
+    SetMarqueeOffset(mMarqueeRow, 0);
+    RepaintRow(mHoveredRow);
     mHoveredRow = -1;
-    repaint();
     NotifyHoveredRowChanged(-1);
 }
 
@@ -221,8 +322,65 @@ void ResultList::mouseUp(const juce::MouseEvent& event)
     SmartComponent::mouseUp(event);
     if (alive == nullptr)
         return;
+    if (mDragging)
+    {
+        mDragging = false;
+        return;
+    }
     const int row = std::clamp(GetRowIndexAt(event.y), 0, mRows.GetRowCount());
     HandleRelease(row, event);
+}
+
+void ResultList::mouseDrag(const juce::MouseEvent& event)
+{
+    const juce::Component::SafePointer<juce::Component> alive(this);
+    SmartComponent::mouseDrag(event);
+    if (alive == nullptr || !mDragEnabled || mDragging)
+        return;
+    if (juce::roundToInt(event.position.getDistanceFrom(event.mouseDownPosition)) <= kDragThresholdPixels)
+        return;
+    const int row = GetRowIndexAt(event.y);
+    if (row < 0 || row >= mRows.GetRowCount())
+        return;
+    StartDrag(event, row);
+}
+
+void ResultList::StartDrag(const juce::MouseEvent& event, int row)
+{
+    juce::DragAndDropContainer* container = juce::DragAndDropContainer::findParentDragContainerFor(this);
+    if (container == nullptr)
+        return;
+    mDragging = true;
+    const std::vector<int> before = mSelectedRows;
+    const juce::ModifierKeys mods = juce::ModifierKeys::getCurrentModifiersRealtime();
+    if (mods.isCtrlDown())
+    {
+        if (IsRowSelected(row))
+            RemoveFromSelection(row);
+        else
+            AddToSelection(row);
+    }
+    else if (mods.isShiftDown() && !mSelectedRows.empty())
+        SelectRangeTo(row);
+    else if (!IsRowSelected(row))
+    {
+        mSelectedRows.clear();
+        mHighlightedRow = -1;
+        NotifySelectionChanged(mSelectedRows);
+        repaint();
+        AddToSelection(row);
+    }
+    NotifySelectionChanged(mSelectedRows);
+    if (mSelectedRows.empty() || mRows.GetRowCount() == 0)
+        return;
+    mDraggedRows = mSelectedRows;
+    std::sort(mDraggedRows.begin(), mDraggedRows.end());
+    juce::Point<int> offset;
+    const juce::Image image = CreateDragImage(event.position.roundToInt(), offset);
+    mSelectedRows = before;
+    NotifySelectionChanged(mSelectedRows);
+    UpdateAccessibilityTitle("", 0);
+    StartRowDrag(*container, image, offset);
 }
 
 void ResultList::HandleRelease(int row, const juce::MouseEvent& event)
@@ -301,7 +459,10 @@ void ResultList::RowClicked(int kind, int row, int /*x*/, const juce::ModifierKe
     const bool extends =
         mMultiSelection && (mods.isCtrlDown() || (mods.isShiftDown() && !mSelectedRows.empty()));
     if (!extends && IsRowSelectable(row))
+    {
+        mMarqueeElapsed = 0;
         NotifyRowClicked(row, kind);
+    }
 }
 
 void ResultList::MoveSelection(int step)
@@ -317,14 +478,20 @@ void ResultList::MoveSelection(int step)
         else if (row >= count)
             row -= count;
     }
+    if (hadSelection && mScrollOwner != nullptr)
+    {
+        const int target = mSelectedRows.back() + step;
+        const int h = GetRowHeight();
+        const float rows = std::max(static_cast<float>(std::abs(target - row)), kMinKeyScrollRows);
+        mScrollOwner->AutoScrollAt(0, GetRowTop(row), kScrollBorderRows * h,
+                                   static_cast<int>(static_cast<float>(h) * rows));
+    }
     mSelectedRows.clear();
     mHighlightedRow = -1;
     NotifySelectionChanged(mSelectedRows);
     repaint();
     AddToSelection(row);
     NotifySelectionChanged(mSelectedRows);
-    if (hadSelection)
-        ScrollToRow(row);
     RowClicked(kLeftClick, row, 0, juce::ModifierKeys());
     repaint();
 }
@@ -353,6 +520,11 @@ bool ResultList::keyPressed(const juce::KeyPress& key)
 
 void ResultList::timerCallback(int timerId)
 {
+    if (timerId == kTextScrollTimer)
+    {
+        AdvanceMarquee();
+        return;
+    }
     if (timerId != kDelayedClickTimer)
         return;
     stopTimer(kDelayedClickTimer);
@@ -398,52 +570,172 @@ void ResultList::PaintBackground(juce::Graphics& g)
 {
     if (!mInitialised)
         return;
-    GetMainDrawable().DrawBackground(g);
     const int width = getWidth();
     const int pad = static_cast<int>(static_cast<float>(width) * mParams.paddingX);
     const int h = GetRowHeight();
+    const int first = GetFirstVisibleRow();
+    const int end = GetEndVisibleRow();
     const juce::Rectangle<int> clip = g.getClipBounds();
-    const juce::Colour text = GetTextPart().GetColour();
-    const juce::Colour separator =
-        text.withAlpha(std::min(1.0f, text.getFloatAlpha() * kSeparatorAlphaFactor));
-    for (int row = 0; row < mRows.GetRowCount(); ++row)
+    g.setColour(GetBackground().GetColour());
+    g.fillRect(clip);
+    for (int row = first; row < end; ++row)
     {
-        const juce::Rectangle<int> band(pad, row * h, width, h);
-        if (!band.intersects(clip))
+        const bool selected = IsRowSelected(row);
+        if (!juce::Rectangle<int>(pad, row * h, width, h).intersects(clip))
             continue;
-        g.setColour(separator);
-        g.fillRect(pad, (row + 1) * h - 1, width, 1);
-        PaintRow(g, row, width, pad, h);
+        if (selected || row == mHoveredRow || row == mHighlightedRow)
+        {
+            g.setColour(selected ? mParams.bgActiveColour : mParams.bgHoverColour);
+            g.fillRect(pad, row * h, width, h);
+        }
     }
+    g.setColour(ScaledAlpha(GetTextPart().GetColour(), kSeparatorAlphaFactor));
+    for (int row = first; row < end; ++row)
+        g.fillRect(pad, (row + 1) * h - 1, width, 1);
+    for (int row = first; row < end; ++row)
+        if (juce::Rectangle<int>(pad, row * h, width, h).intersects(clip))
+            PaintRow(g, row, width, pad, h);
 }
 
-void ResultList::PaintRow(juce::Graphics& g, int row, int width, int pad, int h)
+void ResultList::PaintRow(juce::Graphics& g, int row, int /*width*/, int /*pad*/, int h)
 {
     const bool selected = IsRowSelected(row);
     const bool hovered = row == mHoveredRow || row == mHighlightedRow;
-    if (selected || hovered)
-    {
-        g.setColour(selected ? mParams.bgActiveColour : mParams.bgHoverColour);
-        g.fillRect(pad, row * h, width, h);
-    }
+    const float textSize = GetTextSize();
+    g.setFont(GetRowFont());
     juce::Colour primary = GetTextPart().GetColour();
     juce::Colour secondary = mParams.textGreyColour;
+    AdjustRowColours(primary, secondary, row);
     if (selected)
         primary = secondary = mParams.textActiveColour;
     else if (hovered)
         primary = secondary = mParams.textHoverColour;
-    juce::Font font = GetRowFont();
+    const bool selectable = IsRowSelectable(row);
+    const int top = row * h;
+    if (!selectable)
+    {
+        primary = ScaledAlpha(primary, kDimmedAlphaFactor);
+        secondary = ScaledAlpha(primary, kDimmedAlphaFactor);
+        if (!mParams.nonClickableIcon.empty() && !mColumns.empty())
+        {
+            const juce::Font current = g.getCurrentFont();
+            g.setColour(primary);
+            g.setFont(AFont::GetInstance().GetFont(kIconFont).withHeight(kIconSizeFactor * textSize));
+            g.drawText(Utf8(mParams.nonClickableIcon), mColumns[0].textX, top, GetColumnTextWidth(0) - h / 2,
+                       h, juce::Justification::centredRight, false);
+            g.setFont(current);
+        }
+    }
     if (row == 0 && !mFirstRowFont.empty())
-        font = AFont::GetInstance().GetFont(mFirstRowFont).withHeight(font.getHeight());
-    g.setFont(font);
+        g.setFont(AFont::GetInstance().GetFont(mFirstRowFont).withHeight(std::max(1.0f, textSize)));
     for (std::size_t column = 0; column < mColumns.size(); ++column)
     {
-        const ColumnDescription& description = mColumns[column];
+        const int index = static_cast<int>(column);
+        int textWidth = GetColumnTextWidth(index);
+        if (column == 0 && !selectable)
+            textWidth -= h;
         g.setColour(column == 0 ? primary : secondary);
-        g.drawText(juce::String::fromUTF8(mRows.GetCellText(row, static_cast<int>(column)).c_str()),
-                   description.textX, row * h, GetColumnTextWidth(static_cast<int>(column)), h,
-                   juce::Justification(description.justification), true);
+        const juce::Rectangle<int> area(mColumns[column].textX, top, textWidth, h);
+        const int offset =
+            row == mMarqueeRow && column < mMarqueeOffsets.size() ? mMarqueeOffsets[column] : 0;
+        if (offset != 0)
+        {
+            juce::Graphics::ScopedSaveState state(g);
+            g.reduceClipRegion(area);
+            const int x = area.getX() + offset;
+            PaintCell(g, row, index, {x, top, std::max(0, area.getRight() - x), h}, !mMarqueeEnabled);
+            continue;
+        }
+        PaintCell(g, row, index, area, column == 0 || !mMarqueeEnabled);
     }
+}
+
+void ResultList::PaintCell(juce::Graphics& g, int row, int column, juce::Rectangle<int> area, bool ellipses)
+{
+    g.drawText(Utf8(mRows.GetCellText(row, column)), area,
+               juce::Justification(mColumns[static_cast<std::size_t>(column)].justification), ellipses);
+}
+
+// ---- Marquee ---------------------------------------------------------------------------------------------
+
+int ResultList::ColumnMargin(int row, int column) const
+{
+    const juce::Font font = GetRowFont();
+    const float textWidth = font.getStringWidthFloat(Utf8(mRows.GetCellText(row, column)));
+    return GetColumnTextWidth(column) - static_cast<int>(std::ceil(textWidth));
+}
+
+void ResultList::StartMarquee()
+{
+    mMarqueeOverflow = 0;
+    if (mMarqueeRow < 0 || mMarqueeRow >= mRows.GetRowCount())
+        return;
+    for (std::size_t column = 0; column < mColumns.size(); ++column)
+        mMarqueeOverflow = std::min(mMarqueeOverflow, ColumnMargin(mMarqueeRow, static_cast<int>(column)));
+    if (mMarqueeOverflow == 0)
+        return;
+    mMarqueeElapsed = 0;
+    mMarqueeDuration = -mMarqueeOverflow * kMarqueeMsPerPixel;
+    startTimer(kTextScrollTimer, kMarqueePeriodMs);
+}
+
+void ResultList::AdvanceMarquee()
+{
+    const float progress = mMarqueeDuration > 0
+                               ? std::clamp(static_cast<float>(mMarqueeElapsed - kMarqueePauseMs) /
+                                                static_cast<float>(mMarqueeDuration),
+                                            0.0f, 1.0f)
+                               : 0.0f;
+    SetMarqueeOffset(mMarqueeRow, static_cast<int>(static_cast<float>(mMarqueeOverflow) * progress));
+    mMarqueeElapsed += kMarqueePeriodMs;
+    if (mMarqueeElapsed > 2 * kMarqueePauseMs + mMarqueeDuration)
+        mMarqueeElapsed = 0;
+}
+
+void ResultList::SetMarqueeOffset(int row, int offset)
+{
+    if (!mMarqueeEnabled || row < 0 || row >= mRows.GetRowCount())
+        return;
+    mMarqueeOffsets.resize(mColumns.size(), 0);
+    for (std::size_t column = 0; column < mColumns.size(); ++column)
+    {
+        const int margin = ColumnMargin(row, static_cast<int>(column));
+        if (margin < 1)
+            mMarqueeOffsets[column] = std::max(offset, margin);
+    }
+    RepaintRow(mHoveredRow);
+}
+
+// ---- Drag image ------------------------------------------------------------------------------------------
+
+juce::Image ResultList::CreateDragImage(juce::Point<int> mousePosition, juce::Point<int>& offset)
+{
+    const int underMouse = std::clamp(GetRowIndexAt(mousePosition.y), 0, mRows.GetRowCount());
+    const auto found = std::find(mDraggedRows.begin(), mDraggedRows.end(), underMouse);
+    const int k = static_cast<int>(found - mDraggedRows.begin());
+    const int margin = static_cast<int>(static_cast<float>(getWidth()) * kDragMarginRatio);
+    const int half = getWidth() / 2;
+    const int h = GetRowHeight();
+    const int n = std::min(kMaxDragImageRows, static_cast<int>(mDraggedRows.size()));
+    offset = found != mDraggedRows.end() ? juce::Point<int>(-mousePosition.x, h / 2 - h * (k + 1))
+                                         : juce::Point<int>(-mousePosition.x, h / 2 - h * k);
+    juce::Image image(juce::Image::ARGB, std::max(1, getWidth() - margin), std::max(1, n * h), true);
+    juce::Graphics g(image);
+    g.setColour(mParams.bgActiveColour.withMultipliedAlpha(kDragFillOpacity));
+    g.fillAll();
+    g.setFont(GetRowFont());
+    g.setColour(mParams.textActiveColour.withMultipliedAlpha(kDragTextOpacity));
+    for (int i = 0; i < n; ++i)
+    {
+        const int r = mDraggedRows[static_cast<std::size_t>(i)];
+        if (r < 0 || r >= mRows.GetRowCount())
+            continue;
+        g.drawText(Utf8(mRows.GetCellText(r, 0)), margin, i * h, half - margin, h,
+                   juce::Justification::centredLeft, false);
+        g.drawText(Utf8(mRows.GetCellText(r, 1)), half, i * h, half - margin, h,
+                   juce::Justification::centredLeft, false);
+    }
+    return image;
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -16,18 +16,17 @@ namespace Quenmar::JuceQuenmarLib
 namespace DeclarativeUI
 {
 class SShared;
-}
-
-class Button;
+class SmartComponent;
+} // namespace DeclarativeUI
 
 /// One column of a list or header. Widths and insets are fractions of the
 /// width inside the padding; the pixel fields are computed by LayoutColumns.
 struct ColumnDescription
 {
     /// Header only: the column's own children, when the header has them.
-    Button* sortButton = nullptr;
-    Button* selectionButton = nullptr;
-    juce::Component* headerComponent = nullptr;
+    DeclarativeUI::SmartComponent* sortButton = nullptr;
+    DeclarativeUI::SmartComponent* selectionButton = nullptr;
+    DeclarativeUI::SmartComponent* headerComponent = nullptr;
     bool ascending = true;
     int titleIndex = 0;
     std::string title;

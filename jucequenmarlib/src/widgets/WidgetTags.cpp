@@ -3,6 +3,7 @@
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeCore/SharedComponentMakers.h"
 #include "DeclarativeUI/TagCreators.h"
+#include "widgets/FileDropTarget.h"
 #include "widgets/ParamTooltipManager.h"
 #include "widgets/TextTooltipManager.h"
 #include "widgets/Tooltip.h"
@@ -28,13 +29,11 @@ const ComponentTagRow kComponentRows[] = {
     {"dispersion_panel", "DispersionPanel", nullptr, 0},
     {"draggable_slot", "DraggableSlot", nullptr, 0},
     {"draggable_slot_container", "DraggableSlotContainer", nullptr, 0},
-    {"filedroptarget", "FileDropTarget", nullptr, 0},
+    {"filedroptarget", "FileDropTarget", FromRegistry<FileDropTarget>, 0},
     {"mini_file_browser", "MiniFileBrowser", nullptr, kClearsChildren},
     {"scales", "Scales", nullptr, 0},
     {"undosystemdisplay", "UndoSystemDisplay", nullptr, 0},
     {"undosystemdisplaylist", "UndoSystemDisplayList", nullptr, 0},
-    {"zoomablecomponent", "ZoomableComponent", nullptr, 0},
-    {"zoomableheader", "ZoomableHeader", nullptr, 0},
     {"discretesampleviewer", "DiscreteSampleViewer", nullptr, 0},
     {"newsamplebanklist", "NewSampleBankList", nullptr, 0},
     {"newsamplebrowser", "NewSampleBrowser", nullptr, 0},

@@ -27,6 +27,7 @@
 #include "widgets/panels/PanelTags.h"
 #include "widgets/sliders/SliderTags.h"
 #include "widgets/textbox/TextBoxTags.h"
+#include "widgets/viewport/ViewportTags.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -41,7 +42,7 @@ const TagTable& ComposedTagTable()
         HighlightTags(),  LocalPresetTags(), EnvelopeTags(),      EditorTags(),     DisplayTags(),
         ModulationTags(), MidiViewTags(),    PresetBrowserTags(), UserPresetTags(), ActionTags(),
         WidgetTags(),     SoundStoreTags(),  TutorialViewTags(),  MeterTags(),      ListTags(),
-        ExternalTags(),
+        ExternalTags(),   ViewportTags(),
     });
     return sTable;
 }

@@ -8,6 +8,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "widgets/buttons/ButtonAttributes.h"
+#include "widgets/IStateColouredButton.h"
 #include "widgets/buttons/ButtonBase.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -24,7 +25,7 @@ class SShared;
 /// border colours; it may carry an icon glyph and a switch knob. Its state is
 /// published through six signals and driven by nineteen slots, all made on
 /// first request by name. Message thread only.
-class Button : public ButtonBase
+class Button : public ButtonBase, public IStateColouredButton
 {
 public:
     using Node = rapidxml::xml_node<>;
@@ -68,9 +69,10 @@ public:
     void ApplyStateTextColours(bool on);
     /// The text colour of the on state; the button then keeps per-state text
     /// colours and shows the one of its present state at once.
-    void SetOnTextColour(juce::Colour colour);
+    void SetOnTextColour(juce::Colour colour) override;
     /// The text colour of the off state, kept per state like the on one.
-    void SetOffTextColour(juce::Colour colour);
+    void SetOffTextColour(juce::Colour colour) override;
+    void ReapplyStateColours() override { ApplyStateTextColours(GetToggleState()); }
     juce::Colour GetOffTextColour() const
     {
         return mTextColoursSet ? mTextColourInactive : GetTextPart().GetColour();

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/TagCreators.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/buttons/ButtonControlled.h"
+#include "widgets/buttons/ModulableButton.h"
 #include "widgets/buttons/CircularButton.h"
 #include "widgets/buttons/IButtonFactory.h"
 #include "widgets/buttons/WindowResizerButton.h"
@@ -29,8 +30,7 @@ const ComponentTagRow kComponentRows[] = {
     {"icon-buttoncontrolled", "ButtonControlled", FromRegistry<ButtonControlled>, 0},
     {"circularbutton", "CircularButton", FromRegistry<CircularButton>, 0},
     {"ibutton", "IButton", IButtonKind, 0},
-    {"confirmationbutton", "ConfirmationButton", nullptr, 0},
-    {"modbutton", "ModulableButton", nullptr, 0},
+    {"modbutton", "ModulableButton", FromRegistry<ModulableButton>, 0},
     {"windowresizerbutton", "WindowResizerButton", FromRegistry<WindowResizerButton>, kWindowResizer},
     {"windowresizerbuttoncontrolled", "WindowResizerButtonControlled",
      FromRegistry<WindowResizerButtonControlled>, kWindowResizer},

@@ -2,8 +2,10 @@
 
 #include "DeclarativeUI/TagCreators.h"
 #include "widgets/displays/Led.h"
+#include "widgets/displays/LiveClock.h"
 #include "widgets/displays/ParamLabel.h"
 #include "widgets/displays/ParamTextDisplay.h"
+#include "widgets/displays/VelocityViewer.h"
 #include "widgets/displays/Spinner.h"
 #include "widgets/displays/VelmoraWaveDrawer.h"
 #include "widgets/displays/WaveformDisplay.h"
@@ -56,9 +58,9 @@ const ComponentTagRow kComponentRows[] = {
     {"oscilloscope", "Oscilloscope", nullptr, 0},
     {"reverb-screen", "ReverbScreen", nullptr, 0},
     {"led", "Led", FromRegistry<Led>, 0},
-    {"liveclock", "LiveClock", nullptr, 0},
+    {"liveclock", "LiveClock", FromRegistry<LiveClock>, 0},
     {"paramtext", "ParamTextDisplay", FromRegistry<ParamTextDisplay>, 0},
-    {"velocityviewer", "VelocityViewer", nullptr, 0},
+    {"velocityviewer", "VelocityViewer", Named<VelocityViewer>, 0},
 };
 
 } // namespace

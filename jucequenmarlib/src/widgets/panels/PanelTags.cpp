@@ -7,6 +7,7 @@
 #include "widgets/panels/CornerResizers.h"
 #include "widgets/panels/Expression.h"
 #include "widgets/panels/MessageManager.h"
+#include "widgets/panels/ConfirmationButton.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/panels/QuenmarDialog.h"
 #include "widgets/panels/StatusBar.h"
@@ -43,6 +44,7 @@ const ComponentTagRow kComponentRows[] = {
     {"circularstatusbar", "CircularStatusBar", StatusBar, 0},
     {"dialog", "QuenmarDialog", Dialog, 0},
     {"message-popup", "MessagePopup", FromRegistry<MessagePopup>, 0},
+    {"confirmationbutton", "ConfirmationButton", FromRegistry<ConfirmationButton>, 0},
     {"okcanceldialog", "OkCancelDialog", FromRegistry<OkCancelDialog>, 0},
     {"progressbar", "ProgressBar", StatusBar, 0},
     {"resizablecornercomponent", "ResizableCornerComponent", FromRegistry<ResizableCornerComponent>, 0},

@@ -1,0 +1,97 @@
+#include "widgets/panels/ConfirmationButton.h"
+
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
+#include "widgets/panels/MessagePopup.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+
+constexpr const char* kTag = "confirmationbutton";
+constexpr const char* kOk = "Ok";
+constexpr const char* kCancel = "Cancel";
+
+void ArmButton(IMessagePopup::ButtonSlot& slot, const char* text, std::function<bool()> callback)
+{
+    if (slot.mButton != nullptr)
+    {
+        slot.mButton->SetText(text);
+        slot.mButton->setVisible(true);
+    }
+    slot.mCloses = true;
+    slot.mCallback = std::move(callback);
+}
+
+} // namespace
+
+ConfirmationButton::~ConfirmationButton() = default;
+
+std::unique_ptr<ConfirmationButton> ConfirmationButton::Create(const Node& node, const std::string& name,
+                                                               DeclarativeUI::SShared& shared)
+{
+    const DeclarativeUI::ParametersAttributes binding =
+        DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
+    const ToggleAttributes toggle = GetToggleAttribute(node, shared);
+    auto button = std::make_unique<ConfirmationButton>(name, toggle.bistable,
+                                                       shared.GetParamControllerGenerator(), binding.id);
+    button->InitFromXML(node, name, shared, toggle, binding);
+    button->SetClickOnMouseDown(true);
+    if (const auto* info = node.first_attribute("info-text"))
+        button->mInfoText.assign(info->value(), info->value_size());
+    button->SetSharedRegistry(&shared);
+    return button;
+}
+
+void ConfirmationButton::InitAfterAllGUILoaded()
+{
+    ButtonControlled::InitAfterAllGUILoaded();
+    if (const DeclarativeUI::SShared* shared = GetSharedRegistry())
+        mPopup =
+            shared->GetRequiredComponentAs<IMessagePopup>(kMessagePopupName, kTag, getName().toStdString());
+}
+
+void ConfirmationButton::mouseDown(const juce::MouseEvent& event)
+{
+    if (!isEnabled() && !GetReactToMouseWhenDisabled())
+        return;
+    mPendingPress = std::make_unique<juce::MouseEvent>(event);
+    if (mPopup == nullptr)
+        return;
+    mPopup->SetType(IMessagePopup::kWarning);
+    if (DeclarativeUI::SmartComponent* message = mPopup->GetMessagePart())
+    {
+        message->setVisible(!mInfoText.empty());
+        message->SetText(mInfoText);
+        mPopup->SetMessageText(mInfoText);
+    }
+    const juce::Component::SafePointer<ConfirmationButton> self(this);
+    ArmButton(mPopup->GetButtonSlot(kOkButton), kOk,
+              [self]
+              {
+                  if (ConfirmationButton* button = self.getComponent())
+                      return button->Confirm();
+                  return true;
+              });
+    ArmButton(mPopup->GetButtonSlot(kCancelButton), kCancel, [] { return true; });
+    mPopup->GetPopupComponent().Show();
+}
+
+bool ConfirmationButton::Confirm()
+{
+    if (mPendingPress == nullptr || !isEnabled())
+        return true;
+    const std::unique_ptr<juce::MouseEvent> press = std::move(mPendingPress);
+    const juce::Component::SafePointer<ConfirmationButton> self(this);
+    ButtonControlled::mouseDown(*press);
+    if (self == nullptr)
+        return true;
+    ButtonControlled::mouseUp(press->withNewPosition(press->position));
+    if (self != nullptr)
+        LogGuiEvent("release", *press);
+    return true;
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,404 @@
+// The scrolling viewport and the zoomable container built from their
+// elements into a window: the wheel's split between the viewport and its
+// parent, the scrolling signal, drags that scroll and zoom, the auto-scroll
+// near the edges, the adapting and stretching sizes and a fixed header.
+#include "ViewportTestSupport.h"
+
+#include <stdexcept>
+
+#include "error/CException.h"
+#include "widgets/viewport/QuenmarViewport.h"
+#include "widgets/viewport/ZoomableComponent.h"
+#include "widgets/viewport/ZoomableHeader.h"
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+/// A zoomable 200 x 100 showing a content of 400 x 300 with a top header.
+std::string Zoomable(const std::string& attributes = {}, const std::string& content = R"(w="400" h="300")")
+{
+    return R"(<zoomablecomponent title="Zoom" x="10" y="10" w="200" h="100" attached_comp="Content"
+                 scrollbar-width="8" scrollbar-color="0xFFE0A040" scrollbar-bg-color="0xFF303030" )" +
+           attributes + R"(>
+  <smartcomponent title="Content" x="0" y="0" check-bounds="0" )" +
+           content + R"( bg-color="0xFF2050A0" border-color="0xFFFFFFFF" border-thickness="3"
+      text="content" text-color="0xFFFFFFFF" font="DejaVuSans.ttf" font-size="30"/>
+  <zoomableheader title="Ruler" x="0" y="0" w="400" h="16" check-bounds="0" fixed-edge="top" bg-color="0xFF40A040"
+      text="0    100    200    300" text-color="0xFF000000" font="DejaVuSans.ttf" font-size="12"/>
+</zoomablecomponent>)";
+}
+
+class ZoomableTest : public ViewportTestBase
+{
+protected:
+    ZoomableComponent& BuildZoom(const std::string& attributes = {},
+                                 const std::string& content = R"(w="400" h="300")")
+    {
+        Build(Zoomable(attributes, content), 240, 140);
+        auto& zoom = Find<ZoomableComponent>("Zoom");
+        // As the editor lays its panels out once they are built.
+        zoom.LayoutChildren();
+        return zoom;
+    }
+};
+
+// ---- Creation ---------------------------------------------------------------------------------------
+
+struct BadElement
+{
+    const char* element;
+    const char* message;
+};
+
+class ZoomableCreationTest : public ViewportTestBase, public ::testing::WithParamInterface<BadElement>
+{
+};
+
+TEST_P(ZoomableCreationTest, RefusesTheElementWithItsMessage)
+{
+    try
+    {
+        Build(GetParam().element, 200, 100);
+        FAIL() << "built";
+    }
+    catch (const CException& error)
+    {
+        EXPECT_NE(std::string(error.what()).find(GetParam().message), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Elements, ZoomableCreationTest,
+    ::testing::Values(
+        BadElement{R"(<zoomablecomponent title="Z" x="0" y="0" w="10" h="10"/>)",
+                   "Attribute (attached_comp) required not defined"},
+        BadElement{
+            R"(<zoomablecomponent title="Z" x="0" y="0" w="10" h="10" attached_comp="C" controller_comp="X"/>)",
+            "Zoomable Z uses deprecated attribute controller_comp"},
+        BadElement{
+            R"(<zoomablecomponent title="Z" x="0" y="0" w="10" h="10" attached_comp="C" adapt-to-children-height="1"
+                        adapt-to-children-width="1"/>)",
+            "Z : A zoomable comp can't adapt to children both width and height."},
+        BadElement{R"(<zoomablecomponent title="Z" x="0" y="0" w="10" h="10" attached_comp="C"/>)",
+                   "ZoomableComponent Z : undefined attached_comp C"},
+        BadElement{R"(<zoomableheader title="H" x="0" y="0" w="10" h="10"/>)",
+                   "H : A zoomable header must have fixed-edge attribute."},
+        BadElement{R"(<zoomableheader title="H" x="0" y="0" w="10" h="10" fixed-edge="middle"/>)",
+                   "H : zoomable header fixed-edge attribute should be one of \"top\", \"bottom\", \"left\", "
+                   "\"right\"."}));
+
+TEST_F(ZoomableTest, AHeaderOutsideAZoomableStopsTheBuild)
+{
+    EXPECT_THROW(Build(R"(<zoomableheader title="H" x="0" y="0" w="10" h="10" fixed-edge="top"/>)", 100, 100),
+                 std::runtime_error);
+}
+
+// ---- Wheel --------------------------------------------------------------------------------------------
+
+/// A parent that records the wheel movement its viewport passes up.
+class WheelParent : public juce::Component
+{
+public:
+    void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails& wheel) override
+    {
+        mPassed.push_back({wheel.deltaX, wheel.deltaY});
+    }
+    std::vector<std::pair<float, float>> mPassed;
+};
+
+struct WheelCase
+{
+    const char* what;
+    bool vertical;
+    bool horizontal;
+    juce::Point<int> start;
+    juce::ModifierKeys mods;
+    float deltaX;
+    float deltaY;
+    juce::Point<int> expectedView;
+    std::vector<std::pair<float, float>> expectedPassed;
+};
+
+class WheelTest : public ::testing::TestWithParam<WheelCase>
+{
+};
+
+TEST_P(WheelTest, ScrollsTheAxesItCanAndPassesTheRestUp)
+{
+    const WheelCase& c = GetParam();
+    WheelParent parent;
+    parent.setSize(300, 300);
+    QuenmarViewport viewport("V");
+    juce::Component content;
+    content.setSize(400, 400);
+    viewport.setViewedComponent(&content, false);
+    viewport.SetScrollBarsShown(c.vertical, c.horizontal, c.vertical, c.horizontal);
+    viewport.SetSingleStepSizes(1, 1);
+    viewport.setBounds(0, 0, 200, 200);
+    parent.addAndMakeVisible(viewport);
+    viewport.setViewPosition(c.start);
+    juce::MouseInputSource source = juce::Desktop::getInstance().getMainMouseSource();
+    const juce::MouseEvent event(source, {10.0f, 10.0f}, c.mods, 0.0f, 0, 0, 0, 0, &viewport, &viewport,
+                                 juce::Time::getCurrentTime(), {10.0f, 10.0f}, juce::Time::getCurrentTime(),
+                                 1, false);
+    juce::MouseWheelDetails wheel{c.deltaX, c.deltaY, false, false, false};
+    viewport.mouseWheelMove(event, wheel);
+    EXPECT_EQ(viewport.getViewPosition(), c.expectedView) << c.what;
+    EXPECT_EQ(parent.mPassed, c.expectedPassed) << c.what;
+    viewport.setViewedComponent(nullptr, false);
+}
+
+const juce::ModifierKeys kNone;
+const juce::ModifierKeys kShift(juce::ModifierKeys::shiftModifier);
+const juce::ModifierKeys kAlt(juce::ModifierKeys::altModifier);
+const juce::ModifierKeys kCtrl(juce::ModifierKeys::ctrlModifier);
+
+// One step of 1 pixel x 14 x delta: a delta of 1 moves 14 pixels.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WheelTest,
+    ::testing::Values(
+        WheelCase{
+            "alt goes to the parent", true, true, {50, 50}, kAlt, 0.0f, -1.0f, {50, 50}, {{0.0f, -1.0f}}},
+        WheelCase{
+            "ctrl goes to the parent", true, true, {50, 50}, kCtrl, 1.0f, 0.0f, {50, 50}, {{1.0f, 0.0f}}},
+        WheelCase{"both axes scroll both", true, true, {50, 50}, kNone, -1.0f, -1.0f, {64, 64}, {}},
+        WheelCase{"vertical only passes the horizontal part up",
+                  true,
+                  false,
+                  {0, 50},
+                  kNone,
+                  -1.0f,
+                  -1.0f,
+                  {0, 64},
+                  {{-1.0f, 0.0f}}},
+        WheelCase{"shift scrolls sideways by the vertical delta",
+                  true,
+                  true,
+                  {50, 50},
+                  kShift,
+                  0.0f,
+                  -1.0f,
+                  {64, 50},
+                  {}},
+        WheelCase{
+            "at the end the used axis is swallowed", true, false, {0, 200}, kNone, 0.0f, -1.0f, {0, 200}, {}},
+        WheelCase{"a tiny delta still moves a pixel", true, false, {0, 50}, kNone, 0.0f, -0.01f, {0, 51}, {}},
+        WheelCase{"nothing to scroll passes everything",
+                  false,
+                  false,
+                  {0, 0},
+                  kNone,
+                  0.5f,
+                  -0.5f,
+                  {0, 0},
+                  {{0.5f, -0.5f}}}));
+
+/// Counts the visible-area changes it hears.
+struct AreaCounter : QuenmarViewport::IListener
+{
+    void VisibleAreaChanged(const juce::Rectangle<int>& area) override { mAreas.push_back(area); }
+    std::vector<juce::Rectangle<int>> mAreas;
+};
+
+TEST(QuenmarViewportTest, AListenerAddedTwiceHearsEachChangeOnce)
+{
+    QuenmarViewport viewport("V");
+    juce::Component content;
+    content.setSize(400, 400);
+    viewport.setViewedComponent(&content, false);
+    viewport.setBounds(0, 0, 100, 100);
+    AreaCounter counter;
+    viewport.AddListener(&counter);
+    viewport.AddListener(&counter);
+    counter.mAreas.clear();
+    viewport.setViewPosition(30, 40);
+    ASSERT_EQ(counter.mAreas.size(), 1u);
+    EXPECT_EQ(counter.mAreas[0].getPosition(), juce::Point<int>(30, 40));
+    viewport.setViewedComponent(nullptr, false);
+}
+
+// ---- Scrolling ----------------------------------------------------------------------------------------
+
+TEST_F(ZoomableTest, ScrollingSendsOneOnEveryStepAndASingleZeroAfterTheLast)
+{
+    ZoomableComponent& zoom = BuildZoom();
+    DeclarativeUI::Testing::Recorder recorder;
+    ASSERT_TRUE(recorder.Listen(zoom, "IsScrolling", "s"));
+    QuenmarViewport& viewport = zoom.GetViewport();
+    for (int y : {10, 20, 30})
+    {
+        viewport.getVerticalScrollBar().setCurrentRangeStart(y);
+        PumpMessages(60);
+    }
+    EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"s1", "s1", "s1"}));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return recorder.mCalls.size() == 4; }, 3000));
+    PumpMessages(600);
+    EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"s1", "s1", "s1", "s0"}));
+}
+
+TEST_F(ZoomableTest, SlotsScrollToTheEndsAndClampProportions)
+{
+    ZoomableComponent& zoom = BuildZoom();
+    QuenmarViewport& viewport = zoom.GetViewport();
+    // JUCE's proportions run over the content size less the viewport's own size.
+    const int endX = 400 - viewport.getWidth();
+    const int endY = 300 - viewport.getHeight();
+    zoom.ScrollToProportion(-1.0, 2.0);
+    EXPECT_EQ(viewport.getViewPosition(), juce::Point<int>(0, endY));
+    DeclarativeUI::Testing::Driver driver;
+    zoom.ScrollToProportion(1.0, 0.0);
+    EXPECT_EQ(viewport.getViewPosition(), juce::Point<int>(endX, 0));
+    zoom.ScrollBy(ZoomableComponent::kVertical, -1000);
+    EXPECT_EQ(zoom.GetAttached()->getY(), 100 - 300) << "clamped to the content's end";
+    zoom.ScrollBy(ZoomableComponent::kHorizontal, 1000);
+    EXPECT_EQ(zoom.GetAttached()->getX(), 0);
+}
+
+// ---- Drags --------------------------------------------------------------------------------------------
+
+struct DragCase
+{
+    const char* what;
+    bool buttonCombos;
+    juce::ModifierKeys mods;
+    /// Expected attached width and height after a drag of (-40, +20), and the view x.
+    int width;
+    int height;
+    int viewX;
+};
+
+class ZoomDragTest : public ZoomableTest, public ::testing::WithParamInterface<DragCase>
+{
+};
+
+TEST_P(ZoomDragTest, DragsScrollAndZoomAsTheirKeysSay)
+{
+    const DragCase& c = GetParam();
+    ZoomableComponent& zoom = BuildZoom(c.buttonCombos ? "" : R"(button-combos="0")");
+    zoom.GetViewport().setViewPosition(100, 0);
+    Drag(zoom, {100, 50}, {60, 70}, c.mods);
+    EXPECT_EQ(zoom.GetAttached()->getWidth(), c.width) << c.what << " " << zoom.getHeight();
+    EXPECT_EQ(zoom.GetAttached()->getHeight(), c.height) << c.what;
+    EXPECT_EQ(zoom.GetViewport().getViewPositionX(), c.viewX) << c.what;
+}
+
+const juce::ModifierKeys kCtrlShift(juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier);
+
+// 20 pixels down over a height of 100 zoom in 4 steps by a factor of 1.05 (in
+// floats, truncated: 419, 439, 460, 482); the zoom about the press point moves
+// the view by about 40 pixels, the drag's 40 pixels to the left add as many.
+// Vertically each step grows the content by its 5 pixels.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZoomDragTest,
+    ::testing::Values(DragCase{"a plain drag only scrolls", true, kNone, 400, 300, 140},
+                      DragCase{"ctrl zooms horizontally without scrolling", true, kCtrl, 482, 300, 140},
+                      DragCase{"ctrl shift zooms vertically", true, kCtrlShift, 400, 320, 100},
+                      DragCase{"without combos a drag zooms and scrolls", false, kNone, 482, 300, 182}));
+
+TEST_F(ZoomableTest, AZoomNeverMakesTheContentSmallerThanTheContainer)
+{
+    ZoomableComponent& zoom = BuildZoom();
+    zoom.ZoomAt(ZoomableComponent::kHorizontal, 0.2f, {0, 0});
+    zoom.ZoomAt(ZoomableComponent::kVertical, 0.2f, {0, 0});
+    EXPECT_EQ(zoom.GetAttached()->getWidth(), zoom.getWidth());
+    EXPECT_EQ(zoom.GetAttached()->getHeight(), zoom.getHeight());
+    // About an anchor the anchored point stays where it was.
+    zoom.GetAttached()->setBounds(0, 0, 400, 300);
+    zoom.ZoomAt(ZoomableComponent::kHorizontal, 2.0f, {100, 0});
+    EXPECT_EQ(zoom.GetAttached()->getBounds(), juce::Rectangle<int>(-100, 0, 800, 300));
+}
+
+// ---- Auto-scroll, adapting and stretching ---------------------------------------------------------------
+
+TEST_F(ZoomableTest, ADragNearAnEdgeScrollsAfterAPauseAndASecondCallStopsIt)
+{
+    ZoomableComponent& zoom = BuildZoom();
+    QuenmarViewport& viewport = zoom.GetViewport();
+    zoom.ChildDraggedY(5);
+    EXPECT_EQ(zoom.GetAutoScrollStep(), -ZoomableComponent::kAutoScrollStep);
+    zoom.ChildDraggedY(5);
+    EXPECT_EQ(zoom.GetAutoScrollStep(), 0) << "a second call in the border stops it";
+
+    zoom.ChildDraggedY(zoom.getHeight() - 3);
+    PumpMessages(300);
+    EXPECT_EQ(viewport.getViewPositionY(), 0) << "nothing before the pause";
+    EXPECT_TRUE(PumpMessagesUntil([&] { return viewport.getViewPositionY() >= 50; }, 3000));
+    EXPECT_EQ(viewport.getViewPositionY() % ZoomableComponent::kAutoScrollStep, 0);
+    zoom.ChildDraggedY(50);
+    const int stopped = viewport.getViewPositionY();
+    PumpMessages(100);
+    EXPECT_EQ(viewport.getViewPositionY(), stopped);
+}
+
+struct SizeCase
+{
+    const char* what;
+    const char* attributes;
+    const char* content;
+    juce::Rectangle<int> zoomBounds;
+    juce::Rectangle<int> contentBounds;
+};
+
+class ZoomSizeTest : public ZoomableTest, public ::testing::WithParamInterface<SizeCase>
+{
+};
+
+TEST_P(ZoomSizeTest, TheContainerAndItsContentTakeTheirSizes)
+{
+    const SizeCase& c = GetParam();
+    ZoomableComponent& zoom = BuildZoom(c.attributes, c.content);
+    EXPECT_EQ(zoom.getBounds(), c.zoomBounds) << c.what;
+    EXPECT_EQ(zoom.GetAttached()->getBounds(), c.contentBounds) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZoomSizeTest,
+    ::testing::Values(
+        SizeCase{"adapting without max-height collapses",
+                 R"(adapt-to-children-height="1" resize-comp-only-on-scale-factor-changed="1")",
+                 R"(w="400" h="300")",
+                 {10, 10, 200, 0},
+                 {0, 0, 400, 300}},
+        SizeCase{
+            "adapting stops at max-height",
+            R"(adapt-to-children-height="1" max-height="250" resize-comp-only-on-scale-factor-changed="1")",
+            R"(w="400" h="300")",
+            {10, 10, 200, 250},
+            {0, 0, 400, 300}},
+        SizeCase{
+            "adapting follows a smaller content",
+            R"(adapt-to-children-height="1" max-height="500" resize-comp-only-on-scale-factor-changed="1")",
+            R"(w="400" h="300")",
+            {10, 10, 200, 300},
+            {0, 0, 400, 300}},
+        // 400 x 202 at a width of 200 is 101 high: within 2 pixels of 100.
+        SizeCase{"a stretch near the height snaps to it",
+                 R"(stretch-width="1" show-scrollbar="0")",
+                 R"(w="400" h="202")",
+                 {10, 10, 200, 100},
+                 {0, 0, 200, 100}},
+        SizeCase{"a stretch keeps the aspect ratio",
+                 R"(stretch-width="1" show-scrollbar="0")",
+                 R"(w="400" h="300")",
+                 {10, 10, 200, 100},
+                 {0, 0, 200, 150}}));
+
+// ---- Header and painting --------------------------------------------------------------------------------
+
+TEST_F(ZoomableTest, ATopHeaderFollowsTheHorizontalScrollAndStaysOnTop)
+{
+    ZoomableComponent& zoom = BuildZoom();
+    auto& ruler = Find<ZoomableHeader>("Ruler");
+    ASSERT_EQ(ruler.getParentComponent(), &zoom.GetViewport());
+    zoom.GetViewport().setViewPosition(60, 80);
+    EXPECT_EQ(ruler.getPosition(), juce::Point<int>(-60, 0));
+    EXPECT_EQ(zoom.GetViewport().getVerticalScrollBar().getY(), ruler.getHeight())
+        << "the vertical scrollbar starts under the header";
+    EXPECT_GT(ColourCount(zoom), 8) << "content, header, scrollbars and texts are drawn";
+    Screenshot("zoomable-scrolled.png", 240, 140);
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing
