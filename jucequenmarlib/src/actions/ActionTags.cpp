@@ -1,6 +1,9 @@
 #include "actions/ActionTags.h"
 
+#include "error/CException.h"
+
 #include "DeclarativeUI/TagCreators.h"
+#include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "actions/ABComparison.h"
@@ -10,6 +13,14 @@
 #include "actions/FunctionGenerator.h"
 #include "actions/GroupVoiceManager.h"
 #include "actions/KnobMover.h"
+#include "actions/ComponentAnimator.h"
+#include "actions/Layout.h"
+#include "actions/MiniPresetManager.h"
+#include "actions/MultipleStepComponentAnimator.h"
+#include "actions/LayoutAnimations.h"
+#include "actions/ResizableTabbedGroup.h"
+#include "actions/SlidingTabbedGroupControlled.h"
+#include "actions/TabbedGroupBuilder.h"
 #include "LocalPresets/LocalPresetManager.h"
 #include "actions/ModulationManager.h"
 #include "actions/MsegPanelManager.h"
@@ -61,13 +72,91 @@ std::unique_ptr<ISmartComponentListener> MakeGroupVoiceManager(const ActionCreat
                                      creation.mContext.GetRegistry());
 }
 
+std::unique_ptr<ISmartComponentListener> MakeLayout(const ActionCreation& creation)
+{
+    return std::make_unique<Layout>(
+        creation.mTitle,
+        Layout::GetLayoutAttribute(creation.mElement, creation.mTitle, creation.mContext.GetRegistry()));
+}
+
+constexpr const char* kDefaultTag = "default";
+constexpr const char* kParamAttribute = "param";
+
+/// The parameter of a controlled group: the first of its first "default" child's binding; -1 when none.
+int GroupParameter(const ActionCreation& creation)
+{
+    const rapidxml::xml_node<>* start = FirstChildNamed(creation.mElement, kDefaultTag);
+    if (start == nullptr || start->first_attribute(kParamAttribute) == nullptr)
+        return -1;
+    const ParametersAttributes binding = ParametersAttributes::Parse(
+        *start, creation.mTitle, creation.mContext.GetRegistry(), kParamAttribute);
+    if (binding.id != -1 || binding.ids.empty())
+        return binding.id;
+    return binding.ids.front();
+}
+
+bool IsControlledGroup(const ActionCreation& creation)
+{
+    const rapidxml::xml_node<>* start = FirstChildNamed(creation.mElement, kDefaultTag);
+    return start != nullptr && start->first_attribute(kParamAttribute) != nullptr;
+}
+
+std::unique_ptr<ISmartComponentListener> FinishGroup(const ActionCreation& creation,
+                                                     std::unique_ptr<TabbedGroup> group)
+{
+    group->ReadAttributes(creation.mElement, creation.mContext.GetRegistry());
+    if (auto* resizable = dynamic_cast<ResizableTabbedGroupBase*>(group.get()))
+    {
+        resizable->ReadBaseAttributes(creation.mElement, creation.mContext.GetRegistry());
+        // Listened to, so that a base component that goes first is forgotten.
+        if (resizable->GetBaseComponent() != nullptr)
+            resizable->GetBaseComponent()->AddListener(group.get());
+    }
+    BuildTabbedGroupControllers(creation.mContext, *group, creation.mElement, creation.mTitle);
+    return group;
+}
+
+std::unique_ptr<ISmartComponentListener> MakeTabbedGroup(const ActionCreation& creation)
+{
+    if (!IsControlledGroup(creation))
+        return FinishGroup(creation, std::make_unique<TabbedGroup>(creation.mTitle));
+    return FinishGroup(creation,
+                       std::make_unique<TabbedGroupControlled>(
+                           creation.mTitle, creation.mContext.GetRegistry().GetParamControllerGenerator(),
+                           GroupParameter(creation)));
+}
+
+std::unique_ptr<ISmartComponentListener> MakeResizableTabbedGroup(const ActionCreation& creation)
+{
+    if (!IsControlledGroup(creation))
+        return FinishGroup(creation, std::make_unique<ResizableTabbedGroup>(creation.mTitle));
+    return FinishGroup(creation,
+                       std::make_unique<ResizableTabbedGroupControlled>(
+                           creation.mTitle, creation.mContext.GetRegistry().GetParamControllerGenerator(),
+                           GroupParameter(creation)));
+}
+
+std::unique_ptr<ISmartComponentListener> MakeSlidingTabbedGroup(const ActionCreation& creation)
+{
+    if (!IsControlledGroup(creation))
+        QUENMAR_THROW("[SlidingTabbedGroupControlled] " + creation.mTitle +
+                      " needs a parameter: a \"default\" child with a \"param\" attribute");
+    return FinishGroup(creation,
+                       std::make_unique<SlidingTabbedGroupControlled>(
+                           creation.mTitle, creation.mContext.GetRegistry().GetParamControllerGenerator(),
+                           GroupParameter(creation)));
+}
+
 const ActionTagRow kActionRows[] = {
+    {"layout", "Layout", MakeLayout},
+    {"animated-layout", "AnimatedLayout", ActionFromRegistry<AnimatedLayout>},
     {"animation", "Animation", MakeAnimation},
-    {"component-animator", "ComponentAnimator", nullptr},
-    {"ms-component-animator", "MultipleStepComponentAnimator", nullptr},
+    {"component-animator", "ComponentAnimator", ActionFromRegistry<ComponentAnimator>},
+    {"ms-component-animator", "MultipleStepComponentAnimator",
+     ActionFromRegistry<MultipleStepComponentAnimator>},
     {"function-generator", "FunctionGenerator", ActionFromRegistry<FunctionGenerator>},
     {"knob-mover", "KnobMover", MakeKnobMover},
-    {"mini_preset_manager", "MiniPresetManager", nullptr},
+    {"mini_preset_manager", "MiniPresetManager", ActionFromRegistry<MiniPresetManager>},
     {"exclusive_combobox", "ExclusiveComboboxValue", nullptr},
     {"env_tabbed_group", "EnvelopeTabbedGroup", nullptr},
     {"unisonpolyconstrainer", "UnisonPolyConstrainer", ActionFromRegistry<UnisonPolyConstrainer>},
@@ -81,9 +170,9 @@ const ActionTagRow kActionRows[] = {
     {"discrete_signal_converter", "DiscreteSignalConverter", nullptr},
     {"discrete_constant_converter", "DiscreteConstantConverter", nullptr},
     {"discrete_param_converter", "DiscreteParamConverter", nullptr},
-    {"tabbed_group", "TabbedGroup", nullptr},
-    {"resizable_tabbed_group", "ResizableTabbedGroup", nullptr},
-    {"sliding_tabbed_group", "SlidingTabbedGroupControlled", nullptr},
+    {"tabbed_group", "TabbedGroup", MakeTabbedGroup},
+    {"resizable_tabbed_group", "ResizableTabbedGroup", MakeResizableTabbedGroup},
+    {"sliding_tabbed_group", "SlidingTabbedGroupControlled", MakeSlidingTabbedGroup},
     {"mouseboundsscroll", "MouseBoundsScroll", nullptr},
     {"click_and_drag_selector", "ClickAndDragSelector", ActionFromRegistry<ClickAndDragSelector>},
     {"copyselector", "CopySelector", nullptr},

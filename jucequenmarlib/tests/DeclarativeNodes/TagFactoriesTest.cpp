@@ -188,9 +188,10 @@ const std::set<std::string> kNeedsAttributesTags = {"combobox",
 
 /// The actions that refuse an element without their required attributes.
 const std::set<std::string> kActionsNeedingAttributes = {
-    "expression",       "localpresetmanager", "modulationmanager",
-    "abcomparison",     "function-generator", "unisonpolyconstrainer",
-    "msegpanelmanager", "knob-mover",         "animation"};
+    "expression", "localpresetmanager", "modulationmanager", "abcomparison", "function-generator",
+    "unisonpolyconstrainer", "msegpanelmanager", "knob-mover", "animation",
+    // A sliding group needs its parameter; the animators' layouts need their component's children.
+    "sliding_tabbed_group"};
 
 TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsMissing)
 {
