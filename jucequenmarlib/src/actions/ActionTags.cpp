@@ -14,6 +14,8 @@
 #include "actions/GroupVoiceManager.h"
 #include "actions/KnobMover.h"
 #include "actions/ComponentAnimator.h"
+#include "actions/DiscreteParamConverter.h"
+#include "actions/DiscreteSignalConverter.h"
 #include "actions/Layout.h"
 #include "actions/MiniPresetManager.h"
 #include "actions/MultipleStepComponentAnimator.h"
@@ -147,6 +149,63 @@ std::unique_ptr<ISmartComponentListener> MakeSlidingTabbedGroup(const ActionCrea
                            GroupParameter(creation)));
 }
 
+/// The converter of a discrete-converter tag, its input and output joined as
+/// the element says; paramForm: bound to a parameter.
+std::unique_ptr<ISmartComponentListener> CreateDiscreteConverter(const ActionCreation& creation,
+                                                                 bool paramForm)
+{
+    SShared& registry = creation.mContext.GetRegistry();
+    const rapidxml::xml_node<>& element = creation.mElement;
+    const std::string& title = creation.mTitle;
+    std::unique_ptr<DiscreteSignalConverter> converter;
+    if (paramForm)
+    {
+        const ParametersAttributes binding =
+            ParametersAttributes::Parse(element, title, registry, kParamAttribute);
+        DiscreteConverterType type = DiscreteConverterType::kString;
+        std::vector<ChildInfo> children;
+        DiscreteSignalConverter::GetTypeAndChildrenInfo(element, title, registry, true, type, children);
+        const int id = binding.id != -1 || binding.ids.empty() ? binding.id : binding.ids.front();
+        auto bound = std::make_unique<DiscreteParamConverter>(title, registry.GetParamControllerGenerator(),
+                                                              id, type, std::move(children));
+        bound->SetSignalOnParamChanged(
+            XMLUtils::GetPlainBoolAttribute("signal_on_param_changed", &element, nullptr, true));
+        converter = std::move(bound);
+    }
+    else if (std::string(element.name(), element.name_size()) == "discrete_constant_converter")
+        converter = DiscreteConstantConverter::Create(element, title, registry);
+    else
+    {
+        DiscreteConverterType type = DiscreteConverterType::kString;
+        std::vector<ChildInfo> children;
+        DiscreteSignalConverter::GetTypeAndChildrenInfo(element, title, registry, false, type, children);
+        converter = std::make_unique<DiscreteSignalConverter>(title, type, std::move(children));
+    }
+    std::string signal;
+    std::string source;
+    if (Signals* input = registry.GetConnectorSource(&element, signal, source);
+        input != nullptr && !converter->ConnectInput(*input, signal))
+        QUENMAR_THROW("Cannot connect signal " + signal + " from component (" + source +
+                      ") to discrete converter (" + title + ")");
+    std::string slot;
+    std::string destination;
+    if (Slots* output = registry.GetConnectorDestination(&element, slot, destination);
+        output != nullptr && !converter->ConnectOutput(*output, slot))
+        QUENMAR_THROW("Cannot connect discrete converter (" + title + ") to slot " + slot +
+                      " for component (" + destination + ")");
+    return converter;
+}
+
+std::unique_ptr<ISmartComponentListener> MakeDiscreteConverter(const ActionCreation& creation)
+{
+    return CreateDiscreteConverter(creation, false);
+}
+
+std::unique_ptr<ISmartComponentListener> MakeDiscreteParamConverter(const ActionCreation& creation)
+{
+    return CreateDiscreteConverter(creation, true);
+}
+
 const ActionTagRow kActionRows[] = {
     {"layout", "Layout", MakeLayout},
     {"animated-layout", "AnimatedLayout", ActionFromRegistry<AnimatedLayout>},
@@ -167,9 +226,9 @@ const ActionTagRow kActionRows[] = {
     {"group_dispatcher", "GroupDispatcher", nullptr},
     {"mouse_dispatcher", "MouseDispatcher", nullptr},
     {"linkedcompparamdispatcher", "LinkedComponentParamDispatcher", nullptr},
-    {"discrete_signal_converter", "DiscreteSignalConverter", nullptr},
-    {"discrete_constant_converter", "DiscreteConstantConverter", nullptr},
-    {"discrete_param_converter", "DiscreteParamConverter", nullptr},
+    {"discrete_signal_converter", "DiscreteSignalConverter", MakeDiscreteConverter},
+    {"discrete_constant_converter", "DiscreteConstantConverter", MakeDiscreteConverter},
+    {"discrete_param_converter", "DiscreteParamConverter", MakeDiscreteParamConverter},
     {"tabbed_group", "TabbedGroup", MakeTabbedGroup},
     {"resizable_tabbed_group", "ResizableTabbedGroup", MakeResizableTabbedGroup},
     {"sliding_tabbed_group", "SlidingTabbedGroupControlled", MakeSlidingTabbedGroup},

@@ -52,8 +52,8 @@ std::unique_ptr<ComponentAnimator> ComponentAnimator::Create(const Node& element
         const auto* time = child->first_attribute("time-ms");
         const auto* steps = child->first_attribute("nb-step");
         if (named != nullptr && time != nullptr && steps != nullptr)
-            animator->SetItemAnimation(std::string(named->value(), named->value_size()), std::atoi(time->value()),
-                                       std::atoi(steps->value()), positions);
+            animator->SetItemAnimation(std::string(named->value(), named->value_size()),
+                                       std::atoi(time->value()), std::atoi(steps->value()), positions);
     }
     return animator;
 }
@@ -118,8 +118,10 @@ void ComponentAnimator::AnimateItem(SmartComponent* component, int x, int y, int
         const auto layoutWidth = static_cast<float>(mLayoutComponent->getWidth());
         const auto layoutHeight = static_cast<float>(mLayoutComponent->getHeight());
         const Positions& at = entry->second;
-        const juce::Point<int> initial(static_cast<int>(layoutWidth * at[0]), static_cast<int>(layoutHeight * at[1]));
-        const juce::Point<int> finalAt(static_cast<int>(layoutWidth * at[2]), static_cast<int>(layoutHeight * at[3]));
+        const juce::Point<int> initial(static_cast<int>(layoutWidth * at[0]),
+                                       static_cast<int>(layoutHeight * at[1]));
+        const juce::Point<int> finalAt(static_cast<int>(layoutWidth * at[2]),
+                                       static_cast<int>(layoutHeight * at[3]));
         const bool nearInitial = std::abs(component->getX() - initial.x) <= kNearInitialPx &&
                                  std::abs(component->getY() - initial.y) <= kNearInitialPx;
         const juce::Point<int> from = nearInitial ? initial : finalAt;

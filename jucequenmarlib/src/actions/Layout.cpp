@@ -83,15 +83,17 @@ LayoutItem ReadItem(const Node& child, const LayoutAttributes& layout, Declarati
     else if (Has(child, "fixed-width"))
     {
         if (!layout.horizontal)
-            QUENMAR_THROW("Can't have items with fixed-width in a vertical layout. Prefer to use fixed-length "
-                          "instead of fixed-width or fixed-height.");
+            QUENMAR_THROW(
+                "Can't have items with fixed-width in a vertical layout. Prefer to use fixed-length "
+                "instead of fixed-width or fixed-height.");
         item.fixed = XMLUtils::GetPlainBoolAttribute("fixed-width", &child, nullptr, false);
     }
     else if (Has(child, "fixed-height"))
     {
         if (layout.horizontal)
-            QUENMAR_THROW("Can't have items with fixed-height in an horizontal layout. Prefer to use fixed-length "
-                          "instead of fixed-width or fixed-height.");
+            QUENMAR_THROW(
+                "Can't have items with fixed-height in an horizontal layout. Prefer to use fixed-length "
+                "instead of fixed-width or fixed-height.");
         item.fixed = XMLUtils::GetPlainBoolAttribute("fixed-height", &child, nullptr, false);
     }
     if (item.fixed)
@@ -114,15 +116,17 @@ LayoutItem ReadItem(const Node& child, const LayoutAttributes& layout, Declarati
     else if (Has(child, "min-height"))
     {
         if (layout.horizontal)
-            QUENMAR_THROW("Can't have items with min-height in an horizontal layout. Prefer to use min-length "
-                          "instead of min-width or min-height.");
+            QUENMAR_THROW(
+                "Can't have items with min-height in an horizontal layout. Prefer to use min-length "
+                "instead of min-width or min-height.");
         item.minLength = EvaluateInt(child, "min-height", registry);
     }
     item.keepRatio = XMLUtils::GetPlainBoolAttribute("keep-ratio", &child, nullptr, false);
     if (item.keepRatio && (item.fixed || item.minLength > 0))
         QUENMAR_THROW("Layout item  " + title +
                       ": can't have both \"keep-ratio\" and (\"fixed-length\" or \"min-length\")");
-    item.length = static_cast<float>(layout.horizontal ? item.component->getWidth() : item.component->getHeight());
+    item.length =
+        static_cast<float>(layout.horizontal ? item.component->getWidth() : item.component->getHeight());
     return item;
 }
 
@@ -169,9 +173,10 @@ LayoutAttributes Layout::GetLayoutAttribute(const Node& element, const std::stri
 }
 
 Layout::Layout(const std::string& title, const LayoutAttributes& attributes)
-    : ISmartComponentListener(title), mHorizontal(attributes.horizontal), mFixedHeight(attributes.fixedHeight),
-      mFixedWidth(attributes.fixedWidth), mListenComps(attributes.listenComps),
-      mLayoutComponent(attributes.layoutComponent), mItems(attributes.items), mTabbedGroup(attributes.tabbedGroup)
+    : ISmartComponentListener(title), mHorizontal(attributes.horizontal),
+      mFixedHeight(attributes.fixedHeight), mFixedWidth(attributes.fixedWidth),
+      mListenComps(attributes.listenComps), mLayoutComponent(attributes.layoutComponent),
+      mItems(attributes.items), mTabbedGroup(attributes.tabbedGroup)
 {
     for (LayoutItem& item : mItems)
     {
@@ -181,12 +186,13 @@ Layout::Layout(const std::string& title, const LayoutAttributes& attributes)
     if (mLayoutComponent != nullptr)
         mLayoutComponent->AddListener(this);
     RegisterSlot<>(kResizeLayoutSlot, std::function<void()>([this] { ResizeLayout(mLayoutComponent); }));
-    RegisterSlot<int>(kResizeEndSlot, std::function<void(int)>(
-                                          [this](int index)
-                                          {
-                                              if (index >= 0 && index < static_cast<int>(mItems.size()))
-                                                  ResizeLayout(mItems[static_cast<std::size_t>(index)].component);
-                                          }));
+    RegisterSlot<int>(kResizeEndSlot,
+                      std::function<void(int)>(
+                          [this](int index)
+                          {
+                              if (index >= 0 && index < static_cast<int>(mItems.size()))
+                                  ResizeLayout(mItems[static_cast<std::size_t>(index)].component);
+                          }));
 }
 
 Layout::~Layout()
@@ -254,9 +260,10 @@ void Layout::onAllGUILoaded()
     {
         DeclarativeUI::SignalConnector connector(*mTabbedGroup, *this);
         if (!connector.Connect(TabbedGroup::kChangeFinishedForComponentSignal, kResizeEndSlot))
-            QUENMAR_THROW(std::string("Cannot connect signal ") + TabbedGroup::kChangeFinishedForComponentSignal +
-                          " from tabbed group (" + mTabbedGroup->GetListenerName() + ") to slot " + kResizeEndSlot +
-                          " for layout (" + GetListenerName() + ")");
+            QUENMAR_THROW(std::string("Cannot connect signal ") +
+                          TabbedGroup::kChangeFinishedForComponentSignal + " from tabbed group (" +
+                          mTabbedGroup->GetListenerName() + ") to slot " + kResizeEndSlot + " for layout (" +
+                          GetListenerName() + ")");
     }
     for (LayoutItem& item : mItems)
         item.length = static_cast<float>(MainSize(*item.component));
@@ -307,8 +314,9 @@ void Layout::onSmartComponentResized(SmartComponent* component)
     }
     if (mArranging || mResizing)
         return;
-    const auto found = std::find_if(mItems.begin(), mItems.end(),
-                                    [component](const LayoutItem& item) { return item.component == component; });
+    const auto found =
+        std::find_if(mItems.begin(), mItems.end(),
+                     [component](const LayoutItem& item) { return item.component == component; });
     if (found != mItems.end())
         ResizeChangedItem(*found, *component);
 }
@@ -373,8 +381,9 @@ void Layout::ArrangeItems(bool stretch)
             if (itemCross == cross)
                 continue;
             if (cross != 0)
-                item.length = itemCross != 0 ? static_cast<float>(cross) * item.length / static_cast<float>(itemCross)
-                                             : static_cast<float>(cross) * item.length;
+                item.length = itemCross != 0
+                                  ? static_cast<float>(cross) * item.length / static_cast<float>(itemCross)
+                                  : static_cast<float>(cross) * item.length;
             else
                 item.length = item.length / static_cast<float>(itemCross);
             if (shown)
@@ -454,8 +463,9 @@ void Layout::ResizeLayout(SmartComponent* changed)
         if (!component->GetWantedVisible())
             continue;
         position += MainSize(*component);
-        QUENMAR_LOG(kGuiCategory, LogLevel::Info, mHorizontal ? "update width of layout " : "update height of layout ",
-                    position, " by adding component ", component->getName().toStdString());
+        QUENMAR_LOG(kGuiCategory, LogLevel::Info,
+                    mHorizontal ? "update width of layout " : "update height of layout ", position,
+                    " by adding component ", component->getName().toStdString());
     }
     SetLayoutSize(width, height);
 }

@@ -177,7 +177,8 @@ void LayoutAnimations::ApplyRequestedVisibility()
         item.component->juce::Component::setVisible(item.component->GetWantedVisible());
 }
 
-void LayoutAnimations::PackItems(int main, const std::function<void(SmartComponent*, int, int, int, int)>& place,
+void LayoutAnimations::PackItems(int main,
+                                 const std::function<void(SmartComponent*, int, int, int, int)>& place,
                                  const char* where)
 {
     const int layoutWidth = mHorizontal ? main : mLayoutComponent->getWidth();
@@ -189,8 +190,8 @@ void LayoutAnimations::PackItems(int main, const std::function<void(SmartCompone
     {
         SmartComponent* component = item.component;
         if (mHorizontal)
-            mLayoutComponent->StoreChildLayout(component, toolbarOffset, component->getY(), component->getWidth(),
-                                               component->getHeight());
+            mLayoutComponent->StoreChildLayout(component, toolbarOffset, component->getY(),
+                                               component->getWidth(), component->getHeight());
         else
             mLayoutComponent->StoreChildLayout(component, component->getX(), toolbarOffset,
                                                component->getWidth(), component->getHeight());
@@ -223,8 +224,8 @@ std::unique_ptr<AnimatedLayout> AnimatedLayout::Create(const Node& element, cons
     {
         const std::string tag = TagOf(*child);
         if (tag != kItemTag)
-            throw CException("[LAYOUT] Unknown node " + tag, "Quenmar::JuceQuenmarLib::AnimatedLayout::Create",
-                             __LINE__);
+            throw CException("[LAYOUT] Unknown node " + tag,
+                             "Quenmar::JuceQuenmarLib::AnimatedLayout::Create", __LINE__);
         std::string itemTitle;
         layout->ReadItemTiming(*child, itemTitle);
     }
@@ -237,7 +238,8 @@ void AnimatedLayout::ResizeLayout(SmartComponent* changed)
         return;
     const int main = mHorizontal ? GetLayoutWidth() : GetLayoutHeight();
     PackItems(
-        main, [this](SmartComponent* component, int x, int y, int w, int h) { PlaceItem(component, x, y, w, h); },
+        main,
+        [this](SmartComponent* component, int x, int y, int w, int h) { PlaceItem(component, x, y, w, h); },
         "ResizeLayout");
     // Nothing moves: a hide the veto held back would otherwise wait for a
     // run of moves that never comes.

@@ -107,11 +107,12 @@ MiniPresetManager::SaveCondition ReadCondition(const Node& condition, Declarativ
     const std::vector<std::string> names =
         controller != nullptr ? controller->GetTextArray() : std::vector<std::string>();
     if (names.empty())
-        QUENMAR_THROW("[MiniPresetManager] Condition parameter must be discrete: " + name + " [" + title + "]");
+        QUENMAR_THROW("[MiniPresetManager] Condition parameter must be discrete: " + name + " [" + title +
+                      "]");
     for (const std::string& value : result.values)
         if (std::find(names.begin(), names.end(), value) == names.end())
-            QUENMAR_THROW("[MiniPresetManager] Condition value " + value + " not valid for parameter " + name +
-                          " [" + title + "]");
+            QUENMAR_THROW("[MiniPresetManager] Condition value " + value + " not valid for parameter " +
+                          name + " [" + title + "]");
     return result;
 }
 
@@ -127,9 +128,11 @@ void ReadChildren(const Node& element, DeclarativeUI::SShared& registry, const s
             if (tag == kParamTag)
             {
                 const std::string key = XMLUtils::GetRequiredAttribute(registry, "key", &child, nullptr, "");
-                if (std::any_of(params.begin(), params.end(), [&key](const auto& param) { return param.key == key; }))
+                if (std::any_of(params.begin(), params.end(),
+                                [&key](const auto& param) { return param.key == key; }))
                     QUENMAR_THROW("[MiniPresetManager] Key: " + key + " already found. [" + title + "]");
-                const std::string name = XMLUtils::GetRequiredAttribute(registry, "name", &child, nullptr, "");
+                const std::string name =
+                    XMLUtils::GetRequiredAttribute(registry, "name", &child, nullptr, "");
                 params.push_back({key, ResolveParam(registry, title, name), conditions});
             }
             else if (tag == kConditionTag)
@@ -173,33 +176,36 @@ bool IsWithin(const fs::path& path, const std::string& folder)
         return false;
     const auto mismatch = std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
     // A trailing separator leaves an empty last part in the root.
-    return mismatch.first == root.end() || (std::next(mismatch.first) == root.end() && mismatch.first->empty());
+    return mismatch.first == root.end() ||
+           (std::next(mismatch.first) == root.end() && mismatch.first->empty());
 }
 
 } // namespace
 
-MiniPresetManager::MiniPresetManager(const std::string& title, DeclarativeUI::IParameterControllerGenerator* generator,
+MiniPresetManager::MiniPresetManager(const std::string& title,
+                                     DeclarativeUI::IParameterControllerGenerator* generator,
                                      Settings settings)
     : IViewControlled(generator, BindingOf(settings), nullptr), ISmartComponentListener(title),
       mLoadParamId(settings.loadParamId), mPresetLoadingParamId(settings.presetLoadingParamId),
       mParams(std::move(settings.params)), mResourcesFolder(std::move(settings.resourcesFolder)),
       mSampleFolder(std::move(settings.sampleFolder)), mDontReload(settings.dontReload),
-      mUndoRedoTransaction(settings.undoRedoTransaction), mReversedUndo(settings.reversedUndo), mRoot(settings.root),
-      mPresetManager(settings.presetManager)
+      mUndoRedoTransaction(settings.undoRedoTransaction), mReversedUndo(settings.reversedUndo),
+      mRoot(settings.root), mPresetManager(settings.presetManager)
 {
     if (mLoadParamId != -1 && !GetParameterController(mLoadParamId).IsData())
-        QUENMAR_THROW("[MiniPresetManager] Load param should be a data representing a file path. [" + title + "]");
-    RegisterSlot<const std::string&>("LoadPreset", std::function<void(const std::string&)>(
-                                                       [this](const std::string& path)
-                                                       { LoadFromPath(path, PathKind::kUnchanged); }));
-    RegisterSlot<const std::string&>("LoadPresetFromSampleFolder",
-                                     std::function<void(const std::string&)>(
-                                         [this](const std::string& name)
-                                         { LoadFromPath(name, PathKind::kSampleFolder); }));
-    RegisterSlot<const std::string&>("LoadPresetFromResourcesFolder",
-                                     std::function<void(const std::string&)>(
-                                         [this](const std::string& name)
-                                         { LoadFromPath(name, PathKind::kResourcesFolder); }));
+        QUENMAR_THROW("[MiniPresetManager] Load param should be a data representing a file path. [" + title +
+                      "]");
+    RegisterSlot<const std::string&>(
+        "LoadPreset", std::function<void(const std::string&)>([this](const std::string& path)
+                                                              { LoadFromPath(path, PathKind::kUnchanged); }));
+    RegisterSlot<const std::string&>(
+        "LoadPresetFromSampleFolder",
+        std::function<void(const std::string&)>([this](const std::string& name)
+                                                { LoadFromPath(name, PathKind::kSampleFolder); }));
+    RegisterSlot<const std::string&>(
+        "LoadPresetFromResourcesFolder",
+        std::function<void(const std::string&)>([this](const std::string& name)
+                                                { LoadFromPath(name, PathKind::kResourcesFolder); }));
     RegisterSlot<const std::string&>("SavePreset", std::function<void(const std::string&)>(
                                                        [this](const std::string& path)
                                                        {
@@ -240,7 +246,8 @@ std::unique_ptr<MiniPresetManager> MiniPresetManager::Create(const Node& element
     settings.undoRedoTransaction =
         XMLUtils::GetBoolAttribute("undo-redo-transaction", &element, nullptr, false, constants);
     settings.reversedUndo = XMLUtils::GetBoolAttribute("reversed-undo", &element, nullptr, true, constants);
-    return std::make_unique<MiniPresetManager>(title, registry.GetParamControllerGenerator(), std::move(settings));
+    return std::make_unique<MiniPresetManager>(title, registry.GetParamControllerGenerator(),
+                                               std::move(settings));
 }
 
 IUndoSystem* MiniPresetManager::UndoSystem() const
@@ -320,7 +327,8 @@ void MiniPresetManager::LoadFromPath(const std::string& path, PathKind kind)
             SetPresetLoading(kLoadingOff);
             return restored;
         };
-        undo->AddLambdaChange(apply, restore, kUndoPrefix + fs::path(full.empty() ? path : full).stem().string());
+        undo->AddLambdaChange(apply, restore,
+                              kUndoPrefix + fs::path(full.empty() ? path : full).stem().string());
         undo->SetEnabled(false);
     }
     apply();
@@ -372,7 +380,8 @@ int MiniPresetManager::ReadFile(const std::string& path)
             continue;
         const rapidxml::xml_attribute<>* key = child->first_attribute("key");
         const rapidxml::xml_attribute<>* value = child->first_attribute("value");
-        const int status = key == nullptr || value == nullptr ? kCorrupted : ReadAndNotifyValue(Text(key), Text(value));
+        const int status =
+            key == nullptr || value == nullptr ? kCorrupted : ReadAndNotifyValue(Text(key), Text(value));
         worst = std::max(worst, status);
     }
     return worst;
@@ -380,8 +389,8 @@ int MiniPresetManager::ReadFile(const std::string& path)
 
 int MiniPresetManager::ReadAndNotifyValue(const std::string& key, const std::string& valueText)
 {
-    const auto found =
-        std::find_if(mParams.begin(), mParams.end(), [&key](const MiniPresetParam& param) { return param.key == key; });
+    const auto found = std::find_if(mParams.begin(), mParams.end(),
+                                    [&key](const MiniPresetParam& param) { return param.key == key; });
     if (found == mParams.end())
         return kSuccess;
     DeclarativeUI::IParameterController& controller = GetParameterController(found->paramId);
@@ -454,10 +463,11 @@ std::string MiniPresetManager::ValueToText(const DeclarativeUI::IParameterContro
     {
         const int index = controller.GetDiscreteIndex();
         return index >= 0 && index < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(index)]
-                                                                     : std::string();
+                                                                    : std::string();
     }
     const MappingTools::RangedPotardMapping* mapping = controller.GetRangedMapping();
-    return Fixed(mapping != nullptr ? mapping->NormalizedToValue(controller.GetValue()) : controller.GetValue());
+    return Fixed(mapping != nullptr ? mapping->NormalizedToValue(controller.GetValue())
+                                    : controller.GetValue());
 }
 
 bool MiniPresetManager::AreConditionsMet(const MiniPresetParam& param) const

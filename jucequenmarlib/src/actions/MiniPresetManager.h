@@ -89,8 +89,8 @@ public:
     ~MiniPresetManager() override;
 
     /// The creator of "mini_preset_manager". Faults raise CException.
-    static std::unique_ptr<MiniPresetManager> Create(const rapidxml::xml_node<>& element, const std::string& title,
-                                                     DeclarativeUI::SShared& registry);
+    static std::unique_ptr<MiniPresetManager>
+    Create(const rapidxml::xml_node<>& element, const std::string& title, DeclarativeUI::SShared& registry);
 
     /// Loads the file (an empty path does nothing); an undo step when asked.
     void LoadFromPath(const std::string& path, PathKind kind);

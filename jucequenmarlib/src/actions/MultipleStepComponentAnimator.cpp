@@ -45,8 +45,10 @@ double Expression(const Node& element, const char* name, DeclarativeUI::SShared&
 juce::Rectangle<double> RectangleOf(const Node& step, const char* prefix, DeclarativeUI::SShared& registry)
 {
     const std::string p(prefix);
-    return {Expression(step, (p + "-pos-x").c_str(), registry), Expression(step, (p + "-pos-y").c_str(), registry),
-            Expression(step, (p + "-width").c_str(), registry), Expression(step, (p + "-height").c_str(), registry)};
+    return {Expression(step, (p + "-pos-x").c_str(), registry),
+            Expression(step, (p + "-pos-y").c_str(), registry),
+            Expression(step, (p + "-width").c_str(), registry),
+            Expression(step, (p + "-height").c_str(), registry)};
 }
 
 AnimationStep ReadStep(const Node& step, DeclarativeUI::SShared& registry)
@@ -71,16 +73,17 @@ double Towards(double from, double to, double progress)
 
 } // namespace
 
-MultipleStepComponentAnimator::MultipleStepComponentAnimator(const std::string& title,
-                                                             DeclarativeUI::IParameterControllerGenerator* generator,
-                                                             const std::vector<int>& ids, const Settings& settings)
+MultipleStepComponentAnimator::MultipleStepComponentAnimator(
+    const std::string& title, DeclarativeUI::IParameterControllerGenerator* generator,
+    const std::vector<int>& ids, const Settings& settings)
     : ISmartComponentListener(title), IViewControlled(generator, ids, nullptr), mSettings(settings),
       mClock(SteadyNanos)
 {
     RegisterSignal<int>(kIsRunningSignal, &mIsRunning);
     RegisterSignal<>(kEndedSignal, &mEnded);
     RegisterSignal<int>(kDirectionSignal, &mDirectionChanged);
-    RegisterSlot<int>("animate", std::function<void(int)>([this](int value) { Animate(std::clamp(value, 0, 1)); }));
+    RegisterSlot<int>("animate",
+                      std::function<void(int)>([this](int value) { Animate(std::clamp(value, 0, 1)); }));
     RegisterSlot<>("animateVoid", std::function<void()>([this] { Animate(1); }));
     RegisterSlot<>("interuptVoid", std::function<void()>([this] { Interrupt(); }));
     if (mSettings.root != nullptr)
@@ -93,11 +96,12 @@ MultipleStepComponentAnimator::~MultipleStepComponentAnimator()
 }
 
 std::unique_ptr<MultipleStepComponentAnimator>
-MultipleStepComponentAnimator::Create(const Node& element, const std::string& title, DeclarativeUI::SShared& registry)
+MultipleStepComponentAnimator::Create(const Node& element, const std::string& title,
+                                      DeclarativeUI::SShared& registry)
 {
     Settings settings;
-    const std::string rootName =
-        XMLUtils::GetStringAttribute("component", &element, nullptr, std::string(DeclarativeUI::kRootComponentName));
+    const std::string rootName = XMLUtils::GetStringAttribute("component", &element, nullptr,
+                                                              std::string(DeclarativeUI::kRootComponentName));
     settings.root = ActionSupport::FindComponent(registry, rootName);
     if (settings.root == nullptr)
         QUENMAR_THROW("The Animator root component " + rootName + " has not been found.");
@@ -121,9 +125,10 @@ MultipleStepComponentAnimator::Create(const Node& element, const std::string& ti
         }
     settings.isOneWay =
         XMLUtils::GetBoolAttribute("is-one-way", &element, nullptr, false, registry.GetDoubleConstants());
-    auto animator = std::make_unique<MultipleStepComponentAnimator>(title, registry.GetParamControllerGenerator(),
-                                                                    ids, settings);
-    for (const Node* child = element.first_node(kItemTag); child != nullptr; child = child->next_sibling(kItemTag))
+    auto animator = std::make_unique<MultipleStepComponentAnimator>(
+        title, registry.GetParamControllerGenerator(), ids, settings);
+    for (const Node* child = element.first_node(kItemTag); child != nullptr;
+         child = child->next_sibling(kItemTag))
     {
         const std::string name = XMLUtils::GetRequiredAttribute(registry, "title", child, nullptr, "");
         SmartComponent* component = ActionSupport::FindComponent(registry, name);
@@ -133,7 +138,8 @@ MultipleStepComponentAnimator::Create(const Node& element, const std::string& ti
         const auto initial = XMLUtils::GetOptionalAttributeWithMax<std::uint32_t>(
             "init-step", child, nullptr, registry.GetDoubleConstants(), UINT32_MAX);
         std::vector<AnimationStep> steps;
-        for (const Node* step = child->first_node(kStepTag); step != nullptr; step = step->next_sibling(kStepTag))
+        for (const Node* step = child->first_node(kStepTag); step != nullptr;
+             step = step->next_sibling(kStepTag))
             if (step->first_attribute("time-ms") != nullptr)
                 steps.push_back(ReadStep(*step, registry));
         animator->AddSteps(component, std::move(steps), initial ? static_cast<int>(*initial) : -1);
@@ -163,7 +169,8 @@ juce::Rectangle<double> MultipleStepComponentAnimator::Scaled(const juce::Rectan
             height * fractions.getHeight()};
 }
 
-void MultipleStepComponentAnimator::ShowAt(SmartComponent* component, const juce::Rectangle<double>& bounds) const
+void MultipleStepComponentAnimator::ShowAt(SmartComponent* component,
+                                           const juce::Rectangle<double>& bounds) const
 {
     const auto ownWidth = static_cast<double>(component->getWidth());
     const auto ownHeight = static_cast<double>(component->getHeight());
@@ -173,9 +180,10 @@ void MultipleStepComponentAnimator::ShowAt(SmartComponent* component, const juce
     const double scaleY = bounds.getHeight() / ownHeight;
     const auto x = static_cast<double>(component->getX());
     const auto y = static_cast<double>(component->getY());
-    component->setTransform(juce::AffineTransform::scale(static_cast<float>(scaleX), static_cast<float>(scaleY))
-                                .translated(static_cast<float>((bounds.getX() - x) - (scaleX - 1.0) * x),
-                                            static_cast<float>((bounds.getY() - y) - (scaleY - 1.0) * y)));
+    component->setTransform(
+        juce::AffineTransform::scale(static_cast<float>(scaleX), static_cast<float>(scaleY))
+            .translated(static_cast<float>((bounds.getX() - x) - (scaleX - 1.0) * x),
+                        static_cast<float>((bounds.getY() - y) - (scaleY - 1.0) * y)));
 }
 
 void MultipleStepComponentAnimator::Animate(int direction)
@@ -244,7 +252,8 @@ void MultipleStepComponentAnimator::StartStep(SmartComponent* component, int dir
     state = RunningStep{next, direction, start, end, step.timeMs, step.easing, 0, 0.0, true};
 }
 
-void MultipleStepComponentAnimator::StepComponent(SmartComponent* component, RunningStep& state, std::int64_t now)
+void MultipleStepComponentAnimator::StepComponent(SmartComponent* component, RunningStep& state,
+                                                  std::int64_t now)
 {
     state.elapsedMs += static_cast<double>(now - state.lastTime) / kNanosPerMs;
     state.lastTime = now;
@@ -344,7 +353,8 @@ void MultipleStepComponentAnimator::onAllGUILoaded()
     const bool wasImmediate = mImmediate;
     mImmediate = true;
     // Forced through: the components jump to the parameter's side whatever the last direction.
-    const int forward = GetParameterController(mSettings.positionParamId).GetValue() >= kForwardThreshold ? 1 : 0;
+    const int forward =
+        GetParameterController(mSettings.positionParamId).GetValue() >= kForwardThreshold ? 1 : 0;
     mDirection = 1 - forward;
     UpdateViewFromModel(mSettings.positionParamId);
     mImmediate = wasImmediate;

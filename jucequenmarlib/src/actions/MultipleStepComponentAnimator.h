@@ -66,7 +66,8 @@ public:
         bool isOneWay = false;
     };
 
-    MultipleStepComponentAnimator(const std::string& title, DeclarativeUI::IParameterControllerGenerator* generator,
+    MultipleStepComponentAnimator(const std::string& title,
+                                  DeclarativeUI::IParameterControllerGenerator* generator,
                                   const std::vector<int>& ids, const Settings& settings);
     ~MultipleStepComponentAnimator() override;
 

@@ -39,8 +39,8 @@ void ResizableTabbedGroupBase::SetBaseComponent(SmartComponent* component, int b
 void ResizableTabbedGroupBase::ReadBaseAttributes(const rapidxml::xml_node<>& element,
                                                   DeclarativeUI::SShared& registry)
 {
-    mBaseComponent =
-        ActionSupport::FindComponent(registry, XMLUtils::GetStringAttribute("base-component", &element, nullptr, ""));
+    mBaseComponent = ActionSupport::FindComponent(
+        registry, XMLUtils::GetStringAttribute("base-component", &element, nullptr, ""));
     mBaseWidth = IntExpression(element, "base-w", registry, 0);
     mBaseHeight = IntExpression(element, "base-h", registry, 0);
     mResizeFlags = IntExpression(element, "resize-flags", registry, kFollowHeight);
@@ -63,7 +63,8 @@ void ResizableTabbedGroupBase::ResizeBase(SmartComponent* component)
 DeclarativeUI::SmartComponent* ResizableTabbedGroupBase::FirstComponentOf(const TabbedGroup& group, int page)
 {
     const auto& pages = group.GetPages();
-    if (page < 0 || page >= static_cast<int>(pages.size()) || pages[static_cast<std::size_t>(page)].components.empty())
+    if (page < 0 || page >= static_cast<int>(pages.size()) ||
+        pages[static_cast<std::size_t>(page)].components.empty())
         return nullptr;
     return pages[static_cast<std::size_t>(page)].components.front();
 }
@@ -127,7 +128,8 @@ void ResizableTabbedGroup::onAllGUILoaded()
                           GetListenerName());
 }
 
-void ResizableTabbedGroupControlled::SetBaseComponent(SmartComponent* component, int baseWidth, int baseHeight)
+void ResizableTabbedGroupControlled::SetBaseComponent(SmartComponent* component, int baseWidth,
+                                                      int baseHeight)
 {
     ResizableTabbedGroupBase::SetBaseComponent(component, baseWidth, baseHeight);
     if (component != nullptr)

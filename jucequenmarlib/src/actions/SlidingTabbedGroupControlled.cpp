@@ -26,9 +26,8 @@ double Expression(const rapidxml::xml_node<>& element, const rapidxml::xml_node<
 
 } // namespace
 
-SlidingTabbedGroupControlled::SlidingTabbedGroupControlled(const std::string& title,
-                                                           DeclarativeUI::IParameterControllerGenerator* generator,
-                                                           int paramId)
+SlidingTabbedGroupControlled::SlidingTabbedGroupControlled(
+    const std::string& title, DeclarativeUI::IParameterControllerGenerator* generator, int paramId)
     : TabbedGroupControlled(title, generator, paramId)
 {
 }
@@ -80,7 +79,8 @@ void SlidingTabbedGroupControlled::SetActivePage(int /*index*/, bool /*byClick*/
     if (SmartComponent* shown = FirstComponent(mFromPage))
         shown->Show();
     for (int page = 0; page < pages; ++page)
-        if (SmartComponent* other = FirstComponent(page); page != mFromPage && other != nullptr && other->isVisible())
+        if (SmartComponent* other = FirstComponent(page);
+            page != mFromPage && other != nullptr && other->isVisible())
             other->Hide();
     mStep = 0;
     if (mCircularOrder)
@@ -126,12 +126,15 @@ void SlidingTabbedGroupControlled::Tick()
     SmartComponent* in = FirstComponent(mToPage);
     if (mStep < mStepCount && in != nullptr)
     {
-        const float eased = Easing::Apply(static_cast<float>(mStep) / static_cast<float>(mStepCount), mEasing);
+        const float eased =
+            Easing::Apply(static_cast<float>(mStep) / static_cast<float>(mStepCount), mEasing);
         mLastEased = eased;
-        const auto dx = static_cast<int>(mBackwards ? static_cast<float>(width) * eased
-                                                    : static_cast<float>(width) - static_cast<float>(width) * eased);
-        const auto dy = static_cast<int>(mBackwards ? static_cast<float>(height) * eased
-                                                    : static_cast<float>(height) - static_cast<float>(height) * eased);
+        const auto dx =
+            static_cast<int>(mBackwards ? static_cast<float>(width) * eased
+                                        : static_cast<float>(width) - static_cast<float>(width) * eased);
+        const auto dy =
+            static_cast<int>(mBackwards ? static_cast<float>(height) * eased
+                                        : static_cast<float>(height) - static_cast<float>(height) * eased);
         if (mHorizontalSliding)
         {
             out->setTopLeftPosition(mBackwards ? dx : dx - width, 0);
@@ -172,8 +175,9 @@ void SlidingTabbedGroupControlled::onAllGUILoaded()
     mLoaded = true;
     for (const Page& page : mPages)
         if (page.components.size() > 1)
-            QUENMAR_THROW("SlidingTabbedGroupControlled can only deal with 1 component per controller. Name:" +
-                          GetListenerName());
+            QUENMAR_THROW(
+                "SlidingTabbedGroupControlled can only deal with 1 component per controller. Name:" +
+                GetListenerName());
 }
 
 } // namespace Quenmar::JuceQuenmarLib

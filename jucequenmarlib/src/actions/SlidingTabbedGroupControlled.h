@@ -17,8 +17,8 @@ class SlidingTabbedGroupControlled : public TabbedGroupControlled, private juce:
 public:
     static constexpr int kPeriodMs = 50;
 
-    SlidingTabbedGroupControlled(const std::string& title, DeclarativeUI::IParameterControllerGenerator* generator,
-                                 int paramId);
+    SlidingTabbedGroupControlled(const std::string& title,
+                                 DeclarativeUI::IParameterControllerGenerator* generator, int paramId);
     ~SlidingTabbedGroupControlled() override;
 
     /// Also reads "circular-order", "horizontal-sliding", "time-ms" and "easing".

@@ -32,7 +32,8 @@ TabbedGroup::TabbedGroup(const std::string& title) : ISmartComponentListener(tit
     RegisterSignal<>(kChangeFinishedSignal, &mChangeFinished);
     RegisterSignal<int>(kChangeFinishedForComponentSignal, &mChangeFinishedForComponent);
     RegisterSlot<>("AllVisible", std::function<void()>([this] { AllVisible(); }));
-    RegisterSlot<int>("SetActive", std::function<void(int)>([this](int index) { SetActivePage(index, false); }));
+    RegisterSlot<int>("SetActive",
+                      std::function<void(int)>([this](int index) { SetActivePage(index, false); }));
     RegisterSlot<int>("ShowPage", std::function<void(int)>([this](int index) { ShowPage(index); }));
     RegisterSlot<int>("HidePage", std::function<void(int)>([this](int index) { HidePage(index); }));
     RegisterSlot<>("SetPrevious", std::function<void()>(
@@ -72,7 +73,8 @@ void TabbedGroup::ReadAttributes(const Node& element, DeclarativeUI::SShared& re
     mSetActiveOnShow = XMLUtils::GetPlainBoolAttribute("set-active-on-show", &element, nullptr, true);
     mAllOffIndex = std::atoi(XMLUtils::GetStringAttribute("all-off-idx", &element, nullptr, "-1").c_str());
     mBringToFront = XMLUtils::GetBoolAttribute(kBringToFront, &element, style, false, constants);
-    mBringControlsToFront = XMLUtils::GetBoolAttribute("bring-controls-to-front", &element, style, false, constants);
+    mBringControlsToFront =
+        XMLUtils::GetBoolAttribute("bring-controls-to-front", &element, style, false, constants);
     mCloseInsteadOfOpen = XMLUtils::GetBoolAttribute(kCloseInsteadOfOpen, &element, style, false, constants);
     if (mBringToFront && mCloseInsteadOfOpen)
         QUENMAR_THROW(std::string("Attributes ") + kBringToFront + " and " + kCloseInsteadOfOpen +
@@ -263,7 +265,8 @@ void TabbedGroup::AddPage(ButtonBase* tabButton, std::vector<SmartComponent*> co
 {
     mPages.push_back({tabButton, std::move(components)});
     const int index = static_cast<int>(mPages.size()) - 1;
-    RegisterSlot<>("HidePage_" + std::to_string(index), std::function<void()>([this, index] { HidePage(index); }));
+    RegisterSlot<>("HidePage_" + std::to_string(index),
+                   std::function<void()>([this, index] { HidePage(index); }));
     const std::function<void()> activate([this, index] { SetActivePage(index, false); });
     RegisterSlot<>("SetActivePage_" + std::to_string(index), activate);
     const Page& page = mPages.back();
@@ -282,7 +285,8 @@ void TabbedGroup::AddPage(ButtonBase* tabButton, std::vector<SmartComponent*> co
             component->toFront(false);
     }
     if (mToggleOffComponent != nullptr)
-        QUENMAR_THROW("Cannot add another connection when using a tabbed group controlled by one toggle for component " +
+        QUENMAR_THROW("Cannot add another connection when using a tabbed group controlled by one toggle for "
+                      "component " +
                       GetListenerName());
     if (toggleOffComponent == nullptr)
         return;

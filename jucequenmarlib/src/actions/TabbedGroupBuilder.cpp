@@ -47,7 +47,8 @@ std::vector<SmartComponent*> PageComponents(const Node& controller, DeclarativeU
         stlutils::Split(XMLUtils::ResolveConstants(registry, Text(*attribute)), pieces, kPageSeparator);
         for (const std::string& piece : pieces)
         {
-            components.push_back(registry.GetRequiredComponentAs<SmartComponent>(piece, title, std::string()));
+            components.push_back(
+                registry.GetRequiredComponentAs<SmartComponent>(piece, title, std::string()));
         }
     }
     return components;
@@ -66,8 +67,8 @@ void AddController(DeclarativeUI::ITagBuildContext& context, TabbedGroup& group,
                           " should be a ButtonBase object (button, ibutton)");
     }
     std::vector<SmartComponent*> pages = PageComponents(controller, context.GetRegistry(), title);
-    SmartComponent* off =
-        context.GetComponentFromAttribute(controller.first_attribute(kOffAttribute), kOffAttribute, title, false);
+    SmartComponent* off = context.GetComponentFromAttribute(controller.first_attribute(kOffAttribute),
+                                                            kOffAttribute, title, false);
     group.AddPage(button, std::move(pages), off);
 }
 
@@ -76,7 +77,8 @@ void SelectStartingPage(DeclarativeUI::ITagBuildContext& context, TabbedGroup& g
 {
     if (const rapidxml::xml_attribute<>* attribute = start.first_attribute(kComponentAttribute))
     {
-        SmartComponent* component = context.GetComponentFromAttribute(attribute, kComponentAttribute, title, true);
+        SmartComponent* component =
+            context.GetComponentFromAttribute(attribute, kComponentAttribute, title, true);
         const auto& pages = group.GetPages();
         if (pages.size() == 1)
         {

@@ -30,20 +30,20 @@ TabbedGroupControlled::TabbedGroupControlled(const std::string& title,
                                                }));
     const int count = GetParameterController(mParamId).GetNbValues();
     for (int index = 0; index < count; ++index)
-        RegisterSlot<>("ActivateParameterIdx_" + std::to_string(index), std::function<void()>(
-                                                                            [this, index]
-                                                                            {
-                                                                                WriteParameterPage(index);
-                                                                                TabbedGroup::SetActivePage(
-                                                                                    index, false);
-                                                                            }));
-    RegisterSlot<>("ResetParameter", std::function<void()>(
-                                         [this]
-                                         {
-                                             WriteParameterValue(
-                                                 GetParameterController(mParamId).GetDefaultValue());
-                                             TabbedGroup::SetActivePage(GetParameterPage(), false);
-                                         }));
+        RegisterSlot<>("ActivateParameterIdx_" + std::to_string(index),
+                       std::function<void()>(
+                           [this, index]
+                           {
+                               WriteParameterPage(index);
+                               TabbedGroup::SetActivePage(index, false);
+                           }));
+    RegisterSlot<>("ResetParameter",
+                   std::function<void()>(
+                       [this]
+                       {
+                           WriteParameterValue(GetParameterController(mParamId).GetDefaultValue());
+                           TabbedGroup::SetActivePage(GetParameterPage(), false);
+                       }));
     RegisterSlot<>("RefreshParameter",
                    std::function<void()>([this] { TabbedGroup::SetActivePage(GetParameterPage(), false); }));
 }
@@ -123,8 +123,9 @@ void TabbedGroupControlled::CheckParameterBinding()
         return;
     }
     if (count != pages)
-        QUENMAR_THROW("There is not as many parameter id as buttons in the tabbed group '" + GetListenerName() +
-                      "'. comp: " + std::to_string(pages) + " param: " + std::to_string(count));
+        QUENMAR_THROW("There is not as many parameter id as buttons in the tabbed group '" +
+                      GetListenerName() + "'. comp: " + std::to_string(pages) +
+                      " param: " + std::to_string(count));
 }
 
 } // namespace Quenmar::JuceQuenmarLib

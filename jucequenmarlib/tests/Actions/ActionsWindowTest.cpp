@@ -116,8 +116,8 @@ protected:
     {
         juce::ComponentPeer* peer = mRoot->getPeer();
         ASSERT_NE(peer, nullptr);
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, mAt, juce::ModifierKeys(buttons),
-                               juce::MouseInputSource::defaultPressure,
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, mAt,
+                               juce::ModifierKeys(buttons), juce::MouseInputSource::defaultPressure,
                                juce::MouseInputSource::defaultOrientation, mTime += 30);
     }
     juce::Image Picture(const std::string& name)
@@ -132,7 +132,10 @@ protected:
         juce::PNGImageFormat().writeImageToStream(picture, out);
         return picture;
     }
-    static juce::uint32 At(const juce::Image& picture, int x, int y) { return picture.getPixelAt(x, y).getARGB(); }
+    static juce::uint32 At(const juce::Image& picture, int x, int y)
+    {
+        return picture.getPixelAt(x, y).getARGB();
+    }
 
     bool mShowing = false;
     juce::Point<float> mAt;

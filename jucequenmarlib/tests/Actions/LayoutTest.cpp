@@ -79,8 +79,8 @@ protected:
             animated->SetClock([this] { return mNowMs * kNanosPerMs; });
         return *action;
     }
-    template <class Action = Layout> Action& Loaded(const std::string& attributes, const std::string& items,
-                                                    const std::string& tag = "layout")
+    template <class Action = Layout>
+    Action& Loaded(const std::string& attributes, const std::string& items, const std::string& tag = "layout")
     {
         Action& action = Build<Action>(attributes, items, tag);
         action.onAllGUILoaded();
@@ -217,30 +217,34 @@ TEST_F(LayoutTest, RefusesBadDescriptions)
          "Can't have items with fixed-width in a vertical layout."},
         {R"(horizontal="1")", R"(<smartcomponent title="a" fixed-height="1"/>)",
          "Can't have items with fixed-height in an horizontal layout."},
-        {"", R"(<smartcomponent title="a" min-width="1"/>)", "Can't have items with min-width in a vertical layout."},
+        {"", R"(<smartcomponent title="a" min-width="1"/>)",
+         "Can't have items with min-width in a vertical layout."},
         {R"(horizontal="1")", R"(<smartcomponent title="a" min-height="1"/>)",
          "Can't have items with min-height in an horizontal layout."},
         {"", R"(<smartcomponent title="a" keep-ratio="1" min-length="10"/>)",
          "Layout item  a: can't have both \"keep-ratio\" and (\"fixed-length\" or \"min-length\")"},
-        {"", R"(<smartcomponent title="a" keep-ratio="1" fixed-length="1"/>)", "Layout item  a: can't have both"},
+        {"", R"(<smartcomponent title="a" keep-ratio="1" fixed-length="1"/>)",
+         "Layout item  a: can't have both"},
         {R"(horizontal="1")", R"(<smartcomponent title="a" min-width="x1"/>)", "Unknown constant"},
     };
     for (const auto& entry : cases)
-        EXPECT_THAT(ErrorOf([&] { Build(entry.attributes, entry.items); }), StartsWith(entry.error)) << entry.items;
+        EXPECT_THAT(ErrorOf([&] { Build(entry.attributes, entry.items); }), StartsWith(entry.error))
+            << entry.items;
     EXPECT_THAT(ErrorOf([&] { Build("", R"(<smartcomponent title="a" keep-ratio="1" min-length="0"/>)"); }),
                 ::testing::IsEmpty());
     // In a hosted view the layout is inert, whatever its component.
     mRegistry.SetHosted(true);
     EXPECT_EQ(Build(R"(component="ghost" ignore-if-hosted="1")", "").GetLayoutComponent(), nullptr);
-    EXPECT_THAT(ErrorOf([&] { Build(R"(component="ghost")", ""); }), StartsWith("The layout component ghost"));
+    EXPECT_THAT(ErrorOf([&] { Build(R"(component="ghost")", ""); }),
+                StartsWith("The layout component ghost"));
 }
 
 TEST_F(LayoutTest, AnAnimatedLayoutGlidesItsItemsOnTheClock)
 {
-    auto& layout = Loaded<AnimatedLayout>(R"(horizontal="1")",
-                                          Items({"a"}) + R"(<smartcomponent title="b" time-ms="500" nb-step="10"/>)" +
-                                              Items({"c"}),
-                                          "animated-layout");
+    auto& layout = Loaded<AnimatedLayout>(
+        R"(horizontal="1")",
+        Items({"a"}) + R"(<smartcomponent title="b" time-ms="500" nb-step="10"/>)" + Items({"c"}),
+        "animated-layout");
     EXPECT_EQ(layout.GetTimeMs(), 500);
     EXPECT_THAT(Xs(), ElementsAre(0, 100, 200));
     // The first item changes at once; the others move.
@@ -272,10 +276,12 @@ TEST_F(LayoutTest, AnAnimatedLayoutGlidesItsItemsOnTheClock)
 TEST_F(LayoutTest, AnAnimatedLayoutOfATabbedGroupHidesPagesWhenTheMovesEnd)
 {
     SmartComponent& elsewhere = AddItem("elsewhere", 10);
-    BuildActions(R"(<actions><tabbed_group title="tabs"><controller component="b"/><controller component="c"/>)"
-                 R"(<controller component="elsewhere"/></tabbed_group></actions>)");
-    auto& layout = Loaded<AnimatedLayout>(R"(horizontal="1" tabbed-group="tabs")",
-                                          Items({"a", "b", "c"}, R"(time-ms="100" nb-step="10")"), "animated-layout");
+    BuildActions(
+        R"(<actions><tabbed_group title="tabs"><controller component="b"/><controller component="c"/>)"
+        R"(<controller component="elsewhere"/></tabbed_group></actions>)");
+    auto& layout =
+        Loaded<AnimatedLayout>(R"(horizontal="1" tabbed-group="tabs")",
+                               Items({"a", "b", "c"}, R"(time-ms="100" nb-step="10")"), "animated-layout");
     EXPECT_THAT(Xs(), ElementsAre(0, 100, 200));
     auto* tabs = dynamic_cast<TabbedGroup*>(mRegistry.GetActions().at("tabs")->GetSignalsPart());
     ASSERT_NE(tabs, nullptr);
@@ -343,8 +349,9 @@ TEST_F(LayoutTest, AnimatedFormsReadOnlyTheirItems)
 {
     // The expansion of a plain layout passes "attribute" children over; the
     // animated forms read their children as they stand.
-    EXPECT_THAT(ErrorOf([&] { Build<AnimatedLayout>("", "<attribute/>", "animated-layout"); }),
-                StartsWith("[LAYOUT] Unknown node attribute(Quenmar::JuceQuenmarLib::AnimatedLayout::Create"));
+    EXPECT_THAT(
+        ErrorOf([&] { Build<AnimatedLayout>("", "<attribute/>", "animated-layout"); }),
+        StartsWith("[LAYOUT] Unknown node attribute(Quenmar::JuceQuenmarLib::AnimatedLayout::Create"));
     EXPECT_THAT(ErrorOf([&] { Build<ComponentAnimator>("", "<attribute/>", "component-animator"); }),
                 StartsWith("[ComponentAnimator] Unknown node attribute"));
     EXPECT_THAT(ErrorOf([&] { Build("", "<attribute/>"); }), ::testing::IsEmpty());

@@ -74,7 +74,8 @@ protected:
 
     MiniPresetManager& Build(const std::string& attributes, const std::string& children = kMembers)
     {
-        Node& element = Parse("<mini_preset_manager " + attributes + ">" + children + "</mini_preset_manager>");
+        Node& element =
+            Parse("<mini_preset_manager " + attributes + ">" + children + "</mini_preset_manager>");
         mAction = mBuilder.CreateAction(element, "mini_preset_manager", "mini");
         auto* manager = dynamic_cast<MiniPresetManager*>(mAction.get());
         if (manager == nullptr)
@@ -94,7 +95,8 @@ protected:
     std::string Res(const std::string& name) const { return (mFolder / "res" / name).string(); }
     void Write(const std::string& path, const std::string& body) const
     {
-        std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>" << body << "</rootnode>\n";
+        std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>" << body
+                            << "</rootnode>\n";
     }
     void Call(MiniPresetManager& manager, const std::string& slot, const std::string& argument)
     {
@@ -153,14 +155,17 @@ TEST_F(MiniPresetManagerTest, AFileLoadsWithTheWorstStatusOfItsEntries)
         float cutoff;
     } cases[] = {
         {R"(<instrument_version value="1.0.0.0"/>)", MiniPresetManager::kSuccess, 0.5f},
-        {R"(<param key="cut" value="0.3"/><param key="nobody" value="1"/>)", MiniPresetManager::kSuccess, 0.3f},
+        {R"(<param key="cut" value="0.3"/><param key="nobody" value="1"/>)", MiniPresetManager::kSuccess,
+         0.3f},
         // An early bad entry is not hidden by good ones after it.
-        {R"(<param key="cut" value="loud"/><param key="wave" value="sine"/>)", MiniPresetManager::kCorrupted, 0.5f},
-        {R"(<param key="cut"/><param key="wave" value="sine"/>)", MiniPresetManager::kCorrupted, 0.5f},
-        {R"(<param key="blob" value="***"/><param key="cut" value="0.7"/>)", MiniPresetManager::kCorrupted, 0.7f},
-        // Nothing in a file is expanded: a loop is an entry without a key.
-        {R"(<for var="I" from="0" to="1"><param key="cut" value="0.9"/></for>)", MiniPresetManager::kCorrupted,
+        {R"(<param key="cut" value="loud"/><param key="wave" value="sine"/>)", MiniPresetManager::kCorrupted,
          0.5f},
+        {R"(<param key="cut"/><param key="wave" value="sine"/>)", MiniPresetManager::kCorrupted, 0.5f},
+        {R"(<param key="blob" value="***"/><param key="cut" value="0.7"/>)", MiniPresetManager::kCorrupted,
+         0.7f},
+        // Nothing in a file is expanded: a loop is an entry without a key.
+        {R"(<for var="I" from="0" to="1"><param key="cut" value="0.9"/></for>)",
+         MiniPresetManager::kCorrupted, 0.5f},
         {R"(<param key="wave" value="triangle"/>)", MiniPresetManager::kSuccess, 0.5f},
     };
     int index = 0;
@@ -322,7 +327,8 @@ TEST_F(MiniPresetManagerTest, RefusesBadDescriptions)
         std::string children;
         std::string error;
     } cases[] = {
-        {R"(load="cutoff")", "", "[MiniPresetManager] Load param should be a data representing a file path. [mini]"},
+        {R"(load="cutoff")", "",
+         "[MiniPresetManager] Load param should be a data representing a file path. [mini]"},
         {"", R"(<param key="a" name="cutoff"/><param key="a" name="wave"/>)",
          "[MiniPresetManager] Key: a already found. [mini]"},
         {"", R"(<param name="cutoff"/>)", "Attribute (key) required not defined"},

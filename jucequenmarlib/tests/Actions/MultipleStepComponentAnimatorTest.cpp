@@ -70,17 +70,18 @@ protected:
             throw std::runtime_error("no animator");
         animator->SetClock([this] { return mNowMs * kNanosPerMs; });
         SignalSlotEntry entry;
-        for (const char* name :
-             {MultipleStepComponentAnimator::kIsRunningSignal, MultipleStepComponentAnimator::kDirectionSignal})
+        for (const char* name : {MultipleStepComponentAnimator::kIsRunningSignal,
+                                 MultipleStepComponentAnimator::kDirectionSignal})
             if (animator->GetSignal(name, entry))
             {
                 const std::string word(name);
-                mConnections.emplace_back(boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)->connect(
-                    [this, word](int value) { Hear(word + std::to_string(value)); }));
+                mConnections.emplace_back(
+                    boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)
+                        ->connect([this, word](int value) { Hear(word + std::to_string(value)); }));
             }
         if (animator->GetSignal(MultipleStepComponentAnimator::kEndedSignal, entry))
-            mConnections.emplace_back(boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)->connect(
-                [this] { Hear("ended"); }));
+            mConnections.emplace_back(boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)
+                                          ->connect([this] { Hear("ended"); }));
         animator->onAllGUILoaded();
         return *animator;
     }
@@ -90,7 +91,8 @@ protected:
         if (mHeard.empty() || mHeard.back() != word)
             mHeard.push_back(word);
     }
-    template <class... Args> void Call(MultipleStepComponentAnimator& animator, const std::string& slot, Args... args)
+    template <class... Args>
+    void Call(MultipleStepComponentAnimator& animator, const std::string& slot, Args... args)
     {
         SignalSlotEntry entry;
         ASSERT_TRUE(animator.GetSlot(slot, entry)) << slot;
@@ -133,7 +135,8 @@ TEST_F(MultipleStepComponentAnimatorTest, ARunGoesThroughEveryStepAndReportsItsE
     TickAfter(animator, 101);
     EXPECT_EQ(Shown(), juce::Rectangle<int>(200, 150, 100, 75));
     EXPECT_FALSE(animator.IsRunning());
-    EXPECT_THAT(mHeard, ElementsAre("mscompanim_direction1", "mscompanim_isrunning1", "mscompanim_isrunning0", "ended"));
+    EXPECT_THAT(mHeard, ElementsAre("mscompanim_direction1", "mscompanim_isrunning1", "mscompanim_isrunning0",
+                                    "ended"));
     // A root of another size shows the box at its step for that size.
     mRoot->setSize(800, 300);
     EXPECT_EQ(Shown(), juce::Rectangle<int>(400, 150, 200, 75));
@@ -161,7 +164,8 @@ TEST_F(MultipleStepComponentAnimatorTest, SettingsThatChangeWhatAMoveDoes)
     EXPECT_FALSE(oneWay.HasRunningComponents());
     // Disabled: every move jumps to its end.
     MultipleStepComponentAnimator& disabled =
-        Build("", std::string(kSteps) + R"(<multiple_params param="AnimDisable"/><multiple_params param="AnimPosition"/>)");
+        Build("", std::string(kSteps) +
+                      R"(<multiple_params param="AnimDisable"/><multiple_params param="AnimPosition"/>)");
     mModel.Change(kDisable, 1.0f);
     mHeard.clear();
     Call(disabled, "animateVoid");

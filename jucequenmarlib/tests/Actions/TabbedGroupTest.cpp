@@ -82,13 +82,15 @@ protected:
             SignalSlotEntry entry;
             ASSERT_TRUE(group.GetSignal(name, entry));
             const std::string word(name);
-            mConnections.emplace_back(boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)->connect(
-                [this, word](int page) { mHeard.push_back(word + ":" + std::to_string(page)); }));
+            mConnections.emplace_back(
+                boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)
+                    ->connect([this, word](int page)
+                              { mHeard.push_back(word + ":" + std::to_string(page)); }));
         }
         SignalSlotEntry entry;
         ASSERT_TRUE(group.GetSignal(TabbedGroup::kChangeFinishedSignal, entry));
-        mConnections.emplace_back(boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)->connect(
-            [this] { mHeard.push_back("ChangeFinished"); }));
+        mConnections.emplace_back(boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)
+                                      ->connect([this] { mHeard.push_back("ChangeFinished"); }));
     }
     template <class... Args> void Call(TabbedGroup& group, const std::string& name, Args... args)
     {
@@ -168,7 +170,8 @@ TEST_F(TabbedGroupTest, SlotsSwitchPagesAndKeepSharedComponentsShown)
         Call(group, "HidePage", bad);
         Call(group, "ShowPage", bad);
     }
-    EXPECT_TRUE(Logged("Inavlid index for TabbedGroup::HidePage \n[LOG] ## inIdx = 3\n[LOG] ## mName = tabs"));
+    EXPECT_TRUE(
+        Logged("Inavlid index for TabbedGroup::HidePage \n[LOG] ## inIdx = 3\n[LOG] ## mName = tabs"));
     EXPECT_EQ(Shown(), "p0 off");
     EXPECT_TRUE(mHeard.empty());
     EXPECT_THAT(ErrorOf([&] { Call(group, "SetActive", 3); }),
@@ -180,8 +183,8 @@ TEST_F(TabbedGroupTest, TabClicksSwitchAndAllOffIndexCatchesAnInactiveTab)
     TabbedGroup& group = Build(kThreePages, R"(all-off-idx="0")");
     Click(group, "t1");
     EXPECT_EQ(Active(), "t1");
-    EXPECT_THAT(mHeard,
-                ElementsAre("SwitchVisibleByClick:1", "SwitchVisible:1", "ChangeFinishedForComponent:1", "ChangeFinished"));
+    EXPECT_THAT(mHeard, ElementsAre("SwitchVisibleByClick:1", "SwitchVisible:1",
+                                    "ChangeFinishedForComponent:1", "ChangeFinished"));
     // Clicking the active tab turns it off: the all-off page comes instead.
     Click(group, "t1");
     EXPECT_EQ(Active(), "t0");
@@ -271,7 +274,8 @@ TEST_F(TabbedGroupTest, RefusesBadDescriptions)
          "Controller (p0) on group tabs should be a ButtonBase object (button, ibutton)"},
         {R"(<controller control="t0" component="p0, p1"/>)", "", "[tabs] Mandatory component  p1 not found."},
         {R"(<controller control="t0" component="p0" component_off="off"/><controller component="p1"/>)", "",
-         "Cannot add another connection when using a tabbed group controlled by one toggle for component tabs"},
+         "Cannot add another connection when using a tabbed group controlled by one toggle for component "
+         "tabs"},
         {kThreePages + std::string(R"(<default/>)"), "", "Idx -1 not valid for tabbed button group tabs"},
         {R"(<controller control="ghost"/>)", "", "Widget (ghost) not found on node tabs"},
         {kThreePages, R"(all-off-idx="0" set-active-on-show="maybe")", "Invalid argument for attribute"},
@@ -309,16 +313,28 @@ TEST_F(TabbedGroupTest, AControlledGroupFollowsItsParameterAndTabsWriteIt)
 TEST_F(TabbedGroupTest, TheBindingCheckCountsValuesAgainstPages)
 {
     mBuilder.SetOptionFlags(DeclarativeUI::NodeBuilder::kCheckBindings);
-    EXPECT_THAT(ErrorOf([&] { Build(R"(<controller control="t0" component="p0"/><default param="page"/>)"); }),
-                StartsWith("Parameter used for tabbed group 'tabs' with 2 elements should have 2 items instead of 3"));
-    EXPECT_THAT(ErrorOf([&] { Build(R"(<controller control="t0" component="p0"/><controller control="t1" )"
-                                    R"(component="p1"/><default param="page"/>)"); }),
-                StartsWith("There is not as many parameter id as buttons in the tabbed group 'tabs'. comp: 2 param: 3"));
+    EXPECT_THAT(
+        ErrorOf([&] { Build(R"(<controller control="t0" component="p0"/><default param="page"/>)"); }),
+        StartsWith(
+            "Parameter used for tabbed group 'tabs' with 2 elements should have 2 items instead of 3"));
+    EXPECT_THAT(
+        ErrorOf(
+            [&]
+            {
+                Build(R"(<controller control="t0" component="p0"/><controller control="t1" )"
+                      R"(component="p1"/><default param="page"/>)");
+            }),
+        StartsWith(
+            "There is not as many parameter id as buttons in the tabbed group 'tabs'. comp: 2 param: 3"));
     EXPECT_THAT(ErrorOf([&] { Build(kThreePages + std::string(R"(<default param="page"/>)")); }),
                 ::testing::IsEmpty());
     // Without a parameter nothing is checked.
-    EXPECT_THAT(ErrorOf([&] { Build(R"(<controller control="t0" component="p0"/><controller control="t1" )"
-                                    R"(component="p1"/>)"); }),
+    EXPECT_THAT(ErrorOf(
+                    [&]
+                    {
+                        Build(R"(<controller control="t0" component="p0"/><controller control="t1" )"
+                              R"(component="p1"/>)");
+                    }),
                 ::testing::IsEmpty());
 }
 
@@ -327,7 +343,8 @@ TEST_F(TabbedGroupTest, AResizableGroupGivesItsBaseThePageSize)
     Named("p0")->setSize(100, 40);
     Named("p1")->setSize(120, 60);
     Named("base")->setBounds(5, 5, 300, 200);
-    const char* twoPages = R"(<controller control="t0" component="p0"/><controller control="t1" component="p1"/>)";
+    const char* twoPages =
+        R"(<controller control="t0" component="p0"/><controller control="t1" component="p1"/>)";
     const struct
     {
         std::string attributes;
@@ -348,14 +365,16 @@ TEST_F(TabbedGroupTest, AResizableGroupGivesItsBaseThePageSize)
     }
     // The page shown follows its own resizes; a hidden one is ignored.
     Named("base")->setBounds(5, 5, 300, 200);
-    Build<ResizableTabbedGroup>(twoPages, R"(base-component="base" resize-flags="3")", "resizable_tabbed_group");
+    Build<ResizableTabbedGroup>(twoPages, R"(base-component="base" resize-flags="3")",
+                                "resizable_tabbed_group");
     Named("p0")->setSize(80, 30);
     EXPECT_EQ(Named("base")->getBounds(), juce::Rectangle<int>(5, 5, 80, 30));
     Named("p1")->setSize(90, 90);
     EXPECT_EQ(Named("base")->getBounds(), juce::Rectangle<int>(5, 5, 80, 30));
-    EXPECT_THAT(ErrorOf([&] { dynamic_cast<TabbedGroup*>(mAction.get())->onAllGUILoaded(); }), ::testing::IsEmpty());
-    Build<ResizableTabbedGroup>(R"(<controller control="t0" component="p0,p1"/><controller control="t1"/>)", "",
-                                "resizable_tabbed_group");
+    EXPECT_THAT(ErrorOf([&] { dynamic_cast<TabbedGroup*>(mAction.get())->onAllGUILoaded(); }),
+                ::testing::IsEmpty());
+    Build<ResizableTabbedGroup>(R"(<controller control="t0" component="p0,p1"/><controller control="t1"/>)",
+                                "", "resizable_tabbed_group");
     EXPECT_THAT(ErrorOf([&] { dynamic_cast<TabbedGroup*>(mAction.get())->onAllGUILoaded(); }),
                 StartsWith("ResizableTabbedGroup can only deal with 1 component per controller. Name:tabs"));
 }
@@ -456,10 +475,11 @@ TEST_F(SlidingTabbedGroupTest, ANewRequestDuringASlideRetargetsIt)
     EXPECT_EQ(group.GetFromPage(), 2);
     EXPECT_TRUE(Named("p2")->isVisible());
     EXPECT_FALSE(Named("p1")->isVisible());
-    Build<SlidingTabbedGroupControlled>(R"(<controller control="t0" component="p0,p1"/><default param="page"/>)", "",
-                                        "sliding_tabbed_group");
-    EXPECT_THAT(ErrorOf([&] { dynamic_cast<TabbedGroup*>(mAction.get())->onAllGUILoaded(); }),
-                StartsWith("SlidingTabbedGroupControlled can only deal with 1 component per controller. Name:tabs"));
+    Build<SlidingTabbedGroupControlled>(
+        R"(<controller control="t0" component="p0,p1"/><default param="page"/>)", "", "sliding_tabbed_group");
+    EXPECT_THAT(
+        ErrorOf([&] { dynamic_cast<TabbedGroup*>(mAction.get())->onAllGUILoaded(); }),
+        StartsWith("SlidingTabbedGroupControlled can only deal with 1 component per controller. Name:tabs"));
 }
 
 } // namespace

@@ -191,7 +191,9 @@ const std::set<std::string> kActionsNeedingAttributes = {
     "expression", "localpresetmanager", "modulationmanager", "abcomparison", "function-generator",
     "unisonpolyconstrainer", "msegpanelmanager", "knob-mover", "animation",
     // A sliding group needs its parameter; the animators' layouts need their component's children.
-    "sliding_tabbed_group"};
+    "sliding_tabbed_group",
+    // The converters need their type.
+    "discrete_signal_converter", "discrete_constant_converter", "discrete_param_converter"};
 
 TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsMissing)
 {
