@@ -18,6 +18,8 @@
 #include "actions/DiscreteSignalConverter.h"
 #include "actions/Layout.h"
 #include "actions/MiniPresetManager.h"
+#include "actions/MouseDispatcher.h"
+#include "actions/MultiComponentListener.h"
 #include "actions/MultipleStepComponentAnimator.h"
 #include "actions/LayoutAnimations.h"
 #include "actions/ResizableTabbedGroup.h"
@@ -224,7 +226,7 @@ const ActionTagRow kActionRows[] = {
     {"view_linked_group", "ViewLinkedGroup", nullptr},
     {"data_dispatcher", "DataDispatcher", nullptr},
     {"group_dispatcher", "GroupDispatcher", nullptr},
-    {"mouse_dispatcher", "MouseDispatcher", nullptr},
+    {"mouse_dispatcher", "MouseDispatcher", ActionFromRegistry<MouseDispatcher>},
     {"linkedcompparamdispatcher", "LinkedComponentParamDispatcher", nullptr},
     {"discrete_signal_converter", "DiscreteSignalConverter", MakeDiscreteConverter},
     {"discrete_constant_converter", "DiscreteConstantConverter", MakeDiscreteConverter},
@@ -237,7 +239,7 @@ const ActionTagRow kActionRows[] = {
     {"copyselector", "CopySelector", nullptr},
     {"positionner", "Positionner", ActionFromRegistry<Positionner>},
     {"relative-positionner", "RelativePositionner", ActionFromRegistry<RelativePositionner>},
-    {"multicomponentlistener", "MultiComponentListener", nullptr},
+    {"multicomponentlistener", "MultiComponentListener", ActionFromRegistry<MultiComponentListener>},
     {"multienvautozoom", "MultiEnvAutoZoom", nullptr},
     {"envelopepanelmanager", "EnvelopePanelManager", nullptr},
     {"msegpanelmanager", "MsegPanelManager", ActionFromRegistry<MsegPanelManager>},

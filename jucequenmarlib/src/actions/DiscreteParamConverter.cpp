@@ -9,8 +9,9 @@ namespace Quenmar::JuceQuenmarLib
 {
 
 DiscreteParamConverter::DiscreteParamConverter(const std::string& title,
-                                               DeclarativeUI::IParameterControllerGenerator* generator, int paramId,
-                                               DiscreteConverterType type, std::vector<ChildInfo> children)
+                                               DeclarativeUI::IParameterControllerGenerator* generator,
+                                               int paramId, DiscreteConverterType type,
+                                               std::vector<ChildInfo> children)
     : IViewControlled(generator, paramId, nullptr), DiscreteSignalConverter(title, type, std::move(children)),
       mParamId(paramId)
 {

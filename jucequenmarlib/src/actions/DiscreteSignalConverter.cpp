@@ -21,11 +21,11 @@ namespace
 
 using Node = rapidxml::xml_node<>;
 
-constexpr std::array<const char*, 9> kTypeNames = {"string", "color", "int", "double", "string_int",
-                                                   "int_int", "int_int_int", "double_double", "gradient"};
+constexpr std::array<const char*, 9> kTypeNames = {
+    "string", "color", "int", "double", "string_int", "int_int", "int_int_int", "double_double", "gradient"};
 constexpr std::array<const char*, 9> kSignalNames = {
-    "StringChanged",    "ColorChanged",     "IntChanged",          "DoubleChanged",  "StringIntChanged",
-    "IntIntChanged",    "IntIntIntChanged", "DoubleDoubleChanged", "GradientChanged"};
+    "StringChanged", "ColorChanged",     "IntChanged",          "DoubleChanged",  "StringIntChanged",
+    "IntIntChanged", "IntIntIntChanged", "DoubleDoubleChanged", "GradientChanged"};
 
 std::string Prefix(bool paramForm)
 {
@@ -34,14 +34,14 @@ std::string Prefix(bool paramForm)
 
 std::int32_t IntOf(const Node& child, const char* name, DeclarativeUI::SShared& registry)
 {
-    return XMLUtils::GetRequiredAttributeWithMax<std::int32_t>(name, &child, nullptr, registry.GetDoubleConstants(), "",
-                                                               INT32_MAX);
+    return XMLUtils::GetRequiredAttributeWithMax<std::int32_t>(name, &child, nullptr,
+                                                               registry.GetDoubleConstants(), "", INT32_MAX);
 }
 
 double DoubleOf(const Node& child, const char* name, DeclarativeUI::SShared& registry)
 {
-    return XMLUtils::GetRequiredAttributeWithMax<double>(name, &child, nullptr, registry.GetDoubleConstants(), "",
-                                                         std::numeric_limits<double>::max());
+    return XMLUtils::GetRequiredAttributeWithMax<double>(name, &child, nullptr, registry.GetDoubleConstants(),
+                                                         "", std::numeric_limits<double>::max());
 }
 
 std::string ColourText(juce::Colour colour)
@@ -51,8 +51,8 @@ std::string ColourText(juce::Colour colour)
     return text;
 }
 
-ChildInfo ReadChild(const Node& child, DiscreteConverterType type, DeclarativeUI::SShared& registry, bool paramForm,
-                    const std::string& title)
+ChildInfo ReadChild(const Node& child, DiscreteConverterType type, DeclarativeUI::SShared& registry,
+                    bool paramForm, const std::string& title)
 {
     ChildInfo info;
     if (XMLUtils::GetPlainBoolAttribute("ignore", &child, nullptr, false))
@@ -63,14 +63,16 @@ ChildInfo ReadChild(const Node& child, DiscreteConverterType type, DeclarativeUI
         info.mIgnored = true;
         return info;
     }
-    const auto text = [&](const char* name) { return XMLUtils::GetRequiredAttribute(registry, name, &child, nullptr, ""); };
+    const auto text = [&](const char* name)
+    { return XMLUtils::GetRequiredAttribute(registry, name, &child, nullptr, ""); };
     switch (type)
     {
     case DiscreteConverterType::kString:
         info.mText = text("string");
         break;
     case DiscreteConverterType::kColor:
-        info.mStyledText = ColourText(AColour::GetRequiredColourAttribute("color", &child, nullptr, registry, ""));
+        info.mStyledText =
+            ColourText(AColour::GetRequiredColourAttribute("color", &child, nullptr, registry, ""));
         break;
     case DiscreteConverterType::kInt:
         info.mInt1 = IntOf(child, "int", registry);
@@ -96,13 +98,15 @@ ChildInfo ReadChild(const Node& child, DiscreteConverterType type, DeclarativeUI
         info.mDouble2 = DoubleOf(child, "double2", registry);
         break;
     case DiscreteConverterType::kGradient:
-        info.mStyledText = Gradient::FormatColourStops(Gradient::ParseColourStops(text("gradient"), &registry));
+        info.mStyledText =
+            Gradient::FormatColourStops(Gradient::ParseColourStops(text("gradient"), &registry));
         break;
     }
     return info;
 }
 
-template <class Signal> bool Make(std::unique_ptr<Signal>& handle, DeclarativeUI::Signals& owner, const char* name)
+template <class Signal>
+bool Make(std::unique_ptr<Signal>& handle, DeclarativeUI::Signals& owner, const char* name)
 {
     handle = std::make_unique<Signal>();
     owner.RegisterSignal(name, handle.get());
@@ -125,16 +129,20 @@ void DiscreteSignalConverter::RegisterSlots()
     RegisterSlot<int>("Convert", std::function<void(int)>([this](int index) { Convert(index); }));
     RegisterSlot<>("ConvertVoid", std::function<void()>([this] { ConvertAll(); }));
     const auto child = [this](int index) -> ChildInfo*
-    { return index >= 0 && index < static_cast<int>(mChildren.size()) ? &mChildren[static_cast<std::size_t>(index)] : nullptr; };
+    {
+        return index >= 0 && index < static_cast<int>(mChildren.size())
+                   ? &mChildren[static_cast<std::size_t>(index)]
+                   : nullptr;
+    };
     if (mType == DiscreteConverterType::kString || mType == DiscreteConverterType::kColor)
-        RegisterSlot<const std::string&, int>("ChangeChildValue",
-                                              std::function<void(const std::string&, int)>(
-                                                  [this, child](const std::string& value, int index)
-                                                  {
-                                                      if (ChildInfo* info = child(index))
-                                                          (mType == DiscreteConverterType::kString ? info->mText
-                                                                                                   : info->mStyledText) = value;
-                                                  }));
+        RegisterSlot<const std::string&, int>(
+            "ChangeChildValue",
+            std::function<void(const std::string&, int)>(
+                [this, child](const std::string& value, int index)
+                {
+                    if (ChildInfo* info = child(index))
+                        (mType == DiscreteConverterType::kString ? info->mText : info->mStyledText) = value;
+                }));
     else if (mType == DiscreteConverterType::kInt)
         RegisterSlot<int, int>("ChangeChildValue", std::function<void(int, int)>(
                                                        [child](int value, int index)
@@ -147,7 +155,8 @@ void DiscreteSignalConverter::RegisterSlots()
 
 void DiscreteSignalConverter::GetTypeAndChildrenInfo(const Node& element, const std::string& title,
                                                      DeclarativeUI::SShared& registry, bool paramForm,
-                                                     DiscreteConverterType& type, std::vector<ChildInfo>& children)
+                                                     DiscreteConverterType& type,
+                                                     std::vector<ChildInfo>& children)
 {
     children.clear();
     const rapidxml::xml_attribute<>* attribute = element.first_attribute("type");
@@ -255,7 +264,8 @@ bool DiscreteSignalConverter::ConnectInput(DeclarativeUI::Signals& source, const
     if (!source.GetSignal(signalName, entry))
         QUENMAR_THROW("this signal is not registered: " + signalName);
     DeclarativeUI::SignalConnector connector(source, *this);
-    return connector.Connect(signalName, entry.mType == DeclarativeUI::e_void_void ? "ConvertVoid" : "Convert");
+    return connector.Connect(signalName,
+                             entry.mType == DeclarativeUI::e_void_void ? "ConvertVoid" : "Convert");
 }
 
 bool DiscreteSignalConverter::ConnectOutput(DeclarativeUI::Slots& destination, const std::string& slotSpec)
@@ -278,10 +288,12 @@ std::unique_ptr<DiscreteConstantConverter> DiscreteConstantConverter::Create(con
     std::vector<ChildInfo> children;
     GetTypeAndChildrenInfo(element, title, registry, false, type, children);
     const auto constant = XMLUtils::GetRequiredAttributeWithMax<std::int64_t>(
-        "constant", &element, nullptr, registry.GetDoubleConstants(), "", static_cast<std::int64_t>(children.size()));
+        "constant", &element, nullptr, registry.GetDoubleConstants(), "",
+        static_cast<std::int64_t>(children.size()));
     if (constant < 0)
         QUENMAR_THROW(title + ": attribute constant must be positive.");
-    return std::make_unique<DiscreteConstantConverter>(title, type, std::move(children), static_cast<int>(constant));
+    return std::make_unique<DiscreteConstantConverter>(title, type, std::move(children),
+                                                       static_cast<int>(constant));
 }
 
 bool DiscreteConstantConverter::ConnectOutput(DeclarativeUI::Slots& destination, const std::string& slotSpec)

@@ -59,7 +59,8 @@ class DiscreteSignalConverter : public DeclarativeUI::Signals,
 public:
     using Node = rapidxml::xml_node<>;
 
-    DiscreteSignalConverter(const std::string& title, DiscreteConverterType type, std::vector<ChildInfo> children);
+    DiscreteSignalConverter(const std::string& title, DiscreteConverterType type,
+                            std::vector<ChildInfo> children);
     ~DiscreteSignalConverter() override;
 
     /// The type and the "child" values of a converter element; paramForm
@@ -105,8 +106,8 @@ private:
 class DiscreteConstantConverter : public DiscreteSignalConverter
 {
 public:
-    DiscreteConstantConverter(const std::string& title, DiscreteConverterType type, std::vector<ChildInfo> children,
-                              int constant);
+    DiscreteConstantConverter(const std::string& title, DiscreteConverterType type,
+                              std::vector<ChildInfo> children, int constant);
 
     /// The creator of "discrete_constant_converter". Faults raise CException.
     static std::unique_ptr<DiscreteConstantConverter> Create(const Node& element, const std::string& title,

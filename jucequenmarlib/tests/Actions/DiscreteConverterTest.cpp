@@ -31,34 +31,38 @@ constexpr int kFive = 4;
 constexpr int kSingle = 5;
 
 /// Records what reaches its slots, and fires its own signals.
-class Receiver : public DeclarativeUI::ISignalSlotHolder, public DeclarativeUI::Signals, public DeclarativeUI::Slots
+class Receiver : public DeclarativeUI::ISignalSlotHolder,
+                 public DeclarativeUI::Signals,
+                 public DeclarativeUI::Slots
 {
 public:
     Receiver()
     {
-        RegisterSlot<const std::string&>("Text", std::function<void(const std::string&)>(
-                                                     [this](const std::string& text) { mHeard.push_back(text); }));
-        RegisterSlot<int>("Int", std::function<void(int)>([this](int v) { mHeard.push_back(std::to_string(v)); }));
-        RegisterSlot<double>("Double",
-                             std::function<void(double)>([this](double v) { mHeard.push_back(std::to_string(v)); }));
+        RegisterSlot<const std::string&>("Text",
+                                         std::function<void(const std::string&)>(
+                                             [this](const std::string& text) { mHeard.push_back(text); }));
+        RegisterSlot<int>("Int",
+                          std::function<void(int)>([this](int v) { mHeard.push_back(std::to_string(v)); }));
+        RegisterSlot<double>(
+            "Double", std::function<void(double)>([this](double v) { mHeard.push_back(std::to_string(v)); }));
         RegisterSlot<const std::string&, int>(
-            "TextInt", std::function<void(const std::string&, int)>([this](const std::string& t, int v)
-                                                                    { mHeard.push_back(t + "/" + std::to_string(v)); }));
-        RegisterSlot<int, int>("IntInt", std::function<void(int, int)>(
-                                             [this](int a, int b)
-                                             { mHeard.push_back(std::to_string(a) + "/" + std::to_string(b)); }));
+            "TextInt",
+            std::function<void(const std::string&, int)>([this](const std::string& t, int v)
+                                                         { mHeard.push_back(t + "/" + std::to_string(v)); }));
+        RegisterSlot<int, int>("IntInt",
+                               std::function<void(int, int)>(
+                                   [this](int a, int b)
+                                   { mHeard.push_back(std::to_string(a) + "/" + std::to_string(b)); }));
         RegisterSlot<int, int, int>("IntIntInt", std::function<void(int, int, int)>(
-                                                     [this](int a, int b, int c)
-                                                     {
-                                                         mHeard.push_back(std::to_string(a) + "/" + std::to_string(b) +
-                                                                          "/" + std::to_string(c));
+                                                     [this](int a, int b, int c) {
+                                                         mHeard.push_back(std::to_string(a) + "/" +
+                                                                          std::to_string(b) + "/" +
+                                                                          std::to_string(c));
                                                      }));
-        RegisterSlot<double, double>("DoubleDouble", std::function<void(double, double)>(
-                                                         [this](double a, double b)
-                                                         {
-                                                             mHeard.push_back(std::to_string(a) + "/" +
-                                                                              std::to_string(b));
-                                                         }));
+        RegisterSlot<double, double>("DoubleDouble",
+                                     std::function<void(double, double)>(
+                                         [this](double a, double b)
+                                         { mHeard.push_back(std::to_string(a) + "/" + std::to_string(b)); }));
         RegisterSignal<int>("Pick", &mPick);
         RegisterSignal<>("Bang", &mBang);
     }
@@ -91,17 +95,20 @@ protected:
         mRegistry.GetComponents().clear();
     }
 
-    DiscreteSignalConverter& Build(const std::string& element, const std::string& tag = "discrete_signal_converter")
+    DiscreteSignalConverter& Build(const std::string& element,
+                                   const std::string& tag = "discrete_signal_converter")
     {
         mBuilder.ClearActions();
         mReceiver.mHeard.clear();
         BuildActions("<actions><" + tag + " title=\"conv\" " + element + "</" + tag + "></actions>");
-        auto* converter = dynamic_cast<DiscreteSignalConverter*>(mRegistry.GetActions().at("conv")->GetSlotsPart());
+        auto* converter =
+            dynamic_cast<DiscreteSignalConverter*>(mRegistry.GetActions().at("conv")->GetSlotsPart());
         if (converter == nullptr)
             throw std::runtime_error("no converter");
         return *converter;
     }
-    template <class... Args> void Call(DiscreteSignalConverter& converter, const std::string& slot, Args... args)
+    template <class... Args>
+    void Call(DiscreteSignalConverter& converter, const std::string& slot, Args... args)
     {
         SignalSlotEntry entry;
         ASSERT_TRUE(converter.GetSlot(slot, entry)) << slot;
@@ -133,8 +140,8 @@ TEST_F(DiscreteConverterTest, EachTypeEmitsItsChildsValue)
     for (const auto& entry : cases)
     {
         DiscreteSignalConverter& converter =
-            Build("type=\"" + entry.type + "\" dest=\"rec\" slot=\"" + entry.slot + "\"><child ignore=\"1\"/><child " +
-                  entry.child + "/>");
+            Build("type=\"" + entry.type + "\" dest=\"rec\" slot=\"" + entry.slot +
+                  "\"><child ignore=\"1\"/><child " + entry.child + "/>");
         converter.Convert(1);
         EXPECT_THAT(mReceiver.mHeard, ElementsAre(entry.heard)) << entry.type;
     }
@@ -142,8 +149,8 @@ TEST_F(DiscreteConverterTest, EachTypeEmitsItsChildsValue)
 
 TEST_F(DiscreteConverterTest, IndexesOutsideIgnoredOrDisabledEmitNothing)
 {
-    DiscreteSignalConverter& converter =
-        Build(R"(type="int" dest="rec" slot="Int" src="rec" signal="Pick"><child int="10"/><child ignore="true"/>
+    DiscreteSignalConverter& converter = Build(
+        R"(type="int" dest="rec" slot="Int" src="rec" signal="Pick"><child int="10"/><child ignore="true"/>
               <child int="12"/><child int="13"/><child int="14"/>)");
     mReceiver.mPick(2);
     Call(converter, "ConvertVoid");
@@ -220,21 +227,25 @@ TEST_F(DiscreteConverterTest, RefusesBadDescriptions)
     } cases[] = {
         {"discrete_signal_converter", R"(>)", "Attribute (type) required not defined"},
         {"discrete_signal_converter", R"(type="String">)", "[discrete_signal_converter] Unknown type String"},
-        {"discrete_param_converter", R"(type="text" param="choice">)", "[discrete_param_converter] Unknown type text"},
+        {"discrete_param_converter", R"(type="text" param="choice">)",
+         "[discrete_param_converter] Unknown type text"},
         {"discrete_signal_converter", R"(type="int"><child ignore="1" int="2"/>)",
          "[discrete_signal_converter] ignored child can't have a value.conv"},
-        {"discrete_signal_converter", R"(type="string_int"><child string="x"/>)", "Attribute (int) required not defined"},
+        {"discrete_signal_converter", R"(type="string_int"><child string="x"/>)",
+         "Attribute (int) required not defined"},
         {"discrete_signal_converter", R"(type="color"><child color="nocolour"/>)", ""},
         {"discrete_constant_converter", R"(type="int" constant="-1"><child int="1"/>)",
          "conv: attribute constant must be positive."},
-        {"discrete_constant_converter", R"(type="int" constant="2"><child int="1"/>)", "attribute constant too big"},
+        {"discrete_constant_converter", R"(type="int" constant="2"><child int="1"/>)",
+         "attribute constant too big"},
         {"discrete_param_converter", R"(type="double" param="choice">)", "IViewControlled - The parameter"},
         {"discrete_param_converter", R"(type="int" param="level">)", "IViewControlled - The parameter"},
         {"discrete_signal_converter", R"(type="int" src="rec" signal="Missing">)",
          "this signal is not registered: Missing"},
         {"discrete_signal_converter", R"(type="int" dest="rec" slot="Text">)",
          "Cannot connect discrete converter (conv) to slot Text for component (rec)"},
-        {"discrete_signal_converter", R"(type="int" src="rec">)", "discrete_signal_converter: can't have attribute src"},
+        {"discrete_signal_converter", R"(type="int" src="rec">)",
+         "discrete_signal_converter: can't have attribute src"},
     };
     for (const auto& entry : cases)
     {

@@ -193,7 +193,9 @@ const std::set<std::string> kActionsNeedingAttributes = {
     // A sliding group needs its parameter; the animators' layouts need their component's children.
     "sliding_tabbed_group",
     // The converters need their type.
-    "discrete_signal_converter", "discrete_constant_converter", "discrete_param_converter"};
+    "discrete_signal_converter", "discrete_constant_converter", "discrete_param_converter",
+    // The mouse dispatcher needs its mask.
+    "mouse_dispatcher"};
 
 TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsMissing)
 {
