@@ -20,6 +20,7 @@
 #include "actions/MiniPresetManager.h"
 #include "actions/MouseDispatcher.h"
 #include "actions/MultiComponentListener.h"
+#include "actions/ParamBlockModifier.h"
 #include "actions/MultipleStepComponentAnimator.h"
 #include "actions/LayoutAnimations.h"
 #include "actions/ResizableTabbedGroup.h"
@@ -245,7 +246,7 @@ const ActionTagRow kActionRows[] = {
     {"msegpanelmanager", "MsegPanelManager", ActionFromRegistry<MsegPanelManager>},
     {"component-flasher", "ComponentFlasher", ActionFromRegistry<ComponentFlasher>},
     {"param_copier", "ParamCopier", nullptr},
-    {"param_block_modifier", "ParamBlockModifier", nullptr},
+    {"param_block_modifier", "ParamBlockModifier", ActionFromRegistry<ParamBlockModifier>},
     {"param_block_selector", "ParamBlockSelector", nullptr},
     {"groupvoicemanager", "GroupVoiceManager", MakeGroupVoiceManager},
     {"abcomparison", "ABComparison", ActionFromRegistry<ABComparison>},

@@ -31,7 +31,8 @@ MouseDispatcher::~MouseDispatcher()
 }
 
 std::unique_ptr<MouseDispatcher> MouseDispatcher::Create(const rapidxml::xml_node<>& element,
-                                                         const std::string& title, DeclarativeUI::SShared& registry)
+                                                         const std::string& title,
+                                                         DeclarativeUI::SShared& registry)
 {
     const std::string name = XMLUtils::GetRequiredAttribute(registry, "mask-name", &element, nullptr, "");
     SmartComponent* mask = ActionSupport::FindComponent(registry, name);
@@ -43,10 +44,11 @@ std::unique_ptr<MouseDispatcher> MouseDispatcher::Create(const rapidxml::xml_nod
     return dispatcher;
 }
 
-void MouseDispatcher::GetDispatcherTargets(const rapidxml::xml_node<>& element, DeclarativeUI::SShared& registry,
-                                           MouseDispatcher& dispatcher)
+void MouseDispatcher::GetDispatcherTargets(const rapidxml::xml_node<>& element,
+                                           DeclarativeUI::SShared& registry, MouseDispatcher& dispatcher)
 {
-    for (const rapidxml::xml_node<>* child = element.first_node(); child != nullptr; child = child->next_sibling())
+    for (const rapidxml::xml_node<>* child = element.first_node(); child != nullptr;
+         child = child->next_sibling())
     {
         const std::string tag(child->name(), child->name_size());
         if (tag != kTargetTag)

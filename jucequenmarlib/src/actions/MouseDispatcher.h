@@ -40,8 +40,8 @@ public:
     ~MouseDispatcher() override;
 
     /// The creator of "mouse_dispatcher". Faults raise CException.
-    static std::unique_ptr<MouseDispatcher> Create(const rapidxml::xml_node<>& element, const std::string& title,
-                                                   DeclarativeUI::SShared& registry);
+    static std::unique_ptr<MouseDispatcher>
+    Create(const rapidxml::xml_node<>& element, const std::string& title, DeclarativeUI::SShared& registry);
     static void GetDispatcherTargets(const rapidxml::xml_node<>& element, DeclarativeUI::SShared& registry,
                                      MouseDispatcher& dispatcher);
     void AddTarget(SmartComponent* component, int kind) { mTargets.push_back({component, kind}); }

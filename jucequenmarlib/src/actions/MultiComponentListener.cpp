@@ -50,7 +50,8 @@ void MultiComponentListener::AddComponent(SmartComponent* component)
     component->AddListener(this);
 }
 
-void MultiComponentListener::onSmartComponentVisibilityChanged(SmartComponent* /*component*/, bool /*showing*/)
+void MultiComponentListener::onSmartComponentVisibilityChanged(SmartComponent* /*component*/,
+                                                               bool /*showing*/)
 {
     for (std::size_t index = 0; index < mComponents.size(); ++index)
         if (mComponents[index]->isVisible())

@@ -35,8 +35,8 @@ public:
 
     /// The creator of "multicomponentlistener"; its children go through the
     /// GUI's alias expansion. Faults raise CException.
-    static std::unique_ptr<MultiComponentListener> Create(const rapidxml::xml_node<>& element,
-                                                          const std::string& title, DeclarativeUI::SShared& registry);
+    static std::unique_ptr<MultiComponentListener>
+    Create(const rapidxml::xml_node<>& element, const std::string& title, DeclarativeUI::SShared& registry);
     void AddComponent(SmartComponent* component);
 
     void onSmartComponentVisibilityChanged(SmartComponent* component, bool showing) override;

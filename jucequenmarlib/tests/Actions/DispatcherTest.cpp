@@ -30,7 +30,10 @@ using ::testing::StartsWith;
 class Target : public SmartComponent
 {
 public:
-    Target(const std::string& name, std::vector<std::string>& journal) : SmartComponent(name), mJournal(journal) {}
+    Target(const std::string& name, std::vector<std::string>& journal)
+        : SmartComponent(name), mJournal(journal)
+    {
+    }
     void mouseDown(const juce::MouseEvent&) override { Note("down"); }
     void mouseUp(const juce::MouseEvent&) override { Note("up"); }
     void mouseDrag(const juce::MouseEvent&) override
@@ -118,9 +121,10 @@ TEST_F(DispatcherTest, AMouseDispatcherRefusesBadDescriptions)
         std::string error;
     } cases[] = {
         {R"(<mouse_dispatcher/>)", "Attribute (mask-name) required not defined"},
-        {R"(<mouse_dispatcher mask-name="ghost"/>)",
-         "Maskcomponent ghost not found for MouseDispatcher act(Quenmar::JuceQuenmarLib::MouseDispatcher::Create"},
-        {R"(<mouse_dispatcher mask-name="mask"><button/></mouse_dispatcher>)", "[MOUSE DISPATCHER] Unknown node button"},
+        {R"(<mouse_dispatcher mask-name="ghost"/>)", "Maskcomponent ghost not found for MouseDispatcher "
+                                                     "act(Quenmar::JuceQuenmarLib::MouseDispatcher::Create"},
+        {R"(<mouse_dispatcher mask-name="mask"><button/></mouse_dispatcher>)",
+         "[MOUSE DISPATCHER] Unknown node button"},
         {R"(<mouse_dispatcher mask-name="mask"><smartcomponent event_type="x"/></mouse_dispatcher>)",
          "Attribute (title) required not defined"},
         {R"(<mouse_dispatcher mask-name="mask"><smartcomponent title="r1"/></mouse_dispatcher>)",
@@ -138,14 +142,15 @@ TEST_F(DispatcherTest, AMouseDispatcherRefusesBadDescriptions)
 TEST_F(DispatcherTest, TheFirstVisibleComponentIsSignalled)
 {
     auto& listener = Build<MultiComponentListener>(
-        "multicomponentlistener", R"(<multicomponentlistener><smartcomponent title="r1"/><smartcomponent title="l1"/>
+        "multicomponentlistener",
+        R"(<multicomponentlistener><smartcomponent title="r1"/><smartcomponent title="l1"/>
         <smartcomponent title="r1"/><smartcomponent title="r2"/></multicomponentlistener>)");
     std::vector<int> heard;
     SignalSlotEntry entry;
     ASSERT_TRUE(listener.GetSignal(MultiComponentListener::kFirstVisibleSignal, entry));
     boost::signals2::scoped_connection connection =
-        boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)->connect([&](int index)
-                                                                                    { heard.push_back(index); });
+        boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)
+            ->connect([&](int index) { heard.push_back(index); });
     mTargets[0]->setVisible(false);
     mTargets[2]->setVisible(false);
     // Nothing listed is visible: nothing is said.
@@ -166,12 +171,23 @@ TEST_F(DispatcherTest, TheFirstVisibleComponentIsSignalled)
     mTargets[1]->setVisible(false);
     mTargets[0]->setVisible(true);
     EXPECT_THAT(heard, IsEmpty());
-    EXPECT_THAT(ErrorOf([&] { Build<MultiComponentListener>("multicomponentlistener",
-                                                            R"(<multicomponentlistener><label/></multicomponentlistener>)"); }),
+    EXPECT_THAT(ErrorOf(
+                    [&]
+                    {
+                        Build<MultiComponentListener>(
+                            "multicomponentlistener",
+                            R"(<multicomponentlistener><label/></multicomponentlistener>)");
+                    }),
                 StartsWith("[MultiComponentListener] Unknown node label"));
-    EXPECT_THAT(ErrorOf([&] { Build<MultiComponentListener>("multicomponentlistener",
-                                                            R"(<multicomponentlistener><smartcomponent title="x"/></multicomponentlistener>)"); }),
-                StartsWith("The component x has not been found."));
+    EXPECT_THAT(
+        ErrorOf(
+            [&]
+            {
+                Build<MultiComponentListener>(
+                    "multicomponentlistener",
+                    R"(<multicomponentlistener><smartcomponent title="x"/></multicomponentlistener>)");
+            }),
+        StartsWith("The component x has not been found."));
 }
 
 } // namespace

@@ -195,7 +195,9 @@ const std::set<std::string> kActionsNeedingAttributes = {
     // The converters need their type.
     "discrete_signal_converter", "discrete_constant_converter", "discrete_param_converter",
     // The mouse dispatcher needs its mask.
-    "mouse_dispatcher"};
+    "mouse_dispatcher",
+    // The block modifier needs its blocks.
+    "param_block_modifier"};
 
 TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsMissing)
 {
