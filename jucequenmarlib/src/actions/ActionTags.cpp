@@ -16,6 +16,7 @@
 #include "actions/ComponentAnimator.h"
 #include "actions/DiscreteParamConverter.h"
 #include "actions/DiscreteSignalConverter.h"
+#include "actions/ExclusiveComboboxValue.h"
 #include "actions/Layout.h"
 #include "actions/MiniPresetManager.h"
 #include "actions/MouseDispatcher.h"
@@ -219,7 +220,7 @@ const ActionTagRow kActionRows[] = {
     {"function-generator", "FunctionGenerator", ActionFromRegistry<FunctionGenerator>},
     {"knob-mover", "KnobMover", MakeKnobMover},
     {"mini_preset_manager", "MiniPresetManager", ActionFromRegistry<MiniPresetManager>},
-    {"exclusive_combobox", "ExclusiveComboboxValue", nullptr},
+    {"exclusive_combobox", "ExclusiveComboboxValue", ActionFromRegistry<ExclusiveComboboxValue>},
     {"env_tabbed_group", "EnvelopeTabbedGroup", nullptr},
     {"unisonpolyconstrainer", "UnisonPolyConstrainer", ActionFromRegistry<UnisonPolyConstrainer>},
     {"view_linked", "ViewLinked", nullptr},

@@ -39,11 +39,13 @@ class BlockReader
 {
 public:
     BlockReader(const Node& element, const std::string& title, DeclarativeUI::SShared& registry)
-        : mElement(element), mTitle(title), mRegistry(registry), mStyle(registry.GetPredefinedStyleNode(&element))
+        : mElement(element), mTitle(title), mRegistry(registry),
+          mStyle(registry.GetPredefinedStyleNode(&element))
     {
         const auto* start = XMLUtils::FindAttribute("start-value", &element, nullptr);
-        mStart = start != nullptr ? static_cast<int>(XMLUtils::Detail::Evaluate(start, registry.GetDoubleConstants()))
-                                  : 1;
+        mStart = start != nullptr
+                     ? static_cast<int>(XMLUtils::Detail::Evaluate(start, registry.GetDoubleConstants()))
+                     : 1;
         mAlphabetical = XMLUtils::GetBoolAttribute("use-alphabetical-index", &element, nullptr, false,
                                                    registry.GetDoubleConstants());
         if (mStart < 0)
@@ -86,14 +88,16 @@ public:
     ParamBlockModifier::Groups ReadGroups() const
     {
         ParamBlockModifier::Groups groups;
-        for (const Node* child = mElement.first_node("group"); child != nullptr; child = child->next_sibling("group"))
+        for (const Node* child = mElement.first_node("group"); child != nullptr;
+             child = child->next_sibling("group"))
         {
             std::vector<ParamBlock> group;
             for (std::size_t k = 1;; ++k)
             {
                 const auto* attribute =
                     XMLUtils::FindAttribute(kGroupAttribute + std::to_string(k), child, mStyle);
-                const std::string name = attribute != nullptr ? mRegistry.ResolveConstants(Text(*attribute)) : "";
+                const std::string name =
+                    attribute != nullptr ? mRegistry.ResolveConstants(Text(*attribute)) : "";
                 if (name.empty())
                     break;
                 // Each numbered start pairs with the main block of that rank.
@@ -149,7 +153,8 @@ private:
             Fail(std::string(": ") + kStartAttribute + " attribute MUST contain the " + kMacro +
                  " macro. It's required to compute the block size.");
         if (text.find(kMacro, first + 1) != std::string::npos)
-            Fail(std::string(": ") + kStartAttribute + " attribute must contain the " + kMacro + " macro ONLY ONCE.");
+            Fail(std::string(": ") + kStartAttribute + " attribute must contain the " + kMacro +
+                 " macro ONLY ONCE.");
         if (mRegistry.GetStringConstants().count(kMacro) != 0)
             Fail(std::string(": macro ") + kMacro + " is already defined. Can't use param_block_modifier :(");
         const std::string c1 = mAlphabetical ? "A" : std::string(1, static_cast<char>('0' + mStart));
@@ -167,8 +172,8 @@ private:
             const std::size_t at = pattern.find(mRegistry.IsBracedSyntax() ? kBracedMacro : kMacro);
             if (at == std::string::npos || last.compare(at, c1.size(), c1) != 0)
                 Fail(std::string(": ") + kStartAttribute + " '" + text +
-                     "' is not the first param of the block. There's at least one parameter before: '" + NameOf(b - 1) +
-                     "'");
+                     "' is not the first param of the block. There's at least one parameter before: '" +
+                     NameOf(b - 1) + "'");
         }
         mBlocks.push_back({b, d - b, {}, {}});
         mStarts.push_back(text);
@@ -228,7 +233,8 @@ std::vector<int> BindingOf(const ParamBlockModifier::Groups& groups, int maxInde
     for (const ParamBlock& block : groups.front())
         for (int index = 0; index <= maxIndex; ++index)
             for (std::uint32_t j = 0; j < count(block); ++j)
-                ids.push_back(static_cast<int>(block.firstId + static_cast<std::uint32_t>(index) * block.stride + j));
+                ids.push_back(
+                    static_cast<int>(block.firstId + static_cast<std::uint32_t>(index) * block.stride + j));
     return ids;
 }
 
@@ -242,15 +248,17 @@ bool Contains(const std::vector<std::uint32_t>& sorted, std::uint32_t id)
 ParamBlockModifier::ParamBlockModifier(const std::string& title,
                                        DeclarativeUI::IParameterControllerGenerator* generator, Groups groups,
                                        int maxIndex, int blockSize)
-    : ISmartComponentListener(title), IViewControlled(generator, BindingOf(groups, maxIndex, blockSize), nullptr),
-      mGroups(std::move(groups)), mMultiGroup(mGroups.size() > 1), mMaxIndex(maxIndex), mBlockSize(blockSize)
+    : ISmartComponentListener(title),
+      IViewControlled(generator, BindingOf(groups, maxIndex, blockSize), nullptr), mGroups(std::move(groups)),
+      mMultiGroup(mGroups.size() > 1), mMaxIndex(maxIndex), mBlockSize(blockSize)
 {
     RegisterSlot<int>("ResetBlock", std::function<void(int)>([this](int index) { ResetBlock(index); }));
-    RegisterSlot<int, int>("CopyPasteBlock",
-                           std::function<void(int, int)>([this](int from, int to) { PasteBlock(from, to, false); }));
-    RegisterSlot<int, int>("CutPasteBlock",
-                           std::function<void(int, int)>([this](int from, int to) { PasteBlock(from, to, true); }));
-    RegisterSlot<int, int>("SwapBlock", std::function<void(int, int)>([this](int left, int right) { SwapBlock(left, right); }));
+    RegisterSlot<int, int>("CopyPasteBlock", std::function<void(int, int)>([this](int from, int to)
+                                                                           { PasteBlock(from, to, false); }));
+    RegisterSlot<int, int>("CutPasteBlock", std::function<void(int, int)>([this](int from, int to)
+                                                                          { PasteBlock(from, to, true); }));
+    RegisterSlot<int, int>(
+        "SwapBlock", std::function<void(int, int)>([this](int left, int right) { SwapBlock(left, right); }));
 }
 
 std::unique_ptr<ParamBlockModifier> ParamBlockModifier::Create(const Node& element, const std::string& title,
@@ -259,7 +267,8 @@ std::unique_ptr<ParamBlockModifier> ParamBlockModifier::Create(const Node& eleme
     BlockReader reader(element, title, registry);
     reader.ReadBlocks();
     const auto maxBlock = XMLUtils::GetRequiredAttributeWithMax<std::uint32_t>(
-        "max-block", &element, nullptr, registry.GetDoubleConstants(), "", static_cast<std::uint32_t>(INT_MAX));
+        "max-block", &element, nullptr, registry.GetDoubleConstants(), "",
+        static_cast<std::uint32_t>(INT_MAX));
     int blockSize = -1;
     if (reader.HasBlockSize())
         blockSize = static_cast<int>(XMLUtils::Detail::Evaluate(
@@ -274,8 +283,8 @@ std::unique_ptr<ParamBlockModifier> ParamBlockModifier::Create(const Node& eleme
             if (blockSize > 0 && block.stride < static_cast<std::uint32_t>(blockSize))
                 reader.Fail(": param_block_modifier block-size is greater than the size of the block");
     const int maxIndex = maxBlock > 0 ? static_cast<int>(maxBlock) - 1 : -1;
-    return std::make_unique<ParamBlockModifier>(title, registry.GetParamControllerGenerator(), std::move(groups),
-                                                maxIndex, blockSize);
+    return std::make_unique<ParamBlockModifier>(title, registry.GetParamControllerGenerator(),
+                                                std::move(groups), maxIndex, blockSize);
 }
 
 bool ParamBlockModifier::CreateSignal(const std::string& name)
@@ -311,7 +320,8 @@ bool ParamBlockModifier::IsValid(int index) const
 {
     if (index >= 0 && index <= mMaxIndex)
         return true;
-    QUENMAR_LOG(kGuiCategory, LogLevel::Error, "Trying to reset slot: ", index, " whereas mMaxIndex=", mMaxIndex);
+    QUENMAR_LOG(kGuiCategory, LogLevel::Error, "Trying to reset slot: ", index,
+                " whereas mMaxIndex=", mMaxIndex);
     return false;
 }
 
@@ -355,8 +365,8 @@ void ParamBlockModifier::PasteBlock(int source, int destination, bool cut)
         return;
     if (source == destination)
     {
-        QUENMAR_LOG(kGuiCategory, LogLevel::Error, "inSrcIdx: ", source, "must be different than inDestIdx:",
-                    destination);
+        QUENMAR_LOG(kGuiCategory, LogLevel::Error, "inSrcIdx: ", source,
+                    "must be different than inDestIdx:", destination);
         return;
     }
     if (!cut)
@@ -368,10 +378,12 @@ void ParamBlockModifier::PasteBlock(int source, int destination, bool cut)
         const ParamBlock& block = *from[pair].block;
         for (std::uint32_t j = 0; j < CountOf(block); ++j)
         {
-            DeclarativeUI::IParameterController& read = GetParameterController(static_cast<int>(from[pair].base + j));
+            DeclarativeUI::IParameterController& read =
+                GetParameterController(static_cast<int>(from[pair].base + j));
             if (!Contains(block.copyIgnore, block.firstId + j))
             {
-                DeclarativeUI::IParameterController& write = GetParameterController(static_cast<int>(to[pair].base + j));
+                DeclarativeUI::IParameterController& write =
+                    GetParameterController(static_cast<int>(to[pair].base + j));
                 if (read.IsData())
                 {
                     const auto [bytes, length] = read.GetDataValue();

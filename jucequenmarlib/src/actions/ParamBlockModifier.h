@@ -50,8 +50,8 @@ public:
                        Groups groups, int maxIndex, int blockSize);
 
     /// The creator of "param_block_modifier". Faults raise CException.
-    static std::unique_ptr<ParamBlockModifier> Create(const rapidxml::xml_node<>& element, const std::string& title,
-                                                      DeclarativeUI::SShared& registry);
+    static std::unique_ptr<ParamBlockModifier>
+    Create(const rapidxml::xml_node<>& element, const std::string& title, DeclarativeUI::SShared& registry);
 
     void ResetBlock(int index);
     void PasteBlock(int source, int destination, bool cut);

@@ -37,8 +37,10 @@ protected:
         for (int block = 0; block < kBlocks; ++block)
         {
             const std::string n = std::to_string(block + 1);
-            mModel.Float(kEnv + 3 * block, "Env" + n + "Attack", 0.1f).value = 0.1f * static_cast<float>(block + 1);
-            mModel.Float(kEnv + 3 * block + 1, "Env" + n + "Decay", 0.2f).value = 0.3f + 0.1f * static_cast<float>(block);
+            mModel.Float(kEnv + 3 * block, "Env" + n + "Attack", 0.1f).value =
+                0.1f * static_cast<float>(block + 1);
+            mModel.Float(kEnv + 3 * block + 1, "Env" + n + "Decay", 0.2f).value =
+                0.3f + 0.1f * static_cast<float>(block);
             mModel.Data(kEnv + 3 * block + 2, "Env" + n + "Curve", {static_cast<std::uint8_t>(block)});
             mModel.Float(kLfo + block, "Lfo" + n + "Rate", 0.5f).value = 0.05f * static_cast<float>(block);
         }
@@ -54,7 +56,8 @@ protected:
 
     ParamBlockModifier& Build(const std::string& attributes, const std::string& children = "")
     {
-        Node& element = Parse("<param_block_modifier " + attributes + ">" + children + "</param_block_modifier>");
+        Node& element =
+            Parse("<param_block_modifier " + attributes + ">" + children + "</param_block_modifier>");
         mAction = mBuilder.CreateAction(element, "param_block_modifier", "blocks");
         auto* modifier = dynamic_cast<ParamBlockModifier*>(mAction.get());
         if (modifier == nullptr)
@@ -65,8 +68,8 @@ protected:
             if (!modifier->GetSignal(name, entry))
                 throw std::runtime_error(name);
             const std::string word(name);
-            mConnections.emplace_back(boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)->connect(
-                [this, word] { mHeard.push_back(word); }));
+            mConnections.emplace_back(boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)
+                                          ->connect([this, word] { mHeard.push_back(word); }));
         }
         return *modifier;
     }
@@ -108,15 +111,18 @@ TEST_F(ParamBlockModifierTest, BlocksAreFoundFromTheirStartNames)
     // A start of 0 and the letters are read as such; with a block size no first-parameter check is made.
     mModel.mParams.at(kEnv).name = "EnvAAttack";
     mModel.mParams.at(kEnv + 3).name = "EnvBAttack";
-    EXPECT_EQ(Build(R"(block-start-param="EnvBLOCK_IDXAttack" use-alphabetical-index="1" start-value="12" block-size="3" max-block="2")")
-                  .GetGroups()
-                  .front()
-                  .front()
-                  .stride,
-              3u);
+    EXPECT_EQ(
+        Build(
+            R"(block-start-param="EnvBLOCK_IDXAttack" use-alphabetical-index="1" start-value="12" block-size="3" max-block="2")")
+            .GetGroups()
+            .front()
+            .front()
+            .stride,
+        3u);
     mModel.mParams.at(kEnv).name = "Env1Attack";
     mModel.mParams.at(kEnv + 3).name = "Env2Attack";
-    EXPECT_EQ(ErrorOf([&] { Build(R"(block-start-param="EnvBLOCK_IDXDecay" block-size="2" max-block="2")"); }), "");
+    EXPECT_EQ(
+        ErrorOf([&] { Build(R"(block-start-param="EnvBLOCK_IDXDecay" block-size="2" max-block="2")"); }), "");
 }
 
 TEST_F(ParamBlockModifierTest, CopyCutResetAndSwapHonourTheirIgnoreLists)
@@ -183,8 +189,9 @@ TEST_F(ParamBlockModifierTest, GroupsStartTheirBlocksElsewhere)
     const std::vector<float> before = Envelopes();
     Call(one, "CopyPasteBlock", 0, 1);
     EXPECT_FLOAT_EQ(Value(kEnv + 6), before[2]);
-    auto& two = Build(R"(block-start-param="EnvBLOCK_IDXAttack" max-block="2")",
-                      R"(<group first-param-block-1="Env1Attack"/><group first-param-block-1="Env4Attack"/>)");
+    auto& two =
+        Build(R"(block-start-param="EnvBLOCK_IDXAttack" max-block="2")",
+              R"(<group first-param-block-1="Env1Attack"/><group first-param-block-1="Env4Attack"/>)");
     Call(two, "SwapBlock", 0, 1);
     // Index 0 is the first group, 1 the second: Env1 and Env4 trade places.
     EXPECT_FLOAT_EQ(Value(kEnv + 9), before[0]);
@@ -203,14 +210,18 @@ TEST_F(ParamBlockModifierTest, RefusesBadDescriptions)
          "blocks: block-start-param attribute MUST contain the BLOCK_IDX macro."},
         {R"(block-start-param="EnvBLOCK_IDXBLOCK_IDX" max-block="2")", "",
          "blocks: block-start-param attribute must contain the BLOCK_IDX macro ONLY ONCE."},
-        {R"(block-start-param="EnvBLOCK_IDXAttack,,LfoBLOCK_IDXRate" max-block="2")", "", "blocks: block-start-param"},
+        {R"(block-start-param="EnvBLOCK_IDXAttack,,LfoBLOCK_IDXRate" max-block="2")", "",
+         "blocks: block-start-param"},
         {R"(block-start-param="EnvBLOCK_IDXAttack" start-value="9" max-block="2")", "",
          "blocks: can't have a start value greater than 8"},
-        {R"(block-start-param="EnvBLOCK_IDXAttack" start-value="-1" max-block="2")", "", "blocks: invalid start value."},
+        {R"(block-start-param="EnvBLOCK_IDXAttack" start-value="-1" max-block="2")", "",
+         "blocks: invalid start value."},
         {R"(block-start-param="EnvBLOCK_IDXDecay" max-block="2")", "",
-         "blocks: block-start-param 'EnvBLOCK_IDXDecay' is not the first param of the block. There's at least one "
+         "blocks: block-start-param 'EnvBLOCK_IDXDecay' is not the first param of the block. There's at "
+         "least one "
          "parameter before: 'Env1Attack'"},
-        {R"(max-block="2")", "", "blocks: param_block_modifier needs at least one block-start-param attribute."},
+        {R"(max-block="2")", "",
+         "blocks: param_block_modifier needs at least one block-start-param attribute."},
         {R"(max-block="2")", "<block/>", "blocks: Attribute (block-start-param) required not defined"},
         {R"(block-start-param="EnvBLOCK_IDXAttack")", "", "Attribute (max-block) required not defined"},
         {R"(block-start-param="EnvBLOCK_IDXAttack" max-block="2")",
