@@ -14,6 +14,7 @@
 #include "actions/GroupVoiceManager.h"
 #include "actions/KnobMover.h"
 #include "actions/ComponentAnimator.h"
+#include "actions/DataDispatcher.h"
 #include "actions/DiscreteParamConverter.h"
 #include "actions/DiscreteSignalConverter.h"
 #include "actions/ExclusiveComboboxValue.h"
@@ -226,7 +227,7 @@ const ActionTagRow kActionRows[] = {
     {"view_linked", "ViewLinked", nullptr},
     {"view_linked_controlled", "ViewLinkedControlled", nullptr},
     {"view_linked_group", "ViewLinkedGroup", nullptr},
-    {"data_dispatcher", "DataDispatcher", nullptr},
+    {"data_dispatcher", "DataDispatcher", ActionFromRegistry<DataDispatcher>},
     {"group_dispatcher", "GroupDispatcher", nullptr},
     {"mouse_dispatcher", "MouseDispatcher", ActionFromRegistry<MouseDispatcher>},
     {"linkedcompparamdispatcher", "LinkedComponentParamDispatcher", nullptr},

@@ -49,8 +49,10 @@ std::unique_ptr<ExclusiveComboboxValue> ExclusiveComboboxValue::Create(const rap
     std::vector<int> ids = binding.ids;
     if (ids.empty() && binding.id != -1)
         ids.push_back(binding.id);
-    auto action = std::make_unique<ExclusiveComboboxValue>(title, registry.GetParamControllerGenerator(), ids);
-    for (const rapidxml::xml_node<>* child = element.first_node(); child != nullptr; child = child->next_sibling())
+    auto action =
+        std::make_unique<ExclusiveComboboxValue>(title, registry.GetParamControllerGenerator(), ids);
+    for (const rapidxml::xml_node<>* child = element.first_node(); child != nullptr;
+         child = child->next_sibling())
     {
         const std::string tag(child->name(), child->name_size());
         if (tag == "multiple_params")
@@ -92,7 +94,8 @@ void ExclusiveComboboxValue::SetItemDisabled(Combobox& combobox, int item, bool 
 bool ExclusiveComboboxValue::HeldByAnother(int paramId, int item) const
 {
     return std::any_of(mChosenItems.begin(), mChosenItems.end(),
-                       [paramId, item](const auto& chosen) { return chosen.first != paramId && chosen.second == item; });
+                       [paramId, item](const auto& chosen)
+                       { return chosen.first != paramId && chosen.second == item; });
 }
 
 void ExclusiveComboboxValue::UpdateViewFromModel(int paramId)
@@ -103,8 +106,9 @@ void ExclusiveComboboxValue::UpdateViewFromModel(int paramId)
     const int count = GetParameterController(mIds.front()).GetNbValues();
     int item = 0;
     if (count >= 1)
-        item = std::clamp(static_cast<int>(static_cast<float>(count) * GetParameterController(paramId).GetValue()), 0,
-                          count - 1);
+        item = std::clamp(
+            static_cast<int>(static_cast<float>(count) * GetParameterController(paramId).GetValue()), 0,
+            count - 1);
     const int held = previous->second;
     const bool exclusive = mNonExclusiveItems.count(item) == 0;
     // An item left by this parameter stays disabled while another one holds it.

@@ -26,7 +26,8 @@ class Combobox;
 /// exclusive: an item one parameter holds is disabled in every target combo
 /// box, except the non-exclusive items. It writes no parameter. Message
 /// thread only.
-class ExclusiveComboboxValue : public DeclarativeUI::IViewControlled, public DeclarativeUI::ISmartComponentListener
+class ExclusiveComboboxValue : public DeclarativeUI::IViewControlled,
+                               public DeclarativeUI::ISmartComponentListener
 {
 public:
     /// Parameters with unequal numbers of items raise CException.
@@ -35,8 +36,8 @@ public:
     ~ExclusiveComboboxValue() override;
 
     /// The creator of "exclusive_combobox". Faults raise CException.
-    static std::unique_ptr<ExclusiveComboboxValue> Create(const rapidxml::xml_node<>& element,
-                                                          const std::string& title, DeclarativeUI::SShared& registry);
+    static std::unique_ptr<ExclusiveComboboxValue>
+    Create(const rapidxml::xml_node<>& element, const std::string& title, DeclarativeUI::SShared& registry);
     void AddCombobox(Combobox* combobox);
     void AddNonExclusiveItem(int item) { mNonExclusiveItems.insert(item); }
 

@@ -36,14 +36,16 @@ class ExclusiveComboboxValueTest : public DeclarativeUI::Testing::NodeBuilderTes
 protected:
     ExclusiveComboboxValueTest()
     {
-        for (const auto& [id, name] : std::vector<std::pair<int, std::string>>{{kA, "a"}, {kB, "b"}, {kC, "c"}})
+        for (const auto& [id, name] :
+             std::vector<std::pair<int, std::string>>{{kA, "a"}, {kB, "b"}, {kC, "c"}})
             mModel.Float(id, name, 0.0f).items = {"osc1", "osc2", "osc3", "noise"};
         mModel.Float(kShort, "short", 0.0f).items = {"osc1", "osc2"};
         mModel.Float(kLong, "long", 0.0f).items = {"1", "2", "3", "4", "5"};
         mRegistry.SetParamControllerGenerator(&mModel);
         mRegistry.SetParamIdResolver([this](const std::string&, const std::string& name, bool&)
                                      { return mModel.IdOf(name); });
-        for (const auto& [name, id] : std::vector<std::pair<std::string, int>>{{"box1", kA}, {"box2", kB}, {"small", kShort}})
+        for (const auto& [name, id] :
+             std::vector<std::pair<std::string, int>>{{"box1", kA}, {"box2", kB}, {"small", kShort}})
         {
             mBoxes.push_back(std::make_unique<Combobox>(name, &mModel, id));
             mRegistry.GetComponents()[name] = mBoxes.back().get();
@@ -78,8 +80,9 @@ protected:
 
 TEST_F(ExclusiveComboboxValueTest, AChosenItemIsDisabledInEveryBox)
 {
-    Build(R"(non-excl-values="3")", std::string(kBinding) +
-                                        R"(<combobox title="box1"/><combobox title="box2"/><combobox title="small"/>
+    Build(R"(non-excl-values="3")",
+          std::string(kBinding) +
+              R"(<combobox title="box1"/><combobox title="box2"/><combobox title="small"/>
                                            <combobox title="button"/>)");
     mModel.ChangeIndex(kA, 2);
     EXPECT_EQ(Disabled(0), "0010");

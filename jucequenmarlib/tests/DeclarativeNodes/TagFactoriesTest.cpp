@@ -197,7 +197,9 @@ const std::set<std::string> kActionsNeedingAttributes = {
     // The mouse dispatcher needs its mask.
     "mouse_dispatcher",
     // The block modifier needs its blocks.
-    "param_block_modifier"};
+    "param_block_modifier",
+    // The data dispatcher needs its destination.
+    "data_dispatcher"};
 
 TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsMissing)
 {
