@@ -19,6 +19,7 @@
 #include "actions/DiscreteSignalConverter.h"
 #include "actions/ExclusiveComboboxValue.h"
 #include "actions/Layout.h"
+#include "actions/LinkedComponentParamDispatcher.h"
 #include "actions/MiniPresetManager.h"
 #include "actions/MouseDispatcher.h"
 #include "actions/MultiComponentListener.h"
@@ -230,7 +231,8 @@ const ActionTagRow kActionRows[] = {
     {"data_dispatcher", "DataDispatcher", ActionFromRegistry<DataDispatcher>},
     {"group_dispatcher", "GroupDispatcher", nullptr},
     {"mouse_dispatcher", "MouseDispatcher", ActionFromRegistry<MouseDispatcher>},
-    {"linkedcompparamdispatcher", "LinkedComponentParamDispatcher", nullptr},
+    {"linkedcompparamdispatcher", "LinkedComponentParamDispatcher",
+     ActionFromRegistry<LinkedComponentParamDispatcher>},
     {"discrete_signal_converter", "DiscreteSignalConverter", MakeDiscreteConverter},
     {"discrete_constant_converter", "DiscreteConstantConverter", MakeDiscreteConverter},
     {"discrete_param_converter", "DiscreteParamConverter", MakeDiscreteParamConverter},

@@ -31,8 +31,8 @@ constexpr std::uint32_t kMaxSize = 2147483647u;
 
 int Destination(const Node& node, DeclarativeUI::SShared& registry)
 {
-    return DeclarativeUI::ParametersAttributes::ReadParamIndex(node, std::string(node.name(), node.name_size()),
-                                                               node.first_attribute("forward_to"), registry)
+    return DeclarativeUI::ParametersAttributes::ReadParamIndex(
+               node, std::string(node.name(), node.name_size()), node.first_attribute("forward_to"), registry)
         .id;
 }
 
@@ -49,23 +49,24 @@ bool HasBlocks(const Node& element)
 float FloatAttribute(const Node& node, const char* name, float defaultValue)
 {
     const auto* attribute = node.first_attribute(name);
-    return attribute != nullptr ? std::stof(std::string(attribute->value(), attribute->value_size())) : defaultValue;
+    return attribute != nullptr ? std::stof(std::string(attribute->value(), attribute->value_size()))
+                                : defaultValue;
 }
 
 DataDispatcher::Block ReadBlock(const Node& child, const std::string& title, DeclarativeUI::SShared& registry)
 {
     const auto& constants = registry.GetDoubleConstants();
     DataDispatcher::Block block;
-    const auto skip = XMLUtils::GetAttributeWithMax<std::uint32_t>("skip", &child, nullptr, constants, 0u, kMaxSize);
+    const auto skip =
+        XMLUtils::GetAttributeWithMax<std::uint32_t>("skip", &child, nullptr, constants, 0u, kMaxSize);
     if (skip != 0)
     {
         block.size = static_cast<int>(skip);
         return block;
     }
     block.paramId = Destination(child, registry);
-    block.size = static_cast<int>(XMLUtils::GetAttributeWithMax<std::uint32_t>("block_size", &child, nullptr, constants,
-                                                                               static_cast<std::uint32_t>(kFloatSize),
-                                                                               kMaxSize));
+    block.size = static_cast<int>(XMLUtils::GetAttributeWithMax<std::uint32_t>(
+        "block_size", &child, nullptr, constants, static_cast<std::uint32_t>(kFloatSize), kMaxSize));
     // A block of no bytes would leave every later block where it is.
     if (block.size < 1)
         QUENMAR_THROW("[DATA DISPATCHER] " + title + ": block_size must be at least 1");
@@ -76,8 +77,8 @@ DataDispatcher::Block ReadBlock(const Node& child, const std::string& title, Dec
 
 } // namespace
 
-DataDispatcher::DataDispatcher(const std::string& title, DeclarativeUI::IParameterControllerGenerator* generator,
-                               Settings settings)
+DataDispatcher::DataDispatcher(const std::string& title,
+                               DeclarativeUI::IParameterControllerGenerator* generator, Settings settings)
     : IViewControlled(generator, BindingOf(settings), nullptr), ISmartComponentListener(title),
       mSettings(std::move(settings))
 {
@@ -110,7 +111,8 @@ std::unique_ptr<DataDispatcher> DataDispatcher::Create(const Node& element, cons
                     return;
                 if (tag != "data_block")
                     throw CException("[DATA DISPATCHER] Unknown node " + tag,
-                                     "Quenmar::JuceQuenmarLib::DataDispatcher::GetDispatchDataBlocks", __LINE__);
+                                     "Quenmar::JuceQuenmarLib::DataDispatcher::GetDispatchDataBlocks",
+                                     __LINE__);
                 settings.blocks.push_back(ReadBlock(child, title, registry));
             },
             0);
@@ -120,7 +122,8 @@ std::unique_ptr<DataDispatcher> DataDispatcher::Create(const Node& element, cons
     settings.destOffset = FloatAttribute(element, "dest_offset", 0.0f);
     settings.buildOnChildChange =
         XMLUtils::GetPlainBoolAttribute("build_data_when_children_changed", &element, nullptr, false);
-    return std::make_unique<DataDispatcher>(title, registry.GetParamControllerGenerator(), std::move(settings));
+    return std::make_unique<DataDispatcher>(title, registry.GetParamControllerGenerator(),
+                                            std::move(settings));
 }
 
 void DataDispatcher::UpdateViewFromModel(int paramId)
@@ -166,7 +169,8 @@ void DataDispatcher::Distribute()
                     destination.SetValue(value, false);
             }
             else
-                destination.SetDataValue(std::vector<std::uint8_t>(bytes + offset, bytes + offset + size), false);
+                destination.SetDataValue(std::vector<std::uint8_t>(bytes + offset, bytes + offset + size),
+                                         false);
         }
         offset += size;
     }
@@ -176,7 +180,8 @@ void DataDispatcher::Forward()
 {
     if (mSettings.blocks.empty() || mSettings.blocks.front().paramId == -1)
         return;
-    DeclarativeUI::IParameterController& destination = GetParameterController(mSettings.blocks.front().paramId);
+    DeclarativeUI::IParameterController& destination =
+        GetParameterController(mSettings.blocks.front().paramId);
     const DeclarativeUI::IParameterController& main = GetParameterController(mSettings.mainParamId);
     if (destination.IsDiscrete())
     {
@@ -187,7 +192,8 @@ void DataDispatcher::Forward()
         if (target == current)
             return;
         const int steps = destination.GetNbValues();
-        destination.SetValue(steps > 1 ? static_cast<float>(target) / static_cast<float>(steps - 1) : 0.0f, false);
+        destination.SetValue(steps > 1 ? static_cast<float>(target) / static_cast<float>(steps - 1) : 0.0f,
+                             false);
         return;
     }
     const float current = destination.GetValue();
@@ -210,15 +216,16 @@ void DataDispatcher::Rebuild()
         if (offset + size > buffer.size())
         {
             QUENMAR_LOG(kParametersCategory, LogLevel::Error,
-                        ::Quenmar::LocatedPrefix{__FILE__, __LINE__, "UpdateViewWhenChildrenChange"}, kTooShort);
+                        ::Quenmar::LocatedPrefix{__FILE__, __LINE__, "UpdateViewWhenChildrenChange"},
+                        kTooShort);
             break;
         }
         if (block.paramId != -1)
         {
             const DeclarativeUI::IParameterController& destination = GetParameterController(block.paramId);
             if (block.size == kByteSize)
-                buffer[offset] = static_cast<std::uint8_t>(std::lround(std::clamp(destination.GetValue(), 0.0f, 1.0f) *
-                                                                       kByteMax));
+                buffer[offset] = static_cast<std::uint8_t>(
+                    std::lround(std::clamp(destination.GetValue(), 0.0f, 1.0f) * kByteMax));
             else if (block.size == kFloatSize)
             {
                 const float value = destination.GetValue();
@@ -227,7 +234,8 @@ void DataDispatcher::Rebuild()
             else
             {
                 const auto [data, dataLength] = destination.GetDataValue();
-                std::copy(data, data + std::min(dataLength, size), buffer.begin() + static_cast<std::ptrdiff_t>(offset));
+                std::copy(data, data + std::min(dataLength, size),
+                          buffer.begin() + static_cast<std::ptrdiff_t>(offset));
             }
         }
         offset += size;

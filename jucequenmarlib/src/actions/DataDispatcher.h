@@ -49,8 +49,8 @@ public:
                    Settings settings);
 
     /// The creator of "data_dispatcher". Faults raise CException.
-    static std::unique_ptr<DataDispatcher> Create(const rapidxml::xml_node<>& element, const std::string& title,
-                                                  DeclarativeUI::SShared& registry);
+    static std::unique_ptr<DataDispatcher> Create(const rapidxml::xml_node<>& element,
+                                                  const std::string& title, DeclarativeUI::SShared& registry);
 
     void UpdateViewFromModel(int paramId) override;
 

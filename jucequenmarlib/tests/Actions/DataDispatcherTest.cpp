@@ -159,7 +159,8 @@ TEST_F(DataDispatcherTest, RefusesBadDescriptions)
         {R"(param="main")", "<label/>", "[DATA DISPATCHER] Unknown node label"},
         {R"(param="main")", R"(<data_block forward_to="byte" block_size="0"/>)",
          "[DATA DISPATCHER] dd: block_size must be at least 1"},
-        {R"(param="main")", R"(<data_block forward_to="byte" check_value="256"/>)", "attribute check_value too big"},
+        {R"(param="main")", R"(<data_block forward_to="byte" check_value="256"/>)",
+         "attribute check_value too big"},
         {R"(param="steps" forward_to="stepsdest" dest_offset="one")", "", "stof"},
         {R"(param="main")", R"(<data_block forward_to="byte" build_data="x"/>)", ""},
     };
