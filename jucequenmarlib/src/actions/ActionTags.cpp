@@ -24,6 +24,7 @@
 #include "actions/MouseDispatcher.h"
 #include "actions/MultiComponentListener.h"
 #include "actions/ParamBlockModifier.h"
+#include "actions/ParamCopier.h"
 #include "actions/MultipleStepComponentAnimator.h"
 #include "actions/LayoutAnimations.h"
 #include "actions/ResizableTabbedGroup.h"
@@ -249,7 +250,7 @@ const ActionTagRow kActionRows[] = {
     {"envelopepanelmanager", "EnvelopePanelManager", nullptr},
     {"msegpanelmanager", "MsegPanelManager", ActionFromRegistry<MsegPanelManager>},
     {"component-flasher", "ComponentFlasher", ActionFromRegistry<ComponentFlasher>},
-    {"param_copier", "ParamCopier", nullptr},
+    {"param_copier", "ParamCopier", ActionFromRegistry<ParamCopier>},
     {"param_block_modifier", "ParamBlockModifier", ActionFromRegistry<ParamBlockModifier>},
     {"param_block_selector", "ParamBlockSelector", nullptr},
     {"groupvoicemanager", "GroupVoiceManager", MakeGroupVoiceManager},

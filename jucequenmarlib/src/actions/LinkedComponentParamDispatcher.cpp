@@ -20,23 +20,25 @@ std::string Raw(const rapidxml::xml_node<>& element, const char* name, bool requ
 {
     const auto* attribute = element.first_attribute(name);
     if (attribute == nullptr && required)
-        throw CException(kMissing + std::string(name), "Quenmar::JuceQuenmarLib::LinkedComponentParamDispatcher::Create",
-                         __LINE__);
+        throw CException(kMissing + std::string(name),
+                         "Quenmar::JuceQuenmarLib::LinkedComponentParamDispatcher::Create", __LINE__);
     return attribute != nullptr ? std::string(attribute->value(), attribute->value_size()) : std::string();
 }
 
 } // namespace
 
-LinkedComponentParamDispatcher::LinkedComponentParamDispatcher(const std::string& title,
-                                                               DeclarativeUI::IParameterControllerGenerator* generator,
-                                                               const std::vector<int>& ids, const Settings& settings)
+LinkedComponentParamDispatcher::LinkedComponentParamDispatcher(
+    const std::string& title, DeclarativeUI::IParameterControllerGenerator* generator,
+    const std::vector<int>& ids, const Settings& settings)
     : ISmartComponentListener(title), IViewControlled(generator, ids, nullptr), mSettings(settings)
 {
     RegisterSignal<int, float>(kUpdateSignal, &mUpdate);
-    RegisterSlot<int, int>("LinkedComponentParamDispatcherStatus",
-                           std::function<void(int, int)>([this](int index, int state) { SetStatus(index, state); }));
-    RegisterSlot<int, float>("lcpdParamChanged",
-                             std::function<void(int, float)>([this](int id, float value) { MasterChanged(id, value); }));
+    RegisterSlot<int, int>(
+        "LinkedComponentParamDispatcherStatus",
+        std::function<void(int, int)>([this](int index, int state) { SetStatus(index, state); }));
+    RegisterSlot<int, float>(
+        "lcpdParamChanged",
+        std::function<void(int, float)>([this](int id, float value) { MasterChanged(id, value); }));
 }
 
 std::unique_ptr<LinkedComponentParamDispatcher>
@@ -56,8 +58,8 @@ LinkedComponentParamDispatcher::Create(const rapidxml::xml_node<>& element, cons
         bool internal = false;
         ids.push_back(registry.ResolveParamName(title, prefix + std::to_string(member) + suffix, internal));
     }
-    return std::make_unique<LinkedComponentParamDispatcher>(title, registry.GetParamControllerGenerator(), ids,
-                                                            settings);
+    return std::make_unique<LinkedComponentParamDispatcher>(title, registry.GetParamControllerGenerator(),
+                                                            ids, settings);
 }
 
 void LinkedComponentParamDispatcher::SetStatus(int index, int state)

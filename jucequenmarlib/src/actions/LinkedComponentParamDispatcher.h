@@ -45,7 +45,8 @@ public:
         bool keepDifference = false;
     };
 
-    LinkedComponentParamDispatcher(const std::string& title, DeclarativeUI::IParameterControllerGenerator* generator,
+    LinkedComponentParamDispatcher(const std::string& title,
+                                   DeclarativeUI::IParameterControllerGenerator* generator,
                                    const std::vector<int>& ids, const Settings& settings);
 
     /// The creator of "linkedcompparamdispatcher". Faults raise CException.

@@ -43,8 +43,9 @@ protected:
 
     LinkedComponentParamDispatcher& Build(const std::string& attributes)
     {
-        Node& element = Parse(R"(<linkedcompparamdispatcher param_prefix="Gain" param_suffix="_L" params_count="3" )" +
-                              attributes + "/>");
+        Node& element =
+            Parse(R"(<linkedcompparamdispatcher param_prefix="Gain" param_suffix="_L" params_count="3" )" +
+                  attributes + "/>");
         mAction = mBuilder.CreateAction(element, "linkedcompparamdispatcher", "links");
         auto* dispatcher = dynamic_cast<LinkedComponentParamDispatcher*>(mAction.get());
         if (dispatcher == nullptr)
@@ -52,8 +53,8 @@ protected:
         SignalSlotEntry entry;
         if (!dispatcher->GetSignal(LinkedComponentParamDispatcher::kUpdateSignal, entry))
             throw std::runtime_error("no signal");
-        mConnection = boost::any_cast<boost::signals2::signal<void(int, float)>*>(entry.mValue)->connect(
-            [this](int id, float value) { mEmitted.emplace_back(id, value); });
+        mConnection = boost::any_cast<boost::signals2::signal<void(int, float)>*>(entry.mValue)
+                          ->connect([this](int id, float value) { mEmitted.emplace_back(id, value); });
         return *dispatcher;
     }
     /// Member 1 master at 0.5, member 2 linked at 0.2.
@@ -80,7 +81,9 @@ TEST_F(LinkedComponentParamDispatcherTest, LinkedMembersFollowTheMaster)
     {
         std::string attributes;
         float afterMove;
-    } cases[] = {{"", 0.3f}, {R"(keep_diff="1")", 0.3f}, {R"(absolute_link="1")", 0.6f},
+    } cases[] = {{"", 0.3f},
+                 {R"(keep_diff="1")", 0.3f},
+                 {R"(absolute_link="1")", 0.6f},
                  {R"(absolute_link="1" keep_diff="1")", 0.6f}};
     for (const auto& entry : cases)
     {
@@ -140,11 +143,19 @@ TEST_F(LinkedComponentParamDispatcherTest, LinksChangeThroughTheStatusSlot)
     status(0, 2);
     EXPECT_EQ(dispatcher.GetMaster(), 3);
     EXPECT_TRUE(dispatcher.GetLinked().empty());
-    EXPECT_THAT(ErrorOf([&] { mBuilder.CreateAction(Parse(R"(<linkedcompparamdispatcher params_count="3"/>)"),
-                                                    "linkedcompparamdispatcher", "links"); }),
+    EXPECT_THAT(ErrorOf(
+                    [&]
+                    {
+                        mBuilder.CreateAction(Parse(R"(<linkedcompparamdispatcher params_count="3"/>)"),
+                                              "linkedcompparamdispatcher", "links");
+                    }),
                 StartsWith("[LINKED COMPONENT PARAM DISPATCHER] Missing attribute param_prefix"));
-    EXPECT_THAT(ErrorOf([&] { mBuilder.CreateAction(Parse(R"(<linkedcompparamdispatcher param_prefix="Gain"/>)"),
-                                                    "linkedcompparamdispatcher", "links"); }),
+    EXPECT_THAT(ErrorOf(
+                    [&]
+                    {
+                        mBuilder.CreateAction(Parse(R"(<linkedcompparamdispatcher param_prefix="Gain"/>)"),
+                                              "linkedcompparamdispatcher", "links");
+                    }),
                 StartsWith("[LINKED COMPONENT PARAM DISPATCHER] Missing attribute params_count"));
 }
 

@@ -199,7 +199,7 @@ const std::set<std::string> kActionsNeedingAttributes = {
     // The block modifier needs its blocks.
     "param_block_modifier",
     // The data dispatcher needs its destination.
-    "data_dispatcher", "linkedcompparamdispatcher"};
+    "data_dispatcher", "linkedcompparamdispatcher", "param_copier"};
 
 TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsMissing)
 {
