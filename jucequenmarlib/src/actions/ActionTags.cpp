@@ -11,6 +11,7 @@
 #include "actions/ClickAndDragSelector.h"
 #include "actions/ComponentFlasher.h"
 #include "actions/FunctionGenerator.h"
+#include "actions/GroupDispatcher.h"
 #include "actions/GroupVoiceManager.h"
 #include "actions/KnobMover.h"
 #include "actions/ComponentAnimator.h"
@@ -230,7 +231,7 @@ const ActionTagRow kActionRows[] = {
     {"view_linked_controlled", "ViewLinkedControlled", nullptr},
     {"view_linked_group", "ViewLinkedGroup", nullptr},
     {"data_dispatcher", "DataDispatcher", ActionFromRegistry<DataDispatcher>},
-    {"group_dispatcher", "GroupDispatcher", nullptr},
+    {"group_dispatcher", "GroupDispatcher", ActionFromRegistry<GroupDispatcher>},
     {"mouse_dispatcher", "MouseDispatcher", ActionFromRegistry<MouseDispatcher>},
     {"linkedcompparamdispatcher", "LinkedComponentParamDispatcher",
      ActionFromRegistry<LinkedComponentParamDispatcher>},

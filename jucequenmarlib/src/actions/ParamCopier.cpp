@@ -33,10 +33,11 @@ int IntAttribute(const Node& element, const char* name)
 
 ParamCopier::ParamCopier(const std::string& title, DeclarativeUI::IParameterControllerGenerator* generator,
                          const std::vector<int>& ids, Settings settings)
-    : IViewControlled(generator, ids, nullptr), ISmartComponentListener(title), mSettings(std::move(settings)),
-      mIds(ids)
+    : IViewControlled(generator, ids, nullptr), ISmartComponentListener(title),
+      mSettings(std::move(settings)), mIds(ids)
 {
-    const auto entries = static_cast<std::size_t>(mSettings.selectorCount) * static_cast<std::size_t>(mSettings.blockSize);
+    const auto entries =
+        static_cast<std::size_t>(mSettings.selectorCount) * static_cast<std::size_t>(mSettings.blockSize);
     if (mSettings.isData)
         mDataBuffer.resize(entries);
     else
@@ -48,25 +49,24 @@ ParamCopier::ParamCopier(const std::string& title, DeclarativeUI::IParameterCont
     RegisterSlot<>("Copy", std::function<void()>([this] { CopySelected(mSettings.reset); }));
     RegisterSlot<>("CopyAsReset", std::function<void()>([this] { CopySelected(true); }));
     RegisterSlot<>("Paste", std::function<void()>([this] { Paste(); }));
-    RegisterSlot<>("PasteFirst", std::function<void()>(
-                                     [this]
-                                     {
-                                         IUndoSystem* undo = mSettings.presetManager != nullptr
-                                                                 ? mSettings.presetManager->GetUndoSystem()
-                                                                 : nullptr;
-                                         if (undo != nullptr)
-                                         {
-                                             std::string name = mSettings.transactionName.empty()
-                                                                    ? GetListenerName()
-                                                                    : mSettings.transactionName;
-                                             if (const auto at = name.find('@'); at != std::string::npos)
-                                                 name.replace(at, 1,
-                                                              std::to_string(DestinationIndex() +
-                                                                             (mSettings.notEmpty ? 1 : 0)));
-                                             undo->BeginTransaction(name, true);
-                                         }
-                                         Paste();
-                                     }));
+    RegisterSlot<>(
+        "PasteFirst",
+        std::function<void()>(
+            [this]
+            {
+                IUndoSystem* undo =
+                    mSettings.presetManager != nullptr ? mSettings.presetManager->GetUndoSystem() : nullptr;
+                if (undo != nullptr)
+                {
+                    std::string name =
+                        mSettings.transactionName.empty() ? GetListenerName() : mSettings.transactionName;
+                    if (const auto at = name.find('@'); at != std::string::npos)
+                        name.replace(at, 1,
+                                     std::to_string(DestinationIndex() + (mSettings.notEmpty ? 1 : 0)));
+                    undo->BeginTransaction(name, true);
+                }
+                Paste();
+            }));
     RegisterSlot<>("PasteLast", std::function<void()>(
                                     [this]
                                     {
@@ -88,7 +88,8 @@ ParamCopier::ParamCopier(const std::string& title, DeclarativeUI::IParameterCont
                                                     mCopiedCount = 0;
                                                     CopyAtIndex(block, true, true);
                                                 }));
-    RegisterSlot<int>("PasteAtIndex", std::function<void(int)>([this](int block) { PasteAtIndex(block, true); }));
+    RegisterSlot<int>("PasteAtIndex",
+                      std::function<void(int)>([this](int block) { PasteAtIndex(block, true); }));
 }
 
 std::unique_ptr<ParamCopier> ParamCopier::Create(const Node& element, const std::string& title,
@@ -121,7 +122,8 @@ std::unique_ptr<ParamCopier> ParamCopier::Create(const Node& element, const std:
         for (int offset = 0; offset < settings.blockSize; ++offset)
             ids.push_back(first + block * (settings.blockSize + jump) + offset);
     ids.push_back(given.back());
-    return std::make_unique<ParamCopier>(title, registry.GetParamControllerGenerator(), ids, std::move(settings));
+    return std::make_unique<ParamCopier>(title, registry.GetParamControllerGenerator(), ids,
+                                         std::move(settings));
 }
 
 DeclarativeUI::IParameterController& ParamCopier::ParamAt(int block, int offset) const

@@ -30,7 +30,8 @@ int Id(int block, int offset)
 {
     return 10 + block * 6 + offset;
 }
-const char* const kBinding = R"(<multiple_params param="s0"/><multiple_params param="s1"/><multiple_params param="s2"/>
+const char* const kBinding =
+    R"(<multiple_params param="s0"/><multiple_params param="s1"/><multiple_params param="s2"/>
     <multiple_params param="p10"/><multiple_params param="p13"/><multiple_params param="dest"/>)";
 
 class NamedUndo : public UndoHistory
@@ -79,16 +80,17 @@ protected:
             SignalSlotEntry entry;
             copier->GetSignal(name, entry);
             const std::string word = std::string(name).substr(0, 4);
-            mConnections.emplace_back(boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)->connect(
-                [this, word](int block) { mHeard.push_back(word + std::to_string(block)); }));
+            mConnections.emplace_back(
+                boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)
+                    ->connect([this, word](int block) { mHeard.push_back(word + std::to_string(block)); }));
         }
         for (const char* name : {"PasteSignalVoid", "CopySignalVoid"})
         {
             SignalSlotEntry entry;
             copier->GetSignal(name, entry);
             const std::string word = std::string(name).substr(0, 4) + "Void";
-            mConnections.emplace_back(boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)->connect(
-                [this, word] { mHeard.push_back(word); }));
+            mConnections.emplace_back(boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)
+                                          ->connect([this, word] { mHeard.push_back(word); }));
         }
         return *copier;
     }
@@ -195,11 +197,16 @@ TEST_F(ParamCopierTest, RefusesBadDescriptions)
                 StartsWith("[ParamCopier] invalid number of parameters :2"));
     EXPECT_THAT(ErrorOf([&] { Build("", std::string(kBinding) + R"(<multiple_params param="s1"/>)"); }),
                 StartsWith("[ParamCopier] invalid number of parameters :7"));
-    EXPECT_THAT(ErrorOf([&] {
-                    Build("", R"(<multiple_params param="s0"/><multiple_params param="s1"/><multiple_params param="s2"/>
+    EXPECT_THAT(
+        ErrorOf(
+            [&]
+            {
+                Build(
+                    "",
+                    R"(<multiple_params param="s0"/><multiple_params param="s1"/><multiple_params param="s2"/>
                        <multiple_params param="p13"/><multiple_params param="p10"/><multiple_params param="dest"/>)");
-                }),
-                StartsWith("[ParamCopier] copier: the last parameter of a block comes before its first"));
+            }),
+        StartsWith("[ParamCopier] copier: the last parameter of a block comes before its first"));
 }
 
 } // namespace
