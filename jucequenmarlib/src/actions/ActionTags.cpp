@@ -18,6 +18,7 @@
 #include "actions/DataDispatcher.h"
 #include "actions/DiscreteParamConverter.h"
 #include "actions/DiscreteSignalConverter.h"
+#include "actions/EnvelopePanelManager.h"
 #include "actions/ExclusiveComboboxValue.h"
 #include "actions/Layout.h"
 #include "actions/LinkedComponentParamDispatcher.h"
@@ -225,7 +226,7 @@ const ActionTagRow kActionRows[] = {
     {"knob-mover", "KnobMover", MakeKnobMover},
     {"mini_preset_manager", "MiniPresetManager", ActionFromRegistry<MiniPresetManager>},
     {"exclusive_combobox", "ExclusiveComboboxValue", ActionFromRegistry<ExclusiveComboboxValue>},
-    {"env_tabbed_group", "EnvelopeTabbedGroup", nullptr},
+    {"env_tabbed_group", "EnvelopeTabbedGroup", ActionFromRegistry<EnvelopeTabbedGroup>},
     {"unisonpolyconstrainer", "UnisonPolyConstrainer", ActionFromRegistry<UnisonPolyConstrainer>},
     {"view_linked", "ViewLinked", nullptr},
     {"view_linked_controlled", "ViewLinkedControlled", nullptr},
@@ -248,7 +249,7 @@ const ActionTagRow kActionRows[] = {
     {"relative-positionner", "RelativePositionner", ActionFromRegistry<RelativePositionner>},
     {"multicomponentlistener", "MultiComponentListener", ActionFromRegistry<MultiComponentListener>},
     {"multienvautozoom", "MultiEnvAutoZoom", nullptr},
-    {"envelopepanelmanager", "EnvelopePanelManager", nullptr},
+    {"envelopepanelmanager", "EnvelopePanelManager", ActionFromRegistry<EnvelopePanelManager>},
     {"msegpanelmanager", "MsegPanelManager", ActionFromRegistry<MsegPanelManager>},
     {"component-flasher", "ComponentFlasher", ActionFromRegistry<ComponentFlasher>},
     {"param_copier", "ParamCopier", ActionFromRegistry<ParamCopier>},

@@ -17,8 +17,8 @@ namespace
 {
 
 constexpr const char* kGuiCategory = "gui";
-constexpr std::array<juce::uint32, GroupDispatcher::kGroupCount> kColours = {0xff5e5e62, 0xff28c897, 0xffec9cf9,
-                                                                            0xff46c6f5, 0xffff9187};
+constexpr std::array<juce::uint32, GroupDispatcher::kGroupCount> kColours = {
+    0xff5e5e62, 0xff28c897, 0xffec9cf9, 0xff46c6f5, 0xffff9187};
 constexpr juce::uint32 kEditColour = 0xffffffff;
 constexpr float kGroupedSize = -1.0f;
 constexpr float kUngroupedSize = 2.0f;
@@ -43,9 +43,11 @@ std::vector<int> IdsOf(const std::vector<GroupDispatcher::Node>& nodes)
 
 } // namespace
 
-GroupDispatcher::GroupDispatcher(const std::string& title, DeclarativeUI::IParameterControllerGenerator* generator,
+GroupDispatcher::GroupDispatcher(const std::string& title,
+                                 DeclarativeUI::IParameterControllerGenerator* generator,
                                  std::vector<Node> nodes)
-    : ISmartComponentListener(title), IViewControlled(generator, IdsOf(nodes), nullptr), mNodes(std::move(nodes))
+    : ISmartComponentListener(title), IViewControlled(generator, IdsOf(nodes), nullptr),
+      mNodes(std::move(nodes))
 {
     for (const Node& node : mNodes)
     {
@@ -60,7 +62,8 @@ GroupDispatcher::GroupDispatcher(const std::string& title, DeclarativeUI::IParam
     RegisterSignal<int>("SelectGroup", &mSelectGroup);
     RegisterSignal<int>("GroupIsEmpty", &mGroupIsEmpty);
     RegisterSignal<int>("GroupIsNonEmpty", &mGroupIsNonEmpty);
-    RegisterSlot<int>("CurrentGroupNumberChanged", std::function<void(int)>([this](int g) { SetCurrentGroup(g); }));
+    RegisterSlot<int>("CurrentGroupNumberChanged",
+                      std::function<void(int)>([this](int g) { SetCurrentGroup(g); }));
     RegisterSlot<>("ClearGroup", std::function<void()>([this] { ClearGroup(mCurrentGroup); }));
     RegisterSlot<int>("ClearGroupInt", std::function<void(int)>([this](int g) { ClearGroup(g); }));
     RegisterSlot<int>("EditModeChanged", std::function<void(int)>([this](int m) { SetEditMode(m); }));
@@ -68,7 +71,8 @@ GroupDispatcher::GroupDispatcher(const std::string& title, DeclarativeUI::IParam
                                           [this](int index)
                                           {
                                               if (index >= 0 && index < static_cast<int>(mNodes.size()))
-                                                  mGroupChanged(index, GroupOf(static_cast<std::size_t>(index)));
+                                                  mGroupChanged(index,
+                                                                GroupOf(static_cast<std::size_t>(index)));
                                           }));
     RegisterSlot<>("RefreshEmptyness", std::function<void()>([this] { RefreshEmptiness(); }));
 }
@@ -80,11 +84,13 @@ GroupDispatcher::~GroupDispatcher()
             marker->RemoveListener(this);
 }
 
-std::unique_ptr<GroupDispatcher> GroupDispatcher::Create(const rapidxml::xml_node<>& element, const std::string& title,
+std::unique_ptr<GroupDispatcher> GroupDispatcher::Create(const rapidxml::xml_node<>& element,
+                                                         const std::string& title,
                                                          DeclarativeUI::SShared& registry)
 {
     std::vector<Node> nodes;
-    for (const auto* child = element.first_node("node"); child != nullptr; child = child->next_sibling("node"))
+    for (const auto* child = element.first_node("node"); child != nullptr;
+         child = child->next_sibling("node"))
     {
         std::string name;
         ActionSupport::ReadResolved(registry, "name", *child, name);
@@ -93,7 +99,8 @@ std::unique_ptr<GroupDispatcher> GroupDispatcher::Create(const rapidxml::xml_nod
         Node node;
         node.paramId = binding.id != -1 || binding.ids.empty() ? binding.id : binding.ids.front();
         if (node.paramId == -1)
-            QUENMAR_THROW("[Group Dispatcher] " + title + " : The node " + name + " does not have a parameter ");
+            QUENMAR_THROW("[Group Dispatcher] " + title + " : The node " + name +
+                          " does not have a parameter ");
         for (const auto* marker = child->first_node("component"); marker != nullptr;
              marker = marker->next_sibling("component"))
         {
@@ -101,8 +108,8 @@ std::unique_ptr<GroupDispatcher> GroupDispatcher::Create(const rapidxml::xml_nod
             ActionSupport::ReadResolved(registry, "name", *marker, markerName);
             SmartComponent* component = ActionSupport::FindComponent(registry, markerName);
             if (component == nullptr)
-                QUENMAR_THROW("[Group Dispatcher] " + title + " : Child component " + markerName + " of node " + name +
-                              " does not exist.");
+                QUENMAR_THROW("[Group Dispatcher] " + title + " : Child component " + markerName +
+                              " of node " + name + " does not exist.");
             node.markers.push_back(component);
         }
         nodes.push_back(std::move(node));

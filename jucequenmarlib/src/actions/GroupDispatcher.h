@@ -46,8 +46,8 @@ public:
     ~GroupDispatcher() override;
 
     /// The creator of "group_dispatcher". Faults raise CException.
-    static std::unique_ptr<GroupDispatcher> Create(const rapidxml::xml_node<>& element, const std::string& title,
-                                                   DeclarativeUI::SShared& registry);
+    static std::unique_ptr<GroupDispatcher>
+    Create(const rapidxml::xml_node<>& element, const std::string& title, DeclarativeUI::SShared& registry);
 
     void SetCurrentGroup(int group);
     void SetEditMode(int mode);

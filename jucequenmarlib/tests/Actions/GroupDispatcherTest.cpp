@@ -64,8 +64,9 @@ protected:
             SignalSlotEntry entry;
             dispatcher->GetSignal(name, entry);
             const std::string word(name);
-            mConnections.emplace_back(boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)->connect(
-                [this, word](int group) { mHeard.push_back(word + std::to_string(group)); }));
+            mConnections.emplace_back(
+                boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)
+                    ->connect([this, word](int group) { mHeard.push_back(word + std::to_string(group)); }));
         }
         return *dispatcher;
     }
@@ -138,8 +139,8 @@ TEST_F(GroupDispatcherTest, ClearingRefreshingAndEditMode)
     SignalSlotEntry entry;
     ASSERT_TRUE(dispatcher.GetSignal("GroupChanged", entry));
     boost::signals2::scoped_connection connection =
-        boost::any_cast<boost::signals2::signal<void(int, int)>*>(entry.mValue)->connect(
-            [&](int node, int group) { changed.emplace_back(node, group); });
+        boost::any_cast<boost::signals2::signal<void(int, int)>*>(entry.mValue)
+            ->connect([&](int node, int group) { changed.emplace_back(node, group); });
     Call(dispatcher, "RefreshGroup", 3);
     Call(dispatcher, "RefreshGroup", 0);
     EXPECT_THAT(changed, ElementsAre(std::make_pair(0, 0)));

@@ -199,7 +199,8 @@ const std::set<std::string> kActionsNeedingAttributes = {
     // The block modifier needs its blocks.
     "param_block_modifier",
     // The data dispatcher needs its destination.
-    "data_dispatcher", "linkedcompparamdispatcher", "param_copier"};
+    "data_dispatcher", "linkedcompparamdispatcher", "param_copier", "env_tabbed_group",
+    "envelopepanelmanager"};
 
 TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsMissing)
 {
