@@ -46,6 +46,8 @@ public:
                                                       const std::string& attributeName,
                                                       const std::string& context, bool required) = 0;
     virtual const GroupSettingsCopier& GetGroupSettingsCopier() const = 0;
+    /// Whether built objects run their consistency checks (tabbed groups' bindings).
+    virtual bool ChecksBindings() const = 0;
 };
 
 /// What a component construction receives.

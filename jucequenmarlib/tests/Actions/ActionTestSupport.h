@@ -29,6 +29,11 @@ struct ModelParam
     bool isData = false;
     std::vector<std::uint8_t> data;
     bool writable = true;
+    /// Data parameters only: the data is an audio sample's path.
+    bool samplePath = false;
+    bool resettable = true;
+    /// Data parameters: the declared size; 0 takes the current data's.
+    std::size_t dataSize = 0;
     /// Discrete parameters only: their value names.
     std::vector<std::string> items;
     /// Every write, in order: the value, or the data's length.
@@ -65,8 +70,13 @@ public:
     const std::vector<std::string>& GetTextArray() const override { return mParam.items; }
     const MappingTools::IPotardMapping* GetMapping() const override { return nullptr; }
     bool IsData() const override { return mParam.isData; }
-    int GetDataSize() const override { return static_cast<int>(mParam.data.size()); }
+    int GetDataSize() const override
+    {
+        return static_cast<int>(mParam.dataSize != 0 ? mParam.dataSize : mParam.data.size());
+    }
     bool IsWritable() const override { return mParam.writable; }
+    bool IsAudioSamplePath() const override { return mParam.samplePath; }
+    bool IsResettable() const override { return mParam.resettable; }
     bool BeginEdit() override { return true; }
     bool EndEdit() override { return true; }
     bool SelectForAssignment(bool, bool) override { return false; }

@@ -283,7 +283,7 @@ TEST_F(ActionsNodeTest, ActionTitlesMustBeNewAmongComponentsAndActions)
                 StartsWith("Attribute (title) required not defined"));
     EXPECT_THAT(BuildError(R"(<actions><probe title="alpha"/></actions>)"),
                 StartsWith("Name already used for component alpha."));
-    EXPECT_THAT(BuildError(R"(<actions><probe title="p"/><layout title="p"/></actions>)"),
+    EXPECT_THAT(BuildError(R"(<actions><probe title="p"/><layout title="p" component="alpha"/></actions>)"),
                 StartsWith("ComponentListener p already found."));
     EXPECT_NE(dynamic_cast<ProbeAction*>(mRegistry.GetActions().at("p")), nullptr);
     EXPECT_EQ(mProbes.GetActionCount(), 1u);
@@ -326,15 +326,16 @@ TEST_F(ActionsNodeTest, TheLegacyProductsSecondarySlotsBuildPlainTabbedGroups)
     mProbes.SetProductName("Tinelle V");
     mProbes.SetRecordUsedTags(true);
     Build(R"(<actions><sliding_tabbed_group title="tabs"/></actions>)");
-    EXPECT_TRUE(Logged("action tag tabbed_group: TabbedGroup not available in this build"));
+    // A plain group needs no parameter, where a sliding one does.
+    ASSERT_EQ(mRegistry.GetActions().count("tabs"), 1u);
     EXPECT_EQ(mProbes.GetActionBuildTimes().count("tabbed_group"), 1u);
     EXPECT_EQ(mProbes.GetActionBuildTimes().count("sliding_tabbed_group"), 0u);
     // The used tag is the one written.
     EXPECT_EQ(mProbes.GetUsedTags().count("sliding_tabbed_group"), 1u);
 
     mRegistry.SetSlotIndex(0);
-    Build(R"(<actions><sliding_tabbed_group title="slides"/></actions>)");
-    EXPECT_TRUE(Logged("action tag sliding_tabbed_group: SlidingTabbedGroupControlled not available"));
+    EXPECT_THAT(BuildError(R"(<actions><sliding_tabbed_group title="slides"/></actions>)"),
+                StartsWith("[SlidingTabbedGroupControlled] slides needs a parameter"));
 }
 
 TEST_F(ActionsNodeTest, SecondarySlotsSkipConnectionsFromFirstSlotOnlyComponents)
@@ -419,7 +420,7 @@ TEST_F(ActionsNodeTest, SignalDispatcherDescriptionErrors)
          "SignalDispatcher : a child with no title can't have any attributes"},
         {R"(<signal_dispatcher title="d" slot_transfered="SignalAllVoid"><target title="ghost" slot="Hit"/></signal_dispatcher>)",
          "The SignalDispatcher target component \"ghost\" has not been found."},
-        {R"(<layout title="still"/><signal_dispatcher title="d" slot_transfered="SignalAllVoid"><target title="still" slot="Hit"/></signal_dispatcher>)",
+        {R"(<layout title="still" component="alpha"/><signal_dispatcher title="d" slot_transfered="SignalAllVoid"><target title="still" slot="Hit"/></signal_dispatcher>)",
          "SignalDispatcher d: failed to connect to children slots."},
         {R"(<signal_dispatcher title="d" slot_transfered="ReindexVoid"><target/></signal_dispatcher>)",
          "SignalDispatcher d: must have an \"arguments\" attribute for slot ReindexVoid"},

@@ -216,9 +216,19 @@ const std::set<std::string> kNeedsAttributesTags = {"led",
 
 /// The actions that refuse an element without their required attributes.
 const std::set<std::string> kActionsNeedingAttributes = {
-    "expression",       "localpresetmanager", "modulationmanager",
-    "abcomparison",     "function-generator", "unisonpolyconstrainer",
-    "msegpanelmanager", "knob-mover",         "animation"};
+    "expression", "localpresetmanager", "modulationmanager", "abcomparison", "function-generator",
+    "unisonpolyconstrainer", "msegpanelmanager", "knob-mover", "animation",
+    // A sliding group needs its parameter; the animators' layouts need their component's children.
+    "sliding_tabbed_group",
+    // The converters need their type.
+    "discrete_signal_converter", "discrete_constant_converter", "discrete_param_converter",
+    // The mouse dispatcher needs its mask.
+    "mouse_dispatcher",
+    // The block modifier needs its blocks.
+    "param_block_modifier",
+    // The data dispatcher needs its destination.
+    "data_dispatcher", "linkedcompparamdispatcher", "param_copier", "env_tabbed_group",
+    "envelopepanelmanager"};
 
 TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsMissing)
 {

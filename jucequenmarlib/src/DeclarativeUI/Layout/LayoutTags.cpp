@@ -38,8 +38,6 @@ const ComponentTagRow kComponentRows[] = {
 };
 
 const ActionTagRow kActionRows[] = {
-    {"layout", "Layout", nullptr},
-    {"animated-layout", "AnimatedLayout", nullptr},
     {"signal_dispatcher", "SignalDispatcher", ActionFromRegistry<SignalDispatcher>},
 };
 

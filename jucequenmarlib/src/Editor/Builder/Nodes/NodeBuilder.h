@@ -191,6 +191,7 @@ public:
     static constexpr std::uint32_t kCheckBindings = 2u;
     std::uint32_t GetOptionFlags() const { return mOptionFlags; }
     void SetOptionFlags(std::uint32_t flags) { mOptionFlags = flags; }
+    bool ChecksBindings() const override { return (mOptionFlags & kCheckBindings) != 0; }
 
     /// Used-tag recording (a developer switch): the component and action tags built.
     void SetRecordUsedTags(bool record) { mRecordUsedTags = record; }
