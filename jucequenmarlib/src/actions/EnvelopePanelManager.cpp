@@ -37,7 +37,8 @@ std::vector<int> BindingIds(const Node& element, const std::string& title, Decla
 /// A component found from the GUI's root, searching the whole tree.
 SmartComponent* FromRoot(DeclarativeUI::SShared& registry, const std::string& name)
 {
-    SmartComponent* root = ActionSupport::FindComponent(registry, std::string(DeclarativeUI::kRootComponentName));
+    SmartComponent* root =
+        ActionSupport::FindComponent(registry, std::string(DeclarativeUI::kRootComponentName));
     return root != nullptr ? root->FindChild(name, true) : nullptr;
 }
 
@@ -46,20 +47,22 @@ SmartComponent* FromRoot(DeclarativeUI::SShared& registry, const std::string& na
 EnvelopePanelManager::EnvelopePanelManager(const std::string& title,
                                            DeclarativeUI::IParameterControllerGenerator* generator,
                                            const std::vector<int>& ids, int envelopeCount)
-    : IViewControlled(generator, ids, nullptr), ISmartComponentListener(title), mIds(ids), mEnvelopeCount(envelopeCount)
+    : IViewControlled(generator, ids, nullptr), ISmartComponentListener(title), mIds(ids),
+      mEnvelopeCount(envelopeCount)
 {
     if (mEnvelopeCount < 0 || static_cast<int>(mIds.size()) != mEnvelopeCount + 1)
         QUENMAR_THROW("[Envelope Panel Manager] Wrong number of parameters, expected : " +
                       std::to_string(mEnvelopeCount + 1) + ", actual : " + std::to_string(mIds.size()));
 }
 
-std::unique_ptr<EnvelopePanelManager> EnvelopePanelManager::Create(const Node& element, const std::string& title,
-                                                                   DeclarativeUI::SShared& registry)
+std::unique_ptr<EnvelopePanelManager>
+EnvelopePanelManager::Create(const Node& element, const std::string& title, DeclarativeUI::SShared& registry)
 {
     const int count = std::atoi(XMLUtils::GetStringAttribute("nb-env", &element, nullptr, "0").c_str());
     auto manager = std::make_unique<EnvelopePanelManager>(title, registry.GetParamControllerGenerator(),
                                                           BindingIds(element, title, registry), count);
-    for (const Node* child = element.first_node("panel"); child != nullptr; child = child->next_sibling("panel"))
+    for (const Node* child = element.first_node("panel"); child != nullptr;
+         child = child->next_sibling("panel"))
     {
         const std::string name = XMLUtils::GetRequiredStringAttribute("name", child, nullptr, "");
         SmartComponent* panel = FromRoot(registry, name);
@@ -111,29 +114,31 @@ void EnvelopePanelManager::onAllGUILoaded()
 
 EnvelopeTabbedGroup::EnvelopeTabbedGroup(const std::string& title,
                                          DeclarativeUI::IParameterControllerGenerator* generator,
-                                         const std::vector<int>& ids, bool synced, std::vector<SmartComponent*> tabs)
+                                         const std::vector<int>& ids, bool synced,
+                                         std::vector<SmartComponent*> tabs)
     : IViewControlled(generator, ids, nullptr), ISmartComponentListener(title), mIds(ids), mSynced(synced),
       mTabs(std::move(tabs))
 {
     const std::size_t expected = mSynced ? 2 : 1;
     if (mIds.size() != expected)
-        QUENMAR_THROW("[Envelope tabbed group] Wrong number of parameters, expected : " + std::to_string(expected) +
-                      ", actual : " + std::to_string(mIds.size()));
+        QUENMAR_THROW("[Envelope tabbed group] Wrong number of parameters, expected : " +
+                      std::to_string(expected) + ", actual : " + std::to_string(mIds.size()));
     // Every tab the selector and the sync switch between must exist.
     const std::size_t needed = mSynced ? kSyncedTabCount : kTabCount;
     if (mTabs.size() < needed)
-        QUENMAR_THROW("[Envelope tabbed group] " + title + " needs " + std::to_string(needed) + " envelopes, has " +
-                      std::to_string(mTabs.size()));
+        QUENMAR_THROW("[Envelope tabbed group] " + title + " needs " + std::to_string(needed) +
+                      " envelopes, has " + std::to_string(mTabs.size()));
     mTabs.resize(needed);
 }
 
-std::unique_ptr<EnvelopeTabbedGroup> EnvelopeTabbedGroup::Create(const Node& element, const std::string& title,
-                                                                 DeclarativeUI::SShared& registry)
+std::unique_ptr<EnvelopeTabbedGroup>
+EnvelopeTabbedGroup::Create(const Node& element, const std::string& title, DeclarativeUI::SShared& registry)
 {
     const bool synced = XMLUtils::GetPlainBoolAttribute("synced-param", &element,
                                                         registry.GetPredefinedStyleNode(&element), true);
     std::vector<SmartComponent*> tabs;
-    for (const Node* child = element.first_node("envelope"); child != nullptr; child = child->next_sibling("envelope"))
+    for (const Node* child = element.first_node("envelope"); child != nullptr;
+         child = child->next_sibling("envelope"))
     {
         const std::string name = XMLUtils::GetRequiredAttribute(registry, "component", child, nullptr, "");
         SmartComponent* tab = FromRoot(registry, name);
@@ -142,7 +147,8 @@ std::unique_ptr<EnvelopeTabbedGroup> EnvelopeTabbedGroup::Create(const Node& ele
         tabs.push_back(tab);
     }
     return std::make_unique<EnvelopeTabbedGroup>(title, registry.GetParamControllerGenerator(),
-                                                 BindingIds(element, title, registry), synced, std::move(tabs));
+                                                 BindingIds(element, title, registry), synced,
+                                                 std::move(tabs));
 }
 
 void EnvelopeTabbedGroup::ShowSyncedTab()

@@ -21,7 +21,8 @@ class SmartComponent;
 /// Shows, for the envelope the selector parameter designates, the one of
 /// three panels that its type parameter names. Bound to the selector, then
 /// one type per envelope. Message thread only.
-class EnvelopePanelManager : public DeclarativeUI::IViewControlled, public DeclarativeUI::ISmartComponentListener
+class EnvelopePanelManager : public DeclarativeUI::IViewControlled,
+                             public DeclarativeUI::ISmartComponentListener
 {
 public:
     static constexpr std::size_t kPanelCount = 3;
@@ -31,8 +32,8 @@ public:
                          const std::vector<int>& ids, int envelopeCount);
 
     /// The creator of "envelopepanelmanager". Faults raise CException.
-    static std::unique_ptr<EnvelopePanelManager> Create(const rapidxml::xml_node<>& element,
-                                                        const std::string& title, DeclarativeUI::SShared& registry);
+    static std::unique_ptr<EnvelopePanelManager>
+    Create(const rapidxml::xml_node<>& element, const std::string& title, DeclarativeUI::SShared& registry);
     /// A fourth panel raises CException.
     void AddPanel(DeclarativeUI::SmartComponent* panel);
 
@@ -53,18 +54,20 @@ private:
 /// Shows one of three envelope tabs chosen by a selector parameter; in
 /// synced mode a fourth tab replaces the third while the sync parameter is
 /// on. Message thread only.
-class EnvelopeTabbedGroup : public DeclarativeUI::IViewControlled, public DeclarativeUI::ISmartComponentListener
+class EnvelopeTabbedGroup : public DeclarativeUI::IViewControlled,
+                            public DeclarativeUI::ISmartComponentListener
 {
 public:
     static constexpr std::size_t kTabCount = 3;
     static constexpr std::size_t kSyncedTabCount = 4;
 
     EnvelopeTabbedGroup(const std::string& title, DeclarativeUI::IParameterControllerGenerator* generator,
-                        const std::vector<int>& ids, bool synced, std::vector<DeclarativeUI::SmartComponent*> tabs);
+                        const std::vector<int>& ids, bool synced,
+                        std::vector<DeclarativeUI::SmartComponent*> tabs);
 
     /// The creator of "env_tabbed_group". Faults raise CException.
-    static std::unique_ptr<EnvelopeTabbedGroup> Create(const rapidxml::xml_node<>& element, const std::string& title,
-                                                       DeclarativeUI::SShared& registry);
+    static std::unique_ptr<EnvelopeTabbedGroup>
+    Create(const rapidxml::xml_node<>& element, const std::string& title, DeclarativeUI::SShared& registry);
 
     void UpdateViewFromModel(int paramId) override;
     void onAllGUILoaded() override;

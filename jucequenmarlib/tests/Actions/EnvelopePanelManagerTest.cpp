@@ -46,7 +46,8 @@ protected:
         mRegistry.GetComponents()["View Component"] = mRoot.get();
         SmartComponent* holder = mRoot->AddSmartChild(std::make_unique<SmartComponent>("holder"));
         for (int index = 0; index < 5; ++index)
-            holder->AddSmartChild(std::make_unique<SmartComponent>("c" + std::to_string(index)))->setVisible(true);
+            holder->AddSmartChild(std::make_unique<SmartComponent>("c" + std::to_string(index)))
+                ->setVisible(true);
     }
     ~EnvelopePanelManagerTest() override { mAction.reset(); }
 
@@ -93,16 +94,17 @@ TEST_F(EnvelopePanelManagerTest, TheSelectedEnvelopesTypeChoosesThePanel)
 
 TEST_F(EnvelopePanelManagerTest, TheTabFollowsTheSelectorAndTheSync)
 {
-    Build<EnvelopeTabbedGroup>("env_tabbed_group", R"(<env_tabbed_group synced-param="0"><multiple_params param="tab"/>)" +
-                                                       std::string(kTabs) + "</env_tabbed_group>");
+    Build<EnvelopeTabbedGroup>("env_tabbed_group",
+                               R"(<env_tabbed_group synced-param="0"><multiple_params param="tab"/>)" +
+                                   std::string(kTabs) + "</env_tabbed_group>");
     mModel.ChangeIndex(5, 1);
     EXPECT_EQ(Shown(3), "010");
     mModel.ChangeIndex(5, 3);
     EXPECT_EQ(Shown(3), "000");
     auto& synced = Build<EnvelopeTabbedGroup>(
         "env_tabbed_group",
-        R"(<env_tabbed_group><multiple_params param="tab"/><multiple_params param="sync"/>)" + std::string(kTabs) +
-            "</env_tabbed_group>");
+        R"(<env_tabbed_group><multiple_params param="tab"/><multiple_params param="sync"/>)" +
+            std::string(kTabs) + "</env_tabbed_group>");
     mModel.Change(kSync, 1.0f);
     mModel.ChangeIndex(5, 2);
     EXPECT_EQ(Shown(4), "0001");
@@ -122,10 +124,12 @@ TEST_F(EnvelopePanelManagerTest, RefusesBadDescriptions)
         std::string text;
         std::string error;
     } cases[] = {
-        {"envelopepanelmanager", R"(<envelopepanelmanager nb-env="3"><multiple_params param="selector"/></envelopepanelmanager>)",
+        {"envelopepanelmanager",
+         R"(<envelopepanelmanager nb-env="3"><multiple_params param="selector"/></envelopepanelmanager>)",
          "[Envelope Panel Manager] Wrong number of parameters, expected : 4, actual : 1"},
         {"envelopepanelmanager",
-         "<envelopepanelmanager nb-env=\"2\">" + std::string(kPanels) + "<panel name=\"c3\"/></envelopepanelmanager>",
+         "<envelopepanelmanager nb-env=\"2\">" + std::string(kPanels) +
+             "<panel name=\"c3\"/></envelopepanelmanager>",
          "[Envelope Panel Manager] Trying to have more than 3 panels."},
         {"envelopepanelmanager",
          R"(<envelopepanelmanager nb-env="0"><multiple_params param="selector"/><panel name="ghost"/></envelopepanelmanager>)",
