@@ -72,10 +72,11 @@ protected:
 
     void Show(const std::string& itemHeight = "30")
     {
-        const std::string items = " item-height=\"" + itemHeight +
-                                  "\" item-bg-color-active=\"0xFF3A6EA5\" item-hover-color=\"0xFF806020\" "
-                                  "item-text-color-active=\"0xFFFFFFFF\" item-text-color-inactive=\"0xFFB0B0B8\" "
-                                  "item-text-x-pos=\"12\"";
+        const std::string items =
+            " item-height=\"" + itemHeight +
+            "\" item-bg-color-active=\"0xFF3A6EA5\" item-hover-color=\"0xFF806020\" "
+            "item-text-color-active=\"0xFFFFFFFF\" item-text-color-inactive=\"0xFFB0B0B8\" "
+            "item-text-x-pos=\"12\"";
         const std::string description =
             "<components>"
             "<smartcomponent title=\"Playlist Live Viewport\" x=\"10\" y=\"10\" w=\"180\" h=\"280\">"
@@ -98,8 +99,8 @@ protected:
         ASSERT_NE(mList, nullptr);
         mList->InitAfterAllGUILoaded();
         mPanel->InitAfterAllGUILoaded();
-        for (const char* signal :
-             {"song-name-changed", "preset-name-changed", "preset-comments-changed", "song-preset-name-changed"})
+        for (const char* signal : {"song-name-changed", "preset-name-changed", "preset-comments-changed",
+                                   "song-preset-name-changed"})
             ASSERT_TRUE(mSignals.Listen(*mPanel, signal, std::string(signal) + "="));
         mRoot->setOpaque(true);
         mRoot->setTopLeftPosition(40, 40);
@@ -202,14 +203,17 @@ TEST_F(PlaylistLiveWindowTest, SongsAndTheShownSongsPresetsFollowClicksKeysAndSl
     Click(*mList->GetButtons()[1]);
     ASSERT_FALSE(mLoaded.empty());
     EXPECT_EQ("Basalt Pad", mLoaded.back());
-    EXPECT_EQ((std::vector<std::string>{"Amber Bass", "Basalt Pad * ^"}), PresetButtons()) << "the cursor follows";
+    EXPECT_EQ((std::vector<std::string>{"Amber Bass", "Basalt Pad * ^"}), PresetButtons())
+        << "the cursor follows";
     auto signals = TakeSignals();
     EXPECT_EQ("Basalt Pad", signals["preset-name-changed"]);
     EXPECT_EQ("A : Basalt Pad", signals["song-preset-name-changed"]);
     const juce::Image loaded = Shot();
     SavePng(loaded, "live_panel_loaded.png");
-    const juce::Point<int> second = mRoot->getLocalPoint(mList->GetButtons()[1].get(), juce::Point<int>(150, 15));
-    const juce::Point<int> first = mRoot->getLocalPoint(mList->GetButtons()[0].get(), juce::Point<int>(150, 15));
+    const juce::Point<int> second =
+        mRoot->getLocalPoint(mList->GetButtons()[1].get(), juce::Point<int>(150, 15));
+    const juce::Point<int> first =
+        mRoot->getLocalPoint(mList->GetButtons()[0].get(), juce::Point<int>(150, 15));
     EXPECT_EQ(juce::Colour(kActiveBackground), loaded.getPixelAt(second.x, second.y)) << "the loaded preset";
     EXPECT_NE(loaded.getPixelAt(second.x, second.y), loaded.getPixelAt(first.x, first.y));
 
@@ -225,7 +229,8 @@ TEST_F(PlaylistLiveWindowTest, SongsAndTheShownSongsPresetsFollowClicksKeysAndSl
     EXPECT_EQ((std::vector<std::string>{"A", "B *", "C"}), SongButtons());
     EXPECT_EQ((std::vector<std::string>{"Cobalt Lead * ^"}), PresetButtons());
     EXPECT_EQ("B : Cobalt Lead", TakeSignals()["song-preset-name-changed"]);
-    EXPECT_FALSE(mPanel->keyPressed(juce::KeyPress(juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0)))
+    EXPECT_FALSE(
+        mPanel->keyPressed(juce::KeyPress(juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0)))
         << "no key is used with a modifier held";
 
     // A click on another song shows it and loads its first preset.
@@ -294,7 +299,8 @@ TEST_F(PlaylistLiveWindowTest, TheBrowsingCursorMarksWithoutLoadingAndAwaitsItsS
     EXPECT_TRUE(mPanel->IsSelectionElsewhere());
     EXPECT_EQ((std::vector<std::string>{"Amber Bass *", "Basalt Pad"}), PresetButtons());
     mPanel->ShowSong(1, false);
-    EXPECT_EQ((std::vector<std::string>{"Cobalt Lead * ^"}), PresetButtons()) << "current, as the cursor makes it";
+    EXPECT_EQ((std::vector<std::string>{"Cobalt Lead * ^"}), PresetButtons())
+        << "current, as the cursor makes it";
     EXPECT_FALSE(mPanel->IsSelectionElsewhere());
     EXPECT_EQ(loads, mLoaded.size()) << "the cursor loads nothing";
     DeclarativeUI::Testing::PumpMessages(20);
@@ -305,8 +311,9 @@ TEST_F(PlaylistLiveWindowTest, TheBrowsingCursorMarksWithoutLoadingAndAwaitsItsS
     DeclarativeUI::Testing::PumpMessages(20);
     EXPECT_EQ(0, mPanel->GetShownSong());
     EXPECT_EQ(juce::Colour(kPanelBackground),
-              Shot().getPixelAt(mRoot->getLocalPoint(mPanel->GetSongButtons()[1].get(), juce::Point<int>(150, 15)).x,
-                                mRoot->getLocalPoint(mPanel->GetSongButtons()[1].get(), juce::Point<int>(150, 15)).y))
+              Shot().getPixelAt(
+                  mRoot->getLocalPoint(mPanel->GetSongButtons()[1].get(), juce::Point<int>(150, 15)).x,
+                  mRoot->getLocalPoint(mPanel->GetSongButtons()[1].get(), juce::Point<int>(150, 15)).y))
         << "untoggled songs take the panel's background";
 }
 
@@ -346,10 +353,12 @@ TEST_F(PlaylistLiveWindowTest, TheMenuButtonListsThePlaylistsAndAChoiceOpensAndL
     juce::Desktop& desktop = juce::Desktop::getInstance();
     const int before = desktop.getNumComponents();
     Click(*mRoot->FindChild("Stage Choose Playlist Menu Button", true));
-    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return desktop.getNumComponents() > before; }))
+    ASSERT_TRUE(
+        DeclarativeUI::Testing::PumpMessagesUntil([&] { return desktop.getNumComponents() > before; }))
         << "the menu opens without waiting";
     EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
-    EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return desktop.getNumComponents() == before; }));
+    EXPECT_TRUE(
+        DeclarativeUI::Testing::PumpMessagesUntil([&] { return desktop.getNumComponents() == before; }));
     EXPECT_EQ("Gig", Playlists().GetCurrentPlaylistName()) << "a dismissed menu changes nothing";
 
     mPanel->OnPlaylistMenuResult(2);
@@ -364,9 +373,9 @@ TEST_F(PlaylistLiveWindowTest, TheMenuButtonListsThePlaylistsAndAChoiceOpensAndL
 
 TEST_F(PlaylistLiveWindowTest, APresetListOutsideItsViewportIsRefused)
 {
-    mBuilder.BuildComponentsNode(
-        Parse("<components><liveplaylistcomponent title=\"Lonely\" x=\"0\" y=\"0\" w=\"100\" h=\"30\"/></components>"),
-        *mRoot, 0);
+    mBuilder.BuildComponentsNode(Parse("<components><liveplaylistcomponent title=\"Lonely\" x=\"0\" y=\"0\" "
+                                       "w=\"100\" h=\"30\"/></components>"),
+                                 *mRoot, 0);
     auto* list = dynamic_cast<PlaylistLiveComponent*>(mRoot->FindChild("Lonely", true));
     ASSERT_NE(list, nullptr);
     try
@@ -377,7 +386,8 @@ TEST_F(PlaylistLiveWindowTest, APresetListOutsideItsViewportIsRefused)
     catch (const CException& error)
     {
         EXPECT_NE(std::string(error.what())
-                      .find("Cannot find zoomable parent of PlaylistLiveComponent(Lonely) named Playlist Content Viewport"),
+                      .find("Cannot find zoomable parent of PlaylistLiveComponent(Lonely) named Playlist "
+                            "Content Viewport"),
                   std::string::npos)
             << error.what();
     }

@@ -8,7 +8,7 @@
 #include "BrowserControllerFixture.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "UserPresets/IPresetDragSource.h"
+#include "PresetDragSupport.h"
 #include "UserPresets/Views/TagsListComponent.h"
 #include "dialogs/TextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
@@ -18,38 +18,6 @@ namespace Quenmar::JuceQuenmarLib::Testing
 {
 namespace
 {
-
-/// The window's root, which hosts the drags as the editor's root view does.
-class DragRoot : public DeclarativeUI::SmartComponent, public juce::DragAndDropContainer
-{
-public:
-    using SmartComponent::SmartComponent;
-};
-
-/// A component dragging presets, as the browser's result list does.
-class PresetSource : public DeclarativeUI::SmartComponent, public IPresetDragSource
-{
-public:
-    PresetSource() : SmartComponent("Source") {}
-    std::string GetFirstDraggedPresetPath() const override { return mPaths.empty() ? std::string() : mPaths[0]; }
-    std::vector<DraggedPreset> GetDraggedPresets() const override
-    {
-        std::vector<DraggedPreset> presets;
-        for (const std::string& path : mPaths)
-            presets.push_back({{}, path});
-        return presets;
-    }
-    int GetDraggedPresetCount() const override { return static_cast<int>(mPaths.size()); }
-    void mouseDrag(const juce::MouseEvent& event) override
-    {
-        SmartComponent::mouseDrag(event);
-        auto* container = juce::DragAndDropContainer::findParentDragContainerFor(this);
-        if (container != nullptr && !container->isDragAndDropActive())
-            container->startDragging("ROW_PRESET_DRAG", this);
-    }
-    void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(0xFF605020)); }
-    std::vector<std::string> mPaths;
-};
 
 class TagsListWindowTest : public ButtonFixture
 {
@@ -92,7 +60,8 @@ protected:
             "<button title=\"Liked Sounds Button\" x=\"10\" y=\"10\" w=\"200\" h=\"26\" text=\"Liked\" "
             "bg-color=\"0xFF404048\" text-color=\"0xFFFFFFFF\"/>"
             "<tagslistcomponent title=\"Tags List\" x=\"10\" y=\"40\" w=\"200\" h=\"40\" item-h=\"26\" "
-            "item-spacing=\"6\" tag-icon-x=\"8\" switch-color=\"0xFF30C060\" item-active-color=\"0xFF3A6EA5\" "
+            "item-spacing=\"6\" tag-icon-x=\"8\" switch-color=\"0xFF30C060\" "
+            "item-active-color=\"0xFF3A6EA5\" "
             "bg-color=\"0xFF202028\" text-color=\"0xFFFFFFFF\" text-x=\"30\"/>"
             "<message-popup title=\"MessagePopup\" x=\"50\" y=\"70\" w=\"300\" h=\"160\" "
             "bg-color=\"0xFF404048\">" +
@@ -102,7 +71,8 @@ protected:
             "bg-color=\"0xFF404048\">" +
             parts("TextInputPopup") +
             "<textbox title=\"TextInputPopup Text Entry\" x=\"10\" y=\"70\" w=\"280\" h=\"30\" "
-            "editable=\"1\" bg-color=\"0xFF202020\" text-color=\"0xFFFFFFFF\"/></text-input-popup></components>";
+            "editable=\"1\" bg-color=\"0xFF202020\" "
+            "text-color=\"0xFFFFFFFF\"/></text-input-popup></components>";
         mBuilder.BuildComponentsNode(Parse(description), *mRoot, 0);
         mList = dynamic_cast<TagsListComponent*>(mRoot->FindChild("Tags List", true));
         ASSERT_NE(mList, nullptr);
@@ -161,15 +131,16 @@ protected:
         constexpr int kSteps = 8;
         for (int i = 1; i <= kSteps; ++i)
         {
-            SendMouse(from + (to - from) * (static_cast<float>(i) / kSteps), juce::ModifierKeys::leftButtonModifier);
+            SendMouse(from + (to - from) * (static_cast<float>(i) / kSteps),
+                      juce::ModifierKeys::leftButtonModifier);
             DeclarativeUI::Testing::PumpMessages(10);
         }
         mDuringDrag = Shot();
         SendMouse(to, {});
         // The drag image fades out before the next drag can start.
         auto* container = dynamic_cast<DragRoot*>(mRoot.get());
-        EXPECT_TRUE(
-            DeclarativeUI::Testing::PumpMessagesUntil([container] { return !container->isDragAndDropActive(); }));
+        EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([container]
+                                                              { return !container->isDragAndDropActive(); }));
     }
 
     std::vector<std::string> Rows() const
@@ -296,7 +267,8 @@ TEST_F(TagsListWindowTest, RenamingGoesThroughTheTextInputAndATakenNameIsRefused
     juce::Desktop& desktop = juce::Desktop::getInstance();
     const int before = desktop.getNumComponents();
     Click(*mList->GetRow(2), juce::ModifierKeys::rightButtonModifier);
-    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return desktop.getNumComponents() > before; }))
+    ASSERT_TRUE(
+        DeclarativeUI::Testing::PumpMessagesUntil([&] { return desktop.getNumComponents() > before; }))
         << "the row menu opens";
     EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
     DeclarativeUI::Testing::PumpMessagesUntil([&] { return desktop.getNumComponents() == before; });
@@ -328,8 +300,8 @@ TEST_F(TagsListWindowTest, ArrowKeysWalkTheRowsAndTheLikedButton)
         int mKey;
         int mTo;
     } cases[] = {
-        {-1, juce::KeyPress::downKey, 0}, {0, juce::KeyPress::downKey, 1},  {2, juce::KeyPress::downKey, -1},
-        {1, juce::KeyPress::upKey, 0},    {0, juce::KeyPress::upKey, -1},   {-1, juce::KeyPress::upKey, 2},
+        {-1, juce::KeyPress::downKey, 0}, {0, juce::KeyPress::downKey, 1}, {2, juce::KeyPress::downKey, -1},
+        {1, juce::KeyPress::upKey, 0},    {0, juce::KeyPress::upKey, -1},  {-1, juce::KeyPress::upKey, 2},
     };
     for (const auto& c : cases)
     {

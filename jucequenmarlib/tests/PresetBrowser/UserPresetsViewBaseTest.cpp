@@ -23,7 +23,8 @@ public:
     {
         for (int i = 0; i < count; ++i)
         {
-            auto item = std::make_unique<Button>(getName().toStdString() + "_Item_" + std::to_string(i), true);
+            auto item =
+                std::make_unique<Button>(getName().toStdString() + "_Item_" + std::to_string(i), true);
             item->SetBackgroundColourInactive(juce::Colour(0xFF303038));
             Button* added = item.get();
             AddItem(std::move(item));
@@ -104,9 +105,11 @@ TEST_F(UserPresetsViewBaseTest, AttributesStyleTheItemsAndAbsentOnesKeepTheDefau
     styled.RefreshItemStates();
     EXPECT_FALSE(styled.GetItem(0)->GetToggleState());
     EXPECT_TRUE(item.GetToggleState());
-    EXPECT_EQ(juce::Colour(0xFF3A6EA5), item.GetMainDrawable().GetBackground().GetColour()) << "selected look";
+    EXPECT_EQ(juce::Colour(0xFF3A6EA5), item.GetMainDrawable().GetBackground().GetColour())
+        << "selected look";
     EXPECT_EQ(juce::Colour(0xFFFFFF00), item.GetMainDrawable().GetTextPart().GetColour());
-    EXPECT_EQ(juce::Colour(0xFF00FF00), styled.GetDraggingLine().GetMainDrawable().GetBackground().GetColour());
+    EXPECT_EQ(juce::Colour(0xFF00FF00),
+              styled.GetDraggingLine().GetMainDrawable().GetBackground().GetColour());
 
     EXPECT_THROW(MakeView("item-h=\"4 $ 2\""), CException);
 }
@@ -168,7 +171,8 @@ TEST_F(UserPresetsViewBaseTest, IsEmptyFollowsTheItemsAndAHeldItemOutlivesARebui
     DeclarativeUI::Testing::PumpMessages(50);
     juce::Component::SafePointer<Button> pressed(view.GetItem(1));
     juce::Component::SafePointer<Button> other(view.GetItem(0));
-    const juce::Point<float> at = mRoot->getLocalPoint(pressed.getComponent(), juce::Point<int>(20, 15)).toFloat();
+    const juce::Point<float> at =
+        mRoot->getLocalPoint(pressed.getComponent(), juce::Point<int>(20, 15)).toFloat();
     SendMouse(at, {});
     SendMouse(at, juce::ModifierKeys::leftButtonModifier);
     view.ClearItems();

@@ -35,11 +35,12 @@ public:
     explicit PlaylistLiveComponent(const std::string& name) : SmartComponent(name) {}
     ~PlaylistLiveComponent() override;
 
-    static std::unique_ptr<PlaylistLiveComponent> Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                                         DeclarativeUI::SShared& shared);
+    static std::unique_ptr<PlaylistLiveComponent>
+    Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
 
     /// Shows the song's presets (song idx -1 and no presets: nothing).
-    void SetSong(const std::string& songName, std::int32_t songIdx, const std::vector<PlaylistPresetEntry>& presets);
+    void SetSong(const std::string& songName, std::int32_t songIdx,
+                 const std::vector<PlaylistPresetEntry>& presets);
     void InitAfterAllGUILoaded() override;
     void LayoutChildren() override;
 

@@ -58,7 +58,7 @@ void PlaylistLiveButton::SetCursorMark(bool marked)
         // hover colour an untoggled one keeps its own.
         background = on ? mToggledBackground
                         : (mHoverColour.getARGB() == SmartComponent::kUnsetColour ? mUntoggledBackground
-                                                                                   : mHoverColour);
+                                                                                  : mHoverColour);
     GetMainDrawable().SetBackgroundColour(background);
     repaint();
 }

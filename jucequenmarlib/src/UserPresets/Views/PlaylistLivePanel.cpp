@@ -55,13 +55,14 @@ PlaylistLivePanel::PlaylistLivePanel(const std::string& name, IPresetManager* ma
                                             if (mShownSong > 0)
                                                 ShowSong(mShownSong - 1, true);
                                         }));
-    RegisterSlot<>("next-song", std::function<void()>(
-                                    [this]
-                                    {
-                                        if (mController != nullptr &&
-                                            static_cast<std::size_t>(mShownSong) + 1 < mController->GetSongs().size())
-                                            ShowSong(mShownSong + 1, true);
-                                    }));
+    RegisterSlot<>("next-song",
+                   std::function<void()>(
+                       [this]
+                       {
+                           if (mController != nullptr &&
+                               static_cast<std::size_t>(mShownSong) + 1 < mController->GetSongs().size())
+                               ShowSong(mShownSong + 1, true);
+                       }));
     setWantsKeyboardFocus(true);
 }
 
@@ -99,7 +100,8 @@ void PlaylistLivePanel::InitAfterAllGUILoaded()
         mViewport = shared->GetRequiredComponentAs<DeclarativeUI::SmartComponent>(kViewportName, context, {});
         mPresetList = shared->GetRequiredComponentAs<PlaylistLiveComponent>(kPresetListName, context, {});
         mPresetList->AddListener(this);
-        mMenuButton = shared->GetRequiredComponentAs<DeclarativeUI::SmartComponent>(kMenuButtonName, context, {});
+        mMenuButton =
+            shared->GetRequiredComponentAs<DeclarativeUI::SmartComponent>(kMenuButtonName, context, {});
         mMenuButton->AddListener(this);
     }
     if (mController != nullptr)
@@ -149,7 +151,8 @@ void PlaylistLivePanel::BuildSongButtons()
         button->setBounds(0, y, getWidth(), height);
         button->SetUntoggledBackground(background);
         const juce::Rectangle<float> text = button->GetTextPart().GetBounds();
-        button->GetTextPart().SetBounds({text.getX(), text.getY(), text.getWidth(), static_cast<float>(height)});
+        button->GetTextPart().SetBounds(
+            {text.getX(), text.getY(), text.getWidth(), static_cast<float>(height)});
         button->GetTextPart().SetFont(GetTextPart().GetFont());
         button->GetTextPart().SetFontSize(static_cast<float>(height) * kFontShare);
         button->ApplyItemAttributes(*this, scale);
@@ -208,7 +211,8 @@ void PlaylistLivePanel::PlaylistUpdated()
 
 std::pair<int, int> PlaylistLivePanel::SongAndPlace(int index) const
 {
-    if (mController == nullptr || index <= 0 || static_cast<std::size_t>(index) >= mController->GetEntries().size())
+    if (mController == nullptr || index <= 0 ||
+        static_cast<std::size_t>(index) >= mController->GetEntries().size())
         return {-1, -1};
     const PlaylistEntry& entry = mController->GetEntries()[static_cast<std::size_t>(index)];
     if (entry.mIsSong)
@@ -388,7 +392,8 @@ void PlaylistLivePanel::ShowPlaylistsMenu()
     juce::PopupMenu menu;
     const std::vector<std::string> names = mController->GetPlaylistNames();
     for (std::size_t i = 0; i < names.size(); ++i)
-        menu.addItem(static_cast<int>(i) + 1, names[i], true, names[i] == mController->GetCurrentPlaylistName());
+        menu.addItem(static_cast<int>(i) + 1, names[i], true,
+                     names[i] == mController->GetCurrentPlaylistName());
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(mMenuButton),
                        [panel = juce::Component::SafePointer<PlaylistLivePanel>(this)](int result)
                        {

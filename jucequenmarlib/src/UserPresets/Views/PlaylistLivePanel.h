@@ -45,8 +45,8 @@ public:
     ~PlaylistLivePanel() override;
 
     /// The creator of "liveplaylistpanel": std::runtime_error without a preset browser controller.
-    static std::unique_ptr<PlaylistLivePanel> Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                                     DeclarativeUI::SShared& shared);
+    static std::unique_ptr<PlaylistLivePanel> Create(const rapidxml::xml_node<>& node,
+                                                     const std::string& name, DeclarativeUI::SShared& shared);
 
     bool keyPressed(const juce::KeyPress& key) override;
     void InitAfterAllGUILoaded() override;

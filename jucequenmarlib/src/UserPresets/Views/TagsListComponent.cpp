@@ -58,9 +58,11 @@ void TagDetailComponent::paint(juce::Graphics& g)
     g.fillEllipse(width * kTrackX + offset, height * kTrackY + margin, knob, knob);
 }
 
-// ---- The panel ----------------------------------------------------------------------------------------------
+// ---- The panel
+// ----------------------------------------------------------------------------------------------
 
-TagsListComponent::TagsListComponent(const std::string& name, TagsModel* model, PresetBrowserController* controller)
+TagsListComponent::TagsListComponent(const std::string& name, TagsModel* model,
+                                     PresetBrowserController* controller)
     : UserPresetsViewBase(name), mModel(model), mController(controller)
 {
     mDrawSeparators = false;
@@ -130,7 +132,8 @@ void TagsListComponent::InitAfterAllGUILoaded()
     if (const DeclarativeUI::SShared* shared = GetSharedRegistry())
     {
         const auto found = shared->GetComponents().find(kLikedButtonName);
-        mLikedButton = found != shared->GetComponents().end() ? dynamic_cast<Button*>(found->second) : nullptr;
+        mLikedButton =
+            found != shared->GetComponents().end() ? dynamic_cast<Button*>(found->second) : nullptr;
     }
     if (mLikedButton != nullptr)
     {
@@ -196,7 +199,8 @@ void TagsListComponent::Refresh(bool rebuild)
         {
             auto row = std::make_unique<TagDetailComponent>(
                 getName().toStdString() + "_Item_" + std::to_string(mItems.size()), tag);
-            row->SetAccessibilityTexts(tag.mDisplayName, "Opens the " + tag.mDisplayName + " preset tag", {}, false);
+            row->SetAccessibilityTexts(tag.mDisplayName, "Opens the " + tag.mDisplayName + " preset tag", {},
+                                       false);
             AddItem(std::move(row));
         }
     }
@@ -411,7 +415,8 @@ bool TagsListComponent::onSmartComponentArrowKey(DeclarativeUI::SmartComponent* 
     return true;
 }
 
-// ---- Presets dropped onto a tag -----------------------------------------------------------------------------
+// ---- Presets dropped onto a tag
+// -----------------------------------------------------------------------------
 
 bool TagsListComponent::isInterestedInDragSource(const SourceDetails& details)
 {

@@ -22,7 +22,9 @@ class PresetBrowserController;
 class TagDetailComponent : public Button
 {
 public:
-    TagDetailComponent(const std::string& name, TagListEntry tag) : Button(name, true), mTag(std::move(tag)) {}
+    TagDetailComponent(const std::string& name, TagListEntry tag) : Button(name, true), mTag(std::move(tag))
+    {
+    }
     void paint(juce::Graphics& g) override;
 
     TagListEntry mTag;
@@ -55,8 +57,8 @@ public:
     ~TagsListComponent() override;
 
     /// The creator of "tagslistcomponent": std::runtime_error without a preset browser controller.
-    static std::unique_ptr<TagsListComponent> Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                                     DeclarativeUI::SShared& shared);
+    static std::unique_ptr<TagsListComponent> Create(const rapidxml::xml_node<>& node,
+                                                     const std::string& name, DeclarativeUI::SShared& shared);
 
     bool keyPressed(const juce::KeyPress& key) override;
     void InitAfterAllGUILoaded() override;
@@ -64,7 +66,8 @@ public:
     bool IsItemSelected(int index) const override;
     void OnItemClicked(int index) override;
     void OnItemRightClicked(Button* item) override;
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
     void onSmartComponentFocusGained(DeclarativeUI::SmartComponent* component) override;
     bool onSmartComponentArrowKey(DeclarativeUI::SmartComponent* component, bool up) override;
     bool isInterestedInDragSource(const SourceDetails& details) override;

@@ -51,12 +51,13 @@ void UserPresetsViewBase::InitFromXML(const rapidxml::xml_node<>& node, const De
     colour("text-color-active", mTextColourActive);
     colour("text-color-grey", mTextColourGrey);
     colour("separator-color", mSeparatorColour);
-    mItemHeight = XMLUtils::GetIntAttributeWithMax("item-h", &node, style, mItemHeight, shared.GetDoubleConstants(),
-                                                   std::numeric_limits<int>::max());
+    mItemHeight = XMLUtils::GetIntAttributeWithMax(
+        "item-h", &node, style, mItemHeight, shared.GetDoubleConstants(), std::numeric_limits<int>::max());
     if (const auto* found = XMLUtils::FindAttribute("dragging-line-color", &node, style))
         mDraggingLine.GetMainDrawable().SetBackgroundColour(AColour::ColourFromXmlAttribute(found, shared));
-    mItemRoundedCornersSize = XMLUtils::GetFloatAttributeWithMax(
-        "item-rounded-corners-size", &node, style, mItemRoundedCornersSize, shared.GetDoubleConstants(), kMaxLength);
+    mItemRoundedCornersSize =
+        XMLUtils::GetFloatAttributeWithMax("item-rounded-corners-size", &node, style, mItemRoundedCornersSize,
+                                           shared.GetDoubleConstants(), kMaxLength);
     mItemSpacing = XMLUtils::GetFloatAttributeWithMax("item-spacing", &node, style, mItemSpacing,
                                                       shared.GetDoubleConstants(), kMaxLength);
 }
@@ -140,7 +141,8 @@ void UserPresetsViewBase::ClearItems()
         mItems.push_back(std::move(mHeldItem));
     if (pressed && mHeldItem == nullptr)
     {
-        const int held = IndexOfItem(dynamic_cast<DeclarativeUI::SmartComponent*>(mouse.getComponentUnderMouse()));
+        const int held =
+            IndexOfItem(dynamic_cast<DeclarativeUI::SmartComponent*>(mouse.getComponentUnderMouse()));
         if (held >= 0)
         {
             mHeldItem = std::move(mItems[static_cast<std::size_t>(held)]);
@@ -171,7 +173,8 @@ void UserPresetsViewBase::RefreshItemStates()
 void UserPresetsViewBase::ShowDraggingLine(int y)
 {
     mDraggingLine.setVisible(true);
-    const int top = getHeight() - kDraggingLineHeight < y - 1 ? getHeight() - kDraggingLineHeight : std::max(y - 1, 0);
+    const int top =
+        getHeight() - kDraggingLineHeight < y - 1 ? getHeight() - kDraggingLineHeight : std::max(y - 1, 0);
     mDraggingLine.setBounds(0, top, getWidth(), kDraggingLineHeight);
     mDraggingLine.toFront(false);
 }
