@@ -26,7 +26,10 @@ class PresetSource : public DeclarativeUI::SmartComponent, public IPresetDragSou
 {
 public:
     PresetSource() : SmartComponent("Source") {}
-    std::string GetFirstDraggedPresetPath() const override { return mPaths.empty() ? std::string() : mPaths[0]; }
+    std::string GetFirstDraggedPresetPath() const override
+    {
+        return mPaths.empty() ? std::string() : mPaths[0];
+    }
     std::vector<DraggedPreset> GetDraggedPresets() const override
     {
         std::vector<DraggedPreset> presets;

@@ -57,6 +57,7 @@ void PresetsDetailComponent::paint(juce::Graphics& g)
 PlaylistComponent::PlaylistComponent(const std::string& name, PlaylistController* controller)
     : UserPresetsViewBase(name), mController(controller)
 {
+    RegisterSignalsAndSlots();
     if (mController != nullptr)
         mController->AddView(this);
     setWantsKeyboardFocus(true);

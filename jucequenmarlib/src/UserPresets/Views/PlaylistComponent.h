@@ -6,6 +6,7 @@
 #include "UserPresets/Views/UserPresetsViewBase.h"
 #include "widgets/buttons/Button.h"
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -115,6 +116,44 @@ public:
     std::vector<DraggedPreset> GetDraggedPresets() const override;
     int GetDraggedPresetCount() const override;
 
+    // ---- Menus and name pop-ups --------------------------------------------------------------------
+    enum PlaylistMenuItem : int
+    {
+        kRenamePlaylist = 1,
+        kSavePlaylistAs = 2,
+        kExportPlaylist = 3,
+        kDeletePlaylist = 4,
+    };
+    enum RowMenuItem : int
+    {
+        kCopyRows = 1,
+        kRenameRow = 2,
+        kPasteRows = 3,
+        kDeleteRows = 4,
+        kDuplicateRows = 5,
+    };
+    static constexpr int kMaxNameLength = 32;
+    static constexpr const char* kNameCharacters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+    static constexpr const char* kNewIcon = "\xEE\xAC\xAB";
+    static constexpr const char* kRenameIcon = "\xEE\xA7\xBE";
+
+    void ShowPlaylistMenu();
+    /// What the playlist menu's choice does (the menu itself runs asynchronously).
+    void OnPlaylistMenuResult(int result);
+    void ShowSaveAsPopup();
+    void ShowNewSongPopup();
+    void ShowRenameSongPopup(const std::string& song);
+    void ShowRenamePresetPopup(const PlaylistPresetEntry& preset);
+    /// The items of the row menu, (id, enabled) in order, for the row at `row`.
+    std::vector<std::pair<int, bool>> GetRowMenuItems(int row) const;
+    void OnRowMenuResult(int row, int result);
+    void OnItemRightClicked(Button* item) override;
+    void onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent* component,
+                                       const juce::MouseEvent& event) override;
+    /// The slot "DeleteSelectedPresets": asks about the entry of the pending preset.
+    void DeletePendingPreset();
+
     // ---- Editing -----------------------------------------------------------------------------------
     /// Asks in the message pop-up before DeleteSelection.
     void ShowDeleteConfirmation();
@@ -132,6 +171,11 @@ public:
     int GetDropTargetIndex() const { return mDropTargetIndex; }
 
 private:
+    void RegisterSignalsAndSlots();
+    void ShowNameInput(const std::string& title, const char* icon, const std::string& text,
+                       std::function<bool(const std::string& typed, std::string& error)> confirm);
+    /// Where a paste from the row menu of `row` lands (kNoDrop without a clipboard).
+    int PastePositionForRow(int row) const;
     std::int32_t KindOfRow(int index) const;
     /// The selection when the last clicked row is in it, else that row alone.
     std::set<int> ActedOnRows() const;
@@ -145,6 +189,11 @@ private:
     std::string mDragSourcePlaylist;
     DeclarativeUI::SmartComponent* mNameLabel = nullptr;
     DeclarativeUI::SmartComponent* mInfoLabel = nullptr;
+    boost::signals2::signal<void()> mItemDropped;
+    boost::signals2::signal<void(const std::string&)> mRenamePresetDone;
+    boost::signals2::signal<void()> mRenamePlaylist;
+    boost::signals2::signal<void()> mDeletePlaylist;
+    boost::signals2::signal<void()> mExportPlaylist;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -13,7 +13,8 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
-// ---- Deleting, copying, pasting ------------------------------------------------------------------------------
+// ---- Deleting, copying, pasting
+// ------------------------------------------------------------------------------
 
 std::set<int> PlaylistComponent::ActedOnRows() const
 {
@@ -26,7 +27,8 @@ void PlaylistComponent::ShowDeleteConfirmation()
 {
     if (mMessagePopup == nullptr || mSelectedIndexes.empty() || mController == nullptr)
         return;
-    const int count = mSelectedIndexes.count(mLastSelectedIndex) != 0 ? static_cast<int>(mSelectedIndexes.size()) : 1;
+    const int count =
+        mSelectedIndexes.count(mLastSelectedIndex) != 0 ? static_cast<int>(mSelectedIndexes.size()) : 1;
     const std::string word = mSelectionKind == kPresets ? PlaylistController::GetPresetWord(count > 1)
                                                         : PlaylistController::GetSongWord(count > 1);
     const std::string question =
@@ -108,7 +110,8 @@ void PlaylistComponent::DuplicateSelection()
         mController->RefreshCurrentPlaylist();
 }
 
-// ---- Dragging rows out ---------------------------------------------------------------------------------------
+// ---- Dragging rows out
+// ---------------------------------------------------------------------------------------
 
 void PlaylistComponent::onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component,
                                                   const juce::MouseEvent& event)
@@ -164,8 +167,9 @@ void PlaylistComponent::StartDrag(int row, const juce::MouseEvent& event)
 
 int PlaylistComponent::GetDraggedPresetCount() const
 {
-    return mSelectionKind == kPresets && mController != nullptr ? static_cast<int>(mController->GetClipboard().size())
-                                                                : 0;
+    return mSelectionKind == kPresets && mController != nullptr
+               ? static_cast<int>(mController->GetClipboard().size())
+               : 0;
 }
 
 std::vector<DraggedPreset> PlaylistComponent::GetDraggedPresets() const
@@ -199,7 +203,8 @@ std::string PlaylistComponent::GetFirstDraggedPresetPath() const
     return entries[static_cast<std::size_t>(first)].mPath;
 }
 
-// ---- Drops ---------------------------------------------------------------------------------------------------
+// ---- Drops
+// ---------------------------------------------------------------------------------------------------
 
 bool PlaylistComponent::isInterestedInDragSource(const SourceDetails& details)
 {
@@ -262,7 +267,8 @@ int PlaylistComponent::GetDropIndexForDetails(const SourceDetails& details) cons
     int header = HeaderRowOfEntry(index);
     if (header < 0)
     {
-        const auto first = std::find_if(entries.begin(), entries.end(), [](const PlaylistEntry& e) { return e.mIsSong; });
+        const auto first =
+            std::find_if(entries.begin(), entries.end(), [](const PlaylistEntry& e) { return e.mIsSong; });
         header = first == entries.end() ? 0 : static_cast<int>(first - entries.begin());
     }
     int next = header;
@@ -320,6 +326,7 @@ void PlaylistComponent::itemDragExit(const SourceDetails& details)
 void PlaylistComponent::itemDropped(const SourceDetails& details)
 {
     mDropInProgress = true;
+    mItemDropped();
     if (details.sourceComponent.get() == this)
     {
         const int index = GetDropIndexForDetails(details);
