@@ -62,8 +62,9 @@ void PlaylistComponent::OnPlaylistMenuResult(int result)
 
 // ---- Name pop-ups ----------------------------------------------------------------------------------------
 
-void PlaylistComponent::ShowNameInput(const std::string& title, const char* icon, const std::string& text,
-                                      std::function<bool(const std::string& typed, std::string& error)> confirm)
+void PlaylistComponent::ShowNameInput(
+    const std::string& title, const char* icon, const std::string& text,
+    std::function<bool(const std::string& typed, std::string& error)> confirm)
 {
     if (mTextInputPopup == nullptr)
         return;
@@ -99,7 +100,8 @@ void PlaylistComponent::ShowNewSongPopup()
     if (mController == nullptr || mController->GetCurrentPlaylistName().empty())
         return;
     const std::string playlist = mController->GetCurrentPlaylistName();
-    ShowNameInput("New " + PlaylistController::GetSongWord(false), kNewIcon, mController->GetUniqueSongName(playlist),
+    ShowNameInput("New " + PlaylistController::GetSongWord(false), kNewIcon,
+                  mController->GetUniqueSongName(playlist),
                   [this, playlist](const std::string& typed, std::string& error)
                   {
                       std::string name = typed;
@@ -111,28 +113,30 @@ void PlaylistComponent::ShowRenameSongPopup(const std::string& song)
 {
     if (mController == nullptr)
         return;
-    ShowNameInput("Rename " + PlaylistController::GetSongWord(false), kRenameIcon, song,
-                  [this, song](const std::string& typed, std::string& error)
-                  { return mController->RenameSong(mController->GetCurrentPlaylistName(), song, typed, error); });
+    ShowNameInput(
+        "Rename " + PlaylistController::GetSongWord(false), kRenameIcon, song,
+        [this, song](const std::string& typed, std::string& error)
+        { return mController->RenameSong(mController->GetCurrentPlaylistName(), song, typed, error); });
 }
 
 void PlaylistComponent::ShowRenamePresetPopup(const PlaylistPresetEntry& preset)
 {
     if (mController == nullptr)
         return;
-    ShowNameInput("Rename " + PlaylistController::GetPresetWord(false), kRenameIcon, preset.mName,
-                  [this, old = preset.mName, uuid = preset.mUuid](const std::string& typed, std::string& error)
-                  {
-                      if (!mController->RenamePreset(mController->GetCurrentPlaylistName(), old, uuid, typed, error))
-                          return false;
-                      const int current = mController->GetCurrentEntryIndex();
-                      const std::vector<PlaylistEntry>& entries = mController->GetEntries();
-                      if (current >= 0 && static_cast<std::size_t>(current) < entries.size() &&
-                          !entries[static_cast<std::size_t>(current)].mIsSong &&
-                          entries[static_cast<std::size_t>(current)].mUuid == uuid)
-                          mRenamePresetDone(typed);
-                      return true;
-                  });
+    ShowNameInput(
+        "Rename " + PlaylistController::GetPresetWord(false), kRenameIcon, preset.mName,
+        [this, old = preset.mName, uuid = preset.mUuid](const std::string& typed, std::string& error)
+        {
+            if (!mController->RenamePreset(mController->GetCurrentPlaylistName(), old, uuid, typed, error))
+                return false;
+            const int current = mController->GetCurrentEntryIndex();
+            const std::vector<PlaylistEntry>& entries = mController->GetEntries();
+            if (current >= 0 && static_cast<std::size_t>(current) < entries.size() &&
+                !entries[static_cast<std::size_t>(current)].mIsSong &&
+                entries[static_cast<std::size_t>(current)].mUuid == uuid)
+                mRenamePresetDone(typed);
+            return true;
+        });
 }
 
 void PlaylistComponent::onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent* component,
@@ -150,7 +154,8 @@ void PlaylistComponent::onSmartComponentDoubleClicked(DeclarativeUI::SmartCompon
             Button* item = self->mItems[static_cast<std::size_t>(row)].get();
             if (auto* song = dynamic_cast<SongDetailComponent*>(item))
                 self->ShowRenameSongPopup(song->mSong.mName);
-            else if (auto* preset = dynamic_cast<PresetsDetailComponent*>(item); preset && !preset->mPreset.mPlaceholder)
+            else if (auto* preset = dynamic_cast<PresetsDetailComponent*>(item);
+                     preset && !preset->mPreset.mPlaceholder)
                 self->ShowRenamePresetPopup(preset->mPreset);
         });
 }
@@ -173,7 +178,8 @@ std::vector<std::pair<int, bool>> PlaylistComponent::GetRowMenuItems(int row) co
     std::vector<std::pair<int, bool>> items;
     if (row < 0 || static_cast<std::size_t>(row) >= mItems.size() || mController == nullptr)
         return items;
-    const auto* preset = dynamic_cast<const PresetsDetailComponent*>(mItems[static_cast<std::size_t>(row)].get());
+    const auto* preset =
+        dynamic_cast<const PresetsDetailComponent*>(mItems[static_cast<std::size_t>(row)].get());
     const bool selection = !mSelectedIndexes.empty();
     if (preset == nullptr || !preset->mPreset.mPlaceholder)
         items.emplace_back(kRenameRow, mLastSelectedIndex >= 0);
