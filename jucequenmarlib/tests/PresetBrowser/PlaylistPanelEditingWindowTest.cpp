@@ -359,6 +359,36 @@ TEST_F(PlaylistPanelEditingWindowTest, SelectedPresetRowsAreAPresetSource)
     EXPECT_TRUE(mPanel->GetDraggedPresets().empty());
 }
 
+TEST_F(PlaylistPanelEditingWindowTest, TheShownEntryIsScrolledToTheMiddleOfTheViewport)
+{
+    Show();
+    juce::Viewport viewport;
+    viewport.setBounds(10, 10, 230, 50);
+    viewport.setScrollBarsShown(true, false);
+    viewport.setViewedComponent(mPanel, false);
+    mRoot->addAndMakeVisible(viewport);
+    ASSERT_EQ(5 * kRowHeight, mPanel->getHeight());
+    ASSERT_EQ(50, viewport.getViewHeight());
+    const struct
+    {
+        int mEntry;
+        int mViewY;
+    } cases[] = {
+        {4, 5 * kRowHeight - 50}, // the last row: as far as the content goes
+        {3, 5 * kRowHeight - 50}, // wholly in view already: no move
+        {2, 2 * kRowHeight + kRowHeight / 2 - 25},
+        {0, 0},
+        {9, 0}, // no such row
+    };
+    for (const auto& c : cases)
+    {
+        Playlists().ShowEntry(c.mEntry);
+        EXPECT_EQ(c.mViewY, viewport.getViewPositionY()) << c.mEntry;
+    }
+    SavePng(mRoot->createComponentSnapshot(mRoot->getLocalBounds()), "playlist_panel_scrolled.png");
+    viewport.setViewedComponent(nullptr, false);
+}
+
 TEST_F(PlaylistPanelEditingWindowTest, NamePopUpsAddAndRenameSongsAndPresets)
 {
     Show();

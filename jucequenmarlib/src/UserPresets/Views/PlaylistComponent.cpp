@@ -1,5 +1,6 @@
 #include "UserPresets/Views/PlaylistComponent.h"
 #include "UserPresets/Views/PlaylistViewController.h"
+#include "UserPresets/Views/ViewportScroll.h"
 
 #include "DeclarativeCore/SShared.h"
 #include "Preset/IPresetManager.h"
@@ -149,6 +150,13 @@ void PlaylistComponent::LayoutChildren()
     }
     if (y > 0 && y != getHeight())
         setSize(getWidth(), y);
+}
+
+void PlaylistComponent::ShowEntry(int index)
+{
+    if (mDropInProgress || index < 0 || static_cast<std::size_t>(index) >= mItems.size())
+        return;
+    CentreInViewport(*mItems[static_cast<std::size_t>(index)]);
 }
 
 void PlaylistComponent::CurrentEntryChanged(int index)

@@ -96,7 +96,8 @@ public:
     // ---- IPlaylistController::IView --------------------------------------------------------------
     void PlaylistUpdated() override { RebuildItems(); }
     void CurrentEntryChanged(int index) override;
-    void ShowEntry(int index) override { (void)index; }
+    /// Scrolls the row into view (not while a drop is handled).
+    void ShowEntry(int index) override;
     void SelectedEntryChanged(int index) override;
 
     // ---- Drops (juce::DragAndDropTarget) ------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "Preset/PresetLog.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/PlaylistController.h"
+#include "UserPresets/Views/ViewportScroll.h"
 #include "widgets/panels/MessagePopup.h"
 
 #include <algorithm>
@@ -302,6 +303,7 @@ void PlaylistComponent::itemDragMove(const SourceDetails& details)
         else
             ShowDraggingLine(mItems.back()->getBottom());
         repaint();
+        AutoScrollViewport(*this, details.localPosition);
         return;
     }
     const int index = GetDropIndexForDetails(details);
@@ -311,6 +313,7 @@ void PlaylistComponent::itemDragMove(const SourceDetails& details)
         ShowDraggingLine(0);
     else
         ShowDraggingLine(mItems[static_cast<std::size_t>(index)]->getBottom());
+    AutoScrollViewport(*this, details.localPosition);
 }
 
 void PlaylistComponent::itemDragExit(const SourceDetails& details)

@@ -1,6 +1,7 @@
 #include "UserPresets/Views/PlaylistLivePanel.h"
 #include "UserPresets/Views/PlaylistLiveComponent.h"
 #include "UserPresets/Views/PlaylistViewController.h"
+#include "UserPresets/Views/ViewportScroll.h"
 
 #include "DeclarativeCore/SShared.h"
 #include "Preset/IPresetManager.h"
@@ -11,27 +12,6 @@
 
 namespace Quenmar::JuceQuenmarLib
 {
-
-namespace
-{
-
-/// Scrolls the nearest viewport above `target` so that the target's vertical
-/// centre is at the viewport's middle, unless it is wholly in view already.
-void CentreInViewport(juce::Component& target)
-{
-    auto* viewport = target.findParentComponentOfClass<juce::Viewport>();
-    juce::Component* content = viewport != nullptr ? viewport->getViewedComponent() : nullptr;
-    if (content == nullptr)
-        return;
-    const juce::Rectangle<int> area = content->getLocalArea(&target, target.getLocalBounds());
-    if (viewport->getViewArea().contains(area))
-        return;
-    const int highest = std::max(0, content->getHeight() - viewport->getViewHeight());
-    const int y = std::clamp(area.getCentreY() - viewport->getViewHeight() / 2, 0, highest);
-    viewport->setViewPosition(viewport->getViewPositionX(), y);
-}
-
-} // namespace
 
 PlaylistLivePanel::PlaylistLivePanel(const std::string& name, IPresetManager* manager,
                                      PlaylistController* controller)
