@@ -9,6 +9,7 @@
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetDragSupport.h"
+#include "UserPresets/Views/TagColourIcon.h"
 #include "UserPresets/Views/TagsListComponent.h"
 #include "dialogs/TextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
@@ -345,6 +346,28 @@ TEST_F(TagsListWindowTest, PresetsDroppedOnARowGetItsTagAndBetweenRowsNone)
     mController.GetTagsModel().AddPresetsToTag({amber}, {"Green", "Green", "2C8F06", false});
     DeclarativeUI::Testing::PumpMessages(20);
     EXPECT_EQ((std::vector<std::string>{"Red", "Orange", "Yellow", "Green"}), Rows());
+}
+
+TEST_F(TagsListWindowTest, ARowWithAMalformedColourPaintsItsDotInTheDefaultColour)
+{
+    const struct
+    {
+        const char* mColour;
+        juce::Colour mDot;
+    } cases[] = {{"2C8F06", juce::Colour(0xFF2C8F06)},
+                 {"not a colour", kDefaultTagColour},
+                 {"#12", kDefaultTagColour}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mColour);
+        TagDetailComponent row("Row", {"Green", "Green", c.mColour, true});
+        row.setSize(200, 30);
+        row.mIsCurrent = true;
+        row.mDotX = 8;
+        juce::Image image;
+        EXPECT_NO_THROW(image = row.createComponentSnapshot(row.getLocalBounds()));
+        EXPECT_EQ(c.mDot, image.getPixelAt(8 + 5, 10 + 5)) << "the filled dot";
+    }
 }
 
 } // namespace
