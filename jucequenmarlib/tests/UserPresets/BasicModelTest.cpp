@@ -4,6 +4,9 @@
 // changes to any id are ignored without telling a view.
 #include "UserPresets/BasicModel/BasicParameterController.h"
 #include "UserPresets/BasicModel/BasicParametersDescriptors.h"
+#include "UserPresets/BasicModel/BasicPresetParamWrapper.h"
+
+#include "Preset/PresetData.h"
 
 #include "DeclarativeCore/IViewControlled.h"
 
@@ -20,7 +23,10 @@ public:
     /// Bound to no parameter of its own: the controllers under test are made apart.
     CountingView() : IViewControlled(nullptr, std::vector<int>{}, nullptr) {}
     void UpdateViewFromModel(int paramId) override { mUpdates.push_back(paramId); }
-    std::string GetParamValueText(int paramId) const override { return "view text " + std::to_string(paramId); }
+    std::string GetParamValueText(int paramId) const override
+    {
+        return "view text " + std::to_string(paramId);
+    }
     std::vector<int> mUpdates;
 };
 
@@ -81,6 +87,29 @@ TEST(BasicModelTest, ARecordsByteBlockIsCopiedOrZeroFilled)
     record.SetData(text, 0);
     EXPECT_TRUE(record.mHasData);
     EXPECT_TRUE(record.mData.empty());
+}
+
+TEST(BasicModelTest, PresetsStoreTheDefaultUnderTheEmptyKeyAndVersionsAreFixedTexts)
+{
+    BasicPresetParamWrapper wrapper(nullptr);
+    PresetData preset;
+    wrapper.StoreParamValue(preset, 42, 0);
+    ASSERT_EQ(1u, preset.mParams.count(""));
+    EXPECT_FLOAT_EQ(0.5f, preset.mParams.at(""));
+    EXPECT_TRUE(preset.mData.empty());
+    preset.mParams[""] = 0.9f;
+    wrapper.ApplyParamValue(preset, 42, 0);
+    EXPECT_FLOAT_EQ(0.5f, BasicParametersDescriptors::GetInstance().Find(42).mValue) << "not in the table";
+    EXPECT_TRUE(wrapper.GetParamIds(0, 0).empty());
+    EXPECT_EQ("", wrapper.GetParamKey(42));
+    EXPECT_EQ(-1, wrapper.GetParamChildIndex(42));
+    const struct
+    {
+        int mKind;
+        const char* mVersion;
+    } versions[] = {{3, "2.2"}, {6, "3.3"}, {60, "1.1.1.1"}, {4, ""}, {5, ""}};
+    for (const auto& v : versions)
+        EXPECT_EQ(v.mVersion, wrapper.GetInstrumentVersion(v.mKind)) << v.mKind;
 }
 
 } // namespace

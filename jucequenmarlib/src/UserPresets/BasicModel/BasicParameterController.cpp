@@ -69,7 +69,8 @@ int BasicParameterController::GetNbValues() const
 float BasicParameterController::GetDisplayValue() const
 {
     const BasicParameterRecord& record = RecordOf(Id());
-    return record.mDiscrete ? static_cast<float>(GetDiscreteIndex()) : record.mMapping.NormalizedToValue(record.mValue);
+    return record.mDiscrete ? static_cast<float>(GetDiscreteIndex())
+                            : record.mMapping.NormalizedToValue(record.mValue);
 }
 
 float BasicParameterController::GetDefaultValue() const

@@ -43,7 +43,8 @@ void BasicParametersDescriptors::SetValue(unsigned id, float value, bool notify)
         Notify(id);
 }
 
-void BasicParametersDescriptors::SetData(unsigned id, const std::uint8_t* source, std::size_t length, bool notify)
+void BasicParametersDescriptors::SetData(unsigned id, const std::uint8_t* source, std::size_t length,
+                                         bool notify)
 {
     const auto found = mParameters.find(id);
     if (found == mParameters.end())
