@@ -58,8 +58,6 @@ class PlaylistComponent : public UserPresetsViewBase,
                           public IPresetDragSource
 {
 public:
-    static constexpr int kDefaultItemHeight = 30;
-    static constexpr int kMaxItemHeight = 4096;
     static constexpr const char* kNameLabelSuffix = " Current Playlist Name";
     static constexpr const char* kInfoLabelSuffix = " Current Playlist Info";
     /// How far (pixels) the pointer moves from the press before a drag starts.
