@@ -53,6 +53,9 @@ LAYERS = [
     ("jql-presetbrowser-views", "jucequenmarlib/src/PresetBrowser/Views/",
      ["jql-panels", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
       "jql-utils", "jql-preset", "jql-presetbrowser", "basictools", "platform"]),
+    # The developer tools' stand-alone parameter model on the parameter interfaces.
+    ("jql-userpresets-basicmodel", "jucequenmarlib/src/UserPresets/BasicModel/",
+     ["jql-declarative", "jql-preset", "jql-midi", "jql-utils", "basictools", "platform"]),
     # The views of the playlists on the widget base.
     ("jql-userpresets-views", "jucequenmarlib/src/UserPresets/Views/",
      ["jql-dialogs", "jql-panels", "jql-buttons", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils",

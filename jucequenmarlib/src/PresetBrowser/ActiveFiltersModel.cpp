@@ -2,6 +2,7 @@
 
 #include "PresetBrowser/PresetBrowserController.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace Quenmar::JuceQuenmarLib
@@ -39,20 +40,100 @@ void ActiveFiltersModel::OnViewDeleted(const IActiveFiltersView* view)
         mView = nullptr;
 }
 
+SmartFilledController* ActiveFiltersModel::FilterOf(std::int64_t code) const
+{
+    if (mController == nullptr)
+        return nullptr;
+    PresetBrowserController& c = *mController;
+    switch (code)
+    {
+    case kFilterVariations:
+        return &c.GetVariationsFilter();
+    case kFilterTypes:
+        return &c.GetTypesFilter();
+    case kFilterSubtypes:
+        return &c.GetSubtypesFilter();
+    case kFilterCharacteristics:
+        return &c.GetCharacteristicsFilter();
+    case kFilterBanks:
+        return &c.GetPacksFilter();
+    case kFilterDesigners:
+        return &c.GetDesignersFilter();
+    case kFilterArtists:
+        return &c.GetArtistsFilter();
+    default:
+        return nullptr;
+    }
+}
+
+bool ActiveFiltersModel::AddEntry(ActiveFilterEntry entry)
+{
+    const bool present = std::any_of(mEntries.begin(), mEntries.end(),
+                                     [&entry](const ActiveFilterEntry& e)
+                                     { return e.mCode == entry.mCode && e.mName == entry.mName; });
+    if (present)
+        return false;
+    mEntries.push_back(std::move(entry));
+    return true;
+}
+
+void ActiveFiltersModel::RunRemoval(const ActiveFilterEntry& entry)
+{
+    SmartFilledController* filter = FilterOf(entry.mCode);
+    if (filter == nullptr)
+        return;
+    std::vector<std::string> selected = filter->GetSelectedNames();
+    selected.erase(std::remove(selected.begin(), selected.end(), entry.mName), selected.end());
+    filter->SetSelectedNames(selected, true);
+}
+
+void ActiveFiltersModel::RemoveEntry(std::size_t index, bool runAction)
+{
+    if (index >= mEntries.size())
+        return;
+    // A copy: the action may refresh the list under it.
+    const ActiveFilterEntry entry = mEntries[index];
+    if (runAction)
+        RunRemoval(entry);
+    if (index >= mEntries.size() || !(mEntries[index] == entry) || mEntries[index].mCode != entry.mCode)
+        return;
+    if (mEntries.size() == 1)
+        mEntries.clear();
+    else
+        mEntries.erase(mEntries.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void ActiveFiltersModel::RefreshCategory(SmartFilledController* filter, std::int64_t code)
+{
+    if (filter == nullptr)
+        return;
+    const std::vector<std::string> selected = filter->GetSelectedNames();
+    const std::vector<std::string>& names = filter->GetNames();
+    const auto contains = [](const std::vector<std::string>& list, const std::string& name)
+    { return std::find(list.begin(), list.end(), name) != list.end(); };
+    std::vector<std::size_t> removable;
+    for (std::size_t i = 0; i < mEntries.size(); ++i)
+    {
+        const ActiveFilterEntry& entry = mEntries[i];
+        if (entry.mCode != code)
+            continue;
+        if (!contains(names, entry.mName) || !contains(selected, entry.mName))
+            removable.push_back(i);
+    }
+    std::sort(removable.rbegin(), removable.rend());
+    for (const std::size_t index : removable)
+        RemoveEntry(index, false);
+    for (const std::string& name : selected)
+        AddEntry({filter->GetTitle(), name, code});
+}
+
 void ActiveFiltersModel::Refresh()
 {
-    mEntries.clear();
     if (mController != nullptr)
-    {
-        PresetBrowserController& c = *mController;
-        // The categories in the order the browser's filter panels show them.
-        for (const SmartFilledController* filter : std::initializer_list<const SmartFilledController*>{
-                 &c.GetVariationsFilter(), &c.GetTypesFilter(), &c.GetSubtypesFilter(),
-                 &c.GetCharacteristicsFilter(), &c.GetPacksFilter(), &c.GetArtistsFilter(),
-                 &c.GetDesignersFilter()})
-            for (const std::string& name : filter->GetSelectedNames())
-                mEntries.push_back({filter->GetTitle(), name});
-    }
+        for (const std::int64_t code :
+             {kFilterTypes, kFilterSubtypes, kFilterVariations, kFilterCharacteristics, kFilterBanks,
+              kFilterDesigners, kFilterArtists})
+            RefreshCategory(FilterOf(code), code);
     if (mView != nullptr)
         mView->SetActiveFilters(mEntries);
 }

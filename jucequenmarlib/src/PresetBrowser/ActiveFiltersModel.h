@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,12 +10,29 @@ namespace Quenmar::JuceQuenmarLib
 
 class ActiveFiltersModel;
 class PresetBrowserController;
+class SmartFilledController;
 
-/// One chosen filter name, with the category it belongs to.
+/// The filter categories of the active-filters bar, by their codes.
+enum ActiveFilterCategory : std::int64_t
+{
+    kFilterVariations = 0,
+    kFilterTypes = 1,
+    kFilterSubtypes = 2,
+    kFilterCharacteristics = 3,
+    kFilterBanks = 4,
+    kFilterStoreValue = 5,
+    kFilterStorePack = 6,
+    kFilterDesigners = 7,
+    kFilterArtists = 8,
+};
+
+/// One chosen filter name, with the category it belongs to (its filter's
+/// title and its code).
 struct ActiveFilterEntry
 {
     std::string mCategory;
     std::string mName;
+    std::int64_t mCode = -1;
     bool operator==(const ActiveFilterEntry& other) const
     {
         return mCategory == other.mCategory && mName == other.mName;
@@ -53,9 +72,18 @@ public:
     /// The bar is being destroyed: forget it when it is ours.
     void OnViewDeleted(const IActiveFiltersView* view);
 
-    /// Collects the chosen names of each category and hands them to the bar.
+    /// Reconciles the entries with each category's filter (in a fixed
+    /// order) and hands them to the bar. Entries keep their places: a value
+    /// chosen later is added at the end, one no longer chosen goes.
     void Refresh();
-    /// The entries of the last Refresh.
+    /// Appends the entry unless one of the same code and name is there.
+    bool AddEntry(ActiveFilterEntry entry);
+    /// Removes the entry at `index` (nothing out of range); with `runAction`
+    /// its value is first taken out of its filter, which may refresh the list.
+    void RemoveEntry(std::size_t index, bool runAction);
+    /// The entries of one category against its filter (nothing without one).
+    void RefreshCategory(SmartFilledController* filter, std::int64_t code);
+    /// The entries, in the order they were first chosen.
     const std::vector<ActiveFilterEntry>& GetEntries() const { return mEntries; }
 
     PresetBrowserController* GetController() const { return mController; }
@@ -63,6 +91,10 @@ public:
     IActiveFiltersView* GetView() const { return mView; }
 
 private:
+    SmartFilledController* FilterOf(std::int64_t code) const;
+    /// Takes the entry's value out of its filter.
+    void RunRemoval(const ActiveFilterEntry& entry);
+
     PresetBrowserController* mController = nullptr;
     PresetBrowserController* mSoundStore = nullptr;
     IActiveFiltersView* mView = nullptr;

@@ -39,6 +39,7 @@ struct TagListEntry
     std::string mName;
     std::string mDisplayName;
     std::string mColor;
+    bool mShowInMenu = true;
     bool operator==(const TagListEntry& other) const
     {
         return mName == other.mName && mDisplayName == other.mDisplayName && mColor == other.mColor;

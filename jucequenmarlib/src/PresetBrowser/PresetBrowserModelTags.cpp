@@ -4,6 +4,8 @@
 
 #include "PresetBrowser/DefaultTags.h"
 
+#include <cstdlib>
+
 namespace Quenmar::JuceQuenmarLib
 {
 
@@ -37,17 +39,18 @@ std::vector<TagListEntry> PresetBrowserModel::GetTags(bool onlyShownInMenu)
 {
     std::vector<TagListEntry> tags;
     tags.reserve(kDefaultTagCount);
-    mDatabase.execute(std::string("SELECT name, display_name, color FROM Tags_V2 ") +
-                          (onlyShownInMenu ? "WHERE show_in_menu = 1 " : "") + "ORDER BY idx",
-                      [&tags](int count, const char* const* values)
-                      {
-                          if (count == 3)
-                          {
-                              tags.push_back({values[0] != nullptr ? values[0] : "",
-                                              values[1] != nullptr ? values[1] : "",
-                                              values[2] != nullptr ? values[2] : ""});
-                          }
-                      });
+    mDatabase.execute(
+        std::string("SELECT name, display_name, color, show_in_menu FROM Tags_V2 ") +
+            (onlyShownInMenu ? "WHERE show_in_menu = 1 " : "") + "ORDER BY idx",
+        [&tags](int count, const char* const* values)
+        {
+            if (count == 4)
+            {
+                tags.push_back({values[0] != nullptr ? values[0] : "", values[1] != nullptr ? values[1] : "",
+                                values[2] != nullptr ? values[2] : "",
+                                values[3] != nullptr && std::strtol(values[3], nullptr, 10) != 0});
+            }
+        });
     return tags;
 }
 

@@ -316,4 +316,10 @@ void TagFile::SetDisplayName(const std::string& displayName)
     mData.mDisplayName = displayName;
 }
 
+void TagFile::SetShowInMenu(bool showInMenu)
+{
+    mModel.SetTagShowInMenu(mKey, showInMenu);
+    mData.mShowInMenu = showInMenu;
+}
+
 } // namespace Quenmar::JuceQuenmarLib

@@ -101,6 +101,8 @@ public:
     void RemovePreset(const std::string& path);
     void ReplacePreset(const std::string& oldPath, const std::string& newPath);
     void SetDisplayName(const std::string& displayName);
+    /// The record's flag and the tag's row; the file is written by Save.
+    void SetShowInMenu(bool showInMenu);
 
     const std::string& GetName() const { return mName; }
     std::int64_t GetKey() const { return mKey; }

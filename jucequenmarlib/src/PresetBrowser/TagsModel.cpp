@@ -90,6 +90,18 @@ void TagsModel::ReplacePresetInTag(const std::string& oldPath, const std::string
         file.Save(false);
 }
 
+void TagsModel::SetTagShownInMenu(const std::string& name, bool shown)
+{
+    if (mController == nullptr)
+        return;
+    TagFile file(name, *mController);
+    file.SetShowInMenu(shown);
+    file.Save(false);
+    for (TagListEntry& tag : mTags)
+        if (tag.mName == name)
+            tag.mShowInMenu = shown;
+}
+
 bool TagsModel::RenameTag(const TagListEntry& tag, const std::string& oldDisplayName,
                           const std::string& newDisplayName, std::string& error)
 {

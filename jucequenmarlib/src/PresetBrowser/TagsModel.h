@@ -68,6 +68,8 @@ public:
     void RemovePresetsFromTag(const std::vector<std::string>& paths, const TagListEntry& tag);
     /// A tagged preset file got a new name or folder.
     void ReplacePresetInTag(const std::string& oldPath, const std::string& newPath, const TagListEntry& tag);
+    /// Shows the tag in the menus or hides it: its file, its row and the listed entry.
+    void SetTagShownInMenu(const std::string& name, bool shown);
     /// Gives the tag a new display name; false with the text to show when refused.
     bool RenameTag(const TagListEntry& tag, const std::string& oldDisplayName,
                    const std::string& newDisplayName, std::string& error);

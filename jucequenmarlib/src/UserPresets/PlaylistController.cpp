@@ -39,7 +39,7 @@ void PlaylistController::SelectPlaylist(const std::string& name, int index)
     mPendingUuid.clear();
     mCurrentPlaylist = name;
     mCurrentPlaylistIndex = index;
-    BuildEntries(name, mSongs, mEntries);
+    ReadCurrentEntries();
     for (IView* view : std::vector<IView*>(mViews))
         view->PlaylistUpdated();
     // A playlist without presets leaves the browser's own stepping in place.

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <memory>
+#include <optional>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -165,6 +166,19 @@ public:
     /// Reads the open playlist again, tells the listeners, and makes the
     /// pending copy current again (nothing while a load runs).
     void RebuildEntries();
+
+    // ---- The fixed-slot layout ----------------------------------------------------------------
+    // A controller that plays a grid of songs and presets overrides these
+    // three; this one has no grid, so its playlists are listed as they are.
+    virtual bool UsesFixedSlots() const { return false; }
+    virtual std::optional<int> GetMaxSongs() const { return std::nullopt; }
+    virtual std::optional<int> GetMaxPresetsPerSong() const { return std::nullopt; }
+    static constexpr const char* kFillerName = "Init";
+    /// The flat list of a grid: every song and preset position exists, empty
+    /// ones as placeholders ("Init"); songs missing from the file are added
+    /// to it (and the file written).
+    void BuildFixedSlotEntries(const std::string& name, std::vector<PlaylistSongEntry>& songs,
+                               std::vector<PlaylistEntry>& entries);
     /// Stamps the playlist's last change and reads it again when it is open.
     void PlaylistChanged(const std::string& name);
     const std::vector<PlaylistSongEntry>& GetSongs() const { return mSongs; }
@@ -236,6 +250,8 @@ public:
     void HighlightPlaylistInView(int playlistIndex) override;
 
 private:
+    /// The songs and flat list of the current playlist, in the layout in use.
+    void ReadCurrentEntries();
     /// Runs `show` on the view on the message thread (at once without one);
     /// dropped when the controller or the view is gone by then.
     void PostToView(std::function<void(IPlaylistView&)> show);

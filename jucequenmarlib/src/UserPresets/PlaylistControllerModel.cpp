@@ -1,6 +1,7 @@
 #include "UserPresets/PlaylistController.h"
 
 #include "Preset/PresetLog.h"
+#include "stlutils/utils.h"
 
 #include <algorithm>
 #include <charconv>
@@ -204,11 +205,117 @@ std::vector<PlaylistEntry> PlaylistController::BuildEntries(const std::string& n
     return entries;
 }
 
+namespace
+{
+
+PlaylistEntry HeaderEntry(const PlaylistSongEntry& song)
+{
+    PlaylistEntry header;
+    header.mIsSong = true;
+    header.mName = song.mName;
+    header.mSongName = song.mName;
+    header.mSong = song;
+    return header;
+}
+
+PlaylistEntry PresetEntry(const PlaylistPresetEntry& preset, const std::string& song)
+{
+    PlaylistEntry entry;
+    entry.mName = preset.mName;
+    entry.mPath = preset.mFilePath;
+    entry.mSongName = song;
+    entry.mUuid = preset.mUuid;
+    entry.mPreset = preset;
+    return entry;
+}
+
+} // namespace
+
+void PlaylistController::BuildFixedSlotEntries(const std::string& name, std::vector<PlaylistSongEntry>& songs,
+                                               std::vector<PlaylistEntry>& entries)
+{
+    entries.clear();
+    songs.clear();
+    const int maxSongs = GetMaxSongs().value_or(0);
+    const int maxPresets = GetMaxPresetsPerSong().value_or(0);
+    std::vector<PlaylistSongEntry> stored;
+    GetSongs(name, stored);
+    // Appends fillers to the last song (and the list) up to preset position `upTo`.
+    const auto fill = [&](int from, int upTo)
+    {
+        PlaylistSongEntry& song = songs.back();
+        for (int i = from; i < upTo; ++i)
+        {
+            PlaylistPresetEntry filler;
+            filler.mName = kFillerName;
+            filler.mPlaceholder = true;
+            filler.mIdx = i;
+            filler.mSongIdx = song.mIdx;
+            filler.mSongName = song.mName;
+            filler.mUuid = RandomizeHexPlaceholders("%%%%-%%%%-%%%%-%%%%");
+            song.mPresets.push_back(filler);
+            entries.push_back(PresetEntry(filler, song.mName));
+        }
+    };
+    // Makes the missing songs from `from` up to `upTo`, in the file too.
+    const auto makeSongs = [&](int from, int upTo)
+    {
+        for (int index = from; index < upTo; ++index)
+        {
+            PlaylistSongEntry song;
+            song.mIdx = index;
+            song.mName = GetSongWord(false) + " " + std::to_string(index + 1);
+            if (mStore != nullptr)
+            {
+                PlaylistFile file(name, InstrumentFolder(), *mStore, true, 0);
+                file.AddSong(song.mName, -1);
+                file.Save(true);
+            }
+            songs.push_back(song);
+            entries.push_back(HeaderEntry(song));
+            fill(0, maxPresets);
+            entries[entries.size() - songs.back().mPresets.size() - 1].mSong = songs.back();
+        }
+    };
+    int counter = 0;
+    for (const PlaylistSongEntry& song : stored)
+    {
+        makeSongs(counter, std::min(song.mIdx, maxSongs));
+        counter = std::max(counter, song.mIdx) + 1;
+        PlaylistSongEntry shown = song;
+        shown.mPresets.clear();
+        songs.push_back(shown);
+        const std::size_t headerAt = entries.size();
+        entries.push_back(HeaderEntry(shown));
+        int next = 0;
+        for (const PlaylistPresetEntry& preset : song.mPresets)
+        {
+            fill(next, std::min(preset.mIdx, maxPresets));
+            next = std::max(next, preset.mIdx + 1);
+            if (preset.mIdx >= maxPresets)
+                continue;
+            songs.back().mPresets.push_back(preset);
+            entries.push_back(PresetEntry(preset, song.mName));
+        }
+        fill(static_cast<int>(songs.back().mPresets.size()), maxPresets);
+        entries[headerAt].mSong = songs.back();
+    }
+    makeSongs(counter, maxSongs);
+}
+
+void PlaylistController::ReadCurrentEntries()
+{
+    if (UsesFixedSlots())
+        BuildFixedSlotEntries(mCurrentPlaylist, mSongs, mEntries);
+    else
+        BuildEntries(mCurrentPlaylist, mSongs, mEntries);
+}
+
 void PlaylistController::RebuildEntries()
 {
     if (mBusy)
         return;
-    BuildEntries(mCurrentPlaylist, mSongs, mEntries);
+    ReadCurrentEntries();
     for (IView* view : std::vector<IView*>(mViews))
         view->PlaylistUpdated();
     if (!mPendingUuid.empty())

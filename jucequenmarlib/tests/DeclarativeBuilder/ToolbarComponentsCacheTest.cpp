@@ -8,7 +8,7 @@
 #include "BuilderTestSupport.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
-#include "PresetBrowser/Views/TagsListComponent.h"
+#include "PresetBrowser/TagsModel.h"
 #include "PresetBrowser/Views/ToolbarComponentsCache.h"
 #include "basictools/tests/TestFolders.h"
 #include "widgets/buttons/Button.h"
@@ -19,6 +19,14 @@ using DeclarativeUI::ToolbarComponentsCache;
 
 namespace
 {
+
+/// A list of the tags model, as the cache recognises the tags list.
+class TagsList : public DeclarativeUI::SmartComponent, public ITagsListView
+{
+public:
+    using SmartComponent::SmartComponent;
+    void ShowTags(const std::vector<TagListEntry>&, const std::string&) override {}
+};
 
 /// Makes the toolbar's component types from test tags, as the browser's
 /// own tags will, and keeps them after each build as the plug-in's builder does.
@@ -38,7 +46,7 @@ public:
         if (tag == "test-searchbar")
             return std::make_unique<SmartSearchBarPresetBrowser>(name);
         if (tag == "test-tags")
-            return std::make_unique<TagsListComponent>(name);
+            return std::make_unique<TagsList>(name);
         if (tag == "test-button")
             return std::make_unique<Button>(name, false);
         return TestBuilder::CreateComponent(element, tag, name);

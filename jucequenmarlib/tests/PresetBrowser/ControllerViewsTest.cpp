@@ -617,7 +617,37 @@ TEST_F(ControllerViewsTest, TheActiveFiltersBarFollowsEveryChoiceAndIsForgottenW
     mController.GetTypesFilter().ToggleName("Lead", false, true);
     EXPECT_EQ(bar.mShown, shown);
     EXPECT_EQ(mController.GetActiveFiltersModel().GetEntries(),
-              (Entries{{"Types", "Lead"}, {"Banks", "Patch Stories"}}));
+              (Entries{{"Banks", "Patch Stories"}, {"Types", "Lead"}}))
+        << "entries keep the order they were chosen in";
+}
+
+TEST_F(ControllerViewsTest, ActiveFiltersKeepTheirPlacesAndAClosedOneLeavesItsFilter)
+{
+    RecordingBar bar;
+    RecordingPanel panel(kFullPanel);
+    panel.mBar = &bar;
+    mController.setBrowserComponent(&panel);
+    ActiveFiltersModel& model = mController.GetActiveFiltersModel();
+    using Entries = std::vector<ActiveFilterEntry>;
+    mController.GetTypesFilter().ToggleName("Pad", true, true);
+    mController.GetPacksFilter().ToggleName("My Bank", true, true);
+    mController.GetTypesFilter().ToggleName("Bass", true, true);
+    EXPECT_EQ((Entries{{"Types", "Pad"}, {"Banks", "My Bank"}, {"Types", "Bass"}}), model.GetEntries())
+        << "a later choice goes at the end, not with its category";
+    mController.GetTypesFilter().ToggleName("Pad", true, true);
+    EXPECT_EQ((Entries{{"Banks", "My Bank"}, {"Types", "Bass"}}), model.GetEntries());
+
+    // Closing a chip takes its value out of its filter.
+    model.RemoveEntry(1, true);
+    EXPECT_TRUE(mController.GetTypesFilter().GetSelectedNames().empty());
+    EXPECT_EQ((Entries{{"Banks", "My Bank"}}), model.GetEntries());
+    model.RemoveEntry(5, true);
+    EXPECT_EQ(1u, model.GetEntries().size()) << "an index out of range changes nothing";
+    EXPECT_FALSE(model.AddEntry({"Banks", "My Bank", kFilterBanks})) << "one entry per category and value";
+    model.RemoveEntry(0, true);
+    EXPECT_TRUE(model.GetEntries().empty());
+    EXPECT_TRUE(mController.GetPacksFilter().GetSelectedNames().empty());
+    mController.ClearBrowserComponent();
 }
 
 TEST_F(ControllerViewsTest, ThePanelsBarIsBoundEvenWhenItsListsAreRefused)

@@ -550,3 +550,60 @@ TEST_F(PlaylistModelTest, TheMenuHearsOfAnOpenedPlaylistOnceAndOfEveryNewList)
 }
 
 } // namespace
+
+// ---- The fixed-slot layout ---------------------------------------------------------------------------
+
+namespace
+{
+
+/// A controller that plays a grid of three songs of two presets.
+class GridController : public PlaylistController
+{
+public:
+    using PlaylistController::PlaylistController;
+    bool UsesFixedSlots() const override { return true; }
+    std::optional<int> GetMaxSongs() const override { return 3; }
+    std::optional<int> GetMaxPresetsPerSong() const override { return 2; }
+};
+
+TEST_F(PlaylistModelTest, AGridListsEveryPositionWithPlaceholdersAndAddsTheMissingSongs)
+{
+    MakePlaylist("Gig",
+                 {FileOf("Voltage Garden", "Amber Bass", true), FileOf("Voltage Garden", "Basalt Pad", true),
+                  FileOf("Voltage Garden", "Cobalt Lead", true)},
+                 {FileOf("Patch Stories", "Drift Bass", true)});
+    EXPECT_FALSE(Controller().UsesFixedSlots()) << "this system's playlists have no grid";
+    GridController grid(&mController.GetPlaylistStore(), nullptr, false);
+    std::vector<PlaylistSongEntry> songs;
+    std::vector<PlaylistEntry> entries;
+    grid.BuildFixedSlotEntries("Gig", songs, entries);
+
+    std::string layout;
+    for (const PlaylistEntry& entry : entries)
+        layout += (layout.empty() ? "" : " | ") + entry.mName + (entry.mPreset.mPlaceholder ? "*" : "");
+    EXPECT_EQ("A | Amber Bass | Basalt Pad | B | Drift Bass | Init* | Song 3 | Init* | Init*", layout)
+        << "a preset past the grid is left out";
+    ASSERT_EQ(3u, songs.size());
+    for (const PlaylistSongEntry& song : songs)
+        EXPECT_EQ(2u, song.mPresets.size()) << song.mName;
+    const PlaylistPresetEntry& filler = songs[1].mPresets[1];
+    EXPECT_EQ(1, filler.mIdx);
+    EXPECT_EQ(1, filler.mSongIdx);
+    EXPECT_EQ("B", filler.mSongName);
+    EXPECT_EQ(19u, filler.mUuid.size());
+    EXPECT_NE(filler.mUuid, songs[2].mPresets[0].mUuid);
+    EXPECT_EQ(2u, entries[6].mSong.mPresets.size()) << "the made song's header holds its fillers";
+
+    // The missing song was added to the playlist's file and rows.
+    std::vector<PlaylistSongEntry> stored;
+    ASSERT_TRUE(Controller().GetSongs("Gig", stored));
+    ASSERT_EQ(3u, stored.size());
+    EXPECT_EQ("Song 3", stored[2].mName);
+    EXPECT_TRUE(stored[2].mPresets.empty());
+
+    // Opening the playlist on the grid controller lists the grid.
+    grid.SetCurrentPlaylist("Gig");
+    EXPECT_EQ(9u, grid.GetEntries().size());
+}
+
+} // namespace

@@ -83,7 +83,6 @@ const ComponentTagRow kComponentRows[] = {
     {"smartfilledtypes", "SmartFilledTypes", FromRegistry<SmartFilledTypes>, 0},
     {"smartfilledwithimage", "SmartFilledWithImage", FromRegistry<SmartFilledWithImage>, 0},
     {"smartsearchbar", "SmartSearchBar", nullptr, 0},
-    {"tagslistcomponent", "TagsListComponent", nullptr, 0},
     {"smartsearchbarpresetbrowser", "SmartSearchBarPresetBrowser", FromRegistry<SmartSearchBarPresetBrowser>,
      0},
 };

@@ -2,7 +2,7 @@
 
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
-#include "PresetBrowser/Views/TagsListComponent.h"
+#include "PresetBrowser/TagsModel.h"
 #include "widgets/buttons/Button.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -10,6 +10,7 @@ namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 
 namespace
 {
+/// Keeps the component of that name when it is a SmartComponent that is also a Type.
 template <typename Type>
 void FindOnce(juce::Component::SafePointer<juce::Component>& entry, const SShared::HolderMap& components,
               const char* name)
@@ -19,7 +20,8 @@ void FindOnce(juce::Component::SafePointer<juce::Component>& entry, const SShare
     const auto found = components.find(name);
     if (found == components.end())
         return;
-    if (auto* component = dynamic_cast<Type*>(found->second))
+    auto* component = dynamic_cast<SmartComponent*>(found->second);
+    if (component != nullptr && dynamic_cast<Type*>(component) != nullptr)
         entry = component;
 }
 } // namespace
@@ -30,7 +32,7 @@ void ToolbarComponentsCache::Fill(const SShared::HolderMap& components)
     FindOnce<SmartSearchBarPresetBrowser>(mSearchBar, components, kSearchBarName);
     FindOnce<Button>(mAllSoundsButton, components, kAllSoundsButtonName);
     FindOnce<Button>(mPresetLibraryButton, components, kPresetLibraryButtonName);
-    FindOnce<TagsListComponent>(mTagsList, components, kTagsListName);
+    FindOnce<ITagsListView>(mTagsList, components, kTagsListName);
 }
 
 BrowserToolbarPreset* ToolbarComponentsCache::GetToolbarPreset() const
@@ -53,9 +55,9 @@ Button* ToolbarComponentsCache::GetPresetLibraryButton() const
     return dynamic_cast<Button*>(mPresetLibraryButton.getComponent());
 }
 
-TagsListComponent* ToolbarComponentsCache::GetTagsList() const
+SmartComponent* ToolbarComponentsCache::GetTagsList() const
 {
-    return dynamic_cast<TagsListComponent*>(mTagsList.getComponent());
+    return dynamic_cast<SmartComponent*>(mTagsList.getComponent());
 }
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -9,10 +9,10 @@ namespace Quenmar::JuceQuenmarLib
 class BrowserToolbarPreset;
 class Button;
 class SmartSearchBarPresetBrowser;
-class TagsListComponent;
 
 namespace DeclarativeUI
 {
+class SmartComponent;
 
 /// The preset-toolbar components a built GUI may hold, found once by name
 /// and type after each build. The pointers do not own: they clear
@@ -34,7 +34,8 @@ public:
     SmartSearchBarPresetBrowser* GetSearchBar() const;
     Button* GetAllSoundsButton() const;
     Button* GetPresetLibraryButton() const;
-    TagsListComponent* GetTagsList() const;
+    /// The tags list: the component of that name that lists the tags model.
+    SmartComponent* GetTagsList() const;
 
 private:
     juce::Component::SafePointer<juce::Component> mToolbarPreset;

@@ -1,5 +1,6 @@
 #include "UserPresets/Views/PlaylistComponent.h"
 #include "UserPresets/Views/PlaylistViewController.h"
+#include "UserPresets/Views/ViewportScroll.h"
 
 #include "DeclarativeCore/SShared.h"
 #include "Preset/IPresetManager.h"
@@ -55,8 +56,9 @@ void PresetsDetailComponent::paint(juce::Graphics& g)
 // ---- The panel -----------------------------------------------------------------------------------------
 
 PlaylistComponent::PlaylistComponent(const std::string& name, PlaylistController* controller)
-    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mController(controller)
+    : UserPresetsViewBase(name), mController(controller)
 {
+    RegisterSignalsAndSlots();
     if (mController != nullptr)
         mController->AddView(this);
     setWantsKeyboardFocus(true);
@@ -75,16 +77,14 @@ std::unique_ptr<PlaylistComponent> PlaylistComponent::Create(const Node& node, c
     if (!controller)
         return nullptr;
     auto panel = std::make_unique<PlaylistComponent>(name, *controller);
-    panel->mItemHeight =
-        XMLUtils::GetIntAttributeWithMax("item-h", &node, shared.GetPredefinedStyleNode(&node),
-                                         kDefaultItemHeight, shared.GetDoubleConstants(), kMaxItemHeight);
+    panel->InitFromXML(node, shared);
     panel->SetSharedRegistry(&shared);
     return panel;
 }
 
 void PlaylistComponent::InitAfterAllGUILoaded()
 {
-    SmartComponent::InitAfterAllGUILoaded();
+    UserPresetsViewBase::InitAfterAllGUILoaded();
     setVisible(true);
     if (const DeclarativeUI::SShared* shared = GetSharedRegistry())
     {
@@ -104,11 +104,8 @@ void PlaylistComponent::InitAfterAllGUILoaded()
 
 void PlaylistComponent::RebuildItems()
 {
-    for (const auto& item : mItems)
-        removeChildComponent(item.get());
-    mItems.clear();
-    mSelection.clear();
-    mLastSelectedIndex = -1;
+    ClearItems();
+    mSelectionKind = kNothing;
     if (mController == nullptr)
         return;
     if (mNameLabel != nullptr)
@@ -123,19 +120,17 @@ void PlaylistComponent::RebuildItems()
         {
             row = std::make_unique<SongDetailComponent>(name, entry.mSong);
             row->SetText(entry.mSong.mName);
-            row->SetBackgroundColourInactive(kSongBackground);
         }
         else
         {
             row = std::make_unique<PresetsDetailComponent>(name, entry.mPreset, kSecondaryText);
-            row->SetBackgroundColourInactive(kRowBackground);
         }
-        row->SetActiveBackgroundColour(kSelectedBackground);
-        row->SetOffTextColour(kRowText);
-        row->SetOnTextColour(kRowText);
-        row->AddListener(this);
-        addAndMakeVisible(row.get());
-        mItems.push_back(std::move(row));
+        Button& added = *row;
+        AddItem(std::move(row));
+        added.SetBackgroundColourInactive(entry.mIsSong ? kSongBackground : kRowBackground);
+        added.SetActiveBackgroundColour(kSelectedBackground);
+        added.SetOffTextColour(kRowText);
+        added.SetOnTextColour(kRowText);
     }
     CurrentEntryChanged(mController->GetCurrentEntryIndex());
     RefreshItemStates();
@@ -157,6 +152,13 @@ void PlaylistComponent::LayoutChildren()
         setSize(getWidth(), y);
 }
 
+void PlaylistComponent::ShowEntry(int index)
+{
+    if (mDropInProgress || index < 0 || static_cast<std::size_t>(index) >= mItems.size())
+        return;
+    CentreInViewport(*mItems[static_cast<std::size_t>(index)]);
+}
+
 void PlaylistComponent::CurrentEntryChanged(int index)
 {
     mCurrentIndex = index;
@@ -164,37 +166,121 @@ void PlaylistComponent::CurrentEntryChanged(int index)
     repaint();
 }
 
+std::int32_t PlaylistComponent::KindOfRow(int index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= mItems.size())
+        return kNothing;
+    return dynamic_cast<const SongDetailComponent*>(mItems[static_cast<std::size_t>(index)].get()) != nullptr
+               ? kSongs
+               : kPresets;
+}
+
 void PlaylistComponent::SelectedEntryChanged(int index)
 {
-    mSelection.clear();
+    mSelectedIndexes.clear();
     mLastSelectedIndex = index;
-    if (index >= 0 && static_cast<std::size_t>(index) < mItems.size())
-        mSelection.insert(index);
+    mSelectionKind = KindOfRow(index);
+    if (mSelectionKind != kNothing)
+        mSelectedIndexes.insert(index);
     RefreshItemStates();
+}
+
+bool PlaylistComponent::IsItemSelected(int index) const
+{
+    return index == mDropTargetIndex || mSelectedIndexes.count(index) != 0;
 }
 
 void PlaylistComponent::RefreshItemStates()
 {
     // A row shows on when it is selected or holds the loaded entry.
     for (std::size_t i = 0; i < mItems.size(); ++i)
-        mItems[i]->SetToggleState(mSelection.count(static_cast<int>(i)) != 0 ||
+        mItems[i]->SetToggleState(IsItemSelected(static_cast<int>(i)) ||
                                   static_cast<int>(i) == mCurrentIndex);
 }
 
 void PlaylistComponent::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
                                                 const juce::MouseEvent& event)
 {
-    int index = -1;
-    for (std::size_t i = 0; i < mItems.size(); ++i)
-        if (mItems[i].get() == component)
-            index = static_cast<int>(i);
-    if (index < 0 || mController == nullptr || event.mods.isRightButtonDown())
+    const int row = IndexOfItem(component);
+    if (row < 0 || mController == nullptr || mDropFlag)
         return;
-    mSelection = {index};
-    mLastSelectedIndex = index;
+    const std::int32_t kind = KindOfRow(row);
+    const std::int32_t before = mSelectionKind;
+    const juce::ModifierKeys mods = event.mods;
+    bool activate = false;
+    if (mods.isShiftDown() && mLastSelectedIndex >= 0)
+    {
+        if (!mods.isCtrlDown())
+            mSelectedIndexes.clear();
+        const int step = row >= mLastSelectedIndex ? 1 : -1;
+        for (int i = mLastSelectedIndex;; i += step)
+        {
+            if (before != kNothing && KindOfRow(i) == before)
+                mSelectedIndexes.insert(i);
+            if (i == row)
+                break;
+        }
+        mSelectionKind = kind;
+        mLastSelectedIndex = row;
+    }
+    else if (mods.isCtrlDown())
+    {
+        if (mSelectedIndexes.count(row) == 0 || mods.isRightButtonDown())
+        {
+            if (mSelectionKind != kind)
+                mSelectedIndexes.clear();
+            mSelectedIndexes.insert(row);
+            mLastSelectedIndex = row;
+            mSelectionKind = kind;
+        }
+        else
+        {
+            mSelectedIndexes.erase(row);
+            mLastSelectedIndex = -1;
+        }
+    }
+    else if (!mods.isRightButtonDown())
+    {
+        const auto* preset = dynamic_cast<const PresetsDetailComponent*>(component);
+        const bool unavailable = preset != nullptr && !preset->mPreset.mAvailable;
+        if (!(mSelectedIndexes.size() < 2 && mSelectedIndexes.count(row) != 0))
+        {
+            mSelectedIndexes.clear();
+            if (!unavailable)
+                mSelectedIndexes.insert(row);
+        }
+        if (unavailable)
+        {
+            // A preset whose file is gone is neither selected nor loaded.
+            mSelectedIndexes.clear();
+            mLastSelectedIndex = -1;
+        }
+        else
+        {
+            mLastSelectedIndex = row;
+            mSelectionKind = kind;
+            activate = true;
+        }
+    }
+    else
+    {
+        if (mSelectedIndexes.empty())
+            mSelectedIndexes.insert(row);
+        mLastSelectedIndex = row;
+        mSelectionKind = kind;
+    }
+    if (mSelectedIndexes.empty())
+        mSelectionKind = kNothing;
     RefreshItemStates();
-    auto* preset = dynamic_cast<PresetsDetailComponent*>(component);
-    if (preset != nullptr && !event.mouseWasDraggedSinceMouseDown() && preset->mPreset.mAvailable)
+    if (mods.isRightButtonDown())
+        OnItemRightClicked(dynamic_cast<Button*>(component));
+    else if (activate && kind == kPresets && !event.mouseWasDraggedSinceMouseDown())
+        OnItemClicked(row);
+}
+
+void PlaylistComponent::OnItemClicked(int index)
+{
+    if (mController != nullptr)
         mController->SelectEntryAndLoad(index, false);
 }
 
@@ -203,12 +289,13 @@ bool PlaylistComponent::keyPressed(const juce::KeyPress& key)
     if (mController == nullptr)
         return false;
     const int current = mController->GetCurrentEntryIndex();
-    if (key == juce::KeyPress::downKey && current != -1)
+    const int code = key.getKeyCode();
+    if (code == juce::KeyPress::downKey && current != -1)
     {
         mController->LoadNextPreset();
         return true;
     }
-    if (key == juce::KeyPress::upKey && current != -1)
+    if (code == juce::KeyPress::upKey && current != -1)
     {
         if (current > 0)
         {
@@ -224,7 +311,37 @@ bool PlaylistComponent::keyPressed(const juce::KeyPress& key)
         }
         return true;
     }
-    return false;
+    if (mSelectedIndexes.empty())
+        return false;
+    const juce::ModifierKeys mods = key.getModifiers();
+    if (code == juce::KeyPress::deleteKey && !mods.isShiftDown() && !mods.isCtrlDown() && !mods.isAltDown())
+    {
+        ShowDeleteConfirmation();
+        return true;
+    }
+    if (!mods.isCtrlDown())
+        return false;
+    switch (juce::CharacterFunctions::toLowerCase(key.getTextCharacter()) != 0
+                ? juce::CharacterFunctions::toLowerCase(key.getTextCharacter())
+                : juce::CharacterFunctions::toLowerCase(static_cast<juce::juce_wchar>(code)))
+    {
+    case 'c':
+        CopySelection();
+        return true;
+    case 'v':
+        PasteAt(*mSelectedIndexes.rbegin());
+        return true;
+    case 'd':
+        juce::MessageManager::callAsync(
+            [self = juce::Component::SafePointer<PlaylistComponent>(this)]
+            {
+                if (self != nullptr)
+                    self->DuplicateSelection();
+            });
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace Quenmar::JuceQuenmarLib

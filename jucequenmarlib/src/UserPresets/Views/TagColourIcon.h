@@ -11,6 +11,11 @@ namespace Quenmar::JuceQuenmarLib
 /// none of the fixed tags uses, so the damaged entry stays visible.
 inline const juce::Colour kDefaultTagColour{0xFF8A8A8A};
 
+/// The colour of a tag's colour text (six or eight hexadecimal digits or a
+/// colour name); any other text is logged and gives kDefaultTagColour, since
+/// the tag rows and menus read it while painting.
+juce::Colour ReadTagColour(const std::string& colour);
+
 /// The tag's colour swatch of the browser's tag menus: a 100 x 100 image
 /// with a filled disc, or a ring when `filled` is false. The colour is six
 /// or eight hexadecimal digits or a colour name; any other text is logged and

@@ -2,8 +2,11 @@
 
 #include "DeclarativeUI/TagCreators.h"
 #include "UserPresets/Views/NewPlaylistButton.h"
+#include "UserPresets/Views/PlaylistLiveComponent.h"
+#include "UserPresets/Views/PlaylistLivePanel.h"
 #include "UserPresets/Views/PlaylistComponent.h"
 #include "UserPresets/Views/PlaylistsMenu.h"
+#include "UserPresets/Views/TagsListComponent.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -41,12 +44,30 @@ std::unique_ptr<SmartComponent> PlaylistsMenuKind(const ComponentCreation& creat
     return StandIn(creation);
 }
 
+std::unique_ptr<SmartComponent> LivePlaylistComponentKind(const ComponentCreation& creation)
+{
+    return PlaylistLiveComponent::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry());
+}
+
+/// "liveplaylistpanel": refused without a preset browser controller.
+std::unique_ptr<SmartComponent> LivePlaylistPanelKind(const ComponentCreation& creation)
+{
+    return PlaylistLivePanel::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry());
+}
+
+/// "tagslistcomponent": refused without a preset browser controller.
+std::unique_ptr<SmartComponent> TagsListComponentKind(const ComponentCreation& creation)
+{
+    return TagsListComponent::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry());
+}
+
 const ComponentTagRow kComponentRows[] = {
-    {"liveplaylistcomponent", "PlaylistLiveComponent", nullptr, 0},
-    {"liveplaylistpanel", "PlaylistLivePanel", nullptr, 0},
+    {"liveplaylistcomponent", "PlaylistLiveComponent", LivePlaylistComponentKind, 0},
+    {"liveplaylistpanel", "PlaylistLivePanel", LivePlaylistPanelKind, 0},
     {"newplaylistbutton", "NewPlaylistButton", NewPlaylistButtonKind, 0},
     {"playlistcomponent", "PlaylistComponent", PlaylistComponentKind, 0},
     {"playlistsmenu", "PlaylistsMenu", PlaylistsMenuKind, 0},
+    {"tagslistcomponent", "TagsListComponent", TagsListComponentKind, 0},
 };
 
 } // namespace

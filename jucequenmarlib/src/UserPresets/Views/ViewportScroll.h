@@ -1,0 +1,17 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+/// Scrolls the nearest viewport above `target` so that the target's vertical
+/// centre is at the viewport's middle, unless it is wholly in view already
+/// (nothing without a viewport). Message thread.
+void CentreInViewport(juce::Component& target);
+
+/// Lets the nearest viewport above `inside` scroll while a drag nears its
+/// edges; `position` is in `inside`'s coordinates.
+void AutoScrollViewport(juce::Component& inside, juce::Point<int> position);
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,500 @@
+// The playlist panel's selection and editing in a real window, driven by real
+// mouse events through the window's peer: Shift and Ctrl clicks selecting
+// ranges and single rows of one kind, Delete asking first, copy and paste
+// from the keyboard, rows dragged inside the panel to reorder them, presets
+// dragged in from another component, and the rows as a source of presets.
+#include "../Buttons/ButtonTestSupport.h"
+#include "BrowserControllerFixture.h"
+#include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "PresetDragSupport.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "UserPresets/PlaylistController.h"
+#include "UserPresets/Views/PlaylistComponent.h"
+#include "dialogs/TextInputPopup.h"
+#include "widgets/panels/MessagePopup.h"
+#include "widgets/textbox/TextBox.h"
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+constexpr int kRowHeight = 24;
+
+struct ScopedModifiers
+{
+    explicit ScopedModifiers(juce::ModifierKeys keys) { juce::ModifierKeys::currentModifiers = keys; }
+    ~ScopedModifiers() { juce::ModifierKeys::currentModifiers = {}; }
+};
+constexpr int kPanelY = 10;
+constexpr int kNoDoubleClickMs = 1000;
+
+class PlaylistPanelEditingWindowTest : public ButtonFixture
+{
+protected:
+    PlaylistPanelEditingWindowTest()
+    {
+        mRoot = std::make_unique<DragRoot>("root");
+        mRoot->setSize(kRootWidth, kRootHeight);
+        for (const PresetDatabaseTest::FixturePreset& entry : PresetDatabaseTest::kPresets)
+            PresetDatabaseTest::WriteFixturePreset(mController.GetModel().GetPresetsFolder(), entry);
+        mController.Init(false);
+        mController.ActivateList();
+        mManager.SetPresetDatabase(&mController);
+        mRegistry.SetPresetManager(&mManager);
+        mController.SetRequestSender(
+            [this](const PresetLoadRequest& request)
+            {
+                mLoaded.push_back(boost::filesystem::path(request.mPath).filename().string());
+                return true;
+            });
+    }
+
+    ~PlaylistPanelEditingWindowTest() override
+    {
+        if (mRoot->isOnDesktop())
+            mRoot->removeFromDesktop();
+        mRoot.reset();
+    }
+
+    std::string Factory(const std::string& bank, const std::string& preset)
+    {
+        return (mController.GetModel().GetPresetsFolder() / "Tarvex3" / "Factory" / bank / preset)
+            .generic_string();
+    }
+
+    /// "Gig": song A (Amber Bass, Basalt Pad), song B (Cobalt Lead), opened.
+    void Show()
+    {
+        std::string error;
+        std::string name = "Gig";
+        ASSERT_TRUE(Playlists().CreatePlaylist(name, error, false)) << error;
+        for (std::string song : {"A", "B"})
+        {
+            ASSERT_TRUE(Playlists().AddSong("Gig", song, error, false)) << error;
+            if (song == "A")
+                Playlists().AddPresetFiles(
+                    {Factory("Voltage Garden", "Amber Bass"), Factory("Voltage Garden", "Basalt Pad")},
+                    "Gig");
+            else
+                Playlists().AddPresetFiles({Factory("Voltage Garden", "Cobalt Lead")}, "Gig");
+        }
+        const std::string description =
+            "<components>"
+            "<playlistcomponent title=\"Playlist\" x=\"10\" y=\"10\" w=\"230\" h=\"30\" item-h=\"24\" "
+            "dragging-line-color=\"0xFFFFD000\"/>"
+            "<message-popup title=\"MessagePopup\" x=\"50\" y=\"150\" w=\"300\" h=\"140\" "
+            "bg-color=\"0xFF404048\">"
+            "<smartcomponent title=\"MessagePopup Title\" x=\"10\" y=\"5\" w=\"280\" h=\"24\" "
+            "text-color=\"0xFFFFFFFF\"/>"
+            "<smartcomponent title=\"MessagePopup Message\" x=\"10\" y=\"34\" w=\"280\" h=\"30\" "
+            "text-color=\"0xFFE0E0E0\"/>"
+            "<button title=\"MessagePopup Buttons 1\" x=\"20\" y=\"100\" w=\"80\" h=\"26\" "
+            "bg-color=\"0xFF6060A0\" "
+            "text-color=\"0xFFFFFFFF\"/>"
+            "<button title=\"MessagePopup Buttons 2\" x=\"120\" y=\"100\" w=\"80\" h=\"26\" "
+            "bg-color=\"0xFF6060A0\" text-color=\"0xFFFFFFFF\"/>"
+            "</message-popup>"
+            "<text-input-popup title=\"TextInputPopup\" x=\"50\" y=\"150\" w=\"300\" h=\"140\" "
+            "bg-color=\"0xFF404048\">"
+            "<smartcomponent title=\"TextInputPopup Title\" x=\"10\" y=\"5\" w=\"280\" h=\"24\" "
+            "text-color=\"0xFFFFFFFF\"/>"
+            "<smartcomponent title=\"TextInputPopup Message\" x=\"10\" y=\"28\" w=\"280\" h=\"20\" "
+            "text-color=\"0xFFE0E0E0\"/>"
+            "<button title=\"TextInputPopup Buttons 1\" x=\"20\" y=\"100\" w=\"80\" h=\"26\" "
+            "bg-color=\"0xFF6060A0\" text-color=\"0xFFFFFFFF\"/>"
+            "<textbox title=\"TextInputPopup Text Entry\" x=\"10\" y=\"50\" w=\"280\" h=\"30\" "
+            "editable=\"1\" "
+            "bg-color=\"0xFF202020\" text-color=\"0xFFFFFFFF\"/></text-input-popup></components>";
+        mBuilder.BuildComponentsNode(Parse(description), *mRoot, 0);
+        mPanel = dynamic_cast<PlaylistComponent*>(mRoot->FindChild("Playlist", true));
+        ASSERT_NE(mPanel, nullptr);
+        mMessage = dynamic_cast<MessagePopup*>(mRoot->FindChild("MessagePopup", true));
+        ASSERT_NE(mMessage, nullptr);
+        mMessage->Hide();
+        mInput = dynamic_cast<TextInputPopup*>(mRoot->FindChild("TextInputPopup", true));
+        ASSERT_NE(mInput, nullptr);
+        mInput->Hide();
+        mPanel->InitAfterAllGUILoaded();
+        for (const char* signal :
+             {"ItemDropped", "RenamePresetDone", "RenamePlaylist", "DeletePlaylist", "ExportPlaylist"})
+            ASSERT_TRUE(mSignals.Listen(*mPanel, signal, std::string(signal) + " "));
+        Playlists().SetCurrentPlaylist("Gig");
+        ASSERT_EQ(5u, mPanel->GetRowCount());
+        mSource.setBounds(260, 10, 120, 40);
+        mRoot->addAndMakeVisible(mSource);
+        mRoot->setOpaque(true);
+        mRoot->setTopLeftPosition(40, 40);
+        mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        mRoot->setVisible(true);
+        DeclarativeUI::Testing::PumpMessages(100);
+    }
+
+    void SendMouse(juce::Point<float> position, juce::ModifierKeys mods)
+    {
+        juce::ComponentPeer* peer = mRoot->getPeer();
+        ASSERT_NE(peer, nullptr);
+        juce::Desktop::setMousePosition(peer->localToGlobal(position).roundToInt());
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
+                               juce::MouseInputSource::defaultPressure,
+                               juce::MouseInputSource::defaultOrientation, mTime += 50);
+    }
+
+    /// A point of row `row` (from its top) in the root.
+    juce::Point<float> RowPoint(int row, int y = kRowHeight / 2) const
+    {
+        return {100.0f, static_cast<float>(kPanelY + row * kRowHeight + y)};
+    }
+
+    /// A click with the keyboard modifiers held (JUCE reads them from its current modifiers).
+    void ClickRow(int row, juce::ModifierKeys keys = {})
+    {
+        const ScopedModifiers held(keys);
+        // Far enough from the last click to be no double click.
+        mTime += kNoDoubleClickMs;
+        const juce::Point<float> at = RowPoint(row);
+        SendMouse(at, keys);
+        SendMouse(at, keys.withFlags(juce::ModifierKeys::leftButtonModifier));
+        SendMouse(at, keys);
+        DeclarativeUI::Testing::PumpMessages(30);
+    }
+
+    /// Presses at `from`, drags in steps to `to` and releases there.
+    void Drag(juce::Point<float> from, juce::Point<float> to)
+    {
+        SendMouse(from, {});
+        SendMouse(from, juce::ModifierKeys::leftButtonModifier);
+        constexpr int kSteps = 8;
+        for (int i = 1; i <= kSteps; ++i)
+        {
+            SendMouse(from + (to - from) * (static_cast<float>(i) / kSteps),
+                      juce::ModifierKeys::leftButtonModifier);
+            DeclarativeUI::Testing::PumpMessages(10);
+        }
+        mDuringDrag = mRoot->createComponentSnapshot(mRoot->getLocalBounds());
+        mTargetDuringDrag = mPanel->GetDropTargetIndex();
+        SendMouse(to, {});
+        auto* container = dynamic_cast<DragRoot*>(mRoot.get());
+        EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([container]
+                                                              { return !container->isDragAndDropActive(); }));
+        DeclarativeUI::Testing::PumpMessages(30);
+    }
+
+    void Type(const std::string& text)
+    {
+        ASSERT_TRUE(mInput->isVisible());
+        mInput->GetTextBox()->GetEditor().setText(text);
+        mInput->onSmartComponentReturnKey(mInput->GetTextBox());
+        DeclarativeUI::Testing::PumpMessages(20);
+    }
+
+    std::string Input() const { return mInput->GetTextBox()->GetEditor().getText().toStdString(); }
+
+    void RunSlot(const std::string& name)
+    {
+        DeclarativeUI::SignalSlotEntry slot;
+        ASSERT_TRUE(mPanel->GetSlot(name, slot)) << name;
+        boost::any_cast<std::function<void()>>(slot.mValue)();
+        DeclarativeUI::Testing::PumpMessages(20);
+    }
+
+    std::vector<std::string> Songs()
+    {
+        std::vector<PlaylistSongEntry> songs;
+        Playlists().GetSongs("Gig", songs);
+        std::vector<std::string> names;
+        for (const PlaylistSongEntry& song : songs)
+        {
+            names.push_back(song.mName);
+            for (const PlaylistPresetEntry& preset : song.mPresets)
+                names.push_back("  " + preset.mName);
+        }
+        return names;
+    }
+
+    PlaylistController& Playlists()
+    {
+        return dynamic_cast<PlaylistController&>(*mController.GetPlaylistController());
+    }
+
+    PresetDatabaseTest::TempDatabase mFile;
+    IPresetManager mManager;
+    PresetBrowserController mController{mFile.Path(), &mManager, {"Tarvex3"}};
+    PlaylistComponent* mPanel = nullptr;
+    MessagePopup* mMessage = nullptr;
+    TextInputPopup* mInput = nullptr;
+    DeclarativeUI::Testing::Recorder mSignals;
+    PresetSource mSource;
+    juce::Image mDuringDrag;
+    int mTargetDuringDrag = -1;
+    juce::int64 mTime = juce::Time::currentTimeMillis();
+    std::vector<std::string> mLoaded;
+};
+
+const juce::ModifierKeys kShift(juce::ModifierKeys::shiftModifier);
+const juce::ModifierKeys kCtrl(juce::ModifierKeys::ctrlModifier);
+
+TEST_F(PlaylistPanelEditingWindowTest, ShiftAndCtrlClicksSelectRowsOfOneKind)
+{
+    Show();
+    // Rows: 0 "A", 1 Amber Bass, 2 Basalt Pad, 3 "B", 4 Cobalt Lead.
+    const struct
+    {
+        int mRow;
+        juce::ModifierKeys mKeys;
+        std::set<int> mSelection;
+        int mKind;
+        int mLast;
+    } steps[] = {
+        {1, {}, {1}, PlaylistComponent::kPresets, 1},
+        {4, kShift, {1, 2, 4}, PlaylistComponent::kPresets, 4}, // the header between is skipped
+        {2, kCtrl, {1, 4}, PlaylistComponent::kPresets, -1},    // Ctrl takes a selected row out
+        {2, kCtrl, {1, 2, 4}, PlaylistComponent::kPresets, 2},  // and puts it back
+        {3, kCtrl, {3}, PlaylistComponent::kSongs, 3},          // a row of the other kind replaces them
+        {0, kShift, {0, 3}, PlaylistComponent::kSongs, 0},      // a range of songs skips the presets
+        {1, {}, {1}, PlaylistComponent::kPresets, 1},
+        {3, kShift, {1, 2}, PlaylistComponent::kSongs, 3}, // the header clicked stays out
+    };
+    const std::size_t loadsBefore = mLoaded.size();
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.mRow);
+        ClickRow(step.mRow, step.mKeys);
+        EXPECT_EQ(step.mSelection, mPanel->GetSelection());
+        EXPECT_EQ(step.mKind, mPanel->GetSelectionKind());
+        EXPECT_EQ(step.mLast, mPanel->GetLastSelectedIndex());
+    }
+    EXPECT_EQ(loadsBefore + 2, mLoaded.size()) << "only the plain clicks on presets load";
+    SavePng(mRoot->createComponentSnapshot(mRoot->getLocalBounds()), "playlist_panel_range.png");
+
+    // The last click was on an unselected header: Delete asks about that one song only.
+    EXPECT_TRUE(mPanel->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
+    ASSERT_TRUE(mMessage->isVisible());
+    EXPECT_EQ("Are you sure you want to delete 1 Song ?\n", mMessage->GetMessagePart()->GetText());
+    mMessage->OnButtonClicked(mMessage->GetButtonSlot(1).mButton);
+    EXPECT_FALSE(mMessage->isVisible());
+    EXPECT_EQ((std::vector<std::string>{"A", "  Amber Bass", "  Basalt Pad", "B", "  Cobalt Lead"}), Songs())
+        << "cancelled";
+}
+
+TEST_F(PlaylistPanelEditingWindowTest, DeleteAsksFirstAndCopyPasteGoAfterTheSelection)
+{
+    Show();
+    ClickRow(1);
+    ClickRow(2, kShift);
+    EXPECT_TRUE(mPanel->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
+    ASSERT_TRUE(mMessage->isVisible());
+    EXPECT_EQ("Are you sure you want to delete 2 Presets ?\n", mMessage->GetMessagePart()->GetText());
+    SavePng(mRoot->createComponentSnapshot(mRoot->getLocalBounds()), "playlist_panel_delete.png");
+    mMessage->OnButtonClicked(mMessage->GetButtonSlot(0).mButton);
+    EXPECT_EQ((std::vector<std::string>{"A", "B", "  Cobalt Lead"}), Songs());
+    ASSERT_EQ(3u, mPanel->GetRowCount());
+
+    ClickRow(2);
+    EXPECT_TRUE(mPanel->keyPressed(juce::KeyPress('c', kCtrl, 'c')));
+    ClickRow(0);
+    EXPECT_TRUE(mPanel->keyPressed(juce::KeyPress('v', kCtrl, 'v')));
+    DeclarativeUI::Testing::PumpMessages(30);
+    EXPECT_EQ((std::vector<std::string>{"A", "  Cobalt Lead", "B", "  Cobalt Lead"}), Songs())
+        << "pasted after the selected header";
+    ClickRow(1);
+    EXPECT_TRUE(mPanel->keyPressed(juce::KeyPress('d', kCtrl, 'd')));
+    DeclarativeUI::Testing::PumpMessages(30);
+    EXPECT_EQ((std::vector<std::string>{"A", "  Cobalt Lead", "  Cobalt Lead", "B", "  Cobalt Lead"}),
+              Songs());
+    EXPECT_FALSE(mPanel->keyPressed(juce::KeyPress('x', kCtrl, 'x')));
+}
+
+TEST_F(PlaylistPanelEditingWindowTest, RowsDraggedInsideThePanelMoveAndSongsLandOnSongBoundaries)
+{
+    Show();
+    // Cobalt Lead onto the upper half of Amber Bass: after the header of A.
+    Drag(RowPoint(4), RowPoint(1, 4));
+    EXPECT_EQ((std::vector<std::string>{"A", "  Cobalt Lead", "  Amber Bass", "  Basalt Pad", "B"}), Songs());
+    SavePng(mDuringDrag, "playlist_panel_drag_inside.png");
+
+    // Song B (now row 4) onto the upper half of the first row: before song A.
+    Drag(RowPoint(4), RowPoint(0, 3));
+    EXPECT_EQ((std::vector<std::string>{"B", "A", "  Cobalt Lead", "  Amber Bass", "  Basalt Pad"}), Songs());
+}
+
+TEST_F(PlaylistPanelEditingWindowTest, PresetsDroppedFromElsewhereLandAfterThePointedRow)
+{
+    Show();
+    mSource.mPaths = {Factory("Patch Stories", "Drift Bass")};
+    const juce::Point<float> from =
+        mRoot->getLocalPoint(&mSource, mSource.getLocalBounds().getCentre()).toFloat();
+    // The lower half of header B: at the start of song B; the header shows the target meanwhile.
+    Drag(from, RowPoint(3, 18));
+    EXPECT_EQ(3, mTargetDuringDrag);
+    SavePng(mDuringDrag, "playlist_panel_drop_over.png");
+    const juce::Point<int> line = mRoot->getLocalPoint(mPanel, juce::Point<int>(220, 4 * kRowHeight));
+    EXPECT_EQ(juce::Colour(0xFFFFD000), mDuringDrag.getPixelAt(line.x, line.y)) << "the line below the row";
+    EXPECT_EQ(
+        (std::vector<std::string>{"A", "  Amber Bass", "  Basalt Pad", "B", "  Drift Bass", "  Cobalt Lead"}),
+        Songs());
+    EXPECT_EQ(-1, mPanel->GetDropTargetIndex());
+    EXPECT_FALSE(mPanel->GetDraggingLine().isVisible());
+
+    // Beside the rows (outside their horizontal extent) above the last row: no drop.
+    Drag(from, {mRoot->getLocalPoint(mPanel, juce::Point<int>(mPanel->getWidth() + 5, 30)).toFloat()});
+    EXPECT_EQ(6u, mPanel->GetRowCount());
+}
+
+TEST_F(PlaylistPanelEditingWindowTest, SelectedPresetRowsAreAPresetSource)
+{
+    Show();
+    EXPECT_EQ(0, mPanel->GetDraggedPresetCount());
+    ClickRow(1);
+    ClickRow(2, kShift);
+    Playlists().CopyEntries(mPanel->GetSelection());
+    EXPECT_EQ(2, mPanel->GetDraggedPresetCount());
+    const std::vector<DraggedPreset> presets = mPanel->GetDraggedPresets();
+    ASSERT_EQ(2u, presets.size());
+    EXPECT_EQ("Amber Bass", presets[0].mPreset.mId.mName);
+    EXPECT_EQ("Basalt Pad", presets[1].mPreset.mId.mName);
+    EXPECT_EQ(Playlists().GetEntries()[1].mPath, mPanel->GetFirstDraggedPresetPath());
+    ClickRow(3);
+    EXPECT_EQ(0, mPanel->GetDraggedPresetCount()) << "songs are no presets";
+    EXPECT_TRUE(mPanel->GetDraggedPresets().empty());
+}
+
+TEST_F(PlaylistPanelEditingWindowTest, TheShownEntryIsScrolledToTheMiddleOfTheViewport)
+{
+    Show();
+    juce::Viewport viewport;
+    viewport.setBounds(10, 10, 230, 50);
+    viewport.setScrollBarsShown(true, false);
+    viewport.setViewedComponent(mPanel, false);
+    mRoot->addAndMakeVisible(viewport);
+    ASSERT_EQ(5 * kRowHeight, mPanel->getHeight());
+    ASSERT_EQ(50, viewport.getViewHeight());
+    const struct
+    {
+        int mEntry;
+        int mViewY;
+    } cases[] = {
+        {4, 5 * kRowHeight - 50}, // the last row: as far as the content goes
+        {3, 5 * kRowHeight - 50}, // wholly in view already: no move
+        {2, 2 * kRowHeight + kRowHeight / 2 - 25},
+        {0, 0},
+        {9, 0}, // no such row
+    };
+    for (const auto& c : cases)
+    {
+        Playlists().ShowEntry(c.mEntry);
+        EXPECT_EQ(c.mViewY, viewport.getViewPositionY()) << c.mEntry;
+    }
+    SavePng(mRoot->createComponentSnapshot(mRoot->getLocalBounds()), "playlist_panel_scrolled.png");
+    viewport.setViewedComponent(nullptr, false);
+}
+
+TEST_F(PlaylistPanelEditingWindowTest, NamePopUpsAddAndRenameSongsAndPresets)
+{
+    Show();
+    RunSlot("CreateNewSong");
+    EXPECT_EQ("Song 1", Input()) << "the first free song name";
+    Type("A");
+    EXPECT_EQ((std::vector<std::string>{"A", "  Amber Bass", "  Basalt Pad", "B", "  Cobalt Lead", "A (1)"}),
+              Songs())
+        << "a taken name is made unique";
+
+    // A double click on a song header renames it; a taken name is refused in the message pop-up.
+    const juce::Point<float> header = RowPoint(3);
+    for (int click = 0; click < 2; ++click)
+    {
+        SendMouse(header, juce::ModifierKeys::leftButtonModifier);
+        SendMouse(header, {});
+    }
+    DeclarativeUI::Testing::PumpMessages(30);
+    EXPECT_EQ("B", Input());
+    SavePng(mRoot->createComponentSnapshot(mRoot->getLocalBounds()), "playlist_panel_rename_song.png");
+    Type("A");
+    ASSERT_TRUE(mMessage->isVisible());
+    EXPECT_EQ("Error", mMessage->GetTitlePart()->GetText());
+    mMessage->Hide();
+    mPanel->ShowRenameSongPopup("B");
+    Type("Encore");
+    EXPECT_EQ("Encore", Songs()[3]);
+
+    // Renaming the loaded preset tells the GUI its new name.
+    ClickRow(2);
+    mSignals.mCalls.clear();
+    mPanel->ShowRenamePresetPopup(Playlists().GetEntries()[2].mPreset);
+    EXPECT_EQ("Basalt Pad", Input());
+    Type("Slow Pad");
+    EXPECT_EQ("  Slow Pad", Songs()[2]);
+    EXPECT_EQ((std::vector<std::string>{"RenamePresetDone Slow Pad"}), mSignals.mCalls);
+}
+
+TEST_F(PlaylistPanelEditingWindowTest, TheMenusOfferWhatTheSelectionAllows)
+{
+    Show();
+    using Items = std::vector<std::pair<int, bool>>;
+    using P = PlaylistComponent;
+    ClickRow(1);
+    EXPECT_EQ((Items{{P::kRenameRow, true},
+                     {P::kCopyRows, true},
+                     {P::kPasteRows, false},
+                     {P::kDeleteRows, true},
+                     {P::kDuplicateRows, true}}),
+              mPanel->GetRowMenuItems(1));
+    mPanel->OnRowMenuResult(1, P::kCopyRows);
+    EXPECT_EQ((Items{{P::kRenameRow, true},
+                     {P::kCopyRows, true},
+                     {P::kPasteRows, true},
+                     {P::kDeleteRows, true},
+                     {P::kDuplicateRows, true}}),
+              mPanel->GetRowMenuItems(4))
+        << "paste once something is copied";
+    ClickRow(3);
+    EXPECT_EQ((Items{{P::kRenameRow, true}, {P::kPasteRows, true}, {P::kDeleteRows, true}}),
+              mPanel->GetRowMenuItems(3))
+        << "no copy or duplicate of songs";
+    mPanel->OnRowMenuResult(3, P::kPasteRows);
+    DeclarativeUI::Testing::PumpMessages(30);
+    EXPECT_EQ(
+        (std::vector<std::string>{"A", "  Amber Bass", "  Basalt Pad", "B", "  Amber Bass", "  Cobalt Lead"}),
+        Songs());
+
+    // A real right click opens the row menu without waiting.
+    juce::Desktop& desktop = juce::Desktop::getInstance();
+    const int before = desktop.getNumComponents();
+    const juce::Point<float> at = RowPoint(1);
+    SendMouse(at, juce::ModifierKeys::rightButtonModifier);
+    SendMouse(at, {});
+    ASSERT_TRUE(
+        DeclarativeUI::Testing::PumpMessagesUntil([&] { return desktop.getNumComponents() > before; }));
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
+    DeclarativeUI::Testing::PumpMessagesUntil([&] { return desktop.getNumComponents() == before; });
+
+    // The playlist menu's choices.
+    mSignals.mCalls.clear();
+    for (const int item : {int{P::kRenamePlaylist}, int{P::kExportPlaylist}, int{P::kDeletePlaylist}, 0})
+        mPanel->OnPlaylistMenuResult(item);
+    EXPECT_EQ((std::vector<std::string>{"RenamePlaylist ", "ExportPlaylist ", "DeletePlaylist "}),
+              mSignals.mCalls);
+    mPanel->OnPlaylistMenuResult(P::kSavePlaylistAs);
+    EXPECT_EQ("Gig", Input());
+    Type("Gig Copy");
+    EXPECT_TRUE(Playlists().PlaylistExists("Gig Copy"));
+}
+
+TEST_F(PlaylistPanelEditingWindowTest, DeletingTheCurrentPresetAsksAboutItsEntryOnly)
+{
+    Show();
+    RunSlot("DeleteSelectedPresets");
+    EXPECT_FALSE(mMessage->isVisible()) << "no preset of the playlist is loaded";
+    ClickRow(2);
+    ClickRow(4);
+    ClickRow(0, kShift);
+    RunSlot("DeleteSelectedPresets");
+    ASSERT_TRUE(mMessage->isVisible());
+    EXPECT_EQ("Are you sure you want to delete 1 Preset ?\n", mMessage->GetMessagePart()->GetText());
+    EXPECT_EQ(std::set<int>{4}, mPanel->GetSelection()) << "the entry of the loaded preset, Cobalt Lead";
+    mMessage->OnButtonClicked(mMessage->GetButtonSlot(0).mButton);
+    EXPECT_EQ((std::vector<std::string>{"A", "  Amber Bass", "  Basalt Pad", "B"}), Songs());
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing
