@@ -89,7 +89,8 @@ TutorialStep Step(std::vector<TutorialParamSetting> settings, std::vector<PreSig
     return step;
 }
 
-TutorialData Tutorial(const std::string& name, std::vector<TutorialStep> steps, const std::string& category = {})
+TutorialData Tutorial(const std::string& name, std::vector<TutorialStep> steps,
+                      const std::string& category = {})
 {
     TutorialData tutorial;
     tutorial.mName = name;
@@ -153,7 +154,8 @@ protected:
     {
         const std::vector<std::string> messages = mLog.Messages();
         return std::any_of(messages.begin(), messages.end(),
-                           [&](const std::string& message) { return message.find(text) != std::string::npos; });
+                           [&](const std::string& message)
+                           { return message.find(text) != std::string::npos; });
     }
 
     Quenmar::Testing::SingletonLogCapture mLog;
@@ -169,8 +171,9 @@ protected:
 
 TEST_F(TutorialActionTest, StepsForwardAndBackAndClosesPastEitherEnd)
 {
-    TutorialAction& action = Make({Tutorial("01_Tour", {Step({}, {Call("Show", "1")}), Step({}, {Call("Show", "2")}),
-                                                        Step({}, {Call("Show", "3")})})});
+    TutorialAction& action =
+        Make({Tutorial("01_Tour", {Step({}, {Call("Show", "1")}), Step({}, {Call("Show", "2")}),
+                                   Step({}, {Call("Show", "3")})})});
     ASSERT_TRUE(action.LaunchTutoByName("01_Tour"));
     // A launch closes first, also when nothing runs.
     EXPECT_THAT(Calls(), ElementsAre("Launched(0)", "ClosedVoid", "Launched(1)", "LaunchedVoid", "Show(1)"));
@@ -293,7 +296,8 @@ TEST_F(TutorialActionTest, TheHostParameterNamesTheHelpTutorialItsSlotsLaunchAnd
         const char* hostName;
     };
     // A text naming a known host family is shortened to the family; others are kept whole.
-    for (const HostCase& host : {HostCase{0, "Ableton Live"}, HostCase{1, "Reaper"}, HostCase{0, "Ableton Live"}})
+    for (const HostCase& host :
+         {HostCase{0, "Ableton Live"}, HostCase{1, "Reaper"}, HostCase{0, "Ableton Live"}})
     {
         mModel.ChangeIndex(kHost, host.index);
         EXPECT_EQ(action.GetHostName(), host.hostName);
@@ -304,8 +308,8 @@ TEST_F(TutorialActionTest, TheHostParameterNamesTheHelpTutorialItsSlotsLaunchAnd
 
     CallSlot("LoadTutoHelp");
     EXPECT_EQ(action.GetCurrentIndex(), 1);
-    EXPECT_THAT(Calls(),
-                ElementsAre("Launched(0)", "ClosedVoid", "Launched(1)", "LaunchedVoid", "HelpLaunched", "Show(9)"));
+    EXPECT_THAT(Calls(), ElementsAre("Launched(0)", "ClosedVoid", "Launched(1)", "LaunchedVoid",
+                                     "HelpLaunched", "Show(9)"));
     CallSlot("LoadTutoHelp"); // already running
     EXPECT_TRUE(Calls().empty());
 
@@ -346,7 +350,8 @@ protected:
 
     void WriteTutorial(const std::string& name, const std::string& children)
     {
-        mFolder.Write("gui_xml/tutorials/" + name, "<?xml version=\"1.0\"?>\n<rootnode>" + children + "</rootnode>");
+        mFolder.Write("gui_xml/tutorials/" + name,
+                      "<?xml version=\"1.0\"?>\n<rootnode>" + children + "</rootnode>");
     }
 
     void BuildActions(const std::string& text) { mBuilder.BuildActionsNode(Parse(text)); }
