@@ -62,7 +62,8 @@ TutorialAction::PresetRequest BrowserRequest(IPresetManager* presetManager)
     return [presetManager](const std::string& preset)
     {
         auto* manager = dynamic_cast<PresetManager*>(presetManager);
-        PresetBrowserController* browser = manager != nullptr ? manager->GetPresetBrowserController() : nullptr;
+        PresetBrowserController* browser =
+            manager != nullptr ? manager->GetPresetBrowserController() : nullptr;
         if (browser == nullptr)
             throw std::runtime_error(kNoBrowser);
         return browser->LoadPresetFromPath(kLoadRequestCode, kLoadPart, preset, kTutorialOrigin, false);
@@ -125,7 +126,8 @@ TutorialAction::~TutorialAction()
 }
 
 std::unique_ptr<TutorialAction> TutorialAction::Create(const rapidxml::xml_node<>& element,
-                                                       const std::string& name, DeclarativeUI::SShared& registry)
+                                                       const std::string& name,
+                                                       DeclarativeUI::SShared& registry)
 {
     IPresetManager* presetManager = registry.GetPresetManager();
     Setup setup;
@@ -153,8 +155,8 @@ std::unique_ptr<TutorialAction> TutorialAction::Create(const rapidxml::xml_node<
 void TutorialAction::onAllGUILoaded()
 {
     const auto found = mRegistry.GetComponents().find(GetListenerName() + kTextDisplaySuffix);
-    mTextDisplay = found != mRegistry.GetComponents().end() ? dynamic_cast<TutoTextDisplay*>(found->second)
-                                                            : nullptr;
+    mTextDisplay =
+        found != mRegistry.GetComponents().end() ? dynamic_cast<TutoTextDisplay*>(found->second) : nullptr;
     GuiBuildTutorialContext context(mRegistry, PresetsFolderOf(mPresetManager));
     ReloadTutorials(context);
 }
@@ -189,8 +191,9 @@ std::vector<TutorialAction::Category> TutorialAction::GetTutosByCategory() const
     std::vector<Category> categories;
     for (const TutorialData& tutorial : mTutorials)
     {
-        auto found = std::find_if(categories.begin(), categories.end(),
-                                  [&](const Category& category) { return category.first == tutorial.mCategory; });
+        auto found =
+            std::find_if(categories.begin(), categories.end(),
+                         [&](const Category& category) { return category.first == tutorial.mCategory; });
         if (found == categories.end())
             found = categories.insert(categories.end(), Category{tutorial.mCategory, {}});
         found->second.push_back(tutorial.mName);
@@ -303,7 +306,8 @@ float TutorialAction::NormalizedValue(const TutorialParamSetting& setting) const
     if (controller.IsDiscrete())
     {
         const int last = controller.GetNbValues() - 1;
-        return last == 0 ? 0.0f : static_cast<float>(static_cast<int>(setting.mValue)) / static_cast<float>(last);
+        return last == 0 ? 0.0f
+                         : static_cast<float>(static_cast<int>(setting.mValue)) / static_cast<float>(last);
     }
     if (const MappingTools::RangedPotardMapping* mapping = controller.GetRangedMapping())
         return mapping->ValueToNormalized(setting.mValue);
@@ -334,8 +338,9 @@ void TutorialAction::UpdateViewFromModel(int paramId)
     const DeclarativeUI::IParameterController& controller = GetParameterController(paramId);
     const std::vector<std::string>& texts = controller.GetTextArray();
     const int step = controller.GetDiscreteIndex();
-    mHostName = step >= 0 && static_cast<std::size_t>(step) < texts.size() ? texts[static_cast<std::size_t>(step)]
-                                                                          : controller.GetValueText();
+    mHostName = step >= 0 && static_cast<std::size_t>(step) < texts.size()
+                    ? texts[static_cast<std::size_t>(step)]
+                    : controller.GetValueText();
     for (const char* family : kHostFamilies)
         if (mHostName.find(family) != std::string::npos)
         {

@@ -71,8 +71,8 @@ public:
 
     /// The creator of "tuto_action": the catalogue read from the resource
     /// folder's tutorials. Reader faults raise CException.
-    static std::unique_ptr<TutorialAction> Create(const rapidxml::xml_node<>& element, const std::string& name,
-                                                  DeclarativeUI::SShared& registry);
+    static std::unique_ptr<TutorialAction> Create(const rapidxml::xml_node<>& element,
+                                                  const std::string& name, DeclarativeUI::SShared& registry);
 
     void onAllGUILoaded() override;
     void UpdateViewFromModel(int paramId) override;
