@@ -256,6 +256,47 @@ TEST_F(TutorialActionTest, AStepsSettingsAndSlotCallsFollowItsPresetOnceLoaded)
     EXPECT_TRUE(Calls().empty());
 }
 
+/// The plug-in's message thread: posted work runs when the test says.
+class QueuedMessageThread : public IPresetManager::IMessageThread
+{
+public:
+    bool IsMessageThread() const override { return true; }
+    void Post(std::function<void()> callback) override { mQueue.push_back(std::move(callback)); }
+    void RunAll()
+    {
+        std::vector<std::function<void()>> queue;
+        std::swap(queue, mQueue);
+        for (const auto& callback : queue)
+            callback();
+    }
+    std::vector<std::function<void()>> mQueue;
+};
+
+TEST_F(TutorialActionTest, WithAMessageThreadTheSettingsFollowWhatTheLoadsOwnListenersRebuild)
+{
+    QueuedMessageThread thread;
+    mPresets.SetMessageThread(&thread);
+    TutorialAction& action =
+        Make({Tutorial("01_Preset", {Step({Setting(kCutoff, 0.8f, false)}, {Call("ReadCutoff")}, "A.cvn"),
+                                     Step({Setting(kCutoff, 0.6f, false)}, {}, "B.cvn")})});
+    ASSERT_TRUE(action.LoadTuto(0));
+    mModel.mParams.at(kCutoff).value = 0.1f;
+    action.PresetLoadingFinished();
+    // Listeners that rebuild values after a load are told after this notice.
+    mModel.mParams.at(kCutoff).value = 0.2f;
+    thread.RunAll();
+    EXPECT_FLOAT_EQ(Value(kCutoff), 0.8f);
+    EXPECT_EQ(Calls().back(), "ReadCutoff(0.800000)");
+
+    // A step left before its posted settings run gives them up.
+    ASSERT_TRUE(action.GoToStep(true));
+    action.PresetLoadingFinished();
+    action.CloseTuto();
+    thread.RunAll();
+    EXPECT_FLOAT_EQ(Value(kCutoff), 0.8f);
+    mPresets.SetMessageThread(nullptr);
+}
+
 TEST_F(TutorialActionTest, APresetLoadThatFinishesInsideTheRequestOrIsRefusedOrIsLeft)
 {
     const auto steps = std::vector<TutorialStep>{Step({Setting(kCutoff, 0.7f, false)}, {}, "A.cvn"),

@@ -244,7 +244,7 @@ bool TutorialAction::GoToStep(bool forward)
 bool TutorialAction::ExecuteAction(const TutorialStep& step)
 {
     // A step left before its preset arrived gives up its settings.
-    mPending.reset();
+    DropPending();
     if (step.mPreset.empty())
         return ApplyStep(step);
     mPending = step;
@@ -258,19 +258,19 @@ bool TutorialAction::ExecuteAction(const TutorialStep& step)
     catch (...)
     {
         mRequesting = false;
-        mPending.reset();
+        DropPending();
         throw;
     }
     mRequesting = false;
     if (!accepted)
     {
-        mPending.reset();
+        DropPending();
         LogError("Tutorials - [ExecuteAction] Couldn't load preset ", step.mPreset);
         return false;
     }
     if (!mLoadedDuringRequest)
         return true; // the settings follow the preset (PresetLoadingFinished)
-    mPending.reset();
+    DropPending();
     return ApplyStep(step);
 }
 
@@ -283,9 +283,38 @@ void TutorialAction::PresetLoadingFinished()
         mLoadedDuringRequest = true;
         return;
     }
+    IPresetManager::IMessageThread* thread =
+        mPresetManager != nullptr ? mPresetManager->GetMessageThread() : nullptr;
+    if (thread == nullptr)
+    {
+        ApplyPending();
+        return;
+    }
+    // The load's own listeners (values rebuilt after a load) still run after
+    // this notice: the step's settings come after them.
+    const std::weak_ptr<bool> alive = mAlive;
+    const std::uint64_t ticket = mPendingTicket;
+    thread->Post(
+        [this, alive, ticket]
+        {
+            if (!alive.expired() && ticket == mPendingTicket)
+                ApplyPending();
+        });
+}
+
+void TutorialAction::ApplyPending()
+{
+    if (!mPending.has_value())
+        return;
     const TutorialStep step = std::move(*mPending);
-    mPending.reset();
+    DropPending();
     ApplyStep(step);
+}
+
+void TutorialAction::DropPending()
+{
+    mPending.reset();
+    ++mPendingTicket;
 }
 
 bool TutorialAction::ApplyStep(const TutorialStep& step)
@@ -326,7 +355,7 @@ bool TutorialAction::CloseTuto()
     mClosedVoid();
     mHasStep = false;
     mWorkingSteps.clear();
-    mPending.reset();
+    DropPending();
     mCurrentIndex = -1;
     return true;
 }

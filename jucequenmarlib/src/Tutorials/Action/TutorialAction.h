@@ -12,6 +12,7 @@
 #include <boost/signals2/signal.hpp>
 #include <rapidxml/rapidxml.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -116,6 +117,9 @@ private:
     bool ApplyStep(const TutorialStep& step);
     float NormalizedValue(const TutorialParamSetting& setting) const;
     void ShowStep(const TutorialStep& step);
+    void ApplyPending();
+    /// Forgets the waiting step; a posted application for it does nothing.
+    void DropPending();
 
     std::string mFolder;
     std::vector<TutorialData> mTutorials;
@@ -134,6 +138,9 @@ private:
     /// applied when the request returns.
     bool mRequesting = false;
     bool mLoadedDuringRequest = false;
+    /// Changes whenever the waiting step does.
+    std::uint64_t mPendingTicket = 0;
+    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
     DeclarativeUI::SShared& mRegistry;
     IPresetManager* mPresetManager;
     PresetRequest mLoadPreset;
