@@ -259,7 +259,6 @@ const ActionTagRow kActionRows[] = {
     {"abcomparison", "ABComparison", ActionFromRegistry<ABComparison>},
     {"modulationmanager", "ModulationManager", ActionFromRegistry<ModulationManager>},
     {"localpresetmanager", "LocalPresetManager", MakeLocalPresetManager},
-    {"tuto_action", "TutorialAction", nullptr},
 };
 
 } // namespace

@@ -302,13 +302,13 @@ TEST_F(ActionsNodeTest, AConnectionSeesOnlyActionsRegisteredBeforeIt)
                 ::testing::IsEmpty());
 }
 
-TEST_F(ActionsNodeTest, TheLastTutorialActionIsTheBuildersAndStandInsCannotBeWired)
+TEST_F(ActionsNodeTest, TheLastTutorialActionIsTheBuildersAndAnUnknownSlotCannotBeWired)
 {
     Build(
         R"(<actions><tuto_action title="t1"/><tuto_action title="t2"/><accessibilitylayer title="keys"/></actions>)");
     ASSERT_NE(mProbes.GetTutorialAction(), nullptr);
     EXPECT_EQ(mProbes.GetTutorialAction()->GetListenerName(), "t2");
-    EXPECT_TRUE(Logged("action tag tuto_action: TutorialAction not available in this build"));
+    EXPECT_FALSE(Logged("action tag tuto_action: TutorialAction not available in this build"));
     EXPECT_TRUE(Logged("[XML] Add actions tuto_action (t1)"));
     EXPECT_EQ(mRegistry.GetActions().count("keys"), 0u);
     EXPECT_THAT(

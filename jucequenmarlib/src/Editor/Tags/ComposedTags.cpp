@@ -6,6 +6,7 @@
 #include "widgets/midi/MidiViewTags.h"
 #include "PresetBrowser/Views/PresetBrowserTags.h"
 #include "SoundStore/Views/SoundStoreTags.h"
+#include "Tutorials/Action/TutorialActionTags.h"
 #include "Tutorials/Views/TutorialViewTags.h"
 #include "UserPresets/Views/UserPresetTags.h"
 #include "actions/ActionTags.h"
@@ -37,12 +38,12 @@ const TagTable& ComposedTagTable()
     // Named here, not registered by the subsystems themselves: a static
     // library drops an object file nothing refers to, and its registrar with it.
     static const TagTable sTable({
-        LayoutTags(),     BuilderTags(),     ButtonTags(),        TextBoxTags(),    ComboboxTags(),
-        SliderTags(),     PanelTags(),       DialogTags(),        CableTags(),      KeyboardTags(),
-        HighlightTags(),  LocalPresetTags(), EnvelopeTags(),      EditorTags(),     DisplayTags(),
-        ModulationTags(), MidiViewTags(),    PresetBrowserTags(), UserPresetTags(), ActionTags(),
-        WidgetTags(),     SoundStoreTags(),  TutorialViewTags(),  MeterTags(),      ListTags(),
-        ExternalTags(),   ViewportTags(),
+        LayoutTags(),     BuilderTags(),     ButtonTags(),         TextBoxTags(),    ComboboxTags(),
+        SliderTags(),     PanelTags(),       DialogTags(),         CableTags(),      KeyboardTags(),
+        HighlightTags(),  LocalPresetTags(), EnvelopeTags(),       EditorTags(),     DisplayTags(),
+        ModulationTags(), MidiViewTags(),    PresetBrowserTags(),  UserPresetTags(), ActionTags(),
+        WidgetTags(),     SoundStoreTags(),  TutorialViewTags(),   MeterTags(),      ListTags(),
+        ExternalTags(),   ViewportTags(),    TutorialActionTags(),
     });
     return sTable;
 }
