@@ -208,10 +208,11 @@ void SoundStoreController::MarkAllPacksSeen()
     GetStoreDatabase().Execute(SqlStatement{"UPDATE `Purchasable_Packs` SET is_new=0", {}});
 }
 
-int SoundStoreController::CountNewPacks()
+int SoundStoreController::CountNewPacks(bool freeOnly)
 {
-    return GetStoreDatabase().QueryInt(
-        SqlStatement{"SELECT COUNT(DISTINCT pp.product_id) FROM Purchasable_Packs pp WHERE pp.is_new=1", {}});
+    const std::string count =
+        "SELECT COUNT(DISTINCT pp.product_id) FROM Purchasable_Packs pp WHERE pp.is_new=1";
+    return GetStoreDatabase().QueryInt(SqlStatement{freeOnly ? count + " AND pp.is_free=1" : count, {}});
 }
 
 } // namespace Quenmar::JuceQuenmarLib

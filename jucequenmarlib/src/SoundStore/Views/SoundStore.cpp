@@ -15,6 +15,10 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
+constexpr const char* kBadgeCountSuffix = "_Count";
+/// Counts from this on show as "99+".
+constexpr int kBadgeCountLimit = 100;
+
 void CollectGrids(juce::Component& parent, std::vector<PurchasablePacksFilter*>& grids)
 {
     for (juce::Component* child : parent.getChildren())
@@ -26,11 +30,40 @@ void CollectGrids(juce::Component& parent, std::vector<PurchasablePacksFilter*>&
 }
 } // namespace
 
-SoundStore::SoundStore(const std::string& name, SoundStoreController& controller)
-    : SmartComponent(name), mController(controller)
+template <class F> void SoundStore::ForEachSignal(F&& f)
 {
-    RegisterSlot<int>("SoundStoreOpened",
-                      std::function<void(int)>([this](int shown) { mController.OnStoreShown(shown != 0); }));
+    f("PackDownloading", mPackDownloading);
+    f("StoreInitializing", mStoreInitializing);
+    f("EmailChanged", mEmailChanged);
+    f("ShowPackPage", mShowPackPage);
+    f("ClosePackPage", mClosePackPage);
+    f("ShowPromos", mShowPromos);
+    f("ShowCollection", mShowCollection);
+    f("CollectionTitle", mCollectionTitle);
+    f("CartCount", mCartCountSignal);
+    f("OpenStore", mOpenStore);
+    f("CloseStore", mCloseStore);
+    f("ShowNoResults", mShowNoResults);
+    f("NoResultsMessage", mNoResultsMessage);
+}
+
+SoundStore::SoundStore(const std::string& name, SoundStoreController& controller,
+                       DeclarativeUI::SShared* shared)
+    : SmartComponent(name), mController(controller), mShared(shared)
+{
+    RegisterSignals();
+    RegisterSlot<int>("SoundStoreOpened", std::function<void(int)>(
+                                              [this](int shown)
+                                              {
+                                                  if (shown != 0)
+                                                  {
+                                                      HideIfVisible(mSidePanelBadge);
+                                                      HideIfVisible(mToolbarBadge);
+                                                  }
+                                                  mController.OnStoreShown(shown != 0);
+                                              }));
+    RegisterSlot<>("SoundStoreFreeTabOpened",
+                   std::function<void()>([this] { HideIfVisible(mFreePacksBadge); }));
     RegisterSlot<const std::string&>("FilterBanks", std::function<void(const std::string&)>(
                                                         [this](const std::string& text)
                                                         {
@@ -42,6 +75,7 @@ SoundStore::SoundStore(const std::string& name, SoundStoreController& controller
 SoundStore::~SoundStore()
 {
     stopTimer();
+    ForEachSignal([this](const char* name, auto& signal) { UnregisterSignal(name, &signal); });
     // Another view of the store may have taken over since.
     if (mController.GetDisplay() == this)
         mController.SetDisplay(nullptr);
@@ -54,7 +88,7 @@ std::unique_ptr<SoundStore> SoundStore::Create(const rapidxml::xml_node<>& node,
 {
     (void)node;
     SoundStoreController& store = RequireStoreController(shared, "SoundStore");
-    return std::make_unique<SoundStore>(name, store);
+    return std::make_unique<SoundStore>(name, store, &shared);
 }
 
 void SoundStore::InitAfterAllGUILoaded()
@@ -65,7 +99,9 @@ void SoundStore::InitAfterAllGUILoaded()
         mPresetList->AddListener(this);
     mGrids.clear();
     CollectGrids(*this, mGrids);
+    CollectSharedWidgets();
     mController.SetDisplay(this);
+    SetEmail(mController.GetAccountName());
     mLastTickMs = juce::Time::getMillisecondCounter();
     startTimer(kClockTickMs);
     ListsChanged();
@@ -104,6 +140,126 @@ void SoundStore::ListsChanged()
 {
     for (PurchasablePacksFilter* grid : mGrids)
         grid->RefreshFromStore();
+    const StoreHeadline& headline = mController.GetHeadline();
+    mShowPromos(headline.mShowPromos ? 1 : 0);
+    ShowCollectionTitle(headline.mShowCollectionTitle, !mController.GetSearchText().empty());
+    mShowNoResults(headline.mShowNoResults ? 1 : 0);
+    mNoResultsMessage(headline.mNoResultsMessage);
+    UpdateCartSummary(mController.GetCartSummary().mCount, mController.GetCartSummary().mTotalText);
+    // Once the store is open its new packs are being seen: the badges stay as opening left them.
+    if (!mController.IsStoreOpen())
+        UpdateNewPackBadges();
+}
+
+void SoundStore::RegisterSignals()
+{
+    ForEachSignal([this](const char* name, auto& signal) { RegisterSignal(name, &signal); });
+}
+
+DeclarativeUI::SmartComponent* SoundStore::FindShared(const std::string& name)
+{
+    if (mShared == nullptr)
+        return nullptr;
+    const auto found = mShared->GetComponents().find(name);
+    return found == mShared->GetComponents().end() ? nullptr : dynamic_cast<SmartComponent*>(found->second);
+}
+
+void SoundStore::CollectSharedWidgets()
+{
+    mSidePanelBadge = FindShared(kSidePanelBadge);
+    mFreePacksBadge = FindShared(kFreePacksBadge);
+    mToolbarBadge = FindShared(kToolbarBadge);
+    SmartComponent* cart = FindShared(kCartPopup);
+    mCartCount = cart != nullptr ? cart->FindChild(kCartCount, true) : nullptr;
+    mCartTotal = cart != nullptr ? cart->FindChild(kCartTotal, true) : nullptr;
+    mSignInPopup = FindShared(kSignInPopup);
+    const auto inSignIn = [this](const char* name)
+    { return mSignInPopup != nullptr ? mSignInPopup->FindChild(name, true) : nullptr; };
+    mSignInEmail = inSignIn(kSignInEmail);
+    mSignInMessage = inSignIn(kSignInMessage);
+    mSignInProgress = inSignIn(kSignInProgress);
+}
+
+void SoundStore::HideIfVisible(SmartComponent* widget)
+{
+    if (widget != nullptr && widget->isVisible())
+        widget->setVisible(false);
+}
+
+void SoundStore::SetEmail(const std::string& email)
+{
+    if (mSignInEmail != nullptr && !email.empty())
+    {
+        mSignInEmail->SetText(email);
+        mSignInEmail->repaint();
+    }
+    mEmailChanged(email);
+}
+
+void SoundStore::ShowSignInResult(int code)
+{
+    if (mSignInPopup != nullptr && !mSignInPopup->isVisible())
+        mSignInPopup->setVisible(true);
+    HideIfVisible(mSignInProgress);
+    if (mSignInMessage == nullptr)
+        return;
+    const char* text = code == 2   ? "The email or password is incorrect."
+                       : code == 3 ? "Failed to sign in. Please retry."
+                                   : "";
+    mSignInMessage->SetText(text);
+    mSignInMessage->setVisible(*text != '\0');
+    mSignInMessage->repaint();
+}
+
+std::string SoundStore::BankCountText(int count)
+{
+    return std::to_string(count) + (count < 2 ? " bank" : " banks");
+}
+
+std::string SoundStore::BadgeText(int count)
+{
+    return count < kBadgeCountLimit ? std::to_string(count) : std::string("99+");
+}
+
+void SoundStore::UpdateCartSummary(int count, const std::string& totalText)
+{
+    if (mCartCount != nullptr)
+    {
+        mCartCount->SetText(BankCountText(count));
+        mCartCount->repaint();
+    }
+    mCartCountSignal(count);
+    if (mCartTotal != nullptr)
+    {
+        mCartTotal->SetText(totalText);
+        mCartTotal->repaint();
+    }
+}
+
+void SoundStore::ShowCollectionTitle(bool visible, bool searching)
+{
+    mShowCollection(visible ? 1 : 0);
+    mCollectionTitle(searching ? "SEARCH RESULTS" : "LATEST BANKS");
+}
+
+void SoundStore::ShowCountOn(SmartComponent* badge, int count)
+{
+    if (badge == nullptr)
+        return;
+    SmartComponent* text = badge->FindChild(badge->getName().toStdString() + kBadgeCountSuffix, false);
+    if (text == nullptr)
+        return;
+    text->SetText(BadgeText(count));
+    text->repaint();
+    badge->setVisible(count > 0);
+}
+
+void SoundStore::UpdateNewPackBadges()
+{
+    const int fresh = mController.CountNewPacks();
+    ShowCountOn(mSidePanelBadge, fresh);
+    ShowCountOn(mToolbarBadge, fresh);
+    ShowCountOn(mFreePacksBadge, mController.CountNewPacks(true));
 }
 
 void SoundStore::PresetListChanged()
