@@ -234,6 +234,10 @@ public:
     void OnSignInResult(int code, bool silent, const std::string& email, const std::string& token,
                         bool noSync, bool accountChanged);
     void SetAccountName(const std::string& name, bool signedIn);
+    /// Passes a sign-in to the installer service; false when it refused or there is none.
+    bool RequestSignIn(const std::string& email, const std::string& password);
+    /// Asks the installer service to buy the products; false for none or when it refused.
+    bool RequestPurchase(const std::vector<std::int32_t>& productIds);
     const std::string& GetAccountName() const { return mAccountName; }
     /// Every pack of every instrument counts as seen: no new-pack badge any more.
     void MarkAllPacksSeen();

@@ -208,6 +208,16 @@ void SoundStoreController::MarkAllPacksSeen()
     GetStoreDatabase().Execute(SqlStatement{"UPDATE `Purchasable_Packs` SET is_new=0", {}});
 }
 
+bool SoundStoreController::RequestSignIn(const std::string& email, const std::string& password)
+{
+    return mService != nullptr && mService->SignIn(email, password);
+}
+
+bool SoundStoreController::RequestPurchase(const std::vector<std::int32_t>& productIds)
+{
+    return mService != nullptr && !productIds.empty() && mService->BuyProducts(productIds);
+}
+
 int SoundStoreController::CountNewPacks(bool freeOnly)
 {
     const std::string count =

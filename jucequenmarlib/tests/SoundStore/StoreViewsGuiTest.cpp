@@ -81,11 +81,14 @@ std::string SharedWidgets()
         text-color-active="0xFFFFFFFF" not-matching="show"/>
   </smartcomponent>
   <smartcomponent title="Login Popup" x="700" y="230" w="200" h="130" bg-color="0xFF284038">
-    <smartcomponent title="Login Email" x="6" y="6" w="188" h="22" bg-color="0xFF101214")" +
+    <smartcomponent title="Login Email" x="6" y="4" w="188" h="20" bg-color="0xFF101214")" +
            label + R"(/>
-    <smartcomponent title="Login Message" x="6" y="34" w="188" h="40")" +
+    <smartcomponent title="Login Password" x="6" y="28" w="188" h="20" bg-color="0xFF101214"/>
+    <smartcomponent title="Login Message" x="6" y="52" w="188" h="28")" +
            label + R"(/>
-    <smartcomponent title="Login In Progress" x="6" y="80" w="188" h="22" bg-color="0xFF806020"/>
+    <smartcomponent title="Login In Progress" x="6" y="84" w="188" h="16" bg-color="0xFF806020"/>
+    <button title="Login Button" x="6" y="104" w="90" h="22" text="Sign in" bg-color="0xFF4070C0" text-color="0xFFFFFFFF"/>
+    <button title="Login Cancel" x="104" y="104" w="90" h="22" text="Cancel" bg-color="0xFF505860" text-color="0xFFFFFFFF"/>
   </smartcomponent>)";
 }
 
@@ -532,6 +535,67 @@ TEST_F(StoreViewsGui, TheSignInPopUpShowsTheAccountAndTheFailuresMessage)
     }
     PumpMessages(100);
     Screenshot("store-panel-sign-in.png");
+}
+
+TEST_F(StoreViewsGui, TheSignInButtonsSignInOrCloseTheStore)
+{
+    Build(true);
+    auto& panel = Find<SoundStore>("Sound Store");
+    auto& closes = Listen<>(panel, "CloseStore");
+    auto& popup = Find<SmartComponent>("Login Popup");
+    auto& email = Find<SmartComponent>("Login Email");
+    auto& password = Find<SmartComponent>("Login Password");
+    auto& progress = Find<SmartComponent>("Login In Progress");
+    progress.setVisible(false);
+
+    // Without a password nothing is asked.
+    email.SetText("ana@example.org");
+    Click(Find<Button>("Login Button"), {20, 10});
+    EXPECT_TRUE(mService.mSignIns.empty());
+    EXPECT_FALSE(progress.isVisible());
+
+    password.SetText("pass word");
+    Find<SmartComponent>("Login Message").setVisible(true);
+    Click(Find<Button>("Login Button"), {20, 10});
+    ASSERT_EQ(mService.mSignIns.size(), 1u);
+    EXPECT_EQ(mService.mSignIns[0], (std::pair<std::string, std::string>{"ana@example.org", "pass word"}));
+    EXPECT_TRUE(progress.isVisible());
+    EXPECT_FALSE(Find<SmartComponent>("Login Message").isVisible());
+    PumpMessages(100);
+    Screenshot("store-panel-signing-in.png");
+
+    // Cancelling forgets the password only, and closes the store.
+    Click(Find<Button>("Login Cancel"), {20, 10});
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(password.GetText(), "");
+    EXPECT_EQ(email.GetText(), "ana@example.org");
+    EXPECT_EQ(closes.size(), 1u);
+}
+
+TEST_F(StoreViewsGui, BuyingAsksForTheCartAndShowsTheStoreAgainWhenRefused)
+{
+    Build(true);
+    auto& panel = Find<SoundStore>("Sound Store");
+    mStore->OnStoreShown(true);
+    // An empty cart asks nothing and shows the store again.
+    mService.mStoreShown.clear();
+    CallSlot(panel, "Buy");
+    EXPECT_TRUE(mService.mPurchases.empty());
+    EXPECT_EQ(mService.mStoreShown, (std::vector<bool>{true}));
+
+    mStore->AddToCart(kNeon);
+    for (const bool accepted : {false, true})
+    {
+        SCOPED_TRACE(accepted);
+        mService.mAcceptRequests = accepted;
+        mService.mPurchases.clear();
+        mService.mStoreShown.clear();
+        CallSlot(panel, "Buy");
+        ASSERT_EQ(mService.mPurchases.size(), 1u);
+        EXPECT_EQ(mService.mPurchases[0], (std::vector<std::int32_t>{kNeon}));
+        // A refused purchase leaves the user in the store.
+        EXPECT_EQ(mService.mStoreShown, accepted ? std::vector<bool>{} : std::vector<bool>{true});
+    }
 }
 
 TEST_F(StoreViewsGui, TheHeadlineSignalsFollowTheSearch)

@@ -7,6 +7,7 @@
 #include "SoundStore/Views/PurchasablePacksFilter.h"
 #include "SoundStore/Views/StoreResultList.h"
 #include "error/CException.h"
+#include "widgets/buttons/Button.h"
 
 #include <functional>
 
@@ -49,7 +50,8 @@ template <class F> void SoundStore::ForEachSignal(F&& f)
 
 SoundStore::SoundStore(const std::string& name, SoundStoreController& controller,
                        DeclarativeUI::SShared* shared)
-    : SmartComponent(name), mController(controller), mShared(shared)
+    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mController(controller),
+      mShared(shared)
 {
     RegisterSignals();
     RegisterSlot<int>("SoundStoreOpened", std::function<void(int)>(
@@ -62,6 +64,7 @@ SoundStore::SoundStore(const std::string& name, SoundStoreController& controller
                                                   }
                                                   mController.OnStoreShown(shown != 0);
                                               }));
+    RegisterSlot<>("Buy", std::function<void()>([this] { Buy(); }));
     RegisterSlot<>("SoundStoreFreeTabOpened",
                    std::function<void()>([this] { HideIfVisible(mFreePacksBadge); }));
     RegisterSlot<const std::string&>("FilterBanks", std::function<void(const std::string&)>(
@@ -76,6 +79,9 @@ SoundStore::~SoundStore()
 {
     stopTimer();
     ForEachSignal([this](const char* name, auto& signal) { UnregisterSignal(name, &signal); });
+    for (SmartComponent* button : {mSignInButton.getComponent(), mSignInCancel.getComponent()})
+        if (button != nullptr)
+            button->RemoveListener(this);
     // Another view of the store may have taken over since.
     if (mController.GetDisplay() == this)
         mController.SetDisplay(nullptr);
@@ -178,6 +184,48 @@ void SoundStore::CollectSharedWidgets()
     mSignInEmail = inSignIn(kSignInEmail);
     mSignInMessage = inSignIn(kSignInMessage);
     mSignInProgress = inSignIn(kSignInProgress);
+    mSignInPassword = inSignIn(kSignInPassword);
+    mSignInButton = dynamic_cast<Button*>(inSignIn(kSignInButton));
+    mSignInCancel = dynamic_cast<Button*>(inSignIn(kSignInCancel));
+    for (SmartComponent* button : {mSignInButton.getComponent(), mSignInCancel.getComponent()})
+        if (button != nullptr)
+            button->AddListener(this);
+}
+
+void SoundStore::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent&)
+{
+    if (component == nullptr)
+        return;
+    if (component == mSignInButton.getComponent())
+        SignIn();
+    else if (component == mSignInCancel.getComponent())
+        CancelSignIn();
+}
+
+void SoundStore::SignIn()
+{
+    const std::string email = mSignInEmail != nullptr ? mSignInEmail->GetText() : std::string();
+    const std::string password = mSignInPassword != nullptr ? mSignInPassword->GetText() : std::string();
+    if (email.empty() || password.empty())
+        return;
+    if (mSignInProgress != nullptr)
+        mSignInProgress->setVisible(true);
+    HideIfVisible(mSignInMessage);
+    mController.RequestSignIn(email, password);
+}
+
+void SoundStore::CancelSignIn()
+{
+    HideIfVisible(mSignInPopup);
+    if (mSignInPassword != nullptr)
+        mSignInPassword->SetText("");
+    mCloseStore();
+}
+
+void SoundStore::Buy()
+{
+    if (!mController.RequestPurchase(mController.GetCartProductIds()))
+        mController.OnStoreShown(true);
 }
 
 void SoundStore::HideIfVisible(SmartComponent* widget)

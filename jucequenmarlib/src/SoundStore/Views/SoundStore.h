@@ -16,6 +16,7 @@
 #include <juce_events/juce_events.h>
 #include <rapidxml/rapidxml.hpp>
 
+#include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "SoundStore/StoreDisplay.h"
 #include "widgets/ResultList.h"
@@ -33,6 +34,7 @@ class SShared;
 }
 
 class SoundStore : public DeclarativeUI::SmartComponent,
+                   public DeclarativeUI::ISmartComponentListener,
                    public IStoreDisplay,
                    public ResultList::IListener,
                    private juce::Timer
@@ -52,6 +54,9 @@ public:
     static constexpr const char* kSignInEmail = "Login Email";
     static constexpr const char* kSignInMessage = "Login Message";
     static constexpr const char* kSignInProgress = "Login In Progress";
+    static constexpr const char* kSignInPassword = "Login Password";
+    static constexpr const char* kSignInButton = "Login Button";
+    static constexpr const char* kSignInCancel = "Login Cancel";
 
     /// `shared` is the built GUI's registry, where the badges and pop-ups
     /// that live outside the panel are found; without one they stay absent.
@@ -77,6 +82,13 @@ public:
     void UpdateCartSummary(int count, const std::string& totalText);
     /// Emits "ShowCollection" and "CollectionTitle" ("SEARCH RESULTS" or "LATEST BANKS").
     void ShowCollectionTitle(bool visible, bool searching);
+    /// Passes the pop-up's e-mail and password to the installer service when
+    /// both are filled in, showing the progress marker meanwhile.
+    void SignIn();
+    /// Closes the sign-in pop-up, forgetting the password, and the store with it.
+    void CancelSignIn();
+    /// Buys the cart; an empty cart or a refused request shows the store again.
+    void Buy();
     /// The new-pack counts of the store on the three badges.
     void UpdateNewPackBadges();
     /// The text a badge shows for a count: the count below 100, else "99+".
@@ -90,6 +102,9 @@ public:
     void ShowDownloadButtons(const std::string& packName, bool downloading) override;
     void ListsChanged() override;
     void PresetListChanged() override;
+
+    // ---- ISmartComponentListener -----------------------------------------------------------
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&) override;
 
     // ---- ResultList::IListener --------------------------------------------------------------
     void OnRowClicked(int row, int kind) override;
@@ -122,6 +137,9 @@ private:
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSignInEmail;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSignInMessage;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSignInProgress;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSignInPassword;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSignInButton;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSignInCancel;
 
     boost::signals2::signal<void(int)> mPackDownloading;
     boost::signals2::signal<void(int)> mStoreInitializing;
