@@ -118,6 +118,10 @@ std::string Widgets()
       text-color-active="0xFFFFFFFF" not-matching="show"/>
   <storeresultlistheader title="Store PRL Header" x="10" y="220" w="460" h="26" bg-color="0xFF181C20")" +
            kListStyle + R"(/>
+  <smartcomponent title="Sound Store Comments Container" x="10" y="165" w="460" h="40" bg-color="0xFF384048">
+    <smartcomponent title="Sound Store Preset Comments" x="6" y="4" w="448" h="32" text-color="0xFFFFFFFF"
+        font="DejaVuSans.ttf" font-size="13"/>
+  </smartcomponent>
   <storeresultlist title="Store PRL Body" x="10" y="246" w="460" h="120" bg-color="0xFF20242A")" +
            kListStyle +
            R"(/>
@@ -596,6 +600,35 @@ TEST_F(StoreViewsGui, BuyingAsksForTheCartAndShowsTheStoreAgainWhenRefused)
         // A refused purchase leaves the user in the store.
         EXPECT_EQ(mService.mStoreShown, accepted ? std::vector<bool>{} : std::vector<bool>{true});
     }
+}
+
+TEST_F(StoreViewsGui, PickingAnotherPackStartsItsPageAfresh)
+{
+    Build(true);
+    auto& panel = Find<SoundStore>("Sound Store");
+    auto& grid = Find<PurchasablePacksFilter>("Store All Packs");
+    auto& list = Find<StoreResultList>("Store PRL Body");
+    auto& container = Find<SmartComponent>("Sound Store Comments Container");
+    auto& shown = Listen<>(panel, "ShowPackPage");
+    mStore->OnStoreShown(true);
+    const int neon = grid.GetNames()[0] == "Neon Pads" ? 0 : 1;
+    Click(grid, grid.GetItemBounds(neon).getTopLeft() + juce::Point<int>(12, 12));
+    mStore->OnPackDownloadDone(kNeon, true, "presets");
+    EXPECT_EQ(shown.size(), 1u);
+    ASSERT_EQ(list.GetRowRecords().size(), 2u);
+    list.AddToSelection(1);
+    panel.ShowComments("A glassy pad");
+    EXPECT_TRUE(container.isVisible());
+    EXPECT_EQ(TextOf("Sound Store Preset Comments"), "A glassy pad");
+    PumpMessages(100);
+    Screenshot("store-panel-comments.png");
+
+    Click(grid, grid.GetItemBounds(1 - neon).getTopLeft() + juce::Point<int>(12, 12));
+    EXPECT_EQ(mStore->GetCurrentPack().mName, "Dust");
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(list.GetSelectedRows().empty());
+    EXPECT_EQ(TextOf("Sound Store Preset Comments"), "");
+    EXPECT_FALSE(container.isVisible());
 }
 
 TEST_F(StoreViewsGui, TheHeadlineSignalsFollowTheSearch)

@@ -101,6 +101,8 @@ void SoundStore::InitAfterAllGUILoaded()
 {
     SmartComponent::InitAfterAllGUILoaded();
     mPresetList = dynamic_cast<StoreResultList*>(FindChild(kPresetList, true));
+    mCommentsContainer = FindChild(kCommentsContainer, true);
+    mComments = FindChild(kComments, true);
     if (mPresetList != nullptr)
         mPresetList->AddListener(this);
     mGrids.clear();
@@ -220,6 +222,28 @@ void SoundStore::CancelSignIn()
     if (mSignInPassword != nullptr)
         mSignInPassword->SetText("");
     mCloseStore();
+}
+
+void SoundStore::ResetPackPage()
+{
+    if (mPresetList != nullptr)
+    {
+        mPresetList->ClearSelection();
+        mPresetList->repaint();
+    }
+    ShowComments("");
+    mShowPackPage();
+}
+
+void SoundStore::ShowComments(const std::string& text)
+{
+    if (mComments != nullptr)
+    {
+        mComments->SetText(text);
+        mComments->repaint();
+    }
+    if (mCommentsContainer != nullptr)
+        mCommentsContainer->setVisible(!text.empty());
 }
 
 void SoundStore::Buy()

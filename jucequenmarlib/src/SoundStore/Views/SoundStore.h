@@ -57,6 +57,8 @@ public:
     static constexpr const char* kSignInPassword = "Login Password";
     static constexpr const char* kSignInButton = "Login Button";
     static constexpr const char* kSignInCancel = "Login Cancel";
+    static constexpr const char* kCommentsContainer = "Sound Store Comments Container";
+    static constexpr const char* kComments = "Sound Store Preset Comments";
 
     /// `shared` is the built GUI's registry, where the badges and pop-ups
     /// that live outside the panel are found; without one they stay absent.
@@ -89,6 +91,10 @@ public:
     void CancelSignIn();
     /// Buys the cart; an empty cart or a refused request shows the store again.
     void Buy();
+    /// Clears the preset list's selection and the comments, then emits "ShowPackPage".
+    void ResetPackPage();
+    /// The comments text shows the text; its container is hidden when it is empty.
+    void ShowComments(const std::string& text);
     /// The new-pack counts of the store on the three badges.
     void UpdateNewPackBadges();
     /// The text a badge shows for a count: the count below 100, else "99+".
@@ -102,6 +108,7 @@ public:
     void ShowDownloadButtons(const std::string& packName, bool downloading) override;
     void ListsChanged() override;
     void PresetListChanged() override;
+    void PackPageOpened() override { ResetPackPage(); }
 
     // ---- ISmartComponentListener -----------------------------------------------------------
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&) override;
@@ -127,6 +134,8 @@ private:
     SoundStoreController& mController;
     DeclarativeUI::SShared* mShared = nullptr;
     StoreResultList* mPresetList = nullptr;
+    DeclarativeUI::SmartComponent* mCommentsContainer = nullptr;
+    DeclarativeUI::SmartComponent* mComments = nullptr;
     // Widgets outside the panel may go before it: they are held safely.
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSidePanelBadge;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mFreePacksBadge;
