@@ -631,6 +631,35 @@ TEST_F(StoreViewsGui, PickingAnotherPackStartsItsPageAfresh)
     EXPECT_FALSE(container.isVisible());
 }
 
+TEST_F(StoreViewsGui, APresetChosenByNameOrFirstIsSelectedAloneAndTried)
+{
+    Build(true);
+    auto& panel = Find<SoundStore>("Sound Store");
+    auto& list = Find<StoreResultList>("Store PRL Body");
+    // No rows yet: nothing to choose.
+    panel.SelectFirstPreset();
+    EXPECT_FALSE(panel.SelectPresetByName("Mist"));
+    mStore->OnStoreShown(true);
+    mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
+    mStore->OnPackDownloadDone(kNeon, true, "presets");
+    ASSERT_EQ(list.GetRowRecords().size(), 2u);
+    const int mist = list.GetRowRecords()[0].mName == "Mist" ? 0 : 1;
+
+    list.AddToSelection(1 - mist);
+    EXPECT_FALSE(panel.SelectPresetByName("mist")) << "names compare exactly";
+    ASSERT_TRUE(panel.SelectPresetByName("Mist"));
+    EXPECT_EQ(list.GetSelectedRows(), (std::vector<int>{mist}));
+    mStore->GetTimers().Advance(SoundStoreController::kPresetSelectionMs);
+    ASSERT_EQ(mLoads.size(), 1u);
+    EXPECT_EQ(mLoads[0], fs::path(list.GetRowRecords()[mist].mFilePath).filename().string());
+
+    panel.SelectFirstPreset();
+    EXPECT_EQ(list.GetSelectedRows(), (std::vector<int>{0}));
+    mStore->GetTimers().Advance(SoundStoreController::kPresetSelectionMs);
+    ASSERT_EQ(mLoads.size(), 2u);
+    EXPECT_EQ(mLoads[1], fs::path(list.GetRowRecords()[0].mFilePath).filename().string());
+}
+
 TEST_F(StoreViewsGui, TheHeadlineSignalsFollowTheSearch)
 {
     Build(true);

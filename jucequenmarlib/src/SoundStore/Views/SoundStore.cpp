@@ -9,6 +9,7 @@
 #include "error/CException.h"
 #include "widgets/buttons/Button.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace Quenmar::JuceQuenmarLib
@@ -244,6 +245,37 @@ void SoundStore::ShowComments(const std::string& text)
     }
     if (mCommentsContainer != nullptr)
         mCommentsContainer->setVisible(!text.empty());
+}
+
+void SoundStore::ChooseRow(int row)
+{
+    mPresetList->ClearSelection();
+    mPresetList->AddToSelection(row);
+    mPresetList->repaint();
+    mController.OnStorePresetSelected(row);
+}
+
+bool SoundStore::SelectPresetByName(const std::string& name)
+{
+    if (mPresetList == nullptr)
+        return false;
+    const std::vector<StoreResultListRow>& rows = mPresetList->GetRowRecords();
+    const auto found = std::find_if(rows.begin(), rows.end(),
+                                    [&name](const StoreResultListRow& row) { return row.mName == name; });
+    if (found == rows.end())
+        return false;
+    ChooseRow(static_cast<int>(found - rows.begin()));
+    return true;
+}
+
+void SoundStore::SelectFirstPreset()
+{
+    if (mPresetList == nullptr)
+        return;
+    if (mPresetList->isShowing())
+        mPresetList->grabKeyboardFocus();
+    if (!mPresetList->GetRowRecords().empty())
+        ChooseRow(0);
 }
 
 void SoundStore::Buy()

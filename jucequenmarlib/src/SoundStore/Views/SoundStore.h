@@ -95,6 +95,10 @@ public:
     void ResetPackPage();
     /// The comments text shows the text; its container is hidden when it is empty.
     void ShowComments(const std::string& text);
+    /// Selects the first row of that name alone and tries its preset; false when there is none.
+    bool SelectPresetByName(const std::string& name);
+    /// Focuses the preset list and selects its first row alone, trying its preset.
+    void SelectFirstPreset();
     /// The new-pack counts of the store on the three badges.
     void UpdateNewPackBadges();
     /// The text a badge shows for a count: the count below 100, else "99+".
@@ -126,6 +130,7 @@ private:
     DeclarativeUI::SmartComponent* FindShared(const std::string& name);
     void CollectSharedWidgets();
     void ShowCountOn(DeclarativeUI::SmartComponent* badge, int count);
+    void ChooseRow(int row);
     static void HideIfVisible(DeclarativeUI::SmartComponent* widget);
     void RegisterSignals();
     /// Calls f(name, signal) for every signal of the panel: one list to register and unregister.
