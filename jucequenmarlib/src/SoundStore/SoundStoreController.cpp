@@ -587,6 +587,8 @@ void SoundStoreController::SelectPack(StoreList list, const std::string& name)
     if (mPackPage != nullptr)
         mPackPage->SetPack(mCurrentPack);
     RefreshPackPresetList();
+    if (mDisplay != nullptr)
+        mDisplay->PackPageOpened();
     SetPackStep(PackStep::Selected);
     mAutoInstall = false;
     AdvanceCurrentPack();

@@ -126,6 +126,7 @@ public:
     /// The pack page's action button: acts on the current pack by its state.
     void OnPackInfoViewerAction();
     void SetSearchText(const std::string& text) { mSearchText = text; }
+    const std::string& GetSearchText() const { return mSearchText; }
     void SetGenreSelection(std::vector<std::string> genres, std::vector<std::string> subgenres);
     void RefreshStore(bool rebuildAll);
     const StorePackList& GetList(StoreList list) const { return mLists[static_cast<int>(list)]; }
@@ -233,11 +234,15 @@ public:
     void OnSignInResult(int code, bool silent, const std::string& email, const std::string& token,
                         bool noSync, bool accountChanged);
     void SetAccountName(const std::string& name, bool signedIn);
+    /// Passes a sign-in to the installer service; false when it refused or there is none.
+    bool RequestSignIn(const std::string& email, const std::string& password);
+    /// Asks the installer service to buy the products; false for none or when it refused.
+    bool RequestPurchase(const std::vector<std::int32_t>& productIds);
     const std::string& GetAccountName() const { return mAccountName; }
     /// Every pack of every instrument counts as seen: no new-pack badge any more.
     void MarkAllPacksSeen();
-    /// The number the new-pack badges show.
-    int CountNewPacks();
+    /// The number the new-pack badges show; the free ones alone when `freeOnly`.
+    int CountNewPacks(bool freeOnly = false);
 
 private:
     void QueueInstall(std::int32_t productId);

@@ -208,10 +208,21 @@ void SoundStoreController::MarkAllPacksSeen()
     GetStoreDatabase().Execute(SqlStatement{"UPDATE `Purchasable_Packs` SET is_new=0", {}});
 }
 
-int SoundStoreController::CountNewPacks()
+bool SoundStoreController::RequestSignIn(const std::string& email, const std::string& password)
 {
-    return GetStoreDatabase().QueryInt(
-        SqlStatement{"SELECT COUNT(DISTINCT pp.product_id) FROM Purchasable_Packs pp WHERE pp.is_new=1", {}});
+    return mService != nullptr && mService->SignIn(email, password);
+}
+
+bool SoundStoreController::RequestPurchase(const std::vector<std::int32_t>& productIds)
+{
+    return mService != nullptr && !productIds.empty() && mService->BuyProducts(productIds);
+}
+
+int SoundStoreController::CountNewPacks(bool freeOnly)
+{
+    const std::string count =
+        "SELECT COUNT(DISTINCT pp.product_id) FROM Purchasable_Packs pp WHERE pp.is_new=1";
+    return GetStoreDatabase().QueryInt(SqlStatement{freeOnly ? count + " AND pp.is_free=1" : count, {}});
 }
 
 } // namespace Quenmar::JuceQuenmarLib

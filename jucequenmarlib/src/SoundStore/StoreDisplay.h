@@ -24,6 +24,8 @@ public:
     virtual void ListsChanged() = 0;
     /// The store's preset list (the model's result rows) was rebuilt.
     virtual void PresetListChanged() = 0;
+    /// Another pack was picked: its page starts afresh (no preset chosen, no comment).
+    virtual void PackPageOpened() {}
 };
 
 /// The page that shows the current pack (its information viewer).

@@ -68,7 +68,11 @@ public:
         }
         return mAcceptDownloads;
     }
-    bool NotifyStoreShown(bool) override { return true; }
+    bool NotifyStoreShown(bool shown) override
+    {
+        mStoreShown.push_back(shown);
+        return true;
+    }
     std::set<std::int32_t> GetOwnedProducts(const std::set<std::int32_t>& ids, bool) override
     {
         if (!mOwnedOnly)
@@ -84,8 +88,16 @@ public:
         ++mSyncRequests;
         return mSyncStarts;
     }
-    bool SignIn(const std::string&, const std::string&) override { return false; }
-    bool BuyProducts(const std::vector<std::int32_t>&) override { return false; }
+    bool SignIn(const std::string& email, const std::string& password) override
+    {
+        mSignIns.push_back({email, password});
+        return mAcceptRequests;
+    }
+    bool BuyProducts(const std::vector<std::int32_t>& productIds) override
+    {
+        mPurchases.push_back(productIds);
+        return mAcceptRequests;
+    }
     bool RegisterFreePack(std::int32_t id) override
     {
         mRegistered.push_back(id);
@@ -98,6 +110,11 @@ public:
     std::map<std::int32_t, fs::path> mPackFolders;
     std::vector<Download> mDownloads;
     std::vector<std::int32_t> mRegistered;
+    std::vector<std::pair<std::string, std::string>> mSignIns;
+    std::vector<std::vector<std::int32_t>> mPurchases;
+    std::vector<bool> mStoreShown;
+    /// What sign-in and purchase requests answer.
+    bool mAcceptRequests = false;
     /// When set, only mOwned are owned; otherwise every product asked about.
     bool mOwnedOnly = false;
     std::set<std::int32_t> mOwned;

@@ -46,6 +46,7 @@ constexpr const char* kListStyle =
         row-height="26" text-color="0xFFE0E0E0" )";
 
 std::string Widgets();
+std::string SharedWidgets();
 
 /// The store's widgets, inside the store panel when `panel`.
 std::string Description(bool panel)
@@ -53,7 +54,42 @@ std::string Description(bool panel)
     if (!panel)
         return "<components>" + Widgets() + "</components>";
     return R"(<components><soundstore title="Sound Store" x="0" y="0" w="910" h="380">)" + Widgets() +
-           "</soundstore></components>";
+           "</soundstore>" + SharedWidgets() + "</components>";
+}
+
+/// A badge with its count child, as the side panel and the toolbar have them.
+std::string Badge(const std::string& name, int x)
+{
+    return R"(<smartcomponent title=")" + name + R"(" x=")" + std::to_string(x) +
+           R"(" y="230" w="40" h="24" bg-color="0xFFC03030"><smartcomponent title=")" + name +
+           R"(_Count" x="0" y="0" w="40" h="24" text-color="0xFFFFFFFF" font="DejaVuSans.ttf" font-size="13"/></smartcomponent>)";
+}
+
+/// The widgets of the editor the panel finds outside itself.
+std::string SharedWidgets()
+{
+    const std::string label = R"( text-color="0xFFFFFFFF" font="DejaVuSans.ttf" font-size="13")";
+    return Badge("Left_Panel_SoundStore_New_Packs", 490) + Badge("Toolbar_New_Packs", 540) +
+           Badge("Store_New_Free_Packs", 590) +
+           R"(<smartcomponent title="Store Cart Popup" x="490" y="262" w="200" h="112" bg-color="0xFF303848">
+    <smartcomponent title="Store Cart Nb Banks" x="6" y="4" w="190" h="20")" +
+           label + R"(/>
+    <smartcomponent title="Store Cart Total" x="6" y="26" w="190" h="20")" +
+           label + R"(/>
+    <purchasablepacksfilter title="Store Cart List" x="4" y="48" w="192" h="62" pack-list="cart" elem-by-row="1"
+        item-h="58" padding="2" item-bg-color="0xFF404858" item-active-color="0xFF4070C0" text-color="0xFFE0E0E0"
+        text-color-active="0xFFFFFFFF" not-matching="show"/>
+  </smartcomponent>
+  <smartcomponent title="Login Popup" x="700" y="230" w="200" h="130" bg-color="0xFF284038">
+    <smartcomponent title="Login Email" x="6" y="4" w="188" h="20" bg-color="0xFF101214")" +
+           label + R"(/>
+    <smartcomponent title="Login Password" x="6" y="28" w="188" h="20" bg-color="0xFF101214"/>
+    <smartcomponent title="Login Message" x="6" y="52" w="188" h="28")" +
+           label + R"(/>
+    <smartcomponent title="Login In Progress" x="6" y="84" w="188" h="16" bg-color="0xFF806020"/>
+    <button title="Login Button" x="6" y="104" w="90" h="22" text="Sign in" bg-color="0xFF4070C0" text-color="0xFFFFFFFF"/>
+    <button title="Login Cancel" x="104" y="104" w="90" h="22" text="Cancel" bg-color="0xFF505860" text-color="0xFFFFFFFF"/>
+  </smartcomponent>)";
 }
 
 std::string Widgets()
@@ -77,10 +113,15 @@ std::string Widgets()
     <smartcomponent title="Pack Action Busy" x="320" y="10" w="130" h="30" bg-color="0xFF806020"/>
   </pack-info-viewer>
   <purchasablepacksfilter title="Store All Packs" x="480" y="10" w="420" h="200" pack-list="all" elem-by-row="2"
+      notification-color="0xFFFF4040"
       item-h="90" padding="6" item-bg-color="0xFF303848" item-active-color="0xFF4070C0" text-color="0xFFE0E0E0"
       text-color-active="0xFFFFFFFF" not-matching="show"/>
   <storeresultlistheader title="Store PRL Header" x="10" y="220" w="460" h="26" bg-color="0xFF181C20")" +
            kListStyle + R"(/>
+  <smartcomponent title="Sound Store Comments Container" x="10" y="165" w="460" h="40" bg-color="0xFF384048">
+    <smartcomponent title="Sound Store Preset Comments" x="6" y="4" w="448" h="32" text-color="0xFFFFFFFF"
+        font="DejaVuSans.ttf" font-size="13"/>
+  </smartcomponent>
   <storeresultlist title="Store PRL Body" x="10" y="246" w="460" h="120" bg-color="0xFF20242A")" +
            kListStyle +
            R"(/>
@@ -156,6 +197,10 @@ protected:
 
         mManager.SetPresetBrowserController(mStore);
         mRegistry.SetPresetManager(&mManager);
+        mRegistry.GetStringConstants()[PackInfoViewer::kFontKey] = "DejaVuSans.ttf";
+        mRegistry.GetStringConstants()[PackInfoViewer::kBoldFontKey] = "DejaVuSans-Bold.ttf";
+        mRegistry.SetColourConstant(PackInfoViewer::kTextColourKey, 0xFFC0C8D0);
+        mRegistry.SetColourConstant(PackInfoViewer::kBrightTextColourKey, 0xFFFFFFFF);
         Parse(false);
     }
     void Parse(bool panel)
@@ -374,6 +419,367 @@ TEST_F(StoreViewsGui, ThePanelKeepsItsViewsInStepWithTheStoreAndMovesItsClock)
     EXPECT_TRUE(PumpMessagesUntil([&] { return !mStore->IsStoreOpen(); }, 2000));
 }
 
+/// Records what a panel's signal sends.
+template <class... Args>
+std::vector<std::tuple<std::decay_t<Args>...>>& Listen(SmartComponent& panel, const std::string& name)
+{
+    static std::map<std::string, std::vector<std::tuple<std::decay_t<Args>...>>> records;
+    auto& record = records[name];
+    record.clear();
+    DeclarativeUI::SignalSlotEntry entry;
+    EXPECT_TRUE(panel.GetSignal(name, entry)) << name;
+    if (auto* const* signal = boost::any_cast<boost::signals2::signal<void(Args...)>*>(&entry.mValue))
+        (*signal)->connect([&record](Args... args) { record.emplace_back(args...); });
+    else
+        ADD_FAILURE() << name << " has another signature";
+    return record;
+}
+
+template <class... Args> void CallSlot(SmartComponent& panel, const std::string& name, Args... args)
+{
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(panel.GetSlot(name, entry)) << name;
+    boost::any_cast<std::function<void(Args...)>>(entry.mValue)(args...);
+}
+
+TEST_F(StoreViewsGui, TheBadgesCountTheNewPacksAndOpeningTheStoreClearsThem)
+{
+    Build(true);
+    auto& panel = Find<SoundStore>("Sound Store");
+    const auto badge = [this](const std::string& name) -> SmartComponent&
+    { return dynamic_cast<SmartComponent&>(*mRegistry.GetComponents().at(name)); };
+    const auto count = [&](const std::string& name)
+    { return badge(name).FindChild(name + "_Count", false)->GetText(); };
+    // Both fixture packs are new; one of them is free.
+    EXPECT_EQ(count("Left_Panel_SoundStore_New_Packs"), "2");
+    EXPECT_EQ(count("Toolbar_New_Packs"), "2");
+    EXPECT_EQ(count("Store_New_Free_Packs"), "1");
+    EXPECT_TRUE(badge("Toolbar_New_Packs").isVisible());
+    PumpMessages(100);
+    Screenshot("store-panel-badges.png");
+
+    // Opening the store hides the two new-pack badges, the free tab the free one.
+    CallSlot(panel, "SoundStoreOpened", 1);
+    EXPECT_FALSE(badge("Left_Panel_SoundStore_New_Packs").isVisible());
+    EXPECT_FALSE(badge("Toolbar_New_Packs").isVisible());
+    EXPECT_TRUE(badge("Store_New_Free_Packs").isVisible());
+    CallSlot(panel, "SoundStoreFreeTabOpened");
+    EXPECT_FALSE(badge("Store_New_Free_Packs").isVisible());
+
+    // Seen packs count no more: a count of 0 keeps the badge hidden.
+    badge("Store_New_Free_Packs").setVisible(true);
+    mStore->MarkAllPacksSeen();
+    panel.UpdateNewPackBadges();
+    EXPECT_EQ(count("Store_New_Free_Packs"), "0");
+    EXPECT_FALSE(badge("Store_New_Free_Packs").isVisible());
+
+    const std::pair<int, const char*> texts[] = {{0, "0"}, {1, "1"}, {99, "99"}, {100, "99+"}, {2500, "99+"}};
+    for (const auto& [number, text] : texts)
+        EXPECT_EQ(SoundStore::BadgeText(number), text) << number;
+}
+
+TEST_F(StoreViewsGui, TheCartSummaryCountsBanksAndSignalsTheCount)
+{
+    Build(true);
+    auto& panel = Find<SoundStore>("Sound Store");
+    auto& counts = Listen<int>(panel, "CartCount");
+    const std::pair<int, const char*> cases[] = {
+        {0, "0 bank"}, {1, "1 bank"}, {2, "2 banks"}, {12, "12 banks"}};
+    for (const auto& [number, text] : cases)
+    {
+        panel.UpdateCartSummary(number, "$ 1.00");
+        EXPECT_EQ(TextOf("Store Cart Nb Banks"), text);
+        ASSERT_FALSE(counts.empty());
+        EXPECT_EQ(std::get<0>(counts.back()), number);
+    }
+    // Filling the cart reaches the pop-up through the store's lists.
+    mStore->OnStoreShown(true);
+    mStore->AddToCart(kNeon);
+    mStore->RefreshStore(false);
+    EXPECT_EQ(TextOf("Store Cart Nb Banks"), "1 bank");
+    EXPECT_EQ(TextOf("Store Cart Total"), mStore->GetCartSummary().mTotalText);
+    EXPECT_NE(TextOf("Store Cart Total"), "$ 1.00");
+    PumpMessages(100);
+    Screenshot("store-panel-cart.png");
+}
+
+TEST_F(StoreViewsGui, TheSignInPopUpShowsTheAccountAndTheFailuresMessage)
+{
+    mStore->SetAccountName("ana@example.org", true);
+    Build(true);
+    auto& panel = Find<SoundStore>("Sound Store");
+    EXPECT_EQ(TextOf("Login Email"), "ana@example.org");
+    auto& emails = Listen<const std::string&>(panel, "EmailChanged");
+    panel.SetEmail("");
+    EXPECT_EQ(TextOf("Login Email"), "ana@example.org") << "an empty name keeps the box";
+    ASSERT_EQ(emails.size(), 1u);
+    EXPECT_EQ(std::get<0>(emails[0]), "");
+
+    auto& popup = Find<SmartComponent>("Login Popup");
+    auto& message = Find<SmartComponent>("Login Message");
+    const struct
+    {
+        int mCode;
+        const char* mText;
+    } cases[] = {{2, "The email or password is incorrect."},
+                 {3, "Failed to sign in. Please retry."},
+                 {0, ""},
+                 {5, ""},
+                 {2, "The email or password is incorrect."}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mCode);
+        popup.setVisible(false);
+        Find<SmartComponent>("Login In Progress").setVisible(true);
+        panel.ShowSignInResult(c.mCode);
+        EXPECT_TRUE(popup.isVisible());
+        EXPECT_FALSE(Find<SmartComponent>("Login In Progress").isVisible());
+        EXPECT_EQ(message.GetText(), c.mText);
+        EXPECT_EQ(message.isVisible(), *c.mText != '\0');
+    }
+    PumpMessages(100);
+    Screenshot("store-panel-sign-in.png");
+}
+
+TEST_F(StoreViewsGui, TheSignInButtonsSignInOrCloseTheStore)
+{
+    Build(true);
+    auto& panel = Find<SoundStore>("Sound Store");
+    auto& closes = Listen<>(panel, "CloseStore");
+    auto& popup = Find<SmartComponent>("Login Popup");
+    auto& email = Find<SmartComponent>("Login Email");
+    auto& password = Find<SmartComponent>("Login Password");
+    auto& progress = Find<SmartComponent>("Login In Progress");
+    progress.setVisible(false);
+
+    // Without a password nothing is asked.
+    email.SetText("ana@example.org");
+    Click(Find<Button>("Login Button"), {20, 10});
+    EXPECT_TRUE(mService.mSignIns.empty());
+    EXPECT_FALSE(progress.isVisible());
+
+    password.SetText("pass word");
+    Find<SmartComponent>("Login Message").setVisible(true);
+    Click(Find<Button>("Login Button"), {20, 10});
+    ASSERT_EQ(mService.mSignIns.size(), 1u);
+    EXPECT_EQ(mService.mSignIns[0], (std::pair<std::string, std::string>{"ana@example.org", "pass word"}));
+    EXPECT_TRUE(progress.isVisible());
+    EXPECT_FALSE(Find<SmartComponent>("Login Message").isVisible());
+    PumpMessages(100);
+    Screenshot("store-panel-signing-in.png");
+
+    // Cancelling forgets the password only, and closes the store.
+    Click(Find<Button>("Login Cancel"), {20, 10});
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(password.GetText(), "");
+    EXPECT_EQ(email.GetText(), "ana@example.org");
+    EXPECT_EQ(closes.size(), 1u);
+}
+
+TEST_F(StoreViewsGui, BuyingAsksForTheCartAndShowsTheStoreAgainWhenRefused)
+{
+    Build(true);
+    auto& panel = Find<SoundStore>("Sound Store");
+    mStore->OnStoreShown(true);
+    // An empty cart asks nothing and shows the store again.
+    mService.mStoreShown.clear();
+    CallSlot(panel, "Buy");
+    EXPECT_TRUE(mService.mPurchases.empty());
+    EXPECT_EQ(mService.mStoreShown, (std::vector<bool>{true}));
+
+    mStore->AddToCart(kNeon);
+    for (const bool accepted : {false, true})
+    {
+        SCOPED_TRACE(accepted);
+        mService.mAcceptRequests = accepted;
+        mService.mPurchases.clear();
+        mService.mStoreShown.clear();
+        CallSlot(panel, "Buy");
+        ASSERT_EQ(mService.mPurchases.size(), 1u);
+        EXPECT_EQ(mService.mPurchases[0], (std::vector<std::int32_t>{kNeon}));
+        // A refused purchase leaves the user in the store.
+        EXPECT_EQ(mService.mStoreShown, accepted ? std::vector<bool>{} : std::vector<bool>{true});
+    }
+}
+
+TEST_F(StoreViewsGui, PickingAnotherPackStartsItsPageAfresh)
+{
+    Build(true);
+    auto& panel = Find<SoundStore>("Sound Store");
+    auto& grid = Find<PurchasablePacksFilter>("Store All Packs");
+    auto& list = Find<StoreResultList>("Store PRL Body");
+    auto& container = Find<SmartComponent>("Sound Store Comments Container");
+    auto& shown = Listen<>(panel, "ShowPackPage");
+    mStore->OnStoreShown(true);
+    const int neon = grid.GetNames()[0] == "Neon Pads" ? 0 : 1;
+    Click(grid, grid.GetItemBounds(neon).getTopLeft() + juce::Point<int>(12, 12));
+    mStore->OnPackDownloadDone(kNeon, true, "presets");
+    EXPECT_EQ(shown.size(), 1u);
+    ASSERT_EQ(list.GetRowRecords().size(), 2u);
+    list.AddToSelection(1);
+    panel.ShowComments("A glassy pad");
+    EXPECT_TRUE(container.isVisible());
+    EXPECT_EQ(TextOf("Sound Store Preset Comments"), "A glassy pad");
+    PumpMessages(100);
+    Screenshot("store-panel-comments.png");
+
+    Click(grid, grid.GetItemBounds(1 - neon).getTopLeft() + juce::Point<int>(12, 12));
+    EXPECT_EQ(mStore->GetCurrentPack().mName, "Dust");
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(list.GetSelectedRows().empty());
+    EXPECT_EQ(TextOf("Sound Store Preset Comments"), "");
+    EXPECT_FALSE(container.isVisible());
+}
+
+TEST_F(StoreViewsGui, APresetChosenByNameOrFirstIsSelectedAloneAndTried)
+{
+    Build(true);
+    auto& panel = Find<SoundStore>("Sound Store");
+    auto& list = Find<StoreResultList>("Store PRL Body");
+    // No rows yet: nothing to choose.
+    panel.SelectFirstPreset();
+    EXPECT_FALSE(panel.SelectPresetByName("Mist"));
+    mStore->OnStoreShown(true);
+    mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
+    mStore->OnPackDownloadDone(kNeon, true, "presets");
+    ASSERT_EQ(list.GetRowRecords().size(), 2u);
+    const int mist = list.GetRowRecords()[0].mName == "Mist" ? 0 : 1;
+
+    list.AddToSelection(1 - mist);
+    EXPECT_FALSE(panel.SelectPresetByName("mist")) << "names compare exactly";
+    ASSERT_TRUE(panel.SelectPresetByName("Mist"));
+    EXPECT_EQ(list.GetSelectedRows(), (std::vector<int>{mist}));
+    mStore->GetTimers().Advance(SoundStoreController::kPresetSelectionMs);
+    ASSERT_EQ(mLoads.size(), 1u);
+    EXPECT_EQ(mLoads[0], fs::path(list.GetRowRecords()[mist].mFilePath).filename().string());
+
+    panel.SelectFirstPreset();
+    EXPECT_EQ(list.GetSelectedRows(), (std::vector<int>{0}));
+    mStore->GetTimers().Advance(SoundStoreController::kPresetSelectionMs);
+    ASSERT_EQ(mLoads.size(), 2u);
+    EXPECT_EQ(mLoads[1], fs::path(list.GetRowRecords()[0].mFilePath).filename().string());
+}
+
+TEST_F(StoreViewsGui, TheHeadlineSignalsFollowTheSearch)
+{
+    Build(true);
+    auto& panel = Find<SoundStore>("Sound Store");
+    auto& collection = Listen<int>(panel, "ShowCollection");
+    auto& titles = Listen<const std::string&>(panel, "CollectionTitle");
+    auto& noResults = Listen<int>(panel, "ShowNoResults");
+    auto& messages = Listen<const std::string&>(panel, "NoResultsMessage");
+    mStore->OnStoreShown(true);
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(std::get<0>(titles.back()), "LATEST BANKS");
+    EXPECT_EQ(std::get<0>(noResults.back()), 0);
+
+    CallSlot<const std::string&>(panel, "FilterBanks", "nothing like it");
+    EXPECT_EQ(std::get<0>(titles.back()), "SEARCH RESULTS");
+    EXPECT_EQ(std::get<0>(collection.back()), 0);
+    EXPECT_EQ(std::get<0>(noResults.back()), 1);
+    EXPECT_EQ(std::get<0>(messages.back()), "No results found for \"nothing like it\"");
+
+    CallSlot<const std::string&>(panel, "FilterBanks", "Neon");
+    EXPECT_EQ(std::get<0>(collection.back()), 1);
+    EXPECT_EQ(std::get<0>(noResults.back()), 0);
+    EXPECT_EQ(std::get<0>(messages.back()), "");
+
+    panel.ShowCollectionTitle(true, false);
+    EXPECT_EQ(std::get<0>(titles.back()), "LATEST BANKS");
+}
+
+TEST_F(StoreViewsGui, ThePriceAreaStrikesTheOldPriceAndLeavesOwnedPacksBare)
+{
+    Build();
+    auto& all = Find<PurchasablePacksFilter>("Store All Packs");
+    PurchasablePacksFilter free("Free Packs", SimpleFilledComponent::Style{}, *mStore, StoreList::FreePacks,
+                                PurchasablePacksFilter::PackLook{});
+    using Area = PurchasablePacksFilter::PriceArea;
+    const auto pack = [](const char* price, const char* base, bool isFree, bool currentlyFree)
+    {
+        PresetPackShortInfo info;
+        info.mProductId = 7001;
+        info.mPrice = price;
+        info.mBasePrice = base;
+        info.mIsFree = isFree;
+        info.mIsCurrentlyFree = currentlyFree;
+        return info;
+    };
+    const struct
+    {
+        const char* mWhat;
+        PresetPackShortInfo mPack;
+        Area mAll;
+        Area mFree;
+    } cases[] = {
+        {"full price", pack("$ 9.99", "$ 9.99", false, false), {"$ 9.99", "", false}, {"$ 9.99", "", false}},
+        {"discount",
+         pack("$ 4.99", "$ 9.99", false, false),
+         {"$ 4.99", "$ 9.99", true},
+         {"$ 4.99", "$ 9.99", true}},
+        {"free for now",
+         pack("$ 9.99", "$ 9.99", false, true),
+         {"Free", "$ 9.99", true},
+         {"Free", "$ 9.99", true}},
+        {"always free", pack("$ 0", "$ 0", true, false), {"Free", "", false}, {"", "", false}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        EXPECT_TRUE(all.GetPriceArea(c.mPack) == c.mAll) << all.GetPriceArea(c.mPack).mPrice;
+        EXPECT_TRUE(free.GetPriceArea(c.mPack) == c.mFree) << free.GetPriceArea(c.mPack).mPrice;
+    }
+    // An owned pack shows no price at all, whatever its record says.
+    mStore->SetOwnedProducts({7001});
+    EXPECT_TRUE(all.GetPriceArea(pack("$ 4.99", "$ 9.99", false, false)) == Area{});
+    EXPECT_TRUE(all.GetPriceArea(pack("$ 0", "$ 0", true, false)) == Area{});
+    EXPECT_EQ(all.GetPackLook().mNotificationColour, juce::Colour(0xFFFF4040));
+    EXPECT_FALSE(all.GetPackLook().mCountColourAsBaseline);
+}
+
+TEST_F(StoreViewsGui, TheCornerDownloadsAnOwnedPackAndTheCartsDeleteEmptiesIt)
+{
+    Build(true);
+    auto& grid = Find<PurchasablePacksFilter>("Store All Packs");
+    auto& cart = Find<PurchasablePacksFilter>("Store Cart List");
+    using Mark = PurchasablePacksFilter::DownloadMark;
+    mStore->OnStoreShown(true);
+    ASSERT_EQ(grid.GetNames().size(), 2u);
+    const int neon = grid.GetNames()[0] == "Neon Pads" ? 0 : 1;
+    EXPECT_EQ(grid.GetDownloadMark(mStore->GetPresetPackShortInfo("Neon Pads")), Mark::None);
+    // A click on the corner of a pack not owned picks the pack and downloads nothing.
+    Click(grid, grid.GetCornerBounds(neon).getCentre());
+    const std::size_t previews = mService.mDownloads.size();
+    EXPECT_EQ(mStore->GetCurrentPack().mName, "Neon Pads");
+    EXPECT_EQ(grid.GetDownloadMark(mStore->GetPresetPackShortInfo("Neon Pads")), Mark::Downloading)
+        << "its preview is on its way";
+    mStore->OnPackDownloadDone(kNeon, true, "presets");
+
+    mStore->SetOwnedProducts({kNeon});
+    EXPECT_EQ(grid.GetDownloadMark(mStore->GetPresetPackShortInfo("Neon Pads")), Mark::Download);
+    Click(grid, grid.GetCornerBounds(neon).getCentre());
+    ASSERT_EQ(mService.mDownloads.size(), previews + 1) << "the owned pack is fetched to be installed";
+    EXPECT_EQ(mService.mDownloads.back().mProductId, kNeon);
+    EXPECT_EQ(grid.GetDownloadMark(mStore->GetPresetPackShortInfo("Neon Pads")), Mark::Downloading);
+    mStore->SetPackDownloadProgress(kNeon, 0.4f);
+    grid.repaint();
+    PumpMessages(100);
+    Screenshot("store-grid-downloading.png");
+    // A second click on a running download does nothing more.
+    Click(grid, grid.GetCornerBounds(neon).getCentre());
+    EXPECT_EQ(mService.mDownloads.size(), previews + 1);
+
+    // The cart's cells carry a delete button instead.
+    mStore->SetOwnedProducts({});
+    mStore->AddToCart(kNeon);
+    cart.RefreshFromStore();
+    ASSERT_EQ(cart.GetNames(), (std::vector<std::string>{"Neon Pads"}));
+    PumpMessages(100);
+    Screenshot("store-cart-list.png");
+    Click(cart, cart.GetCornerBounds(0).getCentre());
+    EXPECT_FALSE(mStore->PackIsInCart(kNeon));
+}
+
 TEST(PurchasablePacksFilterTest, ActionLabelsFollowTheStateCodes)
 {
     const struct
@@ -499,6 +905,49 @@ TEST_F(StoreViewsGui, AViewThatGoesLeavesTheNewerOneInPlace)
     firstPanel.reset();
     EXPECT_EQ(mStore->GetPackPage(), &second);
     EXPECT_EQ(mStore->GetDisplay(), &secondPanel);
+}
+
+TEST_F(StoreViewsGui, ThePackPageTakesItsStylesFromTheDescriptionsConstants)
+{
+    Build();
+    auto& viewer = Find<PackInfoViewer>("Pack Info Viewer");
+    EXPECT_EQ(viewer.GetTextStyles(),
+              (PackInfoViewer::TextStyles{{"STORE_FONT", "DejaVuSans.ttf"},
+                                          {"STORE_BOLD_FONT", "DejaVuSans-Bold.ttf"}}));
+    EXPECT_EQ(viewer.GetColourStyles(),
+              (PackInfoViewer::ColourStyles{{"STORE_TEXT_COLOR", juce::Colour(0xFFC0C8D0)},
+                                            {"STORE_BRIGHT_TEXT_COLOR", juce::Colour(0xFFFFFFFF)}}));
+    mBuilder.reset();
+    mRoot->DeleteAllSmartChildren();
+    mRoot.reset();
+
+    // Without any one of the four constants the page is not built.
+    for (const char* key : {PackInfoViewer::kFontKey, PackInfoViewer::kBoldFontKey})
+    {
+        SCOPED_TRACE(key);
+        DeclarativeUI::SShared registry;
+        registry.SetPresetManager(&mManager);
+        registry.GetStringConstants() = mRegistry.GetStringConstants();
+        registry.GetStringConstants().erase(key);
+        for (const auto& [name, argb] : mRegistry.GetColourConstants())
+            registry.SetColourConstant(name, argb);
+        DeclarativeUI::NodeBuilder builder(registry, DeclarativeUI::ComposedTagTable());
+        EXPECT_THROW(builder.BuildComponentTree(*mDocument.first_node(), "root", kWidth, kHeight),
+                     CException);
+    }
+    for (const char* key : {PackInfoViewer::kTextColourKey, PackInfoViewer::kBrightTextColourKey})
+    {
+        SCOPED_TRACE(key);
+        DeclarativeUI::SShared registry;
+        registry.SetPresetManager(&mManager);
+        registry.GetStringConstants() = mRegistry.GetStringConstants();
+        for (const auto& [name, argb] : mRegistry.GetColourConstants())
+            if (name != key)
+                registry.SetColourConstant(name, argb);
+        DeclarativeUI::NodeBuilder builder(registry, DeclarativeUI::ComposedTagTable());
+        EXPECT_THROW(builder.BuildComponentTree(*mDocument.first_node(), "root", kWidth, kHeight),
+                     CException);
+    }
 }
 
 TEST_F(StoreViewsGui, ThePackPageNeedsTheStoreController)

@@ -2,7 +2,9 @@
 #include "SoundStore/Views/PackTexts.h"
 #include "SoundStore/Views/StoreViewController.h"
 
+#include "DeclarativeCore/ConstantAliases.h"
 #include "DeclarativeCore/SShared.h"
+#include "graphics/AColour.h"
 #include "Preset/PresetManager.h"
 #include "SoundStore/SoundStoreController.h"
 #include "error/CException.h"
@@ -40,8 +42,10 @@ std::string PackImagePath(const PurchasablePack& pack)
 }
 } // namespace
 
-PackInfoViewer::PackInfoViewer(const std::string& name, SoundStoreController& controller)
-    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mController(controller)
+PackInfoViewer::PackInfoViewer(const std::string& name, SoundStoreController& controller, TextStyles texts,
+                               ColourStyles colours)
+    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mController(controller),
+      mTextStyles(std::move(texts)), mColourStyles(std::move(colours))
 {
     RegisterSlot<int>("UpdatePackInfo",
                       std::function<void(int)>([this](int) { SetPack(mController.GetCurrentPack()); }));
@@ -67,8 +71,14 @@ std::unique_ptr<PackInfoViewer> PackInfoViewer::Create(const rapidxml::xml_node<
                                                        DeclarativeUI::SShared& shared)
 {
     (void)node;
+    TextStyles texts;
+    for (const char* key : {kFontKey, kBoldFontKey})
+        texts[key] = GetConstStringAlias(shared, key);
+    ColourStyles colours;
+    for (const char* key : {kTextColourKey, kBrightTextColourKey})
+        colours[key] = AColour::ParseColour(shared, key);
     SoundStoreController& store = RequireStoreController(shared, "PackInfoViewer");
-    return std::make_unique<PackInfoViewer>(name, store);
+    return std::make_unique<PackInfoViewer>(name, store, std::move(texts), std::move(colours));
 }
 
 void PackInfoViewer::UpdateAfterChildrenLoading()

@@ -8,6 +8,7 @@
 // store controller, which tells the page what changed. Every child is
 // optional and found by name below the page. Message thread only.
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -47,13 +48,25 @@ public:
     static constexpr const char* kStatusBar = "Pack Status Bar";
     static constexpr const char* kBusyMarker = "Pack Action Busy";
     static constexpr const char* kIconImage = "bg-image";
+    /// The constants of the GUI description the page's creator reads.
+    static constexpr const char* kFontKey = "STORE_FONT";
+    static constexpr const char* kBoldFontKey = "STORE_BOLD_FONT";
+    static constexpr const char* kTextColourKey = "STORE_TEXT_COLOR";
+    static constexpr const char* kBrightTextColourKey = "STORE_BRIGHT_TEXT_COLOR";
+
+    /// Font file by key, colour by key.
+    using TextStyles = std::map<std::string, std::string>;
+    using ColourStyles = std::map<std::string, juce::Colour>;
 
     /// The page registers itself with the controller and leaves it when it goes.
-    PackInfoViewer(const std::string& name, SoundStoreController& controller);
+    PackInfoViewer(const std::string& name, SoundStoreController& controller, TextStyles texts = {},
+                   ColourStyles colours = {});
     ~PackInfoViewer() override;
 
-    /// Needs the preset manager's browser controller to be the store's:
-    /// throws CException "Can't use PackInfoViewer if there's no SoundStoreController !" otherwise.
+    /// Reads the four style constants (a missing one throws the builder's
+    /// CException) and needs the preset manager's browser controller to be
+    /// the store's: throws CException "Can't use PackInfoViewer if there's no
+    /// SoundStoreController !" otherwise.
     static std::unique_ptr<PackInfoViewer> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                   DeclarativeUI::SShared& shared);
 
@@ -69,6 +82,8 @@ public:
     /// The count text: "• " before it when a price is shown, then "N Sound(s)".
     std::string CountText(bool afterPrice) const;
     double GetProgress() const { return mProgress; }
+    const TextStyles& GetTextStyles() const { return mTextStyles; }
+    const ColourStyles& GetColourStyles() const { return mColourStyles; }
 
     // ---- SmartComponent -------------------------------------------------------------------------
     void UpdateAfterChildrenLoading() override;
@@ -83,6 +98,8 @@ private:
     void UpdatePriceAndCount(int step);
 
     SoundStoreController& mController;
+    TextStyles mTextStyles;
+    ColourStyles mColourStyles;
     PurchasablePack mPack;
     Button* mActionButton = nullptr;
     IStatusBar* mStatusBar = nullptr;

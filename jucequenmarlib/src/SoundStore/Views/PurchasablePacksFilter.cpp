@@ -5,6 +5,10 @@
 #include "DeclarativeCore/SShared.h"
 #include "Preset/PresetManager.h"
 #include "error/CException.h"
+#include "graphics/AColour.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <map>
 
@@ -20,6 +24,11 @@ constexpr float kLineHeight = 0.18f;
 constexpr int kInset = 6;
 constexpr float kCorner = 4.0f;
 constexpr float kDisabledAlpha = 0.45f;
+/// The corner mark's side, the "new" dot's diameter and the progress ring's width, in pixels.
+constexpr int kCornerSide = 20;
+constexpr float kNewDot = 8.0f;
+constexpr float kRingWidth = 3.0f;
+constexpr float kMarkStroke = 2.0f;
 
 const std::map<std::string, StoreList>& ListNames()
 {
@@ -38,8 +47,8 @@ juce::String Text(const std::string& text)
 } // namespace
 
 PurchasablePacksFilter::PurchasablePacksFilter(const std::string& name, Style style,
-                                               SoundStoreController& store, StoreList list)
-    : SimpleFilledComponent(name, std::move(style)), mStore(store), mList(list)
+                                               SoundStoreController& store, StoreList list, PackLook look)
+    : SimpleFilledComponent(name, std::move(style)), mStore(store), mList(list), mLook(look)
 {
 }
 
@@ -56,7 +65,13 @@ std::unique_ptr<PurchasablePacksFilter> PurchasablePacksFilter::Create(const rap
             throw CException(name + ": unknown pack-list \"" + attribute->value() + "\"", __FILE__, __LINE__);
         list = found->second;
     }
-    return std::make_unique<PurchasablePacksFilter>(name, ReadStyle(node, name, shared), store, list);
+    PackLook look;
+    if (const rapidxml::xml_attribute<>* colour = node.first_attribute("notification-color"))
+        look.mNotificationColour = AColour::ParseColour(shared, colour->value());
+    if (const rapidxml::xml_attribute<>* flag = node.first_attribute("preset-count-color-as-baseline"))
+        look.mCountColourAsBaseline =
+            std::string(flag->value()) == "true" || std::string(flag->value()) == "1";
+    return std::make_unique<PurchasablePacksFilter>(name, ReadStyle(node, name, shared), store, list, look);
 }
 
 std::string PurchasablePacksFilter::ActionText(PackState state, bool& enabled)
@@ -88,14 +103,40 @@ std::string PurchasablePacksFilter::ActionText(PackState state, bool& enabled)
     }
 }
 
-std::string PurchasablePacksFilter::PriceText(const PresetPackShortInfo& pack) const
+PurchasablePacksFilter::PriceArea PurchasablePacksFilter::GetPriceArea(const PresetPackShortInfo& pack) const
 {
     if (mStore.IsPackInstalled(pack.mProductId) || mStore.IsPackOwned(pack.mProductId) ||
         mStore.GetPendingPurchases().count(pack.mProductId) != 0)
         return {};
-    if (pack.mIsFree || pack.mIsCurrentlyFree)
-        return mList == StoreList::FreePacks && pack.mIsFree ? std::string() : std::string("Free");
-    return pack.mPrice;
+    // The free-packs list needs not say that its packs are free.
+    if (pack.mIsFree)
+        return {mList == StoreList::FreePacks ? std::string() : std::string("Free"), {}, false};
+    if (!pack.mIsCurrentlyFree && pack.mPrice == pack.mBasePrice)
+        return {pack.mPrice, {}, false};
+    return {pack.mIsCurrentlyFree ? std::string("Free") : pack.mPrice, pack.mBasePrice, true};
+}
+
+std::string PurchasablePacksFilter::PriceText(const PresetPackShortInfo& pack) const
+{
+    return GetPriceArea(pack).mPrice;
+}
+
+PurchasablePacksFilter::DownloadMark
+PurchasablePacksFilter::GetDownloadMark(const PresetPackShortInfo& pack) const
+{
+    if (mStore.IsPackDownloading(pack.mProductId))
+        return DownloadMark::Downloading;
+    if (mStore.IsPackInstalled(pack.mProductId))
+        return DownloadMark::Downloaded;
+    return mStore.IsPackOwned(pack.mProductId) ? DownloadMark::Download : DownloadMark::None;
+}
+
+juce::Rectangle<int> PurchasablePacksFilter::GetCornerBounds(int index) const
+{
+    const juce::Rectangle<int> cell = GetItemBounds(index).reduced(kInset);
+    if (cell.isEmpty())
+        return {};
+    return {cell.getRight() - kCornerSide, cell.getY(), kCornerSide, kCornerSide};
 }
 
 void PurchasablePacksFilter::RefreshFromStore()
@@ -133,15 +174,24 @@ void PurchasablePacksFilter::PaintItemContent(juce::Graphics& g, int index, juce
     g.setFont(juce::Font(static_cast<float>(line) * 0.9f, juce::Font::bold));
     g.drawFittedText(Text(name), rows.removeFromTop(line), juce::Justification::centredLeft, 1);
     g.setFont(juce::Font(static_cast<float>(line) * 0.75f));
+    const juce::Colour baseline = text.withMultipliedAlpha(0.7f);
+    g.setColour(mLook.mCountColourAsBaseline ? baseline : text);
     g.drawFittedText(Text(SoundCountText(pack.mPresetCount)), rows.removeFromTop(line),
                      juce::Justification::centredLeft, 1);
-    g.setColour(text.withMultipliedAlpha(0.7f));
+    g.setColour(baseline);
     g.drawFittedText(Text(pack.mBaseline), rows.removeFromTop(line), juce::Justification::centredLeft, 1);
+    if (pack.mIsNew && !mLook.mNotificationColour.isTransparent())
+    {
+        g.setColour(mLook.mNotificationColour);
+        // In the cell's margin, clear of the name.
+        const float centre = static_cast<float>(kInset) / 2.0f + kNewDot / 2.0f;
+        g.fillEllipse(static_cast<float>(cell.getX()) - centre, static_cast<float>(cell.getY()) - centre,
+                      kNewDot, kNewDot);
+    }
+    PaintCorner(g, pack, GetCornerBounds(index), text);
 
     const juce::Rectangle<int> action = GetActionBounds(index);
-    g.setColour(text);
-    g.drawFittedText(Text(PriceText(pack)), cell.withTop(action.getY()).withRight(action.getX()),
-                     juce::Justification::centredLeft, 1);
+    PaintPriceArea(g, pack, cell.withTop(action.getY()).withRight(action.getX()), text);
     bool enabled = false;
     const std::string label = ActionText(mStore.GetPackState(pack.mProductId), enabled);
     if (label.empty())
@@ -151,6 +201,88 @@ void PurchasablePacksFilter::PaintItemContent(juce::Graphics& g, int index, juce
     g.fillRoundedRectangle(action.toFloat(), kCorner);
     g.setColour(GetStyle().mActiveTextColour.withMultipliedAlpha(alpha));
     g.drawFittedText(Text(label), action, juce::Justification::centred, 1);
+}
+
+void PurchasablePacksFilter::PaintPriceArea(juce::Graphics& g, const PresetPackShortInfo& pack,
+                                            juce::Rectangle<int> line, juce::Colour text)
+{
+    const PriceArea area = GetPriceArea(pack);
+    g.setColour(text);
+    const juce::Font font = g.getCurrentFont();
+    if (area.mStruck && !area.mOldPrice.empty())
+    {
+        // The old price, struck through, then the new one after a blank.
+        const int width = static_cast<int>(std::ceil(font.getStringWidthFloat(Text(area.mOldPrice))));
+        const juce::Rectangle<int> old = line.removeFromLeft(width);
+        g.setColour(text.withMultipliedAlpha(0.6f));
+        g.drawText(Text(area.mOldPrice), old, juce::Justification::centredLeft, false);
+        const float middle = static_cast<float>(old.getCentreY());
+        g.drawLine(static_cast<float>(old.getX()), middle, static_cast<float>(old.getRight()), middle, 1.0f);
+        line.removeFromLeft(static_cast<int>(std::ceil(font.getStringWidthFloat(" "))) + 1);
+        g.setColour(text);
+    }
+    g.drawFittedText(Text(area.mPrice), line, juce::Justification::centredLeft, 1);
+}
+
+void PurchasablePacksFilter::PaintCorner(juce::Graphics& g, const PresetPackShortInfo& pack,
+                                         juce::Rectangle<int> corner, juce::Colour text)
+{
+    const juce::Rectangle<float> box = corner.toFloat().reduced(2.0f);
+    if (mList == StoreList::Cart)
+    {
+        g.setColour(text);
+        const juce::Rectangle<float> cross = box.reduced(4.0f);
+        g.drawLine(cross.getX(), cross.getY(), cross.getRight(), cross.getBottom(), kMarkStroke);
+        g.drawLine(cross.getRight(), cross.getY(), cross.getX(), cross.getBottom(), kMarkStroke);
+        return;
+    }
+    const DownloadMark mark = GetDownloadMark(pack);
+    if (mark == DownloadMark::None)
+        return;
+    if (mark == DownloadMark::Downloaded)
+    {
+        g.setColour(GetStyle().mActiveColour);
+        juce::Path tick;
+        tick.startNewSubPath(box.getX() + 3.0f, box.getCentreY());
+        tick.lineTo(box.getCentreX() - 1.0f, box.getBottom() - 3.0f);
+        tick.lineTo(box.getRight() - 2.0f, box.getY() + 3.0f);
+        g.strokePath(tick, juce::PathStrokeType(kMarkStroke));
+        return;
+    }
+    const bool running = mark == DownloadMark::Downloading;
+    g.setColour(running ? GetStyle().mActiveColour : text);
+    // An arrow down onto a bar.
+    const float x = box.getCentreX();
+    g.drawLine(x, box.getY() + 3.0f, x, box.getBottom() - 6.0f, kMarkStroke);
+    g.drawLine(x - 4.0f, box.getBottom() - 10.0f, x, box.getBottom() - 6.0f, kMarkStroke);
+    g.drawLine(x + 4.0f, box.getBottom() - 10.0f, x, box.getBottom() - 6.0f, kMarkStroke);
+    g.drawLine(box.getX() + 3.0f, box.getBottom() - 3.0f, box.getRight() - 3.0f, box.getBottom() - 3.0f,
+               kMarkStroke);
+    if (!running)
+        return;
+    // The download's progress as a ring around the pressed button.
+    const float progress = std::clamp(mStore.GetPackDownloadProgress(pack.mProductId), 0.0f, 1.0f);
+    if (progress <= 0.0f)
+        return;
+    juce::Path ring;
+    ring.addCentredArc(box.getCentreX(), box.getCentreY(), box.getWidth() / 2.0f, box.getHeight() / 2.0f,
+                       0.0f, 0.0f, juce::MathConstants<float>::twoPi * progress, true);
+    g.strokePath(ring, juce::PathStrokeType(kRingWidth));
+}
+
+bool PurchasablePacksFilter::PressCorner(const std::string& name)
+{
+    const std::int32_t productId = mStore.GetPackProductId(name);
+    if (mList == StoreList::Cart)
+    {
+        mStore.RemoveFromCart(productId);
+        return true;
+    }
+    if (GetDownloadMark(mStore.GetPresetPackShortInfo(name)) != DownloadMark::Download)
+        return false;
+    // Installing downloads the pack first when it is not there yet.
+    mStore.InstallPack(productId);
+    return true;
 }
 
 void PurchasablePacksFilter::mouseUp(const juce::MouseEvent& event)
@@ -164,14 +296,15 @@ void PurchasablePacksFilter::mouseUp(const juce::MouseEvent& event)
             continue;
         // The store may rebuild its lists: keep the name.
         const std::string name = names[static_cast<std::size_t>(index)];
-        bool enabled = false;
-        if (GetActionBounds(index).contains(event.getPosition()))
+        const bool corner = GetCornerBounds(index).contains(event.getPosition()) && PressCorner(name);
+        if (!corner && GetActionBounds(index).contains(event.getPosition()))
         {
+            bool enabled = false;
             ActionText(mStore.GetPackState(mStore.GetPackProductId(name)), enabled);
             if (enabled)
                 mStore.OnPackButtonAction(name);
         }
-        else
+        else if (!corner)
         {
             mStore.SelectPack(mList, name);
         }

@@ -21,7 +21,37 @@ namespace Quenmar::JuceQuenmarLib
 class PurchasablePacksFilter : public SimpleFilledComponent
 {
 public:
-    PurchasablePacksFilter(const std::string& name, Style style, SoundStoreController& store, StoreList list);
+    /// What a cell's price line shows: `mPrice` after `mOldPrice`, which is
+    /// struck through when `mStruck` (a discount or a pack free for now).
+    struct PriceArea
+    {
+        std::string mPrice;
+        std::string mOldPrice;
+        bool mStruck = false;
+        bool operator==(const PriceArea& other) const
+        {
+            return mPrice == other.mPrice && mOldPrice == other.mOldPrice && mStruck == other.mStruck;
+        }
+    };
+    /// The corner mark of a cell: nothing, a download button (pressed and
+    /// disabled while the download runs) or the "downloaded" mark.
+    enum class DownloadMark
+    {
+        None,
+        Download,
+        Downloading,
+        Downloaded
+    };
+    /// The cell looks the attributes "notification-color" and
+    /// "preset-count-color-as-baseline" give.
+    struct PackLook
+    {
+        juce::Colour mNotificationColour{0x00000000};
+        bool mCountColourAsBaseline = false;
+    };
+
+    PurchasablePacksFilter(const std::string& name, Style style, SoundStoreController& store, StoreList list,
+                           PackLook look);
 
     /// Needs the preset manager's browser controller to be the store's:
     /// throws CException "Can't use PurchasablePacksFilter if there's no SoundStoreController !" otherwise.
@@ -32,6 +62,11 @@ public:
     static std::string ActionText(PackState state, bool& enabled);
     /// The price shown for the pack: empty once installed, owned or being bought; "Free" for a free pack.
     std::string PriceText(const PresetPackShortInfo& pack) const;
+    PriceArea GetPriceArea(const PresetPackShortInfo& pack) const;
+    DownloadMark GetDownloadMark(const PresetPackShortInfo& pack) const;
+    /// The cell's corner: the cart's delete button on the cart list, else the download mark.
+    juce::Rectangle<int> GetCornerBounds(int index) const;
+    const PackLook& GetPackLook() const { return mLook; }
 
     /// Shows the list's packs as the store last listed them.
     void RefreshFromStore();
@@ -45,8 +80,16 @@ protected:
     void PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box, juce::Colour text) override;
 
 private:
+    void PaintCorner(juce::Graphics& g, const PresetPackShortInfo& pack, juce::Rectangle<int> corner,
+                     juce::Colour text);
+    void PaintPriceArea(juce::Graphics& g, const PresetPackShortInfo& pack, juce::Rectangle<int> line,
+                        juce::Colour text);
+    /// A click on a cell's corner; false when the corner shows nothing to press.
+    bool PressCorner(const std::string& name);
+
     SoundStoreController& mStore;
     StoreList mList;
+    PackLook mLook;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

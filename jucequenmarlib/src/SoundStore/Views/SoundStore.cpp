@@ -7,7 +7,9 @@
 #include "SoundStore/Views/PurchasablePacksFilter.h"
 #include "SoundStore/Views/StoreResultList.h"
 #include "error/CException.h"
+#include "widgets/buttons/Button.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace Quenmar::JuceQuenmarLib
@@ -15,6 +17,10 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
+constexpr const char* kBadgeCountSuffix = "_Count";
+/// Counts from this on show as "99+".
+constexpr int kBadgeCountLimit = 100;
+
 void CollectGrids(juce::Component& parent, std::vector<PurchasablePacksFilter*>& grids)
 {
     for (juce::Component* child : parent.getChildren())
@@ -26,11 +32,42 @@ void CollectGrids(juce::Component& parent, std::vector<PurchasablePacksFilter*>&
 }
 } // namespace
 
-SoundStore::SoundStore(const std::string& name, SoundStoreController& controller)
-    : SmartComponent(name), mController(controller)
+template <class F> void SoundStore::ForEachSignal(F&& f)
 {
-    RegisterSlot<int>("SoundStoreOpened",
-                      std::function<void(int)>([this](int shown) { mController.OnStoreShown(shown != 0); }));
+    f("PackDownloading", mPackDownloading);
+    f("StoreInitializing", mStoreInitializing);
+    f("EmailChanged", mEmailChanged);
+    f("ShowPackPage", mShowPackPage);
+    f("ClosePackPage", mClosePackPage);
+    f("ShowPromos", mShowPromos);
+    f("ShowCollection", mShowCollection);
+    f("CollectionTitle", mCollectionTitle);
+    f("CartCount", mCartCountSignal);
+    f("OpenStore", mOpenStore);
+    f("CloseStore", mCloseStore);
+    f("ShowNoResults", mShowNoResults);
+    f("NoResultsMessage", mNoResultsMessage);
+}
+
+SoundStore::SoundStore(const std::string& name, SoundStoreController& controller,
+                       DeclarativeUI::SShared* shared)
+    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mController(controller),
+      mShared(shared)
+{
+    RegisterSignals();
+    RegisterSlot<int>("SoundStoreOpened", std::function<void(int)>(
+                                              [this](int shown)
+                                              {
+                                                  if (shown != 0)
+                                                  {
+                                                      HideIfVisible(mSidePanelBadge);
+                                                      HideIfVisible(mToolbarBadge);
+                                                  }
+                                                  mController.OnStoreShown(shown != 0);
+                                              }));
+    RegisterSlot<>("Buy", std::function<void()>([this] { Buy(); }));
+    RegisterSlot<>("SoundStoreFreeTabOpened",
+                   std::function<void()>([this] { HideIfVisible(mFreePacksBadge); }));
     RegisterSlot<const std::string&>("FilterBanks", std::function<void(const std::string&)>(
                                                         [this](const std::string& text)
                                                         {
@@ -42,6 +79,10 @@ SoundStore::SoundStore(const std::string& name, SoundStoreController& controller
 SoundStore::~SoundStore()
 {
     stopTimer();
+    ForEachSignal([this](const char* name, auto& signal) { UnregisterSignal(name, &signal); });
+    for (SmartComponent* button : {mSignInButton.getComponent(), mSignInCancel.getComponent()})
+        if (button != nullptr)
+            button->RemoveListener(this);
     // Another view of the store may have taken over since.
     if (mController.GetDisplay() == this)
         mController.SetDisplay(nullptr);
@@ -54,18 +95,22 @@ std::unique_ptr<SoundStore> SoundStore::Create(const rapidxml::xml_node<>& node,
 {
     (void)node;
     SoundStoreController& store = RequireStoreController(shared, "SoundStore");
-    return std::make_unique<SoundStore>(name, store);
+    return std::make_unique<SoundStore>(name, store, &shared);
 }
 
 void SoundStore::InitAfterAllGUILoaded()
 {
     SmartComponent::InitAfterAllGUILoaded();
     mPresetList = dynamic_cast<StoreResultList*>(FindChild(kPresetList, true));
+    mCommentsContainer = FindChild(kCommentsContainer, true);
+    mComments = FindChild(kComments, true);
     if (mPresetList != nullptr)
         mPresetList->AddListener(this);
     mGrids.clear();
     CollectGrids(*this, mGrids);
+    CollectSharedWidgets();
     mController.SetDisplay(this);
+    SetEmail(mController.GetAccountName());
     mLastTickMs = juce::Time::getMillisecondCounter();
     startTimer(kClockTickMs);
     ListsChanged();
@@ -104,6 +149,221 @@ void SoundStore::ListsChanged()
 {
     for (PurchasablePacksFilter* grid : mGrids)
         grid->RefreshFromStore();
+    const StoreHeadline& headline = mController.GetHeadline();
+    mShowPromos(headline.mShowPromos ? 1 : 0);
+    ShowCollectionTitle(headline.mShowCollectionTitle, !mController.GetSearchText().empty());
+    mShowNoResults(headline.mShowNoResults ? 1 : 0);
+    mNoResultsMessage(headline.mNoResultsMessage);
+    UpdateCartSummary(mController.GetCartSummary().mCount, mController.GetCartSummary().mTotalText);
+    // Once the store is open its new packs are being seen: the badges stay as opening left them.
+    if (!mController.IsStoreOpen())
+        UpdateNewPackBadges();
+}
+
+void SoundStore::RegisterSignals()
+{
+    ForEachSignal([this](const char* name, auto& signal) { RegisterSignal(name, &signal); });
+}
+
+DeclarativeUI::SmartComponent* SoundStore::FindShared(const std::string& name)
+{
+    if (mShared == nullptr)
+        return nullptr;
+    const auto found = mShared->GetComponents().find(name);
+    return found == mShared->GetComponents().end() ? nullptr : dynamic_cast<SmartComponent*>(found->second);
+}
+
+void SoundStore::CollectSharedWidgets()
+{
+    mSidePanelBadge = FindShared(kSidePanelBadge);
+    mFreePacksBadge = FindShared(kFreePacksBadge);
+    mToolbarBadge = FindShared(kToolbarBadge);
+    SmartComponent* cart = FindShared(kCartPopup);
+    mCartCount = cart != nullptr ? cart->FindChild(kCartCount, true) : nullptr;
+    mCartTotal = cart != nullptr ? cart->FindChild(kCartTotal, true) : nullptr;
+    mSignInPopup = FindShared(kSignInPopup);
+    const auto inSignIn = [this](const char* name)
+    { return mSignInPopup != nullptr ? mSignInPopup->FindChild(name, true) : nullptr; };
+    mSignInEmail = inSignIn(kSignInEmail);
+    mSignInMessage = inSignIn(kSignInMessage);
+    mSignInProgress = inSignIn(kSignInProgress);
+    mSignInPassword = inSignIn(kSignInPassword);
+    mSignInButton = dynamic_cast<Button*>(inSignIn(kSignInButton));
+    mSignInCancel = dynamic_cast<Button*>(inSignIn(kSignInCancel));
+    for (SmartComponent* button : {mSignInButton.getComponent(), mSignInCancel.getComponent()})
+        if (button != nullptr)
+            button->AddListener(this);
+}
+
+void SoundStore::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent&)
+{
+    if (component == nullptr)
+        return;
+    if (component == mSignInButton.getComponent())
+        SignIn();
+    else if (component == mSignInCancel.getComponent())
+        CancelSignIn();
+}
+
+void SoundStore::SignIn()
+{
+    const std::string email = mSignInEmail != nullptr ? mSignInEmail->GetText() : std::string();
+    const std::string password = mSignInPassword != nullptr ? mSignInPassword->GetText() : std::string();
+    if (email.empty() || password.empty())
+        return;
+    if (mSignInProgress != nullptr)
+        mSignInProgress->setVisible(true);
+    HideIfVisible(mSignInMessage);
+    mController.RequestSignIn(email, password);
+}
+
+void SoundStore::CancelSignIn()
+{
+    HideIfVisible(mSignInPopup);
+    if (mSignInPassword != nullptr)
+        mSignInPassword->SetText("");
+    mCloseStore();
+}
+
+void SoundStore::ResetPackPage()
+{
+    if (mPresetList != nullptr)
+    {
+        mPresetList->ClearSelection();
+        mPresetList->repaint();
+    }
+    ShowComments("");
+    mShowPackPage();
+}
+
+void SoundStore::ShowComments(const std::string& text)
+{
+    if (mComments != nullptr)
+    {
+        mComments->SetText(text);
+        mComments->repaint();
+    }
+    if (mCommentsContainer != nullptr)
+        mCommentsContainer->setVisible(!text.empty());
+}
+
+void SoundStore::ChooseRow(int row)
+{
+    mPresetList->ClearSelection();
+    mPresetList->AddToSelection(row);
+    mPresetList->repaint();
+    mController.OnStorePresetSelected(row);
+}
+
+bool SoundStore::SelectPresetByName(const std::string& name)
+{
+    if (mPresetList == nullptr)
+        return false;
+    const std::vector<StoreResultListRow>& rows = mPresetList->GetRowRecords();
+    const auto found = std::find_if(rows.begin(), rows.end(),
+                                    [&name](const StoreResultListRow& row) { return row.mName == name; });
+    if (found == rows.end())
+        return false;
+    ChooseRow(static_cast<int>(found - rows.begin()));
+    return true;
+}
+
+void SoundStore::SelectFirstPreset()
+{
+    if (mPresetList == nullptr)
+        return;
+    if (mPresetList->isShowing())
+        mPresetList->grabKeyboardFocus();
+    if (!mPresetList->GetRowRecords().empty())
+        ChooseRow(0);
+}
+
+void SoundStore::Buy()
+{
+    if (!mController.RequestPurchase(mController.GetCartProductIds()))
+        mController.OnStoreShown(true);
+}
+
+void SoundStore::HideIfVisible(SmartComponent* widget)
+{
+    if (widget != nullptr && widget->isVisible())
+        widget->setVisible(false);
+}
+
+void SoundStore::SetEmail(const std::string& email)
+{
+    if (mSignInEmail != nullptr && !email.empty())
+    {
+        mSignInEmail->SetText(email);
+        mSignInEmail->repaint();
+    }
+    mEmailChanged(email);
+}
+
+void SoundStore::ShowSignInResult(int code)
+{
+    if (mSignInPopup != nullptr && !mSignInPopup->isVisible())
+        mSignInPopup->setVisible(true);
+    HideIfVisible(mSignInProgress);
+    if (mSignInMessage == nullptr)
+        return;
+    const char* text = code == 2   ? "The email or password is incorrect."
+                       : code == 3 ? "Failed to sign in. Please retry."
+                                   : "";
+    mSignInMessage->SetText(text);
+    mSignInMessage->setVisible(*text != '\0');
+    mSignInMessage->repaint();
+}
+
+std::string SoundStore::BankCountText(int count)
+{
+    return std::to_string(count) + (count < 2 ? " bank" : " banks");
+}
+
+std::string SoundStore::BadgeText(int count)
+{
+    return count < kBadgeCountLimit ? std::to_string(count) : std::string("99+");
+}
+
+void SoundStore::UpdateCartSummary(int count, const std::string& totalText)
+{
+    if (mCartCount != nullptr)
+    {
+        mCartCount->SetText(BankCountText(count));
+        mCartCount->repaint();
+    }
+    mCartCountSignal(count);
+    if (mCartTotal != nullptr)
+    {
+        mCartTotal->SetText(totalText);
+        mCartTotal->repaint();
+    }
+}
+
+void SoundStore::ShowCollectionTitle(bool visible, bool searching)
+{
+    mShowCollection(visible ? 1 : 0);
+    mCollectionTitle(searching ? "SEARCH RESULTS" : "LATEST BANKS");
+}
+
+void SoundStore::ShowCountOn(SmartComponent* badge, int count)
+{
+    if (badge == nullptr)
+        return;
+    SmartComponent* text = badge->FindChild(badge->getName().toStdString() + kBadgeCountSuffix, false);
+    if (text == nullptr)
+        return;
+    text->SetText(BadgeText(count));
+    text->repaint();
+    badge->setVisible(count > 0);
+}
+
+void SoundStore::UpdateNewPackBadges()
+{
+    const int fresh = mController.CountNewPacks();
+    ShowCountOn(mSidePanelBadge, fresh);
+    ShowCountOn(mToolbarBadge, fresh);
+    ShowCountOn(mFreePacksBadge, mController.CountNewPacks(true));
 }
 
 void SoundStore::PresetListChanged()

@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include <boost/signals2/signal.hpp>
 #include <juce_events/juce_events.h>
 #include <rapidxml/rapidxml.hpp>
 
+#include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "SoundStore/StoreDisplay.h"
 #include "widgets/ResultList.h"
@@ -32,6 +34,7 @@ class SShared;
 }
 
 class SoundStore : public DeclarativeUI::SmartComponent,
+                   public DeclarativeUI::ISmartComponentListener,
                    public IStoreDisplay,
                    public ResultList::IListener,
                    private juce::Timer
@@ -40,8 +43,27 @@ public:
     static constexpr const char* kPresetList = "Store PRL Body";
     /// How often the store's clock is moved on.
     static constexpr int kClockTickMs = 10;
+    /// Badges of the shared registry; each shows its count in its child named after it + "_Count".
+    static constexpr const char* kSidePanelBadge = "Left_Panel_SoundStore_New_Packs";
+    static constexpr const char* kFreePacksBadge = "Store_New_Free_Packs";
+    static constexpr const char* kToolbarBadge = "Toolbar_New_Packs";
+    static constexpr const char* kCartPopup = "Store Cart Popup";
+    static constexpr const char* kCartCount = "Store Cart Nb Banks";
+    static constexpr const char* kCartTotal = "Store Cart Total";
+    static constexpr const char* kSignInPopup = "Login Popup";
+    static constexpr const char* kSignInEmail = "Login Email";
+    static constexpr const char* kSignInMessage = "Login Message";
+    static constexpr const char* kSignInProgress = "Login In Progress";
+    static constexpr const char* kSignInPassword = "Login Password";
+    static constexpr const char* kSignInButton = "Login Button";
+    static constexpr const char* kSignInCancel = "Login Cancel";
+    static constexpr const char* kCommentsContainer = "Sound Store Comments Container";
+    static constexpr const char* kComments = "Sound Store Preset Comments";
 
-    SoundStore(const std::string& name, SoundStoreController& controller);
+    /// `shared` is the built GUI's registry, where the badges and pop-ups
+    /// that live outside the panel are found; without one they stay absent.
+    SoundStore(const std::string& name, SoundStoreController& controller,
+               DeclarativeUI::SShared* shared = nullptr);
     ~SoundStore() override;
 
     /// Needs the preset manager's browser controller to be the store's:
@@ -52,12 +74,48 @@ public:
     void InitAfterAllGUILoaded() override;
     const std::vector<PurchasablePacksFilter*>& GetGrids() const { return mGrids; }
 
+    /// Puts the account name into the sign-in pop-up's e-mail box (when not
+    /// empty) and emits "EmailChanged" with it.
+    void SetEmail(const std::string& email);
+    /// Shows the sign-in pop-up with the message of a failed sign-in (2 wrong
+    /// e-mail or password, 3 failure); any other code hides the message.
+    void ShowSignInResult(int code);
+    /// "N bank(s)" and the total in the cart pop-up; emits "CartCount".
+    void UpdateCartSummary(int count, const std::string& totalText);
+    /// Emits "ShowCollection" and "CollectionTitle" ("SEARCH RESULTS" or "LATEST BANKS").
+    void ShowCollectionTitle(bool visible, bool searching);
+    /// Passes the pop-up's e-mail and password to the installer service when
+    /// both are filled in, showing the progress marker meanwhile.
+    void SignIn();
+    /// Closes the sign-in pop-up, forgetting the password, and the store with it.
+    void CancelSignIn();
+    /// Buys the cart; an empty cart or a refused request shows the store again.
+    void Buy();
+    /// Clears the preset list's selection and the comments, then emits "ShowPackPage".
+    void ResetPackPage();
+    /// The comments text shows the text; its container is hidden when it is empty.
+    void ShowComments(const std::string& text);
+    /// Selects the first row of that name alone and tries its preset; false when there is none.
+    bool SelectPresetByName(const std::string& name);
+    /// Focuses the preset list and selects its first row alone, trying its preset.
+    void SelectFirstPreset();
+    /// The new-pack counts of the store on the three badges.
+    void UpdateNewPackBadges();
+    /// The text a badge shows for a count: the count below 100, else "99+".
+    static std::string BadgeText(int count);
+    /// "N bank" below 2, else "N banks".
+    static std::string BankCountText(int count);
+
     // ---- IStoreDisplay ----------------------------------------------------------------------
     void ShowPackState(const std::string& packName, PackState state) override;
     void ShowPackProgress(const std::string& packName, float progress) override;
     void ShowDownloadButtons(const std::string& packName, bool downloading) override;
     void ListsChanged() override;
     void PresetListChanged() override;
+    void PackPageOpened() override { ResetPackPage(); }
+
+    // ---- ISmartComponentListener -----------------------------------------------------------
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&) override;
 
     // ---- ResultList::IListener --------------------------------------------------------------
     void OnRowClicked(int row, int kind) override;
@@ -68,9 +126,48 @@ public:
 private:
     void timerCallback() override;
     void RepaintGrids();
+    /// A widget of the shared registry, or of the panel when there is no registry.
+    DeclarativeUI::SmartComponent* FindShared(const std::string& name);
+    void CollectSharedWidgets();
+    void ShowCountOn(DeclarativeUI::SmartComponent* badge, int count);
+    void ChooseRow(int row);
+    static void HideIfVisible(DeclarativeUI::SmartComponent* widget);
+    void RegisterSignals();
+    /// Calls f(name, signal) for every signal of the panel: one list to register and unregister.
+    template <class F> void ForEachSignal(F&& f);
 
     SoundStoreController& mController;
+    DeclarativeUI::SShared* mShared = nullptr;
     StoreResultList* mPresetList = nullptr;
+    DeclarativeUI::SmartComponent* mCommentsContainer = nullptr;
+    DeclarativeUI::SmartComponent* mComments = nullptr;
+    // Widgets outside the panel may go before it: they are held safely.
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSidePanelBadge;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mFreePacksBadge;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mToolbarBadge;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mCartCount;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mCartTotal;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSignInPopup;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSignInEmail;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSignInMessage;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSignInProgress;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSignInPassword;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSignInButton;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSignInCancel;
+
+    boost::signals2::signal<void(int)> mPackDownloading;
+    boost::signals2::signal<void(int)> mStoreInitializing;
+    boost::signals2::signal<void(const std::string&)> mEmailChanged;
+    boost::signals2::signal<void()> mShowPackPage;
+    boost::signals2::signal<void()> mClosePackPage;
+    boost::signals2::signal<void(int)> mShowPromos;
+    boost::signals2::signal<void(int)> mShowCollection;
+    boost::signals2::signal<void(const std::string&)> mCollectionTitle;
+    boost::signals2::signal<void(int)> mCartCountSignal;
+    boost::signals2::signal<void()> mOpenStore;
+    boost::signals2::signal<void()> mCloseStore;
+    boost::signals2::signal<void(int)> mShowNoResults;
+    boost::signals2::signal<void(const std::string&)> mNoResultsMessage;
     std::vector<PurchasablePacksFilter*> mGrids;
     std::uint32_t mLastTickMs = 0;
 };
