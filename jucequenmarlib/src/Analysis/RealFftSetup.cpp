@@ -26,7 +26,7 @@ bool IsPowerOfTwo(std::size_t n)
     return n >= 2 && (n & (n - 1)) == 0;
 }
 
-}  // namespace
+} // namespace
 
 struct RealFftSetup::Plan
 {
@@ -46,7 +46,8 @@ struct RealFftSetup::Plan
         if (plan == nullptr)
         {
             Release();
-            throw std::runtime_error("RealFftSetup: FFTW could not plan a transform of size " + std::to_string(size));
+            throw std::runtime_error("RealFftSetup: FFTW could not plan a transform of size " +
+                                     std::to_string(size));
         }
     }
     ~Plan()
@@ -72,7 +73,8 @@ struct RealFftSetup::Plan
 RealFftSetup::RealFftSetup(std::size_t size) : mSize(size)
 {
     if (!IsPowerOfTwo(size))
-        throw std::invalid_argument("RealFftSetup: size " + std::to_string(size) + " is not a power of two >= 2");
+        throw std::invalid_argument("RealFftSetup: size " + std::to_string(size) +
+                                    " is not a power of two >= 2");
     mPlan = std::make_unique<Plan>(size);
 }
 
@@ -88,4 +90,4 @@ void RealFftSetup::Forward(const float* input, float* output)
     std::copy_n(packed, OutputSize(), output);
 }
 
-}  // namespace Quenmar::JuceQuenmarLib
+} // namespace Quenmar::JuceQuenmarLib

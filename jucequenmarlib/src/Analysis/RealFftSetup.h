@@ -23,15 +23,9 @@ public:
     RealFftSetup(const RealFftSetup&) = delete;
     RealFftSetup& operator=(const RealFftSetup&) = delete;
 
-    std::size_t Size() const
-    {
-        return mSize;
-    }
+    std::size_t Size() const { return mSize; }
     /// Floats that Forward writes: N + 2.
-    std::size_t OutputSize() const
-    {
-        return mSize + 2;
-    }
+    std::size_t OutputSize() const { return mSize + 2; }
 
     /// Transforms `input` (N floats) into `output` (at least N + 2 floats).
     /// The two may not overlap. Safe to call from several threads on distinct
@@ -44,4 +38,4 @@ private:
     std::unique_ptr<Plan> mPlan;
 };
 
-}  // namespace Quenmar::JuceQuenmarLib
+} // namespace Quenmar::JuceQuenmarLib

@@ -70,14 +70,16 @@ TEST(RealFftSetupTest, SineLandsInItsBinWithHalfSizeMagnitude)
         float amplitude;
         double phase;
     };
-    const Case cases[] = {{1024, 37, 1.0f, 0.0}, {16384, 1000, 0.25f, 1.1}, {256, 1, 0.5f, 2.0}, {512, 255, 1.0f, 0.3}};
+    const Case cases[] = {
+        {1024, 37, 1.0f, 0.0}, {16384, 1000, 0.25f, 1.1}, {256, 1, 0.5f, 2.0}, {512, 255, 1.0f, 0.3}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(::testing::Message() << "size " << c.size << " bin " << c.bin);
         std::vector<float> input(c.size);
         for (std::size_t n = 0; n < c.size; ++n)
-            input[n] = c.amplitude * static_cast<float>(std::sin(
-                           2.0 * kPi * static_cast<double>(c.bin * n) / c.size + c.phase));
+            input[n] =
+                c.amplitude *
+                static_cast<float>(std::sin(2.0 * kPi * static_cast<double>(c.bin * n) / c.size + c.phase));
         RealFftSetup fft(c.size);
         const std::vector<float> output = Transform(fft, input);
 
@@ -150,10 +152,11 @@ TEST(RealFftSetupTest, WhiteNoiseKeepsEnergyAndHasAFlatMeanSpectrum)
 
 TEST(RealFftSetupTest, RefusesSizesThatAreNotPowersOfTwo)
 {
-    for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{1000}, std::size_t{16385}})
+    for (std::size_t size :
+         {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{1000}, std::size_t{16385}})
         EXPECT_THROW(RealFftSetup{size}, std::invalid_argument) << "size " << size;
     EXPECT_NO_THROW(RealFftSetup{2});
 }
 
-}  // namespace
-}  // namespace Quenmar::JuceQuenmarLib::Testing
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing
