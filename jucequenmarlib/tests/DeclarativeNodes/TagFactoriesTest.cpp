@@ -184,7 +184,8 @@ const std::set<std::string> kNeedsAttributesTags = {"combobox",
                                                     "soundstore",
                                                     "storeresultlist",
                                                     "storeresultlistheader",
-                                                    "streamfeedbacktracer"};
+                                                    "streamfeedbacktracer",
+                                                    "spectrum"};
 
 /// The actions that refuse an element without their required attributes.
 const std::set<std::string> kActionsNeedingAttributes = {
