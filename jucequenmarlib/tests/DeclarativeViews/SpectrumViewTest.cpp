@@ -3,6 +3,7 @@
 // fake streams, in the curve and the outlined filled modes.
 
 #include <cmath>
+#include <algorithm>
 #include <fstream>
 #include <random>
 
@@ -59,11 +60,11 @@ constexpr const char* kDescription = R"(<gui syntax_version="1">
 class SpectrumViewTest : public ViewsTest
 {
 protected:
-    bool BuildEditor()
+    bool BuildEditor(const char* description = kDescription)
     {
         const std::filesystem::path file = mResources / "gui_xml" / "main_gui.xml";
         std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << kDescription;
+        std::ofstream(file) << description;
         mRoot = std::make_unique<ViewComp>("JUCED_VIEW_COMP");
         mRoot->setBounds(0, 0, kWidth, kHeight);
         mUIBuilder = std::make_unique<StreamBuilder>(mRoot.get(), mStreams);
@@ -96,12 +97,13 @@ protected:
         std::mt19937 random(3);
         std::normal_distribution<float> noise(0.0f, 0.0003f);
         for (std::size_t n = 0; n < count; ++n)
-            stream.mSamples.push_back(
-                0.5f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * kTone * static_cast<double>(n) / kRate)) +
-                noise(random));
+            stream.mSamples.push_back(0.5f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * kTone *
+                                                                         static_cast<double>(n) / kRate)) +
+                                      noise(random));
     }
 
-    /// The topmost row of the column inside rows [top, bottom) whose pixel is near the colour; bottom if none.
+    /// The topmost row of the column inside rows [top, bottom) whose pixel is near the colour; bottom if
+    /// none.
     static int TopmostOf(const juce::Image& shot, int x, int top, int bottom, juce::Colour colour)
     {
         for (int y = top; y < bottom; ++y)
@@ -158,6 +160,62 @@ TEST_F(SpectrumViewTest, ASineOverNoiseIsDrawnAsAPeakInTheCurveAndOutlinedModes)
         filled = shot.getPixelAt(tone, y).getBlue() > 60 && shot.getPixelAt(tone, y).getRed() < 120;
     EXPECT_TRUE(filled) << "the fill under the outline at x " << tone;
     (void)kFill;
+}
+
+constexpr const char* kFilledModes = R"(<gui syntax_version="1">
+  <components>
+    <spectrum title="Gradient" x="0" y="0" w="600" h="100" param="1" window-size-samples="4096"
+              display-mode="gradient" min-db="-120" max-db="0" min-frequency="20" max-frequency="20000"
+              spectrum-color="FFFFFFFF"/>
+    <spectrum title="CurveGradient" x="0" y="100" w="600" h="100" param="2" window-size-samples="4096"
+              display-mode="curve-gradient" min-db="-120" max-db="0" min-frequency="20" max-frequency="20000"
+              spectrum-color="FF40FF60" display-amplitude-labels="0"/>
+    <spectrum title="Plain" x="0" y="200" w="600" h="100" param="3" window-size-samples="4096"
+              display-mode="plain-curve" min-db="-120" max-db="0" min-frequency="20" max-frequency="20000"
+              spectrum-color="FFE04040" flip-curve="1" display-frequency-labels="0"/>
+  </components>
+</gui>)";
+
+// The gradient shades each column by its level; the curve with gradient and
+// the plain curve fill under the curve only (the plain one flipped: it hangs
+// from the top).
+TEST_F(SpectrumViewTest, TheGradientAndFilledModesShadeByLevelUnderTheCurve)
+{
+    FakeStream streams[] = {FakeStream(kRate), FakeStream(kRate), FakeStream(kRate)};
+    for (int id : {1, 2, 3})
+        mStreams.Bind(id, &streams[id - 1]);
+    ASSERT_TRUE(BuildEditor(kFilledModes)) << mUIBuilder->GetLastError();
+    auto* gradient = dynamic_cast<Spectrum*>(mRoot->FindChild("Gradient", true));
+    ASSERT_NE(gradient, nullptr);
+    for (FakeStream& stream : streams)
+        Feed(stream, 4096 * 40);
+    const juce::uint32 end = juce::Time::getMillisecondCounter() + 5000;
+    const auto waiting = [&]
+    {
+        return std::any_of(std::begin(streams), std::end(streams),
+                           [](const FakeStream& s) { return !s.mSamples.empty(); });
+    };
+    while (waiting() && juce::Time::getMillisecondCounter() < end)
+        PumpMessages(20);
+    ASSERT_FALSE(waiting()) << "the timer pulls the streams";
+    ASSERT_TRUE(WaitForFrames(3));
+
+    const juce::Image shot = Screenshot("spectrum-gradient-and-filled.png");
+    ASSERT_TRUE(shot.isValid());
+    const int tone = static_cast<int>(std::lround(gradient->FrequencyToPosition(static_cast<float>(kTone))));
+    const int far = static_cast<int>(std::lround(gradient->FrequencyToPosition(8000.0f)));
+    // Gradient: the tone's column is near white, the floor's much darker.
+    EXPECT_GT(shot.getPixelAt(tone, 50).getBrightness(), 0.85f);
+    EXPECT_LT(shot.getPixelAt(far, 50).getBrightness(), shot.getPixelAt(tone, 50).getBrightness() - 0.2f);
+    // Curve with gradient: green inside the peak near the top of its band, none above the floor.
+    EXPECT_GT(shot.getPixelAt(tone, 115).getGreen(), 150);
+    EXPECT_LT(shot.getPixelAt(far, 115).getGreen(), 110);
+    // Plain curve, flipped: red from the top down to the peak's level, not at the floor.
+    EXPECT_TRUE(NearColour(shot.getPixelAt(tone, 285), juce::Colour(0xFFE04040u), 30))
+        << shot.getPixelAt(tone, 285).toDisplayString(true);
+    EXPECT_FALSE(NearColour(shot.getPixelAt(far, 285), juce::Colour(0xFFE04040u), 30));
+    EXPECT_TRUE(NearColour(shot.getPixelAt(far, 205), juce::Colour(0xFFE04040u), 30))
+        << "the floor's fill hangs from the top";
 }
 
 } // namespace
