@@ -46,16 +46,18 @@ constexpr unsigned kMaxWindowSize = 1u << 20;
 constexpr unsigned kMaxStreams = 64;
 const juce::Colour kDefaultSpectrumColour{0xFFFFE4C4u};
 
-const char* const kModeTexts[] = {"curve", "gradient", "plain-curve", "curve-gradient", "plain-curve-outlined"};
+const char* const kModeTexts[] = {"curve", "gradient", "plain-curve", "curve-gradient",
+                                  "plain-curve-outlined"};
 
 /// log10 with the exponent split off and a cubic on the mantissa: accurate to
 /// about 1e-3, which is far below a pixel on either axis.
 float FastLog10(float value)
 {
     int exponent = 0;
-    const float mantissa = std::frexp(value, &exponent) * 2.0f;  // in [1, 2)
+    const float mantissa = std::frexp(value, &exponent) * 2.0f; // in [1, 2)
     const float u = mantissa - 1.0f;
-    return static_cast<float>(exponent - 1) * 0.30103f + ((0.049381733f * u - 0.18264623f) * u + 0.4342945f) * u;
+    return static_cast<float>(exponent - 1) * 0.30103f +
+           ((0.049381733f * u - 0.18264623f) * u + 0.4342945f) * u;
 }
 
 /// n values from a to b, evenly spaced (linear) or evenly spaced in log10 (logarithmic).
@@ -85,7 +87,8 @@ float ToDb(float magnitude)
 
 void SetColour(juce::Colour colour, float alpha)
 {
-    glColor4f(colour.getRed() / 255.0f, colour.getGreen() / 255.0f, colour.getBlue() / 255.0f, alpha / 255.0f);
+    glColor4f(colour.getRed() / 255.0f, colour.getGreen() / 255.0f, colour.getBlue() / 255.0f,
+              alpha / 255.0f);
 }
 
 void SetColour(juce::Colour colour)
@@ -164,8 +167,10 @@ void Spectrum::ReadXmlAttributes(const rapidxml::xml_node<>& node, DeclarativeUI
     const auto& constants = shared.GetDoubleConstants();
     const auto boolean = [&](const char* attribute, bool fallback)
     { return XMLUtils::GetBoolAttribute(attribute, &node, nullptr, fallback, constants); };
-    const auto number = [&](const char* attribute, float fallback)
-    { return XMLUtils::GetAttributeWithMax<float>(attribute, &node, nullptr, constants, fallback, kUnbounded); };
+    const auto number = [&](const char* attribute, float fallback) {
+        return XMLUtils::GetAttributeWithMax<float>(attribute, &node, nullptr, constants, fallback,
+                                                    kUnbounded);
+    };
     const auto colour = [&](const std::string& attribute, juce::Colour fallback)
     {
         const auto* found = XMLUtils::FindAttribute(attribute, &node, nullptr);
@@ -199,8 +204,8 @@ void Spectrum::ReadXmlAttributes(const rapidxml::xml_node<>& node, DeclarativeUI
     mBoldLinesColour = colour("bold-lines-highlight-color", mGridHighlightColour);
     mAmplitudeLabelsColour = colour("amplitude-labels-color", mGridHighlightColour);
 
-    const unsigned window = XMLUtils::GetAttributeWithMax<unsigned>("window-size-samples", &node, nullptr, constants,
-                                                                    16384u, kMaxWindowSize);
+    const unsigned window = XMLUtils::GetAttributeWithMax<unsigned>("window-size-samples", &node, nullptr,
+                                                                    constants, 16384u, kMaxWindowSize);
     if (window == 0 || (window & (window - 1)) != 0)
         QUENMAR_THROW(name + ": Parameter window-size-samples must be a power of two.");
     mWindowSize = window;
@@ -222,7 +227,8 @@ void Spectrum::ReadXmlAttributes(const rapidxml::xml_node<>& node, DeclarativeUI
     else if (axis == "lin")
         mAxis = SpectrumFrequencyAxis::kLinear;
     else
-        QUENMAR_THROW(name + ": Parameter frequency-axis has unknown value: " + axis + ". Can only be log or lin");
+        QUENMAR_THROW(name + ": Parameter frequency-axis has unknown value: " + axis +
+                      ". Can only be log or lin");
 
     mOverlapFactor = number("overlap-factor", -1.0f);
     mHopSizeMs = number("hop-size-ms", -1.0f);
@@ -238,7 +244,8 @@ void Spectrum::ReadXmlAttributes(const rapidxml::xml_node<>& node, DeclarativeUI
         const std::size_t count = std::size(kModeTexts);
         for (std::size_t i = 0; i < count; ++i)
             accepted += (i == 0 ? "" : (i + 1 == count ? " or " : ", ")) + std::string(kModeTexts[i]);
-        QUENMAR_THROW(name + ": Parameter display-mode has unknown value: " + mode + ". Can only be " + accepted);
+        QUENMAR_THROW(name + ": Parameter display-mode has unknown value: " + mode + ". Can only be " +
+                      accepted);
     }
     mMode = static_cast<SpectrumDisplayMode>(found - std::begin(kModeTexts));
 
@@ -249,8 +256,8 @@ void Spectrum::ReadXmlAttributes(const rapidxml::xml_node<>& node, DeclarativeUI
     mLabelsOnTop = boolean("frequency-labels-on-top", true);
     mFlipCurve = boolean("flip-curve", false);
     mMinFrequency = std::max(1.0f, number("min-frequency", 1.0f));
-    const int interval = XMLUtils::GetAttributeWithMax<int>("db-lines-interval", &node, nullptr, constants, 12,
-                                                            std::numeric_limits<int>::max());
+    const int interval = XMLUtils::GetAttributeWithMax<int>("db-lines-interval", &node, nullptr, constants,
+                                                            12, std::numeric_limits<int>::max());
     if (interval <= 0)
         QUENMAR_THROW(name + ": Attribute db-lines-interval has value: " + std::to_string(interval) +
                       ". Should be > 0");
@@ -258,8 +265,9 @@ void Spectrum::ReadXmlAttributes(const rapidxml::xml_node<>& node, DeclarativeUI
     mClipCurve = boolean("clip-curve-in-bounds", true);
     mMaxFrequency = std::min(kTopFrequency, number("max-frequency", kTopFrequency));
     mAverageMs = number("time-avg-ms", 70.0f);
-    mPullPeriodMs = std::max(1, XMLUtils::GetAttributeWithMax<int>("pull-period-ms", &node, nullptr, constants, 10,
-                                                                   std::numeric_limits<int>::max()));
+    mPullPeriodMs =
+        std::max(1, XMLUtils::GetAttributeWithMax<int>("pull-period-ms", &node, nullptr, constants, 10,
+                                                       std::numeric_limits<int>::max()));
     mCurveThickness = number("spectrum-curve-thickness", 4.0f);
     mWindowFollowsRate = boolean("window-size-follows-sample-rate", false);
     mTiltAmount = number("tilt-amount", 0.0f);
@@ -270,29 +278,32 @@ void Spectrum::RegisterSlots()
 {
     const auto parse = [](const std::string& text)
     { return AColour::ParseHexOrNamedColour(text).value_or(juce::Colour()); };
-    RegisterSlot<const std::string&>("SetSpectrumColor", std::function<void(const std::string&)>(
-                                                      [this, parse](const std::string& text)
-                                                      { Guarded("SetSpectrumColor", [&] { SetSpectrumColour(parse(text)); }); }));
-    RegisterSlot<const std::string&, int>(
-        "SetSpectrumColorForIndex",
-        std::function<void(const std::string&, int)>(
-            [this, parse](const std::string& text, int index)
-            { Guarded("SetSpectrumColorForIndex", [&] { SetSpectrumColourForIndex(parse(text), index); }); }));
-    RegisterSlot<const std::string&, int>(
-        "SetSpectrumOutlineColorForIndex",
-        std::function<void(const std::string&, int)>(
-            [this, parse](const std::string& text, int index)
-            { Guarded("SetSpectrumOutlineColorForIndex", [&] { SetOutlineColourForIndex(parse(text), index); }); }));
+    RegisterSlot<const std::string&>(
+        "SetSpectrumColor", std::function<void(const std::string&)>(
+                                [this, parse](const std::string& text)
+                                { Guarded("SetSpectrumColor", [&] { SetSpectrumColour(parse(text)); }); }));
+    RegisterSlot<const std::string&, int>("SetSpectrumColorForIndex",
+                                          std::function<void(const std::string&, int)>(
+                                              [this, parse](const std::string& text, int index) {
+                                                  Guarded("SetSpectrumColorForIndex", [&]
+                                                          { SetSpectrumColourForIndex(parse(text), index); });
+                                              }));
+    RegisterSlot<const std::string&, int>("SetSpectrumOutlineColorForIndex",
+                                          std::function<void(const std::string&, int)>(
+                                              [this, parse](const std::string& text, int index) {
+                                                  Guarded("SetSpectrumOutlineColorForIndex", [&]
+                                                          { SetOutlineColourForIndex(parse(text), index); });
+                                              }));
     RegisterSlot<int, int>("DisplaySpectrum",
                            std::function<void(int, int)>(
                                [this](int index, int show)
                                { Guarded("DisplaySpectrum", [&] { DisplaySpectrum(index, show > 0); }); }));
-    RegisterSlot<int, int>("SetdBScale", std::function<void(int, int)>(
-                                             [this](int minDb, int maxDb)
-                                             {
-                                                 Guarded("SetdBScale", [&]
-                                                         { SetDbScale(static_cast<float>(minDb), static_cast<float>(maxDb)); });
-                                             }));
+    RegisterSlot<int, int>(
+        "SetdBScale", std::function<void(int, int)>(
+                          [this](int minDb, int maxDb) {
+                              Guarded("SetdBScale", [&]
+                                      { SetDbScale(static_cast<float>(minDb), static_cast<float>(maxDb)); });
+                          }));
 }
 
 // ---- Slots ----------------------------------------------------------------------------------
@@ -399,7 +410,8 @@ void Spectrum::SetSampleRate(float rate)
     double sum = 0.0;
     for (std::size_t i = 0; i < mFftSize; ++i)
     {
-        mWindow[i] = 0.5f - 0.5f * std::cos(static_cast<float>(i) * kTwoPi / static_cast<float>(mFftSize - 1));
+        mWindow[i] =
+            0.5f - 0.5f * std::cos(static_cast<float>(i) * kTwoPi / static_cast<float>(mFftSize - 1));
         sum += mWindow[i];
     }
     mWindowGain = static_cast<float>(static_cast<double>(mFftSize) / sum);
@@ -466,7 +478,8 @@ void Spectrum::BuildFrequencyAxis()
     mTiltGains.assign(p, 1.0f);
     if (mTiltAmount != 0.0f)
         for (std::size_t j = 0; j < p; ++j)
-            mTiltGains[j] = std::pow(10.0f, mTiltAmount * 0.05f * std::log2(mPointFrequencies[j] / mTiltCentre));
+            mTiltGains[j] =
+                std::pow(10.0f, mTiltAmount * 0.05f * std::log2(mPointFrequencies[j] / mTiltCentre));
 
     mLinePositions.clear();
     mLineWeights.clear();
@@ -481,9 +494,9 @@ void Spectrum::BuildFrequencyAxis()
 void Spectrum::BuildLogGraduations(float fLo, float fHi)
 {
     const float span = FastLog10(fHi / fLo);
-    const auto x = [&](float f)
-    { return FastLog10(f / fLo) * static_cast<float>(mPointCount - 1) / span; };
-    const int lines = static_cast<int>(std::floor((fHi - 10000.0f) * 0.0001f) - std::ceil((fLo - 10.0f) * 0.1f) + 27.0f);
+    const auto x = [&](float f) { return FastLog10(f / fLo) * static_cast<float>(mPointCount - 1) / span; };
+    const int lines =
+        static_cast<int>(std::floor((fHi - 10000.0f) * 0.0001f) - std::ceil((fLo - 10.0f) * 0.1f) + 27.0f);
     float e = 10.0f * std::ceil(fLo * 0.1f + 0.000001f);
     float c = 100.0f;
     float d = 10.0f;
@@ -563,12 +576,13 @@ void Spectrum::LayoutChildren()
 
 bool Spectrum::AllStreamsBound() const
 {
-    return std::all_of(mBound.begin(), mBound.end(), [](const IFeedbackStreamReader* s) { return s != nullptr; });
+    return std::all_of(mBound.begin(), mBound.end(),
+                       [](const IFeedbackStreamReader* s) { return s != nullptr; });
 }
 
 void Spectrum::timerCallback()
 {
-    if (!isShowing() || GetStreamCount() == 0 || !AllStreamsBound())
+    if (!DeclarativeUI::IsShownOnScreen(*this) || GetStreamCount() == 0 || !AllStreamsBound())
         return;
     if (PullAndAnalyse())
         RepaintAfterFrame();
@@ -589,7 +603,8 @@ bool Spectrum::PullAndAnalyse()
         {
             stream.Lock();
             const std::size_t readable = stream.Available();
-            const std::size_t taken = readable == 0 ? 0 : stream.Read(frame.data() + position, std::min(readable, n - position));
+            const std::size_t taken =
+                readable == 0 ? 0 : stream.Read(frame.data() + position, std::min(readable, n - position));
             stream.Unlock();
             if (taken == 0)
                 break;
@@ -597,8 +612,8 @@ bool Spectrum::PullAndAnalyse()
             if (position < n)
                 continue;
             if (mHop < n)
-                std::copy(frame.begin() + static_cast<std::ptrdiff_t>(mHop), frame.begin() + static_cast<std::ptrdiff_t>(n),
-                          mOverlaps[k].begin());
+                std::copy(frame.begin() + static_cast<std::ptrdiff_t>(mHop),
+                          frame.begin() + static_cast<std::ptrdiff_t>(n), mOverlaps[k].begin());
             float sum = 0.0f;
             for (std::size_t i = 0; i < n; ++i)
             {
@@ -704,7 +719,8 @@ void Spectrum::BuildCurve(std::size_t k)
     }
     const float range = mMaxDb - mMinDb;
     const bool curve = mMode != SpectrumDisplayMode::kGradient;
-    const bool gradient = mMode == SpectrumDisplayMode::kGradient || mMode == SpectrumDisplayMode::kCurveGradient;
+    const bool gradient =
+        mMode == SpectrumDisplayMode::kGradient || mMode == SpectrumDisplayMode::kCurveGradient;
     if (curve)
     {
         for (auto& point : mCurvePoints[k])
@@ -714,7 +730,8 @@ void Spectrum::BuildCurve(std::size_t k)
         }
         mStroke[k].clear();
         if (mMode == SpectrumDisplayMode::kCurve || mMode == SpectrumDisplayMode::kPlainCurveOutlined)
-            IFilterScreen::BuildThickLineStrip(mCurvePoints[k], mStroke[k], GetRenderScale() * mCurveThickness);
+            IFilterScreen::BuildThickLineStrip(mCurvePoints[k], mStroke[k],
+                                               GetRenderScale() * mCurveThickness);
         mFill[k].clear();
         if (mMode != SpectrumDisplayMode::kCurve)
         {

@@ -31,9 +31,11 @@ protected:
         std::string params = streams == 1 ? R"(param="1")" : "";
         std::string children;
         for (int n = 0; streams > 1 && n < streams; ++n)
-            children += "<multiple_params param=\"" + std::to_string(1 + n) + "\" title=\"s" + std::to_string(n) + "\"/>";
-        Spectrum& spectrum = Build<Spectrum>("<spectrum x=\"0\" y=\"0\" w=\"" + std::to_string(w) +
-                                             "\" h=\"100\" " + params + " " + extra + ">" + children + "</spectrum>");
+            children += "<multiple_params param=\"" + std::to_string(1 + n) + "\" title=\"s" +
+                        std::to_string(n) + "\"/>";
+        Spectrum& spectrum =
+            Build<Spectrum>("<spectrum x=\"0\" y=\"0\" w=\"" + std::to_string(w) + "\" h=\"100\" " + params +
+                            " " + extra + ">" + children + "</spectrum>");
         spectrum.setSize(w, 100);
         return spectrum;
     }
@@ -73,7 +75,8 @@ TEST_F(SpectrumTest, ConfigurationErrorsNameTheirCause)
         {"", ""},
         {R"(window-size-samples="1000")", ": Parameter window-size-samples must be a power of two."},
         {R"(window-size-samples="0")", ": Parameter window-size-samples must be a power of two."},
-        {R"(frequency-axis="mel")", ": Parameter frequency-axis has unknown value: mel. Can only be log or lin"},
+        {R"(frequency-axis="mel")",
+         ": Parameter frequency-axis has unknown value: mel. Can only be log or lin"},
         {R"(display-mode="bars")",
          ": Parameter display-mode has unknown value: bars. Can only be curve, gradient, plain-curve, "
          "curve-gradient or plain-curve-outlined"},
@@ -90,17 +93,18 @@ TEST_F(SpectrumTest, ConfigurationErrorsNameTheirCause)
         else
             EXPECT_NE(error.find(c.message), std::string::npos) << c.attributes << "\n" << error;
     }
-    EXPECT_NE(BuildError(R"(<spectrum x="0" y="0" w="10" h="10"/>)").find(": Stream parameter ID is mandatory."),
-              std::string::npos);
-    EXPECT_NE(BuildError(R"(<spectrum x="0" y="0" w="10" h="10" param="100"/>)")
-                  .find("Spectrum : ") ,
+    EXPECT_NE(
+        BuildError(R"(<spectrum x="0" y="0" w="10" h="10"/>)").find(": Stream parameter ID is mandatory."),
+        std::string::npos);
+    EXPECT_NE(BuildError(R"(<spectrum x="0" y="0" w="10" h="10" param="100"/>)").find("Spectrum : "),
               std::string::npos);
 }
 
 TEST_F(SpectrumTest, AttributesAreReadAndFrequencyLimitsClamped)
 {
-    Spectrum& spectrum = Make(R"(min-frequency="0.5" max-frequency="30000" display-mode="plain-curve-outlined" )"
-                              R"(frequency-axis="lin" padding-ratio="0.1" min-db="-90" max-db="6")");
+    Spectrum& spectrum =
+        Make(R"(min-frequency="0.5" max-frequency="30000" display-mode="plain-curve-outlined" )"
+             R"(frequency-axis="lin" padding-ratio="0.1" min-db="-90" max-db="6")");
     EXPECT_FLOAT_EQ(spectrum.GetMinFrequency(), 1.0f);
     EXPECT_FLOAT_EQ(spectrum.GetMaxFrequency(), 22050.0f);
     EXPECT_EQ(spectrum.GetDisplayMode(), SpectrumDisplayMode::kPlainCurveOutlined);
@@ -156,14 +160,15 @@ TEST_F(SpectrumTest, LogarithmicAxisGraduations)
     ASSERT_FALSE(lines.empty());
     EXPECT_NEAR(lines.front(), x(30.0f), 0.5f) << "the first line is at 30 Hz";
     // 30..90, 200..900, 2000..9000, 20000: labelled decades are skipped.
-    const std::vector<float> expected = {30, 40, 50, 60, 70, 80, 90, 200, 300, 400, 500, 600, 700, 800, 900,
-                                         2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 20000};
+    const std::vector<float> expected = {30,   40,   50,   60,   70,   80,   90,   200,
+                                         300,  400,  500,  600,  700,  800,  900,  2000,
+                                         3000, 4000, 5000, 6000, 7000, 8000, 9000, 20000};
     ASSERT_GE(lines.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
     {
         EXPECT_NEAR(lines[i], x(expected[i]), 0.5f) << expected[i] << " Hz";
-        const bool shortened = expected[i] == 80 || expected[i] == 90 || expected[i] == 800 || expected[i] == 900 ||
-                               expected[i] == 8000 || expected[i] == 9000;
+        const bool shortened = expected[i] == 80 || expected[i] == 90 || expected[i] == 800 ||
+                               expected[i] == 900 || expected[i] == 8000 || expected[i] == 9000;
         EXPECT_EQ(weights[i], shortened ? 1.0f : 0.0f) << expected[i] << " Hz";
     }
     EXPECT_NEAR(spectrum.GetLabelPositions()[1], x(1000.0f), 0.5f);
@@ -207,7 +212,8 @@ TEST_F(SpectrumTest, ASineSettlesAtZeroDbAtItsFrequencyAndSilenceDecaysToNothing
     const std::size_t loudest = Loudest(db);
     EXPECT_NEAR(db[loudest], 0.0f, 0.5f);
     EXPECT_NEAR(spectrum.GetPointFrequencies()[loudest], frequency, frequency * 0.03);
-    EXPECT_NEAR(spectrum.FrequencyToPosition(static_cast<float>(frequency)), static_cast<float>(loudest), 2.0f);
+    EXPECT_NEAR(spectrum.FrequencyToPosition(static_cast<float>(frequency)), static_cast<float>(loudest),
+                2.0f);
     // A decade away the Hann window leaves nothing audible.
     const std::size_t far = static_cast<std::size_t>(spectrum.FrequencyToPosition(10000.0f));
     EXPECT_LT(db[far], -80.0f);
