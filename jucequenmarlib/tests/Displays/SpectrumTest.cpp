@@ -264,6 +264,38 @@ TEST_F(SpectrumTest, HiddenStreamsAreConsumedButNotAnalysedAndStartAgainFromSile
     EXPECT_EQ(spectrum.GetSpectrumColour(0), juce::Colour(0xFFFFE4C4u));
 }
 
+template <class... Args, class... Values>
+void CallSlot(DeclarativeUI::SmartComponent& widget, const std::string& name, Values&&... args)
+{
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(widget.GetSlot(name, entry)) << name;
+    boost::any_cast<std::function<void(Args...)>>(entry.mValue)(std::forward<Values>(args)...);
+}
+
+// The named slots the description connects to, with 1-based stream indices.
+TEST_F(SpectrumTest, NamedSlotsReachTheirStreams)
+{
+    Spectrum& spectrum = Make(R"(window-size-samples="1024")", 100, 2);
+    CallSlot<const std::string&>(spectrum, "SetSpectrumColor", std::string("FF112233"));
+    EXPECT_EQ(spectrum.GetSpectrumColour(0), juce::Colour(0xFF112233u));
+    EXPECT_EQ(spectrum.GetSpectrumColour(1), juce::Colour(0xFF112233u));
+    CallSlot<const std::string&, int>(spectrum, "SetSpectrumColorForIndex", std::string("FF445566"), 2);
+    CallSlot<const std::string&, int>(spectrum, "SetSpectrumOutlineColorForIndex", std::string("FF778899"),
+                                      1);
+    CallSlot<const std::string&, int>(spectrum, "SetSpectrumOutlineColorForIndex", std::string("FF000000"),
+                                      3);
+    EXPECT_EQ(spectrum.GetSpectrumColour(1), juce::Colour(0xFF445566u));
+    EXPECT_EQ(spectrum.GetOutlineColour(0), juce::Colour(0xFF778899u));
+    EXPECT_EQ(spectrum.GetOutlineColour(1), juce::Colour(0xFFFFE4C4u));
+    CallSlot<int, int>(spectrum, "DisplaySpectrum", 1, 0);
+    EXPECT_FALSE(spectrum.IsDisplayed(0));
+    CallSlot<int, int>(spectrum, "DisplaySpectrum", 1, 1);
+    EXPECT_TRUE(spectrum.IsDisplayed(0));
+    CallSlot<int, int>(spectrum, "SetdBScale", -90, -6);
+    EXPECT_FLOAT_EQ(spectrum.GetMinDb(), -90.0f);
+    EXPECT_FLOAT_EQ(spectrum.GetMaxDb(), -6.0f);
+}
+
 TEST_F(SpectrumTest, AutoScaleFollowsTheDataAndAClickEmptiesIt)
 {
     Spectrum& spectrum = Make(R"(window-size-samples="1024" db-auto-scale="1" min-db="-10")");
