@@ -79,6 +79,8 @@ LAYERS = [
      ["jql-panels", "jql-combobox", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
       "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"]),
     ("jql-midi", "jucequenmarlib/src/Midi/", ["basictools", "platform"]),
+    # The real FFT of the spectrum displays, on FFTW alone.
+    ("jql-analysis", "jucequenmarlib/src/Analysis/", []),
     ("jql-utils", "jucequenmarlib/src/Utils/", ["basictools", "platform"]),
     # The tutorials' views (the step's text display) on their records and the widget base.
     ("jql-tutorials-views", "jucequenmarlib/src/Tutorials/Views/",
@@ -207,7 +209,7 @@ LAYERS = [
     # General-purpose widgets (tooltips...) on the widget base; the custom
     # combo box places its pop-up panel with the layout's reference positions.
     ("jql-widgets", "jucequenmarlib/src/widgets/",
-     ["jql-viewport", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
+     ["jql-viewport", "jql-analysis", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
     ("jql-samples", "jucequenmarlib/src/Samples/",
      ["jql-graphics", "jql-declarative", "jql-utils", "jql-preset", "basictools", "platform", "ziptool"]),
     # The plug-in library, bottom up.

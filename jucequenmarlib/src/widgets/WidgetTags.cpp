@@ -8,6 +8,7 @@
 #include "widgets/TextTooltipManager.h"
 #include "widgets/Tooltip.h"
 #include "widgets/OpenGLRenderedSmartComponent.h"
+#include "widgets/Spectrum.h"
 #include "widgets/StreamFeedbackTracer.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -22,6 +23,7 @@ using namespace ComponentTagFlags;
 const ComponentTagRow kComponentRows[] = {
     {"opengl-smartcomponent", "OpenGLRenderedSmartComponent", Named<OpenGLRenderedSmartComponent>, 0},
     {"streamfeedbacktracer", "StreamFeedbackTracer", FromRegistry<StreamFeedbackTracer>, 0},
+    {"spectrum", "Spectrum", FromRegistry<Spectrum>, 0},
     {"blurable-component", "BlurableComponent", nullptr, 0},
     {"copyblockcomp", "CopyBlockComponent", nullptr, 0},
     {"cursor", "Cursor", nullptr, 0},

@@ -212,7 +212,8 @@ const std::set<std::string> kNeedsAttributesTags = {"led",
                                                     "storeresultlistheader",
                                                     "zoomablecomponent",
                                                     "zoomableheader",
-                                                    "streamfeedbacktracer"};
+                                                    "streamfeedbacktracer",
+                                                    "spectrum"};
 
 /// The actions that refuse an element without their required attributes.
 const std::set<std::string> kActionsNeedingAttributes = {

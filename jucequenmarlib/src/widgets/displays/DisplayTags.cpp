@@ -46,7 +46,6 @@ const ComponentTagRow kComponentRows[] = {
     {"matrixline", "MatrixLine", nullptr, 0},
     {"multibandeq", "MultiBandEQ", nullptr, kClearsChildren},
     {"shadower", "Shadower", nullptr, 0},
-    {"spectrum", "Spectrum", nullptr, 0},
     {"trancegateshapescreen", "TranceGateShapeScreen", nullptr, 0},
     {"vocalfilter", "VocalFilterComponentXY", nullptr, 0},
     {"xypad", "XYPad", nullptr, 0},
