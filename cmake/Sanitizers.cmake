@@ -31,6 +31,18 @@ if(TARVEX_SANITIZE)
   # load-time relocation in a position-independent program: a third of a GUI
   # test program's size. Executables are linked at a fixed address instead.
   add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>")
+  # Unoptimised, every local variable lives in memory and each of its loads
+  # and stores gets a shadow check and UBSan's checks: an object file came out
+  # 1.7 times the size, the build folder 31 GB instead of 21. -O1 keeps values
+  # in registers and inlines only functions declared inline or called once;
+  # the Debug definitions stay (assertions on). Each function in a section of
+  # its own lets the linker drop the code a test program never reaches.
+  # What is left is mostly UBSan's data for each check, which GCC pads and
+  # registers as an ASan global in the object file's own data, one copy per
+  # object file of every inline function it holds: neither the linker's
+  # merging of inline functions nor --gc-sections can drop it.
+  add_compile_options(-O1 -ffunction-sections)
+  add_link_options(-Wl,--gc-sections)
 endif()
 
 if(TARVEX_TSAN)

@@ -34,7 +34,6 @@ thread_local std::vector<CLog::Output*> tDeliveries;
 CLog::CLog() : mTimeSource(&SystemTimeIn100ns), mThreadIdSource(&Platform::GetCurrentThreadId)
 {
     std::cout.clear();
-    mSavedStdout = std::cout.rdbuf();
     mStartTime = SystemTimeIn100ns();
 }
 
@@ -311,7 +310,11 @@ void CLog::CloseOutputFile()
     if (mRedirected.load() || mFile.is_open())
     {
         std::cout.flush();
-        std::cout.rdbuf(mSavedStdout);
+        // Only while the standard output still writes into our file: another
+        // log that redirected it since owns it now.
+        if (std::cout.rdbuf() == mFile.rdbuf())
+            std::cout.rdbuf(mSavedStdout);
+        mSavedStdout = nullptr;
         mFile.close();
         mFile.clear();
         mRedirected.store(false);

@@ -319,7 +319,9 @@ bool CLog::OpenOutputFile(const std::string& name, bool extendedFileName, int ro
     mFilePath = fileName;
     std::cout << "#### Redirect stdout to file " << fileName << "\n";
     std::cout.flush();
-    std::cout.rdbuf(mFile.rdbuf());
+    // What the standard output wrote into when we took it over, not when this
+    // log was made: by then it may have been an earlier log's file, gone since.
+    mSavedStdout = std::cout.rdbuf(mFile.rdbuf());
     std::cout << "#### Stdout redirected to file " << fileName << "\n";
     std::cout.flush();
     return true;

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <memory>
 #include <regex>
 #include <string>
 
@@ -331,6 +333,30 @@ TEST_F(LoadConfigurationTest, PathsWithSeparatorsAreUsedAsGivenAndCsvFilesStartW
     mLog.reset();
     EXPECT_EQ("#### Stdout redirected to file " + path + "\n" + "0,42,x,error,\"say \"\"hi\"\"\"\n",
               ReadWholeFile(path));
+}
+
+TEST_F(LoadConfigurationTest, ALogMadeWhileAnotherHoldsTheOutputHandsItBackToWhereItWas)
+{
+    // A second log made while the first writes the standard output into its
+    // file; the first goes, then the second takes the output and gives it
+    // back: to what it wrote into before, never to the first's file, gone.
+    Load(mFolder.Write("first.conf", "OutputFile " + mFolder.String() + "/first.txt\nExtendedFilename 0\n"));
+    auto second = std::make_unique<CLog>();
+    mLog.reset();
+    ASSERT_EQ(std::cout.rdbuf(), mOut.rdbuf());
+    {
+        auto lock = second->Lock();
+        second->LoadConfiguration(mFolder.Write("second.conf", "OutputFile " + mFolder.String() +
+                                                                   "/second.txt\nExtendedFilename 0\n"),
+                                  "", true);
+    }
+    ASSERT_EQ(mFolder.String() + "/second.txt", second->GetOutputFilePath());
+    ASSERT_NE(std::cout.rdbuf(), mOut.rdbuf());
+    second.reset();
+    ASSERT_EQ(std::cout.rdbuf(), mOut.rdbuf());
+    ClearOutput();
+    std::cout << "after both";
+    EXPECT_EQ("after both", Output());
 }
 
 TEST_F(LoadConfigurationTest, NumberedFilesRotateThroughTheCounterFile)

@@ -385,7 +385,9 @@ TEST_F(OpenGLViewsTest, ARebuildReplacesTheGuiInPlaceOnceForRequestsInQuickSucce
     mBase->RequestRebuild();
     mBase->RequestRebuild();
     EXPECT_EQ(announced, 3);
-    PumpMessages(400);
+    ASSERT_TRUE(WaitForRebuilds(1)) << "the requested rebuild never ran";
+    // The later requests restarted the one timer: no second rebuild follows.
+    PumpMessages(2 * BaseView::kRebuildDelayMs);
     EXPECT_EQ(mBase->mRebuilds, 1);
     ASSERT_TRUE(WaitForFrames(3));
     EXPECT_TRUE(mBase->IsGuiLoaded());
@@ -402,8 +404,7 @@ TEST_F(OpenGLViewsTest, ARebuildThatThrowsIsLoggedAndShowsTheLoadingErrorScreen)
     OpenStandardEditor();
     mBase->mOnRebuild = [](TestBaseView&) -> bool { throw std::runtime_error("description broken"); };
     mBase->RequestRebuild();
-    PumpMessages(400);
-    EXPECT_EQ(mBase->mRebuilds, 1);
+    ASSERT_TRUE(WaitForRebuilds(1)) << "the requested rebuild never ran";
     EXPECT_FALSE(mBase->IsGuiLoaded());
     EXPECT_TRUE(mSmartLog.HasMessage("GUI rebuild failed: description broken"));
     EXPECT_EQ(mBase->GetErrorText(), "description broken");
@@ -427,7 +428,7 @@ TEST_F(OpenGLViewsTest, ARebuildThatThrowsIsLoggedAndShowsTheLoadingErrorScreen)
     // A later rebuild that works removes the screen.
     mBase->mOnRebuild = [](TestBaseView&) { return true; };
     mBase->RequestRebuild();
-    PumpMessages(400);
+    ASSERT_TRUE(WaitForRebuilds(2)) << "the second rebuild never ran";
     EXPECT_TRUE(mBase->IsGuiLoaded());
 }
 

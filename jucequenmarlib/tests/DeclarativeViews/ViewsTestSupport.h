@@ -125,6 +125,16 @@ protected:
         return false;
     }
 
+    /// Pumps messages until the base view has rebuilt `count` times in all (true) or time ran
+    /// out. The rebuild runs from a timer, whose message comes late on a loaded machine or
+    /// under a sanitizer: a fixed wait missed it there.
+    bool WaitForRebuilds(int count)
+    {
+        return PumpMessagesUntil([&] { return mBase->mRebuilds >= count; }, kRebuildWaitLimitMs);
+    }
+
+    static constexpr int kRebuildWaitLimitMs = 20000;
+
     /// The X server's screen as the user sees it, saved for a person to look at.
     juce::Image Screenshot(const std::string& name)
     {
