@@ -43,6 +43,10 @@ if(TARVEX_SANITIZE)
   # merging of inline functions nor --gc-sections can drop it.
   add_compile_options(-O1 -ffunction-sections)
   add_link_options(-Wl,--gc-sections)
+  # At -O1 with the sanitizers GCC 12 reports "may be used uninitialized" in
+  # libstdc++'s own headers (regex, std::function): noise that would hide our
+  # warnings. The plain build keeps the warning.
+  add_compile_options(-Wno-maybe-uninitialized)
 endif()
 
 if(TARVEX_TSAN)
