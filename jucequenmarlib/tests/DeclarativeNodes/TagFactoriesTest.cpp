@@ -77,7 +77,8 @@ const std::set<std::string> kChildlessTags = {"knob",
                                               "tuto_zones_selection"};
 
 /// The tags whose classes this build has.
-const std::set<std::string> kBuiltTags = {"softvumeter",
+const std::set<std::string> kBuiltTags = {"liveplaylistcomponent",
+                                          "softvumeter",
                                           "vumeter",
                                           "imagevumeter",
                                           "dynalist",
@@ -215,6 +216,10 @@ const std::set<std::string> kNeedsAttributesTags = {"led",
                                                     "streamfeedbacktracer",
                                                     "spectrum"};
 
+/// The tags whose widgets need the preset browser's controller, which this
+/// builder has none of: they raise a runtime error.
+const std::set<std::string> kNeedsBrowserTags = {"liveplaylistpanel", "tagslistcomponent"};
+
 /// The actions that refuse an element without their required attributes.
 const std::set<std::string> kActionsNeedingAttributes = {
     "expression", "localpresetmanager", "modulationmanager", "abcomparison", "function-generator",
@@ -241,6 +246,12 @@ TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsM
         if (kNeedsAttributesTags.count(row.mTag) != 0)
         {
             EXPECT_THROW(mBuilder.CreateComponent(element, row.mTag, name, buildChildren), CException)
+                << row.mTag;
+            continue;
+        }
+        if (kNeedsBrowserTags.count(row.mTag) != 0)
+        {
+            EXPECT_THROW(mBuilder.CreateComponent(element, row.mTag, name, buildChildren), std::runtime_error)
                 << row.mTag;
             continue;
         }

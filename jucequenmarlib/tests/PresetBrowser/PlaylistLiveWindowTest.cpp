@@ -107,6 +107,10 @@ protected:
         mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
         mRoot->setVisible(true);
         DeclarativeUI::Testing::PumpMessages(100);
+        // The pointer is where the program's last window test left it, maybe
+        // over a button of this panel: park it where none hovers.
+        SendMouse({395.0f, 295.0f}, {});
+        DeclarativeUI::Testing::PumpMessages(20);
     }
 
     void SendMouse(juce::Point<float> position, juce::ModifierKeys mods)
