@@ -38,6 +38,8 @@
 #include "actions/Positionner.h"
 #include "actions/RelativePositionner.h"
 #include "actions/UnisonPolyConstrainer.h"
+#include "actions/ViewLinked.h"
+#include "actions/ViewLinkedGroup.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -81,6 +83,19 @@ std::unique_ptr<ISmartComponentListener> MakeGroupVoiceManager(const ActionCreat
     return GroupVoiceManager::Create(creation.mElement, creation.mTitle,
                                      creation.mContext.GetGroupSettingsCopier(),
                                      creation.mContext.GetRegistry());
+}
+
+std::unique_ptr<ISmartComponentListener> MakeViewLinked(const ActionCreation& creation)
+{
+    SShared& registry = creation.mContext.GetRegistry();
+    return ViewLinked::Create(creation.mElement, creation.mTitle, registry.GetPresetManager(), registry);
+}
+
+std::unique_ptr<ISmartComponentListener> MakeViewLinkedControlled(const ActionCreation& creation)
+{
+    SShared& registry = creation.mContext.GetRegistry();
+    return ViewLinkedControlled::Create(creation.mElement, creation.mTitle, registry.GetPresetManager(),
+                                        registry);
 }
 
 std::unique_ptr<ISmartComponentListener> MakeLayout(const ActionCreation& creation)
@@ -228,9 +243,9 @@ const ActionTagRow kActionRows[] = {
     {"exclusive_combobox", "ExclusiveComboboxValue", ActionFromRegistry<ExclusiveComboboxValue>},
     {"env_tabbed_group", "EnvelopeTabbedGroup", ActionFromRegistry<EnvelopeTabbedGroup>},
     {"unisonpolyconstrainer", "UnisonPolyConstrainer", ActionFromRegistry<UnisonPolyConstrainer>},
-    {"view_linked", "ViewLinked", nullptr},
-    {"view_linked_controlled", "ViewLinkedControlled", nullptr},
-    {"view_linked_group", "ViewLinkedGroup", nullptr},
+    {"view_linked", "ViewLinked", MakeViewLinked},
+    {"view_linked_controlled", "ViewLinkedControlled", MakeViewLinkedControlled},
+    {"view_linked_group", "ViewLinkedGroup", ActionFromRegistry<ViewLinkedGroup>},
     {"data_dispatcher", "DataDispatcher", ActionFromRegistry<DataDispatcher>},
     {"group_dispatcher", "GroupDispatcher", ActionFromRegistry<GroupDispatcher>},
     {"mouse_dispatcher", "MouseDispatcher", ActionFromRegistry<MouseDispatcher>},
