@@ -7,9 +7,9 @@
 #include <limits>
 
 #include "DeclarativeCore/SShared.h"
+#include "DeclarativeUI/Layout/Easing.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Utils/XMLUtils.h"
-#include "actions/Easing.h"
 #include "error/CException.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"

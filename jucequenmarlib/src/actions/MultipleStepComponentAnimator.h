@@ -15,7 +15,7 @@
 #include "DeclarativeCore/Signals.h"
 #include "DeclarativeCore/Slots.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
-#include "actions/Easing.h"
+#include "DeclarativeUI/Layout/Easing.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "error/CException.h"
 #include "DeclarativeCore/SShared.h"
+#include "DeclarativeUI/Layout/Easing.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Utils/XMLUtils.h"
-#include "actions/Easing.h"
+#include "error/CException.h"
 #include "widgets/buttons/ButtonBase.h"
 
 namespace Quenmar::JuceQuenmarLib

@@ -1,171 +1,196 @@
 #include "DeclarativeUI/Layout/Easing.h"
 
-#include <array>
 #include <cmath>
 #include <cstddef>
 
 #include "constants/FrameworkConstants.h"
 
-namespace Quenmar::JuceQuenmarLib
+namespace Quenmar::JuceQuenmarLib::Easing
 {
+
+static_assert(kEasingNames.size() == kLastType + 1, "one name per curve");
 
 namespace
 {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kHalf = 0.5;
-/// The overshoot of the "back" curves and its in-out variant.
-constexpr double kBackOvershoot = 1.70158;
-constexpr double kBackInOutOvershoot = kBackOvershoot * 1.525;
-/// The bounce curve's segments.
-constexpr double kBounceScale = 7.5625;
-constexpr double kBounceDivisor = 2.75;
-/// The exponential curves: 2 to the power of 10 (x - 1).
-constexpr double kExponent = 10.0;
-constexpr double kElasticPeriod = 2.0 * kPi / 3.0;
-constexpr double kElasticInOutPeriod = 2.0 * kPi / 4.5;
-constexpr double kElasticShift = 10.75;
-constexpr double kElasticInOutShift = 11.125;
+constexpr float kHalfPi = 1.5707964f;
+constexpr float kPi = 3.1415927f;
+constexpr float kElasticFrequency = 20.420353f; // 13 pi / 2
+constexpr float kExponentialRange = 10.0f;
+constexpr float kBackSineShare = 6.0f;
 
-double InPower(double x, int power)
+float Pow2(float exponent)
 {
-    return std::pow(x, power);
-}
-double OutPower(double x, int power)
-{
-    return 1.0 - std::pow(1.0 - x, power);
-}
-double InOutPower(double x, int power)
-{
-    return x < kHalf ? std::pow(2.0, power - 1) * std::pow(x, power)
-                     : 1.0 - std::pow(-2.0 * x + 2.0, power) / 2.0;
+    return std::pow(2.0f, exponent);
 }
 
-double BounceOut(double x)
+/// Four parabolas: the ball lands at 4/11, 8/11 and 0.9 and rests at 1.
+float Bounce(float p)
 {
-    if (x < 1.0 / kBounceDivisor)
-        return kBounceScale * x * x;
-    if (x < 2.0 / kBounceDivisor)
-    {
-        x -= 1.5 / kBounceDivisor;
-        return kBounceScale * x * x + 0.75;
-    }
-    if (x < 2.5 / kBounceDivisor)
-    {
-        x -= 2.25 / kBounceDivisor;
-        return kBounceScale * x * x + 0.9375;
-    }
-    x -= 2.625 / kBounceDivisor;
-    return kBounceScale * x * x + 0.984375;
+    const double at = p;
+    if (at < 4.0 / 11.0)
+        return 7.5625f * p * p;
+    if (at < 8.0 / 11.0)
+        return 9.075f * p * p - 9.9f * p + 3.4f;
+    if (at < 0.9)
+        return 12.066482f * p * p - 19.635458f * p + 8.898061f;
+    return 10.8f * p * p - 20.52f * p + 10.72f;
 }
 
-double Curve(double x, int type)
+float Back(float f, float sineShare)
+{
+    return f * f * f - f * std::sin(f * kPi) / sineShare;
+}
+
+float ApplyPolynomial(float p, EasingType type)
 {
     switch (type)
     {
-    case Easing::kInQuad:
-        return InPower(x, 2);
-    case Easing::kOutQuad:
-        return OutPower(x, 2);
-    case Easing::kInOutQuad:
-        return InOutPower(x, 2);
-    case Easing::kInCubic:
-        return InPower(x, 3);
-    case Easing::kOutCubic:
-        return OutPower(x, 3);
-    case Easing::kInOutCubic:
-        return InOutPower(x, 3);
-    case Easing::kInQuart:
-        return InPower(x, 4);
-    case Easing::kOutQuart:
-        return OutPower(x, 4);
-    case Easing::kInOutQuart:
-        return InOutPower(x, 4);
-    case Easing::kInQuint:
-        return InPower(x, 5);
-    case Easing::kOutQuint:
-        return OutPower(x, 5);
-    case Easing::kInOutQuint:
-        return InOutPower(x, 5);
-    case Easing::kSineIn:
-        return 1.0 - std::cos(x * kPi / 2.0);
-    case Easing::kSineOut:
-        return std::sin(x * kPi / 2.0);
-    case Easing::kSineInOut:
-        return -(std::cos(kPi * x) - 1.0) / 2.0;
-    case Easing::kCircularIn:
-        return 1.0 - std::sqrt(1.0 - x * x);
-    case Easing::kCircularOut:
-        return std::sqrt(1.0 - (x - 1.0) * (x - 1.0));
-    case Easing::kCircularInOut:
-        return x < kHalf ? (1.0 - std::sqrt(1.0 - 4.0 * x * x)) / 2.0
-                         : (std::sqrt(1.0 - std::pow(-2.0 * x + 2.0, 2)) + 1.0) / 2.0;
-    case Easing::kExponentialIn:
-        return x <= 0.0 ? 0.0 : std::pow(2.0, kExponent * x - kExponent);
-    case Easing::kExponentialOut:
-        return x >= 1.0 ? 1.0 : 1.0 - std::pow(2.0, -kExponent * x);
-    case Easing::kExponentialInOut:
-        if (x <= 0.0 || x >= 1.0)
-            return x <= 0.0 ? 0.0 : 1.0;
-        return x < kHalf ? std::pow(2.0, 2.0 * kExponent * x - kExponent) / 2.0
-                         : (2.0 - std::pow(2.0, -2.0 * kExponent * x + kExponent)) / 2.0;
-    case Easing::kElasticIn:
-        if (x <= 0.0 || x >= 1.0)
-            return x <= 0.0 ? 0.0 : 1.0;
-        return -std::pow(2.0, kExponent * x - kExponent) *
-               std::sin((x * kExponent - kElasticShift) * kElasticPeriod);
-    case Easing::kElasticOut:
-        if (x <= 0.0 || x >= 1.0)
-            return x <= 0.0 ? 0.0 : 1.0;
-        return std::pow(2.0, -kExponent * x) * std::sin((x * kExponent - 0.75) * kElasticPeriod) + 1.0;
-    case Easing::kElasticInOut:
-        if (x <= 0.0 || x >= 1.0)
-            return x <= 0.0 ? 0.0 : 1.0;
-        return x < kHalf ? -(std::pow(2.0, 2.0 * kExponent * x - kExponent) *
-                             std::sin((2.0 * kExponent * x - kElasticInOutShift) * kElasticInOutPeriod)) /
-                               2.0
-                         : (std::pow(2.0, -2.0 * kExponent * x + kExponent) *
-                            std::sin((2.0 * kExponent * x - kElasticInOutShift) * kElasticInOutPeriod)) /
-                                   2.0 +
-                               1.0;
-    case Easing::kBackIn:
-        return (kBackOvershoot + 1.0) * x * x * x - kBackOvershoot * x * x;
-    case Easing::kBackOut:
-        return 1.0 + (kBackOvershoot + 1.0) * std::pow(x - 1.0, 3) + kBackOvershoot * std::pow(x - 1.0, 2);
-    case Easing::kBackInOut:
-        return x < kHalf
-                   ? (std::pow(2.0 * x, 2) * ((kBackInOutOvershoot + 1.0) * 2.0 * x - kBackInOutOvershoot)) /
-                         2.0
-                   : (std::pow(2.0 * x - 2.0, 2) *
-                          ((kBackInOutOvershoot + 1.0) * (x * 2.0 - 2.0) + kBackInOutOvershoot) +
-                      2.0) /
-                         2.0;
-    case Easing::kBounceIn:
-        return 1.0 - BounceOut(1.0 - x);
-    case Easing::kBounceOut:
-        return BounceOut(x);
-    case Easing::kBounceInOut:
-        return x < kHalf ? (1.0 - BounceOut(1.0 - 2.0 * x)) / 2.0 : (1.0 + BounceOut(2.0 * x - 1.0)) / 2.0;
+    case kInQuad:
+        return p * p;
+    case kOutQuad:
+        return (2.0f - p) * p;
+    case kInOutQuad:
+        return p < 0.5f ? 2.0f * p * p : (4.0f - 2.0f * p) * p - 1.0f;
+    case kInCubic:
+        return p * p * p;
+    case kOutCubic:
+    {
+        const float f = p - 1.0f;
+        return f * f * f + 1.0f;
+    }
+    case kInOutCubic:
+    {
+        if (p < 0.5f)
+            return 4.0f * p * p * p;
+        const float f = 2.0f * p - 2.0f;
+        return f * f * f / 2.0f + 1.0f;
+    }
+    case kInQuart:
+        return p * p * p * p;
+    case kOutQuart:
+    {
+        const float f = p - 1.0f;
+        return (1.0f - p) * f * f * f + 1.0f;
+    }
+    case kInOutQuart:
+    {
+        if (p < 0.5f)
+            return 8.0f * p * p * p * p;
+        const float f = p - 1.0f;
+        return 1.0f - 8.0f * f * f * f * f;
+    }
+    case kInQuint:
+        return p * p * p * p * p;
+    case kOutQuint:
+    {
+        const float f = p - 1.0f;
+        return f * f * f * f * f + 1.0f;
+    }
     default:
-        return x;
+    {
+        if (p < 0.5f)
+            return 16.0f * p * p * p * p * p;
+        const float f = 2.0f * p - 2.0f;
+        return f * f * f * f * f / 2.0f + 1.0f;
+    }
+    }
+}
+
+float ApplyCircularAndSine(float p, EasingType type)
+{
+    switch (type)
+    {
+    case kSineIn:
+        return std::sin((p - 1.0f) * kHalfPi) + 1.0f;
+    case kSineOut:
+        return std::sin(p * kHalfPi);
+    case kSineInOut:
+        return (1.0f - std::cos(p * kPi)) / 2.0f;
+    case kCircularIn:
+        return 1.0f - std::sqrt(1.0f - p * p);
+    case kCircularOut:
+        return std::sqrt((2.0f - p) * p);
+    default:
+        if (p < 0.5f)
+            return (1.0f - std::sqrt(1.0f - 4.0f * p * p)) / 2.0f;
+        return (std::sqrt(-(2.0f * p - 3.0f) * (2.0f * p - 1.0f)) + 1.0f) / 2.0f;
+    }
+}
+
+float ApplyExponentialAndElastic(float p, EasingType type)
+{
+    switch (type)
+    {
+    case kExponentialIn:
+        return p == 0.0f ? p : Pow2(kExponentialRange * (p - 1.0f));
+    case kExponentialOut:
+        return p == 1.0f ? p : 1.0f - Pow2(-kExponentialRange * p);
+    case kExponentialInOut:
+        if (p == 0.0f || p == 1.0f)
+            return p;
+        if (p < 0.5f)
+            return Pow2(20.0f * p - kExponentialRange) / 2.0f;
+        return 1.0f - Pow2(kExponentialRange - 20.0f * p) / 2.0f;
+    case kElasticIn:
+        return std::sin(kElasticFrequency * p) * Pow2(kExponentialRange * (p - 1.0f));
+    case kElasticOut:
+        return std::sin(-kElasticFrequency * (p + 1.0f)) * Pow2(-kExponentialRange * p) + 1.0f;
+    default:
+    {
+        if (p < 0.5f)
+            return std::sin(kElasticFrequency * 2.0f * p) * Pow2(kExponentialRange * (2.0f * p - 1.0f)) /
+                   2.0f;
+        const float c = 2.0f * p - 1.0f;
+        return std::sin(-kElasticFrequency * (c + 1.0f)) * Pow2(-kExponentialRange * c) / 2.0f + 1.0f;
+    }
+    }
+}
+
+float ApplyBackAndBounce(float p, EasingType type)
+{
+    switch (type)
+    {
+    case kBackIn:
+        return Back(p, kBackSineShare);
+    case kBackOut:
+        return 1.0f - Back(1.0f - p, kBackSineShare);
+    case kBackInOut:
+        if (p < 0.5f)
+            return Back(2.0f * p, 1.0f) / 2.0f;
+        return (1.0f - Back(2.0f - 2.0f * p, 1.0f)) / 2.0f + 0.5f;
+    case kBounceIn:
+        return 1.0f - Bounce(1.0f - p);
+    case kBounceOut:
+        return Bounce(p);
+    default:
+        if (p < 0.5f)
+            return (1.0f - Bounce(1.0f - 2.0f * p)) / 2.0f;
+        return (Bounce(2.0f * p - 1.0f) + 1.0f) / 2.0f;
     }
 }
 
 } // namespace
 
-int Easing::GetTypeFromName(std::string_view name)
+EasingType GetTypeFromName(std::string_view name)
 {
-    for (std::size_t i = 0; i < kEasingNames.size(); ++i)
-    {
-        if (kEasingNames[i] == name)
-            return static_cast<int>(i);
-    }
-    return 0;
+    for (std::size_t type = 0; type < kEasingNames.size(); ++type)
+        if (kEasingNames[type] == name)
+            return static_cast<EasingType>(type);
+    return kLinear;
 }
 
-float Easing::Apply(float x, int type)
+float Apply(float progress, EasingType type)
 {
-    return static_cast<float>(Curve(static_cast<double>(x), type));
+    if (type <= kLinear || type > kLastType)
+        return progress;
+    if (type <= kInOutQuint)
+        return ApplyPolynomial(progress, type);
+    if (type <= kCircularInOut)
+        return ApplyCircularAndSine(progress, type);
+    if (type <= kElasticInOut)
+        return ApplyExponentialAndElastic(progress, type);
+    return ApplyBackAndBounce(progress, type);
 }
 
-} // namespace Quenmar::JuceQuenmarLib
+} // namespace Quenmar::JuceQuenmarLib::Easing

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "actions/Easing.h"
+#include "DeclarativeUI/Layout/Easing.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -70,6 +70,14 @@ TEST(EasingTest, KnownValuesOfTheCurves)
         {19, 0.5f, 0.03125f},
         {20, 0.5f, 0.96875f},
         {21, 0.25f, 0.015625f},
+        // The elastic curves swing at 13 pi / 2 and the back curves overshoot
+        // by a sine term: halfway, sin(13 pi / 4) = -sin(pi / 4).
+        {22, 0.5f, -0.70710678f / 32.0f},
+        {23, 0.5f, 1.0f + 0.70710678f / 32.0f},
+        {24, 0.25f, -0.70710678f / 64.0f},
+        {25, 0.5f, 0.125f - 0.5f / 6.0f},
+        {26, 0.5f, 1.0f - (0.125f - 0.5f / 6.0f)},
+        {27, 0.25f, (0.125f - 0.5f) / 2.0f},
         {29, 0.2f, 0.3025f},
         // 4/11 leaves the first parabola: the second one's value there.
         {29, 4.0f / 11.0f, 9.075f * (16.0f / 121.0f) - 9.9f * (4.0f / 11.0f) + 3.4f},
