@@ -80,7 +80,8 @@ void DrawStrip(const IFilterScreen::Points& points)
 IFilterScreen::IFilterScreen(const std::string& name, const ParamListArgs& args)
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
       IViewControlledWithParamList(args.WithLeadingNames(BaseRoles()), this),
-      mLevelMapping(LinearOver(kDefaultMinDb, kDefaultMaxDb)), mPhaseMapping(LinearOver(-kPhaseLimit, kPhaseLimit)),
+      mLevelMapping(LinearOver(kDefaultMinDb, kDefaultMaxDb)),
+      mPhaseMapping(LinearOver(-kPhaseLimit, kPhaseLimit)),
       mGlow(std::make_unique<GlowPass>(kGlowSigma, kGlowMultiplier))
 {
     mIsOpenGLRendered = true;
@@ -90,29 +91,31 @@ IFilterScreen::IFilterScreen(const std::string& name, const ParamListArgs& args)
 
 IFilterScreen::~IFilterScreen() = default;
 
-MappingTools::RangedPotardMapping IFilterScreen::MappingOf(std::size_t role,
-                                                           const MappingTools::RangedPotardMapping& fallback) const
+MappingTools::RangedPotardMapping
+IFilterScreen::MappingOf(std::size_t role, const MappingTools::RangedPotardMapping& fallback) const
 {
     if (!IsBound(role))
         return fallback;
-    const MappingTools::RangedPotardMapping* mapping = GetParameterController(GetRoleId(role)).GetRangedMapping();
+    const MappingTools::RangedPotardMapping* mapping =
+        GetParameterController(GetRoleId(role)).GetRangedMapping();
     return mapping != nullptr ? *mapping : fallback;
 }
 
 void IFilterScreen::RegisterSlots()
 {
-    RegisterSlot<const std::string&>("SetAlphaColor", std::function<void(const std::string&)>([this](const std::string& text) {
-                                  Guarded(getName().toStdString() + " SetAlphaColor", [&] { SetAlphaColor(text); });
-                              }));
+    RegisterSlot<const std::string&>(
+        "SetAlphaColor",
+        std::function<void(const std::string&)>(
+            [this](const std::string& text)
+            { Guarded(getName().toStdString() + " SetAlphaColor", [&] { SetAlphaColor(text); }); }));
 }
 
 void IFilterScreen::ReadXmlAttributes(const rapidxml::xml_node<>& node, SShared& shared)
 {
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     const auto& constants = shared.GetDoubleConstants();
-    const auto number = [&](const char* key, float fallback) {
-        return XMLUtils::GetAttributeWithMax<float>(key, &node, style, constants, fallback, kUnlimited);
-    };
+    const auto number = [&](const char* key, float fallback)
+    { return XMLUtils::GetAttributeWithMax<float>(key, &node, style, constants, fallback, kUnlimited); };
     mDrawShadows = XMLUtils::GetBoolAttribute("draw-shadows", &node, style, mDrawShadows, constants);
     mDrawGlow = XMLUtils::GetBoolAttribute("draw-glow", &node, style, mDrawGlow, constants);
     const float maxDb = number("dB-scale-max", kDefaultMaxDb);
@@ -126,7 +129,8 @@ void IFilterScreen::ReadXmlAttributes(const rapidxml::xml_node<>& node, SShared&
     mMinFrequency = number("freq-min", kMinCutoffHz);
     mLogMinFrequency = std::log10(mMinFrequency);
     mLogSpan = std::log10(mMaxFrequency) - mLogMinFrequency;
-    const bool defaultCutoff = XMLUtils::GetBoolAttribute("default-cutoff-mapping", &node, style, false, constants);
+    const bool defaultCutoff =
+        XMLUtils::GetBoolAttribute("default-cutoff-mapping", &node, style, false, constants);
     const MappingTools::RangedPotardMapping exponential(kMinCutoffHz, kMaxCutoffHz, kExponentialMapping,
                                                         kExponentialOrder);
     if (defaultCutoff || (!IsBound(kCutoffCont) && !IsBound(kCutoff)))
@@ -293,30 +297,34 @@ void IFilterScreen::DrawScreen()
     glRectf(0.0f, zero - 1.0f, width2, zero);
 
     const juce::Colour fill = mFillColour != kNoFillColour ? mFillColour : ForegroundColour();
-    const std::uint8_t topAlpha = mPrettyAlphaAmount <= 0.0f   ? 0
-                                  : mPrettyAlphaAmount >= 1.0f ? 255
-                                                               : static_cast<std::uint8_t>(
-                                                                     std::lround(mPrettyAlphaAmount * 255.0f));
-    DrawInsidePolygonGL(mFill, [&] {
-        glBegin(GL_QUADS);
-        SetColourGL(fill.withAlpha(topAlpha));
-        glVertex2f(0.0f, height);
-        glVertex2f(width2, height);
-        SetColourGL(fill.withAlpha(static_cast<std::uint8_t>(0)));
-        glVertex2f(width2, kFillFadeEnd * height);
-        glVertex2f(0.0f, kFillFadeEnd * height);
-        glEnd();
-    });
+    const std::uint8_t topAlpha = mPrettyAlphaAmount <= 0.0f ? 0
+                                  : mPrettyAlphaAmount >= 1.0f
+                                      ? 255
+                                      : static_cast<std::uint8_t>(std::lround(mPrettyAlphaAmount * 255.0f));
+    DrawInsidePolygonGL(mFill,
+                        [&]
+                        {
+                            glBegin(GL_QUADS);
+                            SetColourGL(fill.withAlpha(topAlpha));
+                            glVertex2f(0.0f, height);
+                            glVertex2f(width2, height);
+                            SetColourGL(fill.withAlpha(static_cast<std::uint8_t>(0)));
+                            glVertex2f(width2, kFillFadeEnd * height);
+                            glVertex2f(0.0f, kFillFadeEnd * height);
+                            glEnd();
+                        });
 
     const juce::Colour foreground = ForegroundColour();
     if (mDrawGlow)
-        mGlow->Draw(context, {0.0f, 0.0f, width2, height}, [&] {
-            glMatrixMode(GL_PROJECTION);
-            glLoadIdentity();
-            glOrtho(0.0, width2, 0.0, height, -1.0, 1.0);
-            SetColourGL(foreground);
-            DrawStrip(mGlowStrip);
-        });
+        mGlow->Draw(context, {0.0f, 0.0f, width2, height},
+                    [&]
+                    {
+                        glMatrixMode(GL_PROJECTION);
+                        glLoadIdentity();
+                        glOrtho(0.0, width2, 0.0, height, -1.0, 1.0);
+                        SetColourGL(foreground);
+                        DrawStrip(mGlowStrip);
+                    });
 
     SetColourGL(foreground);
     DrawStrip(mStroke);
@@ -372,11 +380,13 @@ void IFilterScreen::mouseDrag(const juce::MouseEvent& event)
     mVerticalDrag = !horizontal;
     const int id = horizontal ? GetHorizontalDragParam() : GetVerticalDragParam();
     if (id != kUnbound)
-        Guarded(getName().toStdString() + " drag", [&] {
-            IParameterController& controller = GetParameterController(id);
-            const float step = static_cast<float>(horizontal ? dx : dy) * kDragPerPixel;
-            controller.SetValue(std::clamp(controller.GetValue() + step, 0.0f, 1.0f), true);
-        });
+        Guarded(getName().toStdString() + " drag",
+                [&]
+                {
+                    IParameterController& controller = GetParameterController(id);
+                    const float step = static_cast<float>(horizontal ? dx : dy) * kDragPerPixel;
+                    controller.SetValue(std::clamp(controller.GetValue() + step, 0.0f, 1.0f), true);
+                });
     mLastMouseX = x;
     mLastMouseY = y;
 }

@@ -144,7 +144,9 @@ TEST_F(FilterScreenTest, CurveFollowsTheLowPassResponseForEachCutoffAndResonance
         for (std::size_t i = 0; i < points.size(); i += 37)
         {
             const float db = LowPassDb(screen.GetFrequencies()[i], fc, q);
-            const float expected = db < -80.0f ? -10.0f : db > 60.0f ? 110.0f : (db + 80.0f) / 140.0f * 100.0f;
+            const float expected = db < -80.0f  ? -10.0f
+                                   : db > 60.0f ? 110.0f
+                                                : (db + 80.0f) / 140.0f * 100.0f;
             EXPECT_FLOAT_EQ(points[i].x, static_cast<float>(i));
             EXPECT_NEAR(points[i].y, expected, 1e-3f) << "point " << i;
         }
@@ -172,7 +174,8 @@ TEST_F(FilterScreenTest, ValuesOutsideTheLevelAxisAreDrawnBeyondTheEdges)
     {
         float offset;
         float firstY;
-    } cases[] = {{10.0f, 100.0f}, {10.5f, 110.0f}, {-59.9f, 0.1f / 70.0f * 100.0f}, {-60.5f, -10.0f}, {NAN, -10.0f}};
+    } cases[] = {
+        {10.0f, 100.0f}, {10.5f, 110.0f}, {-59.9f, 0.1f / 70.0f * 100.0f}, {-60.5f, -10.0f}, {NAN, -10.0f}};
     mModel.mParams[kCutoffId].value = 1.0f;
     screen.UpdateViewFromModel(kCutoffId);
     for (const auto& c : cases)
@@ -247,12 +250,12 @@ TEST_F(FilterScreenTest, DragPicksAnAxisAfterTheDeadZoneAndMovesOneRangePer750Pi
         float cutoffCont;
         float resonanceCont;
     } cases[] = {
-        {{{10, 20}}, 0.5f, 0.5f},                 // vertical lock, re-based, no change
-        {{{10, 20}, {10, -10}}, 0.5f, 0.54f},     // then 30 pixels up
-        {{{5, -5}, {-15, 15}}, 0.5f, 0.5f},       // within the dead zone
-        {{{75, 0}, {150, 0}}, 0.6f, 0.5f},        // horizontal lock then 75 pixels right
-        {{{0, 20}, {0, -900}}, 0.5f, 1.0f},       // clamped at the top
-        {{{-16, 0}, {-900, 0}}, 0.0f, 0.5f},      // clamped at the bottom
+        {{{10, 20}}, 0.5f, 0.5f},             // vertical lock, re-based, no change
+        {{{10, 20}, {10, -10}}, 0.5f, 0.54f}, // then 30 pixels up
+        {{{5, -5}, {-15, 15}}, 0.5f, 0.5f},   // within the dead zone
+        {{{75, 0}, {150, 0}}, 0.6f, 0.5f},    // horizontal lock then 75 pixels right
+        {{{0, 20}, {0, -900}}, 0.5f, 1.0f},   // clamped at the top
+        {{{-16, 0}, {-900, 0}}, 0.0f, 0.5f},  // clamped at the bottom
         // Horizontal holds while |dx| >= |dy| - 1; vertical, once taken, holds against |dx| < |dy| + 2.
         {{{16, 0}, {21, -5}, {26, -11}, {31, -18}, {36, -24}}, 0.5f + 10.0f / 750.0f, 0.5f + 13.0f / 750.0f},
     };
