@@ -25,15 +25,19 @@ class PeakScreen : public IFilterScreen
 {
 public:
     using IFilterScreen::IFilterScreen;
+    bool mThrowOnResponse = false;
 
 protected:
     void ComputeResponse(const std::vector<float>& frequencies, std::vector<float>& values) override
     {
+        if (mThrowOnResponse)
+            throw std::runtime_error("response failed");
         const double q = 0.5 + 10.0 * mResonance;
         for (std::size_t i = 0; i < frequencies.size(); ++i)
         {
             const double w = frequencies[i] / mCutoff;
-            values[i] = static_cast<float>(-10.0 * std::log10(std::pow(1.0 - w * w, 2.0) + std::pow(w / q, 2.0)));
+            values[i] =
+                static_cast<float>(-10.0 * std::log10(std::pow(1.0 - w * w, 2.0) + std::pow(w / q, 2.0)));
         }
     }
     void OnScreenParameterChanged(int, bool&) override {}
@@ -117,6 +121,22 @@ TEST_F(FilterScreenViewTest, CurvePeaksAtTheCutoffAndADragMovesIt)
     const float expectedAfter = static_cast<float>(kWidth) * std::log10(screen.GetCutoff() / 20.0f) / 3.0f;
     EXPECT_GT(peakAfter, peakBefore + 20);
     EXPECT_NEAR(static_cast<float>(peakAfter), expectedAfter, 6.0f);
+}
+
+TEST_F(FilterScreenViewTest, AResponseThatThrowsIsLoggedAndTheEditorKeepsDrawing)
+{
+    IViewControlledWithParamList::ParamListArgs args;
+    args.generator = &mModel;
+    auto owned = std::make_unique<PeakScreen>("screen", args);
+    PeakScreen& screen = *owned;
+    screen.mThrowOnResponse = true;
+    screen.setBounds(0, 0, kWidth, kHeight);
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(std::move(owned));
+    OpenEditor(std::move(content));
+    screen.LayoutChildren();
+    EXPECT_TRUE(WaitForFrames(4)) << "the render pass survives the failing screen";
+    EXPECT_TRUE(screen.GetStrokeStrip().empty());
 }
 
 } // namespace

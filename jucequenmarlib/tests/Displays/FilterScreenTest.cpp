@@ -44,13 +44,10 @@ class LowPassScreen : public DeclarativeUI::IFilterScreen
 public:
     using IFilterScreen::IFilterScreen;
     float mOffsetDb = 0.0f;
-    bool mThrowOnResponse = false;
 
 protected:
     void ComputeResponse(const std::vector<float>& frequencies, std::vector<float>& values) override
     {
-        if (mThrowOnResponse)
-            throw std::runtime_error("response failed");
         for (std::size_t i = 0; i < frequencies.size(); ++i)
             values[i] = LowPassDb(frequencies[i], mCutoff, QualityOf(mResonance)) + mOffsetDb;
     }
