@@ -145,9 +145,8 @@ void IFilterScreen::ReadXmlAttributes(const rapidxml::xml_node<>& node, SShared&
 
 void IFilterScreen::SetLevelRange(float minimum, float maximum)
 {
-    if (!(minimum < maximum))
-        return;
-    if (minimum == mLevelMapping.GetMinimum() && maximum == mLevelMapping.GetMaximum())
+    // The default pair is never applied: an axis raised by the adaptation stays raised.
+    if (!(minimum < maximum) || (minimum == kDefaultMinDb && maximum == kDefaultMaxDb))
         return;
     mLevelMapping.SetRange(minimum, maximum);
 }

@@ -216,6 +216,17 @@ TEST_F(FilterScreenTest, AdaptiveAxisFollowsThePeakAfterResonanceChangesButNotBe
     screen.UpdateViewFromModel(kResonanceId);
     screen.RebuildCurve();
     EXPECT_EQ(screen.GetLevelMapping().GetMaximum(), 12.0f) << "back to the floor";
+
+    // With the default axis a raised top is kept: (-80, 60) is never applied.
+    LowPassScreen& wide = Make(R"(adaptative-y-axis="1")");
+    wide.mOffsetDb = 67.0f;
+    wide.RebuildCurve();
+    EXPECT_NEAR(wide.GetLevelMapping().GetMaximum(), 70.0f, 0.05f);
+    wide.mOffsetDb = 40.0f;
+    mModel.mParams[kResonanceId].value = 0.02f;
+    wide.UpdateViewFromModel(kResonanceId);
+    wide.RebuildCurve();
+    EXPECT_NEAR(wide.GetLevelMapping().GetMaximum(), 70.0f, 0.05f);
 }
 
 TEST_F(FilterScreenTest, CutoffMappingIsExponentialWithoutCutoffRoles)
