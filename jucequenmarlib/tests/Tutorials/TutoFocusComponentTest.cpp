@@ -206,9 +206,9 @@ protected:
     {
         const juce::Colour dimmed = kPanelColour.overlaidWith(juce::Colour(TutoFocusComponent::kDimColour));
         constexpr int kRounding = 2;
-        return std::abs(c.getRed() - dimmed.getRed()) <= kRounding
-               && std::abs(c.getGreen() - dimmed.getGreen()) <= kRounding
-               && std::abs(c.getBlue() - dimmed.getBlue()) <= kRounding;
+        return std::abs(c.getRed() - dimmed.getRed()) <= kRounding &&
+               std::abs(c.getGreen() - dimmed.getGreen()) <= kRounding &&
+               std::abs(c.getBlue() - dimmed.getBlue()) <= kRounding;
     }
 
     juce::Component mWindow;
@@ -291,14 +291,16 @@ TEST_F(TutoFocusComponentTest, TooltipsFollowThePointerFromZoneToZone)
     EXPECT_EQ(below.mW, 120);
     EXPECT_EQ(below.mY, 10 + 60 + 20) << "no room above: half a badge below the zone";
     EXPECT_GT(below.mH, 0);
-    EXPECT_FALSE(overlay->GetDimArea().intersects(juce::Rectangle<int>(below.mX, below.mY, below.mW, below.mH)))
+    EXPECT_FALSE(
+        overlay->GetDimArea().intersects(juce::Rectangle<int>(below.mX, below.mY, below.mW, below.mH)))
         << "the tooltip box is not darkened";
 
     overlay->hitTest(80, 230);
     EXPECT_EQ(overlay->GetHoveredZone(), "2");
     const TutorialRect above = overlay->GetTooltips().at("2")[0].mScaledRect;
     EXPECT_EQ(above.mY, 200 - 20 - above.mH) << "room above: half a badge above the zone";
-    EXPECT_TRUE(overlay->GetDimArea().intersects(juce::Rectangle<int>(below.mX, below.mY, below.mW, below.mH)))
+    EXPECT_TRUE(
+        overlay->GetDimArea().intersects(juce::Rectangle<int>(below.mX, below.mY, below.mW, below.mH)))
         << "zone 1's tooltip is darkened again";
 
     overlay->hitTest(20, 150);
@@ -334,7 +336,6 @@ TEST_F(TutoFocusComponentTest, AnOpenPanelIsAHoleAndKeepsOnlyTheHoveredBadge)
     overlay->SetFocusComponents({&popup});
     overlay->SetZones({Zone("1", 20, 150, 80, 80)});
     EXPECT_TRUE(overlay->hitTest(250, 60)) << "a closed panel is no hole, nor a focus component";
-
 
     popup.setVisible(true);
     EXPECT_FALSE(overlay->hitTest(250, 60)) << "an open panel is clickable";

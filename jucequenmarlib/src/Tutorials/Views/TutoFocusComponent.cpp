@@ -99,8 +99,8 @@ std::unique_ptr<SmartComponent> TutoFocusComponent::Create(const rapidxml::xml_n
     {
         overlay->mZoomable = zoomable;
         if (!DeclarativeUI::SignalConnector(*zoomable, *overlay).Connect("IsScrolling", kScrolledSlot))
-            QUENMAR_THROW(name + ": can't connect to signal IsScrolling of zoomable "
-                          + zoomable->getName().toStdString());
+            QUENMAR_THROW(name + ": can't connect to signal IsScrolling of zoomable " +
+                          zoomable->getName().toStdString());
     }
     return overlay;
 }
@@ -124,8 +124,8 @@ void TutoFocusComponent::SetZones(const std::vector<TutorialZone>& zones)
     for (TutorialZone& zone : mZones)
     {
         ScaleRect(zone);
-        zone.mParentComponent = zone.mParent.empty() ? static_cast<juce::Component*>(mZoomable)
-                                                     : FindRegistered(zone.mParent);
+        zone.mParentComponent =
+            zone.mParent.empty() ? static_cast<juce::Component*>(mZoomable) : FindRegistered(zone.mParent);
     }
     mLastScale = GetScale();
     UpdateGeometry();
@@ -151,7 +151,8 @@ juce::Component* TutoFocusComponent::FindRegistered(const std::string& name) con
     if (mRegistry == nullptr)
         return nullptr;
     const auto found = mRegistry->GetComponents().find(name);
-    return found == mRegistry->GetComponents().end() ? nullptr : dynamic_cast<juce::Component*>(found->second);
+    return found == mRegistry->GetComponents().end() ? nullptr
+                                                     : dynamic_cast<juce::Component*>(found->second);
 }
 
 bool TutoFocusComponent::IsWatchedTopLevel(const SmartComponent* component) const
@@ -204,8 +205,8 @@ void TutoFocusComponent::SetFocusComponents(const std::vector<SmartComponent*>& 
     DetachWatcher();
     mFocusComponents.clear();
     for (SmartComponent* component : components)
-        if (component != nullptr && !IsWatchedTopLevel(component)
-            && std::find(mFocusComponents.begin(), mFocusComponents.end(), component) == mFocusComponents.end())
+        if (component != nullptr && !IsWatchedTopLevel(component) &&
+            std::find(mFocusComponents.begin(), mFocusComponents.end(), component) == mFocusComponents.end())
             mFocusComponents.push_back(component);
     for (SmartComponent* component : mFocusComponents)
         component->AddListener(&mWatcher);
@@ -248,8 +249,7 @@ void TutoFocusComponent::ResolveAgainstParent(TutorialZone& zone, bool withScrol
         const int py = content->getY();
         if (withScroll)
             work.mY += py;
-        const juce::Point<int> q =
-            content->getLocalPoint(overlayParent, juce::Point<int>(work.mX, work.mY));
+        const juce::Point<int> q = content->getLocalPoint(overlayParent, juce::Point<int>(work.mX, work.mY));
         if (q.y + py < 0)
         {
             work.mY = getLocalPoint(mZoomable->getParentComponent(), mZoomable->getPosition()).y;
@@ -280,8 +280,8 @@ void TutoFocusComponent::ResolveAgainstParent(TutorialZone& zone, bool withScrol
             tooltip.mScaledRect.mY = above >= 0 ? above : work.mY + work.mH - halfBadge;
             continue;
         }
-        const int d = static_cast<int>(
-            std::lround(GetScale() * static_cast<float>(zone.mRect.mY - tooltip.mRect.mY)));
+        const int d =
+            static_cast<int>(std::lround(GetScale() * static_cast<float>(zone.mRect.mY - tooltip.mRect.mY)));
         tooltip.mScaledRect.mY = d >= 0 ? work.mY - d : work.mY + (work.mH - zone.mScaledRect.mH) - d;
     }
 }
@@ -486,8 +486,8 @@ void TutoFocusComponent::PaintBackground(juce::Graphics& g)
     {
         if (zone.mId.empty() || zone.mWorkRect.mH <= badge || (mTopLevelOpen && zone.mId != mHoveredZone))
             continue;
-        const juce::Rectangle<int> box(zone.mWorkRect.mX - kBadgeShift, zone.mWorkRect.mY - kBadgeShift, badge,
-                                       badge);
+        const juce::Rectangle<int> box(zone.mWorkRect.mX - kBadgeShift, zone.mWorkRect.mY - kBadgeShift,
+                                       badge, badge);
         g.setColour(mFocusColour);
         g.fillRoundedRectangle(box.toFloat(), kCornerSize);
         g.setColour(GetBadgeTextColour());

@@ -46,8 +46,8 @@ public:
     TutoFocusComponent(const std::string& name, const DeclarativeUI::SShared* registry);
     ~TutoFocusComponent() override;
 
-    static std::unique_ptr<SmartComponent> Create(const rapidxml::xml_node<>& element, const std::string& name,
-                                                  DeclarativeUI::SShared& registry);
+    static std::unique_ptr<SmartComponent> Create(const rapidxml::xml_node<>& element,
+                                                  const std::string& name, DeclarativeUI::SShared& registry);
 
     void SetZones(const std::vector<TutorialZone>& zones);
     void SetTooltips(const std::map<std::string, std::vector<TutorialTooltip>>& tooltips);
