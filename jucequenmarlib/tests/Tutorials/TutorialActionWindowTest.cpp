@@ -2,6 +2,7 @@
 // window: each step's text replaces the previous one's.
 
 #include "Tutorials/Action/TutorialAction.h"
+#include "Tutorials/Views/TutoFocusComponent.h"
 #include "Tutorials/Views/TutoTextDisplay.h"
 
 #include "../Actions/ActionTestSupport.h"
@@ -59,6 +60,12 @@ protected:
         mDisplay.reset(dynamic_cast<TutoTextDisplay*>(made.release()));
         mDisplay->setBounds(0, 0, kWidth, 10);
         mRegistry.GetComponents()["Tutorial_TextDisplay"] = mDisplay.get();
+        mOverlay = std::make_unique<TutoFocusComponent>("Tutorial_Focus", &mRegistry);
+        mOverlay->setBounds(0, 0, 400, 300); // the zone lies below the text box
+        mRegistry.GetComponents()["Tutorial_Focus"] = mOverlay.get();
+        mKnob.setBounds(100, 150, 60, 40);
+        mKnob.setVisible(true);
+        mRegistry.GetComponents()["Cutoff"] = &mKnob;
 
         // Read from the tutorial folder when the whole GUI is loaded.
         const std::string folder = InResources("gui_xml/tutorials");
@@ -66,7 +73,8 @@ protected:
         std::ofstream(folder + "/01_First_Patch.xml")
             << "<rootnode><screen cond='next' title='Oscillators'>"
                "<body style='body' text='Two oscillators feed the filter.'/></screen>"
-               "<screen cond='next' title='Envelope'/></rootnode>";
+               "<screen cond='next' title='Envelope' components='Cutoff;Nothing'>"
+               "<zone x='20' y='200' w='80' h='50' id='1'/></screen></rootnode>";
         TutorialAction::Setup setup;
         setup.mName = "Tutorial";
         setup.mFolder = folder;
@@ -119,6 +127,8 @@ protected:
     DeclarativeUI::SShared mRegistry;
     ParamModel mModel;
     std::unique_ptr<TutoTextDisplay> mDisplay;
+    std::unique_ptr<TutoFocusComponent> mOverlay;
+    DeclarativeUI::SmartComponent mKnob{"Cutoff"};
     std::unique_ptr<TutorialAction> mAction;
     Backdrop mWindow;
 };
@@ -138,6 +148,25 @@ TEST_F(TutorialActionWindowTest, EachStepShowsItsOwnTextInTheDisplay)
     const juce::Image second = Show("tuto_action_step2.png");
     EXPECT_GT(Count(second, mDisplay->GetSmartChildAt(0)->getBounds(), Yellow), 30) << "the second title";
     EXPECT_EQ(Count(second, body, White), 0) << "the first step's body is gone";
+}
+
+TEST_F(TutorialActionWindowTest, TheOverlayShowsEachStepsZonesAndFocusWhileTheTutorialRuns)
+{
+    EXPECT_FALSE(mOverlay->isVisible());
+    ASSERT_TRUE(mAction->LaunchTutoByName("01_First_Patch"));
+    EXPECT_TRUE(mOverlay->isVisible());
+    EXPECT_TRUE(mOverlay->GetHoles().isEmpty()) << "the first step points at nothing";
+
+    ASSERT_TRUE(mAction->GoToStep(true));
+    ASSERT_EQ(mOverlay->GetZones().size(), 1u);
+    EXPECT_EQ(mOverlay->GetZones()[0].mId, "1");
+    EXPECT_TRUE(mOverlay->GetHoles().containsRectangle({20, 200, 80, 50})) << "the step's zone";
+    EXPECT_TRUE(mOverlay->GetHoles().containsRectangle({100, 150, 60, 40})) << "the named component";
+    EXPECT_FALSE(mOverlay->hitTest(120, 170));
+    EXPECT_TRUE(mOverlay->hitTest(10, 10));
+
+    ASSERT_TRUE(mAction->CloseTuto());
+    EXPECT_FALSE(mOverlay->isVisible());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Tutorials/Build/GuiBuildTutorialContext.h"
 #include "Tutorials/TutorialFiles.h"
 #include "Tutorials/TutorialReader.h"
+#include "Tutorials/Views/TutoFocusComponent.h"
 #include "Tutorials/Views/TutoTextDisplay.h"
 #include "Utils/XMLUtils.h"
 #include "log/CLog.h"
@@ -157,6 +158,12 @@ void TutorialAction::onAllGUILoaded()
     const auto found = mRegistry.GetComponents().find(GetListenerName() + kTextDisplaySuffix);
     mTextDisplay =
         found != mRegistry.GetComponents().end() ? dynamic_cast<TutoTextDisplay*>(found->second) : nullptr;
+    const auto overlay = mRegistry.GetComponents().find(GetListenerName() + kFocusSuffix);
+    mFocusOverlay = overlay != mRegistry.GetComponents().end()
+                        ? dynamic_cast<TutoFocusComponent*>(overlay->second)
+                        : nullptr;
+    if (mFocusOverlay != nullptr)
+        mFocusOverlay->WatchTopLevelComponents();
     GuiBuildTutorialContext context(mRegistry, PresetsFolderOf(mPresetManager));
     ReloadTutorials(context);
 }
@@ -214,6 +221,11 @@ bool TutorialAction::LoadTuto(int index)
 {
     mLaunched(1);
     mLaunchedVoid();
+    if (mFocusOverlay != nullptr)
+    {
+        mFocusOverlay->Show();
+        mFocusOverlay->setWantsKeyboardFocus(true);
+    }
     mLastTutorial = index;
     mCurrentIndex = index;
     mWorkingSteps = mTutorials.at(static_cast<std::size_t>(index)).mSteps;
@@ -347,12 +359,29 @@ void TutorialAction::ShowStep(const TutorialStep& step)
 {
     if (mTextDisplay != nullptr)
         mTextDisplay->SetContent(step.mScreen.mItems);
+    if (mFocusOverlay == nullptr)
+        return;
+    mFocusOverlay->SetZones(step.mScreen.mZones);
+    mFocusOverlay->SetTooltips(step.mScreen.mTooltips);
+    std::vector<DeclarativeUI::SmartComponent*> focus;
+    for (const juce::String& name :
+         juce::StringArray::fromTokens(juce::String(step.mScreen.mComponents), ";", ""))
+        if (const auto found = mRegistry.GetComponents().find(name.toStdString());
+            found != mRegistry.GetComponents().end())
+            if (auto* component = dynamic_cast<DeclarativeUI::SmartComponent*>(found->second))
+                focus.push_back(component);
+    mFocusOverlay->SetFocusComponents(focus);
 }
 
 bool TutorialAction::CloseTuto()
 {
     mLaunched(0);
     mClosedVoid();
+    if (mFocusOverlay != nullptr)
+    {
+        mFocusOverlay->Hide();
+        mFocusOverlay->setWantsKeyboardFocus(false);
+    }
     mHasStep = false;
     mWorkingSteps.clear();
     DropPending();

@@ -28,6 +28,7 @@ namespace DeclarativeUI
 class SShared;
 }
 
+class TutoFocusComponent;
 class TutoTextDisplay;
 
 /// Owns the editor's tutorials and runs one at a time: each step loads its
@@ -48,6 +49,7 @@ public:
     static constexpr const char* kTag = "tuto_action";
     static constexpr const char* kTutorialFolder = "gui_xml/tutorials";
     static constexpr const char* kTextDisplaySuffix = "_TextDisplay";
+    static constexpr const char* kFocusSuffix = "_Focus";
 
     /// Asks for a preset to be loaded; false when the request is refused.
     using PresetRequest = std::function<bool(const std::string& preset)>;
@@ -145,6 +147,7 @@ private:
     IPresetManager* mPresetManager;
     PresetRequest mLoadPreset;
     TutoTextDisplay* mTextDisplay = nullptr;
+    TutoFocusComponent* mFocusOverlay = nullptr;
     TutorialPreSignals mPreSignals;
     boost::signals2::signal<void(int)> mLaunched;
     boost::signals2::signal<void()> mLaunchedVoid;

@@ -1,6 +1,7 @@
 #include "Tutorials/Views/TutorialViewTags.h"
 
 #include "DeclarativeUI/TagCreators.h"
+#include "Tutorials/Views/TutoFocusComponent.h"
 #include "Tutorials/Views/TutoTextDisplay.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -14,7 +15,7 @@ using namespace ComponentTagFlags;
 
 const ComponentTagRow kComponentRows[] = {
     {"tuto-list", "TutoListComponent", nullptr, kClearsChildren},
-    {"tuto_focus_component", "TutoFocusComponent", nullptr, 0},
+    {"tuto_focus_component", "TutoFocusComponent", FromRegistry<TutoFocusComponent>, 0},
     {"tuto_text_display", "TutoTextDisplay", FromRegistry<TutoTextDisplay>, kClearsChildren},
 };
 
