@@ -6,6 +6,8 @@
 #include "DeclarativeCore/SignalConnector.h"
 #include "graphics/AColour.h"
 #include "graphics/AFont.h"
+#include "log/LogHelpers.h"
+#include "log/LogLevel.h"
 #include "widgets/panels/ATopLevelComponent.h"
 #include "widgets/viewport/ZoomableComponent.h"
 
@@ -190,7 +192,17 @@ void TutoFocusComponent::UpdateAfterChildrenLoading()
         mSidePanel->AddListener(&mWatcher);
     if (mKeyboard != nullptr)
         mKeyboardColour = mKeyboard->GetBackground().GetColour();
-    mTypeface = AFont::GetInstance().GetFont(kFontFile).getTypefacePtr();
+    // A missing font file must not fail the whole GUI: the overlay's few
+    // texts fall back to JUCE's default font, as the menus' do.
+    try
+    {
+        mTypeface = AFont::GetInstance().GetFont(kFontFile).getTypefacePtr();
+    }
+    catch (const CException& error)
+    {
+        QUENMAR_LOG("gui", LogLevel::Error, "[TutoFocusComponent]", getName().toStdString(), error.what());
+        mTypeface = nullptr;
+    }
 }
 
 juce::Font TutoFocusComponent::GetOverlayFont(float height) const
