@@ -32,6 +32,13 @@ function(_tarvex_juce_library_properties target)
     VISIBILITY_INLINES_HIDDEN ON)
   # Third-party code: its warnings would drown ours.
   target_compile_options(${target} PRIVATE -w)
+  if(TARVEX_SANITIZE)
+    # JUCE's GIF decoder indexes its code table at -2 while decoding the
+    # drag cursors it embeds (juce_GIFLoader.cpp, getCode): a read inside its
+    # own object that the bounds check would stop every drag with a copying
+    # cursor on. Every other check stays on for JUCE.
+    target_compile_options(${target} PRIVATE -fno-sanitize=bounds)
+  endif()
   tarvex_share_ccache(${target})
 endfunction()
 

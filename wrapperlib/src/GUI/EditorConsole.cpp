@@ -23,6 +23,16 @@ using JuceQuenmarLib::DeclarativeUI::SmartComponent;
 
 constexpr const char* kConsoleSignalName = "__Internal_PreActionvoid";
 
+/// A press or release at the component's origin, addressed to it: a widget's
+/// handlers read the event's component (a slider asks it where the press is
+/// on screen).
+juce::MouseEvent EventAt(juce::Component& component)
+{
+    MouseEventSpec spec;
+    spec.mEventComponent = &component;
+    return MakeMouseEvent(spec);
+}
+
 void RepaintWhenVisible(juce::Component& component)
 {
     if (component.isVisible())
@@ -44,12 +54,12 @@ public:
     void MouseDown() override
     {
         if (mComponent)
-            mComponent->mouseDown(MakeMouseEvent(MouseEventSpec{}));
+            mComponent->mouseDown(EventAt(*mComponent));
     }
     void MouseUp() override
     {
         if (mComponent)
-            mComponent->mouseUp(MakeMouseEvent(MouseEventSpec{}));
+            mComponent->mouseUp(EventAt(*mComponent));
     }
     void SetForcedHover(bool forced) override
     {

@@ -97,7 +97,8 @@ private:
     juce::Colour mSwitchColour{0};
     TagsModel* mModel;
     PresetBrowserController* mController;
-    Button* mLikedButton = nullptr;
+    /// A sibling, which the GUI may delete before this list.
+    juce::Component::SafePointer<Button> mLikedButton;
     std::optional<int> mMarkedTag;
     IPresetDragSource* mDragSource = nullptr;
     std::int32_t mHoverRow = 0;
