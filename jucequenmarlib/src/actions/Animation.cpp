@@ -33,13 +33,6 @@ constexpr const char* kOn = "on";
 constexpr const char* kOff = "off";
 constexpr std::int64_t kNanosPerMs = 1000000;
 
-std::int64_t SteadyNow()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 std::string ReadText(DeclarativeUI::SShared& registry, const Node& element, const char* name)
 {
     return XMLUtils::GetRequiredAttribute(registry, name, &element, nullptr, kContext);
@@ -69,7 +62,7 @@ float ReadFloat(DeclarativeUI::SShared& registry, const Node& element, const cha
 Animation::Animation(const std::string& title, SmartComponent& component, const AnimationSettings& settings,
                      Clock clock)
     : ISmartComponentListener(title), mComponent(&component), mSettings(settings),
-      mClock(clock ? std::move(clock) : Clock(SteadyNow)), mTargetVisibility(component.isVisible())
+      mClock(clock ? std::move(clock) : Clock(SteadyNanos)), mTargetVisibility(component.isVisible())
 {
     const std::string& type = mSettings.type;
     if (type == kOn || type == kOff)

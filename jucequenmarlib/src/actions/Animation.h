@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actions/SteadyClock.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,7 +61,7 @@ public:
     /// The interval and the alpha position divide by one step less.
     static constexpr int kMinSteps = 2;
     /// Steady-clock nanoseconds.
-    using Clock = std::function<std::int64_t()>;
+    using Clock = NanosClock;
 
     /// Refuses fewer than kMinSteps frames, a duration below 1 ms, an unknown
     /// type and an "on"/"off" type on anything but a button, and a strip it

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
+#include "actions/EnvelopeSelection.h"
 #include "error/CException.h"
 #include "DeclarativeCore/BuilderConstants.h"
 #include "DeclarativeCore/IParameterController.h"
@@ -82,25 +84,15 @@ void EnvelopePanelManager::AddPanel(SmartComponent* panel)
 
 void EnvelopePanelManager::UpdateViewFromModel(int paramId)
 {
-    const auto found = std::find(mIds.begin(), mIds.end(), paramId);
-    if (found == mIds.end())
-        return;
-    const auto position = static_cast<int>(found - mIds.begin());
-    int typeId = paramId;
-    if (position == 0)
-    {
-        const int selected = GetParameterController(paramId).GetDiscreteIndex();
-        // A selector past the envelopes names no type: keep what is shown.
-        if (selected < 1 || selected > mEnvelopeCount)
-            return;
-        mCurrentEnvelope = selected - 1;
-        typeId = mIds[static_cast<std::size_t>(selected)];
-    }
-    else if (position > mEnvelopeCount || position != mCurrentEnvelope + 1)
+    constexpr int kFirstEnvelopePage = 1;
+    const std::optional<int> typeId =
+        ParameterDecidingThePanel(mIds, paramId, mEnvelopeCount, kFirstEnvelopePage, mCurrentEnvelope,
+                                  [this](int id) { return GetParameterController(id).GetDiscreteIndex(); });
+    if (!typeId)
         return;
     if (mPanels.size() != kPanelCount)
         return;
-    const int type = GetParameterController(typeId).GetDiscreteIndex();
+    const int type = GetParameterController(*typeId).GetDiscreteIndex();
     for (std::size_t index = 0; index < kPanelCount; ++index)
         mPanels[index]->setVisible(static_cast<int>(index) == type);
     mShownPanel = type;

@@ -22,13 +22,6 @@ constexpr const char* kItemTag = "smartcomponent";
 constexpr const char* kToolbarFileName = "toolbarfile";
 constexpr double kNanosPerMs = 1000000.0;
 
-std::int64_t SteadyNanos()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 std::string TagOf(const rapidxml::xml_node<>& element)
 {
     return std::string(element.name(), element.name_size());

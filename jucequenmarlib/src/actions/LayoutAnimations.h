@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actions/SteadyClock.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -35,7 +37,7 @@ class LayoutAnimations : public Layout, protected juce::Timer
 {
 public:
     /// Steady-clock nanoseconds.
-    using Clock = std::function<std::int64_t()>;
+    using Clock = NanosClock;
     static constexpr int kDefaultTimeMs = 500;
     static constexpr int kDefaultStepCount = 10;
     /// The timer's shortest period.

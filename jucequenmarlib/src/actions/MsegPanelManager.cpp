@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
+#include "actions/EnvelopeSelection.h"
 #include "error/CException.h"
 #include "DeclarativeCore/IParameterController.h"
 #include "DeclarativeCore/ParametersAttributes.h"
@@ -120,23 +122,13 @@ void MsegPanelManager::ShowPanel(int panel)
 
 void MsegPanelManager::UpdateViewFromModel(int paramId)
 {
-    const auto found = std::find(mIds.begin(), mIds.end(), paramId);
-    if (found == mIds.end())
-        return;
-    const auto position = static_cast<int>(found - mIds.begin());
-    int readId = paramId;
-    if (position == 0)
-    {
-        const int page = GetParameterController(paramId).GetDiscreteIndex();
-        // A page past the envelopes names no switch: keep what is shown.
-        if (page < 0 || page > mEnvelopeCount)
-            return;
-        mSelectedEnvelope = page - 1;
-        readId = mIds[static_cast<std::size_t>(page)];
-    }
-    else if (position > mEnvelopeCount || position != mSelectedEnvelope + 1)
-        return;
-    ShowPanel(GetParameterController(readId).GetValue() > 0.0f ? 1 : 0);
+    // Page 0 picks no envelope: the page parameter itself then decides.
+    constexpr int kFirstEnvelopePage = 0;
+    const std::optional<int> readId =
+        ParameterDecidingThePanel(mIds, paramId, mEnvelopeCount, kFirstEnvelopePage, mSelectedEnvelope,
+                                  [this](int id) { return GetParameterController(id).GetDiscreteIndex(); });
+    if (readId)
+        ShowPanel(GetParameterController(*readId).GetValue() > 0.0f ? 1 : 0);
 }
 
 void MsegPanelManager::onAllGUILoaded()

@@ -29,13 +29,6 @@ constexpr const char* kDisableName = "Disable";
 constexpr const char* kPositionName = "Position";
 constexpr float kForwardThreshold = 0.5f;
 
-std::int64_t SteadyNanos()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 double Expression(const Node& element, const char* name, DeclarativeUI::SShared& registry)
 {
     const auto* attribute = XMLUtils::FindAttribute(name, &element, nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actions/SteadyClock.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -52,7 +54,7 @@ class MultipleStepComponentAnimator : public DeclarativeUI::ISmartComponentListe
 public:
     using SmartComponent = DeclarativeUI::SmartComponent;
     /// Steady-clock nanoseconds.
-    using Clock = std::function<std::int64_t()>;
+    using Clock = NanosClock;
     static constexpr int kPeriodMs = 40;
     static constexpr const char* kIsRunningSignal = "mscompanim_isrunning";
     static constexpr const char* kEndedSignal = "mscompanim_ended";

@@ -217,6 +217,12 @@ void FileNavigator::EmitChanged(boost::signals2::signal<void(const std::string&)
 
 bool FileNavigator::AcceptFile(const Results& results, bool notify)
 {
+    return AcceptOne(results, notify, Chosen::File, mFileChanged);
+}
+
+bool FileNavigator::AcceptOne(const Results& results, bool notify, Chosen chosen,
+                              boost::signals2::signal<void(const std::string&)>& signal)
+{
     if (results.isEmpty())
         return false;
     const juce::File& result = results.getReference(0);
@@ -227,12 +233,13 @@ bool FileNavigator::AcceptFile(const Results& results, bool notify)
     }
     const std::string path = PathText(result);
     // Validated before the parameter is written: a refused choice leaves the preset as it was.
-    if (result.isDirectory() || !result.existsAsFile() || !FitsTheBlock(path))
+    const bool rightKind = chosen == Chosen::Folder ? result.isDirectory() : result.existsAsFile();
+    if (!rightKind || !FitsTheBlock(path))
         return false;
     WritePath(path);
     mCurrentPath = path;
     if (notify)
-        EmitChanged(mFileChanged, path);
+        EmitChanged(signal, path);
     return true;
 }
 
@@ -256,22 +263,7 @@ bool FileNavigator::AcceptFiles(const Results& results, bool notify)
 
 bool FileNavigator::AcceptFolder(const Results& results, bool notify)
 {
-    if (results.isEmpty())
-        return false;
-    const juce::File& result = results.getReference(0);
-    if (result.getFullPathName().isEmpty())
-    {
-        mCurrentPath.clear();
-        return false;
-    }
-    const std::string path = PathText(result);
-    if (!result.isDirectory() || !FitsTheBlock(path))
-        return false;
-    WritePath(path);
-    mCurrentPath = path;
-    if (notify)
-        EmitChanged(mFolderChanged, path);
-    return true;
+    return AcceptOne(results, notify, Chosen::Folder, mFolderChanged);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -103,6 +103,14 @@ private:
     bool WritePath(const std::string& path);
     bool FitsTheBlock(const std::string& path) const;
     void EmitChanged(boost::signals2::signal<void(const std::string&)>& signal, const std::string& text);
+    enum class Chosen
+    {
+        File,
+        Folder
+    };
+    /// The first result, when it is of the kind asked for and fits the parameter.
+    bool AcceptOne(const Results& results, bool notify, Chosen chosen,
+                   boost::signals2::signal<void(const std::string&)>& signal);
     void ShowNativeDialog(const Request& request, std::function<void(const Results&)> done);
 
     int mParamId;
