@@ -2,7 +2,7 @@
 # VST3 SDK, the plug-in bundle, the engine, the tools and all tests.
 #
 #   -DTARVEX_SANITIZE=ON  AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer
-#   -DTARVEX_TSAN=ON      ThreadSanitizer
+#   -DTARVEX_TSAN=ON      ThreadSanitizer and UBSan's dynamic-type check
 #
 # The two cannot share a process, so each needs its own build folder
 # (scripts/test-asan: build-asan, scripts/test-tsan: build-tsan). Those scripts
@@ -21,15 +21,32 @@ if(TARVEX_SANITIZE AND TARVEX_TSAN)
   message(FATAL_ERROR "TARVEX_SANITIZE and TARVEX_TSAN cannot be combined: use two build folders")
 endif()
 
+option(TARVEX_UBSAN_MESSAGES
+  "In the ASan build, let UndefinedBehaviorSanitizer print what it found instead of trapping" OFF)
+
 if(TARVEX_SANITIZE)
   # float-cast-overflow is not part of "undefined" in GCC: a NaN or huge float
   # turned into an integer must fail the run too.
-  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
-                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
-  # UBSan keeps data for every check site, and each pointer in it needs a
-  # load-time relocation in a position-independent program: a third of a GUI
-  # test program's size. Executables are linked at a fixed address instead.
+  if(TARVEX_UBSAN_MESSAGES)
+    add_compile_options(-fno-sanitize-recover=undefined,float-cast-overflow)
+  else()
+    # With messages, each check site carries a record of its own (file, line,
+    # types), which GCC pads and registers as an ASan global in every object
+    # file, one copy per object file of every inline function it holds: two
+    # thirds of a GUI test program, and of the folder. Trapping keeps every
+    # check but needs no record: AddressSanitizer reports the illegal
+    # instruction with the stack (handle_sigill in scripts/test-asan), whose
+    # first line is the check's source line; -DTARVEX_UBSAN_MESSAGES=ON gives
+    # the message. GCC cannot check dynamic types (vptr) without the runtime:
+    # the TSan build checks those.
+    add_compile_options(-fsanitize-undefined-trap-on-error)
+  endif()
+  # ASan keeps a record of every global (and UBSan one of every check site,
+  # when it prints messages), and each pointer in them needs a load-time
+  # relocation in a position-independent program: a third of a GUI test
+  # program's size with messages. Executables are linked at a fixed address.
   add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>")
   # Unoptimised, every local variable lives in memory and each of its loads
   # and stores gets a shadow check and UBSan's checks: an object file came out
@@ -50,8 +67,11 @@ if(TARVEX_SANITIZE)
 endif()
 
 if(TARVEX_TSAN)
-  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=thread)
+  # The ASan build traps on undefined behaviour, which leaves out the one check
+  # that needs UBSan's runtime: a member call or cast on an object whose
+  # dynamic type does not match (vptr). This build carries it.
+  add_compile_options(-fsanitize=thread,vptr -fno-sanitize-recover=vptr -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread,vptr)
   # GCC resolves target_clones through an ifunc resolver, which runs while the
   # dynamic loader relocates, before ThreadSanitizer is set up: it crashes there.
   add_compile_definitions(TARVEX_NO_TARGET_CLONES)
