@@ -78,6 +78,10 @@ const std::set<std::string> kChildlessTags = {"knob",
 
 /// The tags whose classes this build has.
 const std::set<std::string> kBuiltTags = {"liveplaylistcomponent",
+                                          "lfoscreen",
+                                          "graduation",
+                                          "matrixhighlight",
+                                          "shadower",
                                           "softvumeter",
                                           "vumeter",
                                           "imagevumeter",
@@ -215,7 +219,15 @@ const std::set<std::string> kNeedsAttributesTags = {"led",
                                                     "zoomablecomponent",
                                                     "zoomableheader",
                                                     "streamfeedbacktracer",
-                                                    "spectrum"};
+                                                    "spectrum",
+                                                    "distortion-screen",
+                                                    "glower",
+                                                    "grainshapescreen",
+                                                    "matrixline",
+                                                    "trancegateshapescreen",
+                                                    "vocalfilter",
+                                                    "xypad",
+                                                    "xyparameterpin"};
 
 /// The tags whose widgets need the preset browser's controller, which this
 /// builder has none of: they raise a runtime error.

@@ -16,7 +16,6 @@ const ComponentTagRow kComponentRows[] = {
     {"highlight_overlay", "HighlightOverlay", FromRegistry<HighlightOverlay>, 0},
     {"highlightcontainer", "HighlightContainer", FromRegistry<HighlightContainer>, 0},
     {"highlightmenu", "HighlightMenu", nullptr, 0},
-    {"matrixhighlight", "MatrixHighlight", nullptr, 0},
 };
 
 } // namespace
