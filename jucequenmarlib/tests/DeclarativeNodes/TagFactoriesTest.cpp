@@ -78,6 +78,7 @@ const std::set<std::string> kChildlessTags = {"knob",
 
 /// The tags whose classes this build has.
 const std::set<std::string> kBuiltTags = {"liveplaylistcomponent",
+                                          "curve-small-view",
                                           "lfoscreen",
                                           "graduation",
                                           "matrixhighlight",

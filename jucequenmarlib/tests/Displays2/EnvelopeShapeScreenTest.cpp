@@ -50,26 +50,18 @@ TEST_F(EnvelopeShapeScreenTest, ShapesReachTheirLandmarks)
         float value;
     };
     const Case cases[] = {
-        {true, 0, 0.5f, 0.5f, 1.0f},   // the triangle's apex at 0.998 a + 0.001
-        {true, 0, 0.5f, 0.75f, 0.5f},
-        {true, 1, 0.0f, 0.0f, 1.0f},   // no ramps: a full-height rectangle
-        {true, 1, 0.5f, 0.125f, 0.5f}, // half way up a ramp of 0.25
-        {true, 2, 0.5f, 0.125f, 0.5f}, // the raised cosine is half way too
-        {true, 3, 1.0f, 0.5f, 1.0f},
-        {true, 4, 0.0f, 0.5f, 1.0f},
-        {true, 5, 1.0f, 1.0f, 1.0f},
-        {true, 5, 1.0f, 0.0f, 0.0f},
-        {true, 6, 1.0f, 0.0f, 1.0f},
-        {true, 7, 0.5f, 0.125f, 0.5f}, // the fast attack
-        {true, 7, 0.5f, 0.25f, 1.0f},
-        {true, 8, 0.5f, 0.875f, 0.5f},
-        {true, 9, 0.5f, 0.5f, 0.0f},   // outside the catalogue: flat
-        {false, 0, 0.5f, 0.4955f, 1.0f},
-        {false, 1, 0.5f, 0.0f, 1.0f},
-        {false, 2, 0.0f, 1.0f, 1.0f},
-        {false, 3, 0.0f, 0.25f, 0.5f}, // ramps of 0.5: a triangle
-        {false, 3, 0.0f, 0.5f, 1.0f},
-        {false, 3, 1.0f, 0.5f, 1.0f},
+        {true, 0, 0.5f, 0.5f, 1.0f}, // the triangle's apex at 0.998 a + 0.001
+        {true, 0, 0.5f, 0.75f, 0.5f},    {true, 1, 0.0f, 0.0f, 1.0f}, // no ramps: a full-height rectangle
+        {true, 1, 0.5f, 0.125f, 0.5f},                                // half way up a ramp of 0.25
+        {true, 2, 0.5f, 0.125f, 0.5f},                                // the raised cosine is half way too
+        {true, 3, 1.0f, 0.5f, 1.0f},     {true, 4, 0.0f, 0.5f, 1.0f},
+        {true, 5, 1.0f, 1.0f, 1.0f},     {true, 5, 1.0f, 0.0f, 0.0f},
+        {true, 6, 1.0f, 0.0f, 1.0f},     {true, 7, 0.5f, 0.125f, 0.5f}, // the fast attack
+        {true, 7, 0.5f, 0.25f, 1.0f},    {true, 8, 0.5f, 0.875f, 0.5f},
+        {true, 9, 0.5f, 0.5f, 0.0f}, // outside the catalogue: flat
+        {false, 0, 0.5f, 0.4955f, 1.0f}, {false, 1, 0.5f, 0.0f, 1.0f},
+        {false, 2, 0.0f, 1.0f, 1.0f},    {false, 3, 0.0f, 0.25f, 0.5f}, // ramps of 0.5: a triangle
+        {false, 3, 0.0f, 0.5f, 1.0f},    {false, 3, 1.0f, 0.5f, 1.0f},
         {false, 5, 0.5f, 0.5f, 0.0f},
     };
     for (const Case& c : cases)
@@ -107,7 +99,8 @@ TEST_F(EnvelopeShapeScreenTest, ShapeOrderPicksShapesAndIsBounded)
         {R"(<grainshapescreen x="0" y="0" w="10" h="10" shape-order=",,"/>)",
          "[GrainShapeScreen] grainshapescreen should declare at most 9"},
         {R"(<trancegateshapescreen x="0" y="0" w="10" h="10" shape-order="0,1,2,3,4,0"/>)",
-         "[TranceGateShapeScreen] TranceGateShapeScreen should declare at most 5 shape indexes separated by ','"},
+         "[TranceGateShapeScreen] TranceGateShapeScreen should declare at most 5 shape indexes separated by "
+         "','"},
     };
     for (const auto& [xml, message] : errors)
         EXPECT_NE(BuildError(xml).find(message), std::string::npos) << xml;

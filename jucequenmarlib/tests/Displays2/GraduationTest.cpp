@@ -46,21 +46,45 @@ TEST_F(GraduationTest, MarksFollowStyleMappingAndSpacing)
         // Every tenth of 200 pixels, the 0.9 mark 20 pixels from the end stays.
         {"",
          200,
-         {{200, 0}, {180, 0.1f}, {160, 0.2f}, {140, 0.3f}, {120, 0.4f}, {100, 0.5f}, {80, 0.6f}, {60, 0.7f},
-          {40, 0.8f}, {20, 0.9f}, {0, 1}},
+         {{200, 0},
+          {180, 0.1f},
+          {160, 0.2f},
+          {140, 0.3f},
+          {120, 0.4f},
+          {100, 0.5f},
+          {80, 0.6f},
+          {60, 0.7f},
+          {40, 0.8f},
+          {20, 0.9f},
+          {0, 1}},
          {}},
         // 10 pixels apart is closer than 15: every other step is skipped and becomes a sub mark.
         {R"(sub-graduation-step="0.05")",
          100,
          {{100, 0}, {80, 0.2f}, {60, 0.4f}, {40, 0.6f}, {20, 0.8f}, {0, 1}},
          {95, 90, 75, 70, 55, 50, 35, 30, 15, 10}},
-        {R"(factor="100" graduation-step="0.25")", 200, {{200, 0}, {150, 25}, {100, 50}, {50, 75}, {0, 100}}, {}},
-        {R"(style="top-to-bottom" padding="10" graduation-step="0.5")", 220, {{10, 0}, {110, 0.5f}, {210, 1}}, {}},
+        {R"(factor="100" graduation-step="0.25")",
+         200,
+         {{200, 0}, {150, 25}, {100, 50}, {50, 75}, {0, 100}},
+         {}},
+        {R"(style="top-to-bottom" padding="10" graduation-step="0.5")",
+         220,
+         {{10, 0}, {110, 0.5f}, {210, 1}},
+         {}},
         // A falling mapping steps downwards and starts with its first value at the bottom.
-        {R"(mapping-min="1" mapping-max="0" graduation-step="0.5")", 200, {{200, 1}, {100, 0.5f}, {0, 0}}, {}},
-        {R"(mapping-min="0" mapping-max="10" graduation-step="4")", 200, {{200, 0}, {120, 4}, {40, 8}, {0, 10}}, {}},
+        {R"(mapping-min="1" mapping-max="0" graduation-step="0.5")",
+         200,
+         {{200, 1}, {100, 0.5f}, {0, 0}},
+         {}},
+        {R"(mapping-min="0" mapping-max="10" graduation-step="4")",
+         200,
+         {{200, 0}, {120, 4}, {40, 8}, {0, 10}},
+         {}},
         // The last step lands too close to the end: it gives way to the end mark.
-        {R"(mapping-min="0" mapping-max="10" graduation-step="3")", 100, {{100, 0}, {70, 3}, {40, 6}, {0, 10}}, {}},
+        {R"(mapping-min="0" mapping-max="10" graduation-step="3")",
+         100,
+         {{100, 0}, {70, 3}, {40, 6}, {0, 10}},
+         {}},
     };
     for (const MarkCase& c : cases)
     {
@@ -90,7 +114,8 @@ TEST_F(GraduationTest, HorizontalStylesRunAlongTheWidthAndFollowResizes)
 TEST_F(GraduationTest, ContradictoryOrUnusableDescriptionsAreRefused)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {R"(param="3" mapping-min="1")", ": can't define mapping-type, mapping-min or mapping-max if param is defined."},
+        {R"(param="3" mapping-min="1")",
+         ": can't define mapping-type, mapping-min or mapping-max if param is defined."},
         {R"(style="sideways")", ": unknown style 'sideways'."},
         {R"(graduation-step="0")", ": graduation-step must not be 0."},
     };

@@ -28,17 +28,16 @@ class LfoShapeScreenTest : public Displays2Fixture
 {
 protected:
     LfoShapeScreen& Screen(const std::string& attributes,
-                           std::vector<LfoShapeScreen::Role> roles = {LfoShapeScreen::kShape,
-                                                                      LfoShapeScreen::kSymmetry,
-                                                                      LfoShapeScreen::kPhase})
+                           std::vector<LfoShapeScreen::Role> roles = {
+                               LfoShapeScreen::kShape, LfoShapeScreen::kSymmetry, LfoShapeScreen::kPhase})
     {
         std::string params;
         for (LfoShapeScreen::Role role : roles)
             params += R"(<multiple_params param=")" + std::to_string(IdOf(role)) + R"(" title=")" +
                       LfoShapeScreen::RoleNames()[role] + R"("/>)";
-        LfoShapeScreen& screen = Build<LfoShapeScreen>(R"(<lfoscreen x="0" y="0" w=")" + std::to_string(kWidth) +
-                                                       R"(" h=")" + std::to_string(kHeight) + "\" " + attributes +
-                                                       ">" + params + "</lfoscreen>");
+        LfoShapeScreen& screen = Build<LfoShapeScreen>(
+            R"(<lfoscreen x="0" y="0" w=")" + std::to_string(kWidth) + R"(" h=")" + std::to_string(kHeight) +
+            "\" " + attributes + ">" + params + "</lfoscreen>");
         screen.LayoutChildren();
         return screen;
     }
@@ -62,9 +61,12 @@ TEST_F(LfoShapeScreenTest, TheMorphPairAndItsAlignmentFollowTheShape)
     };
     using W = LfoShapeScreen;
     const Case cases[] = {
-        {W::kSine, W::kSquare, 0.25f, q * 0.5f / 0.75f}, {W::kSine, W::kSquare, 0.5f, 0.0f},
-        {W::kSine, W::kTriangle, 0.3f, q},               {W::kTriangle, W::kSine, 0.9f, q},
-        {W::kSquare, W::kSine, 0.25f, 0.5f * q},         {W::kSquare, W::kSine, 0.75f, q},
+        {W::kSine, W::kSquare, 0.25f, q * 0.5f / 0.75f},
+        {W::kSine, W::kSquare, 0.5f, 0.0f},
+        {W::kSine, W::kTriangle, 0.3f, q},
+        {W::kTriangle, W::kSine, 0.9f, q},
+        {W::kSquare, W::kSine, 0.25f, 0.5f * q},
+        {W::kSquare, W::kSine, 0.75f, q},
         {W::kSaw, W::kSquare, 0.5f, 0.0f},
     };
     for (const Case& c : cases)

@@ -59,7 +59,8 @@ TEST_F(LfoShapeViewTest, TheSineCrestTroughAndPositionAreDrawn)
     EXPECT_TRUE(CurveNear(shot, 3 * kWidth / 4, kHeight - margin)) << "the trough";
     EXPECT_FALSE(CurveNear(shot, kWidth / 4, kHeight - margin, 2)) << "nothing below the crest's column";
     EXPECT_TRUE(NearColour(shot.getPixelAt(kWidth / 2, kHeight / 2), kCurve, 40)) << "the position dot";
-    EXPECT_TRUE(NearColour(shot.getPixelAt(kWidth / 2 + 10, kHeight / 2 - 6), kCurve, 60)) << "the dot is a disc";
+    EXPECT_TRUE(NearColour(shot.getPixelAt(kWidth / 2 + 10, kHeight / 2 - 6), kCurve, 60))
+        << "the dot is a disc";
 }
 
 } // namespace

@@ -26,8 +26,9 @@ protected:
 
     MatrixLine& Line(int param, const std::string& attributes, int w = 230)
     {
-        return Build<MatrixLine>(R"(<matrixline x="0" y="0" w=")" + std::to_string(w) + R"(" h="10" param=")" +
-                                 std::to_string(param) + R"(" img-path="cell" )" + attributes + "/>");
+        return Build<MatrixLine>(R"(<matrixline x="0" y="0" w=")" + std::to_string(w) +
+                                 R"(" h="10" param=")" + std::to_string(param) + R"(" img-path="cell" )" +
+                                 attributes + "/>");
     }
 
     /// A container of two rows of eight columns, 10 pixels high and 150 wide.
@@ -149,7 +150,8 @@ TEST_F(MatrixLineTest, CellsAndGridAppearInTheWindow)
     auto* row1 = dynamic_cast<MatrixLine*>(grid.FindChild("row1", false));
     const juce::Image screen = Screen("matrix_screen.png", juce::Colour(0xFF000000u));
     ASSERT_TRUE(screen.isValid());
-    const auto cellX = [&](int i) { return static_cast<int>(static_cast<float>(i) * row0->GetColumnStep()) + 5; };
+    const auto cellX = [&](int i)
+    { return static_cast<int>(static_cast<float>(i) * row0->GetColumnStep()) + 5; };
     EXPECT_EQ(Pixel(screen, *row0, cellX(0), 5), juce::Colour(kOn));
     EXPECT_EQ(Pixel(screen, *row0, cellX(1), 5), juce::Colour(kOff));
     EXPECT_EQ(Pixel(screen, *row0, cellX(2), 5), juce::Colour(kOn));
@@ -157,7 +159,8 @@ TEST_F(MatrixLineTest, CellsAndGridAppearInTheWindow)
     EXPECT_EQ(Pixel(screen, *row1, cellX(7), 5), juce::Colour(kOn)) << "the last cell";
     EXPECT_EQ(Pixel(screen, *row1, cellX(6), 5), juce::Colour(kOff));
     const int lineX = grid.GetColumnX()[4];
-    EXPECT_GT(std::max(Pixel(screen, grid, lineX - 1, 20).getBrightness(), Pixel(screen, grid, lineX, 20).getBrightness()),
+    EXPECT_GT(std::max(Pixel(screen, grid, lineX - 1, 20).getBrightness(),
+                       Pixel(screen, grid, lineX, 20).getBrightness()),
               0.1f)
         << "a grid line between the rows";
     EXPECT_EQ(Pixel(screen, grid, lineX + 4, 20), juce::Colour(0xFF000000u)) << "nothing beside it";

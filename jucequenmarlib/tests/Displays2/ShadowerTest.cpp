@@ -79,7 +79,8 @@ TEST_F(ShadowerTest, WrappersNeedExactlyOneChildAndTheGlowItsAttributes)
          " must have only one child."},
         {R"(<glower x="0" y="0" w="10" h="10" glow-thickness="2" glow-color="0xFFFF0000"/>)",
          " must have only one child."},
-        {R"(<glower x="0" y="0" w="10" h="10" glow-color="0xFFFF0000"/>)", "Attribute (glow-thickness) required"},
+        {R"(<glower x="0" y="0" w="10" h="10" glow-color="0xFFFF0000"/>)",
+         "Attribute (glow-thickness) required"},
         {R"(<glower x="0" y="0" w="10" h="10" glow-thickness="2"/>)", "glow-color"},
     };
     for (const auto& [xml, message] : cases)
@@ -88,15 +89,17 @@ TEST_F(ShadowerTest, WrappersNeedExactlyOneChildAndTheGlowItsAttributes)
 
 TEST_F(ShadowerTest, TheGlowFollowsTheChildCorners)
 {
-    Glower& rounded = Build<Glower>(R"(<glower x="0" y="0" w="100" h="100" glow-thickness="10" glow-color="0xFFFF0000">)"
-                                    R"(<smartcomponent title="rounded" x="10" y="10" w="80" h="80" rounded-corners-size="20"/>)"
-                                    R"(</glower>)");
+    Glower& rounded = Build<Glower>(
+        R"(<glower x="0" y="0" w="100" h="100" glow-thickness="10" glow-color="0xFFFF0000">)"
+        R"(<smartcomponent title="rounded" x="10" y="10" w="80" h="80" rounded-corners-size="20"/>)"
+        R"(</glower>)");
     EXPECT_FLOAT_EQ(rounded.GetGlowThickness(), 0.1f);
     const juce::Path path = rounded.GlowPath();
     EXPECT_FALSE(path.contains(11.0f, 11.0f)) << "the corner is rounded off";
     EXPECT_TRUE(path.contains(50.0f, 11.0f));
-    Glower& square = Build<Glower>(R"(<glower x="0" y="0" w="100" h="100" glow-thickness="10" glow-color="0xFFFF0000">)"
-                                   R"(<smartcomponent title="square" x="10" y="10" w="80" h="80"/></glower>)");
+    Glower& square =
+        Build<Glower>(R"(<glower x="0" y="0" w="100" h="100" glow-thickness="10" glow-color="0xFFFF0000">)"
+                      R"(<smartcomponent title="square" x="10" y="10" w="80" h="80"/></glower>)");
     EXPECT_TRUE(square.GlowPath().contains(11.0f, 11.0f));
 }
 
@@ -106,11 +109,12 @@ TEST_F(ShadowerTest, ShadowAndGlowAppearInTheWindow)
     // The editor's look-and-feel draws the glow.
     BaseLookAndFeel lookAndFeel("glow");
     mRoot->setLookAndFeel(&lookAndFeel);
-    Shadower& shadower = Wrap(R"(radius="6" off-x="8" off-y="8" alpha="1" clip-shadow="true" toggle-mode="0")",
-                              kButton);
-    Glower& glower = Build<Glower>(R"(<glower x="230" y="50" w="100" h="100" glow-thickness="12" glow-color="0xFFFF2000">)"
-                                   R"(<smartcomponent title="c" x="20" y="20" w="60" h="60" bg-color="0xFF202020"/>)"
-                                   R"(</glower>)");
+    Shadower& shadower =
+        Wrap(R"(radius="6" off-x="8" off-y="8" alpha="1" clip-shadow="true" toggle-mode="0")", kButton);
+    Glower& glower =
+        Build<Glower>(R"(<glower x="230" y="50" w="100" h="100" glow-thickness="12" glow-color="0xFFFF2000">)"
+                      R"(<smartcomponent title="c" x="20" y="20" w="60" h="60" bg-color="0xFF202020"/>)"
+                      R"(</glower>)");
     const juce::Image screen = Screen("shadow_glow_screen.png", window);
     ASSERT_TRUE(screen.isValid());
     EXPECT_LT(Pixel(screen, shadower, 84, 50).getBrightness(), window.getBrightness() - 0.2f)

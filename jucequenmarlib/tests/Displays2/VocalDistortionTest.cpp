@@ -18,8 +18,8 @@ class VocalDistortionTest : public Displays2Fixture
 protected:
     VocalFilterComponentXY& Vocal(int w, int h)
     {
-        return Build<VocalFilterComponentXY>(R"(<vocalfilter x="0" y="0" w=")" + std::to_string(w) + R"(" h=")" +
-                                             std::to_string(h) +
+        return Build<VocalFilterComponentXY>(R"(<vocalfilter x="0" y="0" w=")" + std::to_string(w) +
+                                             R"(" h=")" + std::to_string(h) +
                                              R"(" fg-color="0xFFFFFFFF"><multiple_params param="1"/>)"
                                              R"(<multiple_params param="2"/></vocalfilter>)");
     }
@@ -79,7 +79,7 @@ TEST_F(VocalDistortionTest, TheOffCentreSlotMovesOnlyACentredPoint)
 
 TEST_F(VocalDistortionTest, DriveFollowsTheTableBetweenItsTenths)
 {
-    const std::pair<float, float> cases[] = {{-0.5f, 1.0f}, {0.0f, 1.0f},   {0.05f, 1.1f}, {0.5f, 2.6f},
+    const std::pair<float, float> cases[] = {{-0.5f, 1.0f},   {0.0f, 1.0f}, {0.05f, 1.1f}, {0.5f, 2.6f},
                                              {0.95f, 5.725f}, {1.0f, 6.0f}, {3.0f, 6.0f}};
     for (const auto& [value, drive] : cases)
         EXPECT_NEAR(DistortionScreen::DriveFactor(value), drive, 1e-4f) << value;

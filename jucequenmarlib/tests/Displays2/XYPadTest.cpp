@@ -19,11 +19,13 @@ class XYPadTest : public Displays2Fixture
 {
 protected:
     /// A 200 x 100 pad with a pin of the given size, X and Y on 1 and 2, the lock on 3 when asked.
-    XYPad& Pad(const std::string& attributes, int pinW = 20, int pinH = 20, bool lock = false, bool hover = true)
+    XYPad& Pad(const std::string& attributes, int pinW = 20, int pinH = 20, bool lock = false,
+               bool hover = true)
     {
         const std::string name = "b" + std::to_string(mCount);
-        std::string xml = R"(<xypad x="0" y="0" w="200" h="100" )" + attributes + ">" +
-                          R"(<multiple_params param="1" title="XYPad X"/><multiple_params param="2" title="XYPad Y"/>)";
+        std::string xml =
+            R"(<xypad x="0" y="0" w="200" h="100" )" + attributes + ">" +
+            R"(<multiple_params param="1" title="XYPad X"/><multiple_params param="2" title="XYPad Y"/>)";
         if (lock)
             xml += R"(<multiple_params param="3" title="XYPad Lock"/>)";
         xml += R"(<smartcomponent title=")" + name + R"( Pin" x="0" y="0" w=")" + std::to_string(pinW) +
@@ -36,12 +38,12 @@ protected:
 
     XYParameterPin& Pin(const std::string& attributes)
     {
-        SmartComponent& parent =
-            Build<SmartComponent>(R"(<smartcomponent x="100" y="50" w="200" h="100" bg-color="0xFF202020">)"
-                                  R"(<xyparameterpin title="pin)" + std::to_string(mCount) + R"(" x="0" y="0" w="20" h="10" bg-color="0xFF40FF40" )" +
-                                  attributes +
-                                  R"(><multiple_params param="11"/><multiple_params param="12"/></xyparameterpin>)"
-                                  R"(</smartcomponent>)");
+        SmartComponent& parent = Build<SmartComponent>(
+            R"(<smartcomponent x="100" y="50" w="200" h="100" bg-color="0xFF202020">)"
+            R"(<xyparameterpin title="pin)" +
+            std::to_string(mCount) + R"(" x="0" y="0" w="20" h="10" bg-color="0xFF40FF40" )" + attributes +
+            R"(><multiple_params param="11"/><multiple_params param="12"/></xyparameterpin>)"
+            R"(</smartcomponent>)");
         mPinParent = &parent;
         return dynamic_cast<XYParameterPin&>(*parent.getChildComponent(0));
     }
@@ -59,14 +61,14 @@ TEST_F(XYPadTest, PositionsGiveValuesWithTheYAxisUpwards)
         float x, y;
     };
     const Case cases[] = {
-        {20, 20, 10, 50, 0.0f, 0.5f},      // the pin-centre line of the left edge
-        {20, 20, 190, 10, 1.0f, 1.0f},     // top right
-        {20, 20, 100, 90, 0.5f, 0.0f},     // the bottom edge is 0
-        {20, 20, -50, 300, 0.0f, 0.0f},    // outside: clamped
-        {200, 20, 101, 50, 1.0f, 0.5f},    // a pin as wide as the pad: right of its centre line
-        {200, 20, 99, 50, 0.0f, 0.5f},     // left of it
-        {200, 20, 100, 50, 0.0f, 0.5f},    // on it: 0 / 0 is NaN, clamped to 0
-        {20, 100, 10, 20, 0.0f, 1.0f},     // as high as the pad: -inf clamps to 0, Y = 1
+        {20, 20, 10, 50, 0.0f, 0.5f},   // the pin-centre line of the left edge
+        {20, 20, 190, 10, 1.0f, 1.0f},  // top right
+        {20, 20, 100, 90, 0.5f, 0.0f},  // the bottom edge is 0
+        {20, 20, -50, 300, 0.0f, 0.0f}, // outside: clamped
+        {200, 20, 101, 50, 1.0f, 0.5f}, // a pin as wide as the pad: right of its centre line
+        {200, 20, 99, 50, 0.0f, 0.5f},  // left of it
+        {200, 20, 100, 50, 0.0f, 0.5f}, // on it: 0 / 0 is NaN, clamped to 0
+        {20, 100, 10, 20, 0.0f, 1.0f},  // as high as the pad: -inf clamps to 0, Y = 1
     };
     for (const Case& c : cases)
     {
@@ -158,15 +160,19 @@ TEST_F(XYPadTest, HoverShowsTheOverlayAndBrokenDescriptionsFail)
 
     Pad("", 20, 20, false, false);
     EXPECT_TRUE(LoggedEndingWith(" Pin Hover\"")) << "a missing overlay is only logged";
-    const std::string noPin = BuildError(R"(<xypad x="0" y="0" w="10" h="10"><multiple_params param="1" title="XYPad X"/>)"
-                                         R"(<multiple_params param="2" title="XYPad Y"/></xypad>)");
+    const std::string noPin =
+        BuildError(R"(<xypad x="0" y="0" w="10" h="10"><multiple_params param="1" title="XYPad X"/>)"
+                   R"(<multiple_params param="2" title="XYPad Y"/></xypad>)");
     EXPECT_NE(noPin.find(": needs to have a Pin smartcomponent called \""), std::string::npos) << noPin;
-    EXPECT_NE(BuildError(R"(<xypad x="0" y="0" w="10" h="10" param="1"/>)").find(": needs to have at least X and Y params."),
+    EXPECT_NE(BuildError(R"(<xypad x="0" y="0" w="10" h="10" param="1"/>)")
+                  .find(": needs to have at least X and Y params."),
               std::string::npos);
-    EXPECT_NE(BuildError(R"(<xypad x="0" y="0" w="10" h="10" force-lock="yes"><multiple_params param="1" title="XYPad X"/>)"
-                         R"(<multiple_params param="2" title="XYPad Y"/></xypad>)")
-                  .find("stoi"),
-              std::string::npos);
+    EXPECT_NE(
+        BuildError(
+            R"(<xypad x="0" y="0" w="10" h="10" force-lock="yes"><multiple_params param="1" title="XYPad X"/>)"
+            R"(<multiple_params param="2" title="XYPad Y"/></xypad>)")
+            .find("stoi"),
+        std::string::npos);
 }
 
 TEST_F(XYPadTest, APinGlidesToParameterChangesButNotOnItsFirstPlacement)
@@ -229,8 +235,9 @@ TEST_F(XYPadTest, DoubleClickResetsUnlessInMidiLearn)
     EXPECT_EQ(mModel.mParams[11].value, 0.0f) << "the parent's double-click resets";
     EXPECT_EQ(mModel.mParams[12].value, 0.0f);
     EXPECT_EQ(pin.getPosition(), juce::Point<int>(0, 90));
-    EXPECT_NE(BuildError(R"(<xyparameterpin x="0" y="0" w="10" h="10" param="1"/>)").find("needs to have X and Y"),
-              std::string::npos);
+    EXPECT_NE(
+        BuildError(R"(<xyparameterpin x="0" y="0" w="10" h="10" param="1"/>)").find("needs to have X and Y"),
+        std::string::npos);
 }
 
 TEST_F(XYPadTest, ThePinAppearsInTheWindow)

@@ -25,7 +25,6 @@ const ComponentTagRow kComponentRows[] = {
     {"velmora-wavedrawer", "VelmoraWaveDrawer", FromRegistry<VelmoraWaveDrawer>, 0},
     {"waveformdisplay", "WaveformDisplay", FromRegistry<WaveformDisplay>, 0},
     {"circular-bands-view", "CircularBandsViewer", nullptr, 0},
-    {"curve-small-view", "CurveSmallView", nullptr, 0},
     {"env-follower-visualizer", "EnvFollowerVisualizer", nullptr, 0},
     {"eq_spectrum", "EQSpectrum", nullptr, 0},
     {"feedbacktracer", "FeedbackTracer", nullptr, 0},

@@ -1,6 +1,7 @@
 #include "widgets/displays2/Displays2Tags.h"
 
 #include "DeclarativeUI/TagCreators.h"
+#include "widgets/displays2/CurveSmallView.h"
 #include "widgets/displays2/EnvelopeShapeScreen.h"
 #include "widgets/displays2/GraduationComponent.h"
 #include "widgets/displays2/LfoShapeScreen.h"
@@ -18,6 +19,7 @@ namespace
 using namespace TagCreators;
 
 const ComponentTagRow kComponentRows[] = {
+    {"curve-small-view", "CurveSmallView", FromRegistry<CurveSmallView>, 0},
     {"distortion-screen", "DistortionScreen", FromRegistry<DistortionScreen>, 0},
     {"glower", "Glower", FromRegistry<Glower>, 0},
     {"grainshapescreen", "GrainShapeScreen", FromRegistry<GrainShapeScreen>, 0},

@@ -69,7 +69,8 @@ std::unique_ptr<SmartComponent> CreateScreen(const rapidxml::xml_node<>& node, c
     std::vector<int> order;
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     if (const auto* attribute = XMLUtils::FindAttribute(kShapeOrderAttribute, &node, style))
-        order = EnvelopeShapeScreen::ParseShapeOrderFor(shared.ResolveConstants(attribute->value()), count, message);
+        order = EnvelopeShapeScreen::ParseShapeOrderFor(shared.ResolveConstants(attribute->value()), count,
+                                                        message);
     if (order.empty())
         for (std::size_t i = 0; i < count; ++i)
             order.push_back(static_cast<int>(i));
@@ -232,8 +233,8 @@ void EnvelopeShapeScreen::mouseDrag(const juce::MouseEvent& event)
     const juce::Point<int> p = event.getPosition();
     if (target >= 0)
     {
-        const float value =
-            GetParameterController(target).GetValue() + static_cast<float>(mLastMouse.y - p.y) * kDragPerPixel;
+        const float value = GetParameterController(target).GetValue() +
+                            static_cast<float>(mLastMouse.y - p.y) * kDragPerPixel;
         EditParamValue(target, std::clamp(value, 0.0f, 1.0f), false);
     }
     mLastMouse = p;
@@ -245,12 +246,14 @@ void EnvelopeShapeScreen::mouseUp(const juce::MouseEvent& event)
     SmartComponent::mouseUp(event);
 }
 
-std::unique_ptr<SmartComponent> GrainShapeScreen::Create(const rapidxml::xml_node<>& node, const std::string& name,
+std::unique_ptr<SmartComponent> GrainShapeScreen::Create(const rapidxml::xml_node<>& node,
+                                                         const std::string& name,
                                                          DeclarativeUI::SShared& shared)
 {
-    return CreateScreen<GrainShapeScreen>(node, name, shared, kShapeCount,
-                                          "[GrainShapeScreen] grainshapescreen should declare at most 9 shape "
-                                          "indexes separated by ',' in the shape-order attribute");
+    return CreateScreen<GrainShapeScreen>(
+        node, name, shared, kShapeCount,
+        "[GrainShapeScreen] grainshapescreen should declare at most 9 shape "
+        "indexes separated by ',' in the shape-order attribute");
 }
 
 void GrainShapeScreen::UpdateMargins()

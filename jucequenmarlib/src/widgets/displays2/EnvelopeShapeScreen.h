@@ -50,7 +50,8 @@ public:
     void ComputeCurve();
 
     static const std::vector<std::string>& RoleNames();
-    /// Splits a "shape-order" text (entries read as C integers); an empty list or one longer than limit throws.
+    /// Splits a "shape-order" text (entries read as C integers); an empty list or one longer than limit
+    /// throws.
     static std::vector<int> ParseShapeOrderFor(const std::string& text, std::size_t limit,
                                                const std::string& message);
     const std::vector<int>& GetShapeOrder() const { return mShapeOrder; }

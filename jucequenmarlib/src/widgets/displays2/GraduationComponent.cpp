@@ -42,15 +42,16 @@ GraduationComponent::Create(const rapidxml::xml_node<>& /*node*/, const std::str
     return std::make_unique<GraduationComponent>(name);
 }
 
-void GraduationComponent::ReadMapping(const Node* node, const Node* style, const DeclarativeUI::SShared& shared)
+void GraduationComponent::ReadMapping(const Node* node, const Node* style,
+                                      const DeclarativeUI::SShared& shared)
 {
     const auto& numbers = shared.GetDoubleConstants();
     const auto* param = XMLUtils::FindAttribute("param", node, style);
     if (param != nullptr)
     {
         const bool internal = XMLUtils::GetBoolAttribute("internal", node, style, false, numbers);
-        const int id = DeclarativeUI::ParametersAttributes::ResolveParamId(GetTitle(), shared, param->value(),
-                                                                           internal);
+        const int id =
+            DeclarativeUI::ParametersAttributes::ResolveParamId(GetTitle(), shared, param->value(), internal);
         if (auto* generator = shared.GetParamControllerGenerator())
         {
             const auto controller = generator->CreateParamController(id, nullptr, nullptr);
@@ -69,8 +70,9 @@ void GraduationComponent::ReadMapping(const Node* node, const Node* style, const
         const std::string type =
             shared.ResolveConstants(XMLUtils::GetStringAttribute(kMappingType, node, style, "linear"));
         mMapping.SetMapping(MappingTools::MakePotardMappingByName(type));
-        mMapping.SetRange(XMLUtils::GetAttributeWithMax<float>(kMappingMin, node, style, numbers, 0.0f, kFloatMax),
-                          XMLUtils::GetAttributeWithMax<float>(kMappingMax, node, style, numbers, 1.0f, kFloatMax));
+        mMapping.SetRange(
+            XMLUtils::GetAttributeWithMax<float>(kMappingMin, node, style, numbers, 0.0f, kFloatMax),
+            XMLUtils::GetAttributeWithMax<float>(kMappingMax, node, style, numbers, 1.0f, kFloatMax));
         mMapping.SetPrecisions(-1, mMapping.GetFineTunePrecision());
     }
     if (const auto precision =
@@ -85,11 +87,13 @@ void GraduationComponent::ReadCustomAttributes(const Node* node, const Node* sty
     mPadding = XMLUtils::GetAttributeWithMax<int>("padding", node, style, numbers, 0, kIntMax);
     ReadMapping(node, style, shared);
     mStep = XMLUtils::GetAttributeWithMax<float>("graduation-step", node, style, numbers, mStep, kFloatMax);
-    mSubStep = XMLUtils::GetOptionalAttributeWithMax<float>("sub-graduation-step", node, style, numbers, kFloatMax);
+    mSubStep =
+        XMLUtils::GetOptionalAttributeWithMax<float>("sub-graduation-step", node, style, numbers, kFloatMax);
     mFactor = XMLUtils::GetAttributeWithMax<float>("factor", node, style, numbers, mFactor, kFloatMax);
-    mMinDistance = XMLUtils::GetAttributeWithMax<int>("min-distance", node, style, numbers, mMinDistance, kIntMax);
+    mMinDistance =
+        XMLUtils::GetAttributeWithMax<int>("min-distance", node, style, numbers, mMinDistance, kIntMax);
     mSubMinDistance = XMLUtils::GetAttributeWithMax<int>("sub-graduation-min-distance", node, style, numbers,
-                                                       mSubMinDistance, kIntMax);
+                                                         mSubMinDistance, kIntMax);
     if (const auto* styleText = XMLUtils::FindAttribute("style", node, style))
     {
         const std::string text = shared.ResolveConstants(styleText->value());
@@ -104,12 +108,12 @@ void GraduationComponent::ReadCustomAttributes(const Node* node, const Node* sty
             QUENMAR_THROW("Graduation component " + GetTitle() + ": unknown style '" + text + "'.");
     }
     mDrawText = XMLUtils::GetBoolAttribute("draw-text", node, style, mDrawText, numbers);
-    mLineWidth = XMLUtils::GetAttributeWithMax<float>("graduation-line-width", node, style, numbers, mLineWidth,
-                                                    kFloatMax);
+    mLineWidth = XMLUtils::GetAttributeWithMax<float>("graduation-line-width", node, style, numbers,
+                                                      mLineWidth, kFloatMax);
     mSubLineWidth = XMLUtils::GetAttributeWithMax<float>("sub-graduation-line-width", node, style, numbers,
-                                                       mSubLineWidth, kFloatMax);
-    mLineDistance = XMLUtils::GetOptionalAttributeWithMax<float>("graduation-line-distance", node, style, numbers,
-                                                                 kFloatMax);
+                                                         mSubLineWidth, kFloatMax);
+    mLineDistance = XMLUtils::GetOptionalAttributeWithMax<float>("graduation-line-distance", node, style,
+                                                                 numbers, kFloatMax);
     if (const auto* colour = XMLUtils::FindAttribute("graduation-color", node, style))
         mGraduationColour = AColour::ParseColour(shared, colour->value());
     // A sub step as large as the main step would never leave the sub-mark loop.
@@ -207,7 +211,8 @@ void GraduationComponent::PaintBackground(juce::Graphics& g)
         g.fillRect(mark.position, 0.0f, 1.0f, kMarkThickness);
         if (!mDrawText)
             continue;
-        const juce::String label = SliderValueText::FormatValueAutoPrecision(mark.value, mMapping.GetPrecision());
+        const juce::String label =
+            SliderValueText::FormatValueAutoPrecision(mark.value, mMapping.GetPrecision());
         const int w = static_cast<int>(std::ceil(g.getCurrentFont().getStringWidthFloat(label)));
         g.setColour(text.GetColour());
         g.drawText(label, static_cast<int>(mark.position - static_cast<float>(w) / 2.0f), 0, w, getHeight(),
@@ -223,8 +228,9 @@ void GraduationComponent::DrawVerticalMark(juce::Graphics& g, float y, float val
     const auto& text = GetMainDrawable().GetTextPart();
     const int justification = text.GetJustification();
     const float s = GetComponentScale();
-    const int declaredWidth = mDeclaredBounds.getWidth() > 0 ? mDeclaredBounds.getWidth()
-                                                            : static_cast<int>(static_cast<float>(getWidth()) / s);
+    const int declaredWidth = mDeclaredBounds.getWidth() > 0
+                                  ? mDeclaredBounds.getWidth()
+                                  : static_cast<int>(static_cast<float>(getWidth()) / s);
     const int a = static_cast<int>(main ? mLineWidth : mSubLineWidth);
     const int d = main ? 0 : static_cast<int>((mLineWidth - mSubLineWidth) * 0.5f);
     const int distance = static_cast<int>(mLineDistance.value_or(mLineWidth * 0.5f));

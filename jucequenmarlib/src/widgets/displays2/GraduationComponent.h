@@ -40,7 +40,8 @@ public:
     static std::unique_ptr<DeclarativeUI::SmartComponent>
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
 
-    void ReadCustomAttributes(const Node* node, const Node* style, const DeclarativeUI::SShared& shared) override;
+    void ReadCustomAttributes(const Node* node, const Node* style,
+                              const DeclarativeUI::SShared& shared) override;
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
     void PaintBackground(juce::Graphics& g) override;
@@ -51,7 +52,10 @@ public:
     const std::vector<MainMark>& GetMainMarks() const { return mMainMarks; }
     const std::vector<float>& GetSubMarks() const { return mSubMarks; }
     const MappingTools::RangedPotardMapping& GetMapping() const { return mMapping; }
-    juce::Colour GetGraduationColour() const { return mGraduationColour.value_or(juce::Colours::transparentWhite); }
+    juce::Colour GetGraduationColour() const
+    {
+        return mGraduationColour.value_or(juce::Colours::transparentWhite);
+    }
 
 private:
     void ReadMapping(const Node* node, const Node* style, const DeclarativeUI::SShared& shared);

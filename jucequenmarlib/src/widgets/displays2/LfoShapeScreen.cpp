@@ -39,8 +39,8 @@ constexpr float kMicrosToSeconds = 0.000001f;
 constexpr const char* kTracerShader = "common/FunctionTracer";
 constexpr const char* kDefaultShader = "common/Default";
 
-const char* const kWaveformNames[LfoShapeScreen::kWaveformCount] = {"Sine", "Triangle", "Square",
-                                                                    "SampleAndHold", "Saw", "Ramp"};
+const char* const kWaveformNames[LfoShapeScreen::kWaveformCount] = {"Sine",          "Triangle", "Square",
+                                                                    "SampleAndHold", "Saw",      "Ramp"};
 const char* const kFeedbackNames[] = {"smooth-scanner", "hard-scanner", "vertical-bar", "point"};
 
 bool IsSineLike(int waveform)
@@ -67,7 +67,8 @@ float WaveformValue(int waveform, float g)
 
 std::int64_t NowNanos()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -81,12 +82,13 @@ void SetColourUniform(juce::OpenGLShaderProgram& program, const char* name, juce
 const std::array<const char*, LfoShapeScreen::kRoleCount>& LfoShapeScreen::RoleNames()
 {
     static const std::array<const char*, kRoleCount> sNames{
-        "Shape", "Symmetry", "ShapeEdit", "SymmetryEdit", "Unipolar",      "Phase",
-        "Setting", "Smooth", "KeyTrack",  "Fade",         "PhaseFeedback", "ValueFeedback"};
+        "Shape",   "Symmetry", "ShapeEdit", "SymmetryEdit", "Unipolar",      "Phase",
+        "Setting", "Smooth",   "KeyTrack",  "Fade",         "PhaseFeedback", "ValueFeedback"};
     return sNames;
 }
 
-LfoShapeScreen::LfoShapeScreen(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+LfoShapeScreen::LfoShapeScreen(const std::string& name,
+                               DeclarativeUI::IParameterControllerGenerator* generator,
                                const std::vector<int>& ids, const std::vector<std::string>& names)
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
       IViewControlled(generator, ids, this)
@@ -113,7 +115,8 @@ LfoShapeScreen::LfoShapeScreen(const std::string& name, DeclarativeUI::IParamete
                                         }));
 }
 
-std::unique_ptr<SmartComponent> LfoShapeScreen::Create(const rapidxml::xml_node<>& node, const std::string& name,
+std::unique_ptr<SmartComponent> LfoShapeScreen::Create(const rapidxml::xml_node<>& node,
+                                                       const std::string& name,
                                                        DeclarativeUI::SShared& shared)
 {
     const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
@@ -127,7 +130,8 @@ std::unique_ptr<SmartComponent> LfoShapeScreen::Create(const rapidxml::xml_node<
     return std::make_unique<LfoShapeScreen>(name, shared.GetParamControllerGenerator(), ids, names);
 }
 
-void LfoShapeScreen::ReadCustomAttributes(const Node* node, const Node* style, const DeclarativeUI::SShared& shared)
+void LfoShapeScreen::ReadCustomAttributes(const Node* node, const Node* style,
+                                          const DeclarativeUI::SShared& shared)
 {
     const auto& numbers = shared.GetDoubleConstants();
     constexpr float kFloatMax = std::numeric_limits<float>::max();
@@ -160,16 +164,16 @@ void LfoShapeScreen::ReadCustomAttributes(const Node* node, const Node* style, c
     if (const auto* fade = XMLUtils::FindAttribute("fade-color", node, style))
         mFadeColour = AColour::ParseColour(shared, fade->value());
     mDrawSampleAndHold = XMLUtils::GetBoolAttribute("draw-snh", node, style, mDrawSampleAndHold, numbers);
-    mLineThickness =
-        XMLUtils::GetAttributeWithMax<float>("line-thickness", node, style, numbers, mLineThickness, kFloatMax);
+    mLineThickness = XMLUtils::GetAttributeWithMax<float>("line-thickness", node, style, numbers,
+                                                          mLineThickness, kFloatMax);
     mFeedbackColour = GetMainDrawable().GetOverlay().GetColour();
     if (const auto* colour = XMLUtils::FindAttribute("feedback-color", node, style))
         mFeedbackColour = AColour::ParseColour(shared, colour->value());
     mFeedbackWidth = XMLUtils::GetAttributeWithMax<float>("feedback-width", node, style, numbers,
-                                                        static_cast<float>(getWidth()) * 0.5f, kFloatMax);
+                                                          static_cast<float>(getWidth()) * 0.5f, kFloatMax);
     const float height = static_cast<float>(getHeight());
     const float diameter = XMLUtils::GetAttributeWithMax<float>("feedback-point-size", node, style, numbers,
-                                                              height * kDefaultPointDiameter, kFloatMax);
+                                                                height * kDefaultPointDiameter, kFloatMax);
     // Kept as a share of the height so that the dot follows resizes; without a height yet, the default share.
     mFeedbackPointSize = height > 0.0f ? diameter * 0.5f / height : kDefaultPointDiameter * 0.5f;
     const std::string type =
@@ -368,7 +372,8 @@ void LfoShapeScreen::ComputeCurve()
         const float w = p < u ? p * h / u : (p - u) * h / (N - u) + h;
         const float j = std::floor(w);
         const float f = w - j;
-        const std::size_t j0 = static_cast<std::size_t>(static_cast<long long>(j) % static_cast<long long>(n));
+        const std::size_t j0 =
+            static_cast<std::size_t>(static_cast<long long>(j) % static_cast<long long>(n));
         const std::size_t j1 = (j0 + 1) % n;
         mCurve[i] = (1.0f - e) * (f * A[j1] + (1.0f - f) * A[j0]) + e * ((1.0f - f) * B[j0] + f * B[j1]);
     }
@@ -507,9 +512,11 @@ void LfoShapeScreen::DrawScreen()
         {
             const std::size_t n = mCurve.size();
             const float k = std::floor(x);
-            const std::size_t k0 = static_cast<std::size_t>(static_cast<long long>(k) % static_cast<long long>(n));
+            const std::size_t k0 =
+                static_cast<std::size_t>(static_cast<long long>(k) % static_cast<long long>(n));
             const float f = x - k;
-            y = ((1.0f - f) * mCurve[k0] + f * mCurve[(k0 + 1) % n] + 1.0f) * 0.5f * mVerticalScale + mBottomMargin;
+            y = ((1.0f - f) * mCurve[k0] + f * mCurve[(k0 + 1) % n] + 1.0f) * 0.5f * mVerticalScale +
+                mBottomMargin;
         }
         else
         {
@@ -571,7 +578,8 @@ void LfoShapeScreen::mouseDrag(const juce::MouseEvent& event)
     const int delta = horizontal ? dx : dy;
     if (target != kUnbound && delta != 0)
     {
-        const float value = GetParameterController(target).GetValue() + static_cast<float>(delta) * kDragPerPixel;
+        const float value =
+            GetParameterController(target).GetValue() + static_cast<float>(delta) * kDragPerPixel;
         EditParamValue(target, std::clamp(value, 0.0f, 1.0f), true);
     }
     mLastMouse = p;

@@ -78,7 +78,8 @@ public:
     void PaintBackground(juce::Graphics& g) override;
     void RenderInOpenGL() override;
     void LayoutChildren() override;
-    void ReadCustomAttributes(const Node* node, const Node* style, const DeclarativeUI::SShared& shared) override;
+    void ReadCustomAttributes(const Node* node, const Node* style,
+                              const DeclarativeUI::SShared& shared) override;
     void UpdateViewFromModel(int paramId) override;
 
     /// Recomputes the curve and the vertex list from the current state.

@@ -82,7 +82,8 @@ std::unique_ptr<SmartComponent> MatrixLine::Create(const rapidxml::xml_node<>& n
 {
     const MatrixLineAttributes attributes = ReadAttributes(node, name, shared);
     const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
-    auto line = std::make_unique<MatrixLine>(name, shared.GetParamControllerGenerator(), binding.id, attributes);
+    auto line =
+        std::make_unique<MatrixLine>(name, shared.GetParamControllerGenerator(), binding.id, attributes);
     line->mLastValue = line->CurrentBits();
     const std::pair<const char*, const std::string*> images[] = {{kOnKey, &attributes.onImage},
                                                                  {kOffKey, &attributes.offImage}};
@@ -185,7 +186,8 @@ MatrixHighlight::MatrixHighlight(const std::string& name, int nbColumns, juce::C
 {
 }
 
-std::unique_ptr<SmartComponent> MatrixHighlight::Create(const rapidxml::xml_node<>& node, const std::string& name,
+std::unique_ptr<SmartComponent> MatrixHighlight::Create(const rapidxml::xml_node<>& node,
+                                                        const std::string& name,
                                                         DeclarativeUI::SShared& shared)
 {
     int columns = 0;

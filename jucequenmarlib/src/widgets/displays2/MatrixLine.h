@@ -82,7 +82,8 @@ private:
 class MatrixHighlight : public DeclarativeUI::SmartComponent, public DeclarativeUI::ISmartComponentListener
 {
 public:
-    MatrixHighlight(const std::string& name, int nbColumns, juce::Colour gridColour, juce::Colour highlightColour);
+    MatrixHighlight(const std::string& name, int nbColumns, juce::Colour gridColour,
+                    juce::Colour highlightColour);
 
     static std::unique_ptr<DeclarativeUI::SmartComponent>
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
@@ -93,9 +94,12 @@ public:
     void LayoutChildren() override;
     void PaintBackground(juce::Graphics& g) override;
 
-    void onSmartComponentMouseMove(DeclarativeUI::SmartComponent* row, const juce::MouseEvent& event) override;
-    void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* row, const juce::MouseEvent& event) override;
-    void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* row, const juce::MouseEvent& event) override;
+    void onSmartComponentMouseMove(DeclarativeUI::SmartComponent* row,
+                                   const juce::MouseEvent& event) override;
+    void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* row,
+                                    const juce::MouseEvent& event) override;
+    void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* row,
+                                   const juce::MouseEvent& event) override;
 
     int GetHotColumn() const { return mHotColumn; }
     int GetHotRowY() const { return mHotRowY; }

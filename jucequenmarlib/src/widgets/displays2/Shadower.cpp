@@ -51,13 +51,17 @@ std::unique_ptr<SmartComponent> Shadower::Create(const rapidxml::xml_node<>& nod
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     const auto& numbers = shared.GetDoubleConstants();
     Settings settings;
-    settings.radius = XMLUtils::GetAttributeWithMax<float>("radius", &node, style, numbers, settings.radius, kFloatMax);
-    settings.offsetX = XMLUtils::GetAttributeWithMax<float>("off-x", &node, style, numbers, settings.offsetX, kFloatMax);
-    settings.offsetY = XMLUtils::GetAttributeWithMax<float>("off-y", &node, style, numbers, settings.offsetY, kFloatMax);
-    settings.alpha = XMLUtils::GetAttributeWithMax<float>("alpha", &node, style, numbers, settings.alpha, kFloatMax);
+    settings.radius =
+        XMLUtils::GetAttributeWithMax<float>("radius", &node, style, numbers, settings.radius, kFloatMax);
+    settings.offsetX =
+        XMLUtils::GetAttributeWithMax<float>("off-x", &node, style, numbers, settings.offsetX, kFloatMax);
+    settings.offsetY =
+        XMLUtils::GetAttributeWithMax<float>("off-y", &node, style, numbers, settings.offsetY, kFloatMax);
+    settings.alpha =
+        XMLUtils::GetAttributeWithMax<float>("alpha", &node, style, numbers, settings.alpha, kFloatMax);
     settings.clipShadow = XMLUtils::GetBoolAttribute("clip-shadow", &node, style, false, numbers);
-    settings.toggleMode = XMLUtils::GetAttributeWithMax<int>("toggle-mode", &node, style, numbers, settings.toggleMode,
-                                                           std::numeric_limits<int>::max());
+    settings.toggleMode = XMLUtils::GetAttributeWithMax<int>(
+        "toggle-mode", &node, style, numbers, settings.toggleMode, std::numeric_limits<int>::max());
     return std::make_unique<Shadower>(name, settings);
 }
 
@@ -89,7 +93,8 @@ bool Shadower::ComputeShadowShown() const
     if (child == nullptr)
         return false;
     bool shown = child->isVisible();
-    if (const auto* button = dynamic_cast<const Button*>(child); button != nullptr && mSettings.toggleMode != 0)
+    if (const auto* button = dynamic_cast<const Button*>(child);
+        button != nullptr && mSettings.toggleMode != 0)
         shown = shown && (mSettings.toggleMode == kShadowWhenOff ? !button->GetToggleState()
                                                                  : button->GetToggleState());
     return shown;
@@ -127,8 +132,9 @@ juce::DropShadow Shadower::CurrentShadow() const
                         : mSettings.alpha >= 1.0f ? kFullAlpha
                                                   : std::round(mSettings.alpha * kFullAlpha);
     const int radius = static_cast<int>(h * mSettings.radius);
-    return juce::DropShadow(juce::Colours::black.withAlpha(static_cast<juce::uint8>(alpha)), radius == 0 ? 1 : radius,
-                            {static_cast<int>(h * mSettings.offsetX), static_cast<int>(h * mSettings.offsetY)});
+    return juce::DropShadow(
+        juce::Colours::black.withAlpha(static_cast<juce::uint8>(alpha)), radius == 0 ? 1 : radius,
+        {static_cast<int>(h * mSettings.offsetX), static_cast<int>(h * mSettings.offsetY)});
 }
 
 void Shadower::PaintBackground(juce::Graphics& g)

@@ -169,7 +169,8 @@ void VocalFilterComponentXY::InitCurrentXY()
     UpdateAll();
 }
 
-DistortionScreen::DistortionScreen(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+DistortionScreen::DistortionScreen(const std::string& name,
+                                   DeclarativeUI::IParameterControllerGenerator* generator,
                                    const std::vector<int>& ids)
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
       IViewControlled(generator, ids, this)
@@ -179,7 +180,8 @@ DistortionScreen::DistortionScreen(const std::string& name, DeclarativeUI::IPara
         mValue = GetParamControllerAtIdx(0).GetValue();
 }
 
-std::unique_ptr<SmartComponent> DistortionScreen::Create(const rapidxml::xml_node<>& node, const std::string& name,
+std::unique_ptr<SmartComponent> DistortionScreen::Create(const rapidxml::xml_node<>& node,
+                                                         const std::string& name,
                                                          DeclarativeUI::SShared& shared)
 {
     const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
@@ -246,7 +248,8 @@ void DistortionScreen::PaintBackground(juce::Graphics& g)
     for (std::size_t i = 1; i < points.size(); ++i)
         curve.lineTo(points[i]);
     g.setColour(GetMainDrawable().GetOverlay().GetColour());
-    g.strokePath(curve, juce::PathStrokeType(mGap, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    g.strokePath(curve,
+                 juce::PathStrokeType(mGap, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 }
 
 } // namespace Quenmar::JuceQuenmarLib

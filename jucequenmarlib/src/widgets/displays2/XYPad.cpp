@@ -130,7 +130,8 @@ void XYPad::PlacePin()
     const float w = static_cast<float>(mPin->getWidth());
     const float h = static_cast<float>(mPin->getHeight());
     const int left = static_cast<int>((static_cast<float>(getWidth()) - w) * mX);
-    const int top = getHeight() - static_cast<int>((static_cast<float>(getHeight()) - h) * mY) - mPin->getHeight();
+    const int top =
+        getHeight() - static_cast<int>((static_cast<float>(getHeight()) - h) * mY) - mPin->getHeight();
     mPin->setTopLeftPosition(left, top);
 }
 
@@ -302,7 +303,8 @@ void XYParameterPin::ParentListener::onSmartComponentDoubleClicked(SmartComponen
     mPin.HandleDoubleClick(event);
 }
 
-XYParameterPin::XYParameterPin(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+XYParameterPin::XYParameterPin(const std::string& name,
+                               DeclarativeUI::IParameterControllerGenerator* generator,
                                const std::vector<int>& ids)
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
       IViewControlled(generator, ids, this), mIds(ids), mListener(*this)
@@ -315,7 +317,8 @@ XYParameterPin::~XYParameterPin()
         mListenedParent->RemoveListener(&mListener);
 }
 
-std::unique_ptr<SmartComponent> XYParameterPin::Create(const rapidxml::xml_node<>& node, const std::string& name,
+std::unique_ptr<SmartComponent> XYParameterPin::Create(const rapidxml::xml_node<>& node,
+                                                       const std::string& name,
                                                        DeclarativeUI::SShared& shared)
 {
     const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
@@ -356,8 +359,8 @@ void XYParameterPin::MoveToValues(bool animate)
         const float w = static_cast<float>(getWidth());
         const float h = static_cast<float>(getHeight());
         target.x = static_cast<int>((static_cast<float>(parent->getWidth()) - w) * mX);
-        target.y = parent->getHeight() - static_cast<int>((static_cast<float>(parent->getHeight()) - h) * mY) -
-                   getHeight();
+        target.y = parent->getHeight() -
+                   static_cast<int>((static_cast<float>(parent->getHeight()) - h) * mY) - getHeight();
     }
     if (mGlideMs <= 0 || !animate || !mPlaced || mTimer == nullptr)
     {
@@ -377,7 +380,8 @@ void XYParameterPin::MoveToValues(bool animate)
 
 void XYParameterPin::GlideStep()
 {
-    const float t = static_cast<float>((NowNanos() - mGlideStart) / kNanosPerMilli) / static_cast<float>(mGlideMs);
+    const float t =
+        static_cast<float>((NowNanos() - mGlideStart) / kNanosPerMilli) / static_cast<float>(mGlideMs);
     if (t >= 1.0f)
     {
         setTopLeftPosition(mGlideTo);

@@ -26,7 +26,8 @@ public:
     static constexpr const char* kPinSuffix = " Pin";
     static constexpr const char* kHoverSuffix = " Pin Hover";
 
-    explicit XYPad(const std::string& name, const DeclarativeUI::IViewControlledWithParamList::ParamListArgs& args);
+    explicit XYPad(const std::string& name,
+                   const DeclarativeUI::IViewControlledWithParamList::ParamListArgs& args);
 
     static std::unique_ptr<DeclarativeUI::SmartComponent>
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
