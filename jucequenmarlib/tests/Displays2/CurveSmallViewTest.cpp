@@ -66,7 +66,8 @@ public:
         mParams.views[id] = view;
         return std::make_unique<CurveController>(id, mParams);
     }
-    void RetargetParamController(DeclarativeUI::IParameterController&, int, DeclarativeUI::IViewControlled*) override
+    void RetargetParamController(DeclarativeUI::IParameterController&, int,
+                                 DeclarativeUI::IViewControlled*) override
     {
     }
 
@@ -85,8 +86,8 @@ protected:
         std::string params;
         for (const auto& [id, role] : roles)
             params += R"(<multiple_params param=")" + std::to_string(id) + R"(" title=")" + role + R"("/>)";
-        return Build<CurveSmallView>(R"(<curve-small-view x="10" y="10" w=")" + std::to_string(w) + R"(" h=")" +
-                                     std::to_string(h) + R"(" color="0xFF40C0FF">)" + params +
+        return Build<CurveSmallView>(R"(<curve-small-view x="10" y="10" w=")" + std::to_string(w) +
+                                     R"(" h=")" + std::to_string(h) + R"(" color="0xFF40C0FF">)" + params +
                                      "</curve-small-view>");
     }
 
@@ -195,7 +196,8 @@ TEST_F(CurveSmallViewTest, RemanenceDrawsTrailsAndHeadsOfSoundingVoices)
 TEST_F(CurveSmallViewTest, FaultsAreReportedAndInactiveTrackingHidesTheCurve)
 {
     mParams.blocks[kCurve].assign(48, 0.0f);
-    CurveSmallView& view = View({{kCurve, "Curve"}, {kTracking, "Tracking"}, {kActive, "Active"}, {9, "Other"}});
+    CurveSmallView& view =
+        View({{kCurve, "Curve"}, {kTracking, "Tracking"}, {kActive, "Active"}, {9, "Other"}});
     EXPECT_TRUE(LoggedEndingWith("Invalid param name for curve view"));
     mParams.blocks[kCurve].assign(40, 0.0f);
     Notify(view, kCurve);

@@ -56,13 +56,15 @@ CurveSmallView::CurveSmallView(const std::string& name, const std::vector<int>& 
         const auto* slot = std::find_if(std::begin(slots), std::end(slots),
                                         [&](const auto& entry) { return role == entry.first; });
         if (slot == std::end(slots))
-            CLog::GetInstance().Log(kParametersCategory, LogLevel::Error, "Invalid param name for curve view");
+            CLog::GetInstance().Log(kParametersCategory, LogLevel::Error,
+                                    "Invalid param name for curve view");
         else
             *slot->second = ids[i];
     }
 }
 
-std::unique_ptr<SmartComponent> CurveSmallView::Create(const rapidxml::xml_node<>& node, const std::string& name,
+std::unique_ptr<SmartComponent> CurveSmallView::Create(const rapidxml::xml_node<>& node,
+                                                       const std::string& name,
                                                        DeclarativeUI::SShared& shared)
 {
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
@@ -96,8 +98,9 @@ void CurveSmallView::UpdateAfterChildrenLoading()
     mNbPoints = static_cast<int>(GetParameterController(mCurveId).GetDataValue().second / sizeof(float));
     mHalfSpan = static_cast<float>(mNbPoints - 1) * 0.5f;
     if (mRemanenceId != -1)
-        mNbTrails = static_cast<int>(
-            static_cast<float>(GetParameterController(mRemanenceId).GetDataValue().second) * kRemanenceRowScale);
+        mNbTrails =
+            static_cast<int>(static_cast<float>(GetParameterController(mRemanenceId).GetDataValue().second) *
+                             kRemanenceRowScale);
     if (mTrackingId != -1)
     {
         mAges.assign(static_cast<std::size_t>(mNbPoints), 0);
@@ -294,8 +297,8 @@ void CurveSmallView::UpdateTrackingGradient()
     const auto colourOf = [&](int age) { return mColour.withAlpha(AgeAlpha(age)); };
     const auto stop = [&](int i, int age)
     { mTrackingGradient.addColour(static_cast<double>(i) / mNbPoints, colourOf(age)); };
-    mTrackingGradient = juce::ColourGradient(colourOf(mAges.front()), 0.0f, 0.0f, colourOf(mAges.back()), w, 0.0f,
-                                             false);
+    mTrackingGradient =
+        juce::ColourGradient(colourOf(mAges.front()), 0.0f, 0.0f, colourOf(mAges.back()), w, 0.0f, false);
     bool marked = false;
     int counter = 0;
     if (mDirection == 1)

@@ -27,8 +27,9 @@ public:
     static constexpr int kVoices = 32;
     static constexpr int kMaxAge = 100;
 
-    CurveSmallView(const std::string& name, const std::vector<int>& ids, const std::vector<std::string>& roles,
-                   juce::Colour colour, DeclarativeUI::IParameterControllerGenerator* generator);
+    CurveSmallView(const std::string& name, const std::vector<int>& ids,
+                   const std::vector<std::string>& roles, juce::Colour colour,
+                   DeclarativeUI::IParameterControllerGenerator* generator);
 
     static std::unique_ptr<DeclarativeUI::SmartComponent>
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);

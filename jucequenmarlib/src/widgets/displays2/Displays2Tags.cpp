@@ -4,6 +4,7 @@
 #include "widgets/displays2/CurveSmallView.h"
 #include "widgets/displays2/EnvelopeShapeScreen.h"
 #include "widgets/displays2/GraduationComponent.h"
+#include "widgets/displays2/HighlightMenu.h"
 #include "widgets/displays2/LfoShapeScreen.h"
 #include "widgets/displays2/MatrixLine.h"
 #include "widgets/displays2/Shadower.h"
@@ -24,6 +25,7 @@ const ComponentTagRow kComponentRows[] = {
     {"glower", "Glower", FromRegistry<Glower>, 0},
     {"grainshapescreen", "GrainShapeScreen", FromRegistry<GrainShapeScreen>, 0},
     {"graduation", "GraduationComponent", FromRegistry<GraduationComponent>, 0},
+    {"highlightmenu", "HighlightMenu", FromRegistry<HighlightMenu>, 0},
     {"lfoscreen", "LfoShapeScreen", FromRegistry<LfoShapeScreen>, 0},
     {"matrixhighlight", "MatrixHighlight", FromRegistry<MatrixHighlight>, 0},
     {"matrixline", "MatrixLine", FromRegistry<MatrixLine>, 0},
