@@ -27,8 +27,7 @@ class HighlightMenuTest : public Displays2Fixture
 protected:
     HighlightMenuTest()
     {
-        mBuilder.BuildComponentsNode(
-            Parse(R"(<components>
+        mBuilder.BuildComponentsNode(Parse(R"(<components>
               <message-popup title="MessagePopup" x="0" y="0" w="300" h="160" bg-color="0xFF404048">
                 <smartcomponent title="MessagePopup Title" x="10" y="5" w="280" h="24"/>
                 <smartcomponent title="MessagePopup Message" x="10" y="40" w="280" h="40"/>
@@ -37,12 +36,13 @@ protected:
               </message-popup>
               <button title="tips" x="10" y="200" w="60" h="24" bg-color="0xFF606060"/>
             </components>)"),
-            *mRoot, 0);
+                                     *mRoot, 0);
         mPopup = dynamic_cast<MessagePopup*>(mRoot->FindChild("MessagePopup", false));
         mTips = mRoot->FindChild("tips", false);
-        mMenu = &Build<HighlightMenu>(std::string(R"(<highlightmenu x="100" y="200" w="60" h="24" button="tips" )"
-                                                  R"(bg-color="0xFF305080" text="Tips">)") +
-                                      kParams + "</highlightmenu>");
+        mMenu =
+            &Build<HighlightMenu>(std::string(R"(<highlightmenu x="100" y="200" w="60" h="24" button="tips" )"
+                                              R"(bg-color="0xFF305080" text="Tips">)") +
+                                  kParams + "</highlightmenu>");
         mMenu->InitAfterAllGUILoaded();
     }
 
@@ -64,8 +64,7 @@ TEST_F(HighlightMenuTest, ChoicesSwitchTheTipParameters)
     const Step steps[] = {
         {HighlightMenu::kEditTips, 1.0f, 1.0f}, // the editor switches the tips on too
         {HighlightMenu::kEditTips, 1.0f, 0.0f}, // and off alone
-        {HighlightMenu::kShowTips, 0.0f, 0.0f},
-        {HighlightMenu::kEditTips, 1.0f, 1.0f},
+        {HighlightMenu::kShowTips, 0.0f, 0.0f}, {HighlightMenu::kEditTips, 1.0f, 1.0f},
         {HighlightMenu::kNoChoice, 1.0f, 1.0f},
     };
     for (const Step& step : steps)
@@ -81,9 +80,9 @@ TEST_F(HighlightMenuTest, ChoicesSwitchTheTipParameters)
         if (!items.getItem().isSeparator)
             seen.emplace_back(items.getItem().text.toStdString(), items.getItem().isTicked);
     EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{{"Sound Design Tips", false},
-                                                                {"Show Tips", true},
-                                                                {"(Advanced) Edit Tips", true},
-                                                                {"Remove All", false}}));
+                                                               {"Show Tips", true},
+                                                               {"(Advanced) Edit Tips", true},
+                                                               {"Remove All", false}}));
 }
 
 TEST_F(HighlightMenuTest, RemoveAllAsksFirstAndEmitsOnceOnOk)
@@ -123,9 +122,10 @@ TEST_F(HighlightMenuTest, ParametersAndTheWatchedNameAreRequired)
                          R"(<multiple_params param="1" title="highlight-on"/></highlightmenu>)")
                   .find("highlight-edit required"),
               std::string::npos);
-    EXPECT_NE(BuildError(std::string(R"(<highlightmenu x="0" y="0" w="10" h="10">)") + kParams + "</highlightmenu>")
-                  .find("Attribute (button) required not defined"),
-              std::string::npos);
+    EXPECT_NE(
+        BuildError(std::string(R"(<highlightmenu x="0" y="0" w="10" h="10">)") + kParams + "</highlightmenu>")
+            .find("Attribute (button) required not defined"),
+        std::string::npos);
 }
 
 TEST_F(HighlightMenuTest, APressOpensTheMenuWithoutWaiting)

@@ -8,6 +8,7 @@
 #include "widgets/displays2/LfoShapeScreen.h"
 #include "widgets/displays2/MatrixLine.h"
 #include "widgets/displays2/Shadower.h"
+#include "widgets/displays2/SyncedTimeRuler.h"
 #include "widgets/displays2/VocalFilterComponentXY.h"
 #include "widgets/displays2/XYPad.h"
 
@@ -30,6 +31,7 @@ const ComponentTagRow kComponentRows[] = {
     {"matrixhighlight", "MatrixHighlight", FromRegistry<MatrixHighlight>, 0},
     {"matrixline", "MatrixLine", FromRegistry<MatrixLine>, 0},
     {"shadower", "Shadower", FromRegistry<Shadower>, 0},
+    {"syncedtimeruler", "SyncedTimeRuler", FromRegistry<SyncedTimeRuler>, 0},
     {"trancegateshapescreen", "TranceGateShapeScreen", FromRegistry<TranceGateShapeScreen>, 0},
     {"vocalfilter", "VocalFilterComponentXY", FromRegistry<VocalFilterComponentXY>, 0},
     {"xypad", "XYPad", FromRegistry<XYPad>, 0},

@@ -20,8 +20,8 @@ constexpr float kHalf = 0.5f;
 HighlightMenu::HighlightMenu(const std::string& name, const ParamListArgs& args, std::string watchedName,
                              DeclarativeUI::SShared& shared)
     : Button(name, true), SmartViewOwner(static_cast<SmartComponent&>(*this)),
-      IViewControlledWithParamList(args, this), ISmartComponentListener(name), mWatchedName(std::move(watchedName)),
-      mShared(shared)
+      IViewControlledWithParamList(args, this), ISmartComponentListener(name),
+      mWatchedName(std::move(watchedName)), mShared(shared)
 {
     RegisterSignal<>("RemoveAll", &mRemoveAll);
 }
@@ -32,8 +32,8 @@ HighlightMenu::~HighlightMenu()
         mWatched->RemoveListener(this);
 }
 
-std::unique_ptr<SmartComponent> HighlightMenu::Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                                      DeclarativeUI::SShared& shared)
+std::unique_ptr<SmartComponent> HighlightMenu::Create(const rapidxml::xml_node<>& node,
+                                                      const std::string& name, DeclarativeUI::SShared& shared)
 {
     const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     ParamListArgs args;
@@ -80,7 +80,8 @@ void HighlightMenu::Write(Role role, float value)
     SetParamValue(GetParamList()[role], value, true);
 }
 
-void HighlightMenu::onSmartComponentMouseDown(SmartComponent* /*component*/, const juce::MouseEvent& /*event*/)
+void HighlightMenu::onSmartComponentMouseDown(SmartComponent* /*component*/,
+                                              const juce::MouseEvent& /*event*/)
 {
     Write(kHover, Value(kOn));
 }
@@ -90,13 +91,15 @@ void HighlightMenu::onSmartComponentMouseUp(SmartComponent* /*component*/, const
     Write(kHover, Value(kOn));
 }
 
-void HighlightMenu::onSmartComponentMouseEnter(SmartComponent* /*component*/, const juce::MouseEvent& /*event*/)
+void HighlightMenu::onSmartComponentMouseEnter(SmartComponent* /*component*/,
+                                               const juce::MouseEvent& /*event*/)
 {
     Write(kHover, 1.0f);
     EmitDiscreteParameterValueChanged(1);
 }
 
-void HighlightMenu::onSmartComponentMouseExit(SmartComponent* /*component*/, const juce::MouseEvent& /*event*/)
+void HighlightMenu::onSmartComponentMouseExit(SmartComponent* /*component*/,
+                                              const juce::MouseEvent& /*event*/)
 {
     Write(kHover, 0.0f);
     EmitDiscreteParameterValueChanged(0);

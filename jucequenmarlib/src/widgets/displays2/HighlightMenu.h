@@ -54,10 +54,14 @@ public:
     void InitAfterAllGUILoaded() override;
     void UpdateViewFromModel(int paramId) override;
 
-    void onSmartComponentMouseDown(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
-    void onSmartComponentMouseUp(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
-    void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
-    void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentMouseDown(DeclarativeUI::SmartComponent* component,
+                                   const juce::MouseEvent& event) override;
+    void onSmartComponentMouseUp(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
+    void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component,
+                                    const juce::MouseEvent& event) override;
+    void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component,
+                                   const juce::MouseEvent& event) override;
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
 
     /// The menu as it stands for the current parameters.
