@@ -78,6 +78,11 @@ const std::set<std::string> kChildlessTags = {"knob",
 
 /// The tags whose classes this build has.
 const std::set<std::string> kBuiltTags = {"liveplaylistcomponent",
+                                          "curve-small-view",
+                                          "lfoscreen",
+                                          "graduation",
+                                          "matrixhighlight",
+                                          "shadower",
                                           "softvumeter",
                                           "vumeter",
                                           "imagevumeter",
@@ -215,7 +220,17 @@ const std::set<std::string> kNeedsAttributesTags = {"led",
                                                     "zoomablecomponent",
                                                     "zoomableheader",
                                                     "streamfeedbacktracer",
-                                                    "spectrum"};
+                                                    "spectrum",
+                                                    "distortion-screen",
+                                                    "glower",
+                                                    "grainshapescreen",
+                                                    "highlightmenu",
+                                                    "matrixline",
+                                                    "syncedtimeruler",
+                                                    "trancegateshapescreen",
+                                                    "vocalfilter",
+                                                    "xypad",
+                                                    "xyparameterpin"};
 
 /// The tags whose widgets need the preset browser's controller, which this
 /// builder has none of: they raise a runtime error.

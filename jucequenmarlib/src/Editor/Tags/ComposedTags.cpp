@@ -16,6 +16,7 @@
 #include "widgets/cables/CableTags.h"
 #include "widgets/combobox/ComboboxTags.h"
 #include "widgets/displays/DisplayTags.h"
+#include "widgets/displays2/Displays2Tags.h"
 #include "widgets/editors/EditorTags.h"
 #include "widgets/envelopes/EnvelopeTags.h"
 #include "widgets/external/ExternalTags.h"
@@ -43,7 +44,7 @@ const TagTable& ComposedTagTable()
         HighlightTags(),  LocalPresetTags(), EnvelopeTags(),       EditorTags(),     DisplayTags(),
         ModulationTags(), MidiViewTags(),    PresetBrowserTags(),  UserPresetTags(), ActionTags(),
         WidgetTags(),     SoundStoreTags(),  TutorialViewTags(),   MeterTags(),      ListTags(),
-        ExternalTags(),   ViewportTags(),    TutorialActionTags(),
+        ExternalTags(),   ViewportTags(),    TutorialActionTags(), Displays2Tags(),
     });
     return sTable;
 }

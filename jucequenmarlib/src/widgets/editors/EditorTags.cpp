@@ -37,7 +37,6 @@ const ComponentTagRow kComponentRows[] = {
     {"timeruler", "TimeRuler", FromRegistry<TimeRuler>, 0},
     {"velocitycurveeditor", "VelocityCurveEditor", VelocityCurve, 0},
     {"zoomruler", "ZoomRuler", FromRegistry<ZoomRuler>, 0},
-    {"syncedtimeruler", "SyncedTimeRuler", nullptr, 0},
     {"basiccurveeditor", "BasicCurveEditor", nullptr, 0},
     {"param-eq", "ParamEQ", DeprecatedInLegacySlot, 0},
     {"paramdata-functioneditor", "ParamDataFunctionEditor", nullptr, 0},

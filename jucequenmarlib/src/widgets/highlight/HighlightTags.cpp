@@ -15,8 +15,6 @@ using namespace TagCreators;
 const ComponentTagRow kComponentRows[] = {
     {"highlight_overlay", "HighlightOverlay", FromRegistry<HighlightOverlay>, 0},
     {"highlightcontainer", "HighlightContainer", FromRegistry<HighlightContainer>, 0},
-    {"highlightmenu", "HighlightMenu", nullptr, 0},
-    {"matrixhighlight", "MatrixHighlight", nullptr, 0},
 };
 
 } // namespace

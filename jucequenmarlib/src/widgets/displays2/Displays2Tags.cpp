@@ -1,0 +1,48 @@
+#include "widgets/displays2/Displays2Tags.h"
+
+#include "DeclarativeUI/TagCreators.h"
+#include "widgets/displays2/CurveSmallView.h"
+#include "widgets/displays2/EnvelopeShapeScreen.h"
+#include "widgets/displays2/GraduationComponent.h"
+#include "widgets/displays2/HighlightMenu.h"
+#include "widgets/displays2/LfoShapeScreen.h"
+#include "widgets/displays2/MatrixLine.h"
+#include "widgets/displays2/Shadower.h"
+#include "widgets/displays2/SyncedTimeRuler.h"
+#include "widgets/displays2/VocalFilterComponentXY.h"
+#include "widgets/displays2/XYPad.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+namespace
+{
+
+using namespace TagCreators;
+
+const ComponentTagRow kComponentRows[] = {
+    {"curve-small-view", "CurveSmallView", FromRegistry<CurveSmallView>, 0},
+    {"distortion-screen", "DistortionScreen", FromRegistry<DistortionScreen>, 0},
+    {"glower", "Glower", FromRegistry<Glower>, 0},
+    {"grainshapescreen", "GrainShapeScreen", FromRegistry<GrainShapeScreen>, 0},
+    {"graduation", "GraduationComponent", FromRegistry<GraduationComponent>, 0},
+    {"highlightmenu", "HighlightMenu", FromRegistry<HighlightMenu>, 0},
+    {"lfoscreen", "LfoShapeScreen", FromRegistry<LfoShapeScreen>, 0},
+    {"matrixhighlight", "MatrixHighlight", FromRegistry<MatrixHighlight>, 0},
+    {"matrixline", "MatrixLine", FromRegistry<MatrixLine>, 0},
+    {"shadower", "Shadower", FromRegistry<Shadower>, 0},
+    {"syncedtimeruler", "SyncedTimeRuler", FromRegistry<SyncedTimeRuler>, 0},
+    {"trancegateshapescreen", "TranceGateShapeScreen", FromRegistry<TranceGateShapeScreen>, 0},
+    {"vocalfilter", "VocalFilterComponentXY", FromRegistry<VocalFilterComponentXY>, 0},
+    {"xypad", "XYPad", FromRegistry<XYPad>, 0},
+    {"xyparameterpin", "XYParameterPin", FromRegistry<XYParameterPin>, 0},
+};
+
+} // namespace
+
+TagSpans Displays2Tags()
+{
+    return {kComponentRows, {}};
+}
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI
