@@ -23,11 +23,20 @@ struct Circle : Shape
 {
 };
 
-int ShiftPastTheWidth(int bits) { return 1 << bits; }
+int ShiftPastTheWidth(int bits)
+{
+    return 1 << bits;
+}
 
-int CastOutOfRange(float value) { return static_cast<int>(value); }
+int CastOutOfRange(float value)
+{
+    return static_cast<int>(value);
+}
 
-int CallAsTheWrongType(Shape* shape) { return static_cast<Square*>(shape)->Corners(); }
+int CallAsTheWrongType(Shape* shape)
+{
+    return static_cast<Square*>(shape)->Corners();
+}
 
 int UseAfterFree(int index)
 {

@@ -32,9 +32,10 @@ TEST_F(SyncedTimeRulerTest, StepsHaveLevelsAndLabels)
         const char* label;
     };
     const Case cases[] = {
-        {16, 37, 3, "3.2.2"}, {16, 36, 1, "3.2"}, {16, 32, 0, "3"},  {32, 3, 4, ""},    {32, 2, 3, "1.1.2"},
-        {8, 5, 2, ""},        {8, 6, 1, "1.4"},   {4, 3, 1, "1.4"},  {6, 3, 1, ""},     {6, 1, 1, ""},
-        {12, 4, 3, "1.2.2"},  {24, 7, 4, ""},     {24, 8, 3, "1.2.2"}, {32, 40, 1, "2.2"},
+        {16, 37, 3, "3.2.2"}, {16, 36, 1, "3.2"}, {16, 32, 0, "3"},    {32, 3, 4, ""},
+        {32, 2, 3, "1.1.2"},  {8, 5, 2, ""},      {8, 6, 1, "1.4"},    {4, 3, 1, "1.4"},
+        {6, 3, 1, ""},        {6, 1, 1, ""},      {12, 4, 3, "1.2.2"}, {24, 7, 4, ""},
+        {24, 8, 3, "1.2.2"},  {32, 40, 1, "2.2"},
     };
     for (const Case& c : cases)
     {
@@ -55,9 +56,9 @@ TEST_F(SyncedTimeRulerTest, TickLevelsNeedThirtyPixelsEach)
         std::array<bool, SyncedTimeRuler::kLevels> ticks;
     };
     const Case cases[] = {
-        {300, {true, false, false, false, false}},  // 16 beats x 30 = 480 > 210
-        {700, {true, true, false, false, false}},   // 480 <= 490
-        {2742, {true, true, false, false, false}},  // 64 x 30 = 1920 > 1919.4
+        {300, {true, false, false, false, false}}, // 16 beats x 30 = 480 > 210
+        {700, {true, true, false, false, false}},  // 480 <= 490
+        {2742, {true, true, false, false, false}}, // 64 x 30 = 1920 > 1919.4
         {2743, {true, true, false, true, false}},
     };
     for (const Case& c : cases)
@@ -101,9 +102,10 @@ TEST_F(SyncedTimeRulerTest, TheDescriptionPicksTheVariant)
         {R"(ruler_height="10" length="8" resolution="0")", "resolution must be 4, 6, 8, 12, 16, 24 or 32"},
     };
     for (const auto& [attributes, message] : errors)
-        EXPECT_NE(BuildError(std::string(R"(<syncedtimeruler x="0" y="0" w="10" h="10" )") + attributes + "/>")
-                      .find(message),
-                  std::string::npos)
+        EXPECT_NE(
+            BuildError(std::string(R"(<syncedtimeruler x="0" y="0" w="10" h="10" )") + attributes + "/>")
+                .find(message),
+            std::string::npos)
             << attributes;
 }
 
@@ -122,7 +124,8 @@ TEST_F(SyncedTimeRulerTest, TheGridAppearsInTheWindow)
     bool label = false;
     for (int x = 110; x < 130; ++x)
         for (int y = 0; y < 10; ++y)
-            label = label || Pixel(screen, ruler, x, y).getGreen() > 200 && Pixel(screen, ruler, x, y).getBlue() < 100;
+            label = label ||
+                    Pixel(screen, ruler, x, y).getGreen() > 200 && Pixel(screen, ruler, x, y).getBlue() < 100;
     EXPECT_TRUE(label) << "the label of bar 2";
     SavePng(mRoot->createComponentSnapshot(ruler.getBounds()), "synced_ruler_window.png");
 }

@@ -52,20 +52,24 @@ juce::uint8 LevelAlpha(int level)
 
 SyncedTimeRuler::SyncedTimeRuler(const std::string& name, int rulerHeight, float defaultZoom, int resolution,
                                  int length)
-    : TimeRuler(name, static_cast<float>(length), rulerHeight, defaultZoom), mLength(length), mResolution(resolution)
+    : TimeRuler(name, static_cast<float>(length), rulerHeight, defaultZoom), mLength(length),
+      mResolution(resolution)
 {
     SetMaxZoom(std::max(length, 1));
 }
 
-std::unique_ptr<SmartComponent> SyncedTimeRuler::Create(const rapidxml::xml_node<>& node, const std::string& name,
+std::unique_ptr<SmartComponent> SyncedTimeRuler::Create(const rapidxml::xml_node<>& node,
+                                                        const std::string& name,
                                                         DeclarativeUI::SShared& shared)
 {
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     const auto& numbers = shared.GetDoubleConstants();
-    const auto height = XMLUtils::GetOptionalAttributeWithMax<double>("ruler_height", &node, style, numbers, kMaxNumber);
+    const auto height =
+        XMLUtils::GetOptionalAttributeWithMax<double>("ruler_height", &node, style, numbers, kMaxNumber);
     if (!height)
         QUENMAR_THROW("Time Ruler - undefined ruler height");
-    const auto length = XMLUtils::GetOptionalAttributeWithMax<double>("length", &node, style, numbers, kMaxNumber);
+    const auto length =
+        XMLUtils::GetOptionalAttributeWithMax<double>("length", &node, style, numbers, kMaxNumber);
     if (!length)
         QUENMAR_THROW("Synced Time Ruler - undefined length");
     const bool bound = XMLUtils::FindAttribute("param", &node, nullptr) != nullptr ||
@@ -101,9 +105,8 @@ std::unique_ptr<SmartComponent> SyncedTimeRuler::Create(const rapidxml::xml_node
     if (XMLUtils::FindAttribute("zoom_reset", &node, style) != nullptr)
         ruler->SetZoomReset(XMLUtils::GetBoolAttribute("zoom_reset", &node, style, false, numbers),
                             XMLUtils::GetBoolAttribute("auto_zoom_reset", &node, style, false, numbers));
-    if (const auto maxZoom =
-            XMLUtils::GetOptionalAttributeWithMax<int>("max-synced-zoom", &node, style, numbers,
-                                                       std::numeric_limits<int>::max()))
+    if (const auto maxZoom = XMLUtils::GetOptionalAttributeWithMax<int>(
+            "max-synced-zoom", &node, style, numbers, std::numeric_limits<int>::max()))
         ruler->SetMaxZoom(*maxZoom);
     ruler->SetTrackpad(XMLUtils::GetBoolAttribute("trackpad-scroll", &node, style, false, numbers),
                        XMLUtils::GetBoolAttribute("trackpad-zoom", &node, style, false, numbers));
@@ -265,8 +268,8 @@ void SyncedTimeRuler::PaintSynced(juce::Graphics& g)
             g.fillRect(x, band, 1, h - band);
         }
     }
-    const int boxWidth = static_cast<int>(std::max(std::ceil(font.getStringWidthFloat("XX.X")),
-                                                   std::ceil(font.getStringWidthFloat("X.X.X"))));
+    const int boxWidth = static_cast<int>(
+        std::max(std::ceil(font.getStringWidthFloat("XX.X")), std::ceil(font.getStringWidthFloat("X.X.X"))));
     g.setColour(GetMarkerTextColour());
     for (int i = 0; static_cast<float>(i) < shown; ++i)
     {
@@ -279,11 +282,13 @@ void SyncedTimeRuler::PaintSynced(juce::Graphics& g)
     }
 }
 
-SyncedTimeRulerControlled::SyncedTimeRulerControlled(const std::string& name, int rulerHeight, float defaultZoom,
-                                                     int length, DeclarativeUI::IParameterControllerGenerator* generator,
+SyncedTimeRulerControlled::SyncedTimeRulerControlled(const std::string& name, int rulerHeight,
+                                                     float defaultZoom, int length,
+                                                     DeclarativeUI::IParameterControllerGenerator* generator,
                                                      int paramId)
     : SyncedTimeRuler(name, rulerHeight, defaultZoom, kResolutions[0], length),
-      SmartViewOwner(static_cast<SmartComponent&>(*this)), IViewControlled(generator, paramId, this), mParamId(paramId)
+      SmartViewOwner(static_cast<SmartComponent&>(*this)), IViewControlled(generator, paramId, this),
+      mParamId(paramId)
 {
     UpdateViewFromModel(paramId);
 }
@@ -301,8 +306,9 @@ void SyncedTimeRulerControlled::UpdateViewFromModel(int /*paramId*/)
     SetResolution(r);
 }
 
-SyncableTimeRuler::SyncableTimeRuler(const std::string& name, int rulerHeight, float defaultZoom, int resolution,
-                                     int length, DeclarativeUI::IParameterControllerGenerator* generator,
+SyncableTimeRuler::SyncableTimeRuler(const std::string& name, int rulerHeight, float defaultZoom,
+                                     int resolution, int length,
+                                     DeclarativeUI::IParameterControllerGenerator* generator,
                                      const std::vector<int>& ids)
     : SyncedTimeRuler(name, rulerHeight, defaultZoom, resolution, length),
       SmartViewOwner(static_cast<SmartComponent&>(*this)), IViewControlled(generator, ids, this), mIds(ids)
