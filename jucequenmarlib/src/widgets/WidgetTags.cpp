@@ -3,6 +3,7 @@
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeCore/SharedComponentMakers.h"
 #include "DeclarativeUI/TagCreators.h"
+#include "widgets/BlurableComponent.h"
 #include "widgets/FileDropTarget.h"
 #include "widgets/ParamTooltipManager.h"
 #include "widgets/TextTooltipManager.h"
@@ -24,8 +25,7 @@ const ComponentTagRow kComponentRows[] = {
     {"opengl-smartcomponent", "OpenGLRenderedSmartComponent", Named<OpenGLRenderedSmartComponent>, 0},
     {"streamfeedbacktracer", "StreamFeedbackTracer", FromRegistry<StreamFeedbackTracer>, 0},
     {"spectrum", "Spectrum", FromRegistry<Spectrum>, 0},
-    {"blurable-component", "BlurableComponent", nullptr, 0},
-    {"copyblockcomp", "CopyBlockComponent", nullptr, 0},
+    {"blurable-component", "BlurableComponent", Named<BlurableComponent>, 0},
     {"cursor", "Cursor", nullptr, 0},
     {"custom-shaped-component", "CustomShapedComponent", nullptr, 0},
     {"dispersion_panel", "DispersionPanel", nullptr, 0},
@@ -34,8 +34,6 @@ const ComponentTagRow kComponentRows[] = {
     {"filedroptarget", "FileDropTarget", FromRegistry<FileDropTarget>, 0},
     {"mini_file_browser", "MiniFileBrowser", nullptr, kClearsChildren},
     {"scales", "Scales", nullptr, 0},
-    {"undosystemdisplay", "UndoSystemDisplay", nullptr, 0},
-    {"undosystemdisplaylist", "UndoSystemDisplayList", nullptr, 0},
     {"discretesampleviewer", "DiscreteSampleViewer", nullptr, 0},
     {"newsamplebanklist", "NewSampleBankList", nullptr, 0},
     {"newsamplebrowser", "NewSampleBrowser", nullptr, 0},

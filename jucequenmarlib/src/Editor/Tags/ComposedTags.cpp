@@ -28,6 +28,7 @@
 #include "widgets/panels/PanelTags.h"
 #include "widgets/sliders/SliderTags.h"
 #include "widgets/textbox/TextBoxTags.h"
+#include "widgets/undo/UndoWidgetTags.h"
 #include "widgets/viewport/ViewportTags.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -43,7 +44,7 @@ const TagTable& ComposedTagTable()
         HighlightTags(),  LocalPresetTags(), EnvelopeTags(),       EditorTags(),     DisplayTags(),
         ModulationTags(), MidiViewTags(),    PresetBrowserTags(),  UserPresetTags(), ActionTags(),
         WidgetTags(),     SoundStoreTags(),  TutorialViewTags(),   MeterTags(),      ListTags(),
-        ExternalTags(),   ViewportTags(),    TutorialActionTags(),
+        ExternalTags(),   ViewportTags(),    TutorialActionTags(), UndoWidgetTags(),
     });
     return sTable;
 }
