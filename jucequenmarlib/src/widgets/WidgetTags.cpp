@@ -28,7 +28,6 @@ const ComponentTagRow kComponentRows[] = {
     {"blurable-component", "BlurableComponent", Named<BlurableComponent>, 0},
     {"cursor", "Cursor", nullptr, 0},
     {"custom-shaped-component", "CustomShapedComponent", nullptr, 0},
-    {"dispersion_panel", "DispersionPanel", nullptr, 0},
     {"draggable_slot", "DraggableSlot", nullptr, 0},
     {"draggable_slot_container", "DraggableSlotContainer", nullptr, 0},
     {"filedroptarget", "FileDropTarget", FromRegistry<FileDropTarget>, 0},

@@ -507,6 +507,9 @@ TEST_F(SlidingTabbedGroupTest, BlurablePagesBlurAlongTheSlideWhileTheyMoveAndSto
                                                           "sliding_tabbed_group");
         auto* out = dynamic_cast<BlurableComponent*>(Named("b0"));
         auto* in = dynamic_cast<BlurableComponent*>(Named("b1"));
+        bool selfBefore = false;
+        bool childrenBefore = false;
+        out->getInterceptsMouseClicks(selfBefore, childrenBefore);
         mModel.ChangeIndex(kPageParam, 1);
         // A forward slide starts from an eased position of 1: the first step travels 0.9.
         float last = 1.0f;
@@ -532,14 +535,16 @@ TEST_F(SlidingTabbedGroupTest, BlurablePagesBlurAlongTheSlideWhileTheyMoveAndSto
         {
             EXPECT_EQ(page->GetDirection(), BlurableComponent::kNone) << entry.axis;
             EXPECT_FALSE(page->IsBlurBegun());
-            bool self = false;
-            bool children = false;
+            bool self = !selfBefore;
+            bool children = !childrenBefore;
             page->getInterceptsMouseClicks(self, children);
-            EXPECT_TRUE(self && children);
+            EXPECT_EQ(self, selfBefore) << "the clicks come back as they were";
+            EXPECT_EQ(children, childrenBefore);
         }
         Finish(group);
     }
     // A new request in mid-slide ends the blur of the page that was leaving.
+    mModel.mParams.at(kPageParam).value = 0.0f;
     auto& group = Build<SlidingTabbedGroupControlled>(R"(<controller control="t0" component="b0"/>)"
                                                       R"(<controller control="t1" component="b1"/>)"
                                                       R"(<controller control="t2" component="p2"/>)"

@@ -77,7 +77,8 @@ protected:
                                               : shot.getPixelAt(centre.x, centre.y + i);
             const juce::Colour b = horizontal ? shot.getPixelAt(centre.x + i + 1, centre.y)
                                               : shot.getPixelAt(centre.x, centre.y + i + 1);
-            largest = std::max(largest, std::abs(static_cast<int>(a.getGreen()) - static_cast<int>(b.getGreen())));
+            largest =
+                std::max(largest, std::abs(static_cast<int>(a.getGreen()) - static_cast<int>(b.getGreen())));
         }
         return largest;
     }

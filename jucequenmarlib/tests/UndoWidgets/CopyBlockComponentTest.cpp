@@ -61,8 +61,8 @@ protected:
     CopyBlockComponent& Make(const std::string& attributes)
     {
         std::uint8_t buildChildren = 1;
-        mWidget = mBuilder.CreateComponent(Parse("<copyblockcomp " + attributes + "/>"), "copyblockcomp", "copy",
-                                           buildChildren);
+        mWidget = mBuilder.CreateComponent(Parse("<copyblockcomp " + attributes + "/>"), "copyblockcomp",
+                                           "copy", buildChildren);
         auto* widget = dynamic_cast<CopyBlockComponent*>(mWidget.get());
         if (widget == nullptr)
             throw std::runtime_error("not a copy-block button");
@@ -111,7 +111,8 @@ protected:
 TEST_F(CopyBlockTest, TheMenuListsTheOtherBlocksAndACopyIsOneNamedTransaction)
 {
     auto& widget = Make(R"(index="2" nb-blocks="4" block-name="Pattern" use-letters="1")");
-    EXPECT_THAT(Items(widget), ElementsAre("1 Copy to Pattern A", "3 Copy to Pattern C", "4 Copy to Pattern D"));
+    EXPECT_THAT(Items(widget),
+                ElementsAre("1 Copy to Pattern A", "3 Copy to Pattern C", "4 Copy to Pattern D"));
     int clicks = 0;
     const boost::signals2::scoped_connection clicked = widget.mCopyItemClicked.connect([&] { ++clicks; });
     widget.PerformCopy(4, 1);
@@ -120,7 +121,8 @@ TEST_F(CopyBlockTest, TheMenuListsTheOtherBlocksAndACopyIsOneNamedTransaction)
     EXPECT_THAT(mUndo.mLog, ElementsAre("begin Copy Pattern B into Pattern D", "end merge"));
 
     // The editor's sub-menu numbers from 6: the same copy.
-    EXPECT_THAT(Items(widget, 6), ElementsAre("6 Copy to Pattern A", "8 Copy to Pattern C", "9 Copy to Pattern D"));
+    EXPECT_THAT(Items(widget, 6),
+                ElementsAre("6 Copy to Pattern A", "8 Copy to Pattern C", "9 Copy to Pattern D"));
     widget.PerformCopy(9, 6);
     EXPECT_THAT(mCopies, ElementsAre("1->3", "1->3"));
     // Ids of no block (a dismissed menu gives 0) do nothing at all.
@@ -148,7 +150,8 @@ TEST_F(CopyBlockTest, LabelsComeFromIndexNamesLettersOrNumbers)
     } cases[] = {
         {R"(index="1" nb-blocks="27" block-name="P" use-letters="1")", 26, "Z"},
         {R"(index="1" nb-blocks="27" block-name="P" use-letters="1")", 27, "0"},
-        {R"(index="1" nb-blocks="3" block-name="P" use-letters="1" index-names="Intro,,Verse,Chorus")", 2, "Verse"},
+        {R"(index="1" nb-blocks="3" block-name="P" use-letters="1" index-names="Intro,,Verse,Chorus")", 2,
+         "Verse"},
         {R"(index="1" nb-blocks="12" block-name="P")", 12, "12"},
     };
     for (const auto& entry : cases)
@@ -177,7 +180,8 @@ TEST_F(CopyBlockTest, ABoundBlockOrderTranslatesTheTarget)
 
 TEST_F(CopyBlockTest, MenuNamesMustBeOnePerBlockAndOtherListsAreIgnored)
 {
-    auto& widget = Make(R"(index="2" nb-blocks="3" block-name="P" menu-item-names="To first;To second;To third")");
+    auto& widget =
+        Make(R"(index="2" nb-blocks="3" block-name="P" menu-item-names="To first;To second;To third")");
     EXPECT_THAT(Items(widget), ElementsAre("1 To first", "3 To third"));
     CallSlot(widget, "SetMenuItemNames", "One;Two;Three");
     EXPECT_THAT(Items(widget), ElementsAre("1 One", "3 Three"));
@@ -187,7 +191,7 @@ TEST_F(CopyBlockTest, MenuNamesMustBeOnePerBlockAndOtherListsAreIgnored)
         CallSlot(widget, "SetMenuItemNames", names);
         EXPECT_THAT(Items(widget), ElementsAre("1 One", "3 Three")) << names;
     }
-    EXPECT_TRUE(LoggedEndingWith("1 menu item names for 3 blocks, ignored"));
+    EXPECT_TRUE(Logged("1 menu item names for 3 blocks, ignored"));
 
     const struct
     {
@@ -198,7 +202,8 @@ TEST_F(CopyBlockTest, MenuNamesMustBeOnePerBlockAndOtherListsAreIgnored)
          "The number of item names (2) must be the same than the number of block (3)"},
         {R"(index="1" nb-blocks="3" block-name="P" index-names="a,b")",
          "CopyBlockComponent: index names must contain as many indexes as the number of blocks"},
-        {R"(param="level" index="1" nb-blocks="3" block-name="P")", "CopyBlockComponent: parameter should be a data."},
+        {R"(param="level" index="1" nb-blocks="3" block-name="P")",
+         "CopyBlockComponent: parameter should be a data."},
         {R"(param="order" index="1" nb-blocks="3" block-name="P")",
          "CopyBlockComponent: parameter data size > number of slot. Should be 3 bytes."},
         {R"(nb-blocks="3" block-name="P")", "Attribute (index) required not defined"},

@@ -133,8 +133,8 @@ TEST_F(TextLayoutTest, TextOverSeveralLinesJoinsWithoutItsIndentation)
 TEST_F(TextLayoutTest, RunsTakeTheirStyleFromTheNodesAroundThem)
 {
     auto layout = Make(R"(<text-layout>
-        <content>Plain <font text-color="Accent" fontsize="Big">big <font font="Sans">inner</font> outer</font><br/>after</content>
-        <content>second ${Unit}</content>
+        <content>Plain <font text-color="Accent" fontsize="Big">big <font font="DejaVuSans.ttf">inner</font> outer</font><br/>after</content>
+        <content>second Unit</content>
         <other/>
     </text-layout>)");
     layout->UpdateAfterChildrenLoading();
@@ -165,7 +165,8 @@ TEST_F(TextLayoutTest, SizesFollowTheGuiScaleAndRunsWithoutOneUseTheTextFont)
 {
     DeclarativeUI::GuiScaleSource scale;
     scale.SetGuiScale(1.5f);
-    auto layout = Make(R"(<text-layout><content><font fontsize="12">sized</font>plain</content></text-layout>)");
+    auto layout =
+        Make(R"(<text-layout><content><font fontsize="12">sized</font>plain</content></text-layout>)");
     layout->ShareGuiScale(&scale);
     layout->GetTextPart().SetFontSize(10.0f * 1.5f);
     layout->UpdateAfterChildrenLoading();
@@ -179,8 +180,8 @@ TEST_F(TextLayoutTest, SizesFollowTheGuiScaleAndRunsWithoutOneUseTheTextFont)
 
 TEST_F(TextLayoutTest, ParameterRunsShowTheirValueAndFollowIt)
 {
-    auto layout =
-        Make(R"(<text-layout><content>Cutoff: <param param="Cutoff"/>, patch <param param="PatchName"/>, again <param param="Cutoff"/></content></text-layout>)");
+    auto layout = Make(
+        R"(<text-layout><content>Cutoff: <param param="Cutoff"/>, patch <param param="PatchName"/>, again <param param="Cutoff"/></content></text-layout>)");
     layout->UpdateAfterChildrenLoading();
     // The same parameter named twice is bound twice.
     ASSERT_EQ(layout->GetEntryCount(), 3u);
@@ -196,14 +197,16 @@ TEST_F(TextLayoutTest, BadNodesAreRefusedWithTheirName)
         std::string element;
         std::string message;
     } cases[] = {
-        {R"(<text-layout><content><b>bold</b></content></text-layout>)", "[TextLayout] found unknown node <b> !"},
+        {R"(<text-layout><content><b>bold</b></content></text-layout>)",
+         "[TextLayout] found unknown node <b> !"},
         {R"(<text-layout><content><![CDATA[raw]]></content></text-layout>)",
          "[TextLayout] found unknown node <> !"},
         {R"(<text-layout><content><br>text</br></content></text-layout>)",
          "[TextLayout] node <br> can't have child nodes ! (Found text)"},
         {R"(<text-layout><content><param param="Cutoff"><br/></param></content></text-layout>)",
          "[TextLayout] node <param> can't have child nodes ! (Found br)"},
-        {R"(<text-layout><content><param/></content></text-layout>)", "Attribute (param) required not defined"},
+        {R"(<text-layout><content><param/></content></text-layout>)",
+         "Attribute (param) required not defined"},
         {R"(<text-layout><content><font style="Missing">x</font></content></text-layout>)",
          "Style Missing not existing"},
         {R"(<text-layout><content>a<param param="Unknown"/></content></text-layout>)",

@@ -15,6 +15,7 @@
 #include "widgets/buttons/ButtonTags.h"
 #include "widgets/cables/CableTags.h"
 #include "widgets/combobox/ComboboxTags.h"
+#include "widgets/dispersion/DispersionTags.h"
 #include "widgets/displays/DisplayTags.h"
 #include "widgets/editors/EditorTags.h"
 #include "widgets/envelopes/EnvelopeTags.h"
@@ -44,7 +45,7 @@ const TagTable& ComposedTagTable()
         HighlightTags(),  LocalPresetTags(), EnvelopeTags(),       EditorTags(),     DisplayTags(),
         ModulationTags(), MidiViewTags(),    PresetBrowserTags(),  UserPresetTags(), ActionTags(),
         WidgetTags(),     SoundStoreTags(),  TutorialViewTags(),   MeterTags(),      ListTags(),
-        ExternalTags(),   ViewportTags(),    TutorialActionTags(), UndoWidgetTags(),
+        ExternalTags(),   ViewportTags(),    TutorialActionTags(), UndoWidgetTags(), DispersionTags(),
     });
     return sTable;
 }

@@ -122,7 +122,8 @@ void TextLayout::ParseNode(const Node& node, const Style& inherited, Parsed& par
     else if (name == kParamNode)
     {
         RequireNoChild(node);
-        const std::string paramName = XMLUtils::GetRequiredStringAttribute(kParamAttribute, &node, nullptr, {});
+        const std::string paramName =
+            XMLUtils::GetRequiredStringAttribute(kParamAttribute, &node, nullptr, {});
         const int id =
             DeclarativeUI::ParametersAttributes::ResolveParamId(kResolverName, shared, paramName, false);
         AppendRun(parsed, inherited, ParamIndex{parsed.mParamIds.size()});
@@ -144,7 +145,8 @@ std::string TextLayout::NormalizeText(const std::string& text)
     while (true)
     {
         const std::size_t end = text.find('\n', begin);
-        const std::string piece = text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        const std::string piece =
+            text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
         std::size_t first = 0;
         while (first < piece.size() && std::isspace(static_cast<unsigned char>(piece[first])) != 0)
             ++first;

@@ -75,20 +75,22 @@ std::unique_ptr<CopyBlockComponent> CopyBlockComponent::Create(const Node& node,
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     const auto& constants = shared.GetDoubleConstants();
     Settings settings;
-    settings.mIndex = static_cast<int>(
-        XMLUtils::GetRequiredAttributeWithMax<unsigned int>("index", &node, nullptr, constants, {}, kMaxCount));
+    settings.mIndex = static_cast<int>(XMLUtils::GetRequiredAttributeWithMax<unsigned int>(
+        "index", &node, nullptr, constants, {}, kMaxCount));
     settings.mBlockCount = static_cast<int>(XMLUtils::GetRequiredAttributeWithMax<unsigned int>(
         "nb-blocks", &node, nullptr, constants, {}, kMaxCount));
     settings.mBlockName = XMLUtils::GetRequiredAttribute(shared, "block-name", &node, nullptr, {});
     settings.mUseLetters = XMLUtils::GetBoolAttribute("use-letters", &node, nullptr, false, constants);
-    settings.mIndexNames = SplitDroppingEmpty(XMLUtils::GetStringAttribute("index-names", &node, nullptr, ""), ',');
+    settings.mIndexNames =
+        SplitDroppingEmpty(XMLUtils::GetStringAttribute("index-names", &node, nullptr, ""), ',');
     auto widget = std::make_unique<CopyBlockComponent>(name, shared.GetParamControllerGenerator(), binding.id,
                                                        std::move(settings), shared.GetPresetManager());
     if (binding.id != kNoParam)
         DeclarativeUI::ParametersAttributes::InitFromNode(node, name, shared, binding, *widget, false);
-    std::vector<std::string> menuNames = SplitDroppingEmpty(
-        XMLUtils::ResolveConstants(shared, XMLUtils::GetStringAttribute("menu-item-names", &node, nullptr, "")),
-        ';');
+    std::vector<std::string> menuNames =
+        SplitDroppingEmpty(XMLUtils::ResolveConstants(
+                               shared, XMLUtils::GetStringAttribute("menu-item-names", &node, nullptr, "")),
+                           ';');
     if (!menuNames.empty() && menuNames.size() != static_cast<std::size_t>(widget->mSettings.mBlockCount))
         QUENMAR_THROW("The number of item names (" + std::to_string(menuNames.size()) +
                       ") must be the same than the number of block (" +
@@ -185,8 +187,9 @@ bool CopyBlockComponent::CreateSlot(const std::string& name)
 {
     if (name != kMenuItemNamesSlot)
         return Button::CreateSlot(name);
-    RegisterSlot<const std::string&>(kMenuItemNamesSlot, std::function<void(const std::string&)>(
-                                                             [this](const std::string& names) { SetMenuItemNames(names); }));
+    RegisterSlot<const std::string&>(kMenuItemNamesSlot,
+                                     std::function<void(const std::string&)>([this](const std::string& names)
+                                                                             { SetMenuItemNames(names); }));
     return true;
 }
 

@@ -21,7 +21,9 @@ class IPresetManager;
 /// undo transaction and copies nothing itself. A bound data parameter holds
 /// the order of the blocks (one byte each), through which the target is
 /// translated. Message thread only.
-class CopyBlockComponent : public Button, public DeclarativeUI::SmartViewOwner, public DeclarativeUI::IViewControlled
+class CopyBlockComponent : public Button,
+                           public DeclarativeUI::SmartViewOwner,
+                           public DeclarativeUI::IViewControlled
 {
 public:
     static constexpr int kNoParam = -1;

@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/TagCreators.h"
 #include "widgets/undo/CopyBlockComponent.h"
+#include "widgets/undo/UndoSystemDisplay.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -13,7 +14,7 @@ using namespace TagCreators;
 
 const ComponentTagRow kComponentRows[] = {
     {"copyblockcomp", "CopyBlockComponent", FromRegistry<CopyBlockComponent>, 0},
-    {"undosystemdisplay", "UndoSystemDisplay", nullptr, 0},
+    {"undosystemdisplay", "UndoSystemDisplay", FromRegistry<UndoSystemDisplay>, 0},
     {"undosystemdisplaylist", "UndoSystemDisplayList", nullptr, 0},
 };
 
