@@ -297,7 +297,7 @@ bool ControllerSlotGuis::LoadSlotGui(std::uint32_t slot, const std::string& inst
                     if (SmartComponent* part = OwnChildNamed(*holder, partName))
                         holder->DeleteSmartChild(part);
             view->DeleteAllSmartChildren();
-            auto slotRoot = std::make_unique<BaseViewOpenGLAdapter>(SlotRootName(n));
+            auto slotRoot = std::make_unique<JuceQuenmarLib::BaseViewOpenGLAdapter>(SlotRootName(n));
             SmartComponent& slotView = *slotRoot;
             JucedUIBuilder* main = mEditor.FindSlotUIBuilder(0);
             const std::string resolution = main != nullptr ? main->GetCurrentResolution() : std::string();
