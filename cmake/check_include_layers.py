@@ -143,11 +143,11 @@ LAYERS = [
      ["jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
       "jql-utils", "basictools", "platform"]),
     # Widgets that reach outside the editor (web view, file navigator).
-    # The widgets that drive the undo history, on the buttons, the preset
-    # manager that gives the history, and the history's interface.
+    # The widgets that drive the undo history, on the buttons, the result
+    # list, the preset manager that gives the history, and its interface.
     ("jql-widgets-undo", "jucequenmarlib/src/widgets/undo/",
-     ["jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative",
-      "jql-midi", "jql-preset", "jql-undo", "jql-utils", "basictools", "platform"]),
+     ["jql-buttons", "jql-widgets", "jql-viewport", "jql-layout", "jql-widgetbase", "jql-graphics",
+      "jql-declarative", "jql-midi", "jql-preset", "jql-undo", "jql-utils", "basictools", "platform"]),
     # The per-voice dispersion panel: its own combo box, buttons, LEDs and sliders.
     ("jql-dispersion", "jucequenmarlib/src/widgets/dispersion/",
      ["jql-combobox", "jql-buttons", "jql-displays", "jql-widgets", "jql-layout", "jql-widgetbase",

@@ -183,7 +183,7 @@ TEST_F(DispersionPanelTest, ExportedValuesComeBackAndBadImportLinesChangeNothing
         EXPECT_TRUE(mModel.mParams.at(kLed0).writes.empty()) << entry.line;
     }
     EXPECT_TRUE(Logged("import line for \"VoiceLed0\" skipped: it needs one number per voice (3) for a "
-                                 "per-voice parameter"));
+                       "per-voice parameter"));
 }
 
 TEST_F(DispersionPanelTest, TheParameterListMustMatchTheSelection)

@@ -14,11 +14,31 @@
 #include "Undo/IUndoSystemGetter.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/undo/UndoSystemDisplay.h"
+#include "widgets/undo/UndoSystemDisplayList.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
 namespace
 {
+
+/// A history that moves to a state when asked, as the plug-in's does.
+class MovingHistory : public UndoHistory
+{
+public:
+    void GoTo(int state) override
+    {
+        mMoves.push_back(state);
+        mIndex = state;
+    }
+    std::vector<int> mMoves;
+};
+
+/// The attributes every result list needs.
+constexpr const char* kListStyle =
+    R"( title-color="0xFFFFFFFF" header-color="0xFFB0B0C0" bar-color="0xFF6080FF" bg-hover-color="0xFF303848"
+        bg-active-color="0xFF3050A0" text-hover-color="0xFFFFFFFF" text-active-color="0xFFFFFFFF"
+        text-color-grey="0xFFA0A0A0" font="DejaVuSans.ttf" fontsize-title="14" fontsize="13" scrollbar-width="8"
+        row-height="26" text-color="0xFFE0E0E0" )";
 
 class HistoryGetter : public IUndoSystemGetter
 {
@@ -37,7 +57,7 @@ public:
         mHistory.AddLambdaChange([] { return true; }, [] { return true; }, name);
         Changed();
     }
-    UndoHistory mHistory;
+    MovingHistory mHistory;
     std::set<IUndoSystem::Listener*> mListeners;
 };
 
@@ -62,7 +82,8 @@ protected:
     {
         const std::string title = "history" + std::to_string(mCount++);
         BuildComponents(R"(<components><undosystemdisplay x="0" y="0" w="300" h="40" title=")" + title +
-                        R"(" )" + attributes + R"(><button x="0" y="0" w="100" h="40" title="Undo"/>)"
+                        R"(" )" + attributes +
+                        R"(><button x="0" y="0" w="100" h="40" title="Undo"/>)"
                         R"(<button x="100" y="0" w="100" h="40" title="Redo"/>)"
                         R"(<button x="200" y="0" w="100" h="40" title="ShowHistory"/>)"
                         R"(</undosystemdisplay></components>)");
@@ -138,8 +159,8 @@ TEST_F(UndoSystemDisplayTest, LongTextsKeepAPrefixAndEndInAnEllipsis)
     };
     for (const auto& entry : cases)
     {
-        const std::unique_ptr<UndoSystemDisplay> made =
-            UndoSystemDisplay::Create(Parse("<undosystemdisplay " + entry.attributes + "/>"), "shortening", mRegistry);
+        const std::unique_ptr<UndoSystemDisplay> made = UndoSystemDisplay::Create(
+            Parse("<undosystemdisplay " + entry.attributes + "/>"), "shortening", mRegistry);
         const UndoSystemDisplay& display = *made;
         EXPECT_EQ(display.GetKeptPrefix(), entry.kept) << entry.attributes;
         const std::string text(entry.text, 'x');
@@ -149,6 +170,64 @@ TEST_F(UndoSystemDisplayTest, LongTextsKeepAPrefixAndEndInAnEllipsis)
     // "Undo" itself at a limit of 4.
     auto& tight = Make(R"(tooltip-max-length="4")");
     EXPECT_EQ(ButtonOf(tight, "Undo").mTooltip, "Und...");
+}
+
+TEST_F(UndoSystemDisplayTest, TheListShowsEveryStateAndSelectingOneMovesTheHistory)
+{
+    for (const char* step : {"Cutoff", "Resonance", "Drive", "Attack", "Release"})
+        mGetter.Step(step);
+    auto made = UndoSystemDisplayList::Create(
+        Parse(std::string("<undosystemdisplaylist") + kListStyle + "/>"), "list", mRegistry);
+    UndoSystemDisplayList& list = *made;
+    list.setBounds(0, 0, 200, 300);
+    ASSERT_EQ(list.GetRows().GetRowCount(), 6);
+    EXPECT_EQ(list.GetRows().GetCellText(0, 0), "Initial State");
+    EXPECT_EQ(list.GetRows().GetCellText(5, 0), "Release");
+    EXPECT_EQ(list.GetSelectedRows(), std::vector<int>{5});
+    EXPECT_TRUE(mGetter.mHistory.mMoves.empty()) << "showing the current state moves nothing";
+
+    mGetter.mHistory.GoTo(3);
+    mGetter.mHistory.mMoves.clear();
+    mGetter.Changed();
+    EXPECT_EQ(list.GetSelectedRows(), std::vector<int>{3});
+    EXPECT_TRUE(mGetter.mHistory.mMoves.empty());
+
+    // A selection made from outside moves the history too.
+    list.SetSelectedRows({0}, false);
+    EXPECT_EQ(mGetter.mHistory.mMoves, std::vector<int>{0}) << "row 0 undoes everything";
+    mGetter.Changed();
+    // Up from the first row wraps to the last: everything is redone.
+    list.keyPressed(juce::KeyPress(juce::KeyPress::upKey));
+    EXPECT_EQ(mGetter.mHistory.mMoves, (std::vector<int>{0, 5}));
+    // Several rows, or none, move nothing.
+    list.NotifySelectionChanged({1, 2});
+    list.NotifySelectionChanged({});
+    EXPECT_EQ(mGetter.mHistory.mMoves.size(), 2u);
+}
+
+TEST_F(UndoSystemDisplayTest, OlderStatesAreDarkerUnlessTheGradientIsOff)
+{
+    const struct
+    {
+        int row;
+        int count;
+        float factor;
+    } cases[] = {{0, 6, 0.6f}, {5, 6, 1.0f}, {2, 5, 0.8f}, {0, 1, 1.0f}};
+    for (const auto& entry : cases)
+        EXPECT_NEAR(UndoSystemDisplayList::BrightnessFactor(entry.row, entry.count), entry.factor, 1e-5f)
+            << entry.row << "/" << entry.count;
+    mGetter.Step("Cutoff");
+    for (const bool gradient : {true, false})
+    {
+        auto list = UndoSystemDisplayList::Create(Parse(std::string("<undosystemdisplaylist") + kListStyle +
+                                                        "text-gradient=\"" + (gradient ? "1" : "0") + "\"/>"),
+                                                  "list", mRegistry);
+        juce::Colour text = juce::Colour::fromHSV(0.3f, 0.5f, 0.9f, 1.0f);
+        juce::Colour secondary = text;
+        list->AdjustRowColours(text, secondary, 0);
+        EXPECT_NEAR(text.getBrightness(), gradient ? 0.54f : 0.9f, 0.01f);
+        EXPECT_NEAR(text.getHue(), 0.3f, 0.01f);
+    }
 }
 
 } // namespace

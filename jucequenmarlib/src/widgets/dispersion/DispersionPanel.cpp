@@ -105,7 +105,7 @@ DispersionPanel::DispersionPanel(const std::string& name, int voices, const std:
     if (mParamNames.empty())
         for (std::size_t i = 0; i < GetEntryCount(); ++i)
             mParamNames.push_back(GetEntry(i).controller != nullptr ? GetEntry(i).controller->GetName()
-                                                                     : std::string());
+                                                                    : std::string());
     const auto selection = std::find(mParamNames.begin(), mParamNames.end(), kSelectionName);
     const DeclarativeUI::IParameterController* selector =
         selection != mParamNames.end()
@@ -270,7 +270,8 @@ bool DispersionPanel::ParseValueList(const std::string& text, std::vector<float>
     while (true)
     {
         const std::size_t end = text.find(kValueSeparator, begin);
-        const std::string piece = text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        const std::string piece =
+            text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
         const char* start = piece.c_str();
         char* stop = nullptr;
         const double value = std::strtod(start, &stop);
@@ -295,8 +296,9 @@ int DispersionPanel::ImportText(const std::string& text)
             continue;
         const std::size_t separator = row.find(kNameSeparator);
         const std::string name = row.substr(0, separator);
-        const std::string valuesText =
-            separator == std::string::npos ? std::string() : row.substr(separator + std::strlen(kNameSeparator));
+        const std::string valuesText = separator == std::string::npos
+                                           ? std::string()
+                                           : row.substr(separator + std::strlen(kNameSeparator));
         // Only the per-voice arrays are the file's: never the selection or the LEDs.
         std::size_t entry = 0;
         for (std::size_t i = 1; i <= mArrayCount && i < mParamNames.size(); ++i)
@@ -329,7 +331,8 @@ int DispersionPanel::ImportValuesFromFile(const juce::File& file)
 
 void DispersionPanel::ExportValues()
 {
-    mChooser = std::make_unique<juce::FileChooser>("Export", juce::File::getCurrentWorkingDirectory(), kFilePattern);
+    mChooser =
+        std::make_unique<juce::FileChooser>("Export", juce::File::getCurrentWorkingDirectory(), kFilePattern);
     const juce::Component::SafePointer<SmartComponent> self(this);
     mChooser->launchAsync(juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
                               juce::FileBrowserComponent::warnAboutOverwriting,
@@ -342,7 +345,8 @@ void DispersionPanel::ExportValues()
 
 void DispersionPanel::ImportValues()
 {
-    mChooser = std::make_unique<juce::FileChooser>("Import", juce::File::getCurrentWorkingDirectory(), kFilePattern);
+    mChooser =
+        std::make_unique<juce::FileChooser>("Import", juce::File::getCurrentWorkingDirectory(), kFilePattern);
     const juce::Component::SafePointer<SmartComponent> self(this);
     mChooser->launchAsync(juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                           [this, self](const juce::FileChooser& chooser)

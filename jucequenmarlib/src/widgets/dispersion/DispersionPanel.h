@@ -54,7 +54,8 @@ public:
 
     void UpdateAfterChildrenLoading() override;
     void UpdateViewFromModel(int paramId) override;
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
 
     /// Ask for a file (asynchronously) and write or read it.
     void ExportValues();

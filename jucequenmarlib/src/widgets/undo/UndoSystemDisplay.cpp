@@ -23,11 +23,11 @@ std::unique_ptr<UndoSystemDisplay> UndoSystemDisplay::Create(const Node& node, c
                                                              DeclarativeUI::SShared& shared)
 {
     IPresetManager* manager = shared.GetPresetManager();
-    const int limit = XMLUtils::GetAttributeWithMax<int>("tooltip-max-length", &node,
-                                                          shared.GetPredefinedStyleNode(&node),
-                                                          shared.GetDoubleConstants(), kDefaultTooltipLimit, INT_MAX);
-    return std::make_unique<UndoSystemDisplay>(name, manager != nullptr ? manager->GetUndoSystemGetter() : nullptr,
-                                               limit);
+    const int limit =
+        XMLUtils::GetAttributeWithMax<int>("tooltip-max-length", &node, shared.GetPredefinedStyleNode(&node),
+                                           shared.GetDoubleConstants(), kDefaultTooltipLimit, INT_MAX);
+    return std::make_unique<UndoSystemDisplay>(
+        name, manager != nullptr ? manager->GetUndoSystemGetter() : nullptr, limit);
 }
 
 UndoSystemDisplay::UndoSystemDisplay(const std::string& name, IUndoSystemGetter* getter, int tooltipLimit)

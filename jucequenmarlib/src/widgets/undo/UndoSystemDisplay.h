@@ -37,7 +37,8 @@ public:
     void RefreshLabels();
 
     void UpdateAfterChildrenLoading() override;
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
     void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component,
                                     const juce::MouseEvent& event) override;
     void UndoSystemChanged() override { RefreshLabels(); }

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/TagCreators.h"
 #include "widgets/undo/CopyBlockComponent.h"
 #include "widgets/undo/UndoSystemDisplay.h"
+#include "widgets/undo/UndoSystemDisplayList.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -15,7 +16,7 @@ using namespace TagCreators;
 const ComponentTagRow kComponentRows[] = {
     {"copyblockcomp", "CopyBlockComponent", FromRegistry<CopyBlockComponent>, 0},
     {"undosystemdisplay", "UndoSystemDisplay", FromRegistry<UndoSystemDisplay>, 0},
-    {"undosystemdisplaylist", "UndoSystemDisplayList", nullptr, 0},
+    {"undosystemdisplaylist", "UndoSystemDisplayList", FromRegistry<UndoSystemDisplayList>, 0},
 };
 
 } // namespace
