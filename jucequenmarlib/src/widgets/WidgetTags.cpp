@@ -4,6 +4,7 @@
 #include "DeclarativeCore/SharedComponentMakers.h"
 #include "DeclarativeUI/TagCreators.h"
 #include "widgets/BlurableComponent.h"
+#include "widgets/CustomShapedComponent.h"
 #include "widgets/FileDropTarget.h"
 #include "widgets/ParamTooltipManager.h"
 #include "widgets/TextTooltipManager.h"
@@ -27,7 +28,7 @@ const ComponentTagRow kComponentRows[] = {
     {"spectrum", "Spectrum", FromRegistry<Spectrum>, 0},
     {"blurable-component", "BlurableComponent", Named<BlurableComponent>, 0},
     {"cursor", "Cursor", nullptr, 0},
-    {"custom-shaped-component", "CustomShapedComponent", nullptr, 0},
+    {"custom-shaped-component", "CustomShapedComponent", FromRegistry<CustomShapedComponent>, 0},
     {"draggable_slot", "DraggableSlot", nullptr, 0},
     {"draggable_slot_container", "DraggableSlotContainer", nullptr, 0},
     {"filedroptarget", "FileDropTarget", FromRegistry<FileDropTarget>, 0},

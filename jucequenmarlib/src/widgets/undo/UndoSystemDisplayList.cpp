@@ -18,22 +18,23 @@ constexpr float kTextInset = 0.005f;
 
 } // namespace
 
-std::unique_ptr<UndoSystemDisplayList> UndoSystemDisplayList::Create(const Node& node, const std::string& name,
-                                                                     DeclarativeUI::SShared& shared)
+std::unique_ptr<UndoSystemDisplayList>
+UndoSystemDisplayList::Create(const Node& node, const std::string& name, DeclarativeUI::SShared& shared)
 {
     IPresetManager* manager = shared.GetPresetManager();
     auto list = std::make_unique<UndoSystemDisplayList>(name, ResultListParams::FromXML(node, shared, name),
                                                         manager != nullptr ? manager->GetUndoSystemGetter()
                                                                            : nullptr);
-    list->SetTextGradient(XMLUtils::GetBoolAttribute("text-gradient", &node, shared.GetPredefinedStyleNode(&node),
-                                                     true, shared.GetDoubleConstants()));
+    list->SetTextGradient(XMLUtils::GetBoolAttribute(
+        "text-gradient", &node, shared.GetPredefinedStyleNode(&node), true, shared.GetDoubleConstants()));
     return list;
 }
 
 UndoSystemDisplayList::UndoSystemDisplayList(const std::string& name, const ResultListParams& params,
                                              IUndoSystemGetter* getter)
     : ResultList(name, params, mRowSource),
-      mRowSource([](const SUndoSystemDisplayListRow& row, int /*column*/) { return row.mName; }), mGetter(getter)
+      mRowSource([](const SUndoSystemDisplayListRow& row, int /*column*/) { return row.mName; }),
+      mGetter(getter)
 {
     mRowSource.Rows().push_back({});
     mRowSource.SetChangedHandler(
@@ -87,7 +88,8 @@ void UndoSystemDisplayList::RebuildRows()
     if (ZoomableComponent* owner = GetScrollOwner())
     {
         juce::Viewport& viewport = owner->GetViewport();
-        viewport.setViewPosition(viewport.getViewPositionX(), GetRowTop(std::max(current - kRowsAboveCurrent, 0)));
+        viewport.setViewPosition(viewport.getViewPositionX(),
+                                 GetRowTop(std::max(current - kRowsAboveCurrent, 0)));
     }
 }
 
@@ -106,14 +108,16 @@ float UndoSystemDisplayList::BrightnessFactor(int row, int rowCount)
     // A single row is the newest state as well as the oldest: full brightness.
     if (rowCount <= 1)
         return 1.0f;
-    return kOldestBrightness + (1.0f - kOldestBrightness) * static_cast<float>(row) / static_cast<float>(rowCount - 1);
+    return kOldestBrightness +
+           (1.0f - kOldestBrightness) * static_cast<float>(row) / static_cast<float>(rowCount - 1);
 }
 
 void UndoSystemDisplayList::AdjustRowColours(juce::Colour& text, juce::Colour& /*secondary*/, int row)
 {
     if (!mTextGradient)
         return;
-    const float brightness = std::min(text.getBrightness() * BrightnessFactor(row, mRowSource.GetRowCount()), 1.0f);
+    const float brightness =
+        std::min(text.getBrightness() * BrightnessFactor(row, mRowSource.GetRowCount()), 1.0f);
     text = juce::Colour(text.getHue(), text.getSaturation(), brightness, text.getFloatAlpha());
 }
 
