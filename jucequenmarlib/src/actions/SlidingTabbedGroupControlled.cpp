@@ -8,6 +8,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
+#include "widgets/BlurableComponent.h"
 #include "widgets/buttons/ButtonBase.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -24,7 +25,28 @@ double Expression(const rapidxml::xml_node<>& element, const rapidxml::xml_node<
                                 : defaultValue;
 }
 
+/// Blur strength per unit of eased travel in one tick, as a share of the page's extent.
+constexpr float kBlurPerTravel = 0.04f;
+
 } // namespace
+
+void SlidingTabbedGroupControlled::SetMotionBlur(SmartComponent* component, float travel) const
+{
+    auto* blurable = dynamic_cast<BlurableComponent*>(component);
+    if (blurable == nullptr)
+        return;
+    const int extent = mHorizontalSliding ? blurable->getWidth() : blurable->getHeight();
+    if (blurable->GetDirection() == BlurableComponent::kNone)
+        blurable->BeginBlur();
+    blurable->SetBlur(mHorizontalSliding ? BlurableComponent::kHorizontal : BlurableComponent::kVertical,
+                      travel * kBlurPerTravel * static_cast<float>(extent));
+}
+
+void SlidingTabbedGroupControlled::EndMotionBlur(SmartComponent* component)
+{
+    if (auto* blurable = dynamic_cast<BlurableComponent*>(component))
+        blurable->EndBlur();
+}
 
 SlidingTabbedGroupControlled::SlidingTabbedGroupControlled(
     const std::string& title, DeclarativeUI::IParameterControllerGenerator* generator, int paramId)
@@ -71,7 +93,10 @@ void SlidingTabbedGroupControlled::SetActivePage(int /*index*/, bool /*byClick*/
         return;
     }
     if (sliding)
+    {
+        EndMotionBlur(FirstComponent(mFromPage));
         mFromPage = mToPage;
+    }
     mToPage = requested;
     const int pages = static_cast<int>(mPages.size());
     if (mToPage < 0 || mToPage >= pages || mFromPage < 0 || mFromPage >= pages)
@@ -128,6 +153,7 @@ void SlidingTabbedGroupControlled::Tick()
     {
         const float eased =
             Easing::Apply(static_cast<float>(mStep) / static_cast<float>(mStepCount), mEasing);
+        const float travel = std::abs(eased - mLastEased);
         mLastEased = eased;
         const auto dx =
             static_cast<int>(mBackwards ? static_cast<float>(width) * eased
@@ -135,6 +161,8 @@ void SlidingTabbedGroupControlled::Tick()
         const auto dy =
             static_cast<int>(mBackwards ? static_cast<float>(height) * eased
                                         : static_cast<float>(height) - static_cast<float>(height) * eased);
+        SetMotionBlur(out, travel);
+        SetMotionBlur(in, travel);
         if (mHorizontalSliding)
         {
             out->setTopLeftPosition(mBackwards ? dx : dx - width, 0);
@@ -152,6 +180,8 @@ void SlidingTabbedGroupControlled::Tick()
     }
     if (mStep == mStepCount)
     {
+        EndMotionBlur(out);
+        EndMotionBlur(in);
         mSwitchVisible(mFromPage);
         mChangeFinishedForComponent(mFromPage);
         out->Hide();

@@ -11,7 +11,8 @@ namespace Quenmar::JuceQuenmarLib
 
 /// A parameter-controlled tabbed group whose pages slide: the page that
 /// leaves moves out while the new one moves in, eased, one step per timer
-/// tick. Only the first component of each page moves. Message thread only.
+/// tick, with motion blur on pages that can blur. Only the first component
+/// of each page moves. Message thread only.
 class SlidingTabbedGroupControlled : public TabbedGroupControlled, private juce::Timer
 {
 public:
@@ -40,6 +41,9 @@ public:
 private:
     void timerCallback() override { Tick(); }
     SmartComponent* FirstComponent(int page) const;
+    /// Pages that are blurable components blur along the slide while they move.
+    void SetMotionBlur(SmartComponent* component, float travel) const;
+    static void EndMotionBlur(SmartComponent* component);
 
     int mTimeMs = 0;
     int mStepCount = 1;

@@ -3,6 +3,8 @@
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeCore/SharedComponentMakers.h"
 #include "DeclarativeUI/TagCreators.h"
+#include "widgets/BlurableComponent.h"
+#include "widgets/CustomShapedComponent.h"
 #include "widgets/FileDropTarget.h"
 #include "widgets/ParamTooltipManager.h"
 #include "widgets/TextTooltipManager.h"
@@ -24,18 +26,14 @@ const ComponentTagRow kComponentRows[] = {
     {"opengl-smartcomponent", "OpenGLRenderedSmartComponent", Named<OpenGLRenderedSmartComponent>, 0},
     {"streamfeedbacktracer", "StreamFeedbackTracer", FromRegistry<StreamFeedbackTracer>, 0},
     {"spectrum", "Spectrum", FromRegistry<Spectrum>, 0},
-    {"blurable-component", "BlurableComponent", nullptr, 0},
-    {"copyblockcomp", "CopyBlockComponent", nullptr, 0},
+    {"blurable-component", "BlurableComponent", Named<BlurableComponent>, 0},
     {"cursor", "Cursor", nullptr, 0},
-    {"custom-shaped-component", "CustomShapedComponent", nullptr, 0},
-    {"dispersion_panel", "DispersionPanel", nullptr, 0},
+    {"custom-shaped-component", "CustomShapedComponent", FromRegistry<CustomShapedComponent>, 0},
     {"draggable_slot", "DraggableSlot", nullptr, 0},
     {"draggable_slot_container", "DraggableSlotContainer", nullptr, 0},
     {"filedroptarget", "FileDropTarget", FromRegistry<FileDropTarget>, 0},
     {"mini_file_browser", "MiniFileBrowser", nullptr, kClearsChildren},
     {"scales", "Scales", nullptr, 0},
-    {"undosystemdisplay", "UndoSystemDisplay", nullptr, 0},
-    {"undosystemdisplaylist", "UndoSystemDisplayList", nullptr, 0},
     {"discretesampleviewer", "DiscreteSampleViewer", nullptr, 0},
     {"newsamplebanklist", "NewSampleBankList", nullptr, 0},
     {"newsamplebrowser", "NewSampleBrowser", nullptr, 0},

@@ -17,6 +17,7 @@
 #include "actions/SlidingTabbedGroupControlled.h"
 #include "actions/TabbedGroup.h"
 #include "actions/TabbedGroupControlled.h"
+#include "widgets/BlurableComponent.h"
 #include "widgets/buttons/Button.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -480,6 +481,83 @@ TEST_F(SlidingTabbedGroupTest, ANewRequestDuringASlideRetargetsIt)
     EXPECT_THAT(
         ErrorOf([&] { dynamic_cast<TabbedGroup*>(mAction.get())->onAllGUILoaded(); }),
         StartsWith("SlidingTabbedGroupControlled can only deal with 1 component per controller. Name:tabs"));
+}
+
+TEST_F(SlidingTabbedGroupTest, BlurablePagesBlurAlongTheSlideWhileTheyMoveAndStopAtItsEnd)
+{
+    for (const char* name : {"b0", "b1"})
+    {
+        Add(std::make_unique<BlurableComponent>(name));
+        Named(name)->setSize(200, 80);
+    }
+    const struct
+    {
+        const char* axis;
+        int direction;
+        float extent;
+    } cases[] = {{R"(horizontal-sliding="1")", BlurableComponent::kHorizontal, 200.0f},
+                 {R"(horizontal-sliding="0")", BlurableComponent::kVertical, 80.0f}};
+    for (const auto& entry : cases)
+    {
+        mModel.mParams.at(kPageParam).value = 0.0f;
+        auto& group = Build<SlidingTabbedGroupControlled>(R"(<controller control="t0" component="b0"/>)"
+                                                          R"(<controller control="t1" component="b1"/>)"
+                                                          R"(<default param="page"/>)",
+                                                          std::string(entry.axis) + R"( time-ms="500")",
+                                                          "sliding_tabbed_group");
+        auto* out = dynamic_cast<BlurableComponent*>(Named("b0"));
+        auto* in = dynamic_cast<BlurableComponent*>(Named("b1"));
+        bool selfBefore = false;
+        bool childrenBefore = false;
+        out->getInterceptsMouseClicks(selfBefore, childrenBefore);
+        mModel.ChangeIndex(kPageParam, 1);
+        // A forward slide starts from an eased position of 1: the first step travels 0.9.
+        float last = 1.0f;
+        for (int tick = 1; tick < group.GetStepCount(); ++tick)
+        {
+            group.Tick();
+            const float eased = static_cast<float>(tick) / static_cast<float>(group.GetStepCount());
+            for (BlurableComponent* page : {out, in})
+            {
+                EXPECT_EQ(page->GetDirection(), entry.direction) << entry.axis << tick;
+                EXPECT_NEAR(page->GetBlurSize(), std::abs(eased - last) * 0.04f * entry.extent, 1e-4f)
+                    << entry.axis << tick;
+                EXPECT_TRUE(page->IsBlurBegun());
+                bool self = true;
+                bool children = true;
+                page->getInterceptsMouseClicks(self, children);
+                EXPECT_FALSE(self || children) << "a sliding page takes no clicks";
+            }
+            last = eased;
+        }
+        group.Tick();
+        for (BlurableComponent* page : {out, in})
+        {
+            EXPECT_EQ(page->GetDirection(), BlurableComponent::kNone) << entry.axis;
+            EXPECT_FALSE(page->IsBlurBegun());
+            bool self = !selfBefore;
+            bool children = !childrenBefore;
+            page->getInterceptsMouseClicks(self, children);
+            EXPECT_EQ(self, selfBefore) << "the clicks come back as they were";
+            EXPECT_EQ(children, childrenBefore);
+        }
+        Finish(group);
+    }
+    // A new request in mid-slide ends the blur of the page that was leaving.
+    mModel.mParams.at(kPageParam).value = 0.0f;
+    auto& group = Build<SlidingTabbedGroupControlled>(R"(<controller control="t0" component="b0"/>)"
+                                                      R"(<controller control="t1" component="b1"/>)"
+                                                      R"(<controller control="t2" component="p2"/>)"
+                                                      R"(<default param="page"/>)",
+                                                      R"(horizontal-sliding="1" time-ms="500")",
+                                                      "sliding_tabbed_group");
+    mModel.ChangeIndex(kPageParam, 1);
+    group.Tick();
+    auto* leaving = dynamic_cast<BlurableComponent*>(Named("b0"));
+    ASSERT_TRUE(leaving->IsBlurBegun());
+    mModel.ChangeIndex(kPageParam, 2);
+    EXPECT_FALSE(leaving->IsBlurBegun());
+    EXPECT_EQ(leaving->GetDirection(), BlurableComponent::kNone);
 }
 
 } // namespace

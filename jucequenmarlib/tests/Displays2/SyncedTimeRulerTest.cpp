@@ -124,8 +124,8 @@ TEST_F(SyncedTimeRulerTest, TheGridAppearsInTheWindow)
     bool label = false;
     for (int x = 110; x < 130; ++x)
         for (int y = 0; y < 10; ++y)
-            label = label ||
-                    Pixel(screen, ruler, x, y).getGreen() > 200 && Pixel(screen, ruler, x, y).getBlue() < 100;
+            label = label || (Pixel(screen, ruler, x, y).getGreen() > 200 &&
+                              Pixel(screen, ruler, x, y).getBlue() < 100);
     EXPECT_TRUE(label) << "the label of bar 2";
     SavePng(mRoot->createComponentSnapshot(ruler.getBounds()), "synced_ruler_window.png");
 }

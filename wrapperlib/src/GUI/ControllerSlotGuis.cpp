@@ -12,6 +12,7 @@
 #include "log/LogHelpers.h"
 #include "resources/Resources.h"
 #include "stlutils/PathUtils.h"
+#include "widgets/BaseViewOpenGLAdapter.h"
 #include "widgets/buttons/Button.h"
 #include "wrapperlib/src/GUI/ControllerEditor.h"
 #include "wrapperlib/src/GUI/HostDetection.h"
@@ -296,7 +297,7 @@ bool ControllerSlotGuis::LoadSlotGui(std::uint32_t slot, const std::string& inst
                     if (SmartComponent* part = OwnChildNamed(*holder, partName))
                         holder->DeleteSmartChild(part);
             view->DeleteAllSmartChildren();
-            auto slotRoot = std::make_unique<SmartComponent>(SlotRootName(n));
+            auto slotRoot = std::make_unique<JuceQuenmarLib::BaseViewOpenGLAdapter>(SlotRootName(n));
             SmartComponent& slotView = *slotRoot;
             JucedUIBuilder* main = mEditor.FindSlotUIBuilder(0);
             const std::string resolution = main != nullptr ? main->GetCurrentResolution() : std::string();

@@ -15,6 +15,7 @@
 #include "widgets/buttons/ButtonTags.h"
 #include "widgets/cables/CableTags.h"
 #include "widgets/combobox/ComboboxTags.h"
+#include "widgets/dispersion/DispersionTags.h"
 #include "widgets/displays/DisplayTags.h"
 #include "widgets/displays2/Displays2Tags.h"
 #include "widgets/editors/EditorTags.h"
@@ -29,6 +30,7 @@
 #include "widgets/panels/PanelTags.h"
 #include "widgets/sliders/SliderTags.h"
 #include "widgets/textbox/TextBoxTags.h"
+#include "widgets/undo/UndoWidgetTags.h"
 #include "widgets/viewport/ViewportTags.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -44,7 +46,8 @@ const TagTable& ComposedTagTable()
         HighlightTags(),  LocalPresetTags(), EnvelopeTags(),       EditorTags(),     DisplayTags(),
         ModulationTags(), MidiViewTags(),    PresetBrowserTags(),  UserPresetTags(), ActionTags(),
         WidgetTags(),     SoundStoreTags(),  TutorialViewTags(),   MeterTags(),      ListTags(),
-        ExternalTags(),   ViewportTags(),    TutorialActionTags(), Displays2Tags(),
+        ExternalTags(),   ViewportTags(),    TutorialActionTags(), UndoWidgetTags(), DispersionTags(),
+        Displays2Tags(),
     });
     return sTable;
 }

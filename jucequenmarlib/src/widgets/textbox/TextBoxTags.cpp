@@ -5,6 +5,7 @@
 #include "widgets/textbox/CodeBox.h"
 #include "widgets/textbox/LoggerOutputView.h"
 #include "widgets/textbox/TextBox.h"
+#include "widgets/textbox/TextLayout.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -19,7 +20,7 @@ const ComponentTagRow kComponentRows[] = {
     {"textbox", "TextBox", FromRegistry<TextBox>, 0},
     {"text-box", "TextBox", FromRegistry<TextBox>, 0},
     {"autoscroll-label", "AutoScrollLabel", Named<AutoScrollLabel>, 0},
-    {"text-layout", "TextLayout", nullptr, 0},
+    {"text-layout", "TextLayout", FromRegistry<TextLayout>, 0},
     {"logger_output", "LoggerOutputView", FromRegistry<LoggerOutputView>, 0},
 };
 

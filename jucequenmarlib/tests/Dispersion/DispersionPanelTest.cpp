@@ -1,0 +1,201 @@
+// The dispersion panel: the array the selection shows and the whole array a
+// slider writes, reset, the round trip through its values file, and the
+// import lines it refuses (wrong count, a parameter that is no per-voice
+// array, no numbers) or clamps.
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "../Actions/ActionTestSupport.h"
+#include "../DeclarativeNodes/NodeTestSupport.h"
+#include "DeclarativeUI/MouseEventSpec.h"
+#include "widgets/dispersion/DispersionPanel.h"
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr int kSelection = 10;
+constexpr int kPitch = 11;
+constexpr int kCutoff = 12;
+constexpr int kLed0 = 13;
+constexpr int kLed1 = 14;
+constexpr int kLed2 = 15;
+
+std::vector<std::uint8_t> Bytes(const std::vector<float>& values)
+{
+    std::vector<std::uint8_t> bytes(values.size() * sizeof(float));
+    std::memcpy(bytes.data(), values.data(), bytes.size());
+    return bytes;
+}
+
+class DispersionPanelTest : public DeclarativeUI::Testing::NodeBuilderTest
+{
+protected:
+    DispersionPanelTest()
+    {
+        mModel.Float(kSelection, "Dispersion_ParameterSelection", 0.0f).items = {"Pitch", "Cutoff"};
+        mModel.Data(kPitch, "PitchDispersion", Bytes({0.5f, -0.25f, 0.0f}));
+        mModel.Data(kCutoff, "CutoffDispersion", Bytes({0.0f, 0.0f, 0.0f}));
+        for (int id : {kLed0, kLed1, kLed2})
+            mModel.Float(id, "VoiceLed" + std::to_string(id - kLed0), 0.0f);
+        mRegistry.SetParamControllerGenerator(&mModel);
+        mRegistry.SetParamIdResolver([this](const std::string&, const std::string& name, bool&)
+                                     { return mModel.IdOf(name); });
+    }
+
+    DispersionPanel& Make(const std::string& params, int voices = 3)
+    {
+        std::uint8_t buildChildren = 1;
+        std::string children;
+        for (const juce::String& name : juce::StringArray::fromTokens(juce::String(params), ",", ""))
+            children += R"(<multiple_params param=")" + name.toStdString() + R"("/>)";
+        mWidget = mBuilder.CreateComponent(Parse(R"(<dispersion_panel nb-voices=")" + std::to_string(voices) +
+                                                 R"(">)" + children + "</dispersion_panel>"),
+                                           "dispersion_panel", "disp", buildChildren);
+        auto* panel = dynamic_cast<DispersionPanel*>(mWidget.get());
+        if (panel == nullptr)
+            throw std::runtime_error("not a dispersion panel");
+        panel->UpdateAfterChildrenLoading();
+        panel->UpdateViewFromModel(kSelection);
+        return *panel;
+    }
+    std::string CreationError(const std::string& params)
+    {
+        try
+        {
+            Make(params);
+        }
+        catch (const std::exception& error)
+        {
+            return error.what();
+        }
+        return {};
+    }
+    std::vector<float> Floats(int id) const
+    {
+        const auto& bytes = mModel.mParams.at(id).data;
+        std::vector<float> values(bytes.size() / sizeof(float));
+        std::memcpy(values.data(), bytes.data(), values.size() * sizeof(float));
+        return values;
+    }
+    static std::vector<float> SliderValues(const DispersionPanel& panel)
+    {
+        std::vector<float> values;
+        for (const DispersionSlider* slider : panel.GetSliders())
+            values.push_back(slider->GetValue());
+        return values;
+    }
+
+    ParamModel mModel;
+    std::unique_ptr<DeclarativeUI::SmartComponent> mWidget;
+};
+
+const char* const kAll = "Dispersion_ParameterSelection,PitchDispersion,CutoffDispersion";
+const char* const kAllWithLeds =
+    "Dispersion_ParameterSelection,PitchDispersion,CutoffDispersion,VoiceLed0,VoiceLed1,VoiceLed2";
+
+TEST_F(DispersionPanelTest, TheSelectionPicksTheArrayAndASliderWritesAllOfIt)
+{
+    auto& panel = Make(kAllWithLeds);
+    ASSERT_EQ(panel.GetSliders().size(), 3u);
+    EXPECT_EQ(panel.GetLeds().size(), 3u);
+    EXPECT_NE(panel.FindChild("Dispersion_Voice_2", false), nullptr);
+    EXPECT_NE(panel.FindChild("disp_ResetButton", false), nullptr);
+    EXPECT_THAT(SliderValues(panel), ElementsAre(0.5f, -0.25f, 0.0f));
+    EXPECT_EQ(panel.GetSliders()[0]->GetTextPart().GetText(), "0.500000");
+
+    mModel.ChangeIndex(kSelection, 1);
+    EXPECT_THAT(SliderValues(panel), ElementsAre(0.0f, 0.0f, 0.0f));
+    mModel.ClearWrites();
+    panel.GetSliders()[1]->SetValue(0.75f);
+    EXPECT_THAT(Floats(kCutoff), ElementsAre(0.0f, 0.75f, 0.0f)) << "the whole selected array";
+    EXPECT_THAT(mModel.mParams.at(kCutoff).writes, ElementsAre(12.0f));
+    EXPECT_THAT(Floats(kPitch), ElementsAre(0.5f, -0.25f, 0.0f)) << "the other array stays";
+
+    // Reset: one write per slider, all zeros at the end.
+    mModel.ClearWrites();
+    DeclarativeUI::MouseEventSpec click;
+    click.mEventComponent = &panel.GetResetButton();
+    panel.onSmartComponentClicked(&panel.GetResetButton(), DeclarativeUI::MakeMouseEvent(click));
+    EXPECT_EQ(mModel.mParams.at(kCutoff).writes.size(), 3u);
+    EXPECT_THAT(Floats(kCutoff), ElementsAre(0.0f, 0.0f, 0.0f));
+
+    // No voices, no sliders or LEDs; a list of N + 1 entries is enough.
+    auto& empty = Make(kAll, 0);
+    EXPECT_TRUE(empty.GetSliders().empty());
+    EXPECT_TRUE(empty.GetLeds().empty());
+}
+
+TEST_F(DispersionPanelTest, ExportedValuesComeBackAndBadImportLinesChangeNothing)
+{
+    auto& panel = Make(kAllWithLeds);
+    mModel.ChangeData(kCutoff, Bytes({1.0f, -0.1f, 0.25f}));
+    const std::string exported = panel.ExportText();
+    EXPECT_THAT(exported, HasSubstr("PitchDispersion : 0.500000, -0.250000, 0.000000"));
+    EXPECT_THAT(exported, HasSubstr("CutoffDispersion : 1.000000, -0.100000, 0.250000"));
+    EXPECT_THAT(exported, ::testing::Not(HasSubstr("VoiceLed")));
+    const juce::File file = juce::File::createTempFile(".txt");
+    ASSERT_TRUE(panel.ExportValuesToFile(file));
+    mModel.ChangeData(kPitch, Bytes({0.0f, 0.0f, 0.0f}));
+    mModel.ChangeData(kCutoff, Bytes({0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(panel.ImportValuesFromFile(file), 2);
+    file.deleteFile();
+    EXPECT_THAT(Floats(kPitch), ElementsAre(0.5f, -0.25f, 0.0f));
+    EXPECT_THAT(Floats(kCutoff), ElementsAre(1.0f, -0.1f, 0.25f));
+
+    const struct
+    {
+        std::string line;
+        int applied;
+        std::vector<float> pitch;
+    } cases[] = {
+        {"PitchDispersion : 0.1, 0.2, 0.3", 1, {0.1f, 0.2f, 0.3f}},
+        {"PitchDispersion : 4.0, -7, 0.5", 1, {1.0f, -1.0f, 0.5f}},
+        // One value per voice, no more, no less: the array keeps its length.
+        {"PitchDispersion : 0.1, 0.2", 0, {0.5f, -0.25f, 0.0f}},
+        {"PitchDispersion : 0.1, 0.2, 0.3, 0.4", 0, {0.5f, -0.25f, 0.0f}},
+        {"PitchDispersion : ", 0, {0.5f, -0.25f, 0.0f}},
+        {"PitchDispersion : a, b, c", 0, {0.5f, -0.25f, 0.0f}},
+        {"PitchDispersion : 0.1, nan, 0.3", 0, {0.5f, -0.25f, 0.0f}},
+        {"PitchDispersion", 0, {0.5f, -0.25f, 0.0f}},
+        // Only the per-voice arrays: never the selection or a LED.
+        {"Dispersion_ParameterSelection : 1, 1, 1", 0, {0.5f, -0.25f, 0.0f}},
+        {"VoiceLed0 : 1, 1, 1", 0, {0.5f, -0.25f, 0.0f}},
+        {"Unknown : 0.1, 0.2, 0.3\r\nPitchDispersion : 0.9, 0.8, 0.7", 1, {0.9f, 0.8f, 0.7f}},
+    };
+    for (const auto& entry : cases)
+    {
+        mModel.ChangeData(kPitch, Bytes({0.5f, -0.25f, 0.0f}));
+        mModel.ClearWrites();
+        EXPECT_EQ(panel.ImportText(entry.line), entry.applied) << entry.line;
+        EXPECT_THAT(Floats(kPitch), ::testing::Pointwise(::testing::FloatEq(), entry.pitch)) << entry.line;
+        EXPECT_TRUE(mModel.mParams.at(kSelection).writes.empty()) << entry.line;
+        EXPECT_TRUE(mModel.mParams.at(kLed0).writes.empty()) << entry.line;
+    }
+    EXPECT_TRUE(Logged("import line for \"VoiceLed0\" skipped: it needs one number per voice (3) for a "
+                       "per-voice parameter"));
+}
+
+TEST_F(DispersionPanelTest, TheParameterListMustMatchTheSelection)
+{
+    EXPECT_THAT(CreationError("PitchDispersion,CutoffDispersion"),
+                HasSubstr("[DispersionPanel] Dispersion panel must define a discrete parameter named "
+                          "Dispersion_ParameterSelection"));
+    EXPECT_THAT(CreationError("Dispersion_ParameterSelection,PitchDispersion"),
+                HasSubstr("[DispersionPanel] Dispersion panel must define as many parameter as the number"));
+    EXPECT_THAT(CreationError("Dispersion_ParameterSelection,PitchDispersion,CutoffDispersion,VoiceLed0"),
+                HasSubstr("It can also defines nb-voices extra parameters for voice led feedbacks"));
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing
