@@ -4,6 +4,7 @@
 #include "Editor/Builder/Nodes/TagTable.h"
 #include "DeclarativeUI/Layout/LayoutTags.h"
 #include "widgets/midi/MidiViewTags.h"
+#include "PresetBrowser/Views/BrowserViewTags.h"
 #include "PresetBrowser/Views/PresetBrowserTags.h"
 #include "SoundStore/Views/SoundStoreTags.h"
 #include "Tutorials/Action/TutorialActionTags.h"
@@ -38,12 +39,12 @@ const TagTable& ComposedTagTable()
     // Named here, not registered by the subsystems themselves: a static
     // library drops an object file nothing refers to, and its registrar with it.
     static const TagTable sTable({
-        LayoutTags(),     BuilderTags(),     ButtonTags(),         TextBoxTags(),    ComboboxTags(),
-        SliderTags(),     PanelTags(),       DialogTags(),         CableTags(),      KeyboardTags(),
-        HighlightTags(),  LocalPresetTags(), EnvelopeTags(),       EditorTags(),     DisplayTags(),
-        ModulationTags(), MidiViewTags(),    PresetBrowserTags(),  UserPresetTags(), ActionTags(),
-        WidgetTags(),     SoundStoreTags(),  TutorialViewTags(),   MeterTags(),      ListTags(),
-        ExternalTags(),   ViewportTags(),    TutorialActionTags(),
+        LayoutTags(),     BuilderTags(),     ButtonTags(),         TextBoxTags(),     ComboboxTags(),
+        SliderTags(),     PanelTags(),       DialogTags(),         CableTags(),       KeyboardTags(),
+        HighlightTags(),  LocalPresetTags(), EnvelopeTags(),       EditorTags(),      DisplayTags(),
+        ModulationTags(), MidiViewTags(),    PresetBrowserTags(),  UserPresetTags(),  ActionTags(),
+        WidgetTags(),     SoundStoreTags(),  TutorialViewTags(),   MeterTags(),       ListTags(),
+        ExternalTags(),   ViewportTags(),    TutorialActionTags(), BrowserViewTags(),
     });
     return sTable;
 }
