@@ -42,6 +42,7 @@ HEADER_H = 24
 HEADER_GAP = 2
 HEADER_LOOK = (f'font="DejaVuSans.ttf" fontsize-title="13" fontsize="12" scrollbar-width="8" row-height="{HEADER_H}" '
                f'title-color="{TITLE_COLOUR}" header-color="FFA0A0A8" bar-color="FF3A3A44" bg-color="FF18181C" '
+               f'text-color="{TEXT_COLOUR}" '
                'bg-hover-color="FF45454E" bg-active-color="FFC07020" text-hover-color="FFFFFFFF" '
                'text-active-color="FFFFFFFF" text-color-grey="FF808088"')
 HEADER_BUTTON_W = 22

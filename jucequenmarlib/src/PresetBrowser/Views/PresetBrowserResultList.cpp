@@ -256,7 +256,7 @@ std::vector<float> PresetBrowserResultList::ColumnShares() const
     case kNameAndType:
         return {0.64f, 0.36f};
     default:
-        return {0.4f, 0.3f, 0.3f};
+        return {0.36f, 0.3f, 0.3f};
     }
 }
 

@@ -61,7 +61,8 @@ PresetBrowserResultListHeader::Create(const rapidxml::xml_node<>& node, const st
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     const ExpressionHashConstants& constants = shared.GetDoubleConstants();
     const ResultListParams params = ResultListParams::FromXML(node, shared, name);
-    const bool twoColumns = XMLUtils::GetBoolAttribute("display-only-two-columns", &node, style, false, constants);
+    const bool twoColumns =
+        XMLUtils::GetBoolAttribute("display-only-two-columns", &node, style, false, constants);
     const int offset = XMLUtils::GetIntAttributeWithMax("featured-icon-middle-offset-x", &node, style,
                                                         kDefaultFeaturedOffset, constants, kMaxOffset);
     return std::make_unique<PresetBrowserResultListHeader>(name, params, twoColumns, offset);

@@ -50,9 +50,9 @@ void PresetBrowser::RegisterSignalsAndSlots()
     using Void = std::function<void()>;
     using Int = std::function<void(int)>;
     using Text = std::function<void(const std::string&)>;
-    RegisterSlot<const std::string&, int>(
-        "SetSelectedPreset", std::function<void(const std::string&, int)>(
-                                 [this](const std::string&, int row) { mController.LoadPresetAtRow(row); }));
+    RegisterSlot<const std::string&, int>("SetSelectedPreset", std::function<void(const std::string&, int)>(
+                                                                   [this](const std::string&, int row)
+                                                                   { mController.LoadPresetAtRow(row); }));
     RegisterSlot<>("ClearAllFilters", Void(
                                           [this]
                                           {
@@ -70,8 +70,8 @@ void PresetBrowser::RegisterSignalsAndSlots()
                                                               SyncToCurrentPreset();
                                                               mNewPresetToDisplay("", 0);
                                                           }));
-    RegisterSlot<const std::string&>("SelectVariation",
-                                     Text([this](const std::string& name) { mController.SelectVariation(name); }));
+    RegisterSlot<const std::string&>(
+        "SelectVariation", Text([this](const std::string& name) { mController.SelectVariation(name); }));
     RegisterSlot<>("ScrollToCurrentPresetOnResultList",
                    Void([this] { SelectRow(mController.GetModel().GetCurrentRow(), true); }));
     RegisterSlot<int>("SetRandomPresetMode", Int(
@@ -86,7 +86,8 @@ void PresetBrowser::RegisterSignalsAndSlots()
                                          {
                                              ClosePanels();
                                              if (!IsToggled(kHomePageButton))
-                                                 mController.SetBrowserMode(kAllPresets, IsToggled(kSoundBanksButton));
+                                                 mController.SetBrowserMode(kAllPresets,
+                                                                            IsToggled(kSoundBanksButton));
                                          }));
     RegisterSlot<>("SetLikedMode", Void([this] { ChangeBrowserMode(kLikedPresets, true); }));
     RegisterSlot<>("SetTagsMode", Void([this] { ChangeBrowserMode(kTagPresets, true); }));
@@ -111,7 +112,8 @@ void PresetBrowser::RegisterSignalsAndSlots()
                                                     mSearchBar->GetEditor().selectAll();
                                             }));
     RegisterSlot<int>("HandleTabSwitch", Int([this](int tab) { HandleTabSwitch(tab); }));
-    RegisterSlot<const std::string&>("SetCurrentTag", Text([this](const std::string& tag) { SetCurrentTag(tag); }));
+    RegisterSlot<const std::string&>("SetCurrentTag",
+                                     Text([this](const std::string& tag) { SetCurrentTag(tag); }));
 }
 
 void PresetBrowser::RefreshList()
@@ -215,10 +217,12 @@ void PresetBrowser::ShowFilterItemDescription(const FilterItemDescription& item)
     if (juce::Component* parent = label->getParentComponent())
     {
         // Beside the item: below its centre, kept inside the panel.
-        const juce::Point<int> centre = parent->getLocalPoint(nullptr, juce::Point<int>(item.mCentreX, item.mCentreY));
-        label->setTopLeftPosition(juce::jlimit(0, std::max(0, parent->getWidth() - label->getWidth()),
-                                               centre.x - label->getWidth() / 2),
-                                  juce::jlimit(0, std::max(0, parent->getHeight() - label->getHeight()), centre.y));
+        const juce::Point<int> centre =
+            parent->getLocalPoint(nullptr, juce::Point<int>(item.mCentreX, item.mCentreY));
+        label->setTopLeftPosition(
+            juce::jlimit(0, std::max(0, parent->getWidth() - label->getWidth()),
+                         centre.x - label->getWidth() / 2),
+            juce::jlimit(0, std::max(0, parent->getHeight() - label->getHeight()), centre.y));
     }
 }
 

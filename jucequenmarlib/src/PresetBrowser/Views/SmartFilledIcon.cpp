@@ -5,8 +5,9 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
-std::unique_ptr<DeclarativeUI::SmartComponent>
-SmartFilledIcon::Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared)
+std::unique_ptr<DeclarativeUI::SmartComponent> SmartFilledIcon::Create(const rapidxml::xml_node<>& node,
+                                                                       const std::string& name,
+                                                                       DeclarativeUI::SShared& shared)
 {
     return std::make_unique<SmartFilledIcon>(name, ReadStyle(node, name, shared));
 }
@@ -19,7 +20,8 @@ juce::Image SmartFilledIcon::ImageOfName(const std::string& name)
     return juce::ImageCache::getFromFile(juce::File(juce::String::fromUTF8(name.c_str())));
 }
 
-void SmartFilledIcon::PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box, juce::Colour text)
+void SmartFilledIcon::PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box,
+                                       juce::Colour text)
 {
     const juce::Image image = ImageOfName(GetNames()[static_cast<std::size_t>(index)]);
     if (!image.isValid())
