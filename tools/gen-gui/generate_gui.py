@@ -716,7 +716,8 @@ def build(root):
 FONT_SIZE = re.compile(r'text-fontsize="([0-9.]+)"')
 # The browser's search field, result list and filter lists draw their texts
 # at the pixel sizes given, whatever the zoom: their sizes stay as written.
-FIXED_PIXEL_TAGS = ("<smartsearchbarpresetbrowser ", "<presetbrowserresultlist ", "<smartfilledcomponent ")
+FIXED_PIXEL_TAGS = ("<smartsearchbarpresetbrowser ", "<presetbrowserresultlist ", "<smartfilledcomponent ",
+                    "<smartfilledbankimage ")
 
 
 def font_sizes_at_full_zoom(text):

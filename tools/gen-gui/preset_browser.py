@@ -24,9 +24,12 @@ BUTTON_LOOK = (f'bg-color="FF3A3A3A" bg-active-color="FFC07020" text-color="{TEX
 NAME_LOOK = (f'text-font="{FONT}" text-fontsize="15" text-color="{TEXT_COLOUR}" text-justify="l" '
              'bg-color="FF101010"')
 BROWSER_COLOUR = "FF141418"
-LIST_LOOK = ('elem-by-row="2" item-h="28" padding="4" item-bg-color="FF303036" item-active-color="FFC07020" '
-             'item-hover-color="FF45454E" item-disable-color="FF24242A" title-text-color="FFE0E0E0" '
-             'not-matching="obscure"')
+ITEM_COLOURS = ('item-bg-color="FF303036" item-active-color="FFC07020" item-hover-color="FF45454E" '
+                'item-disable-color="FF24242A" title-text-color="FFE0E0E0" not-matching="obscure"')
+LIST_LOOK = 'elem-by-row="2" item-h="28" padding="4" ' + ITEM_COLOURS
+# The banks as tiles: the pictures tools/browser-images draws, the name under each.
+BANK_TILES_LOOK = ('elem-by-row="3" item-h="104" padding="4" image-path="images/banks" '
+                   'image-horizontal-padding="4" image-top-padding="4" image-corner="4" ' + ITEM_COLOURS)
 RESULT_LOOK = (f'row-h="26" bg-color="FF18181C" row-color="FF202026" row-alt-color="FF1C1C22" '
                f'row-selected-color="FFC07020" text-color="{TEXT_COLOUR}" type-text-color="FFA0A0A8" '
                f'text-font="{FONT}" text-fontsize="14"')
@@ -34,6 +37,16 @@ SEARCH_LOOK = (f'bg-color="FF101014" text-color="{TEXT_COLOUR}" placeholder-colo
                f'border-color="FF3A3A44" text-font="{FONT}" text-fontsize="14" refresh-delay="400" '
                'placeholder="Search presets"')
 COUNT_LOOK = f'text-font="{FONT}" text-fontsize="13" text-color="{TEXT_COLOUR}" text-justify="l"'
+# The column titles over the list, with its favourites-first and featured-order buttons.
+HEADER_H = 24
+HEADER_GAP = 2
+HEADER_LOOK = (f'font="DejaVuSans.ttf" fontsize-title="13" fontsize="12" scrollbar-width="8" row-height="{HEADER_H}" '
+               f'title-color="{TITLE_COLOUR}" header-color="FFA0A0A8" bar-color="FF3A3A44" bg-color="FF18181C" '
+               f'text-color="{TEXT_COLOUR}" '
+               'bg-hover-color="FF45454E" bg-active-color="FFC07020" text-hover-color="FFFFFFFF" '
+               'text-active-color="FFFFFFFF" text-color-grey="FF808088"')
+HEADER_BUTTON_W = 22
+HEADER_BUTTONS = (("Favorites Button", "\u2665"), ("Featured Button", "\u2605"))
 TITLE_LOOK = f'text-font="{FONT}" text-fontsize="13" text-color="{TITLE_COLOUR}" text-justify="l"'
 
 # The toolbar's widgets, left to right: (tag, name, x, width, text, look).
@@ -93,8 +106,15 @@ def browser_panel(x, y, w, h):
     if banks_y + BANKS_H + BROWSER_PAD > h or right + FILTER_W > w:
         raise SystemExit(f"the preset browser does not fit in {w}x{h} pixels")
     result_w = w - right - BROWSER_PAD
-    result_y = BROWSER_PAD + COUNT_H + COUNT_GAP
+    header_y = BROWSER_PAD + COUNT_H + COUNT_GAP
+    result_y = header_y + HEADER_H + HEADER_GAP
     result_h = h - result_y - BROWSER_PAD
+    header = [f'      <presetbrowserresultlistheader title="PRL Header" x="{right}" y="{header_y}" w="{result_w}" '
+              f'h="{HEADER_H}" {HEADER_LOOK}>']
+    for index, (name, text) in enumerate(HEADER_BUTTONS):
+        header.append(f'        <button title="PRL Header {name}" x="{index * (HEADER_BUTTON_W + 4)}" y="1" '
+                      f'w="{HEADER_BUTTON_W}" h="{HEADER_H - 2}" text={quoteattr(text)} {BUTTON_LOOK}/>')
+    header.append('      </presetbrowserresultlistheader>')
     return [
         f'    <presetbrowser title="{BROWSER}" x="{x}" y="{y}" w="{w}" h="{h}" bg-color="{BROWSER_COLOUR}" '
         'hide="1">',
@@ -106,10 +126,11 @@ def browser_panel(x, y, w, h):
         f'h="{TYPES_H}" {LIST_LOOK}/>',
         f'      <label title="Browser Banks Title" x="{left}" y="{banks_title_y}" w="{FILTER_W}" h="{TITLE_H}" '
         f'text="BANKS" {TITLE_LOOK}/>',
-        f'      <smartfilledcomponent title="List Packs Filter" x="{left}" y="{banks_y}" w="{FILTER_W}" '
-        f'h="{BANKS_H}" {LIST_LOOK}/>',
+        f'      <smartfilledbankimage title="List Packs Filter" x="{left}" y="{banks_y}" w="{FILTER_W}" '
+        f'h="{BANKS_H}" {BANK_TILES_LOOK}/>',
         f'      <label title="PRL Count" x="{right}" y="{BROWSER_PAD}" w="{result_w}" h="{COUNT_H}" text="" '
         f'{COUNT_LOOK}/>',
+    ] + header + [
         f'      <presetbrowserresultlist title="PRL Body" x="{right}" y="{result_y}" w="{result_w}" '
         f'h="{result_h}" {RESULT_LOOK}/>',
         "    </presetbrowser>",

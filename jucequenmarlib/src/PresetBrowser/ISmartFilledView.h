@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,32 @@ public:
     virtual void SetFilterController(SmartFilledController* controller) = 0;
 };
 
+/// A filter-list item whose description the browser panel shows beside it.
+struct FilterItemDescription
+{
+    /// The item's centre on screen.
+    int mCentreX = 0;
+    int mCentreY = 0;
+    /// The item's text, as the list shows it.
+    std::string mText;
+    std::string mDescription;
+    std::string mImagePath;
+    /// Passed through from the view that asked.
+    float mValue = 0.0f;
+    bool mFirstInRow = false;
+    bool mLastInRow = false;
+};
+
+/// The result list's settings that the preferences keep.
+struct ResultListPreferences
+{
+    /// What the third column shows: 0 the sound designer, 1 the bank.
+    int mThirdColumnKind = 0;
+    /// Absent: left as it is.
+    std::optional<bool> mFavoritesFirst;
+    bool mFeaturedFirst = true;
+};
+
 /// What the preset browser controller asks of the browser panel it is bound
 /// to: its filter lists by name, its result list's selection, and the panel
 /// signals a filter choice emits.
@@ -81,6 +108,11 @@ public:
         (void)name;
         return nullptr;
     }
+
+    /// The stored result-list settings: the panel's list and header show them.
+    virtual void ApplyResultListPreferences(const ResultListPreferences& preferences) { (void)preferences; }
+    /// Shows a filter item's description beside it.
+    virtual void ShowFilterItemDescription(const FilterItemDescription& item) { (void)item; }
 
     /// The model's result rows changed (after every list refresh): the panel
     /// shows them and selects the current preset's row.

@@ -7,6 +7,7 @@
 #include "PresetBrowser/ContextMenuDescription.h"
 #include "PresetBrowser/FilterControllers.h"
 #include "PresetBrowser/IBrowserHardware.h"
+#include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/PresetBrowserPlaylistStore.h"
@@ -453,6 +454,30 @@ public:
     bool HasActiveFiltersBesidesTypes() const;
     /// At most one row of the panel's result list is selected (true without a panel).
     virtual bool HasSingleSelection() const;
+
+    // ---- The browser panel's list and the main toolbar --------------------------------------------
+    /// The preferences that keep the result list's settings (numbers of preference set 0).
+    static constexpr const char* kThirdColumnPreference = "Pref_presetbrowserresultlist_column2_type";
+    static constexpr const char* kFavoritesFirstPreference = "Pref_presetbrowserresultlist_favorites";
+    static constexpr const char* kFeaturedPreference = "Pref_presetbrowserresultlist_featured";
+    /// What the third column can show: the sound designer (0) or the bank (1).
+    static constexpr int kThirdColumnKinds = 2;
+    /// Gives the bound panel's list the stored settings (nothing without a
+    /// manager or a panel): an unknown third-column kind shows the designer,
+    /// and the featured order is on unless stored off.
+    void ApplyResultListPreferences();
+    /// Keeps the main toolbar (not owned); null throws std::runtime_error.
+    void SetToolbarBrowser(IBrowserToolbar* toolbar);
+    IBrowserToolbar* GetToolbarBrowser() const { return mToolbar; }
+    /// False without a toolbar; else whether one of its preset lists shows.
+    bool IsToolbarPresetListShown() const;
+    /// JUCE key codes of the arrows the browser's keys hook handles.
+    static constexpr int kKeyUp = 0x10026;
+    static constexpr int kKeyDown = 0x10028;
+    /// The result list's keys hook: in playlist mode Down loads the next
+    /// preset entry and Up the previous one (true, also at the start);
+    /// any other key, or outside playlist mode, is not handled.
+    virtual bool HandleBrowserKey(int key);
     /// Sound designers overwrite anything; others anything but a factory
     /// preset outside a playlist.
     virtual bool CanOverwriteCurrentPreset() const;
@@ -730,6 +755,7 @@ private:
     /// Made by Init; the population task checks its rows (it touches no list).
     std::unique_ptr<IPlaylistController> mOwnedPlaylists;
     IPresetBrowserPanel* mBrowserPanel = nullptr;
+    IBrowserToolbar* mToolbar = nullptr;
     bool mBrowserShown = false;
     std::string mPresetExtension;
     std::string mBackupExtension;

@@ -1,5 +1,6 @@
 #include "PresetBrowser/SmartFilledController.h"
 
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
@@ -431,6 +432,20 @@ void SmartFilledController::OnItemClicked(bool closePanels, bool commandDown)
     if (!additive && closePanels)
         panel->CloseFilterPanelsAfterChoice();
     panel->ShowHideResultButton(additive);
+}
+
+void SmartFilledController::ShowItemDescription(const FilterItemDescription* item) const
+{
+    IPresetBrowserPanel* panel = mOwner != nullptr ? mOwner->GetBrowserPanel() : nullptr;
+    if (item == nullptr || panel == nullptr)
+        return;
+    // Descriptions and images are kept under the canonical spelling of a name.
+    FilterItemDescription shown = *item;
+    const std::string canonical = GetCanonicalInstrumentName(item->mText);
+    const auto description = mDescriptions.find(canonical);
+    shown.mDescription = description != mDescriptions.end() ? description->second : std::string();
+    shown.mImagePath = GetImageForName(canonical);
+    panel->ShowFilterItemDescription(shown);
 }
 
 void SmartFilledController::SetChoosable(bool choosable)

@@ -125,6 +125,10 @@ public:
     /// view that closes on click closes the filter panels; the result button
     /// follows the click's additive flag. `commandDown`: the Ctrl modifier.
     void OnItemClicked(bool closePanels, bool commandDown);
+    /// Asks the owner's browser panel to show the item with its stored
+    /// description and image (nothing for a null item or without a panel).
+    /// The view fills the item's place, text, value and row flags.
+    void ShowItemDescription(const FilterItemDescription* item) const;
 
     /// Key look-up of `names` (bound) into "(column=k1<separator>column=k2)".
     void BuildWhereFromNames(const std::string& separator, SqlStatement& out,

@@ -5,6 +5,7 @@
 // presets, a search narrows the list, a click on a row loads that preset,
 // and the toolbar's previous and next buttons step through the list.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "../Buttons/ButtonTestSupport.h"
@@ -13,6 +14,7 @@
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "widgets/buttons/ButtonBase.h"
@@ -386,6 +388,199 @@ TEST_F(BrowserPanelWindowTest, TheToolbarStepsEvenWhenTheBrowserWasNeverShown)
     Click("ToolbarPreset Next");
     ASSERT_EQ(mRequests.size(), 1u);
     EXPECT_NE(std::find(kAllNames.begin(), kAllNames.end(), mRequests.back()), kAllNames.end());
+}
+
+TEST_F(BrowserPanelWindowTest, ARightClickSelectsTheRowForItsMenuAndLoadsNothing)
+{
+    Toolbar().ToggleBrowser();
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    ClickRow(0);
+    ASSERT_EQ(mRequests.size(), 1u);
+    for (const int row : {4, 2})
+    {
+        const juce::Point<float> centre =
+            mWindow->getLocalPoint(&List(), List().GetRowBounds(row).getCentre()).toFloat();
+        SendMouse(centre, {});
+        SendMouse(centre, juce::ModifierKeys::rightButtonModifier);
+        SendMouse(centre, {});
+        DeclarativeUI::Testing::PumpMessages(50);
+        juce::PopupMenu::dismissAllActiveMenus();
+        DeclarativeUI::Testing::PumpMessages(30);
+        EXPECT_EQ(mRequests.size(), 1u) << "a right click on row " << row << " loads nothing";
+        EXPECT_EQ(SelectedName(), kAllNames[static_cast<std::size_t>(row)]) << "the menu's row is selected";
+        EXPECT_EQ(mController->GetModel().GetCurrentRow(), 0) << "the played preset stays current";
+        mTime += 1000;
+    }
+}
+
+TEST_F(BrowserPanelWindowTest, TheRowMenuOffersDeletionOnlyForUserPresetsAndTheTags)
+{
+    Toolbar().ToggleBrowser();
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    struct Case
+    {
+        std::vector<int> mRows;
+        bool mDeletable;
+    };
+    // Rows 0 to 3 are factory presets, 4 and 5 the user's.
+    const Case cases[] = {{{4}, true}, {{4, 5}, true}, {{1}, false}, {{3, 5}, false}, {{}, false}};
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(each.mRows));
+        const juce::PopupMenu menu = List().BuildRowMenu(each.mRows);
+        std::vector<std::string> texts;
+        for (juce::PopupMenu::MenuItemIterator items(menu); items.next();)
+            if (!items.getItem().isSeparator)
+                texts.push_back(items.getItem().text.toStdString());
+        if (each.mRows.empty())
+        {
+            EXPECT_TRUE(texts.empty()) << "no preset, no menu";
+            continue;
+        }
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.front() == "Delete Preset", each.mDeletable);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "Tags..."), texts.end());
+    }
+}
+
+TEST_F(BrowserPanelWindowTest, TheHeartLikesTheRowWithoutLoadingItAndKeepsTheMarkInTheModel)
+{
+    Toolbar().ToggleBrowser();
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    const auto clickHeart = [this](int row)
+    {
+        const juce::Rectangle<int> bounds = List().GetRowBounds(row);
+        ClickAt(List(), juce::Rectangle<int>(bounds.getX() + List().GetHeartCentreX() - 1, bounds.getY(), 3,
+                                             bounds.getHeight()));
+    };
+    ASSERT_FALSE(List().GetRows()[4].mFavorite);
+    clickHeart(4);
+    EXPECT_TRUE(mRequests.empty()) << "the heart is no load";
+    EXPECT_TRUE(List().GetRows()[4].mFavorite);
+    EXPECT_TRUE(mController->GetModel().GetResultRows()[4].mId.mIsFavorite);
+    const juce::Image liked = mWindow->createComponentSnapshot(mWindow->getLocalBounds());
+    SavePng(liked, "browser_panel_row_liked.png");
+    clickHeart(4);
+    EXPECT_FALSE(List().GetRows()[4].mFavorite);
+    EXPECT_FALSE(mController->GetModel().GetResultRows()[4].mId.mIsFavorite);
+    EXPECT_TRUE(mRequests.empty());
+    // Ctrl+L likes the selection as the first selected row is not.
+    List().SetSelectedRow(5, false);
+    EXPECT_TRUE(List().keyPressed(juce::KeyPress('l', juce::ModifierKeys::commandModifier, 'l')));
+    EXPECT_TRUE(List().GetRows()[5].mFavorite);
+}
+
+TEST_F(BrowserPanelWindowTest, TheSearchFieldShowsItsPlaceholderWhileEmptyAlsoWithTheFocus)
+{
+    Toolbar().ToggleBrowser();
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    SmartSearchBarPresetBrowser& bar = Find<SmartSearchBarPresetBrowser>("searchbar");
+    bar.GetEditor().grabKeyboardFocus();
+    DeclarativeUI::Testing::PumpMessages(30);
+    // The placeholder's letters: light pixels right of where one typed letter would end.
+    const auto placeholderPixels = [&bar]
+    {
+        constexpr int kPastOneLetter = 40;
+        constexpr int kInsideOutline = 3;
+        const juce::Image shot = bar.createComponentSnapshot(bar.getLocalBounds());
+        int count = 0;
+        for (int y = kInsideOutline; y < shot.getHeight() - kInsideOutline; ++y)
+            for (int x = kPastOneLetter; x < shot.getWidth() - kInsideOutline; ++x)
+                if (shot.getPixelAt(x, y).getPerceivedBrightness() > 0.3f)
+                    ++count;
+        return count;
+    };
+    EXPECT_GT(placeholderPixels(), 20) << "the empty field with the focus shows its placeholder";
+    SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "browser_search_placeholder.png");
+    bar.SetSearchText("B");
+    DeclarativeUI::Testing::PumpMessages(30);
+    EXPECT_LT(placeholderPixels(), 3) << "typed text replaces it";
+}
+
+const char* const kHeaderLook =
+    R"( x="0" y="0" w="380" h="20" font="DejaVuSans.ttf" fontsize-title="12" fontsize="12" scrollbar-width="8" )"
+    R"(row-height="20" title-color="0xFFFFC860" header-color="0xFFA0A0A8" bar-color="0xFF3A3A44" )"
+    R"(bg-hover-color="0xFF45454E" bg-active-color="0xFFC07020" text-hover-color="0xFFFFFFFF" )"
+    R"(text-active-color="0xFFFFFFFF" text-color-grey="0xFF808088")";
+std::string HeaderButton(const std::string& name)
+{
+    return "<button title=\"b0 " + name + R"(" x="2" y="2" w="16" h="16" text=""/>)";
+}
+
+/// Records the header's notices.
+class HeaderNotices : public PresetBrowserResultListHeader::IListener
+{
+public:
+    void OnColumnTitleChosen(int column, int titleIndex, bool refresh) override
+    {
+        mNotices.push_back("title " + std::to_string(column) + " " + std::to_string(titleIndex) +
+                           (refresh ? " refresh" : ""));
+    }
+    void OnSortRequested(int column, int, bool) override
+    {
+        mNotices.push_back("sort " + std::to_string(column));
+    }
+    void OnFavoritesToggled(bool on, bool refresh) override
+    {
+        mNotices.push_back(std::string("favorites ") + (on ? "on" : "off") + (refresh ? " refresh" : ""));
+    }
+    void OnFeaturedToggled(bool on, bool refresh) override
+    {
+        mNotices.push_back(std::string("featured ") + (on ? "on" : "off") + (refresh ? " refresh" : ""));
+    }
+    std::vector<std::string> mNotices;
+};
+
+TEST_F(BrowserPanelWindowTest, TheHeaderCountsTitlesItsThirdColumnAndRelaysItsButtons)
+{
+    auto& header = Build<PresetBrowserResultListHeader>(
+        std::string("<presetbrowserresultlistheader") + kHeaderLook + ">" + HeaderButton("Favorites Button") +
+        HeaderButton("Featured Button") + "</presetbrowserresultlistheader>");
+    ASSERT_EQ(header.GetColumns().size(), 3u);
+    EXPECT_EQ(header.GetColumns()[2].titles, (std::vector<std::string>{"DESIGNER", "BANK"}));
+    HeaderNotices notices;
+    header.AddListener(&notices);
+    header.UpdateCount(2, 5);
+    EXPECT_EQ(header.GetCountText(), "5 presets ( 2 selected )");
+    for (const int kind : {1, 7, -1})
+        header.SetThirdColumnKind(kind);
+    EXPECT_EQ(header.GetThirdColumnKind(), 1) << "kinds outside the titles are ignored";
+    header.ResetSortDisplay(0);
+    EXPECT_EQ(header.GetThirdColumnKind(), 0);
+    header.FindChild("b0 Favorites Button", true)->SimulateClick();
+    header.FindChild("b0 Featured Button", true)->SimulateClick();
+    DeclarativeUI::Testing::PumpMessages(30);
+    EXPECT_EQ(notices.mNotices,
+              (std::vector<std::string>{"title 2 0", "favorites on refresh", "featured on refresh"}));
+    header.RemoveListener(&notices);
+}
+
+TEST_F(BrowserPanelWindowTest, AHeaderWithoutItsFeaturedButtonIsRefused)
+{
+    EXPECT_THAT(BuildError(std::string("<presetbrowserresultlistheader") + kHeaderLook + ">" +
+                           HeaderButton("Favorites Button") + "</presetbrowserresultlistheader>"),
+                testing::HasSubstr("PRL component is missing : b0 Featured Button"));
+}
+
+TEST(PresetBrowserResultListTexts, TheColumnsModeAndTheRowCountFollowTheirInputs)
+{
+    const struct
+    {
+        bool mOnlyName;
+        bool mTwoColumns;
+        int mMode;
+    } modes[] = {
+        {false, false, PresetBrowserResultList::kThreeColumns},
+        {false, true, PresetBrowserResultList::kNameAndType},
+        {true, false, PresetBrowserResultList::kNameOnly},
+        {true, true, PresetBrowserResultList::kNameOnly},
+    };
+    for (const auto& each : modes)
+        EXPECT_EQ(PresetBrowserResultList::ColumnsModeOf(each.mOnlyName, each.mTwoColumns), each.mMode)
+            << each.mOnlyName << each.mTwoColumns;
+    EXPECT_EQ(PresetBrowserResultList::RowCountText(0), "0 preset");
+    EXPECT_EQ(PresetBrowserResultList::RowCountText(1), "1 preset");
+    EXPECT_EQ(PresetBrowserResultList::RowCountText(2), "2 presets");
 }
 
 TEST(PresetBrowserCount, TheCountTextIsPluralFromTwoAndNamesASelectionOfTwoOrMore)

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 using namespace PresetDatabaseTest;
@@ -117,6 +118,17 @@ public:
     {
         return mBar != nullptr && name == "Active Filters" ? mBar : nullptr;
     }
+    void ApplyResultListPreferences(const ResultListPreferences& preferences) override
+    {
+        mPreferences.push_back(preferences);
+    }
+    void ShowFilterItemDescription(const FilterItemDescription& item) override
+    {
+        mDescriptions.push_back(item);
+    }
+
+    std::vector<ResultListPreferences> mPreferences;
+    std::vector<FilterItemDescription> mDescriptions;
 
     std::map<std::string, std::unique_ptr<RecordingView>> mViews;
     int mSelectedRows = 0;
@@ -738,6 +750,171 @@ TEST(ControllerSaveIntoPartTest, TheIdentityGoesToTheWholePresetOrItsPartAndInco
     }
     PresetBrowserController alone(file.Path(), nullptr, {"Tarvex3"});
     EXPECT_FALSE(alone.SavePresetIntoPart(identity("New", "My Bank"), 0));
+}
+
+// ---- The panel's list settings, the main toolbar and the browser's keys ---------------------------------
+
+/// A preset manager whose slot settings are a map (absent keys are not stored).
+class PreferencesManager : public IPresetManager
+{
+public:
+    bool GetSlotSettingIndex(const std::string& key, int& out, unsigned slot) const override
+    {
+        const auto found = mSettings.find(key);
+        if (slot != 0 || found == mSettings.end())
+            return false;
+        out = found->second;
+        return true;
+    }
+    std::map<std::string, int> mSettings;
+};
+
+TEST(ControllerPanelTest, TheStoredListSettingsReachTheBoundPanel)
+{
+    struct Case
+    {
+        const char* mName;
+        std::map<std::string, int> mStored;
+        int mThirdColumn;
+        std::optional<bool> mFavoritesFirst;
+        bool mFeatured;
+    };
+    const std::string column = PresetBrowserController::kThirdColumnPreference;
+    const std::string favorites = PresetBrowserController::kFavoritesFirstPreference;
+    const std::string featured = PresetBrowserController::kFeaturedPreference;
+    const Case cases[] = {
+        {"nothing stored: designer, favourites untouched, featured on", {}, 0, std::nullopt, true},
+        {"the bank column, favourites first, featured off",
+         {{column, 1}, {favorites, 1}, {featured, 0}},
+         1,
+         true,
+         false},
+        {"an unknown column kind shows the designer", {{column, 2}}, 0, std::nullopt, true},
+        {"a negative kind too", {{column, -1}, {favorites, 0}}, 0, false, true},
+        {"featured stored on", {{featured, 3}}, 0, std::nullopt, true},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mName);
+        TempDatabase file;
+        PreferencesManager manager;
+        manager.mSettings = each.mStored;
+        PresetBrowserController controller(file.Path(), &manager, {"Tarvex3"});
+        controller.ApplyResultListPreferences(); // no panel: nothing to reach
+        RecordingPanel panel(kFullPanel);
+        controller.setBrowserComponent(&panel);
+        controller.ApplyResultListPreferences();
+        ASSERT_EQ(panel.mPreferences.size(), 1u);
+        EXPECT_EQ(panel.mPreferences[0].mThirdColumnKind, each.mThirdColumn);
+        EXPECT_EQ(panel.mPreferences[0].mFavoritesFirst, each.mFavoritesFirst);
+        EXPECT_EQ(panel.mPreferences[0].mFeaturedFirst, each.mFeatured);
+        controller.ClearBrowserComponent();
+    }
+}
+
+/// A toolbar whose preset list shows or not.
+class ShowingToolbar : public IBrowserToolbar
+{
+public:
+    bool IsPresetListShown() const override { return mShown; }
+    bool mShown = false;
+};
+
+TEST_F(ControllerViewsTest, TheMainToolbarIsKeptAndAskedWhetherItsPresetListShows)
+{
+    EXPECT_FALSE(mController.IsToolbarPresetListShown()) << "no toolbar yet";
+    try
+    {
+        mController.SetToolbarBrowser(nullptr);
+        ADD_FAILURE() << "a null toolbar is refused";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_STREQ(error.what(), "Failed to load toolbar browser");
+    }
+    ShowingToolbar toolbar;
+    mController.SetToolbarBrowser(&toolbar);
+    EXPECT_EQ(mController.GetToolbarBrowser(), &toolbar);
+    EXPECT_FALSE(mController.IsToolbarPresetListShown());
+    toolbar.mShown = true;
+    EXPECT_TRUE(mController.IsToolbarPresetListShown());
+}
+
+/// A playlist controller in playlist mode that records its steps.
+class SteppingPlaylist : public IPlaylistController
+{
+public:
+    std::string GetCurrentPlaylistName() const override { return "Set"; }
+    std::string GetCurrentEntryId() const override { return {}; }
+    bool HasPlaylistNamed(const std::string&) const override { return true; }
+    void SetCurrentPlaylist(const std::string&) override {}
+    bool SelectEntryById(const std::string&) override { return true; }
+    void SelectEntry(int, int, bool) override {}
+    bool IsActive() const override { return mActive; }
+    void LoadNextPreset() override { mSteps.push_back("next"); }
+    void LoadPreviousPreset() override { mSteps.push_back("previous"); }
+    bool mActive = true;
+    std::vector<std::string> mSteps;
+};
+
+TEST_F(ControllerViewsTest, TheArrowKeysStepThroughAPlaylistOnlyInPlaylistMode)
+{
+    constexpr int kReturnKey = 13;
+    EXPECT_FALSE(mController.HandleBrowserKey(PresetBrowserController::kKeyDown)) << "no playlist controller";
+    SteppingPlaylist playlist;
+    mController.SetPlaylistController(&playlist);
+    struct Case
+    {
+        int mKey;
+        bool mHandled;
+        const char* mStep;
+    };
+    const Case cases[] = {
+        {PresetBrowserController::kKeyDown, true, "next"},
+        {PresetBrowserController::kKeyUp, true, "previous"},
+        {kReturnKey, false, nullptr},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mKey);
+        playlist.mSteps.clear();
+        EXPECT_EQ(mController.HandleBrowserKey(each.mKey), each.mHandled);
+        EXPECT_EQ(playlist.mSteps,
+                  each.mStep != nullptr ? std::vector<std::string>{each.mStep} : std::vector<std::string>{});
+    }
+    playlist.mActive = false;
+    playlist.mSteps.clear();
+    EXPECT_FALSE(mController.HandleBrowserKey(PresetBrowserController::kKeyDown)) << "playlist mode ended";
+    EXPECT_TRUE(playlist.mSteps.empty());
+    mController.SetPlaylistController(nullptr);
+}
+
+TEST_F(ControllerViewsTest, AnItemsDescriptionGoesToThePanelWithTheImageItsViewsKnow)
+{
+    SmartFilledController& packs = mController.GetPacksFilter();
+    FilterItemDescription item;
+    item.mCentreX = 120;
+    item.mCentreY = 40;
+    item.mText = "Keys";
+    item.mValue = 0.5f;
+    item.mLastInRow = true;
+    packs.ShowItemDescription(&item); // no panel bound: nothing happens
+    RecordingPanel panel(kFullPanel);
+    mController.setBrowserComponent(&panel);
+    panel.View("List Packs Filter").mImages["Keys"] = "/images/Keys.png";
+    packs.ShowItemDescription(nullptr);
+    EXPECT_TRUE(panel.mDescriptions.empty()) << "no item, no description";
+    packs.ShowItemDescription(&item);
+    ASSERT_EQ(panel.mDescriptions.size(), 1u);
+    const FilterItemDescription& shown = panel.mDescriptions[0];
+    EXPECT_EQ(shown.mText, "Keys");
+    EXPECT_EQ(shown.mImagePath, "/images/Keys.png");
+    EXPECT_EQ(shown.mCentreX, 120);
+    EXPECT_EQ(shown.mCentreY, 40);
+    EXPECT_FLOAT_EQ(shown.mValue, 0.5f);
+    EXPECT_FALSE(shown.mFirstInRow);
+    EXPECT_TRUE(shown.mLastInRow);
+    mController.ClearBrowserComponent();
 }
 
 TEST(ControllerViewsEmptyTest, AnEmptyDatabaseCountsNoPresets)

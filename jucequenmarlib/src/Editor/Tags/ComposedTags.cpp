@@ -4,6 +4,7 @@
 #include "Editor/Builder/Nodes/TagTable.h"
 #include "DeclarativeUI/Layout/LayoutTags.h"
 #include "widgets/midi/MidiViewTags.h"
+#include "PresetBrowser/Views/BrowserViewTags.h"
 #include "PresetBrowser/Views/PresetBrowserTags.h"
 #include "SoundStore/Views/SoundStoreTags.h"
 #include "Tutorials/Action/TutorialActionTags.h"
@@ -40,15 +41,43 @@ const TagTable& ComposedTagTable()
 {
     // Named here, not registered by the subsystems themselves: a static
     // library drops an object file nothing refers to, and its registrar with it.
+    // One subsystem a line, so that adding one touches one line.
+    // clang-format off
     static const TagTable sTable({
-        LayoutTags(),     BuilderTags(),     ButtonTags(),         TextBoxTags(),    ComboboxTags(),
-        SliderTags(),     PanelTags(),       DialogTags(),         CableTags(),      KeyboardTags(),
-        HighlightTags(),  LocalPresetTags(), EnvelopeTags(),       EditorTags(),     DisplayTags(),
-        ModulationTags(), MidiViewTags(),    PresetBrowserTags(),  UserPresetTags(), ActionTags(),
-        WidgetTags(),     SoundStoreTags(),  TutorialViewTags(),   MeterTags(),      ListTags(),
-        ExternalTags(),   ViewportTags(),    TutorialActionTags(), UndoWidgetTags(), DispersionTags(),
+        LayoutTags(),
+        BuilderTags(),
+        ButtonTags(),
+        TextBoxTags(),
+        ComboboxTags(),
+        SliderTags(),
+        PanelTags(),
+        DialogTags(),
+        CableTags(),
+        KeyboardTags(),
+        HighlightTags(),
+        LocalPresetTags(),
+        EnvelopeTags(),
+        EditorTags(),
+        DisplayTags(),
+        ModulationTags(),
+        MidiViewTags(),
+        PresetBrowserTags(),
+        UserPresetTags(),
+        ActionTags(),
+        WidgetTags(),
+        SoundStoreTags(),
+        TutorialViewTags(),
+        MeterTags(),
+        ListTags(),
+        ExternalTags(),
+        ViewportTags(),
+        TutorialActionTags(),
+        UndoWidgetTags(),
+        DispersionTags(),
         Displays2Tags(),
+        BrowserViewTags(),
     });
+    // clang-format on
     return sTable;
 }
 

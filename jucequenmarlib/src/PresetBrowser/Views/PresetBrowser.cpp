@@ -3,6 +3,7 @@
 #include "DeclarativeUI/MouseEventSpec.h"
 #include "DeclarativeCore/SShared.h"
 #include "Preset/PresetManager.h"
+#include "PresetBrowser/ActiveFiltersModel.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "log/CLog.h"
@@ -38,6 +39,7 @@ PresetBrowser::PresetBrowser(const std::string& name, PresetManager& manager)
     : SmartComponent(name), mPresetManager(manager), mController(RequireController(manager))
 {
     mPresetManager.AddListener(static_cast<IPresetManagerListener*>(this));
+    RegisterSignalsAndSlots();
 }
 
 PresetBrowser::~PresetBrowser()
@@ -47,6 +49,8 @@ PresetBrowser::~PresetBrowser()
     Unbind();
     if (mResultList != nullptr)
         mResultList->SetListener(nullptr);
+    if (mHeader != nullptr)
+        mHeader->RemoveListener(this);
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> PresetBrowser::Create(const rapidxml::xml_node<>& node,
@@ -71,6 +75,13 @@ void PresetBrowser::UpdateAfterChildrenLoading()
     if (mResultList == nullptr)
         throw std::runtime_error(std::string("Failed to load mandatory component ") + kResultListName);
     mResultList->SetListener(this);
+    mHeader = dynamic_cast<PresetBrowserResultListHeader*>(FindChild(kHeaderName, true));
+    if (mHeader != nullptr)
+    {
+        mHeader->AddListener(this);
+        // The first columns show their first title until the preferences say otherwise.
+        mHeader->ResetSortDisplay(-1);
+    }
     mSearchBar = dynamic_cast<SmartSearchBarPresetBrowser*>(FindChild(kSearchBarName, true));
     mCountLabel = FindChild(kCountLabelName, true);
     if (mSearchBar != nullptr)
@@ -154,6 +165,8 @@ void PresetBrowser::Bind()
     mBound = true;
     if (mSearchBar != nullptr)
         mSearchBar->SetSearchText(mController.GetModel().mSearchText);
+    // The stored list settings before the first refresh that shows the panel.
+    mController.ApplyResultListPreferences();
     mController.SetBrowserShown(true);
     FillResultRows();
 }
@@ -174,6 +187,11 @@ ISmartFilledView* PresetBrowser::FindFilterView(const std::string& name)
     return dynamic_cast<ISmartFilledView*>(FindChild(name, true));
 }
 
+IActiveFiltersView* PresetBrowser::FindActiveFiltersView(const std::string& name)
+{
+    return dynamic_cast<IActiveFiltersView*>(FindChild(name, true));
+}
+
 int PresetBrowser::GetSelectedRowCount() const
 {
     return mResultList != nullptr ? static_cast<int>(mResultList->GetSelectedRows().size()) : 0;
@@ -185,16 +203,14 @@ void PresetBrowser::SelectRow(int row, bool scroll)
         mResultList->SetSelectedRow(row, scroll);
     mController.SetSelectionCount(GetSelectedRowCount());
     ShowCount();
+    if (mHeader != nullptr)
+        mHeader->UpdateCount(static_cast<std::size_t>(GetSelectedRowCount()),
+                             mController.GetModel().GetResultRows().size());
 }
 
 std::string PresetBrowser::CountText(std::size_t selected, std::size_t total)
 {
-    std::string text = std::to_string(total) + " preset";
-    if (total >= 2)
-        text += "s";
-    if (selected >= 2)
-        text += " ( " + std::to_string(selected) + " selected )";
-    return text;
+    return PresetBrowserResultListHeader::CountText(selected, total);
 }
 
 void PresetBrowser::ShowCount()
@@ -215,6 +231,8 @@ void PresetBrowser::FillResultRows()
     if (mResultList == nullptr)
         return;
     const std::vector<PresetResultRow>& rows = mController.GetModel().GetResultRows();
+    // The third column shows what the header's third title names.
+    const int thirdKind = mHeader != nullptr ? mHeader->GetThirdColumnKind() : 0;
     std::vector<SBrowserRow> shown;
     shown.reserve(rows.size());
     for (const PresetResultRow& row : rows)
@@ -224,7 +242,7 @@ void PresetBrowser::FillResultRows()
         entry.mType = row.mId.mType.empty() ? row.mId.mLegacyType : row.mId.mType;
         if (!row.mId.mSubtype.empty())
             entry.mType += " / " + row.mId.mSubtype;
-        entry.mThird = row.mId.mSoundDesigner;
+        entry.mThird = thirdKind == 1 ? row.mId.mPack : row.mId.mSoundDesigner;
         entry.mFavorite = row.mId.mIsFavorite;
         entry.mFeatured = row.mFeatured;
         shown.push_back(std::move(entry));
@@ -286,10 +304,13 @@ void PresetBrowser::HoverWidget(const std::string& name, bool hovered)
 
 void PresetBrowser::OnRowActivated(int row, int kind)
 {
-    // The first click of a double click already loaded the row.
-    if (kind == PresetBrowserResultList::kDoubleClick)
+    // The first click of a double click already loaded the row; a right
+    // click opens the row's menu and must not replace the sound played.
+    if (kind == PresetBrowserResultList::kDoubleClick || kind == PresetBrowserResultList::kContextClick)
         return;
     mController.LoadPresetAtRow(row);
+    mPresetManager.AddUsageEventWithContent("Preset", "Clicked",
+                                            mController.GetModel().GetCurrentPreset().ToJson(), 1);
 }
 
 void PresetBrowser::OnSelectionChanged()
@@ -299,6 +320,12 @@ void PresetBrowser::OnSelectionChanged()
     mController.GetModel().mSelectedRows = mResultList->GetSelectedRows();
     mController.SetSelectionCount(GetSelectedRowCount());
     ShowCount();
+    if (mHeader != nullptr)
+        mHeader->UpdateCount(static_cast<std::size_t>(GetSelectedRowCount()),
+                             mController.GetModel().GetResultRows().size());
+    mNewPresetToDisplay("", 0);
+    const juce::ScopedValueSetter<bool> guard(mSelectionRelayGuard, true);
+    mResultListSelectionChanged();
 }
 
 void PresetBrowser::UpdateSearchBar(const std::string& text)

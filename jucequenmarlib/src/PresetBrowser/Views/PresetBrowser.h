@@ -9,6 +9,7 @@
 #include "Preset/IPresetManagerListener.h"
 #include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "Utils/XMLUtils.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -33,11 +34,27 @@ class SmartSearchBarPresetBrowser;
 class PresetBrowser : public DeclarativeUI::SmartComponent,
                       public IPresetBrowserPanel,
                       public PresetBrowserResultList::IListener,
+                      public PresetBrowserResultListHeader::IListener,
                       private IPresetManagerListener
 {
 public:
     static constexpr const char* kResultListName = "PRL Body";
     static constexpr const char* kSearchBarName = "searchbar";
+    static constexpr const char* kHeaderName = "PRL Header";
+    /// Optional: a label that shows a filter item's description beside it.
+    static constexpr const char* kDescriptionName = "Filter Item Description";
+    /// The result list's sort kinds (the model's).
+    enum SortKind : int
+    {
+        kSortName = 1,
+        kSortType = 2,
+        kSortDesigner = 3,
+        kSortInstrument = 4,
+        kSortBank = 5,
+        kSortFeatured = 6,
+    };
+    /// The sort kind of the third column's kind (0 designer, 1 bank).
+    static int SortKindOfThirdColumn(int kind);
     /// Optional: a label that shows how many presets are listed (and selected).
     static constexpr const char* kCountLabelName = "PRL Count";
 
@@ -60,14 +77,17 @@ public:
 
     // ---- IPresetBrowserPanel ----------------------------------------------------------------
     ISmartFilledView* FindFilterView(const std::string& name) override;
+    IActiveFiltersView* FindActiveFiltersView(const std::string& name) override;
     int GetSelectedRowCount() const override;
     void SelectRow(int row, bool scroll) override;
     void OnResultSelectionChanged() override { OnSelectionChanged(); }
     void ClearSearchAndActiveFilters() override;
-    void ShowBanksPanel(bool show) override { (void)show; }
-    void CloseFilterPanelsAfterChoice() override {}
-    void ShowHideResultButton(bool show) override { (void)show; }
+    void ShowBanksPanel(bool show) override;
+    void CloseFilterPanelsAfterChoice() override { ClosePanels(); }
+    void ShowHideResultButton(bool show) override { mShowHideResultButton(show ? 1 : 0); }
     void FillResultRows() override;
+    void ApplyResultListPreferences(const ResultListPreferences& preferences) override;
+    void ShowFilterItemDescription(const FilterItemDescription& item) override;
     WidgetState GetWidgetState(const std::string& name) const override;
     bool IsWidgetShowing(const std::string& name) const override;
     void PressWidget(const std::string& name) override;
@@ -76,7 +96,27 @@ public:
     // ---- PresetBrowserResultList::IListener -----------------------------------------------------
     void OnRowActivated(int row, int kind) override;
     void OnSelectionChanged() override;
+    void OnRowsFavoriteChanged(const std::map<int, SBrowserRow>& rows) override;
 
+    // ---- PresetBrowserResultListHeader::IListener -------------------------------------------------
+    void OnColumnTitleChosen(int column, int titleIndex, bool refresh) override;
+    void OnSortRequested(int column, int titleIndex, bool ascending) override;
+    void OnFavoritesToggled(bool on, bool refresh) override;
+    void OnFeaturedToggled(bool on, bool refresh) override;
+
+    /// Hides the banks panel, then "CloseFilterPanels" and "ShowHideResultButton" (0).
+    void ClosePanels();
+    /// The search bar's text ("" without a bar) becomes the search: the list is filtered again.
+    void UpdateSearchBarFromField();
+    /// The page title (" Presets" after "Liked") and, while tags are browsed, the list follow the tag.
+    void SetCurrentTag(const std::string& tag);
+    /// Shows the browse widgets (list, search bar, filter buttons) for a tab:
+    /// with a home page button, tab 0 shows only the search bar; the banks
+    /// tab hides them all; any other tab shows them all.
+    void HandleTabSwitch(int tab);
+    PresetBrowserResultListHeader* GetHeader() const { return mHeader; }
+    /// The description last shown beside a filter item.
+    const FilterItemDescription& GetShownDescription() const { return mShownDescription; }
     /// The search bar's text: the controller filters with it and refreshes.
     void UpdateSearchBar(const std::string& text);
     /// Selects the current preset's row (none when it is not listed).
@@ -87,6 +127,13 @@ public:
 
 private:
     void OnCurrentPresetChanged() override;
+    void RegisterSignalsAndSlots();
+    void RefreshList();
+    void SetPreference(const char* key, float value);
+    /// The browsing mode after the panels closed; the same mode again does nothing.
+    void ChangeBrowserMode(int mode, bool clearFilters);
+    /// Toggle state of a panel button (false when it is missing).
+    bool IsToggled(const char* name) const;
     void Bind();
     void Unbind();
     void ShowCount();
@@ -103,7 +150,24 @@ private:
     PresetBrowserController& mController;
     PresetBrowserResultList* mResultList = nullptr;
     SmartSearchBarPresetBrowser* mSearchBar = nullptr;
+    PresetBrowserResultListHeader* mHeader = nullptr;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mCountLabel;
+    FilterItemDescription mShownDescription;
+    int mPreviousSort = kSortName;
+    bool mPreviousDescending = false;
+
+    // The panel's signals, wired by the GUI description to its pages and panels.
+    boost::signals2::signal<void(const std::string&, int)> mNewPresetToDisplay;
+    VoidSignal mResultListSelectionChanged;
+    IntSignal mShowHideBanksPanel;
+    IntSignal mShowHideSearchAndFiltersPanel;
+    StringSignal mSetBankName;
+    StringSignal mSetBankImage;
+    VoidSignal mCloseFilterPanels;
+    IntSignal mShowHideResultButton;
+    /// True only while "ResultListSelectionChanged" is emitted: the current
+    /// preset's row is not chosen again from inside it.
+    bool mSelectionRelayGuard = false;
     std::vector<juce::Component::SafePointer<juce::Component>> mCovered;
     bool mBound = false;
     /// A host's parameter edit marks the preset edited on the host's thread.

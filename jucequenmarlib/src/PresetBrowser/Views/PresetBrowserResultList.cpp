@@ -1,7 +1,15 @@
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 
 #include "DeclarativeCore/SShared.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/BrowserPopupAdapters.h"
+#include "PresetBrowser/Views/ContextMenuPopup.h"
+#include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "graphics/AColour.h"
+#include "graphics/LookAndFeel/BaseLookAndFeel.h"
+#include "widgets/buttons/ButtonBase.h"
+#include "widgets/panels/MessagePopup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,9 +21,34 @@ namespace
 {
 constexpr int kMaxRowHeight = 400;
 constexpr float kMaxFontSize = 200.0f;
-/// The name takes this share of a row; the type the rest.
-constexpr float kNameShare = 0.62f;
+constexpr int kMaxFixedButtonWidth = 4000;
 constexpr int kTextInset = 8;
+/// Share of the name column kept for the heart, before the name's text.
+constexpr float kHeartZoneShare = 0.07f;
+/// The heart answers within this fraction of a row height of its centre.
+constexpr float kHeartReach = 0.25f;
+/// The marks are drawn this much larger than the row text.
+constexpr float kMarkScale = 1.3f;
+/// The outline heart under the mouse is drawn this faint (of 255).
+constexpr juce::uint8 kHoverHeartAlpha = 51;
+/// The marks in the look-and-feel's icon font, and in a text font when there is none.
+struct MarkGlyphs
+{
+    juce::juce_wchar mFilledHeart;
+    juce::juce_wchar mOutlineHeart;
+    juce::juce_wchar mFeatured;
+};
+constexpr MarkGlyphs kIconGlyphs{0xEAAD, 0xEA0D, 0xE900};
+constexpr MarkGlyphs kTextGlyphs{0x2665, 0x2661, 0x2605};
+constexpr const char* kMessagePopupName = "MessagePopup";
+constexpr const char* kTextInputPopupName = "TextInputPopup";
+/// Menu ids: 1 is the disabled "Tags..." title, the tags follow.
+constexpr int kTagsTitleId = 1;
+constexpr int kFirstTagId = 2;
+constexpr int kDeleteId = 100000;
+constexpr int kFirstBankId = 200000;
+constexpr int kOkButton = 0;
+constexpr int kCancelButton = 1;
 
 void ReadColour(juce::Colour& out, const char* name, const rapidxml::xml_node<>& node,
                 const rapidxml::xml_node<>* style, const DeclarativeUI::SShared& shared)
@@ -23,21 +56,55 @@ void ReadColour(juce::Colour& out, const char* name, const rapidxml::xml_node<>&
     if (const auto* attribute = XMLUtils::FindAttribute(name, &node, style))
         out = AColour::ColourFromXmlAttribute(attribute, shared);
 }
+
+juce::Component* FindShared(const DeclarativeUI::SShared& shared, const char* name)
+{
+    const auto found = shared.GetComponents().find(name);
+    return found != shared.GetComponents().end() ? dynamic_cast<juce::Component*>(found->second) : nullptr;
+}
+
+void SetButton(IMessagePopup& popup, int index, const std::string& text, std::function<bool()> action)
+{
+    IMessagePopup::ButtonSlot& slot = popup.GetButtonSlot(index);
+    if (slot.mButton != nullptr)
+    {
+        slot.mButton->SetText(text);
+        slot.mButton->setVisible(true);
+    }
+    slot.mCloses = true;
+    slot.mCallback = std::move(action);
+}
 } // namespace
 
-PresetBrowserResultList::PresetBrowserResultList(const std::string& name, Style style)
-    : SmartComponent(name), mStyle(std::move(style)), mList(name + " Rows", this)
+PresetBrowserResultList::PresetBrowserResultList(const std::string& name, Style style,
+                                                 PresetsResultListController controller)
+    : SmartComponent(name), mStyle(std::move(style)), mBrowser(controller), mList(name + " Rows", this)
 {
     mList.setRowHeight(mStyle.mRowHeight);
     mList.setColour(juce::ListBox::backgroundColourId, mStyle.mBackground);
     mList.setColour(juce::ListBox::outlineColourId, juce::Colours::transparentBlack);
-    mList.setMultipleSelectionEnabled(false);
+    mList.setMultipleSelectionEnabled(true);
     addAndMakeVisible(mList);
+    RegisterSignal<const std::string&>("NbPresetsChanged", &mRowCountChanged);
+    RegisterSignal<>("EscapePressed", &mEscapePressed);
+    mRowCountText = RowCountText(0);
 }
 
 PresetBrowserResultList::~PresetBrowserResultList()
 {
     mList.setModel(nullptr);
+}
+
+int PresetBrowserResultList::ColumnsModeOf(bool onlyName, bool onlyTwoColumns)
+{
+    if (onlyName)
+        return kNameOnly;
+    return onlyTwoColumns ? kNameAndType : kThreeColumns;
+}
+
+std::string PresetBrowserResultList::RowCountText(std::size_t rows)
+{
+    return PresetBrowserResultListHeader::CountText(0, rows);
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent>
@@ -55,25 +122,60 @@ PresetBrowserResultList::Create(const rapidxml::xml_node<>& node, const std::str
     ReadColour(look.mSelectedColour, "row-selected-color", node, style, shared);
     ReadColour(look.mTextColour, "text-color", node, style, shared);
     ReadColour(look.mTypeColour, "type-text-color", node, style, shared);
+    look.mHoverColour = look.mTextColour;
+    ReadColour(look.mHoverColour, "text-hover-color", node, style, shared);
     look.mFont = XMLUtils::GetStringAttribute("text-font", &node, style, "");
     look.mFontSize = XMLUtils::GetFloatAttributeWithMax("text-fontsize", &node, style, look.mFontSize,
                                                         constants, kMaxFontSize);
-    return std::make_unique<PresetBrowserResultList>(name, std::move(look));
+    look.mColumnsMode =
+        ColumnsModeOf(XMLUtils::GetBoolAttribute("display-only-preset-name", &node, style, false, constants),
+                      XMLUtils::GetBoolAttribute("display-only-two-columns", &node, style, false, constants));
+    look.mFixedButtonWidth =
+        std::max(0, XMLUtils::GetIntAttributeWithMax("fixed-button-w", &node, style, kDefaultFixedButtonWidth,
+                                                     constants, kMaxFixedButtonWidth));
+    PresetsResultListController browser;
+    if (auto* manager = dynamic_cast<PresetManager*>(shared.GetPresetManager()))
+        if (PresetBrowserController* controller = manager->GetPresetBrowserController())
+            browser = {controller, &controller->GetModel()};
+    auto list = std::make_unique<PresetBrowserResultList>(name, std::move(look), browser);
+    list->mShared = &shared;
+    return list;
+}
+
+void PresetBrowserResultList::InitAfterAllGUILoaded()
+{
+    SmartComponent::InitAfterAllGUILoaded();
+    if (mShared != nullptr)
+    {
+        mMessagePopup = FindShared(*mShared, kMessagePopupName);
+        mTextInputPopup = FindShared(*mShared, kTextInputPopupName);
+        mShared = nullptr;
+    }
+    EmitRowCount();
 }
 
 void PresetBrowserResultList::SetRows(std::vector<SBrowserRow> rows)
 {
     mRows = std::move(rows);
-    const juce::ScopedValueSetter<bool> quiet(mSelectingQuietly, true);
-    mList.deselectAllRows();
-    mList.updateContent();
+    {
+        const juce::ScopedValueSetter<bool> quiet(mSelectingQuietly, true);
+        mList.deselectAllRows();
+        mList.updateContent();
+    }
     mList.repaint();
+    EmitRowCount();
+}
+
+void PresetBrowserResultList::EmitRowCount()
+{
+    mRowCountText = RowCountText(mRows.size());
+    mRowCountChanged(mRowCountText);
 }
 
 void PresetBrowserResultList::SetSelectedRow(int row, bool scroll)
 {
     const juce::ScopedValueSetter<bool> quiet(mSelectingQuietly, true);
-    if (row < 0 || row >= static_cast<int>(mRows.size()))
+    if (!IsValidRow(row))
     {
         mList.deselectAllRows();
         if (scroll)
@@ -92,9 +194,27 @@ std::vector<int> PresetBrowserResultList::GetSelectedRows() const
     return rows;
 }
 
+void PresetBrowserResultList::SetFavorite(const std::vector<int>& rows, bool favorite)
+{
+    std::map<int, SBrowserRow> changed;
+    for (int row : rows)
+    {
+        if (!IsValidRow(row))
+            continue;
+        SBrowserRow& shown = mRows[static_cast<std::size_t>(row)];
+        shown.mFavorite = favorite;
+        changed.emplace(row, shown);
+    }
+    if (changed.empty())
+        return;
+    mList.repaint();
+    if (mListener != nullptr)
+        mListener->OnRowsFavoriteChanged(changed);
+}
+
 juce::Rectangle<int> PresetBrowserResultList::GetRowBounds(int row) const
 {
-    if (row < 0 || row >= static_cast<int>(mRows.size()))
+    if (!IsValidRow(row))
         return {};
     const juce::Rectangle<int> inList = mList.getRowPosition(row, true);
     const juce::Rectangle<int> visible = inList.getIntersection(mList.getLocalBounds());
@@ -127,6 +247,31 @@ juce::Font PresetBrowserResultList::GetRowFont() const
     return mStyle.mFont.empty() ? juce::Font(size) : juce::Font(mStyle.mFont, size, juce::Font::plain);
 }
 
+std::vector<float> PresetBrowserResultList::ColumnShares() const
+{
+    switch (mStyle.mColumnsMode)
+    {
+    case kNameOnly:
+        return {1.0f};
+    case kNameAndType:
+        return {0.64f, 0.36f};
+    default:
+        return {0.36f, 0.3f, 0.3f};
+    }
+}
+
+int PresetBrowserResultList::GetHeartCentreX() const
+{
+    const int usable = mList.getVisibleRowWidth();
+    return static_cast<int>(std::lround(static_cast<float>(usable) * kHeartZoneShare * 0.5f));
+}
+
+bool PresetBrowserResultList::IsOnHeart(int x) const
+{
+    return std::abs(static_cast<float>(x - GetHeartCentreX())) <
+           static_cast<float>(GetRowHeight()) * kHeartReach;
+}
+
 int PresetBrowserResultList::getNumRows()
 {
     return static_cast<int>(mRows.size());
@@ -135,32 +280,103 @@ int PresetBrowserResultList::getNumRows()
 void PresetBrowserResultList::paintListBoxItem(int row, juce::Graphics& g, int width, int height,
                                                bool selected)
 {
-    if (row < 0 || row >= static_cast<int>(mRows.size()))
+    if (!IsValidRow(row))
         return;
     const SBrowserRow& shown = mRows[static_cast<std::size_t>(row)];
     g.fillAll(selected ? mStyle.mSelectedColour
                        : (row % 2 == 0 ? mStyle.mRowColour : mStyle.mAlternateColour));
-    g.setFont(GetRowFont());
-    const int nameWidth = static_cast<int>(static_cast<float>(width) * kNameShare);
+    const juce::Font font = GetRowFont();
     const int inset = static_cast<int>(std::lround(static_cast<float>(kTextInset) * GetComponentScale()));
-    g.setColour(mStyle.mTextColour);
-    g.drawText(shown.mName, inset, 0, nameWidth - 2 * inset, height, juce::Justification::centredLeft, true);
-    g.setColour(selected ? mStyle.mTextColour : mStyle.mTypeColour);
-    g.drawText(shown.mType, nameWidth, 0, width - nameWidth - inset, height, juce::Justification::centredLeft,
-               true);
+    const int heartZone = static_cast<int>(static_cast<float>(width) * kHeartZoneShare);
+    const std::vector<float> shares = ColumnShares();
+    const std::string* texts[] = {&shown.mName, &shown.mType, &shown.mThird};
+    int x = 0;
+    for (std::size_t column = 0; column < shares.size(); ++column)
+    {
+        const int columnWidth = static_cast<int>(static_cast<float>(width) * shares[column]);
+        const int textX = x + (column == 0 ? heartZone : 0);
+        int textEnd = x + columnWidth - inset;
+        if (column == 0)
+            textEnd -= height; // the name stops before the featured star
+        g.setFont(font);
+        g.setColour(column == 0 || selected ? mStyle.mTextColour : mStyle.mTypeColour);
+        g.drawText(juce::String::fromUTF8(texts[column]->c_str()), textX, 0, std::max(0, textEnd - textX),
+                   height, juce::Justification::centredLeft, true);
+        x += columnWidth;
+    }
+
+    // The marks: a filled heart on liked rows (a faint outline one under the mouse), a star on featured ones.
+    auto* lookAndFeel = dynamic_cast<BaseLookAndFeel*>(&getLookAndFeel());
+    const MarkGlyphs& glyphs = lookAndFeel != nullptr ? kIconGlyphs : kTextGlyphs;
+    const juce::Font markFont = lookAndFeel != nullptr ? lookAndFeel->GetIconFont() : font;
+    g.setFont(markFont.withHeight(font.getHeight() * kMarkScale));
+    const juce::Rectangle<int> heartCell(GetHeartCentreX() - height / 2, 0, height, height);
+    const bool hovered =
+        mList.getRowContainingPosition(mList.getMouseXYRelative().x, mList.getMouseXYRelative().y) == row &&
+        mList.isMouseOver(true);
+    if (shown.mFavorite)
+    {
+        g.setColour(mStyle.mTextColour);
+        g.drawText(juce::String::charToString(glyphs.mFilledHeart), heartCell, juce::Justification::centred,
+                   false);
+    }
+    else if (hovered)
+    {
+        g.setColour(mStyle.mHoverColour.withAlpha(kHoverHeartAlpha));
+        g.drawText(juce::String::charToString(glyphs.mOutlineHeart), heartCell, juce::Justification::centred,
+                   false);
+    }
+    if (shown.mFeatured)
+    {
+        const int nameEnd = static_cast<int>(static_cast<float>(width) * shares[0]);
+        const int starX =
+            nameEnd -
+            static_cast<int>(std::lround(static_cast<float>(mStyle.mFixedButtonWidth) * GetComponentScale()));
+        g.setColour(mStyle.mTextColour);
+        g.drawText(juce::String::charToString(glyphs.mFeatured), starX - height / 2, 0, height, height,
+                   juce::Justification::centred, false);
+    }
+}
+
+std::vector<int> PresetBrowserResultList::RowsActedOn(int row, bool needsRowInSelection) const
+{
+    const std::vector<int> selected = GetSelectedRows();
+    const bool rowSelected = std::find(selected.begin(), selected.end(), row) != selected.end();
+    if ((needsRowInSelection && rowSelected) || (!needsRowInSelection && selected.size() >= 2))
+        return selected;
+    return {row};
 }
 
 void PresetBrowserResultList::listBoxItemClicked(int row, const juce::MouseEvent& event)
 {
-    (void)event;
-    if (mListener != nullptr && row >= 0 && row < static_cast<int>(mRows.size()))
+    if (!IsValidRow(row))
+        return;
+    if (event.mods.isPopupMenu())
+    {
+        // The list box has already selected an unselected row; a right click never loads.
+        if (mListener != nullptr)
+            mListener->OnRowActivated(row, kContextClick);
+        ShowRowMenu(row);
+        return;
+    }
+    const int x = event.getEventRelativeTo(&mList).x;
+    if (IsOnHeart(x))
+    {
+        SetFavorite(RowsActedOn(row, true), !mRows[static_cast<std::size_t>(row)].mFavorite);
+        return;
+    }
+    if (mListener != nullptr)
         mListener->OnRowActivated(row, kClick);
 }
 
 void PresetBrowserResultList::listBoxItemDoubleClicked(int row, const juce::MouseEvent& event)
 {
-    (void)event;
-    if (mListener != nullptr && row >= 0 && row < static_cast<int>(mRows.size()))
+    if (!IsValidRow(row) || event.mods.isPopupMenu())
+        return;
+    // Each click of a double click on the heart switched it already.
+    if (IsOnHeart(event.getEventRelativeTo(&mList).x))
+        return;
+    if (mListener != nullptr)
         mListener->OnRowActivated(row, kDoubleClick);
 }
 
@@ -169,6 +385,181 @@ void PresetBrowserResultList::selectedRowsChanged(int lastRowSelected)
     (void)lastRowSelected;
     if (!mSelectingQuietly && mListener != nullptr)
         mListener->OnSelectionChanged();
+}
+
+bool PresetBrowserResultList::keyPressed(const juce::KeyPress& key)
+{
+    if (mBrowser.mController != nullptr && mBrowser.mController->HandleBrowserKey(key.getKeyCode()))
+        return true;
+    const juce::ModifierKeys mods = key.getModifiers();
+    if (key.getKeyCode() == juce::KeyPress::escapeKey && !mods.isShiftDown() && !mods.isCtrlDown() &&
+        !mods.isAltDown())
+        mEscapePressed();
+    const std::vector<int> selected = GetSelectedRows();
+    const bool command = mods.isCommandDown() && !mods.isAltDown();
+    if (command && !selected.empty() && IsValidRow(selected.front()) &&
+        juce::CharacterFunctions::toUpperCase(key.getTextCharacter()) == 'L')
+    {
+        SetFavorite(selected, !mRows[static_cast<std::size_t>(selected.front())].mFavorite);
+        return true;
+    }
+    return SmartComponent::keyPressed(key);
+}
+
+std::vector<std::string> PresetBrowserResultList::PathsOf(const std::vector<int>& rows) const
+{
+    std::vector<std::string> paths;
+    if (mBrowser.mModel == nullptr)
+        return paths;
+    const std::vector<PresetResultRow>& results = mBrowser.mModel->GetResultRows();
+    for (int row : rows)
+        if (row >= 0 && row < static_cast<int>(results.size()) &&
+            !results[static_cast<std::size_t>(row)].mId.mName.empty() &&
+            !results[static_cast<std::size_t>(row)].mFilePath.empty())
+            paths.push_back(results[static_cast<std::size_t>(row)].mFilePath);
+    return paths;
+}
+
+juce::PopupMenu PresetBrowserResultList::BuildRowMenu(const std::vector<int>& rows)
+{
+    juce::PopupMenu menu;
+    const std::vector<std::string> paths = PathsOf(rows);
+    if (paths.empty() || mBrowser.mController == nullptr)
+        return menu;
+    PresetBrowserController& controller = *mBrowser.mController;
+    const std::vector<PresetResultRow>& results = mBrowser.mModel->GetResultRows();
+    const bool anyFactory = std::any_of(rows.begin(), rows.end(),
+                                        [&results](int row)
+                                        {
+                                            return row >= 0 && row < static_cast<int>(results.size()) &&
+                                                   results[static_cast<std::size_t>(row)].mId.mIsFactory;
+                                        });
+    const IPresetManager* manager = controller.GetPresetManager();
+    if (!anyFactory || (manager != nullptr && manager->IsSoundDesignMode()))
+    {
+        menu.addItem(kDeleteId, "Delete Preset");
+        menu.addSeparator();
+    }
+    menu.addItem(kTagsTitleId, "Tags...", false);
+    const std::set<std::string> carried = mBrowser.mModel->GetTagsOfPresets(paths);
+    const std::vector<TagListEntry>& tags = controller.GetTagsModel().GetTags();
+    for (std::size_t index = 0; index < tags.size(); ++index)
+        menu.addItem(
+            kFirstTagId + static_cast<int>(index),
+            juce::String::fromUTF8(
+                (tags[index].mDisplayName.empty() ? tags[index].mName : tags[index].mDisplayName).c_str()),
+            true, carried.count(tags[index].mName) != 0);
+    return menu;
+}
+
+void PresetBrowserResultList::ToggleTagOnRows(const std::string& tag, const std::vector<int>& rows)
+{
+    if (mBrowser.mController == nullptr)
+        return;
+    const std::vector<std::string> paths = PathsOf(rows);
+    if (paths.empty())
+        return;
+    TagsModel& tags = mBrowser.mController->GetTagsModel();
+    const std::optional<std::size_t> index = tags.FindTag(tag);
+    if (!index)
+        return;
+    const TagListEntry entry = tags.GetTags()[*index];
+    if (mBrowser.mModel->GetTagsOfPresets(paths).count(tag) != 0)
+        tags.RemovePresetsFromTag(paths, entry);
+    else
+        tags.AddPresetsToTag(paths, entry);
+}
+
+void PresetBrowserResultList::ShowRowMenu(int row)
+{
+    const std::vector<int> rows = RowsActedOn(row, false);
+    juce::PopupMenu menu = BuildRowMenu(rows);
+    if (menu.getNumItems() == 0)
+        return;
+    // The bank menus come from the controller, their entries numbered after ours.
+    auto bankMenu = std::make_shared<ContextPopupMenu>();
+    if (mBrowser.mController != nullptr)
+    {
+        const BrowserPopups popups =
+            MakeBrowserPopups(mMessagePopup.getComponent(), mTextInputPopup.getComponent());
+        *bankMenu = BuildContextPopupMenu(
+            mBrowser.mController->BuildBankMenu(PathsOf(rows), popups.mMessage.get(), popups.mInput.get()));
+        menu.addSeparator();
+        juce::PopupMenu::MenuItemIterator items(bankMenu->mMenu);
+        while (items.next())
+        {
+            juce::PopupMenu::Item item = items.getItem();
+            if (item.subMenu != nullptr)
+            {
+                juce::PopupMenu sub;
+                juce::PopupMenu::MenuItemIterator subItems(*item.subMenu);
+                while (subItems.next())
+                {
+                    juce::PopupMenu::Item copy = subItems.getItem();
+                    copy.itemID += kFirstBankId;
+                    sub.addItem(copy);
+                }
+                menu.addSubMenu(item.text, sub);
+            }
+            else
+            {
+                item.itemID += kFirstBankId;
+                menu.addItem(item);
+            }
+        }
+        // The adapters live as long as the menu's choice can still use them.
+        bankMenu->mActions.push_back([popups] {});
+    }
+    std::vector<std::string> tagNames;
+    if (mBrowser.mController != nullptr)
+        for (const TagListEntry& tag : mBrowser.mController->GetTagsModel().GetTags())
+            tagNames.push_back(tag.mName);
+    const juce::Component::SafePointer<PresetBrowserResultList> self(this);
+    const std::size_t count = rows.size();
+    menu.showMenuAsync(
+        juce::PopupMenu::Options().withTargetComponent(this).withMousePosition(),
+        [self, rows, tagNames, bankMenu, count](int id)
+        {
+            if (self == nullptr || id <= 0)
+                return;
+            if (id == kDeleteId)
+                self->ConfirmDelete(count);
+            else if (id >= kFirstBankId)
+                MakeContextMenuResultHandler(bankMenu, juce::Component::SafePointer<juce::Component>(
+                                                           self.getComponent()))(id - kFirstBankId);
+            else if (id >= kFirstTagId && id - kFirstTagId < static_cast<int>(tagNames.size()))
+                self->ToggleTagOnRows(tagNames[static_cast<std::size_t>(id - kFirstTagId)], rows);
+        });
+}
+
+void PresetBrowserResultList::ConfirmDelete(std::size_t count)
+{
+    auto* popup = dynamic_cast<IMessagePopup*>(mMessagePopup.getComponent());
+    if (popup == nullptr || mBrowser.mController == nullptr)
+        return;
+    const std::string plural = count >= 2 ? "s" : "";
+    popup->SetType(IMessagePopup::kDelete);
+    if (DeclarativeUI::SmartComponent* title = popup->GetTitlePart())
+        title->SetText("Delete Preset" + plural);
+    const std::string question =
+        "Are you sure you want to delete " + std::to_string(count) + " preset" + plural + "?";
+    if (DeclarativeUI::SmartComponent* message = popup->GetMessagePart())
+    {
+        message->setVisible(true);
+        message->SetText(question);
+    }
+    popup->SetMessageText(question);
+    PresetBrowserController* controller = mBrowser.mController;
+    const juce::Component::SafePointer<PresetBrowserResultList> self(this);
+    SetButton(*popup, kOkButton, "Ok",
+              [self, controller]
+              {
+                  if (self != nullptr)
+                      controller->DeleteSelectedPresets();
+                  return true;
+              });
+    SetButton(*popup, kCancelButton, "Cancel", [] { return true; });
+    popup->GetPopupComponent().Show();
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,22 +16,36 @@ namespace DeclarativeUI
 {
 class SShared;
 }
+class PresetBrowserController;
+class PresetBrowserModel;
 
 /// One row of the preset result list as it is drawn.
 struct SBrowserRow
 {
     std::string mName;
     std::string mType;
+    /// The third column: the sound designer or the bank.
     std::string mThird;
     bool mFavorite = false;
     bool mFeatured = false;
 };
 
+/// How a result list reaches the browser controller and its model (neither owned).
+struct PresetsResultListController
+{
+    PresetBrowserController* mController = nullptr;
+    PresetBrowserModel* mModel = nullptr;
+};
+
 /// The list of the presets that match the browser's search and filters
-/// ("presetbrowserresultlist"): one row per preset, its name and its type,
-/// the selected rows in the active colour. A click on a row asks its
-/// listener to load it; the listener also hears selection changes made by
-/// the user (never those made through SetSelectedRow). Message thread only.
+/// ("presetbrowserresultlist"): one row per preset with its name, its type
+/// and a third column, a heart on liked rows (a click on it likes or
+/// unlikes the row, or the whole selection when the row is selected) and a
+/// star on featured ones. A click on a row asks its listener to load it; a
+/// right click selects the row (unless it is already selected) and opens the
+/// row menu (delete, tags, copy to a bank) without loading anything. The
+/// listener also hears selection changes made by the user (never those made
+/// through SetSelectedRow). Message thread only.
 class PresetBrowserResultList : public DeclarativeUI::SmartComponent, private juce::ListBoxModel
 {
 public:
@@ -38,7 +54,17 @@ public:
     {
         kDoubleClick = 0,
         kClick = 1,
+        /// A right click: the row is selected and its menu opens.
+        kContextClick = 2,
     };
+    /// What the list shows: the name only, name and type, or a third column too.
+    enum ColumnsMode : int
+    {
+        kNameOnly = 0,
+        kNameAndType = 1,
+        kThreeColumns = 2,
+    };
+    static constexpr int kDefaultFixedButtonWidth = 40;
 
     class IListener
     {
@@ -46,6 +72,8 @@ public:
         virtual ~IListener() = default;
         virtual void OnRowActivated(int row, int kind) = 0;
         virtual void OnSelectionChanged() = 0;
+        /// The rows whose heart was switched, each after the change.
+        virtual void OnRowsFavoriteChanged(const std::map<int, SBrowserRow>& rows) { (void)rows; }
     };
 
     struct Style
@@ -57,34 +85,64 @@ public:
         juce::Colour mSelectedColour{0xFF3A7BD5};
         juce::Colour mTextColour{0xFFE0E0E0};
         juce::Colour mTypeColour{0xFFA0A0A8};
+        juce::Colour mHoverColour{0xFFFFFFFF};
         std::string mFont;
         float mFontSize = 13.0f;
+        int mColumnsMode = kThreeColumns;
+        /// Distance (unscaled) between the featured star and the name column's end.
+        int mFixedButtonWidth = kDefaultFixedButtonWidth;
     };
 
-    PresetBrowserResultList(const std::string& name, Style style);
+    PresetBrowserResultList(const std::string& name, Style style,
+                            PresetsResultListController controller = {});
     ~PresetBrowserResultList() override;
 
-    /// Reads the list's look from its node (and its predefined style).
+    /// Reads the list's look from its node (and its predefined style); the
+    /// browser controller comes from the build's preset manager (none: the
+    /// list shows rows but offers no menu).
     static std::unique_ptr<DeclarativeUI::SmartComponent>
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
+    /// The columns mode the two attributes ask for: the name only wins.
+    static int ColumnsModeOf(bool onlyName, bool onlyTwoColumns);
+    /// "0 preset", "1 preset", "2 presets".
+    static std::string RowCountText(std::size_t rows);
 
     void SetListener(IListener* listener) { mListener = listener; }
-    /// Replaces every row; the selection is cleared.
+    /// Replaces every row; the selection is cleared and "NbPresetsChanged" emitted.
     void SetRows(std::vector<SBrowserRow> rows);
     const std::vector<SBrowserRow>& GetRows() const { return mRows; }
     /// Selects one row (-1: none) without telling the listener; with scroll
     /// the row is brought into view.
     void SetSelectedRow(int row, bool scroll);
     std::vector<int> GetSelectedRows() const;
+    /// Sets the hearts of these rows (out of range skipped) and tells the listener.
+    void SetFavorite(const std::vector<int>& rows, bool favorite);
+    int GetColumnsMode() const { return mStyle.mColumnsMode; }
     /// The declared row height and text size at the editor's zoom.
     int GetRowHeight() const;
     juce::Font GetRowFont() const;
     /// The row's place in this component (empty when out of range or scrolled away).
     juce::Rectangle<int> GetRowBounds(int row) const;
+    /// The heart's centre in a row's local x (the same for every row).
+    int GetHeartCentreX() const;
+    /// Whether a row-local x lies on the heart.
+    bool IsOnHeart(int x) const;
+    /// Shows the first row at the top; the selection stays.
+    void ScrollToTop() { mList.setVerticalPosition(0.0); }
+    /// The first row shown at the top.
+    int GetFirstShownRow() const { return mList.getRowContainingPosition(0, 0); }
     /// Makes the list visible and gives it the keyboard focus.
     void FocusList();
+    /// The menu a right click opens for these rows (also for tests: no window needed).
+    juce::PopupMenu BuildRowMenu(const std::vector<int>& rows);
+    /// Toggles the tag on the rows' presets (added when one of them lacks it
+    /// is not enough: removed only when the rows carry it).
+    void ToggleTagOnRows(const std::string& tag, const std::vector<int>& rows);
 
     void resized() override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    /// Finds the GUI's shared message and text-input pop-ups.
+    void InitAfterAllGUILoaded() override;
 
 private:
     int getNumRows() override;
@@ -92,12 +150,29 @@ private:
     void listBoxItemClicked(int row, const juce::MouseEvent& event) override;
     void listBoxItemDoubleClicked(int row, const juce::MouseEvent& event) override;
     void selectedRowsChanged(int lastRowSelected) override;
+    /// The column shares of the columns mode: {name, type, third}.
+    std::vector<float> ColumnShares() const;
+    /// The rows a menu or a heart acts on: the selection when it holds the row (or two rows), else the row.
+    std::vector<int> RowsActedOn(int row, bool needsRowInSelection) const;
+    std::vector<std::string> PathsOf(const std::vector<int>& rows) const;
+    void ShowRowMenu(int row);
+    void ConfirmDelete(std::size_t count);
+    void EmitRowCount();
+    bool IsValidRow(int row) const { return row >= 0 && row < static_cast<int>(mRows.size()); }
 
     Style mStyle;
+    PresetsResultListController mBrowser;
     juce::ListBox mList;
     std::vector<SBrowserRow> mRows;
     IListener* mListener = nullptr;
     bool mSelectingQuietly = false;
+    /// The build's shared state, until the pop-ups are found in it.
+    DeclarativeUI::SShared* mShared = nullptr;
+    juce::Component::SafePointer<juce::Component> mMessagePopup;
+    juce::Component::SafePointer<juce::Component> mTextInputPopup;
+    std::string mRowCountText;
+    StringSignal mRowCountChanged;
+    VoidSignal mEscapePressed;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

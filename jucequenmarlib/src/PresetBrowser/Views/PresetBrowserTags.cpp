@@ -61,7 +61,6 @@ std::unique_ptr<SmartComponent> EditableButtonKind(const ComponentCreation& crea
 }
 
 const ComponentTagRow kComponentRows[] = {
-    {"activefilterscomponent", "ActiveFiltersComponent", nullptr, 0},
     {"browser_toolbar_preset", "BrowserToolbarPreset", ToolbarPreset, 0},
     {"droppresetcomponent", "DropPresetComponent", nullptr, 0},
     {"editablebutton", "EditableButton", EditableButtonKind, 0},
@@ -70,19 +69,15 @@ const ComponentTagRow kComponentRows[] = {
     {"preset-viewer", "PresetInfoViewer", MainSlotOnly, 0},
     {"presetbrowser", "PresetBrowser", PresetBrowserPanel, 0},
     {"presetbrowserresultlist", "PresetBrowserResultList", FromRegistry<PresetBrowserResultList>, 0},
-    {"presetbrowserresultlistheader", "PresetBrowserResultListHeader", nullptr, 0},
     {"presetloader", "PresetLoaderComponent", nullptr, 0},
     {"presetmultiloader", "PresetMultiLoaderComponent", nullptr, 0},
     {"search-result-dialog", "SearchResultDialog", nullptr, 0},
     {"simple_browser_toolbar_preset", "SimpleBrowserToolbarPreset", nullptr, 0},
     {"simplefilledcomponent", "SimpleFilledComponent", FromRegistry<SimpleFilledComponent>, 0},
     {"smartfilledbankimage", "SmartFilledBankImage", FromRegistry<SmartFilledWithImage>, 0},
-    {"smartfilledbanklist", "SmartFilledBankList", nullptr, 0},
     {"smartfilledcomponent", "SmartFilledComponent", FromRegistry<SimpleFilledComponent>, 0},
-    {"smartfilledicon", "SmartFilledIcon", nullptr, 0},
     {"smartfilledtypes", "SmartFilledTypes", FromRegistry<SmartFilledTypes>, 0},
     {"smartfilledwithimage", "SmartFilledWithImage", FromRegistry<SmartFilledWithImage>, 0},
-    {"smartsearchbar", "SmartSearchBar", nullptr, 0},
     {"smartsearchbarpresetbrowser", "SmartSearchBarPresetBrowser", FromRegistry<SmartSearchBarPresetBrowser>,
      0},
 };

@@ -144,6 +144,8 @@ public:
     bool CreateSlot(const std::string& name) override;
 
 protected:
+    /// The item under a point of this component (-1: none).
+    int ItemAt(juce::Point<int> position) const;
     /// Draws what an item shows inside its box (its name here), in the text colour.
     virtual void PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box, juce::Colour text);
     /// The extra last item was clicked: its signal here.
@@ -168,7 +170,6 @@ private:
     bool IsSelected(const std::string& name) const;
     bool IsMatching(const std::string& name) const;
     bool IsShown(const std::string& name) const;
-    int ItemAt(juce::Point<int> position) const;
     void LayOutItems();
     /// Rows the shown items and the extra item take.
     int RowCount() const;

@@ -35,7 +35,6 @@ SmartSearchBarPresetBrowser::SmartSearchBarPresetBrowser(const std::string& name
     mEditor.setMultiLine(false);
     mEditor.setReturnKeyStartsNewLine(false);
     mEditor.setInputRestrictions(kMaxSearchLength, juce::String(EditableButton::kNameAlphabet));
-    mEditor.setTextToShowWhenEmpty(juce::String(mStyle.mPlaceholder), mStyle.mPlaceholderColour);
     mEditor.setColour(juce::TextEditor::backgroundColourId, mStyle.mBackground);
     mEditor.setColour(juce::TextEditor::textColourId, mStyle.mTextColour);
     mEditor.setColour(juce::TextEditor::outlineColourId, mStyle.mOutlineColour);
@@ -82,6 +81,7 @@ void SmartSearchBarPresetBrowser::SetSearchText(const std::string& text)
     const juce::ScopedValueSetter<bool> quiet(mQuiet, true);
     stopTimer();
     mEditor.setText(juce::String(text), juce::dontSendNotification);
+    repaint();
 }
 
 void SmartSearchBarPresetBrowser::resized()
@@ -89,6 +89,18 @@ void SmartSearchBarPresetBrowser::resized()
     SmartComponent::resized();
     ApplyZoomedFont();
     mEditor.setBounds(getLocalBounds());
+}
+
+void SmartSearchBarPresetBrowser::paintOverChildren(juce::Graphics& g)
+{
+    SmartComponent::paintOverChildren(g);
+    if (mStyle.mPlaceholder.empty() || !mEditor.isEmpty() || !mEditor.isVisible())
+        return;
+    const juce::Rectangle<int> area =
+        mEditor.getBounds().withTrimmedLeft(mEditor.getLeftIndent()).withTrimmedTop(mEditor.getTopIndent());
+    g.setColour(mStyle.mPlaceholderColour);
+    g.setFont(mEditor.getFont());
+    g.drawText(juce::String::fromUTF8(mStyle.mPlaceholder.c_str()), area, juce::Justification::topLeft, true);
 }
 
 void SmartSearchBarPresetBrowser::ApplyZoomedFont()
@@ -103,6 +115,8 @@ void SmartSearchBarPresetBrowser::ApplyZoomedFont()
 void SmartSearchBarPresetBrowser::textEditorTextChanged(juce::TextEditor& editor)
 {
     (void)editor;
+    // The placeholder shows or goes with the first or last character.
+    repaint();
     if (mQuiet)
         return;
     if (mStyle.mRefreshDelayMs == 0)
@@ -123,6 +137,7 @@ void SmartSearchBarPresetBrowser::textEditorEscapeKeyPressed(juce::TextEditor& e
     if (GetSearchText().empty())
         return;
     mEditor.setText({}, juce::dontSendNotification);
+    repaint();
     SendSearch();
 }
 

@@ -58,6 +58,10 @@ public:
     juce::TextEditor& GetEditor() { return mEditor; }
 
     void resized() override;
+    /// The placeholder, drawn over the empty field also while it has the
+    /// keyboard focus (the editor takes the focus as soon as its window does).
+    void paintOverChildren(juce::Graphics& g) override;
+    const std::string& GetPlaceholder() const { return mStyle.mPlaceholder; }
 
 private:
     void textEditorTextChanged(juce::TextEditor& editor) override;

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+/// What the preset browser controller asks of the main preset toolbar it is
+/// given (the toolbar lives above the controllers and implements this).
+///
+/// Threads: the message thread.
+class IBrowserToolbar
+{
+public:
+    virtual ~IBrowserToolbar() = default;
+    /// Whether one of the toolbar's preset lists is open and on screen.
+    virtual bool IsPresetListShown() const = 0;
+};
+
+} // namespace Quenmar::JuceQuenmarLib

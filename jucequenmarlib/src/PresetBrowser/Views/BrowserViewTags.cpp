@@ -1,0 +1,36 @@
+#include "PresetBrowser/Views/BrowserViewTags.h"
+
+#include "DeclarativeUI/TagCreators.h"
+#include "PresetBrowser/Views/ActiveFiltersComponent.h"
+#include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledIcon.h"
+#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+namespace
+{
+
+using namespace TagCreators;
+
+const ComponentTagRow kComponentRows[] = {
+    {"activefilterscomponent", "ActiveFiltersComponent", FromRegistry<ActiveFiltersComponent>, 0},
+    {"presetbrowserresultlistheader", "PresetBrowserResultListHeader",
+     FromRegistry<PresetBrowserResultListHeader>, 0},
+    // The bank names as a plain filter list: a click selects a bank as any filter does.
+    {"smartfilledbanklist", "SmartFilledBankList", FromRegistry<SimpleFilledComponent>, 0},
+    {"smartfilledicon", "SmartFilledIcon", FromRegistry<SmartFilledIcon>, 0},
+    // The search field without the browser's suggestions.
+    {"smartsearchbar", "SmartSearchBar", FromRegistry<SmartSearchBarPresetBrowser>, 0},
+};
+
+} // namespace
+
+TagSpans BrowserViewTags()
+{
+    return {kComponentRows, {}};
+}
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

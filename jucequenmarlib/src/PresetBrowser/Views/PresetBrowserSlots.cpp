@@ -1,0 +1,325 @@
+// The browser panel's named signals and slots, its header's notices and the
+// result-list settings the preferences keep.
+#include "PresetBrowser/Views/PresetBrowser.h"
+
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+#include "widgets/buttons/ButtonBase.h"
+
+#include <functional>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+constexpr const char* kHomePageButton = "Home Page Button";
+constexpr const char* kSoundBanksButton = "Browser Sound Banks Button";
+constexpr const char* kPageTitle = "Browse Panel Title Current Tag";
+constexpr const char* kLikedTag = "Liked";
+/// The filter buttons that show and hide with the browse widgets.
+constexpr const char* kFilterButtons[] = {"Types Filter Button", "Variations Filter Button",
+                                          "Characteristics Filter Button", "Packs Filter Button"};
+constexpr int kBanksTab = 1;
+constexpr int kThirdColumn = 2;
+/// The browsing modes of the controller.
+constexpr int kAllPresets = 0;
+constexpr int kLikedPresets = 1;
+constexpr int kTagPresets = 2;
+constexpr int kUserPresets = 3;
+constexpr unsigned kPreferenceSlot = 0;
+} // namespace
+
+int PresetBrowser::SortKindOfThirdColumn(int kind)
+{
+    return kind == 1 ? kSortBank : kSortDesigner;
+}
+
+void PresetBrowser::RegisterSignalsAndSlots()
+{
+    RegisterSignal<const std::string&, int>("NewPresetToDisplay", &mNewPresetToDisplay);
+    RegisterSignal<>("ResultListSelectionChanged", &mResultListSelectionChanged);
+    RegisterSignal<int>("ShowHideBanksPanel", &mShowHideBanksPanel);
+    RegisterSignal<int>("ShowHideSearchAndFiltersPanel", &mShowHideSearchAndFiltersPanel);
+    RegisterSignal<const std::string&>("SetBankName", &mSetBankName);
+    RegisterSignal<const std::string&>("SetBankImage", &mSetBankImage);
+    RegisterSignal<>("CloseFilterPanels", &mCloseFilterPanels);
+    RegisterSignal<int>("ShowHideResultButton", &mShowHideResultButton);
+
+    using Void = std::function<void()>;
+    using Int = std::function<void(int)>;
+    using Text = std::function<void(const std::string&)>;
+    RegisterSlot<const std::string&, int>("SetSelectedPreset", std::function<void(const std::string&, int)>(
+                                                                   [this](const std::string&, int row)
+                                                                   { mController.LoadPresetAtRow(row); }));
+    RegisterSlot<>("ClearAllFilters", Void(
+                                          [this]
+                                          {
+                                              mController.ClearFilters(true);
+                                              ClearSearchAndActiveFilters();
+                                              SelectRow(-1, true);
+                                              SyncToCurrentPreset();
+                                          }));
+    RegisterSlot<>("UpdateSearchBar", Void([this] { UpdateSearchBarFromField(); }));
+    RegisterSlot<>("UpdateResultListToCurrentPreset", Void(
+                                                          [this]
+                                                          {
+                                                              if (mSelectionRelayGuard)
+                                                                  return;
+                                                              SyncToCurrentPreset();
+                                                              mNewPresetToDisplay("", 0);
+                                                          }));
+    RegisterSlot<const std::string&>(
+        "SelectVariation", Text([this](const std::string& name) { mController.SelectVariation(name); }));
+    RegisterSlot<>("ScrollToCurrentPresetOnResultList",
+                   Void([this] { SelectRow(mController.GetModel().GetCurrentRow(), true); }));
+    RegisterSlot<int>("SetRandomPresetMode", Int(
+                                                 [this](int on)
+                                                 {
+                                                     mController.SetRandomOrder(on > 0);
+                                                     RefreshList();
+                                                 }));
+    RegisterSlot<>("SetHomeMode", Void([this] { ChangeBrowserMode(kAllPresets, true); }));
+    RegisterSlot<>("SetExploreMode", Void(
+                                         [this]
+                                         {
+                                             ClosePanels();
+                                             if (!IsToggled(kHomePageButton))
+                                                 mController.SetBrowserMode(kAllPresets,
+                                                                            IsToggled(kSoundBanksButton));
+                                         }));
+    RegisterSlot<>("SetLikedMode", Void([this] { ChangeBrowserMode(kLikedPresets, true); }));
+    RegisterSlot<>("SetTagsMode", Void([this] { ChangeBrowserMode(kTagPresets, true); }));
+    RegisterSlot<int>("ToggleUserMode",
+                      Int([this](int on) { ChangeBrowserMode(on != 0 ? kUserPresets : kAllPresets, true); }));
+    RegisterSlot<>("SelectFirstPreset", Void([this] { mController.LoadPresetAtRow(0); }));
+    RegisterSlot<>("FocusResultList", Void(
+                                          [this]
+                                          {
+                                              RefreshList();
+                                              if (mResultList != nullptr)
+                                                  mResultList->FocusList();
+                                          }));
+    RegisterSlot<int>("FocusSearchBar", Int(
+                                            [this](int selectAll)
+                                            {
+                                                ClosePanels();
+                                                if (mSearchBar == nullptr || !mSearchBar->isShowing())
+                                                    return;
+                                                mSearchBar->GetEditor().grabKeyboardFocus();
+                                                if (selectAll != 0)
+                                                    mSearchBar->GetEditor().selectAll();
+                                            }));
+    RegisterSlot<int>("HandleTabSwitch", Int([this](int tab) { HandleTabSwitch(tab); }));
+    RegisterSlot<const std::string&>("SetCurrentTag",
+                                     Text([this](const std::string& tag) { SetCurrentTag(tag); }));
+}
+
+void PresetBrowser::RefreshList()
+{
+    mController.RefreshPresetList(true, true);
+}
+
+void PresetBrowser::ChangeBrowserMode(int mode, bool clearFilters)
+{
+    ClosePanels();
+    mController.SetBrowserMode(mode, clearFilters);
+}
+
+bool PresetBrowser::IsToggled(const char* name) const
+{
+    return GetWidgetState(name) == WidgetState::On;
+}
+
+void PresetBrowser::ClosePanels()
+{
+    ShowBanksPanel(false);
+    mCloseFilterPanels();
+    mShowHideResultButton(0);
+}
+
+void PresetBrowser::ShowBanksPanel(bool show)
+{
+    mShowHideBanksPanel(show ? 1 : 0);
+    mShowHideSearchAndFiltersPanel(show ? 0 : 1);
+}
+
+void PresetBrowser::UpdateSearchBarFromField()
+{
+    UpdateSearchBar(mSearchBar != nullptr ? mSearchBar->GetSearchText() : std::string());
+}
+
+void PresetBrowser::SetCurrentTag(const std::string& tag)
+{
+    if (DeclarativeUI::SmartComponent* title = FindChild(kPageTitle, true))
+    {
+        title->SetText(tag == kLikedTag ? tag + " Presets" : tag);
+        title->repaint();
+    }
+    if (mController.GetBrowserMode() == kTagPresets)
+        RefreshList();
+}
+
+void PresetBrowser::HandleTabSwitch(int tab)
+{
+    std::vector<juce::Component*> widgets = {mResultList, mSearchBar};
+    for (const char* name : kFilterButtons)
+        widgets.push_back(FindWidget(name));
+    const auto show = [&widgets](bool visible)
+    {
+        for (juce::Component* widget : widgets)
+            if (widget != nullptr)
+                widget->setVisible(visible);
+    };
+    const bool hasHome = FindWidget(kHomePageButton) != nullptr;
+    if (hasHome && tab == 0)
+    {
+        show(false);
+        if (mSearchBar != nullptr)
+            mSearchBar->setVisible(true);
+        return;
+    }
+    const int page = hasHome ? tab - 1 : tab;
+    show(!(page == kBanksTab && FindWidget(kSoundBanksButton) != nullptr));
+}
+
+// ---- Preferences and the header's notices ----------------------------------------------------------
+
+void PresetBrowser::SetPreference(const char* key, float value)
+{
+    mPresetManager.SetSlotParamValue(key, value, false, kPreferenceSlot);
+}
+
+void PresetBrowser::ApplyResultListPreferences(const ResultListPreferences& preferences)
+{
+    PresetBrowserModel& model = mController.GetModel();
+    if (mHeader != nullptr)
+    {
+        mHeader->SetThirdColumnKind(preferences.mThirdColumnKind);
+        if (preferences.mFavoritesFirst)
+            mHeader->SetFavoritesButton(*preferences.mFavoritesFirst);
+        mHeader->SetFeaturedButton(preferences.mFeaturedFirst);
+    }
+    if (preferences.mFavoritesFirst)
+        model.mFavoritesFirst = *preferences.mFavoritesFirst;
+    model.mFeaturedOrder = preferences.mFeaturedFirst;
+}
+
+void PresetBrowser::ShowFilterItemDescription(const FilterItemDescription& item)
+{
+    mShownDescription = item;
+    DeclarativeUI::SmartComponent* label = FindChild(kDescriptionName, true);
+    if (label == nullptr)
+        return;
+    label->SetText(item.mDescription);
+    label->setVisible(!item.mDescription.empty());
+    if (juce::Component* parent = label->getParentComponent())
+    {
+        // Beside the item: below its centre, kept inside the panel.
+        const juce::Point<int> centre =
+            parent->getLocalPoint(nullptr, juce::Point<int>(item.mCentreX, item.mCentreY));
+        label->setTopLeftPosition(
+            juce::jlimit(0, std::max(0, parent->getWidth() - label->getWidth()),
+                         centre.x - label->getWidth() / 2),
+            juce::jlimit(0, std::max(0, parent->getHeight() - label->getHeight()), centre.y));
+    }
+}
+
+void PresetBrowser::OnRowsFavoriteChanged(const std::map<int, SBrowserRow>& rows)
+{
+    PresetBrowserModel& model = mController.GetModel();
+    const std::vector<PresetResultRow> results = model.GetResultRows();
+    for (const auto& [row, shown] : rows)
+    {
+        if (row < 0 || row >= static_cast<int>(results.size()))
+            continue;
+        mController.SetFavorite(std::to_string(results[static_cast<std::size_t>(row)].mKey), shown.mFavorite,
+                                row == model.GetCurrentRow(), row, true);
+    }
+}
+
+void PresetBrowser::OnColumnTitleChosen(int column, int titleIndex, bool refresh)
+{
+    if (column != kThirdColumn)
+        return;
+    PresetBrowserModel& model = mController.GetModel();
+    const int kind = SortKindOfThirdColumn(titleIndex);
+    const auto byThirdColumn = [](int sort)
+    { return sort == kSortDesigner || sort == kSortInstrument || sort == kSortBank; };
+    if (byThirdColumn(model.mPrimarySort))
+        model.mPrimarySort = kind;
+    else if (byThirdColumn(mPreviousSort))
+        mPreviousSort = kind;
+    SetPreference(PresetBrowserController::kThirdColumnPreference, static_cast<float>(titleIndex));
+    mController.RefreshPresetList(refresh, true);
+}
+
+void PresetBrowser::OnSortRequested(int column, int titleIndex, bool ascending)
+{
+    (void)titleIndex;
+    PresetBrowserModel& model = mController.GetModel();
+    const int thirdKind = mHeader != nullptr ? mHeader->GetThirdColumnKind() : 0;
+    const int kind = column == 0 ? kSortName : (column == 1 ? kSortType : SortKindOfThirdColumn(thirdKind));
+    const bool byNameOrFeatured = model.mPrimarySort == kSortName || model.mPrimarySort == kSortFeatured;
+    if ((byNameOrFeatured && column >= 1) || (!byNameOrFeatured && column == 0))
+    {
+        mPreviousSort = model.mPrimarySort;
+        mPreviousDescending = model.mPrimaryDescending;
+    }
+    model.mPrimarySort = kind;
+    model.mPrimaryDescending = !ascending;
+    // A chosen column replaces every other order.
+    if (mHeader != nullptr)
+    {
+        if (model.mFeaturedOrder && mHeader->HasFeaturedButton())
+        {
+            mHeader->SetFeaturedButton(false);
+            OnFeaturedToggled(false, false);
+        }
+        mHeader->ClearRandomButton();
+        mHeader->SetFavoritesButton(false);
+    }
+    model.mFeaturedOrder = false;
+    mController.SetRandomOrder(false);
+    model.mFavoritesFirst = false;
+    RefreshList();
+}
+
+void PresetBrowser::OnFavoritesToggled(bool on, bool refresh)
+{
+    mController.GetModel().mFavoritesFirst = on;
+    mController.RefreshPresetList(refresh, true);
+    if (on && mResultList != nullptr)
+        mResultList->ScrollToTop();
+    SetPreference(PresetBrowserController::kFavoritesFirstPreference, on ? 1.0f : 0.0f);
+}
+
+void PresetBrowser::OnFeaturedToggled(bool on, bool refresh)
+{
+    PresetBrowserModel& model = mController.GetModel();
+    if (on)
+    {
+        if (model.mPrimarySort != kSortName && model.mPrimarySort != kSortFeatured)
+        {
+            mPreviousSort = model.mPrimarySort;
+            mPreviousDescending = model.mPrimaryDescending;
+            model.mPrimarySort = kSortName;
+            model.mPrimaryDescending = false;
+        }
+        model.mFeaturedOrder = true;
+        if (mHeader != nullptr)
+            mHeader->ResetSortDisplay(-1);
+        mController.RefreshPresetList(refresh, true);
+        if (mResultList != nullptr)
+            mResultList->ScrollToTop();
+    }
+    else
+    {
+        model.mFeaturedOrder = false;
+        mController.RefreshPresetList(refresh, true);
+    }
+    SetPreference(PresetBrowserController::kFeaturedPreference, on ? 1.0f : 0.0f);
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+/// A filter list whose items show the image file their text names
+/// ("smartfilledicon"), kept in proportion inside the item; an item whose
+/// file does not exist shows its text. Message thread only.
+class SmartFilledIcon : public SimpleFilledComponent
+{
+public:
+    using SimpleFilledComponent::SimpleFilledComponent;
+    static std::unique_ptr<DeclarativeUI::SmartComponent>
+    Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
+
+    /// The image an item of that text shows (invalid when its file does not exist).
+    static juce::Image ImageOfName(const std::string& name);
+
+protected:
+    void PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box, juce::Colour text) override;
+};
+
+} // namespace Quenmar::JuceQuenmarLib
