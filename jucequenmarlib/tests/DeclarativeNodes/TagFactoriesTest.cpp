@@ -153,6 +153,8 @@ const std::set<std::string> kBuiltTags = {"liveplaylistcomponent",
 /// The tags whose widgets refuse an element without their required
 /// attributes (a bound parameter, a custom component).
 const std::set<std::string> kNeedsAttributesTags = {"led",
+                                                    "step-sequencer",
+                                                    "multisegment",
                                                     "vumeter",
                                                     "imagevumeter",
                                                     "dynalist",
