@@ -66,7 +66,8 @@ protected:
         const juce::Point<int> c = point.GetCentre();
         const float px = static_cast<float>(point.getWidth() / 2);
         point.mouseDown(At(point, px, px, px, px));
-        point.mouseDrag(At(point, px + static_cast<float>(x - c.x), px + static_cast<float>(y - c.y), px, px));
+        point.mouseDrag(
+            At(point, px + static_cast<float>(x - c.x), px + static_cast<float>(y - c.y), px, px));
         point.mouseUp(At(point, px + static_cast<float>(x - c.x), px + static_cast<float>(y - c.y), px, px));
     }
 };
@@ -105,12 +106,13 @@ TEST_F(MultiSegmentEditorTest, DragsSnapToTheGridWithinTheMagnetism)
     EXPECT_FALSE(editor.IsSnapping());
     mModel.Change(kSnap, 1.0f);
     EXPECT_TRUE(editor.IsSnapping());
-    EXPECT_NE(BuildErrorOf(R"(<multisegment title="nogrid" max-points="2" segment-color="0xffffffff">)"
-                           R"(<multiple_params title="X0" param="100"/><multiple_params title="Y0" param="101"/>)"
-                           R"(<multiple_params title="X1" param="102"/><multiple_params title="Y1" param="103"/>)"
-                           R"(<multiple_params title="Snap To Grid" param="111"/></multisegment>)")
-                  .find("Attribute (grid-size) required not defined"),
-              std::string::npos);
+    EXPECT_NE(
+        BuildErrorOf(R"(<multisegment title="nogrid" max-points="2" segment-color="0xffffffff">)"
+                     R"(<multiple_params title="X0" param="100"/><multiple_params title="Y0" param="101"/>)"
+                     R"(<multiple_params title="X1" param="102"/><multiple_params title="Y1" param="103"/>)"
+                     R"(<multiple_params title="Snap To Grid" param="111"/></multisegment>)")
+            .find("Attribute (grid-size) required not defined"),
+        std::string::npos);
 }
 
 TEST_F(MultiSegmentEditorTest, LinkedEndsShareTheirLevelAndPinnedEndsStayPut)
@@ -161,8 +163,8 @@ TEST_F(MultiSegmentEditorTest, EveryFourthGridLineIsEmphasisedButTheClosingEdge)
         bool snapping;
         int expected;
     } cases[] = {
-        {1, 8, false, 20}, {4, 8, false, 56}, {8, 8, false, 20},
-        {4, 16, false, 56}, {16, 16, false, 20}, {1, 8, true, 50}, {4, 8, true, 140},
+        {1, 8, false, 20},   {4, 8, false, 56}, {8, 8, false, 20}, {4, 16, false, 56},
+        {16, 16, false, 20}, {1, 8, true, 50},  {4, 8, true, 140},
     };
     for (const auto& c : cases)
     {

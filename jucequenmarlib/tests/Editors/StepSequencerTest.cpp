@@ -57,11 +57,11 @@ protected:
                         "\" y=\"0\" w=\"" + std::to_string(kStepWidth) + "\" h=\"" + std::to_string(kHeight) +
                         R"(" bg-color="ff202830" fg-color="ff4080c0" disable-color="80000000"/>)";
         return BuildNamed<StepSequencer>(
-            "<step-sequencer title=\"" + name + "\" x=\"0\" y=\"0\" w=\"" + std::to_string(steps * kStepPitch) +
-                "\" h=\"" + std::to_string(kHeight) + "\" max-step=\"" +
+            "<step-sequencer title=\"" + name + "\" x=\"0\" y=\"0\" w=\"" +
+                std::to_string(steps * kStepPitch) + "\" h=\"" + std::to_string(kHeight) + "\" max-step=\"" +
                 std::to_string(steps) + R"(" min-step="1" grid-color="ff808080" current-color="ffffc000" )" +
-                R"(accent-color="ffff4040" link=")" + (link ? "1" : "0") + "\" accent=\"" + (accent ? "1" : "0") +
-                "\" " + extra + ">" + children + "</step-sequencer>",
+                R"(accent-color="ffff4040" link=")" + (link ? "1" : "0") + "\" accent=\"" +
+                (accent ? "1" : "0") + "\" " + extra + ">" + children + "</step-sequencer>",
             name);
     }
 
@@ -87,11 +87,13 @@ protected:
         spec.mMouseDownX = downX;
         spec.mMouseDownY = downY;
         spec.mEventComponent = &step;
-        spec.mModifiers = right ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier;
+        spec.mModifiers =
+            right ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier;
         return DeclarativeUI::MakeMouseEvent(spec);
     }
     /// A press on step `from` at level `fromValue`, a drag to step `to` at `toValue`, the release.
-    void Gesture(StepSequencer& sequencer, int from, float fromValue, int to, float toValue, bool right = false)
+    void Gesture(StepSequencer& sequencer, int from, float fromValue, int to, float toValue,
+                 bool right = false)
     {
         auto& pressed = dynamic_cast<DeclarativeUI::SmartComponent&>(*sequencer.getChildComponent(from));
         const float x = 20.0f;
@@ -117,7 +119,13 @@ TEST_F(StepSequencerTest, ToolsWriteTheStepsAsOneGestureEach)
         float toValue;
         std::vector<float> expected;
     } cases[] = {
-        {"draw: the press and the step dragged to", 0, 1, 0.8f, 3, 0.2f, {0.5f, 0.8f, 0.5f, 0.2f, 0.5f, 0.5f}},
+        {"draw: the press and the step dragged to",
+         0,
+         1,
+         0.8f,
+         3,
+         0.2f,
+         {0.5f, 0.8f, 0.5f, 0.2f, 0.5f, 0.5f}},
         {"line backwards from step 5 to step 1", 1, 5, 0.2f, 1, 0.8f, {0.5f, 0.8f, 0.65f, 0.5f, 0.35f, 0.2f}},
         {"line on one step", 1, 2, 0.3f, 2, 0.3f, {0.5f, 0.5f, 0.3f, 0.5f, 0.5f, 0.5f}},
         {"erase puts the reset value", 2, 0, 0.9f, 4, 0.9f, {0.25f, 0.1f, 0.1f, 0.1f, 0.25f, 0.1f}},
@@ -259,7 +267,9 @@ TEST_F(StepSequencerTest, ColumnsAreWeightedByTheBeat)
         {
             const bool strong = std::find(c.strong.begin(), c.strong.end(), i) != c.strong.end();
             const bool half = std::find(c.half.begin(), c.half.end(), i) != c.half.end();
-            EXPECT_FLOAT_EQ(StepSequencer::ColumnBeatFactor(c.columns, i), strong ? 1.0f : half ? 0.675f : 0.35f)
+            EXPECT_FLOAT_EQ(StepSequencer::ColumnBeatFactor(c.columns, i), strong ? 1.0f
+                                                                           : half ? 0.675f
+                                                                                  : 0.35f)
                 << c.columns << " columns, line " << i;
         }
     for (std::uint64_t i = 0; i <= 8; ++i)
@@ -269,10 +279,15 @@ TEST_F(StepSequencerTest, ColumnsAreWeightedByTheBeat)
 TEST_F(StepSequencerTest, BadDescriptionsAreRefused)
 {
     int children = 0;
-    auto child = [&] { return "<softbar title=\"c" + std::to_string(children++) + R"(" param="300" x="0" y="0" w="10" h="10"/>)"; };
+    auto child = [&]
+    {
+        return "<softbar title=\"c" + std::to_string(children++) +
+               R"(" param="300" x="0" y="0" w="10" h="10"/>)";
+    };
     auto element = [&](const std::string& attributes, const std::vector<int>& ids, int count)
     {
-        std::string text = "<step-sequencer x=\"0\" y=\"0\" w=\"40\" h=\"10\" " + attributes + ">" + Params(ids);
+        std::string text =
+            "<step-sequencer x=\"0\" y=\"0\" w=\"40\" h=\"10\" " + attributes + ">" + Params(ids);
         for (int i = 0; i < count; ++i)
             text += child();
         return text + "</step-sequencer>";
@@ -283,19 +298,30 @@ TEST_F(StepSequencerTest, BadDescriptionsAreRefused)
         std::string element;
         const char* message;
     } cases[] = {
-        {"one step", element(R"(title="a" max-step="1" min-step="1" grid-color="ff000000" link="0" accent="0")", {200, 201}, 1),
+        {"one step",
+         element(R"(title="a" max-step="1" min-step="1" grid-color="ff000000" link="0" accent="0")",
+                 {200, 201}, 1),
          "Invalid number of steps, must be at least 2"},
-        {"links missing", element(R"(title="b" max-step="2" min-step="1" grid-color="ff000000" accent="0")", {200, 201, 210}, 2),
+        {"links missing",
+         element(R"(title="b" max-step="2" min-step="1" grid-color="ff000000" accent="0")", {200, 201, 210},
+                 2),
          "[StepSequencer] Not enough link parameters given"},
-        {"accents missing", element(R"(title="c" max-step="2" min-step="1" grid-color="ff000000")", {200, 201, 210, 211}, 2),
+        {"accents missing",
+         element(R"(title="c" max-step="2" min-step="1" grid-color="ff000000")", {200, 201, 210, 211}, 2),
          "[StepSequencer] Not enough accent parameters given"},
-        {"a slider short", element(R"(title="d" max-step="2" min-step="1" grid-color="ff000000" link="0" accent="0")", {200, 201}, 1),
+        {"a slider short",
+         element(R"(title="d" max-step="2" min-step="1" grid-color="ff000000" link="0" accent="0")",
+                 {200, 201}, 1),
          "Incompatible number of steps and sliders in sequencer"},
-        {"no grid colour", element(R"(title="e" max-step="2" min-step="1" link="0" accent="0")", {200, 201}, 2),
-         "grid-color"},
-        {"no step count", element(R"(title="f" min-step="1" grid-color="ff000000" link="0" accent="0")", {200, 201}, 2),
+        {"no grid colour",
+         element(R"(title="e" max-step="2" min-step="1" link="0" accent="0")", {200, 201}, 2), "grid-color"},
+        {"no step count",
+         element(R"(title="f" min-step="1" grid-color="ff000000" link="0" accent="0")", {200, 201}, 2),
          "max-step"},
-        {"too many columns", element(R"(title="g" max-step="2" min-step="1" grid-color="ff000000" link="0" accent="0" horizontal-grid="300")", {200, 201}, 2),
+        {"too many columns",
+         element(
+             R"(title="g" max-step="2" min-step="1" grid-color="ff000000" link="0" accent="0" horizontal-grid="300")",
+             {200, 201}, 2),
          "horizontal-grid"},
     };
     for (const auto& c : cases)
@@ -311,7 +337,8 @@ TEST_F(StepSequencerTest, ALineDrawnInAWindowRampsTheSteps)
 {
     constexpr int kSteps = 16;
     mRoot->setSize(kSteps * kStepPitch, kHeight);
-    StepSequencer& sequencer = Sequencer(kSteps, R"(bg-color="ff101418" horizontal-grid="16" vertical-grid="4")");
+    StepSequencer& sequencer =
+        Sequencer(kSteps, R"(bg-color="ff101418" horizontal-grid="16" vertical-grid="4")");
     SetSteps(std::vector<float>(kSteps, 0.5f));
     mModel.Change(kPlaying, 6.5f / kSteps);
     mModel.Change(kLength, 11.0f / 15.0f);

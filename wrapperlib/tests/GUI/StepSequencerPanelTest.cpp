@@ -39,7 +39,8 @@ std::string SequencerGui()
     <step-sequencer title="Steps" x="0" y="0" w="640" h="100" max-step="16" min-step="16"
                     grid-color="FF808080" current-color="FFFFC000" link="0" accent="0">
       <multiple_params param="Seq_Length"/><multiple_params param="Seq_Length"/>
-)" + steps + R"(    </step-sequencer>
+)" + steps +
+           R"(    </step-sequencer>
   </components>
 </gui>)";
 }
@@ -59,7 +60,8 @@ protected:
         const std::optional<uint32_t> id =
             GetParamIdFromName(mController->GetSlotInstrument(0), "Seq_Step" + std::to_string(step));
         EXPECT_TRUE(id.has_value());
-        return id ? mController->getParamNormalized(static_cast<Steinberg::Vst::ParamID>(mController->GetHostParamId(*id)))
+        return id ? mController->getParamNormalized(
+                        static_cast<Steinberg::Vst::ParamID>(mController->GetHostParamId(*id)))
                   : -1.0;
     }
 
@@ -87,7 +89,8 @@ TEST_F(StepSequencerPanelTest, ALineAcrossTheStepsWritesTheSequencersPitches)
             JucedViewComp root;
             std::unique_ptr<JucedUIBuilder> builder = mController->MakeUIBuilder(0, "", &root);
             ASSERT_TRUE(builder->BuildUI(mFile.string(), "", "", true, nullptr)) << builder->GetLastError();
-            auto* sequencer = dynamic_cast<JuceQuenmarLib::StepSequencer*>(builder->FindComponentByName("Steps"));
+            auto* sequencer =
+                dynamic_cast<JuceQuenmarLib::StepSequencer*>(builder->FindComponentByName("Steps"));
             ASSERT_NE(sequencer, nullptr);
             ASSERT_EQ(sequencer->getNumChildComponents(), kSteps);
             EXPECT_EQ(sequencer->GetActiveLength(), static_cast<std::size_t>(kSteps));

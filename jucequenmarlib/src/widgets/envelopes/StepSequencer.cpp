@@ -70,7 +70,8 @@ void SetTakesDrags(DeclarativeUI::SmartComponent& child, bool own)
 } // namespace
 
 StepSequencer::StepSequencer(const std::string& name, const StepSequencerAttributes& attributes,
-                             DeclarativeUI::IParameterControllerGenerator* generator, const std::vector<int>& ids)
+                             DeclarativeUI::IParameterControllerGenerator* generator,
+                             const std::vector<int>& ids)
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
       IViewControlled(generator, ids, this), ISmartComponentListener(name + "_Listener"),
       mAttributes(attributes), mParamIds(ids), mColumns(attributes.mColumns), mRows(attributes.mRows),
@@ -130,8 +131,9 @@ StepSequencer::Positions StepSequencer::ComputePositions(const StepSequencerAttr
     return positions;
 }
 
-std::unique_ptr<DeclarativeUI::SmartComponent>
-StepSequencer::Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared)
+std::unique_ptr<DeclarativeUI::SmartComponent> StepSequencer::Create(const rapidxml::xml_node<>& node,
+                                                                     const std::string& name,
+                                                                     DeclarativeUI::SShared& shared)
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
@@ -177,10 +179,12 @@ StepSequencerAttributes StepSequencer::GetStepSequencerAttribute(const rapidxml:
     a.mUniformStepsColour = XMLUtils::GetBoolAttribute("uniform-steps-color", &node, style, false, numbers);
     a.mResetValue = XMLUtils::GetFloatAttributeWithMax("reset-value", &node, style, 0.5f, numbers, kMaxFloat);
     a.mStepMargin = XMLUtils::GetFloatAttributeWithMax("step-margin", &node, style, 4.0f, numbers, kMaxFloat);
-    a.mGridColour = AColour::GetRequiredColourAttribute("grid-color", &node, style, shared, "[StepSequencer]");
+    a.mGridColour =
+        AColour::GetRequiredColourAttribute("grid-color", &node, style, shared, "[StepSequencer]");
     a.mColumns = XMLUtils::GetAttributeWithMax<std::uint64_t>("horizontal-grid", &node, style, numbers, 1,
                                                               kMaxColumns);
-    a.mRows = XMLUtils::GetAttributeWithMax<std::uint64_t>("vertical-grid", &node, style, numbers, 1, kMaxRows);
+    a.mRows =
+        XMLUtils::GetAttributeWithMax<std::uint64_t>("vertical-grid", &node, style, numbers, 1, kMaxRows);
     if (a.mColumns < 1)
         QUENMAR_THROW("[StepSequencer] horizontal-grid must be at least 1");
     if (a.mRows < 1)
@@ -247,7 +251,8 @@ void StepSequencer::ReadSelector(int position, std::vector<std::uint64_t>& choic
     if (!read.empty())
         choices = std::move(read);
     const auto size = static_cast<long>(choices.size());
-    const long index = std::clamp(static_cast<long>(static_cast<float>(size) * selector.GetValue()), 0L, size - 1);
+    const long index =
+        std::clamp(static_cast<long>(static_cast<float>(size) * selector.GetValue()), 0L, size - 1);
     count = choices[static_cast<std::size_t>(index)];
 }
 
@@ -340,9 +345,9 @@ void StepSequencer::LayoutEvenly()
     for (int step = 0; step < n; ++step)
     {
         DeclarativeUI::SmartComponent* child = Step(static_cast<std::size_t>(step));
-        const int width = static_cast<int>(std::lround((b - static_cast<float>(x) -
-                                                        static_cast<float>((n - 1 - step) * gap)) /
-                                                       static_cast<float>(n - step)));
+        const int width = static_cast<int>(
+            std::lround((b - static_cast<float>(x) - static_cast<float>((n - 1 - step) * gap)) /
+                        static_cast<float>(n - step)));
         child->setBounds(x, child->getY(), width, child->getHeight());
         x += width + gap;
     }
@@ -398,8 +403,8 @@ void StepSequencer::SetStepValue(std::size_t step, float value)
     if (child == nullptr)
         return;
     // The pressed step's own gesture covers its value; a second edit would stay open in the host.
-    const bool opened = child == mPressedStep ||
-                        std::find(mOpenEdits.begin(), mOpenEdits.end(), child) != mOpenEdits.end();
+    const bool opened =
+        child == mPressedStep || std::find(mOpenEdits.begin(), mOpenEdits.end(), child) != mOpenEdits.end();
     const float v = std::clamp(value, 0.0f, 1.0f);
     if (auto* islider = dynamic_cast<ISlider*>(child))
     {
@@ -540,7 +545,8 @@ void StepSequencer::SetSlidersTakeDrags(bool own)
             SetTakesDrags(*child, own);
 }
 
-juce::Point<int> StepSequencer::PressPoint(DeclarativeUI::SmartComponent& step, const juce::MouseEvent& event) const
+juce::Point<int> StepSequencer::PressPoint(DeclarativeUI::SmartComponent& step,
+                                           const juce::MouseEvent& event) const
 {
     return {static_cast<int>(std::lround(event.mouseDownPosition.x)) + step.getX(),
             step.getY() + static_cast<int>(std::lround(event.position.y))};
@@ -643,9 +649,10 @@ void StepSequencer::PaintBackground(juce::Graphics& g)
     g.drawRect(1, h - 1, w - 2, kLineThickness, 1);
     g.setColour(grid.withAlpha(AlphaTimes(grid, kWeakBeat)));
     for (std::uint64_t j = 1; j < mRows; ++j)
-        g.drawRect(1, static_cast<int>(j * static_cast<std::uint64_t>(h - 2) / mRows) + 1, w - 2, kLineThickness,
-                   1);
-    const juce::Colour shaded = mStepBackgroundColour.withAlpha(AlphaTimes(mStepBackgroundColour, kStepGroupAlpha));
+        g.drawRect(1, static_cast<int>(j * static_cast<std::uint64_t>(h - 2) / mRows) + 1, w - 2,
+                   kLineThickness, 1);
+    const juce::Colour shaded =
+        mStepBackgroundColour.withAlpha(AlphaTimes(mStepBackgroundColour, kStepGroupAlpha));
     for (std::size_t i = 0; i < mAttributes.mSteps; ++i)
     {
         const bool oddGroup = (i / kStepsPerGroup) % 2 == 1;
