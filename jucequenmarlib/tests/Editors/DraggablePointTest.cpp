@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/MouseEventSpec.h"
 #include "widgets/editors/DraggablePoint.h"
 
@@ -37,9 +38,9 @@ public:
         Record("pressed", index, position);
     }
     void PointDoubleClicked(int index, const juce::MouseEvent&) override { Record("double-clicked", index); }
-    void PointHoverIn(int index, const juce::MouseEvent&) override { Record("hover-in", index); }
-    void PointHoverOut(int index, const juce::MouseEvent&) override { Record("hover-out", index); }
-    bool PointWheelMoved(int index, const juce::MouseEvent&, const juce::MouseWheelDetails&) override
+    void PointMouseEnter(int index, const juce::MouseEvent&) override { Record("hover-in", index); }
+    void PointMouseExit(int index, const juce::MouseEvent&) override { Record("hover-out", index); }
+    bool PointMouseWheelMoved(int index, const juce::MouseEvent&, const juce::MouseWheelDetails&) override
     {
         Record("wheel", index);
         return mTakesWheel;
@@ -65,7 +66,7 @@ public:
     int mWheels = 0;
 };
 
-juce::MouseEvent At(juce::Component& target, float x, float y, float downX, float downY)
+juce::MouseEvent At(juce::Component& target, float x, float y, float downX, float downY, int modifiers = 0)
 {
     DeclarativeUI::MouseEventSpec spec;
     spec.mX = x;
@@ -73,9 +74,18 @@ juce::MouseEvent At(juce::Component& target, float x, float y, float downX, floa
     spec.mMouseDownX = downX;
     spec.mMouseDownY = downY;
     spec.mEventComponent = &target;
-    spec.mModifiers = juce::ModifierKeys::leftButtonModifier;
+    spec.mModifiers = juce::ModifierKeys::leftButtonModifier | modifiers;
     return DeclarativeUI::MakeMouseEvent(spec);
 }
+
+/// An owner that only follows drags: every other gesture is ignored.
+class DragOnlyOwner : public DraggablePoint::Owner
+{
+public:
+    void PointDragged(int, juce::Point<int> centre, const juce::MouseEvent&) override { mCentre = centre; }
+    void PointPressed(int, juce::Point<int>, const juce::MouseEvent&) override {}
+    juce::Point<int> mCentre;
+};
 
 class DraggablePointTest : public ::testing::Test
 {
@@ -122,6 +132,102 @@ TEST_F(DraggablePointTest, EveryMouseEventReachesTheOwnerUnderThePointsIndex)
     mOwner.mTakesWheel = false;
     mPoint.mouseWheelMove(At(mPoint, 6, 6, 6, 6), wheel);
     EXPECT_EQ(mParent.mWheels, 1) << "a wheel the owner leaves goes on to the parent";
+}
+
+TEST_F(DraggablePointTest, DragsAreKeptInsideTheOwnerAndSlowedByCtrl)
+{
+    // The point is centred on (50, 40) of a 200 x 100 owner, pressed on its centre (6, 6).
+    const struct
+    {
+        const char* what;
+        float dx, dy;
+        int modifiers;
+        juce::Point<int> expected;
+    } cases[] = {
+        {"plain travel", 10, -5, 0, {60, 35}},
+        {"a quarter with Ctrl, truncated", 10, 10, juce::ModifierKeys::ctrlModifier, {52, 42}},
+        {"a quarter of a negative travel", -10, -3, juce::ModifierKeys::ctrlModifier, {48, 40}},
+        {"past the right and bottom edges", 500, 500, 0, {200, 100}},
+        {"past the left and top edges", -500, -500, 0, {0, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        mOwner.mCalls.clear();
+        mPoint.mouseDown(At(mPoint, 6, 6, 6, 6));
+        mPoint.mouseDrag(At(mPoint, 6 + c.dx, 6 + c.dy, 6, 6, c.modifiers));
+        EXPECT_EQ(mOwner.mCalls.back(),
+                  "dragged 3 " + std::to_string(c.expected.x) + " " + std::to_string(c.expected.y))
+            << c.what;
+        EXPECT_EQ(mPoint.GetCentre(), juce::Point<int>(50, 40)) << c.what << ": the owner moves the point";
+    }
+    // An owner with nothing but drags takes clicks, hover and the wheel silently.
+    DragOnlyOwner dragOnly;
+    DraggablePoint point("p", dragOnly, 0, kSize);
+    mParent.addAndMakeVisible(point);
+    point.SetCentrePosition(20, 20);
+    point.mouseDown(At(point, 6, 6, 6, 6));
+    point.mouseDoubleClick(At(point, 6, 6, 6, 6));
+    point.mouseEnter(At(point, 6, 6, 6, 6));
+    point.mouseExit(At(point, 6, 6, 6, 6));
+    point.mouseDrag(At(point, 16, 6, 6, 6));
+    EXPECT_EQ(dragOnly.mCentre, juce::Point<int>(30, 20));
+    EXPECT_EQ(dragOnly.GetLastPointPosition(), 0.0f);
+}
+
+TEST_F(DraggablePointTest, TheOwnersStyleIsReadOnceAndCopiedByEachPoint)
+{
+    DeclarativeUI::SShared shared;
+    auto read = [&](const std::string& element)
+    {
+        std::vector<char> text(element.begin(), element.end());
+        text.push_back('\0');
+        rapidxml::xml_document<> document;
+        document.parse<0>(text.data());
+        DragOnlyOwner owner;
+        owner.ReadPointStyle(*document.first_node(), shared);
+        return owner.GetPointStyle();
+    };
+    const DraggablePoint::PointStyle defaults = read("<e/>");
+    EXPECT_EQ(defaults.mShape, DraggablePoint::PointShape::Circle);
+    EXPECT_EQ(defaults.mColour, juce::Colour(0xffffffffu));
+    EXPECT_FLOAT_EQ(defaults.mShadowSize, 1.5f) << "read from XML without the attribute";
+    EXPECT_FLOAT_EQ(defaults.mBorderThickness, 2.0f);
+    EXPECT_EQ(defaults.mShadowColour, juce::Colour(0xff000000u));
+    EXPECT_FALSE(defaults.mCircled);
+    EXPECT_EQ(read(R"(<e pt-shape="triangle"/>)").mShape, DraggablePoint::PointShape::Circle);
+    const DraggablePoint::PointStyle set = read(
+        R"(<e pt-shape="square" pt-fill="1" pt-color="ff102030" pt-fill-color="80ff0000" circled-pt="1" )"
+        R"(circled-pt-color="ffffc000" pt-dot-size="3" pt-dot-color="ff000000" pt-border-thickness="1.5" )"
+        R"(display-pt-on-hover="1" pt-shadow-x="2"/>)");
+    EXPECT_EQ(set.mShape, DraggablePoint::PointShape::Square);
+    EXPECT_TRUE(set.mFill);
+    EXPECT_EQ(set.mColour, juce::Colour(0xff102030u));
+    EXPECT_EQ(set.mFillColour, juce::Colour(0x80ff0000u));
+    EXPECT_TRUE(set.mCircled);
+    EXPECT_EQ(set.mCircleColour, juce::Colour(0xffffc000u));
+    EXPECT_FLOAT_EQ(set.mDotSize, 3.0f);
+    EXPECT_FLOAT_EQ(set.mBorderThickness, 1.5f);
+    EXPECT_TRUE(set.mDisplayOnHover);
+    EXPECT_FLOAT_EQ(set.mShadowX, 2.0f);
+
+    // A point keeps the style it was made with; its ring is its own.
+    const std::string element = R"(<e pt-shape="square" pt-color="ffff0000" pt-border-thickness="2"/>)";
+    std::vector<char> text(element.begin(), element.end());
+    text.push_back('\0');
+    rapidxml::xml_document<> document;
+    document.parse<0>(text.data());
+    DragOnlyOwner owner;
+    owner.ReadPointStyle(*document.first_node(), shared);
+    DraggablePoint styled("s", owner, 0, kSize);
+    DraggablePoint other("t", owner, 1, kSize);
+    styled.SetCircled(true);
+    EXPECT_TRUE(styled.IsCircled());
+    EXPECT_FALSE(other.IsCircled());
+    EXPECT_EQ(styled.GetStyle().mShape, DraggablePoint::PointShape::Square);
+    // The square outline: its corner is drawn in the outline colour, its middle left empty.
+    const juce::Image image = other.createComponentSnapshot(other.getLocalBounds());
+    EXPECT_EQ(image.getPixelAt(2, 2), juce::Colour(0xffff0000u));
+    EXPECT_EQ(image.getPixelAt(6, 6).getAlpha(), 0);
 }
 
 TEST_F(DraggablePointTest, TheDiscFollowsTheOwnersLookAndHighlight)

@@ -1,12 +1,87 @@
 #include "widgets/editors/DraggablePoint.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "DeclarativeCore/SShared.h"
+#include "Utils/XMLUtils.h"
+#include "graphics/AColour.h"
+
 namespace Quenmar::JuceQuenmarLib
 {
 
+namespace
+{
+/// The shadow size of a style read from XML without "pt-shadow-size".
+constexpr float kXmlShadowSize = 1.5f;
+constexpr float kXmlBorderThickness = 2.0f;
+
+/// The pointer's travel on one axis: whole pixels, a quarter of them (truncated) while Ctrl is held.
+int Travel(float pixels, bool fine)
+{
+    const auto whole = static_cast<int>(std::lround(pixels));
+    return fine ? static_cast<int>(static_cast<float>(whole) * DraggablePoint::kFineDragFactor) : whole;
+}
+} // namespace
+
+void DraggablePoint::Owner::ReadPointStyle(const rapidxml::xml_node<>& node,
+                                           const DeclarativeUI::SShared& shared)
+{
+    const auto& numbers = shared.GetDoubleConstants();
+    const rapidxml::xml_node<>* style =
+        shared.GetStyleNodeFromAttribute(XMLUtils::FindAttribute("predefined-style", &node, nullptr));
+    PointStyle& s = mPointStyle;
+    const std::string shape = XMLUtils::GetStringAttribute("pt-shape", &node, style, "circle");
+    if (shape == "circle")
+        s.mShape = PointShape::Circle;
+    else if (shape == "square")
+        s.mShape = PointShape::Square;
+    auto flag = [&](const char* name, bool& field)
+    { field = XMLUtils::GetBoolAttribute(name, &node, style, field, numbers); };
+    auto colour = [&](const char* name, juce::Colour fallback)
+    {
+        const auto* attribute = XMLUtils::FindAttribute(name, &node, style);
+        return attribute != nullptr ? AColour::ColourFromXmlAttribute(attribute, shared) : fallback;
+    };
+    auto number = [&](const char* name, float fallback)
+    {
+        return XMLUtils::GetFloatAttributeWithMax(name, &node, style, fallback, numbers,
+                                                  std::numeric_limits<float>::max());
+    };
+    flag("pt-fill", s.mFill);
+    s.mColour = colour("pt-color", s.mColour);
+    s.mFillColour = colour("pt-fill-color", s.mFillColour);
+    s.mCircleColour = colour("circled-pt-color", juce::Colour(0x00ffffffu));
+    flag("circled-pt", s.mCircled);
+    s.mImagePath = shared.ResolveConstants(XMLUtils::GetStringAttribute("pt-img", &node, style, ""));
+    flag("diplay-pt-img", s.mDisplayImage);
+    flag("display-pt-on-hover", s.mDisplayOnHover);
+    flag("display-pt-shadow", s.mDisplayShadow);
+    s.mShadowColour = colour("pt-shadow-color", juce::Colour(0xff000000u));
+    s.mShadowSize = number("pt-shadow-size", kXmlShadowSize);
+    s.mShadowX = number("pt-shadow-x", 0.0f);
+    s.mShadowY = number("pt-shadow-y", 0.0f);
+    s.mBorderThickness = number("pt-border-thickness", kXmlBorderThickness);
+    s.mDotColour = colour("pt-dot-color", juce::Colour(0x00000000u));
+    s.mDotSize = number("pt-dot-size", 0.0f);
+    flag("flat-design", s.mFlatDesign);
+    mPointStyleRead = true;
+}
+
 DraggablePoint::DraggablePoint(const std::string& name, Owner& owner, int index, int size)
-    : SmartComponent(name), mOwner(owner), mIndex(index)
+    : SmartComponent(name), mOwner(owner), mIndex(index), mStyle(owner.GetPointStyle()),
+      mStyled(owner.HasPointStyle())
 {
     setSize(size, size);
+}
+
+void DraggablePoint::SetCircled(bool on)
+{
+    if (mStyle.mCircled == on)
+        return;
+    mStyle.mCircled = on;
+    repaint();
 }
 
 void DraggablePoint::SetCentrePosition(int x, int y)
@@ -51,6 +126,11 @@ void DraggablePoint::PaintBackground(juce::Graphics& g)
     SmartComponent::PaintBackground(g);
     if (HasImage("bg-image"))
         return;
+    if (mStyled)
+    {
+        PaintFromStyle(g);
+        return;
+    }
     const juce::Rectangle<float> area = getLocalBounds().toFloat();
     g.setColour(mHighlighted ? mHighlightColour : mColour);
     g.fillEllipse(area.withSizeKeepingCentre(area.getWidth() * mDiscLook.mProportion,
@@ -58,18 +138,78 @@ void DraggablePoint::PaintBackground(juce::Graphics& g)
                       .reduced(mDiscLook.mInset));
 }
 
+void DraggablePoint::PaintFromStyle(juce::Graphics& g)
+{
+    if (mStyle.mDisplayOnHover && !isMouseOver(false))
+        return;
+    const juce::Rectangle<float> area = getLocalBounds().toFloat();
+    if (mStyle.mDisplayImage && !mStyle.mImagePath.empty())
+    {
+        const juce::Image image = juce::ImageCache::getFromFile(juce::File(mStyle.mImagePath));
+        if (image.isValid())
+        {
+            g.drawImage(image, area, juce::RectanglePlacement::centred);
+            return;
+        }
+    }
+    const float t = mStyle.mBorderThickness;
+    const juce::Rectangle<float> body = area.reduced(t);
+    juce::Path outline;
+    if (mStyle.mShape == PointShape::Square)
+        outline.addRectangle(body);
+    else
+        outline.addEllipse(body);
+    if (mStyle.mDisplayShadow && mStyle.mShadowSize > 0.0f)
+    {
+        g.setColour(mStyle.mShadowColour);
+        g.strokePath(outline, juce::PathStrokeType(t + mStyle.mShadowSize),
+                     juce::AffineTransform::translation(mStyle.mShadowX, mStyle.mShadowY));
+    }
+    if (mStyle.mFill)
+    {
+        g.setColour(mStyle.mFillColour);
+        g.fillPath(outline);
+    }
+    g.setColour(mHighlighted ? mHighlightColour : mStyle.mColour);
+    g.strokePath(outline, juce::PathStrokeType(t));
+    if (mStyle.mCircled)
+    {
+        // The ring of the edited point, inside the outline.
+        juce::Path ring;
+        ring.addEllipse(body.reduced(t * 2.0f));
+        g.setColour(mStyle.mCircleColour);
+        g.strokePath(ring, juce::PathStrokeType(t));
+    }
+    if (mStyle.mDotSize > 0.0f)
+    {
+        g.setColour(mStyle.mDotColour);
+        g.fillEllipse(area.withSizeKeepingCentre(mStyle.mDotSize, mStyle.mDotSize));
+    }
+}
+
+juce::Point<int> DraggablePoint::ClampToOwner(juce::Point<int> centre) const
+{
+    const juce::Component* parent = getParentComponent();
+    if (parent == nullptr)
+        return centre;
+    return {std::clamp(centre.x, 0, parent->getWidth()), std::clamp(centre.y, 0, parent->getHeight())};
+}
+
 void DraggablePoint::mouseDown(const juce::MouseEvent& event)
 {
     SmartComponent::mouseDown(event);
     mCentreAtPress = GetCentre();
-    mOwner.PointPressed(mIndex, mCentreAtPress, event);
+    mOwner.PointPressed(mIndex, ClampToOwner(mCentreAtPress), event);
 }
 
 void DraggablePoint::mouseDrag(const juce::MouseEvent& event)
 {
     SmartComponent::mouseDrag(event);
     // The pointer's travel since the press keeps the point where it was taken.
-    mOwner.PointDragged(mIndex, mCentreAtPress + event.getOffsetFromDragStart(), event);
+    const juce::Point<float> offset = event.position - event.mouseDownPosition;
+    const bool fine = event.mods.isCommandDown();
+    const juce::Point<int> travel{Travel(offset.x, fine), Travel(offset.y, fine)};
+    mOwner.PointDragged(mIndex, ClampToOwner(mCentreAtPress + travel), event);
 }
 
 void DraggablePoint::mouseUp(const juce::MouseEvent& event)
@@ -87,18 +227,18 @@ void DraggablePoint::mouseDoubleClick(const juce::MouseEvent& event)
 void DraggablePoint::mouseEnter(const juce::MouseEvent& event)
 {
     SmartComponent::mouseEnter(event);
-    mOwner.PointHoverIn(mIndex, event);
+    mOwner.PointMouseEnter(mIndex, event);
 }
 
 void DraggablePoint::mouseExit(const juce::MouseEvent& event)
 {
     SmartComponent::mouseExit(event);
-    mOwner.PointHoverOut(mIndex, event);
+    mOwner.PointMouseExit(mIndex, event);
 }
 
 void DraggablePoint::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
 {
-    if (!mOwner.PointWheelMoved(mIndex, event, wheel))
+    if (!mOwner.PointMouseWheelMoved(mIndex, event, wheel))
         SmartComponent::mouseWheelMove(event, wheel);
 }
 

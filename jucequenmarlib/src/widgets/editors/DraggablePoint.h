@@ -1,23 +1,64 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <rapidxml/rapidxml.hpp>
 
 #include "DeclarativeUI/SmartComponent.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
 
+namespace DeclarativeUI
+{
+class SShared;
+}
+
 /// A point of a curve or envelope editor that the user drags. It tells its
 /// owner of drags (with the centre the pointer asks for, in the owner's
-/// coordinates), releases, presses, double-clicks, the mouse entering and
-/// leaving it and wheel moves over it; the owner decides where the point goes.
-/// Without a "bg-image" it draws a disc: a proportion of its size less an
-/// inset, in its highlight colour while the owner highlights it.
+/// coordinates, a quarter of the travel while Ctrl is held, kept inside the
+/// owner), releases, presses, double-clicks, the mouse entering and leaving it
+/// and wheel moves over it; the owner decides where the point goes.
+/// A point of an owner that read a point style draws from its copy of that
+/// style (outline, fill, ring, dot, shadow or image); otherwise, without a
+/// "bg-image", it draws a disc: a proportion of its size less an inset, in its
+/// highlight colour while the owner highlights it.
 class DraggablePoint : public DeclarativeUI::SmartComponent
 {
 public:
+    enum class PointShape : std::int32_t
+    {
+        Circle = 0,
+        Square = 1
+    };
+
+    /// How the points of one owner draw; each point copies it when made.
+    struct PointStyle
+    {
+        PointShape mShape = PointShape::Circle;
+        bool mFill = false;
+        juce::Colour mColour{0xffffffffu};
+        juce::Colour mFillColour{0x00ffffffu};
+        juce::Colour mCircleColour{0x00ffffffu};
+        bool mCircled = false;
+        std::string mImagePath;
+        bool mDisplayImage = false;
+        bool mDisplayOnHover = false;
+        bool mDisplayShadow = false;
+        juce::Colour mShadowColour{0xff000000u};
+        float mShadowSize = 0.0f;
+        float mShadowX = 0.0f;
+        float mShadowY = 0.0f;
+        float mBorderThickness = 2.0f;
+        juce::Colour mDotColour{0x00000000u};
+        float mDotSize = 0.0f;
+        bool mFlatDesign = false;
+    };
+
+    /// Every widget that owns draggable points. Positions are point centres in
+    /// the owner's pixels.
     class Owner
     {
     public:
@@ -26,15 +67,30 @@ public:
         virtual void PointReleased(int /*index*/, const juce::MouseEvent& /*event*/) {}
         virtual void PointPressed(int index, juce::Point<int> position, const juce::MouseEvent& event) = 0;
         virtual void PointDoubleClicked(int /*index*/, const juce::MouseEvent& /*event*/) {}
-        virtual void PointHoverIn(int /*index*/, const juce::MouseEvent& /*event*/) {}
-        virtual void PointHoverOut(int /*index*/, const juce::MouseEvent& /*event*/) {}
+        virtual void PointMouseEnter(int /*index*/, const juce::MouseEvent& /*event*/) {}
+        virtual void PointMouseExit(int /*index*/, const juce::MouseEvent& /*event*/) {}
         /// True when the owner used the wheel; otherwise it goes on to the
         /// point's parent as any component's wheel does.
-        virtual bool PointWheelMoved(int /*index*/, const juce::MouseEvent& /*event*/,
-                                     const juce::MouseWheelDetails& /*wheel*/)
+        virtual bool PointMouseWheelMoved(int /*index*/, const juce::MouseEvent& /*event*/,
+                                          const juce::MouseWheelDetails& /*wheel*/)
         {
             return false;
         }
+        /// The normalised right edge of the owner's last point, for owners that track one.
+        virtual float GetLastPointPosition() const { return 0.0f; }
+
+        /// Fills the style from the owner's element ("pt-shape", "pt-color", ...);
+        /// absent attributes keep the current values. Call before making points.
+        void ReadPointStyle(const rapidxml::xml_node<>& node, const DeclarativeUI::SShared& shared);
+        const PointStyle& GetPointStyle() const { return mPointStyle; }
+        /// True once ReadPointStyle ran: points then draw from the style.
+        bool HasPointStyle() const { return mPointStyleRead; }
+
+    protected:
+        PointStyle mPointStyle;
+
+    private:
+        bool mPointStyleRead = false;
     };
 
     /// The disc drawn without a "bg-image": its diameter is the point's size
@@ -55,6 +111,11 @@ public:
     juce::Point<int> GetCentre() const;
     void SetColour(juce::Colour colour);
     void SetDiscLook(DiscLook look);
+    /// The point's own copy of its owner's style.
+    const PointStyle& GetStyle() const { return mStyle; }
+    /// The highlight ring of the edited point.
+    void SetCircled(bool on);
+    bool IsCircled() const { return mStyle.mCircled; }
     /// The owner's highlight (a sustain point, say), apart from the mouse hover.
     void SetPointHighlighted(bool on);
     bool IsPointHighlighted() const { return mHighlighted; }
@@ -70,8 +131,17 @@ public:
     void mouseExit(const juce::MouseEvent& event) override;
     void mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
 
+    /// Travel kept of a drag while Ctrl is held.
+    static constexpr float kFineDragFactor = 0.25f;
+
 private:
+    void PaintFromStyle(juce::Graphics& g);
+    /// A centre kept inside the owner: 0..width and 0..height.
+    juce::Point<int> ClampToOwner(juce::Point<int> centre) const;
+
     Owner& mOwner;
+    PointStyle mStyle;
+    bool mStyled;
     int mIndex;
     juce::Point<int> mCentreAtPress;
     juce::Colour mColour{0xFFE0E0E0u};

@@ -43,7 +43,6 @@ const ComponentTagRow kComponentRows[] = {
     {"partialselector", "PartialSelector", nullptr, 0},
     {"rhythmic-pattern-editor", "RhythmicPatternEditor", nullptr, 0},
     {"ribbon", "Ribbon", nullptr, 0},
-    {"step-sequencer", "StepSequencer", nullptr, 0},
     {"trance-gate-sequencer-editor", "TranceGateSequencerEditor", nullptr, 0},
     {"browsablevelocityeditor", "BrowsableVelocityEditor", nullptr, 0},
     {"freepianoroll", "FreePianoRoll<1024>", nullptr, 0},

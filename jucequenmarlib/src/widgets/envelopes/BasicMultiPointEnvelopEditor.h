@@ -25,8 +25,12 @@ class SShared;
 /// index 2k and 2k + 1 of point k, normalised 0..1) and the number of points
 /// in use in the role "EnvelopLastActivePointIndex" (count - 1). Points keep
 /// their x order and never pass their neighbours. Display mode 3 is the
-/// editable look. This is the part of the multipoint editor the looping
-/// editor stands on. Message thread only.
+/// editable look. Optional roles: "Snap To Grid" (snapping x, and y with
+/// "grid-size-y", to a grid of "grid-size" columns within "magnetism" of a
+/// line) and "LinkFirstAndLast" (the first and last points share their
+/// level, also set by "link-first-last"); "zero-first-last" pins both ends.
+/// This is the part of the multipoint editor the looping editor stands on.
+/// Message thread only.
 class BasicMultiPointEnvelopEditor : public DeclarativeUI::SmartComponent,
                                      public DeclarativeUI::SmartViewOwner,
                                      public DeclarativeUI::IViewControlled,
@@ -37,6 +41,21 @@ public:
     static constexpr const char* kPointMovedSignal = "PointMoved";
     static constexpr int kEditableMode = 3;
     static constexpr int kPointSize = 12;
+    static constexpr const char* kSnapToGridRole = "Snap To Grid";
+    static constexpr const char* kLinkFirstAndLastRole = "LinkFirstAndLast";
+    static constexpr float kDefaultMagnetism = 0.2f;
+    static constexpr float kMaxMagnetism = 0.5f;
+    static constexpr float kDefaultGridAlpha = 0.08f;
+    static constexpr float kDefaultGridSnapFactor = 2.5f;
+    static constexpr float kDefaultGridQuarterLineFactor = 2.8f;
+
+    /// The element's editor, bound to its "param" list.
+    static std::unique_ptr<DeclarativeUI::SmartComponent>
+    Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
+    /// The parameter names of a binding: its titles, else the parameters' own names.
+    static std::vector<std::string> BindingNames(const DeclarativeUI::IViewControlled& view,
+                                                 const std::vector<int>& ids,
+                                                 const std::vector<std::string>& titles);
 
     BasicMultiPointEnvelopEditor(const std::string& name,
                                  DeclarativeUI::IParameterControllerGenerator* generator,
@@ -76,8 +95,17 @@ public:
     int GetMaxPoints() const { return mMaxPoints; }
     int GetDisplayMode() const { return mDisplayMode; }
     DraggablePoint* GetPoint(int index) const;
-    float GetPointX(int index) const { return mX.at(static_cast<std::size_t>(index)); }
-    float GetPointY(int index) const { return mY.at(static_cast<std::size_t>(index)); }
+    /// The point's normalised x and level; 0 for an index outside the points in use.
+    float GetPointX(int index) const;
+    float GetPointY(int index) const;
+    /// A normalised position (x, or y from the top) pulled onto the nearest of
+    /// `divisions` grid lines when within the magnetism.
+    float SnapToGrid(float position, int divisions) const;
+    bool IsSnapping() const { return mSnapToGrid; }
+    bool IsLinkingFirstAndLast() const { return mLinkFirstAndLast; }
+    int GetGridSize() const { return mGridSize; }
+    /// The alpha of vertical grid line i (1..grid size) for a border alpha.
+    std::uint8_t GridLineAlpha(std::uint8_t borderAlpha, int line, int lines) const;
     juce::Colour GetHighlightColour() const { return mHighlightColour; }
     bool GetZeroLastY() const { return mZeroLastY; }
 
@@ -97,6 +125,11 @@ protected:
 
 private:
     void BuildPoints();
+    void ReadGridAndLinks(const rapidxml::xml_node<>& node, const std::vector<std::string>& names,
+                          const DeclarativeUI::SShared& shared);
+    /// After an end point's level changed: the other end takes it (written).
+    void FollowLinkedEnd(int movedIndex);
+    void PaintGrid(juce::Graphics& g);
     void RenumberPoints();
     std::unique_ptr<DraggablePoint> MakePoint(int index);
 
@@ -110,6 +143,19 @@ private:
     juce::Colour mHighlightColour{0x00ffffffu};
     juce::Colour mSegmentColour{0xffffffffu};
     bool mZeroLastY = false;
+    bool mZeroFirstLast = false;
+    bool mLinkFirstAndLast = false;
+    bool mInvertLinkParam = false;
+    int mLinkParamId = -1;
+    bool mSnapToGrid = false;
+    int mSnapParamId = -1;
+    int mGridSize = -1;
+    int mGridSizeY = -1;
+    bool mDisplayGrid = true;
+    float mMagnetism = kDefaultMagnetism;
+    float mGridColourAlpha = kDefaultGridAlpha;
+    float mGridSnapFactor = kDefaultGridSnapFactor;
+    float mGridQuarterLineFactor = kDefaultGridQuarterLineFactor;
     boost::signals2::signal<void(int)> mPointMoved;
 };
 

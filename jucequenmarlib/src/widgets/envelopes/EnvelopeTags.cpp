@@ -1,7 +1,9 @@
 #include "widgets/envelopes/EnvelopeTags.h"
 
 #include "DeclarativeUI/TagCreators.h"
+#include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
 #include "widgets/envelopes/LoopableMultipointEnvelopEditor.h"
+#include "widgets/envelopes/StepSequencer.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -15,11 +17,12 @@ using namespace ComponentTagFlags;
 const ComponentTagRow kComponentRows[] = {
     {"loopablemultisegment", "LoopableMultipointEnvelopEditor", FromRegistry<LoopableMultipointEnvelopEditor>,
      0},
+    {"step-sequencer", "StepSequencer", FromRegistry<StepSequencer>, 0},
     {"adsrenvelope", "ADSREnvelope", nullptr, 0},
     {"envelopeeditor", "EnvelopeEditor", nullptr, kClearsChildren},
     {"envelopemixer", "EnvelopeMixer", nullptr, 0},
     {"modulation-curve", "ModulationCurve", nullptr, kClearsChildren},
-    {"multisegment", "BasicMultiPointEnvelopEditor", nullptr, 0},
+    {"multisegment", "BasicMultiPointEnvelopEditor", FromRegistry<BasicMultiPointEnvelopEditor>, 0},
     {"mseg-regen-multisegment", "MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>", nullptr, 0},
     {"mseg-regen-loopablemultisegment", "MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>", nullptr,
      0},
