@@ -215,7 +215,9 @@ const std::set<std::string> kNeedsAttributesTags = {"led",
                                                     "zoomablecomponent",
                                                     "zoomableheader",
                                                     "streamfeedbacktracer",
-                                                    "spectrum"};
+                                                    "spectrum",
+                                                    "env-follower-visualizer",
+                                                    "circular-bands-view"};
 
 /// The tags whose widgets need the preset browser's controller, which this
 /// builder has none of: they raise a runtime error.

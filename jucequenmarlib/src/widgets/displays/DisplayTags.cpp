@@ -1,6 +1,8 @@
 #include "widgets/displays/DisplayTags.h"
 
 #include "DeclarativeUI/TagCreators.h"
+#include "widgets/displays/CircularBandsViewer.h"
+#include "widgets/displays/EnvFollowerVisualizer.h"
 #include "widgets/displays/Led.h"
 #include "widgets/displays/LiveClock.h"
 #include "widgets/displays/ParamLabel.h"
@@ -24,10 +26,10 @@ const ComponentTagRow kComponentRows[] = {
     {"spinner", "Spinner", FromRegistry<Spinner>, 0},
     {"velmora-wavedrawer", "VelmoraWaveDrawer", FromRegistry<VelmoraWaveDrawer>, 0},
     {"waveformdisplay", "WaveformDisplay", FromRegistry<WaveformDisplay>, 0},
-    {"circular-bands-view", "CircularBandsViewer", nullptr, 0},
+    {"circular-bands-view", "CircularBandsViewer", FromRegistry<CircularBandsViewer>, 0},
     {"curve-small-view", "CurveSmallView", nullptr, 0},
     {"distortion-screen", "DistortionScreen", nullptr, 0},
-    {"env-follower-visualizer", "EnvFollowerVisualizer", nullptr, 0},
+    {"env-follower-visualizer", "EnvFollowerVisualizer", FromRegistry<EnvFollowerVisualizer>, 0},
     {"eq_spectrum", "EQSpectrum", nullptr, 0},
     {"feedbacktracer", "FeedbackTracer", nullptr, 0},
     {"filterscreen_cluster", "ClusterFilterScreen", nullptr, 0},
