@@ -26,6 +26,7 @@
 #include "widgets/localpresets/LocalPresetTags.h"
 #include "widgets/modulation/ModulationTags.h"
 #include "widgets/panels/PanelTags.h"
+#include "widgets/samplememory/SampleMemoryTags.h"
 #include "widgets/sliders/SliderTags.h"
 #include "widgets/textbox/TextBoxTags.h"
 #include "widgets/viewport/ViewportTags.h"
@@ -38,12 +39,12 @@ const TagTable& ComposedTagTable()
     // Named here, not registered by the subsystems themselves: a static
     // library drops an object file nothing refers to, and its registrar with it.
     static const TagTable sTable({
-        LayoutTags(),     BuilderTags(),     ButtonTags(),         TextBoxTags(),    ComboboxTags(),
-        SliderTags(),     PanelTags(),       DialogTags(),         CableTags(),      KeyboardTags(),
-        HighlightTags(),  LocalPresetTags(), EnvelopeTags(),       EditorTags(),     DisplayTags(),
-        ModulationTags(), MidiViewTags(),    PresetBrowserTags(),  UserPresetTags(), ActionTags(),
-        WidgetTags(),     SoundStoreTags(),  TutorialViewTags(),   MeterTags(),      ListTags(),
-        ExternalTags(),   ViewportTags(),    TutorialActionTags(),
+        LayoutTags(),     BuilderTags(),     ButtonTags(),         TextBoxTags(),      ComboboxTags(),
+        SliderTags(),     PanelTags(),       DialogTags(),         CableTags(),        KeyboardTags(),
+        HighlightTags(),  LocalPresetTags(), EnvelopeTags(),       EditorTags(),       DisplayTags(),
+        ModulationTags(), MidiViewTags(),    PresetBrowserTags(),  UserPresetTags(),   ActionTags(),
+        WidgetTags(),     SoundStoreTags(),  TutorialViewTags(),   MeterTags(),        ListTags(),
+        ExternalTags(),   ViewportTags(),    TutorialActionTags(), SampleMemoryTags(),
     });
     return sTable;
 }
