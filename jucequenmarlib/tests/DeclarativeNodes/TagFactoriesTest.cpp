@@ -217,7 +217,9 @@ const std::set<std::string> kNeedsAttributesTags = {"led",
                                                     "streamfeedbacktracer",
                                                     "spectrum",
                                                     "env-follower-visualizer",
-                                                    "circular-bands-view"};
+                                                    "circular-bands-view",
+                                                    "filterscreen_ovalis",
+                                                    "filterscreen_zeta20"};
 
 /// The tags whose widgets need the preset browser's controller, which this
 /// builder has none of: they raise a runtime error.

@@ -9,6 +9,7 @@
 #include "widgets/displays/ParamTextDisplay.h"
 #include "widgets/displays/VelocityViewer.h"
 #include "widgets/displays/Spinner.h"
+#include "widgets/displays/TwoPoleFilterScreens.h"
 #include "widgets/displays/VelmoraWaveDrawer.h"
 #include "widgets/displays/WaveformDisplay.h"
 
@@ -37,10 +38,10 @@ const ComponentTagRow kComponentRows[] = {
     {"filterscreen_formant", "FormantFilterScreen", nullptr, 0},
     {"filterscreen_lofi", "LoFiFilterScreen", nullptr, 0},
     {"filterscreen_multimode", "MultiModeBiquadScreen", nullptr, 0},
-    {"filterscreen_ovalis", "OvalisFilterScreen", nullptr, 0},
+    {"filterscreen_ovalis", "OvalisFilterScreen", FromRegistry<OvalisFilterScreen>, 0},
     {"filterscreen_phaser", "PhaserFilterScreen", nullptr, 0},
     {"filterscreen_surgeon", "SurgeonFilterScreen", nullptr, 0},
-    {"filterscreen_zeta20", "Zeta20FilterScreen", nullptr, 0},
+    {"filterscreen_zeta20", "Zeta20FilterScreen", FromRegistry<Zeta20FilterScreen>, 0},
     {"glower", "Glower", nullptr, 0},
     {"graduation", "GraduationComponent", nullptr, 0},
     {"grainshapescreen", "GrainShapeScreen", nullptr, 0},
