@@ -23,7 +23,9 @@ double PrototypeDb(const char* type, double w, double q)
 {
     const std::complex<double> s(0.0, w);
     const std::complex<double> d = s * s + s / q + 1.0;
-    const std::complex<double> h = std::string(type) == "lp" ? 1.0 / d : std::string(type) == "hp" ? s * s / d : s / d;
+    const std::complex<double> h = std::string(type) == "lp"   ? 1.0 / d
+                                   : std::string(type) == "hp" ? s * s / d
+                                                               : s / d;
     return 20.0 * std::log10(std::abs(h));
 }
 
@@ -32,8 +34,9 @@ class TwoPoleFilterScreensTest : public ButtonFixture
 protected:
     template <class Screen> Screen& Make(const std::string& tag, const std::string& role)
     {
-        auto& screen = Build<Screen>("<" + tag + R"( x="0" y="0" w="200" h="100"><multiple_params param="5" )" +
-                                     "title=\"" + role + "\"/></" + tag + ">");
+        auto& screen =
+            Build<Screen>("<" + tag + R"( x="0" y="0" w="200" h="100"><multiple_params param="5" )" +
+                          "title=\"" + role + "\"/></" + tag + ">");
         screen.UpdateAfterChildrenLoading();
         return screen;
     }
@@ -71,7 +74,10 @@ TEST_F(TwoPoleFilterScreensTest, AnUnboundModeIsSetByTheSlot)
         const char* text;
         bool bandPass;
         float morph;
-    } cases[] = {{"hp", false, 1.0f}, {"bp", true, 0.0f}, {"lowpass", true, 0.0f}, {"notch", false, 0.5f},
+    } cases[] = {{"hp", false, 1.0f},
+                 {"bp", true, 0.0f},
+                 {"lowpass", true, 0.0f},
+                 {"notch", false, 0.5f},
                  {"lp", false, 0.0f}};
     for (const auto& c : cases)
     {
@@ -91,11 +97,14 @@ TEST_F(TwoPoleFilterScreensTest, TheStateVariableCurvesAreTheTwoPolePrototypes)
     for (const double w : {0.1, 0.5, 0.9, 1.0, 1.3, 3.0, 10.0})
     {
         const auto f = static_cast<float>(1000.0 * w);
-        EXPECT_NEAR(OvalisFilterScreen::ResponseDb(f, 1000.0f, resonance, false, 0.0f), PrototypeDb("lp", w, q), 0.01)
+        EXPECT_NEAR(OvalisFilterScreen::ResponseDb(f, 1000.0f, resonance, false, 0.0f),
+                    PrototypeDb("lp", w, q), 0.01)
             << w;
-        EXPECT_NEAR(OvalisFilterScreen::ResponseDb(f, 1000.0f, resonance, false, 1.0f), PrototypeDb("hp", w, q), 0.01)
+        EXPECT_NEAR(OvalisFilterScreen::ResponseDb(f, 1000.0f, resonance, false, 1.0f),
+                    PrototypeDb("hp", w, q), 0.01)
             << w;
-        EXPECT_NEAR(OvalisFilterScreen::ResponseDb(f, 1000.0f, resonance, true, 0.0f), PrototypeDb("bp", w, q), 0.01)
+        EXPECT_NEAR(OvalisFilterScreen::ResponseDb(f, 1000.0f, resonance, true, 0.0f),
+                    PrototypeDb("bp", w, q), 0.01)
             << w;
     }
     EXPECT_NEAR(OvalisFilterScreen::ResponseDb(1000.0f, 1000.0f, 1.0f, false, 0.0f), 28.79f, 0.01f);
@@ -113,7 +122,8 @@ TEST_F(TwoPoleFilterScreensTest, TheFeedbackTwoPoleFollowsItsTypeAndClampsItsGai
     EXPECT_TRUE(screen.IsCurveDirty());
     EXPECT_LE(screen.FeedbackGain(), Zeta20FilterScreen::kMaxFeedback);
     // A cut-off below 20.001 Hz computes as 20.001 Hz.
-    EXPECT_FLOAT_EQ(Zeta20FilterScreen::ResponseDb(100.0f, 5.0f, 1.0f, 1), Zeta20FilterScreen::ResponseDb(100.0f, 20.001f, 1.0f, 1));
+    EXPECT_FLOAT_EQ(Zeta20FilterScreen::ResponseDb(100.0f, 5.0f, 1.0f, 1),
+                    Zeta20FilterScreen::ResponseDb(100.0f, 20.001f, 1.0f, 1));
     // Type 1 is 0 dB well below the cut-off and falls above it; type 0 the reverse.
     EXPECT_NEAR(Zeta20FilterScreen::ResponseDb(10.0f, 1000.0f, 0.5f, 1), 0.0f, 0.01f);
     EXPECT_LT(Zeta20FilterScreen::ResponseDb(8000.0f, 1000.0f, 0.5f, 1), -15.0f);

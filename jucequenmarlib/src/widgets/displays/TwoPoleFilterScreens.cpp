@@ -26,7 +26,8 @@ constexpr float kQMaximum = 15.0f;
 constexpr float kQOrder = 5.0f;
 
 template <class Screen>
-std::unique_ptr<DeclarativeUI::SmartComponent> MakeScreen(const rapidxml::xml_node<>& node, const std::string& name,
+std::unique_ptr<DeclarativeUI::SmartComponent> MakeScreen(const rapidxml::xml_node<>& node,
+                                                          const std::string& name,
                                                           DeclarativeUI::SShared& shared, const char* role)
 {
     const DeclarativeUI::ParametersAttributes binding =
@@ -51,13 +52,13 @@ OvalisFilterScreen::OvalisFilterScreen(const std::string& name, const ParamListA
     : IFilterScreen(name, args)
 {
     if (!IsBound(kScreenRole))
-        RegisterSlot<const std::string&>(
-            "SetMode", std::function<void(const std::string&)>([this](const std::string& mode) { SetMode(mode); }));
+        RegisterSlot<const std::string&>("SetMode", std::function<void(const std::string&)>(
+                                                        [this](const std::string& mode) { SetMode(mode); }));
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> OvalisFilterScreen::Create(const rapidxml::xml_node<>& node,
-                                                                         const std::string& name,
-                                                                         DeclarativeUI::SShared& shared)
+                                                                          const std::string& name,
+                                                                          DeclarativeUI::SShared& shared)
 {
     return MakeScreen<OvalisFilterScreen>(node, name, shared, "Mode");
 }
@@ -118,14 +119,13 @@ void OvalisFilterScreen::ComputeResponse(const std::vector<float>& frequencies, 
 // ---- Feedback two-pole -----------------------------------------------------------------------------
 
 Zeta20FilterScreen::Zeta20FilterScreen(const std::string& name, const ParamListArgs& args)
-    : IFilterScreen(name, args),
-      mQMapping(kQMinimum, kQMaximum, MappingTools::kMappingExponential, kQOrder)
+    : IFilterScreen(name, args), mQMapping(kQMinimum, kQMaximum, MappingTools::kMappingExponential, kQOrder)
 {
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> Zeta20FilterScreen::Create(const rapidxml::xml_node<>& node,
-                                                                         const std::string& name,
-                                                                         DeclarativeUI::SShared& shared)
+                                                                          const std::string& name,
+                                                                          DeclarativeUI::SShared& shared)
 {
     return MakeScreen<Zeta20FilterScreen>(node, name, shared, "Type");
 }
