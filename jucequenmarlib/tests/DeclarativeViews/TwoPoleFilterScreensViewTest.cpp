@@ -32,7 +32,8 @@ protected:
         return shot.getHeight();
     }
 
-    template <class Screen> Screen& Add(std::vector<std::unique_ptr<SmartComponent>>& content, int first, int left)
+    template <class Screen>
+    Screen& Add(std::vector<std::unique_ptr<SmartComponent>>& content, int first, int left)
     {
         IViewControlledWithParamList::ParamListArgs args;
         args.generator = &mModel;
@@ -69,7 +70,10 @@ protected:
     }
 
     /// The column of frequency f on a screen of kHalf columns over 20 Hz .. 20 kHz.
-    static int ColumnOf(float f) { return static_cast<int>(std::lround(kHalf * std::log10(f / 20.0f) / 3.0f)); }
+    static int ColumnOf(float f)
+    {
+        return static_cast<int>(std::lround(kHalf * std::log10(f / 20.0f) / 3.0f));
+    }
 
     JuceQuenmarLib::Testing::ParamModel mModel;
 };
@@ -86,7 +90,8 @@ TEST_F(TwoPoleFilterScreensViewTest, TheNotchDipsAtTheCutoffAndTheLowPassFallsAb
     auto& notch = Add<OvalisFilterScreen>(content, 1, 0);
     auto& lowPass = Add<Zeta20FilterScreen>(content, 11, kHalf);
     OpenEditor(std::move(content));
-    for (SmartComponent* screen : {static_cast<SmartComponent*>(&notch), static_cast<SmartComponent*>(&lowPass)})
+    for (SmartComponent* screen :
+         {static_cast<SmartComponent*>(&notch), static_cast<SmartComponent*>(&lowPass)})
     {
         screen->UpdateAfterChildrenLoading();
         screen->LayoutChildren();

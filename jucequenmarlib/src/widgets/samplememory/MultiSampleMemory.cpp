@@ -8,6 +8,8 @@
 #include "Samples/ISamplesManager.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
+#include "log/LogHelpers.h"
+#include "log/LogLevel.h"
 #include "math/ArithmeticExpression.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/samplememory/SwappableSampleMemory.h"
@@ -18,6 +20,7 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 
+constexpr const char* kCategory = "gui";
 constexpr std::int64_t kMaxMemoryIndex = 2147483647;
 constexpr std::uint64_t kMaxDuration = ~std::uint64_t{0};
 
@@ -70,6 +73,9 @@ std::unique_ptr<MultiSampleMemory> MultiSampleMemory::Create(const rapidxml::xml
     config.mAllIds = binding.ids;
     if (const ISamplesManager* samples = shared.GetSamplesManager(); samples != nullptr)
         config.mFolders.push_back(samples->GetSamplesFolder());
+    if (config.mFolders.empty())
+        QUENMAR_LOG(kCategory, LogLevel::Error, "sample memory ", config.mTitle,
+                    ": no sample folder is known, no file will be read into it");
     if (swappable)
         return std::make_unique<SwappableSampleMemory>(config, selection, shared);
     return std::make_unique<MultiSampleMemory>(config, shared);
