@@ -103,7 +103,7 @@ LAYERS = [
     # The editor's default tag table joins every widget subsystem's rows.
     ("jql-composedtags", "jucequenmarlib/src/Editor/Tags/",
      ["jql-builder", "jql-midi-views", "jql-presetbrowser-views", "jql-userpresets-views", "jql-soundstore-views", "jql-tutorials-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays", "jql-dialogs", "jql-highlight", "jql-envelopes", "jql-modulation", "jql-viewport", "jql-tutorials-action", "jql-meters", "jql-lists", "jql-external", "jql-widgets-undo", "jql-dispersion",
-      "jql-displays2", "platform"]),
+      "jql-displays2", "jql-samplememory", "platform"]),
     # The GUI builder (its node builder in Nodes/): the widgets its tags make
     # and the shared objects (tooltips, message overlay, keyboard layers)
     # come with the table it is given.
@@ -168,6 +168,10 @@ LAYERS = [
     ("jql-displays2", "jucequenmarlib/src/widgets/displays2/",
      ["jql-panels", "jql-editors", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
       "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"]),
+    # The sample memories of "sharedcomponents": the sample reader and the message pop-up.
+    ("jql-samplememory", "jucequenmarlib/src/widgets/samplememory/",
+     ["jql-panels", "jql-samples", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils",
+      "jql-preset", "basictools", "platform"]),
     # Panel displays bound to parameters (waveform, parameter label, spinner, drawbar row).
     ("jql-displays", "jucequenmarlib/src/widgets/displays/",
      ["jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -66,6 +68,14 @@ public:
     void AddNamedObject(const std::string& name, Signals* signals)
     {
         mNamedObjects.emplace_back(name, signals);
+    }
+    /// Forgets every entry of that object (it is going away).
+    void RemoveNamedObject(const Signals* signals)
+    {
+        mNamedObjects.erase(std::remove_if(mNamedObjects.begin(), mNamedObjects.end(),
+                                           [signals](const NamedSignalSource& entry)
+                                           { return entry.second == signals; }),
+                            mNamedObjects.end());
     }
     StyleMap& GetStyles() { return mStyles; }
 

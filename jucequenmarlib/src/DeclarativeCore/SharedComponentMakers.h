@@ -13,6 +13,7 @@ class Component;
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
 
+class ISampleMemory;
 class SShared;
 class SmartComponent;
 
@@ -61,6 +62,10 @@ struct SharedComponentMakers
     std::unique_ptr<IBuildTooltips> (*mParamTooltips)(juce::Component& messageManager,
                                                       SShared& registry) = nullptr;
     std::unique_ptr<IAccessibilityLayers> (*mAccessibilityLayers)(SShared& registry) = nullptr;
+    /// The sample memory that a "multi_sample_memory" or "swappable_sample_memory"
+    /// element (its tag) describes; configuration errors raise CException.
+    std::unique_ptr<ISampleMemory> (*mSampleMemory)(const rapidxml::xml_node<>& element,
+                                                    const std::string& tag, SShared& registry) = nullptr;
 };
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

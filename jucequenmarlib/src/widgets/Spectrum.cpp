@@ -1,4 +1,5 @@
 #include "widgets/Spectrum.h"
+#include "widgets/FeedbackStreamAccess.h"
 
 #include <algorithm>
 #include <cmath>
@@ -359,12 +360,11 @@ void Spectrum::UpdateViewFromModel(int paramId)
         return;
     const auto k = static_cast<std::size_t>(position - mStreamIds.begin());
     stopTimer();
-    const auto [data, size] = GetParameterController(paramId).GetDataValue();
-    if (data == nullptr || size < sizeof(void*))
+    const std::optional<IFeedbackStreamReader*> stream =
+        FeedbackStreamAccess::StreamOf(GetParameterController(paramId));
+    if (!stream)
         return;
-    void* address = nullptr;
-    std::memcpy(&address, data, sizeof address);
-    mBound[k] = static_cast<IFeedbackStreamReader*>(address);
+    mBound[k] = *stream;
     if (mBound[k] != nullptr && mBound[k]->GetRate() != mRate)
         SetSampleRate(mBound[k]->GetRate());
     startTimer(mPullPeriodMs);
@@ -601,11 +601,9 @@ bool Spectrum::PullAndAnalyse()
         std::size_t& position = mWritePositions[k];
         for (;;)
         {
-            stream.Lock();
-            const std::size_t readable = stream.Available();
+            const std::size_t readable = FeedbackStreamAccess::Available(stream);
             const std::size_t taken =
-                readable == 0 ? 0 : stream.Read(frame.data() + position, std::min(readable, n - position));
-            stream.Unlock();
+                FeedbackStreamAccess::Read(stream, frame.data() + position, std::min(readable, n - position));
             if (taken == 0)
                 break;
             position += taken;

@@ -18,6 +18,7 @@
 #include "math/ArithmeticExpression.h"
 #include "processor/IFeedbackStreamReader.h"
 #include "stlutils/utils.h"
+#include "widgets/FeedbackStreamAccess.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -165,18 +166,35 @@ float Osculate(float ym1, float y0, float y1, float y2, float f)
 
 } // namespace
 
+std::vector<std::string> StreamFeedbackTracer::StreamRoleNames(std::size_t audioCount, std::size_t valueCount)
+{
+    return RoleNames(audioCount, valueCount);
+}
+
 StreamFeedbackTracer::StreamFeedbackTracer(const std::string& name, std::size_t audioCount,
                                            std::size_t valueCount, float secondsShown,
                                            DeclarativeUI::IParameterControllerGenerator* generator,
                                            const std::vector<int>& ids,
                                            const std::vector<std::string>& titles)
+    : StreamFeedbackTracer(name, audioCount, valueCount, secondsShown, generator, ids, titles,
+                           RoleNames(audioCount, valueCount))
+{
+}
+
+StreamFeedbackTracer::StreamFeedbackTracer(const std::string& name, std::size_t audioCount,
+                                           std::size_t valueCount, float secondsShown,
+                                           DeclarativeUI::IParameterControllerGenerator* generator,
+                                           const std::vector<int>& ids,
+                                           const std::vector<std::string>& titles,
+                                           const std::vector<std::string>& roles)
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
-      IViewControlledWithParamList({RoleNames(audioCount, valueCount), titles, ids, generator}, this),
-      mAudioCount(audioCount), mValueCount(valueCount), mStreamIds(GetParamList()),
+      IViewControlledWithParamList({roles, titles, ids, generator}, this), mAudioCount(audioCount),
+      mValueCount(valueCount),
+      mStreamIds(GetParamList().begin(),
+                 GetParamList().begin() + static_cast<std::ptrdiff_t>(audioCount + valueCount)),
       mSecondsShown(secondsShown)
 {
     const std::size_t count = audioCount + valueCount;
-    const std::vector<std::string> roles = RoleNames(audioCount, valueCount);
     for (std::size_t s = 0; s < count; ++s)
         if (mStreamIds[s] == kNoStreamParam)
             QUENMAR_THROW(name + ": missing parameter " + roles[s]);
@@ -299,21 +317,21 @@ void StreamFeedbackTracer::UpdateViewFromModel(int paramId)
     if (position == mStreamIds.end())
         return;
     const auto s = static_cast<std::size_t>(position - mStreamIds.begin());
-    const auto [data, size] = GetParameterController(paramId).GetDataValue();
-    if (data == nullptr || size < sizeof(void*))
+    const std::optional<IFeedbackStreamReader*> stream =
+        FeedbackStreamAccess::StreamOf(GetParameterController(paramId));
+    if (!stream)
         return;
-    void* address = nullptr;
-    std::memcpy(&address, data, sizeof address);
     // A null reference is what the front end writes when the slot's engine
     // and its streams go away: the stream must not be read any more.
-    mBound[s] = static_cast<IFeedbackStreamReader*>(address);
+    mBound[s] = *stream;
     if (mBound[s] != nullptr && mBound[s]->GetRate() != mRate)
         SetStreamRate(mBound[s]->GetRate());
 }
 
 void StreamFeedbackTracer::UpdateAfterChildrenLoading()
 {
-    for (const int id : mStreamIds)
+    // Every role, not only the streams: a derived display reads its own once here.
+    for (const int id : GetParamList())
         UpdateViewFromModel(id);
     startTimer(kIdlePeriodMs);
 }
@@ -350,11 +368,9 @@ bool StreamFeedbackTracer::ReadStreams()
     {
         for (IFeedbackStreamReader* stream : mBound)
         {
-            stream->Lock();
-            const std::size_t waiting = stream->Available();
+            const std::size_t waiting = FeedbackStreamAccess::Available(*stream);
             mReadBuffer.resize(std::max(mReadBuffer.size(), waiting));
-            stream->Read(mReadBuffer.data(), waiting);
-            stream->Unlock();
+            FeedbackStreamAccess::Read(*stream, mReadBuffer.data(), waiting);
         }
         mFlushPending = false;
     }
@@ -365,11 +381,7 @@ bool StreamFeedbackTracer::ReadStreams()
         return false;
     std::size_t readable = std::numeric_limits<std::size_t>::max();
     for (IFeedbackStreamReader* stream : mBound)
-    {
-        stream->Lock();
-        readable = std::min(readable, stream->Available());
-        stream->Unlock();
-    }
+        readable = std::min(readable, FeedbackStreamAccess::Available(*stream));
     const auto length = static_cast<std::size_t>(mRate * mSecondsShown);
     const std::size_t perColumn = length / width;
     // A history shorter than the width is interpolated over every column:
@@ -382,9 +394,7 @@ bool StreamFeedbackTracer::ReadStreams()
     bool changed = false;
     for (std::size_t s = 0; s < mBound.size(); ++s)
     {
-        IFeedbackStreamReader& stream = *mBound[s];
-        stream.Lock();
-        const std::size_t taken = stream.Read(mReadBuffer.data(), readable);
+        const std::size_t taken = FeedbackStreamAccess::Read(*mBound[s], mReadBuffer.data(), readable);
         if (taken > 0)
         {
             if (mInvert[s] != 0)
@@ -392,7 +402,6 @@ bool StreamFeedbackTracer::ReadStreams()
                     mReadBuffer[i] = 1.0f - mReadBuffer[i];
             changed = AppendToHistory(s, taken) || changed;
         }
-        stream.Unlock();
     }
     const std::size_t columns = perColumn > 0 ? readable / perColumn : width;
     mPendingColumns = std::min(width, mPendingColumns + columns);
@@ -694,6 +703,7 @@ void StreamFeedbackTracer::RenderStreams()
             glPopMatrix();
         }
     }
+    DrawOverlay(width, height);
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);

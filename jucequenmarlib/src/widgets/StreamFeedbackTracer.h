@@ -59,6 +59,9 @@ public:
                          const std::vector<int>& ids, const std::vector<std::string>& titles);
     ~StreamFeedbackTracer() override;
 
+    /// The role names of audioCount audio and valueCount value streams, in binding order.
+    static std::vector<std::string> StreamRoleNames(std::size_t audioCount, std::size_t valueCount);
+
     /// The tag factory's creator. Configuration errors raise CException.
     static std::unique_ptr<DeclarativeUI::SmartComponent>
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
@@ -107,9 +110,20 @@ public:
     const Points& GetOutlineVertices(std::size_t stream) const { return mVertices3.at(stream); }
     const IFeedbackStreamReader* GetBoundStream(std::size_t stream) const { return mBound.at(stream); }
 
+protected:
+    /// roles names the streams first (audio, then value) and may go on with
+    /// roles of a derived display, which are not streams.
+    StreamFeedbackTracer(const std::string& name, std::size_t audioCount, std::size_t valueCount,
+                         float secondsShown, DeclarativeUI::IParameterControllerGenerator* generator,
+                         const std::vector<int>& ids, const std::vector<std::string>& titles,
+                         const std::vector<std::string>& roles);
+    /// Draws the streams in the tracer's projection (x 0..W, y 0..H, y upwards);
+    /// then DrawOverlay, still in that projection.
+    void RenderStreams();
+    virtual void DrawOverlay(float /*width*/, float /*height*/) {}
+
 private:
     void RegisterSlots();
-    void RenderStreams();
     void DrawStream(std::size_t stream, float width, float height) const;
     void DrawAudioStream(std::size_t stream, float width, float height) const;
     void DrawValueStream(std::size_t stream, float width, float height) const;

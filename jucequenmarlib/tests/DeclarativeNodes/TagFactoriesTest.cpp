@@ -248,7 +248,12 @@ const std::set<std::string> kNeedsAttributesTags = {"led",
                                                     "trancegateshapescreen",
                                                     "vocalfilter",
                                                     "xypad",
-                                                    "xyparameterpin"};
+                                                    "xyparameterpin",
+
+                                                    "env-follower-visualizer",
+                                                    "circular-bands-view",
+                                                    "filterscreen_ovalis",
+                                                    "filterscreen_zeta20"};
 
 /// The tags whose widgets need the preset browser's controller, which this
 /// builder has none of: they raise a runtime error.

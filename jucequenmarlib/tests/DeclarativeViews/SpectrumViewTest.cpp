@@ -53,7 +53,8 @@ constexpr const char* kDescription = R"(<gui syntax_version="1">
               frequency-labels-on-top="0"/>
     <spectrum title="Outlined" x="0" y="150" w="600" h="150" param="2" window-size-samples="4096"
               display-mode="plain-curve-outlined" fill-pretty-alpha="1" min-frequency="20" max-frequency="20000"
-              min-db="-120" max-db="0" spectrum-color="FF3050A0" spectrum-outline-color="FFFFC040"/>
+              min-db="-120" max-db="0" spectrum-color="FF3050A0" spectrum-outline-color="FFFFC040"
+              frequency-labels-on-top="0"/>
   </components>
 </gui>)";
 

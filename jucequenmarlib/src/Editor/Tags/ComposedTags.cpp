@@ -29,6 +29,7 @@
 #include "widgets/localpresets/LocalPresetTags.h"
 #include "widgets/modulation/ModulationTags.h"
 #include "widgets/panels/PanelTags.h"
+#include "widgets/samplememory/SampleMemoryTags.h"
 #include "widgets/sliders/SliderTags.h"
 #include "widgets/textbox/TextBoxTags.h"
 #include "widgets/undo/UndoWidgetTags.h"
@@ -76,6 +77,7 @@ const TagTable& ComposedTagTable()
         DispersionTags(),
         Displays2Tags(),
         BrowserViewTags(),
+        SampleMemoryTags(),
     });
     // clang-format on
     return sTable;

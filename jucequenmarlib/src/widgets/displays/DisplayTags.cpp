@@ -1,12 +1,15 @@
 #include "widgets/displays/DisplayTags.h"
 
 #include "DeclarativeUI/TagCreators.h"
+#include "widgets/displays/CircularBandsViewer.h"
+#include "widgets/displays/EnvFollowerVisualizer.h"
 #include "widgets/displays/Led.h"
 #include "widgets/displays/LiveClock.h"
 #include "widgets/displays/ParamLabel.h"
 #include "widgets/displays/ParamTextDisplay.h"
 #include "widgets/displays/VelocityViewer.h"
 #include "widgets/displays/Spinner.h"
+#include "widgets/displays/TwoPoleFilterScreens.h"
 #include "widgets/displays/VelmoraWaveDrawer.h"
 #include "widgets/displays/WaveformDisplay.h"
 
@@ -24,8 +27,8 @@ const ComponentTagRow kComponentRows[] = {
     {"spinner", "Spinner", FromRegistry<Spinner>, 0},
     {"velmora-wavedrawer", "VelmoraWaveDrawer", FromRegistry<VelmoraWaveDrawer>, 0},
     {"waveformdisplay", "WaveformDisplay", FromRegistry<WaveformDisplay>, 0},
-    {"circular-bands-view", "CircularBandsViewer", nullptr, 0},
-    {"env-follower-visualizer", "EnvFollowerVisualizer", nullptr, 0},
+    {"circular-bands-view", "CircularBandsViewer", FromRegistry<CircularBandsViewer>, 0},
+    {"env-follower-visualizer", "EnvFollowerVisualizer", FromRegistry<EnvFollowerVisualizer>, 0},
     {"eq_spectrum", "EQSpectrum", nullptr, 0},
     {"feedbacktracer", "FeedbackTracer", nullptr, 0},
     {"filterscreen_cluster", "ClusterFilterScreen", nullptr, 0},
@@ -33,10 +36,10 @@ const ComponentTagRow kComponentRows[] = {
     {"filterscreen_formant", "FormantFilterScreen", nullptr, 0},
     {"filterscreen_lofi", "LoFiFilterScreen", nullptr, 0},
     {"filterscreen_multimode", "MultiModeBiquadScreen", nullptr, 0},
-    {"filterscreen_ovalis", "OvalisFilterScreen", nullptr, 0},
+    {"filterscreen_ovalis", "OvalisFilterScreen", FromRegistry<OvalisFilterScreen>, 0},
     {"filterscreen_phaser", "PhaserFilterScreen", nullptr, 0},
     {"filterscreen_surgeon", "SurgeonFilterScreen", nullptr, 0},
-    {"filterscreen_zeta20", "Zeta20FilterScreen", nullptr, 0},
+    {"filterscreen_zeta20", "Zeta20FilterScreen", FromRegistry<Zeta20FilterScreen>, 0},
     {"multibandeq", "MultiBandEQ", nullptr, kClearsChildren},
     {"copyicon", "CopyIcon", nullptr, 0},
     {"glanimatedimage", "GLAnimatedImage", nullptr, 0},

@@ -21,6 +21,7 @@ class Component;
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
 
+class ISampleMemory;
 class ISignalSlotHolder;
 class ISmartComponentListener;
 class SShared;
@@ -161,6 +162,11 @@ public:
     /// Tags of the GUI builder's own; false makes the tag an error. True here
     /// (unknown tags are ignored).
     virtual bool BuildCustomSharedComponent(const Node& child);
+    /// The sample memory whose index the element's "memory-index" (element,
+    /// then its predefined style) names; null when none has it or the
+    /// element names none.
+    ISampleMemory* FindSampleMemory(const Node& element) const;
+    const std::vector<std::unique_ptr<ISampleMemory>>& GetSampleMemories() const { return mSampleMemories; }
     /// The loading elements of "sharedcomponents"; the GUI builder reads
     /// files and styles. Here: a CException naming the element.
     virtual void LoadPredefinedStylesFile(const Node& element);
@@ -236,6 +242,7 @@ private:
     void DropSharedComponents();
     void BuildTextTooltip(const std::string& tag);
     void BuildMessageManager(const Node& child, const std::string& tag);
+    void BuildSampleMemory(const Node& child, const std::string& tag);
 
     SShared& mRegistry;
     const TagTable& mTags;
@@ -258,6 +265,7 @@ private:
     std::unique_ptr<ColourSelectorWindow> mColourSelector;
     ISmartComponentListener* mTutorialAction = nullptr;
     std::unique_ptr<IAccessibilityLayers> mAccessibilityLayers;
+    std::vector<std::unique_ptr<ISampleMemory>> mSampleMemories;
 };
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -13,6 +13,7 @@
 #include "Editor/Builder/Nodes/OwnedAction.h"
 #include "Editor/Builder/Nodes/TagTable.h"
 #include "DeclarativeUI/StandIns.h"
+#include "DeclarativeCore/ISampleMemory.h"
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeCore/Signals.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -35,6 +36,8 @@ constexpr std::uint32_t kColourSelectorBackground = 0xFFFFFFFF;
 constexpr int kColourSelectorWidth = 400;
 constexpr int kColourSelectorHeight = 200;
 constexpr const char* kColourChangedSignal = "ColorChanged";
+constexpr const char* kMemoryIndexAttribute = "memory-index";
+constexpr std::int64_t kMaxMemoryIndex = 2147483647;
 
 std::string TagOf(const rapidxml::xml_node<>& element)
 {
@@ -127,6 +130,9 @@ void NodeBuilder::DropSharedComponents()
     mTooltipDisplay.reset();
     mColourSelector.reset();
     mMessageManagerParent.clear();
+    for (const auto& memory : mSampleMemories)
+        mRegistry.RemoveNamedObject(&memory->GetSignals());
+    mSampleMemories.clear();
 }
 
 bool NodeBuilder::BuildSharedComponentsNode(const Node* element)
@@ -161,8 +167,7 @@ void NodeBuilder::BuildSharedComponent(const Node& child)
     else if (tag == "dialog_midi_assign")
         return;
     else if (tag == "multi_sample_memory" || tag == "swappable_sample_memory")
-        QUENMAR_LOG(kGuiCategory, LogLevel::Warning, "[XML] shared component ", tag,
-                    ": sample memories not available in this build");
+        BuildSampleMemory(child, tag);
     else if (!BuildCustomSharedComponent(child))
         QUENMAR_THROW("sharedcomponent - Node not existing " + tag);
 }
@@ -207,6 +212,34 @@ void NodeBuilder::BuildMessageManager(const Node& child, const std::string& tag)
         mParamTooltipManager = makers.mParamTooltips(*mMessageManager, mRegistry);
     if (makers.mTextTooltips != nullptr)
         mTextTooltipManager = makers.mTextTooltips(*mMessageManager);
+}
+
+void NodeBuilder::BuildSampleMemory(const Node& child, const std::string& tag)
+{
+    const SharedComponentMakers& makers = mTags.GetSharedComponentMakers();
+    if (makers.mSampleMemory == nullptr)
+    {
+        LogSharedComponentUnavailable(tag);
+        return;
+    }
+    std::unique_ptr<ISampleMemory> memory = makers.mSampleMemory(child, tag, mRegistry);
+    if (memory == nullptr)
+        return;
+    mRegistry.AddNamedObject(memory->GetTitle(), &memory->GetSignals());
+    mSampleMemories.push_back(std::move(memory));
+}
+
+ISampleMemory* NodeBuilder::FindSampleMemory(const Node& element) const
+{
+    const rapidxml::xml_node<>* style = mRegistry.GetPredefinedStyleNode(&element);
+    if (XMLUtils::FindAttribute(kMemoryIndexAttribute, &element, style) == nullptr)
+        return nullptr;
+    const auto index = XMLUtils::GetAttributeWithMax<std::int64_t>(
+        kMemoryIndexAttribute, &element, style, mRegistry.GetDoubleConstants(), 0, kMaxMemoryIndex);
+    for (const auto& memory : mSampleMemories)
+        if (memory->GetMemoryIndex() == index)
+            return memory.get();
+    return nullptr;
 }
 
 bool NodeBuilder::BuildCustomSharedComponent(const Node& /*child*/)

@@ -31,6 +31,7 @@ void AddMakers(SharedComponentMakers& makers, const SharedComponentMakers& offer
     TakeIfUnset(makers.mMessageManager, offered.mMessageManager);
     TakeIfUnset(makers.mParamTooltips, offered.mParamTooltips);
     TakeIfUnset(makers.mAccessibilityLayers, offered.mAccessibilityLayers);
+    TakeIfUnset(makers.mSampleMemory, offered.mSampleMemory);
 }
 
 } // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+/// The audio of one sample slot.
+struct SampleSlotData
+{
+    /// 0: no sample, 1: mono, 2: stereo.
+    std::int32_t mChannels = 0;
+    float mSampleRate = 44100.0f;
+    std::uint64_t mFrames = 0;
+    std::vector<float> mFirst;
+    std::vector<float> mSecond;
+};
+
+/// Reads a sample file for a sample memory. The path comes from a preset
+/// parameter, so only files inside the sample folders are read, and never
+/// more than kMaxDecodedBytes of samples. Immutable once made: one loader
+/// may read on a worker thread while the message thread keeps it.
+class SampleFileLoader
+{
+public:
+    /// Longest decoded sample kept in memory (both channels, 32-bit floats).
+    static constexpr std::uint64_t kMaxDecodedBytes = std::uint64_t{512} << 20;
+    static constexpr std::uint64_t kMinDurationMs = 1;
+
+    /// maxDurationMs 0 reads whole files (up to the size cap).
+    SampleFileLoader(std::vector<std::string> folders, std::uint64_t maxDurationMs);
+
+    /// True with the slot's new data; false with the text to show the user.
+    bool Load(const std::string& path, SampleSlotData& data, std::string& error) const;
+    /// True when path names a regular file inside one of the folders (links and ".." resolved).
+    bool IsInsideFolders(const std::string& path) const;
+
+    std::uint64_t GetMaxDurationMs() const { return mMaxDurationMs; }
+    const std::vector<std::string>& GetFolders() const { return mFolders; }
+
+private:
+    bool Read(const std::string& path, SampleSlotData& data, std::string& error) const;
+
+    std::vector<std::string> mFolders;
+    std::uint64_t mMaxDurationMs;
+};
+
+} // namespace Quenmar::JuceQuenmarLib
