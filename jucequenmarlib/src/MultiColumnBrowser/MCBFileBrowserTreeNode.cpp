@@ -17,7 +17,8 @@ std::string MCBFileBrowserTreeNode::GetFullPath(bool folderOnly) const
 {
     if (mHasCompletePath || !GetParent())
         return folderOnly ? std::string() : GetPathPart().generic_string();
-    return GetParent()->GetFullPath(false) + "/" + (folderOnly ? std::string() : GetPathPart().generic_string());
+    return GetParent()->GetFullPath(false) + "/" +
+           (folderOnly ? std::string() : GetPathPart().generic_string());
 }
 
 } // namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser

@@ -58,8 +58,8 @@ public:
 
     /// Appends the accepted entries of `folder` (the parent's own path when
     /// none) to `parent`; returns the folders made.
-    std::vector<MCBFileBrowserTreeNode*> List(MCBFileBrowserTreeNode& parent, const std::optional<fs::path>& folder,
-                                              bool completePaths) const
+    std::vector<MCBFileBrowserTreeNode*> List(MCBFileBrowserTreeNode& parent,
+                                              const std::optional<fs::path>& folder, bool completePaths) const
     {
         const fs::path path = folder ? *folder : fs::path(parent.GetFullPath());
         std::vector<MCBFileBrowserTreeNode*> folders;
@@ -85,8 +85,8 @@ public:
                 folders.push_back(added);
         }
         if (error)
-            MCBLog::Log("filesystem", LogLevel::Error, "Folder ", path, " couldn't be read from the disk. Cannot create data tree",
-                        __func__, __LINE__);
+            MCBLog::Log("filesystem", LogLevel::Error, "Folder ", path,
+                        " couldn't be read from the disk. Cannot create data tree", __func__, __LINE__);
         return folders;
     }
 
@@ -143,15 +143,18 @@ MCBFileTreeConfig MakeConfig(const MCBFileTreeAttributes& attributes, const fs::
     const bool hasExtensions = attributes.mExtensions && !attributes.mExtensions->empty();
     const bool hasWildcards = attributes.mWildcards && !attributes.mWildcards->empty();
     if (attributes.mExtensions && attributes.mWildcards)
-        QUENMAR_THROW("[MCBFileBrowser] cannot use both attributes 'wildcards' and 'extensions' together, prefer "
-                      "using attribute extensions");
+        QUENMAR_THROW(
+            "[MCBFileBrowser] cannot use both attributes 'wildcards' and 'extensions' together, prefer "
+            "using attribute extensions");
     MCBFileTreeConfig config;
     config.mRootFolder = rootFolder;
     if (attributes.mUsesFactoryUserPath)
     {
         for (const char* word : {kFactoryFolder, kUserFolder})
-            config.mSubFolders.push_back(attributes.mUsesSampleFolder ? (fs::path(word) / attributes.mRootFolderName).generic_string()
-                                                                      : (fs::path(attributes.mRootFolderName) / word).generic_string());
+            config.mSubFolders.push_back(
+                attributes.mUsesSampleFolder
+                    ? (fs::path(word) / attributes.mRootFolderName).generic_string()
+                    : (fs::path(attributes.mRootFolderName) / word).generic_string());
     }
     else
     {
@@ -167,11 +170,13 @@ MCBFileTreeConfig MakeConfig(const MCBFileTreeAttributes& attributes, const fs::
             if (token.front() == '*')
                 config.mExtensions.push_back(token.substr(1));
         MCBLog::Log("gui", LogLevel::Warning, attributes.mComponentName,
-                    " MCBFileBrowser uses legacy attribute \"wildcards\", should be ported to \"extensions\" and format "
+                    " MCBFileBrowser uses legacy attribute \"wildcards\", should be ported to \"extensions\" "
+                    "and format "
                     "should be adapted.");
     }
     config.mIgnoredFolders = SplitList(attributes.mIgnoreFolder);
-    config.mIgnoreSubfolders = !config.mIgnoredFolders.empty() && config.mIgnoredFolders.front() == kIgnoreAll;
+    config.mIgnoreSubfolders =
+        !config.mIgnoredFolders.empty() && config.mIgnoredFolders.front() == kIgnoreAll;
     return config;
 }
 
@@ -269,9 +274,8 @@ MCBTreeNode* FirstLeaf(MCBTreeNode* root)
 MCBTreeNode* FindByPath(MCBTreeNode& root, const fs::path& path)
 {
     const fs::path wanted = path.lexically_normal();
-    const auto same = [&wanted](const MCBTreeNode& node) {
-        return fs::path(node.GetFullPath()).lexically_normal() == wanted;
-    };
+    const auto same = [&wanted](const MCBTreeNode& node)
+    { return fs::path(node.GetFullPath()).lexically_normal() == wanted; };
     for (const auto& child : root.GetChildren())
     {
         if (!child)

@@ -47,7 +47,8 @@ constexpr const char* kUserFolder = "User";
 
 /// The configuration below `rootFolder` (the resources or the samples
 /// folder). Throws CException when both extension attributes are given.
-MCBFileTreeConfig MakeConfig(const MCBFileTreeAttributes& attributes, const std::filesystem::path& rootFolder);
+MCBFileTreeConfig MakeConfig(const MCBFileTreeAttributes& attributes,
+                             const std::filesystem::path& rootFolder);
 
 /// Reads the disk into a new tree (root at depth -1, unsorted, unpruned).
 /// None when neither the root folder nor a user folder exists (logged).

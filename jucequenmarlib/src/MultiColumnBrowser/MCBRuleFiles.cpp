@@ -64,17 +64,19 @@ std::vector<std::string> SplitFields(const std::string& line)
 Rules ReadReorderRules(const std::string& path, bool legacyActivated)
 {
     Rules rules;
-    ReadLines(path, [&](const std::string& line) {
-        const std::vector<std::string> fields = SplitFields(line);
-        if (fields.size() < kReorderFields)
-        {
-            LogIllFormedLine(path, line);
-            return;
-        }
-        if (legacyActivated && fields[2] == MCBTreeNode::kLegacyDestination)
-            return;
-        AppendPair(rules, fields[1], fields[0], fields[2]);
-    });
+    ReadLines(path,
+              [&](const std::string& line)
+              {
+                  const std::vector<std::string> fields = SplitFields(line);
+                  if (fields.size() < kReorderFields)
+                  {
+                      LogIllFormedLine(path, line);
+                      return;
+                  }
+                  if (legacyActivated && fields[2] == MCBTreeNode::kLegacyDestination)
+                      return;
+                  AppendPair(rules, fields[1], fields[0], fields[2]);
+              });
     return rules;
 }
 
@@ -92,15 +94,17 @@ Rules BuildUnlistedRules(const std::string& path, const MCBTreeNode& root, const
 Rules ReadRegroupRules(const std::string& path)
 {
     Rules rules;
-    ReadLines(path, [&](const std::string& line) {
-        const std::vector<std::string> fields = SplitFields(line);
-        if (fields.size() != kRegroupFields)
-        {
-            LogIllFormedLine(path, line);
-            return;
-        }
-        AppendPair(rules, fields[0], fields[1], fields[2]);
-    });
+    ReadLines(path,
+              [&](const std::string& line)
+              {
+                  const std::vector<std::string> fields = SplitFields(line);
+                  if (fields.size() != kRegroupFields)
+                  {
+                      LogIllFormedLine(path, line);
+                      return;
+                  }
+                  AppendPair(rules, fields[0], fields[1], fields[2]);
+              });
     return rules;
 }
 
@@ -108,14 +112,16 @@ std::vector<MCBTreeNode*> ReadRandomCandidates(const std::string& path, const st
                                                MCBTreeNode& root)
 {
     std::vector<MCBTreeNode*> candidates;
-    ReadLines(path, [&](const std::string& line) {
-        const std::vector<std::string> names = SplitFields(line);
-        if (std::find(names.begin(), names.end(), topName) == names.end())
-            return;
-        for (const std::string& name : names)
-            if (MCBTreeNode* node = root.GetChildNamed(name))
-                candidates.push_back(node);
-    });
+    ReadLines(path,
+              [&](const std::string& line)
+              {
+                  const std::vector<std::string> names = SplitFields(line);
+                  if (std::find(names.begin(), names.end(), topName) == names.end())
+                      return;
+                  for (const std::string& name : names)
+                      if (MCBTreeNode* node = root.GetChildNamed(name))
+                          candidates.push_back(node);
+              });
     if (candidates.empty())
         candidates.push_back(&root);
     return candidates;

@@ -33,7 +33,8 @@ bool HasPrefix(std::string_view text, std::string_view prefix)
 
 } // namespace
 
-MCBTreeNode::MCBTreeNode(std::string name, bool isLeaf) : mName(std::move(name)), mPath(mName), mIsLeaf(isLeaf)
+MCBTreeNode::MCBTreeNode(std::string name, bool isLeaf)
+    : mName(std::move(name)), mPath(mName), mIsLeaf(isLeaf)
 {
 }
 
@@ -53,13 +54,14 @@ std::string MCBTreeNode::GetFullPath(bool) const
 
 bool MCBTreeNode::HasChildren() const
 {
-    return std::any_of(mChildren.begin(), mChildren.end(), [](const auto& child) { return child != nullptr; });
+    return std::any_of(mChildren.begin(), mChildren.end(),
+                       [](const auto& child) { return child != nullptr; });
 }
 
 std::size_t MCBTreeNode::GetChildCount() const
 {
-    return static_cast<std::size_t>(
-        std::count_if(mChildren.begin(), mChildren.end(), [](const auto& child) { return child != nullptr; }));
+    return static_cast<std::size_t>(std::count_if(mChildren.begin(), mChildren.end(),
+                                                  [](const auto& child) { return child != nullptr; }));
 }
 
 MCBTreeNode* MCBTreeNode::GetChildWithIndex(std::size_t index) const
@@ -211,7 +213,8 @@ MCBTreeNode* MCBTreeNode::FindFirstDescendant(const Predicate& predicate) const
 
 MCBTreeNode* MCBTreeNode::FindLeafByDisplayName(std::string_view text) const
 {
-    return FindFirstDescendant([text](const MCBTreeNode& node) { return node.IsLeaf() && node.GetDisplayName() == text; });
+    return FindFirstDescendant([text](const MCBTreeNode& node)
+                               { return node.IsLeaf() && node.GetDisplayName() == text; });
 }
 
 MCBTreeNode* MCBTreeNode::GetFirstLeaf()

@@ -71,7 +71,8 @@ bool MCBUserFolderList::Save() const
     std::ofstream file(mFile, std::ios::binary | std::ios::trunc);
     if (!file)
     {
-        MCBLog::Log("gui", LogLevel::Error, "Could not open user folder list JSON file ", mFileName, " for saving");
+        MCBLog::Log("gui", LogLevel::Error, "Could not open user folder list JSON file ", mFileName,
+                    " for saving");
         return false;
     }
     file << nlohmann::json{{kKey, folders}}.dump(kJsonIndent) << '\n';
@@ -80,7 +81,8 @@ bool MCBUserFolderList::Save() const
 
 std::vector<fs::path>::const_iterator MCBUserFolderList::Find(const fs::path& path) const
 {
-    return std::find_if(mFolders.begin(), mFolders.end(), [&](const fs::path& listed) { return SameFolder(listed, path); });
+    return std::find_if(mFolders.begin(), mFolders.end(),
+                        [&](const fs::path& listed) { return SameFolder(listed, path); });
 }
 
 MCBUserFolderList::AddResult MCBUserFolderList::Add(const std::string& path, const std::string& browserName)
@@ -89,8 +91,8 @@ MCBUserFolderList::AddResult MCBUserFolderList::Add(const std::string& path, con
     const fs::path canonical = fs::canonical(fs::u8path(path), error);
     if (error || !fs::is_directory(canonical, error) || IsFileSystemRoot(canonical))
     {
-        MCBLog::Log("filesystem", LogLevel::Error, "Tried to add unsupported user path to MCB : ", browserName,
-                    ". Error path is : ", path);
+        MCBLog::Log("filesystem", LogLevel::Error,
+                    "Tried to add unsupported user path to MCB : ", browserName, ". Error path is : ", path);
         return AddResult::Refused;
     }
     if (Find(canonical) != mFolders.end())
@@ -106,7 +108,8 @@ bool MCBUserFolderList::Remove(const std::string& path, const std::string& brows
     const fs::path canonical = fs::weakly_canonical(fs::u8path(path), error);
     if (error)
     {
-        MCBLog::Log("filesystem", LogLevel::Error, "Tried to delete unsupported user path to MCB : ", browserName,
+        MCBLog::Log("filesystem", LogLevel::Error,
+                    "Tried to delete unsupported user path to MCB : ", browserName,
                     ". Error path is : ", path);
         return false;
     }

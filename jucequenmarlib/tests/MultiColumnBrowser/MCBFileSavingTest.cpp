@@ -36,15 +36,13 @@ TEST_P(MCBSaveAsTarget, BuildsTheFileFromTheTypedName)
     EXPECT_EQ(*target, std::string("/data/Sounds/User/User/") + c.mExpected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MCBSaveAsTarget,
-                         ::testing::Values(TargetCase{"Kick 01", {".wav", ".aif"}, "Kick 01.wav"},
-                                           // No configured extension: the name alone, never a read past the list.
-                                           TargetCase{"Kick 01", {}, "Kick 01"},
-                                           TargetCase{"", {".wav"}, nullptr},
-                                           TargetCase{"Kick.", {".wav"}, nullptr},
-                                           TargetCase{" Kick", {".wav"}, nullptr},
-                                           TargetCase{"con", {".wav"}, nullptr},
-                                           TargetCase{"a/b", {".wav"}, nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MCBSaveAsTarget,
+    ::testing::Values(TargetCase{"Kick 01", {".wav", ".aif"}, "Kick 01.wav"},
+                      // No configured extension: the name alone, never a read past the list.
+                      TargetCase{"Kick 01", {}, "Kick 01"}, TargetCase{"", {".wav"}, nullptr},
+                      TargetCase{"Kick.", {".wav"}, nullptr}, TargetCase{" Kick", {".wav"}, nullptr},
+                      TargetCase{"con", {".wav"}, nullptr}, TargetCase{"a/b", {".wav"}, nullptr}));
 
 TEST(MCBFileSaving, WithoutASaveFolderNothingIsSaved)
 {
@@ -63,10 +61,12 @@ TEST(MCBFileSaving, TheWritersAnswerIsTheResult)
 {
     LogCapture log;
     std::string written;
-    EXPECT_TRUE(MCBFileSaving::Write("/x/a.wav", [&](const std::string& path) {
-        written = path;
-        return true;
-    }));
+    EXPECT_TRUE(MCBFileSaving::Write("/x/a.wav",
+                                     [&](const std::string& path)
+                                     {
+                                         written = path;
+                                         return true;
+                                     }));
     EXPECT_EQ(written, "/x/a.wav");
     EXPECT_FALSE(MCBFileSaving::Write("/x/a.wav", [](const std::string&) { return false; }));
     EXPECT_TRUE(log.Has("Writing the file \"/x/a.wav\" failed"));

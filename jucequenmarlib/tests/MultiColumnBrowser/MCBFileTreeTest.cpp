@@ -106,8 +106,8 @@ TEST_F(MCBFileTreeTest, FactoryAndUserFlagsFollowTheTopLevelFolder)
         bool mInUserFolder;
     };
     const std::string added = (mFolder.Path() / "elsewhere/Added").generic_string();
-    for (const Case& c : {Case{"Kit 2/b.WAV", true, false}, Case{"top.wav", true, false}, Case{"Mine/m.aif", false, false},
-                          Case{"User/saved.wav", false, false}})
+    for (const Case& c : {Case{"Kit 2/b.WAV", true, false}, Case{"top.wav", true, false},
+                          Case{"Mine/m.aif", false, false}, Case{"User/saved.wav", false, false}})
     {
         const auto* node = static_cast<const MCBFileBrowserTreeNode*>(root->FindNode(c.mPath));
         ASSERT_NE(node, nullptr) << c.mPath;
@@ -154,14 +154,15 @@ TEST_P(MCBFileTreeExtensions, AcceptsTheConfiguredFiles)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MCBFileTreeExtensions,
-    ::testing::Values(
-        ExtensionCase{"UpperCaseExtension", std::string(".WAV"), std::nullopt, "Skip", "Kit 2{b},Kit 10{a},top"},
-        ExtensionCase{"Wildcards", std::nullopt, std::string("*.wav;*.txt;aif"), "Skip",
-                      "Kit 2{b,notes},Kit 10{a},Only Text{readme},top"},
-        // With every file accepted, no folder rule applies either.
-        ExtensionCase{"Everything", std::nullopt, std::nullopt, "Skip",
-                      "{h},Kit 2{b,notes},Kit 10{a},Only Text{readme},Skip{s},top"},
-        ExtensionCase{"IgnoreAllSubfolders", std::string(".wav"), std::nullopt, "all", "Kit 2{b},Kit 10{a},Skip{s},top"}),
+    ::testing::Values(ExtensionCase{"UpperCaseExtension", std::string(".WAV"), std::nullopt, "Skip",
+                                    "Kit 2{b},Kit 10{a},top"},
+                      ExtensionCase{"Wildcards", std::nullopt, std::string("*.wav;*.txt;aif"), "Skip",
+                                    "Kit 2{b,notes},Kit 10{a},Only Text{readme},top"},
+                      // With every file accepted, no folder rule applies either.
+                      ExtensionCase{"Everything", std::nullopt, std::nullopt, "Skip",
+                                    "{h},Kit 2{b,notes},Kit 10{a},Only Text{readme},Skip{s},top"},
+                      ExtensionCase{"IgnoreAllSubfolders", std::string(".wav"), std::nullopt, "all",
+                                    "Kit 2{b},Kit 10{a},Skip{s},top"}),
     [](const auto& info) { return std::string(info.param.mName); });
 
 TEST_F(MCBFileTreeTest, IgnoreAllKeepsTopLevelFoldersOnly)
@@ -179,9 +180,11 @@ TEST_F(MCBFileTreeTest, ConfigurationFromAttributes)
     MCBFileTreeAttributes attributes;
     attributes.mRootFolderName = "Sounds";
     attributes.mUsesSampleFolder = true;
-    EXPECT_EQ((std::vector<std::string>{"Factory/Sounds", "User/Sounds"}), MCBFileTree::MakeConfig(attributes, "/s").mSubFolders);
+    EXPECT_EQ((std::vector<std::string>{"Factory/Sounds", "User/Sounds"}),
+              MCBFileTree::MakeConfig(attributes, "/s").mSubFolders);
     attributes.mUsesSampleFolder = false;
-    EXPECT_EQ((std::vector<std::string>{"Sounds/Factory", "Sounds/User"}), MCBFileTree::MakeConfig(attributes, "/s").mSubFolders);
+    EXPECT_EQ((std::vector<std::string>{"Sounds/Factory", "Sounds/User"}),
+              MCBFileTree::MakeConfig(attributes, "/s").mSubFolders);
     attributes.mUsesFactoryUserPath = false;
     EXPECT_EQ((std::vector<std::string>{"Sounds"}), MCBFileTree::MakeConfig(attributes, "/s").mSubFolders);
     attributes.mExtensions = ".wav";
@@ -236,15 +239,18 @@ TEST(MCBFileBrowserTreeNode, DisplayNames)
         const char* mName;
         const char* mShown;
     };
-    for (const Case& c : {Case{"Kit.wav", "Kit"}, Case{"a/b/Snare.01.wav", "Snare.01"}, Case{"C:\\x\\Kick.aif", "Kick"},
-                          Case{"Folder", "Folder"}, Case{".cfg", ""}})
+    for (const Case& c : {Case{"Kit.wav", "Kit"}, Case{"a/b/Snare.01.wav", "Snare.01"},
+                          Case{"C:\\x\\Kick.aif", "Kick"}, Case{"Folder", "Folder"}, Case{".cfg", ""}})
         EXPECT_EQ(MCBFileBrowserTreeNode(c.mName, false).GetDisplayName(), c.mShown) << c.mName;
 }
 
 class MCBUserFolderListTest : public ::testing::Test
 {
 protected:
-    MCBUserFolderList List() const { return MCBUserFolderList(mFolder.Path() / "state/list.json", "list.json"); }
+    MCBUserFolderList List() const
+    {
+        return MCBUserFolderList(mFolder.Path() / "state/list.json", "list.json");
+    }
     TempFolder mFolder;
 };
 
@@ -258,11 +264,12 @@ TEST_F(MCBUserFolderListTest, AddsCanonicalFoldersOnceAndRefusesRoots)
         std::string mPath;
         MCBUserFolderList::AddResult mResult;
     };
-    for (const Case& c : {Case{samples.string(), MCBUserFolderList::AddResult::Added},
-                          Case{(samples / "." / ".." / "My Samples").string(), MCBUserFolderList::AddResult::AlreadyListed},
-                          Case{"/", MCBUserFolderList::AddResult::Refused},
-                          Case{"/..", MCBUserFolderList::AddResult::Refused},
-                          Case{(mFolder.Path() / "missing").string(), MCBUserFolderList::AddResult::Refused}})
+    for (const Case& c :
+         {Case{samples.string(), MCBUserFolderList::AddResult::Added},
+          Case{(samples / "." / ".." / "My Samples").string(), MCBUserFolderList::AddResult::AlreadyListed},
+          Case{"/", MCBUserFolderList::AddResult::Refused},
+          Case{"/..", MCBUserFolderList::AddResult::Refused},
+          Case{(mFolder.Path() / "missing").string(), MCBUserFolderList::AddResult::Refused}})
         EXPECT_EQ(list.Add(c.mPath, "browser"), c.mResult) << c.mPath;
     EXPECT_TRUE(log.Has("Tried to add unsupported user path to MCB : browser. Error path is : /"));
 
@@ -288,7 +295,8 @@ TEST_F(MCBUserFolderListTest, FileFormatAndRemoval)
 {
     const fs::path one = mFolder.Add("one/");
     const fs::path two = mFolder.Add("two/");
-    mFolder.Add("state/list.json", "{\"user-folders\": [\"" + one.string() + "\", 3, \"" + two.string() + "\"], \"x\": 1}");
+    mFolder.Add("state/list.json",
+                "{\"user-folders\": [\"" + one.string() + "\", 3, \"" + two.string() + "\"], \"x\": 1}");
     MCBUserFolderList list = List();
     list.Load();
     ASSERT_EQ(list.GetFolders().size(), 2u);

@@ -24,7 +24,8 @@ TEST(MCBRuleFiles, ReadsLinesAndFields)
 
     LogCapture log;
     lines.clear();
-    MCBRuleFiles::ReadLines((folder.Path() / "missing.txt").string(), [&](const std::string& line) { lines.push_back(line); });
+    MCBRuleFiles::ReadLines((folder.Path() / "missing.txt").string(),
+                            [&](const std::string& line) { lines.push_back(line); });
     EXPECT_TRUE(lines.empty());
     EXPECT_TRUE(log.Has("Unable to open file: "));
 }
@@ -32,8 +33,9 @@ TEST(MCBRuleFiles, ReadsLinesAndFields)
 TEST(MCBRuleFiles, ReorderLinesGroupByFolderAndSkipIllFormedOnes)
 {
     TempFolder folder;
-    const auto path = folder.Add("reorder.txt", "Pads;##ROOT;Ambient\nOld;Leads;##LEGACY\na;;b\n\nKeys;##ROOT;Ambient;extra\n"
-                                                "Kit*;Drums;All");
+    const auto path = folder.Add(
+        "reorder.txt", "Pads;##ROOT;Ambient\nOld;Leads;##LEGACY\na;;b\n\nKeys;##ROOT;Ambient;extra\n"
+                       "Kit*;Drums;All");
     LogCapture log;
     const auto rules = MCBRuleFiles::ReadReorderRules(path.string(), false);
     ASSERT_EQ(rules.size(), 3u);
@@ -59,7 +61,8 @@ TEST(MCBRuleFiles, ReorderLinesGroupByFolderAndSkipIllFormedOnes)
 TEST(MCBRuleFiles, RegroupLinesNeedExactlyThreeFields)
 {
     TempFolder folder;
-    const auto path = folder.Add("regroup.txt", "Leads;Leads/Mono;Mono\nLeads;x\nA;B;C;D\nLeads;Leads/Poly;Poly\n");
+    const auto path =
+        folder.Add("regroup.txt", "Leads;Leads/Mono;Mono\nLeads;x\nA;B;C;D\nLeads;Leads/Poly;Poly\n");
     LogCapture log;
     const auto rules = MCBRuleFiles::ReadRegroupRules(path.string());
     ASSERT_EQ(rules.size(), 1u);
@@ -104,7 +107,8 @@ TEST(MCBRuleFiles, RandomCandidatesComeFromTheLinesNamingTheCurrentFolder)
     TempFolder folder;
     const auto path = folder.Add("random.txt", "A;B\nC\nB;C;Nope\n");
     auto root = MakeRoot({F("A", {L("a")}), F("B", {L("b")}), F("C", {L("c")})});
-    auto names = [](const std::vector<MCBTreeNode*>& nodes) {
+    auto names = [](const std::vector<MCBTreeNode*>& nodes)
+    {
         std::string text;
         for (const MCBTreeNode* node : nodes)
             text += std::string(node->GetName()) + ";";

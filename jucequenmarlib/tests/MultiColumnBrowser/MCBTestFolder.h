@@ -22,7 +22,8 @@ public:
     TempFolder()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "mcb-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name();
+        std::string name =
+            "mcb-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name();
         std::replace(name.begin(), name.end(), '/', '_');
         mPath = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(mPath);

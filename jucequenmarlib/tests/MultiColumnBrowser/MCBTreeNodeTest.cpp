@@ -51,7 +51,11 @@ TEST(MCBTreeNode, NameIndexFollowsRepeatedNamesThroughRemovals)
 struct NavigationCase
 {
     const char* mStart;
-    enum { Next, Previous } mOp;
+    enum
+    {
+        Next,
+        Previous
+    } mOp;
     bool mWrap;
     const char* mExpected;
 };
@@ -72,7 +76,8 @@ TEST_P(MCBTreeNavigation, StepsAlongTheColumn)
     auto root = NavigationTree();
     MCBTreeNode* start = root->FindNode(c.mStart);
     ASSERT_NE(start, nullptr);
-    MCBTreeNode* result = c.mOp == NavigationCase::Next ? start->GetNext(c.mWrap) : start->GetPrevious(c.mWrap);
+    MCBTreeNode* result =
+        c.mOp == NavigationCase::Next ? start->GetNext(c.mWrap) : start->GetPrevious(c.mWrap);
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->GetFullPath(), root->FindNode(c.mExpected)->GetFullPath());
     EXPECT_EQ(result, root->FindNode(c.mExpected));
@@ -120,7 +125,8 @@ TEST(MCBTreeNode, WalksAndSearches)
     const auto leaves = CollectLeaves({root->FindNode("A"), root->FindNode("b")});
     ASSERT_EQ(leaves.size(), 3u);
     EXPECT_EQ(leaves[1]->GetName(), "s1");
-    EXPECT_EQ(root->FindNode("A/S/s1")->GetFullPath(), "AS" "s1");
+    EXPECT_EQ(root->FindNode("A/S/s1")->GetFullPath(), "AS"
+                                                       "s1");
 }
 
 TEST(MCBTreeNode, RemovalPurgingAndLegacyMoves)
@@ -157,25 +163,28 @@ TEST_P(MCBTreeMerge, GroupsLeavesByTheTextBeforeTheDelimiter)
     auto root = MakeRoot(GetParam().mTop);
     root->ForEachNode([](MCBTreeNode& node) { node.MergeSimilarNodes("-"); });
     EXPECT_EQ(Dump(*root), GetParam().mExpected);
-    root->ForEachNode([](MCBTreeNode& node) {
-        for (const auto& child : node.GetChildren())
+    root->ForEachNode(
+        [](MCBTreeNode& node)
         {
-            if (child)
+            for (const auto& child : node.GetChildren())
             {
-                EXPECT_EQ(child->GetDepth(), node.GetDepth() + 1) << child->GetName();
+                if (child)
+                {
+                    EXPECT_EQ(child->GetDepth(), node.GetDepth() + 1) << child->GetName();
+                }
             }
-        }
-    });
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MCBTreeMerge,
-    ::testing::Values(MergeCase{"NewGroup", {L("Bass-Fat"), L("Bass-Thin"), L("Lead")}, "Lead,Bass{Fat,Thin}"},
-                      // A leaf of the group's name cannot hold the group: nothing is lost.
-                      MergeCase{"LeafOfGroupName", {L("Bass-Fat"), L("Bass"), L("Bass-Thin")}, "Bass-Fat,Bass,Bass-Thin"},
-                      MergeCase{"ExistingFolder", {F("Pad", {L("Old")}), L("Pad-Warm")}, "Pad{Old,Warm}"},
-                      MergeCase{"Nested", {L("Pad-Warm-Soft"), L("Pad-Cold")}, "Pad{Cold,Warm{Soft}}"},
-                      MergeCase{"GroupsInNameOrder", {L("b-1"), L("a-1"), L("x")}, "x,a{1},b{1}"}),
+    ::testing::Values(
+        MergeCase{"NewGroup", {L("Bass-Fat"), L("Bass-Thin"), L("Lead")}, "Lead,Bass{Fat,Thin}"},
+        // A leaf of the group's name cannot hold the group: nothing is lost.
+        MergeCase{"LeafOfGroupName", {L("Bass-Fat"), L("Bass"), L("Bass-Thin")}, "Bass-Fat,Bass,Bass-Thin"},
+        MergeCase{"ExistingFolder", {F("Pad", {L("Old")}), L("Pad-Warm")}, "Pad{Old,Warm}"},
+        MergeCase{"Nested", {L("Pad-Warm-Soft"), L("Pad-Cold")}, "Pad{Cold,Warm{Soft}}"},
+        MergeCase{"GroupsInNameOrder", {L("b-1"), L("a-1"), L("x")}, "x,a{1},b{1}"}),
     [](const auto& info) { return std::string(info.param.mName); });
 
 TEST(MCBTreeNode, MergeIntoAFolderWithAPathPushesThePathDown)
@@ -194,7 +203,8 @@ TEST(MCBTreeNode, RulesMoveRegroupAndRename)
 {
     auto root = MakeRoot({F("Leads", {L("Mono Saw"), L("Poly"), L("Mono Sine")}), F("Pads", {L("p")}),
                           F("Kits", {L("k1"), L("k2")}), F("Drums", {L("d")})});
-    root->ApplyReorderRules({{MCBTreeNode::kRootFolder, {{"Pads", "Ambient"}}}, {"Drums", {{"Kits/*", "All"}}}});
+    root->ApplyReorderRules(
+        {{MCBTreeNode::kRootFolder, {{"Pads", "Ambient"}}}, {"Drums", {{"Kits/*", "All"}}}});
     EXPECT_EQ(Dump(*root), "Leads{Mono Saw,Poly,Mono Sine},Drums{d,All{k1,k2}},Ambient{Pads{p}}");
     EXPECT_EQ(root->FindNode("Drums/All/k1")->GetPathPart().string(), "Kits/k1");
     root->ApplyRegroupRules({{"Leads", {{"Leads/Mono", "Mono"}}}});
