@@ -130,7 +130,8 @@ void MCBBrowserModel::SelectNode(MCBTreeNode* node, bool preSelect)
             if (MCBTreeNode* parent = node->GetParent())
             {
                 mOutput.EmitSignal(kParentItemNameChanged, std::string(parent->GetDisplayName()));
-                mOutput.EmitSignal(kFirstColumnItemNameChanged, std::string(node->GetTopAncestor()->GetDisplayName()));
+                mOutput.EmitSignal(kFirstColumnItemNameChanged,
+                                   std::string(node->GetTopAncestor()->GetDisplayName()));
             }
             mOutput.EmitSignal(kItemNameChanged, name);
             mOutput.EmitSignal(kItemPathChanged, path);
@@ -140,8 +141,10 @@ void MCBBrowserModel::SelectNode(MCBTreeNode* node, bool preSelect)
     {
         // The dummy item stands for "nothing chosen".
         const bool dummy = node->mIsDummy;
-        mOutput.WriteParam(preSelect ? Output::Param::PreSelectedPath : Output::Param::SelectedPath, dummy ? "" : path);
-        mOutput.WriteParam(preSelect ? Output::Param::PreSelectedName : Output::Param::SelectedName, dummy ? "" : name);
+        mOutput.WriteParam(preSelect ? Output::Param::PreSelectedPath : Output::Param::SelectedPath,
+                           dummy ? "" : path);
+        mOutput.WriteParam(preSelect ? Output::Param::PreSelectedName : Output::Param::SelectedName,
+                           dummy ? "" : name);
     }
     if (!preSelect && mSelectedNode && node->GetParent() != mRoot.get())
     {
@@ -198,8 +201,8 @@ bool MCBBrowserModel::Navigate(long step, bool preSelect, bool wrap, bool leafOn
         return false;
     const Path from = start->GetIndexPath();
     const Path to = target->GetIndexPath();
-    const bool sameColumn = from.size() == to.size() && !to.empty() &&
-                            std::equal(to.begin(), to.end() - 1, from.begin());
+    const bool sameColumn =
+        from.size() == to.size() && !to.empty() && std::equal(to.begin(), to.end() - 1, from.begin());
     if (!sameColumn)
     {
         MCBTreeNode* node = mRoot.get();
@@ -244,7 +247,8 @@ bool MCBBrowserModel::Navigate(long step, bool preSelect, bool wrap, bool leafOn
 bool MCBBrowserModel::GoBack(bool preSelect)
 {
     MCBTreeNode* node = preSelect ? mPreSelectedNode : mSelectedNode;
-    if (!node || !node->GetParent() || !node->GetIndex() || mCurrentList == 0 || mCurrentList >= mColumns.size())
+    if (!node || !node->GetParent() || !node->GetIndex() || mCurrentList == 0 ||
+        mCurrentList >= mColumns.size())
         return false;
     SelectNode(node->GetParent(), preSelect);
     return true;
@@ -307,7 +311,9 @@ bool MCBBrowserModel::OnItemClicked(std::size_t listIndex, long row)
         MCBTreeNode* node = mRoot.get();
         for (std::size_t i = 0; node && i < listIndex; ++i)
             node = node->IsLeaf() ? nullptr : node->GetChildWithIndex(i < before.size() ? before[i] : 0);
-        MCBTreeNode* clicked = node && !node->IsLeaf() && row >= 0 ? node->GetChildWithIndex(static_cast<std::size_t>(row)) : nullptr;
+        MCBTreeNode* clicked = node && !node->IsLeaf() && row >= 0
+                                   ? node->GetChildWithIndex(static_cast<std::size_t>(row))
+                                   : nullptr;
         if (clicked)
         {
             const bool final = clicked->IsLeaf() && (mOptions.mCloseOnClick || mOptions.mSelectOnClick);
@@ -376,10 +382,11 @@ MCBTreeNode* MCBBrowserModel::FindNodeAt(std::size_t listIndex, long row) const
     MCBTreeNode* node = mRoot.get();
     for (std::size_t i = 0; i < listIndex; ++i)
     {
-        const long chosen = i < mColumns.size()
-                                ? (mOptions.mPreSelection ? mColumns[i].mPreSelectedRow : mColumns[i].mSelectedRow)
-                                : -1;
-        node = chosen < 0 || node->IsLeaf() ? nullptr : node->GetChildWithIndex(static_cast<std::size_t>(chosen));
+        const long chosen = i < mColumns.size() ? (mOptions.mPreSelection ? mColumns[i].mPreSelectedRow
+                                                                          : mColumns[i].mSelectedRow)
+                                                : -1;
+        node = chosen < 0 || node->IsLeaf() ? nullptr
+                                            : node->GetChildWithIndex(static_cast<std::size_t>(chosen));
         if (!node)
             return nullptr;
     }

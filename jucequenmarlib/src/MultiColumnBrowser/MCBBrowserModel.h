@@ -100,7 +100,8 @@ public:
     void OnItemDoubleClicked(bool close);
     bool KeyPressed(Key key);
     /// `draw` picks an index below its argument (a uniform choice).
-    void SelectRandom(const std::vector<MCBTreeNode*>& candidates, const std::function<std::size_t(std::size_t)>& draw);
+    void SelectRandom(const std::vector<MCBTreeNode*>& candidates,
+                      const std::function<std::size_t(std::size_t)>& draw);
     /// Removes the data (RemoveNode), moves the selection away and takes the node out of the tree.
     bool DeleteNode(MCBTreeNode* node);
     MCBTreeNode* FindNodeAt(std::size_t listIndex, long row) const;

@@ -16,7 +16,10 @@ using Key = MCBBrowserModel::Key;
 class Recorder : public MCBBrowserModel::Output
 {
 public:
-    void EmitSignal(const std::string& name, const std::string& text) override { mEvents.push_back(name + "=" + text); }
+    void EmitSignal(const std::string& name, const std::string& text) override
+    {
+        mEvents.push_back(name + "=" + text);
+    }
     void WriteParam(Param param, const std::string& text) override
     {
         static const char* const kNames[] = {"selected-item", "selected-item-name", "pre-selected-item",
@@ -53,7 +56,8 @@ protected:
     void Start(const char* initial, MCBBrowserModel::Options options = {})
     {
         mModel = std::make_unique<RemovingModel>(options, mOutput);
-        mModel->SetRoot(MakeRoot({F("A", {F("a1", {L("x"), L("y")}), F("a2", {L("z")})}), F("B", {F("b1", {L("w")})}), L("C")}));
+        mModel->SetRoot(MakeRoot(
+            {F("A", {F("a1", {L("x"), L("y")}), F("a2", {L("z")})}), F("B", {F("b1", {L("w")})}), L("C")}));
         mModel->SelectInitialNode(Node(initial));
         mModel->ShowSelectedPath();
         mOutput.mEvents.clear();
@@ -80,8 +84,9 @@ TEST_F(MCBBrowserModelTest, BrowsingPreSelectsAndReturnSelects)
     mOutput.mEvents.clear();
     EXPECT_TRUE(mModel->KeyPressed(Key::Return));
     EXPECT_EQ(Name(mModel->GetSelectedNode()), "y");
-    EXPECT_EQ((std::vector<std::string>{"ParentItemNameChanged=a1", "FirstColumnItemNameChanged=A", "ItemNameChanged=y",
-                                        "ItemPathChanged=Aa1y", "selected-item:Aa1y", "selected-item-name:y", "close"}),
+    EXPECT_EQ((std::vector<std::string>{"ParentItemNameChanged=a1", "FirstColumnItemNameChanged=A",
+                                        "ItemNameChanged=y", "ItemPathChanged=Aa1y", "selected-item:Aa1y",
+                                        "selected-item-name:y", "close"}),
               mOutput.mEvents);
 }
 
@@ -114,18 +119,18 @@ TEST_P(MCBBrowserSteps, KeysMoveAcrossColumns)
     EXPECT_EQ(mModel->GetCurrentList(), static_cast<std::size_t>(Node(c.mExpected)->GetDepth()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MCBBrowserSteps,
-    ::testing::Values(
-        // The last row of a folder continues in the next folder of the column...
-        StepCase{"DownIntoNextFolder", "A/a1/y", false, Key::Down, "A/a2/z", {3, 2, 1}},
-        StepCase{"DownAcrossTopFolders", "A/a2/z", false, Key::Down, "B/b1/w", {3, 1, 1}},
-        // ...or, with rotation, the first row of its own folder.
-        StepCase{"DownWithRotation", "A/a1/y", true, Key::Down, "A/a1/x", {3, 2, 2}},
-        StepCase{"UpIntoPreviousFolder", "B/b1/w", false, Key::Up, "A/a2/z", {3, 2, 1}},
-        StepCase{"LeftToTheFolder", "A/a1/y", false, Key::Left, "A/a1", {3, 2, 2}},
-        StepCase{"UpInTheFolderColumn", "A/a2/z", false, Key::Up, "A/a1/y", {3, 2, 2}}),
-    [](const auto& info) { return std::string(info.param.mName); });
+INSTANTIATE_TEST_SUITE_P(Cases, MCBBrowserSteps,
+                         ::testing::Values(
+                             // The last row of a folder continues in the next folder of the column...
+                             StepCase{"DownIntoNextFolder", "A/a1/y", false, Key::Down, "A/a2/z", {3, 2, 1}},
+                             StepCase{
+                                 "DownAcrossTopFolders", "A/a2/z", false, Key::Down, "B/b1/w", {3, 1, 1}},
+                             // ...or, with rotation, the first row of its own folder.
+                             StepCase{"DownWithRotation", "A/a1/y", true, Key::Down, "A/a1/x", {3, 2, 2}},
+                             StepCase{"UpIntoPreviousFolder", "B/b1/w", false, Key::Up, "A/a2/z", {3, 2, 1}},
+                             StepCase{"LeftToTheFolder", "A/a1/y", false, Key::Left, "A/a1", {3, 2, 2}},
+                             StepCase{"UpInTheFolderColumn", "A/a2/z", false, Key::Up, "A/a1/y", {3, 2, 2}}),
+                         [](const auto& info) { return std::string(info.param.mName); });
 
 TEST_F(MCBBrowserModelTest, BackAndForwardWalkThroughTheColumns)
 {
@@ -205,11 +210,12 @@ TEST_P(MCBBrowserDelete, MovesTheSelectionAway)
     EXPECT_EQ(Node(c.mRemoved), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MCBBrowserDelete,
-                         ::testing::Values(DeleteCase{"OnlyRowGoesToPreviousFolder", "B/b1/w", "B/b1/w", "A/a2/z"},
-                                           DeleteCase{"NextRowWrapsInItsFolder", "A/a1/y", "A/a1/y", "A/a1/x"},
-                                           DeleteCase{"AncestorClearsTheSelection", "A/a1/x", "A", "none"}),
-                         [](const auto& info) { return std::string(info.param.mName); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MCBBrowserDelete,
+    ::testing::Values(DeleteCase{"OnlyRowGoesToPreviousFolder", "B/b1/w", "B/b1/w", "A/a2/z"},
+                      DeleteCase{"NextRowWrapsInItsFolder", "A/a1/y", "A/a1/y", "A/a1/x"},
+                      DeleteCase{"AncestorClearsTheSelection", "A/a1/x", "A", "none"}),
+    [](const auto& info) { return std::string(info.param.mName); });
 
 TEST_F(MCBBrowserModelTest, AFailedRemovalChangesNothing)
 {
