@@ -1,5 +1,7 @@
 #include "MultiColumnBrowser/MCBBrowserModel.h"
 
+#include "MultiColumnBrowser/MCBRuleFiles.h"
+
 #include <cstdlib>
 
 namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser
@@ -47,6 +49,73 @@ void MCBBrowserModel::SetRoot(std::unique_ptr<MCBTreeNode> root)
     mSelectedNode = nullptr;
     mPreSelectedNode = nullptr;
     mRoot = std::move(root);
+}
+
+void MCBBrowserModel::BuildDataTree()
+{
+    std::unique_ptr<MCBTreeNode> built = CreateDataTree();
+    if (!built)
+        return;
+    SetRoot(std::move(built));
+    AddDummyItem();
+    if (!mRules.mMergeDelimiter.empty())
+        mRoot->ForEachNode([this](MCBTreeNode& node) { node.MergeSimilarNodes(mRules.mMergeDelimiter); });
+    if (!mRules.mReorderFile.empty())
+        mRoot->ApplyReorderRules(MCBRuleFiles::ReadReorderRules(mRules.mReorderFile, mLegacyActivated));
+    if (!mRules.mUnlistedFile.empty())
+        mRoot->ApplyReorderRules(
+            MCBRuleFiles::BuildUnlistedRules(mRules.mUnlistedFile, *mRoot, mRules.mUnlistedCategory));
+    if (!mRules.mRegroupFile.empty())
+        mRoot->ApplyRegroupRules(MCBRuleFiles::ReadRegroupRules(mRules.mRegroupFile));
+    if (mNodeFilter)
+        MultiColumnBrowser::FilterTree(*mRoot, mNodeFilter);
+    OnTreeBuilt();
+}
+
+void MCBBrowserModel::AddDummyItem()
+{
+    if (mRules.mDummyItem.empty() || !mRoot)
+        return;
+    const std::vector<std::string> parts = MCBRuleFiles::SplitFields(mRules.mDummyItem, '/');
+    MCBTreeNode* node = mRoot.get();
+    for (std::size_t i = 0; i < parts.size() && node; ++i)
+    {
+        MCBTreeNode* next = node->GetChildNamed(parts[i]);
+        if (!next && !node->IsLeaf())
+            next =
+                node->AddChild(std::make_unique<MCBTreeNode>(parts[i], std::string(), i + 1 == parts.size()));
+        node = next;
+    }
+    if (node && node != mRoot.get())
+        node->mIsDummy = true;
+}
+
+MCBTreeNode* MCBBrowserModel::FindInitialNode()
+{
+    return mRoot ? mRoot->GetFirstLeaf() : nullptr;
+}
+
+void MCBBrowserModel::RefreshData()
+{
+    BuildDataTree();
+    SelectInitialNode(FindInitialNode());
+    ShowSelectedPath();
+}
+
+void MCBBrowserModel::SelectRandom(const std::function<std::size_t(std::size_t)>& draw)
+{
+    if (!mRoot)
+        return;
+    if (mRules.mRandomRestrictionFile.empty())
+    {
+        SelectRandom({mRoot.get()}, draw);
+        return;
+    }
+    std::string top;
+    if (mSelectedNode && !mSelectedNode->GetIndexPath().empty())
+        if (MCBTreeNode* topNode = mRoot->GetChildWithIndex(mSelectedNode->GetIndexPath().front()))
+            top = std::string(topNode->GetName());
+    SelectRandom(MCBRuleFiles::ReadRandomCandidates(mRules.mRandomRestrictionFile, top, *mRoot), draw);
 }
 
 MCBColumnState& MCBBrowserModel::Column(std::size_t index)

@@ -78,8 +78,32 @@ public:
     static constexpr const char* kFirstColumnItemNameChanged = "FirstColumnItemNameChanged";
     static constexpr const char* kItemPathChanged = "ItemPathChanged";
 
+    /// The files and names that restructure the tree after the concrete
+    /// browser built it (full paths; empty = not used).
+    struct TreeRules
+    {
+        std::string mDummyItem;
+        std::string mMergeDelimiter;
+        std::string mReorderFile;
+        std::string mUnlistedFile;
+        std::string mUnlistedCategory;
+        std::string mRegroupFile;
+        std::string mRandomRestrictionFile;
+    };
+
     MCBBrowserModel(Options options, Output& output);
     virtual ~MCBBrowserModel();
+
+    void SetTreeRules(TreeRules rules) { mRules = std::move(rules); }
+    void SetLegacyActivated(bool on) { mLegacyActivated = on; }
+    /// The concrete tree, then the dummy item, merging, reordering,
+    /// unlisted content, regrouping, the node filter and OnTreeBuilt. A
+    /// concrete browser that builds nothing keeps the tree it had.
+    void BuildDataTree();
+    /// Rebuilds, selects the initial node and lays its path out.
+    void RefreshData();
+    /// A random leaf among the candidates of the restriction file.
+    void SelectRandom(const std::function<std::size_t(std::size_t)>& draw);
 
     /// Replaces the tree (root of depth -1) and forgets the selection.
     void SetRoot(std::unique_ptr<MCBTreeNode> root);
@@ -117,6 +141,12 @@ public:
 protected:
     /// Deletes the node's data; false leaves tree and selection as they were.
     virtual bool RemoveNode(MCBTreeNode& node) { return false; }
+    /// The concrete browser's tree (root of depth -1), none to keep the old one.
+    virtual std::unique_ptr<MCBTreeNode> CreateDataTree() { return nullptr; }
+    /// The node chosen after a build (the first leaf here).
+    virtual MCBTreeNode* FindInitialNode();
+    virtual void OnTreeBuilt() {}
+    void SetNodeFilter(MCBTreeNode::Predicate filter) { mNodeFilter = std::move(filter); }
     MCBColumnState& Column(std::size_t index);
     void TruncateColumns(std::size_t count);
 
@@ -124,7 +154,12 @@ private:
     void SelectActiveLeafAgain();
     void RemoveNodeFromTree(MCBTreeNode& node);
 
+    void AddDummyItem();
+
     Options mOptions;
+    TreeRules mRules;
+    MCBTreeNode::Predicate mNodeFilter;
+    bool mLegacyActivated = false;
     Output& mOutput;
     std::unique_ptr<MCBTreeNode> mRoot;
     MCBTreeNode* mSelectedNode = nullptr;

@@ -237,19 +237,6 @@ std::future<std::unique_ptr<MCBFileBrowserTreeNode>> BuildAsync(MCBFileTreeConfi
     return std::async(std::launch::async, [config = std::move(config)] { return Build(config); });
 }
 
-void FilterTree(MCBTreeNode& node, const MCBTreeNode::Predicate& keep)
-{
-    for (std::size_t slot = 0; slot < node.GetSlotCount(); ++slot)
-        if (MCBTreeNode* child = node.GetChildren()[slot].get())
-            FilterTree(*child, keep);
-    for (std::size_t slot = node.GetSlotCount(); slot-- > 0;)
-    {
-        MCBTreeNode* child = node.GetChildren()[slot].get();
-        if (child && !keep(*child) && child->GetIndex())
-            node.RemoveChildAt(*child->GetIndex());
-    }
-}
-
 void SortTree(MCBTreeNode& root)
 {
     root.SortChildren(SortsBefore);

@@ -61,8 +61,6 @@ std::future<std::unique_ptr<MCBFileBrowserTreeNode>> BuildAsync(MCBFileTreeConfi
 /// Factory first and User last among siblings, then folders before files,
 /// then the natural order of the display names; renumbers every level.
 void SortTree(MCBTreeNode& root);
-/// Removes, children first, every node the filter refuses (the node itself is not tested).
-void FilterTree(MCBTreeNode& node, const MCBTreeNode::Predicate& keep);
 
 /// The first leaf below the root (none without one).
 MCBTreeNode* FirstLeaf(MCBTreeNode* root);

@@ -26,7 +26,8 @@ std::unique_ptr<MCBTreeNode> Folder(const std::string& name)
 
 } // namespace
 
-MCBPresetTreeNode::MCBPresetTreeNode(const PresetDataId& preset) : MCBTreeNode(preset.mName, true), mPresetEntry(&preset)
+MCBPresetTreeNode::MCBPresetTreeNode(const PresetDataId& preset)
+    : MCBTreeNode(preset.mName, true), mPresetEntry(&preset)
 {
     SetDepth(kPresetDepth);
 }
@@ -37,7 +38,8 @@ namespace MCBPresetTree
 Query QueryFor(const PresetDataId& current, const std::vector<PresetDataId>& parts, int partNumber)
 {
     const PresetDataId* record = &current;
-    if (HoldsParts(current.mInstrumentId) && partNumber >= 1 && static_cast<std::size_t>(partNumber) <= parts.size())
+    if (HoldsParts(current.mInstrumentId) && partNumber >= 1 &&
+        static_cast<std::size_t>(partNumber) <= parts.size())
         record = &parts[static_cast<std::size_t>(partNumber) - 1];
     Query query;
     query.mInstrumentId = record->mInstrumentId == 0 ? kUnknownInstrumentId : record->mInstrumentId;
@@ -45,7 +47,8 @@ Query QueryFor(const PresetDataId& current, const std::vector<PresetDataId>& par
     return query;
 }
 
-std::vector<std::string> EntryNames(std::vector<std::string> typeNames, const std::vector<std::string>& subtypeTypes,
+std::vector<std::string> EntryNames(std::vector<std::string> typeNames,
+                                    const std::vector<std::string>& subtypeTypes,
                                     const PresetTaxonomy::TypeTable& table)
 {
     std::vector<std::string> names;
@@ -62,7 +65,8 @@ std::vector<std::string> EntryNames(std::vector<std::string> typeNames, const st
     return names;
 }
 
-std::unique_ptr<MCBTreeNode> Build(const std::vector<PresetDataId>& all, const std::vector<PresetDataId>* filterRows,
+std::unique_ptr<MCBTreeNode> Build(const std::vector<PresetDataId>& all,
+                                   const std::vector<PresetDataId>* filterRows,
                                    const std::vector<std::string>& entryNames)
 {
     auto root = Folder("");
@@ -82,7 +86,8 @@ std::unique_ptr<MCBTreeNode> Build(const std::vector<PresetDataId>& all, const s
     for (const std::string& name : entryNames)
         if (std::none_of(entries.begin(), entries.end(), [&](const auto& e) { return e->GetName() == name; }))
             entries.push_back(Folder(name));
-    const auto entryNamed = [&entries](const std::string& name) -> MCBTreeNode* {
+    const auto entryNamed = [&entries](const std::string& name) -> MCBTreeNode*
+    {
         for (const auto& entry : entries)
             if (!name.empty() && entry->GetName() == name)
                 return entry.get();

@@ -48,12 +48,14 @@ Query QueryFor(const PresetDataId& current, const std::vector<PresetDataId>& par
 
 /// The entry names: the subtypes of the listed types (table order) first,
 /// then the remaining types in their order.
-std::vector<std::string> EntryNames(std::vector<std::string> typeNames, const std::vector<std::string>& subtypeTypes,
+std::vector<std::string> EntryNames(std::vector<std::string> typeNames,
+                                    const std::vector<std::string>& subtypeTypes,
                                     const PresetTaxonomy::TypeTable& table);
 
 /// `filterRows` null: no "Filter" folder. Presets whose subtype and type have
 /// no folder are under "All" only; folders without presets are dropped.
-std::unique_ptr<MCBTreeNode> Build(const std::vector<PresetDataId>& all, const std::vector<PresetDataId>* filterRows,
+std::unique_ptr<MCBTreeNode> Build(const std::vector<PresetDataId>& all,
+                                   const std::vector<PresetDataId>* filterRows,
                                    const std::vector<std::string>& entryNames);
 
 } // namespace MCBPresetTree

@@ -47,13 +47,13 @@ void ReadLines(const std::string& path, const std::function<void(const std::stri
     }
 }
 
-std::vector<std::string> SplitFields(const std::string& line)
+std::vector<std::string> SplitFields(const std::string& line, char separator)
 {
     std::vector<std::string> fields;
     std::size_t start = 0;
     while (start <= line.size())
     {
-        const std::size_t end = std::min(line.find(';', start), line.size());
+        const std::size_t end = std::min(line.find(separator, start), line.size());
         if (end > start)
             fields.push_back(line.substr(start, end - start));
         start = end + 1;

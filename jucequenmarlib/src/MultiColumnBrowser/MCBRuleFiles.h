@@ -19,8 +19,8 @@ using Rules = std::vector<MCBTreeNode::Rule>;
 
 /// Calls `line` with each line, without its line end ("\r\n" counts as one).
 void ReadLines(const std::string& path, const std::function<void(const std::string&)>& line);
-/// The non-empty ";"-separated fields of a line.
-std::vector<std::string> SplitFields(const std::string& line);
+/// The non-empty fields of a line ("a;;b" has two).
+std::vector<std::string> SplitFields(const std::string& line, char separator = ';');
 
 /// "name or pattern;folder;destination" lines. In legacy mode the entries
 /// bound for "##LEGACY" stay where they are (the line is skipped).

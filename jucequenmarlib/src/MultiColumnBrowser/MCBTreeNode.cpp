@@ -518,6 +518,20 @@ std::vector<MCBTreeNode*> CollectLeaves(const std::vector<MCBTreeNode*>& nodes)
     return leaves;
 }
 
+void FilterTree(MCBTreeNode& node, const MCBTreeNode::Predicate& keep)
+{
+    for (const auto& child : node.GetChildren())
+        if (child)
+            FilterTree(*child, keep);
+    std::vector<std::size_t> refused;
+    for (const auto& child : node.GetChildren())
+        if (child && child->GetIndex() && !keep(*child))
+            refused.push_back(*child->GetIndex());
+    // From the last, so that the indexes still to remove stay valid.
+    for (auto index = refused.rbegin(); index != refused.rend(); ++index)
+        node.RemoveChildAt(*index);
+}
+
 bool IsLeafOrFilledFolder(const MCBTreeNode& node)
 {
     return node.IsLeaf() || node.HasChildren();

@@ -132,6 +132,10 @@ private:
 /// For each node: itself when a leaf, else its subtree's leaves depth first.
 std::vector<MCBTreeNode*> CollectLeaves(const std::vector<MCBTreeNode*>& nodes);
 
+/// Removes, children first, every node the filter refuses (the node itself
+/// is not tested); later siblings keep their indexes.
+void FilterTree(MCBTreeNode& node, const MCBTreeNode::Predicate& keep);
+
 /// A leaf or a folder with children (the file browser prunes the rest).
 bool IsLeafOrFilledFolder(const MCBTreeNode& node);
 

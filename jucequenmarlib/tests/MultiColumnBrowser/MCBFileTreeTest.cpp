@@ -40,7 +40,7 @@ std::unique_ptr<MCBFileBrowserTreeNode> BuildShown(const MCBFileTreeConfig& conf
     auto root = MCBFileTree::Build(config);
     if (root)
     {
-        MCBFileTree::FilterTree(*root, IsLeafOrFilledFolder);
+        FilterTree(*root, IsLeafOrFilledFolder);
         MCBFileTree::SortTree(*root);
     }
     return root;

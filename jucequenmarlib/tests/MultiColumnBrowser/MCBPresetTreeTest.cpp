@@ -25,7 +25,8 @@ TEST(MCBPresetTree, EntriesPutSubtypesOfTheNamedTypesFirst)
 {
     EXPECT_EQ((std::vector<std::string>{"Sub", "Acid", "Pluck", "Keys", "Lead"}),
               MCBPresetTree::EntryNames({"Keys", "Bass", "Lead"}, {"Bass", "Pads"}, kTable));
-    EXPECT_EQ((std::vector<std::string>{"Keys", "Lead"}), MCBPresetTree::EntryNames({"Keys", "Lead"}, {"Bass"}, kTable));
+    EXPECT_EQ((std::vector<std::string>{"Keys", "Lead"}),
+              MCBPresetTree::EntryNames({"Keys", "Lead"}, {"Bass"}, kTable));
 }
 
 TEST(MCBPresetTree, PresetsGoUnderAllAndTheirEntry)
@@ -60,8 +61,9 @@ TEST(MCBPresetTree, QueryFollowsTheCurrentPresetOrItsPart)
         int mExpectedInstrument;
         int mExpectedMode;
     };
-    for (const Case& c : {Case{0, 0, 0, 105, 2}, Case{26, 0, 0, 26, 1}, Case{7, 0, 1, 7, 2}, Case{1, 26, 1, 26, 1},
-                          Case{60, 12, 1, 12, 2}, Case{60, 12, 3, 60, 2}, Case{1, 0, 1, 105, 2}})
+    for (const Case& c :
+         {Case{0, 0, 0, 105, 2}, Case{26, 0, 0, 26, 1}, Case{7, 0, 1, 7, 2}, Case{1, 26, 1, 26, 1},
+          Case{60, 12, 1, 12, 2}, Case{60, 12, 3, 60, 2}, Case{1, 0, 1, 105, 2}})
     {
         PresetDataId current;
         current.mInstrumentId = c.mInstrument;
