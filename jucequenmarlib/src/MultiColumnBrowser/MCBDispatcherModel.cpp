@@ -39,13 +39,14 @@ std::optional<std::size_t> MCBDispatcherModel::GetActiveBrowser() const
     return std::nullopt;
 }
 
-void MCBDispatcherModel::OnBrowserSignal(std::size_t browser, const std::string& signal, const std::string& text)
+void MCBDispatcherModel::OnBrowserSignal(std::size_t browser, const std::string& signal,
+                                         const std::string& text)
 {
     if (mActive != browser)
         return;
-    static const char* const kForwarded[] = {MCBBrowserModel::kItemNameChanged, MCBBrowserModel::kParentItemNameChanged,
-                                             MCBBrowserModel::kFirstColumnItemNameChanged,
-                                             MCBBrowserModel::kItemPathChanged};
+    static const char* const kForwarded[] = {
+        MCBBrowserModel::kItemNameChanged, MCBBrowserModel::kParentItemNameChanged,
+        MCBBrowserModel::kFirstColumnItemNameChanged, MCBBrowserModel::kItemPathChanged};
     for (const char* forwarded : kForwarded)
     {
         if (signal == forwarded)
@@ -70,7 +71,8 @@ void MCBDispatcherModel::OnSelectedPathChanged(const std::string& path)
     for (std::size_t i = 0; i < mBrowsers.size(); ++i)
     {
         const MCBTreeNode* root = mBrowsers[i].mRoot ? mBrowsers[i].mRoot() : nullptr;
-        if (root && root->AnyDescendant([&path](const MCBTreeNode& node) { return node.GetFullPath() == path; }))
+        if (root &&
+            root->AnyDescendant([&path](const MCBTreeNode& node) { return node.GetFullPath() == path; }))
         {
             SetActiveBrowser(i);
             return;

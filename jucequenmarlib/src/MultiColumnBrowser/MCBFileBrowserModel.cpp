@@ -40,7 +40,8 @@ MCBTreeNode* MCBFileBrowserModel::FindInitialNode()
     if (!mSelection.mPathBound)
     {
         mSelectionNotFound = false;
-        MCBTreeNode* found = root && mSelection.mNameBound ? root->FindLeafByDisplayName(mSelection.mName) : nullptr;
+        MCBTreeNode* found =
+            root && mSelection.mNameBound ? root->FindLeafByDisplayName(mSelection.mName) : nullptr;
         return found ? found : MCBFileTree::FirstLeaf(root);
     }
     fs::path path = fs::u8path(mSelection.mPath);

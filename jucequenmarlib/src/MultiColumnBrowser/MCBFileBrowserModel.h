@@ -36,8 +36,8 @@ public:
         std::string mName;
     };
 
-    MCBFileBrowserModel(Options options, Output& output, MCBFileTreeConfig config, MCBUserFolderList userFolders,
-                        std::string browserName);
+    MCBFileBrowserModel(Options options, Output& output, MCBFileTreeConfig config,
+                        MCBUserFolderList userFolders, std::string browserName);
 
     void SetSelection(Selection selection) { mSelection = std::move(selection); }
     void SetSoundDesignMode(bool on) { mSoundDesignMode = on; }

@@ -15,8 +15,14 @@ class Host : public MCBDispatcherModel::Host
 public:
     void ShowBrowser(std::size_t index) override { mEvents.push_back("show " + std::to_string(index)); }
     void HideBrowser(std::size_t index) override { mEvents.push_back("hide " + std::to_string(index)); }
-    void ActiveBrowserChanged(std::size_t index) override { mEvents.push_back("active " + std::to_string(index)); }
-    void EmitSignal(const std::string& name, const std::string& text) override { mEvents.push_back(name + "=" + text); }
+    void ActiveBrowserChanged(std::size_t index) override
+    {
+        mEvents.push_back("active " + std::to_string(index));
+    }
+    void EmitSignal(const std::string& name, const std::string& text) override
+    {
+        mEvents.push_back(name + "=" + text);
+    }
     void Error(const std::string& message) override { mEvents.push_back("error " + message); }
     std::vector<std::string> mEvents;
 };
@@ -26,8 +32,8 @@ class MCBDispatcherModelTest : public ::testing::Test
 protected:
     MCBDispatcherModelTest()
         : mTreeA(MakeRoot({F("Kits", {L("Snare")})})), mTreeB(MakeRoot({F("Loops", {L("Groove")})})),
-          mDispatcher("dispatch", {{"A", [this] { return mTreeA.get(); }}, {"B", [this] { return mTreeB.get(); }}},
-                      mHost)
+          mDispatcher("dispatch",
+                      {{"A", [this] { return mTreeA.get(); }}, {"B", [this] { return mTreeB.get(); }}}, mHost)
     {
     }
     std::unique_ptr<MCBTreeNode> mTreeA;
@@ -63,7 +69,8 @@ TEST_F(MCBDispatcherModelTest, OnlyTheActiveBrowsersSignalsPass)
     mDispatcher.OnBrowserSignal(0, "ItemNameChanged", "Snare");
     mDispatcher.OnBrowserSignal(0, "Other", "x");
     EXPECT_EQ(mHost.mEvents,
-              (std::vector<std::string>{"ItemNameChanged=Snare", "error Signal not found for browser dispatch : Other"}));
+              (std::vector<std::string>{"ItemNameChanged=Snare",
+                                        "error Signal not found for browser dispatch : Other"}));
 }
 
 TEST_F(MCBDispatcherModelTest, ABoundPathSwitchesToTheBrowserHoldingIt)

@@ -98,8 +98,9 @@ TEST_F(MCBFileBrowserModelTest, MergingAndUnlistedContent)
     EXPECT_EQ(Shown(*model->GetRoot()), "Leads{Mono{Saw,Sine},Old},More{Mine{Kick{01}},Pads{Warm},Kit}");
 }
 
-MCBFileBrowserModel::Selection Sel(bool pathBound, std::string path, bool nameBound = false, std::string name = "",
-                                   std::string defaultItem = "", std::string dummy = "")
+MCBFileBrowserModel::Selection Sel(bool pathBound, std::string path, bool nameBound = false,
+                                   std::string name = "", std::string defaultItem = "",
+                                   std::string dummy = "")
 {
     MCBFileBrowserModel::Selection selection;
     selection.mPathBound = pathBound;
@@ -119,7 +120,8 @@ struct InitialCase
     bool mNotFound;
 };
 
-class MCBFileBrowserInitial : public MCBFileBrowserModelTest, public ::testing::WithParamInterface<InitialCase>
+class MCBFileBrowserInitial : public MCBFileBrowserModelTest,
+                              public ::testing::WithParamInterface<InitialCase>
 {
 };
 
@@ -142,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                       InitialCase{"ByPath", Sel(true, "Sounds/Factory/Pads/Warm.wav"), "Warm", false},
                       InitialCase{"PathNotInTree", Sel(true, "/elsewhere/x.wav"), "Mono Saw", true},
                       InitialCase{"ByName", Sel(false, "", true, "Kick 01"), "Kick 01", false},
-                      InitialCase{"DefaultItem", Sel(true, "", false, "", "Sounds/User/Mine/Kick 01.wav"), "Kick 01", false},
+                      InitialCase{"DefaultItem", Sel(true, "", false, "", "Sounds/User/Mine/Kick 01.wav"),
+                                  "Kick 01", false},
                       InitialCase{"Dummy", Sel(true, "", false, "", "", "Nothing"), "Nothing", false}),
     [](const auto& info) { return std::string(info.param.mName); });
 
@@ -159,7 +162,8 @@ TEST_F(MCBFileBrowserModelTest, RemovalIsOfferedByOriginAndFolder)
     };
     const MCBTreeNode* root = model->GetRoot();
     auto rowOf = [&](const MCBTreeNode* node) { return static_cast<long>(*node->GetIndex()); };
-    const MCBTreeNode* user = root->FindFirstDescendant([](const MCBTreeNode& n) { return n.GetDisplayName() == "Added"; });
+    const MCBTreeNode* user =
+        root->FindFirstDescendant([](const MCBTreeNode& n) { return n.GetDisplayName() == "Added"; });
     ASSERT_NE(user, nullptr);
     EXPECT_TRUE(model->GetItemInfo(0, rowOf(user)).mRemovable);
     EXPECT_FALSE(model->GetItemInfo(0, rowOf(user)).mFactory);
@@ -176,14 +180,15 @@ TEST_F(MCBFileBrowserModelTest, RemovingAUserFolderKeepsItOnDisk)
     const fs::path added = mFolder.Add("elsewhere/Added/x.wav").parent_path();
     auto model = Make();
     ASSERT_EQ(model->AddUserFolder(added.string()), MCBUserFolderList::AddResult::Added);
-    MCBTreeNode* user =
-        model->GetRoot()->FindFirstDescendant([](const MCBTreeNode& n) { return n.GetDisplayName() == "Added"; });
+    MCBTreeNode* user = model->GetRoot()->FindFirstDescendant([](const MCBTreeNode& n)
+                                                              { return n.GetDisplayName() == "Added"; });
     ASSERT_NE(user, nullptr);
     EXPECT_TRUE(model->DeleteNode(user));
     EXPECT_TRUE(fs::exists(added / "x.wav"));
     EXPECT_TRUE(model->GetUserFolders().GetFolders().empty());
     model->RefreshData();
-    EXPECT_EQ(model->GetRoot()->FindFirstDescendant([](const MCBTreeNode& n) { return n.GetDisplayName() == "Added"; }),
+    EXPECT_EQ(model->GetRoot()->FindFirstDescendant([](const MCBTreeNode& n)
+                                                    { return n.GetDisplayName() == "Added"; }),
               nullptr);
 
     EXPECT_EQ(model->AddUserFolder("/"), MCBUserFolderList::AddResult::Refused);
@@ -208,17 +213,20 @@ TEST_F(MCBFileBrowserModelTest, SavingSelectsWhatWasWrittenAndNothingElse)
     selection.mNameBound = true;
     selection.mName = "Warm";
     auto model = Make({}, selection);
-    const std::string target = *MCBFileSaving::SaveAsTarget(mFolder.Path() / "res/Sounds/User/User", "Kick 02", {".wav"});
+    const std::string target =
+        *MCBFileSaving::SaveAsTarget(mFolder.Path() / "res/Sounds/User/User", "Kick 02", {".wav"});
 
     EXPECT_FALSE(model->Save(target, [](const std::string&) { return false; }));
     EXPECT_EQ(model->GetSelectedNode()->GetDisplayName(), "Warm");
     EXPECT_FALSE(model->Save(target, nullptr));
 
-    EXPECT_TRUE(model->Save(target, [](const std::string& path) {
-        fs::create_directories(fs::u8path(path).parent_path());
-        std::ofstream(path) << "data";
-        return true;
-    }));
+    EXPECT_TRUE(model->Save(target,
+                            [](const std::string& path)
+                            {
+                                fs::create_directories(fs::u8path(path).parent_path());
+                                std::ofstream(path) << "data";
+                                return true;
+                            }));
     ASSERT_NE(model->GetSelectedNode(), nullptr);
     EXPECT_EQ(model->GetSelectedNode()->GetDisplayName(), "Kick 02");
     EXPECT_EQ(*model->SaveSelectedTarget(), fs::path(target).generic_string());
