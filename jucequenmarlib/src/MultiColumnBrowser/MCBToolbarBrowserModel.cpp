@@ -34,8 +34,8 @@ std::unique_ptr<MCBTreeNode> MCBToolbarBrowserModel::CreateDataTree()
     mAllPresets = mSource.GetPresets(mQuery.mMode, mQuery.mInstrumentId);
     const bool withFilter = IsRestrictedMode();
     mFilterRows = withFilter ? mSource.GetResults() : std::vector<PresetDataId>();
-    const auto entries = MCBPresetTree::EntryNames(mSource.GetTypeNames(mQuery.mMode, mQuery.mInstrumentId), mSubtypeTypes,
-                                                   mSource.GetTypeTable(mQuery.mInstrumentId));
+    const auto entries = MCBPresetTree::EntryNames(mSource.GetTypeNames(mQuery.mMode, mQuery.mInstrumentId),
+                                                   mSubtypeTypes, mSource.GetTypeTable(mQuery.mInstrumentId));
     return MCBPresetTree::Build(mAllPresets, withFilter ? &mFilterRows : nullptr, entries);
 }
 
@@ -155,7 +155,8 @@ void MCBToolbarBrowserModel::SelectNode(MCBTreeNode* node, bool preSelect)
         if (entry != MCBPresetTree::kAll)
         {
             fill = true;
-            if (!mSource.HasSecondaryFilterSelection() && mSource.GetSelectedTypes() == std::vector<std::string>{entry})
+            if (!mSource.HasSecondaryFilterSelection() &&
+                mSource.GetSelectedTypes() == std::vector<std::string>{entry})
                 restricted = true;
         }
         else if (const MCBTreeNode* pre = GetPreSelectedNode())

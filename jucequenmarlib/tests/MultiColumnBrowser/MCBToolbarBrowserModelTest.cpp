@@ -61,8 +61,8 @@ public:
         mCalls.push_back("current " + path);
     }
 
-    std::vector<PresetDataId> mPresets = {Preset("Deep", "Bass", "Sub"), Preset("Rhodes", "Keys"), Preset("Saw", "Lead"),
-                                          Preset("Wurli", "Keys")};
+    std::vector<PresetDataId> mPresets = {Preset("Deep", "Bass", "Sub"), Preset("Rhodes", "Keys"),
+                                          Preset("Saw", "Lead"), Preset("Wurli", "Keys")};
     PresetTaxonomy::TypeTable mTable = {{"Bass", {"Sub", "Acid"}}};
     std::vector<std::string> mTypes;
     std::vector<std::string> mSubtypes;
@@ -103,8 +103,9 @@ TEST_F(MCBToolbarBrowserModelTest, TopLevelIsAllThenFilterWhileFilteringThenType
 
     mSource.mSearch = "w";
     Start({"Bass"});
-    EXPECT_EQ(Dump(*mModel->GetRoot()), "All{Deep,Rhodes,Saw,Wurli},Filter{Deep,Rhodes,Saw,Wurli},Sub{Deep},Keys{Rhodes,Wurli},"
-                                        "Lead{Saw}");
+    EXPECT_EQ(Dump(*mModel->GetRoot()),
+              "All{Deep,Rhodes,Saw,Wurli},Filter{Deep,Rhodes,Saw,Wurli},Sub{Deep},Keys{Rhodes,Wurli},"
+              "Lead{Saw}");
     EXPECT_EQ(mModel->GetSelectedNode(), mModel->GetRoot()->FindNode("Filter/Saw"));
 }
 
@@ -118,7 +119,8 @@ TEST_F(MCBToolbarBrowserModelTest, ChoosingFromATypeSetsTheTypeFilterAndFillsThe
     EXPECT_EQ(Dump(*mModel->GetRoot()->FindNode("Filter")), "Rhodes,Wurli");
     EXPECT_EQ(mSource.mCurrent, "Wurli");
     EXPECT_EQ(mModel->GetCurrentColumn(), "Keys");
-    EXPECT_NE(std::find(mSource.mCalls.begin(), mSource.mCalls.end(), "current /presets/Wurli"), mSource.mCalls.end());
+    EXPECT_NE(std::find(mSource.mCalls.begin(), mSource.mCalls.end(), "current /presets/Wurli"),
+              mSource.mCalls.end());
 
     // Choosing from "All" while filters are active clears them once.
     mSource.mCalls.clear();
