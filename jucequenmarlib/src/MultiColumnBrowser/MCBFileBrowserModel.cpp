@@ -7,8 +7,8 @@ namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser
 
 MCBFileBrowserModel::MCBFileBrowserModel(Options options, Output& output, MCBFileTreeConfig config,
                                          MCBUserFolderList userFolders, std::string browserName)
-    : MCBBrowserModel(options, output), mConfig(std::move(config)), mUserFolders(std::move(userFolders)),
-      mBrowserName(std::move(browserName))
+    : MCBBrowserModel(options, output), mSignals(output), mConfig(std::move(config)),
+      mUserFolders(std::move(userFolders)), mBrowserName(std::move(browserName))
 {
     SetNodeFilter(IsLeafOrFilledFolder);
 }
@@ -89,6 +89,41 @@ bool MCBFileBrowserModel::RemoveNode(MCBTreeNode& node)
         return true;
     }
     return MCBFileSaving::RemoveListed(path, mConfig.mExtensions);
+}
+
+void MCBFileBrowserModel::OnSelectedPathChanged(const std::string& path)
+{
+    if (!GetRoot())
+        return;
+    mSelection.mPath = path;
+    SelectInitialNode(FindInitialNode());
+    MCBTreeNode* node = GetSelectedNode();
+    if (!node)
+        return;
+    const std::vector<std::size_t> indexPath = node->GetIndexPath();
+    for (std::size_t i = 0; i < indexPath.size(); ++i)
+        Column(i).SelectRow(static_cast<long>(indexPath[i]), true);
+    if (MCBTreeNode* parent = node->GetParent())
+    {
+        if (mSelectionNotFound)
+        {
+            const std::string stem =
+                mSelection.mPathBound ? fs::u8path(path).stem().u8string() : std::string();
+            mSignals.EmitSignal(kItemPathChanged, "");
+            mSignals.EmitSignal(kItemNameChanged, stem);
+            mSignals.EmitSignal(kParentItemNameChanged, "");
+            mSignals.EmitSignal(kFirstColumnItemNameChanged, "");
+        }
+        else
+        {
+            mSignals.EmitSignal(kItemPathChanged, std::string(node->GetName()));
+            mSignals.EmitSignal(kItemNameChanged, std::string(node->GetDisplayName()));
+            mSignals.EmitSignal(kParentItemNameChanged, std::string(parent->GetDisplayName()));
+            mSignals.EmitSignal(kFirstColumnItemNameChanged,
+                                std::string(node->GetTopAncestor()->GetDisplayName()));
+        }
+    }
+    ShowSelectedPath();
 }
 
 MCBUserFolderList::AddResult MCBFileBrowserModel::AddUserFolder(const std::string& path)

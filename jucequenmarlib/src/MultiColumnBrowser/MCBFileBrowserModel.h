@@ -46,6 +46,11 @@ public:
     const MCBUserFolderList& GetUserFolders() const { return mUserFolders; }
     const MCBFileTreeConfig& GetConfig() const { return mConfig; }
 
+    /// The bound path changed: the matching file (or the first one, marked
+    /// not found) is selected, the columns follow its path and the name
+    /// signals tell what was found (only the stem of the path when nothing was).
+    void OnSelectedPathChanged(const std::string& path);
+
     /// Adds a folder of the user and rebuilds; a refused path changes nothing
     /// (the widget then shows why).
     MCBUserFolderList::AddResult AddUserFolder(const std::string& path);
@@ -65,6 +70,7 @@ protected:
 
 private:
     MCBTreeNode* FirstLeafMarked();
+    Output& mSignals;
 
     MCBFileTreeConfig mConfig;
     MCBUserFolderList mUserFolders;

@@ -43,9 +43,10 @@ TEST_F(MCBControllerPresetSourceTest, ListsThePresetsByTypeAndMakesTheChoiceCurr
 {
     auto model = Make();
     ASSERT_NE(model->GetRoot(), nullptr);
-    EXPECT_EQ(Dump(*model->GetRoot()), "All{Amber Bass,Basalt Pad,Cobalt Lead,Drift Bass,Ember Keys,Flux's Pad},"
-                                       "Bass{Amber Bass,Drift Bass},Keys{Ember Keys},Lead{Cobalt Lead},"
-                                       "Pad{Basalt Pad,Flux's Pad}");
+    EXPECT_EQ(Dump(*model->GetRoot()),
+              "All{Amber Bass,Basalt Pad,Cobalt Lead,Drift Bass,Ember Keys,Flux's Pad},"
+              "Bass{Amber Bass,Drift Bass},Keys{Ember Keys},Lead{Cobalt Lead},"
+              "Pad{Basalt Pad,Flux's Pad}");
 
     model->SelectNode(model->GetRoot()->FindNode("Pad/Basalt Pad"), false);
     EXPECT_EQ(mController.GetTypesFilter().GetSelectedNames(), std::vector<std::string>{"Pad"});
@@ -56,7 +57,8 @@ TEST_F(MCBControllerPresetSourceTest, ListsThePresetsByTypeAndMakesTheChoiceCurr
     // From "All" the type filter goes again.
     model->SelectNode(model->GetRoot()->FindNode("All/Ember Keys"), false);
     EXPECT_TRUE(mController.GetTypesFilter().GetSelectedNames().empty());
-    EXPECT_EQ(mController.GetModel().GetCurrentPresetPath(), FileOf("My Bank", "Ember Keys", false).generic_string());
+    EXPECT_EQ(mController.GetModel().GetCurrentPresetPath(),
+              FileOf("My Bank", "Ember Keys", false).generic_string());
 }
 
 TEST_F(MCBControllerPresetSourceTest, WithoutAControllerItThrows)

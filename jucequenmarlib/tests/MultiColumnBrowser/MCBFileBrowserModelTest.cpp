@@ -149,6 +149,29 @@ INSTANTIATE_TEST_SUITE_P(
                       InitialCase{"Dummy", Sel(true, "", false, "", "", "Nothing"), "Nothing", false}),
     [](const auto& info) { return std::string(info.param.mName); });
 
+TEST_F(MCBFileBrowserModelTest, ABoundPathReselectsAndTellsWhatWasFound)
+{
+    MCBFileBrowserModel::Selection selection;
+    selection.mPathBound = true;
+    auto model = Make({}, selection);
+    model->OnSelectedPathChanged((mFolder.Path() / "res/Sounds/Factory/Pads/Warm.wav").string());
+    EXPECT_EQ(model->GetSelectedNode(), model->GetRoot()->FindNode("Pads/Warm.wav"));
+    EXPECT_FALSE(model->IsSelectionNotFound());
+    EXPECT_EQ(mOutput.mLast["ItemNameChanged"], "Warm");
+    EXPECT_EQ(mOutput.mLast["ParentItemNameChanged"], "Pads");
+    const auto& columns = model->GetColumns();
+    ASSERT_GE(columns.size(), 2u);
+    EXPECT_EQ(columns[1].mSelectedRow, 0);
+
+    // A path outside the tree selects the first file and names only the path's stem.
+    model->OnSelectedPathChanged("/somewhere/Lost Kick.wav");
+    EXPECT_TRUE(model->IsSelectionNotFound());
+    EXPECT_EQ(model->GetSelectedNode()->GetDisplayName(), "Mono Saw");
+    EXPECT_EQ(mOutput.mLast["ItemNameChanged"], "Lost Kick");
+    EXPECT_EQ(mOutput.mLast["ItemPathChanged"], "");
+    EXPECT_EQ(mOutput.mLast["ParentItemNameChanged"], "");
+}
+
 TEST_F(MCBFileBrowserModelTest, RemovalIsOfferedByOriginAndFolder)
 {
     const fs::path added = mFolder.Add("elsewhere/Added/x.wav").parent_path();
