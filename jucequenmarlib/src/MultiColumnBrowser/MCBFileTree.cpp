@@ -180,6 +180,27 @@ MCBFileTreeConfig MakeConfig(const MCBFileTreeAttributes& attributes, const fs::
     return config;
 }
 
+fs::path SubFolderPath(const MCBFileTreeConfig& config, std::size_t index)
+{
+    const bool isUserEntry = index == 1 && !config.mUserRootFolder.empty();
+    return (isUserEntry ? config.mUserRootFolder : config.mRootFolder) / config.mSubFolders.at(index);
+}
+
+fs::path CreateUserSaveFolder(const MCBFileTreeConfig& config)
+{
+    if (config.mSubFolders.size() < 2)
+        return {};
+    const fs::path folder = SubFolderPath(config, 1) / kUserFolder;
+    std::error_code error;
+    if (!fs::create_directories(folder, error) && error)
+    {
+        MCBLog::Log("filesystem", LogLevel::Error, "Could not create folder. Path is : ", folder, " (",
+                    error.message(), "): saving is off", __func__, __LINE__);
+        return {};
+    }
+    return folder;
+}
+
 std::unique_ptr<MCBFileBrowserTreeNode> Build(const MCBFileTreeConfig& config)
 {
     std::error_code error;
@@ -193,9 +214,9 @@ std::unique_ptr<MCBFileBrowserTreeNode> Build(const MCBFileTreeConfig& config)
     root->SetDepth(-1);
     const FolderLister lister(config);
     std::vector<MCBFileBrowserTreeNode*> pending;
-    for (const std::string& subFolder : config.mSubFolders)
+    for (std::size_t index = 0; index < config.mSubFolders.size(); ++index)
     {
-        const fs::path folder = config.mRootFolder / subFolder;
+        const fs::path folder = SubFolderPath(config, index);
         if (!fs::is_directory(folder, error))
         {
             MCBLog::Log("filesystem", LogLevel::Error, "Folder ", folder.generic_string(),

@@ -19,6 +19,9 @@ struct MCBFileTreeConfig
 {
     std::filesystem::path mRootFolder;
     std::vector<std::string> mSubFolders;
+    /// Where the user's own entry of mSubFolders (the second one) lies when
+    /// set: the user's data folder, writable whatever the installation.
+    std::filesystem::path mUserRootFolder;
     std::vector<std::filesystem::path> mUserFolders;
     /// With their dot, compared without regard to case; empty accepts every file.
     std::vector<std::string> mExtensions;
@@ -49,6 +52,13 @@ constexpr const char* kUserFolder = "User";
 /// folder). Throws CException when both extension attributes are given.
 MCBFileTreeConfig MakeConfig(const MCBFileTreeAttributes& attributes,
                              const std::filesystem::path& rootFolder);
+
+/// The folder of mSubFolders[index], resolved against its root.
+std::filesystem::path SubFolderPath(const MCBFileTreeConfig& config, std::size_t index);
+/// Creates the folder Save As saves into (the user entry's "User" folder)
+/// and returns it; empty, with the error logged, when there is no user
+/// entry or the folder cannot be made (the browser goes on without saving).
+std::filesystem::path CreateUserSaveFolder(const MCBFileTreeConfig& config);
 
 /// Reads the disk into a new tree (root at depth -1, unsorted, unpruned).
 /// None when neither the root folder nor a user folder exists (logged).

@@ -341,3 +341,41 @@ TEST(MCBUserFolderListPlace, LivesInTheUsersOwnFolder)
 
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser
+
+namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser
+{
+namespace
+{
+
+TEST(MCBFileTreeUserRoot, TheUserEntryAndTheSaveFolderLiveInTheUsersFolder)
+{
+    TempFolder folder;
+    folder.Add("install/Sounds/Factory/f.wav");
+    folder.Add("user/Sounds/User/mine.wav");
+    MCBFileTreeAttributes attributes;
+    attributes.mRootFolderName = "Sounds";
+    attributes.mExtensions = std::string(".wav");
+    MCBFileTreeConfig config = MCBFileTree::MakeConfig(attributes, folder.Path() / "install");
+    config.mUserRootFolder = folder.Path() / "user";
+    // The installation may be read-only: nothing is made there.
+    fs::permissions(folder.Path() / "install", fs::perms::owner_write, fs::perm_options::remove);
+    const fs::path save = MCBFileTree::CreateUserSaveFolder(config);
+    fs::permissions(folder.Path() / "install", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(save, folder.Path() / "user/Sounds/User/User");
+    EXPECT_TRUE(fs::is_directory(save));
+    auto root = MCBFileTree::Build(config);
+    ASSERT_NE(root, nullptr);
+    MCBFileTree::SortTree(*root);
+    EXPECT_EQ(Dump(*root), "f.wav,mine.wav,User{}");
+
+    // A save folder that cannot be made is reported, and the browser goes on.
+    LogCapture log;
+    folder.Add("blocked");
+    config.mUserRootFolder = folder.Path() / "blocked";
+    EXPECT_TRUE(MCBFileTree::CreateUserSaveFolder(config).empty());
+    EXPECT_TRUE(log.Has("Could not create folder. Path is : "));
+    EXPECT_NE(MCBFileTree::Build(config), nullptr);
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser
