@@ -62,12 +62,12 @@ std::map<std::string, std::string> ChooseImages(const std::string& folder, const
                                                 const std::function<bool(const std::string&)>& loads)
 {
     const auto mapped = conversion.mImageNames.find(key);
-    const std::string base = mapped != conversion.mImageNames.end() && !mapped->second.empty() ? mapped->second : key;
+    const std::string base =
+        mapped != conversion.mImageNames.end() && !mapped->second.empty() ? mapped->second : key;
     const std::string prefix = folder + "/" + base + "_";
     const auto image = [&](const char* state) { return prefix + state + extension; };
-    const auto either = [&](const char* state, const char* fallback) {
-        return loads(image(state)) ? image(state) : image(fallback);
-    };
+    const auto either = [&](const char* state, const char* fallback)
+    { return loads(image(state)) ? image(state) : image(fallback); };
     const std::pair<const char*, std::string> wanted[] = {{"img-off", image("off")},
                                                           {"img-hover-off", either("hover_off", "off")},
                                                           {"img-on", image("on")},
@@ -102,7 +102,8 @@ Bounds LayoutRow(const Bounds& templateBounds, float scale, int row, int perLine
         x += (separatorWidth + rowWidth) * inLine;
         y = (y - inLine * rowHeight) / perLine;
     }
-    return {static_cast<int>(x), static_cast<int>(y), static_cast<int>(rowWidth), static_cast<int>(rowHeight)};
+    return {static_cast<int>(x), static_cast<int>(y), static_cast<int>(rowWidth),
+            static_cast<int>(rowHeight)};
 }
 
 } // namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser::MCBItemLooks

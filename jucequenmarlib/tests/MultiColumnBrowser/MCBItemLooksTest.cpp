@@ -16,10 +16,12 @@ using namespace MCBItemLooks;
 TEST(MCBItemLooks, ConversionFileKeepsFirstMappingsOfFullLines)
 {
     TempFolder folder;
-    const auto path = folder.Add("conv.txt", "bass lead;bass;lead-icon\r\nonly;two\n;x;y\nbass lead;other;other\n"
-                                             "keys;;\npad;pads;pad-icon;extra\n");
+    const auto path =
+        folder.Add("conv.txt", "bass lead;bass;lead-icon\r\nonly;two\n;x;y\nbass lead;other;other\n"
+                               "keys;;\npad;pads;pad-icon;extra\n");
     const Conversion conversion = ReadConversion(path.string());
-    EXPECT_EQ(conversion.mImageNames, (std::map<std::string, std::string>{{"bass lead", "bass"}, {"pad", "pads"}}));
+    EXPECT_EQ(conversion.mImageNames,
+              (std::map<std::string, std::string>{{"bass lead", "bass"}, {"pad", "pads"}}));
     EXPECT_EQ(conversion.mIconNames.at("bass lead"), "lead-icon");
     EXPECT_EQ(conversion.mIconNames.count("keys"), 0u); // "keys;;" has two fields
     EXPECT_TRUE(ReadConversion((folder.Path() / "missing.txt").string()).mImageNames.empty());
@@ -27,8 +29,9 @@ TEST(MCBItemLooks, ConversionFileKeepsFirstMappingsOfFullLines)
 
 TEST(MCBItemLooks, ImagesComeFromTheKeyOrItsConversion)
 {
-    const std::set<std::string> onDisk = {"F/bass lead_off.png", "F/bass lead_on.png", "F/bass_off.png",
-                                          "F/bass_on.png", "F/bass_hover_on.png", "F/bass_pre_selected.png"};
+    const std::set<std::string> onDisk = {"F/bass lead_off.png", "F/bass lead_on.png",
+                                          "F/bass_off.png",      "F/bass_on.png",
+                                          "F/bass_hover_on.png", "F/bass_pre_selected.png"};
     const auto loads = [&](const std::string& path) { return onDisk.count(path) > 0; };
     const std::string key = Key("Bass Lead");
     EXPECT_EQ(key, "bass lead");
