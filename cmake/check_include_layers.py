@@ -46,6 +46,11 @@ LAYERS = [
     ("jql-undo", "jucequenmarlib/src/Undo/", []),
     ("jql-debug", "jucequenmarlib/src/debug/", ["basictools"]),
     ("jql-preset", "jucequenmarlib/src/Preset/", ["basictools", "platform", "ziptool"]),
+    # The toolbar preset browser's presets from the preset browser's controller.
+    ("jql-mcb-presets", "jucequenmarlib/src/MultiColumnBrowser/Presets/",
+     ["jql-mcb-model", "jql-presetbrowser", "jql-userpresets", "jql-preset", "basictools", "platform"]),
+    # The multi-column browsers' model (tree, rule files, file tree, user folders) on the preset names.
+    ("jql-mcb-model", "jucequenmarlib/src/MultiColumnBrowser/", ["jql-preset", "basictools", "platform"]),
     # The preset browser's views (toolbar, search field, filter lists, the
     # editable button, multi-part loader groups) on the preset interfaces,
     # the browser's controllers, the GUI's shared pop-ups, the buttons and

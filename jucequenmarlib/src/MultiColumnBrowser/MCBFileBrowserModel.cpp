@@ -1,0 +1,166 @@
+#include "MultiColumnBrowser/MCBFileBrowserModel.h"
+
+namespace fs = std::filesystem;
+
+namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser
+{
+
+MCBFileBrowserModel::MCBFileBrowserModel(Options options, Output& output, MCBFileTreeConfig config,
+                                         MCBUserFolderList userFolders, std::string browserName)
+    : MCBBrowserModel(options, output), mSignals(output), mConfig(std::move(config)),
+      mUserFolders(std::move(userFolders)), mBrowserName(std::move(browserName))
+{
+    SetNodeFilter(IsLeafOrFilledFolder);
+}
+
+std::unique_ptr<MCBTreeNode> MCBFileBrowserModel::CreateDataTree()
+{
+    mUserFolders.Load();
+    mConfig.mUserFolders = mUserFolders.GetFolders();
+    return MCBFileTree::Build(mConfig);
+}
+
+void MCBFileBrowserModel::OnTreeBuilt()
+{
+    if (GetRoot())
+        MCBFileTree::SortTree(*GetRoot());
+}
+
+MCBTreeNode* MCBFileBrowserModel::FirstLeafMarked()
+{
+    mSelectionNotFound = true;
+    return MCBFileTree::FirstLeaf(GetRoot());
+}
+
+MCBTreeNode* MCBFileBrowserModel::FindInitialNode()
+{
+    MCBTreeNode* root = GetRoot();
+    if (!mSelection.mPathBound && !mSelection.mNameBound && mSelection.mDefaultItem.empty())
+        return FirstLeafMarked();
+    if (!mSelection.mPathBound)
+    {
+        mSelectionNotFound = false;
+        MCBTreeNode* found =
+            root && mSelection.mNameBound ? root->FindLeafByDisplayName(mSelection.mName) : nullptr;
+        return found ? found : MCBFileTree::FirstLeaf(root);
+    }
+    fs::path path = fs::u8path(mSelection.mPath);
+    if (path.empty())
+    {
+        if (!mSelection.mDummyItem.empty() && root)
+        {
+            mSelectionNotFound = false;
+            return root->FindFirstDescendant([](const MCBTreeNode& node) { return node.mIsDummy; });
+        }
+        if (mSelection.mDefaultItem.empty())
+            return FirstLeafMarked();
+        path = mConfig.mRootFolder / fs::u8path(mSelection.mDefaultItem);
+    }
+    if (MCBTreeNode* found = root ? MCBFileTree::FindByPath(*root, path) : nullptr)
+    {
+        mSelectionNotFound = false;
+        return found;
+    }
+    return FirstLeafMarked();
+}
+
+MCBFileBrowserModel::ItemInfo MCBFileBrowserModel::GetItemInfo(std::size_t listIndex, long row) const
+{
+    ItemInfo info;
+    const MCBTreeNode* node = FindNodeAt(listIndex, row);
+    if (!node)
+        return info;
+    info.mFactory = node->mIsFactory;
+    info.mLeaf = node->IsLeaf();
+    info.mName = std::string(node->GetDisplayName());
+    if (const auto* file = dynamic_cast<const MCBFileBrowserTreeNode*>(node))
+        info.mRemovable = (listIndex == 0 && file->mInUserFolder) ||
+                          (!file->mInUserFolder && (!file->mIsFactory || mSoundDesignMode));
+    return info;
+}
+
+bool MCBFileBrowserModel::RemoveNode(MCBTreeNode& node)
+{
+    const fs::path path = fs::u8path(node.GetFullPath());
+    if (node.GetDepth() == 0 && !node.IsLeaf() && mUserFolders.Find(path) != mUserFolders.GetFolders().end())
+    {
+        // A user folder leaves the list; the folder itself stays on disk.
+        mUserFolders.Remove(node.GetFullPath(), mBrowserName);
+        return true;
+    }
+    return MCBFileSaving::RemoveListed(path, mConfig.mExtensions);
+}
+
+void MCBFileBrowserModel::OnSelectedPathChanged(const std::string& path)
+{
+    if (!GetRoot())
+        return;
+    mSelection.mPath = path;
+    SelectInitialNode(FindInitialNode());
+    MCBTreeNode* node = GetSelectedNode();
+    if (!node)
+        return;
+    const std::vector<std::size_t> indexPath = node->GetIndexPath();
+    for (std::size_t i = 0; i < indexPath.size(); ++i)
+        Column(i).SelectRow(static_cast<long>(indexPath[i]), true);
+    if (MCBTreeNode* parent = node->GetParent())
+    {
+        if (mSelectionNotFound)
+        {
+            const std::string stem =
+                mSelection.mPathBound ? fs::u8path(path).stem().u8string() : std::string();
+            mSignals.EmitSignal(kItemPathChanged, "");
+            mSignals.EmitSignal(kItemNameChanged, stem);
+            mSignals.EmitSignal(kParentItemNameChanged, "");
+            mSignals.EmitSignal(kFirstColumnItemNameChanged, "");
+        }
+        else
+        {
+            mSignals.EmitSignal(kItemPathChanged, std::string(node->GetName()));
+            mSignals.EmitSignal(kItemNameChanged, std::string(node->GetDisplayName()));
+            mSignals.EmitSignal(kParentItemNameChanged, std::string(parent->GetDisplayName()));
+            mSignals.EmitSignal(kFirstColumnItemNameChanged,
+                                std::string(node->GetTopAncestor()->GetDisplayName()));
+        }
+    }
+    ShowSelectedPath();
+}
+
+MCBUserFolderList::AddResult MCBFileBrowserModel::AddUserFolder(const std::string& path)
+{
+    mUserFolders.Load();
+    const MCBUserFolderList::AddResult result = mUserFolders.Add(path, mBrowserName);
+    if (result == MCBUserFolderList::AddResult::Added)
+        RefreshData();
+    return result;
+}
+
+void MCBFileBrowserModel::RemoveUserFolder(const std::string& path, bool rebuild)
+{
+    mUserFolders.Load();
+    mUserFolders.Remove(path, mBrowserName);
+    if (rebuild)
+        RefreshData();
+}
+
+std::optional<std::string> MCBFileBrowserModel::SaveSelectedTarget() const
+{
+    if (!GetSelectedNode())
+        return std::nullopt;
+    return GetSelectedNode()->GetFullPath();
+}
+
+bool MCBFileBrowserModel::Save(const std::string& path, const MCBFileSaving::Writer& writer)
+{
+    if (!mSelection.mPathBound && mSelection.mNameBound)
+        mSelection.mName = fs::u8path(path).stem().u8string();
+    if (!MCBFileSaving::Write(path, writer))
+        return false;
+    BuildDataTree();
+    MCBTreeNode* node = FindInitialNode();
+    SelectInitialNode(node);
+    ShowSelectedPath();
+    return true;
+}
+
+} // namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser

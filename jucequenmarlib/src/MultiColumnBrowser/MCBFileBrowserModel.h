@@ -1,0 +1,83 @@
+#pragma once
+
+#include "MultiColumnBrowser/MCBBrowserModel.h"
+#include "MultiColumnBrowser/MCBFileSaving.h"
+#include "MultiColumnBrowser/MCBFileTree.h"
+#include "MultiColumnBrowser/MCBUserFolderList.h"
+
+#include <optional>
+#include <string>
+
+namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser
+{
+
+/// The file browser's behaviour: its tree read from disk, the initial choice
+/// from the bound texts, removal, saving and the user folders. Message thread only.
+class MCBFileBrowserModel : public MCBBrowserModel
+{
+public:
+    /// The bound texts and the attributes that choose the initial node.
+    struct Selection
+    {
+        bool mPathBound = false;
+        std::string mPath;
+        bool mNameBound = false;
+        std::string mName;
+        std::string mDefaultItem; ///< relative to the root folder
+        std::string mDummyItem;
+    };
+
+    /// What a row shows and offers.
+    struct ItemInfo
+    {
+        bool mFactory = true;
+        bool mLeaf = true;
+        bool mRemovable = true;
+        std::string mName;
+    };
+
+    MCBFileBrowserModel(Options options, Output& output, MCBFileTreeConfig config,
+                        MCBUserFolderList userFolders, std::string browserName);
+
+    void SetSelection(Selection selection) { mSelection = std::move(selection); }
+    void SetSoundDesignMode(bool on) { mSoundDesignMode = on; }
+    bool IsSelectionNotFound() const { return mSelectionNotFound; }
+    ItemInfo GetItemInfo(std::size_t listIndex, long row) const;
+    const MCBUserFolderList& GetUserFolders() const { return mUserFolders; }
+    const MCBFileTreeConfig& GetConfig() const { return mConfig; }
+
+    /// The bound path changed: the matching file (or the first one, marked
+    /// not found) is selected, the columns follow its path and the name
+    /// signals tell what was found (only the stem of the path when nothing was).
+    void OnSelectedPathChanged(const std::string& path);
+
+    /// Adds a folder of the user and rebuilds; a refused path changes nothing
+    /// (the widget then shows why).
+    MCBUserFolderList::AddResult AddUserFolder(const std::string& path);
+    void RemoveUserFolder(const std::string& path, bool rebuild);
+
+    /// Where "Save" writes: the selected file; none without a selection.
+    std::optional<std::string> SaveSelectedTarget() const;
+    /// Hands the path to the writer; only what was written rebuilds the tree
+    /// and becomes the selection. False when nothing was saved.
+    bool Save(const std::string& path, const MCBFileSaving::Writer& writer);
+
+protected:
+    std::unique_ptr<MCBTreeNode> CreateDataTree() override;
+    MCBTreeNode* FindInitialNode() override;
+    void OnTreeBuilt() override;
+    bool RemoveNode(MCBTreeNode& node) override;
+
+private:
+    MCBTreeNode* FirstLeafMarked();
+    Output& mSignals;
+
+    MCBFileTreeConfig mConfig;
+    MCBUserFolderList mUserFolders;
+    std::string mBrowserName;
+    Selection mSelection;
+    bool mSoundDesignMode = false;
+    bool mSelectionNotFound = false;
+};
+
+} // namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser

@@ -1,0 +1,24 @@
+#include "MultiColumnBrowser/MCBFileBrowserTreeNode.h"
+
+namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser
+{
+
+std::string_view MCBFileBrowserTreeNode::GetDisplayName() const
+{
+    std::string_view name = GetName();
+    const std::size_t separator = name.find_last_of("/\\");
+    if (separator != std::string_view::npos)
+        name.remove_prefix(separator + 1);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? name : name.substr(0, dot);
+}
+
+std::string MCBFileBrowserTreeNode::GetFullPath(bool folderOnly) const
+{
+    if (mHasCompletePath || !GetParent())
+        return folderOnly ? std::string() : GetPathPart().generic_string();
+    return GetParent()->GetFullPath(false) + "/" +
+           (folderOnly ? std::string() : GetPathPart().generic_string());
+}
+
+} // namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser

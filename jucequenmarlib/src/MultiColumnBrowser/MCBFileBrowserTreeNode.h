@@ -1,0 +1,24 @@
+#pragma once
+
+#include "MultiColumnBrowser/MCBTreeNode.h"
+
+namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser
+{
+
+/// A file or folder on disk. Paths are joined with "/" whatever the origin
+/// of the text, so that what is stored and compared is one form.
+class MCBFileBrowserTreeNode : public MCBTreeNode
+{
+public:
+    using MCBTreeNode::MCBTreeNode;
+
+    /// The last path component without its extension (".cfg" shows as empty).
+    std::string_view GetDisplayName() const override;
+    /// A complete path part (or the root's) as it is; otherwise the parent's
+    /// full path, "/" and the path part. The folder-only form stops at the "/".
+    std::string GetFullPath(bool folderOnly = false) const override;
+
+    bool mInUserFolder = false;
+};
+
+} // namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser

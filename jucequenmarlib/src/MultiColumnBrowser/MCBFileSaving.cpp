@@ -1,0 +1,100 @@
+#include "MultiColumnBrowser/MCBFileSaving.h"
+
+#include "MultiColumnBrowser/MCBFileTree.h"
+#include "MultiColumnBrowser/MCBLog.h"
+#include "Preset/PresetNameValidity.h"
+#include "log/LogLevel.h"
+
+namespace fs = std::filesystem;
+
+namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser::MCBFileSaving
+{
+
+namespace
+{
+
+bool RemoveOne(const fs::path& path)
+{
+    std::error_code error;
+    if (fs::remove(path, error))
+        return true;
+    MCBLog::Log("MCBFileBrowser", LogLevel::Error, "Failed to remove file", path.generic_string(),
+                "Error code:", error ? error.message() : std::string("not found"));
+    return false;
+}
+
+/// Removes the listed files below `folder`, then the folders left empty.
+bool RemoveListedIn(const fs::path& folder, const std::vector<std::string>& extensions)
+{
+    bool allRemoved = true;
+    std::error_code error;
+    std::vector<fs::path> entries;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        entries.push_back(it->path());
+    for (const fs::path& entry : entries)
+    {
+        if (fs::is_symlink(fs::symlink_status(entry, error)))
+            continue;
+        if (fs::is_directory(entry, error))
+            allRemoved = RemoveListedIn(entry, extensions) && allRemoved;
+        else if (!extensions.empty() && MCBFileTree::IsAccepted(extensions, entry))
+            allRemoved = RemoveOne(entry) && allRemoved;
+    }
+    if (fs::is_empty(folder, error))
+        fs::remove(folder, error);
+    return allRemoved;
+}
+
+} // namespace
+
+std::optional<std::string> SaveAsTarget(const fs::path& saveFolder, const std::string& typed,
+                                        const std::vector<std::string>& extensions)
+{
+    if (saveFolder.empty() || typed.empty() || ValidateName(typed) != eNameValid)
+        return std::nullopt;
+    const std::string extension = extensions.empty() ? std::string() : extensions.front();
+    return (saveFolder / fs::u8path(typed + extension)).generic_u8string();
+}
+
+bool NeedsConfirmation(const std::string& path)
+{
+    std::error_code error;
+    return fs::exists(fs::u8path(path), error);
+}
+
+bool Write(const std::string& path, const Writer& writer)
+{
+    if (!writer)
+    {
+        MCBLog::Log("gui", LogLevel::Error, "Nothing writes the file \"", path, "\": not saved");
+        return false;
+    }
+    if (!writer(path))
+    {
+        MCBLog::Log("gui", LogLevel::Error, "Writing the file \"", path, "\" failed");
+        return false;
+    }
+    return true;
+}
+
+bool RemoveListed(const fs::path& path, const std::vector<std::string>& extensions)
+{
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (!fs::exists(status))
+        return RemoveOne(path);
+    if (!fs::is_directory(status))
+        return RemoveOne(path);
+    // With no accepted extension the browser lists every file but cannot
+    // tell ours from the user's: a folder then goes only when empty.
+    const bool removed = RemoveListedIn(path, extensions);
+    if (fs::exists(path, error))
+    {
+        MCBLog::Log("MCBFileBrowser", LogLevel::Error, "Failed to remove file", path.generic_string(),
+                    "Error code:", "files the browser does not list stay");
+        return false;
+    }
+    return removed;
+}
+
+} // namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser::MCBFileSaving

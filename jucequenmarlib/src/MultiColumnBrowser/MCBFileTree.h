@@ -1,0 +1,85 @@
+#pragma once
+
+#include "MultiColumnBrowser/MCBFileBrowserTreeNode.h"
+
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser
+{
+
+/// What the file browser lists: the contents of its top-level folders (the
+/// factory one, then the user one, or a single one), then the user's added
+/// folders, keeping the files whose extension is accepted.
+struct MCBFileTreeConfig
+{
+    std::filesystem::path mRootFolder;
+    std::vector<std::string> mSubFolders;
+    /// Where the user's own entry of mSubFolders (the second one) lies when
+    /// set: the user's data folder, writable whatever the installation.
+    std::filesystem::path mUserRootFolder;
+    std::vector<std::filesystem::path> mUserFolders;
+    /// With their dot, compared without regard to case; empty accepts every file.
+    std::vector<std::string> mExtensions;
+    std::vector<std::string> mIgnoredFolders;
+    /// Below the top level no folders are listed ("ignore-folder" "all").
+    bool mIgnoreSubfolders = false;
+};
+
+/// The attribute texts that fix a configuration.
+struct MCBFileTreeAttributes
+{
+    std::string mComponentName;
+    std::string mRootFolderName;
+    std::optional<std::string> mExtensions;
+    std::optional<std::string> mWildcards;
+    std::string mIgnoreFolder;
+    bool mUsesSampleFolder = false;
+    bool mUsesFactoryUserPath = true;
+};
+
+namespace MCBFileTree
+{
+
+constexpr const char* kFactoryFolder = "Factory";
+constexpr const char* kUserFolder = "User";
+
+/// The configuration below `rootFolder` (the resources or the samples
+/// folder). Throws CException when both extension attributes are given.
+MCBFileTreeConfig MakeConfig(const MCBFileTreeAttributes& attributes,
+                             const std::filesystem::path& rootFolder);
+
+/// The folder of mSubFolders[index], resolved against its root.
+std::filesystem::path SubFolderPath(const MCBFileTreeConfig& config, std::size_t index);
+/// Creates the folder Save As saves into (the user entry's "User" folder)
+/// and returns it; empty, with the error logged, when there is no user
+/// entry or the folder cannot be made (the browser goes on without saving).
+std::filesystem::path CreateUserSaveFolder(const MCBFileTreeConfig& config);
+
+/// Reads the disk into a new tree (root at depth -1, unsorted, unpruned).
+/// None when neither the root folder nor a user folder exists (logged).
+/// Touches nothing but the disk and the log: it may run on any thread.
+std::unique_ptr<MCBFileBrowserTreeNode> Build(const MCBFileTreeConfig& config);
+/// Build on a worker thread of its own, so that a deep folder does not stall
+/// the message thread; the configuration is copied.
+std::future<std::unique_ptr<MCBFileBrowserTreeNode>> BuildAsync(MCBFileTreeConfig config);
+
+/// Factory first and User last among siblings, then folders before files,
+/// then the natural order of the display names; renumbers every level.
+void SortTree(MCBTreeNode& root);
+
+/// The first leaf below the root (none without one).
+MCBTreeNode* FirstLeaf(MCBTreeNode* root);
+/// The node whose full path is the same file-system path as `path`.
+MCBTreeNode* FindByPath(MCBTreeNode& root, const std::filesystem::path& path);
+
+/// Whether the file's extension is accepted.
+bool IsAccepted(const std::vector<std::string>& extensions, const std::filesystem::path& file);
+
+} // namespace MCBFileTree
+
+} // namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser
