@@ -341,6 +341,23 @@ TEST_F(PlaylistPanelEditingWindowTest, PresetsDroppedFromElsewhereLandAfterThePo
     EXPECT_EQ(6u, mPanel->GetRowCount());
 }
 
+TEST_F(PlaylistPanelEditingWindowTest, SongRowsHintAtDroppingPresetsWhileTheMouseIsOverThem)
+{
+    Show();
+    ASSERT_TRUE(mSignals.Listen(*mPanel, "NewTooltipMessage", "hint "));
+    mSignals.mCalls.clear();
+    // Over song A, down over its presets, then over song B and out of the panel.
+    for (const int row : {0, 1, 2, 3})
+    {
+        SendMouse(RowPoint(row), {});
+        DeclarativeUI::Testing::PumpMessages(20);
+    }
+    SendMouse({5.0f, 5.0f}, {});
+    DeclarativeUI::Testing::PumpMessages(20);
+    const std::string hint = "hint Drag & Drop presets from the presets list";
+    EXPECT_EQ((std::vector<std::string>{hint, "hint ", hint, "hint "}), mSignals.mCalls);
+}
+
 TEST_F(PlaylistPanelEditingWindowTest, SelectedPresetRowsAreAPresetSource)
 {
     Show();
