@@ -159,22 +159,31 @@ protected:
         DeclarativeUI::Testing::PumpMessages(30);
     }
 
-    /// Presses at `from`, drags in steps to `to` and releases there.
+    /// Presses at `from`, drags in steps to `to` and releases there. Every
+    /// synthetic event also moves the real pointer, and the window system
+    /// reports that move as an event of its own, carrying the buttons JUCE
+    /// believes are down: the button is held there too for the whole drag,
+    /// or such a report, arriving whenever the display connection is next
+    /// flushed (sooner on a slow run), drops the drag where it happens to be.
     void Drag(juce::Point<float> from, juce::Point<float> to)
     {
-        SendMouse(from, {});
-        SendMouse(from, juce::ModifierKeys::leftButtonModifier);
-        constexpr int kSteps = 8;
-        for (int i = 1; i <= kSteps; ++i)
-        {
-            SendMouse(from + (to - from) * (static_cast<float>(i) / kSteps),
-                      juce::ModifierKeys::leftButtonModifier);
-            DeclarativeUI::Testing::PumpMessages(10);
-        }
-        mDuringDrag = mRoot->createComponentSnapshot(mRoot->getLocalBounds());
-        mTargetDuringDrag = mPanel->GetDropTargetIndex();
-        SendMouse(to, {});
         auto* container = dynamic_cast<DragRoot*>(mRoot.get());
+        SendMouse(from, {});
+        {
+            const ScopedModifiers held(juce::ModifierKeys::leftButtonModifier);
+            SendMouse(from, juce::ModifierKeys::leftButtonModifier);
+            constexpr int kSteps = 8;
+            for (int i = 1; i <= kSteps; ++i)
+            {
+                SendMouse(from + (to - from) * (static_cast<float>(i) / kSteps),
+                          juce::ModifierKeys::leftButtonModifier);
+                DeclarativeUI::Testing::PumpMessages(10);
+            }
+            EXPECT_TRUE(container->isDragAndDropActive()) << "the drag started";
+            mDuringDrag = mRoot->createComponentSnapshot(mRoot->getLocalBounds());
+            mTargetDuringDrag = mPanel->GetDropTargetIndex();
+            SendMouse(to, {});
+        }
         EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([container]
                                                               { return !container->isDragAndDropActive(); }));
         DeclarativeUI::Testing::PumpMessages(30);

@@ -36,6 +36,7 @@ protected:
 
     ~PlaylistsMenuDragWindowTest() override
     {
+        juce::ModifierKeys::currentModifiers = {};
         if (mRoot->isOnDesktop())
             mRoot->removeFromDesktop();
         mRoot.reset();
@@ -109,15 +110,20 @@ protected:
 
     bool DragActive() const { return dynamic_cast<DragRoot&>(*mRoot).isDragAndDropActive(); }
 
-    /// Presses at `from` and moves in steps to `to`, the button held; `Release` ends it.
+    /// Presses at `from` and moves in steps to `to`, the button held; `Release`
+    /// ends it. The button is held in JUCE's modifiers as well: the window
+    /// system reports the real pointer's moves with those, and a report
+    /// without the button would drop the drag early.
     void DragTo(juce::Point<float> from, juce::Point<float> to)
     {
         SendMouse(from, {});
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::leftButtonModifier;
         SendMouse(from, juce::ModifierKeys::leftButtonModifier);
         constexpr int kSteps = 6;
         for (int i = 1; i <= kSteps; ++i)
         {
-            SendMouse(from + (to - from) * (static_cast<float>(i) / kSteps), juce::ModifierKeys::leftButtonModifier);
+            SendMouse(from + (to - from) * (static_cast<float>(i) / kSteps),
+                      juce::ModifierKeys::leftButtonModifier);
             DeclarativeUI::Testing::PumpMessages(10);
         }
         EXPECT_TRUE(DragActive());
@@ -126,6 +132,7 @@ protected:
     void Release(juce::Point<float> at)
     {
         SendMouse(at, {});
+        juce::ModifierKeys::currentModifiers = {};
         EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([this] { return !DragActive(); }));
         DeclarativeUI::Testing::PumpMessages(20);
     }
@@ -171,11 +178,11 @@ TEST_F(PlaylistsMenuDragWindowTest, DropIndexesFollowTheHalvesOfTheItems)
         int mY;
         int mIndex;
     } cases[] = {
-        {5, -1},                                   // upper half of the first item: to the front
-        {kItemHeight - 5, 0},                      // lower half of item 0
-        {2 * kItemHeight + 5, 1},                  // upper half of item 2: after item 1
-        {3 * kItemHeight - 5, 2},                  // lower half of item 2
-        {3 * kItemHeight + 5, 2},                  // below the last item
+        {5, -1},                  // upper half of the first item: to the front
+        {kItemHeight - 5, 0},     // lower half of item 0
+        {2 * kItemHeight + 5, 1}, // upper half of item 2: after item 1
+        {3 * kItemHeight - 5, 2}, // lower half of item 2
+        {3 * kItemHeight + 5, 2}, // below the last item
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.mIndex, mMenu->GetDropIndex({100, c.mY})) << c.mY;
@@ -187,11 +194,13 @@ TEST_F(PlaylistsMenuDragWindowTest, APlaylistDraggedInsideTheMenuMovesWhereTheLi
     Show();
     // A press moved by less than the threshold starts no drag.
     SendMouse(ItemPoint(0, 10), {});
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys::leftButtonModifier;
     SendMouse(ItemPoint(0, 10), juce::ModifierKeys::leftButtonModifier);
     SendMouse(ItemPoint(0, 10) + juce::Point<float>(0.0f, 6.0f), juce::ModifierKeys::leftButtonModifier);
     DeclarativeUI::Testing::PumpMessages(20);
     EXPECT_FALSE(DragActive());
     SendMouse(ItemPoint(0, 16), {});
+    juce::ModifierKeys::currentModifiers = {};
     DeclarativeUI::Testing::PumpMessages(20);
 
     // Gig onto the lower half of Rock: after it.
@@ -202,7 +211,9 @@ TEST_F(PlaylistsMenuDragWindowTest, APlaylistDraggedInsideTheMenuMovesWhereTheLi
     SavePng(during, "playlists_menu_drag.png");
     Release(ItemPoint(2, kItemHeight - 6));
     ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
-        [this] { return Items() == std::vector<std::string>{"Jazz", "Rock", "Gig"}; }))
+        [this] {
+            return Items() == std::vector<std::string>{"Jazz", "Rock", "Gig"};
+        }))
         << Items().front();
     EXPECT_FALSE(mMenu->GetDraggingLine().isVisible());
 
@@ -211,7 +222,9 @@ TEST_F(PlaylistsMenuDragWindowTest, APlaylistDraggedInsideTheMenuMovesWhereTheLi
     EXPECT_EQ(0, mMenu->GetDraggingLine().getY());
     Release(ItemPoint(0, 4));
     EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
-        [this] { return Items() == std::vector<std::string>{"Rock", "Jazz", "Gig"}; }));
+        [this] {
+            return Items() == std::vector<std::string>{"Rock", "Jazz", "Gig"};
+        }));
 }
 
 TEST_F(PlaylistsMenuDragWindowTest, PresetsDroppedOnAPlaylistJoinItAndRestingOverOneOpensIt)
@@ -224,8 +237,8 @@ TEST_F(PlaylistsMenuDragWindowTest, PresetsDroppedOnAPlaylistJoinItAndRestingOve
     EXPECT_TRUE(mMenu->GetItem(1)->GetToggleState()) << "the hovered playlist shows selected";
     SavePng(mRoot->createComponentSnapshot(mRoot->getLocalBounds()), "playlists_menu_preset_hover.png");
     // Held still: the playlist opens once the hover time has passed.
-    EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([this]
-                                                          { return Playlists().GetCurrentPlaylistName() == "Jazz"; }));
+    EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
+        [this] { return Playlists().GetCurrentPlaylistName() == "Jazz"; }));
     Release(ItemPoint(1, 15));
     EXPECT_EQ((std::vector<std::string>{"Amber Bass", "Cobalt Lead"}), PresetsOf("Jazz"));
     EXPECT_TRUE(PresetsOf("Gig").empty());
