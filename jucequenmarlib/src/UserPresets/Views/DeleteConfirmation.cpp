@@ -27,7 +27,7 @@ void SetUpButton(IMessagePopup::ButtonSlot& slot, const std::string& text, std::
 } // namespace
 
 void AskToDelete(MessagePopup* popup, juce::Component& owner, const std::string& question,
-                            std::function<void()> confirmed)
+                 std::function<void()> confirmed)
 {
     if (popup == nullptr)
         return;
@@ -38,13 +38,14 @@ void AskToDelete(MessagePopup* popup, juce::Component& owner, const std::string&
         messagePart->SetText(question);
     }
     popup->SetMessageText(question);
-    SetUpButton(popup->GetButtonSlot(kOkButton), "Ok",
-                [self = juce::Component::SafePointer<juce::Component>(&owner), confirmed = std::move(confirmed)]
-                {
-                    if (self != nullptr && confirmed)
-                        confirmed();
-                    return true;
-                });
+    SetUpButton(
+        popup->GetButtonSlot(kOkButton), "Ok",
+        [self = juce::Component::SafePointer<juce::Component>(&owner), confirmed = std::move(confirmed)]
+        {
+            if (self != nullptr && confirmed)
+                confirmed();
+            return true;
+        });
     SetUpButton(popup->GetButtonSlot(kCancelButton), "Cancel", [] { return true; });
     popup->Show();
 }

@@ -15,6 +15,6 @@ class MessagePopup;
 /// views that use it) and closes, "Cancel" only closes. Both buttons are
 /// shown and enabled. Nothing without a pop-up. Message thread only.
 void AskToDelete(MessagePopup* popup, juce::Component& owner, const std::string& question,
-                            std::function<void()> confirmed);
+                 std::function<void()> confirmed);
 
 } // namespace Quenmar::JuceQuenmarLib
