@@ -61,9 +61,9 @@ LAYERS = [
     # The developer tools' stand-alone parameter model on the parameter interfaces.
     ("jql-userpresets-basicmodel", "jucequenmarlib/src/UserPresets/BasicModel/",
      ["jql-declarative", "jql-preset", "jql-midi", "jql-utils", "basictools", "platform"]),
-    # The views of the playlists on the widget base.
+    # The views of the playlists on the widget base; the live panel scrolls in zoomable containers.
     ("jql-userpresets-views", "jucequenmarlib/src/UserPresets/Views/",
-     ["jql-dialogs", "jql-panels", "jql-buttons", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils",
+     ["jql-dialogs", "jql-panels", "jql-buttons", "jql-viewport", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils",
       "jql-presetbrowser", "jql-userpresets", "jql-preset", "basictools", "platform"]),
     # The sound store's views (its preset list and header, the pack page, the
     # pack grid on the browser's filter list) on its models and the widgets.

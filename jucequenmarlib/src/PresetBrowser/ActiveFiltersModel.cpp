@@ -98,7 +98,12 @@ void ActiveFiltersModel::RemoveEntry(std::size_t index, bool runAction)
     if (index >= mEntries.size() || !(mEntries[index] == entry) || mEntries[index].mCode != entry.mCode)
         return;
     if (mEntries.size() == 1)
+    {
+        // The last chip closed: no filter value is left for the hardware to stand on.
+        if (mController != nullptr)
+            mController->StepBrowsingUpFromFilterValue();
         mEntries.clear();
+    }
     else
         mEntries.erase(mEntries.begin() + static_cast<std::ptrdiff_t>(index));
 }
@@ -112,6 +117,7 @@ void ActiveFiltersModel::RefreshCategory(SmartFilledController* filter, std::int
     const auto contains = [](const std::vector<std::string>& list, const std::string& name)
     { return std::find(list.begin(), list.end(), name) != list.end(); };
     std::vector<std::size_t> removable;
+    std::vector<ActiveFilterEntry> unavailable;
     for (std::size_t i = 0; i < mEntries.size(); ++i)
     {
         const ActiveFilterEntry& entry = mEntries[i];
@@ -119,12 +125,29 @@ void ActiveFiltersModel::RefreshCategory(SmartFilledController* filter, std::int
             continue;
         if (!contains(names, entry.mName) || !contains(selected, entry.mName))
             removable.push_back(i);
+        else if (filter->IsNameUnavailable(entry.mName))
+            unavailable.push_back(entry);
     }
     std::sort(removable.rbegin(), removable.rend());
     for (const std::size_t index : removable)
         RemoveEntry(index, false);
+    // Deselected once the list is walked: the removal may refresh the entries under it.
+    for (const ActiveFilterEntry& entry : unavailable)
+    {
+        RunRemoval(entry);
+        const auto left = std::find_if(mEntries.begin(), mEntries.end(),
+                                       [&entry](const ActiveFilterEntry& e)
+                                       { return e.mCode == entry.mCode && e.mName == entry.mName; });
+        if (left != mEntries.end())
+            RemoveEntry(static_cast<std::size_t>(left - mEntries.begin()), false);
+    }
     for (const std::string& name : selected)
-        AddEntry({filter->GetTitle(), name, code});
+    {
+        const bool deselected = std::any_of(unavailable.begin(), unavailable.end(),
+                                            [&name](const ActiveFilterEntry& e) { return e.mName == name; });
+        if (!deselected)
+            AddEntry({filter->GetTitle(), name, code});
+    }
 }
 
 void ActiveFiltersModel::Refresh()

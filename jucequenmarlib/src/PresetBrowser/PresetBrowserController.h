@@ -545,6 +545,9 @@ public:
     std::string BrowseAnnouncementPrefix(const HardwareBrowseDisplay& display) const;
     /// Previous/next inside a category's presets: the category's previous/next value.
     void StepBackBrowseNode(int step);
+    /// When the hardware browsing stands on the value chosen in a filter's
+    /// list, it steps up to that list (the value's filter was emptied).
+    void StepBrowsingUpFromFilterValue();
     bool IsHardwareBrowsing() const { return mHardwareBrowsing; }
     const Subvisitable& GetBrowseRoot() const { return mBrowseRoot; }
     /// Null when not browsing a node.

@@ -406,6 +406,12 @@ void PresetBrowserController::StepBackBrowseNode(int step)
     EnterBrowseEntry(kEnterModeStep, true);
 }
 
+void PresetBrowserController::StepBrowsingUpFromFilterValue()
+{
+    if (mCurrentNode != nullptr && mCurrentNode->mParent != nullptr && mCurrentNode->mParent->mListFromFilter)
+        mCurrentNode = mCurrentNode->mParent;
+}
+
 void PresetBrowserController::FollowBrowseModeOnHardware(int oldMode, int newMode)
 {
     if (mHardware != nullptr && (oldMode == ePresetListFavorites || newMode == ePresetListFavorites))

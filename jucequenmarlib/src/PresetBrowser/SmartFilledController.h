@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "PresetBrowser/Database.h"
 #include "PresetBrowser/ISmartFilledView.h"
 
@@ -151,6 +153,12 @@ public:
     /// An empty name or one listed already changes nothing.
     void AddName(const std::string& name);
     bool IsNameAvailable(const std::string& name, bool allowEmpty) const;
+    /// Whether a listed name can no longer be chosen. The views never dim or
+    /// hide a selected name, so only a disabled filter makes its names so.
+    bool IsNameUnavailable(const std::string& name) const
+    {
+        return !mEnabled && std::find(mNames.begin(), mNames.end(), name) != mNames.end();
+    }
 
     const std::vector<std::string>& GetNames() const { return mNames; }
     const std::set<std::string>& GetMatchingNames() const { return mMatching; }

@@ -662,6 +662,27 @@ TEST_F(ControllerViewsTest, ActiveFiltersKeepTheirPlacesAndAClosedOneLeavesItsFi
     mController.ClearBrowserComponent();
 }
 
+TEST_F(ControllerViewsTest, AChosenValueOfAFilterThatCannotBeChosenAnyMoreIsDeselected)
+{
+    RecordingBar bar;
+    RecordingPanel panel(kFullPanel);
+    panel.mBar = &bar;
+    mController.setBrowserComponent(&panel);
+    ActiveFiltersModel& model = mController.GetActiveFiltersModel();
+    using Entries = std::vector<ActiveFilterEntry>;
+    mController.GetTypesFilter().ToggleName("Pad", true, true);
+    mController.GetPacksFilter().ToggleName("My Bank", true, true);
+    ASSERT_EQ((Entries{{"Types", "Pad"}, {"Banks", "My Bank"}}), model.GetEntries());
+
+    mController.GetTypesFilter().mEnabled = false;
+    model.Refresh();
+    EXPECT_TRUE(mController.GetTypesFilter().GetSelectedNames().empty()) << "the value leaves its filter";
+    EXPECT_EQ((Entries{{"Banks", "My Bank"}}), model.GetEntries());
+    EXPECT_EQ((Entries{{"Banks", "My Bank"}}), bar.mEntries) << "the bar shows what is left";
+    mController.GetTypesFilter().mEnabled = true;
+    mController.ClearBrowserComponent();
+}
+
 TEST_F(ControllerViewsTest, ThePanelsBarIsBoundEvenWhenItsListsAreRefused)
 {
     RecordingBar bar;

@@ -3,6 +3,7 @@
 // announcements, and the forwards to a fake hardware manager.
 #include "BrowserControllerFixture.h"
 
+#include "PresetBrowser/ActiveFiltersModel.h"
 #include "PresetBrowser/IBrowserHardware.h"
 #include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -287,6 +288,36 @@ TEST_F(HardwareBrowsingTest, TheRootShowsItsSelectedCategoryAndTurnsMoveAfterThe
     // The root clamps at its ends.
     EXPECT_EQ(Turn(20).mItem, categories.back());
     EXPECT_EQ(Turn(-20).mItem, categories.front());
+}
+
+TEST_F(HardwareBrowsingTest, ClosingTheLastActiveFilterStepsTheBrowsingUpFromItsValue)
+{
+    mController.GetHardwareBrowseOptions().BrowsePresetList = true;
+    mController.SetCurrentFilterCategory(eBrowseSoundBanks);
+    for (int i = 0; i < 10 && mController.GetHardwareBrowseDisplay().mItem != "Voltage Garden"; ++i)
+        Turn(1);
+    mController.HardwareBrowsePush(true);
+    const Subvisitable* value = mController.GetCurrentBrowseNode();
+    ASSERT_NE(value, nullptr);
+    ASSERT_NE(value->mParent, nullptr);
+    ASSERT_TRUE(value->mParent->mListFromFilter) << "the browsing stands on the chosen bank";
+
+    ActiveFiltersModel& model = mController.GetActiveFiltersModel();
+    model.Bind(&mController, nullptr, nullptr);
+    model.Refresh();
+    mController.GetTypesFilter().ToggleName("Bass", true, false);
+    model.Refresh();
+    ASSERT_EQ((std::vector<ActiveFilterEntry>{{"Banks", "Voltage Garden"}, {"Types", "Bass"}}),
+              model.GetEntries());
+    model.RemoveEntry(1, true);
+    EXPECT_EQ(value, mController.GetCurrentBrowseNode()) << "another chip is left";
+    model.RemoveEntry(0, true);
+    EXPECT_TRUE(model.GetEntries().empty());
+    EXPECT_EQ(value->mParent, mController.GetCurrentBrowseNode());
+    // Standing on the list itself, nothing more happens.
+    model.AddEntry({"Banks", "Voltage Garden", kFilterBanks});
+    model.RemoveEntry(0, false);
+    EXPECT_EQ(value->mParent, mController.GetCurrentBrowseNode());
 }
 
 TEST_F(HardwareBrowsingTest, PushingABankAppliesItAndTheBankPresetsAreWalkedAndLoaded)

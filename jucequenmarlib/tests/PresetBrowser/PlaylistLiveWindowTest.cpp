@@ -12,6 +12,7 @@
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/Views/PlaylistLiveComponent.h"
 #include "UserPresets/Views/PlaylistLivePanel.h"
+#include "widgets/viewport/ZoomableComponent.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -79,20 +80,27 @@ protected:
             "item-text-x-pos=\"12\"";
         const std::string description =
             "<components>"
-            "<smartcomponent title=\"Playlist Live Viewport\" x=\"10\" y=\"10\" w=\"180\" h=\"280\">"
+            "<zoomablecomponent title=\"Playlist Live Viewport\" x=\"10\" y=\"10\" w=\"180\" h=\"" +
+            std::to_string(mSongsViewHeight) +
+            "\" attached_comp=\"Live\" zooming=\"0\">"
             "<liveplaylistpanel title=\"Live\" x=\"0\" y=\"0\" w=\"180\" h=\"100\" bg-color=\"0xFF202028\" "
-            "text-color=\"0xFFFFFFFF\"" +
+            "text-color=\"0xFFFFFFFF\" check-bounds=\"0\"" +
             items +
-            "/></smartcomponent>"
-            "<smartcomponent title=\"Playlist Content Viewport\" x=\"200\" y=\"10\" w=\"190\" h=\"240\">"
+            "/></zoomablecomponent>"
+            "<zoomablecomponent title=\"Playlist Content Viewport\" x=\"200\" y=\"10\" w=\"190\" h=\"" +
+            std::to_string(mPresetsViewHeight) +
+            "\" attached_comp=\"Live Playlist Component\" zooming=\"0\">"
             "<liveplaylistcomponent title=\"Live Playlist Component\" x=\"0\" y=\"0\" w=\"190\" h=\"100\" "
-            "bg-color=\"0xFF2A2A30\" text-color=\"0xFFFFFFFF\"" +
+            "bg-color=\"0xFF2A2A30\" text-color=\"0xFFFFFFFF\" check-bounds=\"0\"" +
             items +
-            "/></smartcomponent>"
+            "/></zoomablecomponent>"
             "<button title=\"Stage Choose Playlist Menu Button\" x=\"200\" y=\"260\" w=\"190\" h=\"30\" "
             "bg-color=\"0xFF505060\" text=\"Playlists\" text-color=\"0xFFFFFFFF\"/>"
             "</components>";
         mBuilder.BuildComponentsNode(Parse(description), *mRoot, 0);
+        for (const char* zoomable : {"Playlist Live Viewport", "Playlist Content Viewport"})
+            if (auto* found = dynamic_cast<DeclarativeUI::SmartComponent*>(mRoot->FindChild(zoomable, true)))
+                found->LayoutChildren();
         mPanel = dynamic_cast<PlaylistLivePanel*>(mRoot->FindChild("Live", true));
         ASSERT_NE(mPanel, nullptr);
         mList = dynamic_cast<PlaylistLiveComponent*>(mRoot->FindChild("Live Playlist Component", true));
@@ -187,6 +195,8 @@ protected:
     DeclarativeUI::Testing::Recorder mSignals;
     juce::int64 mTime = juce::Time::currentTimeMillis();
     std::vector<std::string> mLoaded;
+    int mSongsViewHeight = 280;
+    int mPresetsViewHeight = 240;
 };
 
 TEST_F(PlaylistLiveWindowTest, SongsAndTheShownSongsPresetsFollowClicksKeysAndSlots)
@@ -373,6 +383,107 @@ TEST_F(PlaylistLiveWindowTest, TheMenuButtonListsThePlaylistsAndAChoiceOpensAndL
     mPanel->OnPlaylistMenuResult(2);
     mPanel->OnPlaylistMenuResult(7);
     EXPECT_EQ(loads, mLoaded.size()) << "the open playlist or no playlist: nothing";
+}
+
+TEST_F(PlaylistLiveWindowTest, TheShownEntryIsScrolledIntoTheMiddleOfItsZoomableContainers)
+{
+    // Views 40 pixels high over buttons of 30: one and a third button in view.
+    mSongsViewHeight = 40;
+    mPresetsViewHeight = 40;
+    MakeGig();
+    Show();
+    Playlists().SetCurrentPlaylist("Gig");
+    DeclarativeUI::Testing::PumpMessages(20);
+    auto& songs = dynamic_cast<ZoomableComponent&>(*mRoot->FindChild("Playlist Live Viewport", true));
+    auto& presets = dynamic_cast<ZoomableComponent&>(*mRoot->FindChild("Playlist Content Viewport", true));
+    ASSERT_EQ(mPanel, songs.GetAttached());
+    ASSERT_EQ(mList, presets.GetAttached());
+    // Where the view stands relative to a button: -1 above it, 0 centred on it
+    // (as near as the content's ends allow), 1 below; the button wholly in view.
+    const auto placement = [](ZoomableComponent& zoomable, juce::Component& button)
+    {
+        const QuenmarViewport& view = zoomable.GetViewport();
+        const juce::Rectangle<int> area =
+            view.getViewedComponent()->getLocalArea(&button, button.getLocalBounds());
+        EXPECT_TRUE(area.getY() >= view.getViewPositionY() &&
+                    area.getBottom() <= view.getViewPositionY() + view.getViewHeight())
+            << button.getName() << " " << area.toString() << " in " << view.getViewArea().toString();
+        const int middle = view.getViewPositionY() + view.getViewHeight() / 2;
+        const int highest = view.getViewedComponent()->getHeight() - view.getViewHeight();
+        const bool centred = std::abs(area.getCentreY() - middle) <= 1;
+        const bool atEnd = view.getViewPositionY() == 0 || view.getViewPositionY() == highest;
+        return centred || atEnd;
+    };
+    const struct
+    {
+        int mEntry;
+        int mShownSong;
+        bool mSongsMoved;
+        bool mPresetCentred;
+    } cases[] = {
+        {2, 0, false, true},  // Basalt Pad: its song is in view already; the preset is not
+        {4, 1, true, false},  // Cobalt Lead: song B; the first preset of a song is never scrolled to
+        {1, 0, true, false},  // Amber Bass: song A back at the top
+        {0, 0, false, false}, // a song header: nothing
+    };
+    for (const auto& c : cases)
+    {
+        const int songsBefore = songs.GetViewport().getViewPositionY();
+        Playlists().ShowEntry(c.mEntry);
+        DeclarativeUI::Testing::PumpMessages(30);
+        EXPECT_EQ(c.mShownSong, mPanel->GetShownSong()) << c.mEntry;
+        EXPECT_EQ(c.mSongsMoved, songs.GetViewport().getViewPositionY() != songsBefore) << c.mEntry;
+        if (c.mEntry == 0)
+            continue;
+        EXPECT_TRUE(placement(songs, *mPanel->GetSongButtons()[static_cast<std::size_t>(c.mShownSong)]))
+            << c.mEntry;
+        if (c.mPresetCentred)
+        {
+            EXPECT_NE(0, presets.GetViewport().getViewPositionY());
+            EXPECT_TRUE(placement(presets, *mList->GetButtons()[1])) << c.mEntry;
+        }
+        else
+        {
+            EXPECT_EQ(0, presets.GetViewport().getViewPositionY()) << c.mEntry;
+        }
+        if (c.mEntry == 2)
+            SavePng(Shot(), "live_panel_scrolled_preset.png");
+    }
+    EXPECT_EQ(0, songs.GetViewport().getViewPositionY());
+}
+
+TEST_F(PlaylistLiveWindowTest, ContainersThatCannotScrollAreRefused)
+{
+    MakeGig();
+    mBuilder.BuildComponentsNode(
+        Parse("<components>"
+              "<smartcomponent title=\"Playlist Live Viewport\" x=\"0\" y=\"0\" w=\"100\" h=\"100\">"
+              "<liveplaylistpanel title=\"Live\" x=\"0\" y=\"0\" w=\"100\" h=\"30\"/></smartcomponent>"
+              "<smartcomponent title=\"Playlist Content Viewport\" x=\"100\" y=\"0\" w=\"100\" h=\"100\">"
+              "<liveplaylistcomponent title=\"Live Playlist Component\" x=\"0\" y=\"0\" w=\"100\" "
+              "h=\"30\"/></smartcomponent>"
+              "<button title=\"Stage Choose Playlist Menu Button\" x=\"0\" y=\"100\" w=\"100\" h=\"30\"/>"
+              "</components>"),
+        *mRoot, 0);
+    const auto message = [](DeclarativeUI::SmartComponent* component)
+    {
+        try
+        {
+            component->InitAfterAllGUILoaded();
+        }
+        catch (const CException& error)
+        {
+            return std::string(error.what());
+        }
+        return std::string("no exception");
+    };
+    EXPECT_NE(message(mRoot->FindChild("Live Playlist Component", true))
+                  .find("Cannot find zoomable parent of PlaylistLiveComponent(Live Playlist Component) named "
+                        "Playlist Content Viewport"),
+              std::string::npos);
+    const std::string panel = message(mRoot->FindChild("Live", true));
+    EXPECT_NE(panel.find("Mandatory component Playlist Live Viewport has wrong type."), std::string::npos)
+        << panel;
 }
 
 TEST_F(PlaylistLiveWindowTest, APresetListOutsideItsViewportIsRefused)

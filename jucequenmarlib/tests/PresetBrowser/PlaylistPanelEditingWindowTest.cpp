@@ -159,22 +159,31 @@ protected:
         DeclarativeUI::Testing::PumpMessages(30);
     }
 
-    /// Presses at `from`, drags in steps to `to` and releases there.
+    /// Presses at `from`, drags in steps to `to` and releases there. Every
+    /// synthetic event also moves the real pointer, and the window system
+    /// reports that move as an event of its own, carrying the buttons JUCE
+    /// believes are down: the button is held there too for the whole drag,
+    /// or such a report, arriving whenever the display connection is next
+    /// flushed (sooner on a slow run), drops the drag where it happens to be.
     void Drag(juce::Point<float> from, juce::Point<float> to)
     {
-        SendMouse(from, {});
-        SendMouse(from, juce::ModifierKeys::leftButtonModifier);
-        constexpr int kSteps = 8;
-        for (int i = 1; i <= kSteps; ++i)
-        {
-            SendMouse(from + (to - from) * (static_cast<float>(i) / kSteps),
-                      juce::ModifierKeys::leftButtonModifier);
-            DeclarativeUI::Testing::PumpMessages(10);
-        }
-        mDuringDrag = mRoot->createComponentSnapshot(mRoot->getLocalBounds());
-        mTargetDuringDrag = mPanel->GetDropTargetIndex();
-        SendMouse(to, {});
         auto* container = dynamic_cast<DragRoot*>(mRoot.get());
+        SendMouse(from, {});
+        {
+            const ScopedModifiers held(juce::ModifierKeys::leftButtonModifier);
+            SendMouse(from, juce::ModifierKeys::leftButtonModifier);
+            constexpr int kSteps = 8;
+            for (int i = 1; i <= kSteps; ++i)
+            {
+                SendMouse(from + (to - from) * (static_cast<float>(i) / kSteps),
+                          juce::ModifierKeys::leftButtonModifier);
+                DeclarativeUI::Testing::PumpMessages(10);
+            }
+            EXPECT_TRUE(container->isDragAndDropActive()) << "the drag started";
+            mDuringDrag = mRoot->createComponentSnapshot(mRoot->getLocalBounds());
+            mTargetDuringDrag = mPanel->GetDropTargetIndex();
+            SendMouse(to, {});
+        }
         EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([container]
                                                               { return !container->isDragAndDropActive(); }));
         DeclarativeUI::Testing::PumpMessages(30);
@@ -339,6 +348,28 @@ TEST_F(PlaylistPanelEditingWindowTest, PresetsDroppedFromElsewhereLandAfterThePo
     // Beside the rows (outside their horizontal extent) above the last row: no drop.
     Drag(from, {mRoot->getLocalPoint(mPanel, juce::Point<int>(mPanel->getWidth() + 5, 30)).toFloat()});
     EXPECT_EQ(6u, mPanel->GetRowCount());
+}
+
+TEST_F(PlaylistPanelEditingWindowTest, SongRowsHintAtDroppingPresetsWhileTheMouseIsOverThem)
+{
+    Show();
+    ASSERT_TRUE(mSignals.Listen(*mPanel, "NewTooltipMessage", "hint "));
+    const std::string hint = "hint Drag & Drop presets from the presets list";
+    // The hint that stands once the pointer rests somewhere (the window
+    // system may report a move twice: only the last word counts).
+    const auto restAt = [this](juce::Point<float> at)
+    {
+        mSignals.mCalls.clear();
+        SendMouse(at, {});
+        DeclarativeUI::Testing::PumpMessages(20);
+        return mSignals.mCalls.empty() ? std::string("(none)") : mSignals.mCalls.back();
+    };
+    restAt({5.0f, 5.0f}); // wherever an earlier test left the pointer
+    EXPECT_EQ(hint, restAt(RowPoint(0))) << "over song A";
+    EXPECT_EQ("hint ", restAt(RowPoint(1))) << "over a preset of A";
+    EXPECT_NE(hint, restAt(RowPoint(2))) << "from preset to preset";
+    EXPECT_EQ(hint, restAt(RowPoint(3))) << "over song B";
+    EXPECT_EQ("hint ", restAt({5.0f, 5.0f})) << "out of the panel";
 }
 
 TEST_F(PlaylistPanelEditingWindowTest, SelectedPresetRowsAreAPresetSource)

@@ -123,11 +123,16 @@ protected:
         DeclarativeUI::Testing::PumpMessages(50);
     }
 
-    /// Presses on the source, drags in steps to `to` and releases there.
+    /// Presses on the source, drags in steps to `to` and releases there. The
+    /// button is held in JUCE's modifiers as well while it is down: the
+    /// window system reports the real pointer's moves (every synthetic event
+    /// warps it) with those, and a report without the button, whenever the
+    /// display connection is next flushed, would drop the drag early.
     void Drag(juce::Point<float> to)
     {
         const juce::Point<float> from = Centre(mSource);
         SendMouse(from, {});
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::leftButtonModifier;
         SendMouse(from, juce::ModifierKeys::leftButtonModifier);
         constexpr int kSteps = 8;
         for (int i = 1; i <= kSteps; ++i)
@@ -138,6 +143,7 @@ protected:
         }
         mDuringDrag = Shot();
         SendMouse(to, {});
+        juce::ModifierKeys::currentModifiers = {};
         // The drag image fades out before the next drag can start.
         auto* container = dynamic_cast<DragRoot*>(mRoot.get());
         EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([container]

@@ -4,6 +4,7 @@
 // changes to any id are ignored without telling a view.
 #include "UserPresets/BasicModel/BasicParameterController.h"
 #include "UserPresets/BasicModel/BasicParametersDescriptors.h"
+#include "UserPresets/BasicModel/BasicPresetManager.h"
 #include "UserPresets/BasicModel/BasicPresetParamWrapper.h"
 
 #include "Preset/PresetData.h"
@@ -110,6 +111,17 @@ TEST(BasicModelTest, PresetsStoreTheDefaultUnderTheEmptyKeyAndVersionsAreFixedTe
     } versions[] = {{3, "2.2"}, {6, "3.3"}, {60, "1.1.1.1"}, {4, ""}, {5, ""}};
     for (const auto& v : versions)
         EXPECT_EQ(v.mVersion, wrapper.GetInstrumentVersion(v.mKind)) << v.mKind;
+}
+
+TEST(BasicModelTest, TheToolsPresetManagerIsOutOfSoundDesignAndGoesThroughTheBasicWrapper)
+{
+    BasicPresetManager manager;
+    const IPresetManager& plain = manager;
+    EXPECT_FALSE(plain.IsSoundDesignMode());
+    auto* wrapper = dynamic_cast<BasicPresetParamWrapper*>(manager.GetPresetParamWrapper());
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ("1.1.1.1", wrapper->GetInstrumentVersion(60));
+    EXPECT_TRUE(manager.GetParamIds(0).empty()) << "the manager asks its wrapper: the table is empty";
 }
 
 } // namespace

@@ -72,6 +72,7 @@ public:
     };
     /// A drop index meaning no place to drop.
     static constexpr int kNoDrop = -2;
+    static constexpr const char* kSongRowHint = "Drag & Drop presets from the presets list";
 
     PlaylistComponent(const std::string& name, PlaylistController* controller);
     ~PlaylistComponent() override;
@@ -86,6 +87,11 @@ public:
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
                                  const juce::MouseEvent& event) override;
     void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component,
+                                   const juce::MouseEvent& event) override;
+    /// Song rows hint at dropping presets on them ("NewTooltipMessage").
+    void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component,
+                                    const juce::MouseEvent& event) override;
+    void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component,
                                    const juce::MouseEvent& event) override;
     void RefreshItemStates() override;
     bool IsItemSelected(int index) const override;

@@ -6,8 +6,8 @@
 #include "Preset/PresetLog.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/PlaylistController.h"
+#include "UserPresets/Views/DeleteConfirmation.h"
 #include "UserPresets/Views/ViewportScroll.h"
-#include "widgets/panels/MessagePopup.h"
 
 #include <algorithm>
 
@@ -34,33 +34,7 @@ void PlaylistComponent::ShowDeleteConfirmation()
                                                         : PlaylistController::GetSongWord(count > 1);
     const std::string question =
         "Are you sure you want to delete " + std::to_string(count) + " " + word + " ?\n";
-    mMessagePopup->SetType(IMessagePopup::kDelete);
-    if (DeclarativeUI::SmartComponent* messagePart = mMessagePopup->GetMessagePart())
-    {
-        messagePart->setVisible(true);
-        messagePart->SetText(question);
-    }
-    mMessagePopup->SetMessageText(question);
-    IMessagePopup::ButtonSlot& ok = mMessagePopup->GetButtonSlot(0);
-    if (ok.mButton != nullptr)
-    {
-        ok.mButton->SetText("Ok");
-        ok.mButton->setVisible(true);
-        ok.mButton->setEnabled(true);
-    }
-    ok.mCloses = true;
-    ok.mCallback = [self = juce::Component::SafePointer<PlaylistComponent>(this), count]
-    { return self == nullptr || self->DeleteSelection(count); };
-    IMessagePopup::ButtonSlot& cancel = mMessagePopup->GetButtonSlot(1);
-    if (cancel.mButton != nullptr)
-    {
-        cancel.mButton->SetText("Cancel");
-        cancel.mButton->setVisible(true);
-        cancel.mButton->setEnabled(true);
-    }
-    cancel.mCloses = true;
-    cancel.mCallback = [] { return true; };
-    mMessagePopup->Show();
+    AskToDelete(mMessagePopup, *this, question, [this, count] { DeleteSelection(count); });
 }
 
 bool PlaylistComponent::DeleteSelection(int count)
@@ -121,6 +95,22 @@ void PlaylistComponent::onSmartComponentMouseDrag(DeclarativeUI::SmartComponent*
     if (row < 0 || mController == nullptr || event.getDistanceFromDragStart() < kDragThreshold)
         return;
     StartDrag(row, event);
+}
+
+void PlaylistComponent::onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component,
+                                                   const juce::MouseEvent& event)
+{
+    (void)event;
+    if (dynamic_cast<SongDetailComponent*>(component) != nullptr && IndexOfItem(component) >= 0)
+        EmitNewTooltipMessage(kSongRowHint);
+}
+
+void PlaylistComponent::onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component,
+                                                  const juce::MouseEvent& event)
+{
+    (void)event;
+    if (dynamic_cast<SongDetailComponent*>(component) != nullptr && IndexOfItem(component) >= 0)
+        EmitNewTooltipMessage({});
 }
 
 void PlaylistComponent::StartDrag(int row, const juce::MouseEvent& event)

@@ -1,4 +1,5 @@
 #include "UserPresets/Views/PlaylistLiveComponent.h"
+#include "widgets/viewport/ZoomableComponent.h"
 
 #include "DeclarativeCore/SShared.h"
 #include "error/CException.h"
@@ -88,7 +89,7 @@ void PlaylistLiveComponent::InitAfterAllGUILoaded()
     {
         const auto found = shared->GetComponents().find(kContentViewportName);
         if (found != shared->GetComponents().end())
-            mZoomable = dynamic_cast<DeclarativeUI::SmartComponent*>(found->second);
+            mZoomable = dynamic_cast<ZoomableComponent*>(found->second);
     }
     if (mZoomable == nullptr)
         QUENMAR_THROW("Cannot find zoomable parent of PlaylistLiveComponent(" + getName().toStdString() +

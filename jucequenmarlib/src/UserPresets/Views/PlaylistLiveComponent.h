@@ -11,6 +11,8 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
+class ZoomableComponent;
+
 /// One preset of the shown song on the live panel.
 class PresetLiveComponent : public PlaylistLiveButton
 {
@@ -47,7 +49,7 @@ public:
     const std::string& GetSongName() const { return mSongName; }
     const std::vector<std::unique_ptr<PresetLiveComponent>>& GetButtons() const { return mButtons; }
     /// The component it scrolls in (found at InitAfterAllGUILoaded).
-    DeclarativeUI::SmartComponent* GetZoomable() const { return mZoomable; }
+    ZoomableComponent* GetZoomable() const { return mZoomable; }
 
 private:
     void ClearButtons();
@@ -57,7 +59,7 @@ private:
     std::string mSongName;
     std::vector<PlaylistPresetEntry> mPresets;
     std::vector<std::unique_ptr<PresetLiveComponent>> mButtons;
-    DeclarativeUI::SmartComponent* mZoomable = nullptr;
+    ZoomableComponent* mZoomable = nullptr;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

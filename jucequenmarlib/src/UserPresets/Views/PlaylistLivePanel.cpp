@@ -2,6 +2,7 @@
 #include "UserPresets/Views/PlaylistLiveComponent.h"
 #include "UserPresets/Views/PlaylistViewController.h"
 #include "UserPresets/Views/ViewportScroll.h"
+#include "widgets/viewport/ZoomableComponent.h"
 
 #include "DeclarativeCore/SShared.h"
 #include "Preset/IPresetManager.h"
@@ -77,7 +78,7 @@ void PlaylistLivePanel::InitAfterAllGUILoaded()
     if (const DeclarativeUI::SShared* shared = GetSharedRegistry())
     {
         const std::string context = getName().toStdString();
-        mViewport = shared->GetRequiredComponentAs<DeclarativeUI::SmartComponent>(kViewportName, context, {});
+        mViewport = shared->GetRequiredComponentAs<ZoomableComponent>(kViewportName, context, {});
         mPresetList = shared->GetRequiredComponentAs<PlaylistLiveComponent>(kPresetListName, context, {});
         mPresetList->AddListener(this);
         mMenuButton =
@@ -276,15 +277,16 @@ void PlaylistLivePanel::ShowEntry(int index)
                 panel->mShownSong = song;
                 panel->PlaylistUpdated();
             }
-            if (static_cast<std::size_t>(song) < panel->mSongButtons.size())
-                CentreInViewport(*panel->mSongButtons[static_cast<std::size_t>(song)]);
+            if (panel->mViewport != nullptr && static_cast<std::size_t>(song) < panel->mSongButtons.size())
+                CentreInViewport(panel->mViewport->GetViewport(),
+                                 *panel->mSongButtons[static_cast<std::size_t>(song)]);
             // The first preset of a song is in view with its song already.
             PlaylistLiveComponent* list = panel->mPresetList;
             if (place < 1 || list == nullptr || list->GetZoomable() == nullptr)
                 return;
             for (const auto& button : list->GetButtons())
                 if (button->mIdx == place)
-                    CentreInViewport(*button);
+                    CentreInViewport(list->GetZoomable()->GetViewport(), *button);
         });
 }
 

@@ -17,6 +17,7 @@ namespace Quenmar::JuceQuenmarLib
 class IPresetManager;
 class PlaylistController;
 class PlaylistLiveComponent;
+class ZoomableComponent;
 
 /// One song of the live panel.
 class PlaylistLiveItem : public PlaylistLiveButton
@@ -83,7 +84,7 @@ private:
 
     IPresetManager* mPresetManager;
     PlaylistController* mController;
-    DeclarativeUI::SmartComponent* mViewport = nullptr;
+    ZoomableComponent* mViewport = nullptr;
     DeclarativeUI::SmartComponent* mMenuButton = nullptr;
     PlaylistLiveComponent* mPresetList = nullptr;
     std::int32_t mShownSong = 0;

@@ -1,4 +1,6 @@
 #include "UserPresets/Views/PlaylistsMenu.h"
+#include "UserPresets/Views/DeleteConfirmation.h"
+#include "UserPresets/Views/PlaylistComponent.h"
 #include "UserPresets/Views/PlaylistViewController.h"
 
 #include "DeclarativeCore/SShared.h"
@@ -15,19 +17,17 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 
-const juce::Colour kItemBackground{0xFF2A2A30};
-const juce::Colour kItemOpenBackground{0xFF3A6EA5};
-const juce::Colour kItemText{0xFFE8E8E8};
+constexpr const char* kExportError = "An error occurred while exporting the bank.";
 
 } // namespace
 
 PlaylistsMenu::PlaylistsMenu(const std::string& name, IPresetManager* manager, PlaylistController* controller)
-    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mPresetManager(manager),
-      mController(controller)
+    : UserPresetsViewBase(name), mController(controller), mPresetManager(manager)
 {
+    mDrawSeparators = false;
     RegisterSignal<>("OpenPlaylistsView", &mOpenPlaylistsViewSignal);
     RegisterSignal<>("OpenAllSoundsView", &mOpenAllSoundsViewSignal);
-    RegisterSignal<int>("IsEmpty", &mIsEmptySignal);
+    const auto current = [this] { return mController->GetPlaylist(mController->GetCurrentPlaylistName()); };
     RegisterSlot<>("ExitPlaylists", std::function<void()>(
                                         [this]
                                         {
@@ -37,11 +37,10 @@ PlaylistsMenu::PlaylistsMenu(const std::string& name, IPresetManager* manager, P
                                             UpdatePlaylists(false);
                                         }));
     RegisterSlot<>("RenameCurrentPlaylist", std::function<void()>(
-                                                [this]
+                                                [this, current]
                                                 {
                                                     if (mController != nullptr)
-                                                        ShowRenamePopup(mController->GetPlaylist(
-                                                            mController->GetCurrentPlaylistName()));
+                                                        ShowRenamePopup(current());
                                                 }));
     RegisterSlot<>("DeleteCurrentPlaylist",
                    std::function<void()>(
@@ -50,7 +49,19 @@ PlaylistsMenu::PlaylistsMenu(const std::string& name, IPresetManager* manager, P
                            if (mController != nullptr)
                                ShowDeleteConfirmation(mController->GetCurrentPlaylistName());
                        }));
-    RegisterSlot<>("DragEnded", std::function<void()>([this] { RefreshItemStates(); }));
+    RegisterSlot<>("ExportCurrentPlaylist", std::function<void()>(
+                                                [this, current]
+                                                {
+                                                    if (mController != nullptr)
+                                                        ExportPlaylist(current());
+                                                }));
+    RegisterSlot<>("DragEnded", std::function<void()>(
+                                    [this]
+                                    {
+                                        mDraggingLine.setVisible(false);
+                                        EndDragHover();
+                                        RefreshItemStates();
+                                    }));
     if (mController == nullptr)
         return;
     mController->SetMenu(this);
@@ -64,6 +75,7 @@ PlaylistsMenu::PlaylistsMenu(const std::string& name, IPresetManager* manager, P
 
 PlaylistsMenu::~PlaylistsMenu()
 {
+    stopTimer();
     if (mController != nullptr && mController->GetMenu() == this)
         mController->SetMenu(nullptr);
 }
@@ -75,25 +87,17 @@ std::unique_ptr<PlaylistsMenu> PlaylistsMenu::Create(const Node& node, const std
     if (!controller)
         return nullptr;
     auto menu = std::make_unique<PlaylistsMenu>(name, shared.GetPresetManager(), *controller);
-    const Node* style = shared.GetPredefinedStyleNode(&node);
-    menu->mItemHeight = XMLUtils::GetIntAttributeWithMax("item-h", &node, style, kDefaultItemHeight,
-                                                         shared.GetDoubleConstants(), kMaxItemHeight);
-    menu->mItemSpacing = XMLUtils::GetFloatAttributeWithMax(
-        "item-spacing", &node, style, 0.0f, shared.GetDoubleConstants(), static_cast<float>(kMaxItemHeight));
+    menu->InitFromXML(node, shared);
+    if (Button::HasIconFlag(node, shared.GetPredefinedStyleNode(&node), shared))
+    {
+        menu->mItemIconAttributes = Button::GetIconAttribute(node, shared);
+        menu->mHasIconAttributes = true;
+    }
     menu->SetSharedRegistry(&shared);
     return menu;
 }
 
 // ---- The list ---------------------------------------------------------------------------------------
-
-void PlaylistsMenu::ClearItems()
-{
-    for (const auto& item : mItems)
-        removeChildComponent(item.get());
-    mItems.clear();
-    repaint();
-    mIsEmptySignal(1);
-}
 
 void PlaylistsMenu::UpdatePlaylists(bool listChanged)
 {
@@ -108,14 +112,10 @@ void PlaylistsMenu::UpdatePlaylists(bool listChanged)
                 auto item = std::make_unique<PlaylistDetailComponent>(
                     getName().toStdString() + "_Item_" + std::to_string(mItems.size()), playlist);
                 item->SetText(playlist.mName);
-                item->SetBackgroundColourInactive(kItemBackground);
-                item->SetActiveBackgroundColour(kItemOpenBackground);
-                item->SetOffTextColour(kItemText);
-                item->SetOnTextColour(kItemText);
-                item->AddListener(this);
-                addAndMakeVisible(item.get());
-                mItems.push_back(std::move(item));
-                mIsEmptySignal(0);
+                item->GetTextPart().SetEllipsize(true);
+                if (mHasIconAttributes)
+                    item->SetIconAttributes(mItemIconAttributes);
+                AddItem(std::move(item));
             }
         }
     }
@@ -137,32 +137,37 @@ void PlaylistsMenu::PlaylistOpened()
 
 void PlaylistsMenu::InitAfterAllGUILoaded()
 {
-    SmartComponent::InitAfterAllGUILoaded();
-    if (const DeclarativeUI::SShared* shared = GetSharedRegistry())
-        FindPopups(*shared);
+    UserPresetsViewBase::InitAfterAllGUILoaded();
     setVisible(true);
     if (mController == nullptr)
         return;
     UpdatePlaylists(true);
     if (mController->IsPlaylistOpened())
+    {
         mOpenPlaylistsViewSignal();
+        // The views show the selected entry again.
+        mController->SelectEntry(mController->GetHighlightedEntryIndex(), false);
+    }
 }
 
 void PlaylistsMenu::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
+    const float scale = GetScale();
+    const int height = static_cast<int>(scale * static_cast<float>(mItemHeight));
     int y = 0;
     for (std::size_t i = 0; i < mItems.size(); ++i)
     {
-        PlaylistDetailComponent& item = *mItems[i];
+        Button& item = *mItems[i];
         if (!item.isVisible())
             continue;
-        item.setBounds(0, y, getWidth(), mItemHeight);
-        y += mItemHeight;
+        item.setBounds(0, y, getWidth(), height);
+        item.repaint();
+        y += height;
         if (i + 1 < mItems.size())
-            y += static_cast<int>(mItemSpacing);
+            y += static_cast<int>(scale * mItemSpacing);
     }
-    const int total = std::max(y, mItemHeight);
+    const int total = std::max(y, height);
     if (total != getHeight() && total > 0)
         setSize(getWidth(), total);
     RefreshItemStates();
@@ -173,18 +178,13 @@ bool PlaylistsMenu::IsItemSelected(int index) const
 {
     if (mHighlightedIndex >= 0)
         return index == mHighlightedIndex;
+    if (mDragHovering)
+        return index == mDragHoverIndex;
     if (mController == nullptr || !mController->IsPlaylistOpened() ||
         mController->GetCurrentPlaylistName().empty())
         return false;
     return index >= 0 && static_cast<std::size_t>(index) < mItems.size() &&
-           mItems[static_cast<std::size_t>(index)]->mPlaylist.mName == mController->GetCurrentPlaylistName();
-}
-
-void PlaylistsMenu::RefreshItemStates()
-{
-    for (std::size_t i = 0; i < mItems.size(); ++i)
-        if (mItems[i] != nullptr)
-            mItems[i]->SetToggleState(IsItemSelected(static_cast<int>(i)));
+           GetItem(static_cast<std::size_t>(index))->mPlaylist.mName == mController->GetCurrentPlaylistName();
 }
 
 // ---- Clicks --------------------------------------------------------------------------------------------
@@ -192,18 +192,20 @@ void PlaylistsMenu::RefreshItemStates()
 void PlaylistsMenu::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
                                             const juce::MouseEvent& event)
 {
-    auto* item = dynamic_cast<PlaylistDetailComponent*>(component);
+    auto* item = dynamic_cast<Button*>(component);
     if (item == nullptr)
         return;
-    int index = -1;
-    for (std::size_t i = 0; i < mItems.size(); ++i)
-        if (mItems[i].get() == item)
-            index = static_cast<int>(i);
+    const int index = IndexOfItem(item);
     mHighlightedIndex = -1;
     if (event.mods.isRightButtonDown())
-        OnItemRightClicked(*item);
+    {
+        OnItemRightClicked(item);
+        item->mouseExit(event.getEventRelativeTo(item));
+    }
     else if (!event.mouseWasDraggedSinceMouseDown() && index >= 0)
+    {
         OnItemClicked(index);
+    }
     RefreshItemStates();
 }
 
@@ -211,27 +213,32 @@ void PlaylistsMenu::OnItemClicked(int index)
 {
     if (mController != nullptr && index >= 0 && static_cast<std::size_t>(index) < mItems.size())
     {
-        const std::string name = mItems[static_cast<std::size_t>(index)]->mPlaylist.mName;
+        const std::string name = GetItem(static_cast<std::size_t>(index))->mPlaylist.mName;
         if (!name.empty())
             mController->SetCurrentPlaylist(name);
     }
     LayoutChildren();
 }
 
-void PlaylistsMenu::OnItemRightClicked(PlaylistDetailComponent& item)
+void PlaylistsMenu::OnItemRightClicked(Button* item)
 {
+    auto* playlistItem = dynamic_cast<PlaylistDetailComponent*>(item);
+    if (playlistItem == nullptr)
+        return;
     juce::PopupMenu menu;
     menu.addItem(kRename, "Rename");
     menu.addItem(kDuplicate, "Duplicate");
     menu.addItem(kDelete, "Delete");
+    if (CanExport())
+        menu.addItem(kExport, "Export");
     // The menu runs on the message loop, never nested: the menu may be gone when it answers.
-    menu.showMenuAsync(
-        juce::PopupMenu::Options().withTargetComponent(&item),
-        [self = juce::Component::SafePointer<juce::Component>(this), playlist = item.mPlaylist](int result)
-        {
-            if (auto* owner = dynamic_cast<PlaylistsMenu*>(self.getComponent()))
-                owner->OnItemMenuResult(playlist, result);
-        });
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(playlistItem),
+                       [self = juce::Component::SafePointer<juce::Component>(this),
+                        playlist = playlistItem->mPlaylist](int result)
+                       {
+                           if (auto* owner = dynamic_cast<PlaylistsMenu*>(self.getComponent()))
+                               owner->OnItemMenuResult(playlist, result);
+                       });
 }
 
 void PlaylistsMenu::OnItemMenuResult(const PlaylistRef& playlist, int result)
@@ -246,6 +253,9 @@ void PlaylistsMenu::OnItemMenuResult(const PlaylistRef& playlist, int result)
         break;
     case kDelete:
         ShowDeleteConfirmation(playlist.mName);
+        break;
+    case kExport:
+        ExportPlaylist(playlist);
         break;
     default:
         RefreshItemStates();
@@ -301,36 +311,8 @@ void PlaylistsMenu::ShowDeleteConfirmation(const std::string& name)
 {
     if (mMessagePopup == nullptr || name.empty())
         return;
-    mMessagePopup->SetType(IMessagePopup::kDelete);
-    const std::string question = "Are you sure you want to delete " + name + " ?";
-    if (DeclarativeUI::SmartComponent* messagePart = mMessagePopup->GetMessagePart())
-    {
-        messagePart->setVisible(true);
-        messagePart->SetText(question);
-    }
-    mMessagePopup->SetMessageText(question);
-    IMessagePopup::ButtonSlot& ok = mMessagePopup->GetButtonSlot(0);
-    if (ok.mButton != nullptr)
-    {
-        ok.mButton->SetText("Ok");
-        ok.mButton->setVisible(true);
-    }
-    ok.mCloses = true;
-    ok.mCallback = [self = juce::Component::SafePointer<juce::Component>(this), name]
-    {
-        if (auto* owner = dynamic_cast<PlaylistsMenu*>(self.getComponent()))
-            owner->DeletePlaylist(name);
-        return true;
-    };
-    IMessagePopup::ButtonSlot& cancel = mMessagePopup->GetButtonSlot(1);
-    if (cancel.mButton != nullptr)
-    {
-        cancel.mButton->SetText("Cancel");
-        cancel.mButton->setVisible(true);
-    }
-    cancel.mCloses = true;
-    cancel.mCallback = [] { return true; };
-    mMessagePopup->Show();
+    AskToDelete(mMessagePopup, *this, "Are you sure you want to delete " + name + " ?",
+                [this, name] { DeletePlaylist(name); });
 }
 
 void PlaylistsMenu::DeletePlaylist(const std::string& name)
@@ -350,6 +332,282 @@ void PlaylistsMenu::RenamePlaylist(const std::string& oldName, const std::string
     std::string error;
     if (!mController->RenamePlaylist(oldName, newName, error))
         ShowMessagePopup("Error", error);
+}
+
+// ---- Export -----------------------------------------------------------------------------------------------
+
+void PlaylistsMenu::ShowExportMessage(const PlaylistRef& playlist)
+{
+    if (mMessagePopup == nullptr)
+        return;
+    mMessagePopup->SetType(IMessagePopup::kInfo);
+    if (DeclarativeUI::SmartComponent* title = mMessagePopup->GetTitlePart())
+        title->SetText("Export " + PlaylistController::GetPlaylistWord(false));
+    if (DeclarativeUI::SmartComponent* message = mMessagePopup->GetMessagePart())
+    {
+        message->setVisible(true);
+        message->SetText("Exporting, please wait . . .");
+    }
+    IMessagePopup::ButtonSlot& wait = mMessagePopup->GetButtonSlot(0);
+    if (wait.mButton != nullptr)
+    {
+        wait.mButton->SetText("Please wait");
+        wait.mButton->setVisible(false);
+    }
+    wait.mCloses = true;
+    wait.mCallback = [] { return true; };
+    (void)playlist;
+    mMessagePopup->Show();
+}
+
+void PlaylistsMenu::ExportPlaylist(const PlaylistRef& playlist)
+{
+    if (mController == nullptr || playlist.mName.empty())
+        return;
+    const juce::File initial = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory)
+                                   .getChildFile(juce::String::fromUTF8(playlist.mName.c_str()));
+    ShowExportMessage(playlist);
+    const std::string word = PlaylistController::GetPlaylistWord(false);
+    mExportChooser = std::make_unique<juce::FileChooser>(
+        juce::String::fromUTF8(("Export " + word + " " + playlist.mName).c_str()), initial,
+        juce::String("*") + PlaylistController::GetArchiveExtension());
+    // Asynchronous: a host runs no nested dialog loop; the menu may be gone when it answers.
+    mExportChooser->launchAsync(
+        juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
+            juce::FileBrowserComponent::warnAboutOverwriting,
+        [self = juce::Component::SafePointer<juce::Component>(this),
+         playlist](const juce::FileChooser& chooser)
+        {
+            auto* owner = dynamic_cast<PlaylistsMenu*>(self.getComponent());
+            if (owner == nullptr)
+                return;
+            const juce::Array<juce::File> files = chooser.getResults();
+            owner->FinishExport(playlist,
+                                files.isEmpty() ? std::string() : files[0].getFullPathName().toStdString());
+        });
+}
+
+void PlaylistsMenu::FinishExport(const PlaylistRef& playlist, const std::string& path)
+{
+    if (path.empty() || mController == nullptr)
+    {
+        if (mMessagePopup != nullptr)
+            mMessagePopup->Hide();
+        return;
+    }
+    if (mController->Export(playlist.mName, path, playlist.mName))
+    {
+        if (mMessagePopup != nullptr)
+            mMessagePopup->Hide();
+        return;
+    }
+    if (mMessagePopup == nullptr)
+        return;
+    mMessagePopup->SetType(IMessagePopup::kError);
+    if (DeclarativeUI::SmartComponent* message = mMessagePopup->GetMessagePart())
+    {
+        message->setVisible(true);
+        message->SetText(kExportError);
+    }
+    mMessagePopup->SetMessageText(kExportError);
+    mMessagePopup->Show();
+}
+
+// ---- Drag and drop ----------------------------------------------------------------------------------------
+
+void PlaylistsMenu::onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component,
+                                              const juce::MouseEvent& event)
+{
+    if (event.getDistanceFromDragStart() < kDragThreshold)
+        return;
+    const int index = IndexOfItem(component);
+    auto* container = juce::DragAndDropContainer::findParentDragContainerFor(this);
+    if (index < 0 || container == nullptr || container->isDragAndDropActive())
+        return;
+    mSelectedIndexes = {index};
+    mLastSelectedIndex = index;
+    RefreshItemStates();
+    Button& item = *mItems[static_cast<std::size_t>(index)];
+    juce::Image image(juce::Image::ARGB, std::max(1, item.getWidth()), std::max(1, item.getHeight()), true);
+    {
+        juce::Graphics g(image);
+        item.PaintBackground(g);
+    }
+    image.multiplyAllAlphas(kDragImageAlpha);
+    const juce::Point<int> pressed = event.getEventRelativeTo(&item).getMouseDownPosition();
+    // The image is drawn one item height above the pressed row.
+    const juce::Point<int> offset(-pressed.x, -item.getHeight() - pressed.y);
+    container->startDragging(kDragPlaylistsInMenu, this, juce::ScaledImage(image), false, &offset);
+}
+
+int PlaylistsMenu::GetDropIndex(juce::Point<int> position) const
+{
+    if (mItems.empty())
+        return kNoDrop;
+    int previousBottom = -1;
+    const Button* last = nullptr;
+    for (std::size_t i = 0; i < mItems.size(); ++i)
+    {
+        const Button& item = *mItems[i];
+        if (!item.isVisible())
+            continue;
+        last = &item;
+        const int top = previousBottom < 0 ? item.getY() : previousBottom;
+        previousBottom = item.getBottom();
+        if (position.x < item.getX() || position.x >= item.getRight() || position.y < top ||
+            position.y >= item.getBottom())
+            continue;
+        const auto index = static_cast<int>(i);
+        return position.y < item.getY() + item.getHeight() / 2 ? index - 1 : index;
+    }
+    if (position.y >= getHeight() || (last != nullptr && position.y >= last->getBottom()))
+        return static_cast<int>(mItems.size()) - 1;
+    return kNoDrop;
+}
+
+bool PlaylistsMenu::isInterestedInDragSource(const SourceDetails& details)
+{
+    if (details.sourceComponent.get() == this)
+        return true;
+    const auto* source = dynamic_cast<IPresetDragSource*>(details.sourceComponent.get());
+    return source != nullptr && source->CountDraggedPresets() > 0;
+}
+
+void PlaylistsMenu::itemDragEnter(const SourceDetails& details)
+{
+    (void)details;
+    mDragHovering = false;
+    mDragHoverIndex = 0;
+    RefreshItemStates();
+}
+
+void PlaylistsMenu::itemDragMove(const SourceDetails& details)
+{
+    if (details.sourceComponent.get() == this)
+    {
+        const int index = GetDropIndex(details.localPosition);
+        if (index >= static_cast<int>(mItems.size()))
+            mDraggingLine.setVisible(false);
+        else if (index < 0)
+            ShowDraggingLine(0);
+        else
+            ShowDraggingLine(mItems[static_cast<std::size_t>(index)]->getBottom());
+        return;
+    }
+    int hovered = -1;
+    for (std::size_t i = 0; i < mItems.size() && hovered < 0; ++i)
+        if (dynamic_cast<PlaylistDetailComponent*>(mItems[i].get()) != nullptr &&
+            mItems[i]->getBounds().contains(details.localPosition))
+            hovered = static_cast<int>(i);
+    if (hovered < 0)
+    {
+        stopTimer();
+        mDragHovering = false;
+        RefreshItemStates();
+        return;
+    }
+    if (mHoverOpened && mHoverOpenedIndex == hovered)
+        return;
+    mDragHoverIndex = hovered;
+    mDragHovering = true;
+    RefreshItemStates();
+    mPresetDragSource = dynamic_cast<IPresetDragSource*>(details.sourceComponent.get());
+    // Every move over the item starts the count again.
+    startTimer(kHoverOpenMs);
+    if (juce::Component* source = details.sourceComponent.get())
+        source->setMouseCursor(juce::MouseCursor::CopyingCursor);
+}
+
+void PlaylistsMenu::timerCallback()
+{
+    stopTimer();
+    if (!mDragHovering || mPresetDragSource == nullptr)
+        return;
+    mHoverOpenedIndex = mDragHoverIndex;
+    mHoverOpened = true;
+    OnItemClicked(mDragHoverIndex);
+}
+
+void PlaylistsMenu::EndDragHover()
+{
+    stopTimer();
+    mDragHovering = false;
+    mDragHoverIndex = 0;
+    mHoverOpened = false;
+    mHoverOpenedIndex = 0;
+}
+
+void PlaylistsMenu::itemDragExit(const SourceDetails& details)
+{
+    stopTimer();
+    if (juce::Component* source = details.sourceComponent.get())
+        source->setMouseCursor(juce::MouseCursor::NormalCursor);
+    mDraggingLine.setVisible(false);
+    EndDragHover();
+    RefreshItemStates();
+}
+
+void PlaylistsMenu::itemDropped(const SourceDetails& details)
+{
+    stopTimer();
+    if (juce::Component* source = details.sourceComponent.get())
+        source->setMouseCursor(juce::MouseCursor::NormalCursor);
+    mHoverOpened = false;
+    if (details.sourceComponent.get() == this)
+    {
+        mDraggingLine.setVisible(false);
+        // The controller refuses "nowhere" and rebuilds the menu after a move.
+        if (mController != nullptr)
+            mController->MovePlaylist(mLastSelectedIndex, GetDropIndex(details.localPosition));
+        return;
+    }
+    if (mDragHovering && mPresetDragSource != nullptr)
+        DropPresets(details);
+    mDragHovering = false;
+    RefreshItemStates();
+}
+
+void PlaylistsMenu::DropPresets(const SourceDetails& details)
+{
+    if (mController == nullptr || mDragHoverIndex < 0 ||
+        static_cast<std::size_t>(mDragHoverIndex) >= mItems.size())
+        return;
+    auto* item =
+        dynamic_cast<PlaylistDetailComponent*>(mItems[static_cast<std::size_t>(mDragHoverIndex)].get());
+    if (item == nullptr)
+        return;
+    const PlaylistRef playlist = item->mPlaylist;
+    const std::string description = details.description.toString().toStdString();
+    if (description == kDragPresetsFromPlaylists)
+    {
+        if (dynamic_cast<PlaylistComponent*>(details.sourceComponent.get()) == nullptr ||
+            mController->UsesFixedSlots())
+            return;
+        std::vector<PlaylistSongEntry> songs;
+        mController->GetSongs(playlist.mName, songs);
+        if (songs.empty())
+        {
+            std::string song = mController->GetUniqueSongName(playlist.mName);
+            std::string error;
+            if (!mController->AddSong(playlist.mName, song, error, true))
+                ShowMessagePopup("Error", error);
+        }
+        mController->PasteCopiedElements(-2, playlist.mName);
+        if (playlist.mName == mController->GetCurrentPlaylistName())
+            mController->PlaylistChanged(playlist.mName);
+    }
+    else if (description == kRowPresetDrag)
+    {
+        std::vector<std::string> paths;
+        for (const DraggedPreset& preset : mPresetDragSource->TakeDraggedPresets())
+        {
+            if (mPresetManager != nullptr)
+                mPresetManager->AddUsageEventWithContent("Preset", "DropInPlaylist",
+                                                         preset.mPreset.mId.ToJson(), 1);
+            paths.push_back(preset.mPath);
+        }
+        mController->AddPresets(paths, playlist.mName, -1);
+    }
 }
 
 } // namespace Quenmar::JuceQuenmarLib

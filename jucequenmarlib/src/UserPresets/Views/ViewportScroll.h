@@ -9,6 +9,8 @@ namespace Quenmar::JuceQuenmarLib
 /// centre is at the viewport's middle, unless it is wholly in view already
 /// (nothing without a viewport). Message thread.
 void CentreInViewport(juce::Component& target);
+/// The same in the given viewport, whose viewed component holds `target`.
+void CentreInViewport(juce::Viewport& viewport, juce::Component& target);
 
 /// Lets the nearest viewport above `inside` scroll while a drag nears its
 /// edges; `position` is in `inside`'s coordinates.
