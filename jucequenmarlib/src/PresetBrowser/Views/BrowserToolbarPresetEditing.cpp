@@ -155,7 +155,8 @@ bool BrowserToolbarPreset::RenameDisplayedPreset(const std::string& name)
     }
     catch (const std::exception& error)
     {
-        CLog::GetInstance().Log(kCategory, LogLevel::Error, "could not rename preset ", path, ": ", error.what());
+        CLog::GetInstance().Log(kCategory, LogLevel::Error, "could not rename preset ", path, ": ",
+                                error.what());
     }
     if (!renamed)
     {
@@ -271,8 +272,9 @@ juce::PopupMenu BrowserToolbarPreset::BuildMenu() const
 {
     PresetBrowserController* controller = GetConnectedController();
     const bool stored = controller != nullptr && !GetDisplayedPresetPath(*controller).empty();
-    const bool editable = stored && mPresetManager != nullptr &&
-                          (!mPresetManager->GetCurrentPreset().mId.mIsFactory || mPresetManager->IsSoundDesignMode());
+    const bool editable =
+        stored && mPresetManager != nullptr &&
+        (!mPresetManager->GetCurrentPreset().mId.mIsFactory || mPresetManager->IsSoundDesignMode());
     juce::PopupMenu menu;
     menu.addItem(eMenuSave, "Save Preset", controller != nullptr);
     menu.addItem(eMenuSaveAs, "Save Preset As...", controller != nullptr);
@@ -310,7 +312,8 @@ void BrowserToolbarPreset::OpenMenu()
     BuildMenu().showMenuAsync(juce::PopupMenu::Options().withTargetComponent(mSettings.getComponent()),
                               [self](int item)
                               {
-                                  if (auto* toolbar = dynamic_cast<BrowserToolbarPreset*>(self.getComponent()))
+                                  if (auto* toolbar =
+                                          dynamic_cast<BrowserToolbarPreset*>(self.getComponent()))
                                       toolbar->RunMenuItem(item);
                               });
 }
