@@ -56,7 +56,7 @@ LAYERS = [
     # the browser's controllers, the GUI's shared pop-ups, the buttons and
     # the widget base.
     ("jql-presetbrowser-views", "jucequenmarlib/src/PresetBrowser/Views/",
-     ["jql-panels", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
+     ["jql-dialogs", "jql-panels", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
       "jql-utils", "jql-preset", "jql-presetbrowser", "basictools", "platform"]),
     # The developer tools' stand-alone parameter model on the parameter interfaces.
     ("jql-userpresets-basicmodel", "jucequenmarlib/src/UserPresets/BasicModel/",

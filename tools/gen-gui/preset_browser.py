@@ -1,8 +1,9 @@
 """The preset toolbar strip over the panel and the browser panel it shows
 and hides, for generate_gui.py.
 
-The toolbar: previous and next buttons, the current preset's name and a
-button that shows and hides the browser. The editor's save keys ask for a
+The toolbar: previous and next buttons, the current preset's name, a
+button that shows and hides the browser, the current preset's favourite
+mark and the menu that saves, renames and deletes it. The editor's save keys ask for a
 new preset's name in a text-input pop-up and report a refused one in a
 message pop-up, both hidden until then. The browser covers the sections
 (the keyboard stays playable under it): the search field, the preset types
@@ -56,6 +57,8 @@ TOOLBAR_ITEMS = (
     ("button", f"{TOOLBAR} Next", 36, 28, "▶", STEP_LOOK),
     ("label", f"{TOOLBAR} Name", 72, 360, "Default", NAME_LOOK),
     ("button", f"{TOOLBAR} Browser", 440, 100, "BROWSE", BUTTON_LOOK),
+    ("button", "Toolbar_Preset_Favorite", 548, 28, "♥", BUTTON_LOOK),
+    ("button", "Toolbar_Settings_Button", 584, 80, "PRESET", STEP_LOOK),
 )
 TOOLBAR_ITEM_Y = 2
 TOOLBAR_ITEM_H = TOOLBAR_H - 2 * TOOLBAR_ITEM_Y

@@ -3,6 +3,18 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
+void PresetLoader::SetPendingRequest(Request request)
+{
+    std::lock_guard<std::mutex> lock(mRequestMutex);
+    mPendingRequest = std::move(request);
+}
+
+PresetLoader::Request PresetLoader::GetPendingRequest() const
+{
+    std::lock_guard<std::mutex> lock(mRequestMutex);
+    return mPendingRequest;
+}
+
 bool PresetLoader::IncludesForbiddenInstrument(const PresetData& preset) const
 {
     if (mForbiddenInstruments.empty())

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -13,7 +14,9 @@ namespace Quenmar::JuceQuenmarLib
 /// What the preset loader is asked to load next, and the instruments it must
 /// refuse (a host restoring a project may hand over presets of instruments
 /// that this build does not offer). The pending flag is cleared with an
-/// atomic exchange; the loader's thread reads it.
+/// atomic exchange; the loader's thread reads it. The request is rewritten
+/// on the message thread while other threads read it: it is copied in and
+/// out under its own lock, never handed out by reference.
 struct PresetLoader
 {
     struct Request
@@ -28,9 +31,17 @@ struct PresetLoader
     /// True when the preset's instrument or one of its parts' is forbidden.
     bool IncludesForbiddenInstrument(const PresetData& preset) const;
 
+    /// Any thread.
+    void SetPendingRequest(Request request);
+    /// Any thread: a copy taken under the lock.
+    Request GetPendingRequest() const;
+
     std::set<std::int32_t> mForbiddenInstruments;
-    Request mPendingRequest;
     std::atomic<std::int32_t> mPending{0};
+
+private:
+    mutable std::mutex mRequestMutex;
+    Request mPendingRequest;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

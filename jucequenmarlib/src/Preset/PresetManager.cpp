@@ -573,7 +573,7 @@ void PresetManager::CancelPendingLoad()
     mLoadingFlag0.exchange(0);
     mLoadingFlag1.exchange(0);
     mLoader.mPending.exchange(0);
-    mLoader.mPendingRequest = PresetLoader::Request();
+    mLoader.SetPendingRequest(PresetLoader::Request());
 }
 
 bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Request& request)

@@ -196,6 +196,14 @@ fs::path IPresetManager::GetPackImagesFolder() const
     }
 }
 
+fs::path PackImagePath(const fs::path& imagesFolder, const std::string& bank)
+{
+    // The name comes from an imported file: it must stay one entry of the folder.
+    if (imagesFolder.empty() || !IsSafePathElement(bank))
+        return {};
+    return imagesFolder / (bank + ".png");
+}
+
 void IPresetManager::AddPresetsToDataBase(std::vector<PresetData>& presets, bool valuesFinal)
 {
     if (presets.empty())
@@ -213,11 +221,15 @@ void IPresetManager::AddPresetsToDataBase(std::vector<PresetData>& presets, bool
         }
     }
     const fs::path images = GetPackImagesFolder();
-    if (!images.empty() && fs::exists(images / kBankImageName))
+    const fs::path bankImage = PackImagePath(images, bank);
+    if (!images.empty() && fs::exists(images / kBankImageName) && bankImage.empty())
+        PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Import : the bank name ", bank,
+                           " is no file name, its picture is not kept");
+    else if (!images.empty() && fs::exists(images / kBankImageName))
     {
         std::error_code error;
-        if (CopyFileSafely((images / kBankImageName).string(), (images / (bank + ".png")).string(),
-                           CopyMode::ReplaceExisting, error))
+        if (CopyFileSafely((images / kBankImageName).string(), bankImage.string(), CopyMode::ReplaceExisting,
+                           error))
         {
             boost::system::error_code ignored;
             fs::remove(images / kBankImageName, ignored);

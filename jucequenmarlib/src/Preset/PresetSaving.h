@@ -62,6 +62,10 @@ struct InternalModeFlags
     bool mValidatorMode = false;
 };
 
+/// The picture file of a bank in the folder of bank pictures; empty when the
+/// bank's name is no single file name (a separator, "..", a control character).
+boost::filesystem::path PackImagePath(const boost::filesystem::path& imagesFolder, const std::string& bank);
+
 /// The pack name without a trailing "_<digits>".
 std::string WithoutNumberSuffix(const std::string& name);
 

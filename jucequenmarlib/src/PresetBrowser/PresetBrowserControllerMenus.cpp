@@ -7,6 +7,7 @@
 #include "Preset/PresetManager.h"
 #include "Preset/PresetNameValidity.h"
 #include "PresetBrowser/IBrowserPopups.h"
+#include "PresetBrowser/PresetNameOnDisk.h"
 
 #include <algorithm>
 
@@ -27,6 +28,32 @@ const char* const kSaveAsTitle = "Save As";
 /// The icon glyph beside the "save as" dialog's title (U+EA1C).
 const char* const kSaveAsIcon = "\xEE\xA8\x9C";
 const char* const kCannotSaveTitle = "Cannot save preset";
+const char* const kCaseOverwriteTitle = "Overwriting (Case-Sensitive)";
+const char* const kCaseOverwriteMessage =
+    "You are trying to update to an existing preset.\nOperation not permitted.";
+
+/// True when the new preset's file would take the place of a file that is
+/// not that preset: one the disk takes for its name although the name
+/// differs in letter case, or one the database does not know under it.
+bool TakesAnotherFile(IPresetManager& manager, PresetBrowserController& controller,
+                      const PresetDataId& identity)
+{
+    const boost::filesystem::path root =
+        boost::filesystem::path(manager.GetPresetsRoot()) /
+        (identity.mInstrumentId > 0 ? GetInstrumentName(static_cast<unsigned>(identity.mInstrumentId), true)
+                                    : std::string());
+    const boost::filesystem::path file = identity.GetPresetFilePath(root, identity.mIsFactory);
+    switch (CheckNameOnDisk(file.parent_path().string(), file.filename().string()))
+    {
+    case NameOnDisk::eFree:
+        return false;
+    case NameOnDisk::eCaseOnly:
+        return true;
+    case NameOnDisk::eSameName:
+        break;
+    }
+    return !controller.PresetExists(identity, true);
+}
 } // namespace
 
 const std::string PresetBrowserController::kCopyToBankMenu = "Copy To Bank";
@@ -158,6 +185,33 @@ bool PresetBrowserController::SaveAsFromDialog(const std::string& name, const Pr
     identity.mName = name;
     identity.mPack = ownBank ? source.mPack : kSaveAsBank;
     identity.mIsFactory = false;
+    // The file is named after the identity as saving completes it.
+    PresetDataId written = identity;
+    if (mPresetManager != nullptr)
+    {
+        try
+        {
+            written = PresetData::MakeSaveInfo(identity, mPresetManager->GetCurrentPreset(),
+                                               static_cast<unsigned>(partIndex),
+                                               static_cast<std::int32_t>(kOwnInstrumentId))
+                          .mId;
+        }
+        catch (const std::out_of_range&)
+        {
+            // No such part: SavePresetIntoPart refuses it below.
+        }
+    }
+    if (mPresetManager != nullptr && TakesAnotherFile(*mPresetManager, *this, written))
+    {
+        if (message != nullptr)
+        {
+            message->SetType(IBrowserMessagePopup::kError);
+            message->SetTitle(kCaseOverwriteTitle);
+            message->SetMessageText(kCaseOverwriteMessage);
+            message->ShowMessage();
+        }
+        return false;
+    }
     if (!SavePresetIntoPart(identity, static_cast<unsigned>(partIndex)))
     {
         if (message != nullptr)

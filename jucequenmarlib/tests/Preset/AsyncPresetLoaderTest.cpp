@@ -1,6 +1,7 @@
 #include "PresetTestSupport.h"
 
 #include "Preset/Loader/AsyncPresetLoader.h"
+#include "Preset/PresetLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 namespace
@@ -36,13 +38,20 @@ public:
         mCondition.notify_all();
         mCondition.wait(lock, [this] { return mGateOpen; });
         mPreparing = false;
+        if (mPrepareThrows)
+            throw std::runtime_error("unreadable values");
         return mPrepareResult;
     }
-    void CompletePresetLoad(PresetData& preset, const PresetLoadRequest& request) override
+    bool CompletePresetLoad(PresetData& preset, const PresetLoadRequest& request) override
     {
         EXPECT_TRUE(IsMessageThread());
         std::lock_guard<std::mutex> lock(mMutex);
+        if (mCompleteThrows)
+            throw std::runtime_error("engine refused");
+        if (!mCompleteResult)
+            return false;
         mCompleted.push_back(preset.mId.mName + "/" + std::to_string(request.mPart));
+        return true;
     }
     void ReportLoadResult(const PresetLoadRequest&, int code) override
     {
@@ -106,6 +115,9 @@ public:
     bool mGateOpen = true;
     bool mPreparing = false;
     bool mPrepareResult = true;
+    bool mPrepareThrows = false;
+    bool mCompleteResult = true;
+    bool mCompleteThrows = false;
     std::atomic<std::thread::id> mMessageThread{std::this_thread::get_id()};
 };
 
@@ -159,41 +171,68 @@ TEST_F(AsyncPresetLoaderTest, QueuedLoadCompletesOnTheMessageThread)
 
 TEST_F(AsyncPresetLoaderTest, FailuresAreReported)
 {
+    // Every way a load can fail reaches the toolbar as a failure, leaves the
+    // worker alive and not busy, and the next load goes through.
     const struct
     {
         const char* mLabel;
         bool mExists;
+        unsigned mPart;
         bool mPrepares;
+        bool mPrepareThrows;
+        bool mCompletes;
+        bool mCompleteThrows;
         int mCode;
-    } cases[] = {{"missing file", false, true, ePresetFileMissing},
-                 {"refused values", true, false, ePresetLoadFailed}};
+    } cases[] = {
+        {"missing file", false, 0, true, false, true, false, ePresetFileMissing},
+        {"missing file of a part", false, 2, true, false, true, false, ePresetFileMissing},
+        {"refused values", true, 0, false, false, true, false, ePresetLoadFailed},
+        {"values throw", true, 0, true, true, true, false, ePresetLoadFailed},
+        {"switch refused", true, 0, true, false, false, false, ePresetLoadFailed},
+        {"switch throws", true, 1, true, false, true, true, ePresetLoadFailed},
+    };
     for (const auto& c : cases)
     {
         FakeTarget target;
         target.mPrepareResult = c.mPrepares;
+        target.mPrepareThrows = c.mPrepareThrows;
+        target.mCompleteResult = c.mCompletes;
+        target.mCompleteThrows = c.mCompleteThrows;
         AsyncPresetLoader loader(target);
         const std::string path = c.mExists ? MakePreset("Lead") : (mFolder.Path() / "Nothing").string();
-        ASSERT_TRUE(loader.RequestLoad(Async(path)));
+        ASSERT_TRUE(loader.RequestLoad(Async(path, c.mPart)));
         ASSERT_TRUE(target.PumpUntil([&target] { return !target.mReports.empty(); })) << c.mLabel;
         EXPECT_EQ(target.mReports, std::vector<int>{c.mCode}) << c.mLabel;
         EXPECT_TRUE(target.mCompleted.empty()) << c.mLabel;
+        ASSERT_TRUE(target.PumpUntil([&loader] { return !loader.IsLoading() && loader.IsIdle(); }))
+            << c.mLabel;
+
+        target.mPrepareResult = true;
+        target.mPrepareThrows = false;
+        target.mCompleteResult = true;
+        target.mCompleteThrows = false;
+        ASSERT_TRUE(loader.RequestLoad(Async(MakePreset("Next"), c.mPart))) << c.mLabel;
+        ASSERT_TRUE(target.PumpUntil([&target] { return target.mReports.size() == 2; })) << c.mLabel;
+        EXPECT_EQ(target.mReports.back(), ePresetLoaded) << c.mLabel;
+        EXPECT_EQ(target.mCompleted, std::vector<std::string>{"Next/" + std::to_string(c.mPart)}) << c.mLabel;
     }
 }
 
-TEST_F(AsyncPresetLoaderTest, BurstKeepsTenAndAppliesTheNewest)
+// More quick steps than the queue holds: the last one chosen is the one heard.
+TEST_F(AsyncPresetLoaderTest, BurstBeyondTheQueueAppliesTheNewest)
 {
     AsyncPresetLoader loader(mTarget);
     HoldWorker(loader);
     int accepted = 0;
     for (int i = 0; i < 12; ++i)
         accepted += loader.RequestLoad(Async(MakePreset("P" + std::to_string(i)))) ? 1 : 0;
-    EXPECT_EQ(accepted, 10);
+    EXPECT_EQ(accepted, 12);
     mTarget.SetGate(true);
     ASSERT_TRUE(mTarget.PumpUntil([this] { return !mTarget.mCompleted.empty() && !mTarget.mPreparing; }));
     ASSERT_TRUE(mTarget.PumpUntil([&loader] { return !loader.IsLoading(); }));
     mTarget.Pump();
     // The held load was superseded: only the newest queued one switches the sound.
-    EXPECT_EQ(mTarget.mCompleted, std::vector<std::string>{"P9/0"});
+    EXPECT_EQ(mTarget.mCompleted, std::vector<std::string>{"P11/0"});
 }
 
 TEST_F(AsyncPresetLoaderTest, WholePresetRequestDropsEarlierPartRequests)
@@ -298,6 +337,38 @@ TEST_F(AsyncPresetLoaderTest, ForbiddenInstrumentsAndUtf8PathsAreHandled)
     EXPECT_TRUE(loader.RequestLoad(Sync(path)));
     loader.SetForbiddenInstruments({5});
     EXPECT_FALSE(loader.RequestLoad(Sync(path)));
+}
+
+// The message thread rewrites the pending request while the loader's thread
+// reads it: every copy read is one whole request, never half of two.
+TEST(PresetLoaderRequestTest, ReadersSeeWholeRequestsWhileItIsRewritten)
+{
+    PresetLoader loader;
+    const auto make = [](int i)
+    {
+        PresetLoader::Request request;
+        request.mSlot = i % 3;
+        // Long enough to live on the heap, so a torn copy would be caught.
+        request.mPath = std::string(64, static_cast<char>('a' + request.mSlot));
+        return request;
+    };
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0};
+    std::thread reader(
+        [&]
+        {
+            while (!done.load())
+            {
+                const PresetLoader::Request seen = loader.GetPendingRequest();
+                if (!seen.mPath.empty() && seen.mPath != std::string(64, static_cast<char>('a' + seen.mSlot)))
+                    ++torn;
+            }
+        });
+    for (int i = 0; i < 20000; ++i)
+        loader.SetPendingRequest(make(i));
+    done = true;
+    reader.join();
+    EXPECT_EQ(torn.load(), 0);
 }
 
 } // namespace

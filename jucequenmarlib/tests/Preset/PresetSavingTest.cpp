@@ -3,6 +3,7 @@
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetManager.h"
+#include "Preset/PresetSaving.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,36 @@ TEST(PresetSaving, ImportedBatchIsFiledUnderFreeNamesWithOneRefresh)
     EXPECT_EQ(database.mAdded.size(), 2u);
     EXPECT_EQ(database.mRefreshes, 0);
     EXPECT_EQ(database.mFilterUpdates, 1);
+}
+
+// An imported bank's name names its picture: it may never reach outside the
+// pictures' folder, whichever separator it uses.
+TEST(PresetSaving, BankPictureStaysInItsFolder)
+{
+    const fs::path images = fs::path("shared") / "packs";
+    const struct
+    {
+        const char* mBank;
+        const char* mFile; ///< empty: no picture file
+    } cases[] = {
+        {"Drums", "Drums.png"},
+        {"Bass (2024)", "Bass (2024).png"},
+        {"../escape", ""},
+        {"a/b", ""},
+        {"a\\b", ""},
+        {"..", ""},
+        {"", ""},
+        {"x\ny", ""},
+    };
+    for (const auto& c : cases)
+    {
+        const fs::path file = PackImagePath(images, c.mBank);
+        if (*c.mFile == 0)
+            EXPECT_TRUE(file.empty()) << c.mBank << " -> " << file;
+        else
+            EXPECT_EQ(file, images / c.mFile) << c.mBank;
+    }
+    EXPECT_TRUE(PackImagePath({}, "Drums").empty());
 }
 
 TEST(PresetSaving, IdToSaveAndModeFiles)

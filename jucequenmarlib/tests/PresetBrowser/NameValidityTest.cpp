@@ -1,6 +1,13 @@
 #include "Preset/PresetNameValidity.h"
+#include "PresetBrowser/PresetNameOnDisk.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 using namespace Quenmar::JuceQuenmarLib;
 
@@ -44,4 +51,29 @@ TEST(PresetBrowserNames, RefusedAndAcceptedNames)
     EXPECT_EQ(GetNameValidityMessage("bank", eNameNotAllowed), "This bank name is not allowed.");
     EXPECT_EQ(GetNameValidityMessage("playlist", eNameExists), "This playlist already exists.");
     EXPECT_EQ(GetNameValidityMessage("tag", -1), "This tag name is not allowed.");
+}
+
+// A name is taken when the disk answers to it, and is the same file only
+// when an entry carries exactly that name: on this case-sensitive disk a
+// name that differs in letter case is free.
+TEST(PresetBrowserNames, NamesMeetTheFolderAsTheDiskDoes)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("names-on-disk-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Deep Pad") << "x";
+    const struct
+    {
+        const char* mName;
+        NameOnDisk mExpected;
+    } cases[] = {
+        {"Deep Pad", NameOnDisk::eSameName},
+        {"deep pad", NameOnDisk::eFree},
+        {"DEEP PAD", NameOnDisk::eFree},
+        {"Deep Pad2", NameOnDisk::eFree},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckNameOnDisk(folder, c.mName), c.mExpected) << c.mName;
+    EXPECT_EQ(CheckNameOnDisk(folder / "missing", "Deep Pad"), NameOnDisk::eFree);
+    std::filesystem::remove_all(folder);
 }

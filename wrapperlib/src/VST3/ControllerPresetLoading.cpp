@@ -59,18 +59,18 @@ bool ControllerPresetLoading::PreparePreset(JuceQuenmarLib::PresetData& preset,
     return manager != nullptr && !manager->IsStopping();
 }
 
-void ControllerPresetLoading::CompletePresetLoad(JuceQuenmarLib::PresetData& preset,
+bool ControllerPresetLoading::CompletePresetLoad(JuceQuenmarLib::PresetData& preset,
                                                  const JuceQuenmarLib::PresetLoadRequest& request)
 {
     JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager();
     if (manager == nullptr || manager->IsStopping())
-        return;
+        return false;
     if (!manager->IsPresetVersionSupported(preset, kVersionCheckKind))
     {
         JuceQuenmarLib::PresetLog::Log(
             "preset", LogLevel::Error,
             "The preset was saved by a newer version of the instrument: ", request.mPath);
-        return;
+        return false;
     }
     JuceQuenmarLib::PresetLoader::Request direct;
     direct.mPath = request.mPath;
@@ -84,11 +84,13 @@ void ControllerPresetLoading::CompletePresetLoad(JuceQuenmarLib::PresetData& pre
         // The browser adopts what was loaded as its current row.
         if (applied && manager->GetPresetBrowserController() != nullptr)
             manager->GetPresetBrowserController()->NotifyPresetLoaded(static_cast<int>(request.mPart));
+        return applied;
     }
     catch (const std::exception& error)
     {
         JuceQuenmarLib::PresetLog::Log("preset", LogLevel::Error, "Preset load failed: ", request.mPath, ": ",
                                        error.what());
+        return false;
     }
 }
 

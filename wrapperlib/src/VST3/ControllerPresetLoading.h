@@ -37,7 +37,7 @@ public:
 
     bool PreparePreset(JuceQuenmarLib::PresetData& preset,
                        const JuceQuenmarLib::PresetLoadRequest& request) override;
-    void CompletePresetLoad(JuceQuenmarLib::PresetData& preset,
+    bool CompletePresetLoad(JuceQuenmarLib::PresetData& preset,
                             const JuceQuenmarLib::PresetLoadRequest& request) override;
     void ReportLoadResult(const JuceQuenmarLib::PresetLoadRequest& request, int code) override;
     void PostToMessageThread(std::function<void()> callback) override;

@@ -11,7 +11,9 @@
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <typeinfo>
 #include <functional>
 #include <cmath>
@@ -66,6 +68,14 @@ inline void TypeKey(juce::ComponentPeer& peer, int code, int modifiers)
     peer.handleKeyPress(juce::KeyPress(code, juce::ModifierKeys(modifiers), 0));
 }
 inline const int kEscapeKeyCode = juce::KeyPress::escapeKey;
+/// Chooses the n-th enabled item of an open pop-up menu with its keys, as a
+/// user does (the menu window takes the keys while it shows).
+inline void ChooseMenuItem(juce::Component& menuWindow, int position)
+{
+    for (int i = 0; i < position; ++i)
+        menuWindow.keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+    menuWindow.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+}
 } // namespace Quenmar::WrapperLib::Testing
 
 // Last: its macros (Bool, None...) would clash with the names above.
@@ -808,6 +818,210 @@ TEST_F(PanelEditorTest, TheBrowserAndSaveKeysShowTheBrowserAndSaveThroughTheName
     EXPECT_FALSE(showing(*input));
 
     std::filesystem::remove(saved);
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->release();
+}
+
+// The preset toolbar over the shipped panel, driven with clicks and the
+// menu's keys: "save as" from its menu writes a new user preset (never over
+// a file the database does not know, and beside one whose name differs only
+// in letter case), which the browser's database finds; the menu's rename
+// refuses a name that another file holds. A change told on a host's thread
+// reaches the toolbar on the message thread only.
+TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFiles)
+{
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    ViewRect size;
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    ControllerEditor& editor = mController->GetEditor();
+    JuceQuenmarLib::PresetManager& presets = *mController->GetPresetManager();
+    JuceQuenmarLib::PresetBrowserController& browser = presets.RequirePresetBrowserController();
+    const std::filesystem::path userBank =
+        std::filesystem::path(browser.GetModel().GetPresetsFolder().string()) / "Tarvex3" / "User" /
+        JuceQuenmarLib::PresetBrowserController::kSaveAsBank;
+    const std::filesystem::path saved = userBank / "Toolbar Keys";
+    const std::filesystem::path renamed = userBank / "Toolbar Keys Two";
+    const std::filesystem::path other = userBank / "Held Name";
+    for (const auto& file : {saved, renamed, other})
+        std::filesystem::remove(file);
+
+    JuceQuenmarLib::BrowserToolbarPreset* toolbar = nullptr;
+    JuceQuenmarLib::TextInputPopup* input = nullptr;
+    JuceQuenmarLib::MessagePopup* message = nullptr;
+    RunOnMessageThread(
+        [&]
+        {
+            toolbar = builder->GetToolbarComponents().GetToolbarPreset();
+            input =
+                dynamic_cast<JuceQuenmarLib::TextInputPopup*>(builder->FindComponentByName("TextInputPopup"));
+            message =
+                dynamic_cast<JuceQuenmarLib::MessagePopup*>(builder->FindComponentByName("MessagePopup"));
+        });
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_NE(input, nullptr);
+    ASSERT_NE(message, nullptr);
+    PanelPointer pointer(*editor.GetRootView(), mDisplay);
+    const auto settle = [&]
+    {
+        for (int i = 0; i < 10; ++i)
+        {
+            PluginMessageThread::WaitForPostedWork();
+            mFrame.FireTimers();
+        }
+    };
+    const auto showing = [&](juce::Component& component)
+    {
+        bool shown = false;
+        RunOnMessageThread([&] { shown = component.isShowing(); });
+        return shown;
+    };
+    const auto click = [&](const std::string& name)
+    {
+        RunOnMessageThread(
+            [&]
+            {
+                auto* target = builder->FindComponentByName(name);
+                ASSERT_NE(target, nullptr) << name;
+                pointer.ClickAt(*target, target->getLocalBounds().getCentre());
+            });
+        settle();
+    };
+    const auto screenshot = [&](const std::string& file)
+    {
+        std::filesystem::create_directories("pictures");
+        EXPECT_EQ(std::system(("import -window root -crop " + std::to_string(size.getWidth()) + "x" +
+                               std::to_string(std::min(size.getHeight(), 800)) + "+0+0 " +
+                               (std::filesystem::current_path() / "pictures" / file).string())
+                                  .c_str()),
+                  0);
+    };
+    // The menu opens on a click on its button and shows without waiting.
+    const auto openMenuAndChoose = [&](int position, const std::string& picture)
+    {
+        click("Toolbar_Settings_Button");
+        juce::Component* menu = nullptr;
+        for (int tries = 0; tries < 200 && menu == nullptr; ++tries)
+        {
+            RunOnMessageThread(
+                [&]
+                {
+                    auto& desktop = juce::Desktop::getInstance();
+                    for (int i = 0; i < desktop.getNumComponents(); ++i)
+                        if (juce::Component* each = desktop.getComponent(i);
+                            each->isShowing() && std::strstr(typeid(*each).name(), "MenuWindow") != nullptr)
+                            menu = each;
+                });
+            settle();
+        }
+        ASSERT_NE(menu, nullptr) << "the toolbar's menu shows";
+        if (!picture.empty())
+            screenshot(picture);
+        RunOnMessageThread([&] { ChooseMenuItem(*menu, position); });
+        settle();
+    };
+    const auto confirmName = [&](const std::string& name)
+    {
+        RunOnMessageThread(
+            [&]
+            {
+                input->SetInputText(name);
+                auto* ok = builder->FindComponentByName("TextInputPopup Buttons 1");
+                ASSERT_NE(ok, nullptr);
+                pointer.ClickAt(*ok, ok->getLocalBounds().getCentre());
+            });
+        settle();
+    };
+    const auto shownName = [&]
+    {
+        std::string name;
+        RunOnMessageThread([&] { name = toolbar->GetShownPresetName(); });
+        return name;
+    };
+    const auto waitFor = [&](const std::function<bool()>& done)
+    {
+        for (int tries = 0; tries < 500; ++tries)
+        {
+            settle();
+            bool met = false;
+            RunOnMessageThread([&] { met = done(); });
+            if (met)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+
+    // An edited sound saved under a new name from the toolbar's menu.
+    const std::optional<uint32_t> cutoff =
+        GetParamIdFromName(mController->GetSlotInstrument(0), "Filter_Cutoff");
+    ASSERT_TRUE(cutoff.has_value());
+    constexpr float kSavedCutoff = 0.1875f;
+    RunOnMessageThread(
+        [&]
+        {
+            mController->SetParamValue(OriginCode(ChangeOrigin::kFirstRegistered), *cutoff,
+                                       ParamValue(kSavedCutoff));
+        });
+    // Files the database does not know: one under a name the user will type,
+    // one under the same name in other letters, a different file on this disk.
+    const std::string heldText = "not a preset of the database";
+    const std::filesystem::path otherCase = userBank / "toolbar keys";
+    std::filesystem::create_directories(userBank);
+    for (const auto& file : {other, otherCase})
+        std::ofstream(file) << heldText;
+    ASSERT_NO_FATAL_FAILURE(openMenuAndChoose(2, "toolbar-menu.png"));
+    ASSERT_TRUE(showing(*input)) << "save as asks for the new preset's name";
+    confirmName("Held Name");
+    EXPECT_TRUE(showing(*message)) << "a file the new preset would replace is refused";
+    EXPECT_TRUE(showing(*input)) << "and the name is asked again";
+    EXPECT_EQ(std::filesystem::file_size(other), heldText.size());
+    RunOnMessageThread([&] { message->Hide(); });
+    confirmName("Toolbar Keys");
+    EXPECT_FALSE(showing(*input)) << "a name that differs only in letter case is another file here";
+    ASSERT_TRUE(std::filesystem::exists(saved)) << saved;
+    EXPECT_EQ(std::filesystem::file_size(otherCase), heldText.size());
+    EXPECT_TRUE(waitFor([&] { return toolbar->GetShownPresetName() == "Toolbar Keys"; })) << shownName();
+
+    // Found again: the browser's database holds the new preset under its file.
+    std::string found;
+    RunOnMessageThread([&] { found = browser.GetPresetPath(presets.GetCurrentPreset().mId, true); });
+    EXPECT_EQ(std::filesystem::path(found).filename(), saved.filename()) << found;
+    JuceQuenmarLib::PresetData read;
+    ASSERT_TRUE(JuceQuenmarLib::PresetData::ReadPresetFile(boost::filesystem::path(saved.string()), read,
+                                                           JuceQuenmarLib::PresetData::eReadDefault));
+    EXPECT_FLOAT_EQ(read.mParams["Filter_Cutoff"], kSavedCutoff) << "the file holds the edited sound";
+    screenshot("toolbar-saved.png");
+
+    // A host thread marks the preset edited while the message thread is busy:
+    // the toolbar shows it once the message thread is free, never before.
+    std::string sameThread;
+    RunOnMessageThread(
+        [&]
+        {
+            std::thread host([&] { presets.SetPresetModified(0, -1); });
+            host.join();
+            sameThread = toolbar->GetShownPresetName();
+        });
+    EXPECT_EQ(sameThread, "Toolbar Keys") << "nothing of the view changed on the host's thread";
+    EXPECT_TRUE(waitFor([&] { return toolbar->GetShownPresetName() == "Toolbar Keys*"; })) << shownName();
+
+    // Renaming onto a name another file holds is refused.
+    ASSERT_NO_FATAL_FAILURE(openMenuAndChoose(3, ""));
+    ASSERT_TRUE(showing(*input)) << "rename asks for the new name";
+    confirmName("Held Name");
+    EXPECT_TRUE(showing(*message)) << "a name another file holds is refused";
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_EQ(std::filesystem::file_size(other), heldText.size());
+    RunOnMessageThread(
+        [&]
+        {
+            message->Hide();
+            input->Hide();
+        });
+
+    for (const auto& file : {saved, renamed, other, otherCase})
+        std::filesystem::remove(file);
     EXPECT_EQ(view->removed(), kResultOk);
     view->release();
 }

@@ -72,6 +72,18 @@ bool AsyncPresetLoader::IsSuperseded(unsigned part, std::uint64_t number) const
     return mStop.load() || number < mValidFrom[part];
 }
 
+void AsyncPresetLoader::DropSupersededRequests()
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < mQueueCount; ++i)
+    {
+        const Queued& queued = mQueue[(mQueueHead + i) % kMaxWaitingRequests];
+        if (queued.mNumber >= mValidFrom[queued.mRequest.mPart])
+            mQueue[(mQueueHead + kept++) % kMaxWaitingRequests] = queued;
+    }
+    mQueueCount = kept;
+}
+
 bool AsyncPresetLoader::RequestLoad(const PresetLoadRequest& request)
 {
     if (request.mPart >= kPartCount || mStop.load())
@@ -83,13 +95,18 @@ bool AsyncPresetLoader::RequestLoad(const PresetLoadRequest& request)
     if (request.mAsync != 0)
     {
         std::lock_guard<std::mutex> lock(mMutex);
+        const std::uint64_t number = NumberRequest(request.mPart);
+        // The newest request is the one the user wants: a full queue makes
+        // room by dropping what newer requests superseded, never the new one.
+        if (mQueueCount == kMaxWaitingRequests)
+            DropSupersededRequests();
         if (mQueueCount == kMaxWaitingRequests)
         {
             PresetLog::Log(kCategory, LogLevel::Warning,
                            "Preset load queue is full, request dropped: ", request.mPath);
             return false;
         }
-        mQueue[(mQueueHead + mQueueCount) % kMaxWaitingRequests] = {request, NumberRequest(request.mPart)};
+        mQueue[(mQueueHead + mQueueCount) % kMaxWaitingRequests] = {request, number};
         ++mQueueCount;
         mWork = true;
         mCondition.notify_all();
@@ -113,10 +130,7 @@ bool AsyncPresetLoader::RequestLoad(const PresetLoadRequest& request)
             return false;
     }
     if (mTarget.IsMessageThread())
-    {
-        mTarget.CompletePresetLoad(preset, request);
-        return true;
-    }
+        return CompleteOnMessageThread(preset, request);
     auto shared = std::make_shared<PresetData>(std::move(preset));
     std::weak_ptr<AsyncPresetLoader*> alive = mAlive;
     mTarget.PostToMessageThread(
@@ -124,7 +138,7 @@ bool AsyncPresetLoader::RequestLoad(const PresetLoadRequest& request)
         {
             const auto owner = alive.lock();
             if (owner != nullptr && !(*owner)->IsSuperseded(request.mPart, number))
-                (*owner)->mTarget.CompletePresetLoad(*shared, request);
+                (*owner)->CompleteOnMessageThread(*shared, request);
         });
     return true;
 }
@@ -206,32 +220,72 @@ void AsyncPresetLoader::ExecutePass()
             LoadQueued(cells[part]);
 }
 
+namespace
+{
+/// Clears the worker's busy mark however a load ends.
+class LoadingMark
+{
+public:
+    explicit LoadingMark(std::atomic<bool>& mark) : mMark(mark) { mMark.store(true); }
+    ~LoadingMark() { mMark.store(false); }
+    LoadingMark(const LoadingMark&) = delete;
+    LoadingMark& operator=(const LoadingMark&) = delete;
+
+private:
+    std::atomic<bool>& mMark;
+};
+} // namespace
+
+bool AsyncPresetLoader::CompleteOnMessageThread(PresetData& preset, const PresetLoadRequest& request)
+{
+    try
+    {
+        return mTarget.CompletePresetLoad(preset, request);
+    }
+    catch (const std::exception& error)
+    {
+        PRESET_LOG_LOCATED(kCategory, LogLevel::Error,
+                           "Preset load failed: ", PresetLog::QuotePath(request.mPath), ": ", error.what());
+        return false;
+    }
+}
+
+int AsyncPresetLoader::PrepareQueued(const Queued& queued, PresetData& preset)
+{
+    const PresetLoadRequest& request = queued.mRequest;
+    try
+    {
+        int code = ReadPresetToLoad(request, preset);
+        if (code != ePresetLoaded)
+            return code;
+        std::lock_guard<std::mutex> apply(mApplyMutex);
+        if (IsSuperseded(request.mPart, queued.mNumber))
+            return ePresetLoadSkipped;
+        return mTarget.PreparePreset(preset, request) ? ePresetLoaded : ePresetLoadFailed;
+    }
+    catch (const std::exception& error)
+    {
+        // The worker outlives a bad file: the load fails, the next one runs.
+        PRESET_LOG_LOCATED(kCategory, LogLevel::Error,
+                           "Preset load failed: ", PresetLog::QuotePath(request.mPath), ": ", error.what());
+        return ePresetLoadFailed;
+    }
+}
+
 void AsyncPresetLoader::LoadQueued(const Queued& queued)
 {
     const PresetLoadRequest& request = queued.mRequest;
     const unsigned part = request.mPart;
     if (IsSuperseded(part, queued.mNumber))
         return;
-    mIsLoading.store(true);
+    const LoadingMark mark(mIsLoading);
     auto preset = std::make_shared<PresetData>();
-    int code = ReadPresetToLoad(request, *preset);
-    if (code == ePresetLoaded)
-    {
-        std::lock_guard<std::mutex> apply(mApplyMutex);
-        if (IsSuperseded(part, queued.mNumber))
-            code = ePresetLoadSkipped;
-        else if (!mTarget.PreparePreset(*preset, request))
-            code = ePresetLoadFailed;
-    }
+    const int code = PrepareQueued(queued, *preset);
     if (code == ePresetLoadSkipped || IsSuperseded(part, queued.mNumber))
-    {
-        mIsLoading.store(false);
         return;
-    }
     if (code != ePresetLoaded)
     {
         PostReport(request, code);
-        mIsLoading.store(false);
         return;
     }
 
@@ -249,19 +303,16 @@ void AsyncPresetLoader::LoadQueued(const Queued& queued)
             AsyncPresetLoader& loader = **owner;
             if (!loader.IsSuperseded(request.mPart, number))
             {
-                loader.mTarget.CompletePresetLoad(*preset, request);
-                loader.mTarget.ReportLoadResult(request, ePresetLoaded);
+                const bool applied = loader.CompleteOnMessageThread(*preset, request);
+                loader.mTarget.ReportLoadResult(request, applied ? ePresetLoaded : ePresetLoadFailed);
             }
             std::lock_guard<std::mutex> lock(loader.mMutex);
             loader.mCompletedNumber = std::max(loader.mCompletedNumber, number);
             loader.mCondition.notify_all();
         });
-    {
-        std::unique_lock<std::mutex> lock(mMutex);
-        mCondition.wait(lock, [this, part, number]
-                        { return mCompletedNumber >= number || mStop.load() || number < mValidFrom[part]; });
-    }
-    mIsLoading.store(false);
+    std::unique_lock<std::mutex> lock(mMutex);
+    mCondition.wait(lock, [this, part, number]
+                    { return mCompletedNumber >= number || mStop.load() || number < mValidFrom[part]; });
 }
 
 void AsyncPresetLoader::PostReport(const PresetLoadRequest& request, int code)

@@ -36,7 +36,7 @@ namespace Quenmar::JuceQuenmarLib
 class AsyncPresetLoader
 {
 public:
-    /// Most requests that wait in the queue; a further one is refused.
+    /// Most requests that wait in the queue.
     static constexpr std::size_t kMaxWaitingRequests = 10;
     static constexpr unsigned kPartCount = 3;
 
@@ -46,8 +46,8 @@ public:
     AsyncPresetLoader(const AsyncPresetLoader&) = delete;
     AsyncPresetLoader& operator=(const AsyncPresetLoader&) = delete;
 
-    /// Asynchronous request: queued; false when the queue is full, the part
-    /// is not 0 to 2 or the loader stopped. Synchronous request: read and
+    /// Asynchronous request: queued; false when the part is not 0 to 2 or
+    /// the loader stopped. A full queue drops the superseded requests first. Synchronous request: read and
     /// applied now; true only when the values were applied (step 2 then ran
     /// at once on the message thread, or has been posted there).
     bool RequestLoad(const PresetLoadRequest& request);
@@ -77,10 +77,16 @@ private:
     void Run();
     void ExecutePass();
     void LoadQueued(const Queued& queued);
+    /// Step 1 of a queued load: its result code; an exception is a failure.
+    int PrepareQueued(const Queued& queued, PresetData& preset);
+    /// Step 2: whether the values were applied; an exception is a failure.
+    bool CompleteOnMessageThread(PresetData& preset, const PresetLoadRequest& request);
     /// Gives the request its number and makes older loads of its part (all
     /// parts for part 0) superseded. Call with mMutex held.
     std::uint64_t NumberRequest(unsigned part);
     bool IsSuperseded(unsigned part, std::uint64_t number) const;
+    /// Frees the queue's cells of superseded requests. Call with mMutex held.
+    void DropSupersededRequests();
     void PostReport(const PresetLoadRequest& request, int code);
 
     IPresetLoadTarget& mTarget;

@@ -24,8 +24,9 @@ public:
     /// Step 1. `preset` has been read and converted. True when its values
     /// were written. Must not wait for the message thread.
     virtual bool PreparePreset(PresetData& preset, const PresetLoadRequest& request) = 0;
-    /// Step 2, on the message thread, with the loader's own copy of the preset.
-    virtual void CompletePresetLoad(PresetData& preset, const PresetLoadRequest& request) = 0;
+    /// Step 2, on the message thread, with the loader's own copy of the
+    /// preset. True when it became current; a refusal is reported as a failure.
+    virtual bool CompletePresetLoad(PresetData& preset, const PresetLoadRequest& request) = 0;
     /// The result of a queued request, on the message thread (the preset toolbar shows it).
     virtual void ReportLoadResult(const PresetLoadRequest& request, int code) = 0;
 

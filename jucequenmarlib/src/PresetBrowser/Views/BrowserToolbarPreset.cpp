@@ -1,6 +1,8 @@
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 
 #include "DeclarativeCore/SShared.h"
+#include "widgets/panels/MessagePopup.h"
+#include "dialogs/TextInputPopup.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "log/CLog.h"
@@ -52,15 +54,27 @@ void BrowserToolbarPreset::UpdateAfterChildrenLoading()
     mPrevious = FindChild(kPreviousButton, true);
     mNext = FindChild(kNextButton, true);
     mBrowserButton = FindChild(kBrowserButton, true);
-    Listen(mPrevious.getComponent());
-    Listen(mNext.getComponent());
-    Listen(mBrowserButton.getComponent());
-    ShowPresetName();
+    mFavorite = FindChild(kFavoriteButton, true);
+    mSettings = FindChild(kSettingsButton, true);
+    for (DeclarativeUI::SmartComponent* child :
+         {mPrevious.getComponent(), mNext.getComponent(), mBrowserButton.getComponent(),
+          mFavorite.getComponent(), mSettings.getComponent()})
+        Listen(child);
+    ShowCurrentPreset();
 }
 
 void BrowserToolbarPreset::InitAfterAllGUILoaded()
 {
     SmartComponent::InitAfterAllGUILoaded();
+    if (const DeclarativeUI::SShared* shared = GetSharedRegistry())
+        FindPopups(*shared);
+    // A GUI whose pop-ups are plain children of the panel, not registered
+    // as shared, still has them: they are then found by name.
+    if (mMessagePopup == nullptr)
+        mMessagePopup = dynamic_cast<MessagePopup*>(FindInGui(kMessagePopupName));
+    if (mTextInputPopup == nullptr)
+        mTextInputPopup = dynamic_cast<TextInputPopup*>(FindInGui(kTextInputPopupName));
+    mPopups = MakeBrowserPopups(GetMessagePopup(), GetTextInputPopup());
     FindBrowser();
     if (auto* button = dynamic_cast<Button*>(mBrowserButton.getComponent()))
         button->SetToggleState(IsBrowserShowing());
@@ -69,14 +83,17 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded()
 DeclarativeUI::SmartComponent* BrowserToolbarPreset::FindBrowser()
 {
     if (mBrowser == nullptr)
-    {
-        // The panel lies elsewhere in the GUI: searched from the top of the tree.
-        DeclarativeUI::SmartComponent* top = this;
-        while (DeclarativeUI::SmartComponent* above = top->FindSmartAncestor())
-            top = above;
-        mBrowser = top->FindChild(mBrowserName, true);
-    }
+        mBrowser = FindInGui(mBrowserName);
     return mBrowser.getComponent();
+}
+
+DeclarativeUI::SmartComponent* BrowserToolbarPreset::FindInGui(const std::string& name)
+{
+    // The panel and the pop-ups lie elsewhere in the GUI: searched from the top of the tree.
+    DeclarativeUI::SmartComponent* top = this;
+    while (DeclarativeUI::SmartComponent* above = top->FindSmartAncestor())
+        top = above;
+    return top->FindChild(name, true);
 }
 
 void BrowserToolbarPreset::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
@@ -89,6 +106,14 @@ void BrowserToolbarPreset::onSmartComponentClicked(DeclarativeUI::SmartComponent
         LoadRelativePreset(1);
     else if (component == mBrowserButton.getComponent())
         ToggleBrowser();
+    else if (component == mFavorite.getComponent())
+    {
+        // The button has toggled itself: the preset follows it.
+        if (auto* button = dynamic_cast<Button*>(component))
+            SetFavorite(button->GetToggleState());
+    }
+    else if (component == mSettings.getComponent())
+        OpenMenu();
 }
 
 void BrowserToolbarPreset::LoadRelativePreset(int steps)
@@ -147,6 +172,12 @@ std::string BrowserToolbarPreset::GetShownPresetName() const
 void BrowserToolbarPreset::OnCurrentPresetChanged()
 {
     mNameRefresh.Request();
+}
+
+void BrowserToolbarPreset::ShowCurrentPreset()
+{
+    ShowPresetName();
+    ShowFavorite();
 }
 
 void BrowserToolbarPreset::ShowPresetName()

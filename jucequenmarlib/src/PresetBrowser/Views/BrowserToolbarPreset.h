@@ -7,7 +7,11 @@
 #include "DeclarativeCore/MessageThreadRefresh.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Preset/IPresetManagerListener.h"
+#include "PresetBrowser/Views/BrowserPopupAdapters.h"
 #include "Utils/XMLUtils.h"
+#include "dialogs/PopupsHelper.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -17,6 +21,7 @@ namespace DeclarativeUI
 class SShared;
 }
 class PresetManager;
+class PresetBrowserController;
 
 /// The preset toolbar over the panel ("ToolbarPreset" in the GUI
 /// description). The GUI builder keeps it after a build so the browser's
@@ -26,18 +31,33 @@ class PresetManager;
 /// to date, the preset manager's modified mark "*" after it while edited),
 /// previous and next buttons that step through the browser's list and load
 /// the preset there, and a button that shows and hides the browser panel
-/// (the component named by "browser", "Smart_preset_browser" unless given).
-/// Each child is optional. Message thread only.
+/// (the component named by "browser", "Smart_preset_browser" unless given),
+/// the favourite mark of the current preset, and the menu that saves,
+/// renames and deletes it (its questions on the GUI's shared pop-ups).
+/// Each child is optional. Message thread only: the preset manager may tell
+/// it of a change on any thread, and it shows the change on this one.
 class BrowserToolbarPreset : public DeclarativeUI::SmartComponent,
                              private DeclarativeUI::ISmartComponentListener,
-                             private IPresetManagerListener
+                             private IPresetManagerListener,
+                             private PopupsHelper
 {
 public:
     static constexpr const char* kNameLabel = "ToolbarPreset Name";
     static constexpr const char* kPreviousButton = "ToolbarPreset Previous";
     static constexpr const char* kNextButton = "ToolbarPreset Next";
     static constexpr const char* kBrowserButton = "ToolbarPreset Browser";
+    static constexpr const char* kFavoriteButton = "Toolbar_Preset_Favorite";
+    static constexpr const char* kSettingsButton = "Toolbar_Settings_Button";
     static constexpr const char* kDefaultBrowserName = "Smart_preset_browser";
+
+    /// The items of the toolbar's menu, by their result ids.
+    enum MenuItem : int
+    {
+        eMenuSave = 1,
+        eMenuSaveAs = 2,
+        eMenuRename = 3,
+        eMenuDelete = 4,
+    };
 
     /// Without a preset manager the toolbar shows and does nothing.
     explicit BrowserToolbarPreset(const std::string& name, PresetManager* manager = nullptr,
@@ -59,13 +79,44 @@ public:
     std::string GetShownPresetName() const;
     DeclarativeUI::SmartComponent* GetBrowserPanel() const { return mBrowser.getComponent(); }
 
+    /// Saves over the current preset's file when it may, else (and for
+    /// "save as") asks for a name in the text-input pop-up first.
+    void SavePreset(bool saveAs);
+    /// Asks for the displayed preset's new name, then renames it.
+    void RequestRename();
+    /// Renames the displayed user preset (its file and its row); a refusal is
+    /// shown in the message pop-up. True when renamed.
+    bool RenameDisplayedPreset(const std::string& name);
+    /// Asks whether to delete the displayed preset; a factory preset outside
+    /// the sound-design mode is refused.
+    void RequestDelete();
+    /// Deletes the displayed preset's file and row; true when it was deleted.
+    bool DeleteDisplayedPreset();
+    /// Marks the displayed preset as a favourite or not.
+    void SetFavorite(bool favorite);
+    bool IsFavoriteShown() const;
+    /// The menu of the settings button, built afresh at each opening.
+    juce::PopupMenu BuildMenu() const;
+    void RunMenuItem(int item);
+
 private:
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
                                  const juce::MouseEvent& event) override;
     void OnCurrentPresetChanged() override;
+    /// The name and the favourite mark of the current preset.
+    void ShowCurrentPreset();
     void ShowPresetName();
+    void ShowFavorite();
+    void OpenMenu();
+    /// The controller with a database connection on this thread, or null (logged).
+    PresetBrowserController* GetConnectedController() const;
+    /// The database path of the displayed preset; empty when it has none.
+    std::string GetDisplayedPresetPath(PresetBrowserController& controller) const;
+    void ShowRefusal(const std::string& title, const std::string& message);
     /// The browser panel, looked up once it exists.
     DeclarativeUI::SmartComponent* FindBrowser();
+    /// A component of the whole GUI by its name, or null.
+    DeclarativeUI::SmartComponent* FindInGui(const std::string& name);
     void Listen(DeclarativeUI::SmartComponent* child);
 
     PresetManager* mPresetManager;
@@ -75,8 +126,13 @@ private:
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mNext;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mBrowserButton;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mBrowser;
-    /// A host's parameter edit marks the preset edited on the host's thread.
-    DeclarativeUI::MessageThreadRefresh mNameRefresh{[this] { ShowPresetName(); }};
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mFavorite;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSettings;
+    BrowserPopups mPopups;
+    /// A host's parameter edit marks the preset edited on the host's thread,
+    /// and a load from a host's state ends on it: the toolbar shows either
+    /// on the message thread.
+    DeclarativeUI::MessageThreadRefresh mNameRefresh{[this] { ShowCurrentPreset(); }};
 };
 
 } // namespace Quenmar::JuceQuenmarLib

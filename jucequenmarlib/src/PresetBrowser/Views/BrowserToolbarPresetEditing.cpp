@@ -1,0 +1,321 @@
+// The toolbar's editing of the displayed preset: save and "save as", rename,
+// delete, the favourite mark, and the menu that offers them.
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+
+#include "Preset/PresetManager.h"
+#include "Preset/PresetNameValidity.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetNameOnDisk.h"
+#include "dialogs/TextInputPopup.h"
+#include "log/CLog.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/panels/MessagePopup.h"
+
+#include <filesystem>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+const char* const kCategory = "preset";
+const char* const kRenameTitle = "Rename Preset";
+/// The icon glyph beside the rename dialog's title (U+EA1C, as "save as").
+const char* const kRenameIcon = "\xEE\xA8\x9C";
+const char* const kCannotRenameTitle = "Cannot rename preset";
+const char* const kDeleteTitle = "Delete Preset";
+const char* const kNotAllowedToDelete = "You are not allowed to delete the selected preset";
+const char* const kNotAllowedToRename = "You are not allowed to rename the selected preset";
+const char* const kNameTaken = "A preset of this name already exists in this bank.";
+constexpr int kMaxNameLength = 256;
+const char* const kNameCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+} // namespace
+
+PresetBrowserController* BrowserToolbarPreset::GetConnectedController() const
+{
+    PresetBrowserController* controller =
+        mPresetManager != nullptr ? mPresetManager->GetPresetBrowserController() : nullptr;
+    if (controller == nullptr)
+        return nullptr;
+    try
+    {
+        controller->ConnectCallingThread();
+    }
+    catch (const std::exception& error)
+    {
+        CLog::GetInstance().Log("gui", LogLevel::Error,
+                                "The preset toolbar cannot reach the browser's database: ", error.what());
+        return nullptr;
+    }
+    return controller;
+}
+
+std::string BrowserToolbarPreset::GetDisplayedPresetPath(PresetBrowserController& controller) const
+{
+    const PresetDataId& id = mPresetManager->GetCurrentPreset().mId;
+    if (id.mName.empty() || PresetManager::IsUnnamedState(id))
+        return {};
+    return controller.GetPresetPath(id, true);
+}
+
+void BrowserToolbarPreset::ShowRefusal(const std::string& title, const std::string& message)
+{
+    if (mPopups.mMessage == nullptr)
+    {
+        CLog::GetInstance().Log(kCategory, LogLevel::Warning, title, ": ", message);
+        return;
+    }
+    mPopups.mMessage->SetType(IBrowserMessagePopup::kError);
+    mPopups.mMessage->SetTitle(title);
+    mPopups.mMessage->SetMessageText(message);
+    mPopups.mMessage->ShowMessage();
+}
+
+// ---- Saving --------------------------------------------------------------------------------------
+
+void BrowserToolbarPreset::SavePreset(bool saveAs)
+{
+    PresetBrowserController* controller = GetConnectedController();
+    if (controller == nullptr)
+        return;
+    if (controller->SaveCurrentPreset(saveAs, mPopups.mMessage.get(), mPopups.mInput.get()))
+        ShowCurrentPreset();
+}
+
+// ---- Renaming ------------------------------------------------------------------------------------
+
+void BrowserToolbarPreset::RequestRename()
+{
+    PresetBrowserController* controller = GetConnectedController();
+    if (controller == nullptr)
+        return;
+    const PresetDataId& id = mPresetManager->GetCurrentPreset().mId;
+    if (GetDisplayedPresetPath(*controller).empty())
+        return;
+    if (id.mIsFactory && !mPresetManager->IsSoundDesignMode())
+    {
+        ShowRefusal(kCannotRenameTitle, kNotAllowedToRename);
+        return;
+    }
+    if (mPopups.mInput == nullptr)
+    {
+        CLog::GetInstance().Log(kCategory, LogLevel::Notice, "renaming needs a text-input pop-up");
+        return;
+    }
+    mPopups.mInput->SetTitle(kRenameTitle, kRenameIcon);
+    mPopups.mInput->SetInputText(id.mName);
+    mPopups.mInput->SetInputRestrictions(kMaxNameLength, kNameCharacters);
+    juce::Component::SafePointer<juce::Component> self(this);
+    mPopups.mInput->SetValidateCallback(
+        [self](const std::string& name)
+        {
+            auto* toolbar = dynamic_cast<BrowserToolbarPreset*>(self.getComponent());
+            return toolbar != nullptr && toolbar->RenameDisplayedPreset(name);
+        });
+    mPopups.mInput->ShowInput();
+}
+
+bool BrowserToolbarPreset::RenameDisplayedPreset(const std::string& name)
+{
+    PresetBrowserController* controller = GetConnectedController();
+    if (controller == nullptr)
+        return false;
+    const PresetDataId id = mPresetManager->GetCurrentPreset().mId;
+    const std::string path = GetDisplayedPresetPath(*controller);
+    if (path.empty())
+        return false;
+    if (id.mIsFactory && !mPresetManager->IsSoundDesignMode())
+    {
+        ShowRefusal(kCannotRenameTitle, kNotAllowedToRename);
+        return false;
+    }
+    if (name == id.mName)
+        return true;
+    if (const NameValidity validity = ValidateName(name); validity != eNameValid)
+    {
+        ShowRefusal(kCannotRenameTitle, GetNameValidityMessage("preset", validity));
+        return false;
+    }
+    // The file is renamed beside itself: a file the disk finds under the new
+    // name would be replaced, and with it another preset.
+    const std::filesystem::path file(path);
+    if (CheckNameOnDisk(file.parent_path(), name) != NameOnDisk::eFree)
+    {
+        ShowRefusal(kCannotRenameTitle, kNameTaken);
+        return false;
+    }
+    const std::string key = std::to_string(controller->GetModel().GetPresetKeyFromPath(path));
+    PresetInfoFields fields = controller->GetPresetInfoFields({key});
+    fields.mName = name;
+    bool renamed = false;
+    try
+    {
+        renamed = controller->ApplyPresetInfo(fields, key, false);
+    }
+    catch (const std::exception& error)
+    {
+        CLog::GetInstance().Log(kCategory, LogLevel::Error, "could not rename preset ", path, ": ",
+                                error.what());
+    }
+    if (!renamed)
+    {
+        ShowRefusal(kCannotRenameTitle, "The preset \"" + id.mName + "\" could not be renamed.");
+        return false;
+    }
+    controller->RefreshPresetList(true, true);
+    ShowCurrentPreset();
+    return true;
+}
+
+// ---- Deleting ------------------------------------------------------------------------------------
+
+void BrowserToolbarPreset::RequestDelete()
+{
+    PresetBrowserController* controller = GetConnectedController();
+    if (controller == nullptr || GetDisplayedPresetPath(*controller).empty())
+        return;
+    const PresetDataId& id = mPresetManager->GetCurrentPreset().mId;
+    MessagePopup* popup = GetMessagePopup();
+    if (popup == nullptr)
+    {
+        CLog::GetInstance().Log(kCategory, LogLevel::Notice, "deleting needs a message pop-up to ask");
+        return;
+    }
+    popup->SetType(IMessagePopup::kDelete);
+    if (DeclarativeUI::SmartComponent* title = popup->GetTitlePart())
+        title->SetText(kDeleteTitle);
+    const bool allowed = !id.mIsFactory || mPresetManager->IsSoundDesignMode();
+    const std::string question =
+        allowed ? "Are you sure you want to delete preset " + id.mName + "?" : kNotAllowedToDelete;
+    if (DeclarativeUI::SmartComponent* message = popup->GetMessagePart())
+    {
+        message->setVisible(true);
+        message->SetText(question);
+    }
+    popup->SetMessageText(question);
+    IMessagePopup::ButtonSlot& ok = popup->GetButtonSlot(0);
+    ok.mCloses = true;
+    if (allowed)
+    {
+        // The preset is the one displayed when "Ok" is pressed, not when asked.
+        juce::Component::SafePointer<juce::Component> self(this);
+        ok.mCallback = [self]
+        {
+            if (auto* toolbar = dynamic_cast<BrowserToolbarPreset*>(self.getComponent()))
+                toolbar->DeleteDisplayedPreset();
+            return true;
+        };
+        IMessagePopup::ButtonSlot& cancel = popup->GetButtonSlot(1);
+        if (cancel.mButton != nullptr)
+        {
+            cancel.mButton->SetText("Cancel");
+            cancel.mButton->setVisible(true);
+        }
+        cancel.mCloses = true;
+        cancel.mCallback = [] { return true; };
+    }
+    popup->Show();
+}
+
+bool BrowserToolbarPreset::DeleteDisplayedPreset()
+{
+    PresetBrowserController* controller = GetConnectedController();
+    if (controller == nullptr)
+        return false;
+    const PresetDataId& id = mPresetManager->GetCurrentPreset().mId;
+    if (id.mIsFactory && !mPresetManager->IsSoundDesignMode())
+        return false;
+    const std::string path = GetDisplayedPresetPath(*controller);
+    if (path.empty())
+        return false;
+    const bool deleted =
+        controller->DeletePreset(std::to_string(controller->GetModel().GetPresetKeyFromPath(path)), path);
+    controller->RefreshPresetList(true, true);
+    ShowCurrentPreset();
+    return deleted;
+}
+
+// ---- Favourite -----------------------------------------------------------------------------------
+
+void BrowserToolbarPreset::SetFavorite(bool favorite)
+{
+    if (PresetBrowserController* controller = GetConnectedController())
+        controller->SetCurrentPresetFavorite(favorite);
+    ShowFavorite();
+}
+
+bool BrowserToolbarPreset::IsFavoriteShown() const
+{
+    const auto* button = dynamic_cast<const Button*>(mFavorite.getComponent());
+    return button != nullptr && button->GetToggleState();
+}
+
+void BrowserToolbarPreset::ShowFavorite()
+{
+    auto* button = dynamic_cast<Button*>(mFavorite.getComponent());
+    if (button == nullptr || mPresetManager == nullptr)
+        return;
+    bool favorite = false;
+    if (PresetBrowserController* controller = GetConnectedController())
+    {
+        // The database holds the mark; the loaded preset's copy may be older.
+        const std::string path = GetDisplayedPresetPath(*controller);
+        favorite = !path.empty() && controller->GetPresetInfoByPath(path).mIsFavorite;
+    }
+    button->SetToggleState(favorite);
+}
+
+// ---- Menu ----------------------------------------------------------------------------------------
+
+juce::PopupMenu BrowserToolbarPreset::BuildMenu() const
+{
+    PresetBrowserController* controller = GetConnectedController();
+    const bool stored = controller != nullptr && !GetDisplayedPresetPath(*controller).empty();
+    const bool editable =
+        stored && mPresetManager != nullptr &&
+        (!mPresetManager->GetCurrentPreset().mId.mIsFactory || mPresetManager->IsSoundDesignMode());
+    juce::PopupMenu menu;
+    menu.addItem(eMenuSave, "Save Preset", controller != nullptr);
+    menu.addItem(eMenuSaveAs, "Save Preset As...", controller != nullptr);
+    menu.addSeparator();
+    menu.addItem(eMenuRename, "Rename Preset...", editable);
+    menu.addItem(eMenuDelete, "Delete Preset", stored);
+    return menu;
+}
+
+void BrowserToolbarPreset::RunMenuItem(int item)
+{
+    switch (item)
+    {
+    case eMenuSave:
+        SavePreset(false);
+        break;
+    case eMenuSaveAs:
+        SavePreset(true);
+        break;
+    case eMenuRename:
+        RequestRename();
+        break;
+    case eMenuDelete:
+        RequestDelete();
+        break;
+    default:
+        break; // dismissed
+    }
+}
+
+void BrowserToolbarPreset::OpenMenu()
+{
+    // Shown without waiting: a host's run loop must keep turning under it.
+    juce::Component::SafePointer<juce::Component> self(this);
+    BuildMenu().showMenuAsync(juce::PopupMenu::Options().withTargetComponent(mSettings.getComponent()),
+                              [self](int item)
+                              {
+                                  if (auto* toolbar =
+                                          dynamic_cast<BrowserToolbarPreset*>(self.getComponent()))
+                                      toolbar->RunMenuItem(item);
+                              });
+}
+
+} // namespace Quenmar::JuceQuenmarLib
