@@ -38,6 +38,11 @@ public:
 
     static TestController* Make(uint32_t engineSlots = 1)
     {
+#ifdef TARVEX_GENERATED_RESOURCES
+        // The fonts and pictures the bundle ships are made by the build: a
+        // program that opens the editor needs them beside the source's files.
+        Resources::GetInstance().AddNewResourcesPath(TARVEX_GENERATED_RESOURCES);
+#endif
         Resources::GetInstance().AddNewResourcesPath(SourceResources());
         return new TestController(engineSlots);
     }
