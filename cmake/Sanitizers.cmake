@@ -15,7 +15,10 @@ option(TARVEX_TSAN "Build with ThreadSanitizer" OFF)
 # lands; empty this list then. An entry is a CTest name or a GoogleTest pattern
 # ("Suite.*"): GoogleTest programs leave matching cases out when they list
 # their cases (tarvex_add_gtest), and CTestCustom.cmake drops the other names.
-set(TARVEX_SANITIZER_PENDING_TESTS "")
+# vst3host.cli.plugin_cycles_one_core: in the TSan build the host stops at
+# start-up, before any test code runs, with "ThreadSanitizer failed to
+# allocate" (ENOMEM) for its shadow memory; not yet understood.
+set(TARVEX_SANITIZER_PENDING_TESTS "vst3host.cli.plugin_cycles_one_core")
 
 if(TARVEX_SANITIZE AND TARVEX_TSAN)
   message(FATAL_ERROR "TARVEX_SANITIZE and TARVEX_TSAN cannot be combined: use two build folders")
