@@ -91,13 +91,15 @@ PresetDataId PresetBrowserController::GetPresetInfo(const SqlStatement& conditio
     std::string key;
     SqlStatement query{
         std::string(
+            // A user's own preset may have no type, subtype or sound designer yet:
+            // it is still the preset of its file.
             "SELECT pi.key_id, pi.name AS presetName, i.key_id AS instruID, i.version AS instruVers, "
-            "sd.name AS sdName, t.name AS typeName, p.name AS pkName, pi.favorite AS pFav, p.factory "
-            "as pkFactory, pi.comment, pi.mode, pi.time_last_save, "
-            "pi.instrument_variation_key_id,pi.hide_in_browser, st.name AS subtypeName, "
+            "COALESCE(sd.name, '') AS sdName, COALESCE(t.name, '') AS typeName, p.name AS pkName, "
+            "pi.favorite AS pFav, p.factory as pkFactory, pi.comment, pi.mode, pi.time_last_save, "
+            "pi.instrument_variation_key_id,pi.hide_in_browser, COALESCE(st.name, '') AS subtypeName, "
             "COALESCE(a.name, '') AS artistName,pi.instrument_key_part1, pi.instrument_key_part2 FROM "
-            "Preset_Id pi INNER JOIN Instruments i ON i.key_id = pi.instrument_key INNER JOIN Types_V2 "
-            "t ON t.key_id = pi.type_v2 INNER JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2 INNER "
+            "Preset_Id pi INNER JOIN Instruments i ON i.key_id = pi.instrument_key LEFT JOIN Types_V2 "
+            "t ON t.key_id = pi.type_v2 LEFT JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2 LEFT "
             "JOIN Sound_Designers sd ON sd.key_id = pi.sound_designer INNER JOIN Packs p ON p.key_id = "
             "pi.pack LEFT JOIN Artists a ON a.key_id = pi.artist "),
         {}};
@@ -157,14 +159,14 @@ PresetInfoFields PresetBrowserController::GetPresetInfoFields(const std::vector<
     if (values.empty())
         return fields;
     const SqlStatement query{"SELECT pi.key_id AS pID, pi.comment, pi.name AS pName, pack AS pack_id, "
-                             "i.key_id AS iName, sd.name AS "
-                             "sdName, COALESCE(a.name, '') AS artist, pi.type_v2 AS type_id, t.name AS "
-                             "typeName, p.name AS pkName, "
+                             "i.key_id AS iName, COALESCE(sd.name, '') AS "
+                             "sdName, COALESCE(a.name, '') AS artist, pi.type_v2 AS type_id, "
+                             "COALESCE(t.name, '') AS typeName, p.name AS pkName, "
                              "pi.favorite AS pFav, pi.file_path AS pPath, pi.subtype_v2 AS subtype_id, "
-                             "st.name AS subtype_name, p.factory "
-                             "FROM Preset_Id pi INNER JOIN Types_V2 t ON t.key_id = pi.type_v2 INNER JOIN "
+                             "COALESCE(st.name, '') AS subtype_name, p.factory "
+                             "FROM Preset_Id pi LEFT JOIN Types_V2 t ON t.key_id = pi.type_v2 LEFT JOIN "
                              "Subtypes_V2 st ON st.key_id = "
-                             "pi.subtype_v2 INNER JOIN Instruments i ON i.key_id = pi.instrument_key INNER "
+                             "pi.subtype_v2 INNER JOIN Instruments i ON i.key_id = pi.instrument_key LEFT "
                              "JOIN Sound_Designers sd ON "
                              "sd.key_id = pi.sound_designer LEFT JOIN Artists a ON a.key_id = pi.artist "
                              "INNER JOIN Packs p ON p.key_id = "

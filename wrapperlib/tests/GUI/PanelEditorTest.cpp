@@ -1020,6 +1020,30 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
             input->Hide();
         });
 
+    // The heart marks the preset a favourite in the database, and unmarks it.
+    const auto storedFavorite = [&](const std::filesystem::path& file)
+    {
+        bool favorite = false;
+        RunOnMessageThread([&] { favorite = browser.GetPresetInfoByPath(file.string()).mIsFavorite; });
+        return favorite;
+    };
+    for (const bool mark : {true, false})
+    {
+        click("Toolbar_Preset_Favorite");
+        EXPECT_TRUE(waitFor([&] { return toolbar->IsFavoriteShown() == mark; })) << mark;
+        EXPECT_EQ(storedFavorite(saved), mark);
+    }
+
+    // Renamed to a free name: the file follows.
+    ASSERT_NO_FATAL_FAILURE(openMenuAndChoose(3, ""));
+    ASSERT_TRUE(showing(*input));
+    confirmName("Toolbar Keys Two");
+    EXPECT_FALSE(showing(*input)) << "a free name is taken";
+    EXPECT_FALSE(showing(*message));
+    EXPECT_TRUE(std::filesystem::exists(renamed)) << renamed;
+    EXPECT_FALSE(std::filesystem::exists(saved));
+    screenshot("toolbar-renamed.png");
+
     for (const auto& file : {saved, renamed, other, otherCase})
         std::filesystem::remove(file);
     EXPECT_EQ(view->removed(), kResultOk);
