@@ -107,8 +107,8 @@ LAYERS = [
       "jql-preset", "basictools", "platform"]),
     # The editor's default tag table joins every widget subsystem's rows.
     ("jql-composedtags", "jucequenmarlib/src/Editor/Tags/",
-     ["jql-builder", "jql-midi-views", "jql-presetbrowser-views", "jql-userpresets-views", "jql-soundstore-views", "jql-tutorials-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays", "jql-dialogs", "jql-highlight", "jql-envelopes", "jql-modulation", "jql-viewport", "jql-tutorials-action", "jql-meters", "jql-lists", "jql-external", "jql-widgets-undo", "jql-dispersion",
-      "jql-displays2", "jql-samplememory", "platform"]),
+     ["jql-builder", "jql-midi-views", "jql-presetbrowser-views", "jql-userpresets-views", "jql-soundstore-views", "jql-tutorials-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays", "jql-dialogs", "jql-highlight", "jql-envelopes", "jql-modulation", "jql-viewport", "jql-tutorials-action", "jql-meters", "jql-lists", "jql-external", "jql-widgets-undo", "jql-dispersion", "jql-filebrowser",
+      "jql-displays2", "jql-samplememory", "jql-widgets-mcb", "platform"]),
     # The GUI builder (its node builder in Nodes/): the widgets its tags make
     # and the shared objects (tooltips, message overlay, keyboard layers)
     # come with the table it is given.
@@ -157,6 +157,11 @@ LAYERS = [
     ("jql-dispersion", "jucequenmarlib/src/widgets/dispersion/",
      ["jql-combobox", "jql-buttons", "jql-displays", "jql-widgets", "jql-layout", "jql-widgetbase",
       "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
+    # The mini file browser: a combo box, the editor's pop-ups, the samples
+    # folder and path helpers, the name checks of the presets.
+    ("jql-filebrowser", "jucequenmarlib/src/widgets/filebrowser/",
+     ["jql-combobox", "jql-panels", "jql-samples", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase",
+      "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"]),
     ("jql-external", "jucequenmarlib/src/widgets/external/",
      ["jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
       "jql-utils", "basictools", "platform"]),
@@ -181,6 +186,10 @@ LAYERS = [
     ("jql-displays", "jucequenmarlib/src/widgets/displays/",
      ["jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
       "jql-utils", "basictools", "platform"]),
+    # The multi-column browsers' widgets on their model and the buttons.
+    ("jql-widgets-mcb", "jucequenmarlib/src/widgets/mcb/",
+     ["jql-mcb-model", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative",
+      "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"]),
     # Widgets of the local presets (the per-module preset combo browsers, the
     # shared pop-ups and the envelope preset browser) on the local preset
     # action, the message pop-up and the undo history.

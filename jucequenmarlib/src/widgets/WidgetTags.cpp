@@ -32,7 +32,6 @@ const ComponentTagRow kComponentRows[] = {
     {"draggable_slot", "DraggableSlot", nullptr, 0},
     {"draggable_slot_container", "DraggableSlotContainer", nullptr, 0},
     {"filedroptarget", "FileDropTarget", FromRegistry<FileDropTarget>, 0},
-    {"mini_file_browser", "MiniFileBrowser", nullptr, kClearsChildren},
     {"scales", "Scales", nullptr, 0},
     {"discretesampleviewer", "DiscreteSampleViewer", nullptr, 0},
     {"newsamplebanklist", "NewSampleBankList", nullptr, 0},
@@ -47,11 +46,10 @@ const ComponentTagRow kComponentRows[] = {
     {"sampleviewer", "SampleViewer", nullptr, 0},
     {"samplewaveformviewer", "SampleWaveformViewer", nullptr, 0},
     {"MCBBrowserlistcontainer", "MCBBrowserListContainer", nullptr, 0},
-    {"MCBBrowsertextitem", "MCBBrowserItem", nullptr, 0},
     {"MCBDispatcher", "MCBDispatcher", nullptr, 0},
     {"MCBFileBrowser", "MCBFileBrowser", nullptr, 0},
     {"MCBItemseparator", "MCBSeparator", nullptr, 0},
-    {"MCBToolbarBrowser", "MCBToolbarBrowser", nullptr, 0},
+    {"MCBToolbarPresetBrowser", "MCBToolbarPresetBrowser", nullptr, 0},
     {"tuto_zones_selection", "TutoZoneSelection", nullptr, kClearsChildren},
 };
 

@@ -78,6 +78,7 @@ const std::set<std::string> kChildlessTags = {"knob",
 
 /// The tags whose classes this build has.
 const std::set<std::string> kBuiltTags = {"liveplaylistcomponent",
+                                          "mini_file_browser",
                                           "curve-small-view",
                                           "lfoscreen",
                                           "graduation",
@@ -161,6 +162,7 @@ const std::set<std::string> kBuiltTags = {"liveplaylistcomponent",
                                           "zoomruler",
                                           "curve-editor",
                                           "msegpresetbrowser",
+                                          "MCBBrowsertextitem",
                                           "draggable_modulation_container",
                                           "modulation_drag_source_display",
                                           "modulation-drag-target",
@@ -253,7 +255,9 @@ const std::set<std::string> kNeedsAttributesTags = {"led",
                                                     "env-follower-visualizer",
                                                     "circular-bands-view",
                                                     "filterscreen_ovalis",
-                                                    "filterscreen_zeta20"};
+                                                    "filterscreen_zeta20",
+                                                    "filterscreen_multimode",
+                                                    "filterscreen_surgeon"};
 
 /// The tags whose widgets need the preset browser's controller, which this
 /// builder has none of: they raise a runtime error.

@@ -11,6 +11,7 @@
 #include "../LocalPresets/LocalPresetTestSupport.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "log/CLog.h"
+#include "widgets/editors/EnvelopeCurve.h"
 #include "widgets/editors/NoteCurveEditor.h"
 #include "widgets/editors/VelocityCurveEditor.h"
 
@@ -321,6 +322,128 @@ TEST_F(CurveWidgetsTest, NoteCurveWritesItsRecordAndTableAfterEdits)
                                      written),
               NoteCurveRecord::Status::Valid);
     EXPECT_EQ(written.count, 2u);
+}
+
+TEST(EnvelopeCurveTest, ShapesConversionsAndBends)
+{
+    struct ValueCase
+    {
+        float curvature, x, expected;
+    };
+    // Segment (0, 0) to (10, 1): straight, early (negative) and late (positive) rises.
+    const ValueCase values[] = {
+        {0.0f, 5.0f, 0.5f},
+        {0.00005f, 5.0f, 0.5f},
+        {-2.0f, 5.0f, std::expm1(-1.0f) / std::expm1(-2.0f)},
+        {2.0f, 5.0f, std::expm1(1.0f) / std::expm1(2.0f)},
+        {4.0f, 0.0f, 0.0f},
+        {4.0f, 10.0f, 1.0f},
+        {2000.0f, 5.0f, 0.0f},
+    };
+    for (const ValueCase& c : values)
+        EXPECT_NEAR(EnvelopeCurve::Value(0.0f, 0.0f, 10.0f, 1.0f, c.x, c.curvature), c.expected, 1e-5f)
+            << c.curvature << " at " << c.x;
+    EXPECT_GT(EnvelopeCurve::Value(0.0f, 0.0f, 10.0f, 1.0f, 5.0f, -2.0f), 0.5f);
+    EXPECT_FLOAT_EQ(EnvelopeCurve::Value(3.0f, 0.2f, 3.0f, 0.6f, 3.0f, 1.0f), 0.4f);
+
+    struct ConversionCase
+    {
+        float curve, maxTension, curvature;
+    };
+    const ConversionCase conversions[] = {
+        {0.5f, 10.0f, 0.0f}, {0.0f, 10.0f, -10.0f}, {1.0f, 4.0f, 4.0f}, {0.75f, 4.0f, 2.0f}};
+    for (const ConversionCase& c : conversions)
+    {
+        EXPECT_FLOAT_EQ(EnvelopeCurve::CurvatureFromCurve(c.curve, c.maxTension), c.curvature);
+        EXPECT_FLOAT_EQ(EnvelopeCurve::CurveFromCurvature(c.curvature, c.maxTension), c.curve);
+    }
+    EXPECT_EQ(EnvelopeCurve::CurveFromCurvature(3.0f, 0.0f), 0.0f);
+
+    struct BendCase
+    {
+        float curvature, delta, expected;
+    };
+    const BendCase bends[] = {
+        {0.0f, 1.0f, std::exp(-1.0f) - 1.0f},
+        {0.0f, 0.1f, std::exp(-0.1f) - 1.0f},
+        {0.0f, -1.0f, std::exp(1.0f) - 1.0f},
+        // A negative curvature grows in log(1 - c), and crosses 0 when bent back.
+        {-1.0f, 1.0f, 1.0f - 2.0f * std::exp(1.0f)},
+        {std::exp(-1.0f) - 1.0f, -1.0f, 1.0f - (2.0f - std::exp(-1.0f)) * std::exp(-1.0f)},
+        {9.0f, -5.0f, 10.0f},
+        {-9.0f, 5.0f, -10.0f},
+    };
+    for (const BendCase& c : bends)
+        EXPECT_NEAR(EnvelopeCurve::Bend(c.curvature, c.delta, 10.0f), c.expected, 1e-5f)
+            << c.curvature << " by " << c.delta;
+}
+
+TEST_F(CurveWidgetsTest, NoteCurveSegmentHandlesBendTheirSegment)
+{
+    NoteCurveRecord rising;
+    rising.count = 2;
+    rising.x = {0.0f, 1.0f};
+    rising.y = {1.0f, 0.0f};
+    mModel.mParams[kCurve].data = Bytes(rising);
+    NoteCurveEditor& editor = Notes();
+    ASSERT_EQ(editor.getNumChildComponents(), 3);
+    IMultiPointEnvelopeEditor::BendableSegment* handle = editor.GetSegmentComponent(0);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(editor.GetSegmentComponent(1), nullptr);
+    const auto centre = [&](int i)
+    {
+        const DraggablePoint* point = editor.GetPointComponent(i);
+        return point->getPosition() + juce::Point<int>(point->getWidth() / 2, point->getWidth() / 2);
+    };
+    // Straight: halfway between the two point centres.
+    const juce::Point<int> middle = (centre(0) + centre(1)) / 2;
+    EXPECT_NEAR(handle->getBounds().getCentreX(), middle.x, 1);
+    EXPECT_NEAR(handle->getBounds().getCentreY(), middle.y, 1);
+    const juce::Path straightPath = editor.GetCurvePath();
+
+    const auto drag = [&](int dy, int modifiers)
+    {
+        DeclarativeUI::MouseEventSpec spec;
+        spec.mEventComponent = handle;
+        spec.mModifiers = juce::ModifierKeys::leftButtonModifier | modifiers;
+        handle->mouseDown(DeclarativeUI::MakeMouseEvent(spec));
+        spec.mY = static_cast<float>(dy);
+        handle->mouseDrag(DeclarativeUI::MakeMouseEvent(spec));
+        handle->mouseUp(DeclarativeUI::MakeMouseEvent(spec));
+    };
+    const auto writtenTension = [&]
+    {
+        NoteCurveRecord written;
+        EXPECT_EQ(NoteCurveRecord::Parse(mModel.mParams[kCurve].data.data(),
+                                         mModel.mParams[kCurve].data.size(), written),
+                  NoteCurveRecord::Status::Valid);
+        return written.tension[0];
+    };
+    // Fifty pixels up on a rising segment bends it upward, early.
+    drag(-50, 0);
+    const float bent = std::exp(-1.0f) - 1.0f;
+    EXPECT_NEAR(handle->GetCurvature(), bent, 1e-5f);
+    EXPECT_NEAR(writtenTension(), bent, 1e-5f);
+    EXPECT_LT(handle->getBounds().getCentreY(), middle.y - 5);
+    EXPECT_FALSE(editor.GetCurvePath() == straightPath);
+    // With Ctrl the same drag is ten times finer.
+    drag(-50, juce::ModifierKeys::ctrlModifier);
+    EXPECT_NEAR(handle->GetCurvature(), 1.0f - (1.0f - bent) * std::exp(0.1f), 1e-5f);
+    // A double-click straightens it again and writes that.
+    handle->mouseDoubleClick(At(*handle, 0, 0));
+    EXPECT_FLOAT_EQ(handle->GetCurvature(), 0.0f);
+    EXPECT_NEAR(writtenTension(), 0.0f, 1e-6f);
+    EXPECT_NEAR(handle->getBounds().getCentreY(), middle.y, 1);
+
+    // A point added on the segment gives it two handles that follow the points.
+    editor.mouseDown(At(editor, 127, 60));
+    ASSERT_EQ(editor.GetPointCount(), 3);
+    ASSERT_NE(editor.GetSegmentComponent(1), nullptr);
+    EXPECT_NEAR(editor.GetSegmentComponent(1)->getBounds().getCentreX(), (centre(1).x + centre(2).x) / 2, 1);
+    // Indexes outside the points are refused rather than read past the end.
+    EXPECT_EQ(editor.GetPointX(7), 0.0f);
+    EXPECT_EQ(editor.GetPointY(-1), 0.0f);
+    EXPECT_EQ(editor.GetTension(2), IMultiPointEnvelopeEditor::kStraight);
 }
 
 TEST_F(CurveWidgetsTest, NoteCurveBindingNeedsItsParameters)

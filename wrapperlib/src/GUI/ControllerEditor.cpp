@@ -31,6 +31,7 @@
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/GUI/MessageThreadHandOff.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/VST3/SlotSamplesManager.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
@@ -577,6 +578,12 @@ ControllerEditor::MakeUIBuilder(std::uint32_t slot, const std::string& /*name*/,
     auto builder = std::make_unique<JucedUIBuilder>(mOwner, &mOwner.GetMappingManager(),
                                                     mOwner.GetPresetManager(), root, slot);
     builder->GetShared().SetMidiAssignmentManager(&mOwner);
+    // The sample memories of the slot's GUI load through the slot's own
+    // samples manager, made by its actions file (none when it has no element).
+    if (slot < kSlotCount)
+        if (const auto* samples = dynamic_cast<const SlotSamplesManager*>(
+                mOwner.GetSlot(slot).mActionSet.mSamplesManager.get()))
+            builder->GetShared().SetSamplesManager(samples->GetManager());
     return builder;
 }
 

@@ -93,7 +93,14 @@ void InstrumentParamDesc::AddDescriptor(const ParamDescriptor& descriptor, uint3
         mMappingRoleParams.emplace_back(index, stored);
     if (stored->HasFlag(ParamFlags::kSavedInPrefFile))
         mPrefFileParams.emplace_back(index, stored);
-    if (!stored->HasFlag(ParamFlags::kSavedInPreset))
+    // A stream parameter's value is the address of a live stream in this
+    // process: a state or preset written by another process would restore a
+    // dangling pointer. Streams are bound by id at run time, so the value
+    // joins no saved list and carries over loads like an unsaved value.
+    const bool stream = stored->mHasStream != 0;
+    if (stream)
+        mUnsavedParams.push_back(index);
+    else if (!stored->HasFlag(ParamFlags::kSavedInPreset))
     {
         if (stored->HasFlag(ParamFlags::kSavedInState))
             mStateOnlyParams.push_back(index);
@@ -113,7 +120,7 @@ void InstrumentParamDesc::AddDescriptor(const ParamDescriptor& descriptor, uint3
                                       : stored->mDefaultValue.IsFloat() ? kInternalFloatValues
                                                                         : kInternalDataValues;
         const bool samplePath = stored->HasFlag(ParamFlags::kAudioSamplePath);
-        if (samplePath || !stored->HasFlag(ParamFlags::kIgnoreOnLoad))
+        if (!stream && (samplePath || !stored->HasFlag(ParamFlags::kIgnoreOnLoad)))
         {
             const uint32_t position = GetParamPosition(index);
             if (samplePath || stored->HasFlag(ParamFlags::kSavedInState))
@@ -122,7 +129,7 @@ void InstrumentParamDesc::AddDescriptor(const ParamDescriptor& descriptor, uint3
                 mTransmittedPresetParams[valueClass].emplace_back(position, stored);
         }
     }
-    if (stored->mHasStream != 0)
+    if (stream)
         mStreamParams.insert(index);
 }
 

@@ -97,6 +97,9 @@ TEST(ParamDescriptorsTest, AddDescriptorFilesTheIndexLists)
     samplePath.mDefaultValue = ParamValue(nullptr, 260);
     ParamDescriptor stream = Named("Stream");
     stream.mHasStream = 1;
+    ParamDescriptor stateStream = Named("StateStream");
+    stateStream.mHasStream = 1;
+    stateStream.mFlags = ParamFlags::kSavedInState;
     ParamDescriptor internalFloat = Named("InternalFloat");
 
     desc.AddDescriptor(mapping, 0);
@@ -107,17 +110,19 @@ TEST(ParamDescriptorsTest, AddDescriptorFilesTheIndexLists)
     desc.AddDescriptor(samplePath, 0 | kInternalParamBit);
     desc.AddDescriptor(stream, 5);
     desc.AddDescriptor(internalFloat, 1 | kInternalParamBit);
+    desc.AddDescriptor(stateStream, 6);
 
     ASSERT_EQ(desc.GetMappingRoleParams().size(), 1u);
     EXPECT_EQ(desc.GetMappingRoleParams()[0].second, &desc.GetDescriptor(0));
     ASSERT_EQ(desc.GetPrefFileParams().size(), 1u);
     EXPECT_EQ(desc.GetPrefFileParams()[0].first, 1u);
     EXPECT_EQ(desc.GetStateOnlyParams(), (std::vector<uint32_t>{2}));
-    // ResetOnLoad is not "unsaved"; the sample path (saved nowhere) is.
-    EXPECT_EQ(desc.GetUnsavedParams(), (std::vector<uint32_t>{1, 0 | kInternalParamBit}));
+    // ResetOnLoad is not "unsaved"; the sample path (saved nowhere) is, and so
+    // are the streams, whose values are live addresses that no load may replace.
+    EXPECT_EQ(desc.GetUnsavedParams(), (std::vector<uint32_t>{1, 0 | kInternalParamBit, 5, 6}));
     EXPECT_EQ(desc.GetOptimizedLoadParams(), (std::vector<uint32_t>{2}));
     ASSERT_EQ(desc.GetEngineListenerParams().size(), 1u);
-    EXPECT_EQ(desc.GetStreamParams(), (std::set<uint32_t>{5}));
+    EXPECT_EQ(desc.GetStreamParams(), (std::set<uint32_t>{5, 6}));
 
     auto names = [](const std::vector<InstrumentParamDesc::IndexedDescriptor>& list)
     {
@@ -128,9 +133,8 @@ TEST(ParamDescriptorsTest, AddDescriptorFilesTheIndexLists)
     };
     using V = std::vector<std::string>;
     EXPECT_EQ(names(desc.GetTransmittedStateParams(InstrumentParamDesc::kVstValues)),
-              (V{"0:Map", "2:StateOnly", "5:Stream"}));
-    EXPECT_EQ(names(desc.GetTransmittedPresetParams(InstrumentParamDesc::kVstValues)),
-              (V{"0:Map", "5:Stream"}));
+              (V{"0:Map", "2:StateOnly"}));
+    EXPECT_EQ(names(desc.GetTransmittedPresetParams(InstrumentParamDesc::kVstValues)), (V{"0:Map"}));
     EXPECT_EQ(names(desc.GetTransmittedStateParams(InstrumentParamDesc::kInternalDataValues)),
               (V{"0:SamplePath"}));
     EXPECT_EQ(names(desc.GetTransmittedPresetParams(InstrumentParamDesc::kInternalDataValues)),

@@ -23,6 +23,9 @@
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/SamplesDescription.h"
+#include "wrapperlib/src/VST3/SlotSamplesManager.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "DeclarativeUI/SmartComponent.h"
 
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
@@ -927,6 +930,23 @@ TEST_F(Mappings, TransferModeOutlinesTheManagersTransferTarget)
             EXPECT_FALSE(widget.mHandle.IsModeActive(Mode::B));
             EXPECT_FALSE(widget.mHandle.ShowsOutline());
         });
+}
+
+// The sample memories of a slot's GUI load through the samples manager the
+// slot's actions file made; a slot without one hands the GUI none.
+TEST_F(Mappings, ASlotsGuiBuilderSharesTheSlotsSamplesManager)
+{
+    ScopedMessageThreadAccess access;
+    mController->LoadInstrumentInSlot(1, 22);
+    const auto* samples =
+        dynamic_cast<const SlotSamplesManager*>(mController->GetSlot(1).mActionSet.mSamplesManager.get());
+    ASSERT_NE(samples, nullptr);
+    ASSERT_NE(samples->GetManager(), nullptr);
+    JuceQuenmarLib::DeclarativeUI::SmartComponent root("Root");
+    const std::unique_ptr<JucedUIBuilder> hosted = mController->MakeUIBuilder(1, "", &root);
+    EXPECT_EQ(hosted->GetShared().GetSamplesManager(), samples->GetManager());
+    const std::unique_ptr<JucedUIBuilder> own = mController->MakeUIBuilder(0, "", &root);
+    EXPECT_EQ(own->GetShared().GetSamplesManager(), nullptr);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "widgets/cables/CableTags.h"
 #include "widgets/combobox/ComboboxTags.h"
 #include "widgets/dispersion/DispersionTags.h"
+#include "widgets/filebrowser/MiniFileBrowserTags.h"
 #include "widgets/displays/DisplayTags.h"
 #include "widgets/displays2/Displays2Tags.h"
 #include "widgets/editors/EditorTags.h"
@@ -27,6 +28,7 @@
 #include "widgets/lists/ListTags.h"
 #include "widgets/meters/MeterTags.h"
 #include "widgets/localpresets/LocalPresetTags.h"
+#include "widgets/mcb/MCBWidgetTags.h"
 #include "widgets/modulation/ModulationTags.h"
 #include "widgets/panels/PanelTags.h"
 #include "widgets/samplememory/SampleMemoryTags.h"
@@ -75,9 +77,11 @@ const TagTable& ComposedTagTable()
         TutorialActionTags(),
         UndoWidgetTags(),
         DispersionTags(),
+        MiniFileBrowserTags(),
         Displays2Tags(),
         BrowserViewTags(),
         SampleMemoryTags(),
+        MCBWidgetTags(),
     });
     // clang-format on
     return sTable;

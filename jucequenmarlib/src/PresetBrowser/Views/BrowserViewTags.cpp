@@ -4,6 +4,7 @@
 #include "PresetBrowser/Views/ActiveFiltersComponent.h"
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledBank.h"
 #include "PresetBrowser/Views/SmartFilledIcon.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 
@@ -19,8 +20,7 @@ const ComponentTagRow kComponentRows[] = {
     {"activefilterscomponent", "ActiveFiltersComponent", FromRegistry<ActiveFiltersComponent>, 0},
     {"presetbrowserresultlistheader", "PresetBrowserResultListHeader",
      FromRegistry<PresetBrowserResultListHeader>, 0},
-    // The bank names as a plain filter list: a click selects a bank as any filter does.
-    {"smartfilledbanklist", "SmartFilledBankList", FromRegistry<SimpleFilledComponent>, 0},
+    {"smartfilledbanklist", "SmartFilledBankList", FromRegistry<SmartFilledBankList>, 0},
     {"smartfilledicon", "SmartFilledIcon", FromRegistry<SmartFilledIcon>, 0},
     // The search field without the browser's suggestions.
     {"smartsearchbar", "SmartSearchBar", FromRegistry<SmartSearchBarPresetBrowser>, 0},

@@ -7,6 +7,7 @@
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledBank.h"
 #include "PresetBrowser/Views/SmartFilledTypes.h"
 #include "PresetBrowser/Views/SmartFilledWithImage.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
@@ -74,7 +75,7 @@ const ComponentTagRow kComponentRows[] = {
     {"search-result-dialog", "SearchResultDialog", nullptr, 0},
     {"simple_browser_toolbar_preset", "SimpleBrowserToolbarPreset", nullptr, 0},
     {"simplefilledcomponent", "SimpleFilledComponent", FromRegistry<SimpleFilledComponent>, 0},
-    {"smartfilledbankimage", "SmartFilledBankImage", FromRegistry<SmartFilledWithImage>, 0},
+    {"smartfilledbankimage", "SmartFilledBankImage", FromRegistry<SmartFilledBankImage>, 0},
     {"smartfilledcomponent", "SmartFilledComponent", FromRegistry<SimpleFilledComponent>, 0},
     {"smartfilledtypes", "SmartFilledTypes", FromRegistry<SmartFilledTypes>, 0},
     {"smartfilledwithimage", "SmartFilledWithImage", FromRegistry<SmartFilledWithImage>, 0},

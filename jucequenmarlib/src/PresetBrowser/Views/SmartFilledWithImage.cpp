@@ -25,6 +25,13 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SmartFilledWithImage::Create(cons
                                                                             const std::string& name,
                                                                             DeclarativeUI::SShared& shared)
 {
+    return std::make_unique<SmartFilledWithImage>(name, ReadStyle(node, name, shared),
+                                                  ReadImageLayout(node, shared));
+}
+
+SmartFilledWithImage::ImageLayout SmartFilledWithImage::ReadImageLayout(const rapidxml::xml_node<>& node,
+                                                                        DeclarativeUI::SShared& shared)
+{
     namespace V = FilterListVocabulary;
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     const ExpressionHashConstants& constants = shared.GetDoubleConstants();
@@ -37,7 +44,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SmartFilledWithImage::Create(cons
     layout.mHorizontalPadding = read(V::kImageHorizontalPadding);
     layout.mTopPadding = read(V::kImageTopPadding);
     layout.mCorner = read(V::kImageCorner);
-    return std::make_unique<SmartFilledWithImage>(name, ReadStyle(node, name, shared), layout);
+    return layout;
 }
 
 juce::Rectangle<int> SmartFilledWithImage::ImageArea(juce::Rectangle<int> box) const

@@ -25,6 +25,9 @@ public:
     static std::unique_ptr<DeclarativeUI::SmartComponent>
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
 
+    /// The picture insets and corners a list's node (and its predefined style) gives it.
+    static ImageLayout ReadImageLayout(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
+
     const ImageLayout& GetImageLayout() const { return mLayout; }
     /// Where the item's picture is drawn inside its box.
     juce::Rectangle<int> ImageArea(juce::Rectangle<int> box) const;

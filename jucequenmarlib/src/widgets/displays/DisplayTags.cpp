@@ -5,6 +5,7 @@
 #include "widgets/displays/EnvFollowerVisualizer.h"
 #include "widgets/displays/Led.h"
 #include "widgets/displays/LiveClock.h"
+#include "widgets/displays/MultiModeBiquadScreen.h"
 #include "widgets/displays/ParamLabel.h"
 #include "widgets/displays/ParamTextDisplay.h"
 #include "widgets/displays/VelocityViewer.h"
@@ -35,10 +36,10 @@ const ComponentTagRow kComponentRows[] = {
     {"filterscreen_comb", "CombFilterScreen", nullptr, 0},
     {"filterscreen_formant", "FormantFilterScreen", nullptr, 0},
     {"filterscreen_lofi", "LoFiFilterScreen", nullptr, 0},
-    {"filterscreen_multimode", "MultiModeBiquadScreen", nullptr, 0},
+    {"filterscreen_multimode", "MultiModeBiquadScreen", FromRegistry<MultiModeBiquadScreen>, 0},
     {"filterscreen_ovalis", "OvalisFilterScreen", FromRegistry<OvalisFilterScreen>, 0},
     {"filterscreen_phaser", "PhaserFilterScreen", nullptr, 0},
-    {"filterscreen_surgeon", "SurgeonFilterScreen", nullptr, 0},
+    {"filterscreen_surgeon", "SurgeonFilterScreen", FromRegistry<SurgeonFilterScreen>, 0},
     {"filterscreen_zeta20", "Zeta20FilterScreen", FromRegistry<Zeta20FilterScreen>, 0},
     {"multibandeq", "MultiBandEQ", nullptr, kClearsChildren},
     {"copyicon", "CopyIcon", nullptr, 0},

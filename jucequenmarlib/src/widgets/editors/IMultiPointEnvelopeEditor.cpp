@@ -6,6 +6,7 @@
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "graphics/AColour.h"
+#include "widgets/editors/EnvelopeCurve.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -13,11 +14,95 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 constexpr float kSegmentThickness = 2.0f;
-constexpr int kSegmentSteps = 64;
-constexpr float kFlatBend = 1e-6f;
 constexpr std::uint8_t kFillAlpha = 40;
 constexpr const char* kPointSignal = "PointChanged";
+/// The outline runs this far past both sides so that the stroke's ends fall outside.
+constexpr float kPathOverhang = 5.0f;
+constexpr std::uint8_t kIdleHandleAlpha = 128;
+/// Fraction of the handle's width between its two arrows.
+constexpr float kHandleGapRatio = 4.0f / 13.0f;
+/// How much of the distance to white the arrows keep.
+constexpr float kHandleLightening = 0.71428573f;
+
+juce::Colour Lightened(juce::Colour colour)
+{
+    const auto channel = [](std::uint8_t c)
+    { return static_cast<std::uint8_t>(255.0f - (255.0f - static_cast<float>(c)) * kHandleLightening); };
+    return juce::Colour(channel(colour.getRed()), channel(colour.getGreen()), channel(colour.getBlue()),
+                        colour.getAlpha());
+}
 } // namespace
+
+// ---- Segment handles ---------------------------------------------------------------------------
+
+IMultiPointEnvelopeEditor::BendableSegment::BendableSegment(const std::string& name,
+                                                            IMultiPointEnvelopeEditor& editor, int index)
+    : SmartComponent(name), mEditor(editor), mIndex(index)
+{
+    setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
+    setSize(kHandleWidth, kHandleHeight);
+}
+
+void IMultiPointEnvelopeEditor::BendableSegment::paint(juce::Graphics& g)
+{
+    juce::Colour colour = mEditor.GetSegmentColour();
+    if (!isMouseOver())
+        colour = colour.withAlpha(kIdleHandleAlpha);
+    const float w = static_cast<float>(getWidth());
+    const float h = static_cast<float>(getHeight());
+    const float gap = w * kHandleGapRatio;
+    const float split = (h - gap) / 2.0f;
+    juce::Path arrows;
+    arrows.addTriangle(0.5f * w, 0.0f, 0.8f * w, split, 0.2f * w, split);
+    arrows.addTriangle(0.2f * w, split + gap, 0.8f * w, split + gap, 0.5f * w, h);
+    g.setColour(Lightened(colour));
+    g.fillPath(arrows);
+}
+
+void IMultiPointEnvelopeEditor::BendableSegment::mouseEnter(const juce::MouseEvent& /*event*/)
+{
+    repaint();
+}
+
+void IMultiPointEnvelopeEditor::BendableSegment::mouseExit(const juce::MouseEvent& /*event*/)
+{
+    repaint();
+}
+
+void IMultiPointEnvelopeEditor::BendableSegment::mouseDown(const juce::MouseEvent& event)
+{
+    event.source.enableUnboundedMouseMovement(true);
+    mLastDragY = static_cast<float>(event.getDistanceFromDragStartY());
+}
+
+void IMultiPointEnvelopeEditor::BendableSegment::mouseDrag(const juce::MouseEvent& event)
+{
+    const float at = static_cast<float>(event.getDistanceFromDragStartY());
+    // Ctrl (as well as the popup-menu button) makes the bend ten times finer on every platform.
+    const float pixels = event.mods.isCtrlDown() || event.mods.isPopupMenu() ? EnvelopeCurve::kFineDragPixels
+                                                                             : EnvelopeCurve::kDragPixels;
+    // Dragging upward bends the segment upward whichever way it slopes.
+    const bool falling = mEditor.PointCentre(mIndex).y < mEditor.PointCentre(mIndex + 1).y;
+    const float delta = (falling ? at - mLastDragY : mLastDragY - at) / pixels;
+    mLastDragY = at;
+    mCurvature = EnvelopeCurve::Bend(mCurvature, delta, mEditor.GetMaxTension());
+    mEditor.UpdateCurveFromSegment(mIndex);
+    mEditor.WriteModel();
+}
+
+void IMultiPointEnvelopeEditor::BendableSegment::mouseUp(const juce::MouseEvent& event)
+{
+    RestoreMouseCursorPosition(this, event, localPointToGlobal(getLocalBounds().getCentre()));
+}
+
+void IMultiPointEnvelopeEditor::BendableSegment::mouseDoubleClick(const juce::MouseEvent& /*event*/)
+{
+    mCurvature = 0.0f;
+    mEditor.UpdateCurveFromSegment(mIndex);
+    mEditor.WriteModel();
+}
+
+// ---- The editor --------------------------------------------------------------------------------
 
 IMultiPointEnvelopeEditor::IMultiPointEnvelopeEditor(const std::string& name) : SmartComponent(name) {}
 
@@ -55,9 +140,103 @@ DraggablePoint* IMultiPointEnvelopeEditor::GetPointComponent(int index) const
     return mPointComponents[static_cast<std::size_t>(index)].get();
 }
 
+IMultiPointEnvelopeEditor::BendableSegment* IMultiPointEnvelopeEditor::GetSegmentComponent(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(mSegmentComponents.size()))
+        return nullptr;
+    return mSegmentComponents[static_cast<std::size_t>(index)].get();
+}
+
+float IMultiPointEnvelopeEditor::GetPointX(int index) const
+{
+    return index >= 0 && index < GetPointCount() ? mX[static_cast<std::size_t>(index)] : 0.0f;
+}
+
+float IMultiPointEnvelopeEditor::GetPointY(int index) const
+{
+    return index >= 0 && index < GetPointCount() ? mY[static_cast<std::size_t>(index)] : 0.0f;
+}
+
+float IMultiPointEnvelopeEditor::GetTension(int index) const
+{
+    return index >= 0 && index < GetSegmentCount() ? mTension[static_cast<std::size_t>(index)] : kStraight;
+}
+
 float IMultiPointEnvelopeEditor::SegmentBend(int index) const
 {
-    return 2.0f * mMaxTension * GetTension(index) - mMaxTension;
+    return EnvelopeCurve::CurvatureFromCurve(GetTension(index), mMaxTension);
+}
+
+int IMultiPointEnvelopeEditor::HandleWidth() const
+{
+    return static_cast<int>(kHandleWidth * mWidgetsScale);
+}
+
+int IMultiPointEnvelopeEditor::HandleHeight() const
+{
+    return static_cast<int>(kHandleHeight * mWidgetsScale);
+}
+
+juce::Point<float> IMultiPointEnvelopeEditor::PointCentre(int index) const
+{
+    return {static_cast<float>(XToPixel(index)), static_cast<float>(YToPixel(index))};
+}
+
+void IMultiPointEnvelopeEditor::UpdateCurveFromSegment(int index)
+{
+    const BendableSegment* handle = GetSegmentComponent(index);
+    if (handle == nullptr || index >= GetSegmentCount())
+        return;
+    mTension[static_cast<std::size_t>(index)] =
+        EnvelopeCurve::CurveFromCurvature(handle->GetCurvature(), mMaxTension);
+    UpdateSegmentHandle(index);
+}
+
+void IMultiPointEnvelopeEditor::UpdateSegmentHandle(int index)
+{
+    BendableSegment* handle = GetSegmentComponent(index);
+    if (handle == nullptr)
+        return;
+    const juce::Point<float> a = PointCentre(index);
+    const juce::Point<float> b = PointCentre(index + 1);
+    const float middle = (a.x + b.x) / 2.0f;
+    const float curvature = std::clamp(SegmentBend(index), -mMaxTension, mMaxTension);
+    const float y = EnvelopeCurve::Value(a.x, a.y, b.x, b.y, middle, curvature);
+    handle->setTopLeftPosition(static_cast<int>(middle - static_cast<float>(HandleWidth()) * 0.5f),
+                               static_cast<int>(y - static_cast<float>(HandleHeight()) * 0.5f));
+    handle->SetCurvature(curvature);
+    UpdateCurvePath();
+}
+
+void IMultiPointEnvelopeEditor::UpdateCurvePath()
+{
+    const float width = static_cast<float>(getWidth());
+    const float baseline =
+        mBipolar ? static_cast<float>(getHeight()) / 2.0f : static_cast<float>(getHeight());
+    juce::Path path;
+    if (GetPointCount() > 0)
+    {
+        const juce::Point<float> first = PointCentre(0);
+        path.startNewSubPath(-kPathOverhang, baseline);
+        path.lineTo(-kPathOverhang, first.y);
+        path.lineTo(first);
+        for (int j = 0; j < GetSegmentCount(); ++j)
+        {
+            const juce::Point<float> a = PointCentre(j);
+            const juce::Point<float> b = PointCentre(j + 1);
+            const float curvature = std::clamp(SegmentBend(j), -mMaxTension, mMaxTension);
+            if (a.x != b.x && std::fabs(curvature) >= EnvelopeCurve::kStraightCurvature)
+                for (float x = std::floor(a.x) + 1.0f; x < b.x; x += 1.0f)
+                    path.lineTo(x, EnvelopeCurve::Value(a.x, a.y, b.x, b.y, x, curvature));
+            path.lineTo(b);
+        }
+        path.lineTo(width + kPathOverhang, PointCentre(GetPointCount() - 1).y);
+        path.lineTo(width + kPathOverhang, baseline);
+    }
+    if (path == mCurvePath)
+        return;
+    mCurvePath = path;
+    repaint();
 }
 
 void IMultiPointEnvelopeEditor::RebuildFromModel()
@@ -82,6 +261,17 @@ void IMultiPointEnvelopeEditor::MakePointComponents()
     for (auto& point : mPointComponents)
         removeChildComponent(point.get());
     mPointComponents.clear();
+    for (auto& segment : mSegmentComponents)
+        removeChildComponent(segment.get());
+    mSegmentComponents.clear();
+    for (int j = 0; j < GetSegmentCount(); ++j)
+    {
+        auto segment = std::make_unique<BendableSegment>("Segment " + std::to_string(j), *this, j);
+        segment->setSize(HandleWidth(), HandleHeight());
+        addAndMakeVisible(*segment);
+        segment->toBack();
+        mSegmentComponents.push_back(std::move(segment));
+    }
     for (int i = 0; i < GetPointCount(); ++i)
     {
         auto point = std::make_unique<DraggablePoint>("Point " + std::to_string(i), *this, i, kPointSize);
@@ -97,6 +287,9 @@ void IMultiPointEnvelopeEditor::LayoutPoints()
     for (int i = 0; i < static_cast<int>(mPointComponents.size()); ++i)
         mPointComponents[static_cast<std::size_t>(i)]->setTopLeftPosition(XToPixel(i) - kPointSize / 2,
                                                                           YToPixel(i) - kPointSize / 2);
+    for (int j = 0; j < GetSegmentCount(); ++j)
+        UpdateSegmentHandle(j);
+    UpdateCurvePath();
 }
 
 void IMultiPointEnvelopeEditor::PointMoved(int index)
@@ -199,35 +392,15 @@ void IMultiPointEnvelopeEditor::PaintSegments(juce::Graphics& g)
         g.setColour(mBipolarLineColour);
         g.fillRect(0, getHeight() / 2, getWidth(), 1);
     }
-    if (GetPointCount() < kMinPoints)
+    if (GetPointCount() < kMinPoints || mCurvePath.isEmpty())
         return;
-    juce::Path path;
-    path.startNewSubPath(static_cast<float>(XToPixel(0)), static_cast<float>(YToPixel(0)));
-    for (int i = 0; i + 1 < GetPointCount(); ++i)
-    {
-        const float x0 = static_cast<float>(XToPixel(i));
-        const float y0 = static_cast<float>(YToPixel(i));
-        const float x1 = static_cast<float>(XToPixel(i + 1));
-        const float y1 = static_cast<float>(YToPixel(i + 1));
-        const float bend = SegmentBend(i);
-        for (int step = 1; step <= kSegmentSteps; ++step)
-        {
-            const float t = static_cast<float>(step) / kSegmentSteps;
-            const float shaped = std::fabs(bend) > kFlatBend ? std::expm1(bend * t) / std::expm1(bend) : t;
-            path.lineTo(x0 + (x1 - x0) * t, y0 + (y1 - y0) * shaped);
-        }
-    }
     if (mFillBottom)
     {
-        juce::Path fill(path);
-        fill.lineTo(static_cast<float>(XToPixel(GetPointCount() - 1)), static_cast<float>(getHeight()));
-        fill.lineTo(static_cast<float>(XToPixel(0)), static_cast<float>(getHeight()));
-        fill.closeSubPath();
         g.setColour(mSegmentColour.withAlpha(kFillAlpha));
-        g.fillPath(fill);
+        g.fillPath(mCurvePath);
     }
     g.setColour(mSegmentColour);
-    g.strokePath(path, juce::PathStrokeType(kSegmentThickness));
+    g.strokePath(mCurvePath, juce::PathStrokeType(kSegmentThickness));
 }
 
 void IMultiPointEnvelopeEditor::PaintBackground(juce::Graphics& g)

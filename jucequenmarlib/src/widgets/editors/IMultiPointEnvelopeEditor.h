@@ -23,10 +23,39 @@ class SShared;
 /// reads it through the model accessors, converts with the pixel mappings,
 /// and asks for it to be written after every edit. A left press on the
 /// background adds a point, a drag moves one within its neighbours, a right
-/// press removes one (never the first or the last). Message thread only.
+/// press removes one (never the first or the last). Each segment has a
+/// handle on its middle that bends it when dragged vertically. Message
+/// thread only.
 class IMultiPointEnvelopeEditor : public DeclarativeUI::SmartComponent, public DraggablePoint::Owner
 {
 public:
+    /// The bend handle of segment index (point index to index + 1).
+    class BendableSegment : public DeclarativeUI::SmartComponent
+    {
+    public:
+        BendableSegment(const std::string& name, IMultiPointEnvelopeEditor& editor, int index);
+
+        float GetCurvature() const { return mCurvature; }
+        void SetCurvature(float curvature) { mCurvature = curvature; }
+
+        void paint(juce::Graphics& g) override;
+        void mouseEnter(const juce::MouseEvent& event) override;
+        void mouseExit(const juce::MouseEvent& event) override;
+        void mouseDown(const juce::MouseEvent& event) override;
+        void mouseDrag(const juce::MouseEvent& event) override;
+        void mouseUp(const juce::MouseEvent& event) override;
+        void mouseDoubleClick(const juce::MouseEvent& event) override;
+
+    private:
+        IMultiPointEnvelopeEditor& mEditor;
+        int mIndex;
+        float mCurvature = 0.0f;
+        float mLastDragY = 0.0f;
+    };
+
+    static constexpr int kHandleWidth = 26;
+    static constexpr int kHandleHeight = 38;
+
     static constexpr int kMaxPoints = 32;
     static constexpr int kMinPoints = 2;
     /// The points' size; their centre is their top-left corner plus half of it.
@@ -57,12 +86,14 @@ public:
     void RebuildFromModel();
 
     int GetPointCount() const { return static_cast<int>(mX.size()); }
-    float GetPointX(int index) const { return mX.at(static_cast<std::size_t>(index)); }
-    float GetPointY(int index) const { return mY.at(static_cast<std::size_t>(index)); }
-    /// The segment after the point, normalized (0.5 straight).
-    float GetTension(int index) const { return mTension.at(static_cast<std::size_t>(index)); }
+    /// A point's normalized x and level; 0 outside the points.
+    float GetPointX(int index) const;
+    float GetPointY(int index) const;
+    /// The segment after the point, normalized (0.5 straight; straight outside the segments).
+    float GetTension(int index) const;
     int GetSegmentCount() const { return std::max(0, GetPointCount() - 1); }
     DraggablePoint* GetPointComponent(int index) const;
+    BendableSegment* GetSegmentComponent(int index) const;
     float GetMaxTension() const { return mMaxTension; }
     float GetWidgetsScale() const { return mWidgetsScale; }
     juce::Colour GetSegmentColour() const { return mSegmentColour; }
@@ -71,6 +102,13 @@ public:
     int GetReferenceHeight() const { return mReferenceHeight; }
     /// The segment's bend in the record's units (-max..+max).
     float SegmentBend(int index) const;
+
+    /// The segment's curve taken from its handle's curvature, the handle re-placed.
+    void UpdateCurveFromSegment(int index);
+    /// Places segment index's handle on the middle of its drawn curve.
+    void UpdateSegmentHandle(int index);
+    /// The drawn outline of the curve, from the baseline at both sides.
+    const juce::Path& GetCurvePath() const { return mCurvePath; }
 
     /// Moves a point to a normalized position within its neighbours.
     void MovePointTo(int index, float x, float y);
@@ -94,11 +132,17 @@ protected:
 
 private:
     void MakePointComponents();
+    void UpdateCurvePath();
+    juce::Point<float> PointCentre(int index) const;
+    int HandleWidth() const;
+    int HandleHeight() const;
 
     std::vector<float> mX;
     std::vector<float> mY;
     std::vector<float> mTension;
     std::vector<std::unique_ptr<DraggablePoint>> mPointComponents;
+    std::vector<std::unique_ptr<BendableSegment>> mSegmentComponents;
+    juce::Path mCurvePath;
     juce::Colour mSegmentColour{0xFFFFFFFFu};
     juce::Colour mBipolarLineColour{0x40FFFFFFu};
     float mMaxTension = 10.0f;

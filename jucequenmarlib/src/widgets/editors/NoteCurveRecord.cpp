@@ -1,5 +1,7 @@
 #include "widgets/editors/NoteCurveRecord.h"
 
+#include "widgets/editors/EnvelopeCurve.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -98,12 +100,9 @@ std::array<float, NoteCurveRecord::kNoteCount> NoteCurveRecord::SampleTable(floa
             height = y1;
         else
         {
-            const float t = (at - x0) / (x1 - x0);
             // The stored tension runs from -max to +max; 0 is a straight segment.
             const float bend = maxTension > 0.0f ? tension[segment] : 0.0f;
-            const float shaped =
-                std::fabs(bend) > 1e-6f ? static_cast<float>(std::expm1(bend * t) / std::expm1(bend)) : t;
-            height = y0 + (y1 - y0) * shaped;
+            height = EnvelopeCurve::Value(x0, y0, x1, y1, at, bend);
         }
         table[note] = std::clamp(1.0f - height, 0.0f, 1.0f);
     }

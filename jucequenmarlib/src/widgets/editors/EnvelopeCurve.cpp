@@ -1,0 +1,38 @@
+#include "widgets/editors/EnvelopeCurve.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quenmar::JuceQuenmarLib::EnvelopeCurve
+{
+
+float Value(float x0, float y0, float x1, float y1, float x, float curvature)
+{
+    if (x0 == x1)
+        return (y0 + y1) / 2.0f;
+    const float t = (x - x0) / (x1 - x0);
+    if (std::fabs(curvature) < kStraightCurvature)
+        return y0 + (y1 - y0) * t;
+    const float shaped = std::expm1(curvature * t) / std::expm1(curvature);
+    return y0 + (y1 - y0) * (std::isfinite(shaped) ? shaped : (curvature > 0.0f ? 0.0f : 1.0f));
+}
+
+float CurvatureFromCurve(float curve, float maxTension)
+{
+    return maxTension * (2.0f * curve - 1.0f);
+}
+
+float CurveFromCurvature(float curvature, float maxTension)
+{
+    const float span = 2.0f * maxTension;
+    return span == 0.0f ? 0.0f : (maxTension + curvature) / span;
+}
+
+float Bend(float curvature, float delta, float maxTension)
+{
+    const float bent = curvature >= 0.0f ? (curvature + 1.0f) * std::exp(-delta) - 1.0f
+                                         : -((1.0f - curvature) * std::exp(delta) - 1.0f);
+    return std::clamp(bent, -maxTension, maxTension);
+}
+
+} // namespace Quenmar::JuceQuenmarLib::EnvelopeCurve

@@ -1,0 +1,297 @@
+#include "widgets/mcb/IMCBBrowserItem.h"
+
+#include <cmath>
+
+#include "DeclarativeCore/SShared.h"
+#include "MultiColumnBrowser/MCBItemLooks.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+
+constexpr const char* kListNamesAttribute = "list-names";
+constexpr char kListNameSeparator = ';';
+
+std::vector<std::string> SplitListNames(const std::string& text)
+{
+    std::vector<std::string> names;
+    std::string current;
+    for (const char c : text)
+    {
+        if (c == kListNameSeparator)
+        {
+            if (!current.empty())
+                names.push_back(current);
+            current.clear();
+        }
+        else
+            current += c;
+    }
+    if (!current.empty())
+        names.push_back(current);
+    return names;
+}
+
+std::string AttributeText(const Button::Node& node, const char* name)
+{
+    const auto* attribute = node.first_attribute(name);
+    return attribute != nullptr ? std::string(attribute->value(), attribute->value_size()) : std::string();
+}
+
+juce::Colour ReadOptionalColour(const Button::Node& node, const char* name,
+                                const DeclarativeUI::SShared& shared)
+{
+    const std::string text = AttributeText(node, name);
+    return text.empty() ? kButtonUnsetColour : juce::Colour(shared.ReadColour(text));
+}
+
+bool IsSet(juce::Colour colour)
+{
+    return colour != kButtonUnsetColour;
+}
+
+} // namespace
+
+IMCBBrowserItem::IMCBBrowserItem(const std::string& name)
+    : Button(name, true), ISmartComponentListener(name + "_Listener")
+{
+}
+
+IMCBBrowserItem::~IMCBBrowserItem() = default;
+
+void IMCBBrowserItem::SetSelected(bool on)
+{
+    SetToggleState(on);
+    mIsSelected = on;
+}
+
+void IMCBBrowserItem::ReadItemAttributes(const Node& node, const DeclarativeUI::SShared& shared)
+{
+    mListNames = SplitListNames(AttributeText(node, kListNamesAttribute));
+    if (mListNames.empty())
+        DBG("Mandatory attribute " << kListNamesAttribute
+                                   << " not found or is empty for component : " << GetName());
+    mToggle = GetToggleAttribute(node, shared);
+    SetToggleAttributes(mToggle);
+    mOnText = mToggle.textColourActive;
+    mOnBackground = mToggle.backgroundColourActive;
+    mPreSelectedColours.mText = ReadOptionalColour(node, "text-color-pre-selected", shared);
+    mPreSelectedColours.mBackground = ReadOptionalColour(node, "bg-color-pre-selected", shared);
+    mPreSelectedColours.mBorder = ReadOptionalColour(node, "border-color-pre-selected", shared);
+    mPreSelectedColours.mSet = IsSet(mPreSelectedColours.mText) || IsSet(mPreSelectedColours.mBackground) ||
+                               IsSet(mPreSelectedColours.mBorder);
+    if (HasIconFlag(node, nullptr, shared))
+        SetIconAttributes(GetIconAttribute(node, shared));
+    if (HasSwitchFlag(node, nullptr, shared))
+    {
+        SwitchAttributes record = GetSwitch();
+        GetSwitchAttributes(shared, node, record);
+        SetSwitch(record);
+    }
+}
+
+void IMCBBrowserItem::CopyItemBaseFrom(const IMCBBrowserItem& other)
+{
+    mSubMenuIconTemplate = other.mSubMenuIconTemplate;
+    mDeleteIconTemplate = other.mDeleteIconTemplate;
+    mPreSelectedColours = other.mPreSelectedColours;
+    mListNames = other.mListNames;
+}
+
+void IMCBBrowserItem::CopyFromTemplate(const IMCBBrowserItem& rowTemplate)
+{
+    mToggle = rowTemplate.mToggle;
+    mOnText = rowTemplate.mOnText;
+    mOnBackground = rowTemplate.mOnBackground;
+    SetOffTextColour(rowTemplate.GetOffTextColour());
+    SetToggleAttributes(mToggle);
+    ApplyStateTextColours(GetToggleState());
+    Button::UpdateAfterChildrenLoading();
+    mSubMenuIconTemplate = rowTemplate.mSubMenuIconTemplate;
+    mDeleteIconTemplate = rowTemplate.mDeleteIconTemplate;
+}
+
+void IMCBBrowserItem::InitFromTemplate(const IMCBBrowserItem& rowTemplate, long row,
+                                       juce::Point<float> separatorSize)
+{
+    LayoutFromTemplate(rowTemplate, separatorSize);
+    setName(row == -1 ? rowTemplate.getName() : rowTemplate.getName() + "_" + juce::String(row));
+    CopyFromTemplate(rowTemplate);
+}
+
+void IMCBBrowserItem::LayoutFromTemplate(const IMCBBrowserItem& rowTemplate, juce::Point<float> separatorSize)
+{
+    using MultiColumnBrowser::MCBItemLooks::Bounds;
+    const float scale = GetComponentScale();
+    const int perLine = mOwner != nullptr ? mOwner->GetItemsPerLine() : 1;
+    const auto area = rowTemplate.getBounds();
+    const Bounds placed = MultiColumnBrowser::MCBItemLooks::LayoutRow(
+        {area.getX(), area.getY(), area.getWidth(), area.getHeight()}, scale, static_cast<int>(mRow), perLine,
+        separatorSize.x, separatorSize.y);
+    setBounds(placed.mX, placed.mY, placed.mWidth, placed.mHeight);
+    const auto placeIcon =
+        [scale](DeclarativeUI::SmartComponent* icon, const DeclarativeUI::SmartComponent* model)
+    {
+        if (icon == nullptr || model == nullptr)
+            return;
+        const auto b = model->getBounds();
+        icon->setBounds(static_cast<int>(b.getX() * scale), static_cast<int>(b.getY() * scale),
+                        static_cast<int>(std::floor(b.getWidth() * scale)),
+                        static_cast<int>(std::floor(b.getHeight() * scale)));
+    };
+    placeIcon(mSubMenuIcon, mSubMenuIconTemplate);
+    placeIcon(mDeleteIcon, mDeleteIconTemplate);
+}
+
+DeclarativeUI::SmartComponent* IMCBBrowserItem::CreateIcon(const std::string& suffix,
+                                                           const DeclarativeUI::SmartComponent& iconTemplate)
+{
+    auto icon = std::make_unique<DeclarativeUI::SmartComponent>(getName().toStdString() + suffix);
+    icon->setBounds(iconTemplate.getBounds());
+    auto* added = AddSmartChild(std::move(icon));
+    addAndMakeVisible(added);
+    return added;
+}
+
+void IMCBBrowserItem::CreateIcons(const IMCBBrowserItem& /*rowTemplate*/, bool isLeaf, bool removable)
+{
+    if (mSubMenuIconTemplate != nullptr && !isLeaf && mSubMenuIcon == nullptr)
+    {
+        mSubMenuIcon = CreateIcon(kSubMenuIconSuffix, *mSubMenuIconTemplate);
+        mSubMenuIcon->setVisible(false);
+    }
+    const bool soundDesign = mOwner != nullptr && mOwner->IsSoundDesignMode();
+    if (mDeleteIconTemplate != nullptr && removable && (!mIsFactory || soundDesign) && mDeleteIcon == nullptr)
+    {
+        mDeleteIcon = CreateIcon(kDeleteIconSuffix, *mDeleteIconTemplate);
+        mDeleteIcon->AddListener(this);
+        mDeleteIcon->setVisible(false);
+    }
+}
+
+void IMCBBrowserItem::ApplyPreSelectedColours(const IMCBBrowserItem& rowTemplate)
+{
+    const PreSelectedColours& colours = rowTemplate.mPreSelectedColours;
+    if (IsSet(colours.mText))
+        SetOnTextColour(colours.mText);
+    if (IsSet(colours.mBackground))
+        SetActiveBackgroundColour(colours.mBackground);
+}
+
+void IMCBBrowserItem::ApplySelectedColours(const IMCBBrowserItem& rowTemplate)
+{
+    if (IsSet(rowTemplate.mOnText))
+        SetOnTextColour(rowTemplate.mOnText);
+    if (IsSet(rowTemplate.mOnBackground))
+        SetActiveBackgroundColour(rowTemplate.mOnBackground);
+}
+
+void IMCBBrowserItem::ApplyState(const IMCBBrowserItem& rowTemplate, int state, long /*row*/)
+{
+    if (mSubMenuIcon != nullptr)
+        mSubMenuIcon->setVisible(false);
+    switch (state)
+    {
+    case kNormal:
+        SetSelected(false);
+        break;
+    case kPreSelected:
+        if (!rowTemplate.mPreSelectedColours.mSet)
+            break;
+        ApplyPreSelectedColours(rowTemplate);
+        if (mSubMenuIcon != nullptr)
+            mSubMenuIcon->setVisible(true);
+        SetToggleState(true);
+        break;
+    case kSelected:
+    case kSelectedAndPreSelected:
+        ApplySelectedColours(rowTemplate);
+        if (mSubMenuIcon != nullptr)
+            mSubMenuIcon->setVisible(state == kSelectedAndPreSelected);
+        SetSelected(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void IMCBBrowserItem::UpdateAfterChildrenLoading()
+{
+    const std::string name = getName().toStdString();
+    if (mSubMenuIconTemplate == nullptr)
+        mSubMenuIconTemplate = FindChild(name + kSubMenuIconSuffix, true);
+    if (mDeleteIconTemplate == nullptr)
+        mDeleteIconTemplate = FindChild(name + kDeleteIconSuffix, true);
+    Button::UpdateAfterChildrenLoading();
+}
+
+void IMCBBrowserItem::mouseEnter(const juce::MouseEvent& event)
+{
+    const bool soundDesign = mOwner != nullptr && mOwner->IsSoundDesignMode();
+    if (mDeleteIcon != nullptr && (!mIsFactory || soundDesign))
+        mDeleteIcon->setVisible(true);
+    if (mOwner != nullptr)
+        mOwner->OnRowMouseEnter(event);
+    Button::mouseEnter(event);
+}
+
+void IMCBBrowserItem::mouseExit(const juce::MouseEvent& event)
+{
+    if (mDeleteIcon != nullptr &&
+        mDeleteIcon->getBounds().contains(event.getEventRelativeTo(this).getPosition()))
+        return;
+    if (mDeleteIcon != nullptr)
+        mDeleteIcon->setVisible(false);
+    Button::mouseExit(event);
+}
+
+void IMCBBrowserItem::mouseDown(const juce::MouseEvent& event)
+{
+    if (event.getNumberOfClicks() <= 1)
+        Button::mouseDown(event);
+}
+
+void IMCBBrowserItem::mouseUp(const juce::MouseEvent& event)
+{
+    SmartComponent::mouseUp(event);
+    if (event.getNumberOfClicks() > 1)
+        return;
+    SetToggleState(true);
+    if (mOwner != nullptr)
+        mOwner->OnItemClicked(mOwner->GetListIndex(), mRow);
+}
+
+void IMCBBrowserItem::mouseDoubleClick(const juce::MouseEvent& /*event*/)
+{
+    if (mOwner != nullptr)
+        mOwner->OnItemDoubleClicked(true);
+}
+
+void IMCBBrowserItem::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                              const juce::MouseEvent& event)
+{
+    if (component == mDeleteIcon && mDeleteIcon != nullptr && !event.mouseWasDraggedSinceMouseDown() &&
+        mOwner != nullptr)
+        mOwner->RequestRemove(mOwner->GetListIndex(), mRow);
+}
+
+void IMCBBrowserItem::onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component,
+                                                 const juce::MouseEvent& /*event*/)
+{
+    if (component == mDeleteIcon && GetRepaintsOnMouseActivity())
+        repaint();
+}
+
+void IMCBBrowserItem::onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component,
+                                                const juce::MouseEvent& event)
+{
+    if (component != mDeleteIcon)
+        return;
+    if (GetRepaintsOnMouseActivity())
+        repaint();
+    mouseExit(event);
+}
+
+} // namespace Quenmar::JuceQuenmarLib

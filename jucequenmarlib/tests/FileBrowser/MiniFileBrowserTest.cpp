@@ -1,0 +1,355 @@
+// The mini file browser over real folders: the menu's files and commands,
+// stepping through the file set, the name signals, saving (never outside a
+// writable folder, whatever the current path says), removal, the creation
+// errors and the parameter-bound variant.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "../Actions/ActionTestSupport.h"
+#include "../DeclarativeNodes/NodeTestSupport.h"
+#include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "DeclarativeCore/SignalSlotEntry.h"
+#include "widgets/filebrowser/MiniFileBrowser.h"
+
+namespace juce
+{
+// JUCE's own message loop step (declared only inside its modules).
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using NameSignal = boost::signals2::signal<void(const std::string&)>;
+
+constexpr int kPathParam = 20;
+constexpr int kNameParam = 21;
+constexpr int kFloatParam = 22;
+constexpr std::size_t kNameSize = 16;
+
+/// Delivers messages until done holds or the limit has passed; true when it held.
+template <class Predicate> bool PumpUntil(Predicate done, int limitMilliseconds = 5000)
+{
+    const juce::uint32 end =
+        juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(limitMilliseconds);
+    while (!done())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            juce::Thread::sleep(5);
+    }
+    return true;
+}
+
+class MiniFileBrowserTest : public DeclarativeUI::Testing::NodeBuilderTest
+{
+protected:
+    MiniFileBrowserTest()
+    {
+        mFolder = fs::temp_directory_path() / ("minifilebrowser-" + std::to_string(::getpid()));
+        fs::remove_all(mFolder);
+        fs::create_directories(mFolder / "user");
+        fs::create_directories(mFolder / "factory");
+        fs::create_directories(mFolder / "hidden");
+        mRegistry.SetResourceFolder(mFolder.generic_string());
+        mModel.Data(kPathParam, "FilePath", {});
+        mModel.Data(kNameParam, "FileName", std::vector<std::uint8_t>(kNameSize, 0));
+        mModel.Float(kFloatParam, "Level", 0.0f);
+        mRegistry.SetParamControllerGenerator(&mModel);
+        mRegistry.SetParamIdResolver([this](const std::string&, const std::string& name, bool&)
+                                     { return mModel.IdOf(name); });
+    }
+    ~MiniFileBrowserTest() override
+    {
+        mWidget.reset();
+        fs::remove_all(mFolder);
+    }
+
+    std::string Touch(const std::string& relative)
+    {
+        std::ofstream(mFolder / relative) << "x";
+        return (mFolder / relative).generic_string();
+    }
+    std::string PathOf(const std::string& relative) const { return (mFolder / relative).generic_string(); }
+
+    MiniFileBrowser& Make(const std::string& attributes, const std::string& children)
+    {
+        std::uint8_t buildChildren = 1;
+        mWidget = mBuilder.CreateComponent(
+            Parse("<mini_file_browser " + attributes + ">" + children + "</mini_file_browser>"),
+            "mini_file_browser", "files", buildChildren);
+        auto* browser = dynamic_cast<MiniFileBrowser*>(mWidget.get());
+        if (browser == nullptr)
+            throw std::runtime_error("not a mini file browser");
+        for (const char* name :
+             {"FilePathChanged", "FileNameWithExtensionChanged", "FileNameChanged", "SaveFile"})
+        {
+            DeclarativeUI::SignalSlotEntry entry;
+            if (!browser->GetSignal(name, entry))
+                throw std::runtime_error("no signal");
+            boost::any_cast<NameSignal*>(entry.mValue)
+                ->connect([this, name = std::string(name)](const std::string& text)
+                          { mHeard.push_back(name + "=" + text); });
+        }
+        browser->InitAfterAllGUILoaded();
+        return *browser;
+    }
+    std::string CreationError(const std::string& attributes, const std::string& children)
+    {
+        try
+        {
+            Make(attributes, children);
+        }
+        catch (const std::exception& error)
+        {
+            return error.what();
+        }
+        return {};
+    }
+    static std::vector<std::string> MenuTexts(const juce::PopupMenu& menu)
+    {
+        std::vector<std::string> texts;
+        for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+            texts.push_back(it.getItem().isSeparator ? "-" : it.getItem().text.toStdString());
+        return texts;
+    }
+    static void Choose(const juce::PopupMenu& menu, const std::string& text)
+    {
+        for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+            if (it.getItem().text.toStdString() == text)
+                return it.getItem().action();
+        FAIL() << "no item " << text;
+    }
+    std::vector<std::string> Saves() const
+    {
+        std::vector<std::string> saves;
+        for (const std::string& heard : mHeard)
+            if (heard.rfind("SaveFile=", 0) == 0)
+                saves.push_back(heard.substr(9));
+        return saves;
+    }
+
+    const std::string kFolders = R"(<folder path="factory" is-read-only="1"/><folder path="user"/>)"
+                                 R"(<folder path="hidden" dont-show-in-list="1" is-read-only="1"/>)";
+    const std::string kCommands = R"(<separator/><save/><open text="Find..."/>)";
+
+    fs::path mFolder;
+    ParamModel mModel;
+    std::unique_ptr<DeclarativeUI::SmartComponent> mWidget;
+    std::vector<std::string> mHeard;
+};
+
+TEST_F(MiniFileBrowserTest, TheMenuListsAcceptedFilesDefaultFirstAndCommandsNeedACurrentFile)
+{
+    Touch("factory/b.xml");
+    Touch("factory/Default.xml");
+    Touch("factory/a.XML");
+    Touch("factory/notes.txt");
+    fs::create_directories(mFolder / "factory/sub.xml");
+    Touch("user/mine.xml");
+    Touch("hidden/secret.xml");
+    auto& browser = Make(R"x(extension=".xml" empty-selection-text="(none)")x",
+                         kFolders + R"(<separator/><save/><open/>)");
+    EXPECT_EQ(browser.GetDisplayedName(), "(none)");
+    EXPECT_THAT(MenuTexts(browser.BuildMenu()), ElementsAre("Default", "a", "b", "mine", "-", "Open..."))
+        << "no save without a current file; hidden folder left out; case-blind extensions";
+
+    Choose(browser.BuildMenu(), "mine");
+    EXPECT_EQ(browser.GetCurrentPath(), PathOf("user/mine.xml"));
+    EXPECT_EQ(browser.GetDisplayedName(), "mine");
+    EXPECT_THAT(mHeard, ElementsAre("FilePathChanged=" + PathOf("user/mine.xml"),
+                                    "FileNameWithExtensionChanged=mine.xml", "FileNameChanged=mine"));
+    EXPECT_THAT(MenuTexts(browser.BuildMenu()),
+                ElementsAre("Default", "a", "b", "mine", "-", "Save", "Open..."));
+}
+
+TEST_F(MiniFileBrowserTest, PrevAndNextWalkEveryFolderInPathOrderAndWrap)
+{
+    Touch("factory/Default.xml");
+    Touch("factory/a.xml");
+    Touch("hidden/z.xml");
+    auto& browser = Make(R"(extension="Presets/Any.XML")", kFolders);
+    ASSERT_EQ(browser.GetExtensions(), std::vector<std::string>{".xml"});
+
+    struct Step
+    {
+        const char* command;
+        const char* expected;
+    };
+    // The file set's byte order: "Default" has no special place there.
+    const Step steps[] = {{"next", "factory/Default.xml"}, {"next", "factory/a.xml"},
+                          {"next", "hidden/z.xml"},        {"next", "factory/Default.xml"},
+                          {"prev", "hidden/z.xml"},        {"prev", "factory/a.xml"}};
+    for (const Step& step : steps)
+    {
+        browser.SetFile(step.command);
+        EXPECT_EQ(browser.GetCurrentPath(), PathOf(step.expected)) << step.command;
+    }
+    browser.SetFile("z.xml");
+    EXPECT_EQ(browser.GetCurrentPath(), PathOf("hidden/z.xml")) << "a name is looked for in every folder";
+    browser.SetFile("missing.xml");
+    EXPECT_EQ(browser.GetCurrentPath(), PathOf("hidden/z.xml"));
+
+    fs::remove(mFolder / "factory/a.xml");
+    fs::remove(mFolder / "factory/Default.xml");
+    browser.SetFile("prev");
+    EXPECT_EQ(browser.GetCurrentPath(), PathOf("hidden/z.xml")) << "one file: no move";
+}
+
+TEST_F(MiniFileBrowserTest, SaveEmitsOnlyForAFileInsideAWritableFolder)
+{
+    Touch("user/mine.xml");
+    Touch("factory/preset.xml");
+    fs::create_directories(mFolder / "elsewhere");
+    fs::create_symlink(mFolder / "elsewhere", mFolder / "user/link");
+    auto& browser = Make(R"(extension=".xml")", kFolders + kCommands);
+
+    struct Case
+    {
+        std::string path;
+        bool saved;
+    };
+    const Case cases[] = {
+        {PathOf("user/mine.xml"), true},
+        {PathOf("user/new.xml"), true},
+        {PathOf("factory/preset.xml"), false},
+        {PathOf("user/../factory/preset.xml"), false},
+        {PathOf("user/../../outside.xml"), false},
+        {PathOf("user/link/escaped.xml"), false},
+        {"/tmp/other.xml", false},
+    };
+    for (const Case& c : cases)
+    {
+        mHeard.clear();
+        browser.SetFilePath(PathOf("user/mine.xml"));
+        browser.SetCurrentFile(c.path);
+        browser.SaveCurrentFile();
+        EXPECT_EQ(Saves().size(), c.saved ? 1u : 0u) << c.path;
+        if (!c.saved)
+            EXPECT_TRUE(Logged("Not saving outside the writable folders")) << c.path;
+    }
+}
+
+TEST_F(MiniFileBrowserTest, SaveAsNamesAreCheckedAndAnExistingFileIsWrittenWithoutAMessagePopup)
+{
+    Touch("user/mine.xml");
+    auto& browser = Make(R"(extension=".xml")", kFolders);
+    const std::string target = PathOf("user");
+    for (const char* refused : {"", " lead", "trail.", "CON"})
+        EXPECT_FALSE(browser.OnSaveAsValidated(refused, ".xml", target)) << refused;
+    EXPECT_TRUE(Saves().empty());
+
+    EXPECT_TRUE(browser.OnSaveAsValidated("mine", ".xml", target));
+    EXPECT_THAT(Saves(), ElementsAre(PathOf("user/mine.xml")));
+    EXPECT_EQ(browser.GetCurrentPath(), PathOf("user/mine.xml"));
+}
+
+TEST_F(MiniFileBrowserTest, CreationErrorsNameTheFault)
+{
+    Touch("plain.xml");
+    struct Case
+    {
+        std::string attributes;
+        std::string children;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"", "<file/>", "MiniFileBrowser : invalid sub-node file"},
+        {"", R"(<folder path="absent"/>)", "doesn't exist. Add create-if-doesnt-exist=\"1\" to this node"},
+        {"", R"(<folder path="plain.xml"/>)", "plain.xml is not a directory."},
+        {R"(extension=".a;.b")", R"(<folder path="user"/><save_as/>)", "extension"},
+        {R"(param="Level")", R"(<folder path="user"/>)", "MiniFileBrowser : file path param must be a data."},
+        {R"(extension=".xml")", R"(<folder path="user" is-read-only="1"/><save_as/>)",
+         "Mandatory component TextInputPopup not found"},
+    };
+    for (const Case& c : cases)
+        EXPECT_THAT(CreationError(c.attributes, c.children), HasSubstr(c.error)) << c.children;
+
+    EXPECT_EQ(CreationError("", R"(<folder path="made/deep" create-if-doesnt-exist="1"/>)"), "");
+    auto& browser = dynamic_cast<MiniFileBrowser&>(*mWidget);
+    browser.BuildMenu();
+    EXPECT_TRUE(fs::is_directory(mFolder / "made/deep")) << "created when the menu first opens";
+}
+
+TEST_F(MiniFileBrowserTest, ABoundPathParameterDrivesTheFaceAndTheSignals)
+{
+    Touch("user/mine.xml");
+    auto& browser = Make("", R"(<multiple_params param="FilePath" title="file-path"/>)"
+                             R"(<multiple_params param="FileName" title="file-name"/><folder path="user"/>)");
+    ASSERT_NE(dynamic_cast<MiniFileBrowserControlled*>(&browser), nullptr);
+    mModel.ClearWrites();
+    browser.SelectFile(PathOf("user/mine.xml"));
+    const auto& path = mModel.mParams.at(kPathParam).data;
+    EXPECT_EQ(std::string(path.begin(), path.end()), PathOf("user/mine.xml"));
+    // The parameter's notice sets the current file; the shown name goes to its parameter, padded.
+    EXPECT_EQ(browser.GetCurrentPath(), PathOf("user/mine.xml"));
+    const auto& name = mModel.mParams.at(kNameParam).data;
+    ASSERT_EQ(name.size(), kNameSize);
+    EXPECT_EQ(std::string(name.begin(), name.begin() + 4), "mine");
+    EXPECT_EQ(name[4], 0);
+    EXPECT_THAT(mHeard, ElementsAre("FilePathChanged=" + PathOf("user/mine.xml"),
+                                    "FileNameWithExtensionChanged=mine.xml", "FileNameChanged=mine"));
+
+    // A preset's path that leads outside is never saved to.
+    mModel.ChangeData(kPathParam, {'/', 't', 'm', 'p', '/', 'x'});
+    EXPECT_EQ(browser.GetCurrentPath(), "/tmp/x");
+    mHeard.clear();
+    browser.SaveCurrentFile();
+    EXPECT_TRUE(Saves().empty());
+}
+
+/// A press in a real window opens the menu of the folder's files; the face shows the chosen one.
+TEST_F(MiniFileBrowserTest, APressInAWindowShowsTheMenu)
+{
+    Touch("user/Default.xml");
+    Touch("user/Warm pad.xml");
+    auto& browser = Make(R"(extension=".xml" empty-selection-text="No file" bg-color="0xFF303038" )"
+                         R"(text-color="0xFFFFFFFF")",
+                         R"(<folder path="user"/><separator/><save/><open/>)");
+    browser.setBounds(10, 10, 160, 24);
+    mRoot->addAndMakeVisible(browser);
+    mRoot->addToDesktop(juce::ComponentPeer::windowHasDropShadow);
+    mRoot->setVisible(true);
+    browser.SetFile("Warm pad.xml");
+    ASSERT_TRUE(PumpUntil([&] { return mRoot->isShowing(); }));
+
+    const int windows = juce::Desktop::getInstance().getNumComponents();
+    const juce::Point<float> onBox = browser.getBounds().getCentre().toFloat();
+    std::int64_t time = 1000;
+    for (const juce::ModifierKeys mods :
+         {juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys()})
+        mRoot->getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, onBox, mods,
+                                           juce::MouseInputSource::defaultPressure,
+                                           juce::MouseInputSource::defaultOrientation, time += 40);
+    juce::Component* menuWindow = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            juce::Desktop& desktop = juce::Desktop::getInstance();
+            menuWindow = desktop.getNumComponents() > windows
+                             ? desktop.getComponent(desktop.getNumComponents() - 1)
+                             : nullptr;
+            return menuWindow != nullptr && menuWindow->isShowing() && menuWindow->getHeight() > 0;
+        }));
+    SavePng(menuWindow->createComponentSnapshot(menuWindow->getLocalBounds()), "mini_file_browser_menu.png");
+    EXPECT_EQ(browser.GetDisplayedName(), "Warm pad");
+    juce::PopupMenu::dismissAllActiveMenus();
+    PumpUntil([&] { return juce::Desktop::getInstance().getNumComponents() == windows; });
+    mRoot->removeFromDesktop();
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing

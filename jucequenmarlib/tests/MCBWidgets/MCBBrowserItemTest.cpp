@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <juce_events/juce_events.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include "graphics/QuenmarImageManager.h"
+#include "widgets/mcb/MCBBrowserItem.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+class NoList : public IMCBBrowserItem::Owner
+{
+public:
+    std::size_t GetListIndex() const override { return 0; }
+    void OnItemClicked(std::size_t, long) override {}
+    void OnItemDoubleClicked(bool) override {}
+    void RequestRemove(std::size_t, long) override {}
+};
+
+/// A folder of row images and icons, removed afterwards.
+class MCBBrowserItemTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { sJuce = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+    static void TearDownTestSuite() { sJuce.reset(); }
+
+    void SetUp() override
+    {
+        mFolder = fs::temp_directory_path() /
+                  ("mcb-item-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(mFolder / "icons");
+        // Images are only read from the resource and shared folders.
+        QuenmarImageManager::GetInstance().SetSharedFolder(mFolder.string());
+    }
+    void TearDown() override
+    {
+        QuenmarImageManager::GetInstance().UpdateSharedFolder();
+        QuenmarImageManager::GetInstance().Reset();
+        fs::remove_all(mFolder);
+    }
+
+    void WriteImage(const std::string& name)
+    {
+        juce::Image image(juce::Image::ARGB, 4, 4, true);
+        juce::MemoryOutputStream stream;
+        juce::PNGImageFormat().writeImageToStream(image, stream);
+        std::ofstream((mFolder / name).string(), std::ios::binary)
+            .write(static_cast<const char*>(stream.getData()),
+                   static_cast<std::streamsize>(stream.getDataSize()));
+    }
+    void WriteIcon(const std::string& name)
+    {
+        std::ofstream((mFolder / "icons" / name).string())
+            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" "
+               "height=\"8\"/></svg>";
+    }
+    void WriteConversion(const std::string& text)
+    {
+        std::ofstream((mFolder / "conversion.txt").string()) << text;
+    }
+
+    std::unique_ptr<MCBBrowserItem> MakeTemplate(bool withConversion)
+    {
+        auto item = std::make_unique<MCBBrowserItem>("Row", MCBBrowserItem::kDeclaredText);
+        item->setBounds(0, 0, 80, 20);
+        item->mImageFolder = mFolder.string();
+        item->mImageExtension = ".png";
+        item->mImageIsBackground = true;
+        item->mIconFolder = (mFolder / "icons").string();
+        if (withConversion)
+            item->mConversionFile = (mFolder / "conversion.txt").string();
+        for (const char* suffix : {MCBBrowserItem::kItemIconSuffix, MCBBrowserItem::kSelectedIconSuffix})
+        {
+            auto icon = std::make_unique<DeclarativeUI::SmartComponent>(std::string("Row") + suffix);
+            icon->setBounds(2, 2, 12, 12);
+            item->AddSmartChild(std::move(icon));
+        }
+        item->UpdateAfterChildrenLoading();
+        return item;
+    }
+
+    std::unique_ptr<MCBBrowserItem> MakeRow(const MCBBrowserItem& rowTemplate, const std::string& text,
+                                            bool factory)
+    {
+        std::unique_ptr<IMCBBrowserItem> copy = rowTemplate.Clone(text);
+        std::unique_ptr<MCBBrowserItem> row(static_cast<MCBBrowserItem*>(copy.release()));
+        row->SetOwner(&mList, 0);
+        row->SetFactory(factory);
+        row->InitFromTemplate(rowTemplate, 0, {});
+        row->SetItemText(text);
+        row->CreateIcons(rowTemplate, true, true);
+        return row;
+    }
+
+    std::string Image(const std::string& name) const { return (mFolder / name).string(); }
+
+    static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> sJuce;
+    fs::path mFolder;
+    NoList mList;
+};
+
+std::unique_ptr<juce::ScopedJuceInitialiser_GUI> MCBBrowserItemTest::sJuce;
+
+TEST_F(MCBBrowserItemTest, ARowTakesItsImagesByLowerCaseNameAndFallsBackToTheOffAndOnImages)
+{
+    WriteImage("bass lead_off.png");
+    WriteImage("bass lead_on.png");
+    const auto rowTemplate = MakeTemplate(false);
+    const auto row = MakeRow(*rowTemplate, "Leads/Bass Lead", false);
+    EXPECT_EQ(row->GetItemText(), "Bass Lead") << "only the path's last part is shown";
+    EXPECT_EQ(row->GetImagePath("img-off"), Image("bass lead_off.png"));
+    EXPECT_EQ(row->GetImagePath("img-hover-off"), Image("bass lead_off.png"));
+    EXPECT_EQ(row->GetImagePath("img-on"), Image("bass lead_on.png"));
+    EXPECT_EQ(row->GetImagePath("img-hover-on"), Image("bass lead_on.png"));
+    EXPECT_EQ(row->GetImagePath("img-pre-selected"), Image("bass lead_on.png"));
+}
+
+TEST_F(MCBBrowserItemTest, TheConversionFileRenamesImagesAndIconsAndFactoryRowsGetTheDefaultIcon)
+{
+    WriteImage("bass_off.png");
+    WriteImage("bass_on.png");
+    WriteImage("bass_pre_selected.png");
+    WriteIcon("lead-icon.svg");
+    WriteConversion("bass lead;bass;lead-icon\npads;only two\nbass lead;other;other\n");
+    const auto rowTemplate = MakeTemplate(true);
+
+    const auto converted = MakeRow(*rowTemplate, "Bass Lead", false);
+    EXPECT_EQ(converted->GetImagePath("img-off"), Image("bass_off.png"));
+    EXPECT_EQ(converted->GetImagePath("img-pre-selected"), Image("bass_pre_selected.png"));
+    EXPECT_EQ(converted->GetItemIconName(), "lead-icon");
+    ASSERT_NE(converted->GetItemIcon(), nullptr);
+    EXPECT_TRUE(converted->GetItemIcon()->HasImage("bg-image"));
+
+    struct Case
+    {
+        bool mFactory;
+        bool mDefaultIcon;
+        const char* mIcon;
+    };
+    for (const Case& c : {Case{true, true, "quenmar"}, Case{true, false, "pads"}, Case{false, true, "pads"}})
+    {
+        rowTemplate->mUseDefaultFactoryIcon = c.mDefaultIcon;
+        EXPECT_EQ(MakeRow(*rowTemplate, "Pads", c.mFactory)->GetItemIconName(), c.mIcon);
+    }
+}
+
+TEST_F(MCBBrowserItemTest, SelectingSwapsTheItemIconForTheSelectedIconAndOnUnselectedPaintsPreSelected)
+{
+    WriteImage("pads_off.png");
+    WriteImage("pads_on.png");
+    {
+        juce::Image marked(juce::Image::ARGB, 6, 6, true);
+        juce::MemoryOutputStream stream;
+        juce::PNGImageFormat().writeImageToStream(marked, stream);
+        std::ofstream((mFolder / "pads_pre_selected.png").string(), std::ios::binary)
+            .write(static_cast<const char*>(stream.getData()),
+                   static_cast<std::streamsize>(stream.getDataSize()));
+    }
+    const auto rowTemplate = MakeTemplate(false);
+    const auto row = MakeRow(*rowTemplate, "Pads", false);
+    ASSERT_NE(row->GetItemIcon(), nullptr);
+    ASSERT_NE(row->GetSelectedIcon(), nullptr);
+    EXPECT_TRUE(row->GetItemIcon()->isVisible());
+    EXPECT_FALSE(row->GetSelectedIcon()->isVisible());
+
+    row->SetSelected(true);
+    EXPECT_FALSE(row->GetItemIcon()->isVisible());
+    EXPECT_TRUE(row->GetSelectedIcon()->isVisible());
+    EXPECT_EQ(row->GetStateImage(true).getWidth(), 4) << "a selected row paints its on image";
+
+    row->SetSelected(false);
+    EXPECT_TRUE(row->GetItemIcon()->isVisible());
+    EXPECT_FALSE(row->GetSelectedIcon()->isVisible());
+    EXPECT_EQ(row->GetStateImage(true).getWidth(), 6) << "on but not selected is the pre-selected look";
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib
