@@ -324,7 +324,9 @@ TEST_F(MiniFileBrowserTest, APressInAWindowShowsTheMenu)
     mRoot->addToDesktop(juce::ComponentPeer::windowHasDropShadow);
     mRoot->setVisible(true);
     browser.SetFile("Warm pad.xml");
-    ASSERT_TRUE(PumpUntil([&] { return mRoot->isShowing(); }));
+    // A menu shows only while its process has the focus.
+    mRoot->toFront(true);
+    ASSERT_TRUE(PumpUntil([&] { return mRoot->isShowing() && juce::Process::isForegroundProcess(); }));
 
     const int windows = juce::Desktop::getInstance().getNumComponents();
     const juce::Point<float> onBox = browser.getBounds().getCentre().toFloat();
