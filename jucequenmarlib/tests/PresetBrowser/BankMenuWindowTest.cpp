@@ -106,6 +106,9 @@ protected:
         mDesktop.addAndMakeVisible(mWindow.get());
         mDesktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
         mDesktop.setVisible(true);
+        // A menu shows only while its process has the focus.
+        mDesktop.toFront(true);
+        DeclarativeUI::Testing::PumpMessagesUntil([] { return juce::Process::isForegroundProcess(); });
         DeclarativeUI::Testing::PumpMessages(200);
     }
 
@@ -291,6 +294,8 @@ TEST_F(BankMenuWindowTest, DeletingABankIsAskedFirstAndDoneOnlyOnOk)
     // Without a browser controller "Ok" deletes nothing and the question stays.
     list.SetFilterController(nullptr);
     EXPECT_FALSE(list.ConfirmDeleteBank());
+    // Bound again: the category still lists the view and unbinds it when it goes.
+    list.SetFilterController(&mController.GetPacksFilter());
 }
 
 TEST_F(BankMenuWindowTest, RenamingABankAsksTheNewNameAndReportsARefusal)
