@@ -26,6 +26,7 @@
 #include "actions/MouseDispatcher.h"
 #include "actions/MultiComponentListener.h"
 #include "actions/ParamBlockModifier.h"
+#include "actions/ParamBlockSelector.h"
 #include "actions/ParamCopier.h"
 #include "actions/MultipleStepComponentAnimator.h"
 #include "actions/LayoutAnimations.h"
@@ -269,7 +270,7 @@ const ActionTagRow kActionRows[] = {
     {"component-flasher", "ComponentFlasher", ActionFromRegistry<ComponentFlasher>},
     {"param_copier", "ParamCopier", ActionFromRegistry<ParamCopier>},
     {"param_block_modifier", "ParamBlockModifier", ActionFromRegistry<ParamBlockModifier>},
-    {"param_block_selector", "ParamBlockSelector", nullptr},
+    {"param_block_selector", "ParamBlockSelector", ActionFromRegistry<ParamBlockSelector>},
     {"groupvoicemanager", "GroupVoiceManager", MakeGroupVoiceManager},
     {"abcomparison", "ABComparison", ActionFromRegistry<ABComparison>},
     {"modulationmanager", "ModulationManager", ActionFromRegistry<ModulationManager>},
