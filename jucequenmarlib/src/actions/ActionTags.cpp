@@ -23,7 +23,9 @@
 #include "actions/Layout.h"
 #include "actions/LinkedComponentParamDispatcher.h"
 #include "actions/MiniPresetManager.h"
+#include "actions/MouseBoundsScroll.h"
 #include "actions/MouseDispatcher.h"
+#include "actions/MultiEnvAutoZoom.h"
 #include "actions/MultiComponentListener.h"
 #include "actions/ParamBlockModifier.h"
 #include "actions/ParamBlockSelector.h"
@@ -258,13 +260,13 @@ const ActionTagRow kActionRows[] = {
     {"tabbed_group", "TabbedGroup", MakeTabbedGroup},
     {"resizable_tabbed_group", "ResizableTabbedGroup", MakeResizableTabbedGroup},
     {"sliding_tabbed_group", "SlidingTabbedGroupControlled", MakeSlidingTabbedGroup},
-    {"mouseboundsscroll", "MouseBoundsScroll", nullptr},
+    {"mouseboundsscroll", "MouseBoundsScroll", ActionFromRegistry<MouseBoundsScroll>},
     {"click_and_drag_selector", "ClickAndDragSelector", ActionFromRegistry<ClickAndDragSelector>},
     {"copyselector", "CopySelector", nullptr},
     {"positionner", "Positionner", ActionFromRegistry<Positionner>},
     {"relative-positionner", "RelativePositionner", ActionFromRegistry<RelativePositionner>},
     {"multicomponentlistener", "MultiComponentListener", ActionFromRegistry<MultiComponentListener>},
-    {"multienvautozoom", "MultiEnvAutoZoom", nullptr},
+    {"multienvautozoom", "MultiEnvAutoZoom", ActionFromRegistry<MultiEnvAutoZoom>},
     {"envelopepanelmanager", "EnvelopePanelManager", ActionFromRegistry<EnvelopePanelManager>},
     {"msegpanelmanager", "MsegPanelManager", ActionFromRegistry<MsegPanelManager>},
     {"component-flasher", "ComponentFlasher", ActionFromRegistry<ComponentFlasher>},

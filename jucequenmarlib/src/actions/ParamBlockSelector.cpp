@@ -169,7 +169,8 @@ void ReadBlocks(const Node& element, const std::string& title, BlockStarts& star
         for (const std::string& piece : pieces)
             starts.Add(piece);
     }
-    for (const Node* child = element.first_node("block"); child != nullptr; child = child->next_sibling("block"))
+    for (const Node* child = element.first_node("block"); child != nullptr;
+         child = child->next_sibling("block"))
     {
         const auto* start = child->first_attribute(kStartAttribute);
         if (start == nullptr)
@@ -178,7 +179,8 @@ void ReadBlocks(const Node& element, const std::string& title, BlockStarts& star
         starts.Add(Text(*start));
     }
     if (starts.Blocks().empty())
-        starts.Fail(std::string(": param_block_selector needs at least one ") + kStartAttribute + " attribute.");
+        starts.Fail(std::string(": param_block_selector needs at least one ") + kStartAttribute +
+                    " attribute.");
 }
 
 int SelectorValueCount(const DeclarativeUI::IViewControlled& view)
@@ -205,16 +207,18 @@ std::vector<std::string> ReadExcludes(const Node& child, DeclarativeUI::SShared&
 } // namespace
 
 ParamBlockSelector::ParamBlockSelector(const std::string& title,
-                                       DeclarativeUI::IParameterControllerGenerator* generator, int selectorId,
-                                       std::vector<BlockRange> blocks, bool firstItemNone,
+                                       DeclarativeUI::IParameterControllerGenerator* generator,
+                                       int selectorId, std::vector<BlockRange> blocks, bool firstItemNone,
                                        bool ignoreOutsideBlocks)
-    : ISmartComponentListener(title), IViewControlled(generator, selectorId, nullptr), mBlocks(std::move(blocks)),
-      mSelectorId(selectorId), mFirstItemNone(firstItemNone), mIgnoreOutsideBlocks(ignoreOutsideBlocks)
+    : ISmartComponentListener(title), IViewControlled(generator, selectorId, nullptr),
+      mBlocks(std::move(blocks)), mSelectorId(selectorId), mFirstItemNone(firstItemNone),
+      mIgnoreOutsideBlocks(ignoreOutsideBlocks)
 {
     const std::int64_t steps = SelectorValueCount(*this);
     for (const BlockRange& block : mBlocks)
         if (steps * static_cast<std::int64_t>(block.size) > INT_MAX)
-            QUENMAR_THROW(title + ": Block size is way too big, there must be a problem in the parameters you gave.");
+            QUENMAR_THROW(title +
+                          ": Block size is way too big, there must be a problem in the parameters you gave.");
     RegisterSignal<>(kUpdatedSignal, &mBlockUpdated);
     RegisterSignal<int>(kUpdatingSignal, &mBlockUpdating);
 }
@@ -235,10 +239,11 @@ std::unique_ptr<ParamBlockSelector> ParamBlockSelector::Create(const Node& eleme
     ReadBlocks(element, title, starts);
     const bool firstItemNone = XMLUtils::GetBoolAttribute("param-first-item-none", &element, nullptr, false,
                                                           registry.GetDoubleConstants());
-    const bool ignoreOutside = XMLUtils::GetBoolAttribute("ignore-params-outside-block-range", &element, nullptr,
-                                                          false, registry.GetDoubleConstants());
-    auto selector = std::make_unique<ParamBlockSelector>(title, registry.GetParamControllerGenerator(), selectorId,
-                                                         starts.Blocks(), firstItemNone, ignoreOutside);
+    const bool ignoreOutside = XMLUtils::GetBoolAttribute("ignore-params-outside-block-range", &element,
+                                                          nullptr, false, registry.GetDoubleConstants());
+    auto selector =
+        std::make_unique<ParamBlockSelector>(title, registry.GetParamControllerGenerator(), selectorId,
+                                             starts.Blocks(), firstItemNone, ignoreOutside);
 
     // Never beyond the selector's last item, nor onto parameters that are
     // not the same family's next blocks.
@@ -251,8 +256,8 @@ std::unique_ptr<ParamBlockSelector> ParamBlockSelector::Create(const Node& eleme
     if (maxBlock > 0 && maxBlock - 1 < present)
         maxIndex = maxBlock - 1;
     else if (maxBlock > 0 && maxBlock - 1 > present)
-        QUENMAR_LOG(kGuiCategory, LogLevel::Warning, "[param_block_selector] ", title, ": max-block ", maxBlock,
-                    " kept to the ", present + 1, " blocks that exist");
+        QUENMAR_LOG(kGuiCategory, LogLevel::Warning, "[param_block_selector] ", title, ": max-block ",
+                    maxBlock, " kept to the ", present + 1, " blocks that exist");
     selector->SetMaxBlockIndex(maxIndex);
 
     DeclarativeUI::UIBuilderUtils::ForEachChild(
@@ -270,8 +275,8 @@ void ParamBlockSelector::ReadTarget(const Node& child, DeclarativeUI::SShared& r
         DeclarativeUI::SmartComponent* component = ActionSupport::FindComponent(registry, title);
         if (component == nullptr)
             QUENMAR_THROW(name + ": smartcomponent " + title + " not found.");
-        const bool includeChildren =
-            XMLUtils::GetBoolAttribute(kIncludeChildren, &child, nullptr, false, registry.GetDoubleConstants());
+        const bool includeChildren = XMLUtils::GetBoolAttribute(kIncludeChildren, &child, nullptr, false,
+                                                                registry.GetDoubleConstants());
         auto* view = dynamic_cast<DeclarativeUI::IViewControlled*>(component);
         if (!includeChildren && view == nullptr)
             QUENMAR_THROW(name + ": if include-children is false, smartcomponent \"" + title +
@@ -333,12 +338,14 @@ void ParamBlockSelector::AddTarget(const std::string& name, DeclarativeUI::IView
             if (at < first || at >= first + mBlocks[block].size)
                 continue;
             if (containing != kNoBlock)
-                QUENMAR_THROW(GetListenerName() + ": blocks managed by the same param_block_selector can't overlap !");
+                QUENMAR_THROW(GetListenerName() +
+                              ": blocks managed by the same param_block_selector can't overlap !");
             containing = static_cast<int>(block);
         }
         if (id != -1 && containing == kNoBlock && !mIgnoreOutsideBlocks)
-            QUENMAR_THROW("ParamBlockSelector '" + GetListenerName() + "': Bad parameter in target \"" + name + "\":\n" +
-                          "  Got param " + NameOf(GetGenerator(), static_cast<std::uint32_t>(id)) + " (id " +
+            QUENMAR_THROW("ParamBlockSelector '" + GetListenerName() + "': Bad parameter in target \"" +
+                          name + "\":\n" + "  Got param " +
+                          NameOf(GetGenerator(), static_cast<std::uint32_t>(id)) + " (id " +
                           std::to_string(id) + ").\n" + "  But expected a param " + DescribeBlocks() +
                           "  You might want to add \"" + name +
                           "\" to the exclude list, or check the block-start-param attributes.\n");
@@ -353,9 +360,9 @@ std::string ParamBlockSelector::DescribeBlocks() const
     for (const BlockRange& block : mBlocks)
     {
         const std::uint32_t end = block.firstId + block.size;
-        text += (text.empty() ? "" : "  or ") + std::string("between ") + NameOf(GetGenerator(), block.firstId) +
-                " (id " + std::to_string(block.firstId) + ") and " + NameOf(GetGenerator(), end) + " (id " +
-                std::to_string(end) + ").\n";
+        text += (text.empty() ? "" : "  or ") + std::string("between ") +
+                NameOf(GetGenerator(), block.firstId) + " (id " + std::to_string(block.firstId) + ") and " +
+                NameOf(GetGenerator(), end) + " (id " + std::to_string(end) + ").\n";
     }
     return text;
 }
@@ -390,7 +397,8 @@ void ParamBlockSelector::SelectBlock(int index)
             const int id = target.view->GetEntry(entry).paramId;
             if (id == -1 || (mIgnoreOutsideBlocks && block == kNoBlock))
                 continue;
-            const BlockRange& range = mBlocks.size() == 1 ? mBlocks.front() : mBlocks[static_cast<std::size_t>(block)];
+            const BlockRange& range =
+                mBlocks.size() == 1 ? mBlocks.front() : mBlocks[static_cast<std::size_t>(block)];
             target.view->SetParamIdAtIdx(entry, static_cast<int>(id + delta * range.size));
         }
         target.view->RefreshAllParams();
@@ -411,7 +419,8 @@ void ParamBlockSelector::onAllGUILoaded()
         DeclarativeUI::SignalConnector connector(*this, *slots);
         if (!connector.Connect(kUpdatingSignal, kEditorSlot))
             QUENMAR_THROW(std::string("Cannot connect signal ") + kUpdatingSignal +
-                          " from ParamBlockSelector to slot " + kEditorSlot + " from BasicMultiPointEnvelopEditor");
+                          " from ParamBlockSelector to slot " + kEditorSlot +
+                          " from BasicMultiPointEnvelopEditor");
     }
 }
 

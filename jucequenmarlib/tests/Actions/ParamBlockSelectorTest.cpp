@@ -116,8 +116,9 @@ protected:
         std::vector<int> ids;
         for (const std::string& param : params)
             ids.push_back(param.empty() ? -1 : mModel.IdOf(param));
-        auto* widget = static_cast<BoundWidget*>((parent != nullptr ? parent : mRoot.get())
-                                                     ->AddSmartChild(std::make_unique<BoundWidget>(name, &mModel, ids)));
+        auto* widget =
+            static_cast<BoundWidget*>((parent != nullptr ? parent : mRoot.get())
+                                          ->AddSmartChild(std::make_unique<BoundWidget>(name, &mModel, ids)));
         mRegistry.GetComponents()[name] = widget;
         return *widget;
     }
@@ -140,8 +141,9 @@ protected:
         SignalSlotEntry entry;
         if (!selector->GetSignal(ParamBlockSelector::kUpdatingSignal, entry))
             throw std::runtime_error("no updating signal");
-        mConnections.emplace_back(boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)
-                                      ->connect([this](int on) { mHeard.push_back("updating " + std::to_string(on)); }));
+        mConnections.emplace_back(
+            boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)
+                ->connect([this](int on) { mHeard.push_back("updating " + std::to_string(on)); }));
         if (!selector->GetSignal(ParamBlockSelector::kUpdatedSignal, entry))
             throw std::runtime_error("no updated signal");
         mConnections.emplace_back(boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)
@@ -164,7 +166,8 @@ protected:
 
 TEST_F(ParamBlockSelectorTest, BlocksAreFoundFromTheirStartNames)
 {
-    auto& selector = Build(R"(block-start-param="ABLOCK_IDX_x,")", R"(<block block-start-param="BBLOCK_IDX"/><ignored/>)");
+    auto& selector =
+        Build(R"(block-start-param="ABLOCK_IDX_x,")", R"(<block block-start-param="BBLOCK_IDX"/><ignored/>)");
     ASSERT_EQ(selector.GetBlocks().size(), 2u);
     EXPECT_EQ(selector.GetBlocks()[0].firstId, static_cast<std::uint32_t>(kA));
     EXPECT_EQ(selector.GetBlocks()[0].size, static_cast<std::uint32_t>(kASize));
@@ -301,10 +304,13 @@ TEST_F(ParamBlockSelectorTest, IndexesAreKeptToTheBlocksThatExist)
 TEST_F(ParamBlockSelectorTest, TargetsOutsideTheBlocks)
 {
     BoundWidget& mixed = Widget("mixed", {"A1_y", "other"});
-    EXPECT_THAT(BuildError(R"(block-start-param="ABLOCK_IDX_x")", R"(<smartcomponent title="mixed"/>)"),
-              ::testing::StartsWith("ParamBlockSelector 'blocks': Bad parameter in target \"mixed\":\n  Got param other (id 90).\n"
-              "  But expected a param between A1_x (id 10) and A2_x (id 13).\n  You might want to add \"mixed\" "
-              "to the exclude list, or check the block-start-param attributes.\n("));
+    EXPECT_THAT(
+        BuildError(R"(block-start-param="ABLOCK_IDX_x")", R"(<smartcomponent title="mixed"/>)"),
+        ::testing::StartsWith(
+            "ParamBlockSelector 'blocks': Bad parameter in target \"mixed\":\n  Got param other (id 90).\n"
+            "  But expected a param between A1_x (id 10) and A2_x (id 13).\n  You might want to add "
+            "\"mixed\" "
+            "to the exclude list, or check the block-start-param attributes.\n("));
     Build(R"(block-start-param="ABLOCK_IDX_x" ignore-params-outside-block-range="1")",
           R"(<smartcomponent title="mixed"/>)");
     mModel.ChangeIndex(kSelector, 1);
@@ -313,8 +319,9 @@ TEST_F(ParamBlockSelectorTest, TargetsOutsideTheBlocks)
     // A family whose block lies inside another's: a target on the shared id is refused.
     Widget("shared", {"A1_y"});
     mAliases = {{"X1", kA + 1}, {"X2", kA + 2}};
-    EXPECT_THAT(BuildError(R"(block-start-param="ABLOCK_IDX_x,XBLOCK_IDX")", R"(<smartcomponent title="shared"/>)"),
-                HasSubstr("blocks: blocks managed by the same param_block_selector can't overlap !"));
+    EXPECT_THAT(
+        BuildError(R"(block-start-param="ABLOCK_IDX_x,XBLOCK_IDX")", R"(<smartcomponent title="shared"/>)"),
+        HasSubstr("blocks: blocks managed by the same param_block_selector can't overlap !"));
 }
 
 TEST_F(ParamBlockSelectorTest, RefusesBadTargets)
@@ -336,7 +343,8 @@ TEST_F(ParamBlockSelectorTest, RefusesBadTargets)
          "blocks: exclude is accepted only if include-children is true"},
         {R"(<action title="missing"/>)", "blocks: action missing not found."},
         {R"(<action title="View Component"/>)", "blocks: action View Component not found."},
-        {R"(<action title="bound" include-children="0"/>)", "blocks: include-children is not accepted on actions."},
+        {R"(<action title="bound" include-children="0"/>)",
+         "blocks: include-children is not accepted on actions."},
         {R"(<smartcomponent/>)", "Attribute (title) required not defined"},
         {R"(<smartcomponent title="plain" include-children="1"/>)", ""},
     };

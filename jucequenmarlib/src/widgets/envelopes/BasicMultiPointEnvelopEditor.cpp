@@ -385,7 +385,8 @@ void BasicMultiPointEnvelopEditor::PointPressed(int index, juce::Point<int>, con
     GetParameterController(PointYId(index)).BeginEdit();
 }
 
-void BasicMultiPointEnvelopEditor::PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent&)
+void BasicMultiPointEnvelopEditor::PointDragged(int index, juce::Point<int> centre,
+                                                const juce::MouseEvent& event)
 {
     if (mDisplayMode != kEditableMode || index < 0 || index >= GetPointCount())
         return;
@@ -407,6 +408,14 @@ void BasicMultiPointEnvelopEditor::PointDragged(int index, juce::Point<int> cent
     PointMoved(index);
     FollowLinkedEnd(index);
     repaint();
+    GetDragAutoScrollInfo().Store(mPoints[static_cast<std::size_t>(index)]->GetCentre().x, index, event);
+}
+
+DraggablePoint* BasicMultiPointEnvelopEditor::GetDraggablePoint(int index)
+{
+    if (index <= 0 || index >= GetPointCount())
+        return nullptr;
+    return mPoints[static_cast<std::size_t>(index)].get();
 }
 
 void BasicMultiPointEnvelopEditor::PointReleased(int index, const juce::MouseEvent&)
