@@ -10,6 +10,7 @@
 #include "actions/Animation.h"
 #include "actions/ClickAndDragSelector.h"
 #include "actions/ComponentFlasher.h"
+#include "actions/CopySelector.h"
 #include "actions/FunctionGenerator.h"
 #include "actions/GroupDispatcher.h"
 #include "actions/GroupVoiceManager.h"
@@ -262,7 +263,7 @@ const ActionTagRow kActionRows[] = {
     {"sliding_tabbed_group", "SlidingTabbedGroupControlled", MakeSlidingTabbedGroup},
     {"mouseboundsscroll", "MouseBoundsScroll", ActionFromRegistry<MouseBoundsScroll>},
     {"click_and_drag_selector", "ClickAndDragSelector", ActionFromRegistry<ClickAndDragSelector>},
-    {"copyselector", "CopySelector", nullptr},
+    {"copyselector", "CopySelector", ActionFromRegistry<CopySelector>},
     {"positionner", "Positionner", ActionFromRegistry<Positionner>},
     {"relative-positionner", "RelativePositionner", ActionFromRegistry<RelativePositionner>},
     {"multicomponentlistener", "MultiComponentListener", ActionFromRegistry<MultiComponentListener>},

@@ -21,7 +21,8 @@ constexpr float kHalf = 0.5f;
 
 } // namespace
 
-MouseBoundsScroll::MouseBoundsScroll(const std::string& title, TimeRuler* ruler, IMouseBoundsScrollComp* editor,
+MouseBoundsScroll::MouseBoundsScroll(const std::string& title, TimeRuler* ruler,
+                                     IMouseBoundsScrollComp* editor,
                                      DeclarativeUI::SmartComponent* editorComponent)
     : ISmartComponentListener(title), mRuler(ruler), mEditor(editor), mEditorComponent(editorComponent)
 {
@@ -43,14 +44,16 @@ std::unique_ptr<MouseBoundsScroll> MouseBoundsScroll::Create(const rapidxml::xml
                                                              const std::string& title,
                                                              DeclarativeUI::SShared& registry)
 {
-    const std::string draggedName = XMLUtils::GetRequiredAttribute(registry, "dragged-comp", &element, nullptr, "");
+    const std::string draggedName =
+        XMLUtils::GetRequiredAttribute(registry, "dragged-comp", &element, nullptr, "");
     DeclarativeUI::SmartComponent* dragged = ActionSupport::FindComponent(registry, draggedName);
     if (dragged == nullptr)
         QUENMAR_THROW("Dragged Comp " + draggedName + " not found for MouseBoundsScroll " + title);
     auto* editor = dynamic_cast<IMouseBoundsScrollComp*>(dragged);
     if (editor == nullptr)
         QUENMAR_THROW("Dragged Comp " + draggedName + " is not a IMouseDragAutoComp ");
-    const std::string rulerName = XMLUtils::GetRequiredAttribute(registry, "time-ruler", &element, nullptr, "");
+    const std::string rulerName =
+        XMLUtils::GetRequiredAttribute(registry, "time-ruler", &element, nullptr, "");
     DeclarativeUI::SmartComponent* rulerComponent = ActionSupport::FindComponent(registry, rulerName);
     if (rulerComponent == nullptr)
         QUENMAR_THROW("TimeRuler " + rulerName + " not found for MouseBoundsScroll " + title);

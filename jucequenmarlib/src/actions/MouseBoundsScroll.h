@@ -37,8 +37,10 @@ public:
     static std::unique_ptr<MouseBoundsScroll>
     Create(const rapidxml::xml_node<>& element, const std::string& title, DeclarativeUI::SShared& registry);
 
-    void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
-    void onSmartComponentMouseUp(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component,
+                                   const juce::MouseEvent& event) override;
+    void onSmartComponentMouseUp(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
     void timerCallback() override;
 

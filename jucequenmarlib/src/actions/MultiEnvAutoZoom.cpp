@@ -22,7 +22,8 @@ std::unique_ptr<MultiEnvAutoZoom> MultiEnvAutoZoom::Create(const rapidxml::xml_n
                                                            DeclarativeUI::SShared& registry)
 {
     auto zoom = std::make_unique<MultiEnvAutoZoom>(title);
-    for (const rapidxml::xml_node<>* child = element.first_node(); child != nullptr; child = child->next_sibling())
+    for (const rapidxml::xml_node<>* child = element.first_node(); child != nullptr;
+         child = child->next_sibling())
     {
         const std::string tag(child->name(), child->name_size());
         const rapidxml::xml_attribute<>* name = child->first_attribute("name");

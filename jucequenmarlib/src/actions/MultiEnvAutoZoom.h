@@ -45,7 +45,8 @@ public:
 
 private:
     /// An editor and its component, which may go before this action.
-    std::vector<std::pair<DraggablePoint::Owner*, juce::Component::SafePointer<DeclarativeUI::SmartComponent>>>
+    std::vector<
+        std::pair<DraggablePoint::Owner*, juce::Component::SafePointer<DeclarativeUI::SmartComponent>>>
         mEditors;
     boost::signals2::signal<void(double)> mSendLastPtPosition;
 };

@@ -39,7 +39,8 @@ constexpr int kPoint = 1;
 class PointEditor : public SmartComponent, public DraggablePoint::Owner, public IMouseBoundsScrollComp
 {
 public:
-    explicit PointEditor(const std::string& name) : SmartComponent(name), mPoint("point", *this, kPoint, kPointSize)
+    explicit PointEditor(const std::string& name)
+        : SmartComponent(name), mPoint("point", *this, kPoint, kPointSize)
     {
         setBounds(0, 0, kWidth, 50);
         mPoint.setBounds(0, 0, kPointSize, kPointSize);
@@ -117,7 +118,8 @@ protected:
     }
 
     template <class... Args, class Call>
-    static boost::signals2::connection Listen(DeclarativeUI::Signals& signals, const std::string& name, Call call)
+    static boost::signals2::connection Listen(DeclarativeUI::Signals& signals, const std::string& name,
+                                              Call call)
     {
         SignalSlotEntry entry;
         if (!signals.GetSignal(name, entry))
@@ -144,8 +146,8 @@ TEST_F(EnvelopeZoomActionsTest, TheStepNeverLeavesTheScrollRange)
     };
     // Half the point is 5: the window's edges are at 5 and 95.
     const Case cases[] = {
-        {-150, 200, 0},  {-150, 152, 3},  {0, 2, 0},     {-150, 100, 55},  {-20, 0, 20},
-        {-150, 250, -5}, {-300, 399, 0},  {-298, 399, -2}, {-150, 155, 0}, {-150, 245, 0},
+        {-150, 200, 0},  {-150, 152, 3}, {0, 2, 0},       {-150, 100, 55}, {-20, 0, 20},
+        {-150, 250, -5}, {-300, 399, 0}, {-298, 399, -2}, {-150, 155, 0},  {-150, 245, 0},
     };
     const juce::MouseEvent event = DeclarativeUI::MakeMouseEvent({});
     for (const Case& row : cases)
@@ -229,10 +231,12 @@ TEST_F(EnvelopeZoomActionsTest, RefusesBadScrollDescriptions)
          "Dragged Comp plain is not a IMouseDragAutoComp "},
         {R"(<mouseboundsscroll dragged-comp="editor" time-ruler="gone"/>)",
          "TimeRuler gone not found for MouseBoundsScroll zoom"},
-        {R"(<mouseboundsscroll dragged-comp="editor" time-ruler="plain"/>)", "TimerRuler plain is not a TimeRuler "},
+        {R"(<mouseboundsscroll dragged-comp="editor" time-ruler="plain"/>)",
+         "TimerRuler plain is not a TimeRuler "},
     };
     for (const Case& row : cases)
-        EXPECT_THAT(ErrorOf([&] { Build<MouseBoundsScroll>("mouseboundsscroll", row.text); }), HasSubstr(row.error))
+        EXPECT_THAT(ErrorOf([&] { Build<MouseBoundsScroll>("mouseboundsscroll", row.text); }),
+                    HasSubstr(row.error))
             << row.text;
     EXPECT_THAT(ErrorOf([] { MouseBoundsScroll("zoom", nullptr, nullptr, nullptr); }),
                 HasSubstr("Dragged Comp  is NULL "));
@@ -261,8 +265,8 @@ TEST_F(EnvelopeZoomActionsTest, TheAutoZoomSendsTheLargestLastPosition)
     {
         mEditor->mLast = row.editor;
         other->mLast = row.other;
-        auto& zoom = Build<MultiEnvAutoZoom>("multienvautozoom",
-                                             std::string("<multienvautozoom>") + row.children + "</multienvautozoom>");
+        auto& zoom = Build<MultiEnvAutoZoom>("multienvautozoom", std::string("<multienvautozoom>") +
+                                                                     row.children + "</multienvautozoom>");
         std::vector<double> sent;
         mConnection = Listen<double>(zoom, MultiEnvAutoZoom::kSendSignal,
                                      [&sent](double value) { sent.push_back(value); });
@@ -292,7 +296,8 @@ TEST_F(EnvelopeZoomActionsTest, RefusesBadAutoZoomDescriptions)
                         [&]
                         {
                             Build<MultiEnvAutoZoom>("multienvautozoom", std::string("<multienvautozoom>") +
-                                                                            row.children + "</multienvautozoom>");
+                                                                            row.children +
+                                                                            "</multienvautozoom>");
                         }),
                     HasSubstr(row.error))
             << row.children;
