@@ -59,10 +59,11 @@ public:
     ~CopySelector() override;
 
     /// The creator of "copyselector". Faults raise CException.
-    static std::unique_ptr<CopySelector>
-    Create(const rapidxml::xml_node<>& element, const std::string& title, DeclarativeUI::SShared& registry);
+    static std::unique_ptr<CopySelector> Create(const rapidxml::xml_node<>& element, const std::string& title,
+                                                DeclarativeUI::SShared& registry);
 
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
     void UpdateViewFromModel(int paramId) override;
     void PasteDone();

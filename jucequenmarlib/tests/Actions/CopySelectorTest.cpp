@@ -3,6 +3,7 @@
 // transaction of a copy and a paste, the labels and looks of the icons, and
 // the descriptions it refuses.
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,9 +52,10 @@ public:
     bool mOpen = false;
 };
 
-const char* const kBinding = R"(param="selection"><multiple_params param="lit1"/><multiple_params param="lit2"/>)"
-                             R"(<multiple_params param="lit3"/><multiple_params param="group1"/>)"
-                             R"(<multiple_params param="group2"/><multiple_params param="group3"/>)";
+const char* const kBinding =
+    R"(param="selection"><multiple_params param="lit1"/><multiple_params param="lit2"/>)"
+    R"(<multiple_params param="lit3"/><multiple_params param="group1"/>)"
+    R"(<multiple_params param="group2"/><multiple_params param="group3"/>)";
 const char* const kIcons = R"(<component name="icon1"/><component name="icon2"/><component name="icon3"/>)";
 const char* const kLabels = R"( copy-text="C" copied-text="X" paste-text="P")";
 
@@ -319,6 +321,44 @@ TEST_F(CopySelectorTest, TheIconFollowsItsStatusAndCopyMode)
         icon.timerCallback();
     EXPECT_FALSE(icon.IsPulsing());
     EXPECT_EQ(icon.GetBackground().GetColour(), juce::Colour(0xff444444u));
+}
+
+TEST_F(CopySelectorTest, IconsDrawTheirCircleAndLabel)
+{
+    auto& selector = Build(kLabels);
+    for (int item = 0; item < kItems; ++item)
+    {
+        CopyIcon& icon = *mIcons[static_cast<std::size_t>(item)];
+        icon.setBounds(40 * item, 0, 40, 40);
+        icon.setVisible(true);
+        icon.SetColours({juce::Colour(0xffffffffu), juce::Colour(0xffffff00u), juce::Colour(0xff00ff00u),
+                         juce::Colour(0xff3060c0u), juce::Colour(0xffc03030u)});
+        icon.UpdateColours();
+    }
+    Click(selector, 2);
+    juce::Image shot(juce::Image::ARGB, 3 * 40, 40, true);
+    {
+        juce::Graphics g(shot);
+        for (int item = 0; item < kItems; ++item)
+        {
+            CopyIcon& icon = *mIcons[static_cast<std::size_t>(item)];
+            g.drawImageAt(icon.createComponentSnapshot(icon.getLocalBounds(), true, 1.0f), 40 * item, 0);
+        }
+    }
+    if (const char* state = std::getenv("XDG_STATE_HOME"))
+    {
+        const juce::File file = juce::File(state).getChildFile("copy-icons.png");
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        juce::PNGImageFormat().writeImageToStream(shot, out);
+    }
+    // The corners stay clear; the idle icons show their default circle.
+    EXPECT_EQ(shot.getPixelAt(1, 1).getAlpha(), 0);
+    EXPECT_EQ(shot.getPixelAt(8, 20), juce::Colour(0xff3060c0u));
+    EXPECT_EQ(shot.getPixelAt(88, 20), juce::Colour(0xff3060c0u));
+    // The held icon's label crosses its centre.
+    EXPECT_NE(shot.getPixelAt(60, 20), juce::Colour(0xff3060c0u));
 }
 
 } // namespace

@@ -32,7 +32,8 @@ const rapidxml::xml_attribute<>* Find(const char* name, const Node& node, const 
     return XMLUtils::FindAttribute(name, &node, style);
 }
 
-juce::Colour ColourOf(const char* name, const Node& node, const Node* style, const DeclarativeUI::SShared& shared)
+juce::Colour ColourOf(const char* name, const Node& node, const Node* style,
+                      const DeclarativeUI::SShared& shared)
 {
     const auto* attribute = Find(name, node, style);
     return attribute != nullptr ? AColour::ColourFromXmlAttribute(attribute, shared) : juce::Colour(0u);
@@ -45,7 +46,8 @@ bool IsOne(const char* name, const Node& node, const Node* style)
     return attribute != nullptr && std::atoi(attribute->value()) == 1;
 }
 
-std::string TextOf(const char* name, const Node& node, const Node* style, const DeclarativeUI::SShared& shared)
+std::string TextOf(const char* name, const Node& node, const Node* style,
+                   const DeclarativeUI::SShared& shared)
 {
     const auto* attribute = Find(name, node, style);
     return attribute != nullptr
@@ -57,8 +59,8 @@ std::string TextOf(const char* name, const Node& node, const Node* style, const 
 
 CopyIcon::CopyIcon(const std::string& name, int index) : SmartComponent(name), mIndex(index)
 {
-    RegisterSlot<int, int>(kUpdateStatusSlot,
-                           std::function<void(int, int)>([this](int item, int status) { UpdateStatus(item, status); }));
+    RegisterSlot<int, int>(kUpdateStatusSlot, std::function<void(int, int)>([this](int item, int status)
+                                                                            { UpdateStatus(item, status); }));
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> CopyIcon::Create(const Node& node, const std::string& name,
@@ -67,16 +69,19 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CopyIcon::Create(const Node& node
     const Node* style = shared.GetPredefinedStyleNode(&node);
     const auto* index = Find("index", node, style);
     auto icon = std::make_unique<CopyIcon>(
-        name, index != nullptr ? static_cast<int>(XMLUtils::Detail::Evaluate(index, shared.GetDoubleConstants())) : 1);
-    icon->SetColours({ColourOf("default-color", node, style, shared), ColourOf("selected-color", node, style, shared),
-                      ColourOf("active-color", node, style, shared),
-                      ColourOf("default-circle-color", node, style, shared),
-                      ColourOf("active-circle-color", node, style, shared)});
+        name, index != nullptr
+                  ? static_cast<int>(XMLUtils::Detail::Evaluate(index, shared.GetDoubleConstants()))
+                  : 1);
+    icon->SetColours(
+        {ColourOf("default-color", node, style, shared), ColourOf("selected-color", node, style, shared),
+         ColourOf("active-color", node, style, shared), ColourOf("default-circle-color", node, style, shared),
+         ColourOf("active-circle-color", node, style, shared)});
     icon->SetHover(IsOne("hover", node, style));
     icon->SetShowOnCopy(IsOne("show-on-copy", node, style));
     icon->SetScStyle(
         XMLUtils::GetBoolAttribute("sc-style", &node, style, false, shared.GetDoubleConstants()));
-    icon->SetTooltips(TextOf("tooltip-copy", node, style, shared), TextOf("tooltip-paste", node, style, shared));
+    icon->SetTooltips(TextOf("tooltip-copy", node, style, shared),
+                      TextOf("tooltip-paste", node, style, shared));
     return icon;
 }
 

@@ -94,7 +94,7 @@ public:
     void PointDoubleClicked(int index, const juce::MouseEvent& event) override;
 
     int GetPointCount() const { return static_cast<int>(mPoints.size()); }
-    /// The inner points only (0 < index < count): the ends never scroll the view.
+    /// Every point but the first (0 < index < count); null otherwise.
     DraggablePoint* GetDraggablePoint(int index) override;
     int GetMaxPoints() const { return mMaxPoints; }
     int GetDisplayMode() const { return mDisplayMode; }
