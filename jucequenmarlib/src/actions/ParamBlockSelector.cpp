@@ -19,6 +19,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "Utils/XMLUtils.h"
 #include "actions/ActionSupport.h"
+#include "actions/ParamBlockNames.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -29,9 +30,7 @@ namespace
 using Node = rapidxml::xml_node<>;
 
 constexpr const char* kGuiCategory = "gui";
-constexpr const char* kMacro = "BLOCK_IDX";
-constexpr const char* kBracedMacro = "${BLOCK_IDX}";
-constexpr const char* kStartAttribute = "block-start-param";
+constexpr const char* kStartAttribute = ParamBlockNames::kStartAttribute;
 constexpr const char* kIncludeChildren = "include-children";
 constexpr int kDefaultStart = 1;
 /// The second block's number must stay one digit.
@@ -47,63 +46,35 @@ std::string TagOf(const Node& node)
     return std::string(node.name(), node.name_size());
 }
 
-std::string NameOf(DeclarativeUI::IParameterControllerGenerator* generator, std::uint32_t id)
-{
-    const auto controller = generator != nullptr
-                                ? generator->CreateParamController(static_cast<int>(id), nullptr, nullptr)
-                                : nullptr;
-    return controller != nullptr ? controller->GetName() : std::string();
-}
-
-/// Defines the blocks from their start texts; the macro lives in the
-/// registry only for the length of each expansion.
+/// Defines the blocks from their start texts.
 class BlockStarts
 {
 public:
     BlockStarts(const std::string& title, DeclarativeUI::SShared& registry, int start)
-        : mTitle(title), mRegistry(registry), mStart(start)
+        : mNames(title, registry, "param_block_selector"), mStart(start)
     {
     }
 
     void Add(const std::string& text)
     {
-        const std::size_t first = text.find(kMacro);
-        if (first == std::string::npos)
-            Fail(std::string(": ") + kStartAttribute + " attribute MUST contain the " + kMacro +
-                 " macro. It's required to compute the block size.");
-        if (text.find(kMacro, first + 1) != std::string::npos)
-            Fail(std::string(": ") + kStartAttribute + " attribute must contain the " + kMacro +
-                 " macro ONLY ONCE.");
-        if (mRegistry.GetStringConstants().count(kMacro) != 0)
-            Fail(std::string(": macro ") + kMacro + " is already defined. Can't use param_block_selector :(");
-        const std::string c1 = std::to_string(mStart);
-        const std::string n1 = Expand(text, c1);
-        const std::string n2 = Expand(text, std::to_string(mStart + 1));
-        const std::string pattern = mRegistry.ResolveConstants(text);
-        const auto b = static_cast<std::uint32_t>(Resolve(n1));
-        const auto d = static_cast<std::uint32_t>(Resolve(n2));
-        if (!(b < d))
-            Fail(": bad parameter. '" + n1 + "' is greater than '" + n2 + "'");
-        const std::string last = NameOf(mRegistry.GetParamControllerGenerator(), d - 1);
-        const std::size_t at = pattern.find(mRegistry.IsBracedSyntax() ? kBracedMacro : kMacro);
-        if (at == std::string::npos || at > last.size() || last.compare(at, c1.size(), c1) != 0)
-            Fail(std::string(": ") + kStartAttribute + " '" + text +
-                 "' is not the first param of the block. There's at least one parameter before: '" +
-                 NameOf(mRegistry.GetParamControllerGenerator(), b - 1) + "'");
-        mBlocks.push_back({b, d - b});
+        mNames.CheckStartText(text);
+        const std::string first = std::to_string(mStart);
+        const ParamBlockNames::Block block = mNames.ResolveBlock(text, first, std::to_string(mStart + 1));
+        mNames.CheckFirstOfBlock(text, first, block);
+        mBlocks.push_back({block.firstId, block.size});
         mTexts.push_back(text);
     }
 
     /// How many blocks, up to limit + 1, have every family's start parameter
     /// where its block would put it: the blocks a switch may safely reach.
-    int CountPresentBlocks(int limit)
+    int CountPresentBlocks(int limit) const
     {
         for (int block = 1; block <= limit; ++block)
             for (std::size_t family = 0; family < mBlocks.size(); ++family)
             {
                 const std::uint64_t expected =
                     mBlocks[family].firstId + static_cast<std::uint64_t>(block) * mBlocks[family].size;
-                const int id = ResolveOrNone(Expand(mTexts[family], std::to_string(mStart + block)));
+                const int id = ResolveOrNone(mNames.Expand(mTexts[family], std::to_string(mStart + block)));
                 if (id < 0 || static_cast<std::uint64_t>(id) != expected)
                     return block;
             }
@@ -111,46 +82,23 @@ public:
     }
 
     std::vector<BlockRange>& Blocks() { return mBlocks; }
-    void Fail(const std::string& text) const { QUENMAR_THROW(mTitle + text); }
+    void Fail(const std::string& text) const { mNames.Fail(text); }
 
 private:
-    int Resolve(const std::string& name) const
-    {
-        bool internal = false;
-        return mRegistry.ResolveParamName(mTitle, name, internal);
-    }
     /// A strict resolver refuses unknown names: such a block is absent.
     int ResolveOrNone(const std::string& name) const
     {
         try
         {
-            return Resolve(name);
+            return mNames.Resolve(name);
         }
         catch (const CException&)
         {
             return -1;
         }
     }
-    std::string Expand(const std::string& text, const std::string& value)
-    {
-        auto& constants = mRegistry.GetStringConstants();
-        constants[kMacro] = value;
-        std::string expanded;
-        try
-        {
-            expanded = mRegistry.ResolveConstants(text);
-        }
-        catch (...)
-        {
-            constants.erase(kMacro);
-            throw;
-        }
-        constants.erase(kMacro);
-        return expanded;
-    }
 
-    const std::string& mTitle;
-    DeclarativeUI::SShared& mRegistry;
+    ParamBlockNames mNames;
     int mStart;
     std::vector<BlockRange> mBlocks;
     std::vector<std::string> mTexts;
@@ -345,7 +293,7 @@ void ParamBlockSelector::AddTarget(const std::string& name, DeclarativeUI::IView
         if (id != -1 && containing == kNoBlock && !mIgnoreOutsideBlocks)
             QUENMAR_THROW("ParamBlockSelector '" + GetListenerName() + "': Bad parameter in target \"" +
                           name + "\":\n" + "  Got param " +
-                          NameOf(GetGenerator(), static_cast<std::uint32_t>(id)) + " (id " +
+                          ParamBlockNames::NameOf(GetGenerator(), static_cast<std::uint32_t>(id)) + " (id " +
                           std::to_string(id) + ").\n" + "  But expected a param " + DescribeBlocks() +
                           "  You might want to add \"" + name +
                           "\" to the exclude list, or check the block-start-param attributes.\n");
@@ -361,8 +309,9 @@ std::string ParamBlockSelector::DescribeBlocks() const
     {
         const std::uint32_t end = block.firstId + block.size;
         text += (text.empty() ? "" : "  or ") + std::string("between ") +
-                NameOf(GetGenerator(), block.firstId) + " (id " + std::to_string(block.firstId) + ") and " +
-                NameOf(GetGenerator(), end) + " (id " + std::to_string(end) + ").\n";
+                ParamBlockNames::NameOf(GetGenerator(), block.firstId) + " (id " +
+                std::to_string(block.firstId) + ") and " + ParamBlockNames::NameOf(GetGenerator(), end) +
+                " (id " + std::to_string(end) + ").\n";
     }
     return text;
 }
