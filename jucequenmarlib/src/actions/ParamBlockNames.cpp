@@ -33,7 +33,8 @@ void ParamBlockNames::CheckStartText(const std::string& text) const
         Fail(std::string(": ") + kStartAttribute + " attribute MUST contain the " + kMacro +
              " macro. It's required to compute the block size.");
     if (text.find(kMacro, first + 1) != std::string::npos)
-        Fail(std::string(": ") + kStartAttribute + " attribute must contain the " + kMacro + " macro ONLY ONCE.");
+        Fail(std::string(": ") + kStartAttribute + " attribute must contain the " + kMacro +
+             " macro ONLY ONCE.");
     if (mRegistry.GetStringConstants().count(kMacro) != 0)
         Fail(std::string(": macro ") + kMacro + " is already defined. Can't use " + mTag + " :(");
 }
@@ -69,8 +70,9 @@ std::string ParamBlockNames::NameOf(std::uint32_t id) const
 
 std::string ParamBlockNames::NameOf(DeclarativeUI::IParameterControllerGenerator* generator, std::uint32_t id)
 {
-    const auto controller =
-        generator != nullptr ? generator->CreateParamController(static_cast<int>(id), nullptr, nullptr) : nullptr;
+    const auto controller = generator != nullptr
+                                ? generator->CreateParamController(static_cast<int>(id), nullptr, nullptr)
+                                : nullptr;
     return controller != nullptr ? controller->GetName() : std::string();
 }
 

@@ -109,13 +109,13 @@ void ReadBlocks(const Node& element, const std::string& title, BlockStarts& star
     for (const rapidxml::xml_attribute<>* attribute = element.first_attribute(kStartAttribute);
          attribute != nullptr; attribute = attribute->next_attribute(kStartAttribute))
     {
-        std::vector<std::string> pieces;
-        stlutils::Split(Text(*attribute), pieces, ",", true);
+        std::vector<std::string> entries;
+        stlutils::Split(Text(*attribute), entries, ",", true);
         // A trailing comma leaves no further block.
-        if (!pieces.empty() && pieces.back().empty())
-            pieces.pop_back();
-        for (const std::string& piece : pieces)
-            starts.Add(piece);
+        if (!entries.empty() && entries.back().empty())
+            entries.pop_back();
+        for (const std::string& entry : entries)
+            starts.Add(entry);
     }
     for (const Node* child = element.first_node("block"); child != nullptr;
          child = child->next_sibling("block"))
@@ -144,10 +144,10 @@ std::vector<std::string> ReadExcludes(const Node& child, DeclarativeUI::SShared&
     for (const rapidxml::xml_attribute<>* attribute = child.first_attribute("exclude"); attribute != nullptr;
          attribute = attribute->next_attribute("exclude"))
     {
-        std::vector<std::string> pieces;
-        stlutils::Split(registry.ResolveConstants(Text(*attribute)), pieces, ",", true);
-        for (const std::string& piece : pieces)
-            excludes.push_back(registry.ResolveConstants(piece));
+        std::vector<std::string> entries;
+        stlutils::Split(registry.ResolveConstants(Text(*attribute)), entries, ",", true);
+        for (const std::string& entry : entries)
+            excludes.push_back(registry.ResolveConstants(entry));
     }
     return excludes;
 }
