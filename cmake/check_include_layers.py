@@ -118,7 +118,7 @@ LAYERS = [
     # Non-visual actions that the builder's action tags make: positioning and
     # selection actions on the widgets they drive.
     ("jql-actions", "jucequenmarlib/src/actions/",
-     ["jql-localpresetaction", "jql-modulation", "jql-panels", "jql-combobox", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
+     ["jql-localpresetaction", "jql-modulation", "jql-editors", "jql-displays", "jql-panels", "jql-combobox", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
       "jql-declarative", "jql-midi", "jql-preset", "jql-undo", "jql-samples", "jql-utils", "basictools", "platform"]),
     # Layout and overlay features (flex container, reference positions, mouse
     # groups, signal dispatcher) on the widget base.

@@ -78,6 +78,7 @@ const std::set<std::string> kChildlessTags = {"knob",
 
 /// The tags whose classes this build has.
 const std::set<std::string> kBuiltTags = {"liveplaylistcomponent",
+                                          "copyicon",
                                           "mini_file_browser",
                                           "curve-small-view",
                                           "lfoscreen",
@@ -277,7 +278,10 @@ const std::set<std::string> kActionsNeedingAttributes = {
     "param_block_modifier",
     // The data dispatcher needs its destination.
     "data_dispatcher", "linkedcompparamdispatcher", "param_copier", "env_tabbed_group",
-    "envelopepanelmanager"};
+    "envelopepanelmanager",
+    // The drag auto-scroll needs its editor and ruler, the block selector its
+    // blocks, the copy selector its parameters and icons.
+    "mouseboundsscroll", "param_block_selector", "copyselector"};
 
 TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsMissing)
 {

@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/TagCreators.h"
 #include "widgets/displays/CircularBandsViewer.h"
+#include "widgets/displays/CopyIcon.h"
 #include "widgets/displays/EnvFollowerVisualizer.h"
 #include "widgets/displays/Led.h"
 #include "widgets/displays/LiveClock.h"
@@ -42,7 +43,7 @@ const ComponentTagRow kComponentRows[] = {
     {"filterscreen_surgeon", "SurgeonFilterScreen", FromRegistry<SurgeonFilterScreen>, 0},
     {"filterscreen_zeta20", "Zeta20FilterScreen", FromRegistry<Zeta20FilterScreen>, 0},
     {"multibandeq", "MultiBandEQ", nullptr, kClearsChildren},
-    {"copyicon", "CopyIcon", nullptr, 0},
+    {"copyicon", "CopyIcon", FromRegistry<CopyIcon>, 0},
     {"glanimatedimage", "GLAnimatedImage", nullptr, 0},
     {"histogram", "Histogram", nullptr, 0},
     {"opengl_oscilloscope", "OpenGLOscilloscope", nullptr, 0},
