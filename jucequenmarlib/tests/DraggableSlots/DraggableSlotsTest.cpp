@@ -60,7 +60,8 @@ struct SlotsXml
                 text += R"( drag-handles=")" + handles + R"(")";
             text += ">";
             if (i == 0)
-                text += R"(<smartcomponent title="A_Grip" x="0" y="0" w="100" h="20" bg-color="0xFF202020"/>)";
+                text +=
+                    R"(<smartcomponent title="A_Grip" x="0" y="0" w="100" h="20" bg-color="0xFF202020"/>)";
             text += "</draggable_slot>";
         }
         return text + "</draggable_slot_container></components>";
@@ -115,7 +116,10 @@ protected:
         PumpMessages(150);
     }
 
-    DraggableSlot& Slot(const std::string& name) { return *dynamic_cast<DraggableSlot*>(mRoot->FindChild(name, true)); }
+    DraggableSlot& Slot(const std::string& name)
+    {
+        return *dynamic_cast<DraggableSlot*>(mRoot->FindChild(name, true));
+    }
 
     std::vector<std::string> ShownOrder() const
     {
@@ -333,7 +337,8 @@ TEST_F(DraggableSlotsTest, BindingsItRefuses)
 
     SlotsXml missingHandle;
     missingHandle.handles = "Nowhere";
-    EXPECT_THAT(ThrownMessage([&] { Build(missingHandle); }), HasSubstr("[DraggableSlot] component Nowhere not found"));
+    EXPECT_THAT(ThrownMessage([&] { Build(missingHandle); }),
+                HasSubstr("[DraggableSlot] component Nowhere not found"));
 }
 
 } // namespace

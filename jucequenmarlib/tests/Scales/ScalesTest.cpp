@@ -60,8 +60,9 @@ struct ScalesXml
 
     std::string Text() const
     {
-        std::string text = R"(<components><scales title="Sc" x="0" y="0" w="500" h="160" bg-color="0xFF181A20" )" +
-                           attributes + ">" + params;
+        std::string text =
+            R"(<components><scales title="Sc" x="0" y="0" w="500" h="160" bg-color="0xFF181A20" )" +
+            attributes + ">" + params;
         for (int note = 0; note < buttons; ++note)
             text += R"(<button title="Sc_)" + std::string(kNotes[note]) + R"(" x=")" +
                     std::to_string(note * kNoteWidth) + R"(" y=")" + std::to_string(kNoteY) +
@@ -69,8 +70,9 @@ struct ScalesXml
                     R"(" text-color="0xFFFFFFFF" bg-color="0xFF303440" bg-active-color="0xFF2F8FD0"/>)";
         for (int weight = 0; weight < weights; ++weight)
             text += R"(<softbar title="Sc_Weight)" + std::to_string(weight) + R"(" param=")" + weightParam +
-                    std::to_string(weight) + R"(" x=")" + std::to_string(weight * kNoteWidth + 8) + R"(" y=")" +
-                    std::to_string(kWeightY) + R"(" w="20" h="80" bg-color="0xFF303440" fg-color="0xFF40B050"/>)";
+                    std::to_string(weight) + R"(" x=")" + std::to_string(weight * kNoteWidth + 8) +
+                    R"(" y=")" + std::to_string(kWeightY) +
+                    R"(" w="20" h="80" bg-color="0xFF303440" fg-color="0xFF40B050"/>)";
         return text + "</scales></components>";
     }
 };
@@ -260,7 +262,8 @@ TEST_F(ScalesTest, AWeightIsStoredInSixSteps)
     {
         mModel.Get(kFirstWeight + 3).value = c.value;
         // A click on the weight makes the scale custom and stores every weight.
-        scales.onSmartComponentClicked(scales.GetWeightSliders()[3], MouseAt(*scales.GetWeightSliders()[3], 5, 5));
+        scales.onSmartComponentClicked(scales.GetWeightSliders()[3],
+                                       MouseAt(*scales.GetWeightSliders()[3], 5, 5));
         EXPECT_EQ(scales.GetCustomWeights()[3], c.weight) << c.value;
         EXPECT_FLOAT_EQ(mModel.Get(kSelector).value, 1.0f);
     }
@@ -317,7 +320,8 @@ TEST_F(ScalesTest, DescriptionsItRefuses)
         {"mask of 12 values", {}, 12, "[Scales] : ScaleData parameter has not a valid size."},
         {"unknown scale", unknown, 4096, "[Scales] : Scale Klingon does not exist"},
         {"missing note", noB, 4096, "[Scales] : component Sc_B is not a button."},
-        {"eleven weights", elevenWeights, 4096, "[Scales] : if using weights, 12 weight sliders must be defined"},
+        {"eleven weights", elevenWeights, 4096,
+         "[Scales] : if using weights, 12 weight sliders must be defined"},
         {"five-step weights", fiveSteps, 4096,
          "[Scales] : weights sliders must use a discrete parameter with 6 values"},
     };

@@ -44,15 +44,15 @@ std::unique_ptr<Scales> Scales::Create(const rapidxml::xml_node<>& node, const s
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     auto scales = std::make_unique<Scales>(name, shared.GetParamControllerGenerator(), BoundIds(binding));
     if (scales->HasSelector())
-        scales->ChooseScales(
-            shared.GetAttributeAsList(&node, shared.GetPredefinedStyleNode(&node), kScalesToUse, kListSeparators));
+        scales->ChooseScales(shared.GetAttributeAsList(&node, shared.GetPredefinedStyleNode(&node),
+                                                       kScalesToUse, kListSeparators));
     return scales;
 }
 
 Scales::Scales(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                const std::vector<int>& ids)
-    : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)), IViewControlled(generator, ids, this),
-      ISmartComponentListener(name)
+    : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
+      IViewControlled(generator, ids, this), ISmartComponentListener(name)
 {
     const DeclarativeUI::IParameterController* scaleData =
         GetEntryCount() > 0 ? GetEntry(0).controller.get() : nullptr;
@@ -139,7 +139,8 @@ void Scales::FindWeightSliders()
     {
         const DeclarativeUI::IParameterController& weight = slider->GetParameterController(-1);
         if (!weight.IsDiscrete() || weight.GetNbValues() != kWeightValues)
-            QUENMAR_THROW(std::string(kMessagePrefix) + "weights sliders must use a discrete parameter with " +
+            QUENMAR_THROW(std::string(kMessagePrefix) +
+                          "weights sliders must use a discrete parameter with " +
                           std::to_string(kWeightValues) + " values");
         slider->AddListener(this);
     }
@@ -216,14 +217,16 @@ int Scales::SliderIndexOf(const DeclarativeUI::SmartComponent* component) const
     return -1;
 }
 
-void Scales::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& /*event*/)
+void Scales::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                     const juce::MouseEvent& /*event*/)
 {
     const int note = NoteOf(component);
     if (!HasSelector())
     {
         if (note < 0)
             return;
-        mCustomNotes[static_cast<std::size_t>(note)] = mButtons[static_cast<std::size_t>(note)]->GetToggleState();
+        mCustomNotes[static_cast<std::size_t>(note)] =
+            mButtons[static_cast<std::size_t>(note)]->GetToggleState();
         WriteMask();
         return;
     }
@@ -238,7 +241,8 @@ void Scales::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, c
     WriteMask();
 }
 
-void Scales::onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event)
+void Scales::onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component,
+                                       const juce::MouseEvent& event)
 {
     if (const int slider = SliderIndexOf(component); slider >= 0)
     {

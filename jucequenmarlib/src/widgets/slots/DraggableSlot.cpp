@@ -22,9 +22,8 @@ constexpr unsigned kSlotIndexBits = 0xFFu;
 std::uint8_t ReadSlotIndex(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style,
                            const std::string& name, const DeclarativeUI::SShared& shared)
 {
-    const double value = XMLUtils::GetRequiredAttributeWithMax<double>(kSlotIndex, &node, style,
-                                                                        shared.GetDoubleConstants(), name,
-                                                                        kMaxSlotIndexValue);
+    const double value = XMLUtils::GetRequiredAttributeWithMax<double>(
+        kSlotIndex, &node, style, shared.GetDoubleConstants(), name, kMaxSlotIndexValue);
     return static_cast<std::uint8_t>(static_cast<std::int64_t>(value) & kSlotIndexBits);
 }
 
@@ -35,8 +34,8 @@ DraggableSlot* SlotOf(const juce::DragAndDropTarget::SourceDetails& details)
 
 } // namespace
 
-std::unique_ptr<DraggableSlot> DraggableSlot::Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                                     DeclarativeUI::SShared& shared)
+std::unique_ptr<DraggableSlot> DraggableSlot::Create(const rapidxml::xml_node<>& node,
+                                                     const std::string& name, DeclarativeUI::SShared& shared)
 {
     // The element alone first, so that a bad value of its own fails as such,
     // then with the predefined style behind it: the second reading counts.
@@ -44,12 +43,13 @@ std::unique_ptr<DraggableSlot> DraggableSlot::Create(const rapidxml::xml_node<>&
     shared.GetAttributeAsList(&node, nullptr, kDragHandles, kHandleSeparators);
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     const std::uint8_t index = ReadSlotIndex(node, style, name, shared);
-    std::vector<std::string> handles = shared.GetAttributeAsList(&node, style, kDragHandles, kHandleSeparators);
+    std::vector<std::string> handles =
+        shared.GetAttributeAsList(&node, style, kDragHandles, kHandleSeparators);
     return std::make_unique<DraggableSlot>(name, index, std::move(handles), &shared);
 }
 
-DraggableSlot::DraggableSlot(const std::string& name, std::uint8_t slotIndex, std::vector<std::string> handleNames,
-                             const DeclarativeUI::SShared* registry)
+DraggableSlot::DraggableSlot(const std::string& name, std::uint8_t slotIndex,
+                             std::vector<std::string> handleNames, const DeclarativeUI::SShared* registry)
     : SmartComponentMouseGroup(name), ISmartComponentListener(name + "_Listener"), mSlotIndex(slotIndex),
       mRegistry(registry), mHandleNames(std::move(handleNames))
 {
@@ -66,7 +66,8 @@ void DraggableSlot::UpdateAfterChildrenLoading()
     auto named = [&components](const std::string& name) -> DeclarativeUI::SmartComponent*
     {
         const auto found = components.find(name);
-        return found == components.end() ? nullptr : dynamic_cast<DeclarativeUI::SmartComponent*>(found->second);
+        return found == components.end() ? nullptr
+                                         : dynamic_cast<DeclarativeUI::SmartComponent*>(found->second);
     };
     for (const std::string& handleName : mHandleNames)
     {

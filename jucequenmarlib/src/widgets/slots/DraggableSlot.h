@@ -52,7 +52,8 @@ public:
                                     const juce::MouseEvent& event) override;
     void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component,
                                    const juce::MouseEvent& event) override;
-    void onSmartComponentMouseUp(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentMouseUp(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
     void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component,
                                    const juce::MouseEvent& event) override;
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;

@@ -56,12 +56,10 @@ std::unique_ptr<DraggableSlotContainer> DraggableSlotContainer::Create(const rap
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    const auto slotCount = XMLUtils::GetAttributeWithMax<std::uint32_t>(kSlotCount, &node, style,
-                                                                        shared.GetDoubleConstants(),
-                                                                        kDefaultSlotCount, kMaxSlotCount);
-    auto container = std::make_unique<DraggableSlotContainer>(name, shared.GetParamControllerGenerator(),
-                                                              BoundIds(binding),
-                                                              static_cast<std::int32_t>(slotCount));
+    const auto slotCount = XMLUtils::GetAttributeWithMax<std::uint32_t>(
+        kSlotCount, &node, style, shared.GetDoubleConstants(), kDefaultSlotCount, kMaxSlotCount);
+    auto container = std::make_unique<DraggableSlotContainer>(
+        name, shared.GetParamControllerGenerator(), BoundIds(binding), static_cast<std::int32_t>(slotCount));
     const bool horizontal =
         XMLUtils::GetBoolAttribute(kHorizontal, &node, style, true, shared.GetDoubleConstants());
     container->ReadFlexAttributes(&node, shared, style, horizontal);
@@ -94,8 +92,9 @@ void DraggableSlotContainer::CheckBinding()
     if (count == 1)
         return;
     if (static_cast<std::int64_t>(count) != mSlotCount + 1)
-        QUENMAR_THROW(prefix + "the number of slot defined in the xml attribute (" + std::to_string(mSlotCount) +
-                      ") is different than the number of parameters( " + std::to_string(count) + ").");
+        QUENMAR_THROW(prefix + "the number of slot defined in the xml attribute (" +
+                      std::to_string(mSlotCount) + ") is different than the number of parameters( " +
+                      std::to_string(count) + ").");
     for (std::size_t i = 1; i < count; ++i)
     {
         const DeclarativeUI::IParameterController* position = GetEntry(i).controller.get();
@@ -140,8 +139,9 @@ void DraggableSlotContainer::UpdateViewFromModel(int paramId)
     std::vector<DraggableSlot*> listed;
     for (std::uint8_t index : mOrder)
     {
-        const auto found = std::find_if(mSlots.begin(), mSlots.end(),
-                                        [index](const DraggableSlot* slot) { return slot->GetSlotIndex() == index; });
+        const auto found =
+            std::find_if(mSlots.begin(), mSlots.end(),
+                         [index](const DraggableSlot* slot) { return slot->GetSlotIndex() == index; });
         if (found != mSlots.end())
             listed.push_back(*found);
     }
@@ -226,7 +226,8 @@ void DraggableSlotContainer::dragOperationStarted(const juce::DragAndDropTarget:
     if (style != nullptr)
         style->setVisible(false);
     if (image.isValid() && slot->getWidth() > 0)
-        setCurrentDragImage(juce::ScaledImage(image, static_cast<double>(image.getWidth()) / slot->getWidth()));
+        setCurrentDragImage(
+            juce::ScaledImage(image, static_cast<double>(image.getWidth()) / slot->getWidth()));
     slot->setVisible(false);
     FreezeSlots(true);
 }

@@ -34,8 +34,8 @@ public:
     static constexpr const char* kIndexChangedSignal = "DraggableItemIndexChanged";
     static constexpr std::uint32_t kDefaultSlotCount = 4;
 
-    static std::unique_ptr<DraggableSlotContainer> Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                                          DeclarativeUI::SShared& shared);
+    static std::unique_ptr<DraggableSlotContainer>
+    Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
     /// ids: the processing order, then none or slotCount position
     /// parameters with consecutive ids. A binding that breaks this raises CException.
     DraggableSlotContainer(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
