@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -267,6 +268,37 @@ TEST_F(ScalesTest, AWeightIsStoredInSixSteps)
         EXPECT_EQ(scales.GetCustomWeights()[3], c.weight) << c.value;
         EXPECT_FLOAT_EQ(mModel.Get(kSelector).value, 1.0f);
     }
+}
+
+TEST_F(ScalesTest, PressingAWeightMakesTheScaleCustomAndDraggingItStoresTheWeight)
+{
+    Scales& scales = Build();
+    Select(0);
+    Show();
+    // C# of Major weighs 1 (slider at 0); drag it up to the top. A slider
+    // clicks as it is pressed: the scale becomes custom with the mask of Major.
+    const juce::Point<int> bottom{kNoteWidth + 18, kWeightY + 75};
+    SendMouse(bottom, false);
+    SendMouse(bottom, true);
+    EXPECT_FLOAT_EQ(mModel.Get(kSelector).value, Scales::kCustomSelectorValue);
+    EXPECT_FLOAT_EQ(mModel.Get(kScaleData).value, static_cast<float>(0xAB5) * kMaskStep);
+    mModel.Get(kScaleData).writes.clear();
+    mModel.Get(kSelector).writes.clear();
+    for (int y = bottom.y; y >= kWeightY - 200; y -= 20)
+    {
+        SendMouse({bottom.x, y}, true);
+        PumpMessages(5);
+    }
+    EXPECT_GT(mModel.Get(kFirstWeight + 1).value, 0.0f);
+    EXPECT_EQ(
+        scales.GetCustomWeights()[1],
+        static_cast<std::uint8_t>(std::min(5, static_cast<int>(mModel.Get(kFirstWeight + 1).value * 6.0f))));
+    EXPECT_TRUE(mModel.Get(kScaleData).writes.empty()) << "a drag writes no mask";
+    EXPECT_TRUE(mModel.Get(kSelector).writes.empty());
+    SendMouse({bottom.x, kWeightY - 200}, false);
+    PumpMessages(20);
+    EXPECT_FLOAT_EQ(mModel.Get(kSelector).value, Scales::kCustomSelectorValue);
+    EXPECT_NE(scales.GetCustomWeights()[1], 0) << "the dragged weight stays stored";
 }
 
 TEST_F(ScalesTest, WithoutASelectorTheNotesEditTheMaskAndADragPaintsThem)
