@@ -31,6 +31,8 @@
 #include "widgets/mcb/MCBWidgetTags.h"
 #include "widgets/modulation/ModulationTags.h"
 #include "widgets/panels/PanelTags.h"
+#include "widgets/scales/ScalesTags.h"
+#include "widgets/slots/SlotTags.h"
 #include "widgets/samplememory/SampleMemoryTags.h"
 #include "widgets/sliders/SliderTags.h"
 #include "widgets/textbox/TextBoxTags.h"
@@ -82,6 +84,8 @@ const TagTable& ComposedTagTable()
         BrowserViewTags(),
         SampleMemoryTags(),
         MCBWidgetTags(),
+        ScalesTags(),
+        SlotTags(),
     });
     // clang-format on
     return sTable;
