@@ -32,6 +32,7 @@
 #include "widgets/modulation/ModulationTags.h"
 #include "widgets/panels/PanelTags.h"
 #include "widgets/samplememory/SampleMemoryTags.h"
+#include "widgets/scopes/ScopeTags.h"
 #include "widgets/sliders/SliderTags.h"
 #include "widgets/textbox/TextBoxTags.h"
 #include "widgets/undo/UndoWidgetTags.h"
@@ -82,6 +83,7 @@ const TagTable& ComposedTagTable()
         BrowserViewTags(),
         SampleMemoryTags(),
         MCBWidgetTags(),
+        ScopeTags(),
     });
     // clang-format on
     return sTable;

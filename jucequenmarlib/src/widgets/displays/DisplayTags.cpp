@@ -42,7 +42,6 @@ const ComponentTagRow kComponentRows[] = {
     {"filterscreen_surgeon", "SurgeonFilterScreen", FromRegistry<SurgeonFilterScreen>, 0},
     {"filterscreen_zeta20", "Zeta20FilterScreen", FromRegistry<Zeta20FilterScreen>, 0},
     {"multibandeq", "MultiBandEQ", nullptr, kClearsChildren},
-    {"copyicon", "CopyIcon", nullptr, 0},
     {"glanimatedimage", "GLAnimatedImage", nullptr, 0},
     {"histogram", "Histogram", nullptr, 0},
     {"opengl_oscilloscope", "OpenGLOscilloscope", nullptr, 0},

@@ -42,8 +42,6 @@ const ComponentTagRow kComponentRows[] = {
     {"paramdata-functioneditor", "ParamDataFunctionEditor", nullptr, 0},
     {"partialselector", "PartialSelector", nullptr, 0},
     {"rhythmic-pattern-editor", "RhythmicPatternEditor", nullptr, 0},
-    {"ribbon", "Ribbon", nullptr, 0},
-    {"trance-gate-sequencer-editor", "TranceGateSequencerEditor", nullptr, 0},
     {"browsablevelocityeditor", "BrowsableVelocityEditor", nullptr, 0},
     {"freepianoroll", "FreePianoRoll<1024>", nullptr, 0},
     {"freepianoroll-rangedisplay", "FreePianoRollRangeDisplay<1024>", nullptr, 0},

@@ -1,0 +1,32 @@
+#include "widgets/scopes/ScopeTags.h"
+
+#include "DeclarativeUI/TagCreators.h"
+#include "widgets/scopes/CopyIcon.h"
+#include "widgets/scopes/ModulationCurve.h"
+#include "widgets/scopes/Ribbon.h"
+#include "widgets/scopes/TranceGateSequencerEditor.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+namespace
+{
+
+using namespace TagCreators;
+using namespace ComponentTagFlags;
+
+const ComponentTagRow kComponentRows[] = {
+    {"copyicon", "CopyIcon", FromRegistry<CopyIcon>, 0},
+    {"modulation-curve", "ModulationCurve", FromRegistry<ModulationCurve>, kClearsChildren},
+    {"ribbon", "Ribbon", FromRegistry<Ribbon>, 0},
+    {"trance-gate-sequencer-editor", "TranceGateSequencerEditor", FromRegistry<TranceGateSequencerEditor>, 0},
+};
+
+} // namespace
+
+TagSpans ScopeTags()
+{
+    return {kComponentRows, {}};
+}
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI
