@@ -91,8 +91,8 @@ TEST_F(RibbonTest, TheMarkerHidesOnlyASecondAfterTheValueIsBackAtTheCentre)
 
 TEST_F(RibbonTest, CreationNeedsAnImageAttributeThatCanBeFound)
 {
-    EXPECT_EQ(BuildError(R"(<ribbon x="0" y="0" w="100" h="20" param="5"/>)").find(
-                  "Attribute (image) required not defined"),
+    EXPECT_EQ(BuildError(R"(<ribbon x="0" y="0" w="100" h="20" param="5"/>)")
+                  .find("Attribute (image) required not defined"),
               0u);
     EXPECT_NE(BuildError(R"(<ribbon x="0" y="0" w="100" h="20" param="5" image="/no/such/marker.png"/>)")
                   .find("Can't find image /no/such/marker.png for ribbon "),

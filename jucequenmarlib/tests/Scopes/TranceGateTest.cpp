@@ -61,7 +61,8 @@ public:
         mParams[id].view = view;
         return std::make_unique<GateController>(id, mParams[id]);
     }
-    void RetargetParamController(DeclarativeUI::IParameterController&, int, DeclarativeUI::IViewControlled*) override
+    void RetargetParamController(DeclarativeUI::IParameterController&, int,
+                                 DeclarativeUI::IViewControlled*) override
     {
     }
     void Change(int id)
@@ -147,8 +148,8 @@ TEST_F(TranceGateTest, TheLengthValueGivesTheStepCount)
         float value;
         int steps;
     };
-    const Case cases[] = {{0.0f, 2}, {1.0f / 31.0f + 0.001f, 3}, {29.0f / 31.0f + 0.001f, 31}, {30.5f / 31.0f, 32},
-                          {1.0f, 32}};
+    const Case cases[] = {
+        {0.0f, 2}, {1.0f / 31.0f + 0.001f, 3}, {29.0f / 31.0f + 0.001f, 31}, {30.5f / 31.0f, 32}, {1.0f, 32}};
     TranceGateSequencerEditor& ring = Ring(8, "");
     for (const Case& c : cases)
     {
@@ -271,7 +272,8 @@ TEST_F(TranceGateTest, TheRingIsDrawnInAWindow)
     EXPECT_EQ(ring.GetCurrentStep(), 8);
     const juce::Image screen = Screen("trance-gate.png", juce::Colours::black);
     ASSERT_TRUE(screen.isValid());
-    const auto at = [&](int step) {
+    const auto at = [&](int step)
+    {
         const juce::Point<float> p = StepCentre(ring, step);
         return Pixel(screen, ring, static_cast<int>(p.x), static_cast<int>(p.y));
     };

@@ -44,8 +44,6 @@ const ComponentTagRow kComponentRows[] = {
     {"multibandeq", "MultiBandEQ", nullptr, kClearsChildren},
     {"glanimatedimage", "GLAnimatedImage", nullptr, 0},
     {"histogram", "Histogram", nullptr, 0},
-    {"opengl_oscilloscope", "OpenGLOscilloscope", nullptr, 0},
-    {"oscilloscope", "Oscilloscope", nullptr, 0},
     {"reverb-screen", "ReverbScreen", nullptr, 0},
     {"led", "Led", FromRegistry<Led>, 0},
     {"liveclock", "LiveClock", FromRegistry<LiveClock>, 0},

@@ -21,9 +21,8 @@ constexpr float kCircleSize = 0.75f;
 
 juce::Colour Darkened(juce::Colour colour)
 {
-    const auto channel = [](juce::uint8 value) {
-        return static_cast<juce::uint8>(static_cast<float>(value) * (1.0f / kCircleDarkening));
-    };
+    const auto channel = [](juce::uint8 value)
+    { return static_cast<juce::uint8>(static_cast<float>(value) * (1.0f / kCircleDarkening)); };
     return juce::Colour(channel(colour.getRed()), channel(colour.getGreen()), channel(colour.getBlue()),
                         colour.getAlpha());
 }
@@ -50,8 +49,8 @@ std::string Text(const char* name, const rapidxml::xml_node<>& node, const rapid
 } // namespace
 
 CopyIcon::CopyIcon(const std::string& name, const Settings& settings)
-    : SmartComponent(name), mIndex(settings.mIndex), mHover(settings.mHover), mShowOnCopy(settings.mShowOnCopy),
-      mScStyle(settings.mScStyle), mDefaultColour(settings.mDefaultColour),
+    : SmartComponent(name), mIndex(settings.mIndex), mHover(settings.mHover),
+      mShowOnCopy(settings.mShowOnCopy), mScStyle(settings.mScStyle), mDefaultColour(settings.mDefaultColour),
       mSelectedColour(settings.mSelectedColour), mActiveColour(settings.mActiveColour),
       mDefaultCircleColour(settings.mDefaultCircleColour),
       mSelectedCircleColour(Darkened(settings.mActiveCircleColour)),
@@ -63,8 +62,8 @@ CopyIcon::CopyIcon(const std::string& name, const Settings& settings)
         mTooltipPaste = settings.mTooltipPaste;
         mTooltip = mTooltipCopy;
     }
-    RegisterSlot<int, int>("UpdateStatus",
-                           std::function<void(int, int)>([this](int item, int status) { UpdateStatus(item, status); }));
+    RegisterSlot<int, int>("UpdateStatus", std::function<void(int, int)>([this](int item, int status)
+                                                                         { UpdateStatus(item, status); }));
 }
 
 CopyIcon::~CopyIcon()
@@ -85,8 +84,10 @@ CopyIcon::Create(const rapidxml::xml_node<>& node, const std::string& name, Decl
     settings.mActiveCircleColour = Colour("active-circle-color", node, style, shared);
     settings.mHover = IsExactlyOne("hover", node, style);
     settings.mShowOnCopy = IsExactlyOne("show-on-copy", node, style);
-    settings.mIndex = XMLUtils::GetIntAttributeWithMax("index", &node, style, 1, shared.GetDoubleConstants(), INT_MAX);
-    settings.mScStyle = XMLUtils::GetBoolAttribute("sc-style", &node, style, false, shared.GetDoubleConstants());
+    settings.mIndex =
+        XMLUtils::GetIntAttributeWithMax("index", &node, style, 1, shared.GetDoubleConstants(), INT_MAX);
+    settings.mScStyle =
+        XMLUtils::GetBoolAttribute("sc-style", &node, style, false, shared.GetDoubleConstants());
     settings.mTooltipCopy = Text("tooltip-copy", node, style, shared);
     settings.mTooltipPaste = Text("tooltip-paste", node, style, shared);
     return std::make_unique<CopyIcon>(name, settings);

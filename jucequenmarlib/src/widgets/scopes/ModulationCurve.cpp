@@ -26,11 +26,12 @@ constexpr std::size_t kControlXPosition = 1;
 constexpr std::size_t kControlYPosition = 2;
 constexpr std::size_t kEndPosition = 3;
 
-juce::Colour ColourAttribute(const char* name, const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style,
-                             const DeclarativeUI::SShared& shared)
+juce::Colour ColourAttribute(const char* name, const rapidxml::xml_node<>& node,
+                             const rapidxml::xml_node<>* style, const DeclarativeUI::SShared& shared)
 {
     const auto* attribute = XMLUtils::FindAttribute(name, &node, style);
-    return attribute != nullptr ? AColour::ColourFromXmlAttribute(attribute, shared) : juce::Colour(0x00000000);
+    return attribute != nullptr ? AColour::ColourFromXmlAttribute(attribute, shared)
+                                : juce::Colour(0x00000000);
 }
 
 float Clamp01(float value)
@@ -53,8 +54,9 @@ ModulationCurve::ModulationCurve(const std::string& name, const ModulationCurveC
     repaint();
 }
 
-std::unique_ptr<DeclarativeUI::SmartComponent>
-ModulationCurve::Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared)
+std::unique_ptr<DeclarativeUI::SmartComponent> ModulationCurve::Create(const rapidxml::xml_node<>& node,
+                                                                       const std::string& name,
+                                                                       DeclarativeUI::SShared& shared)
 {
     const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     const auto* style = shared.GetPredefinedStyleNode(&node);

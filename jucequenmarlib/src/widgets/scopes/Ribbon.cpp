@@ -139,7 +139,8 @@ int Ribbon::MarkerX() const
     if (mPressed || mReturning)
         return MarkerAt(juce::jlimit(0.0f, static_cast<float>(getWidth() - 1), static_cast<float>(mPressX)));
     const float value = Value();
-    return static_cast<int>(static_cast<float>(getWidth() - 1) * value - static_cast<float>(ImageWidth()) * value);
+    return static_cast<int>(static_cast<float>(getWidth() - 1) * value -
+                            static_cast<float>(ImageWidth()) * value);
 }
 
 void Ribbon::PaintBackground(juce::Graphics& g)
@@ -149,7 +150,8 @@ void Ribbon::PaintBackground(juce::Graphics& g)
     const juce::Image image = GetImage(kImageKey);
     if (!image.isValid())
         return;
-    g.drawImage(image, MarkerX(), 0, getHeight(), getHeight(), 0, 0, image.getWidth(), image.getHeight(), false);
+    g.drawImage(image, MarkerX(), 0, getHeight(), getHeight(), 0, 0, image.getWidth(), image.getHeight(),
+                false);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/TagCreators.h"
 #include "widgets/scopes/CopyIcon.h"
 #include "widgets/scopes/ModulationCurve.h"
+#include "widgets/scopes/Oscilloscope.h"
 #include "widgets/scopes/Ribbon.h"
 #include "widgets/scopes/TranceGateSequencerEditor.h"
 
@@ -18,6 +19,8 @@ using namespace ComponentTagFlags;
 const ComponentTagRow kComponentRows[] = {
     {"copyicon", "CopyIcon", FromRegistry<CopyIcon>, 0},
     {"modulation-curve", "ModulationCurve", FromRegistry<ModulationCurve>, kClearsChildren},
+    {"opengl_oscilloscope", "OpenGLOscilloscope", FromRegistry<OpenGLOscilloscope>, 0},
+    {"oscilloscope", "Oscilloscope", FromRegistry<Oscilloscope>, 0},
     {"ribbon", "Ribbon", FromRegistry<Ribbon>, 0},
     {"trance-gate-sequencer-editor", "TranceGateSequencerEditor", FromRegistry<TranceGateSequencerEditor>, 0},
 };

@@ -42,9 +42,9 @@ TranceGateSequencerEditor::TranceGateSequencerEditor(const std::string& name,
 {
 }
 
-std::unique_ptr<DeclarativeUI::SmartComponent> TranceGateSequencerEditor::Create(const rapidxml::xml_node<>& node,
-                                                                                 const std::string& name,
-                                                                                 DeclarativeUI::SShared& shared)
+std::unique_ptr<DeclarativeUI::SmartComponent>
+TranceGateSequencerEditor::Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                  DeclarativeUI::SShared& shared)
 {
     const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     const std::vector<int> ids = binding.ids.empty() ? std::vector<int>{binding.id} : binding.ids;
@@ -106,25 +106,33 @@ bool TranceGateSequencerEditor::CreateSlot(const std::string& name)
     if (name == "DuplicateSequence")
         RegisterSlot<>(name, std::function<void()>([this] { DuplicateSequence(); }));
     else if (name == "SetStepOnColor")
-        RegisterSlot<const std::string&>(name, std::function<void(const std::string&)>([this](const std::string& text) {
-                                             mColours.mStepOn = ParseColourText(text);
-                                             repaint();
-                                         }));
+        RegisterSlot<const std::string&>(name, std::function<void(const std::string&)>(
+                                                   [this](const std::string& text)
+                                                   {
+                                                       mColours.mStepOn = ParseColourText(text);
+                                                       repaint();
+                                                   }));
     else if (name == "SetCurrentStepOnColor")
-        RegisterSlot<const std::string&>(name, std::function<void(const std::string&)>([this](const std::string& text) {
-                                             mColours.mCurrentOn = ParseColourText(text);
-                                             repaint();
-                                         }));
+        RegisterSlot<const std::string&>(name, std::function<void(const std::string&)>(
+                                                   [this](const std::string& text)
+                                                   {
+                                                       mColours.mCurrentOn = ParseColourText(text);
+                                                       repaint();
+                                                   }));
     else if (name == "RotateLeft")
-        RegisterSlot<>(name, std::function<void()>([this] {
-                           RotateLeft();
-                           SendPattern();
-                       }));
+        RegisterSlot<>(name, std::function<void()>(
+                                 [this]
+                                 {
+                                     RotateLeft();
+                                     SendPattern();
+                                 }));
     else if (name == "RotateRight")
-        RegisterSlot<>(name, std::function<void()>([this] {
-                           RotateRight();
-                           SendPattern();
-                       }));
+        RegisterSlot<>(name, std::function<void()>(
+                                 [this]
+                                 {
+                                     RotateRight();
+                                     SendPattern();
+                                 }));
     else
         return SmartComponent::CreateSlot(name);
     return true;
@@ -132,7 +140,8 @@ bool TranceGateSequencerEditor::CreateSlot(const std::string& name)
 
 void TranceGateSequencerEditor::SendPattern()
 {
-    const auto bytes = [](const std::array<bool, TranceGatePattern::kMaxSteps>& flags) {
+    const auto bytes = [](const std::array<bool, TranceGatePattern::kMaxSteps>& flags)
+    {
         std::vector<std::uint8_t> block(flags.size());
         for (std::size_t i = 0; i < flags.size(); ++i)
             block[i] = flags[i] ? 1 : 0;
@@ -262,7 +271,7 @@ void TranceGateSequencerEditor::RebuildShapes(bool keepHitShapes)
         const float end = start + static_cast<float>(run) * f;
         if (d > 0.0f)
             mStepShapes[static_cast<std::size_t>(i)].mDrawShape.addPieSegment(x0, y0, d, d, start + kArcGap,
-                                                                             end - kArcGap, kInnerRatio);
+                                                                              end - kArcGap, kInnerRatio);
         start = end;
         i += run;
     }
@@ -283,7 +292,8 @@ juce::Rectangle<float> TranceGateSequencerEditor::DrawnArcBounds(int step) const
 void TranceGateSequencerEditor::PaintBackground(juce::Graphics& g)
 {
     const juce::Graphics::ScopedSaveState state(g);
-    const auto highlight = [&](int step, juce::Colour onColour, juce::Colour offColour) {
+    const auto highlight = [&](int step, juce::Colour onColour, juce::Colour offColour)
+    {
         const juce::Path& shape = mStepShapes[static_cast<std::size_t>(step)].mHitShape;
         g.setColour(mPattern.mSteps[static_cast<std::size_t>(step)] ? onColour : offColour);
         g.fillPath(shape);

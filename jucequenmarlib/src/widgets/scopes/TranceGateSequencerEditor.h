@@ -64,7 +64,8 @@ public:
         juce::Colour mCurrentOff{0xffffc0cb};
     };
 
-    TranceGateSequencerEditor(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+    TranceGateSequencerEditor(const std::string& name,
+                              DeclarativeUI::IParameterControllerGenerator* generator,
                               const std::vector<int>& ids, const Colours& colours);
 
     static std::unique_ptr<DeclarativeUI::SmartComponent>
