@@ -72,7 +72,10 @@ TEST(OscilloscopeTrigger, TheFirstCrossingOfTheMidLevel)
         {"a signal crossing zero rises through 0", {-1.0f, 1.0f, -1.0f}, 0, 0.5f},
         {"a positive signal rises through its midpoint", {0.1f, 0.9f, 0.1f, 0.9f}, 0, 0.5f},
         {"from the search start", {0.1f, 0.9f, 0.1f, 0.9f}, 1, 2.5f},
-        {"a negative signal falls through its midpoint, between the samples", {-0.2f, -0.8f, -0.2f, -0.8f}, 0, 0.5f},
+        {"a negative signal falls through its midpoint, between the samples",
+         {-0.2f, -0.8f, -0.2f, -0.8f},
+         0,
+         0.5f},
         {"a search start past the end tries index 0", {0.1f, 0.9f, 0.1f, 0.9f}, 10, 0.5f},
         {"no crossing at all", {0.9f, 0.1f}, 0, 0.0f},
         {"near silence triggers on 0", {0.0005f, -0.0005f, 0.0005f}, 0, 1.5f},
@@ -97,9 +100,10 @@ protected:
     Oscilloscope& Scope(const std::string& tag = "oscilloscope", int frequenciesId = kFrequenciesId)
     {
         SetFrequencies({0.0f, 0.0f, 0.0f, 0.0f});
-        auto& scope = Build<Oscilloscope>("<" + tag + R"( x="20" y="20" w="300" h="120" bg-color="0xFF101010">)" +
-                                          R"(<multiple_params param="1"/><multiple_params param=")" +
-                                          std::to_string(frequenciesId) + R"("/></)" + tag + ">");
+        auto& scope =
+            Build<Oscilloscope>("<" + tag + R"( x="20" y="20" w="300" h="120" bg-color="0xFF101010">)" +
+                                R"(<multiple_params param="1"/><multiple_params param=")" +
+                                std::to_string(frequenciesId) + R"("/></)" + tag + ">");
         scope.UpdateAfterChildrenLoading();
         return scope;
     }
@@ -115,8 +119,8 @@ protected:
     void PushSine(float frequency, std::size_t count)
     {
         for (std::size_t i = 0; i < count; ++i)
-            mStream.mSamples.push_back(
-                std::sin(juce::MathConstants<float>::twoPi * frequency * static_cast<float>(mPhase++) / kRate));
+            mStream.mSamples.push_back(std::sin(juce::MathConstants<float>::twoPi * frequency *
+                                                static_cast<float>(mPhase++) / kRate));
     }
 
     FakeStream mStream{kRate};
@@ -126,9 +130,11 @@ protected:
 
 TEST_F(OscilloscopeTest, TheFrequenciesParameterMustBeData)
 {
-    const std::string error = BuildError(R"(<oscilloscope x="0" y="0" w="100" h="50">)"
-                                         R"(<multiple_params param="1"/><multiple_params param="150"/></oscilloscope>)");
-    EXPECT_NE(error.find("[Oscilloscope] Paremeter used for frequencies data is not a data."), std::string::npos)
+    const std::string error =
+        BuildError(R"(<oscilloscope x="0" y="0" w="100" h="50">)"
+                   R"(<multiple_params param="1"/><multiple_params param="150"/></oscilloscope>)");
+    EXPECT_NE(error.find("[Oscilloscope] Paremeter used for frequencies data is not a data."),
+              std::string::npos)
         << error;
 }
 
@@ -252,7 +258,8 @@ TEST_F(OpenGLOscilloscopeViewTest, TheBandsAreDrawnInTheOpenGLPass)
     mStreams.Bind(1, &mStream);
     scope.UpdateViewFromModel(2);
     for (int i = 0; i < 8000; ++i)
-        mStream.mSamples.push_back(std::sin(juce::MathConstants<float>::twoPi * 100.0f * static_cast<float>(i) / 44100.0f));
+        mStream.mSamples.push_back(
+            std::sin(juce::MathConstants<float>::twoPi * 100.0f * static_cast<float>(i) / 44100.0f));
     scope.Tick(std::chrono::duration_cast<std::chrono::nanoseconds>(
                    std::chrono::steady_clock::now().time_since_epoch())
                    .count() +
@@ -268,7 +275,8 @@ TEST_F(OpenGLOscilloscopeViewTest, TheBandsAreDrawnInTheOpenGLPass)
     for (int y = 0; y < kHeight / 2 && !bright; ++y)
         bright = NearColour(shot.getPixelAt(crestX, y), juce::Colour(OpenGLOscilloscope::kBandColour), 40);
     EXPECT_TRUE(bright) << "the line's colour near the crest";
-    EXPECT_FALSE(NearColour(shot.getPixelAt(crestX, kHeight - 5), juce::Colour(OpenGLOscilloscope::kBandColour), 40))
+    EXPECT_FALSE(
+        NearColour(shot.getPixelAt(crestX, kHeight - 5), juce::Colour(OpenGLOscilloscope::kBandColour), 40))
         << "nothing at the bottom under the crest";
 }
 

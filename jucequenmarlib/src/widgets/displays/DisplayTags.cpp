@@ -42,7 +42,6 @@ const ComponentTagRow kComponentRows[] = {
     {"filterscreen_surgeon", "SurgeonFilterScreen", FromRegistry<SurgeonFilterScreen>, 0},
     {"filterscreen_zeta20", "Zeta20FilterScreen", FromRegistry<Zeta20FilterScreen>, 0},
     {"multibandeq", "MultiBandEQ", nullptr, kClearsChildren},
-    {"glanimatedimage", "GLAnimatedImage", nullptr, 0},
     {"histogram", "Histogram", nullptr, 0},
     {"reverb-screen", "ReverbScreen", nullptr, 0},
     {"led", "Led", FromRegistry<Led>, 0},

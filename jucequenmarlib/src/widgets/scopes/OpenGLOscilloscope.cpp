@@ -115,7 +115,8 @@ OpenGLOscilloscope::Bands OpenGLOscilloscope::BuildBands(const Picture& picture)
         bands.mLine.push_back({x, yi});
         bands.mGlowAbove.push_back({x, yi + kGlowOffset * h});
         bands.mGlowBelow.push_back({x, yi - kGlowOffset * h});
-        const float d = h * zoom * (column[static_cast<std::size_t>(i + 1)] - column[static_cast<std::size_t>(i)]);
+        const float d =
+            h * zoom * (column[static_cast<std::size_t>(i + 1)] - column[static_cast<std::size_t>(i)]);
         const float n = 1.0f / std::sqrt(d * d + 1.0f);
         bands.mEdgeAbove.push_back({x - d * n * t, yi + n * t});
         bands.mEdgeBelow.push_back({x + d * n * t, yi - n * t});
@@ -155,8 +156,10 @@ void OpenGLOscilloscope::RenderInOpenGL()
     glPushMatrix();
     glOrtho(0.0, picture.mWidth, 0.0, picture.mHeight, -kDepth, kDepth);
     glMatrixMode(GL_MODELVIEW);
-    DrawBand(bands.mEnvelopeAbove, colour.withAlpha(kClear), bands.mEnvelopeCentre, colour.withAlpha(kEnvelopeAlpha));
-    DrawBand(bands.mEnvelopeBelow, colour.withAlpha(kClear), bands.mEnvelopeCentre, colour.withAlpha(kEnvelopeAlpha));
+    DrawBand(bands.mEnvelopeAbove, colour.withAlpha(kClear), bands.mEnvelopeCentre,
+             colour.withAlpha(kEnvelopeAlpha));
+    DrawBand(bands.mEnvelopeBelow, colour.withAlpha(kClear), bands.mEnvelopeCentre,
+             colour.withAlpha(kEnvelopeAlpha));
     DrawBand(bands.mGlowAbove, colour.withAlpha(kClear), bands.mLine, colour.withAlpha(kGlowAlpha));
     DrawBand(bands.mGlowBelow, colour.withAlpha(kClear), bands.mLine, colour.withAlpha(kGlowAlpha));
     DrawBand(bands.mEdgeAbove, colour.withAlpha(kEdgeAlpha), bands.mLine, colour.withAlpha(kOpaque));

@@ -101,7 +101,8 @@ Oscilloscope::Oscilloscope(const std::string& name, DeclarativeUI::IParameterCon
     const auto& frequencies = GetParameterController(FrequenciesId());
     if (!frequencies.IsData())
         QUENMAR_THROW("[Oscilloscope] Paremeter used for frequencies data is not a data.");
-    mFrequencies.assign(static_cast<std::size_t>(std::max(0, frequencies.GetDataSize())) / sizeof(float), 0.0f);
+    mFrequencies.assign(static_cast<std::size_t>(std::max(0, frequencies.GetDataSize())) / sizeof(float),
+                        0.0f);
 }
 
 Oscilloscope::~Oscilloscope()
@@ -124,14 +125,16 @@ Oscilloscope::Make(const rapidxml::xml_node<>& node, const std::string& name, De
     return scope;
 }
 
-std::unique_ptr<DeclarativeUI::SmartComponent>
-Oscilloscope::Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared)
+std::unique_ptr<DeclarativeUI::SmartComponent> Oscilloscope::Create(const rapidxml::xml_node<>& node,
+                                                                    const std::string& name,
+                                                                    DeclarativeUI::SShared& shared)
 {
     return Make<Oscilloscope>(node, name, shared);
 }
 
-std::unique_ptr<DeclarativeUI::SmartComponent>
-OpenGLOscilloscope::Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared)
+std::unique_ptr<DeclarativeUI::SmartComponent> OpenGLOscilloscope::Create(const rapidxml::xml_node<>& node,
+                                                                          const std::string& name,
+                                                                          DeclarativeUI::SShared& shared)
 {
     return Make<OpenGLOscilloscope>(node, name, shared);
 }
@@ -223,13 +226,16 @@ std::optional<float> Oscilloscope::CommonPeriod(const std::vector<float>& freque
         if (periods.size() == 1)
             break;
         const float longest = periods[0];
-        std::sort(periods.begin() + 1, periods.end(), [longest](float a, float b) {
-            const float ma = Misfit(longest, a);
-            const float mb = Misfit(longest, b);
-            return ma != mb ? ma > mb : a > b;
-        });
+        std::sort(periods.begin() + 1, periods.end(),
+                  [longest](float a, float b)
+                  {
+                      const float ma = Misfit(longest, a);
+                      const float mb = Misfit(longest, b);
+                      return ma != mb ? ma > mb : a > b;
+                  });
         const float x = periods[1];
-        const float k = std::max(0.0f, std::ceil((Misfit(longest, x) - kMisfitTolerance * longest) * kMergeSteps / x));
+        const float k =
+            std::max(0.0f, std::ceil((Misfit(longest, x) - kMisfitTolerance * longest) * kMergeSteps / x));
         periods[0] = longest + k * x;
         periods.erase(periods.begin() + 1);
     }
@@ -255,7 +261,8 @@ float Oscilloscope::FindTrigger(const std::vector<float>& h, std::size_t searchS
     const bool oneSided = (lo >= -kNearZero && hi >= kNearZero) || (lo < -kNearZero && hi < kNearZero);
     const float level = oneSided ? lo + (hi - lo) / 2.0f : 0.0f;
     // The crossing's fraction lies between the two samples, rising or falling.
-    const auto at = [&](std::size_t i) { return static_cast<float>(i) + std::fabs(level - h[i]) / std::fabs(h[i + 1] - h[i]); };
+    const auto at = [&](std::size_t i)
+    { return static_cast<float>(i) + std::fabs(level - h[i]) / std::fabs(h[i + 1] - h[i]); };
     for (std::size_t i = searchStart; i + 1 < h.size(); ++i)
         if (Crosses(level, h[i], h[i + 1]))
             return at(i);
@@ -287,7 +294,8 @@ void Oscilloscope::ReadStream(std::int64_t nowNanos)
         FeedbackStreamAccess::Read(*mStream, mScratch.data(), static_cast<std::size_t>(mSamplesRead));
     if (received > 0)
     {
-        mHistory.insert(mHistory.end(), mScratch.begin(), mScratch.begin() + static_cast<std::ptrdiff_t>(received));
+        mHistory.insert(mHistory.end(), mScratch.begin(),
+                        mScratch.begin() + static_cast<std::ptrdiff_t>(received));
         mSamplesRead = static_cast<int>(received);
     }
 }
@@ -318,9 +326,11 @@ void Oscilloscope::Tick(std::int64_t nowNanos)
             return;
         if (mSamplesRead > mPeriodSamples)
         {
-            const float periods = std::ceil(static_cast<float>(mSamplesRead) / static_cast<float>(mPeriodSamples));
-            const auto next = static_cast<std::int64_t>(std::floor(periods * static_cast<float>(mPeriodSamples) -
-                                                                   static_cast<float>(mSamplesRead) + mTriggerPosition));
+            const float periods =
+                std::ceil(static_cast<float>(mSamplesRead) / static_cast<float>(mPeriodSamples));
+            const auto next =
+                static_cast<std::int64_t>(std::floor(periods * static_cast<float>(mPeriodSamples) -
+                                                     static_cast<float>(mSamplesRead) + mTriggerPosition));
             mSearchStart = static_cast<std::uint64_t>(next) % static_cast<std::uint64_t>(mPeriodSamples);
         }
         else
@@ -344,7 +354,8 @@ void Oscilloscope::Resample(float start)
     if (width < 1)
         return;
     const float end = static_cast<float>(mPeriodSamples) + mTriggerPosition;
-    const auto sample = [&](std::int64_t i) {
+    const auto sample = [&](std::int64_t i)
+    {
         if (i < 0 || static_cast<float>(i) >= end || static_cast<std::size_t>(i) >= mHistory.size())
             return 0.0f;
         return mHistory[static_cast<std::size_t>(i)];
@@ -374,8 +385,8 @@ void Oscilloscope::PaintBackground(juce::Graphics& g)
     SmartComponent::PaintBackground(g);
     g.setColour(GetTextPart().GetColour());
     g.drawText("Sample rate : " + Fixed6(mSampleRate) + " Hz",
-               juce::Rectangle<int>(kTextLeft, kRateTextTop, kTextWidth, kTextHeight), juce::Justification::topLeft,
-               true);
+               juce::Rectangle<int>(kTextLeft, kRateTextTop, kTextWidth, kTextHeight),
+               juce::Justification::topLeft, true);
     g.drawText("Period : " + Fixed6(mPeriodSeconds) + " s",
                juce::Rectangle<int>(kTextLeft, kPeriodTextTop, kTextWidth, kTextHeight),
                juce::Justification::topLeft, true);

@@ -2,7 +2,9 @@
 
 #include "DeclarativeUI/TagCreators.h"
 #include "widgets/scopes/CopyIcon.h"
+#include "widgets/scopes/GLAnimatedImage.h"
 #include "widgets/scopes/ModulationCurve.h"
+#include "widgets/scopes/OpenGLSlider.h"
 #include "widgets/scopes/Oscilloscope.h"
 #include "widgets/scopes/Ribbon.h"
 #include "widgets/scopes/TranceGateSequencerEditor.h"
@@ -18,7 +20,9 @@ using namespace ComponentTagFlags;
 
 const ComponentTagRow kComponentRows[] = {
     {"copyicon", "CopyIcon", FromRegistry<CopyIcon>, 0},
+    {"glanimatedimage", "GLAnimatedImage", FromRegistry<GLAnimatedImage>, 0},
     {"modulation-curve", "ModulationCurve", FromRegistry<ModulationCurve>, kClearsChildren},
+    {"opengl_knob", "OpenGLSlider", FromRegistry<OpenGLSlider>, kClearsChildren},
     {"opengl_oscilloscope", "OpenGLOscilloscope", FromRegistry<OpenGLOscilloscope>, 0},
     {"oscilloscope", "Oscilloscope", FromRegistry<Oscilloscope>, 0},
     {"ribbon", "Ribbon", FromRegistry<Ribbon>, 0},
