@@ -199,7 +199,7 @@ LAYERS = [
     # Displays of engine output and small shape editors (oscilloscopes, ribbon,
     # modulation curve, trance-gate ring, partial selector and copy icons).
     ("jql-scopes", "jucequenmarlib/src/widgets/scopes/",
-     ["jql-lists", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
+     ["jql-actions", "jql-lists", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
       "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
     # The multipoint envelope editors on the loop rules and pins of the small editors.
     ("jql-envelopes", "jucequenmarlib/src/widgets/envelopes/",

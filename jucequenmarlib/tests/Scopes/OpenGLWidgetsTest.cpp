@@ -26,7 +26,7 @@ protected:
     std::unique_ptr<SmartComponent> Knob(const std::string& name, int id, const std::string& attributes)
     {
         mText.push_back(std::make_unique<std::string>(R"(<opengl_knob param=")" + std::to_string(id) +
-                                                       R"(" disc_color="0xFFFF3030" )" + attributes + "/>"));
+                                                      R"(" disc_color="0xFFFF3030" )" + attributes + "/>"));
         mText.back()->push_back('\0');
         mDocuments.push_back(std::make_unique<rapidxml::xml_document<>>());
         mDocuments.back()->parse<0>(mText.back()->data());
@@ -74,8 +74,10 @@ TEST_F(OpenGLWidgetsTest, TheKnobDrawsItsValueArcAndTheBipolarCentreDot)
     const juce::Point<float> inArc = Polar(outerBand, pi);
     const juce::Point<float> pastPointer = Polar(outerBand, 0.3f);
     const juce::Point<float> inRing = Polar(0.25f, 0.3f);
-    EXPECT_TRUE(NearColour(At(shot, uni, inArc.x, inArc.y), kDisc, 12)) << "the arc from the start to the value";
-    EXPECT_TRUE(NearColour(At(shot, uni, pastPointer.x, pastPointer.y), kRing, 12)) << "past the pointer: ring";
+    EXPECT_TRUE(NearColour(At(shot, uni, inArc.x, inArc.y), kDisc, 12))
+        << "the arc from the start to the value";
+    EXPECT_TRUE(NearColour(At(shot, uni, pastPointer.x, pastPointer.y), kRing, 12))
+        << "past the pointer: ring";
     EXPECT_TRUE(NearColour(At(shot, uni, inRing.x, inRing.y), kRing, 12));
     EXPECT_TRUE(NearColour(At(shot, bi, inArc.x, inArc.y), kRing, 12)) << "bipolar at the centre: no arc";
     EXPECT_TRUE(NearColour(At(shot, bi, 100.0f, 7.8f), kDisc, 12)) << "the centre dot";
@@ -127,7 +129,8 @@ TEST_F(OpenGLWidgetsTest, TheAnimatedImageUploadsEachDistinctFrameOnce)
     }
     const juce::Image shot = Screenshot("glanimatedimage.png");
     ASSERT_TRUE(shot.isValid()) << "no screenshot";
-    EXPECT_TRUE(NearColour(shot.getPixelAt(110, 90), juce::Colours::red, 12)) << "the frame fills the component";
+    EXPECT_TRUE(NearColour(shot.getPixelAt(110, 90), juce::Colours::red, 12))
+        << "the frame fills the component";
 }
 
 } // namespace

@@ -40,7 +40,6 @@ const ComponentTagRow kComponentRows[] = {
     {"basiccurveeditor", "BasicCurveEditor", nullptr, 0},
     {"param-eq", "ParamEQ", DeprecatedInLegacySlot, 0},
     {"paramdata-functioneditor", "ParamDataFunctionEditor", nullptr, 0},
-    {"partialselector", "PartialSelector", nullptr, 0},
     {"rhythmic-pattern-editor", "RhythmicPatternEditor", nullptr, 0},
     {"browsablevelocityeditor", "BrowsableVelocityEditor", nullptr, 0},
     {"freepianoroll", "FreePianoRoll<1024>", nullptr, 0},

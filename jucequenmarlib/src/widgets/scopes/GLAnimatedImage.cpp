@@ -18,8 +18,9 @@ GLAnimatedImage::GLAnimatedImage(const std::string& name) : SmartComponent(name)
 
 GLAnimatedImage::~GLAnimatedImage() = default;
 
-std::unique_ptr<DeclarativeUI::SmartComponent>
-GLAnimatedImage::Create(const rapidxml::xml_node<>& /*node*/, const std::string& name, DeclarativeUI::SShared&)
+std::unique_ptr<DeclarativeUI::SmartComponent> GLAnimatedImage::Create(const rapidxml::xml_node<>& /*node*/,
+                                                                       const std::string& name,
+                                                                       DeclarativeUI::SShared&)
 {
     return std::make_unique<GLAnimatedImage>(name);
 }

@@ -54,8 +54,9 @@ OpenGLSlider::OpenGLSlider(const std::string& name, const SliderSettings& settin
     mIsOpenGLRendered = true;
 }
 
-std::unique_ptr<DeclarativeUI::SmartComponent>
-OpenGLSlider::Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared)
+std::unique_ptr<DeclarativeUI::SmartComponent> OpenGLSlider::Create(const rapidxml::xml_node<>& node,
+                                                                    const std::string& name,
+                                                                    DeclarativeUI::SShared& shared)
 {
     const auto* style = shared.GetPredefinedStyleNode(&node);
     const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
@@ -67,8 +68,8 @@ OpenGLSlider::Create(const rapidxml::xml_node<>& node, const std::string& name, 
     attributes.mBipolar =
         XMLUtils::GetFloatAttributeWithMax("bipolar", &node, style, 0.0f, shared.GetDoubleConstants(),
                                            std::numeric_limits<float>::max()) != 0.0f;
-    auto knob = std::make_unique<OpenGLSlider>(name, settings, shared.GetParamControllerGenerator(), binding.id,
-                                               attributes);
+    auto knob = std::make_unique<OpenGLSlider>(name, settings, shared.GetParamControllerGenerator(),
+                                               binding.id, attributes);
     ParameterWidgetBinding::Bind(node, name, shared, binding, *knob, *knob, *knob, nullptr, false);
     knob->TakeLook();
     return knob;
@@ -153,17 +154,19 @@ void OpenGLSlider::RenderInOpenGL()
     glOrtho(0.0, w, h, 0.0, -kDepth, kDepth);
     glMatrixMode(GL_MODELVIEW);
     const juce::Point<float> c(0.5f * w, kCentreY * w);
-    IFilterScreen::DrawArcBandGL(kRingSegments, c, kRingInner * w, look.mRing, kRingOuter * w, look.mRing, 0.0f,
-                                 kTwoPi);
-    IFilterScreen::DrawArcBandGL(kRingSegments, c, kRingInner * w, look.mGap, kRingOuter * w, look.mGap, kGapStart,
-                                 kRangeStart);
+    IFilterScreen::DrawArcBandGL(kRingSegments, c, kRingInner * w, look.mRing, kRingOuter * w, look.mRing,
+                                 0.0f, kTwoPi);
+    IFilterScreen::DrawArcBandGL(kRingSegments, c, kRingInner * w, look.mGap, kRingOuter * w, look.mGap,
+                                 kGapStart, kRangeStart);
     Dot({kLeftDotX * w, kDotY * w}, kDotRadius * w, look.mDisc);
     Dot({kRightDotX * w, kDotY * w}, kDotRadius * w, look.mDisc);
     const juce::Colour mixed = look.mDisc.interpolatedWith(look.mRing, kArcMix);
-    const auto arc = [&](float from, float to) {
-        IFilterScreen::DrawArcBandGL(kRingSegments, c, kArcInner * w, look.mRing, kArcMiddle * w, mixed, from, to);
-        IFilterScreen::DrawArcBandGL(kRingSegments, c, kArcMiddle * w, look.mDisc, kRingOuter * w, look.mDisc, from,
+    const auto arc = [&](float from, float to)
+    {
+        IFilterScreen::DrawArcBandGL(kRingSegments, c, kArcInner * w, look.mRing, kArcMiddle * w, mixed, from,
                                      to);
+        IFilterScreen::DrawArcBandGL(kRingSegments, c, kArcMiddle * w, look.mDisc, kRingOuter * w, look.mDisc,
+                                     from, to);
     };
     if (!look.mBipolar)
         arc(kRangeStart, a);
@@ -175,8 +178,8 @@ void OpenGLSlider::RenderInOpenGL()
             arc(kBipolarCentre, a);
         Dot({0.5f * w, kCentreDotY * w}, kDotRadius * w, look.mDisc);
     }
-    IFilterScreen::DrawArcBandGL(kPointerSegments, c, kPointerInner * w, look.mDisc, kRingOuter * w, look.mDisc,
-                                 a - v * kPointerWidth, a + (1.0f - v) * kPointerWidth);
+    IFilterScreen::DrawArcBandGL(kPointerSegments, c, kPointerInner * w, look.mDisc, kRingOuter * w,
+                                 look.mDisc, a - v * kPointerWidth, a + (1.0f - v) * kPointerWidth);
     if (look.mLearnFrame)
     {
         glColor4f(0.0f, 0.0f, 0.0f, 1.0f);

@@ -6,6 +6,7 @@
 #include "widgets/scopes/ModulationCurve.h"
 #include "widgets/scopes/OpenGLSlider.h"
 #include "widgets/scopes/Oscilloscope.h"
+#include "widgets/scopes/PartialSelector.h"
 #include "widgets/scopes/Ribbon.h"
 #include "widgets/scopes/TranceGateSequencerEditor.h"
 
@@ -25,6 +26,7 @@ const ComponentTagRow kComponentRows[] = {
     {"opengl_knob", "OpenGLSlider", FromRegistry<OpenGLSlider>, kClearsChildren},
     {"opengl_oscilloscope", "OpenGLOscilloscope", FromRegistry<OpenGLOscilloscope>, 0},
     {"oscilloscope", "Oscilloscope", FromRegistry<Oscilloscope>, 0},
+    {"partialselector", "PartialSelector", FromRegistry<PartialSelector>, 0},
     {"ribbon", "Ribbon", FromRegistry<Ribbon>, 0},
     {"trance-gate-sequencer-editor", "TranceGateSequencerEditor", FromRegistry<TranceGateSequencerEditor>, 0},
 };
