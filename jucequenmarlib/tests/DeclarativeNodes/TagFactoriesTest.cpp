@@ -78,6 +78,8 @@ const std::set<std::string> kChildlessTags = {"knob",
 
 /// The tags whose classes this build has.
 const std::set<std::string> kBuiltTags = {"liveplaylistcomponent",
+                                          "copyicon",
+                                          "glanimatedimage",
                                           "mini_file_browser",
                                           "curve-small-view",
                                           "lfoscreen",
@@ -171,6 +173,13 @@ const std::set<std::string> kBuiltTags = {"liveplaylistcomponent",
 /// The tags whose widgets refuse an element without their required
 /// attributes (a bound parameter, a custom component).
 const std::set<std::string> kNeedsAttributesTags = {"led",
+                                                    "modulation-curve",
+                                                    "opengl_knob",
+                                                    "opengl_oscilloscope",
+                                                    "oscilloscope",
+                                                    "partialselector",
+                                                    "ribbon",
+                                                    "trance-gate-sequencer-editor",
                                                     "copyblockcomp",
                                                     "dispersion_panel",
                                                     "undosystemdisplaylist",

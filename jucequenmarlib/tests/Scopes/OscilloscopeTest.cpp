@@ -184,6 +184,17 @@ TEST_F(OscilloscopeTest, SilenceIsDrawnOnceAndAStreamWithoutRateKeepsTheOldOne)
     EXPECT_EQ(scope.GetPictureCount(), 2) << "shown again: drawn once more";
 }
 
+TEST_F(OscilloscopeTest, AReadAfterALongStallStillTakesTheSamples)
+{
+    Oscilloscope& scope = Scope();
+    Show(juce::Colours::black);
+    mStreams.Bind(kStreamId, &mStream);
+    PushSine(100.0f, 5000);
+    scope.Tick(Now() + 3000 * kNanosPerMs);
+    EXPECT_EQ(scope.GetHistory().size(), 5000u) << "three seconds held up: everything waiting is read";
+    EXPECT_TRUE(mStream.mSamples.empty());
+}
+
 TEST_F(OscilloscopeTest, TheOpenGLBandsFollowTheColumns)
 {
     OpenGLOscilloscope::Picture picture;

@@ -29,12 +29,12 @@ protected:
     {
         mModel.Discrete(1, count + 1, 0.0f);
         const std::string name = "b" + std::to_string(mCount);
-        std::string xml = R"(<partialselector x="0" y="0" w="340" h="30" nb-partial=")" + std::to_string(count) +
-                          R"(" )" +
-                          (look.empty() ? R"(partial-default-color="0xFF101010" partial-hover-color="0xFF202020" )"
-                                          R"(partial-selected-color="0xFF3030FF" partial-active-color="0xFFFF3030")"
-                                        : look) +
-                          R"(><multiple_params param="1"/>)";
+        std::string xml =
+            R"(<partialselector x="0" y="0" w="340" h="30" nb-partial=")" + std::to_string(count) + R"(" )" +
+            (look.empty() ? R"(partial-default-color="0xFF101010" partial-hover-color="0xFF202020" )"
+                            R"(partial-selected-color="0xFF3030FF" partial-active-color="0xFFFF3030")"
+                          : look) +
+            R"(><multiple_params param="1"/>)";
         for (int group = 1; group <= (groups ? 3 : 1); ++group)
             for (int i = 0; i < count; ++i)
                 xml += R"(<multiple_params param=")" + std::to_string(10 * group + 1 + i) + R"("/>)";
@@ -89,7 +89,8 @@ TEST_F(PartialSelectorTest, OneGroupCItemAtOneDisablesEveryItemWithoutGroupC)
     PartialSelector& selector = Selector(4, true);
     mModel.mParams[32].value = 0.5f;
     mModel.Change(33, 1.0f);
-    EXPECT_EQ(selector.StatusOf(0), PartialSelector::kStatusDisabled) << "group C 0: disabled, whatever B says";
+    EXPECT_EQ(selector.StatusOf(0), PartialSelector::kStatusDisabled)
+        << "group C 0: disabled, whatever B says";
     EXPECT_EQ(selector.StatusOf(1), PartialSelector::kStatusDefault) << "0.5 is neither forced nor counted";
     EXPECT_EQ(selector.StatusOf(2), PartialSelector::kStatusDefault) << "the item at 1.0 itself";
     mModel.Change(33, 0.5f);
@@ -99,7 +100,8 @@ TEST_F(PartialSelectorTest, OneGroupCItemAtOneDisablesEveryItemWithoutGroupC)
 TEST_F(PartialSelectorTest, SelectingItemsWritesTheActiveItemAndTheOnFlags)
 {
     PartialSelector& selector = Selector(4, false);
-    selector.onSmartComponentClicked(selector.GetItems()[2].item, At(*selector.GetItems()[2].item, 5.0f, 5.0f));
+    selector.onSmartComponentClicked(selector.GetItems()[2].item,
+                                     At(*selector.GetItems()[2].item, 5.0f, 5.0f));
     selector.SetLastActive(selector.GetLastActive());
     EXPECT_FLOAT_EQ(mModel.mParams[1].value, 3.0f / 4.0f) << "(i + 1) / (values - 1)";
     const float expected[] = {0.0f, 0.0f, 1.0f, 0.0f};
@@ -131,8 +133,8 @@ TEST_F(PartialSelectorTest, ImageModeNamesTheImageByItemNumberAndState)
 {
     WritePng(mResources / "parts" / "3_on.png", 4, 4, juce::Colours::blue);
     WritePng(mResources / "parts" / "3_off.png", 4, 4, juce::Colours::grey);
-    PartialSelector& selector =
-        Selector(4, false, R"(partial-img-path="parts" partial-default-img="_off" partial-selected-img="_on")");
+    PartialSelector& selector = Selector(
+        4, false, R"(partial-img-path="parts" partial-default-img="_off" partial-selected-img="_on")");
     mModel.Change(13, 1.0f);
     const std::string path = selector.GetItems()[2].item->GetImagePath("bg-image");
     EXPECT_NE(path.find("parts/3_on.png"), std::string::npos) << path;

@@ -41,22 +41,26 @@ juce::Colour Colour(const char* name, const rapidxml::xml_node<>& node, const ra
 }
 } // namespace
 
-PartialSelector::PartialSelector(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+PartialSelector::PartialSelector(const std::string& name,
+                                 DeclarativeUI::IParameterControllerGenerator* generator,
                                  const std::vector<int>& ids, const PartialSelectorLook& look)
-    : SCList(name), SmartViewOwner(static_cast<SmartComponent&>(*this)), IViewControlled(generator, ids, this),
-      mParamIds(ids), mGroupBOffset(look.mCount + 1), mGroupCOffset(2 * look.mCount + 1), mLook(look)
+    : SCList(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
+      IViewControlled(generator, ids, this), mParamIds(ids), mGroupBOffset(look.mCount + 1),
+      mGroupCOffset(2 * look.mCount + 1), mLook(look)
 {
     RegisterSignal("PartialSelect_ItemStatus", &mItemStatusSignal);
     RegisterSignal("PartialSelect_LastActiveSignal", &mLastActiveSignal);
-    RegisterSlot<const std::string&, int>(
-        "PartialSelect_LastActive",
-        std::function<void(const std::string&, int)>([this](const std::string&, int item) { SetLastActive(item); }));
+    RegisterSlot<const std::string&, int>("PartialSelect_LastActive",
+                                          std::function<void(const std::string&, int)>(
+                                              [this](const std::string&, int item) { SetLastActive(item); }));
     RegisterSlot<int, int>("PartialSelect_UpdateItemStatus",
                            std::function<void(int, int)>([this](int item, int) { UpdateItem(item); }));
-    RegisterSlot<>("PartialSelect_SendAllStatus", std::function<void()>([this] {
-                       for (int i = 0; i < mLook.mCount; ++i)
-                           UpdateItem(i);
-                   }));
+    RegisterSlot<>("PartialSelect_SendAllStatus", std::function<void()>(
+                                                      [this]
+                                                      {
+                                                          for (int i = 0; i < mLook.mCount; ++i)
+                                                              UpdateItem(i);
+                                                      }));
     RegisterSlot<int>("PartialSelect_Blink", std::function<void(int)>([this](int item) { Blink(item); }));
     RegisterSlot<>("PartialSelect_BlinkActive", std::function<void()>([this] { BlinkActive(); }));
     if (mLook.mUsesAlphas)
@@ -73,7 +77,8 @@ PartialSelector::~PartialSelector()
     mFlasher.reset();
 }
 
-std::unique_ptr<SmartComponent> PartialSelector::Create(const rapidxml::xml_node<>& node, const std::string& name,
+std::unique_ptr<SmartComponent> PartialSelector::Create(const rapidxml::xml_node<>& node,
+                                                        const std::string& name,
                                                         DeclarativeUI::SShared& shared)
 {
     const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
@@ -92,7 +97,8 @@ std::unique_ptr<SmartComponent> PartialSelector::Create(const rapidxml::xml_node
         if (defaultImage == nullptr)
             QUENMAR_THROW("Partial Editor - Missing default image suffix");
         look.mDefaultImage = defaultImage;
-        const auto suffix = [&](const char* attribute) {
+        const auto suffix = [&](const char* attribute)
+        {
             const char* text = Text(attribute, node, style);
             return text != nullptr ? std::string(text) : look.mDefaultImage;
         };
@@ -116,7 +122,8 @@ std::unique_ptr<SmartComponent> PartialSelector::Create(const rapidxml::xml_node
         selector->SetAllowMultipleSelection(
             XMLUtils::GetBoolAttribute("allow-multiple-selection", &node, nullptr, true, constants));
     if (XMLUtils::FindAttribute("multi-select-order", &node, style) != nullptr)
-        selector->SetMultiSelectOrder(XMLUtils::GetBoolAttribute("multi-select-order", &node, style, false, constants));
+        selector->SetMultiSelectOrder(
+            XMLUtils::GetBoolAttribute("multi-select-order", &node, style, false, constants));
     return selector;
 }
 
@@ -137,7 +144,9 @@ int PartialSelector::ActiveIndex() const
     const auto& controller = GetParameterController(mParamIds[kActivePosition]);
     const int count = controller.GetNbValues();
     const int index =
-        count < 1 ? 0 : std::clamp(static_cast<int>(static_cast<float>(count) * controller.GetValue()), 0, count - 1);
+        count < 1
+            ? 0
+            : std::clamp(static_cast<int>(static_cast<float>(count) * controller.GetValue()), 0, count - 1);
     return index - 1;
 }
 
@@ -255,7 +264,8 @@ void PartialSelector::UpdateItem(int item)
                           (mAnyGroupCSet || GroupValue(mGroupBOffset, item) != 0.0f);
     juce::Colour colour = mLook.mDefaultColour;
     std::string suffix = mLook.mDefaultImage;
-    const auto alphaColour = [&](const std::vector<juce::Colour>& colours) {
+    const auto alphaColour = [&](const std::vector<juce::Colour>& colours)
+    {
         return static_cast<std::size_t>(item) < colours.size() ? colours[static_cast<std::size_t>(item)]
                                                                : juce::Colour(0);
     };
@@ -380,7 +390,8 @@ void PartialSelector::timerCallback()
             if (mLook.mUsesImages)
             {
                 const bool shown = period > 0 && remaining % (2 * period) != 0;
-                component->SetImagePath("bg-image", ImageOf(b, shown ? mLook.mActiveImage : mLook.mDisabledImage), 1);
+                component->SetImagePath("bg-image",
+                                        ImageOf(b, shown ? mLook.mActiveImage : mLook.mDisabledImage), 1);
             }
             component->repaint();
         }

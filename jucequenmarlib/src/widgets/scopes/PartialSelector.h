@@ -40,7 +40,9 @@ struct PartialSelectorLook
 /// per item, and two optional groups that disable items. Each item shows
 /// its state by an image or a colour, and the state is announced by
 /// "PartialSelect_ItemStatus"; items can blink. Message thread only.
-class PartialSelector : public SCList, public DeclarativeUI::SmartViewOwner, public DeclarativeUI::IViewControlled,
+class PartialSelector : public SCList,
+                        public DeclarativeUI::SmartViewOwner,
+                        public DeclarativeUI::IViewControlled,
                         public juce::Timer
 {
 public:
@@ -65,8 +67,10 @@ public:
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded() override;
     void UpdateViewFromModel(int paramId) override;
-    void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
-    void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component,
+                                    const juce::MouseEvent& event) override;
+    void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component,
+                                   const juce::MouseEvent& event) override;
     void timerCallback() override;
 
     /// The item made active by the user: announced, written to the active
