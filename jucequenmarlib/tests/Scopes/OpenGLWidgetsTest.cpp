@@ -85,6 +85,10 @@ TEST_F(OpenGLWidgetsTest, TheKnobDrawsItsValueArcAndTheBipolarCentreDot)
     const juce::Point<float> pointer = Polar(0.3f, OpenGLSlider::PointerAngle(0.5f) + 0.05f);
     EXPECT_TRUE(NearColour(At(shot, bi, pointer.x, pointer.y), kDisc, 12)) << "the pointer at the top";
 
+    const int framesBefore = mRoot->GetFramesDrawn();
+    PumpMessages(500);
+    EXPECT_LE(mRoot->GetFramesDrawn() - framesBefore, 2) << "nothing changed: no more frames";
+
     mModel.Change(1, 0.1f);
     ASSERT_TRUE(WaitForFrames());
     const juce::Image later = Screenshot("opengl-knobs-changed.png");

@@ -75,6 +75,13 @@ std::unique_ptr<DeclarativeUI::SmartComponent> OpenGLSlider::Create(const rapidx
     return knob;
 }
 
+bool OpenGLSlider::Look::operator==(const Look& other) const
+{
+    return mValue == other.mValue && mRing == other.mRing && mGap == other.mGap && mDisc == other.mDisc &&
+           mBipolar == other.mBipolar && mLearnFrame == other.mLearnFrame && mWidth == other.mWidth &&
+           mHeight == other.mHeight;
+}
+
 float OpenGLSlider::PointerAngle(float value)
 {
     return kRangeStart + value * kRange;
@@ -103,6 +110,8 @@ void OpenGLSlider::TakeLook()
     }
     {
         const std::lock_guard<std::mutex> lock(mLookLock);
+        if (look == mLook)
+            return;
         mLook = look;
     }
     RepaintRenderCache();

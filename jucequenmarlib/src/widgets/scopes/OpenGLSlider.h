@@ -38,6 +38,9 @@ public:
         bool mLearnFrame = false;
         int mWidth = 0;
         int mHeight = 0;
+
+        bool operator==(const Look& other) const;
+        bool operator!=(const Look& other) const { return !(*this == other); }
     };
 
     OpenGLSlider(const std::string& name, const SliderSettings& settings,
@@ -55,7 +58,8 @@ public:
     /// The pointer angle of a displayed value (radians, 300 degrees of range from 2 pi / 3).
     static float PointerAngle(float value);
     Look CopyLook() const;
-    /// Takes the look of the present value, colours and MIDI-learn state.
+    /// Takes the look of the present value, colours and MIDI-learn state; a
+    /// new frame is asked for only when it changed.
     void TakeLook();
 
 private:

@@ -73,7 +73,7 @@ void Ribbon::mouseDown(const juce::MouseEvent& event)
         GetParameterController(mParamId).BeginEdit();
     mImageVisible = true;
     mPressed = true;
-    mPressX = juce::roundToInt(event.getMouseDownX());
+    mPressX = juce::roundToInt(event.mouseDownPosition.x);
     const double width = getWidth();
     if (mPressX <= kEdgeSnapRatio * width)
         mPressX = 0;
