@@ -143,5 +143,18 @@ TEST_F(PartialSelectorTest, ImageModeNamesTheImageByItemNumberAndState)
               std::string::npos);
 }
 
+TEST_F(PartialSelectorTest, TheItemsAreColouredInAWindow)
+{
+    PartialSelector& selector = Selector(4, false);
+    mModel.Change(11, 1.0f);
+    mModel.Change(1, 3.5f / 5.0f);
+    const juce::Image screen = Screen("partial-selector.png", juce::Colours::black);
+    ASSERT_TRUE(screen.isValid());
+    const juce::Colour expected[] = {kOn, kDefault, kActive, kDefault};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Pixel(screen, *selector.GetItems()[static_cast<std::size_t>(i)].item, 9, 9), expected[i])
+            << "item " << i;
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing
