@@ -5,6 +5,7 @@
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/AColour.h"
+#include "widgets/ParameterWidgetBinding.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -65,7 +66,9 @@ std::unique_ptr<DeclarativeUI::SmartComponent> ModulationCurve::Create(const rap
     colours.mArrowColour = ColourAttribute("arrow-color", node, style, shared);
     colours.mBackgroundColour = ColourAttribute("background-color", node, style, shared);
     const std::vector<int> ids = binding.ids.empty() ? std::vector<int>{binding.id} : binding.ids;
-    return std::make_unique<ModulationCurve>(name, colours, shared.GetParamControllerGenerator(), ids);
+    auto curve = std::make_unique<ModulationCurve>(name, colours, shared.GetParamControllerGenerator(), ids);
+    ParameterWidgetBinding::Bind(node, name, shared, binding, *curve, *curve, *curve, nullptr, false);
+    return curve;
 }
 
 float ModulationCurve::ValueAt(std::size_t position) const

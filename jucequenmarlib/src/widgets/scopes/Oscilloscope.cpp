@@ -14,6 +14,7 @@
 #include "error/CException.h"
 #include "processor/IFeedbackStreamReader.h"
 #include "widgets/FeedbackStreamAccess.h"
+#include "widgets/ParameterWidgetBinding.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -122,6 +123,7 @@ Oscilloscope::Make(const rapidxml::xml_node<>& node, const std::string& name, De
     auto scope = std::make_unique<Scope>(name, shared.GetParamControllerGenerator(), ids);
     if (const auto* zoom = XMLUtils::FindAttribute("zoom", &node, shared.GetPredefinedStyleNode(&node)))
         scope->SetZoom(std::strtof(zoom->value(), nullptr));
+    ParameterWidgetBinding::Bind(node, name, shared, binding, *scope, *scope, *scope, nullptr, false);
     return scope;
 }
 

@@ -10,6 +10,7 @@
 #include "actions/ComponentFlasher.h"
 #include "error/CException.h"
 #include "graphics/AColour.h"
+#include "widgets/ParameterWidgetBinding.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -124,6 +125,8 @@ std::unique_ptr<SmartComponent> PartialSelector::Create(const rapidxml::xml_node
     if (XMLUtils::FindAttribute("multi-select-order", &node, style) != nullptr)
         selector->SetMultiSelectOrder(
             XMLUtils::GetBoolAttribute("multi-select-order", &node, style, false, constants));
+    ParameterWidgetBinding::Bind(node, name, shared, binding, *selector, *selector, *selector, nullptr,
+                                 false);
     return selector;
 }
 

@@ -9,6 +9,7 @@
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "graphics/AColour.h"
+#include "widgets/ParameterWidgetBinding.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -61,6 +62,7 @@ TranceGateSequencerEditor::Create(const rapidxml::xml_node<>& node, const std::s
     colours.mCurrentOff = ColourOr("step-current-color-off", node, style, shared, colours.mCurrentOff);
     auto editor =
         std::make_unique<TranceGateSequencerEditor>(name, shared.GetParamControllerGenerator(), ids, colours);
+    ParameterWidgetBinding::Bind(node, name, shared, binding, *editor, *editor, *editor, nullptr, false);
     // The pattern shows the parameters from the start; the rotate triggers
     // act only on a change.
     for (std::size_t role = kSteps; role <= kCurrentStep; ++role)
