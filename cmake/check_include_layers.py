@@ -108,7 +108,7 @@ LAYERS = [
     # The editor's default tag table joins every widget subsystem's rows.
     ("jql-composedtags", "jucequenmarlib/src/Editor/Tags/",
      ["jql-builder", "jql-midi-views", "jql-presetbrowser-views", "jql-userpresets-views", "jql-soundstore-views", "jql-tutorials-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays", "jql-dialogs", "jql-highlight", "jql-envelopes", "jql-modulation", "jql-viewport", "jql-tutorials-action", "jql-meters", "jql-lists", "jql-external", "jql-widgets-undo", "jql-dispersion", "jql-filebrowser", "jql-scales", "jql-slots",
-      "jql-displays2", "jql-samplememory", "jql-widgets-mcb", "platform"]),
+      "jql-displays2", "jql-samplememory", "jql-widgets-mcb", "jql-scopes", "platform"]),
     # The GUI builder (its node builder in Nodes/): the widgets its tags make
     # and the shared objects (tooltips, message overlay, keyboard layers)
     # come with the table it is given.
@@ -204,6 +204,11 @@ LAYERS = [
     ("jql-localpresets", "jucequenmarlib/src/widgets/localpresets/",
      ["jql-localpresetaction", "jql-actions", "jql-panels", "jql-combobox", "jql-buttons", "jql-widgets", "jql-undo", "jql-layout",
       "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
+    # Displays of engine output and small shape editors (oscilloscopes, ribbon,
+    # modulation curve, trance-gate ring, partial selector and copy icons).
+    ("jql-scopes", "jucequenmarlib/src/widgets/scopes/",
+     ["jql-actions", "jql-lists", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
+      "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
     # The multipoint envelope editors on the loop rules and pins of the small editors.
     ("jql-envelopes", "jucequenmarlib/src/widgets/envelopes/",
      ["jql-editors", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-utils", "basictools",

@@ -34,6 +34,7 @@
 #include "widgets/scales/ScalesTags.h"
 #include "widgets/slots/SlotTags.h"
 #include "widgets/samplememory/SampleMemoryTags.h"
+#include "widgets/scopes/ScopeTags.h"
 #include "widgets/sliders/SliderTags.h"
 #include "widgets/textbox/TextBoxTags.h"
 #include "widgets/undo/UndoWidgetTags.h"
@@ -86,6 +87,7 @@ const TagTable& ComposedTagTable()
         MCBWidgetTags(),
         ScalesTags(),
         SlotTags(),
+        ScopeTags(),
     });
     // clang-format on
     return sTable;

@@ -70,6 +70,7 @@ public:
     const std::string& GetTooltip() const { return mTooltip; }
     juce::Colour GetCurrentColour() const { return mCurrentColour; }
     juce::Colour GetCurrentCircleColour() const { return mCurrentCircleColour; }
+    juce::Colour GetSelectedCircleColour() const { return mSelectedCircleColour; }
 
     struct Colours
     {
