@@ -27,7 +27,6 @@ const ComponentTagRow kComponentRows[] = {
     {"streamfeedbacktracer", "StreamFeedbackTracer", FromRegistry<StreamFeedbackTracer>, 0},
     {"spectrum", "Spectrum", FromRegistry<Spectrum>, 0},
     {"blurable-component", "BlurableComponent", Named<BlurableComponent>, 0},
-    {"cursor", "Cursor", nullptr, 0},
     {"custom-shaped-component", "CustomShapedComponent", FromRegistry<CustomShapedComponent>, 0},
     {"draggable_slot", "DraggableSlot", nullptr, 0},
     {"draggable_slot_container", "DraggableSlotContainer", nullptr, 0},
