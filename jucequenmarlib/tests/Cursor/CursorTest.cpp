@@ -61,11 +61,24 @@ TEST_F(CursorTest, TheBarSitsAtItsStepOnEitherAxis)
         {R"(horizontal="1")", 200, 40, 0.25f, {47.5f, 0, 5, 40}, {50, 0, 150, 40}},
         {R"(horizontal="1")", 200, 40, 1.0f, {197.5f, 0, 5, 40}, {200, 0, 0, 40}},
         // Margins shorten the track at both ends.
-        {R"(horizontal="1" margin-left="20" margin-right="20")", 200, 40, 0.5f, {97.5f, 0, 5, 40}, {100, 0, 80, 40}},
+        {R"(horizontal="1" margin-left="20" margin-right="20")",
+         200,
+         40,
+         0.5f,
+         {97.5f, 0, 5, 40},
+         {100, 0, 80, 40}},
         // Clamped, 10 px thick: value 0 keeps the bar at the left edge.
-        {R"(horizontal="1" cursor-thickness="10" selector-clamp-to-edges="1")", 200, 40, 0.0f, {0, 0, 10, 40},
+        {R"(horizontal="1" cursor-thickness="10" selector-clamp-to-edges="1")",
+         200,
+         40,
+         0.0f,
+         {0, 0, 10, 40},
          {0, 0, 200, 40}},
-        {R"(horizontal="1" cursor-thickness="10" selector-clamp-to-edges="1")", 200, 40, 1.0f, {190, 0, 10, 40},
+        {R"(horizontal="1" cursor-thickness="10" selector-clamp-to-edges="1")",
+         200,
+         40,
+         1.0f,
+         {190, 0, 10, 40},
          {200, 0, 0, 40}},
         // Vertical: value 1 at the top, value 0 at the bottom; the tint below the bar.
         {"", 40, 200, 1.0f, {0, -2.5f, 40, 5}, {0, 0, 40, 200}},
@@ -189,10 +202,13 @@ TEST_F(CursorTest, AHoverOnlyHandleShowsWhileThePointerIsOverTheCursor)
 
 TEST_F(CursorTest, MarginsAcrossTheDragAxisAreRefused)
 {
-    EXPECT_THAT(BuildError(R"(<cursor x="0" y="0" w="100" h="20" param="7" horizontal="1" margin-top="4"/>)"),
-                HasSubstr(": you cannot use margin-top or margin-bottom attr if cursor drag direction is horizontal"));
-    EXPECT_THAT(BuildError(R"(<cursor x="0" y="0" w="20" h="100" param="7" margin-right="2"/>)"),
-                HasSubstr(": you cannot use margin-left or margin-right attr if cursor drag direction is vertical"));
+    EXPECT_THAT(
+        BuildError(R"(<cursor x="0" y="0" w="100" h="20" param="7" horizontal="1" margin-top="4"/>)"),
+        HasSubstr(
+            ": you cannot use margin-top or margin-bottom attr if cursor drag direction is horizontal"));
+    EXPECT_THAT(
+        BuildError(R"(<cursor x="0" y="0" w="20" h="100" param="7" margin-right="2"/>)"),
+        HasSubstr(": you cannot use margin-left or margin-right attr if cursor drag direction is vertical"));
     EXPECT_EQ(BuildError(R"(<cursor x="0" y="0" w="20" h="100" param="7" margin-bottom="2"/>)"), "");
 }
 

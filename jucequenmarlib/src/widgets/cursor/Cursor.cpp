@@ -60,16 +60,20 @@ void Cursor::SetAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SSha
     mMarginLeft = number("margin-left", mMarginLeft);
     mMarginRight = number("margin-right", mMarginRight);
     if (IsHorizontal() && (MarginUsed(mMarginTop) || MarginUsed(mMarginBottom)))
-        QUENMAR_THROW(GetTitle() +
-                      ": you cannot use margin-top or margin-bottom attr if cursor drag direction is horizontal");
+        QUENMAR_THROW(
+            GetTitle() +
+            ": you cannot use margin-top or margin-bottom attr if cursor drag direction is horizontal");
     if (!IsHorizontal() && (MarginUsed(mMarginLeft) || MarginUsed(mMarginRight)))
-        QUENMAR_THROW(GetTitle() +
-                      ": you cannot use margin-left or margin-right attr if cursor drag direction is vertical");
+        QUENMAR_THROW(
+            GetTitle() +
+            ": you cannot use margin-left or margin-right attr if cursor drag direction is vertical");
     mThickness = number("cursor-thickness", mThickness);
     mLineColour = colour("cursor-color", mLineColour);
     mCornerSize = number("cursor-corner-size", mCornerSize);
-    mSelectorHoverOnly = XMLUtils::GetBoolAttribute("selector-hover-only", &node, style, mSelectorHoverOnly, numbers);
-    mClampToEdges = XMLUtils::GetBoolAttribute("selector-clamp-to-edges", &node, style, mClampToEdges, numbers);
+    mSelectorHoverOnly =
+        XMLUtils::GetBoolAttribute("selector-hover-only", &node, style, mSelectorHoverOnly, numbers);
+    mClampToEdges =
+        XMLUtils::GetBoolAttribute("selector-clamp-to-edges", &node, style, mClampToEdges, numbers);
     mOverlayColour = colour("upper-overlay-color", mOverlayColour);
 }
 
@@ -116,26 +120,30 @@ void Cursor::UpdatePosition()
     {
         const float start = s * mMarginLeft;
         const float end = static_cast<float>(getWidth()) - s * mMarginRight;
-        const float c = (static_cast<float>(getWidth()) - s * mMarginLeft - s * mMarginRight) * mValue + start;
+        const float c =
+            (static_cast<float>(getWidth()) - s * mMarginLeft - s * mMarginRight) * mValue + start;
         mOverlay.setX(std::min(c, end));
         mOverlay.setWidth(end - mOverlay.getX());
         mLine.setX(ClampCentre(c, start, end, mLine.getWidth()) - mLine.getWidth() / 2.0f);
         if (mSelector != nullptr)
         {
-            const auto x = static_cast<int>(ClampCentre(c, start, end, static_cast<float>(mSelector->getWidth())));
+            const auto x =
+                static_cast<int>(ClampCentre(c, start, end, static_cast<float>(mSelector->getWidth())));
             mSelector->setCentrePosition(x, mSelector->getY() + mSelector->getHeight() / 2);
         }
         return;
     }
     const float start = s * mMarginTop;
     const float end = static_cast<float>(getHeight()) - s * mMarginBottom;
-    const float c = (static_cast<float>(getHeight()) - s * mMarginTop - s * mMarginBottom) * (1.0f - mValue) + start;
+    const float c =
+        (static_cast<float>(getHeight()) - s * mMarginTop - s * mMarginBottom) * (1.0f - mValue) + start;
     mOverlay.setY(std::min(c, end));
     mOverlay.setHeight(end - mOverlay.getY());
     mLine.setY(ClampCentre(c, start, end, mLine.getHeight()) - mLine.getHeight() / 2.0f);
     if (mSelector != nullptr)
     {
-        const auto y = static_cast<int>(ClampCentre(c, start, end, static_cast<float>(mSelector->getHeight())));
+        const auto y =
+            static_cast<int>(ClampCentre(c, start, end, static_cast<float>(mSelector->getHeight())));
         mSelector->setCentrePosition(mSelector->getX() + mSelector->getWidth() / 2, y);
     }
 }
@@ -198,9 +206,10 @@ void Cursor::HandleDrag(juce::Point<float> position)
     const float s = Scale();
     const auto w = static_cast<float>(getWidth());
     const auto h = static_cast<float>(getHeight());
-    const float e = IsHorizontal()
-                        ? (position.x - s * mMarginLeft) / ((w - s * mMarginLeft - s * mMarginRight) / d)
-                        : (h - s * mMarginBottom - position.y) / ((h - s * mMarginTop - s * mMarginBottom) / d);
+    const float e =
+        IsHorizontal()
+            ? (position.x - s * mMarginLeft) / ((w - s * mMarginLeft - s * mMarginRight) / d)
+            : (h - s * mMarginBottom - position.y) / ((h - s * mMarginTop - s * mMarginBottom) / d);
     float k = std::round(e);
     if (!(k <= d))
         k = d;
