@@ -76,7 +76,7 @@ TEST_F(MessageManagerTooltipsTest, HoveringAWidgetWritesItsTooltipAndOpensThePop
     EXPECT_EQ(label.GetText(), "Saves the preset");
     EXPECT_TRUE(mManager->IsTooltipArmed());
     ASSERT_TRUE(PumpMessagesUntil([&] { return mManager->GetPopup().isShowing(); }));
-    const TooltipComponent& popup = mManager->GetPopup();
+    const TooltipLinesPopup& popup = mManager->GetPopup();
     ASSERT_EQ(popup.GetLines().size(), 1u);
     EXPECT_EQ(popup.GetLines().front().text, "Saves the preset");
     // Below the widget, by its vertical offset.

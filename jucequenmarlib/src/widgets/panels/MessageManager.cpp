@@ -174,7 +174,7 @@ void MessageManager::ShowTooltip(const Entries& entries, SmartComponent* compone
     if (mParent == nullptr || !(mPopupActive || mTextPopupActive) || !mTooltipArmed || entries.empty() ||
         IsPopupDelayRunning())
         return;
-    std::vector<TooltipComponent::Line> lines;
+    std::vector<TooltipLinesPopup::Line> lines;
     for (const auto& entry : entries)
     {
         std::string text = entry.displayName;

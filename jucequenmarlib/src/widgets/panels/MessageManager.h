@@ -12,7 +12,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "widgets/ITooltipMessageDisplay.h"
-#include "widgets/TooltipComponent.h"
+#include "widgets/TooltipLinesPopup.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -83,7 +83,7 @@ public:
     /// The label descriptions go to; set after the GUI is loaded, or by hand.
     void SetDescriptionLabel(DeclarativeUI::SmartComponent* label) { mDescriptionLabel = label; }
     DeclarativeUI::SmartComponent* GetDescriptionLabel() const { return mDescriptionLabel; }
-    TooltipComponent& GetPopup() { return mPopup; }
+    TooltipLinesPopup& GetPopup() { return mPopup; }
     void SetTooltipRoot(juce::Component* root) { mTooltipRoot = root; }
 
 protected:
@@ -98,7 +98,7 @@ protected:
 private:
     std::shared_ptr<boost::signals2::signal<void(int)>> mShowing;
     DeclarativeUI::SmartComponent* mDescriptionLabel = nullptr;
-    TooltipComponent mPopup;
+    TooltipLinesPopup mPopup;
     DeclarativeUI::SmartComponent* mParent = nullptr;
     juce::Colour mPopupBackground{0xff000000};
     std::string mTooltipRootName;
