@@ -212,6 +212,36 @@ TEST_F(CursorTest, MarginsAcrossTheDragAxisAreRefused)
     EXPECT_EQ(BuildError(R"(<cursor x="0" y="0" w="20" h="100" param="7" margin-bottom="2"/>)"), "");
 }
 
+TEST_F(CursorTest, AfterADragThePointerComesBackOnTheBar)
+{
+    const struct
+    {
+        const char* attributes;
+        int w, h;
+        juce::Point<float> down, release;
+        juce::Point<int> back; // in the cursor: the bar's centre on the drag axis, the press across it
+    } cases[] = {
+        {R"(horizontal="1")", 200, 40, {10, 20}, {150, 35}, {150, 20}},
+        {"", 40, 200, {12, 190}, {30, 48}, {12, 50}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        Cursor& cursor = Make(c.attributes, c.w, c.h, 5, 0.0f);
+        cursor.setTopLeftPosition(40, 60);
+        if (!mDesktop.isOnDesktop())
+            Show(juce::Colours::black);
+        DeclarativeUI::Testing::PumpMessages(50);
+        cursor.mouseDown(At(cursor, c.down.x, c.down.y, c.down.x, c.down.y));
+        cursor.mouseDrag(At(cursor, c.release.x, c.release.y, c.down.x, c.down.y));
+        cursor.mouseUp(At(cursor, c.release.x, c.release.y, c.down.x, c.down.y));
+        DeclarativeUI::Testing::PumpMessages(50);
+        EXPECT_EQ(cursor.GetValue(), 0.75f);
+        EXPECT_EQ(juce::Desktop::getMousePosition(), cursor.localPointToGlobal(c.back));
+        cursor.setVisible(false);
+    }
+}
+
 TEST_F(CursorTest, TheCursorIsDrawnInAWindow)
 {
     Cursor& cursor = Make(R"(horizontal="1" cursor-thickness="6" cursor-color="0xFFFF2020" )"

@@ -99,7 +99,8 @@ TEST_F(TooltipComponentTest, TheBubbleIsAsWideAsItsTextAndAtLeastTwoHeights)
         float width;
     } cases[] = {
         {"a", 2.0f * kHeight + kHeight / 3.0f},
-        {"A rather longer tooltip text", 0.7f * kHeight + TextWidth("A rather longer tooltip text") + kHeight / 3.0f},
+        {"A rather longer tooltip text",
+         0.7f * kHeight + TextWidth("A rather longer tooltip text") + kHeight / 3.0f},
     };
     for (const auto& c : cases)
     {
@@ -273,7 +274,8 @@ TEST_F(TooltipComponentTest, TheBubbleIsDrawnInAWindow)
     EXPECT_EQ(Pixel(screen, *mOverlay, mOverlay->getWidth() / 2, 3), bubble);
     EXPECT_EQ(Pixel(screen, *mOverlay, 3, kHeight / 2), bubble) << "the pointer on the left";
     EXPECT_NE(Pixel(screen, *mOverlay, 3, 3), bubble) << "outside the pointer";
-    EXPECT_EQ(Pixel(screen, flipped, flipped.getWidth() - 3, kHeight / 2), bubble) << "the pointer on the right";
+    EXPECT_EQ(Pixel(screen, flipped, flipped.getWidth() - 3, kHeight / 2), bubble)
+        << "the pointer on the right";
     int light = 0;
     for (int x = 0; x < mOverlay->getWidth(); ++x)
         for (int y = 0; y < kHeight; ++y)

@@ -94,7 +94,8 @@ void TooltipComponent::Show(const std::vector<Entry>& entries)
 {
     if (entries.empty())
         return;
-    const auto active = std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.reserved != 0; });
+    const auto active =
+        std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.reserved != 0; });
     const Entry& entry = active != entries.end() ? *active : entries.front();
     if (GetCurrentTemplate() != nullptr)
         ShowInTemplate(entry);
@@ -130,7 +131,7 @@ void TooltipComponent::ShowInBubble(const Entry& entry)
 {
     SetBackgroundColour(mBubbleColour);
     SetTextColour(entry.colour == DeclarativeUI::IViewControlled::kNoColour ? mDefaultTextColour
-                                                                           : juce::Colour(entry.colour));
+                                                                            : juce::Colour(entry.colour));
     const std::string text = TextOf(entry);
     if (text.empty())
         return;
@@ -188,8 +189,8 @@ void TooltipComponent::PlaceBeside(juce::Component& parent, SmartComponent* sour
     const auto w = static_cast<float>(getWidth());
     const float y = static_cast<float>(area.getY()) + static_cast<float>(area.getHeight()) / 2.0f -
                     static_cast<float>(getHeight()) / 2.0f + mVerticalOffset;
-    const bool fitsRight =
-        static_cast<float>(parent.getWidth()) >= mRightOffset + w + static_cast<float>(area.getRight() + kGap);
+    const bool fitsRight = static_cast<float>(parent.getWidth()) >=
+                           mRightOffset + w + static_cast<float>(area.getRight() + kGap);
     float x = 0.0f;
     if (mPointerOnRight || !fitsRight)
     {
