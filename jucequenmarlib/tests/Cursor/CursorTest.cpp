@@ -38,9 +38,7 @@ protected:
             xml += R"(<smartcomponent title=")" + name +
                    R"(_CursorSelector" x="0" y="0" w="16" h="16" bg-color="0xFF40C040"/>)";
         xml += "</cursor>";
-        Cursor& cursor = Build<Cursor>(xml);
-        cursor.UpdateViewFromModel(kParam);
-        return cursor;
+        return Build<Cursor>(xml);
     }
     std::vector<std::string>& Edits() { return mModel.mParams[kParam].edits; }
     void Drag(Cursor& cursor, float x, float y) { cursor.mouseDrag(At(cursor, x, y)); }

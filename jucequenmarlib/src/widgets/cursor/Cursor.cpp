@@ -244,6 +244,9 @@ void Cursor::UpdateAfterChildrenLoading()
         if (mSelectorHoverOnly)
             mSelector->setVisible(false);
     }
+    // The bar starts where the parameter already stands, not at 0.
+    if (HasControllers())
+        UpdateViewFromModel(mParamId);
     UpdateGeometry();
 }
 
