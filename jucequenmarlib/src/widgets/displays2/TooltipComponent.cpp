@@ -151,6 +151,17 @@ void TooltipComponent::ShowInBubble(const Entry& entry)
 
 // ---- Placing -------------------------------------------------------------------------------------
 
+void TooltipComponent::AimAt(SmartComponent* source, float leftOffset, float rightOffset,
+                             float verticalOffset)
+{
+    if (source == nullptr)
+        return;
+    SetSource(source);
+    SetSourcePopupPosition(source->GetPopupPosition());
+    SetOffsets(leftOffset, rightOffset, verticalOffset);
+    Place();
+}
+
 void TooltipComponent::Place()
 {
     juce::Component* parent = getParentComponent();

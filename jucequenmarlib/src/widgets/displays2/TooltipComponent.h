@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DeclarativeCore/IViewControlled.h"
+#include "DeclarativeUI/ITooltipOverlay.h"
 #include "widgets/OpenGLRenderedSmartComponent.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -17,7 +18,9 @@ namespace Quenmar::JuceQuenmarLib
 /// A developer marker file ("tooltipmode.txt" in the maker's folder of the
 /// user's own data folder) adds diagnostic suffixes to the text. The owner
 /// starts the timer; its callback only stops it. Message thread only.
-class TooltipComponent : public OpenGLRenderedSmartComponent, public juce::Timer
+class TooltipComponent : public OpenGLRenderedSmartComponent,
+                         public juce::Timer,
+                         public DeclarativeUI::ITooltipOverlay
 {
 public:
     using Entry = DeclarativeUI::IViewControlled::ParamEntry;
@@ -37,9 +40,18 @@ public:
     static std::string MarkerFilePath();
 
     /// None: the bubble; else the template (cached by its name) becomes the current one.
-    void SetTemplate(DeclarativeUI::SmartComponent* templ);
+    void SetTemplate(DeclarativeUI::SmartComponent* templ) override;
     /// Shows the first active entry (else the first); nothing for an empty list.
-    void Show(const std::vector<Entry>& entries);
+    void Show(const std::vector<Entry>& entries) override;
+    /// Records the source, its popup point and its offsets, then places the overlay.
+    void AimAt(DeclarativeUI::SmartComponent* source, float leftOffset, float rightOffset,
+               float verticalOffset) override;
+    DeclarativeUI::SmartComponent& GetOverlayComponent() override { return *this; }
+    void SetColours(juce::Colour bubble, juce::Colour text) override
+    {
+        SetBubbleColour(bubble);
+        SetDefaultTextColour(text);
+    }
     /// Moves the overlay beside its source inside its parent.
     void Place();
 
