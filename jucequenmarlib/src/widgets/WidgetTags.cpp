@@ -27,7 +27,6 @@ const ComponentTagRow kComponentRows[] = {
     {"streamfeedbacktracer", "StreamFeedbackTracer", FromRegistry<StreamFeedbackTracer>, 0},
     {"spectrum", "Spectrum", FromRegistry<Spectrum>, 0},
     {"blurable-component", "BlurableComponent", Named<BlurableComponent>, 0},
-    {"cursor", "Cursor", nullptr, 0},
     {"custom-shaped-component", "CustomShapedComponent", FromRegistry<CustomShapedComponent>, 0},
     {"filedroptarget", "FileDropTarget", FromRegistry<FileDropTarget>, 0},
     {"discretesampleviewer", "DiscreteSampleViewer", nullptr, 0},

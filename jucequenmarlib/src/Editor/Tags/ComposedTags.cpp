@@ -16,6 +16,7 @@
 #include "widgets/buttons/ButtonTags.h"
 #include "widgets/cables/CableTags.h"
 #include "widgets/combobox/ComboboxTags.h"
+#include "widgets/cursor/CursorTags.h"
 #include "widgets/dispersion/DispersionTags.h"
 #include "widgets/filebrowser/MiniFileBrowserTags.h"
 #include "widgets/displays/DisplayTags.h"
@@ -88,6 +89,7 @@ const TagTable& ComposedTagTable()
         ScalesTags(),
         SlotTags(),
         ScopeTags(),
+        CursorTags(),
     });
     // clang-format on
     return sTable;
