@@ -196,6 +196,8 @@ const std::set<std::string> kNeedsAttributesTags = {"led",
                                                     "joystick",
                                                     "joystick-path",
                                                     "window",
+                                                    "filterscreen_comb",
+                                                    "filterscreen_lofi",
                                                     "dialog",
                                                     "okcanceldialog",
                                                     "circularstatusbar",
@@ -257,7 +259,10 @@ const std::set<std::string> kNeedsAttributesTags = {"led",
                                                     "filterscreen_ovalis",
                                                     "filterscreen_zeta20",
                                                     "filterscreen_multimode",
-                                                    "filterscreen_surgeon"};
+                                                    "filterscreen_surgeon",
+                                                    "filterscreen_cluster",
+                                                    "filterscreen_formant",
+                                                    "filterscreen_phaser"};
 
 /// The tags whose widgets need the preset browser's controller, which this
 /// builder has none of: they raise a runtime error.
