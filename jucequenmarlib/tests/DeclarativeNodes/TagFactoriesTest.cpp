@@ -262,7 +262,8 @@ const std::set<std::string> kNeedsAttributesTags = {"led",
                                                     "filterscreen_surgeon",
                                                     "filterscreen_cluster",
                                                     "filterscreen_formant",
-                                                    "filterscreen_phaser"};
+                                                    "filterscreen_phaser",
+                                                    "multibandeq"};
 
 /// The tags whose widgets need the preset browser's controller, which this
 /// builder has none of: they raise a runtime error.

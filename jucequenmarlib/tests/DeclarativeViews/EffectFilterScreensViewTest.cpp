@@ -103,7 +103,8 @@ protected:
     /// A screen of the given roles in quarter `index` of the window, colours set as a skin would.
     template <class Screen>
     Screen& Add(std::vector<std::unique_ptr<SmartComponent>>& content, int index,
-                const std::vector<std::string>& titles, const std::vector<int>& ids, const std::string& attributes)
+                const std::vector<std::string>& titles, const std::vector<int>& ids,
+                const std::string& attributes)
     {
         IViewControlledWithParamList::ParamListArgs args;
         args.generator = &mModel;
@@ -180,8 +181,8 @@ TEST_F(EffectFilterScreensViewTest, CombTeethPhaserNotchFormantPeaksAndClusterPe
                                            R"(dB-scale-min="-40" dB-scale-max="10")");
     auto& formant = Add<FormantFilterScreen>(content, 2, {"FreqShift", "Q", "Vowel"}, {130, 131, 132},
                                              R"(dB-scale-min="-40" dB-scale-max="30")");
-    auto& cluster = Add<ClusterFilterScreen>(content, 3, {"Cutoff", "Resonance", "Mode", "Spread", "NbFilters"},
-                                             {140, 141, 142, 143, 144}, "");
+    auto& cluster = Add<ClusterFilterScreen>(
+        content, 3, {"Cutoff", "Resonance", "Mode", "Spread", "NbFilters"}, {140, 141, 142, 143, 144}, "");
     OpenEditor(std::move(content));
     for (IFilterScreen* screen : std::initializer_list<IFilterScreen*>{&comb, &phaser, &formant, &cluster})
     {
@@ -235,14 +236,16 @@ TEST_F(EffectFilterScreensViewTest, TheLoFiScreenDrawsItsNyquistBarAndPostFilter
           nyquist-color="FFFFFFFF" nyquist-thickness="3" filter-curve-color="FFFF4040">)" +
         Param(1, "audio-input") + Param(2, "audio-output") + Param(101, "freq") + Param(102, "freq-cont") +
         Param(103, "jitter") + Param(104, "pre-filter-on") + Param(105, "pre-filter-freq") +
-        Param(106, "post-filter-on") + Param(107, "post-filter-freq") + "</filterscreen_lofi></components></gui>";
+        Param(106, "post-filter-on") + Param(107, "post-filter-freq") +
+        "</filterscreen_lofi></components></gui>";
     ASSERT_TRUE(BuildEditor(description)) << mUIBuilder->GetLastError();
     auto& lofi = Find<LoFiFilterScreen>("LoFi");
     ASSERT_NEAR(lofi.GetNyquist(), 4000.0f, 0.5f);
     ASSERT_TRUE(lofi.IsPostFilterOn());
     for (FakeStream* stream : {&input, &output})
         for (int n = 0; n < 4096 * 8; ++n)
-            stream->mSamples.push_back(0.3f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * 500.0 * n / 44100.0)));
+            stream->mSamples.push_back(
+                0.3f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * 500.0 * n / 44100.0)));
     const juce::uint32 end = juce::Time::getMillisecondCounter() + 5000;
     while ((!input.mSamples.empty() || !lofi.ShowsNyquistBar()) && juce::Time::getMillisecondCounter() < end)
         PumpMessages(20);

@@ -39,8 +39,8 @@ std::string Param(int id, const char* title)
 
 std::string BaseParams()
 {
-    return Param(kCutoffId, "Cutoff") + Param(kCutoffContId, "Cutoff_Cont") + Param(kResonanceId, "Resonance") +
-           Param(kResonanceContId, "Resonance_Cont");
+    return Param(kCutoffId, "Cutoff") + Param(kCutoffContId, "Cutoff_Cont") +
+           Param(kResonanceId, "Resonance") + Param(kResonanceContId, "Resonance_Cont");
 }
 
 /// The two-pole band-pass (unit peak) and notch of quality q at w = f / fc.
@@ -69,8 +69,8 @@ protected:
     template <class Screen>
     Screen& Make(const std::string& tag, const std::string& attributes, const std::string& params)
     {
-        auto& screen = Build<Screen>("<" + tag + R"( x="0" y="0" w="300" h="100" )" + attributes + ">" + params +
-                                     "</" + tag + ">");
+        auto& screen = Build<Screen>("<" + tag + R"( x="0" y="0" w="300" h="100" )" + attributes + ">" +
+                                     params + "</" + tag + ">");
         screen.setSize(300, 100);
         screen.LayoutChildren();
         screen.UpdateAfterChildrenLoading();
@@ -140,8 +140,8 @@ TEST_F(ClusterCombFilterScreensTest, ClusterParametersSetModeSpreadAndCountEachM
     mMapped.mParams[kResonanceId].value = 0.5f;
     mMapped.Discrete(kModeId, 7, 0.0f);
     auto& screen = Make<ClusterFilterScreen>("filterscreen_cluster", R"(adaptative-y-axis="1")",
-                                             BaseParams() + Param(kModeId, "Mode") + Param(kSpreadId, "Spread") +
-                                                 Param(kCountId, "NbFilters"));
+                                             BaseParams() + Param(kModeId, "Mode") +
+                                                 Param(kSpreadId, "Spread") + Param(kCountId, "NbFilters"));
     EXPECT_EQ(screen.GetMode(), ClusterFilterScreen::kPeak9) << "read when the children are loaded";
     const struct
     {
@@ -211,8 +211,8 @@ TEST_F(ClusterCombFilterScreensTest, ClusterNotchesOfSeveralFiltersAddAndLowHigh
     mMapped.Discrete(kCountId, 5, 0.25f);
     mMapped.mParams[kSpreadId].value = 1.0f;
     auto& screen = Make<ClusterFilterScreen>("filterscreen_cluster", {},
-                                             BaseParams() + Param(kModeId, "Mode") + Param(kSpreadId, "Spread") +
-                                                 Param(kCountId, "NbFilters"));
+                                             BaseParams() + Param(kModeId, "Mode") +
+                                                 Param(kSpreadId, "Spread") + Param(kCountId, "NbFilters"));
     ASSERT_EQ(screen.GetFilterCount(), 2);
     const double fc = screen.GetCutoff();
     screen.RebuildCurve();
@@ -220,7 +220,8 @@ TEST_F(ClusterCombFilterScreensTest, ClusterNotchesOfSeveralFiltersAddAndLowHigh
     const double c1 = fc * 2.0;
     for (const double f : {fc / 4.0, fc, fc * 3.0})
         EXPECT_NEAR(ValueAt(screen, static_cast<float>(f)),
-                    40.0 * std::log10(std::abs(Notch(f / c0, 8.0))) + 40.0 * std::log10(std::abs(Notch(f / c1, 8.0))),
+                    40.0 * std::log10(std::abs(Notch(f / c0, 8.0))) +
+                        40.0 * std::log10(std::abs(Notch(f / c1, 8.0))),
                     0.5)
             << f;
 
@@ -231,7 +232,8 @@ TEST_F(ClusterCombFilterScreensTest, ClusterNotchesOfSeveralFiltersAddAndLowHigh
     EXPECT_NEAR(ValueAt(screen, static_cast<float>(fc / 20.0)), 0.0, 0.05);
     EXPECT_NEAR(ValueAt(screen, static_cast<float>(std::min(fc * 20.0, 19000.0))), 0.0, 0.05);
     const double q = 5.0; // the low/high Q at resonance 1
-    EXPECT_NEAR(ValueAt(screen, static_cast<float>(fc * std::pow(5.0, -0.014))), 10.0 * std::log10(q * q), 0.6)
+    EXPECT_NEAR(ValueAt(screen, static_cast<float>(fc * std::pow(5.0, -0.014))), 10.0 * std::log10(q * q),
+                0.6)
         << "the low-pass peak at its corner";
 }
 

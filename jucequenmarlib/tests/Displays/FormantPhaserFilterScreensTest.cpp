@@ -40,10 +40,10 @@ class FormantPhaserFilterScreensTest : public ButtonFixture
 protected:
     FormantPhaserFilterScreensTest() { mRegistry.SetParamControllerGenerator(&mMapped); }
 
-    template <class Screen>
-    Screen& Make(const std::string& tag, const std::string& params)
+    template <class Screen> Screen& Make(const std::string& tag, const std::string& params)
     {
-        auto& screen = Build<Screen>("<" + tag + R"( x="0" y="0" w="300" h="100">)" + params + "</" + tag + ">");
+        auto& screen =
+            Build<Screen>("<" + tag + R"( x="0" y="0" w="300" h="100">)" + params + "</" + tag + ">");
         screen.setSize(300, 100);
         screen.LayoutChildren();
         screen.UpdateAfterChildrenLoading();
@@ -95,8 +95,10 @@ TEST_F(FormantPhaserFilterScreensTest, VowelPositionsInterpolateTheTableRows)
         for (int k = 0; k < FormantFilterScreen::kFormants; ++k)
         {
             EXPECT_NEAR(formants[k].centre, c.centres[k], 1e-3f) << c.vowel << " formant " << k;
-            EXPECT_NEAR(20.0f * std::log10(formants[k].gain), c.gainsDb[k], 1e-3f) << c.vowel << " formant " << k;
-            EXPECT_NEAR(formants[k].q, 3.0f * c.centres[k] / c.bandwidths[k], 1e-3f) << c.vowel << " formant " << k;
+            EXPECT_NEAR(20.0f * std::log10(formants[k].gain), c.gainsDb[k], 1e-3f)
+                << c.vowel << " formant " << k;
+            EXPECT_NEAR(formants[k].q, 3.0f * c.centres[k] / c.bandwidths[k], 1e-3f)
+                << c.vowel << " formant " << k;
         }
     }
     // A shift of 2 doubles the centres and keeps the Q values.
@@ -121,8 +123,8 @@ TEST_F(FormantPhaserFilterScreensTest, TheFormantCurveIsASumOfBandPassPrototypes
             sum += formant.gain * std::abs(s / static_cast<double>(formant.q) /
                                            (s * s + s / static_cast<double>(formant.q) + 1.0));
         }
-        EXPECT_NEAR(FormantFilterScreen::ResponseDb(static_cast<float>(f), formants), 20.0 * std::log10(sum) + 15.0,
-                    0.01)
+        EXPECT_NEAR(FormantFilterScreen::ResponseDb(static_cast<float>(f), formants),
+                    20.0 * std::log10(sum) + 15.0, 0.01)
             << f;
     }
     // A sharp lone first formant peaks at 15 dB.
@@ -173,15 +175,17 @@ TEST_F(FormantPhaserFilterScreensTest, PhaserNotchesAreThoseOfAllPassStagesMixed
         }
     EXPECT_EQ(PhaserFilterScreen::ResponseDb(1000.0f, 1000.0f, 2), -std::numeric_limits<float>::infinity());
     for (const double notch : {std::tan(kPi / 8.0), std::tan(3.0 * kPi / 8.0)})
-        EXPECT_LT(PhaserFilterScreen::ResponseDb(static_cast<float>(fc * notch), 1000.0f, 4), -60.0f) << notch;
+        EXPECT_LT(PhaserFilterScreen::ResponseDb(static_cast<float>(fc * notch), 1000.0f, 4), -60.0f)
+            << notch;
     EXPECT_NEAR(PhaserFilterScreen::ResponseDb(300.0f, 1000.0f, 0), 0.02f, 0.001f) << "no stages: flat";
 }
 
 TEST_F(FormantPhaserFilterScreensTest, PhaserOrderComesFromItsParameterOrTheSlotAndDragsVertically)
 {
     mMapped.Discrete(kOrderId, 4, 0.0f);
-    auto& screen = Make<PhaserFilterScreen>(
-        "filterscreen_phaser", Param(kCutoffId, "Cutoff") + Param(kCutoffContId, "Cutoff_Cont") + Param(kOrderId, "Order"));
+    auto& screen = Make<PhaserFilterScreen>("filterscreen_phaser", Param(kCutoffId, "Cutoff") +
+                                                                       Param(kCutoffContId, "Cutoff_Cont") +
+                                                                       Param(kOrderId, "Order"));
     EXPECT_EQ(screen.GetStageCount(), 2);
     mMapped.Change(kOrderId, 1.0f);
     EXPECT_EQ(screen.GetStageCount(), 8);

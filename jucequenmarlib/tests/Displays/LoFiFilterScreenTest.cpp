@@ -46,9 +46,15 @@ protected:
         {
             int id;
             const char* title;
-        } all[] = {{kInputId, "audio-input"},       {kOutputId, "audio-output"},   {kFreqId, "freq"},
-                   {kFreqContId, "freq-cont"},      {kJitterId, "jitter"},         {kPreOnId, "pre-filter-on"},
-                   {kPreFreqId, "pre-filter-freq"}, {kPostOnId, "post-filter-on"}, {kPostFreqId, "post-filter-freq"}};
+        } all[] = {{kInputId, "audio-input"},
+                   {kOutputId, "audio-output"},
+                   {kFreqId, "freq"},
+                   {kFreqContId, "freq-cont"},
+                   {kJitterId, "jitter"},
+                   {kPreOnId, "pre-filter-on"},
+                   {kPreFreqId, "pre-filter-freq"},
+                   {kPostOnId, "post-filter-on"},
+                   {kPostFreqId, "post-filter-freq"}};
         std::string text;
         for (const auto& p : all)
             if (std::string(p.title) != skipped)
@@ -58,8 +64,8 @@ protected:
 
     LoFiFilterScreen& Make()
     {
-        auto& screen = Build<LoFiFilterScreen>(R"(<filterscreen_lofi x="0" y="0" w="300" h="100">)" + Params() +
-                                               "</filterscreen_lofi>");
+        auto& screen = Build<LoFiFilterScreen>(R"(<filterscreen_lofi x="0" y="0" w="300" h="100">)" +
+                                               Params() + "</filterscreen_lofi>");
         screen.setSize(300, 100);
         mMapped.mStreams.Bind(kInputId, &mInput);
         mMapped.mStreams.Bind(kOutputId, &mOutput);
@@ -99,8 +105,9 @@ TEST_F(LoFiFilterScreenTest, EveryStreamAndControlMustBeNamed)
                       .find(std::string(name) + " param not defined"),
                   std::string::npos)
             << name;
-    EXPECT_EQ(BuildError(R"(<filterscreen_lofi x="0" y="0" w="300" h="100">)" + Params() + "</filterscreen_lofi>"),
-              "");
+    EXPECT_EQ(
+        BuildError(R"(<filterscreen_lofi x="0" y="0" w="300" h="100">)" + Params() + "</filterscreen_lofi>"),
+        "");
 }
 
 TEST_F(LoFiFilterScreenTest, TheRateSetsTheNyquistBarAndTheFiltersSitAroundIt)
@@ -139,9 +146,11 @@ TEST_F(LoFiFilterScreenTest, TheRateSetsTheNyquistBarAndTheFiltersSitAroundIt)
 
 TEST_F(LoFiFilterScreenTest, FilterCurvesAreFourthOrderLowPassesOnTheSpectrumAxis)
 {
-    EXPECT_NEAR(LoFiFilterScreen::FilterCurveLevel(1000.0f, 1000.0f), 0.9f * (1.0f - 1.6666667f * 0.30103f), 1e-5f);
+    EXPECT_NEAR(LoFiFilterScreen::FilterCurveLevel(1000.0f, 1000.0f), 0.9f * (1.0f - 1.6666667f * 0.30103f),
+                1e-5f);
     EXPECT_NEAR(LoFiFilterScreen::FilterCurveLevel(10.0f, 1000.0f), 0.9f, 1e-5f);
-    EXPECT_LT(LoFiFilterScreen::FilterCurveLevel(1414.0f, 1000.0f), 0.0f) << "-6 dB of power reaches the bottom";
+    EXPECT_LT(LoFiFilterScreen::FilterCurveLevel(1414.0f, 1000.0f), 0.0f)
+        << "-6 dB of power reaches the bottom";
 
     auto& screen = Make();
     mMapped.Change(kFreqId, 8000.0f / 44100.0f);
@@ -159,8 +168,8 @@ TEST_F(LoFiFilterScreenTest, FilterCurvesAreFourthOrderLowPassesOnTheSpectrumAxi
     // Four octaves above a high Nyquist frequency the cut-off stops at the axis' top.
     Spectrum::Points high;
     screen.BuildFilterCurve(high, 4.0f, &fill);
-    EXPECT_NEAR(fill[edges.size() - 1].y, 100.0f * LoFiFilterScreen::FilterCurveLevel(edges.back(), screen.GetMaxFrequency()),
-                1e-3f);
+    EXPECT_NEAR(fill[edges.size() - 1].y,
+                100.0f * LoFiFilterScreen::FilterCurveLevel(edges.back(), screen.GetMaxFrequency()), 1e-3f);
 }
 
 TEST_F(LoFiFilterScreenTest, HighlightsFallBackToIdleOnlyAfterTheDelayOfTheLastIdle)
@@ -174,7 +183,8 @@ TEST_F(LoFiFilterScreenTest, HighlightsFallBackToIdleOnlyAfterTheDelayOfTheLastI
     screen.SetDisplayMode("idle", t0);
     screen.SetDisplayMode("idle", t0 + 200ms);
     screen.CheckIdle(t0 + 400ms);
-    EXPECT_EQ(screen.GetDisplayMode(), LoFiFilterScreen::kPreFilterHighlighted) << "restarted by the second idle";
+    EXPECT_EQ(screen.GetDisplayMode(), LoFiFilterScreen::kPreFilterHighlighted)
+        << "restarted by the second idle";
     screen.CheckIdle(t0 + 500ms);
     EXPECT_EQ(screen.GetDisplayMode(), LoFiFilterScreen::kIdle);
     screen.SetDisplayMode("post-filter", t0 + 600ms);

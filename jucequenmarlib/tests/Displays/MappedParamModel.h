@@ -31,7 +31,8 @@ class MappedParamModel : public ParamModel
 {
 public:
     std::unique_ptr<DeclarativeUI::IParameterController>
-    CreateParamController(int id, DeclarativeUI::IViewOwner* owner, DeclarativeUI::IViewControlled* view) override
+    CreateParamController(int id, DeclarativeUI::IViewOwner* owner,
+                          DeclarativeUI::IViewControlled* view) override
     {
         if (id < StreamModel::kPlainIds)
             return mStreams.CreateParamController(id, owner, view);

@@ -65,10 +65,11 @@ const struct
 {
     const char* name;
     int mode;
-} kClusterModes[] = {{"ePeak9", ClusterFilterScreen::kPeak9},          {"ePeak18", ClusterFilterScreen::kPeak18},
-                     {"eBP12", ClusterFilterScreen::kBandPass12},      {"eBP24", ClusterFilterScreen::kBandPass24},
-                     {"eLPHP12", ClusterFilterScreen::kLowHigh12},     {"eLPHP24", ClusterFilterScreen::kLowHigh24},
-                     {"eNotch24", ClusterFilterScreen::kNotch24}};
+} kClusterModes[] = {
+    {"ePeak9", ClusterFilterScreen::kPeak9},      {"ePeak18", ClusterFilterScreen::kPeak18},
+    {"eBP12", ClusterFilterScreen::kBandPass12},  {"eBP24", ClusterFilterScreen::kBandPass24},
+    {"eLPHP12", ClusterFilterScreen::kLowHigh12}, {"eLPHP24", ClusterFilterScreen::kLowHigh24},
+    {"eNotch24", ClusterFilterScreen::kNotch24}};
 
 MappingTools::RangedPotardMapping QMapping(float minimum, float maximum)
 {
@@ -122,8 +123,9 @@ std::vector<float> Centres(float fc, int count, float spread)
 // ---- Cluster ---------------------------------------------------------------------------------------
 
 ClusterFilterScreen::ClusterFilterScreen(const std::string& name, const ParamListArgs& args)
-    : IFilterScreen(name, args), mBandPassQMapping(QMapping(1.5f, 8.0f)), mLowHighQMapping(QMapping(1.5f, 5.0f)),
-      mPeakQMapping(QMapping(1.5f, 8.0f)), mNotchQMapping(QMapping(1.0f, 8.0f))
+    : IFilterScreen(name, args), mBandPassQMapping(QMapping(1.5f, 8.0f)),
+      mLowHighQMapping(QMapping(1.5f, 5.0f)), mPeakQMapping(QMapping(1.5f, 8.0f)),
+      mNotchQMapping(QMapping(1.0f, 8.0f))
 {
     for (const auto& m : kClusterModes)
         mModeTable.emplace(m.name, m.mode);
@@ -141,11 +143,11 @@ std::unique_ptr<DeclarativeUI::SmartComponent> ClusterFilterScreen::Create(const
                                                                            DeclarativeUI::SShared& shared)
 {
     const DeclarativeUI::ParametersAttributes binding = ParseBinding(node, name, shared);
-    auto screen = std::make_unique<ClusterFilterScreen>(
-        name, ParamListArgs{{"Mode", "Spread", "NbFilters"},
-                            binding.titles,
-                            binding.ids,
-                            shared.GetParamControllerGenerator()});
+    auto screen =
+        std::make_unique<ClusterFilterScreen>(name, ParamListArgs{{"Mode", "Spread", "NbFilters"},
+                                                                  binding.titles,
+                                                                  binding.ids,
+                                                                  shared.GetParamControllerGenerator()});
     screen->ReadXmlAttributes(node, shared);
     // Each mode sets its own level range on every rebuild.
     screen->mAdaptiveLevelAxis = false;
@@ -194,7 +196,8 @@ float ClusterFilterScreen::FilterCentre(float fc, int count, int index, float sp
 {
     // Counts beyond the table use its largest row.
     const int n = std::clamp(count, 1, kMaxFilters);
-    const float position = kFilterPositions[static_cast<std::size_t>(n - 1)].at(static_cast<std::size_t>(index));
+    const float position =
+        kFilterPositions[static_cast<std::size_t>(n - 1)].at(static_cast<std::size_t>(index));
     const float centre = fc * std::pow(static_cast<float>(n), position * spread);
     return std::clamp(centre, kLowestCentre, kHighestCentre);
 }
@@ -251,8 +254,8 @@ void ClusterFilterScreen::ComputePeaks(const std::vector<float>& frequencies, st
                    {
                        const double m = w * w / (q * q);
                        const double o = 1.0 - w * w;
-                       return static_cast<float>((std::sqrt((m * a * a + o * o) / (m / (a * a) + o * o)) - 1.0) *
-                                                 scale);
+                       return static_cast<float>(
+                           (std::sqrt((m * a * a + o * o) / (m / (a * a) + o * o)) - 1.0) * scale);
                    });
 }
 
@@ -264,8 +267,8 @@ void ClusterFilterScreen::ComputeNotches(const std::vector<float>& frequencies, 
         for (std::size_t j = 0; j < frequencies.size(); ++j)
         {
             const double w2 = std::pow(static_cast<double>(frequencies[j]) / centre, 2.0);
-            values[j] += static_cast<float>(20.0 * std::log10((w2 - 1.0) * (w2 - 1.0) /
-                                                              (w2 / (q * q) + (1.0 - w2) * (1.0 - w2))));
+            values[j] += static_cast<float>(
+                20.0 * std::log10((w2 - 1.0) * (w2 - 1.0) / (w2 / (q * q) + (1.0 - w2) * (1.0 - w2))));
         }
 }
 
@@ -300,7 +303,8 @@ CombFilterScreen::CombFilterScreen(const std::string& name, const ParamListArgs&
 
 CombFilterScreen::~CombFilterScreen() = default;
 
-MappingTools::RangedPotardMapping CombFilterScreen::CopyMapping(std::size_t valueRole, std::size_t dragRole) const
+MappingTools::RangedPotardMapping CombFilterScreen::CopyMapping(std::size_t valueRole,
+                                                                std::size_t dragRole) const
 {
     const int id = IsBound(dragRole) ? GetRoleId(dragRole) : GetRoleId(valueRole);
     if (id == kUnbound)

@@ -8,6 +8,7 @@
 #include "widgets/displays/Led.h"
 #include "widgets/displays/LiveClock.h"
 #include "widgets/displays/LoFiFilterScreen.h"
+#include "widgets/displays/MultiBandEQ.h"
 #include "widgets/displays/MultiModeBiquadScreen.h"
 #include "widgets/displays/ParamLabel.h"
 #include "widgets/displays/ParamTextDisplay.h"
@@ -44,7 +45,7 @@ const ComponentTagRow kComponentRows[] = {
     {"filterscreen_phaser", "PhaserFilterScreen", FromRegistry<PhaserFilterScreen>, 0},
     {"filterscreen_surgeon", "SurgeonFilterScreen", FromRegistry<SurgeonFilterScreen>, 0},
     {"filterscreen_zeta20", "Zeta20FilterScreen", FromRegistry<Zeta20FilterScreen>, 0},
-    {"multibandeq", "MultiBandEQ", nullptr, kClearsChildren},
+    {"multibandeq", "MultiBandEQ", FromRegistry<MultiBandEQ>, kClearsChildren},
     {"copyicon", "CopyIcon", nullptr, 0},
     {"glanimatedimage", "GLAnimatedImage", nullptr, 0},
     {"histogram", "Histogram", nullptr, 0},

@@ -46,10 +46,9 @@ constexpr VowelRow kVowelTable[FormantFilterScreen::kVowels] = {
 };
 
 template <class Screen>
-std::unique_ptr<DeclarativeUI::SmartComponent> MakeScreen(const rapidxml::xml_node<>& node,
-                                                          const std::string& name,
-                                                          DeclarativeUI::SShared& shared,
-                                                          std::vector<std::string> roles)
+std::unique_ptr<DeclarativeUI::SmartComponent>
+MakeScreen(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared,
+           std::vector<std::string> roles)
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
@@ -145,7 +144,8 @@ FormantFilterScreen::Formants(float vowel, float shift, float q)
     {
         const float frequency = between(a.frequencies[k], b.frequencies[k]);
         formants[k].centre = shift * frequency;
-        formants[k].gain = static_cast<float>(std::pow(10.0, kDbToAmplitude * between(a.levels[k], b.levels[k])));
+        formants[k].gain =
+            static_cast<float>(std::pow(10.0, kDbToAmplitude * between(a.levels[k], b.levels[k])));
         // The Q follows the unshifted frequency, so a shift keeps each formant's shape.
         formants[k].q = q * frequency / between(a.bandwidths[k], b.bandwidths[k]);
     }
@@ -177,9 +177,10 @@ PhaserFilterScreen::PhaserFilterScreen(const std::string& name, const ParamListA
     : IFilterScreen(name, args)
 {
     if (!IsBound(kOrderRole))
-        RegisterSlot<int>("SetOrder", std::function<void(int)>(
-                                          [this](int stages)
-                                          { Guarded(getName().toStdString() + " SetOrder", [&] { SetOrder(stages); }); }));
+        RegisterSlot<int>(
+            "SetOrder", std::function<void(int)>(
+                            [this](int stages)
+                            { Guarded(getName().toStdString() + " SetOrder", [&] { SetOrder(stages); }); }));
 }
 
 PhaserFilterScreen::~PhaserFilterScreen() = default;

@@ -93,7 +93,8 @@ template <class Function> void Guarded(const std::string& where, Function functi
 
 } // namespace
 
-LoFiFilterScreen::LoFiFilterScreen(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+LoFiFilterScreen::LoFiFilterScreen(const std::string& name,
+                                   DeclarativeUI::IParameterControllerGenerator* generator,
                                    const std::vector<int>& streamIds,
                                    const std::array<int, kControlCount>& controlIds)
     : Spectrum(name, generator, streamIds, kAlphaMappingOrder), ISmartComponentListener(name),
@@ -104,8 +105,7 @@ LoFiFilterScreen::LoFiFilterScreen(const std::string& name, DeclarativeUI::IPara
     Init(std::vector<int>(controlIds.begin(), controlIds.end()));
     RegisterSlot<const std::string&>("SetDisplayMode",
                                      std::function<void(const std::string&)>(
-                                         [this](const std::string& text)
-                                         {
+                                         [this](const std::string& text) {
                                              Guarded(getName().toStdString() + " SetDisplayMode",
                                                      [&] { SetDisplayMode(text, Clock::now()); });
                                          }));
@@ -113,8 +113,9 @@ LoFiFilterScreen::LoFiFilterScreen(const std::string& name, DeclarativeUI::IPara
 
 LoFiFilterScreen::~LoFiFilterScreen() = default;
 
-std::unique_ptr<DeclarativeUI::SmartComponent>
-LoFiFilterScreen::Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared)
+std::unique_ptr<DeclarativeUI::SmartComponent> LoFiFilterScreen::Create(const rapidxml::xml_node<>& node,
+                                                                        const std::string& name,
+                                                                        DeclarativeUI::SShared& shared)
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
@@ -140,8 +141,8 @@ void LoFiFilterScreen::ReadXmlAttributes(const rapidxml::xml_node<>& node, Decla
     mNyquistThickness = XMLUtils::GetAttributeWithMax<float>("nyquist-thickness", &node, style, constants,
                                                              mNyquistThickness, kUnbounded);
     mFilterCurveColour.InitFromXML("filter-curve-color", &node, style, shared, this);
-    mFilterCurveThickness = XMLUtils::GetAttributeWithMax<float>("filter-curve-thickness", &node, style,
-                                                                 constants, mFilterCurveThickness, kUnbounded);
+    mFilterCurveThickness = XMLUtils::GetAttributeWithMax<float>(
+        "filter-curve-thickness", &node, style, constants, mFilterCurveThickness, kUnbounded);
 }
 
 // ---- Parameters ------------------------------------------------------------------------------------
