@@ -1,7 +1,8 @@
 // The cluster, comb, formant, phaser and lo-fi screens in a real editor
 // window drawn through OpenGL: the comb's evenly spaced teeth, the phaser's
 // notch at its cut-off, the formants' peak, the cluster's spread peaks, and
-// the lo-fi screen's Nyquist bar and filter curve over its spectra.
+// the lo-fi screen's Nyquist bar and filter curve over its spectra, and the
+// EQ editor's curve and control points over its spectrum.
 
 #include <cmath>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "Editor/Views/UIBuilderLink.h"
 #include "ViewsTestSupport.h"
 #include "widgets/displays/ClusterCombFilterScreens.h"
+#include "widgets/displays/EQSpectrum.h"
 #include "widgets/displays/FormantPhaserFilterScreens.h"
 #include "widgets/displays/LoFiFilterScreen.h"
 
@@ -260,6 +262,58 @@ TEST_F(EffectFilterScreensViewTest, TheLoFiScreenDrawsItsNyquistBarAndPostFilter
     const int flat = TopOf(shot, static_cast<int>(lofi.FrequencyToPosition(300.0f)), red);
     EXPECT_NEAR(flat, 30, 4);
     EXPECT_GT(TopOf(shot, static_cast<int>(lofi.FrequencyToPosition(5000.0f)), red), flat + 80);
+}
+
+TEST_F(EffectFilterScreensViewTest, TheEqEditorDrawsItsCurveAndControlPointsOverTheSpectrum)
+{
+    FakeStream input(44100.0f);
+    mModel.mStreams.Bind(1, &input);
+    const char* names[] = {"Low Shelf Frequency",  "Low Shelf Gain",  "Low Shelf Curve",
+                           "Bell Frequency",       "Bell Gain",       "Bell Q",
+                           "High Shelf Frequency", "High Shelf Gain", "High Shelf Curve"};
+    const float values[] = {80.0f / 19980.0f,   0.7f, 0.0f, 980.0f / 19980.0f, 0.2f, 0.4f,
+                            7980.0f / 19980.0f, 0.6f, 0.0f};
+    std::string params = Param(1, "Spectrum Stream 1");
+    for (int i = 0; i < 9; ++i)
+    {
+        if (i % 3 != 2 || i == 5)
+            mModel.Linear(101 + i, i % 3 == 0 ? 20.0f : -15.0f, i % 3 == 0 ? 20000.0f : 15.0f);
+        if (i == 5)
+            mModel.mMappings.erase(106);
+        mModel.mParams[101 + i].value = values[i];
+        params += Param(101 + i, names[i]);
+    }
+    const std::string description =
+        R"(<gui syntax_version="1"><components>
+        <eq_spectrum title="Eq" x="0" y="0" w="600" h="300" window-size-samples="4096" nb-spectrum-streams="1"
+          filter-curve-type="force-eq" min-frequency="20" max-frequency="20000" min-db="-120" max-db="0"
+          spectrum-color="FF406080" filter-color="FFFFC040" filter-min-db="-15" filter-max-db="15"
+          filter-curve-thickness="3">)" +
+        params + "</eq_spectrum></components></gui>";
+    ASSERT_TRUE(BuildEditor(description)) << mUIBuilder->GetLastError();
+    auto& eq = Find<EQSpectrum>("Eq");
+    for (int n = 0; n < 4096 * 8; ++n)
+        input.mSamples.push_back(0.3f *
+                                 static_cast<float>(std::sin(2.0 * 3.14159265358979 * 2000.0 * n / 44100.0)));
+    const juce::uint32 end = juce::Time::getMillisecondCounter() + 5000;
+    while (!input.mSamples.empty() && juce::Time::getMillisecondCounter() < end)
+        PumpMessages(20);
+    ASSERT_TRUE(WaitForFrames(3));
+    const juce::Image shot = Screenshot("eq-spectrum-force-eq.png");
+    ASSERT_TRUE(shot.isValid());
+    const juce::Colour curve{0xFFFFC040u};
+    // +6 dB of low shelf far below 100 Hz, -9 dB of bell at 1 kHz, on a +-15 dB scale of 300 rows.
+    const int low = TopOf(shot, static_cast<int>(eq.FrequencyToPosition(25.0f)), curve);
+    const int bell = TopOf(shot, static_cast<int>(eq.FrequencyToPosition(1000.0f)), curve);
+    EXPECT_NEAR(low, 150 - 60, 6);
+    EXPECT_NEAR(bell, 150 + 90, 6);
+    // The bell's control point: rings in the points' white at its frequency and gain.
+    const juce::Point<float> point = eq.GetControlPointPosition(1);
+    bool ring = false;
+    for (int dy = -16; dy <= 16 && !ring; ++dy)
+        ring = NearColour(shot.getPixelAt(static_cast<int>(point.x), 300 - static_cast<int>(point.y) + dy),
+                          juce::Colours::white, 40);
+    EXPECT_TRUE(ring) << "the bell's point at " << point.x << ", " << point.y;
 }
 
 } // namespace

@@ -27,7 +27,8 @@ const juce::Colour kBorder{0xFF40E0FFu};
 
 bool Near(juce::Colour actual, juce::Colour expected)
 {
-    return std::abs(actual.getRed() - expected.getRed()) <= 40 && std::abs(actual.getGreen() - expected.getGreen()) <= 40 &&
+    return std::abs(actual.getRed() - expected.getRed()) <= 40 &&
+           std::abs(actual.getGreen() - expected.getGreen()) <= 40 &&
            std::abs(actual.getBlue() - expected.getBlue()) <= 40;
 }
 
@@ -45,7 +46,8 @@ std::string BandNode(const char* type, int first, bool withQ = true, bool withAc
     if (withActive)
         params += Param(first + 3, "Active");
     return std::string("<band type=\"") + type +
-           R"(" default-freq-mapping="1" default-gain-mapping="1" default-q-mapping="1">)" + params + "</band>";
+           R"(" default-freq-mapping="1" default-gain-mapping="1" default-q-mapping="1">)" + params +
+           "</band>";
 }
 
 /// |H| of the analogue low shelf, high shelf and peak of gain g dB and quality q at w = f / f0.
@@ -72,9 +74,9 @@ protected:
 
     MultiBandEQ& Make(const std::string& content, const std::string& attributes = {})
     {
-        auto& view = Build<MultiBandEQ>(std::string(R"(<multibandeq x="0" y="0" w=")") + std::to_string(kWidth) +
-                                        "\" h=\"" + std::to_string(kHeight) + "\" " + attributes + ">" + content +
-                                        "</multibandeq>");
+        auto& view = Build<MultiBandEQ>(std::string(R"(<multibandeq x="0" y="0" w=")") +
+                                        std::to_string(kWidth) + "\" h=\"" + std::to_string(kHeight) + "\" " +
+                                        attributes + ">" + content + "</multibandeq>");
         view.setSize(kWidth, kHeight);
         view.UpdateAfterChildrenLoading();
         view.LayoutChildren();
@@ -103,15 +105,18 @@ TEST_F(MultiBandEQTest, CreationErrorsNameTheirCause)
         std::string content;
         const char* message;
     } cases[] = {
-        {"<band type=\"Peak\">" + Param(200, "Freq") + Param(201, "Gain") + Param(202, "Q") + Param(203, "Active") +
-             Param(204, "FreqControl") + Param(205, "Other") + "</band>",
+        {"<band type=\"Peak\">" + Param(200, "Freq") + Param(201, "Gain") + Param(202, "Q") +
+             Param(203, "Active") + Param(204, "FreqControl") + Param(205, "Other") + "</band>",
          "[MultiBandEQ] Too many parameters for a band."},
-        {"<band type=\"Peak\">" + Param(201, "Gain") + "</band>", "[MultiBandEQ] Unable to find mandatory parameter(s) : Freq."},
-        {"<band type=\"Peak\">" + Param(200, "Freq") + "</band>", "[MultiBandEQ] Unable to find mandatory parameter(s) : Gain."},
+        {"<band type=\"Peak\">" + Param(201, "Gain") + "</band>",
+         "[MultiBandEQ] Unable to find mandatory parameter(s) : Freq."},
+        {"<band type=\"Peak\">" + Param(200, "Freq") + "</band>",
+         "[MultiBandEQ] Unable to find mandatory parameter(s) : Gain."},
         {"<band type=\"Notch\">" + Param(200, "Freq") + Param(201, "Gain") + "</band>",
          "[MultiBandEQ] Unknown band type : Notch."},
         {"<band>" + Param(200, "Freq") + Param(201, "Gain") + "</band>", "type"},
-        {Param(kEditedId, "EditedBand") + BandNode("Peak", 200) + BandNode("Peak", 210) + BandNode("Peak", 220),
+        {Param(kEditedId, "EditedBand") + BandNode("Peak", 200) + BandNode("Peak", 210) +
+             BandNode("Peak", 220),
          ": the number of bands (3) must match the number of values in the EditedBand param (4)."},
     };
     mMapped.Discrete(kEditedId, 4);
@@ -129,8 +134,8 @@ TEST_F(MultiBandEQTest, BandsAreTheAnalogueShelfAndPeakPrototypes)
         for (const double g : {-12.0, -6.0, 3.0, 9.0})
             for (const double q : {0.3, 0.7, 2.0})
                 for (const double w : {0.05, 0.5, 1.0, 1.7, 20.0})
-                    EXPECT_NEAR(Band::Magnitude(type, static_cast<float>(1000.0 * w), 1000.0f, static_cast<float>(g),
-                                                static_cast<float>(q)),
+                    EXPECT_NEAR(Band::Magnitude(type, static_cast<float>(1000.0 * w), 1000.0f,
+                                                static_cast<float>(g), static_cast<float>(q)),
                                 Prototype(type, w, g, q), 1e-4)
                         << type << " " << g << " " << q << " " << w;
     EXPECT_FLOAT_EQ(Band::Magnitude(static_cast<Band::Type>(7), 100.0f, 1000.0f, 6.0f, 1.0f), 1.0f);
@@ -163,8 +168,9 @@ TEST_F(MultiBandEQTest, TheTotalCurveSumsActiveBandsInRowsAndInactiveBandsHideTh
     mMapped.Change(213, 1.0f);
     EXPECT_TRUE(view.GetPoint(1).isVisible());
     const Band& shelf = view.GetBand(1);
-    const double low = 20.0 * std::log10(Prototype(Band::kLowShelf, 10.0 / shelf.GetFrequency(), -6.0, shelf.GetQ()) *
-                                         Prototype(Band::kPeak, 10.0 / peak.GetFrequency(), 6.0, 0.7));
+    const double low =
+        20.0 * std::log10(Prototype(Band::kLowShelf, 10.0 / shelf.GetFrequency(), -6.0, shelf.GetQ()) *
+                          Prototype(Band::kPeak, 10.0 / peak.GetFrequency(), 6.0, 0.7));
     EXPECT_LT(low, -4.0);
     EXPECT_NEAR(view.GetCurveRows().front(), (1.0 - (low + 15.0) / 30.0) * (kHeight - 1), 0.2);
     EXPECT_NEAR(view.GetCurveRows().back(), (kHeight - 1) / 2.0f, 0.2f);
@@ -190,8 +196,10 @@ TEST_F(MultiBandEQTest, PointGesturesSetFrequencyGainAndQ)
     EXPECT_FALSE(view.GetPoint(0).IsCircled());
 
     // A left drag: the column's frequency and the row's gain, written to the parameters.
-    view.PointDragged(0, {(kWidth - 1) / 2, (kHeight - 1) / 4}, Event(view, 0.0f, juce::ModifierKeys::leftButtonModifier));
-    EXPECT_NEAR(view.GetBand(0).GetFrequency(), MultiBandEQ::ColumnFrequency((kWidth - 1) / 2, kWidth), 0.01f);
+    view.PointDragged(0, {(kWidth - 1) / 2, (kHeight - 1) / 4},
+                      Event(view, 0.0f, juce::ModifierKeys::leftButtonModifier));
+    EXPECT_NEAR(view.GetBand(0).GetFrequency(), MultiBandEQ::ColumnFrequency((kWidth - 1) / 2, kWidth),
+                0.01f);
     EXPECT_NEAR(view.GetBand(0).GetGain(), 7.5f, 1e-3f);
     EXPECT_NEAR(mMapped.mParams[201].value, GainKnob(7.5f), 1e-5f);
 
@@ -246,7 +254,8 @@ TEST_F(MultiBandEQTest, TheScaleFlattensThePaintedCurveTowardsTheCentreLine)
         float row;
         const char* file;
     } cases[] = {{1.0f, (1.0f - 27.0f / 30.0f) * (kHeight - 1), "multibandeq-scale-1.png"},
-                 {0.5f, (kHeight - 1) / 2.0f - 0.5f * (27.0f / 30.0f - 0.5f) * (kHeight - 1), "multibandeq-scale-half.png"},
+                 {0.5f, (kHeight - 1) / 2.0f - 0.5f * (27.0f / 30.0f - 0.5f) * (kHeight - 1),
+                  "multibandeq-scale-half.png"},
                  {0.0f, kHeight / 2.0f, "multibandeq-scale-0.png"}};
     for (const auto& c : cases)
     {

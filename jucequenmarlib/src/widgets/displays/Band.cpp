@@ -41,7 +41,8 @@ std::vector<int> BoundIds(const std::array<int, Band::kRoleCount>& roles)
 
 } // namespace
 
-std::array<int, Band::kRoleCount> Band::MatchRoles(const std::vector<std::string>& names, const std::vector<int>& ids)
+std::array<int, Band::kRoleCount> Band::MatchRoles(const std::vector<std::string>& names,
+                                                   const std::vector<int>& ids)
 {
     if (ids.size() > kRoleCount)
         QUENMAR_THROW("[MultiBandEQ] Too many parameters for a band.");
@@ -60,16 +61,17 @@ std::array<int, Band::kRoleCount> Band::MatchRoles(const std::vector<std::string
     return roles;
 }
 
-Band::Band(Owner* owner, Type type, std::size_t index, DeclarativeUI::IParameterControllerGenerator* generator,
-           const std::vector<std::string>& names, const std::vector<int>& ids, DefaultMappings defaults)
+Band::Band(Owner* owner, Type type, std::size_t index,
+           DeclarativeUI::IParameterControllerGenerator* generator, const std::vector<std::string>& names,
+           const std::vector<int>& ids, DefaultMappings defaults)
     : IViewControlled(generator, BoundIds(MatchRoles(names, ids)), nullptr), mOwner(owner), mType(type),
       mIndex(index), mRoleIds(MatchRoles(names, ids))
 {
-    mFrequencyMapping = defaults.frequency
-                            ? MappingTools::RangedPotardMapping(kDefaultMinFrequency, kDefaultMaxFrequency,
-                                                                MappingTools::kMappingExponential,
-                                                                kDefaultFrequencyOrder)
-                            : MappingOf(kFreqControl);
+    mFrequencyMapping =
+        defaults.frequency
+            ? MappingTools::RangedPotardMapping(kDefaultMinFrequency, kDefaultMaxFrequency,
+                                                MappingTools::kMappingExponential, kDefaultFrequencyOrder)
+            : MappingOf(kFreqControl);
     mGainMapping = defaults.gain ? Linear(-kDefaultGainRange, kDefaultGainRange) : MappingOf(kGain);
     if (mRoleIds[kQ] != kUnbound)
         mQMapping = defaults.q ? Linear(kDefaultMinQ, kDefaultMaxQ) : MappingOf(kQ);
@@ -77,7 +79,8 @@ Band::Band(Owner* owner, Type type, std::size_t index, DeclarativeUI::IParameter
 
 MappingTools::RangedPotardMapping Band::MappingOf(Role role) const
 {
-    const MappingTools::RangedPotardMapping* mapping = GetParameterController(mRoleIds[role]).GetRangedMapping();
+    const MappingTools::RangedPotardMapping* mapping =
+        GetParameterController(mRoleIds[role]).GetRangedMapping();
     return mapping != nullptr ? *mapping : MappingTools::RangedPotardMapping();
 }
 

@@ -75,7 +75,8 @@ public:
     const std::vector<float>& GetResponse() const { return mResponse; }
 
 private:
-    static std::array<int, kRoleCount> MatchRoles(const std::vector<std::string>& names, const std::vector<int>& ids);
+    static std::array<int, kRoleCount> MatchRoles(const std::vector<std::string>& names,
+                                                  const std::vector<int>& ids);
     MappingTools::RangedPotardMapping MappingOf(Role role) const;
     /// Stores value when it differs; true when it did.
     static bool Store(float& field, float value);

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/TagCreators.h"
 #include "widgets/displays/CircularBandsViewer.h"
 #include "widgets/displays/ClusterCombFilterScreens.h"
+#include "widgets/displays/EQSpectrum.h"
 #include "widgets/displays/EnvFollowerVisualizer.h"
 #include "widgets/displays/FormantPhaserFilterScreens.h"
 #include "widgets/displays/Led.h"
@@ -34,7 +35,7 @@ const ComponentTagRow kComponentRows[] = {
     {"waveformdisplay", "WaveformDisplay", FromRegistry<WaveformDisplay>, 0},
     {"circular-bands-view", "CircularBandsViewer", FromRegistry<CircularBandsViewer>, 0},
     {"env-follower-visualizer", "EnvFollowerVisualizer", FromRegistry<EnvFollowerVisualizer>, 0},
-    {"eq_spectrum", "EQSpectrum", nullptr, 0},
+    {"eq_spectrum", "EQSpectrum", FromRegistry<EQSpectrum>, 0},
     {"feedbacktracer", "FeedbackTracer", nullptr, 0},
     {"filterscreen_cluster", "ClusterFilterScreen", FromRegistry<ClusterFilterScreen>, 0},
     {"filterscreen_comb", "CombFilterScreen", FromRegistry<CombFilterScreen>, 0},

@@ -71,29 +71,30 @@ MultiBandEQ::~MultiBandEQ()
 
 void MultiBandEQ::RegisterSlots()
 {
-    RegisterSlot<const std::string&>("SetPointsColor",
+    RegisterSlot<const std::string&>(
+        "SetPointsColor", std::function<void(const std::string&)>(
+                              [this](const std::string& text)
+                              {
+                                  Guarded(getName().toStdString() + " SetPointsColor",
+                                          [&]
+                                          {
+                                              const juce::Colour colour = ColourFromHexString(text);
+                                              mPointStyle.mColour = colour;
+                                              for (auto& point : mPoints)
+                                                  point->SetColour(colour);
+                                          });
+                              }));
+    RegisterSlot<const std::string&>("SetAlphaColor",
                                      std::function<void(const std::string&)>(
                                          [this](const std::string& text)
                                          {
-                                             Guarded(getName().toStdString() + " SetPointsColor",
+                                             Guarded(getName().toStdString() + " SetAlphaColor",
                                                      [&]
                                                      {
-                                                         const juce::Colour colour = ColourFromHexString(text);
-                                                         mPointStyle.mColour = colour;
-                                                         for (auto& point : mPoints)
-                                                             point->SetColour(colour);
+                                                         mFillColour = ColourFromHexString(text);
+                                                         repaint();
                                                      });
                                          }));
-    RegisterSlot<const std::string&>("SetAlphaColor", std::function<void(const std::string&)>(
-                                                          [this](const std::string& text)
-                                                          {
-                                                              Guarded(getName().toStdString() + " SetAlphaColor",
-                                                                      [&]
-                                                                      {
-                                                                          mFillColour = ColourFromHexString(text);
-                                                                          repaint();
-                                                                      });
-                                                          }));
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent>
@@ -125,9 +126,10 @@ MultiBandEQ::Create(const rapidxml::xml_node<>& node, const std::string& name, D
     {
         const int values = view->GetParameterController(view->RoleId(kEditedBand)).GetNbValues();
         if (static_cast<int>(view->GetBandCount()) != values)
-            QUENMAR_THROW("multibandeq " + name + ": the number of bands (" + std::to_string(view->GetBandCount()) +
-                          ") must match the number of values in the EditedBand param (" + std::to_string(values) +
-                          ").");
+            QUENMAR_THROW("multibandeq " + name + ": the number of bands (" +
+                          std::to_string(view->GetBandCount()) +
+                          ") must match the number of values in the EditedBand param (" +
+                          std::to_string(values) + ").");
     }
     return view;
 }
@@ -138,8 +140,8 @@ void MultiBandEQ::ReadAttributes(const rapidxml::xml_node<>& node, DeclarativeUI
     const auto& constants = shared.GetDoubleConstants();
     if (const auto* grid = XMLUtils::FindAttribute("grid-color", &node, nullptr))
         mGridColour = AColour::ParseColour(shared, grid->value());
-    mLineThickness =
-        XMLUtils::GetAttributeWithMax<float>("line-thickness", &node, style, constants, mLineThickness, kUnlimited);
+    mLineThickness = XMLUtils::GetAttributeWithMax<float>("line-thickness", &node, style, constants,
+                                                          mLineThickness, kUnlimited);
     mFillAlphaAmount = XMLUtils::GetAttributeWithMax<float>("pretty-alpha-amount", &node, style, constants,
                                                             mFillAlphaAmount, kUnlimited);
     if (const auto* colour = XMLUtils::FindAttribute("alpha-color", &node, style))
@@ -253,7 +255,8 @@ void MultiBandEQ::PlacePoint(std::size_t index)
     const float f = std::clamp(band.GetFrequency(), kMinFrequency, kMaxFrequency);
     const float t = std::clamp((std::log10(f) - kLogMinFrequency) / kDecadeSpan, 0.0f, 1.0f);
     const auto x = static_cast<float>(getWidth() - 1) * t;
-    const auto y = (1.0f - (band.GetGain() + kGainRange) / (2.0f * kGainRange)) * static_cast<float>(Height() - 1);
+    const auto y =
+        (1.0f - (band.GetGain() + kGainRange) / (2.0f * kGainRange)) * static_cast<float>(Height() - 1);
     point.SetCentrePosition(static_cast<int>(x), static_cast<int>(y));
 }
 
@@ -321,8 +324,8 @@ void MultiBandEQ::PointPressed(int index, juce::Point<int> /*position*/, const j
         return;
     DeclarativeUI::IParameterController& edited = GetParameterController(RoleId(kEditedBand));
     const int count = edited.GetNbValues();
-    SetParamValue(RoleId(kEditedBand), count > 1 ? static_cast<float>(index) / static_cast<float>(count - 1) : 0.0f,
-                  true);
+    SetParamValue(RoleId(kEditedBand),
+                  count > 1 ? static_cast<float>(index) / static_cast<float>(count - 1) : 0.0f, true);
     UpdateSelectedPoint();
 }
 
@@ -359,8 +362,8 @@ void MultiBandEQ::PaintBackground(juce::Graphics& g)
     g.fillRect(juce::Rectangle<float>(0.0f, h2 - 1.0f, static_cast<float>(w), 2.0f));
     if (mCurve.empty())
         return;
-    const juce::Colour minor =
-        mGridColour.withAlpha(static_cast<std::uint8_t>(std::min(255L, std::lround(mGridColour.getAlpha() * kMinorGridAlpha))));
+    const juce::Colour minor = mGridColour.withAlpha(
+        static_cast<std::uint8_t>(std::min(255L, std::lround(mGridColour.getAlpha() * kMinorGridAlpha))));
     juce::Path curve;
     curve.startNewSubPath(0.0f, (mCurve[0] - h2) * k + h2);
     std::size_t nextDecade = 0;
@@ -384,7 +387,8 @@ void MultiBandEQ::PaintBackground(juce::Graphics& g)
         curve.lineTo(static_cast<float>(x), (mCurve[static_cast<std::size_t>(x)] - h2) * k + h2);
     }
     const juce::Colour border = look.GetBorderPart().GetColour();
-    const juce::Colour fill = (mFillColour.getAlpha() == 0 ? border : mFillColour).withAlpha(AlphaOfAmount(mFillAlphaAmount));
+    const juce::Colour fill =
+        (mFillColour.getAlpha() == 0 ? border : mFillColour).withAlpha(AlphaOfAmount(mFillAlphaAmount));
     juce::Path area(curve);
     area.lineTo(static_cast<float>(w), h2);
     area.lineTo(0.0f, h2);

@@ -50,7 +50,8 @@ public:
     void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
     void PointPressed(int index, juce::Point<int> position, const juce::MouseEvent& event) override;
     void PointDoubleClicked(int index, const juce::MouseEvent& event) override;
-    bool PointMouseWheelMoved(int index, const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
+    bool PointMouseWheelMoved(int index, const juce::MouseEvent& event,
+                              const juce::MouseWheelDetails& wheel) override;
     void BandChanged(Band& band, std::size_t index) override;
 
     void ComputeTotalResponse();
