@@ -264,7 +264,8 @@ const std::set<std::string> kNeedsAttributesTags = {"led",
                                                     "filterscreen_cluster",
                                                     "filterscreen_formant",
                                                     "filterscreen_phaser",
-                                                    "multibandeq"};
+                                                    "multibandeq",
+                                                    "feedbacktracer"};
 
 /// The tags whose widgets need the preset browser's controller, which this
 /// builder has none of: they raise a runtime error.

@@ -2,9 +2,11 @@
 // window drawn through OpenGL: the comb's evenly spaced teeth, the phaser's
 // notch at its cut-off, the formants' peak, the cluster's spread peaks, and
 // the lo-fi screen's Nyquist bar and filter curve over its spectra, and the
-// EQ editor's curve and control points over its spectrum.
+// EQ editor's curve and control points over its spectrum; the feedback
+// tracer's curve drawn by its shader over its grid.
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <type_traits>
@@ -18,6 +20,7 @@
 #include "ViewsTestSupport.h"
 #include "widgets/displays/ClusterCombFilterScreens.h"
 #include "widgets/displays/EQSpectrum.h"
+#include "widgets/displays/FeedbackTracer.h"
 #include "widgets/displays/FormantPhaserFilterScreens.h"
 #include "widgets/displays/LoFiFilterScreen.h"
 
@@ -314,6 +317,38 @@ TEST_F(EffectFilterScreensViewTest, TheEqEditorDrawsItsCurveAndControlPointsOver
         ring = NearColour(shot.getPixelAt(static_cast<int>(point.x), 300 - static_cast<int>(point.y) + dy),
                           juce::Colours::white, 40);
     EXPECT_TRUE(ring) << "the bell's point at " << point.x << ", " << point.y;
+}
+
+TEST_F(EffectFilterScreensViewTest, TheFeedbackTracerDrawsItsSamplesWithItsShader)
+{
+    const std::string description = R"(<gui syntax_version="1"><components>
+        <feedbacktracer title="Tracer" x="0" y="0" w="600" h="300" param="5" feedback-history-size="300"
+          feedback-color="FFFF3030" graduation-color="FF808080" grid-color="FF404040" horizontal-grid="16"
+          vertical-grid="4" line-thickness="3" line-thickness-relative-to-width="0" bipolar="1" glow-size="4"/>
+        </components></gui>)";
+    ASSERT_TRUE(BuildEditor(description)) << mUIBuilder->GetLastError();
+    auto& tracer = Find<FeedbackTracer>("Tracer");
+    // A sine of a period of 100 samples, across the whole history.
+    std::vector<float> samples;
+    for (int n = 0; n < 300; ++n)
+        samples.push_back(0.5f + 0.4f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * n / 100.0)));
+    auto& data = mModel.mStreams.mData[5];
+    data.resize(samples.size() * sizeof(float));
+    std::memcpy(data.data(), samples.data(), data.size());
+    mModel.mStreams.mViews[5]->UpdateViewFromModel(5);
+    ASSERT_EQ(tracer.GetSamplesInHistory(), 300u);
+    ASSERT_TRUE(WaitForFrames(3));
+    EXPECT_TRUE(mRoot->GetRenderContext().HasCachedProgram(FeedbackTracer::kShader)) << "the shader compiled";
+    EXPECT_EQ(mRoot->GetRenderContext().mFailedShaders.count(FeedbackTracer::kShader), 0u);
+    const juce::Image shot = Screenshot("feedback-tracer.png");
+    ASSERT_TRUE(shot.isValid());
+    const juce::Colour red{0xFFFF3030u};
+    // Two samples per pixel: sample n at x = 2n; the crest of sample 25 (0.9) and the trough of 75 (0.1).
+    const float t = tracer.Thickness();
+    const auto rowOf = [&](float value) { return 300 - static_cast<int>(t + value * (300.0f - 2.0f * t)); };
+    EXPECT_NEAR(TopOf(shot, 52, red), rowOf(0.9f), 6);
+    EXPECT_NEAR(TopOf(shot, 152, red), rowOf(0.1f), 6);
+    EXPECT_NEAR(TopOf(shot, 252, red), rowOf(0.9f), 6);
 }
 
 } // namespace

@@ -74,16 +74,18 @@ protected:
 
     EQSpectrum& Make(const std::string& attributes, const std::string& params)
     {
-        auto& spectrum = Build<EQSpectrum>(R"(<eq_spectrum x="0" y="0" w="300" h="100" window-size-samples="4096" )"
-                                           R"(min-frequency="20" max-frequency="20000" )" +
-                                           attributes + ">" + params + "</eq_spectrum>");
+        auto& spectrum =
+            Build<EQSpectrum>(R"(<eq_spectrum x="0" y="0" w="300" h="100" window-size-samples="4096" )"
+                              R"(min-frequency="20" max-frequency="20000" )" +
+                              attributes + ">" + params + "</eq_spectrum>");
         spectrum.setSize(kWidth, kHeight);
         mMapped.mStreams.Bind(kStreamId, &mStream);
         spectrum.LayoutChildren();
         return spectrum;
     }
 
-    void Press(EQSpectrum& spectrum, juce::Point<float> point, int buttons = juce::ModifierKeys::leftButtonModifier)
+    void Press(EQSpectrum& spectrum, juce::Point<float> point,
+               int buttons = juce::ModifierKeys::leftButtonModifier)
     {
         spectrum.mouseDown(Event(spectrum, point, buttons));
     }
@@ -130,8 +132,10 @@ TEST_F(EQSpectrumTest, ConfigurationErrorsNameTheirCause)
     } cases[] = {
         {R"(nb-spectrum-streams="1" filter-curve-type="feedback" nb-filter-feedbacks="2")",
          Param(1, "a") + Param(2, "b") + Param(3, "c"),
-         ": not enough stream/feedback parameters provided. nb-spectrum-streams = 1 . nb-filter-feedbacks = 2"},
-        {R"(nb-spectrum-streams="1" filter-curve-type="force-eq")", Param(1, "Spectrum Stream 1") + Param(101, "Bell Q"),
+         ": not enough stream/feedback parameters provided. nb-spectrum-streams = 1 . nb-filter-feedbacks = "
+         "2"},
+        {R"(nb-spectrum-streams="1" filter-curve-type="force-eq")",
+         Param(1, "Spectrum Stream 1") + Param(101, "Bell Q"),
          ": not enough spectrum stream + force EQ parameters provided."},
         {R"(nb-spectrum-streams="1" filter-curve-type="force-filter")", Param(1, "Spectrum Stream 1"),
          ": not enough spectrum stream + force Filter parameters provided."},
@@ -152,8 +156,8 @@ TEST_F(EQSpectrumTest, ConfigurationErrorsNameTheirCause)
     };
     for (const auto& c : cases)
     {
-        const std::string error = BuildError(R"(<eq_spectrum x="0" y="0" w="100" h="50" )" + c.attributes + ">" +
-                                             c.params + "</eq_spectrum>");
+        const std::string error = BuildError(R"(<eq_spectrum x="0" y="0" w="100" h="50" )" + c.attributes +
+                                             ">" + c.params + "</eq_spectrum>");
         EXPECT_NE(error.find(c.message), std::string::npos) << c.message << "\n" << error;
     }
 }
@@ -193,9 +197,9 @@ TEST_F(EQSpectrumTest, ForceEqBandsAreAnalogueShelvesAndPeaks)
 TEST_F(EQSpectrumTest, PressingAPointSelectsItsBandAndDraggingSetsFrequencyAndGain)
 {
     mMapped.Discrete(120, 3, 0.0f);
-    auto& spectrum =
-        Make(R"(nb-spectrum-streams="1" filter-curve-type="force-eq" edited-band-param="1" enable-right-click-control="1")",
-             EqParams(true));
+    auto& spectrum = Make(
+        R"(nb-spectrum-streams="1" filter-curve-type="force-eq" edited-band-param="1" enable-right-click-control="1")",
+        EqParams(true));
     spectrum.UpdateAfterChildrenLoading();
     EXPECT_EQ(spectrum.GetSelectedBand(), 0);
     Press(spectrum, OnScreen(spectrum, 1) + juce::Point<float>(3.0f, 2.0f));
@@ -206,7 +210,8 @@ TEST_F(EQSpectrumTest, PressingAPointSelectsItsBandAndDraggingSetsFrequencyAndGa
     int column = 0;
     while (column + 1 < static_cast<int>(edges.size()) && edges[static_cast<std::size_t>(column)] < 3000.0f)
         ++column;
-    spectrum.mouseDrag(Event(spectrum, {column + 3.0f, 25.0f + 2.0f}, juce::ModifierKeys::leftButtonModifier));
+    spectrum.mouseDrag(
+        Event(spectrum, {column + 3.0f, 25.0f + 2.0f}, juce::ModifierKeys::leftButtonModifier));
     EXPECT_NEAR(20.0f + 19980.0f * mMapped.mParams[104].value, edges[static_cast<std::size_t>(column)], 1.0f);
     EXPECT_NEAR(mMapped.mParams[105].value, 0.75f, 1e-4f);
     // A right drag moves the bell's Q by the vertical travel over the height.
@@ -232,13 +237,15 @@ TEST_F(EQSpectrumTest, SimplePointsCannotCrossAndForceFilterDragsResonance)
     Press(simple, OnScreen(simple, 0));
     ASSERT_EQ(simple.GetActivePoint(), 0);
     simple.mouseDrag(Event(simple, {299.0f, 20.0f}, juce::ModifierKeys::leftButtonModifier));
-    EXPECT_NEAR(20.0f + 19980.0f * mMapped.mParams[101].value, 5000.0f, 0.5f) << "the low pass stops at the high pass";
+    EXPECT_NEAR(20.0f + 19980.0f * mMapped.mParams[101].value, 5000.0f, 0.5f)
+        << "the low pass stops at the high pass";
     simple.mouseUp(Event(simple, {299.0f, 20.0f}, 0));
     mMapped.mParams[101].value = 180.0f / 19980.0f;
     Press(simple, OnScreen(simple, 1));
     ASSERT_EQ(simple.GetActivePoint(), 1);
     simple.mouseDrag(Event(simple, {1.0f, 20.0f}, juce::ModifierKeys::leftButtonModifier));
-    EXPECT_NEAR(20.0f + 19980.0f * mMapped.mParams[102].value, 200.0f, 0.5f) << "the high pass stops at the low pass";
+    EXPECT_NEAR(20.0f + 19980.0f * mMapped.mParams[102].value, 200.0f, 0.5f)
+        << "the high pass stops at the low pass";
 
     mMapped.mParams[111].value = 0.5f;
     mMapped.Linear(110, 20.0f, 20000.0f);

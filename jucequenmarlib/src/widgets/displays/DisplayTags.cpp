@@ -5,6 +5,7 @@
 #include "widgets/displays/ClusterCombFilterScreens.h"
 #include "widgets/displays/EQSpectrum.h"
 #include "widgets/displays/EnvFollowerVisualizer.h"
+#include "widgets/displays/FeedbackTracer.h"
 #include "widgets/displays/FormantPhaserFilterScreens.h"
 #include "widgets/displays/Led.h"
 #include "widgets/displays/LiveClock.h"
@@ -36,7 +37,7 @@ const ComponentTagRow kComponentRows[] = {
     {"circular-bands-view", "CircularBandsViewer", FromRegistry<CircularBandsViewer>, 0},
     {"env-follower-visualizer", "EnvFollowerVisualizer", FromRegistry<EnvFollowerVisualizer>, 0},
     {"eq_spectrum", "EQSpectrum", FromRegistry<EQSpectrum>, 0},
-    {"feedbacktracer", "FeedbackTracer", nullptr, 0},
+    {"feedbacktracer", "FeedbackTracer", FromRegistry<FeedbackTracer>, 0},
     {"filterscreen_cluster", "ClusterFilterScreen", FromRegistry<ClusterFilterScreen>, 0},
     {"filterscreen_comb", "CombFilterScreen", FromRegistry<CombFilterScreen>, 0},
     {"filterscreen_formant", "FormantFilterScreen", FromRegistry<FormantFilterScreen>, 0},

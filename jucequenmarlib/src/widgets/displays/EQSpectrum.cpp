@@ -56,8 +56,8 @@ constexpr int kFilterLabelStepDb = 10;
 constexpr std::size_t kStreamNameDigits = 16;
 constexpr const char* kStreamName = "Spectrum Stream";
 
-const char* const kForceEqNames[] = {"Low Shelf Frequency",  "Low Shelf Gain", "Low Shelf Curve",
-                                     "Bell Frequency",       "Bell Gain",      "Bell Q",
+const char* const kForceEqNames[] = {"Low Shelf Frequency",  "Low Shelf Gain",  "Low Shelf Curve",
+                                     "Bell Frequency",       "Bell Gain",       "Bell Q",
                                      "High Shelf Frequency", "High Shelf Gain", "High Shelf Curve"};
 const char* const kForceFilterNames[] = {"Low Pass Frequency", "Low Pass Resonance", "High Pass Frequency",
                                          "High Pass Resonance"};
@@ -140,8 +140,8 @@ EQSpectrum::Create(const rapidxml::xml_node<>& node, const std::string& name, De
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     const auto& constants = shared.GetDoubleConstants();
-    const auto k = XMLUtils::GetRequiredAttributeWithMax<unsigned>("nb-spectrum-streams", &node, nullptr, constants,
-                                                                   name, kMaxCount);
+    const auto k = XMLUtils::GetRequiredAttributeWithMax<unsigned>("nb-spectrum-streams", &node, nullptr,
+                                                                   constants, name, kMaxCount);
     const std::size_t e = XMLUtils::GetPlainBoolAttribute("edited-band-param", &node, nullptr, false) ? 1 : 0;
     const std::string type = XMLUtils::GetStringAttribute("filter-curve-type", &node, nullptr, "");
     std::vector<int> ids = binding.ids;
@@ -151,8 +151,8 @@ EQSpectrum::Create(const rapidxml::xml_node<>& node, const std::string& name, De
     Config config;
     if (type == "feedback")
     {
-        const auto f = XMLUtils::GetRequiredAttributeWithMax<unsigned>(
-            "nb-filter-feedbacks", &node, nullptr, constants, name, kMaxCount);
+        const auto f = XMLUtils::GetRequiredAttributeWithMax<unsigned>("nb-filter-feedbacks", &node, nullptr,
+                                                                       constants, name, kMaxCount);
         if (n < static_cast<std::size_t>(k) + f + 1)
             QUENMAR_THROW(name + ": not enough stream/feedback parameters provided. nb-spectrum-streams = " +
                           std::to_string(k) + " . nb-filter-feedbacks = " + std::to_string(f));
@@ -165,27 +165,34 @@ EQSpectrum::Create(const rapidxml::xml_node<>& node, const std::string& name, De
     {
         const bool eq = type == "force-eq";
         const bool filter = type == "force-filter";
-        const std::size_t needed = eq ? k + e + kForceEqParamCount : filter ? k + e + kForceFilterParamCount
-                                                                            : k + kSimpleParamCount;
+        const std::size_t needed = eq       ? k + e + kForceEqParamCount
+                                   : filter ? k + e + kForceFilterParamCount
+                                            : k + kSimpleParamCount;
         if (n < needed)
-            QUENMAR_THROW(name + (eq       ? ": not enough spectrum stream + force EQ parameters provided."
-                                  : filter ? ": not enough spectrum stream + force Filter parameters provided."
-                                           : ": not enough spectrum stream + Hp Lp parameters provided."));
+            QUENMAR_THROW(name + (eq ? ": not enough spectrum stream + force EQ parameters provided."
+                                  : filter
+                                      ? ": not enough spectrum stream + force Filter parameters provided."
+                                      : ": not enough spectrum stream + Hp Lp parameters provided."));
         if (binding.titles.size() != n)
             QUENMAR_THROW(name + ": Each parameter must be named.");
-        config.mode = eq ? EQSpectrumMode::kForceEq : filter ? EQSpectrumMode::kForceFilter : EQSpectrumMode::kSimpleHpLp;
+        config.mode = eq       ? EQSpectrumMode::kForceEq
+                      : filter ? EQSpectrumMode::kForceFilter
+                               : EQSpectrumMode::kSimpleHpLp;
         if (eq)
-            MatchNames(binding, kForceEqNames, e == 1, name + ": unknown parameter for force-eq mode.", config);
-        else if (filter)
-            MatchNames(binding, kForceFilterNames, e == 1, name + ": unknown parameter for force-filter mode.",
+            MatchNames(binding, kForceEqNames, e == 1, name + ": unknown parameter for force-eq mode.",
                        config);
+        else if (filter)
+            MatchNames(binding, kForceFilterNames, e == 1,
+                       name + ": unknown parameter for force-filter mode.", config);
         else
-            MatchNames(binding, kSimpleNames, false, name + ": unknown parameter for simple-hp-lp mode.", config);
+            MatchNames(binding, kSimpleNames, false, name + ": unknown parameter for simple-hp-lp mode.",
+                       config);
     }
     else
         return nullptr;
     const std::size_t streamCount = config.mode == EQSpectrumMode::kFeedback ? n : config.streamIds.size();
-    auto spectrum = std::make_unique<EQSpectrum>(name, shared.GetParamControllerGenerator(), std::move(config));
+    auto spectrum =
+        std::make_unique<EQSpectrum>(name, shared.GetParamControllerGenerator(), std::move(config));
     spectrum->ReadXmlAttributes(node, shared, streamCount);
     return spectrum;
 }
@@ -193,8 +200,8 @@ EQSpectrum::Create(const rapidxml::xml_node<>& node, const std::string& name, De
 EQSpectrum::EQSpectrum(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                        Config config)
     : Spectrum(name, generator, config.streamIds, kAlphaMappingOrder), mMode(config.mode),
-      mFeedbackIds(std::move(config.feedbackIds)), mWidthId(config.widthId), mEditedBandId(config.editedBandId),
-      mModeIds(std::move(config.modeIds))
+      mFeedbackIds(std::move(config.feedbackIds)), mWidthId(config.widthId),
+      mEditedBandId(config.editedBandId), mModeIds(std::move(config.modeIds))
 {
     const std::size_t curves = mMode == EQSpectrumMode::kFeedback ? mFeedbackIds.size() : 1;
     mCurveDb.assign(curves, {});
@@ -275,7 +282,8 @@ void EQSpectrum::ReadXmlAttributes(const rapidxml::xml_node<>& node, Declarative
         fade.SetStepCount(steps);
     if (const auto* pair = XMLUtils::FindAttribute("fill-between-filters", &node, nullptr))
         mFilledPairs.push_back(ParsePair(pair->value()));
-    mSimpleCircles = XMLUtils::GetStringAttribute("point-style", &node, nullptr, "double-circle") == "simple-circle";
+    mSimpleCircles =
+        XMLUtils::GetStringAttribute("point-style", &node, nullptr, "double-circle") == "simple-circle";
     mResetFrequency = XMLUtils::GetPlainBoolAttribute("reset-frequency", &node, nullptr, true);
 }
 
@@ -297,32 +305,34 @@ void EQSpectrum::RegisterEqSlots()
                                                 RepaintRenderCache();
                                             }));
     RegisterSlot<const std::string&, int>(
-        "FillBetweenFilters", std::function<void(const std::string&, int)>(
-                                  [this, name](const std::string& pair, int show)
-                                  { Guarded(name + " FillBetweenFilters", [&] { FillBetweenFilters(pair, show); }); }));
-    RegisterSlot<const std::string&>("SetFillBetweenFiltersColor",
-                                     std::function<void(const std::string&)>(
-                                         [this](const std::string& text)
-                                         {
-                                             mFillColour = ColourFromHexString(text);
-                                             mFillFade.FadeTo(mFillColour);
-                                             RepaintRenderCache();
-                                         }));
-    RegisterSlot<const std::string&, int>("SetFilterColor",
-                                          std::function<void(const std::string&, int)>(
-                                              [this](const std::string& text, int curve)
-                                              {
-                                                  if (curve < 1 || static_cast<std::size_t>(curve) > mCurveColours.size())
-                                                      return;
-                                                  const auto j = static_cast<std::size_t>(curve - 1);
-                                                  mCurveColours[j] = ColourFromHexString(text);
-                                                  mCurveFades[j].FadeTo(mCurveColours[j]);
-                                                  RepaintRenderCache();
-                                              }));
+        "FillBetweenFilters",
+        std::function<void(const std::string&, int)>(
+            [this, name](const std::string& pair, int show)
+            { Guarded(name + " FillBetweenFilters", [&] { FillBetweenFilters(pair, show); }); }));
+    RegisterSlot<const std::string&>("SetFillBetweenFiltersColor", std::function<void(const std::string&)>(
+                                                                       [this](const std::string& text)
+                                                                       {
+                                                                           mFillColour =
+                                                                               ColourFromHexString(text);
+                                                                           mFillFade.FadeTo(mFillColour);
+                                                                           RepaintRenderCache();
+                                                                       }));
+    RegisterSlot<const std::string&, int>(
+        "SetFilterColor", std::function<void(const std::string&, int)>(
+                              [this](const std::string& text, int curve)
+                              {
+                                  if (curve < 1 || static_cast<std::size_t>(curve) > mCurveColours.size())
+                                      return;
+                                  const auto j = static_cast<std::size_t>(curve - 1);
+                                  mCurveColours[j] = ColourFromHexString(text);
+                                  mCurveFades[j].FadeTo(mCurveColours[j]);
+                                  RepaintRenderCache();
+                              }));
     RegisterSlot<const std::string&>("SetControlPointsColor", std::function<void(const std::string&)>(
                                                                   [this](const std::string& text)
                                                                   {
-                                                                      mControlPointsColour = ColourFromHexString(text);
+                                                                      mControlPointsColour =
+                                                                          ColourFromHexString(text);
                                                                       RepaintRenderCache();
                                                                   }));
     RegisterSlot<const std::string&>("SetFilterControlSelectedPointBorderColor",
@@ -350,11 +360,9 @@ void EQSpectrum::DisplayFilter(int curve, int show)
 void EQSpectrum::FillBetweenFilters(const std::string& text, int show)
 {
     const auto pair = ParsePair(text);
-    const auto found = std::find_if(mFilledPairs.begin(), mFilledPairs.end(),
-                                    [&](const auto& p)
-                                    {
-                                        return p == pair || (p.first == pair.second && p.second == pair.first);
-                                    });
+    const auto found = std::find_if(
+        mFilledPairs.begin(), mFilledPairs.end(),
+        [&](const auto& p) { return p == pair || (p.first == pair.second && p.second == pair.first); });
     if (show != 0)
     {
         if (found == mFilledPairs.end())
@@ -419,7 +427,8 @@ void EQSpectrum::UpdateViewFromModel(int paramId)
         RepaintRenderCache();
         return;
     }
-    if (mMode != EQSpectrumMode::kFeedback && std::find(mModeIds.begin(), mModeIds.end(), paramId) != mModeIds.end())
+    if (mMode != EQSpectrumMode::kFeedback &&
+        std::find(mModeIds.begin(), mModeIds.end(), paramId) != mModeIds.end())
     {
         mRecompute = true;
         RepaintRenderCache();
@@ -476,7 +485,8 @@ float EQSpectrum::EdgeFrequency(int x) const
 
 double EQSpectrum::BellQ(double normalized)
 {
-    return kBellQMinimum + kBellQSpan * (std::exp(kBellQOrder * normalized) - 1.0) / (std::exp(kBellQOrder) - 1.0);
+    return kBellQMinimum +
+           kBellQSpan * (std::exp(kBellQOrder * normalized) - 1.0) / (std::exp(kBellQOrder) - 1.0);
 }
 
 double EQSpectrum::PeakPower(double w, double gainDb, double q)
@@ -663,12 +673,14 @@ void EQSpectrum::mouseDown(const juce::MouseEvent& event)
     {
         const juce::Point<float> point = GetControlPointPosition(mActivePoint);
         const auto height = static_cast<float>(getHeight());
-        mGrabOffset = juce::Point<float>(point.x - event.position.x, height - point.y - event.position.y).toInt();
+        mGrabOffset =
+            juce::Point<float>(point.x - event.position.x, height - point.y - event.position.y).toInt();
         mSelectedBand = mActivePoint;
     }
     if (mSelectedBand != kNoPoint && mEditedBandId != kUnbound)
-        SetNormalized(mEditedBandId, mMode == EQSpectrumMode::kForceEq ? static_cast<float>(mSelectedBand) / 2.0f
-                                                                       : static_cast<float>(mSelectedBand));
+        SetNormalized(mEditedBandId, mMode == EQSpectrumMode::kForceEq
+                                         ? static_cast<float>(mSelectedBand) / 2.0f
+                                         : static_cast<float>(mSelectedBand));
     RepaintRenderCache();
 }
 
@@ -695,8 +707,9 @@ void EQSpectrum::DragPoint(const juce::MouseEvent& event)
     {
     case EQSpectrumMode::kForceEq:
         if (event.mods.isRightButtonDown() && mRightClickControl)
-            SetNormalized(params.third, Normalized(params.third) +
-                                            static_cast<float>(event.getPosition().y - mLastMouse.y) / height);
+            SetNormalized(params.third,
+                          Normalized(params.third) +
+                              static_cast<float>(event.getPosition().y - mLastMouse.y) / height);
         else
         {
             SetNormalized(params.frequency, normalizedFrequency(params.frequency, frequency));
@@ -711,7 +724,8 @@ void EQSpectrum::DragPoint(const juce::MouseEvent& event)
     {
         const float low = MappedValue(mModeIds[kSimpleLowPass]);
         const float high = MappedValue(mModeIds[kSimpleHighPass]);
-        const float bounded = mActivePoint == kSimpleHighPass ? std::max(frequency, low) : std::min(frequency, high);
+        const float bounded =
+            mActivePoint == kSimpleHighPass ? std::max(frequency, low) : std::min(frequency, high);
         SetNormalized(params.frequency, normalizedFrequency(params.frequency, bounded));
         break;
     }
@@ -842,15 +856,16 @@ void EQSpectrum::DrawControlPoints(float height) const
     for (int i = 0; i < GetControlPointCount(); ++i)
     {
         const juce::Point<float> point = GetControlPointPosition(i);
-        const juce::Point<float> mouse{static_cast<float>(mLastMouse.x), height - static_cast<float>(mLastMouse.y)};
+        const juce::Point<float> mouse{static_cast<float>(mLastMouse.x),
+                                       height - static_cast<float>(mLastMouse.y)};
         const bool hovered = point.getDistanceFrom(mouse) <= kHitRadius * scale;
         const bool selected = i == mSelectedBand;
         if (mSimpleCircles)
         {
             if (selected)
             {
-                const juce::Colour fill = hovered ? mSelectedFillColour
-                                                  : mSelectedFillColour.withMultipliedBrightness(0.5f);
+                const juce::Colour fill =
+                    hovered ? mSelectedFillColour : mSelectedFillColour.withMultipliedBrightness(0.5f);
                 IFilterScreen::DrawFilledEllipseGL(point, kSelectedDisc * scale, kSelectedDisc * scale, fill);
                 IFilterScreen::DrawEllipseRingGL(point, kSelectedDisc * scale, kSelectedDisc * scale,
                                                  mSelectedBorderColour, kRingThickness * scale);
@@ -864,16 +879,17 @@ void EQSpectrum::DrawControlPoints(float height) const
         }
         if (!hovered && !selected)
         {
-            IFilterScreen::DrawEllipseRingGL(point, kOuterRing * scale, kOuterRing * scale, mControlPointsColour,
-                                             kRingThickness * scale);
-            IFilterScreen::DrawEllipseRingGL(point, kInnerRing * scale, kInnerRing * scale, mControlPointsColour,
-                                             kRingThickness * scale);
+            IFilterScreen::DrawEllipseRingGL(point, kOuterRing * scale, kOuterRing * scale,
+                                             mControlPointsColour, kRingThickness * scale);
+            IFilterScreen::DrawEllipseRingGL(point, kInnerRing * scale, kInnerRing * scale,
+                                             mControlPointsColour, kRingThickness * scale);
         }
         else
         {
-            IFilterScreen::DrawEllipseRingGL(point, kHitRadius * scale, kHitRadius * scale, mControlPointsColour,
-                                             kRingThickness * scale);
-            IFilterScreen::DrawFilledEllipseGL(point, kInnerRing * scale, kInnerRing * scale, mControlPointsColour);
+            IFilterScreen::DrawEllipseRingGL(point, kHitRadius * scale, kHitRadius * scale,
+                                             mControlPointsColour, kRingThickness * scale);
+            IFilterScreen::DrawFilledEllipseGL(point, kInnerRing * scale, kInnerRing * scale,
+                                               mControlPointsColour);
         }
     }
 }
@@ -930,7 +946,8 @@ void EQSpectrum::PaintBackground(juce::Graphics& g)
         if (y <= 1.1f * font || y >= height - 1.1f * font)
             continue;
         y -= 0.5f * font;
-        g.drawText(std::to_string(l) + "dB", juce::Rectangle<float>(width - 3.0f * font, y, 3.0f * font, font),
+        g.drawText(std::to_string(l) + "dB",
+                   juce::Rectangle<float>(width - 3.0f * font, y, 3.0f * font, font),
                    juce::Justification::centredRight);
     }
 }

@@ -77,7 +77,8 @@ public:
         int editedBandId = kUnbound;
     };
 
-    EQSpectrum(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator, Config config);
+    EQSpectrum(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+               Config config);
     ~EQSpectrum() override;
 
     /// The tag factory's creator; null for an unknown filter-curve-type.
