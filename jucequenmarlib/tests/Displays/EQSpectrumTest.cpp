@@ -240,6 +240,11 @@ TEST_F(EQSpectrumTest, SimplePointsCannotCrossAndForceFilterDragsResonance)
     EXPECT_NEAR(20.0f + 19980.0f * mMapped.mParams[101].value, 5000.0f, 0.5f)
         << "the low pass stops at the high pass";
     simple.mouseUp(Event(simple, {299.0f, 20.0f}, 0));
+    std::vector<DeclarativeUI::IViewControlled::ParamEntry> entries;
+    simple.CollectParamEntries(entries);
+    ASSERT_EQ(entries.size(), 1u) << "the selected point's frequency";
+    EXPECT_EQ(entries[0].paramId, 101);
+    EXPECT_EQ(entries[0].valueText.rfind("5000", 0), 0u) << entries[0].valueText;
     mMapped.mParams[101].value = 180.0f / 19980.0f;
     Press(simple, OnScreen(simple, 1));
     ASSERT_EQ(simple.GetActivePoint(), 1);
@@ -257,6 +262,8 @@ TEST_F(EQSpectrumTest, SimplePointsCannotCrossAndForceFilterDragsResonance)
                             Param(111, "Low Pass Resonance") + Param(112, "High Pass Frequency") +
                             Param(113, "High Pass Resonance"));
     EXPECT_NEAR(OnScreen(filter, 0).y, 25.0f, 1e-3f) << "resonance 0.5: three quarters up";
+    filter.CollectParamEntries(entries);
+    EXPECT_TRUE(entries.empty()) << "only simple-hp-lp offers its points";
     const float x = OnScreen(filter, 0).x;
     Press(filter, {x, 25.0f});
     filter.mouseDrag(Event(filter, {x, 10.0f}, juce::ModifierKeys::leftButtonModifier));

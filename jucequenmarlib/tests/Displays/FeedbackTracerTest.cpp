@@ -57,7 +57,8 @@ protected:
         {
             const auto steps = static_cast<int>(std::lround(history[i].dx));
             for (int s = 1; s <= steps; ++s)
-                values.push_back(previous + (history[i].value - previous) * static_cast<float>(s) / history[i].dx);
+                values.push_back(previous +
+                                 (history[i].value - previous) * static_cast<float>(s) / history[i].dx);
             previous = history[i].value;
         }
         return values;
@@ -151,7 +152,8 @@ TEST_F(FeedbackTracerTest, AFullFlatHistoryStopsAskingForRedraws)
 
 TEST_F(FeedbackTracerTest, ShowFeedbackClearsAndPolarityMapsTheValues)
 {
-    auto& tracer = Make(R"(feedback-history-size="100" line-thickness-relative-to-width="0" line-thickness="4")");
+    auto& tracer =
+        Make(R"(feedback-history-size="100" line-thickness-relative-to-width="0" line-thickness="4")");
     tracer.UpdateAfterChildrenLoading();
     SendFloats({0.5f, 1.0f, 1.0f});
     std::vector<juce::Point<float>> vertices;

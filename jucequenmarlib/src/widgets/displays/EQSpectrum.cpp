@@ -896,6 +896,11 @@ void EQSpectrum::DrawControlPoints(float height) const
 
 void EQSpectrum::RenderInOpenGL()
 {
+    Guarded(getName().toStdString() + " RenderInOpenGL", [this] { DrawOverlay(); });
+}
+
+void EQSpectrum::DrawOverlay()
+{
     if (mRecompute)
         RecomputeCurve();
     Spectrum::RenderInOpenGL();
@@ -926,6 +931,45 @@ void EQSpectrum::RenderInOpenGL()
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glPopAttrib();
+}
+
+int EQSpectrum::SelectedSimpleFrequencyId() const
+{
+    if (mMode != EQSpectrumMode::kSimpleHpLp || mSelectedBand < 0 ||
+        mSelectedBand >= static_cast<int>(kSimpleParamCount))
+        return kUnbound;
+    return mModeIds[static_cast<std::size_t>(mSelectedBand)];
+}
+
+void EQSpectrum::CollectParamEntries(std::vector<ParamEntry>& entries) const
+{
+    entries.clear();
+    const int id = SelectedSimpleFrequencyId();
+    if (id == kUnbound)
+        return;
+    const DeclarativeUI::IParameterController& controller = GetParameterController(id);
+    const std::string value =
+        juce::String::formatted("%.0f %s", static_cast<double>(MappedValue(id)), controller.GetUnit().c_str())
+            .toStdString();
+    ParamEntry entry;
+    entry.paramId = id;
+    entry.displayName = controller.GetName();
+    entry.valueText = value;
+    entry.paramName = controller.GetName();
+    entries.push_back(entry);
+}
+
+void EQSpectrum::CollectParamDescriptionEntries(std::vector<ParamEntry>& entries) const
+{
+    entries.clear();
+    const int id = SelectedSimpleFrequencyId();
+    if (id == kUnbound)
+        return;
+    ParamEntry entry;
+    entry.paramId = id;
+    entry.displayName = GetParameterController(id).GetName();
+    entry.paramName = entry.displayName;
+    entries.push_back(entry);
 }
 
 void EQSpectrum::PaintBackground(juce::Graphics& g)

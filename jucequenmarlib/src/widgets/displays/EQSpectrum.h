@@ -99,6 +99,10 @@ public:
     void UpdateAfterChildrenLoading() override;
     void UpdateViewFromModel(int paramId) override;
     void timerCallback() override;
+    /// In simple-hp-lp mode the selected point's frequency, labelled with its value; else none.
+    void CollectParamEntries(std::vector<ParamEntry>& entries) const override;
+    /// In simple-hp-lp mode the selected point's frequency, labelled with its name; else none.
+    void CollectParamDescriptionEntries(std::vector<ParamEntry>& entries) const override;
 
     /// Recomputes the force-eq or force-filter curve from the parameters.
     void RecomputeCurve();
@@ -150,6 +154,9 @@ private:
     void DrawFills(float height);
     void DrawSimpleLine(float height);
     void DrawControlPoints(float height) const;
+    void DrawOverlay();
+    /// The selected simple-hp-lp point's frequency parameter; kUnbound when none.
+    int SelectedSimpleFrequencyId() const;
     static std::pair<std::size_t, std::size_t> ParsePair(const std::string& text);
 
     EQSpectrumMode mMode;

@@ -17,6 +17,7 @@
 #include "graphics/ColourFromHexString.h"
 #include "graphics/OpenGL/IFilterScreen.h"
 #include "graphics/OpenGL/OpenGLRenderContext.h"
+#include "log/CLog.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -49,7 +50,8 @@ const float kUnipolarLevels[] = {0.625f, 0.75f, 0.875f, 1.0f};
 
 std::int64_t NowNanos()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -89,10 +91,10 @@ void SetColourUniform(juce::OpenGLShaderProgram& program, const char* name, juce
 
 } // namespace
 
-FeedbackTracer::FeedbackTracer(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
-                               int id)
-    : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)), IViewControlled(generator, id, this),
-      mLastTimeStamp(NowNanos()),
+FeedbackTracer::FeedbackTracer(const std::string& name,
+                               DeclarativeUI::IParameterControllerGenerator* generator, int id)
+    : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
+      IViewControlled(generator, id, this), mLastTimeStamp(NowNanos()),
       mPhaseOffset(static_cast<float>(std::random_device()() % kPhaseSteps) * kPhaseStep)
 {
     mIsOpenGLRendered = true;
@@ -101,8 +103,9 @@ FeedbackTracer::FeedbackTracer(const std::string& name, DeclarativeUI::IParamete
 
 FeedbackTracer::~FeedbackTracer() = default;
 
-std::unique_ptr<DeclarativeUI::SmartComponent>
-FeedbackTracer::Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared)
+std::unique_ptr<DeclarativeUI::SmartComponent> FeedbackTracer::Create(const rapidxml::xml_node<>& node,
+                                                                      const std::string& name,
+                                                                      DeclarativeUI::SShared& shared)
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
@@ -126,7 +129,10 @@ void FeedbackTracer::ReadAttributes(const rapidxml::xml_node<>& node, Declarativ
     const auto number = [&](const char* key, float fallback)
     { return XMLUtils::GetAttributeWithMax<float>(key, &node, style, constants, fallback, kUnbounded); };
     const auto count = [&](const char* key, std::uint64_t fallback)
-    { return XMLUtils::GetAttributeWithMax<std::uint64_t>(key, &node, style, constants, fallback, kUnboundedCount); };
+    {
+        return XMLUtils::GetAttributeWithMax<std::uint64_t>(key, &node, style, constants, fallback,
+                                                            kUnboundedCount);
+    };
     mFeedbackColour = colour("feedback-color", mFeedbackColour);
     mCentreColour = colour("center-color", mCentreColour);
     mGraduationColour = colour("graduation-color", mGraduationColour);
@@ -163,8 +169,9 @@ void FeedbackTracer::ReadAttributes(const rapidxml::xml_node<>& node, Declarativ
 void FeedbackTracer::RegisterTracerSlots()
 {
     RegisterSlot<const std::string&>("SetFeedbackColor", std::function<void(const std::string&)>(
-                                                             [this](const std::string& text)
-                                                             { SetFeedbackColour(ColourFromHexString(text)); }));
+                                                             [this](const std::string& text) {
+                                                                 SetFeedbackColour(ColourFromHexString(text));
+                                                             }));
     RegisterSlot<int>("SetBipolar", std::function<void(int)>([this](int on) { SetBipolar(on != 0); }));
     RegisterSlot<int>("SetUnipolar", std::function<void(int)>([this](int on) { SetBipolar(on == 0); }));
     RegisterSlot<int>("ShowFeedback", std::function<void(int)>([this](int on) { ShowFeedback(on != 0); }));
@@ -302,7 +309,8 @@ void FeedbackTracer::Append(const std::vector<float>& samples)
     {
         const float h = (g - e) / f;
         HistoryPoint& last = mHistory.back();
-        if (mHistory.size() == 1 || last.dx >= kMaxPointSpan || std::abs(d - h) > kSlopeTolerance * std::abs(d) + kSlopeFloor)
+        if (mHistory.size() == 1 || last.dx >= kMaxPointSpan ||
+            std::abs(d - h) > kSlopeTolerance * std::abs(d) + kSlopeFloor)
         {
             mHistory.push_back({1.0f, g});
             d = h;
@@ -321,9 +329,10 @@ void FeedbackTracer::Append(const std::vector<float>& samples)
 void FeedbackTracer::DecideRepaint()
 {
     const float oldest = mHistory.front().value;
-    const bool flat = mSamplesInHistory == mHistorySize && mHistory.size() <= mHistorySize / 8 + 2 &&
-                      std::all_of(mHistory.begin(), mHistory.end(),
-                                  [&](const HistoryPoint& p) { return std::abs(p.value - oldest) <= kFlatTolerance; });
+    const bool flat =
+        mSamplesInHistory == mHistorySize && mHistory.size() <= mHistorySize / 8 + 2 &&
+        std::all_of(mHistory.begin(), mHistory.end(),
+                    [&](const HistoryPoint& p) { return std::abs(p.value - oldest) <= kFlatTolerance; });
     if (flat)
     {
         const float value = mHistory.back().value;
@@ -381,7 +390,8 @@ void FeedbackTracer::PaintGraduations(juce::Graphics& g) const
             return;
         }
         juce::ColourGradient gradient(colour.withAlpha(static_cast<std::uint8_t>(0)), t, 0.0f,
-                                      colour.withAlpha(static_cast<std::uint8_t>(0)), t + innerWidth, 0.0f, false);
+                                      colour.withAlpha(static_cast<std::uint8_t>(0)), t + innerWidth, 0.0f,
+                                      false);
         gradient.addColour(0.5, colour);
         g.setGradientFill(gradient);
     };
@@ -395,7 +405,8 @@ void FeedbackTracer::PaintGraduations(juce::Graphics& g) const
             for (const float level : kUnipolarLevels)
                 line(level > 0.5f ? (2.0f - 2.0f * level) * innerHeight : innerHeight);
     }
-    const juce::Colour centre = mCentreColour == juce::Colour(0x00FFFFFFu) ? mGraduationColour : mCentreColour;
+    const juce::Colour centre =
+        mCentreColour == juce::Colour(0x00FFFFFFu) ? mGraduationColour : mCentreColour;
     fill(ScaleAlpha(centre, mShowFeedback ? 1.0f : kHiddenCentreAlpha));
     line(mBipolar ? innerHeight / 2.0f : innerHeight);
 }
@@ -437,6 +448,19 @@ void FeedbackTracer::BuildVertices(std::vector<juce::Point<float>>& vertices) co
 }
 
 void FeedbackTracer::RenderInOpenGL()
+{
+    try
+    {
+        DrawCurve();
+    }
+    catch (const std::exception& error)
+    {
+        CLog::GetInstance().Log("gui", LogLevel::Error,
+                                getName().toStdString() + " RenderInOpenGL: " + error.what());
+    }
+}
+
+void FeedbackTracer::DrawCurve()
 {
     OpenGLRenderContext* context = FindRenderContext();
     if (mHistory.empty() || context == nullptr || mHistorySize == 0)

@@ -84,6 +84,7 @@ private:
     void PaintGrid(juce::Graphics& g) const;
     void PaintGraduations(juce::Graphics& g) const;
     float ValueToY(float value) const;
+    void DrawCurve();
 
     juce::Colour mFeedbackColour{0xFFFF0000u};
     juce::Colour mCentreColour{0x00FFFFFFu};

@@ -318,6 +318,11 @@ void LoFiFilterScreen::DrawPostFilter(juce::Colour colour, float height) const
 
 void LoFiFilterScreen::RenderInOpenGL()
 {
+    Guarded(getName().toStdString() + " RenderInOpenGL", [this] { DrawOverlay(); });
+}
+
+void LoFiFilterScreen::DrawOverlay()
+{
     RebuildDirtyCurves();
     Spectrum::RenderInOpenGL();
     if (FindRenderContext() == nullptr)

@@ -87,6 +87,7 @@ private:
     void OnSwitchChanged(Control control, bool& on, bool& dirty);
     void OnOffsetChanged(Control control, float& offset, bool on, bool& dirty);
     void RebuildDirtyCurves();
+    void DrawOverlay();
     void DrawPreFilter(juce::Colour colour) const;
     void DrawPostFilter(juce::Colour colour, float height) const;
 

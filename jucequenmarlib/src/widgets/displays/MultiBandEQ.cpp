@@ -351,6 +351,11 @@ bool MultiBandEQ::PointMouseWheelMoved(int index, const juce::MouseEvent& /*even
 
 void MultiBandEQ::PaintBackground(juce::Graphics& g)
 {
+    Guarded(getName().toStdString() + " PaintBackground", [&] { PaintCurve(g); });
+}
+
+void MultiBandEQ::PaintCurve(juce::Graphics& g)
+{
     const int w = getWidth();
     const int h = Height();
     const float h2 = static_cast<float>(h) / 2.0f;

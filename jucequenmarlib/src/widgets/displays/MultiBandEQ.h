@@ -77,6 +77,7 @@ private:
     void RegisterSlots();
     void ReadAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
     void BuildGrid();
+    void PaintCurve(juce::Graphics& g);
     bool IsBound(Role role) const { return GetParamList().at(role) != Band::kUnbound; }
     int RoleId(Role role) const { return GetParamList().at(role); }
     int Height() const { return getHeight(); }
