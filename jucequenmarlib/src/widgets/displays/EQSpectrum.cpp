@@ -52,7 +52,6 @@ constexpr float kInnerRing = 8.0f;
 constexpr float kRingThickness = 2.0f;
 constexpr float kSelectedDisc = 16.0f;
 constexpr float kPlainDisc = 9.0f;
-constexpr int kFilterLabelStepDb = 10;
 constexpr std::size_t kStreamNameDigits = 16;
 constexpr const char* kStreamName = "Spectrum Stream";
 
@@ -982,12 +981,16 @@ void EQSpectrum::PaintBackground(juce::Graphics& g)
     if (!(range > 0.0f))
         return;
     g.setColour(mLegendColour);
+    const int step = GetDbLinesInterval();
     const int top = static_cast<int>(mFilterMaxDb);
-    const int first = top - top % kFilterLabelStepDb;
-    for (int l = first; l > static_cast<int>(mFilterMinDb); l -= kFilterLabelStepDb)
+    const int bottom = static_cast<int>(mFilterMinDb);
+    const int first = top - top % step;
+    for (int l = first; l > bottom; l -= step)
     {
+        if (l == top)
+            continue;
         float y = (mFilterMaxDb - static_cast<float>(l)) / range * height;
-        if (y <= 1.1f * font || y >= height - 1.1f * font)
+        if (y <= 1.1f * font)
             continue;
         y -= 0.5f * font;
         g.drawText(std::to_string(l) + "dB",
