@@ -3,7 +3,8 @@
 // notch at its cut-off, the formants' peak, the cluster's spread peaks, and
 // the lo-fi screen's Nyquist bar and filter curve over its spectra, and the
 // EQ editor's curve and control points over its spectrum; the feedback
-// tracer's curve drawn by its shader over its grid.
+// tracer's curve drawn by its shader over its grid; the multi-band EQ's
+// curve following a dragged point.
 
 #include <cmath>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "widgets/displays/ClusterCombFilterScreens.h"
 #include "widgets/displays/EQSpectrum.h"
 #include "widgets/displays/FeedbackTracer.h"
+#include "widgets/displays/MultiBandEQ.h"
 #include "widgets/displays/FormantPhaserFilterScreens.h"
 #include "widgets/displays/LoFiFilterScreen.h"
 
@@ -349,6 +351,50 @@ TEST_F(EffectFilterScreensViewTest, TheFeedbackTracerDrawsItsSamplesWithItsShade
     EXPECT_NEAR(TopOf(shot, 52, red), rowOf(0.9f), 6);
     EXPECT_NEAR(TopOf(shot, 152, red), rowOf(0.1f), 6);
     EXPECT_NEAR(TopOf(shot, 252, red), rowOf(0.9f), 6);
+}
+
+TEST_F(EffectFilterScreensViewTest, TheMultiBandEqCurveFollowsADraggedPoint)
+{
+    mModel.mParams[200].value = 0.5f;
+    mModel.mParams[201].value = 0.5f;
+    mModel.mParams[202].value = 0.5f;
+    const std::string description = R"(<gui syntax_version="1"><components>
+        <multibandeq title="Eq" x="0" y="0" w="600" h="300" grid-color="FF000000" line-thickness="3"
+          border-color="FF40E0FF" bg-color="FF303030">
+          <band type="Peak" default-freq-mapping="1" default-gain-mapping="1" default-q-mapping="1">
+            <multiple_params param="200" title="Freq"/><multiple_params param="201" title="Gain"/>
+            <multiple_params param="202" title="Q"/>
+          </band>
+        </multibandeq></components></gui>)";
+    ASSERT_TRUE(BuildEditor(description)) << mUIBuilder->GetLastError();
+    auto& eq = Find<MultiBandEQ>("Eq");
+    eq.GetCurrentDrawable().GetBorderPart().SetColour(kCurve);
+    eq.GetCurrentDrawable().GetBackground().SetColour(juce::Colour(0xFF303030u));
+    DraggablePoint& point = eq.GetPoint(0);
+    const juce::Point<int> start = point.GetCentre();
+    ASSERT_NEAR(start.y, 149, 1) << "0 dB on the centre row";
+    // Press the point and drag it 60 pixels right and 100 up: +10 dB at a higher frequency.
+    MouseEventSpec spec;
+    spec.mX = spec.mMouseDownX = 32.0f;
+    spec.mY = spec.mMouseDownY = 32.0f;
+    spec.mEventComponent = &point;
+    spec.mModifiers = juce::ModifierKeys::leftButtonModifier;
+    point.mouseDown(MakeMouseEvent(spec));
+    spec.mX += 60.0f;
+    spec.mY -= 100.0f;
+    point.mouseDrag(MakeMouseEvent(spec));
+    point.mouseUp(MakeMouseEvent(spec));
+    const Band& band = eq.GetBand(0);
+    EXPECT_NEAR(band.GetGain(), 10.0f, 0.2f);
+    EXPECT_NEAR(band.GetFrequency(), MultiBandEQ::ColumnFrequency(start.x + 60, 600), 1.0f);
+    EXPECT_NEAR(mModel.mParams[201].value, (10.0f + 15.0f) / 30.0f, 0.01f);
+    ASSERT_TRUE(WaitForFrames(3));
+    const juce::Image shot = Screenshot("multibandeq-dragged.png");
+    ASSERT_TRUE(shot.isValid());
+    // The curve peaks at the point's column, about 100 rows above the centre line.
+    const int peak = TopOf(shot, start.x + 60);
+    EXPECT_NEAR(peak, 149 - 100, 6);
+    EXPECT_GT(TopOf(shot, 5), peak + 80) << "flat far from the peak";
 }
 
 } // namespace
