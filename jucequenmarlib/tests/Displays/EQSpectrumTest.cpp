@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "MappedParamModel.h"
+#include "widgets/displays/ColourFade.h"
 #include "widgets/displays/EQSpectrum.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -312,6 +313,25 @@ TEST_F(EQSpectrumTest, FeedbackCurvesComeFromTheEngineAndHighAveragesMeanNoData)
     EXPECT_TRUE(spectrum.GetFilledPairs().empty());
     Press(spectrum, {10.0f, 10.0f});
     EXPECT_EQ(spectrum.GetActivePoint(), EQSpectrum::kNoPoint) << "no points in mode feedback";
+}
+
+TEST_F(EQSpectrumTest, ColourFadesReachTheirTargetInTheirStepCountAndStop)
+{
+    ColourFade fade;
+    fade.Reset(juce::Colour(0x00FF0000u));
+    fade.SetStepCount(4);
+    fade.FadeTo(juce::Colour(0xFFFF0000u));
+    int previous = -1;
+    for (int step = 0; step <= 4; ++step)
+    {
+        ASSERT_TRUE(fade.IsFading()) << step;
+        const int alpha = fade.Step().getAlpha();
+        EXPECT_GE(alpha, previous) << step;
+        previous = alpha;
+    }
+    EXPECT_EQ(previous, 255) << "the last step lands on the target";
+    EXPECT_FALSE(fade.IsFading());
+    EXPECT_EQ(fade.Step(), juce::Colour(0xFFFF0000u)) << "idle: the colour stays";
 }
 
 } // namespace
