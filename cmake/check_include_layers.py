@@ -196,7 +196,7 @@ LAYERS = [
       "jql-preset", "basictools", "platform"]),
     # Panel displays bound to parameters (waveform, parameter label, spinner, drawbar row).
     ("jql-displays", "jucequenmarlib/src/widgets/displays/",
-     ["jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
+     ["jql-editors", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
       "jql-utils", "basictools", "platform"]),
     # The multi-column browsers' widgets on their model and the buttons.
     ("jql-widgets-mcb", "jucequenmarlib/src/widgets/mcb/",

@@ -212,6 +212,9 @@ const std::set<std::string> kNeedsAttributesTags = {"led",
                                                     "joystick",
                                                     "joystick-path",
                                                     "window",
+                                                    "filterscreen_comb",
+                                                    "eq_spectrum",
+                                                    "filterscreen_lofi",
                                                     "dialog",
                                                     "okcanceldialog",
                                                     "circularstatusbar",
@@ -274,7 +277,12 @@ const std::set<std::string> kNeedsAttributesTags = {"led",
                                                     "filterscreen_ovalis",
                                                     "filterscreen_zeta20",
                                                     "filterscreen_multimode",
-                                                    "filterscreen_surgeon"};
+                                                    "filterscreen_surgeon",
+                                                    "filterscreen_cluster",
+                                                    "filterscreen_formant",
+                                                    "filterscreen_phaser",
+                                                    "multibandeq",
+                                                    "feedbacktracer"};
 
 /// The tags whose widgets need the preset browser's controller, which this
 /// builder has none of: they raise a runtime error.
