@@ -107,8 +107,8 @@ LAYERS = [
       "jql-preset", "basictools", "platform"]),
     # The editor's default tag table joins every widget subsystem's rows.
     ("jql-composedtags", "jucequenmarlib/src/Editor/Tags/",
-     ["jql-builder", "jql-midi-views", "jql-presetbrowser-views", "jql-userpresets-views", "jql-soundstore-views", "jql-tutorials-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays", "jql-dialogs", "jql-highlight", "jql-envelopes", "jql-modulation", "jql-viewport", "jql-tutorials-action", "jql-meters", "jql-lists", "jql-external", "jql-widgets-undo", "jql-dispersion", "jql-filebrowser",
-      "jql-displays2", "jql-samplememory", "jql-widgets-mcb", "platform"]),
+     ["jql-builder", "jql-midi-views", "jql-presetbrowser-views", "jql-userpresets-views", "jql-soundstore-views", "jql-tutorials-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays", "jql-dialogs", "jql-highlight", "jql-envelopes", "jql-modulation", "jql-viewport", "jql-tutorials-action", "jql-meters", "jql-lists", "jql-external", "jql-widgets-undo", "jql-dispersion", "jql-filebrowser", "jql-scales", "jql-slots",
+      "jql-displays2", "jql-samplememory", "jql-widgets-mcb", "jql-scopes", "jql-cursor", "platform"]),
     # The GUI builder (its node builder in Nodes/): the widgets its tags make
     # and the shared objects (tooltips, message overlay, keyboard layers)
     # come with the table it is given.
@@ -118,7 +118,7 @@ LAYERS = [
     # Non-visual actions that the builder's action tags make: positioning and
     # selection actions on the widgets they drive.
     ("jql-actions", "jucequenmarlib/src/actions/",
-     ["jql-localpresetaction", "jql-modulation", "jql-panels", "jql-combobox", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
+     ["jql-localpresetaction", "jql-modulation", "jql-editors", "jql-displays", "jql-panels", "jql-combobox", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
       "jql-declarative", "jql-midi", "jql-preset", "jql-undo", "jql-samples", "jql-utils", "basictools", "platform"]),
     # Layout and overlay features (flex container, reference positions, mouse
     # groups, signal dispatcher) on the widget base.
@@ -153,6 +153,18 @@ LAYERS = [
     ("jql-widgets-undo", "jucequenmarlib/src/widgets/undo/",
      ["jql-buttons", "jql-widgets", "jql-viewport", "jql-layout", "jql-widgetbase", "jql-graphics",
       "jql-declarative", "jql-midi", "jql-preset", "jql-undo", "jql-utils", "basictools", "platform"]),
+    # The scale editor: its note buttons and weight sliders.
+    ("jql-scales", "jucequenmarlib/src/widgets/scales/",
+     ["jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
+      "jql-utils", "basictools", "platform"]),
+    # The draggable slots in their flex container.
+    ("jql-slots", "jucequenmarlib/src/widgets/slots/",
+     ["jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
+      "jql-utils", "basictools", "platform"]),
+    # The parameter cursor: a bar dragged from step to step, with its handle.
+    ("jql-cursor", "jucequenmarlib/src/widgets/cursor/",
+     ["jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils",
+      "basictools", "platform"]),
     # The per-voice dispersion panel: its own combo box, buttons, LEDs and sliders.
     ("jql-dispersion", "jucequenmarlib/src/widgets/dispersion/",
      ["jql-combobox", "jql-buttons", "jql-displays", "jql-widgets", "jql-layout", "jql-widgetbase",
@@ -184,7 +196,7 @@ LAYERS = [
       "jql-preset", "basictools", "platform"]),
     # Panel displays bound to parameters (waveform, parameter label, spinner, drawbar row).
     ("jql-displays", "jucequenmarlib/src/widgets/displays/",
-     ["jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
+     ["jql-editors", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
       "jql-utils", "basictools", "platform"]),
     # The multi-column browsers' widgets on their model and the buttons.
     ("jql-widgets-mcb", "jucequenmarlib/src/widgets/mcb/",
@@ -196,6 +208,11 @@ LAYERS = [
     ("jql-localpresets", "jucequenmarlib/src/widgets/localpresets/",
      ["jql-localpresetaction", "jql-actions", "jql-panels", "jql-combobox", "jql-buttons", "jql-widgets", "jql-undo", "jql-layout",
       "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
+    # Displays of engine output and small shape editors (oscilloscopes, ribbon,
+    # modulation curve, trance-gate ring, partial selector and copy icons).
+    ("jql-scopes", "jucequenmarlib/src/widgets/scopes/",
+     ["jql-actions", "jql-lists", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
+      "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
     # The multipoint envelope editors on the loop rules and pins of the small editors.
     ("jql-envelopes", "jucequenmarlib/src/widgets/envelopes/",
      ["jql-editors", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-utils", "basictools",

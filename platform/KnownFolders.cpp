@@ -91,6 +91,8 @@ bool GetKnownFolder(KnownFolder folder, std::string& path)
     }
     case KnownFolder::UserWorking:
         return EnvironmentOrHome("XDG_STATE_HOME", ".local/state", path);
+    case KnownFolder::UserData:
+        return EnvironmentOrHome("XDG_DATA_HOME", ".local/share", path);
     }
     return false;
 }

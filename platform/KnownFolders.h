@@ -13,6 +13,7 @@ enum class KnownFolder
     AppData,     ///< machine-wide application data root: $TARVEX_APPDATA_ROOT, else $XDG_DATA_HOME, else
                  ///< ~/.local/share
     UserWorking, ///< per-user writable working root: $XDG_STATE_HOME, else ~/.local/state
+    UserData,    ///< per-user data root, never the machine-wide one: $XDG_DATA_HOME, else ~/.local/share
 };
 
 /// The folder's path without a trailing '/'. False (and the text unchanged)

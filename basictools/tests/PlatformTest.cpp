@@ -58,6 +58,9 @@ TEST(PlatformFoldersTest, EnvironmentDecidesAndHomeIsTheFallback)
         ScopedEnv data("XDG_DATA_HOME", "/x/data");
         ASSERT_TRUE(GetKnownFolder(KnownFolder::AppData, path));
         EXPECT_EQ("/srv/appdata", path);
+        // The per-user root never follows the machine-wide one.
+        ASSERT_TRUE(GetKnownFolder(KnownFolder::UserData, path));
+        EXPECT_EQ("/x/data", path);
     }
     {
         ScopedEnv root("TARVEX_APPDATA_ROOT", "");
@@ -69,6 +72,8 @@ TEST(PlatformFoldersTest, EnvironmentDecidesAndHomeIsTheFallback)
         ScopedEnv root("TARVEX_APPDATA_ROOT", "relative/ignored");
         ScopedEnv data("XDG_DATA_HOME", "");
         ASSERT_TRUE(GetKnownFolder(KnownFolder::AppData, path));
+        EXPECT_EQ("/home/someone/.local/share", path);
+        ASSERT_TRUE(GetKnownFolder(KnownFolder::UserData, path));
         EXPECT_EQ("/home/someone/.local/share", path);
     }
     {

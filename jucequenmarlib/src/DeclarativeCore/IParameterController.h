@@ -85,6 +85,9 @@ public:
     /// The text put before the name where parameters of several parts are
     /// listed together (the MIDI assignment menus); empty when none.
     virtual std::string GetPrefix() const { return {}; }
+    /// True while a preset or the plug-in's state is being applied, or an
+    /// instrument view is being built: views then leave derived values alone.
+    virtual bool IsLoadInProgress() const { return false; }
     /// Whether a double click may put the parameter back to its reset value.
     virtual bool IsResettable() const { return true; }
     /// The normalized value a reset sets.

@@ -14,6 +14,7 @@ namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
 
 class ISampleMemory;
+class ITooltipOverlay;
 class SShared;
 class SmartComponent;
 
@@ -53,9 +54,11 @@ struct SharedComponentMakers
     /// The text tooltips of the built widgets, shown in display (the bubble
     /// or the message manager), which outlives them.
     std::unique_ptr<IBuildTooltips> (*mTextTooltips)(juce::Component& display) = nullptr;
-    /// The message manager that a "messagemanager" element describes.
+    /// The message manager that a "messagemanager" element describes; it
+    /// owns overlay and shows its tooltips there (none: its own pop-up).
     std::unique_ptr<SmartComponent> (*mMessageManager)(const rapidxml::xml_node<>& element,
-                                                       const std::string& name, SShared& registry) = nullptr;
+                                                       const std::string& name, SShared& registry,
+                                                       std::unique_ptr<ITooltipOverlay> overlay) = nullptr;
     /// The parameter tooltips of the widgets bound in registry, shown in the
     /// message manager; they are the registry's tooltip manager from then on
     /// (the builder takes them out of it before it drops them).
@@ -66,6 +69,8 @@ struct SharedComponentMakers
     /// element (its tag) describes; configuration errors raise CException.
     std::unique_ptr<ISampleMemory> (*mSampleMemory)(const rapidxml::xml_node<>& element,
                                                     const std::string& tag, SShared& registry) = nullptr;
+    /// The tooltip bubble named name that the message manager is handed.
+    std::unique_ptr<ITooltipOverlay> (*mTooltipOverlay)(const std::string& name) = nullptr;
 };
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

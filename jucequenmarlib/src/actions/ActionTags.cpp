@@ -10,6 +10,7 @@
 #include "actions/Animation.h"
 #include "actions/ClickAndDragSelector.h"
 #include "actions/ComponentFlasher.h"
+#include "actions/CopySelector.h"
 #include "actions/FunctionGenerator.h"
 #include "actions/GroupDispatcher.h"
 #include "actions/GroupVoiceManager.h"
@@ -23,9 +24,12 @@
 #include "actions/Layout.h"
 #include "actions/LinkedComponentParamDispatcher.h"
 #include "actions/MiniPresetManager.h"
+#include "actions/MouseBoundsScroll.h"
 #include "actions/MouseDispatcher.h"
+#include "actions/MultiEnvAutoZoom.h"
 #include "actions/MultiComponentListener.h"
 #include "actions/ParamBlockModifier.h"
+#include "actions/ParamBlockSelector.h"
 #include "actions/ParamCopier.h"
 #include "actions/MultipleStepComponentAnimator.h"
 #include "actions/LayoutAnimations.h"
@@ -257,19 +261,19 @@ const ActionTagRow kActionRows[] = {
     {"tabbed_group", "TabbedGroup", MakeTabbedGroup},
     {"resizable_tabbed_group", "ResizableTabbedGroup", MakeResizableTabbedGroup},
     {"sliding_tabbed_group", "SlidingTabbedGroupControlled", MakeSlidingTabbedGroup},
-    {"mouseboundsscroll", "MouseBoundsScroll", nullptr},
+    {"mouseboundsscroll", "MouseBoundsScroll", ActionFromRegistry<MouseBoundsScroll>},
     {"click_and_drag_selector", "ClickAndDragSelector", ActionFromRegistry<ClickAndDragSelector>},
-    {"copyselector", "CopySelector", nullptr},
+    {"copyselector", "CopySelector", ActionFromRegistry<CopySelector>},
     {"positionner", "Positionner", ActionFromRegistry<Positionner>},
     {"relative-positionner", "RelativePositionner", ActionFromRegistry<RelativePositionner>},
     {"multicomponentlistener", "MultiComponentListener", ActionFromRegistry<MultiComponentListener>},
-    {"multienvautozoom", "MultiEnvAutoZoom", nullptr},
+    {"multienvautozoom", "MultiEnvAutoZoom", ActionFromRegistry<MultiEnvAutoZoom>},
     {"envelopepanelmanager", "EnvelopePanelManager", ActionFromRegistry<EnvelopePanelManager>},
     {"msegpanelmanager", "MsegPanelManager", ActionFromRegistry<MsegPanelManager>},
     {"component-flasher", "ComponentFlasher", ActionFromRegistry<ComponentFlasher>},
     {"param_copier", "ParamCopier", ActionFromRegistry<ParamCopier>},
     {"param_block_modifier", "ParamBlockModifier", ActionFromRegistry<ParamBlockModifier>},
-    {"param_block_selector", "ParamBlockSelector", nullptr},
+    {"param_block_selector", "ParamBlockSelector", ActionFromRegistry<ParamBlockSelector>},
     {"groupvoicemanager", "GroupVoiceManager", MakeGroupVoiceManager},
     {"abcomparison", "ABComparison", ActionFromRegistry<ABComparison>},
     {"modulationmanager", "ModulationManager", ActionFromRegistry<ModulationManager>},

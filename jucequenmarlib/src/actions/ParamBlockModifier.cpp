@@ -12,6 +12,7 @@
 #include "DeclarativeCore/IParameterControllerGenerator.h"
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
+#include "actions/ParamBlockNames.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -22,9 +23,8 @@ namespace
 using Node = rapidxml::xml_node<>;
 
 constexpr const char* kGuiCategory = "gui";
-constexpr const char* kMacro = "BLOCK_IDX";
-constexpr const char* kBracedMacro = "${BLOCK_IDX}";
-constexpr const char* kStartAttribute = "block-start-param";
+constexpr const char* kMacro = ParamBlockNames::kMacro;
+constexpr const char* kStartAttribute = ParamBlockNames::kStartAttribute;
 constexpr const char* kGroupAttribute = "first-param-block-";
 constexpr int kLastDigitStart = 8;
 
@@ -40,7 +40,7 @@ class BlockReader
 public:
     BlockReader(const Node& element, const std::string& title, DeclarativeUI::SShared& registry)
         : mElement(element), mTitle(title), mRegistry(registry),
-          mStyle(registry.GetPredefinedStyleNode(&element))
+          mStyle(registry.GetPredefinedStyleNode(&element)), mNames(title, registry, "param_block_modifier")
     {
         const auto* start = XMLUtils::FindAttribute("start-value", &element, nullptr);
         mStart = start != nullptr
@@ -124,58 +124,17 @@ public:
     void Fail(const std::string& text) const { QUENMAR_THROW(mTitle + text); }
 
 private:
-    int Resolve(const std::string& name) const
-    {
-        bool internal = false;
-        return mRegistry.ResolveParamName(mTitle, name, internal);
-    }
-    std::string NameOf(std::uint32_t id) const
-    {
-        DeclarativeUI::IParameterControllerGenerator* generator = mRegistry.GetParamControllerGenerator();
-        const auto controller = generator != nullptr
-                                    ? generator->CreateParamController(static_cast<int>(id), nullptr, nullptr)
-                                    : nullptr;
-        return controller != nullptr ? controller->GetName() : std::string();
-    }
-    std::string Expand(const std::string& text, const std::string* macro)
-    {
-        auto& constants = mRegistry.GetStringConstants();
-        if (macro != nullptr)
-            constants[kMacro] = *macro;
-        const std::string expanded = mRegistry.ResolveConstants(text);
-        constants.erase(kMacro);
-        return expanded;
-    }
+    int Resolve(const std::string& name) const { return mNames.Resolve(name); }
     void DefineBlock(const std::string& text)
     {
-        const std::size_t first = text.find(kMacro);
-        if (first == std::string::npos)
-            Fail(std::string(": ") + kStartAttribute + " attribute MUST contain the " + kMacro +
-                 " macro. It's required to compute the block size.");
-        if (text.find(kMacro, first + 1) != std::string::npos)
-            Fail(std::string(": ") + kStartAttribute + " attribute must contain the " + kMacro +
-                 " macro ONLY ONCE.");
-        if (mRegistry.GetStringConstants().count(kMacro) != 0)
-            Fail(std::string(": macro ") + kMacro + " is already defined. Can't use param_block_modifier :(");
+        mNames.CheckStartText(text);
         const std::string c1 = mAlphabetical ? "A" : std::string(1, static_cast<char>('0' + mStart));
         const std::string c2 = mAlphabetical ? "B" : std::string(1, static_cast<char>('0' + mStart + 1));
-        const std::string n1 = Expand(text, &c1);
-        const std::string n2 = Expand(text, &c2);
-        const std::string pattern = Expand(text, nullptr);
-        const auto b = static_cast<std::uint32_t>(Resolve(n1));
-        const auto d = static_cast<std::uint32_t>(Resolve(n2));
-        if (!(b < d))
-            Fail(": bad parameter. '" + n1 + "' is greater than '" + n2 + "'");
+        const ParamBlockNames::Block block = mNames.ResolveBlock(text, c1, c2);
+        // A given block size says where the block ends: no first-parameter check.
         if (!mHasBlockSize)
-        {
-            const std::string last = NameOf(d - 1);
-            const std::size_t at = pattern.find(mRegistry.IsBracedSyntax() ? kBracedMacro : kMacro);
-            if (at == std::string::npos || last.compare(at, c1.size(), c1) != 0)
-                Fail(std::string(": ") + kStartAttribute + " '" + text +
-                     "' is not the first param of the block. There's at least one parameter before: '" +
-                     NameOf(b - 1) + "'");
-        }
-        mBlocks.push_back({b, d - b, {}, {}});
+            mNames.CheckFirstOfBlock(text, c1, block);
+        mBlocks.push_back({block.firstId, block.size, {}, {}});
         mStarts.push_back(text);
     }
     void ReadIgnoreList(const Node& child, bool copy)
@@ -210,6 +169,7 @@ private:
     const std::string& mTitle;
     DeclarativeUI::SShared& mRegistry;
     const Node* mStyle;
+    ParamBlockNames mNames;
     int mStart = 1;
     bool mAlphabetical = false;
     bool mHasBlockSize = false;

@@ -174,6 +174,26 @@ float CustomShapedComponent::BorderThickness() const
     return thickness > 0.0f ? std::max(thickness, kMinThickness) : 0.0f;
 }
 
+DrawableShape CustomShapedComponent::GetOutlineShape() const
+{
+    if (mClosed)
+        return DrawableShape::FromPath(mScaledPath, mScaledPath.getBounds());
+    const float thickness = BorderThickness();
+    if (!(thickness > 0.0f) || mScaledPath.isEmpty())
+        return {};
+    juce::Path outline;
+    juce::PathStrokeType(thickness, juce::PathStrokeType::mitered, mEndCap)
+        .createStrokedPath(outline, mScaledPath);
+    return DrawableShape::FromPath(outline, outline.getBounds());
+}
+
+DrawableShape CustomShapedComponent::GetInnerShape() const
+{
+    if (!mClosed)
+        return {};
+    return SmartComponent::GetInnerShape();
+}
+
 void CustomShapedComponent::PaintBackground(juce::Graphics& g)
 {
     if (mScaledPath.isEmpty())

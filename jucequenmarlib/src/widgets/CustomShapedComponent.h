@@ -47,6 +47,11 @@ public:
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
     void PaintBackground(juce::Graphics& g) override;
+    /// A closed shape is its own scaled path; an open one is the outline of its
+    /// stroke while the border is on, else nothing.
+    DrawableShape GetOutlineShape() const override;
+    /// The usual inside of the outline for a closed shape; an open line has no inside.
+    DrawableShape GetInnerShape() const override;
 
     const juce::Path& GetUnitPath() const { return mUnitPath; }
     const juce::Path& GetScaledPath() const { return mScaledPath; }

@@ -34,9 +34,6 @@ constexpr float kGlowSigma = 8.0f;
 constexpr float kGlowMultiplier = 1.0f;
 constexpr float kShadowSize = 30.0f;
 constexpr float kFillFadeEnd = 0.15f;
-/// Extra pixels a locked axis keeps over the other before the drag switches.
-constexpr int kKeepLockSlack = -1;
-constexpr int kTakeLockMargin = 2;
 const juce::Colour kNoFillColour{0x00FFFFFFu};
 
 MappingTools::RangedPotardMapping LinearOver(float minimum, float maximum)
@@ -351,49 +348,28 @@ void IFilterScreen::OnOpenGLContextClosing()
 void IFilterScreen::mouseDown(const juce::MouseEvent& event)
 {
     const juce::Point<int> position = event.getMouseDownPosition();
-    mLastMouseX = position.x;
-    mLastMouseY = position.y;
+    mDrag.Press(position.x, position.y);
     event.source.enableUnboundedMouseMovement(true);
 }
 
 void IFilterScreen::mouseDrag(const juce::MouseEvent& event)
 {
-    const int x = event.getPosition().x;
-    const int y = event.getPosition().y;
-    if (!mHorizontalDrag && !mVerticalDrag)
-    {
-        if (std::abs(x - mLastMouseX) > kDeadZone)
-            mHorizontalDrag = true;
-        else if (std::abs(y - mLastMouseY) > kDeadZone)
-            mVerticalDrag = true;
-        else
-            return;
-        mLastMouseX = x;
-        mLastMouseY = y;
-    }
-    const int dx = x - mLastMouseX;
-    const int dy = mLastMouseY - y;
-    const int margin = mHorizontalDrag ? kKeepLockSlack : kTakeLockMargin;
-    const bool horizontal = std::abs(dx) >= std::abs(dy) + margin;
-    mHorizontalDrag = horizontal;
-    mVerticalDrag = !horizontal;
-    const int id = horizontal ? GetHorizontalDragParam() : GetVerticalDragParam();
+    const std::optional<AxisLockedDrag::Step> step = mDrag.Move(event.getPosition().x, event.getPosition().y);
+    if (!step)
+        return;
+    const int id = step->horizontal ? GetHorizontalDragParam() : GetVerticalDragParam();
     if (id != kUnbound)
         Guarded(getName().toStdString() + " drag",
                 [&]
                 {
                     IParameterController& controller = GetParameterController(id);
-                    const float step = static_cast<float>(horizontal ? dx : dy) * kDragPerPixel;
-                    controller.SetValue(std::clamp(controller.GetValue() + step, 0.0f, 1.0f), true);
+                    controller.SetValue(std::clamp(controller.GetValue() + step->change, 0.0f, 1.0f), true);
                 });
-    mLastMouseX = x;
-    mLastMouseY = y;
 }
 
 void IFilterScreen::mouseUp(const juce::MouseEvent& event)
 {
-    mHorizontalDrag = false;
-    mVerticalDrag = false;
+    mDrag.Release();
     RestoreMouseCursorPosition(this, event);
 }
 

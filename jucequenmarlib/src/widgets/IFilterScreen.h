@@ -11,6 +11,7 @@
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "graphics/OpenGL/IFilterScreen.h"
 #include "math/mapping/RangedPotardMapping.h"
+#include "widgets/AxisLockedDrag.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -37,10 +38,8 @@ public:
         kFirstScreenRole = 4
     };
     static constexpr int kUnbound = -1;
-    /// Pixels the pointer moves before a drag picks its axis.
-    static constexpr int kDeadZone = 15;
-    /// Normalized change per pixel: one full range per 750 pixels.
-    static constexpr float kDragPerPixel = 1.0f / 750.0f;
+    static constexpr int kDeadZone = AxisLockedDrag::kDeadZone;
+    static constexpr float kDragPerPixel = AxisLockedDrag::kChangePerPixel;
     static constexpr float kOutsideOffset = 10.0f;
 
     /// args carries the screen kind's own role names; the base roles go first.
@@ -118,10 +117,7 @@ private:
     float mMaxFrequency = 20000.0f;
     float mLogMinFrequency = 1.30103f;
     float mLogSpan = 3.0f;
-    int mLastMouseX = 0;
-    int mLastMouseY = 0;
-    bool mHorizontalDrag = false;
-    bool mVerticalDrag = false;
+    AxisLockedDrag mDrag;
     bool mDrawShadows = false;
     bool mDrawGlow = false;
     float mLineThickness = 4.0f;

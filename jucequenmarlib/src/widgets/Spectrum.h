@@ -114,6 +114,7 @@ public:
     float GetPaddingRatio() const { return mPaddingRatio; }
     SpectrumFrequencyAxis GetFrequencyAxis() const { return mAxis; }
     SpectrumDisplayMode GetDisplayMode() const { return mMode; }
+    int GetDbLinesInterval() const { return mDbLinesInterval; }
     const std::vector<float>& GetPointFrequencies() const { return mPointFrequencies; }
     const std::vector<float>& GetBinEdges() const { return mBinEdges; }
     const std::vector<float>& GetDbValues(std::size_t stream) const { return mDb.at(stream); }

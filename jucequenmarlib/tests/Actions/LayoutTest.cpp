@@ -303,6 +303,31 @@ TEST_F(LayoutTest, AnAnimatedLayoutOfATabbedGroupHidesPagesWhenTheMovesEnd)
     mBuilder.ClearActions();
 }
 
+TEST_F(LayoutTest, TheBuilderListsTheLayoutsOfTheLastActionsElement)
+{
+    BuildActions(R"(<actions><layout title="first" component="row" horizontal="1">)" + Items({"a", "b"}) +
+                 R"(</layout><tabbed_group title="tabs"><controller component="c"/></tabbed_group>)"
+                 R"(<animated-layout title="second" component="row" horizontal="1">)" +
+                 Items({"a", "b", "c"}, R"(time-ms="100" nb-step="10")") + "</animated-layout></actions>");
+    const auto titled = [this](const std::string& title)
+    {
+        return dynamic_cast<DeclarativeUI::ISmartComponentListener*>(
+            mRegistry.GetActions().at(title)->GetSlotsPart());
+    };
+    ASSERT_EQ(mBuilder.GetLayouts().size(), 2u);
+    EXPECT_EQ(mBuilder.GetLayouts()[0], titled("first"));
+    EXPECT_EQ(mBuilder.GetLayouts()[1], titled("second"));
+    EXPECT_NE(dynamic_cast<AnimatedLayout*>(mBuilder.GetLayouts()[1]), nullptr);
+    // A later actions element starts a list of its own; clearing the actions empties it.
+    BuildActions(R"(<actions><layout title="third" component="row">)" + Items({"c"}) + "</layout></actions>");
+    ASSERT_EQ(mBuilder.GetLayouts().size(), 1u);
+    EXPECT_EQ(mBuilder.GetLayouts()[0], titled("third"));
+    BuildActions("<actions/>");
+    EXPECT_TRUE(mBuilder.GetLayouts().empty());
+    mBuilder.ClearActions();
+    EXPECT_TRUE(mBuilder.GetLayouts().empty());
+}
+
 TEST_F(LayoutTest, AComponentAnimatorTogglesBetweenItsTwoPositions)
 {
     mRow.setSize(200, 40);

@@ -10,6 +10,7 @@
 
 #include "NodeBuildFixture.h"
 #include "DeclarativeCore/SharedComponentMakers.h"
+#include "DeclarativeUI/ITooltipOverlay.h"
 #include "DeclarativeUI/StandIns.h"
 #include "Editor/Builder/Nodes/NodeBuilder.h"
 #include "Editor/Builder/Nodes/TagTable.h"
@@ -96,9 +97,30 @@ std::unique_ptr<IBuildTooltips> OtherTextTooltips(juce::Component& display)
     return std::make_unique<FakeTooltips>("other", display);
 }
 
-std::unique_ptr<SmartComponent> FakeMessageManager(const rapidxml::xml_node<>& /*element*/,
-                                                   const std::string& name, SShared& /*registry*/)
+/// A tooltip bubble that shows nothing.
+class FakeOverlay : public SmartComponent, public ITooltipOverlay
 {
+public:
+    explicit FakeOverlay(const std::string& name) : SmartComponent(name) {}
+    SmartComponent& GetOverlayComponent() override { return *this; }
+    void SetColours(juce::Colour /*bubble*/, juce::Colour /*text*/) override {}
+    void SetTemplate(SmartComponent* /*templ*/) override {}
+    void AimAt(SmartComponent* /*source*/, float /*left*/, float /*right*/, float /*vertical*/) override {}
+    void Show(const Entries& /*entries*/) override {}
+};
+
+std::unique_ptr<ITooltipOverlay> MakeFakeOverlay(const std::string& name)
+{
+    return std::make_unique<FakeOverlay>(name);
+}
+
+std::unique_ptr<SmartComponent> FakeMessageManager(const rapidxml::xml_node<>& /*element*/,
+                                                   const std::string& name, SShared& /*registry*/,
+                                                   std::unique_ptr<ITooltipOverlay> overlay)
+{
+    gCalls.push_back(overlay == nullptr
+                         ? "manager alone"
+                         : "manager with " + overlay->GetOverlayComponent().getName().toStdString());
     return std::make_unique<SmartComponent>(name);
 }
 
@@ -109,8 +131,8 @@ std::unique_ptr<IAccessibilityLayers> MakeFakeLayers(SShared& /*registry*/)
 
 // Split over two spans as the editor's are: the first span that offers a
 // kind makes it, so the second's text tooltips are never made.
-constexpr SharedComponentMakers kTooltipMakers{FakeBubble, FakeTextTooltips, nullptr, FakeParamTooltips,
-                                               nullptr};
+constexpr SharedComponentMakers kTooltipMakers{
+    FakeBubble, FakeTextTooltips, nullptr, FakeParamTooltips, nullptr, nullptr, MakeFakeOverlay};
 constexpr SharedComponentMakers kOverlayMakers{nullptr, OtherTextTooltips, FakeMessageManager, nullptr,
                                                MakeFakeLayers};
 
@@ -156,11 +178,13 @@ TEST_F(BuilderWithoutWidgetsTest, TheSpansMakeTheMessageManagerItsTooltipsAndLay
 
     // A widget reaches the text tooltips once its children are built; the
     // reader's child is left to the reader, the missing class is a stand-in.
-    EXPECT_THAT(gCalls, ElementsAre("make param@Message Manager", "make text@Message Manager", "create panel",
-                                    "create inner", "text@Message Manager built inner",
-                                    "text@Message Manager built panel", "create reader",
-                                    "text@Message Manager built reader", "text@Message Manager built missing",
-                                    "action act", "layer Main Layer in '' at 0", "build layers"));
+    // The message manager is handed the bubble of the other span.
+    EXPECT_THAT(gCalls, ElementsAre("manager with Message Manager_Popup", "make param@Message Manager",
+                                    "make text@Message Manager", "create panel", "create inner",
+                                    "text@Message Manager built inner", "text@Message Manager built panel",
+                                    "create reader", "text@Message Manager built reader",
+                                    "text@Message Manager built missing", "action act",
+                                    "layer Main Layer in '' at 0", "build layers"));
     EXPECT_EQ(Component("unread"), nullptr);
     EXPECT_TRUE(Logged("component tag fake_missing: FakeMissing not available in this build"));
 

@@ -89,10 +89,10 @@ TEST_F(NodeBuilderTest, TheGenericTagResolvesItsComponentAttribute)
     EXPECT_TRUE(Logged("component tag tuto-list: TutoListComponent not available in this build; \"dial\""));
 
     // The tag may come from the predefined style.
-    mRegistry.GetStyles()["dials"] = &Parse(R"(<style component="multibandeq"/>)");
+    mRegistry.GetStyles()["dials"] = &Parse(R"(<style component="tuto-list"/>)");
     BuildComponents(
         R"(<components><component x="0" y="0" title="styled" w="1" h="1" predefined-style="dials"/></components>)");
-    EXPECT_TRUE(Logged("component tag multibandeq: MultiBandEQ not available in this build; \"styled\""));
+    EXPECT_TRUE(Logged("component tag tuto-list: TutoListComponent not available in this build; \"styled\""));
 
     const std::string error = ErrorOf(
         [this]

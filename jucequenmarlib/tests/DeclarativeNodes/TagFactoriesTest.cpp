@@ -78,6 +78,8 @@ const std::set<std::string> kChildlessTags = {"knob",
 
 /// The tags whose classes this build has.
 const std::set<std::string> kBuiltTags = {"liveplaylistcomponent",
+                                          "copyicon",
+                                          "glanimatedimage",
                                           "mini_file_browser",
                                           "curve-small-view",
                                           "lfoscreen",
@@ -120,7 +122,11 @@ const std::set<std::string> kBuiltTags = {"liveplaylistcomponent",
                                           "undosystemdisplay",
                                           "undosystemdisplaylist",
                                           "custom-shaped-component",
+                                          "cursor",
                                           "dispersion_panel",
+                                          "scales",
+                                          "draggable_slot",
+                                          "draggable_slot_container",
                                           "velocityviewer",
                                           "icon-buttoncontrolled",
                                           "circularbutton",
@@ -171,8 +177,18 @@ const std::set<std::string> kBuiltTags = {"liveplaylistcomponent",
 /// The tags whose widgets refuse an element without their required
 /// attributes (a bound parameter, a custom component).
 const std::set<std::string> kNeedsAttributesTags = {"led",
+                                                    "modulation-curve",
+                                                    "opengl_knob",
+                                                    "opengl_oscilloscope",
+                                                    "oscilloscope",
+                                                    "partialselector",
+                                                    "ribbon",
+                                                    "trance-gate-sequencer-editor",
                                                     "copyblockcomp",
                                                     "dispersion_panel",
+                                                    "scales",
+                                                    "draggable_slot",
+                                                    "draggable_slot_container",
                                                     "undosystemdisplaylist",
                                                     "custom-shaped-component",
                                                     "presetbrowserresultlistheader",
@@ -196,6 +212,9 @@ const std::set<std::string> kNeedsAttributesTags = {"led",
                                                     "joystick",
                                                     "joystick-path",
                                                     "window",
+                                                    "filterscreen_comb",
+                                                    "eq_spectrum",
+                                                    "filterscreen_lofi",
                                                     "dialog",
                                                     "okcanceldialog",
                                                     "circularstatusbar",
@@ -251,13 +270,19 @@ const std::set<std::string> kNeedsAttributesTags = {"led",
                                                     "vocalfilter",
                                                     "xypad",
                                                     "xyparameterpin",
+                                                    "cursor",
 
                                                     "env-follower-visualizer",
                                                     "circular-bands-view",
                                                     "filterscreen_ovalis",
                                                     "filterscreen_zeta20",
                                                     "filterscreen_multimode",
-                                                    "filterscreen_surgeon"};
+                                                    "filterscreen_surgeon",
+                                                    "filterscreen_cluster",
+                                                    "filterscreen_formant",
+                                                    "filterscreen_phaser",
+                                                    "multibandeq",
+                                                    "feedbacktracer"};
 
 /// The tags whose widgets need the preset browser's controller, which this
 /// builder has none of: they raise a runtime error.
@@ -277,7 +302,10 @@ const std::set<std::string> kActionsNeedingAttributes = {
     "param_block_modifier",
     // The data dispatcher needs its destination.
     "data_dispatcher", "linkedcompparamdispatcher", "param_copier", "env_tabbed_group",
-    "envelopepanelmanager"};
+    "envelopepanelmanager",
+    // The drag auto-scroll needs its editor and ruler, the block selector its
+    // blocks, the copy selector its parameters and icons.
+    "mouseboundsscroll", "param_block_selector", "copyselector"};
 
 TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsMissing)
 {

@@ -109,6 +109,41 @@ TEST_F(SyncedTimeRulerTest, TheDescriptionPicksTheVariant)
             << attributes;
 }
 
+TEST_F(SyncedTimeRulerTest, AResizeKeepsTheZoomAndTheFlagsFollowTheZoomedWidth)
+{
+    // 64 sixteenths: bar ticks only at 300 pixels, beat ticks from 686 (480 <= 0.7 W).
+    SyncedTimeRuler& ruler = Ruler(R"(length="64" resolution="16")");
+    const std::array<bool, 5> bars{true, false, false, false, false};
+    const std::array<bool, 5> beats{true, true, false, false, false};
+    EXPECT_EQ(ruler.GetTickFlags(), bars);
+
+    // Zooming in widens the ruler and reveals the beats.
+    ruler.ApplyZoom(3.0f);
+    EXPECT_EQ(ruler.getWidth(), 900);
+    EXPECT_EQ(ruler.GetTickFlags(), beats);
+    ruler.ScrollBy(-300);
+    EXPECT_EQ(ruler.getX(), -300);
+
+    // A size from outside (the GUI at half its size): the zoom stays, the
+    // scroll offset scales with the width, and the flags follow.
+    ruler.setBounds(0, 0, 150, 40);
+    EXPECT_FLOAT_EQ(ruler.GetZoom(), 3.0f);
+    EXPECT_EQ(ruler.GetBaseWidth(), 150);
+    EXPECT_EQ(ruler.getWidth(), 450);
+    EXPECT_EQ(ruler.getX(), -150);
+    EXPECT_EQ(ruler.GetTickFlags(), bars) << "480 > 0.7 x 450";
+
+    // A new height re-applies the zoom too; the zoom is still clamped to the maximum.
+    ruler.setBounds(0, 0, 400, 60);
+    EXPECT_EQ(ruler.GetBaseWidth(), 400);
+    EXPECT_EQ(ruler.getWidth(), 1200);
+    EXPECT_EQ(ruler.GetTickFlags(), beats);
+    ruler.ApplyZoom(1000.0f);
+    EXPECT_FLOAT_EQ(ruler.GetZoom(), 64.0f) << "the maximum zoom is the length";
+    EXPECT_EQ(ruler.getWidth(), 400 * 64);
+    EXPECT_TRUE(ruler.GetTickFlags()[3]) << "every sixteenth has room now";
+}
+
 TEST_F(SyncedTimeRulerTest, TheGridAppearsInTheWindow)
 {
     SyncedTimeRuler& ruler = Build<SyncedTimeRuler>(

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorWidgetsSupport.h"
+#include "DeclarativeUI/ISmartComponentListener.h"
 #include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -194,6 +195,40 @@ TEST_F(MultiSegmentEditorTest, IndexesOutsideThePointsAreRefused)
     mModel.Change(kCount, 0.0f);
     EXPECT_EQ(editor.GetPointCount(), 2);
     EXPECT_EQ(editor.GetPointX(3), 0.0f) << "a point no longer in use";
+}
+
+/// Hears the drags and releases the editor passes on.
+class DragLog : public DeclarativeUI::ISmartComponentListener
+{
+public:
+    DragLog() : ISmartComponentListener("log") {}
+    void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override
+    {
+        ++mDrags;
+    }
+    void onSmartComponentMouseUp(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override { ++mUps; }
+    int mDrags = 0;
+    int mUps = 0;
+};
+
+TEST_F(MultiSegmentEditorTest, PointDragsAreKeptForTheAutoScroll)
+{
+    BasicMultiPointEnvelopEditor& editor = Editor("");
+    DragLog log;
+    editor.AddListener(&log);
+    EXPECT_EQ(editor.GetDragAutoScrollInfo().index, -1);
+    DragTo(editor, 2, 130, 50);
+    EXPECT_EQ(editor.GetDragAutoScrollInfo().index, 2);
+    EXPECT_EQ(editor.GetDragAutoScrollInfo().x, editor.GetPoint(2)->GetCentre().x);
+    EXPECT_NE(editor.GetDragAutoScrollInfo().lastEvent, nullptr);
+    EXPECT_EQ(log.mDrags, 1);
+    EXPECT_EQ(log.mUps, 1);
+    // Every point but the first.
+    EXPECT_EQ(editor.GetDraggablePoint(0), nullptr);
+    EXPECT_EQ(editor.GetDraggablePoint(2), editor.GetPoint(2));
+    EXPECT_EQ(editor.GetDraggablePoint(kMaxPoints - 1), editor.GetPoint(kMaxPoints - 1));
+    EXPECT_EQ(editor.GetDraggablePoint(kMaxPoints), nullptr);
+    editor.RemoveListener(&log);
 }
 
 } // namespace

@@ -80,6 +80,8 @@ public:
 
     std::map<int, FakeParam> mParams;
     std::multimap<int, DeclarativeUI::IViewControlled*> mViews;
+    /// What the controllers report as a preset or state being applied.
+    bool mLoadInProgress = false;
 };
 
 class FakeController : public DeclarativeUI::IParameterController
@@ -120,6 +122,7 @@ public:
     bool IsMidiAssignable() const override { return Param().midiAssignable; }
     bool IsData() const override { return Param().isData; }
     int GetDataSize() const override { return static_cast<int>(Param().data.size()); }
+    bool IsLoadInProgress() const override { return mModel.mLoadInProgress; }
     bool BeginEdit() override
     {
         ++Param().beginEdits;

@@ -160,6 +160,34 @@ TEST_F(CustomShapedComponentTest, AnOpenShapeIsALineOnlyWithABorder)
     EXPECT_EQ(CountColour(nothing, juce::Colours::white), 0);
 }
 
+TEST_F(CustomShapedComponentTest, OutlinesFollowTheShapeNotTheRectangle)
+{
+    // A triangle: its outline must leave the rectangle's empty corner out.
+    auto triangle = Make("", R"(<point x="0" y="0"/><point x="100" y="50"/><point x="0" y="50"/>)");
+    triangle->setBounds(0, 0, 200, 100);
+    const DrawableShape outline = triangle->GetOutlineShape();
+    EXPECT_EQ(outline.mKind, DrawableShape::kPath);
+    EXPECT_EQ(outline.mRect, juce::Rectangle<float>(0.0f, 0.0f, 200.0f, 100.0f));
+    EXPECT_TRUE(outline.mPath.contains(20.0f, 80.0f));
+    EXPECT_FALSE(outline.mPath.contains(180.0f, 20.0f));
+    EXPECT_FALSE(triangle->GetInnerShape().IsUnset());
+    EXPECT_FALSE(triangle->GetInnerShape().mPath.contains(180.0f, 20.0f));
+
+    // An open line is as wide as its stroke, and has no inside.
+    const char* line = R"(<point x="10" y="25"/><point x="90" y="25"/>)";
+    auto stroked = Make(R"(closed-shape="0" end-cap-style="butt" border="1" border-thickness="4")", line);
+    const DrawableShape band = stroked->GetOutlineShape();
+    EXPECT_TRUE(band.mPath.contains(50.0f, 25.0f));
+    EXPECT_FALSE(band.mPath.contains(50.0f, 30.0f));
+    EXPECT_FALSE(band.mPath.contains(5.0f, 25.0f));
+    EXPECT_NEAR(band.mRect.getHeight(), 4.0f, 0.01f);
+    EXPECT_TRUE(stroked->GetInnerShape().IsUnset());
+
+    auto borderless = Make(R"(closed-shape="0")", line);
+    EXPECT_TRUE(borderless->GetOutlineShape().IsUnset());
+    EXPECT_TRUE(borderless->GetInnerShape().IsUnset());
+}
+
 TEST_F(CustomShapedComponentTest, TooFewPointsOrAnUnknownEndCapAreRefused)
 {
     const struct

@@ -502,6 +502,12 @@ bool JucedGuiParamController::IsWritable() const
     return (Descriptor().mVstFlags & (VstFlags::kReadOnly | VstFlags::kMeterValue)) == 0;
 }
 
+bool JucedGuiParamController::IsLoadInProgress() const
+{
+    const FrontEndState state = mManager.GetFrontEndState();
+    return state.applyingPreset || state.restoringState || state.buildingUserInterface;
+}
+
 bool JucedGuiParamController::IsAudioSamplePath() const
 {
     return IsData() && Descriptor().HasFlag(ParamFlags::kAudioSamplePath);

@@ -76,6 +76,8 @@ public:
     int GetDataSize() const override;
     bool IsWritable() const override;
     bool IsAudioSamplePath() const override;
+    /// A preset or the host's state being applied, or a slot's view being built.
+    bool IsLoadInProgress() const override;
     bool BeginEdit() override;
     bool EndEdit() override;
     bool SelectForAssignment(bool release, bool notify) override;

@@ -87,6 +87,7 @@ public:
         if (id != kInvalidParamId)
             mNotifier.RemoveListener(id, listener);
     }
+    FrontEndState GetFrontEndState() const override { return mState; }
     void BeginEdit(int origin, ParamId id) override { mCalls.push_back("begin " + std::to_string(id)); }
     void EndEdit(int origin, ParamId id) override { mCalls.push_back("end " + std::to_string(id)); }
     const ParamDescriptor& GetDescriptor(ParamId id) const override
@@ -149,6 +150,7 @@ public:
 
     static std::string Text(float value) { return std::to_string(static_cast<int>(value * 100.0f)) + "%"; }
 
+    FrontEndState mState;
     std::vector<std::string> mCalls;
     std::map<ParamId, ParamValue> mBlocks;
 
@@ -662,6 +664,27 @@ TEST_F(ViewParameterBinding, OutputsAreNotWritableAndSamplePathsAreKnown)
     EXPECT_TRUE(samplePath(52));
     EXPECT_FALSE(samplePath(30));
     EXPECT_FALSE(samplePath(12));
+}
+
+TEST_F(ViewParameterBinding, APresetStateOrViewBeingAppliedIsALoadInProgress)
+{
+    TestView view(&mGenerator, std::vector<int>{12}, &mWidget);
+    const auto loading = [&view] { return view.GetParameterController(12).IsLoadInProgress(); };
+    EXPECT_FALSE(loading());
+    struct Case
+    {
+        bool FrontEndState::*flag;
+        bool loads;
+    };
+    for (const Case c :
+         {Case{&FrontEndState::applyingPreset, true}, Case{&FrontEndState::restoringState, true},
+          Case{&FrontEndState::buildingUserInterface, true}, Case{&FrontEndState::undoReplaying, false},
+          Case{&FrontEndState::initialised, false}})
+    {
+        mManager.mState = {};
+        mManager.mState.*c.flag = true;
+        EXPECT_EQ(loading(), c.loads);
+    }
 }
 
 TEST_F(ViewParameterBinding, LocalPresetsKeepThePluginsValuesAndLeaveItsOutputsOut)

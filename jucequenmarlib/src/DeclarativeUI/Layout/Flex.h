@@ -106,6 +106,9 @@ protected:
     juce::FlexItem MakeFlexItem(const SmartChildRecord& record) const;
     int ItemWidth(const SmartChildRecord& record) const;
     int ItemHeight(const SmartChildRecord& record) const;
+    /// Ends a running length animation at once (a subclass that lays out
+    /// at once must not wait for it).
+    void StopAnimation();
 
 private:
     void timerCallback() override;
@@ -114,7 +117,6 @@ private:
     bool IsColumn() const;
     bool UsesComponentScale(const SmartComponent& child) const;
     int ItemLength(const SmartChildRecord& record, bool width) const;
-    void StopAnimation();
     void StartAnimation(int target, int start);
     bool RootIsChangingResolution() const;
     static std::int64_t NowMs();

@@ -16,6 +16,7 @@
 #include "widgets/buttons/ButtonTags.h"
 #include "widgets/cables/CableTags.h"
 #include "widgets/combobox/ComboboxTags.h"
+#include "widgets/cursor/CursorTags.h"
 #include "widgets/dispersion/DispersionTags.h"
 #include "widgets/filebrowser/MiniFileBrowserTags.h"
 #include "widgets/displays/DisplayTags.h"
@@ -31,7 +32,10 @@
 #include "widgets/mcb/MCBWidgetTags.h"
 #include "widgets/modulation/ModulationTags.h"
 #include "widgets/panels/PanelTags.h"
+#include "widgets/scales/ScalesTags.h"
+#include "widgets/slots/SlotTags.h"
 #include "widgets/samplememory/SampleMemoryTags.h"
+#include "widgets/scopes/ScopeTags.h"
 #include "widgets/sliders/SliderTags.h"
 #include "widgets/textbox/TextBoxTags.h"
 #include "widgets/undo/UndoWidgetTags.h"
@@ -82,6 +86,10 @@ const TagTable& ComposedTagTable()
         BrowserViewTags(),
         SampleMemoryTags(),
         MCBWidgetTags(),
+        ScalesTags(),
+        SlotTags(),
+        ScopeTags(),
+        CursorTags(),
     });
     // clang-format on
     return sTable;

@@ -1,5 +1,6 @@
 #include "widgets/displays2/Displays2Tags.h"
 
+#include "DeclarativeCore/SharedComponentMakers.h"
 #include "DeclarativeUI/TagCreators.h"
 #include "widgets/displays2/CurveSmallView.h"
 #include "widgets/displays2/EnvelopeShapeScreen.h"
@@ -9,6 +10,7 @@
 #include "widgets/displays2/MatrixLine.h"
 #include "widgets/displays2/Shadower.h"
 #include "widgets/displays2/SyncedTimeRuler.h"
+#include "widgets/displays2/TooltipComponent.h"
 #include "widgets/displays2/VocalFilterComponentXY.h"
 #include "widgets/displays2/XYPad.h"
 
@@ -38,11 +40,21 @@ const ComponentTagRow kComponentRows[] = {
     {"xyparameterpin", "XYParameterPin", FromRegistry<XYParameterPin>, 0},
 };
 
+std::unique_ptr<ITooltipOverlay> TooltipOverlay(const std::string& name)
+{
+    return std::make_unique<TooltipComponent>(name);
+}
+
+// Constant, so that no table can be composed before it is filled in; the
+// message manager that is handed the bubble comes with the panels.
+constexpr SharedComponentMakers kSharedComponents{nullptr, nullptr, nullptr,       nullptr,
+                                                  nullptr, nullptr, TooltipOverlay};
+
 } // namespace
 
 TagSpans Displays2Tags()
 {
-    return {kComponentRows, {}};
+    return {kComponentRows, {}, nullptr, &kSharedComponents};
 }
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

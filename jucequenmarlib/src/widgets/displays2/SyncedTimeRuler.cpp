@@ -229,6 +229,9 @@ void SyncedTimeRuler::UpdateFlags()
 
 void SyncedTimeRuler::LayoutChildren()
 {
+    // The base keeps the zoom across a size from outside (scroll offset scaled,
+    // zoom applied again and clamped) and only records the width its own zoom
+    // sets; either way the grid is worked out again for the width shown.
     TimeRuler::LayoutChildren();
     UpdateFlags();
 }

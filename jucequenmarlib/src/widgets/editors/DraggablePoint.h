@@ -109,6 +109,10 @@ public:
     void SetCentrePosition(int x, int y);
     /// The centre as the editors count it: the top-left corner plus half the size, truncated.
     juce::Point<int> GetCentre() const;
+    /// The centre captured at mouse-down, from which a drag computes the new position.
+    juce::Point<int> GetDragAnchor() const { return mCentreAtPress; }
+    /// Moves the drag's origin along x, for a view that scrolls under a held drag.
+    void ShiftDragAnchorX(int pixels) { mCentreAtPress.x += pixels; }
     void SetColour(juce::Colour colour);
     void SetDiscLook(DiscLook look);
     /// The point's own copy of its owner's style.

@@ -7,6 +7,7 @@
 #include "DeclarativeCore/IParameterController.h"
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
+#include "DeclarativeUI/ISmartComponentListener.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "graphics/AColour.h"
@@ -385,7 +386,8 @@ void BasicMultiPointEnvelopEditor::PointPressed(int index, juce::Point<int>, con
     GetParameterController(PointYId(index)).BeginEdit();
 }
 
-void BasicMultiPointEnvelopEditor::PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent&)
+void BasicMultiPointEnvelopEditor::PointDragged(int index, juce::Point<int> centre,
+                                                const juce::MouseEvent& event)
 {
     if (mDisplayMode != kEditableMode || index < 0 || index >= GetPointCount())
         return;
@@ -407,14 +409,29 @@ void BasicMultiPointEnvelopEditor::PointDragged(int index, juce::Point<int> cent
     PointMoved(index);
     FollowLinkedEnd(index);
     repaint();
+    GetDragAutoScrollInfo().Store(mPoints[static_cast<std::size_t>(index)]->GetCentre().x, index, event);
+    // The editor's listeners (the drag auto-scroll) follow the drags of its points.
+    const juce::MouseEvent relative = event.getEventRelativeTo(this);
+    ForEachListener("onSmartComponentMouseDrag", [&](DeclarativeUI::ISmartComponentListener& listener)
+                    { listener.onSmartComponentMouseDrag(this, relative); });
 }
 
-void BasicMultiPointEnvelopEditor::PointReleased(int index, const juce::MouseEvent&)
+DraggablePoint* BasicMultiPointEnvelopEditor::GetDraggablePoint(int index)
+{
+    if (index <= 0 || index >= GetPointCount())
+        return nullptr;
+    return mPoints[static_cast<std::size_t>(index)].get();
+}
+
+void BasicMultiPointEnvelopEditor::PointReleased(int index, const juce::MouseEvent& event)
 {
     if (index >= GetPointCount())
         return;
     GetParameterController(PointXId(index)).EndEdit();
     GetParameterController(PointYId(index)).EndEdit();
+    const juce::MouseEvent relative = event.getEventRelativeTo(this);
+    ForEachListener("onSmartComponentMouseUp", [&](DeclarativeUI::ISmartComponentListener& listener)
+                    { listener.onSmartComponentMouseUp(this, relative); });
 }
 
 void BasicMultiPointEnvelopEditor::PointDoubleClicked(int index, const juce::MouseEvent&)

@@ -11,6 +11,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "widgets/editors/DraggablePoint.h"
+#include "widgets/editors/IMouseBoundsScrollComp.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -34,7 +35,8 @@ class SShared;
 class BasicMultiPointEnvelopEditor : public DeclarativeUI::SmartComponent,
                                      public DeclarativeUI::SmartViewOwner,
                                      public DeclarativeUI::IViewControlled,
-                                     public DraggablePoint::Owner
+                                     public DraggablePoint::Owner,
+                                     public IMouseBoundsScrollComp
 {
 public:
     static constexpr const char* kPointCountRole = "EnvelopLastActivePointIndex";
@@ -92,6 +94,8 @@ public:
     void PointDoubleClicked(int index, const juce::MouseEvent& event) override;
 
     int GetPointCount() const { return static_cast<int>(mPoints.size()); }
+    /// Every point but the first (0 < index < count); null otherwise.
+    DraggablePoint* GetDraggablePoint(int index) override;
     int GetMaxPoints() const { return mMaxPoints; }
     int GetDisplayMode() const { return mDisplayMode; }
     DraggablePoint* GetPoint(int index) const;

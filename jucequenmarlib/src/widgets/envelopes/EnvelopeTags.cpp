@@ -21,7 +21,6 @@ const ComponentTagRow kComponentRows[] = {
     {"adsrenvelope", "ADSREnvelope", nullptr, 0},
     {"envelopeeditor", "EnvelopeEditor", nullptr, kClearsChildren},
     {"envelopemixer", "EnvelopeMixer", nullptr, 0},
-    {"modulation-curve", "ModulationCurve", nullptr, kClearsChildren},
     {"multisegment", "BasicMultiPointEnvelopEditor", FromRegistry<BasicMultiPointEnvelopEditor>, 0},
     {"mseg-regen-multisegment", "MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>", nullptr, 0},
     {"mseg-regen-loopablemultisegment", "MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>", nullptr,

@@ -1,6 +1,7 @@
 #include "widgets/panels/MessageManager.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "error/CException.h"
 #include "DeclarativeCore/IParameterController.h"
@@ -28,8 +29,9 @@ std::string FloatText(float value)
 
 // ---- MessageManager ------------------------------------------------------------------------------
 
-MessageManager::MessageManager(const std::string& name)
-    : SmartComponent(name), ISmartComponentListener(name), mPopup(name + "_Popup")
+MessageManager::MessageManager(const std::string& name, Overlay overlay)
+    : SmartComponent(name), ISmartComponentListener(name), mPopup(name + "_Popup"),
+      mOverlay(std::move(overlay))
 {
     setInterceptsMouseClicks(false, true);
     RegisterSlot<const std::string&>("show-msg-window",
@@ -42,6 +44,8 @@ MessageManager::MessageManager(const std::string& name)
     mPopup.setInterceptsMouseClicks(false, true);
     // The tooltip managers place the pop-up in its parent: it starts in the manager.
     addChildComponent(mPopup);
+    // The overlay has no parent until it is shown in the tooltip root: placed
+    // in the manager it would find no room and flip to the left for good.
 }
 
 MessageManager::~MessageManager()
@@ -53,10 +57,13 @@ MessageManager::~MessageManager()
         mDescriptionLabel->RemoveListener(this);
     if (juce::Component* parent = mPopup.getParentComponent())
         parent->removeChildComponent(&mPopup);
+    if (mOverlay != nullptr)
+        if (juce::Component* parent = mOverlay->GetOverlayComponent().getParentComponent())
+            parent->removeChildComponent(&mOverlay->GetOverlayComponent());
 }
 
 std::unique_ptr<MessageManager> MessageManager::Create(const Node& node, const std::string& name,
-                                                       DeclarativeUI::SShared& shared)
+                                                       DeclarativeUI::SShared& shared, Overlay overlay)
 {
     std::unique_ptr<MessageManager> manager;
     if (XMLUtils::FindAttribute("multiple_params", &node, nullptr) != nullptr)
@@ -66,10 +73,11 @@ std::unique_ptr<MessageManager> MessageManager::Create(const Node& node, const s
         std::vector<int> ids = binding.ids;
         if (binding.id != -1 && (ids.empty() || ids.front() != binding.id))
             ids.insert(ids.begin(), binding.id);
-        manager = std::make_unique<MessageManagerControlled>(name, shared.GetParamControllerGenerator(), ids);
+        manager = std::make_unique<MessageManagerControlled>(name, shared.GetParamControllerGenerator(), ids,
+                                                             std::move(overlay));
     }
     else
-        manager = std::make_unique<MessageManager>(name);
+        manager = std::make_unique<MessageManager>(name, std::move(overlay));
     manager->SetSharedRegistry(&shared);
     // A bare "messagemanager" element is common: it only shows in the description label.
     if (XMLUtils::FindAttribute("x", &node, shared.GetPredefinedStyleNode(&node)) != nullptr)
@@ -88,6 +96,8 @@ void MessageManager::ReadManagerAttributes(const Node& node, DeclarativeUI::SSha
     mTextPopupActive = XMLUtils::GetBoolAttribute("text-popup-active", &node, nullptr, false, numbers);
     if (const auto* colour = XMLUtils::FindAttribute("popup-bg-color", &node, style))
         mPopupBackground = AColour::ColourFromXmlAttribute(colour, shared);
+    if (const auto* colour = XMLUtils::FindAttribute("popup-text-color", &node, style))
+        mPopupText = AColour::ColourFromXmlAttribute(colour, shared);
     if (XMLUtils::FindAttribute("tooltip-root", &node, style) != nullptr)
         mTooltipRootName =
             XMLUtils::GetRequiredAttribute(shared, "tooltip-root", &node, style, getName().toStdString());
@@ -106,6 +116,30 @@ void MessageManager::UpdateAfterChildrenLoading()
     if (mParent == nullptr)
         QUENMAR_THROW("The parent component of toplevel " + getName().toStdString() +
                       " should be a smartcomponent");
+    if (mOverlay != nullptr)
+        PrepareOverlay();
+}
+
+void MessageManager::PrepareOverlay()
+{
+    SmartComponent& overlay = mOverlay->GetOverlayComponent();
+    overlay.setInterceptsMouseClicks(false, true);
+    overlay.SetParentDrawable(this);
+    mOverlay->SetColours(mPopupBackground, mPopupText.value_or(GetTextPart().GetColour()));
+    overlay.GetTextPart().SetJustification(GetTextPart().GetJustification());
+    overlay.SetFont(GetTextPart().GetScaledFont(), true);
+}
+
+juce::Component& MessageManager::GetPopupComponent()
+{
+    if (mOverlay != nullptr)
+        return mOverlay->GetOverlayComponent();
+    return mPopup;
+}
+
+bool MessageManager::IsPopupVisible() const
+{
+    return mOverlay != nullptr ? mOverlay->GetOverlayComponent().isVisible() : mPopup.isVisible();
 }
 
 void MessageManager::InitAfterAllGUILoaded()
@@ -174,7 +208,40 @@ void MessageManager::ShowTooltip(const Entries& entries, SmartComponent* compone
     if (mParent == nullptr || !(mPopupActive || mTextPopupActive) || !mTooltipArmed || entries.empty() ||
         IsPopupDelayRunning())
         return;
-    std::vector<TooltipComponent::Line> lines;
+    if (mOverlay != nullptr)
+        ShowInOverlay(entries, component);
+    else
+        ShowInLines(entries, component);
+}
+
+void MessageManager::RaisePopup(juce::Component& popup)
+{
+    if (popup.isVisible() || mTooltipRoot == nullptr)
+        return;
+    mTooltipRoot->addChildComponent(popup, -1);
+    popup.setVisible(true);
+    popup.setAlwaysOnTop(true);
+    popup.toFront(false);
+}
+
+void MessageManager::ShowInOverlay(const Entries& entries, SmartComponent* component)
+{
+    SmartComponent& overlay = mOverlay->GetOverlayComponent();
+    // The bubble is as high as the overlay; one never sized would not show.
+    if (component == nullptr || overlay.getHeight() == 0)
+        overlay.setSize(overlay.getWidth(),
+                        static_cast<int>(kPopupHeightPerFont * overlay.GetTextPart().GetScaledFontSize()));
+    const bool raising = !overlay.isVisible();
+    RaisePopup(overlay);
+    if (raising)
+        AimPopupAt(component);
+    mOverlay->SetTemplate(nullptr);
+    mOverlay->Show(entries);
+}
+
+void MessageManager::ShowInLines(const Entries& entries, SmartComponent* component)
+{
+    std::vector<TooltipLinesPopup::Line> lines;
     for (const auto& entry : entries)
     {
         std::string text = entry.displayName;
@@ -182,13 +249,7 @@ void MessageManager::ShowTooltip(const Entries& entries, SmartComponent* compone
             text += text.empty() ? entry.valueText : ": " + entry.valueText;
         lines.push_back({text, entry.colour});
     }
-    if (!mPopup.isVisible() && mTooltipRoot != nullptr)
-    {
-        mTooltipRoot->addChildComponent(mPopup, -1);
-        mPopup.setVisible(true);
-        mPopup.setAlwaysOnTop(true);
-        mPopup.toFront(false);
-    }
+    RaisePopup(mPopup);
     mPopup.ShowLines(std::move(lines));
     const juce::Rectangle<int> size = mPopup.GetFittingBounds();
     int height = size.getHeight();
@@ -200,7 +261,16 @@ void MessageManager::ShowTooltip(const Entries& entries, SmartComponent* compone
 
 void MessageManager::AimPopupAt(SmartComponent* component)
 {
-    if (component == nullptr || mTooltipRoot == nullptr || mPopup.getParentComponent() != mTooltipRoot)
+    if (mOverlay != nullptr && component != nullptr)
+    {
+        const float scale = mOverlay->GetOverlayComponent().GetComponentScale();
+        mOverlay->AimAt(component, static_cast<float>(component->mTooltipOffsetXLeft) * scale,
+                        static_cast<float>(component->mTooltipOffsetX) * scale,
+                        static_cast<float>(component->mTooltipOffsetY) * scale);
+        return;
+    }
+    if (mOverlay != nullptr || component == nullptr || mTooltipRoot == nullptr ||
+        mPopup.getParentComponent() != mTooltipRoot)
         return;
     const juce::Rectangle<int> area = mTooltipRoot->getLocalArea(component, component->getLocalBounds());
     const float scale = GetComponentScale();
@@ -221,6 +291,8 @@ void MessageManager::ClearDescription()
     stopTimer(kPopupDelayTimer);
     mPopup.Hide();
     mPopup.setVisible(false);
+    if (mOverlay != nullptr)
+        mOverlay->GetOverlayComponent().setVisible(false);
 }
 
 void MessageManager::OnMessageTimer()
@@ -256,9 +328,10 @@ void MessageManager::timerCallback(int timerId)
 
 MessageManagerControlled::MessageManagerControlled(const std::string& name,
                                                    DeclarativeUI::IParameterControllerGenerator* generator,
-                                                   const std::vector<int>& ids)
-    : MessageManager(name), DeclarativeUI::SmartViewOwner(static_cast<SmartComponent&>(*this)),
-      DeclarativeUI::IViewControlled(generator, ids, this)
+                                                   const std::vector<int>& ids, Overlay overlay)
+    : MessageManager(name, std::move(overlay)),
+      DeclarativeUI::SmartViewOwner(static_cast<SmartComponent&>(*this)), DeclarativeUI::IViewControlled(
+                                                                              generator, ids, this)
 {
 }
 
@@ -296,7 +369,7 @@ void MessageManagerControlled::SetHoveredView(DeclarativeUI::IViewControlled* vi
     mParamName.clear();
     if (!mPopupActive && !mTextPopupActive)
         ShowMessage("");
-    if ((GetDescriptionLabel() != nullptr && GetDescriptionLabel()->isVisible()) || GetPopup().isVisible())
+    if ((GetDescriptionLabel() != nullptr && GetDescriptionLabel()->isVisible()) || IsPopupVisible())
         ClearDescription();
     stopTimer(kDescribeTimer);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,11 @@
 
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeCore/IViewControlled.h"
+#include "DeclarativeUI/ITooltipOverlay.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "widgets/ITooltipMessageDisplay.h"
-#include "widgets/TooltipComponent.h"
+#include "widgets/TooltipLinesPopup.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -22,6 +24,7 @@ namespace Quenmar::JuceQuenmarLib
 /// ("Toolbar_bottom_Description") and may show a tooltip pop-up. A message
 /// shown for a while (undo and redo texts) keeps the label until its timer
 /// fires; meanwhile plain messages and clears leave the label alone.
+/// Tooltips go to the overlay it is given, else to its own lines pop-up.
 /// Message thread only.
 class MessageManager : public DeclarativeUI::SmartComponent,
                        public DeclarativeUI::ISmartComponentListener,
@@ -39,11 +42,14 @@ public:
     static constexpr const char* kDescriptionLabelName = "Toolbar_bottom_Description";
     static constexpr const char* kShowingSignal = "is-showing-tooltip";
 
-    explicit MessageManager(const std::string& name);
+    using Overlay = std::unique_ptr<DeclarativeUI::ITooltipOverlay>;
+
+    explicit MessageManager(const std::string& name, Overlay overlay = nullptr);
     ~MessageManager() override;
-    /// A bound manager when the element has "multiple_params", else a plain one.
+    /// A bound manager when the element has "multiple_params", else a plain
+    /// one; either owns overlay (none: tooltips in its lines pop-up).
     static std::unique_ptr<MessageManager> Create(const Node& node, const std::string& name,
-                                                  DeclarativeUI::SShared& shared);
+                                                  DeclarativeUI::SShared& shared, Overlay overlay = nullptr);
     void ReadManagerAttributes(const Node& node, DeclarativeUI::SShared& shared);
 
     void ShowTooltip(const Entries& entries, DeclarativeUI::SmartComponent* component) override;
@@ -83,11 +89,20 @@ public:
     /// The label descriptions go to; set after the GUI is loaded, or by hand.
     void SetDescriptionLabel(DeclarativeUI::SmartComponent* label) { mDescriptionLabel = label; }
     DeclarativeUI::SmartComponent* GetDescriptionLabel() const { return mDescriptionLabel; }
-    TooltipComponent& GetPopup() { return mPopup; }
+    TooltipLinesPopup& GetPopup() { return mPopup; }
+    /// The overlay tooltips are shown in; null when the lines pop-up shows them.
+    DeclarativeUI::ITooltipOverlay* GetOverlay() const { return mOverlay.get(); }
+    /// Whichever of the two shows the tooltips.
+    juce::Component& GetPopupComponent();
+    bool IsPopupVisible() const;
     void SetTooltipRoot(juce::Component* root) { mTooltipRoot = root; }
 
 protected:
     void EmitShowing(bool showing);
+    void ShowInOverlay(const Entries& entries, DeclarativeUI::SmartComponent* component);
+    void ShowInLines(const Entries& entries, DeclarativeUI::SmartComponent* component);
+    void PrepareOverlay();
+    void RaisePopup(juce::Component& popup);
     bool HasParent() const { return mParent != nullptr; }
     bool MessageTimerRunning() const { return isTimerRunning(kMessageTimer); }
     bool mPopupActive = true;
@@ -98,9 +113,12 @@ protected:
 private:
     std::shared_ptr<boost::signals2::signal<void(int)>> mShowing;
     DeclarativeUI::SmartComponent* mDescriptionLabel = nullptr;
-    TooltipComponent mPopup;
+    TooltipLinesPopup mPopup;
+    Overlay mOverlay;
     DeclarativeUI::SmartComponent* mParent = nullptr;
     juce::Colour mPopupBackground{0xff000000};
+    /// Unset: the manager's own text colour.
+    std::optional<juce::Colour> mPopupText;
     std::string mTooltipRootName;
     juce::Component* mTooltipRoot = nullptr;
     MessageManager* mLinkedManager = nullptr;
@@ -119,7 +137,7 @@ public:
     static constexpr const char* kWaiting = "waitingforengine";
 
     MessageManagerControlled(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
-                             const std::vector<int>& ids);
+                             const std::vector<int>& ids, Overlay overlay = nullptr);
 
     /// The hovered view (null when none).
     void SetHoveredView(DeclarativeUI::IViewControlled* view) override;

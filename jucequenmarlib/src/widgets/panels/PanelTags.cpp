@@ -59,9 +59,9 @@ const ActionTagRow kActionRows[] = {
 };
 
 std::unique_ptr<SmartComponent> MessageOverlay(const rapidxml::xml_node<>& element, const std::string& name,
-                                               SShared& registry)
+                                               SShared& registry, std::unique_ptr<ITooltipOverlay> overlay)
 {
-    return MessageManager::Create(element, name, registry);
+    return MessageManager::Create(element, name, registry, std::move(overlay));
 }
 
 std::unique_ptr<IAccessibilityLayers> KeyboardLayers(SShared& registry)

@@ -50,7 +50,6 @@ const ComponentTagRow kComponentRows[] = {
     {"joystick-path", "JoystickPath", PathOfPoints, 0},
     {"knob", "Slider", FromRegistry<Slider>, kClearsChildren},
     {"fader", "Slider", FromRegistry<Slider>, kClearsChildren},
-    {"opengl_knob", "OpenGLSlider", nullptr, kClearsChildren},
 };
 
 } // namespace

@@ -35,6 +35,8 @@ constexpr std::uint64_t kAccessibilityLayerHash = TagHash("accessibilitylayer");
 constexpr std::uint64_t kTutorialActionHash = TagHash(kTutorialActionTag);
 constexpr const char* kSlidingTabbedGroupTag = "sliding_tabbed_group";
 constexpr const char* kTabbedGroupTag = "tabbed_group";
+constexpr const char* kLayoutTag = "layout";
+constexpr const char* kAnimatedLayoutTag = "animated-layout";
 /// In its secondary slots this product keeps plain tabbed groups.
 constexpr const char* kLegacySlotProduct = "Tinelle V";
 /// Every component and every action that has the slot.
@@ -110,6 +112,7 @@ void NodeBuilder::NotifyActionsAllGuiLoaded()
 
 void NodeBuilder::ClearActions()
 {
+    mLayouts.clear();
     // Newest first: a later action may point at an earlier one.
     while (!mActions.empty())
     {
@@ -188,6 +191,7 @@ void NodeBuilder::RegisterAction(const std::string& title, std::unique_ptr<ISmar
 
 bool NodeBuilder::BuildActionsNode(const Node& element)
 {
+    mLayouts.clear();
     UIBuilderUtils::ForEachChild(
         element, mRegistry, [this](Node& child) { BuildActionChild(child); },
         UIBuilderUtils::kExpandNumericAliases);
@@ -227,7 +231,12 @@ void NodeBuilder::BuildActionChild(const Node& child)
                 QUENMAR_THROW("Actions - Node not existing " + tag + " title = " + title);
         }
         else
+        {
+            ISmartComponentListener* made = action.get();
             RegisterAction(title, std::move(action));
+            if (tag == kLayoutTag || tag == kAnimatedLayoutTag)
+                mLayouts.push_back(made);
+        }
     }
     AddBuildTime(mActionBuildTimes, tag, NowMicroseconds() - start);
 }

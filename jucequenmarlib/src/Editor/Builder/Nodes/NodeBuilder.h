@@ -221,6 +221,10 @@ public:
     /// before the registry forgets them); their registry entries are removed.
     void ClearActions();
 
+    /// The "layout" and "animated-layout" actions of the last "actions"
+    /// element, in creation order (owned with the other actions).
+    const std::vector<ISmartComponentListener*>& GetLayouts() const { return mLayouts; }
+
     /// Window-resizer buttons created by the build, in order (not owned).
     const std::vector<juce::Component*>& GetWindowResizerButtons() const { return mWindowResizerButtons; }
     /// The last tutorial action created (not owned); null before.
@@ -254,6 +258,7 @@ private:
     BuildTimes mComponentBuildTimes;
     BuildTimes mActionBuildTimes;
     std::vector<std::unique_ptr<OwnedAction>> mActions;
+    std::vector<ISmartComponentListener*> mLayouts;
     std::vector<juce::Component*> mWindowResizerButtons;
     // Shared components. The managers go before the displays they show in.
     std::unique_ptr<juce::Component> mTooltipDisplay;

@@ -14,6 +14,7 @@
 #include "Editor/Builder/Nodes/TagTable.h"
 #include "DeclarativeUI/StandIns.h"
 #include "DeclarativeCore/ISampleMemory.h"
+#include "DeclarativeUI/ITooltipOverlay.h"
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeCore/Signals.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -28,6 +29,7 @@ namespace
 
 constexpr const char* kGuiCategory = "gui";
 constexpr const char* kMessageManagerName = "Message Manager";
+constexpr const char* kPopupSuffix = "_Popup";
 constexpr const char* kTooltipDisplayName = "Tooltip";
 constexpr const char* kColourSelectorTitle = "Color Selector";
 constexpr const char* kColourSwatchName = "MyColor";
@@ -199,7 +201,11 @@ void NodeBuilder::BuildMessageManager(const Node& child, const std::string& tag)
     }
     mRegistry.SetTooltipManager(nullptr);
     mParamTooltipManager.reset();
-    std::unique_ptr<SmartComponent> manager = makers.mMessageManager(child, kMessageManagerName, mRegistry);
+    std::unique_ptr<ITooltipOverlay> overlay;
+    if (makers.mTooltipOverlay != nullptr)
+        overlay = makers.mTooltipOverlay(std::string(kMessageManagerName) + kPopupSuffix);
+    std::unique_ptr<SmartComponent> manager =
+        makers.mMessageManager(child, kMessageManagerName, mRegistry, std::move(overlay));
     if (mMessageManager != nullptr)
         mRegistry.GetComponents().erase(kMessageManagerName);
     mMessageManager = std::move(manager);

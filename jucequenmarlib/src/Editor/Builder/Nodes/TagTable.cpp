@@ -32,6 +32,7 @@ void AddMakers(SharedComponentMakers& makers, const SharedComponentMakers& offer
     TakeIfUnset(makers.mParamTooltips, offered.mParamTooltips);
     TakeIfUnset(makers.mAccessibilityLayers, offered.mAccessibilityLayers);
     TakeIfUnset(makers.mSampleMemory, offered.mSampleMemory);
+    TakeIfUnset(makers.mTooltipOverlay, offered.mTooltipOverlay);
 }
 
 } // namespace

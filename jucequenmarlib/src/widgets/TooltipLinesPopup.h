@@ -11,7 +11,7 @@ namespace Quenmar::JuceQuenmarLib
 
 /// The pop-up in which a message display shows tooltip entries: a few lines of text on a dark
 /// panel, each line in its own colour. Message thread only.
-class TooltipComponent : public juce::Component
+class TooltipLinesPopup : public juce::Component
 {
 public:
     /// ARGB that means "no colour given": the line takes the text colour.
@@ -24,7 +24,7 @@ public:
         bool operator==(const Line& other) const { return text == other.text && colour == other.colour; }
     };
 
-    explicit TooltipComponent(const std::string& name);
+    explicit TooltipLinesPopup(const std::string& name);
 
     /// Shows the lines; no lines hides the tooltip.
     void ShowLines(std::vector<Line> lines);

@@ -1,4 +1,4 @@
-#include "widgets/TooltipComponent.h"
+#include "widgets/TooltipLinesPopup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,14 +16,14 @@ constexpr std::uint32_t kBorder = 0xFF808080u;
 constexpr std::uint32_t kText = 0xFFF0F0F0u;
 } // namespace
 
-TooltipComponent::TooltipComponent(const std::string& name)
+TooltipLinesPopup::TooltipLinesPopup(const std::string& name)
     : juce::Component(juce::String::fromUTF8(name.c_str())), mFont(kFontHeight)
 {
     setInterceptsMouseClicks(false, false);
     setVisible(false);
 }
 
-void TooltipComponent::ShowLines(std::vector<Line> lines)
+void TooltipLinesPopup::ShowLines(std::vector<Line> lines)
 {
     if (lines.empty())
     {
@@ -39,13 +39,13 @@ void TooltipComponent::ShowLines(std::vector<Line> lines)
     toFront(false);
 }
 
-void TooltipComponent::Hide()
+void TooltipLinesPopup::Hide()
 {
     mLines.clear();
     setVisible(false);
 }
 
-juce::Rectangle<int> TooltipComponent::GetFittingBounds() const
+juce::Rectangle<int> TooltipLinesPopup::GetFittingBounds() const
 {
     float width = 0.0f;
     for (const Line& line : mLines)
@@ -55,7 +55,7 @@ juce::Rectangle<int> TooltipComponent::GetFittingBounds() const
             lineHeight * static_cast<int>(mLines.size()) + 2 * kPadding};
 }
 
-void TooltipComponent::paint(juce::Graphics& g)
+void TooltipLinesPopup::paint(juce::Graphics& g)
 {
     const auto area = getLocalBounds().toFloat();
     g.setColour(juce::Colour(kBackground));

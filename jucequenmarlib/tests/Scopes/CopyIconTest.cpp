@@ -1,0 +1,107 @@
+// The copy icon: which item's status reaches it, showing and hiding with
+// "show-on-copy", the darkened circle colours, the tooltips of the copy
+// modes, and the pulse of three fades.
+
+#include <gtest/gtest.h>
+
+#include "../Displays2/Displays2TestSupport.h"
+#include "widgets/displays/CopyIcon.h"
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+class CopyIconTest : public Displays2Fixture
+{
+protected:
+    CopyIcon& Icon(const std::string& attributes)
+    {
+        return Build<CopyIcon>(R"(<copyicon x="0" y="0" w="24" h="24" )" + attributes + "/>");
+    }
+};
+
+TEST_F(CopyIconTest, OnlyItsOwnItemsStatusReachesIt)
+{
+    CopyIcon& icon = Icon(R"(index="1+2" default-color="0xFF111111" active-color="0xFF222222")");
+    EXPECT_EQ(icon.GetIndex(), 3);
+    DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(icon.GetSlot("UpdateStatus", slot));
+    icon.UpdateStatus(3, CopyIcon::kActive);
+    EXPECT_EQ(icon.GetStatus(), CopyIcon::kDefault) << "item 3 is the fourth icon's";
+    icon.UpdateStatus(2, CopyIcon::kActive);
+    EXPECT_EQ(icon.GetStatus(), CopyIcon::kActive);
+    EXPECT_EQ(icon.GetCurrentColour(), juce::Colour(0xFF222222));
+}
+
+TEST_F(CopyIconTest, ShowOnCopyFollowsTheActiveStatusUnlessPasting)
+{
+    struct Case
+    {
+        const char* what;
+        int mode;
+        bool visibleAfter;
+    };
+    const Case cases[] = {{"idle: leaving the active status hides it", CopyIcon::kIdle, false},
+                          {"paste mode: it stays", CopyIcon::kPaste, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CopyIcon& icon = Icon(R"(show-on-copy="1" tooltip-copy="Copy" tooltip-paste="Paste")");
+        icon.setVisible(false);
+        icon.UpdateStatus(0, CopyIcon::kActive);
+        EXPECT_TRUE(icon.isVisible()) << "0 -> 3 shows it";
+        icon.SetCopyMode(c.mode);
+        icon.UpdateStatus(0, CopyIcon::kSelected);
+        EXPECT_EQ(icon.isVisible(), c.visibleAfter);
+    }
+}
+
+TEST_F(CopyIconTest, TheActiveCircleColourIsDarkenedForTheOnAndActiveStates)
+{
+    CopyIcon& icon = Icon(R"(active-circle-color="0xff6688aa")");
+    EXPECT_EQ(icon.GetSelectedCircleColour(), juce::Colour(0xff4e6882));
+    icon.UpdateStatus(0, CopyIcon::kActive);
+    EXPECT_EQ(icon.GetCurrentCircleColour(), juce::Colour(0xff4e6882));
+}
+
+TEST_F(CopyIconTest, TheTooltipFollowsTheCopyModeOnlyWithBothTexts)
+{
+    CopyIcon& icon = Icon(R"(tooltip-copy="Copy partial" tooltip-paste="Paste here")");
+    EXPECT_EQ(icon.GetTooltip(), "Copy partial");
+    icon.SetCopyMode(CopyIcon::kPaste);
+    EXPECT_EQ(icon.GetTooltip(), "Paste here");
+    icon.SetCopyMode(CopyIcon::kIdle);
+    icon.UpdateStatus(0, CopyIcon::kActive);
+    icon.SetCopyMode(CopyIcon::kPaste);
+    EXPECT_EQ(icon.GetTooltip(), CopyIcon::kCancelTooltip) << "the source itself cancels";
+
+    CopyIcon& half = Icon(R"(tooltip-copy="Copy partial")");
+    EXPECT_TRUE(half.GetTooltip().empty());
+    half.SetCopyMode(CopyIcon::kPaste);
+    EXPECT_TRUE(half.GetTooltip().empty()) << "one text alone never changes the tooltip";
+    EXPECT_EQ(half.GetCopyMode(), CopyIcon::kPaste);
+}
+
+TEST_F(CopyIconTest, APulseRunsThreeFadesOfTwentySixTicksThenRestoresTheColours)
+{
+    CopyIcon& icon = Icon(R"(default-color="0xFF000000" active-color="0xFFFFFFFF" show-on-copy="1")");
+    icon.UpdateColours();
+    icon.StartPulse();
+    EXPECT_TRUE(icon.isTimerRunning());
+    int ticks = 0;
+    while (icon.isTimerRunning() && ticks < 1000)
+    {
+        icon.timerCallback();
+        ++ticks;
+        if (ticks == 13)
+            EXPECT_EQ(icon.GetTextPart().GetColour().getRed(),
+                      juce::Colour(0xFF000000).interpolatedWith(juce::Colour(0xFFFFFFFF), 0.48f).getRed());
+    }
+    EXPECT_EQ(ticks, 3 * 26);
+    EXPECT_EQ(icon.GetTextPart().GetColour(), juce::Colour(0xFF000000)) << "restored";
+    EXPECT_FALSE(icon.isVisible()) << "not active and not pasting: hidden at the end";
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing

@@ -1,0 +1,141 @@
+// The OpenGL knob and the animated image in a real editor window drawn
+// through the OpenGL pass: the value arc up to the pointer, the bipolar
+// knob's centre dot without arc, and one texture per distinct frame.
+
+#include <gtest/gtest.h>
+
+#include "../Buttons/ButtonTestSupport.h"
+#include "../DeclarativeViews/ViewsTestSupport.h"
+#include "widgets/scopes/GLAnimatedImage.h"
+#include "widgets/scopes/OpenGLSlider.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
+{
+namespace
+{
+
+const juce::Colour kDisc{0xFFFF3030u};
+const juce::Colour kRing{OpenGLSlider::kRingColour};
+constexpr int kKnobSize = 200;
+
+class OpenGLWidgetsTest : public ViewsTest
+{
+protected:
+    OpenGLWidgetsTest() { mShared.SetParamControllerGenerator(&mModel); }
+
+    std::unique_ptr<SmartComponent> Knob(const std::string& name, int id, const std::string& attributes)
+    {
+        mText.push_back(std::make_unique<std::string>(R"(<opengl_knob param=")" + std::to_string(id) +
+                                                      R"(" disc_color="0xFFFF3030" )" + attributes + "/>"));
+        mText.back()->push_back('\0');
+        mDocuments.push_back(std::make_unique<rapidxml::xml_document<>>());
+        mDocuments.back()->parse<0>(mText.back()->data());
+        return OpenGLSlider::Create(*mDocuments.back()->first_node(), name, mShared);
+    }
+
+    /// The window's pixel at a point of a knob.
+    static juce::Colour At(const juce::Image& shot, const SmartComponent& knob, float x, float y)
+    {
+        return shot.getPixelAt(knob.getX() + static_cast<int>(x), knob.getY() + static_cast<int>(y));
+    }
+
+    /// A point at a radius (fraction of the width) and angle around the knob's centre.
+    static juce::Point<float> Polar(float radius, float angle)
+    {
+        const float w = kKnobSize;
+        return {0.5f * w + radius * w * std::cos(angle), 0.53515625f * w + radius * w * std::sin(angle)};
+    }
+
+    JuceQuenmarLib::Testing::ParamModel mModel;
+    SShared mShared;
+    std::vector<std::unique_ptr<std::string>> mText;
+    std::vector<std::unique_ptr<rapidxml::xml_document<>>> mDocuments;
+};
+
+TEST_F(OpenGLWidgetsTest, TheKnobDrawsItsValueArcAndTheBipolarCentreDot)
+{
+    mModel.mParams[1].value = 0.75f;
+    mModel.mParams[2].value = 0.5f;
+    auto unipolar = Knob("uni", 1, "");
+    auto bipolar = Knob("bi", 2, R"(bipolar="1")");
+    SmartComponent& uni = *unipolar;
+    SmartComponent& bi = *bipolar;
+    uni.setBounds(0, 0, kKnobSize, kKnobSize);
+    bi.setBounds(300, 0, kKnobSize, kKnobSize);
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(std::move(unipolar));
+    content.push_back(std::move(bipolar));
+    OpenEditor(std::move(content));
+    ASSERT_TRUE(WaitForFrames());
+    const juce::Image shot = Screenshot("opengl-knobs.png");
+    ASSERT_TRUE(shot.isValid()) << "no screenshot";
+    const float outerBand = 0.345f;
+    const float pi = juce::MathConstants<float>::pi;
+    const juce::Point<float> inArc = Polar(outerBand, pi);
+    const juce::Point<float> pastPointer = Polar(outerBand, 0.3f);
+    const juce::Point<float> inRing = Polar(0.25f, 0.3f);
+    EXPECT_TRUE(NearColour(At(shot, uni, inArc.x, inArc.y), kDisc, 12))
+        << "the arc from the start to the value";
+    EXPECT_TRUE(NearColour(At(shot, uni, pastPointer.x, pastPointer.y), kRing, 12))
+        << "past the pointer: ring";
+    EXPECT_TRUE(NearColour(At(shot, uni, inRing.x, inRing.y), kRing, 12));
+    EXPECT_TRUE(NearColour(At(shot, bi, inArc.x, inArc.y), kRing, 12)) << "bipolar at the centre: no arc";
+    EXPECT_TRUE(NearColour(At(shot, bi, 100.0f, 7.8f), kDisc, 12)) << "the centre dot";
+    EXPECT_FALSE(NearColour(At(shot, uni, 100.0f, 7.8f), kDisc, 12)) << "no centre dot on a unipolar knob";
+    const juce::Point<float> pointer = Polar(0.3f, OpenGLSlider::PointerAngle(0.5f) + 0.05f);
+    EXPECT_TRUE(NearColour(At(shot, bi, pointer.x, pointer.y), kDisc, 12)) << "the pointer at the top";
+
+    const int framesBefore = mRoot->GetFramesDrawn();
+    PumpMessages(500);
+    EXPECT_LE(mRoot->GetFramesDrawn() - framesBefore, 2) << "nothing changed: no more frames";
+
+    mModel.Change(1, 0.1f);
+    ASSERT_TRUE(WaitForFrames());
+    const juce::Image later = Screenshot("opengl-knobs-changed.png");
+    EXPECT_TRUE(NearColour(At(later, uni, inArc.x, inArc.y), kRing, 12)) << "a new value redraws the arc";
+}
+
+TEST_F(OpenGLWidgetsTest, TheAnimatedImageUploadsEachDistinctFrameOnce)
+{
+    auto owned = std::make_unique<GLAnimatedImage>("frames");
+    GLAnimatedImage& frames = *owned;
+    frames.setBounds(50, 50, 120, 80);
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(std::move(owned));
+    OpenEditor(std::move(content));
+    frames.LayoutChildren();
+    juce::Image red(juce::Image::ARGB, 16, 16, true);
+    red.clear(red.getBounds(), juce::Colours::red);
+    juce::Image blue(juce::Image::ARGB, 16, 16, true);
+    blue.clear(blue.getBounds(), juce::Colours::blue);
+
+    struct Step
+    {
+        const char* what;
+        const juce::Image* image;
+        bool force;
+        int textures, uploads;
+        juce::Colour shown;
+    };
+    const Step steps[] = {
+        {"the first frame", &red, false, 1, 1, juce::Colours::red},
+        {"a second frame", &blue, false, 2, 2, juce::Colours::blue},
+        {"back to the first: no upload", &red, false, 2, 2, juce::Colours::red},
+        {"the same again, forced: every texture dropped", &red, true, 1, 3, juce::Colours::red},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        frames.SetImage(*step.image, step.force);
+        ASSERT_TRUE(WaitForFrames());
+        EXPECT_EQ(frames.GetTextureCount(), step.textures);
+        EXPECT_EQ(frames.GetUploadCount(), step.uploads);
+    }
+    const juce::Image shot = Screenshot("glanimatedimage.png");
+    ASSERT_TRUE(shot.isValid()) << "no screenshot";
+    EXPECT_TRUE(NearColour(shot.getPixelAt(110, 90), juce::Colours::red, 12))
+        << "the frame fills the component";
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing

@@ -1,0 +1,160 @@
+// The partial selector: the state of each item from the active item, the
+// on/off group and the two disabling groups; the selection written back to
+// the parameters; blinking; and the item images of image mode.
+
+#include <gtest/gtest.h>
+
+#include "../Displays2/Displays2TestSupport.h"
+#include "graphics/QuenmarImageManager.h"
+#include "widgets/scopes/PartialSelector.h"
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+const juce::Colour kDefault{0xFF101010};
+const juce::Colour kHover{0xFF202020};
+const juce::Colour kOn{0xFF3030FF};
+const juce::Colour kActive{0xFFFF3030};
+
+class PartialSelectorTest : public Displays2Fixture
+{
+protected:
+    ~PartialSelectorTest() override { QuenmarImageManager::Destroy(); }
+
+    /// A selector of count items: active on 1 (count + 1 values), group A on
+    /// 11.., group B on 21.., group C on 31.. when asked.
+    PartialSelector& Selector(int count, bool groups, const std::string& look = {})
+    {
+        mModel.Discrete(1, count + 1, 0.0f);
+        const std::string name = "b" + std::to_string(mCount);
+        std::string xml =
+            R"(<partialselector x="0" y="0" w="340" h="30" nb-partial=")" + std::to_string(count) + R"(" )" +
+            (look.empty() ? R"(partial-default-color="0xFF101010" partial-hover-color="0xFF202020" )"
+                            R"(partial-selected-color="0xFF3030FF" partial-active-color="0xFFFF3030")"
+                          : look) +
+            R"(><multiple_params param="1"/>)";
+        for (int group = 1; group <= (groups ? 3 : 1); ++group)
+            for (int i = 0; i < count; ++i)
+                xml += R"(<multiple_params param=")" + std::to_string(10 * group + 1 + i) + R"("/>)";
+        for (int i = 1; i <= count; ++i)
+            xml += R"(<smartcomponent title=")" + name + "_Item_" + std::to_string(i) + R"(" x=")" +
+                   std::to_string(20 * (i - 1)) + R"(" y="0" w="18" h="18"/>)";
+        xml += "</partialselector>";
+        PartialSelector& selector = Build<PartialSelector>(xml);
+        selector.InitAfterAllGUILoaded();
+        return selector;
+    }
+
+    static juce::Colour Look(PartialSelector& selector, int item)
+    {
+        return selector.GetItems()[static_cast<std::size_t>(item)].item->GetBackground().GetColour();
+    }
+};
+
+TEST_F(PartialSelectorTest, EachItemShowsItsState)
+{
+    PartialSelector& selector = Selector(4, true);
+    struct Case
+    {
+        const char* what;
+        int item;
+        int status;
+        juce::Colour look;
+    };
+    mModel.Change(11, 1.0f);
+    mModel.Change(22, 1.0f);
+    selector.GetItems()[3].item->SetSimulatedHover(true);
+    selector.UpdateItem(3);
+    const Case cases[] = {
+        {"on", 0, PartialSelector::kStatusOn, kOn},
+        {"disabled by group B", 1, PartialSelector::kStatusDisabled, kDefault},
+        {"default", 2, PartialSelector::kStatusDefault, kDefault},
+        {"hovered", 3, PartialSelector::kStatusHover, kHover},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(selector.StatusOf(c.item), c.status);
+        EXPECT_EQ(Look(selector, c.item), c.look);
+    }
+    mModel.Change(1, 3.5f / 5.0f);
+    EXPECT_EQ(selector.StatusOf(2), PartialSelector::kStatusActive) << "value index 3 is item 2";
+    EXPECT_EQ(Look(selector, 2), kActive);
+}
+
+TEST_F(PartialSelectorTest, OneGroupCItemAtOneDisablesEveryItemWithoutGroupC)
+{
+    PartialSelector& selector = Selector(4, true);
+    mModel.mParams[32].value = 0.5f;
+    mModel.Change(33, 1.0f);
+    EXPECT_EQ(selector.StatusOf(0), PartialSelector::kStatusDisabled)
+        << "group C 0: disabled, whatever B says";
+    EXPECT_EQ(selector.StatusOf(1), PartialSelector::kStatusDefault) << "0.5 is neither forced nor counted";
+    EXPECT_EQ(selector.StatusOf(2), PartialSelector::kStatusDefault) << "the item at 1.0 itself";
+    mModel.Change(33, 0.5f);
+    EXPECT_EQ(selector.StatusOf(0), PartialSelector::kStatusDefault) << "no item at 1.0 any more";
+}
+
+TEST_F(PartialSelectorTest, SelectingItemsWritesTheActiveItemAndTheOnFlags)
+{
+    PartialSelector& selector = Selector(4, false);
+    selector.onSmartComponentClicked(selector.GetItems()[2].item,
+                                     At(*selector.GetItems()[2].item, 5.0f, 5.0f));
+    selector.SetLastActive(selector.GetLastActive());
+    EXPECT_FLOAT_EQ(mModel.mParams[1].value, 3.0f / 4.0f) << "(i + 1) / (values - 1)";
+    const float expected[] = {0.0f, 0.0f, 1.0f, 0.0f};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(mModel.mParams[11 + i].value, expected[i]) << "item " << i;
+    selector.SetLastActive(4);
+    EXPECT_FLOAT_EQ(mModel.mParams[1].value, 3.0f / 4.0f) << "past the last item: nothing";
+}
+
+TEST_F(PartialSelectorTest, BlinkingStopsByItselfAndSkipsItemsPastTheTwelfth)
+{
+    PartialSelector& selector = Selector(16, false);
+    selector.Blink(12);
+    EXPECT_FALSE(selector.isTimerRunning()) << "item 13 never blinks";
+    selector.Blink(1);
+    EXPECT_EQ(selector.GetBlinkRemaining(1), PartialSelector::kBlinkMs);
+    ASSERT_TRUE(selector.isTimerRunning());
+    int ticks = 0;
+    while (selector.isTimerRunning() && ticks < 100)
+    {
+        selector.timerCallback();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 5) << "four 200 ms steps, then the normal look";
+    EXPECT_EQ(Look(selector, 1), kDefault);
+}
+
+TEST_F(PartialSelectorTest, ImageModeNamesTheImageByItemNumberAndState)
+{
+    WritePng(mResources / "parts" / "3_on.png", 4, 4, juce::Colours::blue);
+    WritePng(mResources / "parts" / "3_off.png", 4, 4, juce::Colours::grey);
+    PartialSelector& selector = Selector(
+        4, false, R"(partial-img-path="parts" partial-default-img="_off" partial-selected-img="_on")");
+    mModel.Change(13, 1.0f);
+    const std::string path = selector.GetItems()[2].item->GetImagePath("bg-image");
+    EXPECT_NE(path.find("parts/3_on.png"), std::string::npos) << path;
+    EXPECT_NE(BuildError(R"(<partialselector x="0" y="0" w="10" h="10" param="1" partial-img-path="p"/>)")
+                  .find("Partial Editor - Missing default image suffix"),
+              std::string::npos);
+}
+
+TEST_F(PartialSelectorTest, TheItemsAreColouredInAWindow)
+{
+    PartialSelector& selector = Selector(4, false);
+    mModel.Change(11, 1.0f);
+    mModel.Change(1, 3.5f / 5.0f);
+    const juce::Image screen = Screen("partial-selector.png", juce::Colours::black);
+    ASSERT_TRUE(screen.isValid());
+    const juce::Colour expected[] = {kOn, kDefault, kActive, kDefault};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Pixel(screen, *selector.GetItems()[static_cast<std::size_t>(i)].item, 9, 9), expected[i])
+            << "item " << i;
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing
