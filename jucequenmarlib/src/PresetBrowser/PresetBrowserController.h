@@ -500,6 +500,9 @@ public:
     /// instrument) or as that of its part `partIndex`; false when the
     /// identity lacks a name or a bank, or the preset has no such part.
     virtual bool SavePresetIntoPart(const PresetDataId& identity, unsigned partIndex);
+    /// Makes the preset manager's current preset, just saved, the model's
+    /// current preset (and its row when the list shows it).
+    void AdoptSavedPreset();
     ActiveFiltersModel& GetActiveFiltersModel() { return mActiveFilters; }
     /// Shows the controller's chosen filter names in its active-filters bar.
     static void RefreshActiveFiltersOf(PresetBrowserController& controller)
