@@ -36,9 +36,18 @@ std::unique_ptr<DeclarativeUI::SmartComponent> BrowserToolbarPreset::Create(cons
                                                                             DeclarativeUI::SShared& shared)
 {
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    return std::make_unique<BrowserToolbarPreset>(
+    auto toolbar = std::make_unique<BrowserToolbarPreset>(
         name, dynamic_cast<PresetManager*>(shared.GetPresetManager()),
         XMLUtils::GetStringAttribute("browser", &node, style, kDefaultBrowserName));
+    toolbar->ApplyAttributes(node, style);
+    return toolbar;
+}
+
+void BrowserToolbarPreset::ApplyAttributes(const rapidxml::xml_node<>& node,
+                                           const rapidxml::xml_node<>* style)
+{
+    if (XMLUtils::HasAttribute("inline-delete", &node, style))
+        mInlineDelete = XMLUtils::GetPlainBoolAttribute("inline-delete", &node, style, false);
 }
 
 void BrowserToolbarPreset::Listen(DeclarativeUI::SmartComponent* child)
@@ -57,8 +66,8 @@ void BrowserToolbarPreset::UpdateAfterChildrenLoading()
     mFavorite = FindChild(kFavoriteButton, true);
     mSettings = FindChild(kSettingsButton, true);
     for (DeclarativeUI::SmartComponent* child :
-         {mPrevious.getComponent(), mNext.getComponent(), mBrowserButton.getComponent(),
-          mFavorite.getComponent(), mSettings.getComponent()})
+         {mNameLabel.getComponent(), mPrevious.getComponent(), mNext.getComponent(),
+          mBrowserButton.getComponent(), mFavorite.getComponent(), mSettings.getComponent()})
         Listen(child);
     ShowCurrentPreset();
 }
@@ -114,6 +123,8 @@ void BrowserToolbarPreset::onSmartComponentClicked(DeclarativeUI::SmartComponent
     }
     else if (component == mSettings.getComponent())
         OpenMenu();
+    else if (component == mNameLabel.getComponent())
+        OnPresetNameClicked();
 }
 
 void BrowserToolbarPreset::LoadRelativePreset(int steps)

@@ -6,6 +6,7 @@
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/SimpleBrowserToolbarPreset.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/SmartFilledBank.h"
 #include "PresetBrowser/Views/SmartFilledTypes.h"
@@ -43,6 +44,13 @@ std::unique_ptr<SmartComponent> ToolbarPreset(const ComponentCreation& creation)
     return BrowserToolbarPreset::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry());
 }
 
+/// "simple_browser_toolbar_preset": the toolbar whose name opens a bank and type menu.
+std::unique_ptr<SmartComponent> SimpleToolbarPreset(const ComponentCreation& creation)
+{
+    return SimpleBrowserToolbarPreset::Create(creation.mElement, creation.mName,
+                                              creation.mContext.GetRegistry());
+}
+
 /// "presetbrowser": the browser panel of the main slot; without a browser
 /// controller (a preset database that could not be opened) a stand-in.
 std::unique_ptr<SmartComponent> PresetBrowserPanel(const ComponentCreation& creation)
@@ -73,7 +81,7 @@ const ComponentTagRow kComponentRows[] = {
     {"presetloader", "PresetLoaderComponent", nullptr, 0},
     {"presetmultiloader", "PresetMultiLoaderComponent", nullptr, 0},
     {"search-result-dialog", "SearchResultDialog", nullptr, 0},
-    {"simple_browser_toolbar_preset", "SimpleBrowserToolbarPreset", nullptr, 0},
+    {"simple_browser_toolbar_preset", "SimpleBrowserToolbarPreset", SimpleToolbarPreset, 0},
     {"simplefilledcomponent", "SimpleFilledComponent", FromRegistry<SimpleFilledComponent>, 0},
     {"smartfilledbankimage", "SmartFilledBankImage", FromRegistry<SmartFilledBankImage>, 0},
     {"smartfilledcomponent", "SmartFilledComponent", FromRegistry<SimpleFilledComponent>, 0},
