@@ -22,9 +22,9 @@ std::string FirstSelected(const SmartFilledController& filter)
 }
 } // namespace
 
-std::unique_ptr<DeclarativeUI::SmartComponent> SimpleBrowserToolbarPreset::Create(const rapidxml::xml_node<>& node,
-                                                                                  const std::string& name,
-                                                                                  DeclarativeUI::SShared& shared)
+std::unique_ptr<DeclarativeUI::SmartComponent>
+SimpleBrowserToolbarPreset::Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                   DeclarativeUI::SShared& shared)
 {
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     auto toolbar = std::make_unique<SimpleBrowserToolbarPreset>(
@@ -39,7 +39,8 @@ std::optional<SimpleBrowserToolbarPreset::FilterMenu> SimpleBrowserToolbarPreset
     PresetBrowserController* controller = GetConnectedController();
     if (controller == nullptr)
     {
-        CLog::GetInstance().Log("gui", LogLevel::Error, "The preset Browser Controller hasn't been created yet");
+        CLog::GetInstance().Log("gui", LogLevel::Error,
+                                "The preset Browser Controller hasn't been created yet");
         return std::nullopt;
     }
     const auto own = static_cast<int>(PresetBrowserController::kOwnInstrumentId);
@@ -130,7 +131,8 @@ void SimpleBrowserToolbarPreset::OnPresetNameClicked()
                                   .withMaximumNumColumns(kMaxMenuColumns),
                               [self, menu](int item)
                               {
-                                  auto* toolbar = dynamic_cast<SimpleBrowserToolbarPreset*>(self.getComponent());
+                                  auto* toolbar =
+                                      dynamic_cast<SimpleBrowserToolbarPreset*>(self.getComponent());
                                   if (toolbar == nullptr)
                                       return;
                                   if (auto* shown = dynamic_cast<Button*>(toolbar->GetNameComponent()))
