@@ -34,7 +34,8 @@ struct Entry
 
 std::ostream& operator<<(std::ostream& out, const Entry& entry)
 {
-    return out << "{" << entry.mDepth << ", " << entry.mId << ", " << entry.mText << (entry.mTicked ? ", ticked}" : "}");
+    return out << "{" << entry.mDepth << ", " << entry.mId << ", " << entry.mText
+               << (entry.mTicked ? ", ticked}" : "}");
 }
 
 void Collect(const juce::PopupMenu& menu, int depth, std::vector<Entry>& entries)
@@ -44,7 +45,8 @@ void Collect(const juce::PopupMenu& menu, int depth, std::vector<Entry>& entries
         const juce::PopupMenu::Item& item = it.getItem();
         if (item.isSeparator)
             continue;
-        entries.push_back({depth, item.subMenu != nullptr ? 0 : item.itemID, item.text.toStdString(), item.isTicked});
+        entries.push_back(
+            {depth, item.subMenu != nullptr ? 0 : item.itemID, item.text.toStdString(), item.isTicked});
         if (item.subMenu != nullptr)
             Collect(*item.subMenu, depth + 1, entries);
     }
@@ -106,7 +108,8 @@ TEST(PresetPopupMenuSections, TheSectionsTextGivesSectionsAndTheirSubExpressions
     };
     const Case cases[] = {
         {"", {}},
-        {"Bass;Lead+Mono[Dark[Bright|Soft;Hard", {{"Bass", {"Soft", "Hard"}}, {"Lead+Mono", {"Dark", "Bright"}}}},
+        {"Bass;Lead+Mono[Dark[Bright|Soft;Hard",
+         {{"Bass", {"Soft", "Hard"}}, {"Lead+Mono", {"Dark", "Bright"}}}},
         {"A|X;Y", {{"A", {"X", "Y"}}}},
         {"A[B", {{"A", {"B"}}}},
         {"|X", {{"X", {}}}},
@@ -133,7 +136,8 @@ TEST_F(PresetPopupMenuTest, TheTypesMenuNumbersItsPresetsAndAChoiceSelectsTheRig
         ASSERT_LE(static_cast<std::size_t>(entry.mId), table.size());
         EXPECT_EQ(table[static_cast<std::size_t>(entry.mId - 1)].mId.mName, entry.mText);
     }
-    EXPECT_EQ(items, 2 * static_cast<int>(PresetDatabaseTest::kPresets.size())) << "all presets, then by type";
+    EXPECT_EQ(items, 2 * static_cast<int>(PresetDatabaseTest::kPresets.size()))
+        << "all presets, then by type";
     EXPECT_EQ(mMenu.GetAllPresetsItemCount(), static_cast<int>(PresetDatabaseTest::kPresets.size()));
     EXPECT_EQ(mMenu.GetFilterItemCount(), 0);
 
@@ -147,7 +151,7 @@ TEST_F(PresetPopupMenuTest, TheTypesMenuNumbersItsPresetsAndAChoiceSelectsTheRig
     };
     const Case cases[] = {
         {drift, drift, "Drift Bass"},
-        {0, 0, "Drift Bass"},                                   // dismissed: the selection stays
+        {0, 0, "Drift Bass"},                                  // dismissed: the selection stays
         {static_cast<int>(table.size()) + 1, 0, "Drift Bass"}, // beyond the table: refused
         {-1, -1, "Drift Bass"},
     };
@@ -226,10 +230,12 @@ TEST_F(PresetPopupMenuTest, SubtypesAndCharacteristicSectionsReplaceTheTypeSubme
 {
     // Only subtypes that the type table knows get a submenu: one preset has one.
     const boost::filesystem::path root = mController->GetModel().GetPresetsFolder();
-    PresetDatabaseTest::WriteFixturePreset(root, {"My Bank", "Deep Sub", "Bass", "Sub Bass", "Me", false, {}, ""});
+    PresetDatabaseTest::WriteFixturePreset(root,
+                                           {"My Bank", "Deep Sub", "Bass", "Sub Bass", "Me", false, {}, ""});
     PresetPathsAndStamps stamps;
     mController->FillPathsAndStamps(stamps, PresetBrowserController::kAllInstruments);
-    ASSERT_TRUE(mController->processPresetsFiles((root / "Tarvex3").generic_string(), true, stamps, "", false));
+    ASSERT_TRUE(
+        mController->processPresetsFiles((root / "Tarvex3").generic_string(), true, stamps, "", false));
     mMenu.SetShowFilterSection(false);
     struct Case
     {
@@ -241,8 +247,16 @@ TEST_F(PresetPopupMenuTest, SubtypesAndCharacteristicSectionsReplaceTheTypeSubme
     };
     const Case cases[] = {
         {"subtypes of every type", true, "", {}, {"All Presets", "Sub Bass"}},
-        {"subtypes of the bass only", false, "", {"Bass"}, {"All Presets", "Keys", "Lead", "Pad", "Sub Bass"}},
-        {"a type the table does not know", false, "", {"Nothing", "Keys"}, {"All Presets", "Bass", "Lead", "Pad"}},
+        {"subtypes of the bass only",
+         false,
+         "",
+         {"Bass"},
+         {"All Presets", "Keys", "Lead", "Pad", "Sub Bass"}},
+        {"a type the table does not know",
+         false,
+         "",
+         {"Nothing", "Keys"},
+         {"All Presets", "Bass", "Lead", "Pad"}},
         {"characteristic sections", false, "Dark;Warm[Dark", {}, {"All Presets", "Dark", "Warm"}},
     };
     for (const Case& each : cases)

@@ -6,6 +6,7 @@
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/PresetLoaderComponent.h"
 #include "PresetBrowser/Views/SimpleBrowserToolbarPreset.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/SmartFilledBank.h"
@@ -78,7 +79,7 @@ const ComponentTagRow kComponentRows[] = {
     {"preset-viewer", "PresetInfoViewer", MainSlotOnly, 0},
     {"presetbrowser", "PresetBrowser", PresetBrowserPanel, 0},
     {"presetbrowserresultlist", "PresetBrowserResultList", FromRegistry<PresetBrowserResultList>, 0},
-    {"presetloader", "PresetLoaderComponent", nullptr, 0},
+    {"presetloader", "PresetLoaderComponent", FromRegistry<PresetLoaderComponent>, 0},
     {"presetmultiloader", "PresetMultiLoaderComponent", nullptr, 0},
     {"search-result-dialog", "SearchResultDialog", nullptr, 0},
     {"simple_browser_toolbar_preset", "SimpleBrowserToolbarPreset", SimpleToolbarPreset, 0},

@@ -79,7 +79,8 @@ PresetPopupMenu::ParseCharacteristicSections(const std::string& text)
     std::vector<CharacteristicSection> sections;
     if (pieces.empty())
         return sections;
-    const std::vector<std::string> defaults = pieces.size() >= 2 ? Split(pieces[1], ";") : std::vector<std::string>();
+    const std::vector<std::string> defaults =
+        pieces.size() >= 2 ? Split(pieces[1], ";") : std::vector<std::string>();
     for (const std::string& piece : Split(pieces[0], ";"))
     {
         std::vector<std::string> tokens = Split(piece, "[");
@@ -179,8 +180,8 @@ int PresetPopupMenu::ChooseResult(int result)
     }
     const Item& item = mItems[static_cast<std::size_t>(result - 1)];
     SetSelectedPreset(item.mId, item.mPart);
-    CLog::GetInstance().Log(kCategory, LogLevel::Notice, "presetselected on popupmenu : Name [ ", item.mId.mName,
-                            " ] - Pack [ ", item.mId.mPack, " ] - Idx [ ", item.mPart, " ]");
+    CLog::GetInstance().Log(kCategory, LogLevel::Notice, "presetselected on popupmenu : Name [ ",
+                            item.mId.mName, " ] - Pack [ ", item.mId.mPack, " ] - Idx [ ", item.mPart, " ]");
     return result;
 }
 
@@ -220,7 +221,8 @@ juce::PopupMenu PresetPopupMenu::BuildTypesMenu(const std::string& pack, int fac
     const bool busy = IsBrowserBusy();
 
     juce::PopupMenu menu;
-    AddIfActive(menu, "All Presets", FillPresetMenu(pack, factoryFilter, "", "", {}), !typesSelected && !busy);
+    AddIfActive(menu, "All Presets", FillPresetMenu(pack, factoryFilter, "", "", {}),
+                !typesSelected && !busy);
     menu.addSeparator();
     mAllPresetsItemCount = static_cast<int>(mItems.size());
     if (mShowFilterSection)
@@ -311,12 +313,12 @@ juce::PopupMenu PresetPopupMenu::FillPresetMenu(const std::string& pack, int fac
 {
     PresetBrowserController& controller = RequireController();
     // The queries list only presets shown in the browser.
-    const bool everything =
-        pack.empty() && factoryFilter == eFactoryAndUser && type.empty() && subtype.empty() && characteristics.empty();
+    const bool everything = pack.empty() && factoryFilter == eFactoryAndUser && type.empty() &&
+                            subtype.empty() && characteristics.empty();
     const std::vector<PresetDataId> presets =
         everything ? controller.GetPresets(mQueryMode, mInstrumentId)
-                   : controller.GetPresetsByTypesAndPacks(mQueryMode, pack, factoryFilter, type, mInstrumentId,
-                                                          subtype, characteristics, true);
+                   : controller.GetPresetsByTypesAndPacks(mQueryMode, pack, factoryFilter, type,
+                                                          mInstrumentId, subtype, characteristics, true);
     juce::PopupMenu menu;
     AddPresetItems(presets, menu);
     return menu;
@@ -354,11 +356,12 @@ void PresetPopupMenu::AddPresetItems(const std::vector<PresetDataId>& presets, j
         for (unsigned part = 0; part < parts; ++part)
         {
             mItems.push_back({preset, static_cast<int>(part)});
-            const std::string label = GetSlotParamPrefix(static_cast<std::int32_t>(part),
-                                                         static_cast<unsigned>(mInstrumentId))
-                                          .second;
+            const std::string label =
+                GetSlotParamPrefix(static_cast<std::int32_t>(part), static_cast<unsigned>(mInstrumentId))
+                    .second;
             partMenu.addItem(static_cast<int>(mItems.size()), label, true,
-                             preset.mName == mSelectedPreset.mName && static_cast<int>(part) == mSelectedPart);
+                             preset.mName == mSelectedPreset.mName &&
+                                 static_cast<int>(part) == mSelectedPart);
         }
         AddIfActive(menu, preset.mName, partMenu, preset.mName == mSelectedPreset.mName);
     }

@@ -114,7 +114,8 @@ private:
     juce::PopupMenu BuildPackMenu();
     juce::PopupMenu BuildTypesMenu(const std::string& pack, int factoryFilter);
     juce::PopupMenu FillPresetMenu(const std::string& pack, int factoryFilter, const std::string& type,
-                                   const std::string& subtype, const std::vector<std::string>& characteristics);
+                                   const std::string& subtype,
+                                   const std::vector<std::string>& characteristics);
     void AddPresetItems(const std::vector<PresetDataId>& presets, juce::PopupMenu& menu);
     void AddFilterItems(juce::PopupMenu& menu);
     bool IsSelected(const PresetDataId& id) const;
