@@ -27,7 +27,9 @@ const char* const kDescription = R"(<components>
       display-preset-name="0" bg-color="0xFF303038"/>
 </components>)";
 
-template <class... Args> boost::signals2::signal<void(Args...)>& SignalOf(DeclarativeUI::SmartComponent& widget, const std::string& name)
+template <class... Args>
+boost::signals2::signal<void(Args...)>& SignalOf(DeclarativeUI::SmartComponent& widget,
+                                                 const std::string& name)
 {
     widget.CreateSignal(name);
     DeclarativeUI::SignalSlotEntry entry;
@@ -127,8 +129,10 @@ TEST_F(PresetLoaderComponentTest, ASetPresetShowsItsNameWhenAskedAndIsAnnounced)
         SCOPED_TRACE(each.mLoader);
         PresetLoaderComponent& loader = Loader(each.mLoader);
         std::vector<std::string> changed;
-        SignalOf<const std::string&>(loader, "ComponentChanged")
-            .connect([&](const std::string& name) { changed.push_back(name); });
+        // Scoped: the widget outlives the vector its listener fills.
+        const boost::signals2::scoped_connection listening =
+            SignalOf<const std::string&>(loader, "ComponentChanged")
+                .connect([&](const std::string& name) { changed.push_back(name); });
         loader.SetPreset(id, false);
         EXPECT_TRUE(changed.empty()) << "no announcement without notify";
         loader.SetPreset(id, true);
@@ -160,9 +164,12 @@ TEST_F(PresetLoaderComponentTest, TheEditedMarkIsAddedOnceAndHoveringTellsTheNam
     EXPECT_EQ(loader.GetText(), "Amber Bass" + mark) << "an empty text gets the name and the mark";
 
     std::vector<std::string> hovered;
-    SignalOf<const std::string&>(loader, PresetLoaderComponent::kHoveredSignal)
-        .connect([&](const std::string& text) { hovered.push_back(text); });
-    const juce::Point<float> centre = mWindow->getLocalPoint(&loader, loader.getLocalBounds().getCentre()).toFloat();
+    // Scoped: the window's end moves the pointer off the widget once more.
+    const boost::signals2::scoped_connection listening =
+        SignalOf<const std::string&>(loader, PresetLoaderComponent::kHoveredSignal)
+            .connect([&](const std::string& text) { hovered.push_back(text); });
+    const juce::Point<float> centre =
+        mWindow->getLocalPoint(&loader, loader.getLocalBounds().getCentre()).toFloat();
     SendMouse(centre, {});
     SendMouse({kWidth - 3.0f, kHeight - 3.0f}, {});
     EXPECT_EQ(hovered, (std::vector<std::string>{"Amber Bass", ""}));
@@ -172,12 +179,15 @@ TEST_F(PresetLoaderComponentTest, APressSignalsAndOpensThePackMenuWhoseChoiceBec
 {
     PresetLoaderComponent& loader = Loader();
     std::vector<std::string> opened;
-    SignalOf<const std::string&>(loader, PresetLoaderComponent::kOpenPopupSignal)
-        .connect([&](const std::string& name) { opened.push_back(name); });
+    const boost::signals2::scoped_connection openListener =
+        SignalOf<const std::string&>(loader, PresetLoaderComponent::kOpenPopupSignal)
+            .connect([&](const std::string& name) { opened.push_back(name); });
     std::vector<std::string> changed;
-    SignalOf<const std::string&>(loader, "ComponentChanged")
-        .connect([&](const std::string& name) { changed.push_back(name); });
-    const juce::Point<float> centre = mWindow->getLocalPoint(&loader, loader.getLocalBounds().getCentre()).toFloat();
+    const boost::signals2::scoped_connection changeListener =
+        SignalOf<const std::string&>(loader, "ComponentChanged")
+            .connect([&](const std::string& name) { changed.push_back(name); });
+    const juce::Point<float> centre =
+        mWindow->getLocalPoint(&loader, loader.getLocalBounds().getCentre()).toFloat();
     SendMouse(centre, {});
     SendMouse(centre, juce::ModifierKeys::leftButtonModifier);
     EXPECT_EQ(opened, std::vector<std::string>{"Loader"});

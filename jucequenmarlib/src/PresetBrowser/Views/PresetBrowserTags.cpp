@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/TagCreators.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/DropPresetComponent.h"
 #include "PresetBrowser/Views/EditableButton.h"
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
@@ -72,7 +73,7 @@ std::unique_ptr<SmartComponent> EditableButtonKind(const ComponentCreation& crea
 
 const ComponentTagRow kComponentRows[] = {
     {"browser_toolbar_preset", "BrowserToolbarPreset", ToolbarPreset, 0},
-    {"droppresetcomponent", "DropPresetComponent", nullptr, 0},
+    {"droppresetcomponent", "DropPresetComponent", FromRegistry<DropPresetComponent>, 0},
     {"editablebutton", "EditableButton", EditableButtonKind, 0},
     {"editablesmartfilledcomponent", "EditableSmartFilledComponent",
      FromRegistry<EditableSmartFilledComponent>, 0},

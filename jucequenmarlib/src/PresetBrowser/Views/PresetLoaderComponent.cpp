@@ -29,16 +29,19 @@ int PresetLoaderComponent::ParseMode(const std::string& text)
     return PresetPopupMenu::eModeAll;
 }
 
-std::unique_ptr<DeclarativeUI::SmartComponent>
-PresetLoaderComponent::Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared)
+std::unique_ptr<DeclarativeUI::SmartComponent> PresetLoaderComponent::Create(const rapidxml::xml_node<>& node,
+                                                                             const std::string& name,
+                                                                             DeclarativeUI::SShared& shared)
 {
     // Only the element's own attributes count here.
     const rapidxml::xml_attribute<>* mode = node.first_attribute("mode");
     const bool multiChild = XMLUtils::GetPlainBoolAttribute("display-multi-child", &node, nullptr, true);
-    auto loader = std::make_unique<PresetLoaderComponent>(name, dynamic_cast<PresetManager*>(shared.GetPresetManager()),
-                                                          ParseMode(mode != nullptr ? mode->value() : ""), multiChild);
+    auto loader =
+        std::make_unique<PresetLoaderComponent>(name, dynamic_cast<PresetManager*>(shared.GetPresetManager()),
+                                                ParseMode(mode != nullptr ? mode->value() : ""), multiChild);
     if (node.first_attribute("display-preset-name") != nullptr)
-        loader->SetDisplayPresetName(XMLUtils::GetPlainBoolAttribute("display-preset-name", &node, nullptr, true));
+        loader->SetDisplayPresetName(
+            XMLUtils::GetPlainBoolAttribute("display-preset-name", &node, nullptr, true));
     return loader;
 }
 
@@ -58,7 +61,8 @@ void PresetLoaderComponent::RefreshModifiedMark()
     {
         const std::string mark = mPresetManager->GetEditedMark();
         const std::string text = GetText();
-        const bool marked = text.size() >= mark.size() && text.compare(text.size() - mark.size(), mark.size(), mark) == 0;
+        const bool marked =
+            text.size() >= mark.size() && text.compare(text.size() - mark.size(), mark.size(), mark) == 0;
         if (text.empty())
             SetText(mMenu.GetSelectedPreset().mName + mark);
         else if (!marked)
@@ -72,7 +76,9 @@ std::string PresetLoaderComponent::GetHoverText() const
     const PresetDataId& preset = mMenu.GetSelectedPreset();
     std::string text = preset.mName;
     if (preset.mMode == PresetPopupMenu::eModeMulti)
-        text += " " + GetSlotParamPrefix(mMenu.GetSelectedPart(), static_cast<unsigned>(preset.mInstrumentId)).second;
+        text +=
+            " " +
+            GetSlotParamPrefix(mMenu.GetSelectedPart(), static_cast<unsigned>(preset.mInstrumentId)).second;
     return text;
 }
 
