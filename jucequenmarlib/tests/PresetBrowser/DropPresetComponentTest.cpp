@@ -35,7 +35,8 @@ private:
 };
 
 template <class... Args>
-boost::signals2::signal<void(Args...)>& SignalOf(DeclarativeUI::SmartComponent& widget, const std::string& name)
+boost::signals2::signal<void(Args...)>& SignalOf(DeclarativeUI::SmartComponent& widget,
+                                                 const std::string& name)
 {
     DeclarativeUI::SignalSlotEntry entry;
     if (!widget.GetSignal(name, entry))
@@ -52,15 +53,20 @@ protected:
         for (const char* name : {"Target", "Watcher"})
         {
             DropPresetComponent& target = Target(name);
-            SignalOf<>(target, "DragEnter").connect([this, name] { mEvents.push_back(std::string(name) + " enter"); });
-            SignalOf<>(target, "DragExit").connect([this, name] { mEvents.push_back(std::string(name) + " exit"); });
+            SignalOf<>(target, "DragEnter")
+                .connect([this, name] { mEvents.push_back(std::string(name) + " enter"); });
+            SignalOf<>(target, "DragExit")
+                .connect([this, name] { mEvents.push_back(std::string(name) + " exit"); });
             SignalOf<int>(target, "DragIsOver")
-                .connect([this, name](int over) { mEvents.push_back(std::string(name) + " over " + std::to_string(over)); });
+                .connect([this, name](int over)
+                         { mEvents.push_back(std::string(name) + " over " + std::to_string(over)); });
             SignalOf<int>(target, "DragEnteredOnDragOnly")
-                .connect([this, name](int v) { mEvents.push_back(std::string(name) + " drag-only " + std::to_string(v)); });
+                .connect([this, name](int v)
+                         { mEvents.push_back(std::string(name) + " drag-only " + std::to_string(v)); });
             SignalOf<const std::string&, int>(target, "SlotToLoad")
-                .connect([this, name](const std::string& path, int slot)
-                         { mEvents.push_back(std::string(name) + " load " + path + " " + std::to_string(slot)); });
+                .connect(
+                    [this, name](const std::string& path, int slot)
+                    { mEvents.push_back(std::string(name) + " load " + path + " " + std::to_string(slot)); });
         }
     }
 
@@ -112,14 +118,29 @@ TEST_F(DropPresetComponentTest, OnePresetDroppedIsLoadedIntoTheSlotAndOtherDrags
         Events mEvents;
     };
     const Case cases[] = {
-        {"one preset dropped", "Target", &one, true, {"Target enter", "Target over 1", "Target load /presets/Amber Bass 2"}},
-        {"one preset passing", "Target", &one, false, {"Target enter", "Target over 1", "Target exit", "Target over 0"}},
+        {"one preset dropped",
+         "Target",
+         &one,
+         true,
+         {"Target enter", "Target over 1", "Target load /presets/Amber Bass 2"}},
+        {"one preset passing",
+         "Target",
+         &one,
+         false,
+         {"Target enter", "Target over 1", "Target exit", "Target over 0"}},
         {"two presets", "Target", &two, true, {}},
         {"not a preset list", "Target", &stranger, true, {}},
         {"no path", "Target", &nothing, true, {"Target enter", "Target over 1"}},
-        {"two presets over drag-only", "Watcher", &two, false,
+        {"two presets over drag-only",
+         "Watcher",
+         &two,
+         false,
          {"Watcher enter", "Watcher over 1", "Watcher drag-only 1", "Watcher exit", "Watcher over 0"}},
-        {"dropped on drag-only", "Watcher", &one, true, {"Watcher enter", "Watcher over 1", "Watcher drag-only 1"}},
+        {"dropped on drag-only",
+         "Watcher",
+         &one,
+         true,
+         {"Watcher enter", "Watcher over 1", "Watcher drag-only 1"}},
     };
     for (const Case& each : cases)
         EXPECT_EQ(Drag(each.mTarget, *each.mSource, each.mDrop), each.mEvents) << each.mLabel;
@@ -142,7 +163,8 @@ TEST_F(DropPresetComponentTest, TheOverlayFollowsTheDragAndTheSwitchTurnsTheTarg
     target.itemDragExit(From(one));
     EXPECT_EQ(target.GetOverlayColour(), juce::Colour(0xFF303038u)) << "back to its own colour";
 
-    for (const auto& [value, enabled] : std::vector<std::pair<int, bool>>{{1, false}, {0, true}, {5, false}, {-1, true}})
+    for (const auto& [value, enabled] :
+         std::vector<std::pair<int, bool>>{{1, false}, {0, true}, {5, false}, {-1, true}})
     {
         DeclarativeUI::SignalSlotEntry slot;
         ASSERT_TRUE(target.GetSlot("DisableDropPreset", slot));

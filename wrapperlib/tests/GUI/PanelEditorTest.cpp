@@ -828,6 +828,10 @@ TEST_F(PanelEditorTest, TheBrowserAndSaveKeysShowTheBrowserAndSaveThroughTheName
 // in letter case), which the browser's database finds; the menu's rename
 // refuses a name that another file holds. A change told on a host's thread
 // reaches the toolbar on the message thread only.
+// How long a toolbar picture waits for the window's next frames.
+constexpr int kScreenshotSettleFrames = 30;
+constexpr int kScreenshotFrameMs = 10;
+
 TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFiles)
 {
     IPlugView* view = nullptr;
@@ -889,6 +893,12 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
     };
     const auto screenshot = [&](const std::string& file)
     {
+        // The window shows a change once its next frame is drawn.
+        for (int frame = 0; frame < kScreenshotSettleFrames; ++frame)
+        {
+            settle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(kScreenshotFrameMs));
+        }
         std::filesystem::create_directories("pictures");
         EXPECT_EQ(std::system(("import -window root -crop " + std::to_string(size.getWidth()) + "x" +
                                std::to_string(std::min(size.getHeight(), 800)) + "+0+0 " +

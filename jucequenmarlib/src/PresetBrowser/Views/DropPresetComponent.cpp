@@ -33,7 +33,8 @@ DropPresetComponent::DropPresetComponent(const std::string& name, int slot, bool
     RegisterSignal<>("DragExit", &mDragExit);
     RegisterSignal<int>("DragIsOver", &mDragIsOver);
     RegisterSlot<>("StartDraggingPreset", std::function<void()>([this] { StartFlash(); }));
-    RegisterSlot<int>("DisableDropPreset", std::function<void(int)>([this](int value) { mDropEnabled = value <= 0; }));
+    RegisterSlot<int>("DisableDropPreset",
+                      std::function<void(int)>([this](int value) { mDropEnabled = value <= 0; }));
 }
 
 DropPresetComponent::~DropPresetComponent()
@@ -41,8 +42,9 @@ DropPresetComponent::~DropPresetComponent()
     stopTimer();
 }
 
-std::unique_ptr<DeclarativeUI::SmartComponent>
-DropPresetComponent::Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared)
+std::unique_ptr<DeclarativeUI::SmartComponent> DropPresetComponent::Create(const rapidxml::xml_node<>& node,
+                                                                           const std::string& name,
+                                                                           DeclarativeUI::SShared& shared)
 {
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     int slot = 0;
@@ -85,7 +87,8 @@ void DropPresetComponent::SetOverlay(juce::Colour colour)
 void DropPresetComponent::TellEnclosingGroups(bool entered, const SourceDetails& details)
 {
     // The target takes the drag from the groups around it: they are told here.
-    for (juce::Component* parent = getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
+    for (juce::Component* parent = getParentComponent(); parent != nullptr;
+         parent = parent->getParentComponent())
         if (auto* group = dynamic_cast<DeclarativeUI::DropComponentMouseGroup*>(parent))
         {
             SourceDetails theirs(details.description, details.sourceComponent.get(), {});
@@ -139,7 +142,8 @@ void DropPresetComponent::itemDropped(const SourceDetails& details)
 
 juce::Colour DropPresetComponent::FlashColour(juce::Colour drag, int countdown)
 {
-    const float factor = drag.getFloatAlpha() * static_cast<float>(countdown) / static_cast<float>(kFlashSteps);
+    const float factor =
+        drag.getFloatAlpha() * static_cast<float>(countdown) / static_cast<float>(kFlashSteps);
     const auto alpha = factor <= 0.0f   ? juce::uint8{0}
                        : factor >= 1.0f ? juce::uint8{255}
                                         : static_cast<juce::uint8>(std::lround(factor * kFullAlpha));
