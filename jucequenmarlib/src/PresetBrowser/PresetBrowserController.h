@@ -515,6 +515,9 @@ public:
     /// The hardware manager that shows the browsing (null: none; not owned).
     void SetBrowserHardware(IBrowserHardware* hardware) { mHardware = hardware; }
     IBrowserHardware* GetBrowserHardware() const { return mHardware; }
+    /// The display refresh the playlists forward: a connected controller
+    /// keyboard shows the current preset again.
+    void RefreshHardwareDisplay(std::uint64_t first, std::uint64_t second, std::uint64_t third);
     HardwareBrowseOptions& GetHardwareBrowseOptions() { return mHardwareOptions; }
     /// Builds the tree of categories a controller keyboard walks; drops the current node.
     virtual void BuildHardwareBrowseTree();
