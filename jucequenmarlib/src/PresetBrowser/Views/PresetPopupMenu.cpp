@@ -28,25 +28,25 @@ bool IsHostInstrument(std::int32_t id)
     return id == 1 || id == 50 || id == 60;
 }
 
-/// Every character of `separators` splits; empty pieces are dropped.
+/// Every character of `separators` splits; empty chunks are dropped.
 std::vector<std::string> Split(const std::string& text, const std::string& separators)
 {
-    std::vector<std::string> pieces;
-    std::string piece;
+    std::vector<std::string> chunks;
+    std::string chunk;
     for (const char c : text)
     {
         if (separators.find(c) == std::string::npos)
         {
-            piece += c;
+            chunk += c;
             continue;
         }
-        if (!piece.empty())
-            pieces.push_back(std::move(piece));
-        piece.clear();
+        if (!chunk.empty())
+            chunks.push_back(std::move(chunk));
+        chunk.clear();
     }
-    if (!piece.empty())
-        pieces.push_back(std::move(piece));
-    return pieces;
+    if (!chunk.empty())
+        chunks.push_back(std::move(chunk));
+    return chunks;
 }
 
 std::string PlusAsSpace(std::string text)
@@ -75,20 +75,20 @@ PresetPopupMenu::PresetPopupMenu(PresetManager* manager, int mode, bool displayM
 std::vector<PresetPopupMenu::CharacteristicSection>
 PresetPopupMenu::ParseCharacteristicSections(const std::string& text)
 {
-    const std::vector<std::string> pieces = Split(text, "|");
+    const std::vector<std::string> chunks = Split(text, "|");
     std::vector<CharacteristicSection> sections;
-    if (pieces.empty())
+    if (chunks.empty())
         return sections;
     const std::vector<std::string> defaults =
-        pieces.size() >= 2 ? Split(pieces[1], ";") : std::vector<std::string>();
-    for (const std::string& piece : Split(pieces[0], ";"))
+        chunks.size() >= 2 ? Split(chunks[1], ";") : std::vector<std::string>();
+    for (const std::string& chunk : Split(chunks[0], ";"))
     {
-        std::vector<std::string> tokens = Split(piece, "[");
+        std::vector<std::string> tokens = Split(chunk, "[");
         if (tokens.empty())
             continue;
         CharacteristicSection section;
         section.mExpression = tokens.front();
-        const bool ownList = piece.find('[') != std::string::npos;
+        const bool ownList = chunk.find('[') != std::string::npos;
         section.mSubExpressions =
             ownList ? std::vector<std::string>(tokens.begin() + 1, tokens.end()) : defaults;
         sections.push_back(std::move(section));
