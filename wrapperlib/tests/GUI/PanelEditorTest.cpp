@@ -828,6 +828,10 @@ TEST_F(PanelEditorTest, TheBrowserAndSaveKeysShowTheBrowserAndSaveThroughTheName
 // in letter case), which the browser's database finds; the menu's rename
 // refuses a name that another file holds. A change told on a host's thread
 // reaches the toolbar on the message thread only.
+// How long a toolbar picture waits for the window's next frames.
+constexpr int kScreenshotSettleFrames = 30;
+constexpr int kScreenshotFrameMs = 10;
+
 TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFiles)
 {
     IPlugView* view = nullptr;
@@ -889,6 +893,12 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
     };
     const auto screenshot = [&](const std::string& file)
     {
+        // The window shows a change once its next frame is drawn.
+        for (int frame = 0; frame < kScreenshotSettleFrames; ++frame)
+        {
+            settle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(kScreenshotFrameMs));
+        }
         std::filesystem::create_directories("pictures");
         EXPECT_EQ(std::system(("import -window root -crop " + std::to_string(size.getWidth()) + "x" +
                                std::to_string(std::min(size.getHeight(), 800)) + "+0+0 " +
@@ -1042,7 +1052,34 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
     EXPECT_FALSE(showing(*message));
     EXPECT_TRUE(std::filesystem::exists(renamed)) << renamed;
     EXPECT_FALSE(std::filesystem::exists(saved));
+    // The toolbar shows the new name (still marked edited) and its menu offers to delete it.
+    EXPECT_TRUE(waitFor([&] { return toolbar->GetShownPresetName() == "Toolbar Keys Two*"; })) << shownName();
+    const auto menuItemEnabled = [&](int id)
+    {
+        bool enabled = false;
+        RunOnMessageThread(
+            [&]
+            {
+                for (juce::PopupMenu::MenuItemIterator items(toolbar->BuildMenu()); items.next();)
+                    if (items.getItem().itemID == id)
+                        enabled = items.getItem().isEnabled;
+            });
+        return enabled;
+    };
+    EXPECT_TRUE(menuItemEnabled(JuceQuenmarLib::BrowserToolbarPreset::eMenuDelete));
+    EXPECT_TRUE(menuItemEnabled(JuceQuenmarLib::BrowserToolbarPreset::eMenuRename));
     screenshot("toolbar-renamed.png");
+
+    // Deleted from the menu once the question is answered "Ok": the file and its row go.
+    ASSERT_NO_FATAL_FAILURE(openMenuAndChoose(4, ""));
+    ASSERT_TRUE(showing(*message)) << "delete asks first";
+    EXPECT_TRUE(std::filesystem::exists(renamed)) << "nothing is deleted before the answer";
+    screenshot("toolbar-delete-question.png");
+    click("MessagePopup Buttons 1");
+    EXPECT_TRUE(waitFor([&] { return !std::filesystem::exists(renamed); })) << renamed;
+    std::string stillStored;
+    RunOnMessageThread([&] { stillStored = browser.GetPresetInfoByPath(renamed.string()).mName; });
+    EXPECT_EQ(stillStored, "") << "the row went with the file";
 
     for (const auto& file : {saved, renamed, other, otherCase})
         std::filesystem::remove(file);
