@@ -45,7 +45,6 @@ const ComponentTagRow kComponentRows[] = {
     {"samplemarker", "SampleMarker", nullptr, 0},
     {"sampleviewer", "SampleViewer", nullptr, 0},
     {"samplewaveformviewer", "SampleWaveformViewer", nullptr, 0},
-    {"MCBToolbarPresetBrowser", "MCBToolbarPresetBrowser", nullptr, 0},
     {"tuto_zones_selection", "TutoZoneSelection", nullptr, kClearsChildren},
 };
 

@@ -40,20 +40,24 @@ inline std::string BrowserChildren(int width, int height, const std::string& pre
     const std::string h = std::to_string(height);
     return R"(<zoomablecomponent title=")" + prefix + R"(zoom" x="0" y="0" w=")" + w + R"(" h=")" + h +
            R"(" attached_comp=")" + prefix + R"(lists" zooming="false" scroll-x-on-drag="false">
-             <smartcomponent title=")" + prefix + R"(lists" x="0" y="0" w=")" + w + R"(" h=")" + h +
+             <smartcomponent title=")" +
+           prefix + R"(lists" x="0" y="0" w=")" + w + R"(" h=")" + h +
            R"(" bg-color="0xFF1C1E22"/>
            </zoomablecomponent>
-           <MCBBrowserlistcontainer title=")" + prefix + R"(listTemplate" x="0" y="0" w="160" h=")" + h +
+           <MCBBrowserlistcontainer title=")" +
+           prefix + R"(listTemplate" x="0" y="0" w="160" h=")" + h +
            R"(" bg-color="0xFF24272D"/>
-           <MCBBrowsertextitem title=")" + prefix + R"(row" x="0" y="0" w="160" h="20" text-color="0xFFD0D4DA"
+           <MCBBrowsertextitem title=")" +
+           prefix + R"(row" x="0" y="0" w="160" h="20" text-color="0xFFD0D4DA"
              bg-color="0xFF2A2E35" bg-active-color="0xFF3A6EA5" text-color-active="0xFFFFFFFF"/>)";
 }
 
 /// The attributes that name a browser's parts made by BrowserChildren.
 inline std::string PartAttributes(const std::string& prefix = {})
 {
-    return "zoomable-component=\"" + prefix + "zoom\" list-container=\"" + prefix + "lists\" list-template=\"" +
-           prefix + "listTemplate\" item-template=\"" + prefix + "row\" animation-duration-ms=\"0\" ";
+    return "zoomable-component=\"" + prefix + "zoom\" list-container=\"" + prefix +
+           "lists\" list-template=\"" + prefix + "listTemplate\" item-template=\"" + prefix +
+           "row\" animation-duration-ms=\"0\" ";
 }
 
 /// A left-button event at a point of the widget.
@@ -74,9 +78,9 @@ class MCBBrowserFixture : public DeclarativeUI::Testing::NodeBuilderTest
 protected:
     MCBBrowserFixture()
     {
-        mFolder = fs::temp_directory_path() /
-                  ("mcb-browsers-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        mFolder =
+            fs::temp_directory_path() / ("mcb-browsers-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(mFolder);
         fs::create_directories(mFolder);
         mRegistry.SetResourceFolder(mFolder.generic_string());
@@ -120,10 +124,9 @@ protected:
 
     MCBFileBrowser& BuildFileBrowser(const std::string& attributes)
     {
-        auto& browser = dynamic_cast<MCBFileBrowser&>(
-            Build("MCBFileBrowser",
-                  R"(title="files" x="0" y="0" w="480" h="200" )" + PartAttributes() + attributes,
-                  BrowserChildren(480, 200)));
+        auto& browser = dynamic_cast<MCBFileBrowser&>(Build(
+            "MCBFileBrowser", R"(title="files" x="0" y="0" w="480" h="200" )" + PartAttributes() + attributes,
+            BrowserChildren(480, 200)));
         Listen(browser);
         return browser;
     }
@@ -140,8 +143,8 @@ protected:
 
     void Listen(DeclarativeUI::SmartComponent& widget, const std::string& prefix = {})
     {
-        for (const char* name : {"ItemNameChanged", "ParentItemNameChanged", "FirstColumnItemNameChanged",
-                                 "ItemPathChanged"})
+        for (const char* name :
+             {"ItemNameChanged", "ParentItemNameChanged", "FirstColumnItemNameChanged", "ItemPathChanged"})
         {
             DeclarativeUI::SignalSlotEntry entry;
             if (!widget.GetSignal(name, entry))

@@ -26,9 +26,9 @@ protected:
 
     static std::string BrowserText(const std::string& name, const std::string& folder)
     {
-        return R"(<MCBFileBrowser title=")" + name + R"(" x="0" y="0" w="480" h="200" root-folder=")" + folder +
-               R"(" close-on-click="false" )" + PartAttributes(name) + ">" + BrowserChildren(480, 200, name) +
-               "</MCBFileBrowser>";
+        return R"(<MCBFileBrowser title=")" + name + R"(" x="0" y="0" w="480" h="200" root-folder=")" +
+               folder + R"(" close-on-click="false" )" + PartAttributes(name) + ">" +
+               BrowserChildren(480, 200, name) + "</MCBFileBrowser>";
     }
 
     MCBDispatcher& Make()

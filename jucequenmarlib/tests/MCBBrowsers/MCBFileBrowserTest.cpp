@@ -148,11 +148,12 @@ TEST_F(MCBFileBrowserTest, SavingAsksTheListenerAndNeverReplacesAFileUnasked)
     DeclarativeUI::SignalSlotEntry entry;
     ASSERT_TRUE(browser.GetSignal(MCBFileBrowser::kSaveFile, entry));
     boost::any_cast<NameSignal*>(entry.mValue)
-        ->connect([&writes](const std::string& path)
-                  {
-                      writes.push_back(path);
-                      std::ofstream(path) << "written";
-                  });
+        ->connect(
+            [&writes](const std::string& path)
+            {
+                writes.push_back(path);
+                std::ofstream(path) << "written";
+            });
     EXPECT_TRUE(browser.WriteFile(PathOf("Sounds/Factory/Leads/New.wav")));
     EXPECT_THAT(writes, ElementsAre(PathOf("Sounds/Factory/Leads/New.wav")));
     EXPECT_THAT(Rows(*browser.GetLists()[1]), ElementsAre("New", "Saw"));
@@ -183,11 +184,13 @@ TEST_F(MCBFileBrowserTest, CreationErrorsNameWhatIsMissing)
     const std::string noTemplate = ErrorOf(
         [&]
         {
-            BuildComponents(R"(<root><MCBFileBrowser title="files" x="0" y="0" w="10" h="10" root-folder="Sounds">)"
-                            R"(<MCBBrowserlistcontainer title="declared" x="0" y="0" w="10" h="10"/>)"
-                            R"(</MCBFileBrowser></root>)");
+            BuildComponents(
+                R"(<root><MCBFileBrowser title="files" x="0" y="0" w="10" h="10" root-folder="Sounds">)"
+                R"(<MCBBrowserlistcontainer title="declared" x="0" y="0" w="10" h="10"/>)"
+                R"(</MCBFileBrowser></root>)");
         });
-    EXPECT_NE(noTemplate.find("List declared has no dedicated item template"), std::string::npos) << noTemplate;
+    EXPECT_NE(noTemplate.find("List declared has no dedicated item template"), std::string::npos)
+        << noTemplate;
 }
 
 } // namespace

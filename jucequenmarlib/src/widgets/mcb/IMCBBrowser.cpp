@@ -131,7 +131,8 @@ IMCBBrowser::Settings IMCBBrowser::ReadSettings(const Node& node, DeclarativeUI:
     settings.mListTemplate = resolved("list-template");
     settings.mItemTemplate = resolved("item-template");
     settings.mSeparatorTemplate = resolved("separator-template");
-    if (const std::optional<double> duration = XMLUtils::EvaluateAttributeExpression("animation-duration-ms", &node, style))
+    if (const std::optional<double> duration =
+            XMLUtils::EvaluateAttributeExpression("animation-duration-ms", &node, style))
         settings.mAnimationMs = static_cast<std::uint64_t>(std::max(0.0, *duration));
     const std::string easing = resolved("easing");
     settings.mEasing = Easing::GetTypeFromName(easing.empty() ? kDefaultEasing : easing);
@@ -143,8 +144,9 @@ IMCBBrowser::Settings IMCBBrowser::ReadSettings(const Node& node, DeclarativeUI:
 }
 
 IMCBBrowser::IMCBBrowser(const std::string& name, Settings settings, const ParamListArgs& args)
-    : SmartComponent(name), ISmartComponentListener(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
-      IViewControlledWithParamList(args, this), mSettings(std::move(settings))
+    : SmartComponent(name), ISmartComponentListener(name),
+      SmartViewOwner(static_cast<SmartComponent&>(*this)), IViewControlledWithParamList(args, this),
+      mSettings(std::move(settings))
 {
     setWantsKeyboardFocus(true);
 }
@@ -201,14 +203,14 @@ void IMCBBrowser::WriteParam(Param param, const std::string& text)
 {
     switch (param)
     {
-        case Param::SelectedPath:
-            return WriteText(ParamId(kSelectedItem), text);
-        case Param::SelectedName:
-            return WriteText(ParamId(kSelectedItemName), text);
-        case Param::PreSelectedPath:
-            return WriteText(ParamId(kPreSelectedItem), text);
-        case Param::PreSelectedName:
-            return WriteText(ParamId(kPreSelectedItemName), text);
+    case Param::SelectedPath:
+        return WriteText(ParamId(kSelectedItem), text);
+    case Param::SelectedName:
+        return WriteText(ParamId(kSelectedItemName), text);
+    case Param::PreSelectedPath:
+        return WriteText(ParamId(kPreSelectedItem), text);
+    case Param::PreSelectedName:
+        return WriteText(ParamId(kPreSelectedItemName), text);
     }
 }
 
@@ -221,7 +223,8 @@ void IMCBBrowser::EmitBrowserSignal(const std::string& name, const std::string& 
 {
     if (std::find(std::begin(kSignalNames), std::end(kSignalNames), name) == std::end(kSignalNames))
     {
-        QUENMAR_LOG("gui", LogLevel::Error, "Signal not found for browser " + getName().toStdString() + " : " + name);
+        QUENMAR_LOG("gui", LogLevel::Error,
+                    "Signal not found for browser " + getName().toStdString() + " : " + name);
         return;
     }
     const auto found = mSignals.find(name);
@@ -420,8 +423,9 @@ void IMCBBrowser::AssignRowTemplates()
         if (list->GetRowTemplate() == nullptr)
         {
             if (mItemTemplate == nullptr)
-                QUENMAR_THROW("List " + list->getName().toStdString() +
-                              " has no dedicated item template, and there is no default item template in browser");
+                QUENMAR_THROW(
+                    "List " + list->getName().toStdString() +
+                    " has no dedicated item template, and there is no default item template in browser");
             list->SetRowTemplate(CopyItemTemplate(*mItemTemplate));
         }
 }
@@ -464,7 +468,8 @@ MCBBrowserListContainer* IMCBBrowser::GetOrCreateList(std::size_t index)
         FlushRemovedLists();
     for (std::size_t p = mLists.size(); p <= index; ++p)
     {
-        std::unique_ptr<MCBBrowserListContainer> list = mListTemplate->CloneList(kListPrefix + std::to_string(p));
+        std::unique_ptr<MCBBrowserListContainer> list =
+            mListTemplate->CloneList(kListPrefix + std::to_string(p));
         list->SetRowTemplate(CopyItemTemplate(*mItemTemplate));
         list->SetOwnerBrowser(this);
         list->SetListIndex(static_cast<long>(p));
@@ -512,7 +517,8 @@ void IMCBBrowser::TruncateLists(std::size_t count)
             if (parent != nullptr)
             {
                 parent->removeChildComponent(list);
-                std::unique_ptr<SmartComponent> released = parent->ReleaseSmartChild(list->getName().toStdString());
+                std::unique_ptr<SmartComponent> released =
+                    parent->ReleaseSmartChild(list->getName().toStdString());
                 if (auto* typed = dynamic_cast<MCBBrowserListContainer*>(released.get()))
                 {
                     released.release();
@@ -569,7 +575,8 @@ void IMCBBrowser::ScrollToList(std::size_t index)
     if (mAnimating)
         return;
     mAnimationStartNs = NowNs();
-    mAnimationEndNs = mAnimationStartNs + static_cast<std::int64_t>(mSettings.mAnimationMs) * kNanosecondsPerMillisecond;
+    mAnimationEndNs =
+        mAnimationStartNs + static_cast<std::int64_t>(mSettings.mAnimationMs) * kNanosecondsPerMillisecond;
     mAnimationStart = mZoomable->GetViewport().getViewPositionX();
     mAnimating = true;
     startTimer(kAnimationPeriodMs);
@@ -600,7 +607,8 @@ void IMCBBrowser::timerCallback()
     if (now < mAnimationStartNs)
         return;
     const float t = static_cast<float>(now - mAnimationStartNs) /
-                    static_cast<float>(kNanosecondsPerMillisecond) / static_cast<float>(mSettings.mAnimationMs);
+                    static_cast<float>(kNanosecondsPerMillisecond) /
+                    static_cast<float>(mSettings.mAnimationMs);
     const float k = Easing::Apply(t, mSettings.mEasing);
     SetViewX(static_cast<int>(std::floor(k * static_cast<float>(mAnimationTarget - mAnimationStart) +
                                          static_cast<float>(mAnimationStart))));

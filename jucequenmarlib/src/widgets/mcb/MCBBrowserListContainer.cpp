@@ -59,9 +59,9 @@ std::unique_ptr<MCBBrowserListContainer> MCBBrowserListContainer::Create(const r
                                                                          DeclarativeUI::SShared& shared)
 {
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    const int perLine = XMLUtils::GetIntAttributeWithMax(kNumberOfColumnAttribute, &node, style, 1,
-                                                         shared.GetDoubleConstants(),
-                                                         std::numeric_limits<int>::max());
+    const int perLine =
+        XMLUtils::GetIntAttributeWithMax(kNumberOfColumnAttribute, &node, style, 1,
+                                         shared.GetDoubleConstants(), std::numeric_limits<int>::max());
     auto list = std::make_unique<MCBBrowserListContainer>(name, perLine);
     list->SetViewAttributes(node, shared);
     return list;
@@ -113,7 +113,8 @@ IMCBBrowserItem* MCBBrowserListContainer::GetRow(long row) const
 
 int MCBBrowserListContainer::CountMadeRows() const
 {
-    return static_cast<int>(std::count_if(mRows.begin(), mRows.end(), [](auto* row) { return row != nullptr; }));
+    return static_cast<int>(
+        std::count_if(mRows.begin(), mRows.end(), [](auto* row) { return row != nullptr; }));
 }
 
 int MCBBrowserListContainer::CountSeparators() const
@@ -202,15 +203,17 @@ void MCBBrowserListContainer::CreateRow(long index)
     mContent->AddSmartChild(std::move(row));
     mContent->addAndMakeVisible(made);
     made->CopyFromTemplate(*mRowTemplate);
-    made->GetMainDrawable().GetBackground().SetColour(mRowTemplate->GetMainDrawable().GetBackground().GetColour());
+    made->GetMainDrawable().GetBackground().SetColour(
+        mRowTemplate->GetMainDrawable().GetBackground().GetColour());
     made->InitFromTemplate(*mRowTemplate, index, separator);
     made->SetItemText(info.mName);
     made->CreateIcons(*mRowTemplate, info.mLeaf, info.mRemovable);
     made->LayoutFromTemplate(*mRowTemplate, separator);
     mRows[static_cast<std::size_t>(index)] = made;
     made->ApplyState(*mRowTemplate,
-                     index == mSelectedRow ? (index == mPreSelectedRow ? IMCBBrowserItem::kSelectedAndPreSelected
-                                                                       : IMCBBrowserItem::kSelected)
+                     index == mSelectedRow
+                         ? (index == mPreSelectedRow ? IMCBBrowserItem::kSelectedAndPreSelected
+                                                     : IMCBBrowserItem::kSelected)
                      : index == mPreSelectedRow ? IMCBBrowserItem::kPreSelected
                                                 : IMCBBrowserItem::kNormal,
                      index);
@@ -229,8 +232,7 @@ void MCBBrowserListContainer::CreateSeparator(long after)
     MCBSeparator* made = copy.get();
     mContent->AddSmartChild(std::move(copy));
     mContent->addAndMakeVisible(made);
-    const int rowWidth =
-        mRowTemplate == nullptr ? 0 : Scaled(mRowTemplate->getWidth(), GetComponentScale());
+    const int rowWidth = mRowTemplate == nullptr ? 0 : Scaled(mRowTemplate->getWidth(), GetComponentScale());
     made->InitFromSeparator(*separatorTemplate, after, GetRowHeight(), rowWidth, mItemsPerLine);
     mSeparators.push_back(made);
 }
@@ -265,10 +267,9 @@ void MCBBrowserListContainer::SelectRow(long row, bool alsoPreSelect)
     if (selected == nullptr)
         return;
     selected->SetSelected(true);
-    selected->ApplyState(*mRowTemplate,
-                         row == mPreSelectedRow ? IMCBBrowserItem::kSelectedAndPreSelected
-                                                : IMCBBrowserItem::kSelected,
-                         row);
+    selected->ApplyState(
+        *mRowTemplate,
+        row == mPreSelectedRow ? IMCBBrowserItem::kSelectedAndPreSelected : IMCBBrowserItem::kSelected, row);
     Emit(mSelectedItemText.get(), row);
 }
 

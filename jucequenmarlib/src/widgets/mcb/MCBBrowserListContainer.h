@@ -32,9 +32,8 @@ public:
     ~MCBBrowserListContainer() override;
 
     /// The creator of "MCBBrowserlistcontainer".
-    static std::unique_ptr<MCBBrowserListContainer> Create(const rapidxml::xml_node<>& node,
-                                                           const std::string& name,
-                                                           DeclarativeUI::SShared& shared);
+    static std::unique_ptr<MCBBrowserListContainer>
+    Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
 
     /// A copy of this list's size, looks and bounds, one row per line.
     virtual std::unique_ptr<MCBBrowserListContainer> CloneList(const std::string& name) const;

@@ -20,9 +20,9 @@ constexpr const char* kSelectedItemRole = "selected-item";
 constexpr const char* kSignalNames[] = {
     MCBBrowserModel::kItemNameChanged, MCBBrowserModel::kParentItemNameChanged,
     MCBBrowserModel::kFirstColumnItemNameChanged, MCBBrowserModel::kItemPathChanged};
-constexpr const char* kForwardedSlots[] = {"CloseBrowser", "OpenBrowser",        "Previous",     "Next",
-                                           "NavigateToPrevious", "NavigateToNext", "Validate",  "Back",
-                                           "ToggleVisibleBrowser", "SelectRandom", "RefreshData"};
+constexpr const char* kForwardedSlots[] = {"CloseBrowser",         "OpenBrowser",    "Previous",   "Next",
+                                           "NavigateToPrevious",   "NavigateToNext", "Validate",   "Back",
+                                           "ToggleVisibleBrowser", "SelectRandom",   "RefreshData"};
 
 } // namespace
 
@@ -39,12 +39,13 @@ MCBDispatcher::~MCBDispatcher()
             browser->SetListener(nullptr);
 }
 
-std::unique_ptr<MCBDispatcher> MCBDispatcher::Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                                     DeclarativeUI::SShared& shared)
+std::unique_ptr<MCBDispatcher> MCBDispatcher::Create(const rapidxml::xml_node<>& node,
+                                                     const std::string& name, DeclarativeUI::SShared& shared)
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
-    ParamListArgs args{{kSelectedItemRole}, binding.titles, binding.ids, shared.GetParamControllerGenerator()};
+    ParamListArgs args{
+        {kSelectedItemRole}, binding.titles, binding.ids, shared.GetParamControllerGenerator()};
     if (binding.ids.empty() && binding.id >= 0)
         args = {{kSelectedItemRole}, {kSelectedItemRole}, {binding.id}, args.generator};
     else if (binding.titles.empty() && !binding.ids.empty())
@@ -65,9 +66,10 @@ void MCBDispatcher::UpdateAfterChildrenLoading()
         if (auto* browser = dynamic_cast<IMCBBrowser*>(child))
         {
             mBrowsers.push_back(browser);
-            browsers.push_back({browser->getName().toStdString(),
-                                [browser] { return static_cast<const MultiColumnBrowser::MCBTreeNode*>(
-                                                browser->GetModel().GetRoot()); }});
+            browsers.push_back({browser->getName().toStdString(), [browser] {
+                                    return static_cast<const MultiColumnBrowser::MCBTreeNode*>(
+                                        browser->GetModel().GetRoot());
+                                }});
         }
     mModel = std::make_unique<MCBDispatcherModel>(getName().toStdString(), std::move(browsers),
                                                   static_cast<MCBDispatcherModel::Host&>(*this));
@@ -227,8 +229,9 @@ bool MCBDispatcher::CreateSlot(const std::string& name)
     }
     if (name == "ChangeActiveBrowserIndex")
     {
-        RegisterSlot<int>(name, std::function<void(int)>(
-                                    [this](int index) { SetActiveBrowser(static_cast<std::size_t>(index)); }));
+        RegisterSlot<int>(name,
+                          std::function<void(int)>([this](int index)
+                                                   { SetActiveBrowser(static_cast<std::size_t>(index)); }));
         return true;
     }
     if (name == "ChangeActiveBrowserString")

@@ -75,13 +75,15 @@ std::unique_ptr<MCBFileBrowser> MCBFileBrowser::Create(const Node& node, const s
 
     MCBFileTreeAttributes attributes;
     attributes.mComponentName = name;
-    attributes.mUsesSampleFolder = XMLUtils::GetBoolAttribute("uses-sample-folder", &node, style, false, constants);
+    attributes.mUsesSampleFolder =
+        XMLUtils::GetBoolAttribute("uses-sample-folder", &node, style, false, constants);
     const std::string userFoldersFile =
         shared.ResolveConstants(XMLUtils::GetStringAttribute("user-folders-file", &node, style, ""));
     attributes.mRootFolderName = XMLUtils::GetRequiredAttribute(shared, "root-folder", &node, style, "");
     attributes.mExtensions = OptionalText(node, style, "extensions", shared);
     attributes.mWildcards = OptionalText(node, style, "wildcards", shared);
-    attributes.mIgnoreFolder = shared.ResolveConstants(XMLUtils::GetStringAttribute("ignore-folder", &node, style, ""));
+    attributes.mIgnoreFolder =
+        shared.ResolveConstants(XMLUtils::GetStringAttribute("ignore-folder", &node, style, ""));
     attributes.mUsesFactoryUserPath = settings.mUsesFactoryUserPath;
     const bool createUserDirectory =
         XMLUtils::GetBoolAttribute("create-user-directory", &node, style, false, constants);
@@ -194,7 +196,8 @@ void MCBFileBrowser::SaveAs()
 {
     if (mTextInput == nullptr || mSaveFolder.empty())
     {
-        QUENMAR_LOG("gui", LogLevel::Error, "[MCBFileBrowser] Save As needs the text input pop-up and a save folder");
+        QUENMAR_LOG("gui", LogLevel::Error,
+                    "[MCBFileBrowser] Save As needs the text input pop-up and a save folder");
         if (mSaveFolder.empty())
             ShowMessage(kSaveAsTitle, kNoSaveFolder);
         return;

@@ -29,8 +29,8 @@ public:
     static constexpr const char* kTextInputName = "TextInputPopup";
 
     MCBFileBrowser(const std::string& name, Settings settings, const ParamListArgs& args,
-                   MultiColumnBrowser::MCBFileTreeConfig config, MultiColumnBrowser::MCBUserFolderList folders,
-                   std::filesystem::path saveFolder);
+                   MultiColumnBrowser::MCBFileTreeConfig config,
+                   MultiColumnBrowser::MCBUserFolderList folders, std::filesystem::path saveFolder);
 
     /// The creator of "MCBFileBrowser".
     static std::unique_ptr<MCBFileBrowser> Create(const Node& node, const std::string& name,

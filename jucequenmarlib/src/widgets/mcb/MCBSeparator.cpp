@@ -46,8 +46,8 @@ std::unique_ptr<MCBSeparator> MCBSeparator::Create(const rapidxml::xml_node<>& n
 {
     auto separator = std::make_unique<MCBSeparator>(name);
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    separator->mListNames =
-        SplitNames(shared.ResolveConstants(XMLUtils::GetStringAttribute(kListNamesAttribute, &node, style, "")));
+    separator->mListNames = SplitNames(
+        shared.ResolveConstants(XMLUtils::GetStringAttribute(kListNamesAttribute, &node, style, "")));
     if (separator->mListNames.empty())
         QUENMAR_LOG("GUI", LogLevel::Debug,
                     std::string("Mandatory attribute ") + kListNamesAttribute +
