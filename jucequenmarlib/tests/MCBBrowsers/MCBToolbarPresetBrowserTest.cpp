@@ -102,7 +102,8 @@ protected:
     ParamModel mParams;
     DeclarativeUI::SShared mRegistry;
     DeclarativeUI::NodeBuilder mBuilder{mRegistry, DeclarativeUI::ComposedTagTable()};
-    std::unique_ptr<DeclarativeUI::SmartComponent> mRoot = std::make_unique<DeclarativeUI::SmartComponent>("root");
+    std::unique_ptr<DeclarativeUI::SmartComponent> mRoot =
+        std::make_unique<DeclarativeUI::SmartComponent>("root");
     std::vector<char> mText;
     rapidxml::xml_document<> mDocument;
     std::vector<std::string> mPaths;

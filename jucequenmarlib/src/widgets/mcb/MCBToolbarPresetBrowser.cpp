@@ -46,8 +46,8 @@ MCBToolbarPresetBrowser::MCBToolbarPresetBrowser(const std::string& name, Settin
     SetModel(std::move(model));
 }
 
-std::unique_ptr<MCBToolbarPresetBrowser> MCBToolbarPresetBrowser::Create(const Node& node, const std::string& name,
-                                                                         DeclarativeUI::SShared& shared)
+std::unique_ptr<MCBToolbarPresetBrowser>
+MCBToolbarPresetBrowser::Create(const Node& node, const std::string& name, DeclarativeUI::SShared& shared)
 {
     IPresetManager* manager = shared.GetPresetManager();
     if (manager == nullptr)
