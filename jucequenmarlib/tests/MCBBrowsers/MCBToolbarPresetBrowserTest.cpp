@@ -1,6 +1,6 @@
 // The toolbar's preset browser built from its description over the real
 // preset browser controller and a fresh database: the presets by type in
-// columns, and a click on one that makes it the controller's current preset.
+// columns, and a click on one that makes it current and asks for its load.
 
 #include <memory>
 #include <string>
@@ -109,7 +109,7 @@ protected:
     std::vector<std::string> mPaths;
 };
 
-TEST_F(MCBToolbarPresetBrowserTest, ListsThePresetsByTypeAndAClickMakesOneCurrent)
+TEST_F(MCBToolbarPresetBrowserTest, ListsThePresetsByTypeAndAClickLoadsOne)
 {
     MCBToolbarPresetBrowser& browser = Build();
     ASSERT_FALSE(browser.GetLists().empty());
@@ -121,6 +121,8 @@ TEST_F(MCBToolbarPresetBrowserTest, ListsThePresetsByTypeAndAClickMakesOneCurren
     Click(*browser.GetLists()[1], 0);
     const std::string path = FileOf("Voltage Garden", "Basalt Pad", true).generic_string();
     EXPECT_EQ(mController.GetModel().GetCurrentPresetPath(), path);
+    ASSERT_EQ(mRequests.size(), 1u) << "the choice is loaded once";
+    EXPECT_EQ(mRequests.back().mPath, path);
     EXPECT_EQ(mController.GetTypesFilter().GetSelectedNames(), std::vector<std::string>{"Pad"});
     EXPECT_THAT(mPaths, Contains(::testing::HasSubstr("Basalt Pad")));
     // Once loaded, the preset is found again in its type's column at the next showing.

@@ -55,6 +55,11 @@ public:
         mCalls.push_back("clear+select " + path);
     }
     void RefreshResults() override { mCalls.push_back("refresh"); }
+    bool LoadPreset(const std::string& path) override
+    {
+        mCalls.push_back("load " + path);
+        return true;
+    }
     void SetCurrentPreset(const PresetDataId& preset, const std::string& path) override
     {
         mCurrent = preset.mName;

@@ -129,4 +129,18 @@ void MCBControllerPresetSource::SetCurrentPreset(const PresetDataId& preset, con
         model.SetCurrentPreset(preset, path, -1);
 }
 
+bool MCBControllerPresetSource::LoadPreset(const std::string& path)
+{
+    PresetBrowserController& controller = Controller();
+    if (path.empty())
+        return false;
+    PresetLoadRequest request;
+    request.mPath = path;
+    request.mHostInstrumentId = static_cast<std::int32_t>(PresetBrowserController::kOwnInstrumentId);
+    request.mReadFlags = PresetData::eReadShowFileSystem;
+    request.mAsync = 1;
+    controller.SendLoadRequest(request);
+    return true;
+}
+
 } // namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser
