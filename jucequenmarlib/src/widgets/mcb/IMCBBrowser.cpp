@@ -499,10 +499,13 @@ MCBBrowserListContainer* IMCBBrowser::GetOrCreateList(std::size_t index)
 void IMCBBrowser::PlaceBeside(MCBBrowserListContainer& list, std::size_t index)
 {
     // A plain container lines its columns up itself; a flex container lays them out.
+    // The positions are recorded too, so that a new layout at another zoom keeps them.
     const int x = static_cast<int>(index) * list.getWidth();
     list.setTopLeftPosition(x, 0);
+    list.UpdateLayoutInParent();
     mListContainer->setSize(std::max(mListContainer->getWidth(), x + list.getWidth()),
                             std::max(mListContainer->getHeight(), list.getHeight()));
+    mListContainer->UpdateLayoutInParent();
 }
 
 void IMCBBrowser::TruncateLists(std::size_t count)
@@ -646,7 +649,10 @@ void IMCBBrowser::SyncLists()
         mShownFolders.clear();
         mShownRoot = mModel->GetRoot();
     }
-    const std::vector<MultiColumnBrowser::MCBColumnState>& columns = mModel->GetColumns();
+    std::vector<MultiColumnBrowser::MCBColumnState> columns = mModel->GetColumns();
+    // Nothing chosen yet: the top level is still there to choose from.
+    if (columns.empty() && mModel->GetRoot() != nullptr && mModel->GetRoot()->HasChildren())
+        columns.push_back({static_cast<long>(mModel->GetRoot()->GetChildren().size()), -1, -1});
     std::size_t shown = 0;
     for (; shown < columns.size(); ++shown)
     {
@@ -674,6 +680,8 @@ void IMCBBrowser::SyncLists()
     }
     TruncateLists(shown);
     ScrollToList(std::min(mModel->GetCurrentList(), shown == 0 ? 0 : shown - 1));
+    // Under an OpenGL view the software-drawn rows reach the screen with the next frame.
+    RepaintRenderCache();
 }
 
 // ---- Actions ------------------------------------------------------------------------------------
@@ -754,6 +762,7 @@ void IMCBBrowser::Hide()
         mListener->OnBrowserClosing(*this);
     else
         setVisible(false);
+    RepaintRenderCache();
 }
 
 void IMCBBrowser::mouseEnter(const juce::MouseEvent& /*event*/)
