@@ -3,15 +3,38 @@
 // bound parameters take the chosen file, a change of the bound path selects
 // it, and saving asks its listener and never replaces a file unasked.
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "MCBBrowserTestSupport.h"
 
+namespace juce
+{
+// JUCE's own message loop step (declared only inside its modules).
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace Quenmar::JuceQuenmarLib::Testing
 {
 namespace
 {
+
+/// Delivers messages until done holds or the limit has passed; true when it held.
+template <class Predicate> bool PumpUntil(Predicate done, int limitMilliseconds = 5000)
+{
+    const juce::uint32 end =
+        juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(limitMilliseconds);
+    while (!done())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            juce::Thread::sleep(5);
+    }
+    return true;
+}
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -163,6 +186,31 @@ TEST_F(MCBFileBrowserTest, SavingAsksTheListenerAndNeverReplacesAFileUnasked)
     writes.clear();
     EXPECT_TRUE(browser.SaveSelected());
     EXPECT_TRUE(writes.empty());
+}
+
+TEST_F(MCBFileBrowserTest, AnAddedFolderIsReadOffTheMessageThreadAndARootIsRefused)
+{
+    Touch("Elsewhere/Found/Far.wav");
+    MCBFileBrowser& browser =
+        Make(R"(close-on-click="false" user-folders-file="mcb-browser-test-folders.json")");
+    browser.AddUserFolder("/");
+    EXPECT_FALSE(browser.IsScanning()) << "a root is refused";
+    EXPECT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("Bass", "Leads", "Mine"));
+
+    browser.AddUserFolder(PathOf("Elsewhere"));
+    EXPECT_TRUE(browser.IsScanning());
+    EXPECT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("Bass", "Leads", "Mine")) << "not read yet";
+    ASSERT_TRUE(PumpUntil([&] { return !browser.IsScanning(); }));
+    const std::vector<std::string> rows = Rows(*browser.GetLists()[0]);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [](const std::string& row)
+                            { return row.find("Elsewhere") != std::string::npos; }),
+              1)
+        << ::testing::PrintToString(rows);
+
+    browser.RemoveUserFolder(PathOf("Elsewhere"));
+    EXPECT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("Bass", "Leads", "Mine"));
 }
 
 TEST_F(MCBFileBrowserTest, CreationErrorsNameWhatIsMissing)

@@ -1,5 +1,6 @@
 #include "widgets/mcb/MCBFileBrowser.h"
 
+#include <chrono>
 #include <system_error>
 
 #include "DeclarativeCore/SShared.h"
@@ -295,10 +296,44 @@ void MCBFileBrowser::ShowMessage(const std::string& title, const std::string& me
 
 void MCBFileBrowser::AddUserFolder(const std::string& path)
 {
-    BeforeRefresh();
-    if (GetFileModel().AddUserFolder(path) == MCBUserFolderList::AddResult::Refused)
+    const MCBUserFolderList::AddResult result = GetFileModel().AddUserFolderDeferred(path);
+    if (result == MCBUserFolderList::AddResult::Refused)
         ShowMessage(kAddFolderTitle, kRefusedFolder);
-    SyncLists();
+    if (result != MCBUserFolderList::AddResult::Added)
+        return;
+    // A big folder takes long to read: the message thread only takes the finished tree.
+    mScan.Start(MCBFileTree::BuildAsync(GetFileModel().NextTreeConfig()),
+                [this](PendingScan::Tree tree)
+                {
+                    BeforeRefresh();
+                    GetFileModel().RefreshWith(std::move(tree));
+                    SyncLists();
+                });
+}
+
+void MCBFileBrowser::PendingScan::Start(std::future<Tree> scan, std::function<void(Tree)> done)
+{
+    mScan = std::move(scan);
+    mDone = std::move(done);
+    startTimer(kPollMs);
+}
+
+MCBFileBrowser::PendingScan::~PendingScan()
+{
+    stopTimer();
+    // The worker holds nothing of ours: its tree is dropped when it ends.
+    if (mScan.valid())
+        mScan.wait();
+}
+
+void MCBFileBrowser::PendingScan::timerCallback()
+{
+    if (!mScan.valid() || mScan.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    stopTimer();
+    Tree tree = mScan.get();
+    if (mDone)
+        mDone(std::move(tree));
 }
 
 void MCBFileBrowser::RemoveUserFolder(const std::string& path)

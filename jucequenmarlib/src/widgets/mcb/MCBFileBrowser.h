@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -53,6 +55,9 @@ public:
     void AddUserFolder(const std::string& path);
     void RemoveUserFolder(const std::string& path);
 
+    /// Whether an added folder is still being read.
+    bool IsScanning() const { return mScan.IsWaiting(); }
+
     FileModel& GetFileModel() const { return static_cast<FileModel&>(GetModel()); }
     const std::filesystem::path& GetSaveFolder() const { return mSaveFolder; }
 
@@ -62,7 +67,24 @@ private:
     void BeforeRefresh() override;
     FileModel::Selection BoundSelection() const;
 
+    /// Waits on the message thread for a tree read on a worker, then hands it over.
+    class PendingScan : private juce::Timer
+    {
+    public:
+        static constexpr int kPollMs = 20;
+        using Tree = std::unique_ptr<MultiColumnBrowser::MCBFileBrowserTreeNode>;
+        void Start(std::future<Tree> scan, std::function<void(Tree)> done);
+        bool IsWaiting() const { return mScan.valid(); }
+        ~PendingScan() override;
+
+    private:
+        void timerCallback() override;
+        std::future<Tree> mScan;
+        std::function<void(Tree)> mDone;
+    };
+
     std::filesystem::path mSaveFolder;
+    PendingScan mScan;
     ITextInputPopup* mTextInput = nullptr;
     std::unique_ptr<boost::signals2::signal<void(const std::string&)>> mSaveFileSignal;
 };
