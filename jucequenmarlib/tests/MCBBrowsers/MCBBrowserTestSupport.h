@@ -122,11 +122,11 @@ protected:
         return *built;
     }
 
-    MCBFileBrowser& BuildFileBrowser(const std::string& attributes)
+    MCBFileBrowser& BuildFileBrowser(const std::string& attributes, const std::string& extraChildren = {})
     {
         auto& browser = dynamic_cast<MCBFileBrowser&>(Build(
             "MCBFileBrowser", R"(title="files" x="0" y="0" w="480" h="200" )" + PartAttributes() + attributes,
-            BrowserChildren(480, 200)));
+            BrowserChildren(480, 200) + extraChildren));
         Listen(browser);
         return browser;
     }

@@ -53,11 +53,12 @@ protected:
         fs::create_directories(mFolder / "Sounds/Factory/Empty/Inner");
     }
 
-    MCBFileBrowser& Make(const std::string& extra = {})
+    MCBFileBrowser& Make(const std::string& extra = {}, const std::string& children = {})
     {
         return BuildFileBrowser(R"(root-folder="Sounds" extensions=".wav" selected-item="FilePath" )"
                                 R"(selected-item-name="FileName" pre-selected-item="PreSelectedPath" )" +
-                                extra);
+                                    extra,
+                                children);
     }
 };
 
@@ -155,6 +156,23 @@ TEST_F(MCBFileBrowserTest, RowsAreMadeOnlyAroundTheView)
     EXPECT_EQ(list.GetRow(220), nullptr);
     EXPECT_EQ(list.GetRow(100), nullptr);
     Picture("mcb-file-browser-many.png");
+}
+
+TEST_F(MCBFileBrowserTest, RowSeparatorsLieBetweenTheMadeRows)
+{
+    MCBFileBrowser& browser = Make(R"(close-on-click="false" separator-template="line")",
+                                   R"(<MCBItemseparator title="line" x="0" y="0" w="160" h="2" )"
+                                   R"(list-names="" bg-color="0xFF505058"/>)");
+    Click(*browser.GetLists()[0], 0);
+    ASSERT_GE(browser.GetLists().size(), 2u);
+    MCBBrowserListContainer& first = *browser.GetLists()[0];
+    EXPECT_EQ(first.GetSeparatorHeight(), 2);
+    EXPECT_EQ(first.CountSeparators(), 2) << "one in each gap before a made row";
+    EXPECT_EQ(first.GetContent().getHeight(), 3 * 20 + 2 * 2);
+    ASSERT_NE(first.GetRow(2), nullptr);
+    EXPECT_EQ(first.GetRow(2)->getY(), 2 * 22);
+    EXPECT_EQ(browser.GetLists()[1]->CountSeparators(), 2) << "Bass holds three files";
+    Picture("mcb-file-browser-separators.png");
 }
 
 TEST_F(MCBFileBrowserTest, SavingAsksTheListenerAndNeverReplacesAFileUnasked)

@@ -416,8 +416,10 @@ void IMCBBrowser::AssignRowTemplates()
             for (MCBBrowserListContainer* list : mLists)
                 if (list->getName().toStdString() == listName)
                     list->SetRowTemplate(CopyItemTemplate(*item));
+        // The copies share the declared row's icon templates: it is kept, out of the tree.
         removeChildComponent(item);
-        DeleteSmartChild(item);
+        if (std::unique_ptr<SmartComponent> kept = ReleaseSmartChild(item->getName().toStdString()))
+            mDeclaredTemplates.push_back(std::move(kept));
     }
     for (MCBBrowserListContainer* list : mLists)
         if (list->GetRowTemplate() == nullptr)
@@ -450,7 +452,8 @@ void IMCBBrowser::AssignSeparators()
                         list->SetRowSeparator(std::move(copy));
                 }
         removeChildComponent(separator);
-        DeleteSmartChild(separator);
+        if (std::unique_ptr<SmartComponent> kept = ReleaseSmartChild(separator->getName().toStdString()))
+            mDeclaredTemplates.push_back(std::move(kept));
     }
 }
 
@@ -471,6 +474,15 @@ MCBBrowserListContainer* IMCBBrowser::GetOrCreateList(std::size_t index)
         std::unique_ptr<MCBBrowserListContainer> list =
             mListTemplate->CloneList(kListPrefix + std::to_string(p));
         list->SetRowTemplate(CopyItemTemplate(*mItemTemplate));
+        if (mSeparatorTemplate != nullptr)
+        {
+            std::unique_ptr<MCBSeparator> separator = MCBSeparator::CopyOf(*mSeparatorTemplate);
+            separator->InitFromSeparator(*mSeparatorTemplate, -1, 0, 0, 0);
+            if (separator->IsVertical())
+                list->SetColumnSeparator(std::move(separator));
+            else
+                list->SetRowSeparator(std::move(separator));
+        }
         list->SetOwnerBrowser(this);
         list->SetListIndex(static_cast<long>(p));
         list->UpdateAfterChildrenLoading();

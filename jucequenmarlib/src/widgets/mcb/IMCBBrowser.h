@@ -200,6 +200,8 @@ private:
     std::shared_ptr<MCBBrowserListContainer> mListTemplate;
     std::shared_ptr<IMCBBrowserItem> mItemTemplate;
     std::shared_ptr<MCBSeparator> mSeparatorTemplate;
+    /// Declared rows taken out of the tree, kept for what their copies share.
+    std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> mDeclaredTemplates;
     DeclarativeUI::SmartComponent* mListContainer = nullptr;
     ZoomableComponent* mZoomable = nullptr;
     IMessagePopup* mMessagePopup = nullptr;
