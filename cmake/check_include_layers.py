@@ -199,9 +199,10 @@ LAYERS = [
     ("jql-displays", "jucequenmarlib/src/widgets/displays/",
      ["jql-editors", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
       "jql-utils", "basictools", "platform"]),
-    # The multi-column browsers' widgets on their model and the buttons.
+    # The multi-column browsers' widgets on their model, the buttons, the
+    # zoomable lists and the message and text pop-ups.
     ("jql-widgets-mcb", "jucequenmarlib/src/widgets/mcb/",
-     ["jql-mcb-model", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative",
+     ["jql-mcb-presets", "jql-mcb-model", "jql-panels", "jql-samples", "jql-buttons", "jql-viewport", "jql-layout", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative",
       "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"]),
     # Widgets of the local presets (the per-module preset combo browsers, the
     # shared pop-ups and the envelope preset browser) on the local preset

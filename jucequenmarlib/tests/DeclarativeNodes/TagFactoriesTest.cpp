@@ -172,13 +172,16 @@ const std::set<std::string> kBuiltTags = {"liveplaylistcomponent",
                                           "curve-editor",
                                           "msegpresetbrowser",
                                           "MCBBrowsertextitem",
+                                          "MCBBrowserlistcontainer",
+                                          "MCBItemseparator",
                                           "draggable_modulation_container",
                                           "modulation_drag_source_display",
                                           "modulation-drag-target",
                                           "voicemodulator"};
 
 /// The tags whose widgets refuse an element without their required
-/// attributes (a bound parameter, a custom component).
+/// attributes (a bound parameter, a custom component) or, for the views that
+/// always bind parameters, without the registry's parameter controllers.
 const std::set<std::string> kNeedsAttributesTags = {"led",
                                                     "modulation-curve",
                                                     "opengl_knob",
@@ -187,6 +190,9 @@ const std::set<std::string> kNeedsAttributesTags = {"led",
                                                     "partialselector",
                                                     "ribbon",
                                                     "trance-gate-sequencer-editor",
+                                                    "MCBFileBrowser",
+                                                    "MCBDispatcher",
+                                                    "MCBToolbarPresetBrowser",
                                                     "copyblockcomp",
                                                     "dispersion_panel",
                                                     "scales",
