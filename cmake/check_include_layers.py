@@ -52,12 +52,13 @@ LAYERS = [
     # The multi-column browsers' model (tree, rule files, file tree, user folders) on the preset names.
     ("jql-mcb-model", "jucequenmarlib/src/MultiColumnBrowser/", ["jql-preset", "basictools", "platform"]),
     # The preset browser's views (toolbar, search field, filter lists, the
-    # editable button, multi-part loader groups) on the preset interfaces,
-    # the browser's controllers, the GUI's shared pop-ups, the buttons and
-    # the widget base.
+    # editable button, multi-part loader groups, the preset drop target) on
+    # the preset interfaces, the browser's controllers, the preset drag
+    # sources' interface, the GUI's shared pop-ups, the buttons and the
+    # widget base.
     ("jql-presetbrowser-views", "jucequenmarlib/src/PresetBrowser/Views/",
      ["jql-dialogs", "jql-panels", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
-      "jql-utils", "jql-preset", "jql-presetbrowser", "basictools", "platform"]),
+      "jql-utils", "jql-preset", "jql-presetbrowser", "jql-userpresets", "basictools", "platform"]),
     # The developer tools' stand-alone parameter model on the parameter interfaces.
     ("jql-userpresets-basicmodel", "jucequenmarlib/src/UserPresets/BasicModel/",
      ["jql-declarative", "jql-preset", "jql-midi", "jql-utils", "basictools", "platform"]),
@@ -198,9 +199,10 @@ LAYERS = [
     ("jql-displays", "jucequenmarlib/src/widgets/displays/",
      ["jql-editors", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
       "jql-utils", "basictools", "platform"]),
-    # The multi-column browsers' widgets on their model and the buttons.
+    # The multi-column browsers' widgets on their model, the buttons, the
+    # zoomable lists and the message and text pop-ups.
     ("jql-widgets-mcb", "jucequenmarlib/src/widgets/mcb/",
-     ["jql-mcb-model", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative",
+     ["jql-mcb-presets", "jql-mcb-model", "jql-panels", "jql-samples", "jql-buttons", "jql-viewport", "jql-layout", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative",
       "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"]),
     # Widgets of the local presets (the per-module preset combo browsers, the
     # shared pop-ups and the envelope preset browser) on the local preset

@@ -34,7 +34,8 @@ each with a text box of its name.
 The oscilloscope section (scope_section.py) fills the rest of the free end of
 the last row, under the description strip.
 A preset toolbar strip runs over the sections; the preset browser it shows
-covers them (preset_browser.py).
+covers them (preset_browser.py), and its preset columns open under it
+(preset_columns.py).
 """
 
 import math
@@ -47,6 +48,7 @@ from xml.sax.saxutils import quoteattr
 import macro_section
 import scope_section
 import preset_browser
+import preset_columns
 import modulation_section
 
 CELL_W = 62
@@ -701,13 +703,14 @@ def build(root):
         main += highlight_container(section, x, y, w, h, stem)
     main += ["      </cablemanager>", "    </smartcomponent>"]
     main += preset_browser.toolbar(GAP, GAP, total_w - 2 * GAP)
+    main += preset_columns.columns(GAP, GAP + preset_browser.TOOLBAR_H + 2)
     main += keyboard(total_w, keyboard_y)
     main.append(f'    <autoscroll-label title="{DESCRIPTION_LABEL}" x="{description_x}" y="{description_y}" '
                 f'w="{description_w}" h="{DESCRIPTION_H}" {DESCRIPTION_LOOK}/>')
     # Last, so that it covers the sections while it shows.
     main += preset_browser.browser_panel(0, sections_top, total_w, keyboard_y - GAP - sections_top)
     main += preset_browser.popups(total_w, total_h)
-    main += ["  </components>", "</gui>"]
+    main += ["  </components>"] + preset_columns.actions() + ["</gui>"]
     LABELS.check()
     files["Tarvex3_gui.xml"] = "\n".join(main) + "\n"
     return {name: font_sizes_at_full_zoom(text) for name, text in files.items()}

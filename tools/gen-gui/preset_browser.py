@@ -59,6 +59,7 @@ TOOLBAR_ITEMS = (
     ("button", f"{TOOLBAR} Browser", 440, 100, "BROWSE", BUTTON_LOOK),
     ("button", "Toolbar_Preset_Favorite", 548, 28, "♥", BUTTON_LOOK),
     ("button", "Toolbar_Settings_Button", 584, 80, "PRESET", STEP_LOOK),
+    ("button", f"{TOOLBAR} Columns", 672, 100, "TYPES", STEP_LOOK),
 )
 TOOLBAR_ITEM_Y = 2
 TOOLBAR_ITEM_H = TOOLBAR_H - 2 * TOOLBAR_ITEM_Y

@@ -15,9 +15,23 @@ MCBFileBrowserModel::MCBFileBrowserModel(Options options, Output& output, MCBFil
 
 std::unique_ptr<MCBTreeNode> MCBFileBrowserModel::CreateDataTree()
 {
+    if (mPendingTree)
+        return std::move(mPendingTree);
+    return MCBFileTree::Build(NextTreeConfig());
+}
+
+MCBFileTreeConfig MCBFileBrowserModel::NextTreeConfig()
+{
     mUserFolders.Load();
     mConfig.mUserFolders = mUserFolders.GetFolders();
-    return MCBFileTree::Build(mConfig);
+    return mConfig;
+}
+
+void MCBFileBrowserModel::RefreshWith(std::unique_ptr<MCBFileBrowserTreeNode> tree)
+{
+    mPendingTree = std::move(tree);
+    RefreshData();
+    mPendingTree.reset();
 }
 
 void MCBFileBrowserModel::OnTreeBuilt()
@@ -133,6 +147,12 @@ MCBUserFolderList::AddResult MCBFileBrowserModel::AddUserFolder(const std::strin
     if (result == MCBUserFolderList::AddResult::Added)
         RefreshData();
     return result;
+}
+
+MCBUserFolderList::AddResult MCBFileBrowserModel::AddUserFolderDeferred(const std::string& path)
+{
+    mUserFolders.Load();
+    return mUserFolders.Add(path, mBrowserName);
 }
 
 void MCBFileBrowserModel::RemoveUserFolder(const std::string& path, bool rebuild)

@@ -54,6 +54,13 @@ public:
     /// Adds a folder of the user and rebuilds; a refused path changes nothing
     /// (the widget then shows why).
     MCBUserFolderList::AddResult AddUserFolder(const std::string& path);
+    /// Adds a folder of the user without rebuilding: the widget reads the new
+    /// tree off the message thread (NextTreeConfig) and hands it to RefreshWith.
+    MCBUserFolderList::AddResult AddUserFolderDeferred(const std::string& path);
+    /// The configuration the next tree is read with, the user's folders included.
+    MCBFileTreeConfig NextTreeConfig();
+    /// Rebuilds over a tree read elsewhere (rules, pruning, sorting and selection as usual).
+    void RefreshWith(std::unique_ptr<MCBFileBrowserTreeNode> tree);
     void RemoveUserFolder(const std::string& path, bool rebuild);
 
     /// Where "Save" writes: the selected file; none without a selection.
@@ -78,6 +85,7 @@ private:
     Selection mSelection;
     bool mSoundDesignMode = false;
     bool mSelectionNotFound = false;
+    std::unique_ptr<MCBFileBrowserTreeNode> mPendingTree;
 };
 
 } // namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser

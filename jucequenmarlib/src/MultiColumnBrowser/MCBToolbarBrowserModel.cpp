@@ -30,6 +30,7 @@ bool MCBToolbarBrowserModel::IsRestrictedMode()
 
 std::unique_ptr<MCBTreeNode> MCBToolbarBrowserModel::CreateDataTree()
 {
+    mLoadedPath.clear();
     mQuery = mSource.GetQuery();
     mAllPresets = mSource.GetPresets(mQuery.mMode, mQuery.mInstrumentId);
     const bool withFilter = IsRestrictedMode();
@@ -171,7 +172,12 @@ void MCBToolbarBrowserModel::SelectNode(MCBTreeNode* node, bool preSelect)
         mCurrentColumn = entry;
     }
     if (!path.empty() && chosen.mInstrumentId != 0)
+    {
         mSource.SetCurrentPreset(chosen, path);
+        // Choosing a preset in the toolbar is playing it; a click chooses a leaf twice, it loads once.
+        if (path != mLoadedPath && mSource.LoadPreset(path))
+            mLoadedPath = path;
+    }
     else if (path.empty())
         mSource.SetCurrentPreset(PresetDataId(), "");
 }

@@ -38,6 +38,8 @@ public:
     virtual void RefreshResults() = 0;
     /// The preset becomes the current one (an empty path resets it) and the toolbar shows it.
     virtual void SetCurrentPreset(const PresetDataId& preset, const std::string& path) = 0;
+    /// Asks the preset manager to load the file; false when the request was refused.
+    virtual bool LoadPreset(const std::string& path) = 0;
 };
 
 /// The toolbar's preset browser: "All", "Filter" and the type folders, in
@@ -68,6 +70,8 @@ private:
     std::vector<PresetDataId> mAllPresets;
     std::vector<PresetDataId> mFilterRows;
     std::string mCurrentColumn;
+    /// The file asked for since the last build.
+    std::string mLoadedPath;
 };
 
 } // namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser

@@ -500,6 +500,9 @@ public:
     /// instrument) or as that of its part `partIndex`; false when the
     /// identity lacks a name or a bank, or the preset has no such part.
     virtual bool SavePresetIntoPart(const PresetDataId& identity, unsigned partIndex);
+    /// Makes the preset manager's current preset, just saved, the model's
+    /// current preset (and its row when the list shows it).
+    void AdoptSavedPreset();
     ActiveFiltersModel& GetActiveFiltersModel() { return mActiveFilters; }
     /// Shows the controller's chosen filter names in its active-filters bar.
     static void RefreshActiveFiltersOf(PresetBrowserController& controller)
@@ -512,6 +515,9 @@ public:
     /// The hardware manager that shows the browsing (null: none; not owned).
     void SetBrowserHardware(IBrowserHardware* hardware) { mHardware = hardware; }
     IBrowserHardware* GetBrowserHardware() const { return mHardware; }
+    /// The display refresh the playlists forward: a connected controller
+    /// keyboard shows the current preset again.
+    void RefreshHardwareDisplay(std::uint64_t first, std::uint64_t second, std::uint64_t third);
     HardwareBrowseOptions& GetHardwareBrowseOptions() { return mHardwareOptions; }
     /// Builds the tree of categories a controller keyboard walks; drops the current node.
     virtual void BuildHardwareBrowseTree();

@@ -2,6 +2,7 @@
 // an encoder and a push button, each move answered with a display record.
 #include "PresetBrowser/PresetBrowserController.h"
 
+#include "Preset/IOutputHWManager.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetDatabaseLog.h"
 #include "encoding/Accessibility.h"
@@ -694,6 +695,17 @@ void PresetBrowserController::ShowHardwareBrowseDisplay(const HardwareBrowseDisp
 {
     if (mPresetManager != nullptr && mHardware != nullptr)
         mHardware->ShowBrowseDisplay(display);
+}
+
+void PresetBrowserController::RefreshHardwareDisplay(std::uint64_t first, std::uint64_t second,
+                                                     std::uint64_t third)
+{
+    // The words are the playlists' own; the keyboard only needs to redraw.
+    (void)first, (void)second, (void)third;
+    if (mPresetManager == nullptr)
+        return;
+    if (IOutputHWManager* keyboard = mPresetManager->GetOutputHWManager())
+        keyboard->ShowCurrentPreset(true);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -16,7 +16,10 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 const char* const kPacksJoin = "INNER JOIN Packs p ON p.key_id = pi.pack ";
+/// The type filter's own names come only from presets that have a type.
 const char* const kTypesJoin = "INNER JOIN Types_V2 t ON t.key_id = pi.type_v2 ";
+/// The result list keeps presets without a type.
+const char* const kTypesListJoin = "LEFT JOIN Types_V2 t ON t.key_id = pi.type_v2 ";
 const char* const kSubtypesJoin = "LEFT OUTER JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2 ";
 const char* const kVariationsJoins =
     "INNER JOIN Variations v ON v.key_id = pi.instrument_variation_key_id LEFT OUTER JOIN Variations v1 ON "
@@ -29,17 +32,18 @@ const char* const kTagJoins = " LEFT JOIN Preset_Tags_V2 pt ON pt.preset_key = p
 
 /// The preset-identity query (18 columns) with its joins.
 const char* const kPresetIdentitySelect =
-    "SELECT pi.key_id, pi.name AS presetName, i.key_id AS instruID, i.version AS instruVers, sd.name AS "
-    "sdName, "
-    "t.name AS typeName, p.name AS pkName, pi.favorite AS pFav, p.factory as pkFactory, pi.comment, pi.mode, "
-    "pi.time_last_save, pi.instrument_variation_key_id,pi.hide_in_browser, st.name AS subtypeName, "
-    "COALESCE(a.name, "
-    "'') AS artistName,pi.instrument_key_part1, pi.instrument_key_part2";
+    "SELECT pi.key_id, pi.name AS presetName, i.key_id AS instruID, i.version AS instruVers, "
+    "COALESCE(sd.name, '') AS sdName, COALESCE(t.name, '') AS typeName, p.name AS pkName, "
+    "pi.favorite AS pFav, p.factory as pkFactory, pi.comment, pi.mode, pi.time_last_save, "
+    "pi.instrument_variation_key_id,pi.hide_in_browser, COALESCE(st.name, '') AS subtypeName, "
+    "COALESCE(a.name, '') AS artistName,pi.instrument_key_part1, pi.instrument_key_part2";
+// A user's own preset may have no type, subtype or sound designer yet: it is
+// listed all the same, so those tables are joined where they have a row.
 const char* const kPresetIdentityJoins =
-    "INNER JOIN Instruments i ON i.key_id = pi.instrument_key INNER JOIN Types_V2 t ON t.key_id = pi.type_v2 "
-    "INNER "
-    "JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2 INNER JOIN Sound_Designers sd ON sd.key_id = "
-    "pi.sound_designer "
+    "INNER JOIN Instruments i ON i.key_id = pi.instrument_key " //
+    "LEFT JOIN Types_V2 t ON t.key_id = pi.type_v2 "
+    "LEFT JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2 "
+    "LEFT JOIN Sound_Designers sd ON sd.key_id = pi.sound_designer "
     "INNER JOIN Packs p ON p.key_id = pi.pack LEFT JOIN Artists a ON a.key_id = pi.artist ";
 
 SqlStatement Text(const std::string& text)
@@ -56,10 +60,10 @@ void AppendParts(SqlStatement& where, std::initializer_list<const SqlStatement*>
 
 std::string PresetBrowserController::FixedJoins() const
 {
-    return std::string(kTypesJoin) + kSubtypesJoin +
+    return std::string(kTypesListJoin) + kSubtypesJoin +
            "INNER JOIN Instruments i ON i.key_id = pi.instrument_key " + kPacksJoin + kVariationsJoins +
            "LEFT JOIN Artists a ON a.key_id = pi.artist LEFT JOIN Artists ar ON ar.key_id = pi.artist "
-           "INNER JOIN Sound_Designers sd ON sd.key_id = pi.sound_designer "
+           "LEFT JOIN Sound_Designers sd ON sd.key_id = pi.sound_designer "
            "LEFT OUTER JOIN Featured f ON f.preset_key = pi.key_id AND f.instrument_key = " +
            std::to_string(kOwnInstrumentId);
 }

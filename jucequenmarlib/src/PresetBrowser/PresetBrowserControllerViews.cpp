@@ -212,7 +212,24 @@ bool PresetBrowserController::SavePresetIntoPart(const PresetDataId& identity, u
     }
     if (preset.mId.mName.empty() || preset.mId.mPack.empty())
         return false;
-    return mPresetManager->SavePreset(preset, partIndex, true);
+    if (!mPresetManager->SavePreset(preset, partIndex, true))
+        return false;
+    if (partIndex == 0)
+        AdoptSavedPreset();
+    return true;
+}
+
+void PresetBrowserController::AdoptSavedPreset()
+{
+    // The saved file is the browser's current preset from now on: a rename,
+    // a delete or a step starts from it, not from the preset loaded before.
+    const PresetData& current = mPresetManager->GetCurrentPreset();
+    const std::string path = GetCanonicalPathString(mPresetManager->GetCurrentPresetPath(), true);
+    if (path.empty())
+        return;
+    SelectResultRowByPath(current.mId, path);
+    if (mBrowserPanel != nullptr)
+        mBrowserPanel->FillResultRows();
 }
 
 void PresetBrowserController::SetPresetExtensions(const std::string& extension,

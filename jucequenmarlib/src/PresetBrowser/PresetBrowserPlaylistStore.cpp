@@ -222,3 +222,10 @@ void Quenmar::JuceQuenmarLib::PresetBrowserPlaylistStore::AddPresetToDatabase(co
 {
     mController.AddPresetToDatabase(id, path, 0, true);
 }
+
+void Quenmar::JuceQuenmarLib::PresetBrowserPlaylistStore::RefreshBrowserDisplay(std::uint64_t first,
+                                                                                std::uint64_t second,
+                                                                                std::uint64_t third)
+{
+    mController.RefreshHardwareDisplay(first, second, third);
+}

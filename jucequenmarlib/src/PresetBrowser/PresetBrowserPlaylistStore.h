@@ -46,6 +46,7 @@ public:
                                  const std::string& newPath) override;
     void UpdatePresetFilePath(const std::string& oldPath, const std::string& newPath) override;
     bool ScanInstrumentPresets() override;
+    void RefreshBrowserDisplay(std::uint64_t first, std::uint64_t second, std::uint64_t third) override;
     void OpenThreadConnection() override;
     void CloseThreadConnection() override;
     bool LoadPlaylistPreset(const std::string& path, int playlistMarker) override;

@@ -2,6 +2,7 @@
 
 #include "UserPresets/PlaylistRecords.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,12 @@ public:
     virtual void LoadHighlightedEntry() {}
 
     // ---- Upkeep -----------------------------------------------------------------------------
+    /// Passes a refresh of the browser's display on to the browser (a
+    /// connected controller keyboard shows it again); nothing here.
+    virtual void ForwardToBrowser(std::uint64_t first, std::uint64_t second, std::uint64_t third)
+    {
+        (void)first, (void)second, (void)third;
+    }
     /// Deletes the database rows of playlists whose file is gone (any thread
     /// with its own connection: it touches no list of the controller).
     virtual void CheckPlaylistRows() {}

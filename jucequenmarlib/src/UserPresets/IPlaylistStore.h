@@ -94,6 +94,12 @@ public:
     /// Enters the new and changed preset files of the instrument's folder
     /// (imported copies among them) into the database; false when the scan failed.
     virtual bool ScanInstrumentPresets() = 0;
+    /// Refreshes what the browser shows on a connected controller keyboard;
+    /// nothing for a store without a browser.
+    virtual void RefreshBrowserDisplay(std::uint64_t first, std::uint64_t second, std::uint64_t third)
+    {
+        (void)first, (void)second, (void)third;
+    }
     /// Opens (closes) the calling thread's own database connection: a worker
     /// that uses the store brackets its work with these.
     virtual void OpenThreadConnection() = 0;

@@ -393,4 +393,10 @@ void PlaylistController::SaveImportedPlaylists(const std::map<std::string, JsonD
     }
 }
 
+void PlaylistController::ForwardToBrowser(std::uint64_t first, std::uint64_t second, std::uint64_t third)
+{
+    if (mStore != nullptr)
+        mStore->RefreshBrowserDisplay(first, second, third);
+}
+
 } // namespace Quenmar::JuceQuenmarLib

@@ -43,6 +43,8 @@ public:
     std::string GetCurrentEntryId() const override;
     bool HasPlaylistNamed(const std::string& name) const override;
     void SetCurrentPlaylist(const std::string& name) override;
+    /// To the store's browser, when there is a store.
+    void ForwardToBrowser(std::uint64_t first, std::uint64_t second, std::uint64_t third) override;
     bool SelectEntryById(const std::string& entryId) override;
     void SelectEntry(int playlistIndex, int entryIndex, bool notify) override;
 

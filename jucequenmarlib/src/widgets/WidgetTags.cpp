@@ -41,11 +41,6 @@ const ComponentTagRow kComponentRows[] = {
     {"samplemarker", "SampleMarker", nullptr, 0},
     {"sampleviewer", "SampleViewer", nullptr, 0},
     {"samplewaveformviewer", "SampleWaveformViewer", nullptr, 0},
-    {"MCBBrowserlistcontainer", "MCBBrowserListContainer", nullptr, 0},
-    {"MCBDispatcher", "MCBDispatcher", nullptr, 0},
-    {"MCBFileBrowser", "MCBFileBrowser", nullptr, 0},
-    {"MCBItemseparator", "MCBSeparator", nullptr, 0},
-    {"MCBToolbarPresetBrowser", "MCBToolbarPresetBrowser", nullptr, 0},
     {"tuto_zones_selection", "TutoZoneSelection", nullptr, kClearsChildren},
 };
 

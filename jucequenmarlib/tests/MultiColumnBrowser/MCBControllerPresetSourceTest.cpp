@@ -61,6 +61,15 @@ TEST_F(MCBControllerPresetSourceTest, ListsThePresetsByTypeAndMakesTheChoiceCurr
               FileOf("My Bank", "Ember Keys", false).generic_string());
 }
 
+TEST_F(MCBControllerPresetSourceTest, AFreshSoundListsThisInstrumentsPresets)
+{
+    // A new instance plays a sound that no file gave: it names no instrument.
+    mManager.GetCurrentPreset().mId.mInstrumentId = 0;
+    const MCBPresetTree::Query query = mSource.GetQuery();
+    EXPECT_EQ(query.mInstrumentId, kProductInstrumentId);
+    EXPECT_EQ(mSource.GetPresets(query.mMode, query.mInstrumentId).size(), 6u);
+}
+
 TEST_F(MCBControllerPresetSourceTest, WithoutAControllerItThrows)
 {
     IPresetManager alone;

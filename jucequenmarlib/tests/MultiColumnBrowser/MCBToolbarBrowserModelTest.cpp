@@ -55,6 +55,11 @@ public:
         mCalls.push_back("clear+select " + path);
     }
     void RefreshResults() override { mCalls.push_back("refresh"); }
+    bool LoadPreset(const std::string& path) override
+    {
+        mCalls.push_back("load " + path);
+        return true;
+    }
     void SetCurrentPreset(const PresetDataId& preset, const std::string& path) override
     {
         mCurrent = preset.mName;
@@ -131,6 +136,24 @@ TEST_F(MCBToolbarBrowserModelTest, ChoosingFromATypeSetsTheTypeFilterAndFillsThe
     mModel->SelectNode(mModel->GetRoot()->FindNode("All/Rhodes"), false);
     EXPECT_EQ(std::count(mSource.mCalls.begin(), mSource.mCalls.end(), "clear+select /presets/Rhodes"), 0);
     EXPECT_EQ(mSource.mCurrent, "Rhodes");
+}
+
+TEST_F(MCBToolbarBrowserModelTest, AChosenPresetIsLoadedOnceAndAgainAfterARebuild)
+{
+    Start();
+    const auto loads = [this]
+    { return std::count(mSource.mCalls.begin(), mSource.mCalls.end(), "load /presets/Wurli"); };
+    // A click selects a leaf twice; the preset is asked for once.
+    mModel->SelectNode(mModel->GetRoot()->FindNode("Keys/Wurli"), false);
+    mModel->SelectNode(mModel->GetRoot()->FindNode("Keys/Wurli"), false);
+    EXPECT_EQ(loads(), 1);
+    // A pre-selection only browses.
+    mModel->SelectNode(mModel->GetRoot()->FindNode("Keys/Rhodes"), true);
+    EXPECT_EQ(std::count(mSource.mCalls.begin(), mSource.mCalls.end(), "load /presets/Rhodes"), 0);
+    // Opened again, the browser plays the same preset again when it is chosen.
+    mModel->RefreshData();
+    mModel->SelectNode(mModel->GetRoot()->FindNode("Keys/Wurli"), false);
+    EXPECT_EQ(loads(), 2);
 }
 
 TEST_F(MCBToolbarBrowserModelTest, WithOneTypeSelectedTheCurrentPresetIsLookedUpThere)

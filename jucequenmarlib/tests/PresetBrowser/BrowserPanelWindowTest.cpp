@@ -15,11 +15,14 @@
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
+#include "PresetBrowser/Views/PresetPopupMenu.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "widgets/buttons/ButtonBase.h"
 
+#include <cstring>
 #include <thread>
+#include <typeinfo>
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -379,6 +382,75 @@ TEST_F(BrowserPanelWindowTest, AnInstanceThatPlaysNoNamedPresetShowsTheDefaultsN
         mManager.ClearPresetModified();
         mManager.NotifyCurrentPresetChanged();
         EXPECT_EQ(Toolbar().GetShownPresetName(), c.mShown) << c.mName << " / " << c.mPack;
+    }
+}
+
+// A click on the preset's name shows the types menu of presets; a preset
+// chosen under its type narrows the browser to that type and is loaded, one
+// chosen under "All Presets" clears the filters.
+TEST_F(BrowserPanelWindowTest, TheNamesMenuLoadsAPresetAndATypeChoiceNarrowsTheBrowser)
+{
+    auto& name = Find<DeclarativeUI::SmartComponent>("ToolbarPreset Name");
+    const juce::Point<float> centre =
+        mWindow->getLocalPoint(&name, name.getLocalBounds().getCentre()).toFloat();
+    SendMouse(centre, {});
+    SendMouse(centre, juce::ModifierKeys::leftButtonModifier);
+    SendMouse(centre, {});
+    const auto shownMenu = []() -> juce::Component*
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (juce::Component* each = desktop.getComponent(i);
+                each->isShowing() && std::strstr(typeid(*each).name(), "MenuWindow") != nullptr)
+                return each;
+        return nullptr;
+    };
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return shownMenu() != nullptr; }))
+        << "the types menu shows";
+    juce::Component* menuWindow = shownMenu();
+    SavePng(menuWindow->createComponentSnapshot(menuWindow->getLocalBounds()), "toolbar_presets_menu.png");
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return shownMenu() == nullptr; }));
+    EXPECT_TRUE(mRequests.empty()) << "a dismissed menu loads nothing";
+
+    PresetPopupMenu& menu = Toolbar().GetPresetMenu();
+    const auto idOf = [&](const std::string& preset, bool underType)
+    {
+        const std::vector<PresetPopupMenu::Item>& items = menu.GetItemTable();
+        const int first = underType ? menu.GetAllPresetsItemCount() + menu.GetFilterItemCount() : 0;
+        for (std::size_t i = static_cast<std::size_t>(first); i < items.size(); ++i)
+            if (items[i].mId.mName == preset)
+                return static_cast<int>(i) + 1;
+        return 0;
+    };
+    struct Case
+    {
+        const char* mPreset;
+        bool mUnderType;
+        std::vector<std::string> mTypes;
+        std::vector<std::string> mListed;
+    };
+    const Case cases[] = {
+        {"Cobalt Lead", true, {"Lead"}, {"Cobalt Lead"}},
+        {"Ember Keys", false, {}, kAllNames},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mPreset);
+        menu.RebuildItems(PresetPopupMenu::eKindTypes);
+        const int id = idOf(each.mPreset, each.mUnderType);
+        ASSERT_GT(id, 0);
+        ASSERT_EQ(menu.ChooseResult(id), id);
+        Toolbar().ApplyPresetMenuChoice(id);
+        ASSERT_FALSE(mRequests.empty());
+        EXPECT_EQ(mRequests.back(), each.mPreset) << "the chosen preset is loaded";
+        EXPECT_EQ(mController->GetTypesFilter().GetSelectedNames(), each.mTypes);
+        std::vector<std::string> listed;
+        for (const PresetResultRow& row : mController->GetModel().GetResultRows())
+            listed.push_back(row.mId.mName);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, each.mListed);
+        EXPECT_EQ(mController->GetModel().GetCurrentPreset().mName, each.mPreset);
     }
 }
 

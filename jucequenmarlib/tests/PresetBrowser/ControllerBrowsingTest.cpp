@@ -827,4 +827,71 @@ TEST_F(ControllerBrowsingTest, SaveAsFilesAUserPresetTheSearchFindsAtOnce)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Instruments WHERE key_id = 0 OR name = ''"), 0);
 }
 
+// A preset saved from the toolbar carries no type, subtype or sound designer:
+// it is listed, found by a search and by the other parts' queries all the
+// same, whether the folder scan or the save filed it.
+TEST_F(ControllerBrowsingTest, PresetsWithoutTypeOrDesignerAreListedAndFound)
+{
+    mManager.SetPresetParamWrapper(std::make_unique<PanelValues>(&mManager));
+    WritePreset({"My Bank", "Bare Scan", "", "", "", false, {}, ""});
+    ASSERT_TRUE(Scan());
+    PresetDataId bare;
+    bare.mName = "Bare Save";
+    bare.mPack = "My Bank";
+    bare.mInstrumentId = kProductInstrumentId;
+    ASSERT_TRUE(mController.SavePresetIntoPart(bare, 0));
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE name LIKE 'Bare %'"), 2);
+
+    const std::vector<std::string> listed = ListedNames();
+    for (const std::string name : {"Bare Scan", "Bare Save"})
+    {
+        SCOPED_TRACE(name);
+        EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << "in the whole list";
+        mController.SetSearchText(name);
+        EXPECT_EQ(ListedNames(), std::vector<std::string>{name}) << "found by a search";
+        mController.SetSearchText("");
+        const std::vector<PresetDataId> all = mController.GetPresets(2, kProductInstrumentId);
+        EXPECT_NE(
+            std::find_if(all.begin(), all.end(), [&](const PresetDataId& id) { return id.mName == name; }),
+            all.end())
+            << "in the other parts' preset list";
+        const std::vector<PresetDataId> bank =
+            mController.GetPresetsByTypesAndPacks(2, "My Bank", 1, "", kProductInstrumentId, "", {}, false);
+        EXPECT_NE(
+            std::find_if(bank.begin(), bank.end(), [&](const PresetDataId& id) { return id.mName == name; }),
+            bank.end())
+            << "in its bank's preset list";
+    }
+}
+
+// A preset just saved is the browser's current preset: a rename from the
+// toolbar renames the current preset, and the browser keeps following it.
+TEST_F(ControllerBrowsingTest, ASavedPresetBecomesTheCurrentOneThatARenameFollows)
+{
+    mManager.SetPresetParamWrapper(std::make_unique<PanelValues>(&mManager));
+    mManager.GetCurrentPreset().mId = PresetDataId();
+    PresetDataId identity;
+    identity.mName = "Toolbar Sound";
+    identity.mPack = "My Bank";
+    identity.mInstrumentId = kProductInstrumentId;
+    ASSERT_TRUE(mController.SavePresetIntoPart(identity, 0));
+    const boost::filesystem::path file = FileOf("My Bank", "Toolbar Sound", false);
+    const PresetBrowserModel& model = mController.GetModel();
+    EXPECT_EQ(model.GetCurrentPresetPath(), boost::filesystem::canonical(file).string());
+    ASSERT_GE(model.GetCurrentRow(), 0) << "its row is the current row";
+    EXPECT_EQ(model.GetResultRows()[static_cast<std::size_t>(model.GetCurrentRow())].mId.mName,
+              "Toolbar Sound");
+
+    PresetInfoFields fields = mController.GetPresetInfoFields({KeyOf("Toolbar Sound")});
+    fields.mName = "Toolbar Sound Two";
+    ASSERT_TRUE(mController.ApplyPresetInfo(fields, KeyOf("Toolbar Sound"), false));
+    const boost::filesystem::path renamed = FileOf("My Bank", "Toolbar Sound Two", false);
+    EXPECT_TRUE(boost::filesystem::exists(renamed));
+    EXPECT_EQ(mManager.GetCurrentPreset().mId.mName, "Toolbar Sound Two") << "the current preset is renamed";
+    EXPECT_EQ(model.GetCurrentPresetPath(), boost::filesystem::canonical(renamed).string());
+    EXPECT_EQ(mController.GetPresetPath(mManager.GetCurrentPreset().mId, true),
+              boost::filesystem::canonical(renamed).string())
+        << "the renamed current preset is found under its new file";
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // playlist rows whose file is gone, and stepping in playlist mode.
 #include "BrowserControllerFixture.h"
 
+#include "Preset/IOutputHWManager.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/PlaylistController.h"
@@ -522,6 +523,50 @@ TEST_F(ControllerPlaylistsTest, HardwareBrowsingHighlightsPlaylistsInTheViewAndW
     EXPECT_EQ(view.mHighlighted.front(), -1);
     EXPECT_EQ(mController.GetHardwareBrowseDisplay().mCategory, "Root");
     Playlists().SetView(nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+/// A controller keyboard that counts the refreshes of its display.
+class CountingKeyboard : public IOutputHWManager
+{
+public:
+    void ShowPreset(const PresetData&, bool, bool) override {}
+    void ShowCurrentPreset(bool refresh) override { mRefreshes += refresh ? 1 : 0; }
+    std::string GetLikedPrefix() const override { return {}; }
+    bool IsTskm3Keyboard() const override { return false; }
+    bool IsPocketra3Keyboard() const override { return false; }
+    bool IsTsk3Keyboard() const override { return false; }
+    bool CanSelectFilteringMode() const override { return false; }
+    int mRefreshes = 0;
+};
+
+class ManagerWithKeyboard : public IPresetManager
+{
+public:
+    IOutputHWManager* GetOutputHWManager() const override { return mKeyboard; }
+    IOutputHWManager* mKeyboard = nullptr;
+};
+
+// The playlist panel's clicks reach a connected controller keyboard through
+// the playlist controller and the browser; without a keyboard nothing happens.
+TEST(PlaylistForwarding, TheBrowserRefreshesAConnectedKeyboardsDisplay)
+{
+    TempDatabase file;
+    ManagerWithKeyboard manager;
+    PresetBrowserController controller(file.Path(), &manager, {"Tarvex3"});
+    controller.Init(false);
+    IPlaylistController* playlists = controller.GetPlaylistController();
+    ASSERT_NE(playlists, nullptr);
+    playlists->ForwardToBrowser(1, 2, 3);
+    CountingKeyboard keyboard;
+    manager.mKeyboard = &keyboard;
+    playlists->ForwardToBrowser(1, 2, 3);
+    playlists->ForwardToBrowser(0, 0, 0);
+    EXPECT_EQ(keyboard.mRefreshes, 2);
 }
 
 } // namespace

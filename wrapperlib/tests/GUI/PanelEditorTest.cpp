@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -21,13 +22,16 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
+#include <boost/filesystem.hpp>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "DeclarativeCore/IParameterController.h"
 #include "DeclarativeUI/MouseEventSpec.h"
 #include "Editor/Builder/Nodes/NodeBuilder.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
@@ -42,6 +46,9 @@
 #include "widgets/highlight/HighlightContainer.h"
 #include "widgets/highlight/HighlightOverlay.h"
 #include "widgets/keyboards/SoftKeyboard.h"
+#include "widgets/mcb/MCBBrowserItem.h"
+#include "widgets/mcb/MCBBrowserListContainer.h"
+#include "widgets/mcb/MCBToolbarPresetBrowser.h"
 #include "widgets/sliders/ISlider.h"
 #include "widgets/textbox/TextBox.h"
 #include "wrapperlib/src/GUI/ControllerEditor.h"
@@ -828,6 +835,10 @@ TEST_F(PanelEditorTest, TheBrowserAndSaveKeysShowTheBrowserAndSaveThroughTheName
 // in letter case), which the browser's database finds; the menu's rename
 // refuses a name that another file holds. A change told on a host's thread
 // reaches the toolbar on the message thread only.
+// How long a toolbar picture waits for the window's next frames.
+constexpr int kScreenshotSettleFrames = 30;
+constexpr int kScreenshotFrameMs = 10;
+
 TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFiles)
 {
     IPlugView* view = nullptr;
@@ -889,6 +900,12 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
     };
     const auto screenshot = [&](const std::string& file)
     {
+        // The window shows a change once its next frame is drawn.
+        for (int frame = 0; frame < kScreenshotSettleFrames; ++frame)
+        {
+            settle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(kScreenshotFrameMs));
+        }
         std::filesystem::create_directories("pictures");
         EXPECT_EQ(std::system(("import -window root -crop " + std::to_string(size.getWidth()) + "x" +
                                std::to_string(std::min(size.getHeight(), 800)) + "+0+0 " +
@@ -1042,7 +1059,34 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
     EXPECT_FALSE(showing(*message));
     EXPECT_TRUE(std::filesystem::exists(renamed)) << renamed;
     EXPECT_FALSE(std::filesystem::exists(saved));
+    // The toolbar shows the new name (still marked edited) and its menu offers to delete it.
+    EXPECT_TRUE(waitFor([&] { return toolbar->GetShownPresetName() == "Toolbar Keys Two*"; })) << shownName();
+    const auto menuItemEnabled = [&](int id)
+    {
+        bool enabled = false;
+        RunOnMessageThread(
+            [&]
+            {
+                for (juce::PopupMenu::MenuItemIterator items(toolbar->BuildMenu()); items.next();)
+                    if (items.getItem().itemID == id)
+                        enabled = items.getItem().isEnabled;
+            });
+        return enabled;
+    };
+    EXPECT_TRUE(menuItemEnabled(JuceQuenmarLib::BrowserToolbarPreset::eMenuDelete));
+    EXPECT_TRUE(menuItemEnabled(JuceQuenmarLib::BrowserToolbarPreset::eMenuRename));
     screenshot("toolbar-renamed.png");
+
+    // Deleted from the menu once the question is answered "Ok": the file and its row go.
+    ASSERT_NO_FATAL_FAILURE(openMenuAndChoose(4, ""));
+    ASSERT_TRUE(showing(*message)) << "delete asks first";
+    EXPECT_TRUE(std::filesystem::exists(renamed)) << "nothing is deleted before the answer";
+    screenshot("toolbar-delete-question.png");
+    click("MessagePopup Buttons 1");
+    EXPECT_TRUE(waitFor([&] { return !std::filesystem::exists(renamed); })) << renamed;
+    std::string stillStored;
+    RunOnMessageThread([&] { stillStored = browser.GetPresetInfoByPath(renamed.string()).mName; });
+    EXPECT_EQ(stillStored, "") << "the row went with the file";
 
     for (const auto& file : {saved, renamed, other, otherCase})
         std::filesystem::remove(file);
@@ -1869,4 +1913,156 @@ TEST_F(UIBuilderNamesTest, NamesResolveInTheSlotsInstrumentAndTheParameterListLe
 }
 
 } // namespace
+
+// The toolbar's "TYPES" button opens the preset columns: the types of the
+// factory and user presets in the first column, a type's presets in the
+// second. A click on a preset loads it: it becomes the current preset and the
+// sound's parameters change; the columns close.
+TEST_F(PanelEditorTest, TheToolbarPresetColumnsListThePresetsByTypeAndLoadOne)
+{
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    ViewRect size;
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    ControllerEditor& editor = mController->GetEditor();
+    JuceQuenmarLib::PresetManager& presets = *mController->GetPresetManager();
+    PanelPointer pointer(*editor.GetRootView(), mDisplay);
+    const auto settle = [&]
+    {
+        for (int i = 0; i < 10; ++i)
+        {
+            PluginMessageThread::WaitForPostedWork();
+            mFrame.FireTimers();
+        }
+    };
+    const auto waitFor = [&](const std::function<bool()>& done)
+    {
+        for (int tries = 0; tries < 500; ++tries)
+        {
+            settle();
+            bool met = false;
+            RunOnMessageThread([&] { met = done(); });
+            if (met)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    const auto screenshot = [&](const std::string& file)
+    {
+        // The OpenGL view draws its next frame on its own thread.
+        settle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        settle();
+        std::filesystem::create_directories("pictures");
+        EXPECT_EQ(std::system(("import -window root -crop " + std::to_string(size.getWidth()) + "x" +
+                               std::to_string(std::min(size.getHeight(), 800)) + "+0+0 " +
+                               (std::filesystem::current_path() / "pictures" / file).string())
+                                  .c_str()),
+                  0);
+    };
+    const auto rowTexts = [](const JuceQuenmarLib::MCBBrowserListContainer& list)
+    {
+        std::vector<std::string> texts;
+        for (long row = 0; row < list.GetRowCount(); ++row)
+            if (const auto* item = dynamic_cast<const JuceQuenmarLib::MCBBrowserItem*>(list.GetRow(row)))
+                texts.push_back(item->GetItemText());
+        return texts;
+    };
+    const auto values = [&]
+    {
+        std::vector<double> all;
+        for (int32 i = 0; i < mController->getParameterCount(); ++i)
+        {
+            Vst::ParameterInfo info{};
+            if (mController->getParameterInfo(i, info) == kResultOk)
+                all.push_back(mController->getParamNormalized(info.id));
+        }
+        return all;
+    };
+
+    // Two user presets of two types, each with a filter of its own.
+    JuceQuenmarLib::PresetBrowserController& browser = presets.RequirePresetBrowserController();
+    const boost::filesystem::path root = browser.GetModel().GetPresetsFolder();
+    const std::tuple<const char*, const char*, float> made[] = {{"Column Bass", "Bass", 0.125f},
+                                                                {"Column Lead", "Lead", 0.875f}};
+    for (const auto& [name, presetType, cutoff] : made)
+    {
+        JuceQuenmarLib::PresetData preset;
+        preset.mId.mName = name;
+        preset.mId.mPack = "Columns";
+        preset.mId.mType = presetType;
+        preset.mId.mInstrumentId = JuceQuenmarLib::kProductInstrumentId;
+        preset.mId.mIsFactory = false;
+        preset.mParams["Filter_Cutoff"] = cutoff;
+        const boost::filesystem::path file = root / "Tarvex3" / "User" / "Columns" / name;
+        boost::filesystem::create_directories(file.parent_path());
+        ASSERT_TRUE(JuceQuenmarLib::PresetData::WritePresetFile(file, preset));
+    }
+    RunOnMessageThread(
+        [&]
+        {
+            JuceQuenmarLib::PresetPathsAndStamps stamps;
+            browser.FillPathsAndStamps(stamps, JuceQuenmarLib::PresetBrowserController::kAllInstruments);
+            browser.processPresetsFiles((root / "Tarvex3").generic_string(), true, stamps, "", false);
+        });
+
+    JuceQuenmarLib::MCBToolbarPresetBrowser* columns = nullptr;
+    juce::Component* button = nullptr;
+    RunOnMessageThread(
+        [&]
+        {
+            columns = dynamic_cast<JuceQuenmarLib::MCBToolbarPresetBrowser*>(
+                builder->FindComponentByName("ToolbarPreset Columns Browser"));
+            button = builder->FindComponentByName("ToolbarPreset Columns");
+        });
+    ASSERT_NE(columns, nullptr);
+    ASSERT_NE(button, nullptr);
+    RunOnMessageThread([&] { EXPECT_FALSE(columns->isShowing()); });
+
+    RunOnMessageThread([&] { pointer.ClickAt(*button, button->getLocalBounds().getCentre()); });
+    ASSERT_TRUE(waitFor([&] { return columns->isShowing() && !columns->GetLists().empty(); }));
+    std::vector<std::string> entries;
+    RunOnMessageThread([&] { entries = rowTexts(*columns->GetLists()[0]); });
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ(entries[0], "All");
+
+    const auto lead = std::find(entries.begin(), entries.end(), "Lead");
+    ASSERT_NE(lead, entries.end());
+    const long type = static_cast<long>(lead - entries.begin());
+    RunOnMessageThread(
+        [&]
+        {
+            JuceQuenmarLib::IMCBBrowserItem* row = columns->GetLists()[0]->GetRow(type);
+            ASSERT_NE(row, nullptr);
+            pointer.ClickAt(*row, row->getLocalBounds().getCentre());
+        });
+    ASSERT_TRUE(waitFor(
+        [&] { return columns->GetLists().size() >= 2 && columns->GetLists()[1]->GetRowCount() > 0; }));
+    std::vector<std::string> names;
+    RunOnMessageThread([&] { names = rowTexts(*columns->GetLists()[1]); });
+    const auto found = std::find(names.begin(), names.end(), "Column Lead");
+    ASSERT_NE(found, names.end());
+    const long choice = static_cast<long>(found - names.begin());
+    const std::string chosen = "Column Lead";
+    screenshot("panel-toolbar-preset-columns.png");
+
+    const std::vector<double> soundBefore = values();
+    RunOnMessageThread(
+        [&]
+        {
+            JuceQuenmarLib::IMCBBrowserItem* row = columns->GetLists()[1]->GetRow(choice);
+            ASSERT_NE(row, nullptr);
+            pointer.ClickAt(*row, row->getLocalBounds().getCentre());
+        });
+    ASSERT_TRUE(waitFor([&] { return presets.GetCurrentPreset().mId.mName == chosen; }))
+        << presets.GetCurrentPreset().mId.mName;
+    EXPECT_TRUE(waitFor([&] { return values() != soundBefore; })) << "the loaded preset changes the sound";
+    RunOnMessageThread([&]
+                       { EXPECT_FALSE(columns->isShowing()) << "a click on a preset closes the columns"; });
+    screenshot("panel-toolbar-preset-loaded.png");
+    view->removed();
+    view->release();
+}
+
 } // namespace Quenmar::WrapperLib::Testing

@@ -1,5 +1,6 @@
 #include "MultiColumnBrowser/Presets/MCBControllerPresetSource.h"
 
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
@@ -14,6 +15,8 @@ namespace
 /// The browsers ask for every pack's types, factory and user alike.
 constexpr int kAllPresetsSelector = 2;
 constexpr int kPlainBrowsing = 0;
+/// The query mode of the instruments without parts.
+constexpr int kOwnPresetsMode = 2;
 
 } // namespace
 
@@ -31,6 +34,10 @@ MCBPresetTree::Query MCBControllerPresetSource::GetQuery()
 {
     Controller();
     const PresetData& current = mManager.GetCurrentPreset();
+    // A sound that no preset file gave (a fresh instance) names no instrument:
+    // it is this instrument's, whose presets the browser then lists.
+    if (current.mId.mInstrumentId == 0)
+        return {kProductInstrumentId, kOwnPresetsMode};
     return MCBPresetTree::QueryFor(current.mId, current.mChildren, mManager.GetCurrentPart());
 }
 
@@ -127,6 +134,20 @@ void MCBControllerPresetSource::SetCurrentPreset(const PresetDataId& preset, con
         model.ResetCurrentPreset();
     else
         model.SetCurrentPreset(preset, path, -1);
+}
+
+bool MCBControllerPresetSource::LoadPreset(const std::string& path)
+{
+    PresetBrowserController& controller = Controller();
+    if (path.empty())
+        return false;
+    PresetLoadRequest request;
+    request.mPath = path;
+    request.mHostInstrumentId = static_cast<std::int32_t>(PresetBrowserController::kOwnInstrumentId);
+    request.mReadFlags = PresetData::eReadShowFileSystem;
+    request.mAsync = 1;
+    controller.SendLoadRequest(request);
+    return true;
 }
 
 } // namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser

@@ -34,6 +34,7 @@ public:
     void ClearFiltersAndSelect(const std::string& path) override;
     void RefreshResults() override;
     void SetCurrentPreset(const PresetDataId& preset, const std::string& path) override;
+    bool LoadPreset(const std::string& path) override;
 
 private:
     /// Throws std::runtime_error while the manager has no controller.

@@ -6,6 +6,8 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "log/CLog.h"
+
+#include <algorithm>
 #include "widgets/buttons/Button.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -14,12 +16,14 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 constexpr const char* kDefaultPresetName = "Default";
+/// A preset chosen in the menu is checked against the disk and converted as it is read.
+constexpr int kMenuLoadReadFlags = 3;
 } // namespace
 
 BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, PresetManager* manager,
                                            std::string browserName)
     : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mPresetManager(manager),
-      mBrowserName(std::move(browserName))
+      mBrowserName(std::move(browserName)), mPresetMenu(manager, PresetPopupMenu::eModeAll, true)
 {
     if (mPresetManager != nullptr)
         mPresetManager->AddListener(static_cast<IPresetManagerListener*>(this));
@@ -36,9 +40,106 @@ std::unique_ptr<DeclarativeUI::SmartComponent> BrowserToolbarPreset::Create(cons
                                                                             DeclarativeUI::SShared& shared)
 {
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    return std::make_unique<BrowserToolbarPreset>(
+    auto toolbar = std::make_unique<BrowserToolbarPreset>(
         name, dynamic_cast<PresetManager*>(shared.GetPresetManager()),
         XMLUtils::GetStringAttribute("browser", &node, style, kDefaultBrowserName));
+    toolbar->ApplyAttributes(node, style);
+    return toolbar;
+}
+
+void BrowserToolbarPreset::ApplyAttributes(const rapidxml::xml_node<>& node,
+                                           const rapidxml::xml_node<>* style)
+{
+    if (XMLUtils::HasAttribute("inline-delete", &node, style))
+        mInlineDelete = XMLUtils::GetPlainBoolAttribute("inline-delete", &node, style, false);
+    mShowSubtype = XMLUtils::GetPlainBoolAttribute("popup-show-subtype", &node, style, false);
+    mPresetMenu.SetDisplayOptions(
+        mShowSubtype, XMLUtils::GetStringAttribute("popup-shown-characs", &node, style, ""),
+        XMLUtils::GetPlainBoolAttribute("popup-preserve-type-order", &node, style, true));
+    mSubtypeTypes.clear();
+    std::string type;
+    for (const char c : XMLUtils::GetStringAttribute("popup-show-subtype-for-types", &node, style, "") + ",")
+    {
+        if (c != ',')
+        {
+            type += c;
+            continue;
+        }
+        if (!type.empty())
+            mSubtypeTypes.push_back(type);
+        type.clear();
+    }
+    mPresetMenu.SetShowSubtypeForTypes(mSubtypeTypes);
+}
+
+void BrowserToolbarPreset::OnPresetNameClicked()
+{
+    DeclarativeUI::SmartComponent* name = mNameLabel.getComponent();
+    PresetBrowserController* controller = GetConnectedController();
+    if (name == nullptr || controller == nullptr)
+        return;
+    const PresetBrowserModel& model = controller->GetModel();
+    mPresetMenu.SetAttachComponent(name);
+    mPresetMenu.SetSelectedPreset(model.GetCurrentPreset(), 0);
+    mPresetMenu.SetShowFilterSection(model.mListMode == ePresetListFavorites ||
+                                     model.mListMode == ePresetListTag || controller->HasActiveFilters());
+    if (auto* button = dynamic_cast<Button*>(name))
+        button->SetToggleState(true);
+    const juce::Component::SafePointer<juce::Component> self(this);
+    try
+    {
+        mPresetMenu.ShowPopupMenuAsync(
+            PresetPopupMenu::eKindTypes,
+            [self](int result)
+            {
+                auto* toolbar = dynamic_cast<BrowserToolbarPreset*>(self.getComponent());
+                if (toolbar == nullptr)
+                    return;
+                if (auto* shown = dynamic_cast<Button*>(toolbar->GetNameComponent()))
+                    shown->SetToggleState(false);
+                toolbar->ApplyPresetMenuChoice(result);
+            });
+    }
+    catch (const std::exception& error)
+    {
+        CLog::GetInstance().Log("gui", LogLevel::Error, "The preset menu cannot open: ", error.what());
+    }
+}
+
+void BrowserToolbarPreset::ApplyPresetMenuChoice(int result)
+{
+    PresetBrowserController* controller = GetConnectedController();
+    if (result <= 0 || controller == nullptr)
+        return;
+    const PresetDataId id = mPresetMenu.GetSelectedPreset();
+    const std::string path = controller->GetPresetPath(id, true);
+    PresetBrowserModel& model = controller->GetModel();
+    const auto& rows = model.GetResultRows();
+    const bool listed = std::any_of(rows.begin(), rows.end(),
+                                    [&](const PresetResultRow& row) { return row.mFilePath == path; });
+    if (model.mListMode == ePresetListAll || !listed)
+    {
+        controller->ClearFilters(true);
+        if (result > mPresetMenu.GetAllPresetsItemCount())
+        {
+            // Chosen in a type's submenu: the browser shows that type.
+            controller->GetTypesFilter().SetSelectedNames({id.mType}, false);
+            const bool bySubtype = mShowSubtype || std::find(mSubtypeTypes.begin(), mSubtypeTypes.end(),
+                                                             id.mType) != mSubtypeTypes.end();
+            if (bySubtype && !id.mSubtype.empty())
+                controller->GetSubtypesFilter().SetSelectedNames({id.mSubtype}, false);
+            controller->GetActiveFiltersModel().Refresh();
+            controller->RefreshPresetList(true, true);
+        }
+    }
+    if (path.empty())
+    {
+        model.ResetCurrentPreset();
+        return;
+    }
+    if (id.mInstrumentId != 0)
+        model.SetCurrentPreset(id, path, -1);
+    controller->LoadPresetFromPath(1, 0, path, kMenuLoadReadFlags, false);
 }
 
 void BrowserToolbarPreset::Listen(DeclarativeUI::SmartComponent* child)
@@ -57,8 +158,8 @@ void BrowserToolbarPreset::UpdateAfterChildrenLoading()
     mFavorite = FindChild(kFavoriteButton, true);
     mSettings = FindChild(kSettingsButton, true);
     for (DeclarativeUI::SmartComponent* child :
-         {mPrevious.getComponent(), mNext.getComponent(), mBrowserButton.getComponent(),
-          mFavorite.getComponent(), mSettings.getComponent()})
+         {mNameLabel.getComponent(), mPrevious.getComponent(), mNext.getComponent(),
+          mBrowserButton.getComponent(), mFavorite.getComponent(), mSettings.getComponent()})
         Listen(child);
     ShowCurrentPreset();
 }
@@ -114,6 +215,8 @@ void BrowserToolbarPreset::onSmartComponentClicked(DeclarativeUI::SmartComponent
     }
     else if (component == mSettings.getComponent())
         OpenMenu();
+    else if (component == mNameLabel.getComponent())
+        OnPresetNameClicked();
 }
 
 void BrowserToolbarPreset::LoadRelativePreset(int steps)

@@ -8,6 +8,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "Preset/IPresetManagerListener.h"
 #include "PresetBrowser/Views/BrowserPopupAdapters.h"
+#include "PresetBrowser/Views/PresetPopupMenu.h"
 #include "Utils/XMLUtils.h"
 #include "dialogs/PopupsHelper.h"
 
@@ -98,6 +99,28 @@ public:
     /// The menu of the settings button, built afresh at each opening.
     juce::PopupMenu BuildMenu() const;
     void RunMenuItem(int item);
+    /// Whether a menu of the toolbar offers to delete the displayed preset
+    /// itself (attribute "inline-delete").
+    bool IsInlineDelete() const { return mInlineDelete; }
+    void SetInlineDelete(bool inlineDelete) { mInlineDelete = inlineDelete; }
+
+    /// The menu of presets a click on the name shows.
+    PresetPopupMenu& GetPresetMenu() { return mPresetMenu; }
+    /// Applies the preset menu's result: the chosen preset becomes the
+    /// browser's current one (a type chosen narrows the browser to it) and
+    /// is loaded. Nothing for a dismissed menu.
+    void ApplyPresetMenuChoice(int result);
+
+protected:
+    /// A click on the preset's name: the types menu of presets.
+    virtual void OnPresetNameClicked();
+    /// The child that shows the preset's name, or null.
+    DeclarativeUI::SmartComponent* GetNameComponent() const { return mNameLabel.getComponent(); }
+    /// The controller with a database connection on this thread, or null (logged).
+    PresetBrowserController* GetConnectedController() const;
+    PresetManager* GetPresetManager() const { return mPresetManager; }
+    /// Reads the attributes this toolbar and its variants share.
+    void ApplyAttributes(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style);
 
 private:
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
@@ -108,8 +131,6 @@ private:
     void ShowPresetName();
     void ShowFavorite();
     void OpenMenu();
-    /// The controller with a database connection on this thread, or null (logged).
-    PresetBrowserController* GetConnectedController() const;
     /// The database path of the displayed preset; empty when it has none.
     std::string GetDisplayedPresetPath(PresetBrowserController& controller) const;
     void ShowRefusal(const std::string& title, const std::string& message);
@@ -129,6 +150,11 @@ private:
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mFavorite;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSettings;
     BrowserPopups mPopups;
+    bool mInlineDelete = false;
+    /// The types that the preset menu splits into their subtypes.
+    std::vector<std::string> mSubtypeTypes;
+    bool mShowSubtype = false;
+    PresetPopupMenu mPresetMenu;
     /// A host's parameter edit marks the preset edited on the host's thread,
     /// and a load from a host's state ends on it: the toolbar shows either
     /// on the message thread.

@@ -2,10 +2,13 @@
 
 #include "DeclarativeUI/TagCreators.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/DropPresetComponent.h"
 #include "PresetBrowser/Views/EditableButton.h"
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/PresetLoaderComponent.h"
+#include "PresetBrowser/Views/SimpleBrowserToolbarPreset.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/SmartFilledBank.h"
 #include "PresetBrowser/Views/SmartFilledTypes.h"
@@ -43,6 +46,13 @@ std::unique_ptr<SmartComponent> ToolbarPreset(const ComponentCreation& creation)
     return BrowserToolbarPreset::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry());
 }
 
+/// "simple_browser_toolbar_preset": the toolbar whose name opens a bank and type menu.
+std::unique_ptr<SmartComponent> SimpleToolbarPreset(const ComponentCreation& creation)
+{
+    return SimpleBrowserToolbarPreset::Create(creation.mElement, creation.mName,
+                                              creation.mContext.GetRegistry());
+}
+
 /// "presetbrowser": the browser panel of the main slot; without a browser
 /// controller (a preset database that could not be opened) a stand-in.
 std::unique_ptr<SmartComponent> PresetBrowserPanel(const ComponentCreation& creation)
@@ -63,17 +73,17 @@ std::unique_ptr<SmartComponent> EditableButtonKind(const ComponentCreation& crea
 
 const ComponentTagRow kComponentRows[] = {
     {"browser_toolbar_preset", "BrowserToolbarPreset", ToolbarPreset, 0},
-    {"droppresetcomponent", "DropPresetComponent", nullptr, 0},
+    {"droppresetcomponent", "DropPresetComponent", FromRegistry<DropPresetComponent>, 0},
     {"editablebutton", "EditableButton", EditableButtonKind, 0},
     {"editablesmartfilledcomponent", "EditableSmartFilledComponent",
      FromRegistry<EditableSmartFilledComponent>, 0},
     {"preset-viewer", "PresetInfoViewer", MainSlotOnly, 0},
     {"presetbrowser", "PresetBrowser", PresetBrowserPanel, 0},
     {"presetbrowserresultlist", "PresetBrowserResultList", FromRegistry<PresetBrowserResultList>, 0},
-    {"presetloader", "PresetLoaderComponent", nullptr, 0},
+    {"presetloader", "PresetLoaderComponent", FromRegistry<PresetLoaderComponent>, 0},
     {"presetmultiloader", "PresetMultiLoaderComponent", nullptr, 0},
     {"search-result-dialog", "SearchResultDialog", nullptr, 0},
-    {"simple_browser_toolbar_preset", "SimpleBrowserToolbarPreset", nullptr, 0},
+    {"simple_browser_toolbar_preset", "SimpleBrowserToolbarPreset", SimpleToolbarPreset, 0},
     {"simplefilledcomponent", "SimpleFilledComponent", FromRegistry<SimpleFilledComponent>, 0},
     {"smartfilledbankimage", "SmartFilledBankImage", FromRegistry<SmartFilledBankImage>, 0},
     {"smartfilledcomponent", "SmartFilledComponent", FromRegistry<SimpleFilledComponent>, 0},

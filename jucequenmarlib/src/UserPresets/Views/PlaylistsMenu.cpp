@@ -207,6 +207,9 @@ void PlaylistsMenu::onSmartComponentClicked(DeclarativeUI::SmartComponent* compo
         OnItemClicked(index);
     }
     RefreshItemStates();
+    // A connected controller keyboard shows what the click changed.
+    if (mController != nullptr)
+        mController->ForwardToBrowser(0, 0, 0);
 }
 
 void PlaylistsMenu::OnItemClicked(int index)

@@ -1,5 +1,7 @@
 #include "widgets/mcb/MCBBrowserItem.h"
 
+#include "DeclarativeCore/SShared.h"
+
 #include <filesystem>
 
 #include "graphics/QuenmarImageManager.h"
@@ -27,6 +29,14 @@ bool ReadBool(const char* text, bool fallback)
         return fallback;
     const std::string value(text);
     return value == "true" || value == "1";
+}
+
+/// A relative file name is one of the resources (the working folder is the host's).
+std::string InResources(const std::string& name, const std::string& resources)
+{
+    if (name.empty() || resources.empty() || std::filesystem::path(name).is_absolute())
+        return name;
+    return (std::filesystem::path(resources) / name).generic_string();
 }
 
 /// Whether an image file can be found, without reporting a missing one.
@@ -60,9 +70,9 @@ void MCBBrowserItem::ReadItemAttributes(const Node& node, const DeclarativeUI::S
     mImageExtension = extension != nullptr ? extension : "";
     mImageIsBackground = ReadBool(XmlAttribute(node, "image-is-background"), mImageIsBackground);
     if (const char* icons = XmlAttribute(node, "icon-folder"))
-        mIconFolder = icons;
+        mIconFolder = shared.ResolveConstants(icons);
     if (const char* conversion = XmlAttribute(node, "item-conversion-file"))
-        mConversionFile = conversion;
+        mConversionFile = InResources(shared.ResolveConstants(conversion), shared.GetResourceFolder());
     mUseDefaultFactoryIcon = ReadBool(XmlAttribute(node, "use-default-factory-icon"), mUseDefaultFactoryIcon);
 }
 

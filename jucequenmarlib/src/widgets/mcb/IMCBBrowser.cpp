@@ -1,0 +1,887 @@
+#include "widgets/mcb/IMCBBrowser.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+
+#include "DeclarativeCore/SShared.h"
+#include "DeclarativeUI/Layout/Easing.h"
+#include "Utils/XMLUtils.h"
+#include "error/CException.h"
+#include "log/LogHelpers.h"
+#include "log/LogLevel.h"
+#include "widgets/buttons/ButtonBase.h"
+#include "widgets/mcb/IMCBBrowserItem.h"
+#include "widgets/mcb/MCBBrowserListContainer.h"
+#include "widgets/mcb/MCBSeparator.h"
+#include "widgets/panels/MessagePopup.h"
+#include "widgets/viewport/ZoomableComponent.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+
+using MultiColumnBrowser::MCBBrowserModel;
+using TextSignal = boost::signals2::signal<void(const std::string&)>;
+
+constexpr const char* kRoleNames[] = {"selected-item", "pre-selected-item", "selected-item-name",
+                                      "pre-selected-item-name", "legacy-activated"};
+constexpr const char* kSignalNames[] = {
+    MCBBrowserModel::kItemNameChanged, MCBBrowserModel::kParentItemNameChanged,
+    MCBBrowserModel::kFirstColumnItemNameChanged, MCBBrowserModel::kItemPathChanged};
+constexpr const char* kMessagePopupName = "MessagePopup";
+constexpr const char* kDeleteTitle = "Delete";
+constexpr const char* kDeleteQuestion = "Are you sure you want to remove this file ?";
+constexpr const char* kOk = "Ok";
+constexpr const char* kCancel = "Cancel";
+constexpr int kOkButton = 0;
+constexpr int kCancelButton = 1;
+constexpr const char* kItemTemplateCopyName = "Template_Item";
+constexpr const char* kDefaultEasing = "InQuad";
+constexpr std::int64_t kNanosecondsPerMillisecond = 1000000;
+constexpr float kLegacyThreshold = 0.5f;
+
+std::int64_t NowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string ResourceFile(const DeclarativeUI::SShared& shared, const std::string& name)
+{
+    if (name.empty())
+        return {};
+    std::string folder = shared.GetResourceFolder();
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder + name;
+}
+
+template <class T> std::shared_ptr<T> Adopt(std::unique_ptr<DeclarativeUI::SmartComponent> child)
+{
+    T* typed = dynamic_cast<T*>(child.get());
+    if (typed == nullptr)
+        return nullptr;
+    child.release();
+    return std::shared_ptr<T>(typed);
+}
+
+} // namespace
+
+IMCBBrowser::ParamListArgs IMCBBrowser::BindParams(const Node& node, const std::string& name,
+                                                   DeclarativeUI::SShared& shared,
+                                                   const std::vector<std::string>& extraRoles)
+{
+    ParamListArgs args;
+    args.roleNames.assign(std::begin(kRoleNames), std::end(kRoleNames));
+    args.roleNames.insert(args.roleNames.end(), extraRoles.begin(), extraRoles.end());
+    args.generator = shared.GetParamControllerGenerator();
+    const Node* style = shared.GetPredefinedStyleNode(&node);
+    for (const std::string& role : args.roleNames)
+    {
+        const std::string param =
+            shared.ResolveConstants(XMLUtils::GetStringAttribute(role, &node, style, ""));
+        if (param.empty())
+            continue;
+        bool internal = false;
+        args.titles.push_back(role);
+        args.ids.push_back(shared.ResolveParamName(name, param, internal));
+    }
+    return args;
+}
+
+IMCBBrowser::Settings IMCBBrowser::ReadSettings(const Node& node, DeclarativeUI::SShared& shared)
+{
+    const Node* style = shared.GetPredefinedStyleNode(&node);
+    const auto& constants = shared.GetDoubleConstants();
+    const auto flag = [&](const char* name, bool fallback)
+    { return XMLUtils::GetBoolAttribute(name, &node, style, fallback, constants); };
+    const auto text = [&](const char* name) { return XMLUtils::GetStringAttribute(name, &node, style, ""); };
+    const auto resolved = [&](const char* name) { return shared.ResolveConstants(text(name)); };
+
+    Settings settings;
+    Model::Options& options = settings.mOptions;
+    settings.mDefaultItem = text("default-item");
+    options.mBrowsingRotation = flag("use-browsing-rotation", false);
+    options.mPreSelection = flag("pre-selection", true);
+    options.mCloseOnClick = flag("close-on-click", true);
+    options.mCloseOnDoubleClick = flag("close-on-double-click", true);
+    options.mCloseOnReturn = flag("close-on-return", true);
+    options.mCloseOnEscape = flag("close-on-escape", true);
+    settings.mUsesFactoryUserPath = flag("uses-factory-user-path", true);
+    settings.mDefaultIsFactory = flag("default-is-factory", true);
+    options.mNotifyParamChange = flag("notify-param-change", true);
+    Model::TreeRules& rules = settings.mRules;
+    rules.mRandomRestrictionFile = ResourceFile(shared, text("random-restriction-file"));
+    rules.mMergeDelimiter = text("merge-similar-node-delimiter");
+    rules.mReorderFile = ResourceFile(shared, resolved("reorder-file"));
+    rules.mRegroupFile = ResourceFile(shared, text("regroup-and-rename-file"));
+    rules.mUnlistedFile = ResourceFile(shared, text("reorder-unlisted-content"));
+    if (!rules.mUnlistedFile.empty())
+        rules.mUnlistedCategory =
+            XMLUtils::GetRequiredAttribute(shared, "unlisted-content-category", &node, style, "");
+    options.mSelectOnClick = flag("select-on-click", true);
+    rules.mDummyItem = text("dummy-item");
+    settings.mZoomable = resolved("zoomable-component");
+    settings.mListContainer = resolved("list-container");
+    settings.mListTemplate = resolved("list-template");
+    settings.mItemTemplate = resolved("item-template");
+    settings.mSeparatorTemplate = resolved("separator-template");
+    if (const std::optional<double> duration =
+            XMLUtils::EvaluateAttributeExpression("animation-duration-ms", &node, style))
+        settings.mAnimationMs = static_cast<std::uint64_t>(std::max(0.0, *duration));
+    const std::string easing = resolved("easing");
+    settings.mEasing = Easing::GetTypeFromName(easing.empty() ? kDefaultEasing : easing);
+    settings.mLeafIconText = resolved("leaf-icon-text");
+    settings.mLeafIconTextActive = resolved("leaf-icon-text-active");
+    settings.mNodeIconText = resolved("node-icon-text");
+    settings.mNodeIconTextActive = resolved("node-icon-text-active");
+    return settings;
+}
+
+IMCBBrowser::IMCBBrowser(const std::string& name, Settings settings, const ParamListArgs& args)
+    : SmartComponent(name), ISmartComponentListener(name),
+      SmartViewOwner(static_cast<SmartComponent&>(*this)), IViewControlledWithParamList(args, this),
+      mSettings(std::move(settings))
+{
+    setWantsKeyboardFocus(true);
+}
+
+IMCBBrowser::~IMCBBrowser()
+{
+    stopTimer();
+}
+
+// ---- Parameters ---------------------------------------------------------------------------------
+
+int IMCBBrowser::ParamId(std::size_t role) const
+{
+    return role < GetParamList().size() ? GetParamList()[role] : -1;
+}
+
+std::string IMCBBrowser::ParamText(int paramId) const
+{
+    const auto [bytes, size] = GetParameterController(paramId).GetDataValue();
+    const std::string text(reinterpret_cast<const char*>(bytes), size);
+    return text.substr(0, text.find('\0'));
+}
+
+void IMCBBrowser::WriteText(int paramId, const std::string& text)
+{
+    if (paramId < 0)
+        return;
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    // A fixed-size block is padded; a longer text is never cut (a cut path names another file).
+    const int size = GetParameterController(paramId).GetDataSize();
+    if (size > 0 && static_cast<std::size_t>(size) > bytes.size())
+        bytes.resize(static_cast<std::size_t>(size), 0);
+    mWritingParams = true;
+    SetParamDataValue(paramId, bytes, true);
+    mWritingParams = false;
+}
+
+void IMCBBrowser::UpdateViewFromModel(int paramId)
+{
+    if (paramId != ParamId(kLegacyActivated) || mModel == nullptr || mModel->GetRoot() == nullptr)
+        return;
+    mModel->SetLegacyActivated(GetParameterController(paramId).GetValue() > kLegacyThreshold);
+    RefreshData();
+}
+
+// ---- Model output -------------------------------------------------------------------------------
+
+void IMCBBrowser::EmitSignal(const std::string& name, const std::string& text)
+{
+    EmitBrowserSignal(name, text);
+}
+
+void IMCBBrowser::WriteParam(Param param, const std::string& text)
+{
+    switch (param)
+    {
+    case Param::SelectedPath:
+        return WriteText(ParamId(kSelectedItem), text);
+    case Param::SelectedName:
+        return WriteText(ParamId(kSelectedItemName), text);
+    case Param::PreSelectedPath:
+        return WriteText(ParamId(kPreSelectedItem), text);
+    case Param::PreSelectedName:
+        return WriteText(ParamId(kPreSelectedItemName), text);
+    }
+}
+
+void IMCBBrowser::Close()
+{
+    Hide();
+}
+
+void IMCBBrowser::EmitBrowserSignal(const std::string& name, const std::string& text)
+{
+    if (std::find(std::begin(kSignalNames), std::end(kSignalNames), name) == std::end(kSignalNames))
+    {
+        QUENMAR_LOG("gui", LogLevel::Error,
+                    "Signal not found for browser " + getName().toStdString() + " : " + name);
+        return;
+    }
+    const auto found = mSignals.find(name);
+    if (found != mSignals.end() && found->second)
+        (*found->second)(text);
+    if (mListener != nullptr)
+        mListener->OnBrowserSignal(*this, name, text);
+}
+
+// ---- Rows ---------------------------------------------------------------------------------------
+
+IMCBBrowser::ItemInfo IMCBBrowser::GetItemInfo(std::size_t listIndex, long row) const
+{
+    ItemInfo info;
+    const TreeNode* node = mModel != nullptr ? mModel->FindNodeAt(listIndex, row) : nullptr;
+    if (node == nullptr)
+        return info;
+    info.mFactory = node->mIsFactory;
+    info.mLeaf = node->IsLeaf();
+    info.mName = std::string(node->GetDisplayName());
+    return info;
+}
+
+void IMCBBrowser::OnItemClicked(std::size_t listIndex, long row)
+{
+    if (mListener != nullptr)
+        mListener->OnBrowserActivated(*this);
+    mModel->OnItemClicked(listIndex, row);
+    SyncLists();
+}
+
+void IMCBBrowser::OnItemDoubleClicked(bool close)
+{
+    mModel->OnItemDoubleClicked(close);
+    SyncLists();
+}
+
+void IMCBBrowser::RequestRemoveAt(std::size_t listIndex, long row)
+{
+    RequestRemove(mModel->FindNodeAt(listIndex, row));
+}
+
+void IMCBBrowser::RequestRemove(TreeNode* node)
+{
+    if (node == nullptr)
+        return;
+    if (mMessagePopup == nullptr)
+    {
+        QUENMAR_LOG("gui", LogLevel::Error, "[IMCBBrowser] Removal needs the message pop-up");
+        return;
+    }
+    const juce::Component::SafePointer<IMCBBrowser> self(this);
+    const std::vector<std::size_t> path = node->GetIndexPath();
+    mMessagePopup->SetType(IMessagePopup::kDelete);
+    if (SmartComponent* title = mMessagePopup->GetTitlePart())
+        title->SetText(kDeleteTitle);
+    if (SmartComponent* part = mMessagePopup->GetMessagePart())
+    {
+        part->SetText(kDeleteQuestion);
+        part->setVisible(true);
+    }
+    mMessagePopup->SetMessageText(kDeleteQuestion);
+    IMessagePopup::ButtonSlot& ok = mMessagePopup->GetButtonSlot(kOkButton);
+    if (ok.mButton != nullptr)
+    {
+        ok.mButton->SetText(kOk);
+        ok.mButton->setVisible(true);
+    }
+    ok.mCloses = true;
+    // The node is found again by its place: the tree may have been rebuilt meanwhile.
+    ok.mCallback = [self, path]
+    {
+        IMCBBrowser* browser = self.getComponent();
+        if (browser == nullptr)
+            return true;
+        TreeNode* target = browser->mModel->GetRoot();
+        for (std::size_t index : path)
+            target = target != nullptr && index < target->GetChildren().size()
+                         ? target->GetChildren()[index].get()
+                         : nullptr;
+        const bool removed = target != nullptr && browser->mModel->DeleteNode(target);
+        browser->mShownRoot = nullptr;
+        browser->SyncLists();
+        return removed;
+    };
+    IMessagePopup::ButtonSlot& cancel = mMessagePopup->GetButtonSlot(kCancelButton);
+    if (cancel.mButton != nullptr)
+    {
+        cancel.mButton->SetText(kCancel);
+        cancel.mButton->setVisible(true);
+    }
+    cancel.mCloses = true;
+    cancel.mCallback = [] { return true; };
+    mMessagePopup->GetPopupComponent().Show();
+}
+
+void IMCBBrowser::SetKeyboardEnabled(bool enabled)
+{
+    if (mModel != nullptr)
+        mModel->SetKeyboardEnabled(enabled);
+}
+
+// ---- Templates and lists ------------------------------------------------------------------------
+
+void IMCBBrowser::UpdateAfterChildrenLoading()
+{
+    SmartComponent::UpdateAfterChildrenLoading();
+    if (!mSettings.mZoomable.empty())
+    {
+        SmartComponent& found = GetRequiredChild(mSettings.mZoomable, true);
+        mZoomable = dynamic_cast<ZoomableComponent*>(&found);
+        if (mZoomable == nullptr)
+            QUENMAR_THROW("[SmartComponent] Mandatory child " + mSettings.mZoomable +
+                          " was found but didn't have the expected type");
+    }
+    if (!mSettings.mListContainer.empty())
+        mListContainer = FindChild(mSettings.mListContainer, true);
+    TakeTemplates();
+    mLists.clear();
+    CollectLists(*this);
+    AssignRowTemplates();
+    AssignSeparators();
+    for (MCBBrowserListContainer* list : mLists)
+        if (list->GetRowTemplate() == nullptr)
+            QUENMAR_THROW("smartcomponent " + list->getName().toStdString() +
+                          " has no specified IMCBBrowserItem defined.");
+    RefreshData();
+}
+
+void IMCBBrowser::TakeTemplates()
+{
+    const std::pair<const std::string*, const char*> names[] = {
+        {&mSettings.mItemTemplate, "The declared item template "},
+        {&mSettings.mListTemplate, "The declared list template "},
+        {&mSettings.mSeparatorTemplate, "The declared separator template "},
+    };
+    std::unique_ptr<SmartComponent> taken[3];
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        if (names[i].first->empty())
+            continue;
+        taken[i] = TakeChild(*names[i].first, true);
+        if (!taken[i])
+            QUENMAR_THROW(names[i].second + *names[i].first + " could not be found !");
+    }
+    mItemTemplate = Adopt<IMCBBrowserItem>(std::move(taken[0]));
+    mListTemplate = Adopt<MCBBrowserListContainer>(std::move(taken[1]));
+    mSeparatorTemplate = Adopt<MCBSeparator>(std::move(taken[2]));
+}
+
+void IMCBBrowser::CollectLists(juce::Component& parent)
+{
+    for (juce::Component* child : parent.getChildren())
+    {
+        if (auto* list = dynamic_cast<MCBBrowserListContainer*>(child))
+        {
+            list->SetOwnerBrowser(this);
+            list->SetListIndex(static_cast<long>(mLists.size()));
+            mLists.push_back(list);
+        }
+        CollectLists(*child);
+    }
+    // Lists inside a viewport are the viewed components, not children.
+    if (auto* zoomable = dynamic_cast<ZoomableComponent*>(&parent))
+        if (auto* viewed = zoomable->GetViewport().getViewedComponent())
+            if (&parent != this && viewed->getParentComponent() != &parent)
+                CollectLists(*viewed);
+}
+
+std::unique_ptr<IMCBBrowserItem> IMCBBrowser::CopyItemTemplate(const IMCBBrowserItem& source) const
+{
+    std::unique_ptr<IMCBBrowserItem> copy = source.Clone(kItemTemplateCopyName);
+    copy->SetFactory(false);
+    copy->CopyFromTemplate(source);
+    copy->GetMainDrawable().GetBackground().SetColour(source.GetMainDrawable().GetBackground().GetColour());
+    copy->setBounds(source.getBounds());
+    return copy;
+}
+
+void IMCBBrowser::AssignRowTemplates()
+{
+    std::vector<IMCBBrowserItem*> declared;
+    for (juce::Component* child : getChildren())
+        if (auto* item = dynamic_cast<IMCBBrowserItem*>(child))
+            declared.push_back(item);
+    for (IMCBBrowserItem* item : declared)
+    {
+        for (const std::string& listName : item->GetListNames())
+            for (MCBBrowserListContainer* list : mLists)
+                if (list->getName().toStdString() == listName)
+                    list->SetRowTemplate(CopyItemTemplate(*item));
+        // The copies share the declared row's icon templates: it is kept, out of the tree.
+        removeChildComponent(item);
+        if (std::unique_ptr<SmartComponent> kept = ReleaseSmartChild(item->getName().toStdString()))
+            mDeclaredTemplates.push_back(std::move(kept));
+    }
+    for (MCBBrowserListContainer* list : mLists)
+        if (list->GetRowTemplate() == nullptr)
+        {
+            if (mItemTemplate == nullptr)
+                QUENMAR_THROW(
+                    "List " + list->getName().toStdString() +
+                    " has no dedicated item template, and there is no default item template in browser");
+            list->SetRowTemplate(CopyItemTemplate(*mItemTemplate));
+        }
+}
+
+void IMCBBrowser::AssignSeparators()
+{
+    std::vector<MCBSeparator*> declared;
+    for (juce::Component* child : getChildren())
+        if (auto* separator = dynamic_cast<MCBSeparator*>(child))
+            declared.push_back(separator);
+    for (MCBSeparator* separator : declared)
+    {
+        for (const std::string& listName : separator->GetListNames())
+            for (MCBBrowserListContainer* list : mLists)
+                if (list->getName().toStdString() == listName)
+                {
+                    std::unique_ptr<MCBSeparator> copy = MCBSeparator::CopyOf(*separator);
+                    copy->InitFromSeparator(*separator, -1, 0, 0, 0);
+                    if (copy->IsVertical())
+                        list->SetColumnSeparator(std::move(copy));
+                    else
+                        list->SetRowSeparator(std::move(copy));
+                }
+        removeChildComponent(separator);
+        if (std::unique_ptr<SmartComponent> kept = ReleaseSmartChild(separator->getName().toStdString()))
+            mDeclaredTemplates.push_back(std::move(kept));
+    }
+}
+
+MCBBrowserListContainer* IMCBBrowser::GetOrCreateList(std::size_t index)
+{
+    if (index < mLists.size() && mLists[index] != nullptr)
+        return mLists[index];
+    if (mListTemplate == nullptr)
+        QUENMAR_THROW("New list for index " + std::to_string(index) +
+                      " requested, but there is no list template (see attribute \"list-template\")");
+    if (mItemTemplate == nullptr)
+        QUENMAR_THROW("New list for index " + std::to_string(index) +
+                      " requested, but there is no item template (see attribute \"item-template\")");
+    if (mListContainer != nullptr)
+        FlushRemovedLists();
+    for (std::size_t p = mLists.size(); p <= index; ++p)
+    {
+        std::unique_ptr<MCBBrowserListContainer> list =
+            mListTemplate->CloneList(kListPrefix + std::to_string(p));
+        list->SetRowTemplate(CopyItemTemplate(*mItemTemplate));
+        if (mSeparatorTemplate != nullptr)
+        {
+            std::unique_ptr<MCBSeparator> separator = MCBSeparator::CopyOf(*mSeparatorTemplate);
+            separator->InitFromSeparator(*mSeparatorTemplate, -1, 0, 0, 0);
+            if (separator->IsVertical())
+                list->SetColumnSeparator(std::move(separator));
+            else
+                list->SetRowSeparator(std::move(separator));
+        }
+        list->SetOwnerBrowser(this);
+        list->SetListIndex(static_cast<long>(p));
+        list->UpdateAfterChildrenLoading();
+        list->SetRowCount(0);
+        MCBBrowserListContainer* made = list.get();
+        mLists.push_back(made);
+        if (mListContainer != nullptr)
+        {
+            mListContainer->AddSmartChild(std::move(list));
+            mListContainer->addAndMakeVisible(made);
+            if (!mListContainer->IsFlexContainer())
+                PlaceBeside(*made, p);
+            mListContainer->UpdateAfterChildrenLoading();
+            if (mZoomable != nullptr)
+                mZoomable->UpdateAfterChildrenLoading();
+        }
+        else
+        {
+            AddSmartChild(std::move(list));
+            addAndMakeVisible(made);
+        }
+    }
+    return mLists[index];
+}
+
+void IMCBBrowser::PlaceBeside(MCBBrowserListContainer& list, std::size_t index)
+{
+    // A plain container lines its columns up itself; a flex container lays them out.
+    // The positions are recorded too, so that a new layout at another zoom keeps them.
+    const int x = static_cast<int>(index) * list.getWidth();
+    list.setTopLeftPosition(x, 0);
+    list.UpdateLayoutInParent();
+    mListContainer->setSize(std::max(mListContainer->getWidth(), x + list.getWidth()),
+                            std::max(mListContainer->getHeight(), list.getHeight()));
+    mListContainer->UpdateLayoutInParent();
+}
+
+void IMCBBrowser::TruncateLists(std::size_t count)
+{
+    if (mListTemplate != nullptr && count < mLists.size())
+    {
+        for (std::size_t p = count; p < mLists.size(); ++p)
+        {
+            MCBBrowserListContainer* list = mLists[p];
+            list->setVisible(false);
+            SmartComponent* parent = dynamic_cast<SmartComponent*>(list->getParentComponent());
+            if (parent != nullptr)
+            {
+                parent->removeChildComponent(list);
+                std::unique_ptr<SmartComponent> released =
+                    parent->ReleaseSmartChild(list->getName().toStdString());
+                if (auto* typed = dynamic_cast<MCBBrowserListContainer*>(released.get()))
+                {
+                    released.release();
+                    mListsToRemove.emplace_back(typed);
+                }
+            }
+        }
+        mLists.resize(count);
+        mShownFolders.resize(std::min(mShownFolders.size(), count));
+        return;
+    }
+    // Declared lists stay: the ones past the path are emptied.
+    for (std::size_t p = count; p < mLists.size(); ++p)
+        if (mLists[p]->GetRowCount() != 0)
+            mLists[p]->SetRowCount(0);
+    mShownFolders.resize(std::min(mShownFolders.size(), count));
+}
+
+void IMCBBrowser::FlushRemovedLists()
+{
+    mListsToRemove.clear();
+    if (mListContainer != nullptr)
+    {
+        mListContainer->UpdateAfterChildrenLoading();
+        mListContainer->repaint();
+    }
+}
+
+// ---- Column scrolling ---------------------------------------------------------------------------
+
+void IMCBBrowser::SetViewX(int x)
+{
+    mZoomable->GetViewport().setViewPosition(x, 0);
+}
+
+void IMCBBrowser::ScrollToList(std::size_t index)
+{
+    if (index == mLists.size() && index > 0)
+        index = mLists.size() - 1;
+    if (index >= mLists.size() || mLists[index] == nullptr || mZoomable == nullptr)
+        return;
+    const MCBBrowserListContainer& list = *mLists[index];
+    const MCBBrowserListContainer* next = index + 1 < mLists.size() ? mLists[index + 1] : nullptr;
+    const int zoomWidth = mZoomable->getWidth();
+    const int b = next != nullptr && next->isVisible() && next->GetRowCount() > 0
+                      ? std::max(-list.getX(), zoomWidth - next->getWidth() - next->getX())
+                      : std::max(zoomWidth - list.getWidth() - list.getX(), -list.getX());
+    if (mSettings.mAnimationMs == 0)
+    {
+        SetViewX(-b);
+        return;
+    }
+    mAnimationTarget = -b;
+    if (mAnimating)
+        return;
+    mAnimationStartNs = NowNs();
+    mAnimationEndNs =
+        mAnimationStartNs + static_cast<std::int64_t>(mSettings.mAnimationMs) * kNanosecondsPerMillisecond;
+    mAnimationStart = mZoomable->GetViewport().getViewPositionX();
+    mAnimating = true;
+    startTimer(kAnimationPeriodMs);
+}
+
+void IMCBBrowser::FinishAnimation()
+{
+    if (!mAnimating)
+        return;
+    mAnimationEndNs = 0;
+    timerCallback();
+}
+
+void IMCBBrowser::timerCallback()
+{
+    if (mZoomable == nullptr)
+        return stopTimer();
+    const std::int64_t now = NowNs();
+    if (now >= mAnimationEndNs)
+    {
+        mAnimating = false;
+        SetViewX(mAnimationTarget);
+        stopTimer();
+        if (mListContainer != nullptr)
+            FlushRemovedLists();
+        return;
+    }
+    if (now < mAnimationStartNs)
+        return;
+    const float t = static_cast<float>(now - mAnimationStartNs) /
+                    static_cast<float>(kNanosecondsPerMillisecond) /
+                    static_cast<float>(mSettings.mAnimationMs);
+    const float k = Easing::Apply(t, mSettings.mEasing);
+    SetViewX(static_cast<int>(std::floor(k * static_cast<float>(mAnimationTarget - mAnimationStart) +
+                                         static_cast<float>(mAnimationStart))));
+}
+
+// ---- Following the model ------------------------------------------------------------------------
+
+const IMCBBrowser::TreeNode* IMCBBrowser::ShownFolder(std::size_t column) const
+{
+    const TreeNode* first = mModel->FindNodeAt(column, 0);
+    return first != nullptr ? first->GetParent() : nullptr;
+}
+
+void IMCBBrowser::KeepPreSelectedInView(MCBBrowserListContainer& list, long row) const
+{
+    const int pitch = list.GetRowHeight() + list.GetSeparatorHeight();
+    if (row < 0 || pitch <= 0)
+        return;
+    const int top = static_cast<int>(row / std::max(1, list.GetItemsPerLine())) * pitch;
+    QuenmarViewport& viewport = list.GetViewport();
+    const int viewTop = viewport.getViewPositionY();
+    const int viewHeight = viewport.getViewHeight();
+    if (top >= viewTop && top + pitch <= viewTop + viewHeight)
+        return;
+    viewport.setViewPosition(0, std::max(0, top - viewHeight / 2));
+    list.EnsureRows(static_cast<long>(viewport.getViewPositionY() / pitch) * list.GetItemsPerLine());
+}
+
+void IMCBBrowser::SyncLists()
+{
+    if (mModel == nullptr)
+        return;
+    if (mShownRoot != mModel->GetRoot())
+    {
+        mShownFolders.clear();
+        mShownRoot = mModel->GetRoot();
+    }
+    std::vector<MultiColumnBrowser::MCBColumnState> columns = mModel->GetColumns();
+    // Nothing chosen yet: the top level is still there to choose from.
+    if (columns.empty() && mModel->GetRoot() != nullptr && mModel->GetRoot()->HasChildren())
+        columns.push_back({static_cast<long>(mModel->GetRoot()->GetChildren().size()), -1, -1});
+    std::size_t shown = 0;
+    for (; shown < columns.size(); ++shown)
+    {
+        if (shown >= mLists.size() && (mListTemplate == nullptr || mItemTemplate == nullptr))
+            break;
+        MCBBrowserListContainer& list = *GetOrCreateList(shown);
+        const MultiColumnBrowser::MCBColumnState& column = columns[shown];
+        const TreeNode* folder = ShownFolder(shown);
+        if (mShownFolders.size() <= shown)
+            mShownFolders.resize(shown + 1, nullptr);
+        if (mShownFolders[shown] != folder || list.GetRowCount() != std::max(0L, column.mRowCount) ||
+            folder == nullptr)
+        {
+            list.SetRowCount(column.mRowCount);
+            mShownFolders[shown] = folder;
+        }
+        if (list.GetSelectedRow() != column.mSelectedRow)
+            list.SelectRow(column.mSelectedRow, false);
+        if (list.GetPreSelectedRow() != column.mPreSelectedRow)
+        {
+            KeepPreSelectedInView(list, column.mPreSelectedRow);
+            list.PreSelectRow(column.mPreSelectedRow);
+        }
+        list.RefreshRows();
+    }
+    TruncateLists(shown);
+    ScrollToList(std::min(mModel->GetCurrentList(), shown == 0 ? 0 : shown - 1));
+    // Under an OpenGL view the software-drawn rows reach the screen with the next frame.
+    RepaintRenderCache();
+}
+
+// ---- Actions ------------------------------------------------------------------------------------
+
+bool IMCBBrowser::IsBrowserShowing() const
+{
+    return isShowing();
+}
+
+void IMCBBrowser::RefreshData()
+{
+    if (mModel == nullptr)
+        return;
+    BeforeRefresh();
+    mModel->SetShowing(true);
+    mModel->RefreshData();
+    mShownRoot = nullptr;
+    SyncLists();
+}
+
+void IMCBBrowser::Validate()
+{
+    mModel->Validate();
+    SyncLists();
+}
+
+void IMCBBrowser::SelectRandom()
+{
+    mModel->SelectRandom([](std::size_t count) { return static_cast<std::size_t>(std::rand()) % count; });
+    SyncLists();
+}
+
+bool IMCBBrowser::Navigate(long step, bool preSelect, bool wrap, bool leafOnly)
+{
+    const bool moved = mModel->Navigate(step, preSelect, wrap, leafOnly);
+    SyncLists();
+    return moved;
+}
+
+bool IMCBBrowser::GoBack()
+{
+    const TreeNode* active = mModel->GetActiveNode();
+    if (active == nullptr || active->GetParent() == nullptr)
+        return false;
+    const bool moved = mModel->GoBack(mModel->GetOptions().mPreSelection);
+    SyncLists();
+    return moved;
+}
+
+// ---- Component hooks ----------------------------------------------------------------------------
+
+void IMCBBrowser::InitAfterAllGUILoaded()
+{
+    SmartComponent::InitAfterAllGUILoaded();
+    if (mShared == nullptr)
+        return;
+    const auto found = mShared->GetComponents().find(kMessagePopupName);
+    if (found != mShared->GetComponents().end())
+        mMessagePopup = dynamic_cast<IMessagePopup*>(found->second);
+}
+
+void IMCBBrowser::Show()
+{
+    setVisible(true);
+    RefreshData();
+    if (!hasKeyboardFocus(true))
+    {
+        setWantsKeyboardFocus(true);
+        if (isShowing())
+            grabKeyboardFocus();
+    }
+}
+
+void IMCBBrowser::Hide()
+{
+    setWantsKeyboardFocus(false);
+    if (mListener != nullptr)
+        mListener->OnBrowserClosing(*this);
+    else
+        setVisible(false);
+    RepaintRenderCache();
+}
+
+void IMCBBrowser::mouseEnter(const juce::MouseEvent& /*event*/)
+{
+    if (!hasKeyboardFocus(true) && isShowing() && getWantsKeyboardFocus())
+        grabKeyboardFocus();
+}
+
+void IMCBBrowser::onSmartComponentClicked(SmartComponent* /*component*/, const juce::MouseEvent& /*event*/)
+{
+    if (isShowing() && getWantsKeyboardFocus())
+        grabKeyboardFocus();
+    if (mListener != nullptr)
+        mListener->OnBrowserActivated(*this);
+}
+
+bool IMCBBrowser::keyPressed(const juce::KeyPress& key)
+{
+    if (mModel == nullptr)
+        return false;
+    const std::pair<int, Model::Key> keys[] = {
+        {juce::KeyPress::returnKey, Model::Key::Return}, {juce::KeyPress::escapeKey, Model::Key::Escape},
+        {juce::KeyPress::leftKey, Model::Key::Left},     {juce::KeyPress::upKey, Model::Key::Up},
+        {juce::KeyPress::rightKey, Model::Key::Right},   {juce::KeyPress::downKey, Model::Key::Down},
+    };
+    for (const auto& [code, modelKey] : keys)
+        if (key.getKeyCode() == code)
+        {
+            const bool handled = mModel->KeyPressed(modelKey);
+            SyncLists();
+            return handled;
+        }
+    return false;
+}
+
+bool IMCBBrowser::CreateSignal(const std::string& name)
+{
+    if (std::find(std::begin(kSignalNames), std::end(kSignalNames), name) == std::end(kSignalNames))
+        return SmartComponent::CreateSignal(name);
+    std::unique_ptr<TextSignal>& signal = mSignals[name];
+    if (!signal)
+    {
+        signal = std::make_unique<TextSignal>();
+        RegisterSignal<const std::string&>(name, signal.get());
+    }
+    return true;
+}
+
+std::function<void()> IMCBBrowser::ActionFor(const std::string& name)
+{
+    const auto previewing = [this]
+    { return mModel->GetOptions().mPreSelection && isShowing() && !mModel->GetOptions().mSelectOnClick; };
+    const auto pre = [this] { return mModel->GetOptions().mPreSelection; };
+    const std::pair<const char*, std::function<void()>> actions[] = {
+        {"CloseBrowser", [this] { Hide(); }},
+        {"OpenBrowser", [this] { Show(); }},
+        {"Previous", [this, previewing] { Navigate(-1, previewing(), false, true); }},
+        {"Next", [this, previewing] { Navigate(1, previewing(), false, true); }},
+        {"NavigateToPrevious", [this, pre] { Navigate(-1, pre(), false, false); }},
+        {"NavigateToNext", [this, pre] { Navigate(1, pre(), false, false); }},
+        {"Validate", [this] { Validate(); }},
+        {"Back", [this] { GoBack(); }},
+        {"ToggleVisibleBrowser", [this] { isVisible() ? Hide() : Show(); }},
+        {"SelectRandom", [this] { SelectRandom(); }},
+        {"RefreshData", [this] { RefreshData(); }},
+    };
+    for (const auto& [slotName, action] : actions)
+        if (name == slotName)
+            return action;
+    return {};
+}
+
+bool IMCBBrowser::RunAction(const std::string& name)
+{
+    std::function<void()> action = mModel != nullptr ? ActionFor(name) : nullptr;
+    if (!action)
+        return false;
+    action();
+    return true;
+}
+
+bool IMCBBrowser::CreateSlot(const std::string& name)
+{
+    if (std::function<void()> action = ActionFor(name))
+    {
+        RegisterSlot<>(name, std::move(action));
+        return true;
+    }
+    if (name == "SetItemsBGActiveColor")
+    {
+        RegisterSlot<const std::string&>(name, std::function<void(const std::string&)>(
+                                                   [this](const std::string& text)
+                                                   {
+                                                       if (mListTemplate != nullptr)
+                                                           mListTemplate->SetItemsBGActiveColor(text);
+                                                       if (mItemTemplate != nullptr)
+                                                           mItemTemplate->SetActiveBackgroundColour(
+                                                               juce::Colour::fromString(juce::String(text)));
+                                                       for (MCBBrowserListContainer* list : mLists)
+                                                       {
+                                                           list->SetItemsBGActiveColor(text);
+                                                           list->repaint();
+                                                       }
+                                                   }));
+        return true;
+    }
+    return SmartComponent::CreateSlot(name);
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,386 @@
+#include "widgets/mcb/MCBFileBrowser.h"
+
+#include <chrono>
+#include <system_error>
+
+#include "DeclarativeCore/SShared.h"
+#include "Samples/ISamplesManager.h"
+#include "Utils/XMLUtils.h"
+#include "error/CException.h"
+#include "log/LogHelpers.h"
+#include "log/LogLevel.h"
+#include "resources/Resources.h"
+#include "widgets/buttons/ButtonBase.h"
+#include "widgets/panels/ITextInputPopup.h"
+#include "widgets/panels/MessagePopup.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using namespace MultiColumnBrowser;
+
+constexpr const char* kSaveAsTitle = "Save As";
+constexpr const char* kAddFolderTitle = "Add folder";
+constexpr const char* kRefusedFolder =
+    "This folder can't be added: choose an existing folder that is not the root of a drive.";
+constexpr const char* kReplaceQuestion = "This file already exists. Do you want to replace it?";
+constexpr const char* kNoSaveFolder = "There is no folder to save into.";
+constexpr const char* kOk = "Ok";
+constexpr const char* kCancel = "Cancel";
+constexpr int kOkButton = 0;
+constexpr int kCancelButton = 1;
+/// Stands for the list file when only its folder is wanted.
+constexpr const char* kUserDataProbe = "folders.json";
+constexpr const char* kDefaultProduct = "tarvex";
+
+std::optional<std::string> OptionalText(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style,
+                                        const char* name, DeclarativeUI::SShared& shared)
+{
+    const XMLUtils::Attribute* found = XMLUtils::FindAttribute(name, &node, style);
+    if (found == nullptr)
+        return std::nullopt;
+    return shared.ResolveConstants(std::string(found->value(), found->value_size()));
+}
+
+/// The per-user data folder of this product: where the user's own files go.
+fs::path UserDataRoot()
+{
+    std::string product = Resources::GetInstance().GetProductName();
+    if (product.empty())
+        product = kDefaultProduct;
+    return MCBUserFolderList::UserDataFile(product, kUserDataProbe).parent_path();
+}
+
+} // namespace
+
+MCBFileBrowser::MCBFileBrowser(const std::string& name, Settings settings, const ParamListArgs& args,
+                               MCBFileTreeConfig config, MCBUserFolderList folders, fs::path saveFolder)
+    : IMCBBrowser(name, std::move(settings), args), mSaveFolder(std::move(saveFolder))
+{
+    SetModel(std::make_unique<FileModel>(GetSettings().mOptions, static_cast<Model::Output&>(*this),
+                                         std::move(config), std::move(folders), name));
+    GetModel().SetTreeRules(GetSettings().mRules);
+}
+
+std::unique_ptr<MCBFileBrowser> MCBFileBrowser::Create(const Node& node, const std::string& name,
+                                                       DeclarativeUI::SShared& shared)
+{
+    const Node* style = shared.GetPredefinedStyleNode(&node);
+    const auto& constants = shared.GetDoubleConstants();
+    ParamListArgs args = BindParams(node, name, shared, {});
+    Settings settings = ReadSettings(node, shared);
+
+    MCBFileTreeAttributes attributes;
+    attributes.mComponentName = name;
+    attributes.mUsesSampleFolder =
+        XMLUtils::GetBoolAttribute("uses-sample-folder", &node, style, false, constants);
+    const std::string userFoldersFile =
+        shared.ResolveConstants(XMLUtils::GetStringAttribute("user-folders-file", &node, style, ""));
+    attributes.mRootFolderName = XMLUtils::GetRequiredAttribute(shared, "root-folder", &node, style, "");
+    attributes.mExtensions = OptionalText(node, style, "extensions", shared);
+    attributes.mWildcards = OptionalText(node, style, "wildcards", shared);
+    attributes.mIgnoreFolder =
+        shared.ResolveConstants(XMLUtils::GetStringAttribute("ignore-folder", &node, style, ""));
+    attributes.mUsesFactoryUserPath = settings.mUsesFactoryUserPath;
+    const bool createUserDirectory =
+        XMLUtils::GetBoolAttribute("create-user-directory", &node, style, false, constants);
+
+    fs::path root = fs::u8path(shared.GetResourceFolder());
+    if (attributes.mUsesSampleFolder && shared.GetSamplesManager() != nullptr)
+        root = fs::u8path(shared.GetSamplesManager()->GetSamplesFolder());
+    MCBFileTreeConfig config = MCBFileTree::MakeConfig(attributes, root);
+    fs::path saveFolder;
+    if (createUserDirectory && attributes.mUsesFactoryUserPath)
+    {
+        // The user's own files live in the per-user data folder, never in the installed resources.
+        config.mUserRootFolder = UserDataRoot();
+        saveFolder = MCBFileTree::CreateUserSaveFolder(config);
+    }
+    const fs::path listFile = userFoldersFile.empty() ? fs::path() : UserDataRoot() / userFoldersFile;
+    auto browser = std::make_unique<MCBFileBrowser>(name, std::move(settings), args, std::move(config),
+                                                    MCBUserFolderList(listFile, userFoldersFile), saveFolder);
+    browser->SetShared(&shared);
+    return browser;
+}
+
+void MCBFileBrowser::BeforeRefresh()
+{
+    GetFileModel().SetSelection(BoundSelection());
+}
+
+MCBFileBrowser::FileModel::Selection MCBFileBrowser::BoundSelection() const
+{
+    FileModel::Selection selection;
+    const int pathParam = ParamId(kSelectedItem);
+    const int nameParam = ParamId(kSelectedItemName);
+    selection.mPathBound = pathParam >= 0;
+    if (selection.mPathBound)
+        selection.mPath = ParamText(pathParam);
+    selection.mNameBound = nameParam >= 0;
+    if (selection.mNameBound)
+        selection.mName = ParamText(nameParam);
+    selection.mDefaultItem = GetSettings().mDefaultItem;
+    selection.mDummyItem = GetSettings().mRules.mDummyItem;
+    return selection;
+}
+
+IMCBBrowser::ItemInfo MCBFileBrowser::GetItemInfo(std::size_t listIndex, long row) const
+{
+    const FileModel::ItemInfo info = GetFileModel().GetItemInfo(listIndex, row);
+    return {info.mFactory, info.mLeaf, info.mRemovable, info.mName};
+}
+
+void MCBFileBrowser::UpdateViewFromModel(int paramId)
+{
+    if (paramId != ParamId(kSelectedItem))
+        return IMCBBrowser::UpdateViewFromModel(paramId);
+    if (IsWritingParams())
+        return;
+    BeforeRefresh();
+    GetFileModel().OnSelectedPathChanged(ParamText(paramId));
+    SyncLists();
+}
+
+void MCBFileBrowser::InitAfterAllGUILoaded()
+{
+    IMCBBrowser::InitAfterAllGUILoaded();
+    if (GetShared() == nullptr)
+        return;
+    const auto found = GetShared()->GetComponents().find(kTextInputName);
+    if (found != GetShared()->GetComponents().end())
+        mTextInput = dynamic_cast<ITextInputPopup*>(found->second);
+}
+
+// ---- Saving -------------------------------------------------------------------------------------
+
+bool MCBFileBrowser::WriteFile(const std::string& path)
+{
+    // Whoever listens writes the file; no listener, or no file afterwards, is no save.
+    const auto writer = [this](const std::string& target)
+    {
+        if (!mSaveFileSignal || mSaveFileSignal->empty())
+            return false;
+        (*mSaveFileSignal)(target);
+        std::error_code error;
+        return fs::is_regular_file(fs::u8path(target), error);
+    };
+    // The saved file is the one chosen after the rebuild.
+    FileModel::Selection selection = BoundSelection();
+    selection.mPathBound = true;
+    selection.mPath = path;
+    GetFileModel().SetSelection(std::move(selection));
+    const bool saved = GetFileModel().Save(path, writer);
+    if (saved && GetModel().GetSelectedNode() != nullptr)
+        GetModel().SelectNode(GetModel().GetSelectedNode(), false);
+    SyncLists();
+    return saved;
+}
+
+bool MCBFileBrowser::SaveSelected()
+{
+    const std::optional<std::string> target = GetFileModel().SaveSelectedTarget();
+    if (!target)
+        return false;
+    if (MCBFileSaving::NeedsConfirmation(*target))
+    {
+        ConfirmThenSave(*target);
+        return true;
+    }
+    return WriteFile(*target);
+}
+
+void MCBFileBrowser::SaveAs()
+{
+    if (mTextInput == nullptr || mSaveFolder.empty())
+    {
+        QUENMAR_LOG("gui", LogLevel::Error,
+                    "[MCBFileBrowser] Save As needs the text input pop-up and a save folder");
+        if (mSaveFolder.empty())
+            ShowMessage(kSaveAsTitle, kNoSaveFolder);
+        return;
+    }
+    const juce::Component::SafePointer<MCBFileBrowser> self(this);
+    mTextInput->SetTitle(kSaveAsTitle, IMessagePopup::kSaveIcon);
+    mTextInput->SetInputText({});
+    mTextInput->SetInputRestrictions(static_cast<int>(MCBFileSaving::kMaxNameLength),
+                                     MCBFileSaving::kAllowedNameCharacters);
+    mTextInput->SetValidateCallback(
+        [self](const std::string& text)
+        {
+            MCBFileBrowser* browser = self.getComponent();
+            return browser == nullptr || browser->OnSaveAsValidated(text);
+        });
+    mTextInput->SetCancelCallback(nullptr);
+    mTextInput->ShowInput();
+}
+
+bool MCBFileBrowser::OnSaveAsValidated(const std::string& typed)
+{
+    const std::optional<std::string> target =
+        MCBFileSaving::SaveAsTarget(mSaveFolder, typed, GetFileModel().GetConfig().mExtensions);
+    if (!target)
+        return false;
+    if (MCBFileSaving::NeedsConfirmation(*target))
+        ConfirmThenSave(*target);
+    else
+        WriteFile(*target);
+    return true;
+}
+
+void MCBFileBrowser::ConfirmThenSave(const std::string& path)
+{
+    IMessagePopup* popup = GetMessagePopup();
+    if (popup == nullptr)
+    {
+        // Without a way to ask, an existing file is never replaced.
+        QUENMAR_LOG("gui", LogLevel::Error,
+                    "[MCBFileBrowser] Not replacing \"" + path + "\": no message pop-up to confirm with");
+        return;
+    }
+    const juce::Component::SafePointer<MCBFileBrowser> self(this);
+    popup->SetType(IMessagePopup::kSave);
+    if (SmartComponent* title = popup->GetTitlePart())
+        title->SetText(kSaveAsTitle);
+    if (SmartComponent* part = popup->GetMessagePart())
+    {
+        part->SetText(kReplaceQuestion);
+        part->setVisible(true);
+    }
+    popup->SetMessageText(kReplaceQuestion);
+    IMessagePopup::ButtonSlot& ok = popup->GetButtonSlot(kOkButton);
+    if (ok.mButton != nullptr)
+        ok.mButton->SetText(kOk);
+    ok.mCloses = true;
+    ok.mCallback = [self, path]
+    {
+        if (MCBFileBrowser* browser = self.getComponent())
+            browser->WriteFile(path);
+        return true;
+    };
+    IMessagePopup::ButtonSlot& cancel = popup->GetButtonSlot(kCancelButton);
+    if (cancel.mButton != nullptr)
+    {
+        cancel.mButton->SetText(kCancel);
+        cancel.mButton->setVisible(true);
+    }
+    cancel.mCloses = true;
+    cancel.mCallback = [] { return true; };
+    popup->GetPopupComponent().Show();
+}
+
+void MCBFileBrowser::ShowMessage(const std::string& title, const std::string& message)
+{
+    IMessagePopup* popup = GetMessagePopup();
+    if (popup == nullptr)
+        return;
+    popup->SetType(IMessagePopup::kInfo);
+    if (SmartComponent* part = popup->GetTitlePart())
+        part->SetText(title);
+    popup->SetMessageText(message);
+    IMessagePopup::ButtonSlot& ok = popup->GetButtonSlot(kOkButton);
+    if (ok.mButton != nullptr)
+        ok.mButton->SetText(kOk);
+    ok.mCloses = true;
+    ok.mCallback = [] { return true; };
+    IMessagePopup::ButtonSlot& cancel = popup->GetButtonSlot(kCancelButton);
+    if (cancel.mButton != nullptr)
+        cancel.mButton->setVisible(false);
+    popup->GetPopupComponent().Show();
+}
+
+// ---- User folders -------------------------------------------------------------------------------
+
+void MCBFileBrowser::AddUserFolder(const std::string& path)
+{
+    const MCBUserFolderList::AddResult result = GetFileModel().AddUserFolderDeferred(path);
+    if (result == MCBUserFolderList::AddResult::Refused)
+        ShowMessage(kAddFolderTitle, kRefusedFolder);
+    if (result != MCBUserFolderList::AddResult::Added)
+        return;
+    // A big folder takes long to read: the message thread only takes the finished tree.
+    mScan.Start(MCBFileTree::BuildAsync(GetFileModel().NextTreeConfig()),
+                [this](PendingScan::Tree tree)
+                {
+                    BeforeRefresh();
+                    GetFileModel().RefreshWith(std::move(tree));
+                    SyncLists();
+                });
+}
+
+void MCBFileBrowser::PendingScan::Start(std::future<Tree> scan, std::function<void(Tree)> done)
+{
+    mScan = std::move(scan);
+    mDone = std::move(done);
+    startTimer(kPollMs);
+}
+
+MCBFileBrowser::PendingScan::~PendingScan()
+{
+    stopTimer();
+    // The worker holds nothing of ours: its tree is dropped when it ends.
+    if (mScan.valid())
+        mScan.wait();
+}
+
+void MCBFileBrowser::PendingScan::timerCallback()
+{
+    if (!mScan.valid() || mScan.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    stopTimer();
+    Tree tree = mScan.get();
+    if (mDone)
+        mDone(std::move(tree));
+}
+
+void MCBFileBrowser::RemoveUserFolder(const std::string& path)
+{
+    BeforeRefresh();
+    GetFileModel().RemoveUserFolder(path, true);
+    SyncLists();
+}
+
+// ---- Signals and slots --------------------------------------------------------------------------
+
+bool MCBFileBrowser::CreateSignal(const std::string& name)
+{
+    if (name != kSaveFile)
+        return IMCBBrowser::CreateSignal(name);
+    if (!mSaveFileSignal)
+    {
+        mSaveFileSignal = std::make_unique<boost::signals2::signal<void(const std::string&)>>();
+        RegisterSignal<const std::string&>(name, mSaveFileSignal.get());
+    }
+    return true;
+}
+
+bool MCBFileBrowser::CreateSlot(const std::string& name)
+{
+    const std::pair<const char*, std::function<void()>> plain[] = {
+        {"SaveAs", [this] { SaveAs(); }},
+        {"Save", [this] { SaveSelected(); }},
+        {"DeletePreSelected", [] {}},
+    };
+    for (const auto& [slotName, action] : plain)
+        if (name == slotName)
+        {
+            RegisterSlot<>(name, std::function<void()>(action));
+            return true;
+        }
+    const std::pair<const char*, std::function<void(const std::string&)>> withText[] = {
+        {"AddUserFolder", [this](const std::string& path) { AddUserFolder(path); }},
+        {"RemoveUserFolder", [this](const std::string& path) { RemoveUserFolder(path); }},
+    };
+    for (const auto& [slotName, action] : withText)
+        if (name == slotName)
+        {
+            RegisterSlot<const std::string&>(name, std::function<void(const std::string&)>(action));
+            return true;
+        }
+    return IMCBBrowser::CreateSlot(name);
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+
+#include <boost/signals2/signal.hpp>
+
+#include "MultiColumnBrowser/MCBFileBrowserModel.h"
+#include "widgets/mcb/IMCBBrowser.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+class ITextInputPopup;
+
+/// The multi-column browser of files on disk ("MCBFileBrowser"): the top
+/// level merges a factory and a user folder (or lists one folder), followed
+/// by the folders the user added. The chosen file's path and name go to the
+/// bound text parameters, and a change of the bound path selects the file.
+/// It writes no file content: saving emits "SaveFile" with the target path
+/// and whoever listens writes it. Message thread only.
+class MCBFileBrowser : public IMCBBrowser
+{
+public:
+    using FileModel = MultiColumnBrowser::MCBFileBrowserModel;
+
+    static constexpr const char* kSaveFile = "SaveFile";
+    static constexpr const char* kTextInputName = "TextInputPopup";
+
+    MCBFileBrowser(const std::string& name, Settings settings, const ParamListArgs& args,
+                   MultiColumnBrowser::MCBFileTreeConfig config,
+                   MultiColumnBrowser::MCBUserFolderList folders, std::filesystem::path saveFolder);
+
+    /// The creator of "MCBFileBrowser".
+    static std::unique_ptr<MCBFileBrowser> Create(const Node& node, const std::string& name,
+                                                  DeclarativeUI::SShared& shared);
+
+    ItemInfo GetItemInfo(std::size_t listIndex, long row) const override;
+    void UpdateViewFromModel(int paramId) override;
+    void InitAfterAllGUILoaded() override;
+    bool CreateSignal(const std::string& name) override;
+    bool CreateSlot(const std::string& name) override;
+
+    /// Saves over the selected file once the user confirms; false when nothing is selected.
+    bool SaveSelected();
+    /// Asks for a name and saves it into the user's save folder.
+    void SaveAs();
+    /// The typed name of Save As: false keeps the prompt open.
+    bool OnSaveAsValidated(const std::string& typed);
+    /// Hands the path to the "SaveFile" listeners; true when the file was written.
+    bool WriteFile(const std::string& path);
+    void AddUserFolder(const std::string& path);
+    void RemoveUserFolder(const std::string& path);
+
+    /// Whether an added folder is still being read.
+    bool IsScanning() const { return mScan.IsWaiting(); }
+
+    FileModel& GetFileModel() const { return static_cast<FileModel&>(GetModel()); }
+    const std::filesystem::path& GetSaveFolder() const { return mSaveFolder; }
+
+private:
+    void ConfirmThenSave(const std::string& path);
+    void ShowMessage(const std::string& title, const std::string& message);
+    void BeforeRefresh() override;
+    FileModel::Selection BoundSelection() const;
+
+    /// Waits on the message thread for a tree read on a worker, then hands it over.
+    class PendingScan : private juce::Timer
+    {
+    public:
+        static constexpr int kPollMs = 20;
+        using Tree = std::unique_ptr<MultiColumnBrowser::MCBFileBrowserTreeNode>;
+        void Start(std::future<Tree> scan, std::function<void(Tree)> done);
+        bool IsWaiting() const { return mScan.valid(); }
+        ~PendingScan() override;
+
+    private:
+        void timerCallback() override;
+        std::future<Tree> mScan;
+        std::function<void(Tree)> mDone;
+    };
+
+    std::filesystem::path mSaveFolder;
+    PendingScan mScan;
+    ITextInputPopup* mTextInput = nullptr;
+    std::unique_ptr<boost::signals2::signal<void(const std::string&)>> mSaveFileSignal;
+};
+
+} // namespace Quenmar::JuceQuenmarLib

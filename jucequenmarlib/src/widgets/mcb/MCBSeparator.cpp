@@ -1,0 +1,112 @@
+#include "widgets/mcb/MCBSeparator.h"
+
+#include <cmath>
+
+#include "DeclarativeCore/SShared.h"
+#include "Utils/XMLUtils.h"
+#include "log/LogHelpers.h"
+#include "log/LogLevel.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+
+constexpr const char* kListNamesAttribute = "list-names";
+constexpr const char* kIsVerticalAttribute = "is-vertical";
+constexpr char kListNameSeparator = ';';
+constexpr const char* kCopyName = "tmp";
+
+std::vector<std::string> SplitNames(const std::string& text)
+{
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= text.size())
+    {
+        const std::size_t end = std::min(text.find(kListNameSeparator, start), text.size());
+        if (end > start)
+            names.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+int Scaled(float length, float scale)
+{
+    return static_cast<int>(std::floor(length * scale));
+}
+
+} // namespace
+
+MCBSeparator::MCBSeparator(const std::string& name) : SmartComponent(name) {}
+
+std::unique_ptr<MCBSeparator> MCBSeparator::Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                                   DeclarativeUI::SShared& shared)
+{
+    auto separator = std::make_unique<MCBSeparator>(name);
+    const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
+    separator->mListNames = SplitNames(
+        shared.ResolveConstants(XMLUtils::GetStringAttribute(kListNamesAttribute, &node, style, "")));
+    if (separator->mListNames.empty())
+        QUENMAR_LOG("GUI", LogLevel::Debug,
+                    std::string("Mandatory attribute ") + kListNamesAttribute +
+                        " not found or is empty for component : " + name);
+    separator->mIsVertical =
+        XMLUtils::GetBoolAttribute(kIsVerticalAttribute, &node, style, false, shared.GetDoubleConstants());
+    return separator;
+}
+
+std::unique_ptr<MCBSeparator> MCBSeparator::CopyOf(const MCBSeparator& separatorTemplate)
+{
+    auto copy = std::make_unique<MCBSeparator>(kCopyName);
+    copy->mListNames = separatorTemplate.mListNames;
+    copy->mIsVertical = separatorTemplate.mIsVertical;
+    copy->setBounds(separatorTemplate.getBounds());
+    return copy;
+}
+
+void MCBSeparator::InitFromSeparator(const MCBSeparator& separatorTemplate, long index, int rowHeight,
+                                     int rowWidth, int perLine)
+{
+    mIsVertical = separatorTemplate.mIsVertical;
+    mSeparatorIndex = index;
+    const ADrawable& looks = separatorTemplate.GetMainDrawable();
+    GetMainDrawable().SetBorderSides(looks.GetBorderSides());
+    GetMainDrawable().GetBackground().SetColour(looks.GetBackground().GetColour());
+    GetMainDrawable().GetBorderPart().SetColour(looks.GetBorderPart().GetColour());
+    setName(index == -1 ? separatorTemplate.getName()
+                        : separatorTemplate.getName() + "_" + juce::String(static_cast<juce::int64>(index)));
+
+    const float scale = GetComponentScale();
+    const auto area = separatorTemplate.getBounds().toFloat();
+    const int x = Scaled(area.getX(), scale);
+    const int y = Scaled(area.getY(), scale);
+    const int width = Scaled(area.getWidth(), scale);
+    const int height = Scaled(area.getHeight(), scale);
+    if (perLine == 0)
+    {
+        setBounds(x, y, width, height);
+        return;
+    }
+    if (perLine == 1)
+    {
+        setBounds(x, static_cast<int>((index + 1) * rowHeight + index * height), width, height);
+        return;
+    }
+    const long line = (index + 1) / perLine;
+    const long column = (index + 1) % perLine;
+    if (mIsVertical)
+    {
+        // Beside the two rows it separates: the line of row `index`.
+        const long rowLine = index / perLine;
+        setBounds(static_cast<int>((x + rowWidth) * (column == 0 ? perLine - 1 : column)),
+                  static_cast<int>(rowLine * rowHeight), width, height);
+    }
+    else
+    {
+        setBounds(x, static_cast<int>((y + rowHeight) * line), width, height);
+    }
+}
+
+} // namespace Quenmar::JuceQuenmarLib

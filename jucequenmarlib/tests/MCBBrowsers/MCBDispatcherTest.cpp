@@ -1,0 +1,92 @@
+// Two file browsers behind one dispatcher: the default one is shown, the
+// dispatcher passes on only the active browser's signals, and a bound path
+// switches to the browser that holds it.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "MCBBrowserTestSupport.h"
+#include "widgets/mcb/MCBDispatcher.h"
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+using ::testing::ElementsAre;
+
+class MCBDispatcherTest : public MCBBrowserFixture
+{
+protected:
+    MCBDispatcherTest()
+    {
+        Touch("Drums/Factory/Kicks/Hard.wav");
+        Touch("Keys/Factory/Pianos/Grand.wav");
+    }
+
+    static std::string BrowserText(const std::string& name, const std::string& folder)
+    {
+        return R"(<MCBFileBrowser title=")" + name + R"(" x="0" y="0" w="480" h="200" root-folder=")" +
+               folder + R"(" close-on-click="false" )" + PartAttributes(name) + ">" +
+               BrowserChildren(480, 200, name) + "</MCBFileBrowser>";
+    }
+
+    MCBDispatcher& Make()
+    {
+        auto& dispatcher = dynamic_cast<MCBDispatcher&>(
+            Build("MCBDispatcher",
+                  R"(title="dispatcher" x="0" y="0" w="480" h="200" default-browser="keys" param="FilePath")",
+                  BrowserText("drums", "Drums") + BrowserText("keys", "Keys")));
+        Listen(dispatcher, "dispatcher.");
+        DeclarativeUI::SignalSlotEntry entry;
+        if (dispatcher.GetSignal(MCBDispatcher::kActiveBrowserChanged, entry))
+            boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)
+                ->connect([this](int index) { mHeard.push_back("active=" + std::to_string(index)); });
+        return dispatcher;
+    }
+};
+
+TEST_F(MCBDispatcherTest, TheDefaultBrowserIsShownAndOnlyItsSignalsPassOn)
+{
+    MCBDispatcher& dispatcher = Make();
+    ASSERT_EQ(dispatcher.GetBrowsers().size(), 2u);
+    IMCBBrowser& drums = *dispatcher.GetBrowsers()[0];
+    IMCBBrowser& keys = *dispatcher.GetBrowsers()[1];
+    EXPECT_EQ(dispatcher.GetActiveBrowser(), &keys);
+    EXPECT_FALSE(drums.isVisible());
+    EXPECT_TRUE(keys.isVisible());
+
+    mHeard.clear();
+    drums.EmitBrowserSignal("ItemNameChanged", "Hard");
+    EXPECT_TRUE(mHeard.empty()) << "an inactive browser's signal";
+    keys.EmitBrowserSignal("ItemNameChanged", "Grand");
+    EXPECT_THAT(mHeard, ElementsAre("dispatcher.ItemNameChanged=Grand"));
+
+    mHeard.clear();
+    dispatcher.SetActiveBrowser(1);
+    EXPECT_TRUE(mHeard.empty()) << "the active index again changes nothing";
+    Picture("mcb-dispatcher-keys.png");
+}
+
+TEST_F(MCBDispatcherTest, ABoundPathOrAClickSwitchesTheActiveBrowser)
+{
+    MCBDispatcher& dispatcher = Make();
+    IMCBBrowser& drums = *dispatcher.GetBrowsers()[0];
+    const std::string path = PathOf("Drums/Factory/Kicks/Hard.wav");
+    mModel.ChangeData(kPathParam, std::vector<std::uint8_t>(path.begin(), path.end()));
+    EXPECT_EQ(dispatcher.GetActiveBrowser(), &drums);
+    EXPECT_THAT(mHeard, ::testing::Contains("active=0"));
+
+    IMCBBrowser& keys = *dispatcher.GetBrowsers()[1];
+    keys.setVisible(true);
+    keys.OnItemClicked(0, 0);
+    EXPECT_EQ(dispatcher.GetActiveBrowser(), &keys);
+    EXPECT_FALSE(drums.isVisible());
+
+    // Closing the active browser hides the dispatcher.
+    keys.Hide();
+    EXPECT_FALSE(dispatcher.isVisible());
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing

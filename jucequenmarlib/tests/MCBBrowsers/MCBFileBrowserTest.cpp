@@ -1,0 +1,263 @@
+// The file browser built from its description over a temporary folder tree:
+// the columns follow clicks and keys, rows are made only around the view, the
+// bound parameters take the chosen file, a change of the bound path selects
+// it, and saving asks its listener and never replaces a file unasked.
+
+#include <algorithm>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "MCBBrowserTestSupport.h"
+
+namespace juce
+{
+// JUCE's own message loop step (declared only inside its modules).
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+/// Delivers messages until done holds or the limit has passed; true when it held.
+template <class Predicate> bool PumpUntil(Predicate done, int limitMilliseconds = 5000)
+{
+    const juce::uint32 end =
+        juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(limitMilliseconds);
+    while (!done())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            juce::Thread::sleep(5);
+    }
+    return true;
+}
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+
+class MCBFileBrowserTest : public MCBBrowserFixture
+{
+protected:
+    MCBFileBrowserTest()
+    {
+        Touch("Sounds/Factory/Bass/Deep.wav");
+        Touch("Sounds/Factory/Bass/Sub 10.wav");
+        Touch("Sounds/Factory/Bass/Sub 2.wav");
+        Touch("Sounds/Factory/Bass/notes.txt");
+        Touch("Sounds/Factory/Leads/Saw.wav");
+        Touch("Sounds/User/Mine/Warm.wav");
+        fs::create_directories(mFolder / "Sounds/Factory/Empty/Inner");
+    }
+
+    MCBFileBrowser& Make(const std::string& extra = {}, const std::string& children = {})
+    {
+        return BuildFileBrowser(R"(root-folder="Sounds" extensions=".wav" selected-item="FilePath" )"
+                                R"(selected-item-name="FileName" pre-selected-item="PreSelectedPath" )" +
+                                    extra,
+                                children);
+    }
+};
+
+TEST_F(MCBFileBrowserTest, ClicksBrowseTheFolderTreeColumnByColumn)
+{
+    MCBFileBrowser& browser = Make(R"(close-on-click="false")");
+    ASSERT_FALSE(browser.GetLists().empty());
+    // Factory and user contents merge at the top; empty folders and other files are left out.
+    EXPECT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("Bass", "Leads", "Mine"));
+    Picture("mcb-file-browser-initial.png");
+
+    mHeard.clear();
+    Click(*browser.GetLists()[0], 1);
+    ASSERT_GE(browser.GetLists().size(), 2u);
+    EXPECT_THAT(Rows(*browser.GetLists()[1]), ElementsAre("Saw"));
+    EXPECT_EQ(Param(kPathParam), "") << "a folder is only previewed";
+
+    Click(*browser.GetLists()[0], 0);
+    ASSERT_GE(browser.GetLists().size(), 2u);
+    // Natural order: "Sub 2" before "Sub 10".
+    EXPECT_THAT(Rows(*browser.GetLists()[1]), ElementsAre("Deep", "Sub 2", "Sub 10"));
+    Click(*browser.GetLists()[1], 2);
+    EXPECT_EQ(Param(kPathParam), PathOf("Sounds/Factory/Bass/Sub 10.wav"));
+    EXPECT_EQ(Param(kNameParam), "Sub 10");
+    EXPECT_THAT(mHeard, Contains("ItemNameChanged=Sub 10"));
+    EXPECT_THAT(mHeard, Contains("ParentItemNameChanged=Bass"));
+    EXPECT_EQ(browser.GetLists()[1]->GetSelectedRow(), 2);
+    EXPECT_TRUE(browser.isVisible()) << "close-on-click is off";
+    Picture("mcb-file-browser-selected.png");
+}
+
+TEST_F(MCBFileBrowserTest, AClickOnALeafWithTheDefaultsSelectsItAndCloses)
+{
+    MCBFileBrowser& browser = Make();
+    Click(*browser.GetLists()[0], 2);
+    ASSERT_GE(browser.GetLists().size(), 2u);
+    Click(*browser.GetLists()[1], 0);
+    EXPECT_EQ(Param(kPathParam), PathOf("Sounds/User/Mine/Warm.wav"));
+    EXPECT_FALSE(browser.isVisible());
+}
+
+TEST_F(MCBFileBrowserTest, KeysMoveThePreSelectionAcrossColumnsAndReturnSelects)
+{
+    MCBFileBrowser& browser = Make(R"(close-on-return="false")");
+    Click(*browser.GetLists()[0], 0);
+    const auto key = [&browser](int code) { return browser.keyPressed(juce::KeyPress(code)); };
+    EXPECT_TRUE(key(juce::KeyPress::rightKey));
+    EXPECT_EQ(browser.GetLists()[1]->GetPreSelectedRow(), 0);
+    EXPECT_TRUE(key(juce::KeyPress::downKey));
+    EXPECT_EQ(browser.GetLists()[1]->GetPreSelectedRow(), 1);
+    EXPECT_EQ(Param(kPreSelectedPathParam), PathOf("Sounds/Factory/Bass/Sub 2.wav"));
+    EXPECT_EQ(Param(kPathParam), "") << "browsing only pre-selects";
+    EXPECT_TRUE(key(juce::KeyPress::returnKey));
+    EXPECT_EQ(Param(kPathParam), PathOf("Sounds/Factory/Bass/Sub 2.wav"));
+    EXPECT_EQ(browser.GetLists()[1]->GetSelectedRow(), 1);
+
+    // Down from the last row of a folder goes on into the next folder with children.
+    EXPECT_TRUE(key(juce::KeyPress::downKey));
+    EXPECT_TRUE(key(juce::KeyPress::downKey));
+    EXPECT_EQ(Param(kPreSelectedPathParam), PathOf("Sounds/Factory/Leads/Saw.wav"));
+    EXPECT_EQ(browser.GetLists()[0]->GetPreSelectedRow(), 1);
+    EXPECT_THAT(Rows(*browser.GetLists()[1]), ElementsAre("Saw"));
+
+    EXPECT_TRUE(key(juce::KeyPress::leftKey));
+    EXPECT_EQ(browser.GetLists()[0]->GetPreSelectedRow(), 1);
+    EXPECT_FALSE(browser.keyPressed(juce::KeyPress('a')));
+}
+
+TEST_F(MCBFileBrowserTest, AChangeOfTheBoundPathSelectsThatFile)
+{
+    MCBFileBrowser& browser = Make();
+    const std::string path = PathOf("Sounds/Factory/Leads/Saw.wav");
+    mHeard.clear();
+    mModel.ChangeData(kPathParam, std::vector<std::uint8_t>(path.begin(), path.end()));
+    ASSERT_GE(browser.GetLists().size(), 2u);
+    EXPECT_EQ(browser.GetLists()[0]->GetSelectedRow(), 1);
+    EXPECT_EQ(browser.GetLists()[1]->GetSelectedRow(), 0);
+    EXPECT_THAT(mHeard, Contains("ItemNameChanged=Saw"));
+}
+
+TEST_F(MCBFileBrowserTest, RowsAreMadeOnlyAroundTheView)
+{
+    for (int i = 0; i < 300; ++i)
+        Touch("Sounds/Factory/Many/Take " + std::to_string(i) + ".wav");
+    MCBFileBrowser& browser = Make(R"(close-on-click="false")");
+    EXPECT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("Bass", "Leads", "Many", "Mine"));
+    Click(*browser.GetLists()[0], 2);
+    MCBBrowserListContainer& list = *browser.GetLists()[1];
+    EXPECT_EQ(list.GetRowCount(), 300);
+    // 200 high, rows of 20: three screens of ten rows.
+    EXPECT_EQ(list.CountMadeRows(), 30);
+    EXPECT_EQ(list.GetContent().getHeight(), 300 * 20);
+    list.GetViewport().setViewPosition(0, 4000);
+    EXPECT_NE(list.GetRow(219), nullptr);
+    EXPECT_EQ(list.GetRow(220), nullptr);
+    EXPECT_EQ(list.GetRow(100), nullptr);
+    Picture("mcb-file-browser-many.png");
+}
+
+TEST_F(MCBFileBrowserTest, RowSeparatorsLieBetweenTheMadeRows)
+{
+    MCBFileBrowser& browser = Make(R"(close-on-click="false" separator-template="line")",
+                                   R"(<MCBItemseparator title="line" x="0" y="0" w="160" h="2" )"
+                                   R"(list-names="" bg-color="0xFF505058"/>)");
+    Click(*browser.GetLists()[0], 0);
+    ASSERT_GE(browser.GetLists().size(), 2u);
+    MCBBrowserListContainer& first = *browser.GetLists()[0];
+    EXPECT_EQ(first.GetSeparatorHeight(), 2);
+    EXPECT_EQ(first.CountSeparators(), 2) << "one in each gap before a made row";
+    EXPECT_EQ(first.GetContent().getHeight(), 3 * 20 + 2 * 2);
+    ASSERT_NE(first.GetRow(2), nullptr);
+    EXPECT_EQ(first.GetRow(2)->getY(), 2 * 22);
+    EXPECT_EQ(browser.GetLists()[1]->CountSeparators(), 2) << "Bass holds three files";
+    Picture("mcb-file-browser-separators.png");
+}
+
+TEST_F(MCBFileBrowserTest, SavingAsksTheListenerAndNeverReplacesAFileUnasked)
+{
+    MCBFileBrowser& browser = Make(R"(close-on-click="false")");
+    Click(*browser.GetLists()[0], 1);
+    Click(*browser.GetLists()[1], 0);
+    ASSERT_EQ(Param(kPathParam), PathOf("Sounds/Factory/Leads/Saw.wav"));
+
+    // Without a listener nothing is written, and nothing says it was.
+    EXPECT_FALSE(browser.WriteFile(PathOf("Sounds/Factory/Leads/New.wav")));
+
+    std::vector<std::string> writes;
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(browser.GetSignal(MCBFileBrowser::kSaveFile, entry));
+    boost::any_cast<NameSignal*>(entry.mValue)
+        ->connect(
+            [&writes](const std::string& path)
+            {
+                writes.push_back(path);
+                std::ofstream(path) << "written";
+            });
+    EXPECT_TRUE(browser.WriteFile(PathOf("Sounds/Factory/Leads/New.wav")));
+    EXPECT_THAT(writes, ElementsAre(PathOf("Sounds/Factory/Leads/New.wav")));
+    EXPECT_THAT(Rows(*browser.GetLists()[1]), ElementsAre("New", "Saw"));
+    EXPECT_EQ(Param(kPathParam), PathOf("Sounds/Factory/Leads/New.wav"));
+
+    // "Save" over an existing file waits for a confirmation that, without a pop-up, never comes.
+    writes.clear();
+    EXPECT_TRUE(browser.SaveSelected());
+    EXPECT_TRUE(writes.empty());
+}
+
+TEST_F(MCBFileBrowserTest, AnAddedFolderIsReadOffTheMessageThreadAndARootIsRefused)
+{
+    Touch("Elsewhere/Found/Far.wav");
+    MCBFileBrowser& browser =
+        Make(R"(close-on-click="false" user-folders-file="mcb-browser-test-folders.json")");
+    browser.AddUserFolder("/");
+    EXPECT_FALSE(browser.IsScanning()) << "a root is refused";
+    EXPECT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("Bass", "Leads", "Mine"));
+
+    browser.AddUserFolder(PathOf("Elsewhere"));
+    EXPECT_TRUE(browser.IsScanning());
+    EXPECT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("Bass", "Leads", "Mine")) << "not read yet";
+    ASSERT_TRUE(PumpUntil([&] { return !browser.IsScanning(); }));
+    const std::vector<std::string> rows = Rows(*browser.GetLists()[0]);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [](const std::string& row)
+                            { return row.find("Elsewhere") != std::string::npos; }),
+              1)
+        << ::testing::PrintToString(rows);
+
+    browser.RemoveUserFolder(PathOf("Elsewhere"));
+    EXPECT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("Bass", "Leads", "Mine"));
+}
+
+TEST_F(MCBFileBrowserTest, CreationErrorsNameWhatIsMissing)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {R"(extensions=".wav")", "root-folder"},
+        {R"(root-folder="Sounds" extensions=".wav" wildcards="*.wav")", "cannot use both attributes"},
+    };
+    for (const auto& [attributes, expected] : cases)
+    {
+        const std::string error = ErrorOf(
+            [&]
+            {
+                BuildComponents("<root><MCBFileBrowser title=\"files\" x=\"0\" y=\"0\" w=\"10\" h=\"10\" " +
+                                attributes + "/></root>");
+            });
+        EXPECT_NE(error.find(expected), std::string::npos) << attributes << " -> " << error;
+    }
+    const std::string noTemplate = ErrorOf(
+        [&]
+        {
+            BuildComponents(
+                R"(<root><MCBFileBrowser title="files" x="0" y="0" w="10" h="10" root-folder="Sounds">)"
+                R"(<MCBBrowserlistcontainer title="declared" x="0" y="0" w="10" h="10"/>)"
+                R"(</MCBFileBrowser></root>)");
+        });
+    EXPECT_NE(noTemplate.find("List declared has no dedicated item template"), std::string::npos)
+        << noTemplate;
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing

@@ -1,0 +1,224 @@
+// The preset loader widget built from a GUI description over a browser
+// controller and a preset manager: its mode, its preset and name, the
+// edited mark, what it tells while hovered and the menu a press opens.
+
+#include <gtest/gtest.h>
+
+#include "../Buttons/ButtonTestSupport.h"
+#include "BrowserControllerFixture.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/Views/PresetLoaderComponent.h"
+
+#include <cstring>
+#include <typeinfo>
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 120;
+
+const char* const kDescription = R"(<components>
+  <presetloader title="Loader" x="10" y="10" w="200" h="28" text="" text-color="0xFFE6E6E6"
+      bg-color="0xFF303038"/>
+  <presetloader title="Quiet Loader" x="10" y="50" w="200" h="28" text="Fixed" mode="single"
+      display-preset-name="0" bg-color="0xFF303038"/>
+</components>)";
+
+template <class... Args>
+boost::signals2::signal<void(Args...)>& SignalOf(DeclarativeUI::SmartComponent& widget,
+                                                 const std::string& name)
+{
+    widget.CreateSignal(name);
+    DeclarativeUI::SignalSlotEntry entry;
+    if (!widget.GetSignal(name, entry))
+        throw std::runtime_error("no signal " + name);
+    return *boost::any_cast<boost::signals2::signal<void(Args...)>*>(entry.mValue);
+}
+
+class PresetLoaderComponentTest : public ButtonFixture
+{
+protected:
+    PresetLoaderComponentTest()
+    {
+        for (const PresetDatabaseTest::FixturePreset& entry : PresetDatabaseTest::kPresets)
+            PresetDatabaseTest::WriteFixturePreset(mController->GetModel().GetPresetsFolder(), entry);
+        mController->Init(false);
+        mManager.SetPresetBrowserController(mController);
+        mManager.GetCurrentPreset().mId.mInstrumentId = kProductInstrumentId;
+        mRegistry.SetPresetManager(&mManager);
+        mWindow = mBuilder.BuildComponentTree(Parse(kDescription), "window", kWidth, kHeight);
+        mWindow->SetBackgroundColour(juce::Colour(0xFF181818u));
+        mDesktop.setBounds(30, 20, kWidth, kHeight);
+        mDesktop.addAndMakeVisible(mWindow.get());
+        mDesktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        mDesktop.setVisible(true);
+        DeclarativeUI::Testing::PumpMessages(100);
+    }
+    ~PresetLoaderComponentTest() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        DeclarativeUI::Testing::PumpMessages(50);
+        mRoot->DeleteAllSmartChildren();
+        mWindow.reset();
+        mDesktop.removeFromDesktop();
+        mManager.SetPresetBrowserController(nullptr);
+    }
+
+    PresetLoaderComponent& Loader(const std::string& name = "Loader")
+    {
+        auto* loader = dynamic_cast<PresetLoaderComponent*>(mWindow->FindChild(name, true));
+        if (loader == nullptr)
+            throw std::runtime_error("no " + name);
+        return *loader;
+    }
+    void SendMouse(juce::Point<float> position, juce::ModifierKeys mods)
+    {
+        juce::ComponentPeer* peer = mDesktop.getPeer();
+        ASSERT_NE(peer, nullptr);
+        juce::Desktop::setMousePosition(peer->localToGlobal(position).roundToInt());
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
+                               juce::MouseInputSource::defaultPressure,
+                               juce::MouseInputSource::defaultOrientation, mTime += 50);
+    }
+    juce::Component* ShownMenuWindow()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (juce::Component* each = desktop.getComponent(i);
+                each->isShowing() && std::strstr(typeid(*each).name(), "MenuWindow") != nullptr)
+                return each;
+        return nullptr;
+    }
+
+    PresetDatabaseTest::TempDatabase mFile;
+    PresetManager mManager;
+    std::shared_ptr<PresetBrowserController> mController = std::make_shared<PresetBrowserController>(
+        mFile.Path(), &mManager, std::vector<std::string>{"Tarvex3"});
+    juce::Component mDesktop;
+    std::unique_ptr<DeclarativeUI::SmartComponent> mWindow;
+    std::int64_t mTime = 1000;
+};
+
+TEST(PresetLoaderComponentModes, OnlyTheExactModeNamesCount)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"single", PresetPopupMenu::eModeSingle}, {"multi", PresetPopupMenu::eModeMulti},
+        {"all", PresetPopupMenu::eModeAll},       {"Single", PresetPopupMenu::eModeAll},
+        {"", PresetPopupMenu::eModeAll},          {"multiple", PresetPopupMenu::eModeAll},
+    };
+    for (const auto& [text, mode] : cases)
+        EXPECT_EQ(PresetLoaderComponent::ParseMode(text), mode) << text;
+}
+
+TEST_F(PresetLoaderComponentTest, ASetPresetShowsItsNameWhenAskedAndIsAnnounced)
+{
+    struct Case
+    {
+        const char* mLoader;
+        const char* mShown;
+    };
+    const Case cases[] = {{"Loader", "Cobalt Lead"}, {"Quiet Loader", "Fixed"}};
+    PresetDataId id;
+    id.mName = "Cobalt Lead";
+    id.mPack = "Voltage Garden";
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mLoader);
+        PresetLoaderComponent& loader = Loader(each.mLoader);
+        std::vector<std::string> changed;
+        // Scoped: the widget outlives the vector its listener fills.
+        const boost::signals2::scoped_connection listening =
+            SignalOf<const std::string&>(loader, "ComponentChanged")
+                .connect([&](const std::string& name) { changed.push_back(name); });
+        loader.SetPreset(id, false);
+        EXPECT_TRUE(changed.empty()) << "no announcement without notify";
+        loader.SetPreset(id, true);
+        EXPECT_EQ(loader.GetText(), each.mShown);
+        EXPECT_EQ(changed, std::vector<std::string>{each.mLoader});
+        EXPECT_EQ(loader.GetMenu().GetSelectedPreset().mName, "Cobalt Lead");
+    }
+    EXPECT_EQ(Loader("Quiet Loader").GetMenu().GetItemTable().size(), 0u);
+}
+
+TEST_F(PresetLoaderComponentTest, TheEditedMarkIsAddedOnceAndHoveringTellsTheName)
+{
+    PresetLoaderComponent& loader = Loader();
+    PresetDataId id;
+    id.mName = "Amber Bass";
+    id.mPack = "Voltage Garden";
+    loader.SetPreset(id, false);
+    loader.RefreshModifiedMark();
+    EXPECT_EQ(loader.GetText(), "Amber Bass") << "not edited: no mark";
+    mManager.SetPresetModified(0, -1);
+    DeclarativeUI::Testing::PumpMessages(20);
+    const std::string mark = mManager.GetEditedMark();
+    ASSERT_FALSE(mark.empty());
+    loader.RefreshModifiedMark();
+    loader.RefreshModifiedMark();
+    EXPECT_EQ(loader.GetText(), "Amber Bass" + mark);
+    loader.SetText("");
+    loader.RefreshModifiedMark();
+    EXPECT_EQ(loader.GetText(), "Amber Bass" + mark) << "an empty text gets the name and the mark";
+
+    std::vector<std::string> hovered;
+    // Scoped: the window's end moves the pointer off the widget once more.
+    const boost::signals2::scoped_connection listening =
+        SignalOf<const std::string&>(loader, PresetLoaderComponent::kHoveredSignal)
+            .connect([&](const std::string& text) { hovered.push_back(text); });
+    const juce::Point<float> centre =
+        mWindow->getLocalPoint(&loader, loader.getLocalBounds().getCentre()).toFloat();
+    SendMouse(centre, {});
+    SendMouse({kWidth - 3.0f, kHeight - 3.0f}, {});
+    EXPECT_EQ(hovered, (std::vector<std::string>{"Amber Bass", ""}));
+}
+
+TEST_F(PresetLoaderComponentTest, APressSignalsAndOpensThePackMenuWhoseChoiceBecomesThePreset)
+{
+    PresetLoaderComponent& loader = Loader();
+    std::vector<std::string> opened;
+    const boost::signals2::scoped_connection openListener =
+        SignalOf<const std::string&>(loader, PresetLoaderComponent::kOpenPopupSignal)
+            .connect([&](const std::string& name) { opened.push_back(name); });
+    std::vector<std::string> changed;
+    const boost::signals2::scoped_connection changeListener =
+        SignalOf<const std::string&>(loader, "ComponentChanged")
+            .connect([&](const std::string& name) { changed.push_back(name); });
+    const juce::Point<float> centre =
+        mWindow->getLocalPoint(&loader, loader.getLocalBounds().getCentre()).toFloat();
+    SendMouse(centre, {});
+    SendMouse(centre, juce::ModifierKeys::leftButtonModifier);
+    EXPECT_EQ(opened, std::vector<std::string>{"Loader"});
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return ShownMenuWindow() != nullptr; }))
+        << "the pack menu shows";
+    juce::Component* menu = ShownMenuWindow();
+    SavePng(menu->createComponentSnapshot(menu->getLocalBounds()), "preset_loader_menu.png");
+    EXPECT_GT(loader.GetMenu().GetItemTable().size(), 0u);
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return ShownMenuWindow() == nullptr; }));
+    SendMouse(centre, {});
+    EXPECT_TRUE(changed.empty()) << "a dismissed menu changes nothing";
+
+    // What a choice does once the menu closed with an item.
+    const int id = 3;
+    ASSERT_GE(loader.GetMenu().GetItemTable().size(), static_cast<std::size_t>(id));
+    const std::string name = loader.GetMenu().GetItemTable()[id - 1].mId.mName;
+    ASSERT_EQ(loader.GetMenu().ChooseResult(id), id);
+    loader.SetPreset(loader.GetMenu().GetSelectedPreset(), true);
+    EXPECT_EQ(loader.GetText(), name);
+    EXPECT_EQ(changed, std::vector<std::string>{"Loader"});
+
+    // A disabled loader ignores presses altogether.
+    loader.setEnabled(false);
+    opened.clear();
+    SendMouse(centre, juce::ModifierKeys::leftButtonModifier);
+    SendMouse(centre, {});
+    DeclarativeUI::Testing::PumpMessages(50);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(ShownMenuWindow(), nullptr);
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing

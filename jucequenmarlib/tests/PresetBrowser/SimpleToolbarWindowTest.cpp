@@ -1,0 +1,347 @@
+// The simple preset toolbar built by the real builder over a browser
+// controller and a preset manager, in a window: a click on the preset's name
+// shows the bank and type menu, a choice narrows the result list that
+// previous and next step through, and "Delete current" asks first.
+
+#include <gtest/gtest.h>
+
+#include "../Buttons/ButtonTestSupport.h"
+#include "BrowserControllerFixture.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/Views/SimpleBrowserToolbarPreset.h"
+#include "widgets/buttons/ButtonBase.h"
+#include "widgets/panels/MessagePopup.h"
+
+#include <cstring>
+#include <typeinfo>
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 260;
+
+std::string PopupParts(const std::string& name)
+{
+    return "<smartcomponent title=\"" + name +
+           " Title\" x=\"10\" y=\"5\" w=\"280\" h=\"24\" text-color=\"0xFFFFFFFF\"/>"
+           "<smartcomponent title=\"" +
+           name + " Message\" x=\"10\" y=\"34\" w=\"280\" h=\"50\" text-color=\"0xFFE0E0E0\"/>" +
+           "<button title=\"" + name +
+           " Buttons 1\" x=\"20\" y=\"120\" w=\"80\" h=\"26\" bg-color=\"0xFF6060A0\" "
+           "text-color=\"0xFFFFFFFF\"/>"
+           "<button title=\"" +
+           name +
+           " Buttons 2\" x=\"120\" y=\"120\" w=\"80\" h=\"26\" bg-color=\"0xFF6060A0\" "
+           "text-color=\"0xFFFFFFFF\"/>";
+}
+
+std::string Description()
+{
+    // Child names are unique in a GUI: the second toolbar has none.
+    return "<components>"
+           "<simple_browser_toolbar_preset title=\"Simple Toolbar\" x=\"0\" y=\"0\" w=\"640\" h=\"28\" "
+           "bg-color=\"0xFF262626\" inline-delete=\"1\">"
+           "<button title=\"ToolbarPreset Previous\" x=\"4\" y=\"2\" w=\"28\" h=\"24\" text=\"&lt;\" "
+           "monostable=\"1\" bg-color=\"0xFF3A3A3A\" text-color=\"0xFFE6E6E6\"/>"
+           "<button title=\"ToolbarPreset Next\" x=\"36\" y=\"2\" w=\"28\" h=\"24\" text=\"&gt;\" "
+           "monostable=\"1\" bg-color=\"0xFF3A3A3A\" text-color=\"0xFFE6E6E6\"/>"
+           "<button title=\"ToolbarPreset Name\" x=\"72\" y=\"2\" w=\"300\" h=\"24\" text=\"\" "
+           "monostable=\"1\" bg-color=\"0xFF101010\" bg-active-color=\"0xFFC07020\" "
+           "text-color=\"0xFFE6E6E6\"/>"
+           "</simple_browser_toolbar_preset>"
+           "<simple_browser_toolbar_preset title=\"Plain Toolbar\" x=\"0\" y=\"30\" w=\"640\" h=\"28\" "
+           "bg-color=\"0xFF262626\"/>"
+           "<message-popup title=\"MessagePopup\" x=\"170\" y=\"70\" w=\"300\" h=\"160\" "
+           "bg-color=\"0xFF404048\">" +
+           PopupParts("MessagePopup") + "</message-popup></components>";
+}
+
+/// One item of a menu as a user sees it.
+struct MenuItem
+{
+    int mId;
+    std::string mText;
+    bool mTicked;
+    bool operator==(const MenuItem& other) const
+    {
+        return mId == other.mId && mText == other.mText && mTicked == other.mTicked;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const MenuItem& item)
+{
+    return out << "{" << item.mId << ", " << item.mText << (item.mTicked ? ", ticked}" : "}");
+}
+
+/// The items of a menu and of its submenus, depth first; a submenu by its
+/// name with id 0.
+std::vector<MenuItem> Items(const juce::PopupMenu& menu)
+{
+    std::vector<MenuItem> items;
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+    {
+        const juce::PopupMenu::Item& item = it.getItem();
+        if (item.isSeparator)
+            continue;
+        items.push_back({item.itemID, item.text.toStdString(), item.isTicked});
+        if (item.subMenu != nullptr)
+            for (const MenuItem& inner : Items(*item.subMenu))
+                items.push_back(inner);
+    }
+    return items;
+}
+
+class SimpleToolbarWindowTest : public ButtonFixture
+{
+protected:
+    SimpleToolbarWindowTest()
+    {
+        for (const PresetDatabaseTest::FixturePreset& entry : PresetDatabaseTest::kPresets)
+            PresetDatabaseTest::WriteFixturePreset(mController->GetModel().GetPresetsFolder(), entry);
+        mController->Init(false);
+        mController->SetRequestSender([](const PresetLoadRequest&) { return true; });
+        mManager.SetPresetBrowserController(mController);
+        mRegistry.SetPresetManager(&mManager);
+        mWindow = mBuilder.BuildComponentTree(Parse(Description()), "window", kWidth, kHeight);
+        mWindow->SetBackgroundColour(juce::Colour(0xFF181818u));
+        Simple().InitAfterAllGUILoaded();
+        Plain().InitAfterAllGUILoaded();
+        Message().Hide();
+        mDesktop.setBounds(30, 20, kWidth, kHeight);
+        mDesktop.addAndMakeVisible(mWindow.get());
+        mDesktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        mDesktop.setVisible(true);
+        DeclarativeUI::Testing::PumpMessages(200);
+    }
+
+    ~SimpleToolbarWindowTest() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        DeclarativeUI::Testing::PumpMessages(50);
+        mRoot->DeleteAllSmartChildren();
+        mWindow.reset();
+        mDesktop.removeFromDesktop();
+        mManager.SetPresetBrowserController(nullptr);
+    }
+
+    template <class Widget> Widget& Find(const std::string& name)
+    {
+        auto* widget = dynamic_cast<Widget*>(mWindow->FindChild(name, true));
+        if (widget == nullptr)
+            throw std::runtime_error("no " + name);
+        return *widget;
+    }
+    SimpleBrowserToolbarPreset& Simple() { return Find<SimpleBrowserToolbarPreset>("Simple Toolbar"); }
+    SimpleBrowserToolbarPreset& Plain() { return Find<SimpleBrowserToolbarPreset>("Plain Toolbar"); }
+    MessagePopup& Message() { return Find<MessagePopup>("MessagePopup"); }
+
+    SimpleBrowserToolbarPreset::FilterMenu Menu(SimpleBrowserToolbarPreset& toolbar)
+    {
+        std::optional<SimpleBrowserToolbarPreset::FilterMenu> menu = toolbar.BuildFilterMenu();
+        if (!menu)
+            throw std::runtime_error("no menu");
+        return std::move(*menu);
+    }
+    void Choose(const std::string& text)
+    {
+        SimpleBrowserToolbarPreset::FilterMenu menu = Menu(Simple());
+        for (const MenuItem& item : Items(menu.mMenu))
+            if (item.mText == text && item.mId != 0)
+            {
+                Simple().RunFilterChoice(menu, item.mId);
+                return;
+            }
+        FAIL() << "no item " << text;
+    }
+    std::vector<std::string> Listed()
+    {
+        std::vector<std::string> names;
+        for (const PresetResultRow& row : mController->GetModel().GetResultRows())
+            names.push_back(row.mId.mName);
+        return names;
+    }
+
+    void SendMouse(juce::Point<float> position, juce::ModifierKeys mods)
+    {
+        juce::ComponentPeer* peer = mDesktop.getPeer();
+        ASSERT_NE(peer, nullptr);
+        juce::Desktop::setMousePosition(peer->localToGlobal(position).roundToInt());
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
+                               juce::MouseInputSource::defaultPressure,
+                               juce::MouseInputSource::defaultOrientation, mTime += 50);
+    }
+    void Click(juce::Component& component)
+    {
+        const juce::Point<float> centre =
+            mWindow->getLocalPoint(&component, component.getLocalBounds().getCentre()).toFloat();
+        SendMouse(centre, {});
+        SendMouse(centre, juce::ModifierKeys::leftButtonModifier);
+        SendMouse(centre, {});
+        mTime += 1000;
+        DeclarativeUI::Testing::PumpMessages(30);
+    }
+    juce::Component* ShownMenuWindow()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (juce::Component* each = desktop.getComponent(i);
+                each->isShowing() && std::strstr(typeid(*each).name(), "MenuWindow") != nullptr)
+                return each;
+        return nullptr;
+    }
+
+    PresetDatabaseTest::TempDatabase mFile;
+    PresetManager mManager;
+    std::shared_ptr<PresetBrowserController> mController = std::make_shared<PresetBrowserController>(
+        mFile.Path(), &mManager, std::vector<std::string>{"Tarvex3"});
+    juce::Component mDesktop;
+    std::unique_ptr<DeclarativeUI::SmartComponent> mWindow;
+    std::int64_t mTime = 1000;
+};
+
+TEST_F(SimpleToolbarWindowTest, TheMenuNumbersAllThenBanksThenTypesAndTicksTheLastChoice)
+{
+    using Toolbar = SimpleBrowserToolbarPreset;
+    const std::vector<MenuItem> untouched = {
+        {1, "ALL", true},
+        {0, "Banks", false},
+        {2, "My Bank", false},
+        {3, "Patch Stories", false},
+        {4, "Voltage Garden", false},
+        {0, "Types", false},
+        {5, "Bass", false},
+        {6, "Keys", false},
+        {7, "Lead", false},
+        {8, "Pad", false},
+    };
+    std::vector<MenuItem> withDelete = untouched;
+    withDelete.push_back({Toolbar::kDeleteItem, "Delete current", false});
+    EXPECT_EQ(Items(Menu(Plain()).mMenu), untouched) << "no delete item without inline-delete";
+    EXPECT_EQ(Items(Menu(Simple()).mMenu), withDelete);
+
+    struct Case
+    {
+        const char* mChoice;
+        int mKind;
+        int mTickedId;
+        std::vector<std::string> mBanks;
+        std::vector<std::string> mTypes;
+    };
+    const Case cases[] = {
+        {"Patch Stories", Toolbar::eFilterBank, 3, {"Patch Stories"}, {}},
+        {"Patch Stories", Toolbar::eFilterBank, 3, {"Patch Stories"}, {}}, // the ticked bank again
+        {"Pad", Toolbar::eFilterType, 8, {}, {"Pad"}},
+        {"ALL", Toolbar::eFilterAll, 1, {}, {}},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mChoice);
+        Choose(each.mChoice);
+        EXPECT_EQ(Simple().GetMenuFilterKind(), each.mKind);
+        EXPECT_EQ(mController->GetPacksFilter().GetSelectedNames(), each.mBanks);
+        EXPECT_EQ(mController->GetTypesFilter().GetSelectedNames(), each.mTypes);
+        std::vector<int> ticked;
+        for (const MenuItem& item : Items(Menu(Simple()).mMenu))
+            if (item.mTicked)
+                ticked.push_back(item.mId);
+        EXPECT_EQ(ticked, std::vector<int>{each.mTickedId});
+    }
+
+    // A bank chosen in the browser's own filters is not ticked while the
+    // menu's last choice was "ALL".
+    mController->GetPacksFilter().SetSelectedNames({"My Bank"}, false);
+    for (const MenuItem& item : Items(Menu(Simple()).mMenu))
+        EXPECT_EQ(item.mTicked, item.mId == Toolbar::kAllItem) << item;
+}
+
+TEST_F(SimpleToolbarWindowTest, AChosenTypeNarrowsTheListThatTheStepsWalkAround)
+{
+    Choose("Bass");
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"Amber Bass", "Drift Bass"}));
+    std::vector<std::string> stepped;
+    for (int i = 0; i < 3; ++i)
+    {
+        Click(Find<DeclarativeUI::SmartComponent>("ToolbarPreset Next"));
+        stepped.push_back(mController->GetModel().GetCurrentPreset().mName);
+    }
+    ASSERT_EQ(stepped.size(), 3u);
+    EXPECT_NE(stepped[0], stepped[1]);
+    EXPECT_EQ(stepped[2], stepped[0]) << "the steps wrap around the two basses";
+    for (const std::string& name : stepped)
+        EXPECT_TRUE(name == "Amber Bass" || name == "Drift Bass") << name;
+    Choose("Voltage Garden");
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"Amber Bass", "Basalt Pad", "Cobalt Lead"}));
+    Choose("ALL");
+    EXPECT_EQ(Listed().size(), PresetDatabaseTest::kPresets.size());
+}
+
+TEST_F(SimpleToolbarWindowTest, AClickOnTheNameShowsTheMenuWithoutWaitingAndItsChoiceApplies)
+{
+    Choose("Pad");
+    auto& name = Find<DeclarativeUI::SmartComponent>("ToolbarPreset Name");
+    // The click as a pointer gives it; the menu is then taken at once, as a
+    // user's next key reaches it.
+    const juce::Point<float> centre =
+        mWindow->getLocalPoint(&name, name.getLocalBounds().getCentre()).toFloat();
+    SendMouse(centre, {});
+    SendMouse(centre, juce::ModifierKeys::leftButtonModifier);
+    SendMouse(centre, {});
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return ShownMenuWindow() != nullptr; }))
+        << "the menu shows";
+    juce::Component* menu = ShownMenuWindow();
+    SavePng(menu->createComponentSnapshot(menu->getLocalBounds()), "simple_toolbar_menu.png");
+    // Down to the first item, "ALL", and return picks it.
+    menu->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+    menu->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return ShownMenuWindow() == nullptr; }));
+    EXPECT_EQ(Simple().GetMenuFilterKind(), SimpleBrowserToolbarPreset::eFilterAll);
+    EXPECT_TRUE(mController->GetTypesFilter().GetSelectedNames().empty()) << "the type filter is cleared";
+    auto* button = dynamic_cast<ButtonBase*>(&name);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->GetToggleState()) << "the name's button is off again once the menu closed";
+}
+
+TEST_F(SimpleToolbarWindowTest, DeleteCurrentAsksFirstAndRefusesAFactoryPreset)
+{
+    struct Case
+    {
+        const char* mBank;
+        const char* mName;
+        bool mFactory;
+        const char* mQuestion;
+    };
+    const Case cases[] = {
+        {"Voltage Garden", "Amber Bass", true, "You are not allowed to delete the selected preset"},
+        {"My Bank", "Ember Keys", false, "Are you sure you want to delete preset Ember Keys?"},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mName);
+        const boost::filesystem::path file = mController->GetModel().GetPresetsFolder() / "Tarvex3" /
+                                             (each.mFactory ? "Factory" : "User") / each.mBank / each.mName;
+        PresetData preset;
+        ASSERT_TRUE(PresetData::ReadPresetFile(file, preset, PresetData::eReadDefault));
+        mManager.SetCurrentPreset(preset, file.string(), 0);
+        Choose("Pad");
+        Choose("Delete current");
+        EXPECT_EQ(mController->GetTypesFilter().GetSelectedNames(), std::vector<std::string>{"Pad"})
+            << "the filters stay as they are";
+        MessagePopup& message = Message();
+        ASSERT_TRUE(message.isVisible());
+        ASSERT_NE(message.GetMessagePart(), nullptr);
+        EXPECT_EQ(message.GetMessagePart()->GetText(), each.mQuestion);
+        DeclarativeUI::Testing::PumpMessages(50);
+        SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()),
+                std::string("simple_toolbar_delete_") + (each.mFactory ? "refused" : "asked") + ".png");
+        message.OnButtonClicked(message.GetButtonSlot(0).mButton);
+        EXPECT_FALSE(message.isVisible());
+        EXPECT_EQ(boost::filesystem::exists(file), each.mFactory) << "only the user preset goes on Ok";
+        Choose("ALL");
+    }
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing
