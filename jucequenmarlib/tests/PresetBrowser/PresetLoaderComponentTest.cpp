@@ -55,6 +55,9 @@ protected:
         mDesktop.addAndMakeVisible(mWindow.get());
         mDesktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
         mDesktop.setVisible(true);
+        // A menu shows only while its process has the focus.
+        mDesktop.toFront(true);
+        DeclarativeUI::Testing::PumpMessagesUntil([] { return juce::Process::isForegroundProcess(); });
         DeclarativeUI::Testing::PumpMessages(100);
     }
     ~PresetLoaderComponentTest() override
@@ -163,6 +166,10 @@ TEST_F(PresetLoaderComponentTest, TheEditedMarkIsAddedOnceAndHoveringTellsTheNam
     loader.RefreshModifiedMark();
     EXPECT_EQ(loader.GetText(), "Amber Bass" + mark) << "an empty text gets the name and the mark";
 
+    // The pointer may rest where an earlier window left it, over the widget:
+    // it starts off the widget so that the move onto it is an entry.
+    SendMouse({kWidth - 3.0f, kHeight - 3.0f}, {});
+    DeclarativeUI::Testing::PumpMessages(20);
     std::vector<std::string> hovered;
     // Scoped: the window's end moves the pointer off the widget once more.
     const boost::signals2::scoped_connection listening =
