@@ -4,6 +4,7 @@
 // pointer's travel, and the disc it draws follows the owner's look and
 // highlight.
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/MouseEventSpec.h"
+#include "widgets/editors/BendableSegment.h"
 #include "widgets/editors/DraggablePoint.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -23,6 +25,7 @@ namespace
 
 constexpr int kIndex = 3;
 constexpr int kSize = 12;
+constexpr int kReference = 26;
 
 /// Records each callback as "name index x y" (x and y where it has a point).
 class RecordingOwner : public DraggablePoint::Owner
@@ -219,15 +222,98 @@ TEST_F(DraggablePointTest, TheOwnersStyleIsReadOnceAndCopiedByEachPoint)
     DragOnlyOwner owner;
     owner.ReadPointStyle(*document.first_node(), shared);
     DraggablePoint styled("s", owner, 0, kSize);
-    DraggablePoint other("t", owner, 1, kSize);
+    DraggablePoint other("t", owner, 1, kReference);
     styled.SetCircled(true);
     EXPECT_TRUE(styled.IsCircled());
     EXPECT_FALSE(other.IsCircled());
     EXPECT_EQ(styled.GetStyle().mShape, DraggablePoint::PointShape::Square);
-    // The square outline: its corner is drawn in the outline colour, its middle left empty.
+    // The square of 10.4 pixels in the middle of 26: its outline in the point colour, its
+    // inside in that colour at alpha 76 (not filled, not hovered), the rim around it empty.
     const juce::Image image = other.createComponentSnapshot(other.getLocalBounds());
-    EXPECT_EQ(image.getPixelAt(2, 2), juce::Colour(0xffff0000u));
-    EXPECT_EQ(image.getPixelAt(6, 6).getAlpha(), 0);
+    EXPECT_EQ(image.getPixelAt(7, 13), juce::Colour(0xffff0000u));
+    EXPECT_EQ(image.getPixelAt(13, 13).getAlpha(), 76);
+    EXPECT_EQ(image.getPixelAt(13, 13).getRed(), 255);
+    EXPECT_EQ(image.getPixelAt(3, 3).getAlpha(), 0);
+}
+
+TEST_F(DraggablePointTest, HoverGrowsThePointAPixelATickAndLeavingShrinksItBack)
+{
+    DraggablePoint point("p", mOwner, 0, kReference);
+    EXPECT_FLOAT_EQ(point.GetDiameter(), 10.4f);
+    const juce::MouseEvent event = At(point, 13, 13, 13, 13);
+    auto run = [&](int ticks)
+    {
+        for (int i = 0; i < ticks && point.IsHoverAnimating(); ++i)
+            point.StepHoverAnimation();
+    };
+    point.mouseEnter(event);
+    EXPECT_TRUE(point.IsHoverAnimating());
+    run(3);
+    EXPECT_FLOAT_EQ(point.GetDiameter(), 13.4f);
+    // Leaving before the growth ends: it finishes growing, then shrinks.
+    point.mouseExit(event);
+    run(3);
+    EXPECT_FLOAT_EQ(point.GetDiameter(), 15.6f) << "capped at 0.6 of the height";
+    run(1);
+    EXPECT_FLOAT_EQ(point.GetDiameter(), 14.6f);
+    run(100);
+    EXPECT_FLOAT_EQ(point.GetDiameter(), 10.4f);
+    EXPECT_FALSE(point.IsHoverAnimating()) << "the timer stops once both requests are served";
+}
+
+/// Records the segment callbacks in order.
+class SegmentOwner : public BendableSegment::Owner
+{
+public:
+    int GetSegmentPointY(int pointIndex) const override { return pointIndex == 0 ? mStartY : mEndY; }
+    void CommitSegmentBend(int) override { mCalls.push_back("commit"); }
+    void ApplySegmentBend(int index) override { mCalls.push_back("apply " + std::to_string(index)); }
+    void UpdateSegment(int index) override { mCalls.push_back("update " + std::to_string(index)); }
+    void OnSegmentReset(int index, bool flag) override
+    {
+        mCalls.push_back("reset " + std::to_string(index) + (flag ? " true" : " false"));
+    }
+    void OnSegmentDragged(BendableSegment&, int, juce::Point<int>, const juce::MouseEvent&) override {}
+    int mStartY = 80;
+    int mEndY = 10;
+    std::vector<std::string> mCalls;
+};
+
+TEST(BendableSegmentTest, BendsStayWithinTheMaximumAndFineDragsAreSlower)
+{
+    SegmentOwner owner;
+    BendableSegment segment("s", owner, 0);
+    EXPECT_EQ(segment.getWidth(), BendableSegment::kWidth);
+    const struct
+    {
+        float bend;
+        float stored;
+    } clamps[] = {{0.5f, 0.5f}, {2.0f, 0.95f}, {-2.0f, -0.95f}, {-0.95f, -0.95f}};
+    for (const auto& c : clamps)
+    {
+        segment.SetBend(c.bend);
+        EXPECT_FLOAT_EQ(segment.GetBend(), c.stored) << c.bend;
+    }
+    // 10 pixels up: a step of 0.2 in log space, a tenth of it when fine.
+    for (const bool fine : {false, true})
+    {
+        segment.SetBend(0.0f);
+        segment.SetLastDragY(0.0f);
+        segment.UpdateBendFromDrag(-10.0f, fine);
+        const float step = fine ? 0.02f : 0.2f;
+        // The end point is higher than the start (smaller y): the bend goes negative.
+        EXPECT_NEAR(segment.GetBend(), std::expm1(-step), 1e-5) << fine;
+    }
+    owner.mStartY = 10;
+    owner.mEndY = 80;
+    segment.SetBend(0.0f);
+    segment.SetLastDragY(0.0f);
+    segment.UpdateBendFromDrag(-10.0f, false);
+    EXPECT_NEAR(segment.GetBend(), std::expm1(0.2f), 1e-5) << "a falling segment bends the other way";
+    // A double click resets the bend, then applies, updates and reports it, in that order.
+    segment.mouseDoubleClick(At(segment, 5, 5, 5, 5));
+    EXPECT_FLOAT_EQ(segment.GetBend(), 0.0f);
+    EXPECT_EQ(owner.mCalls, (std::vector<std::string>{"apply 0", "update 0", "reset 0 true"}));
 }
 
 TEST_F(DraggablePointTest, TheDiscFollowsTheOwnersLookAndHighlight)
