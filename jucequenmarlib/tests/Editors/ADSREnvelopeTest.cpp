@@ -46,8 +46,9 @@ protected:
             mModel.mParams[id].value = time;
         mModel.mParams[kSustain].value = 0.5f;
         const std::string name = "adsr" + std::to_string(mCount++);
-        std::string params = R"(<multiple_params title="attack" param="1"/><multiple_params title="decay" param="2"/>)"
-                             R"(<multiple_params title="sustain" param="3"/><multiple_params title="release" param="4"/>)";
+        std::string params =
+            R"(<multiple_params title="attack" param="1"/><multiple_params title="decay" param="2"/>)"
+            R"(<multiple_params title="sustain" param="3"/><multiple_params title="release" param="4"/>)";
         return BuildNamed<ADSREnvelope>("<adsrenvelope title=\"" + name + "\" x=\"0\" y=\"0\" w=\"" +
                                             std::to_string(width) + "\" h=\"" + std::to_string(height) +
                                             "\" point-size=\"10\" " + extra + ">" + params + roles +
@@ -58,7 +59,10 @@ protected:
     {
         return std::string("<multiple_params title=\"") + role + "\" param=\"" + std::to_string(id) + "\"/>";
     }
-    static juce::Point<int> Centre(const ADSREnvelope& envelope, int k) { return envelope.GetPoint(k).GetCentre(); }
+    static juce::Point<int> Centre(const ADSREnvelope& envelope, int k)
+    {
+        return envelope.GetPoint(k).GetCentre();
+    }
     /// Drags point k so that its centre is asked to go to (x, y).
     void DragTo(ADSREnvelope& envelope, int k, int x, int y, int modifiers = 0)
     {
@@ -227,8 +231,9 @@ TEST_F(ADSREnvelopeTest, PressingWritesTheEditedPointAndCurveHandlesWriteTheCurv
 
 TEST_F(ADSREnvelopeTest, BadBindingsAreRefused)
 {
-    const std::string four = R"(<multiple_params title="attack" param="1"/><multiple_params title="decay" param="2"/>)"
-                             R"(<multiple_params title="sustain" param="3"/>)";
+    const std::string four =
+        R"(<multiple_params title="attack" param="1"/><multiple_params title="decay" param="2"/>)"
+        R"(<multiple_params title="sustain" param="3"/>)";
     mModel.Discrete(kPhase, 6, 0.0f);
     mModel.mParams[kPhasePosition].value = 0.0f;
     const struct
@@ -239,15 +244,17 @@ TEST_F(ADSREnvelopeTest, BadBindingsAreRefused)
     } cases[] = {
         {"release missing", "<adsrenvelope title=\"e1\">" + four + "</adsrenvelope>", "release"},
         {"both feedbacks",
-         "<adsrenvelope title=\"e2\">" + four + Role("release", kRelease) + Role("feedback_value", kFeedbackValue) +
-             Role("feedback_phase_position", kPhasePosition) + "</adsrenvelope>",
+         "<adsrenvelope title=\"e2\">" + four + Role("release", kRelease) +
+             Role("feedback_value", kFeedbackValue) + Role("feedback_phase_position", kPhasePosition) +
+             "</adsrenvelope>",
          "(e2) can't use both feedback_value and feedback_phase_position"},
         {"continuous phase",
          "<adsrenvelope title=\"e3\">" + four + Role("release", kRelease) +
              Role("feedback_current_phase", kSustain) + "</adsrenvelope>",
          "[ADSR] Feedback Current Phase must be discrete"},
         {"unknown feedback type",
-         "<adsrenvelope title=\"e4\" feedback-type=\"laser\">" + four + Role("release", kRelease) + "</adsrenvelope>",
+         "<adsrenvelope title=\"e4\" feedback-type=\"laser\">" + four + Role("release", kRelease) +
+             "</adsrenvelope>",
          "[ADSR] Unknown feedback type laser"},
     };
     for (const auto& c : cases)
@@ -271,8 +278,8 @@ TEST_F(ADSREnvelopeTest, DrawingFollowsTheStatusGridAndPlayingStage)
     // A straight attack: the dot moves along the line with the phase position.
     mRoot->DeleteAllSmartChildren();
     mModel.Discrete(kPhase, 5, 0.0f);
-    ADSREnvelope& playing =
-        Envelope("", Role("feedback_current_phase", kPhase) + Role("feedback_phase_position", kPhasePosition), 0.5f);
+    ADSREnvelope& playing = Envelope(
+        "", Role("feedback_current_phase", kPhase) + Role("feedback_phase_position", kPhasePosition), 0.5f);
     juce::Point<float> dot;
     EXPECT_FALSE(playing.ComputeDotPosition(dot)) << "idle";
     mModel.mParams[kPhase].value = 1.0f / 5.0f; // stage 1 = attack without a delay stage

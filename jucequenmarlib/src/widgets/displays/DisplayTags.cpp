@@ -4,6 +4,7 @@
 #include "widgets/displays/CircularBandsViewer.h"
 #include "widgets/displays/CopyIcon.h"
 #include "widgets/displays/EnvFollowerVisualizer.h"
+#include "widgets/displays/Histogram.h"
 #include "widgets/displays/Led.h"
 #include "widgets/displays/LiveClock.h"
 #include "widgets/displays/MultiModeBiquadScreen.h"
@@ -45,7 +46,7 @@ const ComponentTagRow kComponentRows[] = {
     {"multibandeq", "MultiBandEQ", nullptr, kClearsChildren},
     {"copyicon", "CopyIcon", FromRegistry<CopyIcon>, 0},
     {"glanimatedimage", "GLAnimatedImage", nullptr, 0},
-    {"histogram", "Histogram", nullptr, 0},
+    {"histogram", "Histogram", FromRegistry<Histogram>, 0},
     {"opengl_oscilloscope", "OpenGLOscilloscope", nullptr, 0},
     {"oscilloscope", "Oscilloscope", nullptr, 0},
     {"reverb-screen", "ReverbScreen", nullptr, 0},

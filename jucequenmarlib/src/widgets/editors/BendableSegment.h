@@ -31,12 +31,12 @@ public:
         virtual float GetMaxBend() const { return kDefaultMaxBend; }
         virtual void OnSegmentDragged(BendableSegment& segment, int index, juce::Point<int> position,
                                       const juce::MouseEvent& event) = 0;
-        virtual void OnSegmentReleased(BendableSegment& /*segment*/, int /*index*/, juce::Point<int> /*position*/,
-                                       const juce::MouseEvent& /*event*/)
+        virtual void OnSegmentReleased(BendableSegment& /*segment*/, int /*index*/,
+                                       juce::Point<int> /*position*/, const juce::MouseEvent& /*event*/)
         {
         }
-        virtual void OnSegmentPressed(BendableSegment& /*segment*/, int /*index*/, juce::Point<int> /*position*/,
-                                      const juce::MouseEvent& /*event*/)
+        virtual void OnSegmentPressed(BendableSegment& /*segment*/, int /*index*/,
+                                      juce::Point<int> /*position*/, const juce::MouseEvent& /*event*/)
         {
         }
 

@@ -49,7 +49,8 @@ ADSREnvelopeAttributes ReadAttributes(const rapidxml::xml_node<>& node, const De
         if (const auto* found = Find(attribute, node, style))
             field = AColour::ColourFromXmlAttribute(found, shared);
     };
-    a.index = XMLUtils::GetIntAttributeWithMax("index", &node, style, -1, numbers, std::numeric_limits<int>::max());
+    a.index =
+        XMLUtils::GetIntAttributeWithMax("index", &node, style, -1, numbers, std::numeric_limits<int>::max());
     const std::string sustain =
         shared.ResolveConstants(XMLUtils::GetStringAttribute("sustain-style", &node, style, "none"));
     if (sustain == "img")
@@ -107,16 +108,28 @@ ADSREnvelopeAttributes ReadAttributes(const rapidxml::xml_node<>& node, const De
 
 const std::vector<std::string>& ADSREnvelope::RoleNames()
 {
-    static const std::vector<std::string> names = {
-        "attack",     "decay",        "sustain",     "release",
-        "delay",      "att_curve",    "dec_curve",   "rel_curve",
-        "peak",       "initialPeak",  "releaseLevel", "feedback_current_phase",
-        "feedback_phase_position", "edited_point", "amplitudeStart", "feedback_value"};
+    static const std::vector<std::string> names = {"attack",
+                                                   "decay",
+                                                   "sustain",
+                                                   "release",
+                                                   "delay",
+                                                   "att_curve",
+                                                   "dec_curve",
+                                                   "rel_curve",
+                                                   "peak",
+                                                   "initialPeak",
+                                                   "releaseLevel",
+                                                   "feedback_current_phase",
+                                                   "feedback_phase_position",
+                                                   "edited_point",
+                                                   "amplitudeStart",
+                                                   "feedback_value"};
     return names;
 }
 
-std::unique_ptr<DeclarativeUI::SmartComponent>
-ADSREnvelope::Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared)
+std::unique_ptr<DeclarativeUI::SmartComponent> ADSREnvelope::Create(const rapidxml::xml_node<>& node,
+                                                                    const std::string& name,
+                                                                    DeclarativeUI::SShared& shared)
 {
     const ADSREnvelopeAttributes attributes = ReadAttributes(node, shared);
     const DeclarativeUI::ParametersAttributes binding =
@@ -132,8 +145,8 @@ ADSREnvelope::ADSREnvelope(const std::string& name, DeclarativeUI::IParameterCon
                            const ADSREnvelopeAttributes& attributes)
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
       IViewControlledWithParamList(
-          DeclarativeUI::IViewControlledWithParamList::ParamListArgs{{}, titles, ids, generator}.WithLeadingNames(
-              RoleNames()),
+          DeclarativeUI::IViewControlledWithParamList::ParamListArgs{{}, titles, ids, generator}
+              .WithLeadingNames(RoleNames()),
           this),
       mAttributes(attributes)
 {
@@ -151,9 +164,8 @@ ADSREnvelope::ADSREnvelope(const std::string& name, DeclarativeUI::IParameterCon
     RegisterSlotsAndSignals();
     for (int index = 0; index < kPointCount; ++index)
     {
-        mPoints[static_cast<std::size_t>(index)] =
-            std::make_unique<DraggablePoint>("Point " + std::to_string(index), *this, index,
-                                             static_cast<int>(DraggablePoint::kReferenceSize));
+        mPoints[static_cast<std::size_t>(index)] = std::make_unique<DraggablePoint>(
+            "Point " + std::to_string(index), *this, index, static_cast<int>(DraggablePoint::kReferenceSize));
         addAndMakeVisible(*mPoints[static_cast<std::size_t>(index)]);
     }
     UpdatePointVisibility();
@@ -171,24 +183,24 @@ void ADSREnvelope::RegisterSlotsAndSignals()
                                                               SetStatus(status);
                                                       }));
     RegisterSlot<>("LastPtPositionAsked", std::function<void()>([this] { EmitLastPointPosition(); }));
-    RegisterSlot<const std::string&>(
-        "SetPointInnerDotColor", std::function<void(const std::string&)>(
-                                     [this](const std::string& text)
-                                     {
-                                         const juce::Colour colour = juce::Colour::fromString(text);
-                                         for (auto& point : mPoints)
-                                             point->SetDot(colour, GetPointStyle().mDotSize);
-                                     }));
-    RegisterSlot<const std::string&>("SetSegmentPointColor",
+    RegisterSlot<const std::string&>("SetPointInnerDotColor",
                                      std::function<void(const std::string&)>(
                                          [this](const std::string& text)
                                          {
                                              const juce::Colour colour = juce::Colour::fromString(text);
-                                             for (auto& segment : mSegments)
-                                                 if (segment)
-                                                     segment->SetColour(colour);
-                                             repaint();
+                                             for (auto& point : mPoints)
+                                                 point->SetDot(colour, GetPointStyle().mDotSize);
                                          }));
+    RegisterSlot<const std::string&>("SetSegmentPointColor", std::function<void(const std::string&)>(
+                                                                 [this](const std::string& text)
+                                                                 {
+                                                                     const juce::Colour colour =
+                                                                         juce::Colour::fromString(text);
+                                                                     for (auto& segment : mSegments)
+                                                                         if (segment)
+                                                                             segment->SetColour(colour);
+                                                                     repaint();
+                                                                 }));
 }
 
 BendableSegment* ADSREnvelope::GetSegment(int index) const
@@ -212,8 +224,8 @@ void ADSREnvelope::UpdateAfterChildrenLoading()
         {
             if (!IsBound(static_cast<Role>(kAttackCurve + i)))
                 continue;
-            auto segment =
-                std::make_unique<BendableSegment>(getName().toStdString() + " Segments " + std::to_string(i), *this, i);
+            auto segment = std::make_unique<BendableSegment>(
+                getName().toStdString() + " Segments " + std::to_string(i), *this, i);
             segment->setSize(kSegmentHandleSize, kSegmentHandleSize);
             segment->SetColour(mAttributes.segmentPointColour);
             segment->SetArrowsOnHoverOnly(true);
@@ -359,8 +371,8 @@ void ADSREnvelope::SetPointY(int index, float value)
 
 void ADSREnvelope::PlaceAfter(int index, float distance)
 {
-    mPoints[static_cast<std::size_t>(index)]->SetCentreX(
-        static_cast<int>(CentreX(index - 1)) + static_cast<int>(distance));
+    mPoints[static_cast<std::size_t>(index)]->SetCentreX(static_cast<int>(CentreX(index - 1)) +
+                                                         static_cast<int>(distance));
 }
 
 void ADSREnvelope::PlacePointsForRole(int role, bool onlyThis)
@@ -513,7 +525,7 @@ void ADSREnvelope::EmitLastPointPosition()
         return;
     const float position = GetLastPointPosition();
     mSendLastPtPosition(mPoints[4]->getX() > 0 && position > 0.0f ? static_cast<double>(position)
-                                                                   : kUnplacedLastPointPosition);
+                                                                  : kUnplacedLastPointPosition);
 }
 
 void ADSREnvelope::UpdateViewFromModel(int paramId)
@@ -544,7 +556,8 @@ DraggablePoint* ADSREnvelope::GetDraggablePoint(int index)
     return index >= 1 && index < kPointCount ? mPoints[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
-// ---- Editing ------------------------------------------------------------------------------------------------
+// ---- Editing
+// ------------------------------------------------------------------------------------------------
 
 void ADSREnvelope::PointPressed(int index, juce::Point<int> /*centre*/, const juce::MouseEvent& /*event*/)
 {
@@ -632,9 +645,9 @@ void ADSREnvelope::PointDragged(int index, juce::Point<int> centre, const juce::
     const float height = static_cast<float>(getHeight());
     const bool shift = mAttributes.shiftDragEnable && event.mods.isShiftDown();
     const float x = static_cast<float>(ConstrainPointX(index, centre.x, shift));
-    const float d =
-        index == 4 && mAttributes.sustainStyle == ADSREnvelopeAttributes::SustainStyle::Line ? mSustainLineLength
-                                                                                                : 0.0f;
+    const float d = index == 4 && mAttributes.sustainStyle == ADSREnvelopeAttributes::SustainStyle::Line
+                        ? mSustainLineLength
+                        : 0.0f;
     const float span = (width - mSustainLineLength) * TimeShare();
     float t2 = 0.0f;
     if (shift)
@@ -643,8 +656,8 @@ void ADSREnvelope::PointDragged(int index, juce::Point<int> centre, const juce::
         t2 = std::clamp((next - x - d) / span, 0.0f, 1.0f);
     }
     float t = std::clamp((x - mPressPrevCentreX - d) / span, 0.0f, 1.0f);
-    GetDragAutoScrollInfo().Store(static_cast<int>(width / 4.0f * t + (index > 0 ? CentreX(index - 1) : 0.0f)),
-                                  index, event);
+    GetDragAutoScrollInfo().Store(
+        static_cast<int>(width / 4.0f * t + (index > 0 ? CentreX(index - 1) : 0.0f)), index, event);
     if (mAttributes.usingRates)
     {
         t = 1.0f - t;
@@ -693,14 +706,16 @@ void ADSREnvelope::PointReleased(int index, const juce::MouseEvent& event)
                     { listener.onSmartComponentMouseUp(this, relative); });
 }
 
-// ---- Curve handles ------------------------------------------------------------------------------------------
+// ---- Curve handles
+// ------------------------------------------------------------------------------------------
 
 int ADSREnvelope::GetSegmentPointY(int pointIndex) const
 {
     return pointIndex <= 2 ? static_cast<int>(CentreY(pointIndex + 1)) : getHeight();
 }
 
-void ADSREnvelope::OnSegmentPressed(BendableSegment& segment, int, juce::Point<int>, const juce::MouseEvent& event)
+void ADSREnvelope::OnSegmentPressed(BendableSegment& segment, int, juce::Point<int>,
+                                    const juce::MouseEvent& event)
 {
     segment.SetLastDragY(static_cast<float>(std::lround(event.position.y - event.mouseDownPosition.y)));
 }
@@ -709,7 +724,8 @@ void ADSREnvelope::OnSegmentDragged(BendableSegment& segment, int index, juce::P
                                     const juce::MouseEvent& event)
 {
     const bool fine = event.mods.isCommandDown() || event.mods.isRightButtonDown();
-    segment.UpdateBendFromDrag(static_cast<float>(std::lround(event.position.y - event.mouseDownPosition.y)), fine);
+    segment.UpdateBendFromDrag(static_cast<float>(std::lround(event.position.y - event.mouseDownPosition.y)),
+                               fine);
     CommitSegmentBend(index);
 }
 
@@ -719,7 +735,8 @@ void ADSREnvelope::CommitSegmentBend(int index)
     if (segment == nullptr)
         return;
     const int role = kAttackCurve + index;
-    const MappingTools::RangedPotardMapping* mapping = GetParameterController(RoleId(role)).GetRangedMapping();
+    const MappingTools::RangedPotardMapping* mapping =
+        GetParameterController(RoleId(role)).GetRangedMapping();
     const float bend = segment->GetBend();
     EditParamValue(RoleId(role), mapping != nullptr ? mapping->ValueToNormalized(bend) : bend, true);
 }

@@ -66,8 +66,8 @@ float ADSREnvelope::CurveAmount(int segment) const
     }
 }
 
-void ADSREnvelope::AddCurveSegment(juce::Path& path, juce::Point<float> from, juce::Point<float> to, float amount,
-                                   bool trackDot, float* dotX) const
+void ADSREnvelope::AddCurveSegment(juce::Path& path, juce::Point<float> from, juce::Point<float> to,
+                                   float amount, bool trackDot, float* dotX) const
 {
     if (amount == 0.0f || to.x <= from.x)
     {
@@ -81,8 +81,8 @@ void ADSREnvelope::AddCurveSegment(juce::Path& path, juce::Point<float> from, ju
     float previousY = from.y;
     for (int k = 1; k <= steps; ++k)
     {
-        const float y = from.y + (to.y - from.y) * std::expm1(amount * static_cast<float>(k) / span) /
-                                     std::expm1(amount);
+        const float y =
+            from.y + (to.y - from.y) * std::expm1(amount * static_cast<float>(k) / span) / std::expm1(amount);
         path.lineTo(from.x + static_cast<float>(k), y);
         if (trackDot && !found && dotX != nullptr && (previousY - level) * (y - level) <= 0.0f)
         {
@@ -133,9 +133,9 @@ bool ADSREnvelope::ComputeDotPosition(juce::Point<float>& dot) const
     const juce::Point<float> s{CentreX(from), CentreY(from)};
     const juce::Point<float> e{CentreX(to), CentreY(to)};
     const float f = stage == kSustainStage ? CurveAmount(3) : CurveAmount(segment);
-    const float inset =
-        segment == 4 && mAttributes.sustainStyle == ADSREnvelopeAttributes::SustainStyle::Line ? mSustainLineLength
-                                                                                                 : 0.0f;
+    const float inset = segment == 4 && mAttributes.sustainStyle == ADSREnvelopeAttributes::SustainStyle::Line
+                            ? mSustainLineLength
+                            : 0.0f;
     const float dx = e.x - s.x - inset;
     const float dy = e.y - s.y;
     if (!IsBound(kFeedbackValue))
@@ -184,12 +184,14 @@ void ADSREnvelope::PaintGrid(juce::Graphics& g) const
     for (unsigned i = 0; i <= n; ++i)
     {
         g.setColour(GridLineColour(static_cast<int>(i)));
-        g.drawRect(static_cast<float>(i) * (w - 2.0f) / static_cast<float>(n) + 1.0f, 1.0f, 2.0f, h - 2.0f, 1.0f);
+        g.drawRect(static_cast<float>(i) * (w - 2.0f) / static_cast<float>(n) + 1.0f, 1.0f, 2.0f, h - 2.0f,
+                   1.0f);
     }
     const unsigned m = mAttributes.verticalGrid;
     g.setColour(ScaleAlpha(mAttributes.gridColour, kFaintGridAlpha));
     for (unsigned j = 1; j < m; ++j)
-        g.drawRect(1.0f, static_cast<float>(j) * (h - 2.0f) / static_cast<float>(m) + 1.0f, w - 2.0f, 2.0f, 1.0f);
+        g.drawRect(1.0f, static_cast<float>(j) * (h - 2.0f) / static_cast<float>(m) + 1.0f, w - 2.0f, 2.0f,
+                   1.0f);
 }
 
 void ADSREnvelope::PaintBackground(juce::Graphics& g)
@@ -206,11 +208,13 @@ void ADSREnvelope::PaintBackground(juce::Graphics& g)
         area.lineTo(0.0f, h);
         area.closeSubPath();
         const juce::Colour c = mStatus == kHighlighted ? mAttributes.highlightColour : foreground;
-        const float alpha = mAttributes.prettyAlpha ? mAttributes.prettyAlphaAmount
-                                                    : (mStatus == kEditable ? kEditableFillAlpha : kFillAlpha);
+        const float alpha = mAttributes.prettyAlpha
+                                ? mAttributes.prettyAlphaAmount
+                                : (mStatus == kEditable ? kEditableFillAlpha : kFillAlpha);
         const juce::Colour top = c.withAlpha(std::clamp(alpha, 0.0f, 1.0f));
         if (mAttributes.prettyAlpha)
-            g.setGradientFill(juce::ColourGradient(top, 0.0f, 0.0f, c.withAlpha(0.0f), 0.0f, kGradientEnd * h, false));
+            g.setGradientFill(
+                juce::ColourGradient(top, 0.0f, 0.0f, c.withAlpha(0.0f), 0.0f, kGradientEnd * h, false));
         else
             g.setColour(top);
         g.fillPath(area);
