@@ -57,8 +57,8 @@ TEST_F(HistogramTest, TheBarCountMustMatchTheParametersAndSignedBarsStartInTheMi
     EXPECT_NE(BuildError(R"(<histogram x="0"><multiple_params param="1"/></histogram>)")
                   .find("Histogram: The number of bars is different from the number of parameters"),
               std::string::npos);
-    EXPECT_NE(BuildError(R"(<histogram bars-count="1" shift="half"><multiple_params param="1"/></histogram>)"),
-              "")
+    EXPECT_NE(
+        BuildError(R"(<histogram bars-count="1" shift="half"><multiple_params param="1"/></histogram>)"), "")
         << "a shift that is not a number";
     Histogram& signedBars = Make(8, R"(bars-count="8" signed="1")");
     for (int i = 0; i < 8; ++i)

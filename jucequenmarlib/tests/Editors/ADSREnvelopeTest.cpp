@@ -290,6 +290,38 @@ TEST_F(ADSREnvelopeTest, DrawingFollowsTheStatusGridAndPlayingStage)
     EXPECT_NEAR(dot.y, (playing.GetPoint(1).GetCentre().y + playing.GetPoint(2).GetCentre().y) / 2.0f, 1.0f);
 }
 
+TEST_F(ADSREnvelopeTest, AFeedbackTypeDrawsInOpenGLFromTheVertexList)
+{
+    mModel.Discrete(kPhase, 5, 0.0f);
+    ADSREnvelope& envelope = Envelope(
+        R"(feedback-type="vertical-bar" bg-color="ff102030" fg-color="ffffffff" line-thickness="2")",
+        Role("feedback_current_phase", kPhase) + Role("feedback_phase_position", kPhasePosition), 0.5f);
+    EXPECT_TRUE(envelope.IsOpenGLRendered());
+    EXPECT_TRUE(envelope.IsGeometryDirty());
+    mModel.mParams[kPhasePosition].value = 0.5f;
+    mModel.Change(kPhase, 3.0f / 5.0f); // stage 3 = sustain without a delay stage
+    envelope.RebuildVertexList();
+    EXPECT_FALSE(envelope.IsGeometryDirty());
+    // Straight segments: the five point centres, x shifted by half the line, y from the bottom.
+    ASSERT_EQ(envelope.GetVertexCount(), 5);
+    const std::vector<float>& vertices = envelope.GetVertexList();
+    ASSERT_EQ(vertices.size(), 10u + 128u);
+    for (int k = 0; k < 5; ++k)
+    {
+        const juce::Point<int> c = Centre(envelope, k);
+        EXPECT_FLOAT_EQ(vertices[static_cast<std::size_t>(2 * k)], c.x + 1.0f) << k;
+        EXPECT_FLOAT_EQ(vertices[static_cast<std::size_t>(2 * k + 1)], kHeight - c.y) << k;
+    }
+    EXPECT_FLOAT_EQ(vertices.back(), 0.0f);
+    EXPECT_EQ(envelope.GetFeedbackPosition().toInt(), Centre(envelope, 3))
+        << "the sustain stage sits on point 3";
+    mModel.Change(kSustain, 0.2f);
+    EXPECT_TRUE(envelope.IsGeometryDirty()) << "a parameter change rebuilds the list";
+    // The software painting draws nothing at all.
+    const juce::Image image = envelope.createComponentSnapshot(envelope.getLocalBounds(), false);
+    EXPECT_EQ(image.getPixelAt(kWidth / 2, kHeight / 2).getAlpha(), 0);
+}
+
 /// The editor in a window through the window's peer: dragging the sustain point, then a picture.
 TEST_F(ADSREnvelopeTest, InAWindowTheSustainPointIsDraggedAndTheCurveDrawn)
 {

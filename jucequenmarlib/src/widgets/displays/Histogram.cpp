@@ -80,8 +80,9 @@ Histogram::Create(const rapidxml::xml_node<>& node, const std::string& name, Dec
     int bars = kDefaultBarCount;
     if (const rapidxml::xml_attribute<>* attribute = node.first_attribute("bars-count"))
         bars = std::stoi(attribute->value());
-    auto histogram = std::make_unique<Histogram>(name, shared.GetParamControllerGenerator(), binding.ids, bars,
-                                                 IsOne(node, "signed"), shift, IsOne(node, "feedback-mode"));
+    auto histogram =
+        std::make_unique<Histogram>(name, shared.GetParamControllerGenerator(), binding.ids, bars,
+                                    IsOne(node, "signed"), shift, IsOne(node, "feedback-mode"));
     if (const rapidxml::xml_attribute<>* attribute = node.first_attribute("tooltip-text"))
         histogram->SetTooltipLabel(attribute->value());
     return histogram;
@@ -113,7 +114,8 @@ void Histogram::RegisterSlots()
 {
     RegisterSignal<>("AnimationTriggered", &mAnimationTriggered);
     RegisterSlot<int>("SwitchTool", std::function<void(int)>([this](int tool) { SetTool(tool); }));
-    RegisterSlot<int>("SwitchRestriction", std::function<void(int)>([this](int mode) { SetRestriction(mode); }));
+    RegisterSlot<int>("SwitchRestriction",
+                      std::function<void(int)>([this](int mode) { SetRestriction(mode); }));
     RegisterSlot<>("Reset", std::function<void()>([this] { Reset(); }));
     RegisterSlot<>("Animate", std::function<void()>([this] { Animate(); }));
     const struct
@@ -326,7 +328,8 @@ void Histogram::UpdateTooltip(int bar)
     else
     {
         char text[32];
-        std::snprintf(text, sizeof(text), "%.3f", static_cast<double>(mValues[static_cast<std::size_t>(bar)]));
+        std::snprintf(text, sizeof(text), "%.3f",
+                      static_cast<double>(mValues[static_cast<std::size_t>(bar)]));
         value = text;
     }
     mTooltipText = "Harmonic " + std::to_string(bar + 1) + " " +

@@ -151,6 +151,8 @@ ADSREnvelope::ADSREnvelope(const std::string& name, DeclarativeUI::IParameterCon
       mAttributes(attributes)
 {
     mRoleValues.fill(std::numeric_limits<float>::max());
+    // A feedback type draws the whole envelope in the editor's OpenGL pass.
+    mIsOpenGLRendered = attributes.feedbackType >= 0;
     for (int role = kAttack; role <= kRelease; ++role)
         if (!IsBound(static_cast<Role>(role)))
             QUENMAR_THROW("(" + name + ") required parameter " + RoleNames()[static_cast<std::size_t>(role)] +

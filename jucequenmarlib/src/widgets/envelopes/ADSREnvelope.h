@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,6 +123,7 @@ public:
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
     void PaintBackground(juce::Graphics& g) override;
+    void RenderInOpenGL() override;
     void UpdateViewFromModel(int paramId) override;
     bool hitTest(int x, int y) override;
 
@@ -140,6 +142,12 @@ public:
     bool ComputeDotPosition(juce::Point<float>& dot) const;
     /// The colour of vertical grid line i of n.
     juce::Colour GridLineColour(int line) const;
+    /// The OpenGL vertex list (pairs x, y from the bottom, then zeros), rebuilt when the geometry changed.
+    void RebuildVertexList();
+    const std::vector<float>& GetVertexList() const { return mVertices; }
+    int GetVertexCount() const { return mVertexCount; }
+    juce::Point<float> GetFeedbackPosition() const { return mFeedbackPosition; }
+    bool IsGeometryDirty() const { return mGeometryDirty; }
 
     // ---- DraggablePoint::Owner ----------------------------------------------------------------------
     void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
@@ -190,6 +198,7 @@ private:
     void PaintGrid(juce::Graphics& g) const;
     juce::Colour CurveColour() const;
     void RegisterSlotsAndSignals();
+    void DrawOpenGL();
 
     ADSREnvelopeAttributes mAttributes;
     std::array<std::unique_ptr<DraggablePoint>, kPointCount> mPoints;
@@ -202,6 +211,11 @@ private:
     int mHeightAtLoad = 1;
     float mPressPrevCentreX = 0.0f;
     bool mGeometryDirty = true;
+    std::vector<float> mVertices;
+    int mVertexCount = 0;
+    juce::Point<float> mFeedbackPosition;
+    float mElapsed = 0.0f;
+    std::int64_t mLastFrameNanos = 0;
     boost::signals2::signal<void(double)> mSendLastPtPosition;
 };
 

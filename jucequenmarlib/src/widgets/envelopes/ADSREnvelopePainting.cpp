@@ -196,6 +196,9 @@ void ADSREnvelope::PaintGrid(juce::Graphics& g) const
 
 void ADSREnvelope::PaintBackground(juce::Graphics& g)
 {
+    // With a feedback type the whole drawing happens in the OpenGL pass.
+    if (mAttributes.feedbackType >= 0)
+        return;
     const float h = static_cast<float>(getHeight());
     g.fillAll(GetBackground().GetColour());
     PaintGrid(g);
