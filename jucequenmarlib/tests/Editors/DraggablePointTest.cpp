@@ -17,6 +17,7 @@
 #include "DeclarativeUI/MouseEventSpec.h"
 #include "widgets/editors/BendableSegment.h"
 #include "widgets/editors/DraggablePoint.h"
+#include "widgets/editors/RandomnessMarker.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -336,6 +337,52 @@ TEST_F(DraggablePointTest, TheDiscFollowsTheOwnersLookAndHighlight)
     EXPECT_TRUE(mPoint.IsPointHighlighted());
     EXPECT_EQ(pixel(6, 6), highlight);
     EXPECT_EQ(pixel(2, 6), highlight);
+}
+
+TEST(RandomnessMarkerTest, WedgesShowOnlyTheRangesThatReachPastThePoint)
+{
+    RandomnessMarker marker("m", 2, {50, 50});
+    marker.setSize(100, 100);
+    marker.SetColour(juce::Colour(0xffffffffu));
+    marker.SetCoreSize(20);
+    bool self = true;
+    bool children = true;
+    marker.getInterceptsMouseClicks(self, children);
+    EXPECT_FALSE(self);
+    EXPECT_FALSE(children);
+    auto alpha = [&](int x, int y)
+    { return marker.createComponentSnapshot(marker.getLocalBounds()).getPixelAt(x, y).getAlpha(); };
+    EXPECT_EQ(alpha(50, 35), 0) << "both ranges 0: nothing";
+    const struct
+    {
+        float rangeX, rangeY;
+        bool above, left;
+    } cases[] = {
+        {0.0f, 0.8f, true, false},
+        {0.8f, 0.0f, false, true},
+        {0.15f, 0.8f, true, false}, // 15 pixels do not reach past the 20-pixel core
+        {0.8f, 0.8f, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        marker.SetRanges(c.rangeX, c.rangeY);
+        EXPECT_EQ(alpha(50, 20) > 0, c.above) << c.rangeX << " " << c.rangeY;
+        EXPECT_EQ(alpha(50, 80) > 0, c.above) << "the mirrored wedge below";
+        EXPECT_EQ(alpha(20, 50) > 0, c.left) << c.rangeX << " " << c.rangeY;
+        EXPECT_EQ(alpha(80, 50) > 0, c.left) << "the turned wedge on the right";
+    }
+}
+
+TEST_F(DraggablePointTest, PlacingThePointKeepsItsCentreOverTheOwnersSize)
+{
+    EXPECT_FLOAT_EQ(mPoint.GetNormX(), 50.0f / 200.0f);
+    EXPECT_FLOAT_EQ(mPoint.GetNormY(), 40.0f / 100.0f);
+    mPoint.SetCentreX(150);
+    EXPECT_FLOAT_EQ(mPoint.GetNormX(), 0.75f);
+    EXPECT_EQ(mPoint.GetCentre(), juce::Point<int>(150, 40));
+    mPoint.SetCentreY(100);
+    EXPECT_FLOAT_EQ(mPoint.GetNormY(), 1.0f);
+    EXPECT_EQ(mPoint.GetCentre(), juce::Point<int>(150, 100));
 }
 
 } // namespace

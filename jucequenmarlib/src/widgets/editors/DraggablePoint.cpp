@@ -138,18 +138,32 @@ void DraggablePoint::SetCircled(bool on)
     repaint();
 }
 
+void DraggablePoint::StoreNormalised(juce::Point<int> centre, bool x, bool y)
+{
+    const juce::Component* parent = getParentComponent();
+    if (parent == nullptr)
+        return;
+    if (x && parent->getWidth() > 0)
+        mNormX = static_cast<float>(centre.x) / static_cast<float>(parent->getWidth());
+    if (y && parent->getHeight() > 0)
+        mNormY = static_cast<float>(centre.y) / static_cast<float>(parent->getHeight());
+}
+
 void DraggablePoint::SetCentrePosition(int x, int y)
 {
+    StoreNormalised({x, y}, true, true);
     setTopLeftPosition(x - getWidth() / 2, y - getHeight() / 2);
 }
 
 void DraggablePoint::SetCentreX(int x)
 {
+    StoreNormalised({x, 0}, true, false);
     setTopLeftPosition(x - getWidth() / 2, getY());
 }
 
 void DraggablePoint::SetCentreY(int y)
 {
+    StoreNormalised({0, y}, false, true);
     setTopLeftPosition(getX(), y - getWidth() / 2);
 }
 

@@ -108,6 +108,9 @@ public:
     void SetIndex(int index) { mIndex = index; }
     /// Places the point centred on (x, y) of its parent.
     void SetCentrePosition(int x, int y);
+    /// The centre over the owner's width and height, as last placed.
+    float GetNormX() const { return mNormX; }
+    float GetNormY() const { return mNormY; }
     /// Moves the centre along one axis, the other kept.
     void SetCentreX(int x);
     void SetCentreY(int y);
@@ -167,6 +170,7 @@ private:
     void PaintStyledCircle(juce::Graphics& g, juce::Colour line, juce::Colour fill, float thickness);
     void PaintStyledSquare(juce::Graphics& g, juce::Colour line, juce::Colour fill, float thickness);
     void PaintShadow(juce::Graphics& g);
+    void StoreNormalised(juce::Point<int> centre, bool x, bool y);
     /// A centre kept inside the owner: 0..width and 0..height.
     juce::Point<int> ClampToOwner(juce::Point<int> centre) const;
 
@@ -179,6 +183,8 @@ private:
     DiscLook mDiscLook;
     bool mHighlighted = false;
     float mDiameter = 0.0f;
+    float mNormX = 1.0f;
+    float mNormY = 1.0f;
     bool mGrowing = false;
     bool mShrinking = false;
     /// Transparent white: not set.

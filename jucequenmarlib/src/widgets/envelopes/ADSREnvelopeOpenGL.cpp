@@ -108,7 +108,8 @@ void ADSREnvelope::DrawOpenGL()
         const juce::Colour faint = grid.withAlpha(static_cast<std::uint8_t>(
             std::min(255, static_cast<int>(std::lround(grid.getAlpha() * kFaintGridAlpha)))));
         for (unsigned j = 1; j < m; ++j)
-            GL::DrawRectangleGL({0.0f, static_cast<float>(j) * h / static_cast<float>(m), w, kGridBarSize}, faint);
+            GL::DrawRectangleGL({0.0f, static_cast<float>(j) * h / static_cast<float>(m), w, kGridBarSize},
+                                faint);
     }
     const bool tracer = context->SetShader(kTracerShader);
     const std::int64_t now = NowNanos();
