@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "EditorWidgetsSupport.h"
+#include "math/mapping/RangedPotardMapping.h"
 #include "widgets/envelopes/ADSREnvelope.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -320,6 +322,75 @@ TEST_F(ADSREnvelopeTest, AFeedbackTypeDrawsInOpenGLFromTheVertexList)
     // The software painting draws nothing at all.
     const juce::Image image = envelope.createComponentSnapshot(envelope.getLocalBounds(), false);
     EXPECT_EQ(image.getPixelAt(kWidth / 2, kHeight / 2).getAlpha(), 0);
+}
+
+/// The model's controllers with a display range on some ids.
+class RangedModel : public DeclarativeUI::IParameterControllerGenerator
+{
+public:
+    class Controller : public ModelController
+    {
+    public:
+        Controller(int id, ModelParam& param, const MappingTools::RangedPotardMapping* mapping)
+            : ModelController(id, param), mMapping(mapping)
+        {
+        }
+        const MappingTools::RangedPotardMapping* GetRangedMapping() const override { return mMapping; }
+
+    private:
+        const MappingTools::RangedPotardMapping* mMapping;
+    };
+    explicit RangedModel(ParamModel& model) : mModel(model) {}
+    std::unique_ptr<DeclarativeUI::IParameterController>
+    CreateParamController(int id, DeclarativeUI::IViewOwner*, DeclarativeUI::IViewControlled* view) override
+    {
+        ModelParam& param = mModel.mParams[id];
+        param.view = view;
+        const auto found = mMappings.find(id);
+        return std::make_unique<Controller>(id, param, found == mMappings.end() ? nullptr : &found->second);
+    }
+    void RetargetParamController(DeclarativeUI::IParameterController&, int,
+                                 DeclarativeUI::IViewControlled*) override
+    {
+    }
+    ParamModel& mModel;
+    std::map<int, MappingTools::RangedPotardMapping> mMappings;
+};
+
+TEST_F(ADSREnvelopeTest, DisplayRangesShapeTheTimesAndBoundTheCurves)
+{
+    RangedModel ranged(mModel);
+    // The attack in seconds 0..10 along a square law; the attack curve -3..3.
+    ranged.mMappings.emplace(kAttack, MappingTools::RangedPotardMapping(0.0f, 10.0f, 2, 2.0f));
+    ranged.mMappings.emplace(kAttackCurve, MappingTools::RangedPotardMapping(-3.0f, 3.0f, 1, 1.0f));
+    mRegistry.SetParamControllerGenerator(&ranged);
+    const float attackAtHalf = ranged.mMappings.at(kAttack).NormalizedToValue(0.5f);
+    for (const bool linear : {true, false})
+    {
+        mRoot->DeleteAllSmartChildren();
+        mModel.mParams[kAttackCurve].value = 0.75f;
+        ADSREnvelope& envelope =
+            Envelope(linear ? R"(allow-curve-edition="1")" : R"(allow-curve-edition="1" linear-time="0")",
+                     Role("att_curve", kAttackCurve), 0.5f);
+        // Linear time: the segment follows the seconds (share of the 10 s maximum), else the position.
+        const int expected = linear ? static_cast<int>(attackAtHalf / (10.0f * 3.0f) * kWidth) : 50;
+        EXPECT_EQ(Centre(envelope, 2).x, expected) << linear;
+        if (linear)
+            EXPECT_LT(expected, 50) << "the square law puts half way below half the seconds";
+        // Dragging back to that width writes the same position.
+        DragTo(envelope, 2, 25, 0);
+        const float written = linear ? ranged.mMappings.at(kAttack).ValueToNormalized(10.0f * 0.25f) : 0.25f;
+        EXPECT_NEAR(Value(kAttack), written, 1e-4) << linear;
+    }
+    ADSREnvelope& envelope = *dynamic_cast<ADSREnvelope*>(mRoot->getChildComponent(0));
+    EXPECT_FLOAT_EQ(envelope.GetMaxBend(), 3.0f) << "the curve parameter's display maximum";
+    EXPECT_FLOAT_EQ(envelope.GetRoleValue(ADSREnvelope::kAttackCurve), 1.5f);
+    ASSERT_NE(envelope.GetSegment(0), nullptr);
+    EXPECT_FLOAT_EQ(envelope.GetSegment(0)->GetBend(), 1.5f);
+    envelope.CommitSegmentBend(0);
+    EXPECT_NEAR(Value(kAttackCurve), 0.75f, 1e-5) << "the bend goes back through the display range";
+    mRoot->DeleteAllSmartChildren();
+    mRegistry.SetParamControllerGenerator(&mMixed);
 }
 
 /// The editor in a window through the window's peer: dragging the sustain point, then a picture.

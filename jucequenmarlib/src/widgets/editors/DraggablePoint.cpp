@@ -83,6 +83,8 @@ DraggablePoint::DraggablePoint(const std::string& name, Owner& owner, int index,
       mStyled(owner.HasPointStyle())
 {
     setSize(size, size);
+    // A point shows its label only when its description asks for it.
+    SetTextDisplay(false);
     mDiameter = static_cast<float>(size) / kReferenceSize * kRestDiameter;
 }
 

@@ -79,7 +79,8 @@ void RandomnessMarker::PaintBackground(juce::Graphics& g)
         wedge.addCentredArc(centre.x, centre.y, k / 2.0f, k / 2.0f, 0.0f, -3.0f * kQuarterPi, -kQuarterPi);
         wedge.closeSubPath();
         fill(wedge, left);
-        wedge.applyTransform(juce::AffineTransform::rotation(juce::MathConstants<float>::pi, centre.x, centre.y));
+        wedge.applyTransform(
+            juce::AffineTransform::rotation(juce::MathConstants<float>::pi, centre.x, centre.y));
         fill(wedge, left);
     }
 }

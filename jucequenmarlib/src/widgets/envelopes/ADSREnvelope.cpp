@@ -11,6 +11,7 @@
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "graphics/AColour.h"
+#include "graphics/ColourFromHexString.h"
 #include "math/mapping/RangedPotardMapping.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -189,7 +190,7 @@ void ADSREnvelope::RegisterSlotsAndSignals()
                                      std::function<void(const std::string&)>(
                                          [this](const std::string& text)
                                          {
-                                             const juce::Colour colour = juce::Colour::fromString(text);
+                                             const juce::Colour colour = ColourFromHexString(text);
                                              for (auto& point : mPoints)
                                                  point->SetDot(colour, GetPointStyle().mDotSize);
                                          }));
@@ -197,7 +198,7 @@ void ADSREnvelope::RegisterSlotsAndSignals()
                                                                  [this](const std::string& text)
                                                                  {
                                                                      const juce::Colour colour =
-                                                                         juce::Colour::fromString(text);
+                                                                         ColourFromHexString(text);
                                                                      for (auto& segment : mSegments)
                                                                          if (segment)
                                                                              segment->SetColour(colour);
