@@ -183,5 +183,48 @@ TEST_F(HistogramTest, BarsAreDrawnFromTheirValuesWithRestrictedOnesFainter)
     EXPECT_EQ(image.getPixelAt(100, kHeight - 1), juce::Colour(0xff40c0ffu)) << "the baseline";
 }
 
+TEST_F(HistogramTest, ScaleDoubleClickAndSteppedBars)
+{
+    Histogram& h = Make(4, R"(bars-count="4")");
+    CallSlot<int>(h, "SwitchTool", Histogram::kPencil);
+    Stroke(h, {10.0f, 50.0f}, {10.0f, 50.0f});
+    Stroke(h, {50.0f, 75.0f}, {50.0f, 75.0f});
+    // Scale: 10 pixels up of 100 multiplies every non-empty bar by 1.1.
+    CallSlot<int>(h, "SwitchTool", Histogram::kScale);
+    Stroke(h, {100.0f, 50.0f}, {100.0f, 40.0f});
+    EXPECT_NEAR(Value(0), 0.55f, 1e-5);
+    EXPECT_NEAR(Value(1), 0.275f, 1e-5);
+    EXPECT_FLOAT_EQ(Value(2), 0.0f) << "empty bars stay empty";
+    // A double click gives the bar its parameter's default.
+    h.mouseDoubleClick(At(h, 10.0f, 50.0f));
+    EXPECT_FLOAT_EQ(Value(0), mModel.CreateParamController(kFirst, nullptr, &h)->GetDefaultValue());
+    // A stepped bar takes the step under the pointer and shows it back, named in the tooltip.
+    mRoot->DeleteAllSmartChildren();
+    mModel.Discrete(kFirst + 8, 5, 0.0f);
+    const struct
+    {
+        std::string extra;
+        float drawn;
+        float written;
+        float shown;
+    } steps[] = {
+        {"", 0.5f, 0.5f, 0.5f},
+        {"", 0.99f, 1.0f, 1.0f},
+        {R"(shift="0.5")", 0.2f, 0.75f, 0.25f},
+    };
+    for (const auto& s : steps)
+    {
+        mRoot->DeleteAllSmartChildren();
+        std::string xml = R"(<histogram x="0" y="0" w="10" h="100" bars-count="1" )" + s.extra +
+                          R"(><multiple_params param=")" + std::to_string(kFirst + 8) + R"("/></histogram>)";
+        Histogram& stepped = Build<Histogram>(xml);
+        Stroke(stepped, {5.0f, 100.0f * (1.0f - s.drawn)}, {5.0f, 100.0f * (1.0f - s.drawn)});
+        EXPECT_NEAR(mModel.mParams[kFirst + 8].value, s.written, 1e-5) << s.extra << " " << s.drawn;
+        EXPECT_NEAR(stepped.GetValue(0), s.shown, 1e-5) << s.extra << " " << s.drawn;
+        if (s.written == 0.75f)
+            EXPECT_EQ(stepped.GetTooltipText(), "Harmonic 1 Level: v3") << "the step's name";
+    }
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

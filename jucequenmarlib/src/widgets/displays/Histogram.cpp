@@ -199,16 +199,7 @@ void Histogram::UpdateViewFromModel(int paramId)
     if (bar < 0)
         return;
     const DeclarativeUI::IParameterController& controller = GetParameterController(paramId);
-    const float v = controller.GetValue();
-    float shown = v;
-    if (mShift != 0.0f && controller.IsDiscrete() && controller.GetNbValues() > 1)
-    {
-        const int c = controller.GetNbValues();
-        const int g = std::clamp(static_cast<int>(static_cast<float>(c) * v), 0, c - 1);
-        shown = static_cast<float>((g + c / 2) % c) / static_cast<float>(c - 1);
-    }
-    else
-        shown = Shown(bar, v);
+    const float shown = Shown(bar, controller.GetValue());
     if (IsAnimating())
     {
         mSaved[static_cast<std::size_t>(bar)] = shown;
@@ -239,11 +230,13 @@ void Histogram::SetBarValue(int bar, float value)
     float& shown = mValues[static_cast<std::size_t>(bar)];
     if (controller.IsDiscrete() && controller.GetNbValues() > 1)
     {
+        // A stepped bar takes the step under the pointer; the model shows it back.
         const int c = controller.GetNbValues();
-        const int e = std::clamp(static_cast<int>(static_cast<float>(c) * value), 0, c - 1);
-        const float written = static_cast<float>((e + c / 2) % c + c % 2) / static_cast<float>(c - 1);
+        const float target = mShift != 0.0f ? Wrap(value + mShift) : value;
+        const int step = std::clamp(static_cast<int>(static_cast<float>(c) * target), 0, c - 1);
+        const float written = static_cast<float>(step) / static_cast<float>(c - 1);
         SetParamValue(id, written, true);
-        shown = mShift != 0.0f ? Wrap(written + mShift) : written;
+        shown = Shown(bar, controller.GetValue());
         return;
     }
     const float p = mShift != 0.0f ? Wrap(value + mShift) : value;
