@@ -208,6 +208,23 @@ TEST_F(ADSREnvelopeTest, StatusSlotHidesThePointsAndLetsClicksThrough)
     EXPECT_FLOAT_EQ(envelope.GetLastPointPosition(), 0.0f);
 }
 
+TEST_F(ADSREnvelopeTest, LookAttributesAreReadableAndSettableWhileRunning)
+{
+    ADSREnvelope& envelope =
+        Envelope(R"(index="4" sustain-style="line" hl-color="ff00ff00" using-rates="1")");
+    EXPECT_DOUBLE_EQ(envelope.GetAttribute("index").AsDouble(), 4.0);
+    EXPECT_DOUBLE_EQ(envelope.GetAttribute("sustain-style").AsDouble(), 2.0);
+    EXPECT_TRUE(envelope.GetAttribute("using-rates").AsBool());
+    EXPECT_TRUE(envelope.GetAttribute("linear-time").AsBool());
+    EXPECT_EQ(envelope.GetAttribute("hl-color").AsColour(), juce::Colour(0xff00ff00u));
+    EXPECT_EQ(envelope.GetAttribute("default-color").AsColour(), juce::Colour(0x4C6551D0u));
+    envelope.SetAttribute("shift-drag-enable", AttributeValue(true));
+    EXPECT_TRUE(envelope.GetAttributes().shiftDragEnable);
+    envelope.SetAttribute("sustain-style", AttributeValue(7.0f));
+    EXPECT_EQ(envelope.GetAttributes().sustainStyle, ADSREnvelopeAttributes::SustainStyle::None)
+        << "an unknown style counts as none";
+}
+
 TEST_F(ADSREnvelopeTest, PressingWritesTheEditedPointAndCurveHandlesWriteTheCurves)
 {
     ADSREnvelope& envelope = Envelope(R"(allow-curve-edition="1")",

@@ -176,6 +176,66 @@ ADSREnvelope::ADSREnvelope(const std::string& name, DeclarativeUI::IParameterCon
 
 ADSREnvelope::~ADSREnvelope() = default;
 
+const AttributeTable& ADSREnvelope::GetEnvelopeTable()
+{
+    static const AttributeTable table = []
+    {
+        AttributeTable built("adsrenvelope", SmartComponent::GetSmartTable());
+        built.AddAccessors("index", &ADSREnvelope::GetIndexAttribute, &ADSREnvelope::SetIndexAttribute,
+                           -1.0f);
+        built.AddAccessors("sustain-style", &ADSREnvelope::GetSustainStyleAttribute,
+                           &ADSREnvelope::SetSustainStyleAttribute, 0.0f);
+        built.AddAccessors("sustain-size", &ADSREnvelope::GetSustainSize, &ADSREnvelope::SetSustainSize,
+                           1.0f);
+        built.AddAccessors("using-rates", &ADSREnvelope::GetUsingRates, &ADSREnvelope::SetUsingRates, false);
+        built.AddAccessors("linear-time", &ADSREnvelope::GetLinearTime, &ADSREnvelope::SetLinearTime, true);
+        built.AddAccessors("shift-drag-enable", &ADSREnvelope::GetShiftDragEnable,
+                           &ADSREnvelope::SetShiftDragEnable, false);
+        built.AddAccessors("draw-glow", &ADSREnvelope::GetDrawGlow, &ADSREnvelope::SetDrawGlow, true);
+        built.AddAccessors("default-color", &ADSREnvelope::GetDefaultColour, &ADSREnvelope::SetDefaultColour,
+                           juce::Colour(0x4C6551D0u));
+        built.AddAccessors("hl-color", &ADSREnvelope::GetHighlightColour, &ADSREnvelope::SetHighlightColour,
+                           juce::Colour(0x0000A8FFu));
+        return built;
+    }();
+    return table;
+}
+
+void ADSREnvelope::SetFlag(bool& flag, bool on)
+{
+    if (flag == on)
+        return;
+    flag = on;
+    repaint();
+}
+
+void ADSREnvelope::SetSustainStyleAttribute(float style)
+{
+    const int value = static_cast<int>(style);
+    mAttributes.sustainStyle = value == 1 || value == 2
+                                   ? static_cast<ADSREnvelopeAttributes::SustainStyle>(value)
+                                   : ADSREnvelopeAttributes::SustainStyle::None;
+    repaint();
+}
+
+void ADSREnvelope::SetSustainSize(float size)
+{
+    mAttributes.sustainSize = size;
+    repaint();
+}
+
+void ADSREnvelope::SetDefaultColour(juce::Colour colour)
+{
+    mAttributes.defaultColour = colour;
+    repaint();
+}
+
+void ADSREnvelope::SetHighlightColour(juce::Colour colour)
+{
+    mAttributes.highlightColour = colour;
+    repaint();
+}
+
 void ADSREnvelope::RegisterSlotsAndSignals()
 {
     RegisterSignal<double>("SendLastPtPosition", &mSendLastPtPosition);

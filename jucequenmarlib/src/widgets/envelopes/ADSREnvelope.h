@@ -9,6 +9,7 @@
 #include <boost/signals2/signal.hpp>
 #include <rapidxml/rapidxml.hpp>
 
+#include "DeclarativeCore/AttributeTable.h"
 #include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartViewOwner.h"
@@ -120,6 +121,10 @@ public:
                  const ADSREnvelopeAttributes& attributes);
     ~ADSREnvelope() override;
 
+    /// The look and behaviour attributes readable and settable while running.
+    static const AttributeTable& GetEnvelopeTable();
+    const AttributeTable& GetAttributeTable() const override { return GetEnvelopeTable(); }
+
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
     void PaintBackground(juce::Graphics& g) override;
@@ -171,6 +176,27 @@ public:
     DraggablePoint* GetDraggablePoint(int index) override;
 
 private:
+    // ---- Attribute table accessors ----------------------------------------------------------------------
+    float GetIndexAttribute() const { return static_cast<float>(mAttributes.index); }
+    void SetIndexAttribute(float index) { mAttributes.index = static_cast<int>(index); }
+    float GetSustainStyleAttribute() const { return static_cast<float>(mAttributes.sustainStyle); }
+    void SetSustainStyleAttribute(float style);
+    float GetSustainSize() const { return mAttributes.sustainSize; }
+    void SetSustainSize(float size);
+    bool GetUsingRates() const { return mAttributes.usingRates; }
+    void SetUsingRates(bool on) { SetFlag(mAttributes.usingRates, on); }
+    bool GetLinearTime() const { return mAttributes.linearTime; }
+    void SetLinearTime(bool on) { SetFlag(mAttributes.linearTime, on); }
+    bool GetShiftDragEnable() const { return mAttributes.shiftDragEnable; }
+    void SetShiftDragEnable(bool on) { SetFlag(mAttributes.shiftDragEnable, on); }
+    bool GetDrawGlow() const { return mAttributes.drawGlow; }
+    void SetDrawGlow(bool on) { SetFlag(mAttributes.drawGlow, on); }
+    juce::Colour GetDefaultColour() const { return mAttributes.defaultColour; }
+    void SetDefaultColour(juce::Colour colour);
+    juce::Colour GetHighlightColour() const { return mAttributes.highlightColour; }
+    void SetHighlightColour(juce::Colour colour);
+    void SetFlag(bool& flag, bool on);
+
     int RoleId(int role) const { return GetParamList()[static_cast<std::size_t>(role)]; }
     /// Stores the geometry value of a bound role; true when it changed.
     bool ComputeRoleValue(int role);
