@@ -307,6 +307,30 @@ TEST_F(ADSREnvelopeTest, DrawingFollowsTheStatusGridAndPlayingStage)
     ASSERT_TRUE(playing.ComputeDotPosition(dot));
     EXPECT_NEAR(dot.x, 25.0f, 0.5f);
     EXPECT_NEAR(dot.y, (playing.GetPoint(1).GetCentre().y + playing.GetPoint(2).GetCentre().y) / 2.0f, 1.0f);
+    // Bent decay and release with a sustain line: the curve passes below the straight chord of the
+    // decay (a positive amount) and the dot in the release stage follows the bent curve.
+    mRoot->DeleteAllSmartChildren();
+    ADSREnvelope& bent = Envelope(
+        R"(fake-decay-release-curve="3" sustain-style="line" sustain-size="0.5" )"
+        R"(bg-color="ff000000" fg-color="ffffffff" draw-glow="0" line-thickness="2")",
+        Role("feedback_current_phase", kPhase) + Role("feedback_phase_position", kPhasePosition), 0.6f);
+    mModel.Change(kPhase, 4.0f / 5.0f); // release
+    mModel.Change(kPhasePosition, 0.5f);
+    const juce::Point<int> p2 = Centre(bent, 2);
+    const juce::Point<int> p3 = Centre(bent, 3);
+    const juce::Image image = bent.createComponentSnapshot(bent.getLocalBounds());
+    SavePng(image, "adsr_envelope_curves.png");
+    const int midX = (p2.x + p3.x) / 2;
+    const float chordY = (p2.y + p3.y) / 2.0f;
+    int curveY = -1;
+    for (int y = 0; y < kHeight && curveY < 0; ++y)
+        if (image.getPixelAt(midX, y).getBrightness() > 0.8f)
+            curveY = y;
+    EXPECT_LT(curveY, chordY - 5) << "a positive amount keeps the decay high, then falls";
+    ASSERT_TRUE(bent.ComputeDotPosition(dot));
+    const float sustainEnd = p3.x + bent.GetSustainLineLength();
+    EXPECT_NEAR(dot.x, sustainEnd + (Centre(bent, 4).x - sustainEnd) * 0.5f, 0.5f);
+    EXPECT_LT(dot.y, (p3.y + Centre(bent, 4).y) / 2.0f) << "above the chord, on the bent release";
 }
 
 TEST_F(ADSREnvelopeTest, AFeedbackTypeDrawsInOpenGLFromTheVertexList)
