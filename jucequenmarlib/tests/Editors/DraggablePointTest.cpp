@@ -4,6 +4,7 @@
 // pointer's travel, and the disc it draws follows the owner's look and
 // highlight.
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,7 +15,9 @@
 
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/MouseEventSpec.h"
+#include "widgets/editors/BendableSegment.h"
 #include "widgets/editors/DraggablePoint.h"
+#include "widgets/editors/RandomnessMarker.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -23,6 +26,7 @@ namespace
 
 constexpr int kIndex = 3;
 constexpr int kSize = 12;
+constexpr int kReference = 26;
 
 /// Records each callback as "name index x y" (x and y where it has a point).
 class RecordingOwner : public DraggablePoint::Owner
@@ -219,15 +223,98 @@ TEST_F(DraggablePointTest, TheOwnersStyleIsReadOnceAndCopiedByEachPoint)
     DragOnlyOwner owner;
     owner.ReadPointStyle(*document.first_node(), shared);
     DraggablePoint styled("s", owner, 0, kSize);
-    DraggablePoint other("t", owner, 1, kSize);
+    DraggablePoint other("t", owner, 1, kReference);
     styled.SetCircled(true);
     EXPECT_TRUE(styled.IsCircled());
     EXPECT_FALSE(other.IsCircled());
     EXPECT_EQ(styled.GetStyle().mShape, DraggablePoint::PointShape::Square);
-    // The square outline: its corner is drawn in the outline colour, its middle left empty.
+    // The square of 10.4 pixels in the middle of 26: its outline in the point colour, its
+    // inside in that colour at alpha 76 (not filled, not hovered), the rim around it empty.
     const juce::Image image = other.createComponentSnapshot(other.getLocalBounds());
-    EXPECT_EQ(image.getPixelAt(2, 2), juce::Colour(0xffff0000u));
-    EXPECT_EQ(image.getPixelAt(6, 6).getAlpha(), 0);
+    EXPECT_EQ(image.getPixelAt(7, 13), juce::Colour(0xffff0000u));
+    EXPECT_EQ(image.getPixelAt(13, 13).getAlpha(), 76);
+    EXPECT_EQ(image.getPixelAt(13, 13).getRed(), 255);
+    EXPECT_EQ(image.getPixelAt(3, 3).getAlpha(), 0);
+}
+
+TEST_F(DraggablePointTest, HoverGrowsThePointAPixelATickAndLeavingShrinksItBack)
+{
+    DraggablePoint point("p", mOwner, 0, kReference);
+    EXPECT_FLOAT_EQ(point.GetDiameter(), 10.4f);
+    const juce::MouseEvent event = At(point, 13, 13, 13, 13);
+    auto run = [&](int ticks)
+    {
+        for (int i = 0; i < ticks && point.IsHoverAnimating(); ++i)
+            point.StepHoverAnimation();
+    };
+    point.mouseEnter(event);
+    EXPECT_TRUE(point.IsHoverAnimating());
+    run(3);
+    EXPECT_FLOAT_EQ(point.GetDiameter(), 13.4f);
+    // Leaving before the growth ends: it finishes growing, then shrinks.
+    point.mouseExit(event);
+    run(3);
+    EXPECT_FLOAT_EQ(point.GetDiameter(), 15.6f) << "capped at 0.6 of the height";
+    run(1);
+    EXPECT_FLOAT_EQ(point.GetDiameter(), 14.6f);
+    run(100);
+    EXPECT_FLOAT_EQ(point.GetDiameter(), 10.4f);
+    EXPECT_FALSE(point.IsHoverAnimating()) << "the timer stops once both requests are served";
+}
+
+/// Records the segment callbacks in order.
+class SegmentOwner : public BendableSegment::Owner
+{
+public:
+    int GetSegmentPointY(int pointIndex) const override { return pointIndex == 0 ? mStartY : mEndY; }
+    void CommitSegmentBend(int) override { mCalls.push_back("commit"); }
+    void ApplySegmentBend(int index) override { mCalls.push_back("apply " + std::to_string(index)); }
+    void UpdateSegment(int index) override { mCalls.push_back("update " + std::to_string(index)); }
+    void OnSegmentReset(int index, bool flag) override
+    {
+        mCalls.push_back("reset " + std::to_string(index) + (flag ? " true" : " false"));
+    }
+    void OnSegmentDragged(BendableSegment&, int, juce::Point<int>, const juce::MouseEvent&) override {}
+    int mStartY = 80;
+    int mEndY = 10;
+    std::vector<std::string> mCalls;
+};
+
+TEST(BendableSegmentTest, BendsStayWithinTheMaximumAndFineDragsAreSlower)
+{
+    SegmentOwner owner;
+    BendableSegment segment("s", owner, 0);
+    EXPECT_EQ(segment.getWidth(), BendableSegment::kWidth);
+    const struct
+    {
+        float bend;
+        float stored;
+    } clamps[] = {{0.5f, 0.5f}, {2.0f, 0.95f}, {-2.0f, -0.95f}, {-0.95f, -0.95f}};
+    for (const auto& c : clamps)
+    {
+        segment.SetBend(c.bend);
+        EXPECT_FLOAT_EQ(segment.GetBend(), c.stored) << c.bend;
+    }
+    // 10 pixels up: a step of 0.2 in log space, a tenth of it when fine.
+    for (const bool fine : {false, true})
+    {
+        segment.SetBend(0.0f);
+        segment.SetLastDragY(0.0f);
+        segment.UpdateBendFromDrag(-10.0f, fine);
+        const float step = fine ? 0.02f : 0.2f;
+        // The end point is higher than the start (smaller y): the bend goes negative.
+        EXPECT_NEAR(segment.GetBend(), std::expm1(-step), 1e-5) << fine;
+    }
+    owner.mStartY = 10;
+    owner.mEndY = 80;
+    segment.SetBend(0.0f);
+    segment.SetLastDragY(0.0f);
+    segment.UpdateBendFromDrag(-10.0f, false);
+    EXPECT_NEAR(segment.GetBend(), std::expm1(0.2f), 1e-5) << "a falling segment bends the other way";
+    // A double click resets the bend, then applies, updates and reports it, in that order.
+    segment.mouseDoubleClick(At(segment, 5, 5, 5, 5));
+    EXPECT_FLOAT_EQ(segment.GetBend(), 0.0f);
+    EXPECT_EQ(owner.mCalls, (std::vector<std::string>{"apply 0", "update 0", "reset 0 true"}));
 }
 
 TEST_F(DraggablePointTest, TheDiscFollowsTheOwnersLookAndHighlight)
@@ -250,6 +337,52 @@ TEST_F(DraggablePointTest, TheDiscFollowsTheOwnersLookAndHighlight)
     EXPECT_TRUE(mPoint.IsPointHighlighted());
     EXPECT_EQ(pixel(6, 6), highlight);
     EXPECT_EQ(pixel(2, 6), highlight);
+}
+
+TEST(RandomnessMarkerTest, WedgesShowOnlyTheRangesThatReachPastThePoint)
+{
+    RandomnessMarker marker("m", 2, {50, 50});
+    marker.setSize(100, 100);
+    marker.SetColour(juce::Colour(0xffffffffu));
+    marker.SetCoreSize(20);
+    bool self = true;
+    bool children = true;
+    marker.getInterceptsMouseClicks(self, children);
+    EXPECT_FALSE(self);
+    EXPECT_FALSE(children);
+    auto alpha = [&](int x, int y)
+    { return marker.createComponentSnapshot(marker.getLocalBounds()).getPixelAt(x, y).getAlpha(); };
+    EXPECT_EQ(alpha(50, 35), 0) << "both ranges 0: nothing";
+    const struct
+    {
+        float rangeX, rangeY;
+        bool above, left;
+    } cases[] = {
+        {0.0f, 0.8f, true, false},
+        {0.8f, 0.0f, false, true},
+        {0.15f, 0.8f, true, false}, // 15 pixels do not reach past the 20-pixel core
+        {0.8f, 0.8f, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        marker.SetRanges(c.rangeX, c.rangeY);
+        EXPECT_EQ(alpha(50, 20) > 0, c.above) << c.rangeX << " " << c.rangeY;
+        EXPECT_EQ(alpha(50, 80) > 0, c.above) << "the mirrored wedge below";
+        EXPECT_EQ(alpha(20, 50) > 0, c.left) << c.rangeX << " " << c.rangeY;
+        EXPECT_EQ(alpha(80, 50) > 0, c.left) << "the turned wedge on the right";
+    }
+}
+
+TEST_F(DraggablePointTest, PlacingThePointKeepsItsCentreOverTheOwnersSize)
+{
+    EXPECT_FLOAT_EQ(mPoint.GetNormX(), 50.0f / 200.0f);
+    EXPECT_FLOAT_EQ(mPoint.GetNormY(), 40.0f / 100.0f);
+    mPoint.SetCentreX(150);
+    EXPECT_FLOAT_EQ(mPoint.GetNormX(), 0.75f);
+    EXPECT_EQ(mPoint.GetCentre(), juce::Point<int>(150, 40));
+    mPoint.SetCentreY(100);
+    EXPECT_FLOAT_EQ(mPoint.GetNormY(), 1.0f);
+    EXPECT_EQ(mPoint.GetCentre(), juce::Point<int>(150, 100));
 }
 
 } // namespace

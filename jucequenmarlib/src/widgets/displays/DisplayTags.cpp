@@ -8,6 +8,7 @@
 #include "widgets/displays/EnvFollowerVisualizer.h"
 #include "widgets/displays/FeedbackTracer.h"
 #include "widgets/displays/FormantPhaserFilterScreens.h"
+#include "widgets/displays/Histogram.h"
 #include "widgets/displays/Led.h"
 #include "widgets/displays/LiveClock.h"
 #include "widgets/displays/LoFiFilterScreen.h"
@@ -50,7 +51,7 @@ const ComponentTagRow kComponentRows[] = {
     {"filterscreen_zeta20", "Zeta20FilterScreen", FromRegistry<Zeta20FilterScreen>, 0},
     {"multibandeq", "MultiBandEQ", FromRegistry<MultiBandEQ>, kClearsChildren},
     {"copyicon", "CopyIcon", FromRegistry<CopyIcon>, 0},
-    {"histogram", "Histogram", nullptr, 0},
+    {"histogram", "Histogram", FromRegistry<Histogram>, 0},
     {"reverb-screen", "ReverbScreen", nullptr, 0},
     {"led", "Led", FromRegistry<Led>, 0},
     {"liveclock", "LiveClock", FromRegistry<LiveClock>, 0},

@@ -16,6 +16,15 @@ namespace
 /// The shadow size of a style read from XML without "pt-shadow-size".
 constexpr float kXmlShadowSize = 1.5f;
 constexpr float kXmlBorderThickness = 2.0f;
+/// Transparent white: a style colour left unset, the point colour stands in.
+constexpr std::uint32_t kUnsetColour = 0x00ffffffu;
+/// Fill alpha of an unfilled point, at rest and hovered.
+constexpr std::uint8_t kRestFillAlpha = 76;
+constexpr std::uint8_t kHoverFillAlpha = 153;
+/// The selection ring: 0.9 of the reference height, fainter and thinner than the outline.
+constexpr float kRingDiameter = 23.4f;
+constexpr float kRingAlphaFactor = 0.6f;
+constexpr float kRingThicknessFactor = 2.0f / 3.0f;
 
 /// The pointer's travel on one axis: whole pixels, a quarter of them (truncated) while Ctrl is held.
 int Travel(float pixels, bool fine)
@@ -74,6 +83,53 @@ DraggablePoint::DraggablePoint(const std::string& name, Owner& owner, int index,
       mStyled(owner.HasPointStyle())
 {
     setSize(size, size);
+    // A point shows its label only when its description asks for it.
+    SetTextDisplay(false);
+    mDiameter = static_cast<float>(size) / kReferenceSize * kRestDiameter;
+}
+
+DraggablePoint::~DraggablePoint()
+{
+    stopTimer();
+}
+
+void DraggablePoint::LayoutChildren()
+{
+    SmartComponent::LayoutChildren();
+    mDiameter = static_cast<float>(getHeight()) / kReferenceSize * kRestDiameter;
+}
+
+void DraggablePoint::RequestHoverStep(bool& request)
+{
+    request = true;
+    if (!isTimerRunning())
+        startTimer(kHoverTickMs);
+}
+
+void DraggablePoint::StepHoverAnimation()
+{
+    const float scale = static_cast<float>(getHeight()) / kReferenceSize;
+    if (mGrowing)
+    {
+        mDiameter += 1.0f;
+        if (mDiameter > kHoverDiameter * scale)
+        {
+            mDiameter = kHoverDiameter * scale;
+            mGrowing = false;
+        }
+    }
+    else if (mShrinking)
+    {
+        mDiameter -= 1.0f;
+        if (mDiameter < kRestDiameter * scale)
+        {
+            mDiameter = kRestDiameter * scale;
+            mShrinking = false;
+        }
+    }
+    if (!mGrowing && !mShrinking)
+        stopTimer();
+    repaint();
 }
 
 void DraggablePoint::SetCircled(bool on)
@@ -84,9 +140,55 @@ void DraggablePoint::SetCircled(bool on)
     repaint();
 }
 
+void DraggablePoint::StoreNormalised(juce::Point<int> centre, bool x, bool y)
+{
+    const juce::Component* parent = getParentComponent();
+    if (parent == nullptr)
+        return;
+    if (x && parent->getWidth() > 0)
+        mNormX = static_cast<float>(centre.x) / static_cast<float>(parent->getWidth());
+    if (y && parent->getHeight() > 0)
+        mNormY = static_cast<float>(centre.y) / static_cast<float>(parent->getHeight());
+}
+
 void DraggablePoint::SetCentrePosition(int x, int y)
 {
+    StoreNormalised({x, y}, true, true);
     setTopLeftPosition(x - getWidth() / 2, y - getHeight() / 2);
+}
+
+void DraggablePoint::SetCentreX(int x)
+{
+    StoreNormalised({x, 0}, true, false);
+    setTopLeftPosition(x - getWidth() / 2, getY());
+}
+
+void DraggablePoint::SetCentreY(int y)
+{
+    StoreNormalised({0, y}, false, true);
+    setTopLeftPosition(getX(), y - getWidth() / 2);
+}
+
+void DraggablePoint::ApplyStyle(const PointStyle& style)
+{
+    const bool circled = mStyle.mCircled;
+    mStyle = style;
+    mStyle.mCircled = circled || style.mCircled;
+    mStyled = true;
+    repaint();
+}
+
+void DraggablePoint::SetShowImage(bool on)
+{
+    mStyle.mDisplayImage = on;
+    repaint();
+}
+
+void DraggablePoint::SetDot(juce::Colour colour, float size)
+{
+    mStyle.mDotColour = colour;
+    mStyle.mDotSize = size;
+    repaint();
 }
 
 juce::Point<int> DraggablePoint::GetCentre() const
@@ -140,51 +242,79 @@ void DraggablePoint::PaintBackground(juce::Graphics& g)
 
 void DraggablePoint::PaintFromStyle(juce::Graphics& g)
 {
-    if (mStyle.mDisplayOnHover && !isMouseOver(false))
+    const bool hovered = isMouseOver(false);
+    if (mStyle.mDisplayOnHover && !hovered)
         return;
-    const juce::Rectangle<float> area = getLocalBounds().toFloat();
     if (mStyle.mDisplayImage && !mStyle.mImagePath.empty())
     {
         const juce::Image image = juce::ImageCache::getFromFile(juce::File(mStyle.mImagePath));
         if (image.isValid())
         {
-            g.drawImage(image, area, juce::RectanglePlacement::centred);
+            g.drawImage(image, getLocalBounds().toFloat(), juce::RectanglePlacement::centred);
             return;
         }
     }
-    const float t = mStyle.mBorderThickness;
-    const juce::Rectangle<float> body = area.reduced(t);
-    juce::Path outline;
+    PaintShadow(g);
+    const float thickness = static_cast<float>(getHeight()) / kReferenceSize * mStyle.mBorderThickness;
+    const juce::Colour line = mHighlighted ? mHighlightColour : mStyle.mColour;
+    juce::Colour fill = mStyle.mFillColour == juce::Colour(kUnsetColour) ? line : mStyle.mFillColour;
+    if (!mStyle.mFill)
+        fill = fill.withAlpha(hovered ? kHoverFillAlpha : kRestFillAlpha);
     if (mStyle.mShape == PointShape::Square)
-        outline.addRectangle(body);
+        PaintStyledSquare(g, line, fill, thickness);
     else
-        outline.addEllipse(body);
-    if (mStyle.mDisplayShadow && mStyle.mShadowSize > 0.0f)
-    {
-        g.setColour(mStyle.mShadowColour);
-        g.strokePath(outline, juce::PathStrokeType(t + mStyle.mShadowSize),
-                     juce::AffineTransform::translation(mStyle.mShadowX, mStyle.mShadowY));
-    }
-    if (mStyle.mFill)
-    {
-        g.setColour(mStyle.mFillColour);
-        g.fillPath(outline);
-    }
-    g.setColour(mHighlighted ? mHighlightColour : mStyle.mColour);
-    g.strokePath(outline, juce::PathStrokeType(t));
-    if (mStyle.mCircled)
-    {
-        // The ring of the edited point, inside the outline.
-        juce::Path ring;
-        ring.addEllipse(body.reduced(t * 2.0f));
-        g.setColour(mStyle.mCircleColour);
-        g.strokePath(ring, juce::PathStrokeType(t));
-    }
-    if (mStyle.mDotSize > 0.0f)
+        PaintStyledCircle(g, line, fill, thickness);
+}
+
+void DraggablePoint::PaintShadow(juce::Graphics& g)
+{
+    if (!mStyle.mDisplayShadow || mStyle.mColour.getAlpha() == 0)
+        return;
+    const float c = mDiameter;
+    const juce::Point<float> centre{static_cast<float>(getWidth()) / 2.0f + c * mStyle.mShadowX,
+                                    static_cast<float>(getHeight()) / 2.0f + c * mStyle.mShadowY};
+    g.setGradientFill(juce::ColourGradient(mStyle.mShadowColour, centre, mStyle.mShadowColour.withAlpha(0.0f),
+                                           centre.translated(c * mStyle.mShadowSize, 0.0f), true));
+    g.fillRect(getLocalBounds());
+}
+
+void DraggablePoint::PaintStyledCircle(juce::Graphics& g, juce::Colour line, juce::Colour fill, float t)
+{
+    const float c = mDiameter;
+    const float x = (static_cast<float>(getWidth()) - c) / 2.0f;
+    g.setColour(fill);
+    if (mStyle.mFlatDesign)
+        g.fillEllipse(x, x, c, c);
+    else
+        g.fillEllipse(x + t / 2.0f, x + t / 2.0f, c - t, c - t);
+    const juce::Rectangle<float> area = getLocalBounds().toFloat();
+    if (mStyle.mDotSize > 0.0f && mStyle.mDotColour.getAlpha() != 0)
     {
         g.setColour(mStyle.mDotColour);
-        g.fillEllipse(area.withSizeKeepingCentre(mStyle.mDotSize, mStyle.mDotSize));
+        g.fillEllipse(area.withSizeKeepingCentre(c * mStyle.mDotSize, c * mStyle.mDotSize));
     }
+    g.setColour(line);
+    g.drawEllipse(x, x, c, c, t);
+    if (!mStyle.mCircled)
+        return;
+    const juce::Colour ring =
+        mStyle.mCircleColour == juce::Colour(kUnsetColour) ? line : mStyle.mCircleColour;
+    const float ringDiameter = static_cast<float>(getHeight()) / kReferenceSize * kRingDiameter;
+    g.setColour(ring.withAlpha(static_cast<std::uint8_t>(
+        std::min(255, static_cast<int>(std::lround(ring.getAlpha() * kRingAlphaFactor))))));
+    g.drawEllipse(area.withSizeKeepingCentre(ringDiameter, ringDiameter), t * kRingThicknessFactor);
+}
+
+void DraggablePoint::PaintStyledSquare(juce::Graphics& g, juce::Colour line, juce::Colour fill, float t)
+{
+    const float c = mDiameter;
+    const float x = (static_cast<float>(getWidth()) - c) / 2.0f;
+    juce::Path outline;
+    outline.addRectangle(x, x, c, c);
+    g.setColour(line);
+    g.strokePath(outline, juce::PathStrokeType(t));
+    g.setColour(fill);
+    g.fillRect(x + t / 2.0f, x + t / 2.0f, c - t, c - t);
 }
 
 juce::Point<int> DraggablePoint::ClampToOwner(juce::Point<int> centre) const
@@ -228,12 +358,14 @@ void DraggablePoint::mouseEnter(const juce::MouseEvent& event)
 {
     SmartComponent::mouseEnter(event);
     mOwner.PointMouseEnter(mIndex, event);
+    RequestHoverStep(mGrowing);
 }
 
 void DraggablePoint::mouseExit(const juce::MouseEvent& event)
 {
     SmartComponent::mouseExit(event);
     mOwner.PointMouseExit(mIndex, event);
+    RequestHoverStep(mShrinking);
 }
 
 void DraggablePoint::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)

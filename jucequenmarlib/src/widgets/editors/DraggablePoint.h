@@ -25,7 +25,7 @@ class SShared;
 /// style (outline, fill, ring, dot, shadow or image); otherwise, without a
 /// "bg-image", it draws a disc: a proportion of its size less an inset, in its
 /// highlight colour while the owner highlights it.
-class DraggablePoint : public DeclarativeUI::SmartComponent
+class DraggablePoint : public DeclarativeUI::SmartComponent, private juce::Timer
 {
 public:
     enum class PointShape : std::int32_t
@@ -102,11 +102,23 @@ public:
     };
 
     DraggablePoint(const std::string& name, Owner& owner, int index, int size);
+    ~DraggablePoint() override;
 
     int GetIndex() const { return mIndex; }
     void SetIndex(int index) { mIndex = index; }
     /// Places the point centred on (x, y) of its parent.
     void SetCentrePosition(int x, int y);
+    /// The centre over the owner's width and height, as last placed.
+    float GetNormX() const { return mNormX; }
+    float GetNormY() const { return mNormY; }
+    /// Moves the centre along one axis, the other kept.
+    void SetCentreX(int x);
+    void SetCentreY(int y);
+    /// Takes an owner's style (again), and draws from it from now on.
+    void ApplyStyle(const PointStyle& style);
+    void SetShowImage(bool on);
+    /// The inner dot's colour and diameter (a share of the point's).
+    void SetDot(juce::Colour colour, float size);
     /// The centre as the editors count it: the top-left corner plus half the size, truncated.
     juce::Point<int> GetCentre() const;
     /// The centre captured at mouse-down, from which a drag computes the new position.
@@ -126,6 +138,14 @@ public:
     void SetHighlightColour(juce::Colour colour);
     juce::Colour GetHighlightColour() const { return mHighlightColour; }
 
+    /// The drawn diameter of a styled point: 0.4 of its height at rest, up to
+    /// 0.6 while the mouse is over it (one pixel per hover tick).
+    float GetDiameter() const { return mDiameter; }
+    /// Advances the hover animation by one tick (the timer's work).
+    void StepHoverAnimation();
+    bool IsHoverAnimating() const { return isTimerRunning(); }
+
+    void LayoutChildren() override;
     void PaintBackground(juce::Graphics& g) override;
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseDrag(const juce::MouseEvent& event) override;
@@ -137,9 +157,20 @@ public:
 
     /// Travel kept of a drag while Ctrl is held.
     static constexpr float kFineDragFactor = 0.25f;
+    /// The point height at which the drawing sizes below hold.
+    static constexpr float kReferenceSize = 26.0f;
+    static constexpr float kRestDiameter = 10.4f;
+    static constexpr float kHoverDiameter = 15.6f;
+    static constexpr int kHoverTickMs = 20;
 
 private:
+    void timerCallback() override { StepHoverAnimation(); }
+    void RequestHoverStep(bool& request);
     void PaintFromStyle(juce::Graphics& g);
+    void PaintStyledCircle(juce::Graphics& g, juce::Colour line, juce::Colour fill, float thickness);
+    void PaintStyledSquare(juce::Graphics& g, juce::Colour line, juce::Colour fill, float thickness);
+    void PaintShadow(juce::Graphics& g);
+    void StoreNormalised(juce::Point<int> centre, bool x, bool y);
     /// A centre kept inside the owner: 0..width and 0..height.
     juce::Point<int> ClampToOwner(juce::Point<int> centre) const;
 
@@ -151,6 +182,11 @@ private:
     juce::Colour mColour{0xFFE0E0E0u};
     DiscLook mDiscLook;
     bool mHighlighted = false;
+    float mDiameter = 0.0f;
+    float mNormX = 1.0f;
+    float mNormY = 1.0f;
+    bool mGrowing = false;
+    bool mShrinking = false;
     /// Transparent white: not set.
     juce::Colour mHighlightColour{0x00FFFFFFu};
 };

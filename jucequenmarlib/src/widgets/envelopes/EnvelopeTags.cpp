@@ -1,6 +1,7 @@
 #include "widgets/envelopes/EnvelopeTags.h"
 
 #include "DeclarativeUI/TagCreators.h"
+#include "widgets/envelopes/ADSREnvelope.h"
 #include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
 #include "widgets/envelopes/LoopableMultipointEnvelopEditor.h"
 #include "widgets/envelopes/StepSequencer.h"
@@ -18,7 +19,7 @@ const ComponentTagRow kComponentRows[] = {
     {"loopablemultisegment", "LoopableMultipointEnvelopEditor", FromRegistry<LoopableMultipointEnvelopEditor>,
      0},
     {"step-sequencer", "StepSequencer", FromRegistry<StepSequencer>, 0},
-    {"adsrenvelope", "ADSREnvelope", nullptr, 0},
+    {"adsrenvelope", "ADSREnvelope", FromRegistry<ADSREnvelope>, 0},
     {"envelopeeditor", "EnvelopeEditor", nullptr, kClearsChildren},
     {"envelopemixer", "EnvelopeMixer", nullptr, 0},
     {"multisegment", "BasicMultiPointEnvelopEditor", FromRegistry<BasicMultiPointEnvelopEditor>, 0},

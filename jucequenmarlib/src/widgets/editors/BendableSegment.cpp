@@ -1,0 +1,119 @@
+#include "widgets/editors/BendableSegment.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+/// The handle's disc, as a share of its width, lightened towards white.
+constexpr float kDiscShare = 0.28846154f;
+constexpr float kDiscDarkKept = 0.71428573f;
+/// The arrows above and below the disc, as shares of the width.
+constexpr float kArrowGap = 0.26923078f;
+constexpr float kArrowLength = 0.225f;
+constexpr float kArrowHalfBase = 0.125f;
+
+std::uint8_t Lighten(std::uint8_t v)
+{
+    return static_cast<std::uint8_t>(255.0f - static_cast<float>(255 - v) * kDiscDarkKept);
+}
+
+float RoundedDragY(const juce::MouseEvent& event)
+{
+    return static_cast<float>(std::lround(event.position.y - event.mouseDownPosition.y));
+}
+} // namespace
+
+BendableSegment::BendableSegment(const std::string& name, Owner& owner, int index)
+    : SmartComponent(name), mOwner(owner), mIndex(index)
+{
+    setSize(kWidth, kHeight);
+    setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
+}
+
+void BendableSegment::SetBend(float bend)
+{
+    const float m = mOwner.GetMaxBend();
+    mBend = bend < -m ? -m : std::min(m, bend);
+}
+
+void BendableSegment::UpdateBendFromDrag(float y, bool fine)
+{
+    float step = (mLastDragY - y) / (fine ? kFineDragPixels : kCoarseDragPixels);
+    mLastDragY = y;
+    // Dragging towards the higher end point always bends the curve that way.
+    if (mOwner.GetSegmentPointY(mIndex) < mOwner.GetSegmentPointY(mIndex + 1))
+        step = -step;
+    const float b = mBend;
+    const float bent = b >= 0.0f ? std::expm1(std::log1p(b) - step) : -std::expm1(std::log1p(-b) + step);
+    SetBend(bent);
+}
+
+void BendableSegment::SetColour(juce::Colour colour)
+{
+    mColour = colour;
+    repaint();
+}
+
+void BendableSegment::SetArrowsOnHoverOnly(bool on)
+{
+    mArrowsOnHoverOnly = on;
+    repaint();
+}
+
+void BendableSegment::PaintBackground(juce::Graphics& g)
+{
+    SmartComponent::PaintBackground(g);
+    const float w = static_cast<float>(getWidth());
+    const float h = static_cast<float>(getHeight());
+    const juce::Colour disc = juce::Colour(Lighten(mColour.getRed()), Lighten(mColour.getGreen()),
+                                           Lighten(mColour.getBlue()), mColour.getAlpha());
+    g.setColour(disc);
+    g.fillEllipse(getLocalBounds().toFloat().withSizeKeepingCentre(kDiscShare * w, kDiscShare * w));
+    if (mArrowsOnHoverOnly && !isMouseOver(false))
+        return;
+    const float m = w / 2.0f;
+    const float a = kArrowGap * w;
+    const float b = kArrowLength * w;
+    const float half = kArrowHalfBase * w;
+    juce::Path arrows;
+    arrows.addTriangle(m, h / 2.0f + a + b, m - half, h / 2.0f + a, m + half, h / 2.0f + a);
+    arrows.addTriangle(m, h / 2.0f - a - b, m - half, h / 2.0f - a, m + half, h / 2.0f - a);
+    g.setColour(mColour);
+    g.fillPath(arrows);
+}
+
+void BendableSegment::mouseDown(const juce::MouseEvent& event)
+{
+    SmartComponent::mouseDown(event);
+    event.source.enableUnboundedMouseMovement(true);
+    mLastDragY = RoundedDragY(event);
+    mOwner.OnSegmentPressed(*this, mIndex, event.getPosition(), event);
+}
+
+void BendableSegment::mouseDrag(const juce::MouseEvent& event)
+{
+    SmartComponent::mouseDrag(event);
+    mOwner.OnSegmentDragged(*this, mIndex, event.getPosition(), event);
+}
+
+void BendableSegment::mouseUp(const juce::MouseEvent& event)
+{
+    SmartComponent::mouseUp(event);
+    event.source.enableUnboundedMouseMovement(false);
+    RestoreMouseCursorPosition(this, event, getLocalBounds().getCentre());
+    mOwner.OnSegmentReleased(*this, mIndex, event.getPosition(), event);
+}
+
+void BendableSegment::mouseDoubleClick(const juce::MouseEvent& /*event*/)
+{
+    SetBend(0.0f);
+    mOwner.ApplySegmentBend(mIndex);
+    mOwner.UpdateSegment(mIndex);
+    mOwner.OnSegmentReset(mIndex, true);
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,164 @@
+// The envelope editor's OpenGL pass, used when a feedback type is set: the
+// grid, then the curve through the tracer shader, which also shows the
+// feedback band at the playing position.
+
+#include <chrono>
+#include <cmath>
+
+#include "graphics/OpenGL/IFilterScreen.h"
+#include "graphics/OpenGL/OpenGLRenderContext.h"
+#include "log/CLog.h"
+#include "widgets/envelopes/ADSREnvelope.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+using GL = JuceQuenmarLib::IFilterScreen;
+using namespace juce::gl;
+
+namespace
+{
+constexpr const char* kTracerShader = "common/FunctionTracer";
+constexpr const char* kDefaultShader = "common/Default";
+/// Zeros after the vertices, read past the end by the shader's last chunk.
+constexpr int kTailFloats = 128;
+constexpr float kGlowFactor = 10.0f * 0.6f;
+constexpr float kFaintGridAlpha = 0.35f;
+constexpr double kNanosToSeconds = 1e-9;
+constexpr float kGridBarSize = 2.0f;
+
+std::int64_t NowNanos()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void SetColourUniform(juce::OpenGLShaderProgram& program, const char* name, juce::Colour colour)
+{
+    program.setUniform(name, colour.getFloatRed(), colour.getFloatGreen(), colour.getFloatBlue(),
+                       colour.getFloatAlpha());
+}
+} // namespace
+
+void ADSREnvelope::RebuildVertexList()
+{
+    const float o = GetRenderScale() * mAttributes.lineThickness * 0.5f;
+    const float h = static_cast<float>(getHeight());
+    float crossing = 0.0f;
+    const juce::Path path = BuildEnvelopePath(&crossing);
+    mVertices.clear();
+    for (juce::Path::Iterator it(path); it.next();)
+    {
+        if (it.elementType != juce::Path::Iterator::startNewSubPath &&
+            it.elementType != juce::Path::Iterator::lineTo)
+            continue;
+        mVertices.push_back(it.x1 + o);
+        mVertices.push_back(h - it.y1);
+    }
+    mVertexCount = static_cast<int>(mVertices.size() / 2);
+    juce::Point<float> dot;
+    mFeedbackPosition = ComputeDotPosition(dot) ? dot : juce::Point<float>();
+    mVertices.insert(mVertices.end(), kTailFloats, 0.0f);
+    mGeometryDirty = false;
+}
+
+void ADSREnvelope::RenderInOpenGL()
+{
+    if (mAttributes.feedbackType < 0)
+        return;
+    try
+    {
+        DrawOpenGL();
+    }
+    catch (const std::exception& error)
+    {
+        // The render pass goes on for the other widgets.
+        CLog::GetInstance().Log("gui", LogLevel::Error, GetTitle(), " RenderInOpenGL: ", error.what());
+    }
+}
+
+void ADSREnvelope::DrawOpenGL()
+{
+    OpenGLRenderContext* context = FindRenderContext();
+    if (context == nullptr)
+        return;
+    if (mGeometryDirty)
+        RebuildVertexList();
+    const float w = static_cast<float>(getWidth());
+    const float h = static_cast<float>(getHeight());
+    const float s = GetRenderScale();
+    const float thickness = s * mAttributes.lineThickness;
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, w, 0.0, h, -10.0, 10.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    GL::DrawRectangleGL({0.0f, 0.0f, w, h}, GetBackground().GetColour());
+    const juce::Colour grid = mAttributes.gridColour;
+    if (grid.getAlpha() != 0)
+    {
+        const unsigned n = mAttributes.horizontalGrid;
+        for (unsigned i = 0; i <= n; ++i)
+            GL::DrawRectangleGL({static_cast<float>(i) * w / static_cast<float>(n), 0.0f, kGridBarSize, h},
+                                GridLineColour(static_cast<int>(i)));
+        const unsigned m = mAttributes.verticalGrid;
+        const juce::Colour faint = grid.withAlpha(static_cast<std::uint8_t>(
+            std::min(255, static_cast<int>(std::lround(grid.getAlpha() * kFaintGridAlpha)))));
+        for (unsigned j = 1; j < m; ++j)
+            GL::DrawRectangleGL({0.0f, static_cast<float>(j) * h / static_cast<float>(m), w, kGridBarSize},
+                                faint);
+    }
+    const bool tracer = context->SetShader(kTracerShader);
+    const std::int64_t now = NowNanos();
+    if (mLastFrameNanos != 0)
+        mElapsed += static_cast<float>(static_cast<double>(now - mLastFrameNanos) * kNanosToSeconds);
+    mLastFrameNanos = now;
+    juce::OpenGLShaderProgram* program = tracer ? context->GetCurrentProgram() : nullptr;
+    if (program != nullptr && mVertexCount > 0)
+    {
+        const float band = mAttributes.feedbackWidth < 0.0f ? w / 4.0f : s * mAttributes.feedbackWidth;
+        const float glow = mAttributes.drawGlow ? s * kGlowFactor : 0.0f;
+        const int margin = static_cast<int>(std::ceil(std::max(glow, thickness)));
+        const juce::Colour colour = !isEnabled() && mAttributes.disableColour.getAlpha() != 0
+                                        ? mAttributes.disableColour
+                                        : GetOverlay().GetColour();
+        GL::Points points;
+        for (int i = 0; i < mVertexCount; ++i)
+            points.emplace_back(mVertices[static_cast<std::size_t>(2 * i)],
+                                mVertices[static_cast<std::size_t>(2 * i + 1)]);
+        GL::DrawSegmentsGL(
+            points, mVertexCount, margin, {w, h},
+            [&](juce::OpenGLShaderProgram& p)
+            {
+                p.setUniform("time", mElapsed);
+                p.setUniform("looped", 0);
+                p.setUniform("thickness", thickness);
+                p.setUniform("glow_size", glow);
+                p.setUniform("fill_under_curve", 1);
+                p.setUniform("alpha_fill", 1.0f);
+                p.setUniform("bipolar", 0);
+                SetColourUniform(p, "color", colour);
+                p.setUniform("curve_feedback", 1);
+                p.setUniform("fill_feedback", 1);
+                p.setUniform("feedback_width", band);
+                p.setUniform("feedback_x0", mFeedbackPosition.x);
+                p.setUniform("feedback_x1", mFeedbackPosition.x);
+                SetColourUniform(p, "feedback_color", mAttributes.feedbackColour);
+                p.setUniform("feedback_type", mAttributes.feedbackType);
+                p.setUniform("stereo", 0);
+                p.setUniform("margin_bottom", 1.0f);
+            },
+            program);
+    }
+    context->SetShader(kDefaultShader);
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+} // namespace Quenmar::JuceQuenmarLib
