@@ -41,7 +41,6 @@ const ComponentTagRow kComponentRows[] = {
     {"samplebrowser", "SampleBrowser", nullptr, 0},
     {"samplefolderexplorer", "SampleFolderExplorer", nullptr, 0},
     {"samplelist", "SampleList", nullptr, 0},
-    {"sampleloader", "SampleLoader", nullptr, 0},
     {"samplemarker", "SampleMarker", nullptr, 0},
     {"sampleviewer", "SampleViewer", nullptr, 0},
     {"samplewaveformviewer", "SampleWaveformViewer", nullptr, 0},

@@ -29,6 +29,7 @@
 #include "widgets/meters/MeterTags.h"
 #include "widgets/localpresets/LocalPresetTags.h"
 #include "widgets/mcb/MCBWidgetTags.h"
+#include "widgets/samples/SampleWidgetTags.h"
 #include "widgets/modulation/ModulationTags.h"
 #include "widgets/panels/PanelTags.h"
 #include "widgets/samplememory/SampleMemoryTags.h"
@@ -82,6 +83,7 @@ const TagTable& ComposedTagTable()
         BrowserViewTags(),
         SampleMemoryTags(),
         MCBWidgetTags(),
+        SampleWidgetTags(),
     });
     // clang-format on
     return sTable;

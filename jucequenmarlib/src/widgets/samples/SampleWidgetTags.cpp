@@ -1,0 +1,25 @@
+#include "widgets/samples/SampleWidgetTags.h"
+
+#include "DeclarativeUI/TagCreators.h"
+#include "widgets/samples/SampleLoader.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+namespace
+{
+
+using namespace TagCreators;
+
+const ComponentTagRow kComponentRows[] = {
+    {"sampleloader", "SampleLoader", FromRegistry<SampleLoader>, 0},
+};
+
+} // namespace
+
+TagSpans SampleWidgetTags()
+{
+    return {kComponentRows, {}};
+}
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI
