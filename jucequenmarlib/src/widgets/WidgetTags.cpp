@@ -43,7 +43,6 @@ const ComponentTagRow kComponentRows[] = {
     {"samplelist", "SampleList", nullptr, 0},
     {"samplemarker", "SampleMarker", nullptr, 0},
     {"sampleviewer", "SampleViewer", nullptr, 0},
-    {"samplewaveformviewer", "SampleWaveformViewer", nullptr, 0},
     {"MCBBrowserlistcontainer", "MCBBrowserListContainer", nullptr, 0},
     {"MCBDispatcher", "MCBDispatcher", nullptr, 0},
     {"MCBFileBrowser", "MCBFileBrowser", nullptr, 0},

@@ -172,6 +172,8 @@ const std::set<std::string> kBuiltTags = {"liveplaylistcomponent",
 /// attributes (a bound parameter, a custom component).
 const std::set<std::string> kNeedsAttributesTags = {"led",
                                                     "copyblockcomp",
+                                                    "sampleloader",
+                                                    "samplewaveformviewer",
                                                     "dispersion_panel",
                                                     "undosystemdisplaylist",
                                                     "custom-shaped-component",

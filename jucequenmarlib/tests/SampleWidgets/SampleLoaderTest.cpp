@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../Buttons/ButtonTestSupport.h"
+#include "SampleWidgetsTestSupport.h"
 #include "Samples/ISamplesManager.h"
 #include "widgets/samples/SampleFileProbe.h"
 #include "widgets/samples/SampleLoader.h"
@@ -34,47 +34,6 @@ constexpr int kSampleId = 1;
 constexpr int kShortNameId = 2;
 constexpr int kOtherSampleId = 3;
 constexpr int kShortNameBytes = 16;
-
-/// Data parameters: their bytes live in the model, writes are recorded.
-class DataController : public FakeParameterController
-{
-public:
-    DataController(int id, std::map<int, std::vector<std::uint8_t>>& data)
-        : FakeParameterController(id, {}), mData(data)
-    {
-    }
-    std::pair<const std::uint8_t*, std::size_t> GetDataValue() const override
-    {
-        const auto& bytes = mData[GetParamId()];
-        return {bytes.data(), bytes.size()};
-    }
-    bool IsData() const override { return true; }
-    int GetDataSize() const override { return static_cast<int>(mData[GetParamId()].size()); }
-    void SetDataValue(const std::vector<std::uint8_t>& block, bool) override { mData[GetParamId()] = block; }
-
-private:
-    std::map<int, std::vector<std::uint8_t>>& mData;
-};
-
-class DataModel : public DeclarativeUI::IParameterControllerGenerator
-{
-public:
-    std::unique_ptr<DeclarativeUI::IParameterController>
-    CreateParamController(int id, DeclarativeUI::IViewOwner*, DeclarativeUI::IViewControlled*) override
-    {
-        return std::make_unique<DataController>(id, mData);
-    }
-    void RetargetParamController(DeclarativeUI::IParameterController&, int,
-                                 DeclarativeUI::IViewControlled*) override
-    {
-    }
-    std::string Text(int id) const
-    {
-        const auto found = mData.find(id);
-        return found == mData.end() ? std::string() : std::string(found->second.begin(), found->second.end());
-    }
-    std::map<int, std::vector<std::uint8_t>> mData;
-};
 
 /// Keeps the full path of each sample parameter; answers a chosen code.
 class RecordingSamples : public ISamplesManager
@@ -123,13 +82,6 @@ private:
     std::vector<std::string> mExtensions{".wav"};
 };
 
-enum class Shape
-{
-    kSine,
-    kNoise,
-    kImpulse
-};
-
 class SampleLoaderTest : public ButtonFixture
 {
 protected:
@@ -144,34 +96,11 @@ protected:
     }
     ~SampleLoaderTest() override { mRegistry.SetSamplesManager(nullptr); }
 
-    /// A mono 16-bit WAV of the shape.
-    static std::string Wav(const fs::path& path, int frames, int rate, Shape shape = Shape::kSine)
-    {
-        std::vector<float> data(static_cast<std::size_t>(frames));
-        std::mt19937 noise(7);
-        std::uniform_real_distribution<float> uniform(-0.5f, 0.5f);
-        for (int n = 0; n < frames; ++n)
-            data[static_cast<std::size_t>(n)] =
-                shape == Shape::kSine    ? 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * n / rate)
-                : shape == Shape::kNoise ? uniform(noise)
-                                         : (n == 0 ? 1.0f : 0.0f);
-        SF_INFO info{};
-        info.samplerate = rate;
-        info.channels = 1;
-        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-        SNDFILE* file = sf_open(path.string().c_str(), SFM_WRITE, &info);
-        EXPECT_NE(file, nullptr) << sf_strerror(nullptr);
-        if (file != nullptr)
-        {
-            sf_writef_float(file, data.data(), frames);
-            sf_close(file);
-        }
-        return path.string();
-    }
-
     SampleLoader& Loader(const std::string& attributes = {}, bool shortName = false)
     {
-        std::string element = R"(<sampleloader param="1" x="0" y="0" w="40" h="20" show-message-popup="false" )" + attributes + ">";
+        std::string element =
+            R"(<sampleloader param="1" x="0" y="0" w="40" h="20" show-message-popup="false" )" + attributes +
+            ">";
         if (shortName)
             element += R"(<multiple_params param="2" title="sample-short-name"/>)";
         SampleLoader& loader = Build<SampleLoader>(element + "</sampleloader>");
@@ -186,8 +115,8 @@ protected:
     {
         const std::size_t writes = mManager.mWrites.size();
         if (loader.LoadSampleFile(path))
-            EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return loader.GetPendingChecks() == 0; },
-                                                                  10000));
+            EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
+                [&] { return loader.GetPendingChecks() == 0; }, 10000));
         return mManager.mWrites.size() > writes;
     }
 
@@ -221,7 +150,7 @@ TEST_F(SampleLoaderTest, TheLengthCheckHoldsItsLimits)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.limits);
-        const std::string path = Wav(mBank / "take.wav", c.frames, c.rate, c.shape);
+        const std::string path = WriteWav(mBank / "take.wav", c.frames, c.rate, c.shape);
         SampleLoader& loader = Loader(c.limits);
         const bool imported = Checked(loader, path);
         EXPECT_EQ(imported, std::string(c.failure).empty());
@@ -235,31 +164,38 @@ TEST_F(SampleLoaderTest, FilesThatCannotBeCheckedAreRefusedWithoutImport)
     const fs::path garbage = mBank / "garbage.wav";
     std::ofstream(garbage) << "this is no sound file at all, only text";
     const fs::path empty = mBank / "empty.wav";
-    Wav(empty, 0, 8000);
+    WriteWav(empty, 0, 8000);
     const fs::path truncated = mBank / "truncated.wav";
     {
         // Only the first bytes of a real file: the header promises data that is not there.
-        const std::string whole = Wav(mBank / "whole.wav", 8000, 8000);
+        const std::string whole = WriteWav(mBank / "whole.wav", 8000, 8000);
         std::ifstream in(whole, std::ios::binary);
         std::vector<char> head(30);
         in.read(head.data(), static_cast<std::streamsize>(head.size()));
-        std::ofstream(truncated, std::ios::binary).write(head.data(), static_cast<std::streamsize>(head.size()));
+        std::ofstream(truncated, std::ios::binary)
+            .write(head.data(), static_cast<std::streamsize>(head.size()));
     }
     const fs::path huge = mBank / "huge.wav";
     {
         std::ofstream(huge) << "RIFF";
         fs::resize_file(huge, SampleFileProbe::kMaxFileBytes + 1); // sparse: costs no disk
     }
-    const std::string outside = Wav(mOutside / "elsewhere.wav", 8000, 8000);
-    const std::string escaping = (mBank / ".." / ".." / ".." / "sample-loader-outside" / "elsewhere.wav").string();
+    const std::string outside = WriteWav(mOutside / "elsewhere.wav", 8000, 8000);
+    const std::string escaping =
+        (mBank / ".." / ".." / ".." / "sample-loader-outside" / "elsewhere.wav").string();
     const struct
     {
         std::string path;
         bool started; // the worker opened it
     } cases[] = {
-        {garbage.string(), true},   {empty.string(), true}, {truncated.string(), true},
-        {huge.string(), true},      {outside, false},       {escaping, false},
-        {(mBank / "missing.wav").string(), false},          {mBank.string(), false},
+        {garbage.string(), true},
+        {empty.string(), true},
+        {truncated.string(), true},
+        {huge.string(), true},
+        {outside, false},
+        {escaping, false},
+        {(mBank / "missing.wav").string(), false},
+        {mBank.string(), false},
         {"", false},
     };
     SampleLoader& loader = Loader();
@@ -267,7 +203,8 @@ TEST_F(SampleLoaderTest, FilesThatCannotBeCheckedAreRefusedWithoutImport)
     {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(loader.LoadSampleFile(c.path), c.started);
-        EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return loader.GetPendingChecks() == 0; }));
+        EXPECT_TRUE(
+            DeclarativeUI::Testing::PumpMessagesUntil([&] { return loader.GetPendingChecks() == 0; }));
         EXPECT_EQ(loader.GetLastFailureMessage().rfind(opening, 0), 0u) << loader.GetLastFailureMessage();
     }
     EXPECT_TRUE(mManager.mWrites.empty());
@@ -276,7 +213,7 @@ TEST_F(SampleLoaderTest, FilesThatCannotBeCheckedAreRefusedWithoutImport)
 
 TEST_F(SampleLoaderTest, ImportsAnnounceNamesOnlyWhenTheyTookPlace)
 {
-    const std::string path = Wav(mBank / "kick.drum.wav", 400, 8000, Shape::kImpulse);
+    const std::string path = WriteWav(mBank / "kick.drum.wav", 400, 8000, Shape::kImpulse);
     SampleLoader& loader = Loader(R"(max-duration="1")", true);
     ASSERT_EQ(loader.GetShortNameParamId(), kShortNameId);
 
@@ -351,7 +288,7 @@ TEST_F(SampleLoaderTest, ManagerChangesNeverThrowIntoTheManager)
     RecordingSamples other(mSamples.string());
     mManager.NotifyReplaced(&other);
     EXPECT_EQ(loader.GetSamplesManager(), &other);
-    loader.ApplySampleFile(Wav(mBank / "a.wav", 100, 8000));
+    loader.ApplySampleFile(WriteWav(mBank / "a.wav", 100, 8000));
     EXPECT_EQ(other.mWrites.size(), 1u);
     EXPECT_NO_THROW(other.NotifyReplaced(nullptr));
     EXPECT_EQ(loader.GetSamplesManager(), nullptr);

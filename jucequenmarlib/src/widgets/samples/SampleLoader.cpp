@@ -69,25 +69,24 @@ template <class Function> void ISampleLoader::Guarded(const char* slot, Function
     }
 }
 
-ISampleLoader::ISampleLoader(const std::string& name, ISamplesManager* manager, DeclarativeUI::SShared* shared)
+ISampleLoader::ISampleLoader(const std::string& name, ISamplesManager* manager,
+                             DeclarativeUI::SShared* shared)
     : Button(name, false), mManager(manager), mShared(shared)
 {
     if (mManager == nullptr)
         QUENMAR_THROW(kNoManager);
     mManager->AddListener(this);
     RegisterSignal<>("SampleLoaded", &mSampleLoaded);
-    RegisterSlot<const std::string&>("FileSelected", std::function<void(const std::string&)>(
-                                                         [this](const std::string& path) {
-                                                             Guarded("FileSelected",
-                                                                     [&] { ApplySampleFile(path); });
-                                                         }));
-    RegisterSlot<const std::string&>("FileSelectedChecked", std::function<void(const std::string&)>(
-                                                                [this](const std::string& path) {
-                                                                    Guarded("FileSelectedChecked",
-                                                                            [&] { LoadSampleFile(path); });
-                                                                }));
-    RegisterSlot<>("FileDeleted", std::function<void()>([this]
-                                                        { Guarded("FileDeleted", [&] { ApplySampleFile({}); }); }));
+    RegisterSlot<const std::string&>("FileSelected",
+                                     std::function<void(const std::string&)>(
+                                         [this](const std::string& path)
+                                         { Guarded("FileSelected", [&] { ApplySampleFile(path); }); }));
+    RegisterSlot<const std::string&>("FileSelectedChecked",
+                                     std::function<void(const std::string&)>(
+                                         [this](const std::string& path)
+                                         { Guarded("FileSelectedChecked", [&] { LoadSampleFile(path); }); }));
+    RegisterSlot<>("FileDeleted",
+                   std::function<void()>([this] { Guarded("FileDeleted", [&] { ApplySampleFile({}); }); }));
 }
 
 ISampleLoader::~ISampleLoader()
@@ -161,8 +160,8 @@ std::string ISampleLoader::CheckFacts(const SampleFileFacts& facts) const
 {
     if (!facts.mOpened)
         return facts.mError;
-    const std::uint64_t duration = SampleLoaderText::DurationMs(static_cast<std::uint64_t>(facts.mFrames),
-                                                                static_cast<std::uint64_t>(facts.mSampleRate));
+    const std::uint64_t duration = SampleLoaderText::DurationMs(
+        static_cast<std::uint64_t>(facts.mFrames), static_cast<std::uint64_t>(facts.mSampleRate));
     if (duration > mMaxDurationMs)
         return SampleLoaderText::LongerMessage(mMaxDurationMs);
     if (duration < mMinDurationMs)
@@ -176,7 +175,8 @@ void ISampleLoader::ShowFailure(const std::string& message)
     if (mMessagePopup == nullptr)
         return;
     mMessagePopup->SetType(IMessagePopup::kError);
-    if (DeclarativeUI::SmartComponent* part = mMessagePopup->GetMessagePart(); part != nullptr && !message.empty())
+    if (DeclarativeUI::SmartComponent* part = mMessagePopup->GetMessagePart();
+        part != nullptr && !message.empty())
     {
         part->setVisible(true);
         part->SetText(message);
@@ -246,8 +246,8 @@ std::unique_ptr<SampleLoader> SampleLoader::Create(const Node& node, const std::
     auto loader = std::make_unique<SampleLoader>(name, shared.GetSamplesManager(), &shared, args);
     loader->SetToggleAttributes(GetToggleAttribute(node, shared));
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    loader->SetShowMessagePopup(XMLUtils::GetBoolAttribute("show-message-popup", &node, style, true,
-                                                           shared.GetDoubleConstants()));
+    loader->SetShowMessagePopup(
+        XMLUtils::GetBoolAttribute("show-message-popup", &node, style, true, shared.GetDoubleConstants()));
     loader->SetDurationLimits(ReadDuration(node, style, "min-duration", 0),
                               ReadDuration(node, style, "max-duration", kNoMaximum));
     return loader;
@@ -271,9 +271,10 @@ SampleLoader::SampleLoader(const std::string& name, ISamplesManager* manager, De
                       {"ClearIfMatchAny", true, false},
                       {"ClearIfMatchAnyFolder", true, true}};
     for (const auto& slot : clearSlots)
-        RegisterSlot<Text>(slot.name, std::function<void(Text)>(
-                                          [this, slot](Text path)
-                                          { Guarded(slot.name, [&] { ClearIfMatch(path, slot.any, slot.folder); }); }));
+        RegisterSlot<Text>(slot.name,
+                           std::function<void(Text)>(
+                               [this, slot](Text path)
+                               { Guarded(slot.name, [&] { ClearIfMatch(path, slot.any, slot.folder); }); }));
 }
 
 SampleLoader::~SampleLoader()
