@@ -67,7 +67,8 @@ protected:
             R"(<samplewaveformviewer param="1" x="0" y="0" w="500" h="100" curve-color="#FFFFFFFF" glow-color="#FF00FF00"/>)");
         viewer.setSize(kWidth, kHeight);
         viewer.mEmptySample.connect([this](int empty) { mEmpty.push_back(empty); });
-        viewer.mSampleLengthAndSR.connect([this](double frames, double rate) { mLengths.emplace_back(frames, rate); });
+        viewer.mSampleLengthAndSR.connect([this](double frames, double rate)
+                                          { mLengths.emplace_back(frames, rate); });
         viewer.mLengthChanged.connect([this](double seconds) { mSeconds.push_back(seconds); });
         viewer.mClickOnEmptyWaveform.connect([this] { ++mEmptyClicks; });
         return viewer;
@@ -93,8 +94,8 @@ protected:
 
 /// The negated extremes of frames [first, last) of the file's own samples, one
 /// column per pixel but the last, as the view's width divides the shown frames.
-void ExpectColumnsMatchFile(const WaveformDrawing& drawing, const std::vector<float>& file, double startFraction,
-                            double shownFraction)
+void ExpectColumnsMatchFile(const WaveformDrawing& drawing, const std::vector<float>& file,
+                            double startFraction, double shownFraction)
 {
     const auto frames = static_cast<double>(file.size());
     const double shown = shownFraction * frames;
@@ -153,7 +154,8 @@ TEST_F(SampleWaveformViewerTest, ColumnPeaksAreTheFilesOwnExtremes)
     // Zoomed to the middle half: the columns cover frames from a quarter to three quarters.
     Show(viewer, WriteWav(mSamples / "noise2.wav", 48000, 48000, Shape::kNoise));
     viewer.NewZoom(0.5, 0.25);
-    ExpectColumnsMatchFile(viewer.GetDrawing(), ReadFirstChannel((mSamples / "noise2.wav").string()), 0.25, 0.5);
+    ExpectColumnsMatchFile(viewer.GetDrawing(), ReadFirstChannel((mSamples / "noise2.wav").string()), 0.25,
+                           0.5);
 }
 
 TEST_F(SampleWaveformViewerTest, FewFramesAreDrawnOnePointPerFrame)

@@ -81,17 +81,17 @@ enum class Shape
 };
 
 /// A 16-bit WAV of the shape (every channel alike); the path.
-inline std::string WriteWav(const std::filesystem::path& path, int frames, int rate, Shape shape = Shape::kSine,
-                        int channels = 1)
+inline std::string WriteWav(const std::filesystem::path& path, int frames, int rate,
+                            Shape shape = Shape::kSine, int channels = 1)
 {
     std::vector<float> data(static_cast<std::size_t>(frames));
     std::mt19937 noise(7);
     std::uniform_real_distribution<float> uniform(-0.5f, 0.5f);
     for (int n = 0; n < frames; ++n)
-        data[static_cast<std::size_t>(n)] =
-            shape == Shape::kSine    ? 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * n / rate)
-            : shape == Shape::kNoise ? uniform(noise)
-                                     : (n == 0 ? 1.0f : 0.0f);
+        data[static_cast<std::size_t>(n)] = shape == Shape::kSine
+                                                ? 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * n / rate)
+                                            : shape == Shape::kNoise ? uniform(noise)
+                                                                     : (n == 0 ? 1.0f : 0.0f);
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;

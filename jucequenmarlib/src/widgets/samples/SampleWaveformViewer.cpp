@@ -41,7 +41,8 @@ juce::Colour ReadColour(const rapidxml::xml_node<>& node, const rapidxml::xml_no
     const rapidxml::xml_attribute<>* attribute = node.first_attribute(name);
     if (attribute == nullptr && style != nullptr)
         attribute = style->first_attribute(name);
-    return attribute == nullptr ? juce::Colour(0x00000000u) : AColour::ParseColour(shared, attribute->value());
+    return attribute == nullptr ? juce::Colour(0x00000000u)
+                                : AColour::ParseColour(shared, attribute->value());
 }
 
 void SetColour(juce::Colour colour, std::uint8_t alpha)
@@ -64,16 +65,17 @@ std::unique_ptr<SampleWaveformViewer> SampleWaveformViewer::Create(const rapidxm
     if (folders.empty())
         QUENMAR_LOG(kLogCategory, LogLevel::Error, "SampleWaveformViewer ", name,
                     ": no sample folder is known, no file will be read");
-    auto viewer = std::make_unique<SampleWaveformViewer>(name, shared.GetParamControllerGenerator(), binding.id,
-                                                         std::move(folders));
+    auto viewer = std::make_unique<SampleWaveformViewer>(name, shared.GetParamControllerGenerator(),
+                                                         binding.id, std::move(folders));
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    viewer->SetColours(ReadColour(node, style, "curve-color", shared), ReadColour(node, style, "glow-color", shared));
+    viewer->SetColours(ReadColour(node, style, "curve-color", shared),
+                       ReadColour(node, style, "glow-color", shared));
     return viewer;
 }
 
 SampleWaveformViewer::SampleWaveformViewer(const std::string& name,
-                                           DeclarativeUI::IParameterControllerGenerator* generator, int paramId,
-                                           std::vector<std::string> folders)
+                                           DeclarativeUI::IParameterControllerGenerator* generator,
+                                           int paramId, std::vector<std::string> folders)
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
       IViewControlled(generator, paramId, this), mParamId(paramId),
       mLoader(std::make_shared<SampleFileLoader>(std::move(folders), 0))
@@ -87,8 +89,9 @@ SampleWaveformViewer::SampleWaveformViewer(const std::string& name,
     RegisterSignal<double, double>("SampleLengthAndSR", &mSampleLengthAndSR);
     RegisterSignal<int>("EmptySample", &mEmptySample);
     RegisterSignal<>("ClickOnEmptyWaveform", &mClickOnEmptyWaveform);
-    RegisterSlot<double, double>("NewZoom", std::function<void(double, double)>(
-                                                [this](double length, double start) { NewZoom(length, start); }));
+    RegisterSlot<double, double>(
+        "NewZoom",
+        std::function<void(double, double)>([this](double length, double start) { NewZoom(length, start); }));
 }
 
 SampleWaveformViewer::~SampleWaveformViewer()

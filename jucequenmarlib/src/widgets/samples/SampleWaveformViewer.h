@@ -39,8 +39,8 @@ public:
     static constexpr int kRevealTimer = 1;
     static constexpr int kRevealIntervalMs = 33;
 
-    static std::unique_ptr<SampleWaveformViewer> Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                                        DeclarativeUI::SShared& shared);
+    static std::unique_ptr<SampleWaveformViewer>
+    Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
     /// `folders`: where sample files may be read from.
     SampleWaveformViewer(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                          int paramId, std::vector<std::string> folders);
@@ -63,6 +63,7 @@ public:
     double GetFrameCount() const { return mFrameCount; }
     double GetSampleRate() const { return mSampleRate; }
     float GetReveal() const { return mReveal; }
+    bool IsRevealing() const { return isTimerRunning(kRevealTimer); }
     int GetPendingLoads() const { return mPendingLoads; }
     /// The drawing data, recomputed first when marked.
     const WaveformDrawing& GetDrawing();

@@ -57,7 +57,8 @@ void WaveformDrawing::ReduceToColumns(const std::vector<float>& samples, double 
     for (std::size_t u = 0; u < columns; ++u)
     {
         const double offset = frames * first;
-        long long a = std::max(0LL, static_cast<long long>(static_cast<double>(u) * perColumn + offset - 1.0));
+        long long a =
+            std::max(0LL, static_cast<long long>(static_cast<double>(u) * perColumn + offset - 1.0));
         const long long b =
             std::min(last, static_cast<long long>(static_cast<double>(u + 1) * perColumn + offset));
         a = std::min(a, last);
@@ -81,8 +82,8 @@ void WaveformDrawing::ReduceToPoints(const std::vector<float>& samples, double f
     const auto count = static_cast<std::size_t>(frames);
     std::size_t index = static_cast<std::size_t>(first * frames);
     for (std::size_t j = 0; index < count && (mPoints.empty() || mPoints.back().x < width); ++j, ++index)
-        mPoints.push_back(
-            {static_cast<float>((whole - visible + static_cast<double>(j)) * perFrame), Negated(samples[index])});
+        mPoints.push_back({static_cast<float>((whole - visible + static_cast<double>(j)) * perFrame),
+                           Negated(samples[index])});
     if (!mPoints.empty() && mPoints.back().x < width)
         mPoints.back().x = static_cast<float>(width + 1);
 }

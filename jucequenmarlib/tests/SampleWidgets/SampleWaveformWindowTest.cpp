@@ -1,0 +1,70 @@
+// The waveform viewer in a real editor window drawn through OpenGL: a sine
+// file the test writes shows as a band around the centre line, at the height
+// the viewer's amplitude gives it, and nothing above it.
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../DeclarativeViews/ViewsTestSupport.h"
+#include "SampleWidgetsTestSupport.h"
+#include "widgets/samples/SampleWaveformViewer.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
+{
+namespace
+{
+
+const juce::Colour kCurve{0xFF40E0FFu};
+constexpr int kPathId = 1;
+
+class SampleWaveformWindowTest : public ViewsTest
+{
+protected:
+    /// True when some pixel of row y between columns has the curve colour.
+    static bool CurveInRow(const juce::Image& shot, int y, int from, int to)
+    {
+        for (int x = from; x < to; ++x)
+            if (NearColour(shot.getPixelAt(x, y), kCurve, 60))
+                return true;
+        return false;
+    }
+
+    JuceQuenmarLib::Testing::DataModel mModel;
+};
+
+TEST_F(SampleWaveformWindowTest, ASineShowsAsABandAroundTheCentreLine)
+{
+    const std::filesystem::path samples = mResources / "window-samples";
+    std::filesystem::create_directories(samples);
+    const std::string path =
+        JuceQuenmarLib::Testing::WriteWav(samples / "sine.wav", 4400, 44000, JuceQuenmarLib::Testing::Shape::kSine);
+    auto owned = std::make_unique<SampleWaveformViewer>("waveform", &mModel, kPathId,
+                                                        std::vector<std::string>{samples.string()});
+    SampleWaveformViewer& viewer = *owned;
+    viewer.SetColours(kCurve, juce::Colour(0xFF00FF00u));
+    viewer.setBounds(0, 0, kWidth, kHeight);
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(std::move(owned));
+    OpenEditor(std::move(content));
+    viewer.LayoutChildren();
+    mModel.SetText(kPathId, path);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return viewer.GetFrameCount() > 0.0 && !viewer.IsRevealing() && viewer.GetReveal() >= 1.0f; }, 10000));
+    viewer.repaint();
+    ASSERT_TRUE(WaitForFrames());
+    const juce::Image shot = Screenshot("sample-waveform-sine.png");
+    ASSERT_TRUE(shot.isValid()) << "no screenshot";
+    // Amplitude 0.5 of a swing of 0.4 x height on each side of the middle.
+    const int middle = kHeight / 2;
+    const int crest = middle - static_cast<int>(0.4 * kHeight * 0.5);
+    EXPECT_TRUE(CurveInRow(shot, crest + 6, 10, kWidth - 10)) << "the crests";
+    EXPECT_TRUE(CurveInRow(shot, kHeight - crest - 6, 10, kWidth - 10)) << "the troughs";
+    EXPECT_TRUE(CurveInRow(shot, middle, 10, kWidth - 10)) << "the band crosses the middle";
+    EXPECT_FALSE(CurveInRow(shot, crest - 20, 10, kWidth - 10)) << "nothing above the crests";
+    EXPECT_FALSE(CurveInRow(shot, kHeight - crest + 20, 10, kWidth - 10)) << "nothing below the troughs";
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
