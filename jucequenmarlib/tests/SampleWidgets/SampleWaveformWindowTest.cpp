@@ -39,8 +39,8 @@ TEST_F(SampleWaveformWindowTest, ASineShowsAsABandAroundTheCentreLine)
 {
     const std::filesystem::path samples = mResources / "window-samples";
     std::filesystem::create_directories(samples);
-    const std::string path =
-        JuceQuenmarLib::Testing::WriteWav(samples / "sine.wav", 4400, 44000, JuceQuenmarLib::Testing::Shape::kSine);
+    const std::string path = JuceQuenmarLib::Testing::WriteWav(samples / "sine.wav", 4400, 44000,
+                                                               JuceQuenmarLib::Testing::Shape::kSine);
     auto owned = std::make_unique<SampleWaveformViewer>("waveform", &mModel, kPathId,
                                                         std::vector<std::string>{samples.string()});
     SampleWaveformViewer& viewer = *owned;
@@ -51,7 +51,9 @@ TEST_F(SampleWaveformWindowTest, ASineShowsAsABandAroundTheCentreLine)
     OpenEditor(std::move(content));
     viewer.LayoutChildren();
     mModel.SetText(kPathId, path);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return viewer.GetFrameCount() > 0.0 && !viewer.IsRevealing() && viewer.GetReveal() >= 1.0f; }, 10000));
+    ASSERT_TRUE(PumpMessagesUntil(
+        [&] { return viewer.GetFrameCount() > 0.0 && !viewer.IsRevealing() && viewer.GetReveal() >= 1.0f; },
+        10000));
     viewer.repaint();
     ASSERT_TRUE(WaitForFrames());
     const juce::Image shot = Screenshot("sample-waveform-sine.png");

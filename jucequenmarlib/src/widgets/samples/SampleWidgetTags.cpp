@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/TagCreators.h"
 #include "widgets/samples/SampleLoader.h"
+#include "widgets/samples/SampleMarker.h"
 #include "widgets/samples/SampleWaveformViewer.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -14,6 +15,7 @@ using namespace TagCreators;
 
 const ComponentTagRow kComponentRows[] = {
     {"sampleloader", "SampleLoader", FromRegistry<SampleLoader>, 0},
+    {"samplemarker", "SampleMarker", FromRegistry<SampleMarker>, 0},
     {"samplewaveformviewer", "SampleWaveformViewer", FromRegistry<SampleWaveformViewer>, 0},
 };
 
