@@ -41,7 +41,6 @@ const ComponentTagRow kComponentRows[] = {
     {"samplebrowser", "SampleBrowser", nullptr, 0},
     {"samplefolderexplorer", "SampleFolderExplorer", nullptr, 0},
     {"samplelist", "SampleList", nullptr, 0},
-    {"sampleviewer", "SampleViewer", nullptr, 0},
     {"MCBBrowserlistcontainer", "MCBBrowserListContainer", nullptr, 0},
     {"MCBDispatcher", "MCBDispatcher", nullptr, 0},
     {"MCBFileBrowser", "MCBFileBrowser", nullptr, 0},

@@ -79,6 +79,7 @@ const std::set<std::string> kChildlessTags = {"knob",
 /// The tags whose classes this build has.
 const std::set<std::string> kBuiltTags = {"liveplaylistcomponent",
                                           "mini_file_browser",
+                                          "sampleviewer",
                                           "curve-small-view",
                                           "lfoscreen",
                                           "graduation",

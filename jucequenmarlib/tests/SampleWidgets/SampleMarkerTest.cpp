@@ -40,21 +40,45 @@ TEST(SampleMarkerRulesTest, DragsKeepTheMarkersInOrder)
         float pointer;
         std::array<float, 4> expected;
     } cases[] = {
-        {"start pushes the loop along", AllBound(0.0f, 1.0f, 0.2f, 0.25f, 0.1f), Rules::kStart, 0.3f,
+        {"start pushes the loop along",
+         AllBound(0.0f, 1.0f, 0.2f, 0.25f, 0.1f),
+         Rules::kStart,
+         0.3f,
          {0.3f, 1.0f, 0.3f, 0.4f}},
-        {"start stops a gap before the end", AllBound(0.0f, 0.5f, 0.0f, 0.5f, 0.1f), Rules::kStart, 0.9f,
+        {"start stops a gap before the end",
+         AllBound(0.0f, 0.5f, 0.0f, 0.5f, 0.1f),
+         Rules::kStart,
+         0.9f,
          {0.4f, 0.5f, 0.4f, 0.5f}},
-        {"start below zero", AllBound(0.3f, 1.0f, 0.4f, 0.9f, 0.0f), Rules::kStart, -0.5f,
+        {"start below zero",
+         AllBound(0.3f, 1.0f, 0.4f, 0.9f, 0.0f),
+         Rules::kStart,
+         -0.5f,
          {0.0f, 1.0f, 0.4f, 0.9f}},
-        {"end pushes the loop back", AllBound(0.0f, 1.0f, 0.6f, 0.9f, 0.1f), Rules::kEnd, 0.5f,
+        {"end pushes the loop back",
+         AllBound(0.0f, 1.0f, 0.6f, 0.9f, 0.1f),
+         Rules::kEnd,
+         0.5f,
          {0.0f, 0.5f, 0.4f, 0.5f}},
-        {"end stops a gap after the start", AllBound(0.4f, 1.0f, 0.4f, 1.0f, 0.1f), Rules::kEnd, 0.0f,
+        {"end stops a gap after the start",
+         AllBound(0.4f, 1.0f, 0.4f, 1.0f, 0.1f),
+         Rules::kEnd,
+         0.0f,
          {0.4f, 0.5f, 0.4f, 0.5f}},
-        {"loop start stays inside", AllBound(0.2f, 1.0f, 0.5f, 0.7f, 0.1f), Rules::kLoopStart, 0.1f,
+        {"loop start stays inside",
+         AllBound(0.2f, 1.0f, 0.5f, 0.7f, 0.1f),
+         Rules::kLoopStart,
+         0.1f,
          {0.2f, 1.0f, 0.2f, 0.7f}},
-        {"loop start a gap before the loop end", AllBound(0.0f, 1.0f, 0.5f, 0.7f, 0.1f), Rules::kLoopStart, 0.9f,
+        {"loop start a gap before the loop end",
+         AllBound(0.0f, 1.0f, 0.5f, 0.7f, 0.1f),
+         Rules::kLoopStart,
+         0.9f,
          {0.0f, 1.0f, 0.6f, 0.7f}},
-        {"loop end stays inside", AllBound(0.0f, 0.8f, 0.5f, 0.7f, 0.1f), Rules::kLoopEnd, 0.95f,
+        {"loop end stays inside",
+         AllBound(0.0f, 0.8f, 0.5f, 0.7f, 0.1f),
+         Rules::kLoopEnd,
+         0.95f,
          {0.0f, 0.8f, 0.5f, 0.8f}},
     };
     for (auto c : cases)
@@ -62,8 +86,8 @@ TEST(SampleMarkerRulesTest, DragsKeepTheMarkersInOrder)
         SCOPED_TRACE(c.what);
         c.rules.Drag(c.marker, c.pointer);
         for (int m = 0; m < Rules::kMarkerCount; ++m)
-            EXPECT_NEAR(c.rules.mPositions[static_cast<std::size_t>(m)], c.expected[static_cast<std::size_t>(m)],
-                        1e-6f)
+            EXPECT_NEAR(c.rules.mPositions[static_cast<std::size_t>(m)],
+                        c.expected[static_cast<std::size_t>(m)], 1e-6f)
                 << "marker " << m;
     }
 }
@@ -146,7 +170,8 @@ protected:
 
 TEST_F(SampleMarkerTest, CreationErrorsNameTheComponent)
 {
-    EXPECT_NE(Error(R"(<samplemarker x="0" y="0" w="40" h="10"></samplemarker>)").find("Missing parameters for component"),
+    EXPECT_NE(Error(R"(<samplemarker x="0" y="0" w="40" h="10"></samplemarker>)")
+                  .find("Missing parameters for component"),
               std::string::npos);
     EXPECT_NE(Error(R"(<samplemarker x="0" y="0" w="40" h="10" min-loop-w="10" min-loop-w-in-ms="5">)"
                     R"(<multiple_params param="1" title="Sample Start"/></samplemarker>)")

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "../Buttons/ButtonTestSupport.h"
+#include "Samples/ISamplesManager.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -71,6 +72,28 @@ public:
     }
     std::map<int, std::vector<std::uint8_t>> mData;
     std::map<int, std::vector<DeclarativeUI::IViewControlled*>> mViews;
+};
+
+/// A samples manager of which the widgets reading files use only the folder.
+class FolderOnlySamples : public ISamplesManager
+{
+public:
+    explicit FolderOnlySamples(std::string folder) : mFolder(std::move(folder)) {}
+    bool AddSamplesFolder(const std::string&, std::int32_t&) override { return false; }
+    std::int32_t ResolveSamplePath(const AudioSample&, std::string&) const override { return 0; }
+    bool SetSamplesFolder(std::int32_t, const std::string&) override { return false; }
+    std::int32_t ApplyAudioSample(const AudioSample&, std::int32_t, bool, std::string&) override { return 0; }
+    std::int32_t SetSampleFromPath(const std::string&, std::int32_t, bool) override { return 0; }
+    std::int32_t SetProcessorPath(const std::string&, std::int32_t) override { return 0; }
+    std::string GetSamplesFolder() const override { return mFolder; }
+    AudioSample GetAudioSample(std::int32_t) const override { return {}; }
+    const std::vector<std::int32_t>& GetSampleParamIds() const override { return mIds; }
+    const std::vector<std::string>& GetSampleExtensions() const override { return mExtensions; }
+
+private:
+    std::string mFolder;
+    std::vector<std::int32_t> mIds;
+    std::vector<std::string> mExtensions;
 };
 
 enum class Shape

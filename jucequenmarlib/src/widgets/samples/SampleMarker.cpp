@@ -96,9 +96,10 @@ std::unique_ptr<SampleMarker> SampleMarker::Create(const Node& node, const std::
     if (binding.ids.empty())
         QUENMAR_THROW("Missing parameters for component '" + name + "' ");
     const Node* style = shared.GetPredefinedStyleNode(&node);
-    if (Attribute(node, style, "min-loop-w") != nullptr && Attribute(node, style, "min-loop-w-in-ms") != nullptr)
-        QUENMAR_THROW("[SampleMarker] Attributes min-loop-w and min-loop-w-in-ms are exclusive for component " +
-                      name);
+    if (Attribute(node, style, "min-loop-w") != nullptr &&
+        Attribute(node, style, "min-loop-w-in-ms") != nullptr)
+        QUENMAR_THROW(
+            "[SampleMarker] Attributes min-loop-w and min-loop-w-in-ms are exclusive for component " + name);
     const auto& constants = shared.GetDoubleConstants();
     Looks looks;
     looks.mMinLoopFrames = static_cast<int>(Number(node, style, "min-loop-w", 0.0f));
@@ -111,17 +112,20 @@ std::unique_ptr<SampleMarker> SampleMarker::Create(const Node& node, const std::
     looks.mFillOutside = XMLUtils::GetBoolAttribute("fill-outside-markers", &node, style, true, constants);
     looks.mHideLoopWhenInactive =
         XMLUtils::GetBoolAttribute("hide-loop-markers-when-unactive", &node, style, false, constants);
-    looks.mPreserveLoopSize = XMLUtils::GetBoolAttribute("preserve-loop-size", &node, style, false, constants);
+    looks.mPreserveLoopSize =
+        XMLUtils::GetBoolAttribute("preserve-loop-size", &node, style, false, constants);
     looks.mBottomLine = XMLUtils::GetBoolAttribute("with-bottom-line", &node, style, false, constants);
-    looks.mFullLoopHandles = XMLUtils::GetStringAttribute("loop-markers-shape", &node, style, "half") == "full";
-    return std::make_unique<SampleMarker>(name, shared.GetParamControllerGenerator(), binding.ids, binding.titles,
-                                          looks);
+    looks.mFullLoopHandles =
+        XMLUtils::GetStringAttribute("loop-markers-shape", &node, style, "half") == "full";
+    return std::make_unique<SampleMarker>(name, shared.GetParamControllerGenerator(), binding.ids,
+                                          binding.titles, looks);
 }
 
 SampleMarker::SampleMarker(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
-                           const std::vector<int>& ids, const std::vector<std::string>& names, const Looks& looks)
-    : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)), IViewControlled(generator, ids, this),
-      mLooks(looks), mIds(ids)
+                           const std::vector<int>& ids, const std::vector<std::string>& names,
+                           const Looks& looks)
+    : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
+      IViewControlled(generator, ids, this), mLooks(looks), mIds(ids)
 {
     mIsOpenGLRendered = true;
     mRoleEntries.fill(-1);
@@ -324,8 +328,9 @@ void SampleMarker::UpdateViewFromModel(int paramId)
 
 void SampleMarker::SetSampleLength(int frames)
 {
-    mRules.mGap = frames < 1 ? 0.0f
-                             : std::min(static_cast<float>(mLooks.mMinLoopFrames) / static_cast<float>(frames), 1.0f);
+    mRules.mGap =
+        frames < 1 ? 0.0f
+                   : std::min(static_cast<float>(mLooks.mMinLoopFrames) / static_cast<float>(frames), 1.0f);
 }
 
 void SampleMarker::SetSampleLengthAndRate(double frames, double rate)
@@ -368,24 +373,28 @@ bool SampleMarker::CreateSlot(const std::string& name)
             return true;
         }
     if (name == "MarkerChanged")
-        RegisterSlot<int, float>(name, std::function<void(int, float)>([this](int id, float value)
-                                                                       { SetMarkerValue(id, value, false); }));
+        RegisterSlot<int, float>(name,
+                                 std::function<void(int, float)>([this](int id, float value)
+                                                                 { SetMarkerValue(id, value, false); }));
     else if (name == "ActivateConstraints")
         RegisterSlot<>(name, std::function<void()>([this] { mConstraintsOff = false; }));
     else if (name == "DeactivateConstraints")
         RegisterSlot<>(name, std::function<void()>([this] { mConstraintsOff = true; }));
     else if (name == "LockUpdate")
-        RegisterSlot<int>(name, std::function<void(int)>([this](int locked) { mUpdateLocked = locked != 0; }));
+        RegisterSlot<int>(name,
+                          std::function<void(int)>([this](int locked) { mUpdateLocked = locked != 0; }));
     else if (name == "SampleLength")
         RegisterSlot<int>(name, std::function<void(int)>([this](int frames) { SetSampleLength(frames); }));
     else if (name == "SampleLengthAndSR")
-        RegisterSlot<double, double>(name, std::function<void(double, double)>([this](double frames, double rate)
-                                                                               { SetSampleLengthAndRate(frames, rate); }));
+        RegisterSlot<double, double>(
+            name, std::function<void(double, double)>([this](double frames, double rate)
+                                                      { SetSampleLengthAndRate(frames, rate); }));
     else if (name == "SendOptimalZoom")
         RegisterSlot<>(name, std::function<void()>([this] { SendOptimalZoom(); }));
     else if (name == "NewZoom")
-        RegisterSlot<double, double>(name, std::function<void(double, double)>([this](double length, double start)
-                                                                               { NewZoom(length, start); }));
+        RegisterSlot<double, double>(name,
+                                     std::function<void(double, double)>([this](double length, double start)
+                                                                         { NewZoom(length, start); }));
     else
         return SmartComponent::CreateSlot(name);
     return true;
@@ -403,7 +412,8 @@ void SampleMarker::mouseMove(const juce::MouseEvent& event)
 {
     SmartComponent::mouseMove(event);
     const int hit = HitTestMarker(event.position);
-    setMouseCursor(hit == Rules::kNone ? juce::MouseCursor::NormalCursor : juce::MouseCursor::LeftRightResizeCursor);
+    setMouseCursor(hit == Rules::kNone ? juce::MouseCursor::NormalCursor
+                                       : juce::MouseCursor::LeftRightResizeCursor);
     SetHover(hit);
 }
 
@@ -493,7 +503,8 @@ void SampleMarker::RenderInOpenGL()
     const bool loopVisible = LoopMarkersVisible();
     const float loopStartX = XOf(GetPosition(Rules::kLoopStart));
     const float loopEndX = XOf(GetPosition(Rules::kLoopEnd));
-    if (loopVisible && mLooks.mLoopFillColour.getARGB() != kUnsetColour && loopEndX >= 0.0f && loopStartX <= width)
+    if (loopVisible && mLooks.mLoopFillColour.getARGB() != kUnsetColour && loopEndX >= 0.0f &&
+        loopStartX <= width)
     {
         SetColour(mLooks.mLoopFillColour, mLooks.mLoopFillColour.getAlpha());
         Rectangle(loopStartX, 0.0f, loopEndX, height);
@@ -505,8 +516,9 @@ void SampleMarker::RenderInOpenGL()
             continue;
         juce::Colour colour = loop ? mLooks.mLoopColour : mLooks.mTrimColour;
         if (marker == mHover)
-            colour = mLooks.mHoverColour.getARGB() != kUnsetColour ? mLooks.mHoverColour
-                                                                   : colour.interpolatedWith(juce::Colours::white, 0.5f);
+            colour = mLooks.mHoverColour.getARGB() != kUnsetColour
+                         ? mLooks.mHoverColour
+                         : colour.interpolatedWith(juce::Colours::white, 0.5f);
         const std::uint8_t alpha = loop && !mLoopActive ? kInactiveLoopAlpha : colour.getAlpha();
         SetColour(colour, alpha);
         const float x = XOf(GetPosition(marker));

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/TagCreators.h"
 #include "widgets/samples/SampleLoader.h"
 #include "widgets/samples/SampleMarker.h"
+#include "widgets/samples/SampleViewer.h"
 #include "widgets/samples/SampleWaveformViewer.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -16,6 +17,7 @@ using namespace TagCreators;
 const ComponentTagRow kComponentRows[] = {
     {"sampleloader", "SampleLoader", FromRegistry<SampleLoader>, 0},
     {"samplemarker", "SampleMarker", FromRegistry<SampleMarker>, 0},
+    {"sampleviewer", "SampleViewer", SampleViewer::Create, 0},
     {"samplewaveformviewer", "SampleWaveformViewer", FromRegistry<SampleWaveformViewer>, 0},
 };
 
