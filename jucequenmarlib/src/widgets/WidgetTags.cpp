@@ -33,7 +33,6 @@ const ComponentTagRow kComponentRows[] = {
     {"draggable_slot_container", "DraggableSlotContainer", nullptr, 0},
     {"filedroptarget", "FileDropTarget", FromRegistry<FileDropTarget>, 0},
     {"scales", "Scales", nullptr, 0},
-    {"discretesampleviewer", "DiscreteSampleViewer", nullptr, 0},
     {"newsamplebanklist", "NewSampleBankList", nullptr, 0},
     {"newsamplebrowser", "NewSampleBrowser", nullptr, 0},
     {"newsamplelist", "NewSampleList", nullptr, 0},

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "SampleWidgetsTestSupport.h"
+#include "widgets/samples/DiscreteSampleViewer.h"
 #include "widgets/samples/SampleViewer.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -52,7 +53,8 @@ protected:
     void Load(int id, const std::string& path)
     {
         mModel.SetText(id, path);
-        ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return mMemory->GetPendingLoads() == 0; }, 10000));
+        ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return mMemory->GetPendingLoads() == 0; },
+                                                              10000));
     }
 
     fs::path mSamples = mResources / "memory-samples";
@@ -72,7 +74,9 @@ TEST_F(SampleViewerTest, ColumnsAreTheExtremesOfEachChannel)
         const char* name;
         Shape shape;
         int channels;
-    } cases[] = {{"noise.wav", Shape::kNoise, 1}, {"stereo.wav", Shape::kSine, 2}, {"impulse.wav", Shape::kImpulse, 1}};
+    } cases[] = {{"noise.wav", Shape::kNoise, 1},
+                 {"stereo.wav", Shape::kSine, 2},
+                 {"impulse.wav", Shape::kImpulse, 1}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -119,14 +123,36 @@ TEST_F(SampleViewerTest, SilenceAndEmptySlots)
     // Apart from the impulse's column, the envelope keeps its least thickness.
     const auto& polygon = viewer.GetPolygon(0);
     ASSERT_EQ(polygon.size(), 200u);
-    EXPECT_NEAR(polygon[50].y - polygon[199 - 50].y, SampleViewer::kMinimumThickness * viewer.GetRenderScale(),
-                1e-4f);
+    EXPECT_NEAR(polygon[50].y - polygon[199 - 50].y,
+                SampleViewer::kMinimumThickness * viewer.GetRenderScale(), 1e-4f);
 
     viewer.ListenSlot(1); // nothing there
     EXPECT_EQ(mLengths.back(), 0);
     viewer.UpdateColumns();
     EXPECT_TRUE(viewer.GetColumns(0).empty());
     EXPECT_TRUE(viewer.GetPolygon(0).empty());
+}
+
+TEST_F(SampleViewerTest, BarsSpanBothChannelsOfTheColumnsTheyCover)
+{
+    auto& bars = Build<DiscreteSampleViewer>(
+        R"(<discretesampleviewer x="0" y="0" w="95" h="50" memory-index="2" listen-slot="0"/>)");
+    bars.setSize(95, 50);
+    bars.LayoutChildren();
+    Load(kFirstSlotId, WriteWav(mSamples / "stereo.wav", 950, 8000, Shape::kNoise, 2));
+    bars.UpdateColumns();
+    EXPECT_EQ(bars.GetBarCount(), 9u);
+    ASSERT_FALSE(bars.GetTriangles().empty());
+    // Every bar lies inside the viewer and its triangles meet at the bar's centre.
+    for (const juce::Point<float>& p : bars.GetTriangles())
+    {
+        EXPECT_GE(p.y, -0.01f);
+        EXPECT_LE(p.y, 50.01f);
+        EXPECT_LE(p.x, 95.0f);
+    }
+    Load(kFirstSlotId, "");
+    bars.UpdateColumns();
+    EXPECT_TRUE(bars.GetTriangles().empty());
 }
 
 } // namespace

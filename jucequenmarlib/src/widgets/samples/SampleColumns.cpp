@@ -17,8 +17,9 @@ constexpr float kEmptyMaximum = -std::numeric_limits<float>::max();
 
 float FrameAt(const std::vector<float>& frames, long long index)
 {
-    return index < 0 || index >= static_cast<long long>(frames.size()) ? 0.0f
-                                                                      : frames[static_cast<std::size_t>(index)];
+    return index < 0 || index >= static_cast<long long>(frames.size())
+               ? 0.0f
+               : frames[static_cast<std::size_t>(index)];
 }
 
 /// The fifth-order curve through the four frames around position f.

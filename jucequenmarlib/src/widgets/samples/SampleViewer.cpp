@@ -16,8 +16,9 @@ namespace
 
 using namespace juce::gl;
 
-std::optional<juce::Colour> OptionalColour(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style,
-                                           const char* name, const DeclarativeUI::SShared& shared)
+std::optional<juce::Colour> OptionalColour(const rapidxml::xml_node<>& node,
+                                           const rapidxml::xml_node<>* style, const char* name,
+                                           const DeclarativeUI::SShared& shared)
 {
     const rapidxml::xml_attribute<>* attribute = node.first_attribute(name);
     if (attribute == nullptr && style != nullptr)
@@ -40,11 +41,13 @@ ISampleViewer::ISampleViewer(const std::string& name, MultiSampleMemory* memory,
     RegisterSignal<double>("LengthChanged", &mLengthChanged);
     RegisterSignal<int>("SampleLength", &mSampleLength);
     RegisterSignal<double, double>("SampleLengthAndSR", &mSampleLengthAndSR);
-    RegisterSlot<double, double>("NewZoom", std::function<void(double, double)>(
-                                                [this](double length, double start) { NewZoom(length, start); }));
+    RegisterSlot<double, double>(
+        "NewZoom",
+        std::function<void(double, double)>([this](double length, double start) { NewZoom(length, start); }));
     RegisterSlot<int>("ListenSlot", std::function<void(int)>([this](int index) { ListenSlot(index); }));
-    RegisterSlot<const std::string&>("SetCurveColor", std::function<void(const std::string&)>(
-                                                          [this](const std::string& text) { SetCurveColor(text); }));
+    RegisterSlot<const std::string&>(
+        "SetCurveColor",
+        std::function<void(const std::string&)>([this](const std::string& text) { SetCurveColor(text); }));
     if (memory != nullptr)
         memory->AddSlotListener(*this, slot);
 }
@@ -173,7 +176,8 @@ void ISampleViewer::UpdateColumns()
     if (!mRecompute)
         return;
     mRecompute = false;
-    ReduceSampleToColumns(ListenedSample(), static_cast<int>(mDrawWidth), mZoomStart, mZoomEnd, mFirst, mSecond);
+    ReduceSampleToColumns(ListenedSample(), static_cast<int>(mDrawWidth), mZoomStart, mZoomEnd, mFirst,
+                          mSecond);
     BuildShapes();
 }
 
@@ -202,14 +206,14 @@ void ISampleViewer::RenderInOpenGL()
 
 // ---- SampleViewer -------------------------------------------------------------------------------
 
-std::unique_ptr<DeclarativeUI::SmartComponent> SampleViewer::Create(const DeclarativeUI::ComponentCreation& creation)
+std::unique_ptr<DeclarativeUI::SmartComponent>
+SampleViewer::Create(const DeclarativeUI::ComponentCreation& creation)
 {
     DeclarativeUI::SShared& shared = creation.mContext.GetRegistry();
     auto* memory = dynamic_cast<MultiSampleMemory*>(creation.mContext.FindSampleMemory(creation.mElement));
-    const std::int64_t slot =
-        creation.mElement.first_attribute("listen-slot") != nullptr
-            ? MultiSampleMemory::ReadListenSlot(creation.mElement, shared)
-            : MultiSampleMemory::kEverySlot;
+    const std::int64_t slot = creation.mElement.first_attribute("listen-slot") != nullptr
+                                  ? MultiSampleMemory::ReadListenSlot(creation.mElement, shared)
+                                  : MultiSampleMemory::kEverySlot;
     auto viewer = std::make_unique<SampleViewer>(creation.mName, memory, slot);
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&creation.mElement);
     viewer->SetCurveColours(
@@ -241,8 +245,8 @@ void SampleViewer::BuildShapes()
             const SampleColumn& column = columns[j];
             const float top = half * column.maximum + centre;
             polygon[j] = {mLeft + column.x, top};
-            polygon[2 * n - 1 - j] = {mLeft + column.x,
-                                      std::min(half * column.minimum + centre, top - kMinimumThickness * scale)};
+            polygon[2 * n - 1 - j] = {
+                mLeft + column.x, std::min(half * column.minimum + centre, top - kMinimumThickness * scale)};
         }
     }
 }
@@ -250,7 +254,8 @@ void SampleViewer::BuildShapes()
 void SampleViewer::DrawShapes()
 {
     const juce::Colour colour = GetCurrentCurveColour();
-    const juce::Rectangle<float> bounds(0.0f, 0.0f, static_cast<float>(getWidth()), static_cast<float>(getHeight()));
+    const juce::Rectangle<float> bounds(0.0f, 0.0f, static_cast<float>(getWidth()),
+                                        static_cast<float>(getHeight()));
     for (const auto& polygon : mPolygons)
         if (!polygon.empty())
             IFilterScreen::DrawStencilMaskedGL(reinterpret_cast<const float*>(polygon.data()),

@@ -33,7 +33,8 @@ public:
     void ListenSlot(int slot);
     /// Slot "SetCurveColor": hexadecimal ARGB (a bad text gives white).
     void SetCurveColor(const std::string& text);
-    void SetCurveColours(juce::Colour normal, std::optional<juce::Colour> hover, std::optional<juce::Colour> disabled);
+    void SetCurveColours(juce::Colour normal, std::optional<juce::Colour> hover,
+                         std::optional<juce::Colour> disabled);
     /// The colour for the viewer's state (disabled, hovered, normal).
     juce::Colour GetCurrentCurveColour() const;
 
@@ -83,10 +84,14 @@ public:
     static constexpr float kTopMarginShare = 0.05f;
     static constexpr float kMinimumThickness = 4.0f;
 
-    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(const DeclarativeUI::ComponentCreation& creation);
+    static std::unique_ptr<DeclarativeUI::SmartComponent>
+    Create(const DeclarativeUI::ComponentCreation& creation);
     using ISampleViewer::ISampleViewer;
 
-    const std::vector<juce::Point<float>>& GetPolygon(int channel) const { return mPolygons[channel == 0 ? 0 : 1]; }
+    const std::vector<juce::Point<float>>& GetPolygon(int channel) const
+    {
+        return mPolygons[channel == 0 ? 0 : 1];
+    }
 
 protected:
     void BuildShapes() override;

@@ -1,6 +1,7 @@
 #include "widgets/samples/SampleWidgetTags.h"
 
 #include "DeclarativeUI/TagCreators.h"
+#include "widgets/samples/DiscreteSampleViewer.h"
 #include "widgets/samples/SampleLoader.h"
 #include "widgets/samples/SampleMarker.h"
 #include "widgets/samples/SampleViewer.h"
@@ -15,6 +16,7 @@ namespace
 using namespace TagCreators;
 
 const ComponentTagRow kComponentRows[] = {
+    {"discretesampleviewer", "DiscreteSampleViewer", DiscreteSampleViewer::Create, 0},
     {"sampleloader", "SampleLoader", FromRegistry<SampleLoader>, 0},
     {"samplemarker", "SampleMarker", FromRegistry<SampleMarker>, 0},
     {"sampleviewer", "SampleViewer", SampleViewer::Create, 0},
