@@ -1,6 +1,7 @@
 // The waveform viewer in a real editor window drawn through OpenGL: a sine
 // file the test writes shows as a band around the centre line, at the height
-// the viewer's amplitude gives it, and nothing above it.
+// the viewer's amplitude gives it, and nothing above it; the markers laid
+// over it shade what lies outside the trim and draw their handles.
 
 #include <filesystem>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "../DeclarativeViews/ViewsTestSupport.h"
 #include "SampleWidgetsTestSupport.h"
+#include "widgets/samples/SampleMarker.h"
 #include "widgets/samples/SampleWaveformViewer.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
@@ -33,6 +35,7 @@ protected:
     }
 
     JuceQuenmarLib::Testing::DataModel mModel;
+    JuceQuenmarLib::Testing::ParamModel mMarkerModel;
 };
 
 TEST_F(SampleWaveformWindowTest, ASineShowsAsABandAroundTheCentreLine)
@@ -66,6 +69,60 @@ TEST_F(SampleWaveformWindowTest, ASineShowsAsABandAroundTheCentreLine)
     EXPECT_TRUE(CurveInRow(shot, middle, 10, kWidth - 10)) << "the band crosses the middle";
     EXPECT_FALSE(CurveInRow(shot, crest - 20, 10, kWidth - 10)) << "nothing above the crests";
     EXPECT_FALSE(CurveInRow(shot, kHeight - crest + 20, 10, kWidth - 10)) << "nothing below the troughs";
+}
+
+TEST_F(SampleWaveformWindowTest, MarkersShadeOutsideTheTrimOverTheWaveform)
+{
+    const std::filesystem::path samples = mResources / "window-samples";
+    std::filesystem::create_directories(samples);
+    const std::string path = JuceQuenmarLib::Testing::WriteWav(samples / "noise.wav", 8000, 44000,
+                                                               JuceQuenmarLib::Testing::Shape::kNoise);
+    auto ownedViewer = std::make_unique<SampleWaveformViewer>("waveform", &mModel, kPathId,
+                                                              std::vector<std::string>{samples.string()});
+    SampleWaveformViewer& viewer = *ownedViewer;
+    viewer.SetColours(kCurve, juce::Colour(0xFF00FF00u));
+    viewer.setBounds(0, 0, kWidth, kHeight);
+    SampleMarker::Looks looks;
+    looks.mTrimColour = juce::Colour(0xFFFF4040u);
+    looks.mLoopColour = juce::Colour(0xFFFFFF00u);
+    const std::vector<int> ids{11, 12, 13, 14, 17};
+    const std::vector<std::string> names{"Sample Start", "Sample End", "Loop Start", "Loop End",
+                                         "Loop Active"};
+    auto ownedMarker = std::make_unique<SampleMarker>("markers", &mMarkerModel, ids, names, looks);
+    SampleMarker& marker = *ownedMarker;
+    for (int id : ids)
+        mMarkerModel.mParams[id].view = &marker;
+    marker.setBounds(0, 0, kWidth, kHeight);
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(std::move(ownedViewer));
+    content.push_back(std::move(ownedMarker));
+    OpenEditor(std::move(content));
+    viewer.LayoutChildren();
+    marker.LayoutChildren();
+    mMarkerModel.Change(17, 1.0f);
+    mMarkerModel.Change(12, 0.75f);
+    mMarkerModel.Change(14, 0.6f);
+    mMarkerModel.Change(11, 0.25f);
+    mMarkerModel.Change(13, 0.4f);
+    mModel.SetText(kPathId, path);
+    ASSERT_TRUE(
+        PumpMessagesUntil([&] { return viewer.GetFrameCount() > 0.0 && !viewer.IsRevealing(); }, 10000));
+    viewer.repaint();
+    marker.repaint();
+    ASSERT_TRUE(WaitForFrames());
+    const juce::Image shot = Screenshot("sample-markers-over-waveform.png");
+    ASSERT_TRUE(shot.isValid()) << "no screenshot";
+    const int startX = kWidth / 4;
+    const int endX = 3 * kWidth / 4;
+    EXPECT_TRUE(NearColour(shot.getPixelAt(startX, kHeight / 3), looks.mTrimColour, 60)) << "the start line";
+    EXPECT_TRUE(NearColour(shot.getPixelAt(endX, kHeight / 3), looks.mTrimColour, 60)) << "the end line";
+    EXPECT_TRUE(
+        NearColour(shot.getPixelAt(static_cast<int>(0.4 * kWidth), kHeight - 5), looks.mLoopColour, 60))
+        << "the loop start handle";
+    // The shade lightens the background outside the trim only.
+    const juce::Colour outside = shot.getPixelAt(20, 10);
+    const juce::Colour inside = shot.getPixelAt(kWidth / 2, 10);
+    EXPECT_GT(outside.getBrightness(), inside.getBrightness() + 0.05f);
 }
 
 } // namespace

@@ -45,14 +45,13 @@ DiscreteSampleViewer::Create(const DeclarativeUI::ComponentCreation& creation)
             return std::nullopt;
         return AColour::ParseColour(shared, attribute->value());
     };
-    viewer->SetCurveColours(colour("curve-color").value_or(juce::Colour(0xFFFFFFFFu)), colour("hover-curve-color"),
-                            colour("disable-curve-color"));
+    viewer->SetCurveColours(colour("curve-color").value_or(juce::Colour(0xFFFFFFFFu)),
+                            colour("hover-curve-color"), colour("disable-curve-color"));
     const auto& constants = shared.GetDoubleConstants();
-    viewer->SetBarGeometry(
-        XMLUtils::GetAttributeWithMax<float>("bar-width", &creation.mElement, style, constants, kDefaultBarWidth,
-                                             kLargest),
-        XMLUtils::GetAttributeWithMax<float>("bar-padding", &creation.mElement, style, constants,
-                                             kDefaultBarPadding, kLargest));
+    viewer->SetBarGeometry(XMLUtils::GetAttributeWithMax<float>("bar-width", &creation.mElement, style,
+                                                                constants, kDefaultBarWidth, kLargest),
+                           XMLUtils::GetAttributeWithMax<float>("bar-padding", &creation.mElement, style,
+                                                                constants, kDefaultBarPadding, kLargest));
     return viewer;
 }
 
@@ -86,10 +85,8 @@ void DiscreteSampleViewer::BuildTemplate()
         return;
     }
     const int segments = static_cast<int>(std::ceil(radius / 2.0f)) + 1;
-    const juce::Point<float> centres[] = {{radius, r - radius},
-                                          {radius, radius - r},
-                                          {w - radius, radius - r},
-                                          {w - radius, r - radius}};
+    const juce::Point<float> centres[] = {
+        {radius, r - radius}, {radius, radius - r}, {w - radius, radius - r}, {w - radius, r - radius}};
     // Round the bar: top left, bottom left, bottom right, top right.
     const float startAngles[] = {kQuarterTurn, 2.0f * kQuarterTurn, 3.0f * kQuarterTurn, 0.0f};
     const float step = kQuarterTurn / static_cast<float>(segments);
@@ -97,8 +94,8 @@ void DiscreteSampleViewer::BuildTemplate()
         for (int k = 0; k <= segments; ++k)
         {
             const float angle = startAngles[corner] + step * static_cast<float>(k);
-            mTemplate.push_back({centres[corner].x + radius * std::cos(angle),
-                                 centres[corner].y + radius * std::sin(angle)});
+            mTemplate.push_back(
+                {centres[corner].x + radius * std::cos(angle), centres[corner].y + radius * std::sin(angle)});
         }
 }
 
@@ -120,7 +117,8 @@ void DiscreteSampleViewer::BuildShapes()
     for (std::size_t bar = 0; bar < mBarCount; ++bar)
     {
         const auto from = static_cast<std::size_t>(static_cast<float>(bar) * pitch);
-        const std::size_t to = std::min(columns, static_cast<std::size_t>(static_cast<float>(bar + 1) * pitch));
+        const std::size_t to =
+            std::min(columns, static_cast<std::size_t>(static_cast<float>(bar + 1) * pitch));
         float low = kLargest;
         float high = -kLargest;
         for (const std::vector<SampleColumn>* channel : {&mFirst, &mSecond})
@@ -150,7 +148,8 @@ void DiscreteSampleViewer::DrawShapes()
     if (mTriangles.empty())
         return;
     const juce::Colour colour = GetCurrentCurveColour();
-    const juce::Rectangle<float> bounds(0.0f, 0.0f, static_cast<float>(getWidth()), static_cast<float>(getHeight()));
+    const juce::Rectangle<float> bounds(0.0f, 0.0f, static_cast<float>(getWidth()),
+                                        static_cast<float>(getHeight()));
     IFilterScreen::DrawStencilMaskedGL(reinterpret_cast<const float*>(mTriangles.data()),
                                        static_cast<int>(mTriangles.size()), 0, GL_TRIANGLES,
                                        [&] { IFilterScreen::DrawRectangleGL(bounds, colour); });

@@ -17,7 +17,8 @@ public:
     static constexpr float kDefaultBarWidth = 6.0f;
     static constexpr float kDefaultBarPadding = 4.0f;
 
-    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(const DeclarativeUI::ComponentCreation& creation);
+    static std::unique_ptr<DeclarativeUI::SmartComponent>
+    Create(const DeclarativeUI::ComponentCreation& creation);
     using ISampleViewer::ISampleViewer;
 
     void SetBarGeometry(float width, float padding);
