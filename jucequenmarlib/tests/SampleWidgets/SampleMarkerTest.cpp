@@ -197,6 +197,26 @@ TEST_F(SampleMarkerTest, CorrectedValuesAreWrittenBack)
     EXPECT_EQ(marker.GetGap(), 0.0f);
 }
 
+TEST_F(SampleMarkerTest, WithConstraintsOffModelValuesShowAsTheyAre)
+{
+    SampleMarker& marker = Marker();
+    const auto slot = [&](const char* name)
+    {
+        DeclarativeUI::SignalSlotEntry entry;
+        EXPECT_TRUE(marker.GetSlot(name, entry)) << name;
+        boost::any_cast<std::function<void()>>(entry.mValue)();
+    };
+    slot("DeactivateConstraints");
+    mModel.Change(kLoopStartId, 0.9f);
+    mModel.Change(kLoopEndId, 0.1f);
+    EXPECT_FLOAT_EQ(marker.GetPosition(Rules::kLoopStart), 0.9f);
+    EXPECT_FLOAT_EQ(marker.GetPosition(Rules::kLoopEnd), 0.1f);
+    EXPECT_FLOAT_EQ(mModel.mParams[kLoopEndId].value, 0.1f) << "nothing written back";
+    slot("ActivateConstraints");
+    mModel.Change(kLoopEndId, 0.2f);
+    EXPECT_FLOAT_EQ(mModel.mParams[kLoopEndId].value, 0.9f) << "the loop end follows the loop start again";
+}
+
 TEST_F(SampleMarkerTest, GapSlotsAndTheLeftEdgeTieBreak)
 {
     SampleMarker& marker = Marker(R"(min-loop-w-in-ms="1000")");
