@@ -1,7 +1,8 @@
 // The waveform viewer in a real editor window drawn through OpenGL: a sine
 // file the test writes shows as a band around the centre line, at the height
 // the viewer's amplitude gives it, and nothing above it; the markers laid
-// over it shade what lies outside the trim and draw their handles.
+// over it shade what lies outside the trim and draw their handles; a sample
+// memory's slot drawn as a filled envelope and as bars.
 
 #include <filesystem>
 #include <memory>
@@ -10,8 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "../DeclarativeViews/ViewsTestSupport.h"
+#include "DeclarativeCore/SShared.h"
 #include "SampleWidgetsTestSupport.h"
+#include "widgets/samples/DiscreteSampleViewer.h"
 #include "widgets/samples/SampleMarker.h"
+#include "widgets/samples/SampleViewer.h"
 #include "widgets/samples/SampleWaveformViewer.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
@@ -123,6 +127,53 @@ TEST_F(SampleWaveformWindowTest, MarkersShadeOutsideTheTrimOverTheWaveform)
     const juce::Colour outside = shot.getPixelAt(20, 10);
     const juce::Colour inside = shot.getPixelAt(kWidth / 2, 10);
     EXPECT_GT(outside.getBrightness(), inside.getBrightness() + 0.05f);
+}
+
+TEST_F(SampleWaveformWindowTest, AMemorySlotShowsAsAnEnvelopeAndAsBars)
+{
+    const std::filesystem::path samples = mResources / "window-memory";
+    std::filesystem::create_directories(samples);
+    const std::string path = JuceQuenmarLib::Testing::WriteWav(samples / "sine.wav", 44000, 8000,
+                                                               JuceQuenmarLib::Testing::Shape::kSine);
+    SShared registry;
+    registry.SetParamControllerGenerator(&mModel);
+    MultiSampleMemory::Config config;
+    config.mTitle = "Memory";
+    config.mMemoryIndex = 1;
+    config.mPathIds = {kPathId};
+    config.mAllIds = {kPathId};
+    config.mFolders = {samples.string()};
+    MultiSampleMemory memory(config, registry);
+    auto ownedEnvelope = std::make_unique<SampleViewer>("envelope", &memory, 0);
+    auto ownedBars = std::make_unique<DiscreteSampleViewer>("bars", &memory, 0);
+    SampleViewer& envelope = *ownedEnvelope;
+    DiscreteSampleViewer& bars = *ownedBars;
+    envelope.SetCurveColours(kCurve, std::nullopt, std::nullopt);
+    bars.SetCurveColours(juce::Colour(0xFFFF8000u), std::nullopt, std::nullopt);
+    envelope.setBounds(0, 0, kWidth, kHeight / 2);
+    bars.setBounds(0, kHeight / 2, kWidth, kHeight / 2);
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(std::move(ownedEnvelope));
+    content.push_back(std::move(ownedBars));
+    OpenEditor(std::move(content));
+    envelope.LayoutChildren();
+    bars.LayoutChildren();
+    mModel.SetText(kPathId, path);
+    ASSERT_TRUE(
+        PumpMessagesUntil([&] { return memory.GetPendingLoads() == 0 && !memory.IsSlotEmpty(0); }, 10000));
+    envelope.repaint();
+    bars.repaint();
+    ASSERT_TRUE(WaitForFrames());
+    const juce::Image shot = Screenshot("sample-memory-viewers.png");
+    ASSERT_TRUE(shot.isValid()) << "no screenshot";
+    const juce::Colour orange(0xFFFF8000u);
+    EXPECT_TRUE(NearColour(shot.getPixelAt(kWidth / 2, kHeight / 4), kCurve, 40)) << "the envelope's middle";
+    EXPECT_FALSE(NearColour(shot.getPixelAt(kWidth / 2, 2), kCurve, 40)) << "the top margin stays empty";
+    int barPixels = 0;
+    for (int x = 0; x < kWidth; ++x)
+        barPixels += NearColour(shot.getPixelAt(x, 3 * kHeight / 4), orange, 40) ? 1 : 0;
+    EXPECT_GT(barPixels, kWidth / 4) << "bars across the row";
+    EXPECT_LT(barPixels, kWidth) << "with gaps between them";
 }
 
 } // namespace
