@@ -19,6 +19,7 @@
 
 #include "SampleWidgetsTestSupport.h"
 #include "Samples/ISamplesManager.h"
+#include "widgets/panels/MessagePopup.h"
 #include "widgets/samples/SampleFileProbe.h"
 #include "widgets/samples/SampleLoader.h"
 #include "widgets/samples/SampleLoaderText.h"
@@ -156,6 +157,27 @@ TEST_F(SampleLoaderTest, TheLengthCheckHoldsItsLimits)
         EXPECT_EQ(imported, std::string(c.failure).empty());
         EXPECT_EQ(loader.GetLastFailureMessage(), c.failure);
     }
+}
+
+TEST_F(SampleLoaderTest, ARefusedFileIsShownInTheMessagePopup)
+{
+    mBuilder.BuildComponentsNode(
+        Parse(R"(<components><message-popup title="MessagePopup" x="0" y="0" w="300" h="160">)"
+              R"(<smartcomponent title="MessagePopup Title" x="10" y="5" w="280" h="24"/>)"
+              R"(<smartcomponent title="MessagePopup Message" x="10" y="40" w="280" h="40"/>)"
+              R"(<button title="MessagePopup Buttons 1" x="20" y="120" w="80" h="26"/>)"
+              R"(</message-popup></components>)"),
+        *mRoot, 0);
+    auto* popup = dynamic_cast<MessagePopup*>(mRoot->FindChild("MessagePopup", false));
+    ASSERT_NE(popup, nullptr);
+    SampleLoader& loader = Build<SampleLoader>(
+        R"(<sampleloader param="1" x="0" y="0" w="40" h="20" max-duration="500"></sampleloader>)");
+    loader.InitAfterAllGUILoaded();
+    popup->setVisible(false);
+    EXPECT_FALSE(Checked(loader, WriteWav(mBank / "long.wav", 8000, 8000)));
+    ASSERT_NE(popup->GetMessagePart(), nullptr);
+    EXPECT_EQ(popup->GetMessagePart()->GetText(), "Sample is longer than 0 seconds ");
+    EXPECT_TRUE(popup->isVisible());
 }
 
 TEST_F(SampleLoaderTest, FilesThatCannotBeCheckedAreRefusedWithoutImport)
