@@ -109,7 +109,7 @@ LAYERS = [
     # The editor's default tag table joins every widget subsystem's rows.
     ("jql-composedtags", "jucequenmarlib/src/Editor/Tags/",
      ["jql-builder", "jql-midi-views", "jql-presetbrowser-views", "jql-userpresets-views", "jql-soundstore-views", "jql-tutorials-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays", "jql-dialogs", "jql-highlight", "jql-envelopes", "jql-modulation", "jql-viewport", "jql-tutorials-action", "jql-meters", "jql-lists", "jql-external", "jql-widgets-undo", "jql-dispersion", "jql-filebrowser", "jql-scales", "jql-slots",
-      "jql-displays2", "jql-samplememory", "jql-widgets-mcb", "jql-scopes", "jql-cursor", "platform"]),
+      "jql-displays2", "jql-samplememory", "jql-widgets-mcb", "jql-scopes", "jql-cursor", "jql-widgets-samples", "platform"]),
     # The GUI builder (its node builder in Nodes/): the widgets its tags make
     # and the shared objects (tooltips, message overlay, keyboard layers)
     # come with the table it is given.
@@ -191,6 +191,10 @@ LAYERS = [
     ("jql-displays2", "jucequenmarlib/src/widgets/displays2/",
      ["jql-panels", "jql-editors", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
       "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"]),
+    # The sample widgets on the sample reader, the message pop-up and the buttons.
+    ("jql-widgets-samples", "jucequenmarlib/src/widgets/samples/",
+     ["jql-samplememory", "jql-panels", "jql-samples", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase",
+      "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"]),
     # The sample memories of "sharedcomponents": the sample reader and the message pop-up.
     ("jql-samplememory", "jucequenmarlib/src/widgets/samplememory/",
      ["jql-panels", "jql-samples", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils",

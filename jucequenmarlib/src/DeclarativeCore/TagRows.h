@@ -12,6 +12,7 @@
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
 
+class ISampleMemory;
 class ISmartComponentListener;
 class SShared;
 class SmartComponent;
@@ -46,6 +47,8 @@ public:
                                                       const std::string& attributeName,
                                                       const std::string& context, bool required) = 0;
     virtual const GroupSettingsCopier& GetGroupSettingsCopier() const = 0;
+    /// The sample memory the element's "memory-index" names; null when none has it.
+    virtual ISampleMemory* FindSampleMemory(const Node& /*element*/) const { return nullptr; }
     /// Whether built objects run their consistency checks (tabbed groups' bindings).
     virtual bool ChecksBindings() const = 0;
 };

@@ -29,7 +29,6 @@ const ComponentTagRow kComponentRows[] = {
     {"blurable-component", "BlurableComponent", Named<BlurableComponent>, 0},
     {"custom-shaped-component", "CustomShapedComponent", FromRegistry<CustomShapedComponent>, 0},
     {"filedroptarget", "FileDropTarget", FromRegistry<FileDropTarget>, 0},
-    {"discretesampleviewer", "DiscreteSampleViewer", nullptr, 0},
     {"newsamplebanklist", "NewSampleBankList", nullptr, 0},
     {"newsamplebrowser", "NewSampleBrowser", nullptr, 0},
     {"newsamplelist", "NewSampleList", nullptr, 0},
@@ -37,10 +36,6 @@ const ComponentTagRow kComponentRows[] = {
     {"samplebrowser", "SampleBrowser", nullptr, 0},
     {"samplefolderexplorer", "SampleFolderExplorer", nullptr, 0},
     {"samplelist", "SampleList", nullptr, 0},
-    {"sampleloader", "SampleLoader", nullptr, 0},
-    {"samplemarker", "SampleMarker", nullptr, 0},
-    {"sampleviewer", "SampleViewer", nullptr, 0},
-    {"samplewaveformviewer", "SampleWaveformViewer", nullptr, 0},
     {"tuto_zones_selection", "TutoZoneSelection", nullptr, kClearsChildren},
 };
 

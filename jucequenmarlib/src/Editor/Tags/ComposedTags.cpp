@@ -30,6 +30,7 @@
 #include "widgets/meters/MeterTags.h"
 #include "widgets/localpresets/LocalPresetTags.h"
 #include "widgets/mcb/MCBWidgetTags.h"
+#include "widgets/samples/SampleWidgetTags.h"
 #include "widgets/modulation/ModulationTags.h"
 #include "widgets/panels/PanelTags.h"
 #include "widgets/scales/ScalesTags.h"
@@ -90,6 +91,7 @@ const TagTable& ComposedTagTable()
         SlotTags(),
         ScopeTags(),
         CursorTags(),
+        SampleWidgetTags(),
     });
     // clang-format on
     return sTable;

@@ -165,7 +165,7 @@ public:
     /// The sample memory whose index the element's "memory-index" (element,
     /// then its predefined style) names; null when none has it or the
     /// element names none.
-    ISampleMemory* FindSampleMemory(const Node& element) const;
+    ISampleMemory* FindSampleMemory(const Node& element) const override;
     const std::vector<std::unique_ptr<ISampleMemory>>& GetSampleMemories() const { return mSampleMemories; }
     /// The loading elements of "sharedcomponents"; the GUI builder reads
     /// files and styles. Here: a CException naming the element.

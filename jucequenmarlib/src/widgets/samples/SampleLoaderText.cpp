@@ -1,0 +1,89 @@
+#include "widgets/samples/SampleLoaderText.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "Samples/SamplePaths.h"
+
+namespace Quenmar::JuceQuenmarLib::SampleLoaderText
+{
+
+namespace
+{
+
+constexpr std::uint64_t kMsPerSecond = 1000;
+constexpr std::uint64_t kLargestMultipliable = UINT64_MAX / kMsPerSecond;
+constexpr float kSecondsPerMs = 0.001f;
+
+std::filesystem::path LexicalPath(const std::string& path)
+{
+    return std::filesystem::u8path(SamplePaths::ToGenericText(path)).lexically_normal();
+}
+
+/// Whether every component of `outer` starts `inner` (trailing separators ignored).
+bool IsPrefix(const std::filesystem::path& outer, const std::filesystem::path& inner)
+{
+    auto i = inner.begin();
+    for (auto o = outer.begin(); o != outer.end(); ++o)
+    {
+        if (o->empty())
+            continue;
+        if (i == inner.end() || *i != *o)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+} // namespace
+
+std::uint64_t DurationMs(std::uint64_t frames, std::uint64_t rate)
+{
+    if (rate == 0 || frames > kLargestMultipliable)
+        return kEndlessMs;
+    return frames * kMsPerSecond / rate;
+}
+
+std::string LongerMessage(std::uint64_t maxMs)
+{
+    return "Sample is longer than " + std::to_string(maxMs / kMsPerSecond) + " seconds ";
+}
+
+std::string ShorterMessage(std::uint64_t minMs)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", static_cast<double>(static_cast<float>(minMs) * kSecondsPerMs));
+    std::string seconds(text);
+    while (!seconds.empty() && seconds.back() == '0')
+        seconds.pop_back();
+    while (!seconds.empty() && seconds.back() == '.')
+        seconds.pop_back();
+    return "Sample is shorter than " + seconds + " seconds ";
+}
+
+std::string FileNameOf(const std::string& path)
+{
+    std::string text = SamplePaths::ToGenericText(path);
+    while (!text.empty() && text.back() == '/')
+        text.pop_back();
+    const std::size_t slash = text.find_last_of('/');
+    return slash == std::string::npos ? text : text.substr(slash + 1);
+}
+
+std::string StemOf(const std::string& path)
+{
+    const std::string name = FileNameOf(path);
+    const std::size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+bool PathsOverlap(const std::string& first, const std::string& second)
+{
+    if (first.empty() || second.empty())
+        return false;
+    const std::filesystem::path a = LexicalPath(first);
+    const std::filesystem::path b = LexicalPath(second);
+    return IsPrefix(a, b) || IsPrefix(b, a);
+}
+
+} // namespace Quenmar::JuceQuenmarLib::SampleLoaderText

@@ -1,0 +1,33 @@
+#include "widgets/samples/SampleWidgetTags.h"
+
+#include "DeclarativeUI/TagCreators.h"
+#include "widgets/samples/DiscreteSampleViewer.h"
+#include "widgets/samples/SampleLoader.h"
+#include "widgets/samples/SampleMarker.h"
+#include "widgets/samples/SampleViewer.h"
+#include "widgets/samples/SampleWaveformViewer.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+namespace
+{
+
+using namespace TagCreators;
+
+const ComponentTagRow kComponentRows[] = {
+    {"discretesampleviewer", "DiscreteSampleViewer", DiscreteSampleViewer::Create, 0},
+    {"sampleloader", "SampleLoader", FromRegistry<SampleLoader>, 0},
+    {"samplemarker", "SampleMarker", FromRegistry<SampleMarker>, 0},
+    {"sampleviewer", "SampleViewer", SampleViewer::Create, 0},
+    {"samplewaveformviewer", "SampleWaveformViewer", FromRegistry<SampleWaveformViewer>, 0},
+};
+
+} // namespace
+
+TagSpans SampleWidgetTags()
+{
+    return {kComponentRows, {}};
+}
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

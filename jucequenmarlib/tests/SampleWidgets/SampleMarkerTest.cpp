@@ -1,0 +1,260 @@
+// The sample markers: the ordering rules of drags and set values with the
+// minimum loop gap, then the widget built by the real node builder (roles by
+// parameter name, corrections written back, the hit test at the edges, the
+// gap slots, one edit gesture per drag) and its creation errors.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../Buttons/ButtonTestSupport.h"
+#include "DeclarativeUI/MouseEventSpec.h"
+#include "widgets/samples/SampleMarker.h"
+#include "widgets/samples/SampleMarkerRules.h"
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+using Rules = SampleMarkerRules;
+
+Rules AllBound(float start, float end, float loopStart, float loopEnd, float gap)
+{
+    Rules rules;
+    rules.mBound.fill(true);
+    rules.mPositions = {start, end, loopStart, loopEnd};
+    rules.mGap = gap;
+    rules.RefreshLoopLength();
+    return rules;
+}
+
+TEST(SampleMarkerRulesTest, DragsKeepTheMarkersInOrder)
+{
+    const struct
+    {
+        const char* what;
+        Rules rules;
+        int marker;
+        float pointer;
+        std::array<float, 4> expected;
+    } cases[] = {
+        {"start pushes the loop along",
+         AllBound(0.0f, 1.0f, 0.2f, 0.25f, 0.1f),
+         Rules::kStart,
+         0.3f,
+         {0.3f, 1.0f, 0.3f, 0.4f}},
+        {"start stops a gap before the end",
+         AllBound(0.0f, 0.5f, 0.0f, 0.5f, 0.1f),
+         Rules::kStart,
+         0.9f,
+         {0.4f, 0.5f, 0.4f, 0.5f}},
+        {"start below zero",
+         AllBound(0.3f, 1.0f, 0.4f, 0.9f, 0.0f),
+         Rules::kStart,
+         -0.5f,
+         {0.0f, 1.0f, 0.4f, 0.9f}},
+        {"end pushes the loop back",
+         AllBound(0.0f, 1.0f, 0.6f, 0.9f, 0.1f),
+         Rules::kEnd,
+         0.5f,
+         {0.0f, 0.5f, 0.4f, 0.5f}},
+        {"end stops a gap after the start",
+         AllBound(0.4f, 1.0f, 0.4f, 1.0f, 0.1f),
+         Rules::kEnd,
+         0.0f,
+         {0.4f, 0.5f, 0.4f, 0.5f}},
+        {"loop start stays inside",
+         AllBound(0.2f, 1.0f, 0.5f, 0.7f, 0.1f),
+         Rules::kLoopStart,
+         0.1f,
+         {0.2f, 1.0f, 0.2f, 0.7f}},
+        {"loop start a gap before the loop end",
+         AllBound(0.0f, 1.0f, 0.5f, 0.7f, 0.1f),
+         Rules::kLoopStart,
+         0.9f,
+         {0.0f, 1.0f, 0.6f, 0.7f}},
+        {"loop end stays inside",
+         AllBound(0.0f, 0.8f, 0.5f, 0.7f, 0.1f),
+         Rules::kLoopEnd,
+         0.95f,
+         {0.0f, 0.8f, 0.5f, 0.8f}},
+    };
+    for (auto c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.rules.Drag(c.marker, c.pointer);
+        for (int m = 0; m < Rules::kMarkerCount; ++m)
+            EXPECT_NEAR(c.rules.mPositions[static_cast<std::size_t>(m)],
+                        c.expected[static_cast<std::size_t>(m)], 1e-6f)
+                << "marker " << m;
+    }
+}
+
+TEST(SampleMarkerRulesTest, APreservedLoopKeepsItsLengthUntilTheEnd)
+{
+    Rules rules = AllBound(0.0f, 0.9f, 0.1f, 0.3f, 0.05f);
+    rules.mPreserveLoopSize = true;
+    rules.Drag(Rules::kLoopStart, 0.4f);
+    EXPECT_NEAR(rules.mPositions[Rules::kLoopStart], 0.4f, 1e-6f);
+    EXPECT_NEAR(rules.mPositions[Rules::kLoopEnd], 0.6f, 1e-6f);
+    rules.Drag(Rules::kLoopStart, 0.8f);
+    EXPECT_NEAR(rules.mPositions[Rules::kLoopEnd], 0.9f, 1e-6f) << "held by the sample end";
+    EXPECT_NEAR(rules.mPositions[Rules::kLoopStart], 0.8f, 1e-6f);
+}
+
+TEST(SampleMarkerRulesTest, UnboundMarkersAreNeverPushed)
+{
+    Rules rules = AllBound(0.0f, 1.0f, 0.2f, 0.25f, 0.1f);
+    rules.mBound[Rules::kLoopStart] = false;
+    const auto moves = rules.Drag(Rules::kStart, 0.3f);
+    EXPECT_FLOAT_EQ(rules.mPositions[Rules::kLoopStart], 0.2f);
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves.front().marker, Rules::kLoopEnd);
+    EXPECT_EQ(moves.back().marker, Rules::kStart);
+}
+
+constexpr int kStartId = 1;
+constexpr int kEndId = 2;
+constexpr int kLoopStartId = 3;
+constexpr int kLoopEndId = 4;
+constexpr int kLoopActiveId = 7;
+
+class SampleMarkerTest : public ButtonFixture
+{
+protected:
+    static constexpr int kWidth = 400;
+    static constexpr int kHeight = 100;
+
+    SampleMarker& Marker(const std::string& attributes = {})
+    {
+        mModel.mParams[kEndId].value = 1.0f;
+        mModel.mParams[kLoopEndId].value = 1.0f;
+        SampleMarker& marker = Build<SampleMarker>(
+            R"(<samplemarker x="0" y="0" w="400" h="100" )" + attributes + ">" +
+            R"(<multiple_params param="1" title="Sample Start"/><multiple_params param="2" title="Sample End"/>)"
+            R"(<multiple_params param="3" title="Loop Start"/><multiple_params param="4" title="Loop End"/>)"
+            R"(<multiple_params param="7" title="Loop Active"/></samplemarker>)");
+        marker.setSize(kWidth, kHeight);
+        marker.LayoutChildren();
+        for (int id : {kStartId, kEndId, kLoopStartId, kLoopEndId, kLoopActiveId})
+            mModel.mParams[id].edits.clear();
+        return marker;
+    }
+
+    std::string Error(const std::string& element)
+    {
+        try
+        {
+            Build<SampleMarker>(element);
+        }
+        catch (const std::exception& error)
+        {
+            return error.what();
+        }
+        return {};
+    }
+
+    static juce::MouseEvent At(juce::Component& target, float x, float y)
+    {
+        DeclarativeUI::MouseEventSpec spec;
+        spec.mEventComponent = &target;
+        spec.mX = x;
+        spec.mY = y;
+        spec.mMouseDownX = x;
+        spec.mMouseDownY = y;
+        return DeclarativeUI::MakeMouseEvent(spec);
+    }
+};
+
+TEST_F(SampleMarkerTest, CreationErrorsNameTheComponent)
+{
+    EXPECT_NE(Error(R"(<samplemarker x="0" y="0" w="40" h="10"></samplemarker>)")
+                  .find("Missing parameters for component"),
+              std::string::npos);
+    EXPECT_NE(Error(R"(<samplemarker x="0" y="0" w="40" h="10" min-loop-w="10" min-loop-w-in-ms="5">)"
+                    R"(<multiple_params param="1" title="Sample Start"/></samplemarker>)")
+                  .find("min-loop-w and min-loop-w-in-ms are exclusive for component"),
+              std::string::npos);
+}
+
+TEST_F(SampleMarkerTest, CorrectedValuesAreWrittenBack)
+{
+    SampleMarker& marker = Marker(R"(min-loop-w="4800")");
+    marker.SetSampleLength(48000); // a gap of 0.1
+    mModel.mParams[kLoopStartId].value = 0.5f;
+    marker.SetMarkerValue(kLoopStartId, 0.5f, false);
+    mModel.mParams[kLoopStartId].edits.clear();
+    marker.SetMarkerValue(kLoopEndId, 0.55f, false); // MarkerChanged
+    EXPECT_NEAR(marker.GetPosition(Rules::kLoopEnd), 0.6f, 1e-6f);
+    EXPECT_NEAR(mModel.mParams[kLoopEndId].value, 0.6f, 1e-6f) << "the correction reaches the parameter";
+
+    // With the constraints off, model values are shown as they are.
+    mModel.Change(kLoopEndId, 0.52f);
+    EXPECT_NEAR(mModel.mParams[kLoopEndId].value, 0.6f, 1e-6f) << "a model value is corrected too";
+    marker.SetSampleLength(0);
+    EXPECT_EQ(marker.GetGap(), 0.0f);
+}
+
+TEST_F(SampleMarkerTest, WithConstraintsOffModelValuesShowAsTheyAre)
+{
+    SampleMarker& marker = Marker();
+    const auto slot = [&](const char* name)
+    {
+        DeclarativeUI::SignalSlotEntry entry;
+        EXPECT_TRUE(marker.GetSlot(name, entry)) << name;
+        boost::any_cast<std::function<void()>>(entry.mValue)();
+    };
+    slot("DeactivateConstraints");
+    mModel.Change(kLoopStartId, 0.9f);
+    mModel.Change(kLoopEndId, 0.1f);
+    EXPECT_FLOAT_EQ(marker.GetPosition(Rules::kLoopStart), 0.9f);
+    EXPECT_FLOAT_EQ(marker.GetPosition(Rules::kLoopEnd), 0.1f);
+    EXPECT_FLOAT_EQ(mModel.mParams[kLoopEndId].value, 0.1f) << "nothing written back";
+    slot("ActivateConstraints");
+    mModel.Change(kLoopEndId, 0.2f);
+    EXPECT_FLOAT_EQ(mModel.mParams[kLoopEndId].value, 0.9f) << "the loop end follows the loop start again";
+}
+
+TEST_F(SampleMarkerTest, GapSlotsAndTheLeftEdgeTieBreak)
+{
+    SampleMarker& marker = Marker(R"(min-loop-w-in-ms="1000")");
+    marker.SetSampleLengthAndRate(96000.0, 48000.0);
+    EXPECT_FLOAT_EQ(marker.GetGap(), 0.5f);
+    marker.SetSampleLengthAndRate(0.0, 48000.0);
+    EXPECT_EQ(marker.GetGap(), 0.0f);
+
+    mModel.Change(kEndId, 0.0f);
+    mModel.Change(kLoopEndId, 0.0f);
+    ASSERT_EQ(marker.GetPosition(Rules::kEnd), 0.0f);
+    EXPECT_EQ(marker.HitTestMarker({1.0f, 5.0f}), Rules::kEnd) << "the pair can be pulled apart";
+    EXPECT_EQ(marker.HitTestMarker({1.0f, 95.0f}), Rules::kLoopEnd);
+    EXPECT_EQ(marker.HitTestMarker({200.0f, 50.0f}), Rules::kNone);
+    EXPECT_FALSE(marker.hitTest(200, 50)) << "presses between markers reach the widgets below";
+}
+
+TEST_F(SampleMarkerTest, ADragIsOneGestureThatPushesTheLoop)
+{
+    SampleMarker& marker = Marker();
+    mModel.Change(kLoopStartId, 0.2f);
+    mModel.Change(kLoopEndId, 0.6f);
+    for (int id : {kStartId, kLoopStartId})
+        mModel.mParams[id].edits.clear();
+    marker.mouseMove(At(marker, 1.0f, 5.0f));
+    ASSERT_EQ(marker.GetHover(), Rules::kStart);
+    marker.mouseDown(At(marker, 1.0f, 5.0f));
+    marker.mouseDrag(At(marker, 120.0f, 5.0f)); // 0.3
+    marker.mouseUp(At(marker, 120.0f, 5.0f));
+    EXPECT_NEAR(marker.GetPosition(Rules::kStart), 0.3f, 1e-6f);
+    EXPECT_NEAR(mModel.mParams[kLoopStartId].value, 0.3f, 1e-6f) << "the loop start was pushed";
+    const std::vector<std::string>& edits = mModel.mParams[kStartId].edits;
+    ASSERT_GE(edits.size(), 3u);
+    EXPECT_EQ(edits.front(), "begin");
+    EXPECT_EQ(edits[1], "set 0.3000");
+    EXPECT_EQ(edits.back(), "end");
+    EXPECT_EQ(mModel.mParams[kLoopStartId].edits.front(), "begin");
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing

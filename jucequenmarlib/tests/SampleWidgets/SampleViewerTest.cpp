@@ -1,0 +1,159 @@
+// The viewer of a sample memory's slot built by the real node builder next
+// to its memory: columns checked against the file's own frames per channel,
+// the interpolation when zoomed in, the envelope's least thickness, and the
+// signals for an empty slot.
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "SampleWidgetsTestSupport.h"
+#include "widgets/samples/DiscreteSampleViewer.h"
+#include "widgets/samples/SampleViewer.h"
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr int kFirstSlotId = 1;
+constexpr int kSecondSlotId = 2;
+
+class SampleViewerTest : public ButtonFixture
+{
+protected:
+    SampleViewerTest()
+    {
+        fs::create_directories(mSamples);
+        mRegistry.SetParamControllerGenerator(&mModel);
+        mRegistry.SetSamplesManager(&mManager);
+        mBuilder.BuildSharedComponentsNode(&Parse(
+            R"(<sharedcomponents><multi_sample_memory title="Mem" memory-index="2" max-duration="10000">)"
+            R"(<multiple_params param="1" title="sample-path-1"/><multiple_params param="2" title="sample-path-2"/>)"
+            R"(</multi_sample_memory></sharedcomponents>)"));
+        mMemory = dynamic_cast<MultiSampleMemory*>(mBuilder.GetSampleMemories().back().get());
+    }
+    ~SampleViewerTest() override { mRegistry.SetSamplesManager(nullptr); }
+
+    SampleViewer& Viewer(const std::string& slot = "0")
+    {
+        SampleViewer& viewer = Build<SampleViewer>(
+            R"(<sampleviewer x="0" y="0" w="100" h="50" memory-index="2" listen-slot=")" + slot + R"("/>)");
+        viewer.setSize(100, 50);
+        viewer.LayoutChildren();
+        viewer.mSampleLength.connect([this](int frames) { mLengths.push_back(frames); });
+        return viewer;
+    }
+
+    void Load(int id, const std::string& path)
+    {
+        mModel.SetText(id, path);
+        ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return mMemory->GetPendingLoads() == 0; },
+                                                              10000));
+    }
+
+    fs::path mSamples = mResources / "memory-samples";
+    FolderOnlySamples mManager{mSamples.string()};
+    DataModel mModel;
+    MultiSampleMemory* mMemory = nullptr;
+    std::vector<int> mLengths;
+};
+
+TEST_F(SampleViewerTest, ColumnsAreTheExtremesOfEachChannel)
+{
+    ASSERT_NE(mMemory, nullptr);
+    SampleViewer& viewer = Viewer();
+    ASSERT_EQ(viewer.GetMemory(), mMemory);
+    const struct
+    {
+        const char* name;
+        Shape shape;
+        int channels;
+    } cases[] = {{"noise.wav", Shape::kNoise, 1},
+                 {"stereo.wav", Shape::kSine, 2},
+                 {"impulse.wav", Shape::kImpulse, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteWav(mSamples / c.name, 1000, 8000, c.shape, c.channels);
+        Load(kFirstSlotId, path);
+        EXPECT_EQ(mLengths.back(), 1000);
+        viewer.UpdateColumns();
+        const std::vector<float> file = ReadFirstChannel(path);
+        ASSERT_EQ(viewer.GetColumns(0).size(), 100u);
+        EXPECT_EQ(viewer.GetColumns(1).size(), c.channels == 2 ? 100u : 0u);
+        for (std::size_t j = 0; j < 100; ++j)
+        {
+            const auto begin = file.begin() + static_cast<std::ptrdiff_t>(10 * j);
+            EXPECT_FLOAT_EQ(viewer.GetColumns(0)[j].maximum, *std::max_element(begin, begin + 10)) << j;
+            EXPECT_FLOAT_EQ(viewer.GetColumns(0)[j].minimum, *std::min_element(begin, begin + 10)) << j;
+        }
+        EXPECT_EQ(viewer.GetPolygon(0).size(), 200u);
+    }
+}
+
+TEST_F(SampleViewerTest, ZoomedInColumnsFollowACurveThroughTheFrames)
+{
+    SampleViewer& viewer = Viewer();
+    const std::string path = WriteWav(mSamples / "sine.wav", 1000, 8000, Shape::kSine);
+    Load(kFirstSlotId, path);
+    const std::vector<float> file = ReadFirstChannel(path);
+    viewer.NewZoom(2.0 / 1000.0, 100.0 / 1000.0); // frames 100 and 101 over 100 columns
+    viewer.UpdateColumns();
+    const std::vector<SampleColumn>& columns = viewer.GetColumns(0);
+    ASSERT_EQ(columns.size(), 100u);
+    EXPECT_NEAR(columns[0].minimum, file[100], 1e-4f);
+    EXPECT_NEAR(columns[50].minimum, file[101], 1e-3f);
+    for (std::size_t j = 1; j < columns.size(); ++j)
+        EXPECT_LT(std::abs(columns[j].minimum - columns[j - 1].minimum), 0.01f) << "smooth at " << j;
+}
+
+TEST_F(SampleViewerTest, SilenceAndEmptySlots)
+{
+    SampleViewer& viewer = Viewer();
+    const fs::path silent = mSamples / "silent.wav";
+    WriteWav(silent, 1000, 8000, Shape::kImpulse);
+    Load(kFirstSlotId, silent.string());
+    viewer.UpdateColumns();
+    // Apart from the impulse's column, the envelope keeps its least thickness.
+    const auto& polygon = viewer.GetPolygon(0);
+    ASSERT_EQ(polygon.size(), 200u);
+    EXPECT_NEAR(polygon[50].y - polygon[199 - 50].y,
+                SampleViewer::kMinimumThickness * viewer.GetRenderScale(), 1e-4f);
+
+    viewer.ListenSlot(1); // nothing there
+    EXPECT_EQ(mLengths.back(), 0);
+    viewer.UpdateColumns();
+    EXPECT_TRUE(viewer.GetColumns(0).empty());
+    EXPECT_TRUE(viewer.GetPolygon(0).empty());
+}
+
+TEST_F(SampleViewerTest, BarsSpanBothChannelsOfTheColumnsTheyCover)
+{
+    auto& bars = Build<DiscreteSampleViewer>(
+        R"(<discretesampleviewer x="0" y="0" w="95" h="50" memory-index="2" listen-slot="0"/>)");
+    bars.setSize(95, 50);
+    bars.LayoutChildren();
+    Load(kFirstSlotId, WriteWav(mSamples / "stereo.wav", 950, 8000, Shape::kNoise, 2));
+    bars.UpdateColumns();
+    EXPECT_EQ(bars.GetBarCount(), 9u);
+    ASSERT_FALSE(bars.GetTriangles().empty());
+    // Every bar lies inside the viewer and its triangles meet at the bar's centre.
+    for (const juce::Point<float>& p : bars.GetTriangles())
+    {
+        EXPECT_GE(p.y, -0.01f);
+        EXPECT_LE(p.y, 50.01f);
+        EXPECT_LE(p.x, 95.0f);
+    }
+    Load(kFirstSlotId, "");
+    bars.UpdateColumns();
+    EXPECT_TRUE(bars.GetTriangles().empty());
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing

@@ -1,0 +1,197 @@
+// The waveform viewer built by the real node builder: the peaks it draws
+// checked against the samples of files the tests write (sine, noise,
+// impulse), points mode when zoomed in, the zoom window, its signals, and
+// the files it refuses to read (outside the sample folders).
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "SampleWidgetsTestSupport.h"
+#include "Samples/ISamplesManager.h"
+#include "widgets/samples/SampleWaveformViewer.h"
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr int kPathId = 1;
+constexpr int kWidth = 500;
+constexpr int kHeight = 100;
+
+class SampleWaveformViewerTest : public ButtonFixture
+{
+protected:
+    SampleWaveformViewerTest()
+    {
+        fs::create_directories(mSamples);
+        fs::create_directories(mOutside);
+        mRegistry.SetParamControllerGenerator(&mModel);
+        mRegistry.SetSamplesManager(&mManager);
+        mRoot->setSize(kWidth, kHeight);
+    }
+    ~SampleWaveformViewerTest() override { mRegistry.SetSamplesManager(nullptr); }
+
+    SampleWaveformViewer& Viewer()
+    {
+        SampleWaveformViewer& viewer = Build<SampleWaveformViewer>(
+            R"(<samplewaveformviewer param="1" x="0" y="0" w="500" h="100" curve-color="#FFFFFFFF" glow-color="#FF00FF00"/>)");
+        viewer.setSize(kWidth, kHeight);
+        viewer.mEmptySample.connect([this](int empty) { mEmpty.push_back(empty); });
+        viewer.mSampleLengthAndSR.connect([this](double frames, double rate)
+                                          { mLengths.emplace_back(frames, rate); });
+        viewer.mLengthChanged.connect([this](double seconds) { mSeconds.push_back(seconds); });
+        viewer.mClickOnEmptyWaveform.connect([this] { ++mEmptyClicks; });
+        return viewer;
+    }
+
+    void Show(SampleWaveformViewer& viewer, const std::string& path)
+    {
+        mModel.SetText(kPathId, path);
+        EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
+            [&] { return viewer.GetLoadedPath() == path && viewer.GetPendingLoads() == 0; }, 10000))
+            << path;
+    }
+
+    fs::path mSamples = mResources / "viewer-samples";
+    fs::path mOutside = mResources / "viewer-outside";
+    FolderOnlySamples mManager{mSamples.string()};
+    DataModel mModel;
+    std::vector<int> mEmpty;
+    std::vector<std::pair<double, double>> mLengths;
+    std::vector<double> mSeconds;
+    int mEmptyClicks = 0;
+};
+
+/// The negated extremes of frames [first, last) of the file's own samples, one
+/// column per pixel but the last, as the view's width divides the shown frames.
+void ExpectColumnsMatchFile(const WaveformDrawing& drawing, const std::vector<float>& file,
+                            double startFraction, double shownFraction)
+{
+    const auto frames = static_cast<double>(file.size());
+    const double shown = shownFraction * frames;
+    const double perColumn = shown / kWidth;
+    ASSERT_FALSE(drawing.mPointsMode);
+    ASSERT_EQ(drawing.mColumnMax.size(), static_cast<std::size_t>(kWidth - 1));
+    for (std::size_t u = 0; u + 1 < kWidth; ++u)
+    {
+        const double offset = startFraction * frames;
+        const auto first = static_cast<std::size_t>(std::max(0.0, u * perColumn + offset - 1.0));
+        const auto last = std::min(file.size() - 1, static_cast<std::size_t>((u + 1) * perColumn + offset));
+        const auto end = first == last ? first + 1 : last;
+        const float high = *std::max_element(file.begin() + static_cast<std::ptrdiff_t>(first),
+                                             file.begin() + static_cast<std::ptrdiff_t>(end));
+        const float low = *std::min_element(file.begin() + static_cast<std::ptrdiff_t>(first),
+                                            file.begin() + static_cast<std::ptrdiff_t>(end));
+        ASSERT_FLOAT_EQ(drawing.mColumnMax[u], std::clamp(-high, -1.0f, 1.0f)) << "column " << u;
+        ASSERT_FLOAT_EQ(drawing.mColumnMin[u], std::clamp(-low, -1.0f, 1.0f)) << "column " << u;
+    }
+}
+
+TEST_F(SampleWaveformViewerTest, ColumnPeaksAreTheFilesOwnExtremes)
+{
+    const struct
+    {
+        const char* name;
+        Shape shape;
+        int channels;
+    } cases[] = {
+        {"sine.wav", Shape::kSine, 1},
+        {"noise.wav", Shape::kNoise, 1},
+        {"impulse.wav", Shape::kImpulse, 1},
+        {"stereo-noise.wav", Shape::kNoise, 2},
+    };
+    SampleWaveformViewer& viewer = Viewer();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteWav(mSamples / c.name, 48000, 48000, c.shape, c.channels);
+        Show(viewer, path);
+        const std::vector<float> file = ReadFirstChannel(path);
+        ASSERT_EQ(viewer.GetSamples().size(), file.size()) << "one value per frame";
+        EXPECT_EQ(viewer.GetFrameCount(), 48000.0);
+        ExpectColumnsMatchFile(viewer.GetDrawing(), file, 0.0, 1.0);
+        EXPECT_EQ(mLengths.back(), std::make_pair(48000.0, 48000.0));
+        EXPECT_DOUBLE_EQ(mSeconds.back(), 1.0);
+        if (c.shape == Shape::kImpulse)
+        {
+            // The impulse stands out in the first column only.
+            const std::vector<float>& peaks = viewer.GetDrawing().mColumnMax;
+            EXPECT_LT(peaks.front(), -0.99f);
+            EXPECT_EQ(*std::min_element(peaks.begin() + 1, peaks.end()), 0.0f);
+        }
+    }
+
+    // Zoomed to the middle half: the columns cover frames from a quarter to three quarters.
+    Show(viewer, WriteWav(mSamples / "noise2.wav", 48000, 48000, Shape::kNoise));
+    viewer.NewZoom(0.5, 0.25);
+    ExpectColumnsMatchFile(viewer.GetDrawing(), ReadFirstChannel((mSamples / "noise2.wav").string()), 0.25,
+                           0.5);
+}
+
+TEST_F(SampleWaveformViewerTest, FewFramesAreDrawnOnePointPerFrame)
+{
+    SampleWaveformViewer& viewer = Viewer();
+    const std::string path = WriteWav(mSamples / "short.wav", 100, 8000, Shape::kSine);
+    Show(viewer, path);
+    const std::vector<float> file = ReadFirstChannel(path);
+    const WaveformDrawing& drawing = viewer.GetDrawing();
+    ASSERT_TRUE(drawing.mPointsMode);
+    ASSERT_EQ(drawing.mPoints.size(), 100u);
+    for (std::size_t j = 0; j + 1 < drawing.mPoints.size(); ++j)
+    {
+        EXPECT_FLOAT_EQ(drawing.mPoints[j].x, 5.0f * static_cast<float>(j));
+        EXPECT_FLOAT_EQ(drawing.mPoints[j].y, -file[j]);
+    }
+    EXPECT_FLOAT_EQ(drawing.mPoints.back().x, kWidth + 1.0f) << "the last point reaches past the edge";
+}
+
+TEST_F(SampleWaveformViewerTest, EmptyAndRefusedPathsDrawNothing)
+{
+    SampleWaveformViewer& viewer = Viewer();
+    const std::string inside = WriteWav(mSamples / "a.wav", 1000, 8000);
+    Show(viewer, inside);
+    ASSERT_FALSE(viewer.GetSamples().empty());
+    EXPECT_EQ(mEmpty.back(), 0);
+
+    const std::string outside = WriteWav(mOutside / "b.wav", 1000, 8000);
+    const std::string escaping = (mSamples / ".." / "viewer-outside" / "b.wav").string();
+    const fs::path garbage = mSamples / "garbage.wav";
+    std::ofstream(garbage) << "no sound here";
+    for (const std::string& path : {outside, escaping, garbage.string()})
+    {
+        SCOPED_TRACE(path);
+        Show(viewer, inside);
+        Show(viewer, path);
+        EXPECT_TRUE(viewer.GetSamples().empty());
+        EXPECT_TRUE(viewer.GetDrawing().IsEmpty());
+    }
+
+    Show(viewer, "");
+    EXPECT_EQ(mEmpty.back(), 1);
+    EXPECT_TRUE(viewer.GetSamples().empty());
+    viewer.mouseDown(Event(viewer));
+    EXPECT_EQ(mEmptyClicks, 1);
+}
+
+TEST_F(SampleWaveformViewerTest, TheSamePathIsNotReadAgain)
+{
+    SampleWaveformViewer& viewer = Viewer();
+    const std::string path = WriteWav(mSamples / "a.wav", 1000, 8000);
+    Show(viewer, path);
+    const std::size_t loads = mLengths.size();
+    mModel.SetText(kPathId, path);
+    DeclarativeUI::Testing::PumpMessages(50);
+    EXPECT_EQ(mLengths.size(), loads);
+    EXPECT_EQ(viewer.GetPendingLoads(), 0);
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing

@@ -1,0 +1,180 @@
+// The waveform viewer in a real editor window drawn through OpenGL: a sine
+// file the test writes shows as a band around the centre line, at the height
+// the viewer's amplitude gives it, and nothing above it; the markers laid
+// over it shade what lies outside the trim and draw their handles; a sample
+// memory's slot drawn as a filled envelope and as bars.
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../DeclarativeViews/ViewsTestSupport.h"
+#include "DeclarativeCore/SShared.h"
+#include "SampleWidgetsTestSupport.h"
+#include "widgets/samples/DiscreteSampleViewer.h"
+#include "widgets/samples/SampleMarker.h"
+#include "widgets/samples/SampleViewer.h"
+#include "widgets/samples/SampleWaveformViewer.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
+{
+namespace
+{
+
+const juce::Colour kCurve{0xFF40E0FFu};
+constexpr int kPathId = 1;
+
+class SampleWaveformWindowTest : public ViewsTest
+{
+protected:
+    /// True when some pixel of row y between columns has the curve colour.
+    static bool CurveInRow(const juce::Image& shot, int y, int from, int to)
+    {
+        for (int x = from; x < to; ++x)
+            if (NearColour(shot.getPixelAt(x, y), kCurve, 60))
+                return true;
+        return false;
+    }
+
+    JuceQuenmarLib::Testing::DataModel mModel;
+    JuceQuenmarLib::Testing::ParamModel mMarkerModel;
+};
+
+TEST_F(SampleWaveformWindowTest, ASineShowsAsABandAroundTheCentreLine)
+{
+    const std::filesystem::path samples = mResources / "window-samples";
+    std::filesystem::create_directories(samples);
+    const std::string path = JuceQuenmarLib::Testing::WriteWav(samples / "sine.wav", 4400, 44000,
+                                                               JuceQuenmarLib::Testing::Shape::kSine);
+    auto owned = std::make_unique<SampleWaveformViewer>("waveform", &mModel, kPathId,
+                                                        std::vector<std::string>{samples.string()});
+    SampleWaveformViewer& viewer = *owned;
+    viewer.SetColours(kCurve, juce::Colour(0xFF00FF00u));
+    viewer.setBounds(0, 0, kWidth, kHeight);
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(std::move(owned));
+    OpenEditor(std::move(content));
+    viewer.LayoutChildren();
+    mModel.SetText(kPathId, path);
+    ASSERT_TRUE(PumpMessagesUntil(
+        [&] { return viewer.GetFrameCount() > 0.0 && !viewer.IsRevealing() && viewer.GetReveal() >= 1.0f; },
+        10000));
+    viewer.repaint();
+    ASSERT_TRUE(WaitForFrames());
+    const juce::Image shot = Screenshot("sample-waveform-sine.png");
+    ASSERT_TRUE(shot.isValid()) << "no screenshot";
+    // Amplitude 0.5 of a swing of 0.4 x height on each side of the middle.
+    const int middle = kHeight / 2;
+    const int crest = middle - static_cast<int>(0.4 * kHeight * 0.5);
+    EXPECT_TRUE(CurveInRow(shot, crest + 6, 10, kWidth - 10)) << "the crests";
+    EXPECT_TRUE(CurveInRow(shot, kHeight - crest - 6, 10, kWidth - 10)) << "the troughs";
+    EXPECT_TRUE(CurveInRow(shot, middle, 10, kWidth - 10)) << "the band crosses the middle";
+    EXPECT_FALSE(CurveInRow(shot, crest - 20, 10, kWidth - 10)) << "nothing above the crests";
+    EXPECT_FALSE(CurveInRow(shot, kHeight - crest + 20, 10, kWidth - 10)) << "nothing below the troughs";
+}
+
+TEST_F(SampleWaveformWindowTest, MarkersShadeOutsideTheTrimOverTheWaveform)
+{
+    const std::filesystem::path samples = mResources / "window-samples";
+    std::filesystem::create_directories(samples);
+    const std::string path = JuceQuenmarLib::Testing::WriteWav(samples / "noise.wav", 8000, 44000,
+                                                               JuceQuenmarLib::Testing::Shape::kNoise);
+    auto ownedViewer = std::make_unique<SampleWaveformViewer>("waveform", &mModel, kPathId,
+                                                              std::vector<std::string>{samples.string()});
+    SampleWaveformViewer& viewer = *ownedViewer;
+    viewer.SetColours(kCurve, juce::Colour(0xFF00FF00u));
+    viewer.setBounds(0, 0, kWidth, kHeight);
+    SampleMarker::Looks looks;
+    looks.mTrimColour = juce::Colour(0xFFFF4040u);
+    looks.mLoopColour = juce::Colour(0xFFFFFF00u);
+    const std::vector<int> ids{11, 12, 13, 14, 17};
+    const std::vector<std::string> names{"Sample Start", "Sample End", "Loop Start", "Loop End",
+                                         "Loop Active"};
+    auto ownedMarker = std::make_unique<SampleMarker>("markers", &mMarkerModel, ids, names, looks);
+    SampleMarker& marker = *ownedMarker;
+    for (int id : ids)
+        mMarkerModel.mParams[id].view = &marker;
+    marker.setBounds(0, 0, kWidth, kHeight);
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(std::move(ownedViewer));
+    content.push_back(std::move(ownedMarker));
+    OpenEditor(std::move(content));
+    viewer.LayoutChildren();
+    marker.LayoutChildren();
+    mMarkerModel.Change(17, 1.0f);
+    mMarkerModel.Change(12, 0.75f);
+    mMarkerModel.Change(14, 0.6f);
+    mMarkerModel.Change(11, 0.25f);
+    mMarkerModel.Change(13, 0.4f);
+    mModel.SetText(kPathId, path);
+    ASSERT_TRUE(
+        PumpMessagesUntil([&] { return viewer.GetFrameCount() > 0.0 && !viewer.IsRevealing(); }, 10000));
+    viewer.repaint();
+    marker.repaint();
+    ASSERT_TRUE(WaitForFrames());
+    const juce::Image shot = Screenshot("sample-markers-over-waveform.png");
+    ASSERT_TRUE(shot.isValid()) << "no screenshot";
+    const int startX = kWidth / 4;
+    const int endX = 3 * kWidth / 4;
+    EXPECT_TRUE(NearColour(shot.getPixelAt(startX, kHeight / 3), looks.mTrimColour, 60)) << "the start line";
+    EXPECT_TRUE(NearColour(shot.getPixelAt(endX, kHeight / 3), looks.mTrimColour, 60)) << "the end line";
+    EXPECT_TRUE(
+        NearColour(shot.getPixelAt(static_cast<int>(0.4 * kWidth), kHeight - 5), looks.mLoopColour, 60))
+        << "the loop start handle";
+    // The shade lightens the background outside the trim only.
+    const juce::Colour outside = shot.getPixelAt(20, 10);
+    const juce::Colour inside = shot.getPixelAt(kWidth / 2, 10);
+    EXPECT_GT(outside.getBrightness(), inside.getBrightness() + 0.05f);
+}
+
+TEST_F(SampleWaveformWindowTest, AMemorySlotShowsAsAnEnvelopeAndAsBars)
+{
+    const std::filesystem::path samples = mResources / "window-memory";
+    std::filesystem::create_directories(samples);
+    const std::string path = JuceQuenmarLib::Testing::WriteWav(samples / "sine.wav", 44000, 8000,
+                                                               JuceQuenmarLib::Testing::Shape::kSine);
+    SShared registry;
+    registry.SetParamControllerGenerator(&mModel);
+    MultiSampleMemory::Config config;
+    config.mTitle = "Memory";
+    config.mMemoryIndex = 1;
+    config.mPathIds = {kPathId};
+    config.mAllIds = {kPathId};
+    config.mFolders = {samples.string()};
+    MultiSampleMemory memory(config, registry);
+    auto ownedEnvelope = std::make_unique<SampleViewer>("envelope", &memory, 0);
+    auto ownedBars = std::make_unique<DiscreteSampleViewer>("bars", &memory, 0);
+    SampleViewer& envelope = *ownedEnvelope;
+    DiscreteSampleViewer& bars = *ownedBars;
+    envelope.SetCurveColours(kCurve, std::nullopt, std::nullopt);
+    bars.SetCurveColours(juce::Colour(0xFFFF8000u), std::nullopt, std::nullopt);
+    envelope.setBounds(0, 0, kWidth, kHeight / 2);
+    bars.setBounds(0, kHeight / 2, kWidth, kHeight / 2);
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(std::move(ownedEnvelope));
+    content.push_back(std::move(ownedBars));
+    OpenEditor(std::move(content));
+    envelope.LayoutChildren();
+    bars.LayoutChildren();
+    mModel.SetText(kPathId, path);
+    ASSERT_TRUE(
+        PumpMessagesUntil([&] { return memory.GetPendingLoads() == 0 && !memory.IsSlotEmpty(0); }, 10000));
+    envelope.repaint();
+    bars.repaint();
+    ASSERT_TRUE(WaitForFrames());
+    const juce::Image shot = Screenshot("sample-memory-viewers.png");
+    ASSERT_TRUE(shot.isValid()) << "no screenshot";
+    const juce::Colour orange(0xFFFF8000u);
+    EXPECT_TRUE(NearColour(shot.getPixelAt(kWidth / 2, kHeight / 4), kCurve, 40)) << "the envelope's middle";
+    EXPECT_FALSE(NearColour(shot.getPixelAt(kWidth / 2, 2), kCurve, 40)) << "the top margin stays empty";
+    int barPixels = 0;
+    for (int x = 0; x < kWidth; ++x)
+        barPixels += NearColour(shot.getPixelAt(x, 3 * kHeight / 4), orange, 40) ? 1 : 0;
+    EXPECT_GT(barPixels, kWidth / 4) << "bars across the row";
+    EXPECT_LT(barPixels, kWidth) << "with gaps between them";
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
