@@ -389,7 +389,11 @@ TEST_F(EffectFilterScreensViewTest, TheMultiBandEqCurveFollowsADraggedPoint)
     EXPECT_NEAR(band.GetFrequency(), MultiBandEQ::ColumnFrequency(start.x + 60, 600), 1.0f);
     EXPECT_NEAR(mModel.mParams[201].value, (10.0f + 15.0f) / 30.0f, 0.01f);
     ASSERT_TRUE(WaitForFrames(3));
-    const juce::Image shot = Screenshot("multibandeq-dragged.png");
+    Screenshot("multibandeq-dragged.png");
+    // The curve itself is measured: the point's disc sits on its peak.
+    point.setVisible(false);
+    ASSERT_TRUE(WaitForFrames(3));
+    const juce::Image shot = Screenshot("multibandeq-dragged-curve.png");
     ASSERT_TRUE(shot.isValid());
     // The curve peaks at the point's column, about 100 rows above the centre line.
     const int peak = TopOf(shot, start.x + 60);
