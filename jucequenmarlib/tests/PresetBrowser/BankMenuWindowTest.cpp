@@ -104,11 +104,7 @@ protected:
         Input().Hide();
         mDesktop.setBounds(40, 30, kWidth, kHeight);
         mDesktop.addAndMakeVisible(mWindow.get());
-        mDesktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
-        mDesktop.setVisible(true);
-        // A menu shows only while its process has the focus.
-        mDesktop.toFront(true);
-        DeclarativeUI::Testing::PumpMessagesUntil([] { return juce::Process::isForegroundProcess(); });
+        DeclarativeUI::Testing::ShowFocused(mDesktop, juce::ComponentPeer::windowIsTemporary);
         DeclarativeUI::Testing::PumpMessages(200);
     }
 

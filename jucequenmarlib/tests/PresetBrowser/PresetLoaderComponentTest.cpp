@@ -53,11 +53,7 @@ protected:
         mWindow->SetBackgroundColour(juce::Colour(0xFF181818u));
         mDesktop.setBounds(30, 20, kWidth, kHeight);
         mDesktop.addAndMakeVisible(mWindow.get());
-        mDesktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
-        mDesktop.setVisible(true);
-        // A menu shows only while its process has the focus.
-        mDesktop.toFront(true);
-        DeclarativeUI::Testing::PumpMessagesUntil([] { return juce::Process::isForegroundProcess(); });
+        DeclarativeUI::Testing::ShowFocused(mDesktop, juce::ComponentPeer::windowIsTemporary);
         DeclarativeUI::Testing::PumpMessages(100);
     }
     ~PresetLoaderComponentTest() override

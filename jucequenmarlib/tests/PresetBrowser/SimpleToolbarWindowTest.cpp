@@ -112,8 +112,7 @@ protected:
         Message().Hide();
         mDesktop.setBounds(30, 20, kWidth, kHeight);
         mDesktop.addAndMakeVisible(mWindow.get());
-        mDesktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
-        mDesktop.setVisible(true);
+        DeclarativeUI::Testing::ShowFocused(mDesktop, juce::ComponentPeer::windowIsTemporary);
         DeclarativeUI::Testing::PumpMessages(200);
     }
 

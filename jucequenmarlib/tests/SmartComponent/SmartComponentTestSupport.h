@@ -52,6 +52,17 @@ template <class Predicate> bool PumpMessagesUntil(Predicate done, int limitMilli
     return true;
 }
 
+/// Puts `window` on the desktop and waits until the process has the focus: a
+/// JUCE menu shows only while its process has the focus, and the X server
+/// gives it to a new window some time after it is mapped. True when it came.
+inline bool ShowFocused(juce::Component& window, int styleFlags)
+{
+    window.addToDesktop(styleFlags);
+    window.setVisible(true);
+    window.toFront(true);
+    return PumpMessagesUntil([] { return juce::Process::isForegroundProcess(); });
+}
+
 inline const char* kSmartLogConfiguration =
     "LogInRelease 1\ngui debug\ngui_event info\ninternal debug\ndescription debug\n";
 

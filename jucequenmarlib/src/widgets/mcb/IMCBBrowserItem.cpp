@@ -72,7 +72,7 @@ void IMCBBrowserItem::ReadItemAttributes(const Node& node, const DeclarativeUI::
     mListNames = SplitListNames(AttributeText(node, kListNamesAttribute));
     if (mListNames.empty())
         DBG("Mandatory attribute " << kListNamesAttribute
-                                   << " not found or is empty for component : " << GetName());
+                                   << " not found or is empty for component : " << getName());
     mToggle = GetToggleAttribute(node, shared);
     SetToggleAttributes(mToggle);
     mOnText = mToggle.textColourActive;
