@@ -108,6 +108,8 @@ protected:
         mAction.reset();
         mBoundAction.reset();
         mRegistry.GetComponents().clear();
+        // The widgets' parameter bindings point into the model: they go first.
+        mRoot->DeleteAllSmartChildren();
     }
 
     BoundWidget& Widget(const std::string& name, const std::vector<std::string>& params,

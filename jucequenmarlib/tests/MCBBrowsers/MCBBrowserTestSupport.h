@@ -95,6 +95,8 @@ protected:
     ~MCBBrowserFixture() override
     {
         mRoot->removeFromDesktop();
+        // The browsers' parameter bindings point into the model: they go first.
+        mRoot->DeleteAllSmartChildren();
         fs::remove_all(mFolder);
     }
 

@@ -1067,7 +1067,8 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
         RunOnMessageThread(
             [&]
             {
-                for (juce::PopupMenu::MenuItemIterator items(toolbar->BuildMenu()); items.next();)
+                const juce::PopupMenu menu = toolbar->BuildMenu();
+                for (juce::PopupMenu::MenuItemIterator items(menu); items.next();)
                     if (items.getItem().itemID == id)
                         enabled = items.getItem().isEnabled;
             });

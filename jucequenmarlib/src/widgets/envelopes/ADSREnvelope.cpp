@@ -22,6 +22,17 @@ namespace
 constexpr float kMaxFloat = std::numeric_limits<float>::max();
 /// Curve amounts closer to 0 than this draw straight.
 constexpr float kStraightCurve = 0.00001f;
+/// Farther than any panel is wide, and well inside an int.
+constexpr float kFarthestPixel = 16777216.0f;
+
+/// A position in pixels: a time without a display range is the largest
+/// float, which no int holds.
+int ToPixels(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp(value, -kFarthestPixel, kFarthestPixel));
+}
 constexpr int kSegmentHandleSize = 50;
 /// The point size and dot diameter at widgets scale 1.
 constexpr float kDefaultPointSize = 64.0f;
@@ -429,13 +440,12 @@ float ADSREnvelope::CentreY(int index) const
 
 void ADSREnvelope::SetPointY(int index, float value)
 {
-    mPoints[static_cast<std::size_t>(index)]->SetCentreY(getHeight() - static_cast<int>(value));
+    mPoints[static_cast<std::size_t>(index)]->SetCentreY(getHeight() - ToPixels(value));
 }
 
 void ADSREnvelope::PlaceAfter(int index, float distance)
 {
-    mPoints[static_cast<std::size_t>(index)]->SetCentreX(static_cast<int>(CentreX(index - 1)) +
-                                                         static_cast<int>(distance));
+    mPoints[static_cast<std::size_t>(index)]->SetCentreX(ToPixels(CentreX(index - 1)) + ToPixels(distance));
 }
 
 void ADSREnvelope::PlacePointsForRole(int role, bool onlyThis)
@@ -461,7 +471,7 @@ void ADSREnvelope::PlacePointsForRole(int role, bool onlyThis)
         PlacePointsForRole(kDelay, onlyThis);
         return;
     case kDelay:
-        mPoints[1]->SetCentreX(static_cast<int>(mRoleValues[kDelay]));
+        mPoints[1]->SetCentreX(ToPixels(mRoleValues[kDelay]));
         if (!onlyThis)
             PlacePointsForRole(kAttack, false);
         return;
@@ -691,7 +701,7 @@ void ADSREnvelope::MovePointAfterShiftDrag(int index, int timeRole)
 {
     ComputeRoleValue(timeRole);
     if (index == 1)
-        mPoints[1]->SetCentreX(static_cast<int>(mRoleValues[kDelay]));
+        mPoints[1]->SetCentreX(ToPixels(mRoleValues[kDelay]));
     else
         PlaceAfter(index, mRoleValues[static_cast<std::size_t>(timeRole)]);
     UpdateSegment(index == 1 ? 0 : index - 2);
