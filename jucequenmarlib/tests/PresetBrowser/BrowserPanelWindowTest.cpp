@@ -105,8 +105,7 @@ protected:
         Toolbar().InitAfterAllGUILoaded();
         mDesktop.setBounds(kScreenX, kScreenY, kWidth, kHeight);
         mDesktop.addAndMakeVisible(mWindow.get());
-        mDesktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
-        mDesktop.setVisible(true);
+        DeclarativeUI::Testing::ShowFocused(mDesktop, juce::ComponentPeer::windowIsTemporary);
         DeclarativeUI::Testing::PumpMessages(200);
     }
 
