@@ -108,7 +108,7 @@ LAYERS = [
       "jql-preset", "basictools", "platform"]),
     # The editor's default tag table joins every widget subsystem's rows.
     ("jql-composedtags", "jucequenmarlib/src/Editor/Tags/",
-     ["jql-builder", "jql-midi-views", "jql-presetbrowser-views", "jql-userpresets-views", "jql-soundstore-views", "jql-tutorials-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays", "jql-dialogs", "jql-highlight", "jql-envelopes", "jql-modulation", "jql-viewport", "jql-tutorials-action", "jql-meters", "jql-lists", "jql-external", "jql-widgets-undo", "jql-dispersion", "jql-filebrowser", "jql-scales", "jql-slots",
+     ["jql-builder", "jql-midi-views", "jql-presetbrowser-views", "jql-userpresets-views", "jql-soundstore-views", "jql-tutorials-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays", "jql-dialogs", "jql-highlight", "jql-envelopes", "jql-functions", "jql-modulation", "jql-viewport", "jql-tutorials-action", "jql-meters", "jql-lists", "jql-external", "jql-widgets-undo", "jql-dispersion", "jql-filebrowser", "jql-scales", "jql-slots",
       "jql-displays2", "jql-samplememory", "jql-widgets-mcb", "jql-scopes", "jql-cursor", "jql-widgets-samples", "platform"]),
     # The GUI builder (its node builder in Nodes/): the widgets its tags make
     # and the shared objects (tooltips, message overlay, keyboard layers)
@@ -191,9 +191,10 @@ LAYERS = [
     ("jql-displays2", "jucequenmarlib/src/widgets/displays2/",
      ["jql-panels", "jql-editors", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
       "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"]),
-    # The sample widgets on the sample reader, the message pop-up and the buttons.
+    # The sample widgets on the sample reader, the message pop-up, the buttons
+    # and the scrolling container of the browser lists.
     ("jql-widgets-samples", "jucequenmarlib/src/widgets/samples/",
-     ["jql-samplememory", "jql-panels", "jql-samples", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase",
+     ["jql-samplememory", "jql-panels", "jql-samples", "jql-buttons", "jql-viewport", "jql-widgets", "jql-layout", "jql-widgetbase",
       "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"]),
     # The sample memories of "sharedcomponents": the sample reader and the message pop-up.
     ("jql-samplememory", "jucequenmarlib/src/widgets/samplememory/",
@@ -219,6 +220,11 @@ LAYERS = [
     ("jql-scopes", "jucequenmarlib/src/widgets/scopes/",
      ["jql-actions", "jql-lists", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
       "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
+    # The function and rhythmic pattern editors on the draggable points, loop
+    # pins and handles of the small editors and on the step buttons.
+    ("jql-functions", "jucequenmarlib/src/widgets/functions/",
+     ["jql-editors", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
+      "jql-declarative", "jql-midi", "jql-samples", "jql-utils", "basictools", "platform"]),
     # The multipoint envelope editors on the loop rules and pins of the small editors.
     ("jql-envelopes", "jucequenmarlib/src/widgets/envelopes/",
      ["jql-editors", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-utils", "basictools",

@@ -32,10 +32,7 @@ const ComponentTagRow kComponentRows[] = {
     {"newsamplebanklist", "NewSampleBankList", nullptr, 0},
     {"newsamplebrowser", "NewSampleBrowser", nullptr, 0},
     {"newsamplelist", "NewSampleList", nullptr, 0},
-    {"samplebanklist", "SampleBankList", nullptr, 0},
-    {"samplebrowser", "SampleBrowser", nullptr, 0},
     {"samplefolderexplorer", "SampleFolderExplorer", nullptr, 0},
-    {"samplelist", "SampleList", nullptr, 0},
     {"tuto_zones_selection", "TutoZoneSelection", nullptr, kClearsChildren},
 };
 

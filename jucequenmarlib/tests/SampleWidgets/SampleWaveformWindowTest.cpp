@@ -2,7 +2,8 @@
 // file the test writes shows as a band around the centre line, at the height
 // the viewer's amplitude gives it, and nothing above it; the markers laid
 // over it shade what lies outside the trim and draw their handles; a sample
-// memory's slot drawn as a filled envelope and as bars.
+// memory's slot drawn as a filled envelope and as bars; the pop-up sample
+// browser's bank and sample rows with the loaded sample selected.
 
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,9 @@
 #include "DeclarativeCore/SShared.h"
 #include "SampleWidgetsTestSupport.h"
 #include "widgets/samples/DiscreteSampleViewer.h"
+#include "widgets/samples/SampleBrowser.h"
+#include "widgets/samples/SampleBrowserFolders.h"
+#include "widgets/samples/SampleBrowserList.h"
 #include "widgets/samples/SampleMarker.h"
 #include "widgets/samples/SampleViewer.h"
 #include "widgets/samples/SampleWaveformViewer.h"
@@ -174,6 +178,62 @@ TEST_F(SampleWaveformWindowTest, AMemorySlotShowsAsAnEnvelopeAndAsBars)
         barPixels += NearColour(shot.getPixelAt(x, 3 * kHeight / 4), orange, 40) ? 1 : 0;
     EXPECT_GT(barPixels, kWidth / 4) << "bars across the row";
     EXPECT_LT(barPixels, kWidth) << "with gaps between them";
+}
+
+TEST_F(SampleWaveformWindowTest, TheSampleBrowserShowsBanksAndSamplesInAWindow)
+{
+    namespace fs = std::filesystem;
+    const fs::path samples = mResources / "window-browser";
+    fs::remove_all(samples);
+    for (const char* bank : {"Basic", "Drums"})
+        fs::create_directories(samples / "Factory" / bank);
+    JuceQuenmarLib::Testing::WriteWav(samples / "Factory" / "Basic" / "pad.wav", 400, 8000);
+    JuceQuenmarLib::Testing::WriteWav(samples / "Factory" / "Basic" / "lead.wav", 400, 8000);
+    SampleBrowser::Settings settings;
+    settings.mRootFolder = samples.string();
+    settings.mDefaultBank = "Basic";
+    settings.mDefaultSample = "Init";
+    settings.mDefaultUserBank = "Mine";
+    auto owned = std::make_unique<SampleBrowser>("sb", &mModel, std::vector<int>{kPathId}, settings, nullptr);
+    SampleBrowser& browser = *owned;
+    browser.setBounds(0, 0, kWidth, kHeight);
+    auto banks = std::make_unique<SampleBankList>("sb_FactoryBankList");
+    auto list = std::make_unique<SampleList>("sb_SampleList", 30.0, std::vector<std::string>{".wav"});
+    banks->setBounds(10, 10, 200, 100);
+    list->setBounds(250, 10, 300, 100);
+    auto close = std::make_unique<SmartComponent>("sb_Close");
+    close->setBounds(kWidth - 30, 5, 20, 20);
+    std::vector<std::unique_ptr<SmartComponent>> children;
+    children.push_back(std::move(banks));
+    children.push_back(std::move(list));
+    children.push_back(std::move(close));
+    for (std::unique_ptr<SmartComponent>& child : children)
+        browser.addAndMakeVisible(browser.AddSmartChild(std::move(child)));
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(std::move(owned));
+    OpenEditor(std::move(content));
+    browser.UpdateAfterChildrenLoading();
+    for (SampleBrowserList* shown : {static_cast<SampleBrowserList*>(browser.GetFactoryBankList()),
+                                     static_cast<SampleBrowserList*>(browser.GetSampleList())})
+    {
+        shown->GetStyle().mTextColour = juce::Colour(0xFFD0D4DAu);
+        shown->GetStyle().mSelectedTextColour = kCurve;
+        shown->GetStyle().mBorderThickness = 1.0f;
+    }
+    mModel.SetText(kPathId, SampleBrowserFolders::ToUtf8(samples / "Factory" / "Basic" / "pad.wav"));
+    browser.Show();
+    ASSERT_EQ(browser.GetSampleList()->GetSelectedName(), "pad");
+    browser.repaint();
+    ASSERT_TRUE(WaitForFrames());
+    const juce::Image shot = Screenshot("sample-browser.png");
+    ASSERT_TRUE(shot.isValid()) << "no screenshot";
+    // The selected sample row ("pad", the third after "Init" and "lead") is
+    // drawn in the selected colour inside the sample list.
+    bool selected = false;
+    for (int y = 10 + 60; y < 10 + 90 && !selected; ++y)
+        for (int x = 250; x < 550 && !selected; ++x)
+            selected = NearColour(shot.getPixelAt(x, y), kCurve, 60);
+    EXPECT_TRUE(selected);
 }
 
 } // namespace

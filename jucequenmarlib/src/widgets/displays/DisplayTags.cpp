@@ -16,6 +16,7 @@
 #include "widgets/displays/MultiModeBiquadScreen.h"
 #include "widgets/displays/ParamLabel.h"
 #include "widgets/displays/ParamTextDisplay.h"
+#include "widgets/displays/ReverbScreen.h"
 #include "widgets/displays/VelocityViewer.h"
 #include "widgets/displays/Spinner.h"
 #include "widgets/displays/TwoPoleFilterScreens.h"
@@ -52,7 +53,7 @@ const ComponentTagRow kComponentRows[] = {
     {"multibandeq", "MultiBandEQ", FromRegistry<MultiBandEQ>, kClearsChildren},
     {"copyicon", "CopyIcon", FromRegistry<CopyIcon>, 0},
     {"histogram", "Histogram", FromRegistry<Histogram>, 0},
-    {"reverb-screen", "ReverbScreen", nullptr, 0},
+    {"reverb-screen", "ReverbScreen", FromRegistry<ReverbScreen>, 0},
     {"led", "Led", FromRegistry<Led>, 0},
     {"liveclock", "LiveClock", FromRegistry<LiveClock>, 0},
     {"paramtext", "ParamTextDisplay", FromRegistry<ParamTextDisplay>, 0},

@@ -1,6 +1,9 @@
 #include "widgets/editors/BasicCurveEditor.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "graphics/LookAndFeel/BaseLookAndFeel.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -8,8 +11,28 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 constexpr const char* kBgImage = "bg-image";
+constexpr const char* kBgImageHover = "bg-image-hover";
 constexpr float kCurveThickness = 2.0f;
+/// The line and glow at the reference height.
+constexpr float kLineThickness = 3.0f;
+constexpr float kGlowSize = 30.0f;
+
+bool IsOne(const rapidxml::xml_node<>& node, const char* name)
+{
+    const auto* attribute = node.first_attribute(name);
+    return attribute != nullptr && juce::String(attribute->value()).getIntValue() == 1;
+}
 } // namespace
+
+std::unique_ptr<DeclarativeUI::SmartComponent> BasicCurveEditor::Create(const rapidxml::xml_node<>& node,
+                                                                        const std::string& name,
+                                                                        DeclarativeUI::SShared& /*shared*/)
+{
+    const auto* gap = node.first_attribute("gap-size");
+    return std::make_unique<BasicCurveEditor>(name, false, IsOne(node, "firstxaxisfixed"),
+                                              IsOne(node, "lastxaxisfixed"),
+                                              gap == nullptr ? 0 : juce::String(gap->value()).getIntValue());
+}
 
 BasicCurveEditor::BasicCurveEditor(const std::string& name, bool seqXAxisConstraint, bool firstXAxisFixed,
                                    bool lastXAxisFixed, int gapSize)
@@ -42,6 +65,9 @@ int BasicCurveEditor::AddPoint(int x, int y)
     auto point = std::make_unique<DraggablePoint>("Point", *this, 0, std::max(1, ScaledPointSize()));
     point->SetColour(mCurveColour);
     point->SetCentrePosition(x, y);
+    for (const char* key : {kBgImage, kBgImageHover})
+        if (HasImage(key))
+            point->SetImagePath(key, GetImagePath(key), 0);
     DraggablePoint* added = point.get();
     addAndMakeVisible(point.release());
     const auto before = std::find_if(mPoints.begin(), mPoints.end(),
@@ -76,17 +102,66 @@ void BasicCurveEditor::RemoveAllPoints()
     mDraggedIndex = -1;
 }
 
+bool BasicCurveEditor::BuildGappedLine(int gap)
+{
+    juce::Path line;
+    const auto g = static_cast<float>(gap);
+    for (std::size_t i = 0; i + 1 < mPoints.size(); ++i)
+    {
+        const juce::Point<float> a = mPoints[i]->GetCentre().toFloat();
+        const juce::Point<float> b = mPoints[i + 1]->GetCentre().toFloat();
+        if (a == b)
+            continue;
+        const juce::Point<float> u = (b - a) / a.getDistanceFrom(b);
+        const juce::Point<float> from = a + u * g;
+        const juce::Point<float> to = b - u * g;
+        line.startNewSubPath(std::trunc(from.x), std::trunc(from.y));
+        line.lineTo(std::trunc(to.x), std::trunc(to.y));
+    }
+    if (line.isEmpty())
+        return false;
+    mCurve = line;
+    return true;
+}
+
+void BasicCurveEditor::BuildFill()
+{
+    mFill.clear();
+    if (mPoints.empty())
+        return;
+    const auto w = static_cast<float>(getWidth());
+    const auto h = static_cast<float>(getHeight());
+    mFill.startNewSubPath(0.0f, h);
+    mFill.lineTo(0.0f, static_cast<float>(mPoints.front()->GetCentre().y));
+    for (const DraggablePoint* point : mPoints)
+        mFill.lineTo(point->GetCentre().toFloat());
+    mFill.lineTo(w, static_cast<float>(mPoints.back()->GetCentre().y));
+    mFill.lineTo(w, h);
+    mFill.closeSubPath();
+}
+
 void BasicCurveEditor::RebuildCurve()
 {
-    mCurve.clear();
-    for (std::size_t i = 0; i < mPoints.size(); ++i)
+    if (mGapSize >= 1)
     {
-        const juce::Point<float> centre = mPoints[i]->GetCentre().toFloat();
-        if (i == 0)
-            mCurve.startNewSubPath(centre);
-        else
-            mCurve.lineTo(centre);
+        const int gap = mGapSize * getHeight() / std::max(1, mReferenceHeight);
+        // Points all on one spot leave no line to draw: the last picture stays.
+        if (!BuildGappedLine(gap))
+            return;
     }
+    else
+    {
+        mCurve.clear();
+        for (std::size_t i = 0; i < mPoints.size(); ++i)
+        {
+            const juce::Point<float> centre = mPoints[i]->GetCentre().toFloat();
+            if (i == 0)
+                mCurve.startNewSubPath(centre);
+            else
+                mCurve.lineTo(centre);
+        }
+    }
+    BuildFill();
     repaint();
 }
 
@@ -139,20 +214,98 @@ void BasicCurveEditor::UpdateAfterChildrenLoading()
     int width = 0;
     int height = 0;
     mPointSize = GetImageSize(kBgImage, width, height) && width > 0 ? width : kDefaultPointSize;
+    mPreviousBounds = getBounds();
     ResetCurve();
 }
 
-void BasicCurveEditor::PaintBackground(juce::Graphics& g)
+void BasicCurveEditor::LayoutChildren()
+{
+    SmartComponent::LayoutChildren();
+    if (mPoints.empty())
+        return;
+    int d = ScaledPointSize();
+    if (d % 2 != 0)
+        ++d;
+    const auto previousWidth = static_cast<float>(std::max(1, mPreviousBounds.getWidth()));
+    const auto previousHeight = static_cast<float>(std::max(1, mPreviousBounds.getHeight()));
+    for (DraggablePoint* point : mPoints)
+    {
+        const float half = static_cast<float>(point->getWidth()) / 2.0f;
+        const float x =
+            (static_cast<float>(point->getX()) + half) / previousWidth * static_cast<float>(getWidth());
+        const float y =
+            (static_cast<float>(point->getY()) + half) / previousHeight * static_cast<float>(getHeight());
+        point->setSize(std::max(1, d), std::max(1, d));
+        point->SetCentrePosition(static_cast<int>(x), static_cast<int>(y));
+    }
+    mPreviousBounds = getBounds();
+    ApplyConstraints();
+}
+
+void BasicCurveEditor::PaintPlainCurve(juce::Graphics& g)
 {
     SmartComponent::PaintBackground(g);
     g.setColour(mCurveColour);
     g.strokePath(mCurve, juce::PathStrokeType(kCurveThickness));
 }
 
+void BasicCurveEditor::PaintBackground(juce::Graphics& g)
+{
+    const float k = static_cast<float>(getHeight()) / static_cast<float>(std::max(1, mReferenceHeight));
+    const juce::Colour c = GetOverlay().GetColour();
+    if (auto* look = dynamic_cast<BaseLookAndFeel*>(&getLookAndFeel()))
+        look->DrawPathWithGlow(g, mCurve, kLineThickness * k, kGlowSize * k, c);
+    else
+    {
+        g.setColour(c);
+        g.strokePath(mCurve, juce::PathStrokeType(kLineThickness * k));
+    }
+    const int halfAlpha = std::min(255, juce::roundToInt(static_cast<float>(c.getAlpha()) / 2.0f));
+    g.setGradientFill(juce::ColourGradient(c.withAlpha(static_cast<juce::uint8>(halfAlpha)), 0.0f, 0.0f,
+                                           c.withAlpha(static_cast<juce::uint8>(0)), 0.0f,
+                                           static_cast<float>(getHeight()), false));
+    g.fillPath(mFill);
+}
+
+void BasicCurveEditor::mouseDown(const juce::MouseEvent& event)
+{
+    SmartComponent::mouseDown(event);
+    if (!event.mods.isLeftButtonDown() || GetPointCount() >= mMaxPoints)
+        return;
+    const int index = AddPoint(event.getPosition().x, event.getPosition().y);
+    mDraggedIndex = index;
+    mPointHasPress = true;
+    GetPoint(index).mouseDown(event.getEventRelativeTo(&GetPoint(index)));
+    ApplyConstraints();
+}
+
+void BasicCurveEditor::PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& /*event*/)
+{
+    if (index >= GetPointCount())
+        return;
+    MovePoint(index, centre.x, centre.y);
+    RebuildCurve();
+}
+
+void BasicCurveEditor::PointPressed(int index, juce::Point<int> /*position*/, const juce::MouseEvent& event)
+{
+    if (!event.mods.isRightButtonDown())
+        return;
+    RemovePoint(index);
+    RebuildCurve();
+}
+
 void BasicCurveEditor::mouseDrag(const juce::MouseEvent& event)
 {
     SmartComponent::mouseDrag(event);
-    if (mDraggedIndex >= 0 && mDraggedIndex < GetPointCount())
+    if (mDraggedIndex < 0 || mDraggedIndex >= GetPointCount())
+        return;
+    if (mPointHasPress)
+    {
+        DraggablePoint& point = GetPoint(mDraggedIndex);
+        point.mouseDrag(event.getEventRelativeTo(&point));
+    }
+    else
         PointDragged(mDraggedIndex, event.getPosition(), event);
 }
 
@@ -160,6 +313,7 @@ void BasicCurveEditor::mouseUp(const juce::MouseEvent& event)
 {
     SmartComponent::mouseUp(event);
     mDraggedIndex = -1;
+    mPointHasPress = false;
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <rapidxml/rapidxml.hpp>
 
 #include "DeclarativeUI/SmartComponent.h"
 #include "widgets/editors/DraggablePoint.h"
@@ -9,9 +12,16 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
+namespace DeclarativeUI
+{
+class SShared;
+}
+
 /// A line through draggable points kept in x order: the first and the last
 /// point stay at the ends (optionally fixed to the edges), the others stay
-/// between their neighbours. Derived editors bind the points to parameters.
+/// between their neighbours. A left press on the background adds a point and
+/// drags it, a right press on a point removes it. Derived editors bind the
+/// points to parameters. Message thread only.
 class BasicCurveEditor : public DeclarativeUI::SmartComponent, public DraggablePoint::Owner
 {
 public:
@@ -21,6 +31,11 @@ public:
     BasicCurveEditor(const std::string& name, bool seqXAxisConstraint, bool firstXAxisFixed,
                      bool lastXAxisFixed, int gapSize);
     ~BasicCurveEditor() override;
+
+    /// The creator of "basiccurveeditor": the node's own "firstxaxisfixed",
+    /// "lastxaxisfixed" (on when 1) and "gap-size".
+    static std::unique_ptr<DeclarativeUI::SmartComponent>
+    Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
 
     /// Adds a point centred at (x, y) in x order; the insertion index.
     int AddPoint(int x, int y);
@@ -45,17 +60,32 @@ public:
 
     /// Records the reference height and point size, then resets the curve.
     void UpdateAfterChildrenLoading() override;
+    /// Points keep their relative positions across a resize.
+    void LayoutChildren() override;
+    /// The line with a glow and the gradient fill below, in the overlay colour.
     void PaintBackground(juce::Graphics& g) override;
+    void mouseDown(const juce::MouseEvent& event) override;
     void mouseDrag(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;
 
+    void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
+    void PointPressed(int index, juce::Point<int> position, const juce::MouseEvent& event) override;
+
+    const juce::Path& GetCurvePath() const { return mCurve; }
+    const juce::Path& GetFillPath() const { return mFill; }
+
 protected:
+    /// The background and the line as one plain stroke in the curve colour.
+    void PaintPlainCurve(juce::Graphics& g);
     void SetDraggedIndex(int index) { mDraggedIndex = index; }
     /// The point size at the current height.
     int ScaledPointSize() const;
 
 private:
     void Renumber();
+    /// The line in separate segments stopping short of every point; false when none is left.
+    bool BuildGappedLine(int gap);
+    void BuildFill();
 
     bool mSeqXAxisConstraint;
     bool mFirstXAxisFixed;
@@ -64,9 +94,13 @@ private:
     std::vector<DraggablePoint*> mPoints;
     int mMaxPoints = kDefaultMaxPoints;
     int mDraggedIndex = -1;
+    /// The dragged point saw the press itself, so it follows the drag on its own terms.
+    bool mPointHasPress = false;
     int mPointSize = kDefaultPointSize;
     int mReferenceHeight = 1;
     juce::Path mCurve;
+    juce::Path mFill;
+    juce::Rectangle<int> mPreviousBounds;
     juce::Colour mCurveColour{0xFFD3D3D3u};
 };
 

@@ -52,6 +52,8 @@ public:
     BendableSegment(const std::string& name, Owner& owner, int index);
 
     int GetIndex() const { return mIndex; }
+    /// Renumbers the handle when its owner's list changes around it.
+    void SetIndex(int index) { mIndex = index; }
     float GetBend() const { return mBend; }
     /// Stores the bend within the owner's maximum, either sign.
     void SetBend(float bend);

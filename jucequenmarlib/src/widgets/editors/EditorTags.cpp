@@ -1,9 +1,11 @@
 #include "widgets/editors/EditorTags.h"
 
 #include "DeclarativeUI/TagCreators.h"
+#include "widgets/editors/BasicCurveEditor.h"
 #include "widgets/editors/CurveEditor.h"
 #include "widgets/editors/FilePathFormatter.h"
 #include "widgets/editors/NoteCurveEditor.h"
+#include "widgets/editors/ParamEQ.h"
 #include "widgets/editors/TimeRuler.h"
 #include "widgets/editors/VelocityCurveEditor.h"
 #include "widgets/editors/ZoomRuler.h"
@@ -16,11 +18,12 @@ namespace
 
 using namespace TagCreators;
 
-/// "param-eq" and "velocitycurveeditor": their deprecated forms in the
-/// legacy product's secondary slots.
-std::unique_ptr<SmartComponent> DeprecatedInLegacySlot(const ComponentCreation& creation)
+/// The parametric EQ; the legacy product's secondary slots keep its deprecated form.
+std::unique_ptr<SmartComponent> ParametricEQ(const ComponentCreation& creation)
 {
-    return IsLegacySecondarySlot(creation) ? DeprecatedStandIn(creation) : StandIn(creation);
+    if (IsLegacySecondarySlot(creation))
+        return DeprecatedStandIn(creation);
+    return ParamEQ::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry());
 }
 
 /// The velocity curve editor; the legacy product's secondary slots keep its deprecated form.
@@ -37,10 +40,8 @@ const ComponentTagRow kComponentRows[] = {
     {"timeruler", "TimeRuler", FromRegistry<TimeRuler>, 0},
     {"velocitycurveeditor", "VelocityCurveEditor", VelocityCurve, 0},
     {"zoomruler", "ZoomRuler", FromRegistry<ZoomRuler>, 0},
-    {"basiccurveeditor", "BasicCurveEditor", nullptr, 0},
-    {"param-eq", "ParamEQ", DeprecatedInLegacySlot, 0},
-    {"paramdata-functioneditor", "ParamDataFunctionEditor", nullptr, 0},
-    {"rhythmic-pattern-editor", "RhythmicPatternEditor", nullptr, 0},
+    {"basiccurveeditor", "BasicCurveEditor", FromRegistry<BasicCurveEditor>, 0},
+    {"param-eq", "ParamEQ", ParametricEQ, 0},
     {"browsablevelocityeditor", "BrowsableVelocityEditor", nullptr, 0},
     {"freepianoroll", "FreePianoRoll<1024>", nullptr, 0},
     {"freepianoroll-rangedisplay", "FreePianoRollRangeDisplay<1024>", nullptr, 0},

@@ -209,7 +209,7 @@ int VelocityCurveEditor::CurveHeightAt(int x) const
 
 void VelocityCurveEditor::PaintBackground(juce::Graphics& g)
 {
-    BasicCurveEditor::PaintBackground(g);
+    PaintPlainCurve(g);
     if (GetPointCount() < 2)
         return;
     for (int slot = 0; slot < kActivityCount; ++slot)

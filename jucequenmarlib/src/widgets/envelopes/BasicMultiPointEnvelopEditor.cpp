@@ -382,6 +382,9 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
 
 void BasicMultiPointEnvelopEditor::PointPressed(int index, juce::Point<int>, const juce::MouseEvent&)
 {
+    // An unknown index has no parameters: the controller look-up would fall back on the first entry.
+    if (index < 0 || index >= GetPointCount())
+        return;
     GetParameterController(PointXId(index)).BeginEdit();
     GetParameterController(PointYId(index)).BeginEdit();
 }
@@ -425,7 +428,7 @@ DraggablePoint* BasicMultiPointEnvelopEditor::GetDraggablePoint(int index)
 
 void BasicMultiPointEnvelopEditor::PointReleased(int index, const juce::MouseEvent& event)
 {
-    if (index >= GetPointCount())
+    if (index < 0 || index >= GetPointCount())
         return;
     GetParameterController(PointXId(index)).EndEdit();
     GetParameterController(PointYId(index)).EndEdit();

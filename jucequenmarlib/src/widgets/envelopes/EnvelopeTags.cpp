@@ -3,6 +3,8 @@
 #include "DeclarativeUI/TagCreators.h"
 #include "widgets/envelopes/ADSREnvelope.h"
 #include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
+#include "widgets/envelopes/EnvelopeEditor.h"
+#include "widgets/envelopes/EnvelopeMixer.h"
 #include "widgets/envelopes/LoopableMultipointEnvelopEditor.h"
 #include "widgets/envelopes/StepSequencer.h"
 
@@ -20,8 +22,8 @@ const ComponentTagRow kComponentRows[] = {
      0},
     {"step-sequencer", "StepSequencer", FromRegistry<StepSequencer>, 0},
     {"adsrenvelope", "ADSREnvelope", FromRegistry<ADSREnvelope>, 0},
-    {"envelopeeditor", "EnvelopeEditor", nullptr, kClearsChildren},
-    {"envelopemixer", "EnvelopeMixer", nullptr, 0},
+    {"envelopeeditor", "EnvelopeEditor", FromRegistry<EnvelopeEditor>, kClearsChildren},
+    {"envelopemixer", "EnvelopeMixer", FromRegistry<EnvelopeMixer>, 0},
     {"multisegment", "BasicMultiPointEnvelopEditor", FromRegistry<BasicMultiPointEnvelopEditor>, 0},
     {"mseg-regen-multisegment", "MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>", nullptr, 0},
     {"mseg-regen-loopablemultisegment", "MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>", nullptr,

@@ -2,6 +2,8 @@
 
 #include "DeclarativeUI/TagCreators.h"
 #include "widgets/samples/DiscreteSampleViewer.h"
+#include "widgets/samples/SampleBrowser.h"
+#include "widgets/samples/SampleBrowserList.h"
 #include "widgets/samples/SampleLoader.h"
 #include "widgets/samples/SampleMarker.h"
 #include "widgets/samples/SampleViewer.h"
@@ -17,6 +19,9 @@ using namespace TagCreators;
 
 const ComponentTagRow kComponentRows[] = {
     {"discretesampleviewer", "DiscreteSampleViewer", DiscreteSampleViewer::Create, 0},
+    {"samplebanklist", "SampleBankList", FromRegistry<SampleBankList>, 0},
+    {"samplebrowser", "SampleBrowser", FromRegistry<SampleBrowser>, 0},
+    {"samplelist", "SampleList", FromRegistry<SampleList>, 0},
     {"sampleloader", "SampleLoader", FromRegistry<SampleLoader>, 0},
     {"samplemarker", "SampleMarker", FromRegistry<SampleMarker>, 0},
     {"sampleviewer", "SampleViewer", SampleViewer::Create, 0},

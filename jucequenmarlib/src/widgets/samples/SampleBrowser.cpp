@@ -1,0 +1,765 @@
+#include "widgets/samples/SampleBrowser.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
+#include "Samples/ISamplesManager.h"
+#include "Utils/XMLUtils.h"
+#include "error/CException.h"
+#include "log/LogHelpers.h"
+#include "log/LogLevel.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/panels/MessagePopup.h"
+#include "widgets/samples/SampleBrowserFolders.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+
+namespace Folders = SampleBrowserFolders;
+namespace fs = std::filesystem;
+
+constexpr const char* kLogCategory = "sample";
+constexpr const char* kMessagePopupName = "MessagePopup";
+constexpr float kOnThreshold = 0.5f;
+
+std::vector<std::string> SplitAt(const std::string& text, char separator)
+{
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start <= text.size())
+    {
+        const std::size_t end = std::min(text.find(separator, start), text.size());
+        if (end > start)
+            pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
+std::string StemOf(const std::string& path)
+{
+    return Folders::FromUtf8(path).stem().u8string();
+}
+
+} // namespace
+
+template <class Function> void SampleBrowser::Guarded(const char* what, Function&& function) noexcept
+{
+    try
+    {
+        function();
+    }
+    catch (const std::exception& error)
+    {
+        QUENMAR_LOG(kLogCategory, LogLevel::Error, "SampleBrowser : ", what, " failed: ", error.what());
+    }
+    catch (...)
+    {
+        QUENMAR_LOG(kLogCategory, LogLevel::Error, "SampleBrowser : ", what, " failed");
+    }
+}
+
+std::unique_ptr<SampleBrowser> SampleBrowser::Create(const rapidxml::xml_node<>& node,
+                                                     const std::string& name, DeclarativeUI::SShared& shared)
+{
+    const DeclarativeUI::ParametersAttributes binding =
+        DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
+    std::vector<int> ids(binding.ids.begin(), binding.ids.end());
+    if (binding.id != -1 && (ids.empty() || ids.front() != binding.id))
+        ids.insert(ids.begin(), binding.id);
+    Settings settings;
+    if (const ISamplesManager* samples = shared.GetSamplesManager(); samples != nullptr)
+        settings.mRootFolder = samples->GetSamplesFolder();
+    settings.mDefaultBank = shared.GetRequiredAttributeValue("default-bank", &node, "");
+    settings.mDefaultSample = shared.GetRequiredAttributeValue("default-sample", &node, "");
+    settings.mDefaultUserBank = shared.GetRequiredAttributeValue("default-user-bank", &node, "");
+    if (node.first_attribute("bank-subfolder") != nullptr)
+        settings.mBankSubfolder = shared.GetRequiredAttributeValue("bank-subfolder", &node, "");
+    settings.mAdditionalParameters = XMLUtils::GetBoolAttribute("additional-parameters", &node, nullptr,
+                                                                false, shared.GetDoubleConstants());
+    auto browser = std::make_unique<SampleBrowser>(name, shared.GetParamControllerGenerator(), ids,
+                                                   std::move(settings), &shared);
+    browser->ReadAttributes(node, name, shared);
+    return browser;
+}
+
+SampleBrowser::SampleBrowser(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+                             const std::vector<int>& ids, Settings settings, DeclarativeUI::SShared* shared)
+    : ATopLevelComponent(name, kCloseOnEscape | kCenterOnOpening),
+      SmartViewOwner(static_cast<SmartComponent&>(*this)), IViewControlled(generator, ids, this),
+      mShared(shared), mIds(ids), mSettings(std::move(settings))
+{
+    const int n = static_cast<int>(mIds.size());
+    if (n < 1)
+        QUENMAR_THROW("SampleBrowser : at least one parameter is needed.");
+    mSampleCount = n == 1 ? 1 : (mSettings.mAdditionalParameters ? n / 2 : n - 1);
+    mSingleSample = mSampleCount == 1 && (n == 1 || mSettings.mAdditionalParameters);
+    if (!mSingleSample)
+    {
+        if (GetParameterController(mIds[0]).GetNbValues() != mSampleCount)
+            QUENMAR_THROW(
+                "SampleBrowser : Invalid correspondance between current slot discrete values and nb of "
+                "samples.");
+    }
+    for (int slot = 0; slot < mSampleCount; ++slot)
+        if (!GetParameterController(mIds[static_cast<std::size_t>(mSingleSample ? 0 : slot + 1)]).IsData())
+            QUENMAR_THROW("SampleBrowser : Sample path param must be a data.");
+    if (mSettings.mRootFolder.empty())
+        QUENMAR_THROW("SampleBrowser : sample root folder not defined.");
+    if (!Folders::IsPlainRelative(mSettings.mBankSubfolder))
+        QUENMAR_THROW("SampleBrowser : bank-subfolder must name a folder inside the sample folder.");
+
+    using Text = const std::string&;
+    RegisterSignal<Text>("FileNameChanged", &mFileNameChanged);
+    RegisterSignal<Text, int>("FileNameChangedOnIdx", &mFileNameChangedOnIdx);
+    RegisterSignal<>("OpenFolderNavigator", &mOpenFolderNavigator);
+    RegisterSignal<>("OpenFileNavigator", &mOpenFileNavigator);
+    RegisterSignal<Text>("RemovedSample", &mRemovedSample);
+    RegisterSignal<Text>("RemovedFolder", &mRemovedFolder);
+    RegisterSignal<int>("SwitchedToFactoryBankList", &mSwitchedToFactoryBankList);
+    RegisterSignal<int>("AdditionalDisplaySelected", &mAdditionalDisplaySelected);
+    RegisterSlots();
+}
+
+void SampleBrowser::RegisterSlots()
+{
+    using Text = const std::string&;
+    const auto text = [this](const char* name, std::function<void(Text)> body)
+    {
+        RegisterSlot<Text>(name, std::function<void(Text)>([this, name, body](Text value)
+                                                           { Guarded(name, [&] { body(value); }); }));
+    };
+    const auto none = [this](const char* name, std::function<void()> body)
+    { RegisterSlot<>(name, std::function<void()>([this, name, body] { Guarded(name, body); })); };
+    const auto number = [this](const char* name, std::function<void(int)> body)
+    {
+        RegisterSlot<int>(name, std::function<void(int)>([this, name, body](int value)
+                                                         { Guarded(name, [&] { body(value); }); }));
+    };
+    text("AddFolder", [this](Text path) { ImportFolder(path, true); });
+    text("AddSample", [this](Text path) { ImportSample(path, true, true); });
+    text("AddSamples", [this](Text list) { AddSamples(list); });
+    text("AddMultipleSamples", [this](Text list) { ImportMultiple(list); });
+    text("LoadInSampleRoot", [this](Text value) { LoadInSampleRoot(value); });
+    none("LoadPrevious", [this] { LoadRelative(-1); });
+    none("LoadNext", [this] { LoadRelative(1); });
+    none("LoadingFailed", [this] { ShowLoadingFailed({}); });
+    number("ViewFactoryBankList", [this](int value) { ShowCategory(value > 0); });
+    if (!mSettings.mAdditionalParameters)
+        return;
+    number("AdditionalParamTrigger",
+           [this](int value) { WriteAdditional(value != 0 && mFactoryShown ? 0.0f : 1.0f); });
+    none("FactoryButtonClicked",
+         [this]
+         {
+             const bool other =
+                 mFactoryList != nullptr && mFactoryList->GetSelectedName() != mSettings.mDefaultBank;
+             WriteAdditional(other ? 1.0f : 0.0f);
+         });
+}
+
+SampleBrowser::~SampleBrowser()
+{
+    for (DeclarativeUI::SmartComponent* child : {mClose, mImportFolder, mImportSample})
+        if (child != nullptr)
+            child->RemoveListener(this);
+    EndConnections();
+}
+
+std::string SampleBrowser::Suffix() const
+{
+    return mSettings.mBankSubfolder.empty() ? std::string() : "/" + mSettings.mBankSubfolder;
+}
+
+std::string SampleBrowser::FactoryCategory() const
+{
+    return kFactory + Suffix();
+}
+
+std::string SampleBrowser::UserCategory() const
+{
+    return kUser + Suffix();
+}
+
+int SampleBrowser::GetCurrentSlot() const
+{
+    if (mSingleSample)
+        return 0;
+    const DeclarativeUI::IParameterController& slot = GetParameterController(mIds[0]);
+    const int count = slot.GetNbValues();
+    const int step = static_cast<int>(static_cast<float>(count) * slot.GetValue());
+    return std::clamp(step, 0, std::max(0, count - 1));
+}
+
+int SampleBrowser::GetCurrentPathParamId() const
+{
+    return mSingleSample ? mIds[0] : mIds[static_cast<std::size_t>(GetCurrentSlot() + 1)];
+}
+
+int SampleBrowser::CurrentAdditionalParamId() const
+{
+    const std::size_t index =
+        mSingleSample ? 1 : static_cast<std::size_t>(GetCurrentSlot() + mSampleCount + 1);
+    return index < mIds.size() ? mIds[index] : -1;
+}
+
+std::string SampleBrowser::PathText(int paramId) const
+{
+    return GetParameterController(paramId).GetDataValueAsString();
+}
+
+void SampleBrowser::WriteAdditional(float value)
+{
+    const int id = CurrentAdditionalParamId();
+    if (id != -1)
+        GetParameterController(id).SetValue(value, true);
+}
+
+// ---- Children -------------------------------------------------------------------------------------
+
+void SampleBrowser::UpdateAfterChildrenLoading()
+{
+    ATopLevelComponent::UpdateAfterChildrenLoading();
+    const std::string name = getName().toStdString();
+    mFactoryList = dynamic_cast<SampleBankList*>(FindChild(name + "_FactoryBankList", true));
+    mUserList = dynamic_cast<SampleBankList*>(FindChild(name + "_UserBankList", true));
+    mSampleList = dynamic_cast<SampleList*>(FindChild(name + "_SampleList", true));
+    mClose = FindChild(name + "_Close", true);
+    mImportFolder = FindChild(name + "_ImportFolder", true);
+    mImportSample = FindChild(name + "_ImportSample", true);
+    if (mFactoryList == nullptr)
+        QUENMAR_THROW("SampleBrowser : couldn't find sample factory bank list component.");
+    if (mSampleList == nullptr)
+        QUENMAR_THROW("SampleBrowser : couldn't find sample list component.");
+    if (mClose == nullptr)
+        QUENMAR_THROW("SampleBrowser : couldn't find close button.");
+    const int present = (mUserList != nullptr) + (mImportFolder != nullptr) + (mImportSample != nullptr);
+    if (present != 0 && present != 3)
+        QUENMAR_THROW("SampleBrowser : To support user sample, define all children " + name +
+                      "_UserBankList, " + name + "_ImportFolder, " + name +
+                      "_ImportSample. Define none of them to support only Factory samples");
+    for (SampleBankList* list : {mFactoryList, mUserList})
+    {
+        if (list == nullptr)
+            continue;
+        list->SetOwner(this);
+        list->SetDefaultUserBank(mSettings.mDefaultUserBank);
+        list->SetBankSubfolder(mSettings.mBankSubfolder);
+        list->SetCategories(list == mFactoryList, list == mUserList);
+    }
+    mSampleList->SetOwner(this);
+    mSampleList->SetDefaultSampleName(mSettings.mDefaultSample);
+    for (DeclarativeUI::SmartComponent* child : {mClose, mImportFolder, mImportSample})
+        if (child != nullptr)
+            child->AddListener(this);
+    mBankList = mFactoryList;
+}
+
+void SampleBrowser::InitAfterAllGUILoaded()
+{
+    ATopLevelComponent::InitAfterAllGUILoaded();
+    UpdateViewFromModel(GetCurrentPathParamId());
+    if (mShared != nullptr)
+    {
+        IMessagePopup* popup = nullptr;
+        try
+        {
+            popup = mShared->GetRequiredComponentAs<IMessagePopup>(kMessagePopupName, "", "");
+        }
+        catch (const std::exception&)
+        {
+        }
+        if (popup == nullptr)
+            throw std::runtime_error(std::string("Mandatory component ") + kMessagePopupName + " not found");
+        mPopup = popup;
+    }
+}
+
+void SampleBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                            const juce::MouseEvent& event)
+{
+    Guarded("click",
+            [&]
+            {
+                if (component == mClose && mClose != nullptr)
+                    Hide();
+                else if (component == mImportFolder && mImportFolder != nullptr)
+                    mOpenFolderNavigator();
+                else if (component == mImportSample && mImportSample != nullptr)
+                    mOpenFileNavigator();
+                else
+                    ATopLevelComponent::onSmartComponentClicked(component, event);
+            });
+}
+
+void SampleBrowser::onSmartComponentDeleted(DeclarativeUI::SmartComponent* component)
+{
+    for (DeclarativeUI::SmartComponent** child : {&mClose, &mImportFolder, &mImportSample})
+        if (*child == component)
+            *child = nullptr;
+    ATopLevelComponent::onSmartComponentDeleted(component);
+}
+
+// ---- The model ------------------------------------------------------------------------------------
+
+void SampleBrowser::UpdateViewFromModel(int paramId)
+{
+    Guarded("UpdateViewFromModel",
+            [&]
+            {
+                if (!mSingleSample && paramId == mIds[0])
+                {
+                    mUpdating = true;
+                    if (mSettings.mAdditionalParameters)
+                    {
+                        const int additional = CurrentAdditionalParamId();
+                        const float value =
+                            additional == -1 ? 0.0f : GetParameterController(additional).GetValue();
+                        if (value < kOnThreshold)
+                        {
+                            mLoadedCategory = FactoryCategory();
+                            mLoadedBank = mSettings.mDefaultBank;
+                            SwitchBankList(true, mSettings.mDefaultBank);
+                            RefreshLists(true, true);
+                            mUpdating = false;
+                            return;
+                        }
+                        if (mLoadedBank == mSettings.mDefaultBank && mLoadedCategory == FactoryCategory())
+                        {
+                            mLoadedBank = kFactory;
+                            SwitchBankList(true, kFactory);
+                        }
+                    }
+                    ShowPathOf(GetCurrentPathParamId());
+                    mUpdating = false;
+                    return;
+                }
+                if (paramId == GetCurrentPathParamId())
+                {
+                    ShowPathOf(paramId);
+                    return;
+                }
+                const auto found = std::find(mIds.begin(), mIds.end(), paramId);
+                const int k = static_cast<int>(found - mIds.begin());
+                if (!mSingleSample && found != mIds.end() && k >= 1 && k - 1 < mSampleCount)
+                {
+                    const std::string path = PathText(paramId);
+                    mFileNameChangedOnIdx(path.empty() ? std::string(kEmptyName) : StemOf(path), k - 1);
+                }
+            });
+}
+
+void SampleBrowser::ShowPathOf(int paramId)
+{
+    const std::string path = PathText(paramId);
+    const fs::path root = Folders::FromUtf8(mSettings.mRootFolder);
+    bool located = false;
+    if (!path.empty())
+    {
+        const fs::path full = Folders::FromUtf8(path);
+        mLoadedSample = full.stem().u8string();
+        if (Folders::LiesUnder(full, root))
+        {
+            const fs::path bank = full.parent_path();
+            fs::path category = bank.parent_path();
+            if (!mSettings.mBankSubfolder.empty())
+                category = category.parent_path();
+            mLoadedBank = bank.filename().u8string();
+            mLoadedCategory = category.filename().u8string() + Suffix();
+            located = mLoadedCategory == FactoryCategory() || mLoadedCategory == UserCategory();
+        }
+        if (!located)
+        {
+            mLoadedBank = mSettings.mDefaultBank;
+            mLoadedCategory = FactoryCategory();
+        }
+    }
+    else
+    {
+        if (!mSettings.mDefaultSample.empty())
+        {
+            mLoadedCategory = FactoryCategory();
+            mLoadedBank = mSettings.mDefaultBank;
+        }
+        mLoadedSample = mSettings.mDefaultSample;
+    }
+    if (!mUpdating || mSingleSample)
+        ShowSampleLocation();
+    RefreshLists(false, false);
+    const std::string name = mLoadedSample.empty() ? std::string(kEmptyName) : mLoadedSample;
+    mFileNameChanged(name);
+    mFileNameChangedOnIdx(name, GetCurrentSlot());
+}
+
+void SampleBrowser::ShowSampleLocation()
+{
+    if (!mSettings.mAdditionalParameters || !mLoadedCategory.empty() || !mLoadedBank.empty())
+        SwitchBankList(mLoadedCategory == FactoryCategory(), mLoadedBank);
+    else
+        SwitchBankList(true, mSettings.mDefaultBank);
+}
+
+void SampleBrowser::SwitchBankList(bool isFactory, const std::string& bank)
+{
+    mShownCategory = isFactory ? FactoryCategory() : UserCategory();
+    mBankList = !isFactory && mUserList != nullptr ? mUserList : mFactoryList;
+    mShownBank = bank;
+    mSwitching = true;
+    mSwitchedToFactoryBankList(isFactory ? 1 : 0);
+    mSwitching = false;
+}
+
+void SampleBrowser::ShowCategory(bool isFactory)
+{
+    if (mSwitching)
+        return;
+    mShownCategory = isFactory ? FactoryCategory() : UserCategory();
+    mBankList = !isFactory && mUserList != nullptr ? mUserList : mFactoryList;
+    const std::string selected = mBankList != nullptr ? mBankList->GetSelectedName() : std::string();
+    mShownBank =
+        !selected.empty() ? selected : (isFactory ? mSettings.mDefaultBank : mSettings.mDefaultUserBank);
+    RefreshLists(true, true);
+}
+
+void SampleBrowser::RefreshLists(bool reloadBanks, bool reloadSamples)
+{
+    if (mSettings.mAdditionalParameters)
+    {
+        const int id = CurrentAdditionalParamId();
+        mAdditionalDisplaySelected(id != -1 && GetParameterController(id).GetValue() != 0.0f ? 1 : 0);
+    }
+    if (mBankList != nullptr)
+    {
+        mBankList->SetRootFolder(mSettings.mRootFolder, reloadBanks, mBankList == mFactoryList, false);
+        mBankList->SelectByName(mShownBank);
+    }
+    mFactoryShown = mBankList == mFactoryList;
+    if (mSampleList == nullptr)
+        return;
+    const bool withDefault =
+        mFactoryShown && mShownBank == mSettings.mDefaultBank && !mSettings.mDefaultSample.empty();
+    if (Folders::IsSingleName(mShownBank))
+    {
+        const fs::path bank = Folders::FromUtf8(mSettings.mRootFolder) / Folders::FromUtf8(mShownCategory) /
+                              Folders::FromUtf8(mShownBank);
+        mSampleList->SetRootFolder(Folders::ToUtf8(bank), reloadSamples, mFactoryShown, withDefault);
+    }
+    if (mLoadedCategory != mShownCategory || mLoadedBank != mShownBank)
+        mSampleList->ClearSelection();
+    else
+        mSampleList->SelectByName(mLoadedSample);
+}
+
+// ---- The owners' calls ----------------------------------------------------------------------------
+
+void SampleBrowser::BankSelected(const std::string& name, bool /*factoryRow*/)
+{
+    mShownBank = name;
+    RefreshLists(false, false);
+}
+
+void SampleBrowser::FocusSampleList()
+{
+    if (mSampleList == nullptr)
+        return;
+    if (mSampleList->GetSelectedIndex() < 0)
+        mSampleList->SetSelectedIndex(0);
+    const std::int64_t row = mSampleList->GetSelectedIndex();
+    if (row >= 0 && row < static_cast<std::int64_t>(mSampleList->GetRows().size()))
+        mSampleList->OnItemSelected(*mSampleList->GetRows()[static_cast<std::size_t>(row)]);
+}
+
+void SampleBrowser::FocusBankList()
+{
+    if (mBankList != nullptr && !mBankList->hasKeyboardFocus(true) && mBankList->isShowing())
+        mBankList->grabKeyboardFocus();
+}
+
+void SampleBrowser::SampleChosen(const std::string& path, bool isDefault)
+{
+    const std::string text = isDefault ? std::string() : path;
+    if (text.size() > kMaxPathBytes)
+    {
+        QUENMAR_LOG(kLogCategory, LogLevel::Error, "The selected sample path is too long to be loaded. (",
+                    path, ").");
+        ShowLoadingFailed("Sample path is too long.");
+        return;
+    }
+    GetParameterController(GetCurrentPathParamId())
+        .SetDataValue(std::vector<std::uint8_t>(text.begin(), text.end()), true);
+    if (!hasKeyboardFocus(true) && isShowing())
+        grabKeyboardFocus();
+}
+
+void SampleBrowser::CloseBrowser()
+{
+    Hide();
+}
+
+void SampleBrowser::ShowLoadingFailed(const std::string& reason)
+{
+    if (mPopup == nullptr)
+        return;
+    mPopup->SetType(IMessagePopup::kError);
+    if (DeclarativeUI::SmartComponent* title = mPopup->GetTitlePart(); title != nullptr)
+        title->SetText("Loading failed");
+    const std::string message = "Failed to load sample" + (reason.empty() ? std::string(".") : ": " + reason);
+    if (DeclarativeUI::SmartComponent* part = mPopup->GetMessagePart(); part != nullptr)
+    {
+        part->setVisible(true);
+        part->SetText(message);
+    }
+    mPopup->SetMessageText(message);
+    IMessagePopup::ButtonSlot& ok = mPopup->GetButtonSlot(0);
+    if (ok.mButton != nullptr)
+    {
+        ok.mButton->SetText("Ok");
+        ok.mButton->setVisible(true);
+    }
+    ok.mCallback = [] { return true; };
+    ok.mCloses = true;
+    mPopup->GetPopupComponent().Show();
+}
+
+// ---- Stepping -------------------------------------------------------------------------------------
+
+void SampleBrowser::Activate(SampleBrowserList& list, std::int64_t row)
+{
+    if (row < 0 || row >= static_cast<std::int64_t>(list.GetRows().size()))
+        return;
+    list.OnItemSelected(*list.GetRows()[static_cast<std::size_t>(row)]);
+    list.SetSelectedIndex(row);
+}
+
+bool SampleBrowser::StepBank(int step, int attempts)
+{
+    const auto count = static_cast<std::int64_t>(mBankList->GetRows().size());
+    if (count == 0)
+        return false;
+    for (int attempt = 0; attempt < attempts; ++attempt)
+    {
+        const std::int64_t b = mBankList->GetSelectedIndex();
+        if (step < 0 && attempt > 0 && b == 0)
+            return false; // no further step back from the first bank
+        const std::int64_t next = step < 0 ? (b == 0    ? count - 1
+                                              : b == -1 ? 0
+                                                        : b - 1)
+                                           : (b == -1 ? 0 : (b + 1) % count);
+        Activate(*mBankList, next);
+        if (!mSampleList->GetRows().empty())
+            return true;
+    }
+    return false;
+}
+
+void SampleBrowser::LoadRelative(int step)
+{
+    if (mShownCategory != mLoadedCategory || mShownBank != mLoadedBank)
+    {
+        ShowSampleLocation();
+        RefreshLists(false, false);
+    }
+    if (mSampleList == nullptr || mBankList == nullptr)
+        return;
+    const std::int64_t sel = mSampleList->GetSelectedIndex();
+    const auto n = static_cast<std::int64_t>(mSampleList->GetRows().size());
+    const std::int64_t t = sel + step;
+    const int attempts = static_cast<int>(mBankList->GetRows().size()) + 1;
+    if (t < 0)
+    {
+        if (!StepBank(-1, attempts))
+            return;
+        const std::int64_t s = mSampleList->GetSelectedIndex();
+        Activate(*mSampleList, s <= 0 ? static_cast<std::int64_t>(mSampleList->GetRows().size()) - 1 : s);
+    }
+    else if (t >= n)
+    {
+        if (!StepBank(1, attempts))
+            return;
+        const std::int64_t s = mSampleList->GetSelectedIndex();
+        Activate(*mSampleList, s < 0 ? 0 : s + 1);
+    }
+    else
+        Activate(*mSampleList, t);
+}
+
+// ---- Show, hide, keys ---------------------------------------------------------------------------
+
+void SampleBrowser::Show()
+{
+    Guarded("Show",
+            [&]
+            {
+                if (mShownCategory.empty() || mShownBank.empty())
+                    ShowSampleLocation();
+                RefreshLists(true, true);
+                setWantsKeyboardFocus(true);
+                ATopLevelComponent::Show();
+                FocusBankList();
+            });
+}
+
+void SampleBrowser::Hide()
+{
+    setWantsKeyboardFocus(false);
+    ATopLevelComponent::Hide();
+}
+
+bool SampleBrowser::keyPressed(const juce::KeyPress& key)
+{
+    if (key.isKeyCode(juce::KeyPress::upKey) || key.isKeyCode(juce::KeyPress::downKey))
+    {
+        Guarded("key", [&] { LoadRelative(key.isKeyCode(juce::KeyPress::upKey) ? -1 : 1); });
+        return true;
+    }
+    return ATopLevelComponent::keyPressed(key);
+}
+
+// ---- Import and removal ---------------------------------------------------------------------------
+
+void SampleBrowser::ImportFolder(const std::string& path, bool refresh)
+{
+    const fs::path source = Folders::FromUtf8(path);
+    std::error_code error;
+    if (path.empty() || !fs::is_directory(source, error))
+    {
+        QUENMAR_LOG(kLogCategory, LogLevel::Error, path, " is not a valid folder path.");
+        return;
+    }
+    const fs::path users = Folders::FromUtf8(mSettings.mRootFolder) / Folders::FromUtf8(UserCategory());
+    const fs::path bank = Folders::ImportFolder(source.lexically_normal(), users,
+                                                mSampleList != nullptr ? mSampleList->GetExtensions()
+                                                                       : std::vector<std::string>{".wav"});
+    if (bank.empty())
+        return;
+    SwitchBankList(false, bank.filename().u8string());
+    if (refresh)
+        RefreshLists(true, true);
+}
+
+void SampleBrowser::ImportSample(const std::string& path, bool refresh, bool load)
+{
+    const fs::path source = Folders::FromUtf8(path);
+    if (!mSettings.mSoundDesignMode && mShownCategory == FactoryCategory())
+        SwitchBankList(false, mSettings.mDefaultUserBank);
+    if (!Folders::IsSingleName(mShownBank) || source.filename().empty())
+    {
+        QUENMAR_LOG(kLogCategory, LogLevel::Error, "Cannot import ", Folders::Quoted(source), " into bank ",
+                    mShownBank, ": not a bank of the sample folder");
+        return;
+    }
+    const fs::path target = Folders::FromUtf8(mSettings.mRootFolder) / Folders::FromUtf8(mShownCategory) /
+                            Folders::FromUtf8(mShownBank);
+    const fs::path copy = Folders::ImportFile(source, target);
+    if (!copy.empty() && load)
+        SampleChosen(Folders::ToUtf8(copy), false);
+    if (refresh)
+        RefreshLists(false, true);
+}
+
+void SampleBrowser::AddSamples(const std::string& list)
+{
+    const std::vector<std::string> pieces = SplitAt(list, ';');
+    const bool one = pieces.size() == 1;
+    for (const std::string& piece : pieces)
+        ImportSample(piece, one, one);
+    RefreshLists(false, true);
+}
+
+void SampleBrowser::ImportMultiple(const std::string& list)
+{
+    const std::vector<std::string> pieces = SplitAt(list, ';');
+    const std::vector<std::string> extensions =
+        mSampleList != nullptr ? mSampleList->GetExtensions() : std::vector<std::string>{".wav"};
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+    {
+        const fs::path piece = Folders::FromUtf8(pieces[i]);
+        std::error_code error;
+        if (fs::is_directory(piece, error))
+            ImportFolder(pieces[i], false);
+        else if (fs::is_regular_file(piece, error) && Folders::IsAccepted(piece, extensions))
+            ImportSample(pieces[i], false, i + 1 == pieces.size());
+    }
+    RefreshLists(true, true);
+}
+
+void SampleBrowser::LoadInSampleRoot(const std::string& text)
+{
+    const std::vector<std::string> pieces = SplitAt(text, '/');
+    if (pieces.size() != 2 || text.find("//") != std::string::npos)
+        return;
+    if (!Folders::IsSingleName(pieces[0]) || !Folders::IsSingleName(pieces[1]))
+        return;
+    BankSelected(pieces[0], false);
+    const fs::path file = Folders::FromUtf8(mSettings.mRootFolder) / Folders::FromUtf8(mShownCategory) /
+                          Folders::FromUtf8(pieces[0]) / Folders::FromUtf8(pieces[1]);
+    SampleChosen(Folders::ToUtf8(file), pieces[1] == mSettings.mDefaultSample);
+}
+
+void SampleBrowser::RemoveBank(const std::string& name)
+{
+    if (mBankList == nullptr || mBankList != mUserList || !Folders::IsSingleName(name))
+        return;
+    const fs::path folder = Folders::FromUtf8(mSettings.mRootFolder) / Folders::FromUtf8(UserCategory()) /
+                            Folders::FromUtf8(name);
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(folder, error)) || !Folders::RemoveTree(folder))
+        return;
+    if (name == mShownBank)
+    {
+        SwitchBankList(false, mSettings.mDefaultUserBank);
+        mBankList->SelectByName(mSettings.mDefaultUserBank);
+    }
+    if (name == mLoadedBank)
+    {
+        mLoadedCategory = FactoryCategory();
+        mLoadedBank = mSettings.mDefaultBank;
+        mLoadedSample.clear();
+    }
+    postMessage(new SampleBrowserMessage(SampleBrowserMessage::BankRemoved));
+    mRemovedFolder(Folders::ToUtf8(folder));
+}
+
+void SampleBrowser::DeleteSample(const std::string& path)
+{
+    const fs::path file = Folders::FromUtf8(path);
+    const fs::path root = Folders::FromUtf8(mSettings.mRootFolder);
+    std::error_code error;
+    if (path.empty() || !fs::exists(fs::symlink_status(file, error)))
+        return;
+    if (!Folders::LiesUnder(file.parent_path(), root))
+    {
+        QUENMAR_LOG(kLogCategory, LogLevel::Error, "Refused to delete ", Folders::Quoted(file),
+                    ": not inside the sample folder");
+        return;
+    }
+    if (!Folders::RemoveTree(file))
+        return;
+    postMessage(new SampleBrowserMessage(SampleBrowserMessage::SampleRemoved));
+    mRemovedSample(path);
+}
+
+void SampleBrowser::handleMessage(const juce::Message& message)
+{
+    const auto* own = dynamic_cast<const SampleBrowserMessage*>(&message);
+    if (own == nullptr)
+        return;
+    Guarded("handleMessage",
+            [&]
+            {
+                if (own->GetKind() == SampleBrowserMessage::BankRemoved)
+                    ShowCategory(false);
+                else
+                    RefreshLists(false, true);
+            });
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,244 @@
+#include "widgets/samples/SampleBrowserFolders.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+#include "log/LogHelpers.h"
+#include "log/LogLevel.h"
+
+namespace Quenmar::JuceQuenmarLib::SampleBrowserFolders
+{
+
+namespace
+{
+
+constexpr const char* kLogCategory = "sample";
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+fs::path Resolved(const fs::path& path)
+{
+    std::error_code error;
+    fs::path resolved = fs::weakly_canonical(path, error);
+    return error ? path.lexically_normal() : resolved;
+}
+
+fs::path WithNumber(const fs::path& folder, const std::string& stem, int number, const std::string& extension)
+{
+    return folder / FromUtf8(stem + "(" + std::to_string(number) + ")" + extension);
+}
+
+} // namespace
+
+fs::path FromUtf8(const std::string& text)
+{
+    return fs::u8path(text);
+}
+
+std::string ToUtf8(const fs::path& path)
+{
+    return path.generic_u8string();
+}
+
+bool IsSingleName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+bool IsPlainRelative(const std::string& text)
+{
+    if (text.empty())
+        return true;
+    const fs::path path = FromUtf8(text);
+    if (path.is_absolute() || path.has_root_name() || path.has_root_directory())
+        return false;
+    for (const fs::path& part : path)
+        if (!IsSingleName(part.u8string()))
+            return false;
+    return true;
+}
+
+bool LiesUnder(const fs::path& path, const fs::path& root)
+{
+    if (path.empty() || root.empty())
+        return false;
+    const fs::path full = Resolved(path);
+    const fs::path base = Resolved(root);
+    auto part = full.begin();
+    for (auto rootPart = base.begin(); rootPart != base.end(); ++rootPart, ++part)
+    {
+        if (rootPart->empty() && std::next(rootPart) == base.end())
+            return true; // a trailing separator
+        if (part == full.end() || *part != *rootPart)
+            return false;
+    }
+    return true;
+}
+
+std::string LowerExtension(const fs::path& path)
+{
+    return Lower(path.extension().u8string());
+}
+
+std::vector<std::string> ExtensionsOf(const std::string& wildcard)
+{
+    std::string text;
+    for (char c : wildcard)
+        if (c != '*')
+            text += c;
+    text = Lower(text);
+    std::vector<std::string> extensions;
+    std::size_t start = 0;
+    while (start <= text.size())
+    {
+        const std::size_t end = std::min(text.find(';', start), text.size());
+        if (end > start)
+            extensions.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return extensions;
+}
+
+bool IsAccepted(const fs::path& path, const std::vector<std::string>& extensions)
+{
+    const std::string extension = LowerExtension(path);
+    return !extension.empty() &&
+           std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
+}
+
+std::vector<std::string> ListFolders(const fs::path& folder, const std::vector<std::string>& ignored)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    {
+        std::error_code typeError;
+        if (!it->is_directory(typeError))
+            continue;
+        const std::string name = it->path().filename().u8string();
+        if (std::find(ignored.begin(), ignored.end(), name) == ignored.end())
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> ListFiles(const fs::path& folder, const std::vector<std::string>& extensions)
+{
+    std::vector<std::string> paths;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError) && IsAccepted(it->path(), extensions))
+            paths.push_back(ToUtf8(it->path()));
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+fs::path FreeFolderPath(const fs::path& target)
+{
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(target, error)))
+        return target;
+    const std::string name = target.filename().u8string();
+    for (int number = 1;; ++number)
+    {
+        fs::path candidate = WithNumber(target.parent_path(), name, number, "");
+        if (!fs::exists(fs::symlink_status(candidate, error)))
+            return candidate;
+    }
+}
+
+fs::path FreeFilePath(const fs::path& folder, const fs::path& fileName)
+{
+    std::error_code error;
+    fs::path candidate = folder / fileName;
+    const std::string stem = fileName.stem().u8string();
+    const std::string extension = fileName.extension().u8string();
+    for (int number = 1; fs::exists(fs::symlink_status(candidate, error)); ++number)
+        candidate = WithNumber(folder, stem, number, extension);
+    return candidate;
+}
+
+fs::path ImportFolder(const fs::path& source, const fs::path& category,
+                      const std::vector<std::string>& extensions)
+{
+    const fs::path target = FreeFolderPath(category / source.filename());
+    std::error_code error;
+    fs::create_directories(target, error);
+    if (error)
+    {
+        QUENMAR_LOG(kLogCategory, LogLevel::Error, "Cannot create directory ", Quoted(target), ": ",
+                    error.message());
+        return {};
+    }
+    for (fs::directory_iterator it(source, error), end; !error && it != end; it.increment(error))
+    {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError) || !IsAccepted(it->path(), extensions))
+            continue;
+        const fs::path destination = target / it->path().filename();
+        std::error_code copyError;
+        fs::copy_file(it->path(), destination, fs::copy_options::none, copyError);
+        if (copyError)
+            QUENMAR_LOG(kLogCategory, LogLevel::Error, "Cannot copy ", Quoted(it->path()), " to ",
+                        Quoted(destination), ": ", copyError.message());
+    }
+    return target;
+}
+
+fs::path ImportFile(const fs::path& source, const fs::path& folder)
+{
+    std::error_code error;
+    if (!fs::exists(folder, error))
+    {
+        fs::create_directories(folder, error);
+        if (error)
+            QUENMAR_LOG(kLogCategory, LogLevel::Error, "Cannot create directory ", Quoted(folder), ": ",
+                        error.message());
+    }
+    const fs::path destination = FreeFilePath(folder, source.filename());
+    std::error_code copyError;
+    fs::copy_file(source, destination, fs::copy_options::none, copyError);
+    if (copyError)
+    {
+        QUENMAR_LOG(kLogCategory, LogLevel::Error, "Cannot copy file ", Quoted(source), " to ",
+                    ToUtf8(destination), ": ", copyError.message());
+        return {};
+    }
+    return destination;
+}
+
+bool RemoveTree(const fs::path& path)
+{
+    std::error_code error;
+    fs::remove_all(path, error);
+    if (error)
+        QUENMAR_LOG(kLogCategory, LogLevel::Error, "Cannot delete ", Quoted(path), ": ", error.message());
+    return !error && !fs::exists(fs::symlink_status(path, error));
+}
+
+std::string Quoted(const fs::path& path)
+{
+    std::string text = "\"";
+    for (char c : ToUtf8(path))
+    {
+        if (c == '"' || c == '&')
+            text += '&';
+        text += c;
+    }
+    return text + "\"";
+}
+
+} // namespace Quenmar::JuceQuenmarLib::SampleBrowserFolders

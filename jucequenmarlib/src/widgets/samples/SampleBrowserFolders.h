@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib::SampleBrowserFolders
+{
+
+namespace fs = std::filesystem;
+
+/// A path from UTF-8 text ("/" or the platform's separator).
+fs::path FromUtf8(const std::string& text);
+/// UTF-8 text with "/" as separator: the form handed to other components.
+std::string ToUtf8(const fs::path& path);
+
+/// One plain folder or file name: not empty, not "." or "..", no separator.
+bool IsSingleName(const std::string& name);
+/// A relative path made of plain names only (empty is allowed).
+bool IsPlainRelative(const std::string& text);
+/// Whether `path` is `root` or lies below it, compared component by component
+/// after resolving links and "..": "/a/Kick" is not under "/a/Kick 2".
+bool LiesUnder(const fs::path& path, const fs::path& root);
+
+/// The lower-cased extension from the last ".", with the dot.
+std::string LowerExtension(const fs::path& path);
+/// The wildcard text ("*.wav;*.AIF") as lower-case extensions.
+std::vector<std::string> ExtensionsOf(const std::string& wildcard);
+bool IsAccepted(const fs::path& path, const std::vector<std::string>& extensions);
+
+/// The names of the folder's direct sub-folders, those ignored left out,
+/// in ascending byte order; empty when the folder cannot be read.
+std::vector<std::string> ListFolders(const fs::path& folder, const std::vector<std::string>& ignored);
+/// The full paths (UTF-8, "/") of the accepted regular files directly in the
+/// folder, in ascending byte order.
+std::vector<std::string> ListFiles(const fs::path& folder, const std::vector<std::string>& extensions);
+
+/// `target`, or target + "(1)", "(2)"... the first that does not exist.
+fs::path FreeFolderPath(const fs::path& target);
+/// folder / name, or stem + "(1)" + extension... the first that does not exist.
+fs::path FreeFilePath(const fs::path& folder, const fs::path& fileName);
+
+/// Copies the accepted regular files at the top of `source` into a new
+/// folder of the source's name inside `category` (a bracketed number added
+/// when the name is taken). Copy errors are logged and skipped. The new
+/// folder, or empty when it could not be made.
+fs::path ImportFolder(const fs::path& source, const fs::path& category,
+                      const std::vector<std::string>& extensions);
+/// Copies one file into `folder` (created when missing) under a free name;
+/// the copy, or empty when the copy failed (logged).
+fs::path ImportFile(const fs::path& source, const fs::path& folder);
+/// Deletes a file or a whole folder (links are removed, not followed).
+bool RemoveTree(const fs::path& path);
+
+/// A path in the quoted notation of log messages.
+std::string Quoted(const fs::path& path);
+
+} // namespace Quenmar::JuceQuenmarLib::SampleBrowserFolders

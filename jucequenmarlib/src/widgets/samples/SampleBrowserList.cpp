@@ -1,0 +1,721 @@
+#include "widgets/samples/SampleBrowserList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+
+#include "DeclarativeCore/SShared.h"
+#include "Utils/XMLUtils.h"
+#include "graphics/ADrawable.h"
+#include "graphics/AFont.h"
+#include "graphics/AColour.h"
+#include "log/LogHelpers.h"
+#include "log/LogLevel.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/panels/MessagePopup.h"
+#include "widgets/samples/SampleBrowserFolders.h"
+#include "widgets/viewport/ZoomableComponent.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+
+namespace Folders = SampleBrowserFolders;
+namespace fs = std::filesystem;
+
+constexpr const char* kLogCategory = "sample";
+constexpr const char* kFactory = "Factory";
+constexpr const char* kUser = "User";
+constexpr float kGlyphHeightShare = 0.6f;
+constexpr float kLogoWidthShare = 0.9f;
+constexpr std::uint8_t kRemoveColouredAlpha = 178;
+constexpr double kBankRowShare = 0.17;
+constexpr double kBankWidthShare = 0.916;
+constexpr double kBankGapShare = -0.2;
+constexpr double kSampleWidthShare = 0.969;
+constexpr float kThinnestBorder = 0.1f;
+constexpr const char* kGlyphFontFile = "Quenmar.ttf";
+
+juce::Colour ReadColour(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared, const char* name,
+                        juce::Colour fallback)
+{
+    const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
+    const rapidxml::xml_attribute<>* attribute = node.first_attribute(name);
+    if (attribute == nullptr && style != nullptr)
+        attribute = style->first_attribute(name);
+    return attribute == nullptr ? fallback : AColour::ParseColour(shared, attribute->value());
+}
+
+std::string NodeText(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared, const char* name,
+                     const std::string& fallback)
+{
+    if (node.first_attribute(name) == nullptr)
+        return fallback;
+    return shared.GetRequiredAttributeValue(name, &node, "");
+}
+
+std::vector<std::string> SplitAt(const std::string& text, char separator)
+{
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start <= text.size())
+    {
+        const std::size_t end = std::min(text.find(separator, start), text.size());
+        if (end > start)
+            pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
+fs::path CategoryFolder(const std::string& root, const char* category, const std::string& subfolder)
+{
+    fs::path folder = Folders::FromUtf8(root) / category;
+    return subfolder.empty() ? folder : folder / Folders::FromUtf8(subfolder);
+}
+
+/// Runs what a click, a key or a confirmation asks of the owner; what it
+/// throws is logged, never passed back into the toolkit's event loop.
+template <class Function> bool Guarded(const char* what, Function&& function) noexcept
+{
+    try
+    {
+        function();
+        return true;
+    }
+    catch (const std::exception& error)
+    {
+        QUENMAR_LOG(kLogCategory, LogLevel::Error, "SampleBrowserList : ", what, " failed: ", error.what());
+    }
+    catch (...)
+    {
+        QUENMAR_LOG(kLogCategory, LogLevel::Error, "SampleBrowserList : ", what, " failed");
+    }
+    return false;
+}
+
+/// The font of the row glyphs; none when this installation lacks it, and
+/// then the glyphs are left out rather than drawn as missing characters.
+std::optional<juce::Font> GlyphFont()
+{
+    try
+    {
+        return AFont::GetInstance().GetFont(kGlyphFontFile);
+    }
+    catch (const std::exception& error)
+    {
+        QUENMAR_LOG(kLogCategory, LogLevel::Error, "SampleBrowserList : ", error.what());
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+// ---- SampleBrowserItem --------------------------------------------------------------------------
+
+SampleBrowserItem::SampleBrowserItem(const std::string& name, bool isProtected, bool logo,
+                                     const SampleBrowserItemStyle& style, bool isDefault, bool removable,
+                                     Container* container)
+    : SmartComponent(name), ISmartComponentListener(name + "_Listener"),
+      MouseEnterGroup(static_cast<SmartComponent&>(*this)), mProtected(isProtected), mDefault(isDefault),
+      mContainer(container), mLabelColour(style.mTextColour), mBorderColour(style.mBorderColour),
+      mStyle(style)
+{
+    const fs::path path = Folders::FromUtf8(name);
+    mLabel = style.mShowExtension ? path.filename().u8string() : path.stem().u8string();
+    if (removable)
+    {
+        auto button = std::make_unique<Button>(name + kRemoveSuffix, false);
+        button->SetText(kRemoveGlyph);
+        button->AddListener(this);
+        button->setVisible(false);
+        mRemoveButton = button.get();
+        AddSmartChild(std::move(button));
+        addChildComponent(mRemoveButton);
+    }
+    if (isProtected && logo)
+    {
+        auto glyph = std::make_unique<SmartComponent>(name + kLogoSuffix);
+        glyph->SetText(kLogoGlyph);
+        mLogo = glyph.get();
+        AddSmartChild(std::move(glyph));
+        addAndMakeVisible(mLogo);
+    }
+}
+
+SampleBrowserItem::~SampleBrowserItem()
+{
+    if (mRemoveButton != nullptr)
+        mRemoveButton->RemoveListener(this);
+}
+
+void SampleBrowserItem::ApplyStyle(const SampleBrowserItemStyle& style)
+{
+    mStyle = style;
+    mLabelColour = style.mTextColour;
+    mBorderColour = style.mBorderColour;
+    repaint();
+}
+
+void SampleBrowserItem::ApplyColours(juce::Colour text, juce::Colour border)
+{
+    mLabelColour = text;
+    mBorderColour = border;
+    repaint();
+}
+
+void SampleBrowserItem::LayoutChildren()
+{
+    SmartComponent::LayoutChildren();
+    const int h = getHeight();
+    if (mRemoveButton != nullptr)
+        mRemoveButton->setBounds(getWidth() - h, 0, h, h);
+    if (mLogo != nullptr)
+        mLogo->setBounds(0, 0, h, h);
+}
+
+void SampleBrowserItem::PaintBackground(juce::Graphics& g)
+{
+    const juce::Rectangle<float> area = getLocalBounds().toFloat();
+    if (!mStyle.mBackgroundColour.isTransparent())
+    {
+        g.setColour(mStyle.mBackgroundColour);
+        g.fillRoundedRectangle(area, mStyle.mCornerSize);
+    }
+    if (mStyle.mBorderThickness > 0.0f)
+    {
+        g.setColour(mBorderColour);
+        g.drawRoundedRectangle(area.reduced(mStyle.mBorderThickness * 0.5f), mStyle.mCornerSize,
+                               mStyle.mBorderThickness);
+    }
+    const int logoWidth = mLogo != nullptr ? static_cast<int>(getHeight() * kLogoWidthShare) : 0;
+    const int removeWidth = mRemoveButton != nullptr ? mRemoveButton->getWidth() : 0;
+    const int x = mStyle.mTextX + logoWidth;
+    const int width = std::max(0, getWidth() - x - removeWidth);
+    g.setColour(mLabelColour);
+    g.setFont(mStyle.mFont.withHeight(static_cast<float>(getHeight()) * kGlyphHeightShare));
+    g.drawText(mLabel, x, 0, width, getHeight(), mStyle.mJustification, true);
+    static const std::optional<juce::Font> glyphs = GlyphFont();
+    if (!glyphs)
+        return;
+    g.setFont(glyphs->withHeight(static_cast<float>(getHeight()) * kGlyphHeightShare));
+    if (mLogo != nullptr)
+    {
+        g.drawText(juce::String::fromUTF8(kLogoGlyph), 0, 0, getHeight(), getHeight(),
+                   juce::Justification::centred, false);
+    }
+    if (mRemoveButton != nullptr && mRemoveButton->isVisible())
+    {
+        g.setColour(mLabelColour.withAlpha(kRemoveColouredAlpha));
+        g.drawText(juce::String::fromUTF8(kRemoveGlyph), mRemoveButton->getBounds(),
+                   juce::Justification::centred, false);
+    }
+}
+
+void SampleBrowserItem::MouseEnteredGroup(const juce::MouseEvent& /*event*/)
+{
+    if (mRemoveButton != nullptr)
+        mRemoveButton->setVisible(true);
+    repaint();
+}
+
+void SampleBrowserItem::MouseLeftGroup(const juce::MouseEvent& /*event*/)
+{
+    if (mRemoveButton != nullptr)
+        mRemoveButton->setVisible(false);
+    repaint();
+}
+
+void SampleBrowserItem::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                                const juce::MouseEvent& /*event*/)
+{
+    if (component == mRemoveButton && mRemoveButton != nullptr && mContainer != nullptr)
+        Guarded("remove", [&] { mContainer->RequestRemove(*this); });
+}
+
+void SampleBrowserItem::onSmartComponentDeleted(DeclarativeUI::SmartComponent* component)
+{
+    if (component == mRemoveButton)
+        mRemoveButton = nullptr;
+}
+
+// ---- SampleBrowserList --------------------------------------------------------------------------
+
+SampleBrowserList::SampleBrowserList(const std::string& name)
+    : SmartComponent(name), ISmartComponentListener(name + "_Listener")
+{
+    RegisterSignal<int>("IsAdditionalElementClick", &mIsAdditionalElementClick);
+    setWantsKeyboardFocus(true);
+}
+
+SampleBrowserList::~SampleBrowserList()
+{
+    DeleteRows();
+}
+
+void SampleBrowserList::ReadColours(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
+{
+    mShared = &shared;
+    mStyle.mSelectedTextColour = ReadColour(node, shared, "text-color-selected", juce::Colour(0xFFFFFFFFu));
+    mStyle.mSelectedBorderColour =
+        ReadColour(node, shared, "border-color-selected", juce::Colour(0x00FFFFFFu));
+}
+
+void SampleBrowserList::DeleteRows()
+{
+    for (SampleBrowserItem* row : mRows)
+    {
+        row->RemoveListener(this);
+        DeleteSmartChild(row);
+    }
+    mRows.clear();
+}
+
+void SampleBrowserList::SetRootFolder(const std::string& folder, bool force, bool isFactory, bool withDefault)
+{
+    std::error_code error;
+    if (!fs::is_directory(Folders::FromUtf8(folder), error) || (folder == mFolder && !force))
+        return;
+    mFolder = folder;
+    DeleteRows();
+    mSelectedIndex = -1;
+    Populate(isFactory, withDefault);
+    mStyle.mLayoutInProgress = true;
+    const int height = LayoutItems();
+    setBounds(getX(), getY(), getWidth(), height);
+    mStyle.mLayoutInProgress = false;
+    // Resizing lays the children out from their records, which rows have none of.
+    LayoutItems();
+}
+
+void SampleBrowserList::AddRow(const std::string& name, bool isProtected, bool logo, bool isDefault,
+                               Container* container)
+{
+    const bool removable = !isProtected;
+    auto row =
+        std::make_unique<SampleBrowserItem>(name, isProtected, logo, mStyle, isDefault, removable, container);
+    SampleBrowserItem* raw = row.get();
+    AddSmartChild(std::move(row));
+    addAndMakeVisible(raw);
+    raw->AddListener(this);
+    mRows.push_back(raw);
+}
+
+std::string SampleBrowserList::ComparedName(const SampleBrowserItem& row) const
+{
+    const fs::path path = Folders::FromUtf8(row.getName().toStdString());
+    return mStyle.mShowExtension ? path.filename().u8string() : path.stem().u8string();
+}
+
+void SampleBrowserList::SelectByName(const std::string& name)
+{
+    if (name.empty())
+    {
+        ClearSelection();
+        return;
+    }
+    mSelectedName.clear();
+    mSelectedIndex = -1;
+    for (std::size_t i = 0; i < mRows.size(); ++i)
+    {
+        SampleBrowserItem& row = *mRows[i];
+        if (mSelectedIndex < 0 && ComparedName(row) == name)
+        {
+            mSelectedName = name;
+            mSelectedIndex = static_cast<std::int64_t>(i);
+            row.ApplyColours(mStyle.mSelectedTextColour, mStyle.mSelectedBorderColour);
+        }
+        else
+            row.ApplyColours(mStyle.mTextColour, mStyle.mBorderColour);
+    }
+    repaint();
+}
+
+void SampleBrowserList::ClearSelection()
+{
+    if (mSelectedIndex >= 0 && mSelectedIndex < static_cast<std::int64_t>(mRows.size()))
+        mRows[static_cast<std::size_t>(mSelectedIndex)]->ApplyColours(mStyle.mTextColour,
+                                                                      mStyle.mBorderColour);
+    mSelectedIndex = -1;
+    mSelectedName.clear();
+    repaint();
+}
+
+void SampleBrowserList::TakeFocus()
+{
+    if (!hasKeyboardFocus(true))
+    {
+        mSavedWantsFocus = getWantsKeyboardFocus();
+        setWantsKeyboardFocus(true);
+        if (isShowing())
+            grabKeyboardFocus();
+    }
+}
+
+void SampleBrowserList::OnItemSelected(SampleBrowserItem& row)
+{
+    if (mZoomable != nullptr)
+        mZoomable->AutoScrollAt(row.getX(), row.getY() + row.getHeight() / 2, row.getHeight() / 2,
+                                getHeight());
+    TakeFocus();
+}
+
+void SampleBrowserList::MoveTo(std::int64_t row)
+{
+    if (row < 0 || row >= static_cast<std::int64_t>(mRows.size()))
+        return;
+    OnItemSelected(*mRows[static_cast<std::size_t>(row)]);
+    mSelectedIndex = row;
+}
+
+bool SampleBrowserList::HandleCommonKeys(const juce::KeyPress& key)
+{
+    const std::int64_t count = static_cast<std::int64_t>(mRows.size());
+    if (key.isKeyCode(juce::KeyPress::upKey))
+    {
+        if (count > 0)
+            MoveTo(mSelectedIndex < 0 ? 0 : mSelectedIndex == 0 ? -1 : mSelectedIndex - 1);
+        return true;
+    }
+    if (key.isKeyCode(juce::KeyPress::downKey))
+    {
+        if (count > 0)
+            MoveTo(mSelectedIndex < 0 ? 0 : (mSelectedIndex + 1) % count);
+        return true;
+    }
+    return false;
+}
+
+void SampleBrowserList::RequestRemove(SampleBrowserItem& row)
+{
+    const std::string name = row.getName().toStdString();
+    if (mPopup == nullptr)
+        return;
+    mPopup->SetType(IMessagePopup::kDelete);
+    const std::string message = GetRemoveConfirmationText(name);
+    if (DeclarativeUI::SmartComponent* part = mPopup->GetMessagePart(); part != nullptr && !message.empty())
+    {
+        part->setVisible(true);
+        part->SetText(message);
+    }
+    mPopup->SetMessageText(message);
+    IMessagePopup::ButtonSlot& ok = mPopup->GetButtonSlot(0);
+    if (ok.mButton != nullptr)
+    {
+        ok.mButton->SetText("Ok");
+        ok.mButton->setVisible(true);
+    }
+    ok.mCallback = [this, name]
+    {
+        Guarded("RemoveItem", [&] { RemoveItem(name); });
+        return true;
+    };
+    ok.mCloses = true;
+    IMessagePopup::ButtonSlot& cancel = mPopup->GetButtonSlot(1);
+    if (cancel.mButton != nullptr)
+    {
+        cancel.mButton->SetText("Cancel");
+        cancel.mButton->setVisible(true);
+    }
+    cancel.mCallback = [] { return true; };
+    cancel.mCloses = true;
+    mPopup->GetPopupComponent().Show();
+}
+
+void SampleBrowserList::InitAfterAllGUILoaded()
+{
+    SmartComponent::InitAfterAllGUILoaded();
+    if (mFindPopup && mShared != nullptr)
+        mPopup = mShared->GetRequiredComponentAs<IMessagePopup>(kMessagePopupName, "", "");
+    mZoomable = dynamic_cast<ZoomableComponent*>(FindSmartAncestor());
+    if (mZoomable == nullptr)
+        throw std::runtime_error("Parent of SampleBrowserList \"" + getName().toStdString() +
+                                 "\" should be a zoomablecomponent");
+}
+
+void SampleBrowserList::ReadStyle(bool colours)
+{
+    ADrawable& drawable = GetCurrentDrawable();
+    const TextDrawable& text = drawable.GetTextPart();
+    if (colours)
+    {
+        const int justification = text.GetJustification();
+        mStyle.mJustification =
+            juce::Justification(justification != 0 ? justification : juce::Justification::centred);
+        mStyle.mTextColour = text.GetColour();
+        mStyle.mBorderColour = drawable.GetBorderPart().GetColour();
+    }
+    mStyle.mFont = text.GetScaledFont();
+    float thickness = drawable.GetBorder() ? drawable.GetBorderPart().GetScaledThickness() : 0.0f;
+    if (thickness > 0.0f && thickness < kThinnestBorder)
+        thickness = kThinnestBorder;
+    mStyle.mBorderThickness = thickness;
+    mStyle.mCornerSize = drawable.GetRoundedCornersSize() * GetComponentScale();
+}
+
+void SampleBrowserList::UpdateAfterChildrenLoading()
+{
+    SmartComponent::UpdateAfterChildrenLoading();
+    ReadStyle(true);
+}
+
+void SampleBrowserList::LayoutChildren()
+{
+    SmartComponent::LayoutChildren();
+    if (mStyle.mLayoutInProgress)
+        return;
+    ReadStyle(false);
+    LayoutItems();
+}
+
+bool SampleBrowserList::keyPressed(const juce::KeyPress& key)
+{
+    bool handled = false;
+    Guarded("key", [&] { handled = HandleCommonKeys(key); });
+    return handled || SmartComponent::keyPressed(key);
+}
+
+void SampleBrowserList::focusLost(juce::Component::FocusChangeType cause)
+{
+    setWantsKeyboardFocus(mSavedWantsFocus || getWantsKeyboardFocus());
+    SmartComponent::focusLost(cause);
+}
+
+void SampleBrowserList::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                                const juce::MouseEvent& /*event*/)
+{
+    auto* row = dynamic_cast<SampleBrowserItem*>(component);
+    if (row == nullptr || std::find(mRows.begin(), mRows.end(), row) == mRows.end())
+        return;
+    const std::string name = row->getName().toStdString();
+    if (name == mSelectedName)
+        return;
+    Guarded("click",
+            [&]
+            {
+                if (!name.empty())
+                    mIsAdditionalElementClick(name == mAdditionalElement ? 1 : 0);
+                OnItemSelected(*row);
+            });
+}
+
+// ---- SampleBankList -----------------------------------------------------------------------------
+
+std::unique_ptr<SampleBankList> SampleBankList::Create(const rapidxml::xml_node<>& node,
+                                                       const std::string& name,
+                                                       DeclarativeUI::SShared& shared)
+{
+    auto list = std::make_unique<SampleBankList>(name);
+    list->ReadColours(node, shared);
+    list->SetIgnoredBanks(SplitAt(NodeText(node, shared, "ignore-banks", ""), ','));
+    list->SetSampleType(NodeText(node, shared, "sample-type", "sample"));
+    list->SetAdditionalElementName(NodeText(node, shared, "additional-element-name", ""));
+    return list;
+}
+
+SampleBankList::SampleBankList(const std::string& name) : SampleBrowserList(name) {}
+
+void SampleBankList::Populate(bool /*isFactory*/, bool /*withDefault*/)
+{
+    const std::string& root = GetFolder();
+    if (mFactory)
+    {
+        std::vector<std::string> names =
+            Folders::ListFolders(CategoryFolder(root, kFactory, mBankSubfolder), mIgnored);
+        if (!GetAdditionalElementName().empty())
+            names.insert(names.begin(), GetAdditionalElementName());
+        for (const std::string& bank : names)
+            AddRow(bank, true, true, false, nullptr);
+    }
+    if (!mUser)
+        return;
+    const fs::path users = CategoryFolder(root, kUser, mBankSubfolder);
+    std::error_code error;
+    fs::create_directories(users, error);
+    if (!error && Folders::IsSingleName(mDefaultUserBank))
+        fs::create_directories(users / Folders::FromUtf8(mDefaultUserBank), error);
+    if (error)
+    {
+        QUENMAR_LOG(kLogCategory, LogLevel::Error,
+                    "Failed to create sample default user bank directory: ", error.message());
+        return;
+    }
+    const std::vector<std::string> names = Folders::ListFolders(users, mIgnored);
+    if (std::find(names.begin(), names.end(), mDefaultUserBank) != names.end())
+        AddRow(mDefaultUserBank, true, false, false, this);
+    for (const std::string& bank : names)
+        if (bank != mDefaultUserBank)
+            AddRow(bank, false, false, false, this);
+}
+
+int SampleBankList::LayoutItems()
+{
+    const int w = getWidth();
+    const int h = static_cast<int>(w * kBankRowShare);
+    const int step = h - static_cast<int>(h * kBankGapShare);
+    const int rowWidth = static_cast<int>(w * kBankWidthShare);
+    const std::vector<SampleBrowserItem*>& rows = GetRows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        rows[i]->setBounds(0, static_cast<int>(i) * step, rowWidth, h);
+        rows[i]->ApplyStyle(GetStyle());
+    }
+    if (GetSelectedIndex() >= 0 && GetSelectedIndex() < static_cast<std::int64_t>(rows.size()))
+        rows[static_cast<std::size_t>(GetSelectedIndex())]->ApplyColours(GetStyle().mSelectedTextColour,
+                                                                         GetStyle().mSelectedBorderColour);
+    return step * static_cast<int>(rows.size() + 1);
+}
+
+void SampleBankList::RemoveItem(const std::string& name)
+{
+    if (mOwner != nullptr)
+        mOwner->RemoveBank(name);
+}
+
+void SampleBankList::OnItemSelected(SampleBrowserItem& row)
+{
+    const std::string name = row.getName().toStdString();
+    if (mOwner != nullptr)
+        mOwner->BankSelected(name, row.IsProtected() && name != mDefaultUserBank);
+    SelectByName(name);
+    SampleBrowserList::OnItemSelected(row);
+}
+
+std::string SampleBankList::GetRemoveConfirmationText(const std::string& name) const
+{
+    const std::string& t = GetSampleType();
+    return "Are you sure you want to delete bank " + name + " ? All presets using " + t +
+           "s coming from this bank will be affected.\nIf any " + t +
+           "s of this bank were used in the current preset, they will be removed from their slots.";
+}
+
+bool SampleBankList::keyPressed(const juce::KeyPress& key)
+{
+    if (key.isKeyCode(juce::KeyPress::rightKey))
+    {
+        if (mOwner != nullptr)
+            Guarded("key", [&] { mOwner->FocusSampleList(); });
+        return true;
+    }
+    return SampleBrowserList::keyPressed(key);
+}
+
+// ---- SampleList ---------------------------------------------------------------------------------
+
+std::unique_ptr<SampleList> SampleList::Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                               DeclarativeUI::SShared& shared)
+{
+    const double itemHeight =
+        XMLUtils::GetAttributeWithMax<double>("item-height", &node, nullptr, shared.GetDoubleConstants(),
+                                              kDefaultItemHeight, std::numeric_limits<double>::max());
+    auto list = std::make_unique<SampleList>(
+        name, itemHeight, Folders::ExtensionsOf(NodeText(node, shared, "wildcard", "*.wav")));
+    list->ReadColours(node, shared);
+    list->SetSampleType(NodeText(node, shared, "sample-type", "sample"));
+    return list;
+}
+
+SampleList::SampleList(const std::string& name, double itemHeight, std::vector<std::string> extensions)
+    : SampleBrowserList(name), mItemHeight(itemHeight), mExtensions(std::move(extensions))
+{
+}
+
+void SampleList::Populate(bool isFactory, bool withDefault)
+{
+    if (withDefault)
+        AddRow(mDefaultSample, true, false, true, nullptr);
+    for (const std::string& path : Folders::ListFiles(Folders::FromUtf8(GetFolder()), mExtensions))
+        AddRow(path, isFactory, false, false, this);
+}
+
+int SampleList::LayoutItems()
+{
+    GetStyle().mShowExtension = false;
+    const int h = static_cast<int>(GetComponentScale() * mItemHeight);
+    const int rowWidth = static_cast<int>(getWidth() * kSampleWidthShare);
+    const std::vector<SampleBrowserItem*>& rows = GetRows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        rows[i]->setBounds(0, static_cast<int>(i) * h, rowWidth, h);
+        rows[i]->ApplyStyle(GetStyle());
+    }
+    if (GetSelectedIndex() >= 0 && GetSelectedIndex() < static_cast<std::int64_t>(rows.size()))
+        rows[static_cast<std::size_t>(GetSelectedIndex())]->ApplyColours(GetStyle().mSelectedTextColour,
+                                                                         GetStyle().mSelectedBorderColour);
+    return h * static_cast<int>(rows.size() + 1);
+}
+
+void SampleList::RemoveItem(const std::string& name)
+{
+    if (mOwner != nullptr)
+        mOwner->DeleteSample(name);
+}
+
+void SampleList::OnItemSelected(SampleBrowserItem& row)
+{
+    if (mOwner != nullptr)
+        mOwner->SampleChosen(row.getName().toStdString(), row.IsDefault());
+    SampleBrowserList::OnItemSelected(row);
+}
+
+std::string SampleList::GetRemoveConfirmationText(const std::string& name) const
+{
+    const std::string& t = GetSampleType();
+    const std::string stem = Folders::FromUtf8(name).stem().u8string();
+    return "Are you sure you want to delete " + t + " " + stem +
+           " ? This will affect all presets using this " + t + ".\nIf this " + t +
+           " was used in the current preset, it will be removed as well.";
+}
+
+bool SampleList::keyPressed(const juce::KeyPress& key)
+{
+    if (key.isKeyCode(juce::KeyPress::leftKey))
+    {
+        if (mOwner != nullptr)
+            Guarded("key", [&] { mOwner->FocusBankList(); });
+        return true;
+    }
+    if (key.isKeyCode(juce::KeyPress::returnKey))
+    {
+        if (mOwner != nullptr && GetSelectedIndex() >= 0)
+            Guarded("key", [&] { mOwner->CloseBrowser(); });
+        return true;
+    }
+    return SampleBrowserList::keyPressed(key);
+}
+
+void SampleList::PaintBackground(juce::Graphics& g)
+{
+    SmartComponent::PaintBackground(g);
+    const std::vector<SampleBrowserItem*>& rows = GetRows();
+    const int thickness = static_cast<int>(GetStyle().mBorderThickness);
+    if (rows.empty() || thickness < 1)
+        return;
+    const juce::Colour idle = GetStyle().mTextColour.withAlpha(kSeparatorAlpha);
+    const juce::Colour selected = GetStyle().mSelectedTextColour;
+    const std::int64_t chosen = GetSelectedIndex();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        const std::int64_t index = static_cast<std::int64_t>(i);
+        const bool edge = chosen >= 0 && (index == chosen || (index != 0 && index == chosen + 1));
+        g.setColour(edge ? selected : idle);
+        g.fillRect(rows[i]->getX(), rows[i]->getY(), rows[i]->getWidth(), thickness);
+    }
+    const SampleBrowserItem& last = *rows.back();
+    g.setColour(chosen == static_cast<std::int64_t>(rows.size()) - 1 ? selected : idle);
+    g.fillRect(last.getX(), last.getBottom(), last.getWidth(), thickness);
+}
+
+void SampleList::onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent* /*component*/,
+                                               const juce::MouseEvent& /*event*/)
+{
+    if (mOwner != nullptr)
+        Guarded("double click", [&] { mOwner->CloseBrowser(); });
+}
+
+} // namespace Quenmar::JuceQuenmarLib

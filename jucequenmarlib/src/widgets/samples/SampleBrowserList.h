@@ -1,0 +1,266 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <boost/signals2/signal.hpp>
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <rapidxml/rapidxml.hpp>
+
+#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/Layout/MouseEnterGroup.h"
+#include "DeclarativeUI/SmartComponent.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace DeclarativeUI
+{
+class SShared;
+}
+class Button;
+class IMessagePopup;
+class ZoomableComponent;
+
+/// What a list hands every row to draw itself.
+struct SampleBrowserItemStyle
+{
+    juce::Font mFont{14.0f};
+    juce::Colour mTextColour{0xFFFFFFFF};
+    juce::Colour mSelectedTextColour{0xFFFFFFFF};
+    juce::Justification mJustification{juce::Justification::centred};
+    int mTextX = 0;
+    juce::Colour mBackgroundColour{0x00FFFFFF};
+    float mBorderThickness = 0.0f;
+    juce::Colour mBorderColour{0x00FFFFFF};
+    juce::Colour mSelectedBorderColour{0x00FFFFFF};
+    float mCornerSize = 0.0f;
+    bool mShowExtension = true;
+    bool mLayoutInProgress = false;
+};
+
+/// One row of a sample browser list: a label, a remove button shown while
+/// the pointer is over the row (rows that may be removed only), a logo glyph
+/// for factory banks. Its name is the bank name or the sample's full path.
+class SampleBrowserItem : public DeclarativeUI::SmartComponent,
+                          public DeclarativeUI::ISmartComponentListener,
+                          public DeclarativeUI::MouseEnterGroup
+{
+public:
+    static constexpr const char* kRemoveSuffix = "_Remove";
+    static constexpr const char* kLogoSuffix = "_Logo";
+    static constexpr const char* kRemoveGlyph = "\xEE\xA8\x8A"; // U+EA0A
+    static constexpr const char* kLogoGlyph = "\xEE\xA4\x80";   // U+E900
+
+    /// Where a row's removal is asked for.
+    class Container
+    {
+    public:
+        virtual ~Container() = default;
+        virtual void RequestRemove(SampleBrowserItem& row) = 0;
+    };
+
+    SampleBrowserItem(const std::string& name, bool isProtected, bool logo,
+                      const SampleBrowserItemStyle& style, bool isDefault, bool removable,
+                      Container* container);
+    ~SampleBrowserItem() override;
+
+    void ApplyStyle(const SampleBrowserItemStyle& style);
+    void ApplyColours(juce::Colour text, juce::Colour border);
+
+    void LayoutChildren() override;
+    void PaintBackground(juce::Graphics& g) override;
+    void MouseEnteredGroup(const juce::MouseEvent& event) override;
+    void MouseLeftGroup(const juce::MouseEvent& event) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
+    void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
+
+    const std::string& GetLabel() const { return mLabel; }
+    bool IsProtected() const { return mProtected; }
+    bool IsDefault() const { return mDefault; }
+    Button* GetRemoveButton() const { return mRemoveButton; }
+    SmartComponent* GetLogo() const { return mLogo; }
+    juce::Colour GetLabelColour() const { return mLabelColour; }
+
+private:
+    std::string mLabel;
+    bool mProtected;
+    bool mDefault;
+    Button* mRemoveButton = nullptr; // a child, owned through the children
+    SmartComponent* mLogo = nullptr;
+    Container* mContainer;
+    juce::Colour mLabelColour;
+    juce::Colour mBorderColour;
+    SampleBrowserItemStyle mStyle;
+};
+
+/// The rows of a folder's contents, the selection by name, the keys, and the
+/// removal asked for with a confirmation. Every decision goes to the owner.
+class SampleBrowserList : public DeclarativeUI::SmartComponent,
+                          public DeclarativeUI::ISmartComponentListener,
+                          public SampleBrowserItem::Container
+{
+public:
+    static constexpr const char* kMessagePopupName = "MessagePopup";
+
+    explicit SampleBrowserList(const std::string& name);
+    ~SampleBrowserList() override;
+
+    /// Reads the selected colours (node, then its style).
+    void ReadColours(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
+    /// Shows a folder; a missing folder, or the same one without force, keeps the rows.
+    void SetRootFolder(const std::string& folder, bool force, bool isFactory, bool withDefault);
+    void SelectByName(const std::string& name);
+    void ClearSelection();
+    /// Moves the selection by the keys' rule and activates the row.
+    void MoveTo(std::int64_t row);
+
+    virtual int LayoutItems() = 0;
+    virtual void Populate(bool isFactory, bool withDefault) = 0;
+    virtual void RemoveItem(const std::string& name) = 0;
+    virtual void OnItemSelected(SampleBrowserItem& row);
+    virtual std::string GetRemoveConfirmationText(const std::string& name) const = 0;
+
+    void RequestRemove(SampleBrowserItem& row) override;
+    void UpdateAfterChildrenLoading() override;
+    void InitAfterAllGUILoaded() override;
+    void LayoutChildren() override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    void focusLost(juce::Component::FocusChangeType cause) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
+
+    /// The popup used for confirmations (set by InitAfterAllGUILoaded or a test).
+    void SetMessagePopup(IMessagePopup* popup) { mPopup = popup; }
+    const std::string& GetFolder() const { return mFolder; }
+    const std::string& GetSelectedName() const { return mSelectedName; }
+    std::int64_t GetSelectedIndex() const { return mSelectedIndex; }
+    void SetSelectedIndex(std::int64_t index) { mSelectedIndex = index; }
+    const std::vector<SampleBrowserItem*>& GetRows() const { return mRows; }
+    SampleBrowserItemStyle& GetStyle() { return mStyle; }
+    void SetSampleType(const std::string& type) { mSampleType = type; }
+    const std::string& GetSampleType() const { return mSampleType; }
+    void SetAdditionalElementName(const std::string& name) { mAdditionalElement = name; }
+    const std::string& GetAdditionalElementName() const { return mAdditionalElement; }
+    void SetShowMessagePopupInit(bool find) { mFindPopup = find; }
+
+    boost::signals2::signal<void(int)> mIsAdditionalElementClick;
+
+protected:
+    void AddRow(const std::string& name, bool isProtected, bool logo, bool isDefault, Container* container);
+    /// The label a row is matched by (with or without extension).
+    std::string ComparedName(const SampleBrowserItem& row) const;
+    void TakeFocus();
+    bool HandleCommonKeys(const juce::KeyPress& key);
+
+private:
+    void DeleteRows();
+    /// The rows' look from the list's own drawable; the colours only once.
+    void ReadStyle(bool colours);
+
+    std::string mFolder;
+    std::string mSelectedName;
+    bool mSavedWantsFocus = false;
+    std::int64_t mSelectedIndex = -1;
+    std::vector<SampleBrowserItem*> mRows; // children, deleted by the list
+    std::string mSampleType = "sample";
+    std::string mAdditionalElement;
+    ZoomableComponent* mZoomable = nullptr;
+    SampleBrowserItemStyle mStyle;
+    IMessagePopup* mPopup = nullptr;
+    DeclarativeUI::SShared* mShared = nullptr;
+    bool mFindPopup = true;
+
+    friend class SampleBankList;
+    friend class SampleList;
+};
+
+/// The banks of a category: the folders below "Factory" or "User".
+class SampleBankList : public SampleBrowserList
+{
+public:
+    class Owner
+    {
+    public:
+        virtual ~Owner() = default;
+        virtual void BankSelected(const std::string& name, bool factoryRow) = 0;
+        virtual void RemoveBank(const std::string& name) = 0;
+        virtual void FocusSampleList() = 0;
+    };
+
+    static std::unique_ptr<SampleBankList> Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                                  DeclarativeUI::SShared& shared);
+    explicit SampleBankList(const std::string& name);
+
+    void SetOwner(Owner* owner) { mOwner = owner; }
+    void SetDefaultUserBank(const std::string& name) { mDefaultUserBank = name; }
+    void SetBankSubfolder(const std::string& subfolder) { mBankSubfolder = subfolder; }
+    void SetIgnoredBanks(std::vector<std::string> names) { mIgnored = std::move(names); }
+    void SetCategories(bool factory, bool user)
+    {
+        mFactory = factory;
+        mUser = user;
+    }
+
+    int LayoutItems() override;
+    void Populate(bool isFactory, bool withDefault) override;
+    void RemoveItem(const std::string& name) override;
+    void OnItemSelected(SampleBrowserItem& row) override;
+    std::string GetRemoveConfirmationText(const std::string& name) const override;
+    bool keyPressed(const juce::KeyPress& key) override;
+
+private:
+    Owner* mOwner = nullptr;
+    std::string mDefaultUserBank;
+    std::string mBankSubfolder;
+    std::vector<std::string> mIgnored;
+    bool mFactory = true;
+    bool mUser = true;
+};
+
+/// The samples of one bank folder.
+class SampleList : public SampleBrowserList
+{
+public:
+    static constexpr double kDefaultItemHeight = 30.0;
+    static constexpr std::uint8_t kSeparatorAlpha = 26;
+
+    class Owner
+    {
+    public:
+        virtual ~Owner() = default;
+        virtual void FocusBankList() = 0;
+        virtual void SampleChosen(const std::string& path, bool isDefault) = 0;
+        virtual void DeleteSample(const std::string& path) = 0;
+        virtual void CloseBrowser() = 0;
+    };
+
+    static std::unique_ptr<SampleList> Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                              DeclarativeUI::SShared& shared);
+    SampleList(const std::string& name, double itemHeight, std::vector<std::string> extensions);
+
+    void SetOwner(Owner* owner) { mOwner = owner; }
+    void SetDefaultSampleName(const std::string& name) { mDefaultSample = name; }
+    const std::vector<std::string>& GetExtensions() const { return mExtensions; }
+
+    int LayoutItems() override;
+    void Populate(bool isFactory, bool withDefault) override;
+    void RemoveItem(const std::string& name) override;
+    void OnItemSelected(SampleBrowserItem& row) override;
+    std::string GetRemoveConfirmationText(const std::string& name) const override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    void PaintBackground(juce::Graphics& g) override;
+    void onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent* component,
+                                       const juce::MouseEvent& event) override;
+
+private:
+    double mItemHeight;
+    Owner* mOwner = nullptr;
+    std::string mDefaultSample;
+    std::vector<std::string> mExtensions;
+};
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,313 @@
+// The parameter-data function editor built by the node builder: the stored
+// record round trips, an empty record is replaced by the default function,
+// malformed records are clamped or refused, edits write the record and
+// notifications write nothing, the envelope indexes follow added points, and
+// a picture of a drawn function.
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../Editors/EditorWidgetsSupport.h"
+#include "widgets/functions/ParamDataFunctionEditor.h"
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+constexpr int kData = MixedModel::kFirstData;
+constexpr int kSustain = 7;
+constexpr int kDrawMode = 8;
+constexpr int kPhase = 9;
+constexpr int kNextSegment = 10;
+constexpr int kPresetPath = MixedModel::kFirstData + 1;
+constexpr int kWidth = 216;
+constexpr int kHeight = 116;
+
+std::string Param(int id, const char* role)
+{
+    return "<multiple_params param=\"" + std::to_string(id) + "\" title=\"" + role + "\"/>";
+}
+
+std::vector<std::uint8_t> Record(std::uint32_t count, const std::vector<float>& values,
+                                 std::size_t size = FunctionRecord::kBytes)
+{
+    std::vector<std::uint8_t> block(size, 0);
+    std::memcpy(block.data(), &count, sizeof count);
+    std::memcpy(block.data() + 4, values.data(), std::min(values.size() * sizeof(float), size - 4));
+    return block;
+}
+
+class ParamDataFunctionEditorTest : public EditorWidgetsFixture
+{
+protected:
+    ParamDataFunctionEditor& Editor(const std::string& attributes = "", const std::string& params = "")
+    {
+        const std::string name = "fn" + std::to_string(mCount++);
+        auto& editor = BuildNamed<ParamDataFunctionEditor>(
+            "<paramdata-functioneditor title=\"" + name + "\" x=\"0\" y=\"0\" w=\"" + std::to_string(kWidth) +
+                "\" h=\"" + std::to_string(kHeight) + R"(" point-size="16" segment-handle-size="10" )" +
+                attributes + ">" + Param(kData, "function-data") + params + "</paramdata-functioneditor>",
+            name);
+        editor.UpdateAfterChildrenLoading();
+        editor.LayoutChildren();
+        return editor;
+    }
+    void Load(ParamDataFunctionEditor& editor, const std::vector<std::uint8_t>& block)
+    {
+        mMixed.mData[kData].data = block;
+        mMixed.mData[kData].edits.clear();
+        editor.UpdateViewFromModel(kData);
+    }
+    std::vector<std::uint8_t>& Stored() { return mMixed.mData[kData].data; }
+    std::vector<std::string>& Edits() { return mMixed.mData[kData].edits; }
+};
+
+TEST_F(ParamDataFunctionEditorTest, RoundTripsAStoredFunction)
+{
+    auto& editor = Editor();
+    const auto stored = Record(3, {0.0f, 0.25f, 0.5f, 0.4f, 1.0f, 0.9f, 0.75f, 0.0f, 0.2f});
+    Load(editor, stored);
+    EXPECT_TRUE(Edits().empty()) << "a notification writes nothing";
+    const FunctionPoints& points = editor.GetPoints();
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_FLOAT_EQ(points[1].x, 0.4f);
+    EXPECT_FLOAT_EQ(points[1].screenX, 8.0f + 200.0f * 0.4f);
+    EXPECT_FLOAT_EQ(points[1].segment->GetBend(), 800.0f);
+    editor.WriteFunction();
+    EXPECT_EQ(Stored(), stored);
+}
+
+TEST_F(ParamDataFunctionEditorTest, AnEmptyRecordBecomesTheDefaultFunction)
+{
+    struct Case
+    {
+        std::string attributes;
+        std::vector<float> want;
+    };
+    const Case cases[] = {
+        {R"(reset-value="0.25")", {0.5f, 0.25f, 0.5f}},
+        {R"(edge-continuity="false" midi-curve="true")", {0.0f, 0.0f, 0.5f, 1.0f, 1.0f, 0.5f}},
+    };
+    for (const Case& c : cases)
+    {
+        auto& editor = Editor(c.attributes);
+        Load(editor, Record(0, {}));
+        EXPECT_EQ(Edits(), (std::vector<std::string>{"data"})) << c.attributes;
+        EXPECT_EQ(Stored(), Record(static_cast<std::uint32_t>(c.want.size() / 3), c.want)) << c.attributes;
+    }
+}
+
+TEST_F(ParamDataFunctionEditorTest, ClampsOrRefusesMalformedRecords)
+{
+    auto& editor = Editor();
+    // A count far beyond the record: the 72 entries it holds are built.
+    std::vector<float> many;
+    for (int i = 0; i < 72; ++i)
+        many.insert(many.end(), {static_cast<float>(i) / 72.0f, 0.5f, 0.5f});
+    Load(editor, Record(100000, many));
+    EXPECT_EQ(editor.GetPoints().size(), 72u);
+    // A count beyond a short block: only the entries it holds.
+    Load(editor, Record(9, {0.1f, 0.2f, 0.5f, 0.6f, 0.7f, 0.5f}, 4 + 12 * 2));
+    EXPECT_EQ(editor.GetPoints().size(), 2u);
+    // A larger block is written at its own size, the rest zeros.
+    Load(editor, Record(2, {0.1f, 0.2f, 0.5f, 0.6f, 0.7f, 0.5f}, 2000));
+    editor.WriteFunction();
+    EXPECT_EQ(Stored(), Record(2, {0.1f, 0.2f, 0.5f, 0.6f, 0.7f, 0.5f}, 2000));
+    // A block without a count: the default function is shown, nothing is written.
+    Load(editor, {1, 2});
+    EXPECT_EQ(editor.GetPoints().size(), 1u);
+    EXPECT_TRUE(Edits().empty());
+    EXPECT_EQ(Stored(), (std::vector<std::uint8_t>{1, 2}));
+}
+
+TEST_F(ParamDataFunctionEditorTest, ClicksAddPointsAndTheSustainFollows)
+{
+    mModel.Discrete(kSustain, 32);
+    auto& editor = Editor("", Param(kSustain, "sustain-point"));
+    Load(editor, Record(2, {0.25f, 0.5f, 0.5f, 0.75f, 0.5f, 0.5f}));
+    editor.SetFunctionMode(1);
+    editor.SetSustainIndex(1);
+    Edits().clear();
+    editor.mouseDown(At(editor, 20.0f, 30.0f, 20.0f, 30.0f));
+    editor.mouseUp(At(editor, 20.0f, 30.0f, 20.0f, 30.0f));
+    ASSERT_EQ(editor.GetPoints().size(), 3u);
+    EXPECT_FALSE(Edits().empty());
+    std::uint32_t count = 0;
+    std::memcpy(&count, Stored().data(), sizeof count);
+    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(editor.GetSustainIndex(), 2u) << "the sustain stays on its point";
+    EXPECT_FLOAT_EQ(mModel.mParams[kSustain].value, 2.0f / 31.0f);
+    // Deleting a point before it moves it back.
+    editor.DeletePoint(0);
+    EXPECT_EQ(editor.GetSustainIndex(), 1u);
+    EXPECT_EQ(editor.GetPoints().size(), 2u);
+}
+
+TEST_F(ParamDataFunctionEditorTest, PaintsStepsAcrossTheColumnsDragged)
+{
+    // 16 columns of 12.5 pixels from x = 8; the limit leaves room for three painted cells.
+    mModel.Discrete(kDrawMode, 4, 1.0f / 3.0f);
+    auto& editor = Editor(R"(points-limit="12")", Param(kDrawMode, "draw-mode"));
+    editor.UpdateViewFromModel(kDrawMode);
+    EXPECT_EQ(editor.GetDrawMode(), 1);
+    EXPECT_NE(editor.getMouseCursor(), juce::MouseCursor(juce::MouseCursor::CrosshairCursor)) << "the pencil";
+    Load(editor, Record(0, {}));
+    const auto column = [](int k) { return 8.0f + 12.5f * static_cast<float>(k) + 5.0f; };
+    editor.mouseDown(At(editor, column(2), 58.0f, column(2), 58.0f));
+    const FunctionPoints& points = editor.GetPoints();
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_FLOAT_EQ(points[1].x, 0.125f);
+    EXPECT_FLOAT_EQ(points[1].y, 0.5f);
+    // A quick drag to column 5 paints 3, 4 and 5 too, each cell at the new level.
+    editor.mouseDrag(At(editor, column(5), 33.0f, column(2), 58.0f));
+    ASSERT_EQ(points.size(), 10u);
+    EXPECT_FLOAT_EQ(points[4].x, 0.25f);
+    EXPECT_FLOAT_EQ(points[4].y, 0.75f);
+    EXPECT_FLOAT_EQ(points[9].x, 0.375f);
+    EXPECT_FLOAT_EQ(points[9].y, 0.0f);
+    std::uint32_t count = 0;
+    std::memcpy(&count, Stored().data(), sizeof count);
+    EXPECT_EQ(count, 10u);
+    // Within four points of the limit, dragging only changes the levels.
+    editor.mouseDrag(At(editor, column(9), 8.0f, column(2), 58.0f));
+    EXPECT_EQ(points.size(), 10u);
+    editor.mouseUp(At(editor, column(9), 8.0f, column(2), 58.0f));
+}
+
+TEST_F(ParamDataFunctionEditorTest, SelectsWithTheRubberBandAndDragsTheSelectionTogether)
+{
+    auto& editor = Editor();
+    // Points at screen x 28, 108 and 188, all at y 58.
+    Load(editor, Record(3, {0.1f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.9f, 0.5f, 0.5f}));
+    DeclarativeUI::MouseEventSpec spec;
+    spec.mX = 120.0f;
+    spec.mY = 80.0f;
+    spec.mMouseDownX = 10.0f;
+    spec.mMouseDownY = 20.0f;
+    spec.mEventComponent = &editor;
+    spec.mModifiers = juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier;
+    editor.mouseDrag(DeclarativeUI::MakeMouseEvent(spec));
+    ASSERT_EQ(editor.GetSelectedPoints().size(), 2u);
+    EXPECT_EQ(editor.GetPoints()[0].point->GetIndex(), 0);
+    EXPECT_TRUE(editor.GetPoints()[1].point->IsCircled());
+    EXPECT_FALSE(editor.GetPoints()[2].point->IsCircled());
+    // Dragging one selected point moves the other by the same amount.
+    auto& first = *editor.GetPoints()[0].point;
+    first.mouseDown(At(first, 8.0f, 8.0f, 8.0f, 8.0f));
+    first.mouseDrag(At(first, 8.0f, 28.0f, 8.0f, 8.0f));
+    EXPECT_FLOAT_EQ(editor.GetPoints()[0].screenY, 78.0f);
+    EXPECT_FLOAT_EQ(editor.GetPoints()[1].screenY, 78.0f);
+    EXPECT_FLOAT_EQ(editor.GetPoints()[2].screenY, 58.0f);
+}
+
+TEST_F(ParamDataFunctionEditorTest, ContextMenusOfferWhatFitsAndApplyIt)
+{
+    auto& editor = Editor(R"(edge-continuity="false")", Param(kSustain, "sustain-point"));
+    Load(editor, Record(3, {0.0f, 0.2f, 0.5f, 0.5f, 0.8f, 0.5f, 1.0f, 0.4f, 0.5f}));
+    const auto texts = [](const std::vector<FunctionEditor::MenuItem>& items)
+    {
+        std::vector<std::string> out;
+        for (const auto& item : items)
+            out.push_back(std::to_string(item.id) + " " + item.text);
+        return out;
+    };
+    EXPECT_EQ(texts(editor.BackgroundMenuItems()),
+              (std::vector<std::string>{"1 Reset", "2 Duplicate", "3 Horizontal Flip", "4 Vertical Flip"}));
+    EXPECT_TRUE(texts(editor.PointMenuItems(0)).empty()) << "an end point of a one-shot function";
+    editor.SetFunctionMode(1);
+    EXPECT_EQ(texts(editor.PointMenuItems(1)), (std::vector<std::string>{"1 Delete point", "4 Set sustain"}));
+    editor.ApplyPointMenuResult(1, FunctionEditor::kPointMenuSustain);
+    EXPECT_EQ(editor.GetSustainIndex(), 1u);
+    int resets = 0;
+    SignalOf<>(editor, "FunctionReset").connect([&resets] { ++resets; });
+    editor.ApplyBackgroundMenuResult(FunctionEditor::kMenuReset);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(editor.GetPoints().size(), 2u);
+    editor.ApplyBackgroundMenuResult(FunctionEditor::kMenuVerticalFlip);
+    EXPECT_FLOAT_EQ(editor.GetPoints()[0].y, 1.0f);
+}
+
+TEST_F(ParamDataFunctionEditorTest, ShowsThePlaybackPositionOnTheCurve)
+{
+    mModel.Discrete(kNextSegment, 8);
+    auto& editor =
+        Editor(R"(feedback-type="point" feedback-point-size="12" bg-color="0xFF000000")",
+               Param(kPhase, "feedback-phase") + Param(kNextSegment, "feedback-next-segment-index"));
+    // A straight rise from (58, 58) to (158, 8), and the wrap segment back down to 58 at 258.
+    Load(editor, Record(2, {0.25f, 0.5f, 0.5f, 0.75f, 1.0f, 0.5f}));
+    struct Case
+    {
+        int segment;
+        float phase;
+        bool valid;
+        float x, y;
+    };
+    const Case cases[] = {
+        {1, 0.5f, true, 108.0f, 33.0f},
+        {2, 0.5f, true, 208.0f, 33.0f},
+        {2, 0.75f, true, 233.0f - 200.0f, 45.5f}, // past the right edge: shown one period to the left
+        {0, 0.5f, false, 0.0f, 0.0f},
+        {3, 0.5f, false, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        mModel.Change(kPhase, c.phase);
+        mModel.Change(kNextSegment, static_cast<float>(c.segment) / 7.0f);
+        const auto at = editor.PlaybackPosition(0);
+        ASSERT_EQ(at.has_value(), c.valid) << c.segment;
+        if (!c.valid)
+            continue;
+        EXPECT_NEAR(at->x, c.x, 1e-3f) << c.segment << " " << c.phase;
+        EXPECT_NEAR(at->y, c.y, 1e-3f) << c.segment << " " << c.phase;
+    }
+    // The "point" marker is a disc in the curve colour.
+    mModel.Change(kPhase, 0.5f);
+    mModel.Change(kNextSegment, 1.0f / 7.0f);
+    const juce::Image image = editor.createComponentSnapshot(editor.getLocalBounds());
+    EXPECT_EQ(image.getPixelAt(112, 33).getRed(), 255);
+}
+
+TEST_F(ParamDataFunctionEditorTest, StoresTheCurrentPresetPathBelowTheGuiFolder)
+{
+    mRegistry.SetGuiFolder("/opt/gui");
+    auto& editor = Editor("", Param(kPresetPath, "current-preset-path"));
+    EXPECT_EQ(editor.GetPresetBaseFolder(), "/opt/gui");
+    mMixed.mData[kPresetPath].data.assign(256, 0); // a text block of the parameter's size
+    CallSlot<const std::string&>(editor, "SetCurrentPresetRelativeToPresetRootFolder",
+                                 std::string("lfo/Saw.xml"));
+    const auto& data = mMixed.mData[kPresetPath].data;
+    EXPECT_EQ(std::string(data.begin(), data.end()).c_str(), std::string("/opt/gui/lfo/Saw.xml"));
+}
+
+TEST_F(ParamDataFunctionEditorTest, RefusesAnUnknownFeedbackType)
+{
+    EXPECT_NE(
+        BuildErrorOf(
+            R"(<paramdata-functioneditor title="bad" x="0" y="0" w="50" h="50" feedback-type="Point"/>)")
+            .find("[FunctionEditor] Unknown feedback type Point"),
+        std::string::npos);
+}
+
+TEST_F(ParamDataFunctionEditorTest, DrawsTheGridAndTheCurve)
+{
+    auto& editor = Editor(R"(bg-color="0xFF202020" grid-color="0xFF505050" curve-color="0xFFFF0000")");
+    Load(editor, Record(3, {0.0f, 0.0f, 0.5f, 0.5f, 1.0f, 0.8f, 0.75f, 0.25f, 0.5f}));
+    const juce::Image image = editor.createComponentSnapshot(editor.getLocalBounds());
+    const juce::File out = juce::File::getCurrentWorkingDirectory().getChildFile("function-editor.png");
+    out.deleteFile();
+    juce::FileOutputStream stream(out);
+    juce::PNGImageFormat().writeImageToStream(image, stream);
+    // The straight rise from (8, 108) to (108, 8) passes (58, 58) in the curve colour.
+    const juce::Colour onCurve = image.getPixelAt(58, 58);
+    EXPECT_GT(onCurve.getRed(), 150) << onCurve.toString();
+    EXPECT_LT(onCurve.getGreen(), 100) << onCurve.toString();
+    // Away from the curve, the background.
+    EXPECT_LT(image.getPixelAt(30, 90).getRed(), 100);
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing

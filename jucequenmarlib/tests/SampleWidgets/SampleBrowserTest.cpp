@@ -1,0 +1,521 @@
+// The pop-up sample browser and its lists built by the real node builder over
+// a sample folder the tests lay out: what the lists show, where a stored path
+// is shown, choosing, stepping, importing by copy and removing, and the paths
+// that must never reach outside the sample folder.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "SampleWidgetsTestSupport.h"
+#include "widgets/samples/SampleBrowser.h"
+#include "widgets/samples/SampleBrowserFolders.h"
+#include "widgets/samples/SampleBrowserList.h"
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+namespace Folders = SampleBrowserFolders;
+
+constexpr int kSlotId = 10;
+constexpr int kPathId = 11;
+constexpr int kSecondPathId = 12;
+constexpr const char* kTwoSlots = R"(param="10")";
+
+/// A parameter with a value, items and data bytes; writes tell the view, as
+/// the plug-in's controllers do.
+struct BrowserParam
+{
+    float value = 0.0f;
+    std::vector<std::string> items;
+    std::vector<std::uint8_t> data;
+    bool isData = false;
+    int writes = 0;
+    DeclarativeUI::IViewControlled* view = nullptr;
+};
+
+class BrowserController : public FakeParameterController
+{
+public:
+    BrowserController(int id, BrowserParam& param) : FakeParameterController(id, param.items), mParam(param)
+    {
+    }
+    float GetValue() const override { return mParam.value; }
+    int GetNbValues() const override { return static_cast<int>(mParam.items.size()); }
+    bool IsDiscrete() const override { return !mParam.items.empty(); }
+    bool IsData() const override { return mParam.isData; }
+    std::pair<const std::uint8_t*, std::size_t> GetDataValue() const override
+    {
+        return {mParam.data.data(), mParam.data.size()};
+    }
+    int GetDataSize() const override { return static_cast<int>(mParam.data.size()); }
+    void SetValue(float value, bool refresh) override
+    {
+        mParam.value = value;
+        if (refresh && mParam.view != nullptr)
+            mParam.view->UpdateViewFromModel(GetParamId());
+    }
+    void SetDataValue(const std::vector<std::uint8_t>& block, bool refresh) override
+    {
+        mParam.data = block;
+        ++mParam.writes;
+        if (refresh && mParam.view != nullptr)
+            mParam.view->UpdateViewFromModel(GetParamId());
+    }
+
+private:
+    BrowserParam& mParam;
+};
+
+class BrowserModel : public DeclarativeUI::IParameterControllerGenerator
+{
+public:
+    std::unique_ptr<DeclarativeUI::IParameterController>
+    CreateParamController(int id, DeclarativeUI::IViewOwner*, DeclarativeUI::IViewControlled* view) override
+    {
+        BrowserParam& param = mParams[id];
+        if (view != nullptr)
+            param.view = view;
+        return std::make_unique<BrowserController>(id, param);
+    }
+    void RetargetParamController(DeclarativeUI::IParameterController&, int,
+                                 DeclarativeUI::IViewControlled*) override
+    {
+    }
+    std::string Text(int id) { return std::string(mParams[id].data.begin(), mParams[id].data.end()); }
+    void SetText(int id, const std::string& text)
+    {
+        BrowserParam& param = mParams[id];
+        param.data.assign(text.begin(), text.end());
+        if (param.view != nullptr)
+            param.view->UpdateViewFromModel(id);
+    }
+    std::map<int, BrowserParam> mParams;
+};
+
+std::vector<std::string> Labels(const SampleBrowserList& list)
+{
+    std::vector<std::string> labels;
+    for (const SampleBrowserItem* row : list.GetRows())
+        labels.push_back(row->GetLabel());
+    return labels;
+}
+
+class SampleBrowserTest : public ButtonFixture
+{
+protected:
+    SampleBrowserTest()
+    {
+        fs::remove_all(mSamples);
+        fs::remove_all(mOutside);
+        for (const char* bank : {"Basic", "Drums", "Empty", "Hidden"})
+            fs::create_directories(mSamples / "Factory" / bank);
+        fs::create_directories(mOutside / "Loops" / "nested");
+        WriteWav(mSamples / "Factory" / "Basic" / "b.wav", 400, 8000);
+        WriteWav(mSamples / "Factory" / "Basic" / "a.wav", 400, 8000, Shape::kNoise);
+        WriteWav(mSamples / "Factory" / "Drums" / "kick.wav", 400, 8000, Shape::kImpulse);
+        WriteWav(mOutside / "Loops" / "loop.wav", 400, 8000);
+        WriteWav(mOutside / "Loops" / "LOUD.WAV", 400, 8000, Shape::kNoise);
+        WriteWav(mOutside / "Loops" / "nested" / "deep.wav", 400, 8000);
+        std::ofstream(mOutside / "Loops" / "notes.txt") << "not a sample";
+        WriteWav(mOutside / "single.wav", 400, 8000, Shape::kImpulse);
+        mRegistry.SetParamControllerGenerator(&mParamModel);
+        mRegistry.SetSamplesManager(&mManager);
+        mParamModel.mParams[kPathId].isData = true;
+        mParamModel.mParams[kSecondPathId].isData = true;
+    }
+    ~SampleBrowserTest() override { mRegistry.SetSamplesManager(nullptr); }
+
+    static std::string Children(bool user)
+    {
+        std::string text =
+            R"(<zoomablecomponent title="sbzf" x="0" y="0" w="200" h="200" attached_comp="sb_FactoryBankList" zooming="false">)"
+            R"(<samplebanklist title="sb_FactoryBankList" x="0" y="0" w="200" h="100" ignore-banks="Hidden,Nope"/>)"
+            R"(</zoomablecomponent>)"
+            R"(<zoomablecomponent title="sbzs" x="200" y="0" w="200" h="200" attached_comp="sb_SampleList" zooming="false">)"
+            R"(<samplelist title="sb_SampleList" x="0" y="0" w="200" h="100" item-height="20" wildcard="*.WAV;*.AIF"/>)"
+            R"(</zoomablecomponent>)"
+            R"(<smartcomponent title="sb_Close" x="380" y="0" w="20" h="20"/>)";
+        if (user)
+            text +=
+                R"(<zoomablecomponent title="sbzu" x="0" y="200" w="200" h="100" attached_comp="sb_UserBankList" zooming="false">)"
+                R"(<samplebanklist title="sb_UserBankList" x="0" y="0" w="200" h="100"/>)"
+                R"(</zoomablecomponent>)"
+                R"(<smartcomponent title="sb_ImportFolder" x="220" y="270" w="20" h="20"/>)"
+                R"(<smartcomponent title="sb_ImportSample" x="250" y="270" w="20" h="20"/>)";
+        return text;
+    }
+
+    SampleBrowser& Browser(const std::string& params = R"(param="11")", const std::string& extra = {},
+                           bool user = true)
+    {
+        std::string slots;
+        if (params == kTwoSlots)
+            slots = R"(<multiple_params param="11"/><multiple_params param="12"/>)";
+        const std::string text =
+            R"(<components><samplebrowser title="sb" x="0" y="0" w="400" h="300" )" + params +
+            R"( default-bank="Basic" default-sample="Init" default-user-bank="My Samples" )" + extra + ">" +
+            slots + Children(user) + "</samplebrowser></components>";
+        mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
+        auto* browser = dynamic_cast<SampleBrowser*>(mRoot->FindChild("sb", false));
+        if (browser == nullptr)
+            throw std::runtime_error("no browser");
+        browser->UpdateViewFromModel(browser->GetCurrentPathParamId());
+        browser->mFileNameChanged.connect([this](const std::string& name) { mNames.push_back(name); });
+        browser->mRemovedFolder.connect([this](const std::string& path) { mRemoved.push_back(path); });
+        browser->mRemovedSample.connect([this](const std::string& path) { mRemoved.push_back(path); });
+        return *browser;
+    }
+
+    std::string BrowserError(const std::string& params, const std::string& extra = {})
+    {
+        try
+        {
+            Browser(params, extra);
+        }
+        catch (const std::exception& error)
+        {
+            return error.what();
+        }
+        return {};
+    }
+
+    std::string InFactory(const std::string& bank, const std::string& file) const
+    {
+        return Folders::ToUtf8(mSamples / "Factory" / bank / file);
+    }
+
+    fs::path mSamples = mResources / "sample-browser";
+    fs::path mOutside = mResources / "sample-browser-outside";
+    FolderOnlySamples mManager{mSamples.string()};
+    BrowserModel mParamModel;
+    std::vector<std::string> mNames;
+    std::vector<std::string> mRemoved;
+};
+
+TEST_F(SampleBrowserTest, PathHelpersCompareWholeComponentsAndNeverOverwrite)
+{
+    const fs::path kick = mSamples / "User" / "Kick";
+    fs::create_directories(kick);
+    fs::create_directories(mSamples / "User" / "Kick 2");
+    const struct
+    {
+        fs::path path;
+        fs::path root;
+        bool under;
+    } cases[] = {
+        {kick / "a.wav", kick, true},
+        {kick, kick, true},
+        {mSamples / "User" / "Kick 2" / "a.wav", kick, false},
+        {kick / ".." / ".." / ".." / "x.wav", mSamples, false},
+        {fs::path(), mSamples, false},
+        {kick, fs::path(), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path.string() + " in " + c.root.string());
+        EXPECT_EQ(Folders::LiesUnder(c.path, c.root), c.under);
+    }
+    for (const char* name : {"", ".", "..", "a/b", "a\\b"})
+        EXPECT_FALSE(Folders::IsSingleName(name)) << name;
+    EXPECT_TRUE(Folders::IsSingleName("My Samples"));
+    EXPECT_TRUE(Folders::IsPlainRelative("Synth/Pads"));
+    EXPECT_FALSE(Folders::IsPlainRelative("../Other"));
+    EXPECT_FALSE(Folders::IsPlainRelative("/etc"));
+    EXPECT_EQ(Folders::ExtensionsOf("*.WAV;*.aif"), (std::vector<std::string>{".wav", ".aif"}));
+
+    WriteWav(kick / "take.wav", 10, 8000);
+    EXPECT_EQ(Folders::FreeFilePath(kick, "take.wav"), kick / "take(1).wav");
+    EXPECT_EQ(Folders::FreeFilePath(kick, "new.wav"), kick / "new.wav");
+    EXPECT_EQ(Folders::FreeFolderPath(kick), mSamples / "User" / "Kick(1)");
+    EXPECT_EQ(Folders::Quoted("/a/\"b\"&c"), "\"/a/&\"b&\"&&c\"");
+}
+
+TEST_F(SampleBrowserTest, TheListsShowBanksAndSamplesFromDisk)
+{
+    SampleBrowser& browser = Browser();
+    SampleBankList& factory = *browser.GetFactoryBankList();
+    EXPECT_EQ(Labels(factory), (std::vector<std::string>{"Basic", "Drums", "Empty"}));
+    for (const SampleBrowserItem* row : factory.GetRows())
+        EXPECT_EQ(row->GetRemoveButton(), nullptr) << row->GetLabel();
+    // A bank list 200 pixels wide: rows 34 high, 183 wide, at a step of 40.
+    ASSERT_EQ(factory.GetRows().size(), 3u);
+    EXPECT_EQ(factory.GetRows()[1]->getBounds(), juce::Rectangle<int>(0, 40, 183, 34));
+    EXPECT_EQ(factory.getHeight(), 40 * 4);
+
+    // The empty path shows the default factory bank with the default row first, selected.
+    EXPECT_EQ(browser.GetShownBank(), "Basic");
+    SampleList& samples = *browser.GetSampleList();
+    EXPECT_EQ(Labels(samples), (std::vector<std::string>{"Init", "a", "b"}));
+    EXPECT_EQ(samples.GetSelectedIndex(), 0);
+    EXPECT_EQ(mNames.size(), 0u); // connected after the first display
+    EXPECT_EQ(browser.GetLoadedSample(), "Init");
+
+    // Upper-case patterns accept both extensions in any case.
+    WriteWav(mSamples / "Factory" / "Drums" / "snare.Aif", 10, 8000);
+    std::ofstream(mSamples / "Factory" / "Drums" / "readme.txt") << "x";
+    browser.BankSelected("Drums", true);
+    EXPECT_EQ(Labels(samples), (std::vector<std::string>{"kick", "snare"}));
+
+    // The user list shows the default user bank first without a remove
+    // button, creating it on first listing.
+    fs::create_directories(mSamples / "User" / "Alpha");
+    browser.ShowCategory(false);
+    SampleBankList& user = *browser.GetUserBankList();
+    EXPECT_TRUE(fs::is_directory(mSamples / "User" / "My Samples"));
+    EXPECT_EQ(Labels(user), (std::vector<std::string>{"My Samples", "Alpha"}));
+    EXPECT_EQ(user.GetRows()[0]->GetRemoveButton(), nullptr);
+    EXPECT_NE(user.GetRows()[1]->GetRemoveButton(), nullptr);
+}
+
+TEST_F(SampleBrowserTest, TheStoredPathDecidesTheShownLocation)
+{
+    SampleBrowser& browser = Browser();
+    const struct
+    {
+        std::string path;
+        const char* name;
+        const char* bank;
+        std::int64_t selected;
+    } cases[] = {
+        {InFactory("Drums", "kick.wav"), "kick", "Drums", 0},
+        {InFactory("Basic", "b.wav"), "b", "Basic", 2},
+        {Folders::ToUtf8(mOutside / "single.wav"), "single", "Basic", -1},
+        {Folders::ToUtf8(mOutside / "a.wav"), "a", "Basic", 1}, // outside, but the default bank holds an "a"
+        {"", "Init", "Basic", 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        mNames.clear();
+        mParamModel.SetText(kPathId, c.path);
+        EXPECT_EQ(mNames, std::vector<std::string>{c.name});
+        EXPECT_EQ(browser.GetShownBank(), c.bank);
+        EXPECT_EQ(browser.GetShownCategory(), "Factory");
+        EXPECT_EQ(browser.GetSampleList()->GetSelectedIndex(), c.selected);
+    }
+}
+
+TEST_F(SampleBrowserTest, ParametersAndChildrenAreChecked)
+{
+    mParamModel.mParams[kSlotId].items = {"one", "two", "three"};
+    EXPECT_NE(BrowserError(kTwoSlots).find("SampleBrowser : Invalid correspondance"), std::string::npos);
+    mParamModel.mParams[kSecondPathId].isData = false;
+    EXPECT_NE(BrowserError(R"(param="12")").find("SampleBrowser : Sample path param must be a data."),
+              std::string::npos);
+    EXPECT_NE(BrowserError(R"(param="11")", R"(bank-subfolder="../../elsewhere")").find("bank-subfolder"),
+              std::string::npos);
+}
+
+TEST_F(SampleBrowserTest, SeveralSlotsReportTheirOwnNames)
+{
+    mParamModel.mParams[kSlotId].items = {"one", "two"};
+    SampleBrowser& browser = Browser(kTwoSlots);
+    ASSERT_EQ(browser.GetSampleCount(), 2);
+    std::vector<std::pair<std::string, int>> named;
+    browser.mFileNameChangedOnIdx.connect([&](const std::string& name, int slot)
+                                          { named.emplace_back(name, slot); });
+    mParamModel.SetText(kSecondPathId, InFactory("Drums", "kick.wav"));
+    EXPECT_EQ(named, (std::vector<std::pair<std::string, int>>{{"kick", 1}}));
+    named.clear();
+    mParamModel.mParams[kSlotId].value = 0.75f;
+    browser.UpdateViewFromModel(kSlotId);
+    EXPECT_EQ(browser.GetCurrentSlot(), 1);
+    EXPECT_EQ(browser.GetLoadedBank(), "Drums");
+    EXPECT_EQ(browser.GetLoadedSample(), "kick");
+    EXPECT_EQ(named, (std::vector<std::pair<std::string, int>>{{"kick", 1}}));
+}
+
+TEST_F(SampleBrowserTest, ChoosingWritesThePathUpTo256Bytes)
+{
+    SampleBrowser& browser = Browser();
+    browser.SampleChosen(InFactory("Drums", "kick.wav"), false);
+    EXPECT_EQ(mParamModel.Text(kPathId), InFactory("Drums", "kick.wav"));
+    EXPECT_EQ(browser.GetSampleList()->GetSelectedName(), "kick");
+    browser.SampleChosen("ignored", true);
+    EXPECT_EQ(mParamModel.Text(kPathId), "");
+
+    const std::string exact = "/" + std::string(255, 'x');
+    browser.SampleChosen(exact, false);
+    EXPECT_EQ(mParamModel.Text(kPathId), exact);
+    const int writes = mParamModel.mParams[kPathId].writes;
+    browser.SampleChosen(exact + "y", false);
+    EXPECT_EQ(mParamModel.mParams[kPathId].writes, writes);
+    EXPECT_EQ(mParamModel.Text(kPathId), exact);
+}
+
+TEST_F(SampleBrowserTest, SteppingWrapsOverBanksAndSkipsEmptyOnes)
+{
+    SampleBrowser& browser = Browser();
+    mParamModel.SetText(kPathId, InFactory("Drums", "kick.wav"));
+    ASSERT_EQ(browser.GetSampleList()->GetSelectedIndex(), 0);
+    ASSERT_EQ(browser.GetCurrentBankList()->GetSelectedIndex(), 1);
+    browser.LoadRelative(1);                  // past the last bank's last sample: the first non-empty bank
+    EXPECT_EQ(mParamModel.Text(kPathId), ""); // its first row is the default sample
+    browser.LoadRelative(1);
+    EXPECT_EQ(mParamModel.Text(kPathId), InFactory("Basic", "a.wav"));
+    browser.LoadRelative(-1);
+    EXPECT_EQ(mParamModel.Text(kPathId), "");
+    browser.LoadRelative(-1); // before bank 0: the last bank, empty, so back to the one before it
+    EXPECT_EQ(mParamModel.Text(kPathId), InFactory("Drums", "kick.wav"));
+    EXPECT_EQ(browser.GetCurrentBankList()->GetSelectedName(), "Drums");
+}
+
+TEST_F(SampleBrowserTest, ImportCopiesIntoUserBanksUnderFreeNames)
+{
+    SampleBrowser& browser = Browser();
+    const std::string loops = Folders::ToUtf8(mOutside / "Loops");
+    browser.ImportFolder(loops, true);
+    browser.ImportFolder(loops, true);
+    browser.ImportFolder(loops, true);
+    const fs::path users = mSamples / "User";
+    for (const char* bank : {"Loops", "Loops(1)", "Loops(2)"})
+    {
+        EXPECT_TRUE(fs::exists(users / bank / "loop.wav")) << bank;
+        EXPECT_TRUE(fs::exists(users / bank / "LOUD.WAV")) << bank;
+        EXPECT_FALSE(fs::exists(users / bank / "notes.txt")) << bank;
+        EXPECT_FALSE(fs::exists(users / bank / "nested")) << bank;
+    }
+    EXPECT_EQ(browser.GetShownBank(), "Loops(2)");
+    EXPECT_FALSE(browser.IsFactoryShown());
+    EXPECT_TRUE(fs::exists(mOutside / "Loops" / "loop.wav")); // copied, not moved
+
+    // A single file while a factory bank is shown goes to the default user
+    // bank, under a free name, and is loaded.
+    browser.ShowCategory(true);
+    const std::string single = Folders::ToUtf8(mOutside / "single.wav");
+    browser.ImportSample(single, true, true);
+    browser.ShowCategory(true);
+    browser.ImportSample(single, true, true);
+    EXPECT_TRUE(fs::exists(users / "My Samples" / "single.wav"));
+    EXPECT_EQ(mParamModel.Text(kPathId), Folders::ToUtf8(users / "My Samples" / "single(1).wav"));
+    EXPECT_EQ(browser.GetShownBank(), "My Samples");
+
+    // A list: the folder is imported, only the last file is loaded.
+    browser.ImportMultiple(loops + ";" + Folders::ToUtf8(mOutside / "Loops" / "notes.txt") + ";" + single);
+    EXPECT_TRUE(fs::exists(users / "Loops(3)"));
+    EXPECT_EQ(mParamModel.Text(kPathId), Folders::ToUtf8(users / "Loops(3)" / "single.wav"));
+    browser.ImportFolder(Folders::ToUtf8(mOutside / "single.wav"), true); // not a folder: ignored
+    EXPECT_FALSE(fs::exists(users / "single.wav"));
+}
+
+TEST_F(SampleBrowserTest, RemovalDeletesOnlyInsideTheSampleFolder)
+{
+    SampleBrowser& browser = Browser();
+    const fs::path users = mSamples / "User";
+    browser.ImportFolder(Folders::ToUtf8(mOutside / "Loops"), true);
+    const std::string loop = Folders::ToUtf8(users / "Loops" / "loop.wav");
+    browser.SampleChosen(loop, false);
+    EXPECT_EQ(browser.GetLoadedBank(), "Loops");
+
+    // With the factory list current nothing is removed.
+    browser.ShowCategory(true);
+    browser.RemoveBank("Loops");
+    EXPECT_TRUE(fs::exists(users / "Loops"));
+
+    // Names that climb out of the user category are refused.
+    browser.ShowCategory(false);
+    browser.RemoveBank("../Factory");
+    browser.RemoveBank("..");
+    EXPECT_TRUE(fs::exists(mSamples / "Factory" / "Basic" / "a.wav"));
+    browser.DeleteSample(Folders::ToUtf8(mOutside / "single.wav"));
+    EXPECT_TRUE(fs::exists(mOutside / "single.wav"));
+    EXPECT_TRUE(mRemoved.empty());
+
+    browser.BankSelected("Loops", false);
+    browser.DeleteSample(Folders::ToUtf8(users / "Loops" / "LOUD.WAV"));
+    EXPECT_FALSE(fs::exists(users / "Loops" / "LOUD.WAV"));
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
+        [&] { return Labels(*browser.GetSampleList()) == std::vector<std::string>{"loop"}; }, 5000));
+
+    browser.RemoveBank("Loops");
+    EXPECT_FALSE(fs::exists(users / "Loops"));
+    EXPECT_EQ(browser.GetShownBank(), "My Samples");
+    EXPECT_EQ(browser.GetLoadedBank(), "Basic");
+    EXPECT_EQ(browser.GetLoadedCategory(), "Factory");
+    EXPECT_EQ(mRemoved, (std::vector<std::string>{Folders::ToUtf8(users / "Loops" / "LOUD.WAV"),
+                                                  Folders::ToUtf8(users / "Loops")}));
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
+        [&] { return Labels(*browser.GetUserBankList()) == std::vector<std::string>{"My Samples"}; }, 5000));
+}
+
+TEST_F(SampleBrowserTest, TheSampleListDrawsItsRowsAndTheSelection)
+{
+    SampleBrowser& browser = Browser();
+    mParamModel.SetText(kPathId, InFactory("Basic", "a.wav"));
+    SampleList& list = *browser.GetSampleList();
+    list.GetStyle().mBorderThickness = 1.0f;
+    list.GetStyle().mTextColour = juce::Colour(0xFFD0D4DAu);
+    list.GetStyle().mSelectedTextColour = juce::Colour(0xFF3A6EA5u);
+    list.SelectByName("a");
+    juce::Image image(juce::Image::ARGB, list.getWidth(), list.getHeight(), true);
+    {
+        juce::Graphics g(image);
+        g.fillAll(juce::Colour(0xFF1C1E22u));
+        list.paintEntireComponent(g, true);
+    }
+    // Kept after the run for a look: the working folder's "screenshots".
+    fs::create_directories("screenshots");
+    const fs::path shot = fs::absolute("screenshots") / "sample-list.png";
+    fs::remove(shot);
+    juce::PNGImageFormat png;
+    juce::FileOutputStream out(juce::File(shot.string()));
+    ASSERT_TRUE(out.openedOk());
+    png.writeImageToStream(image, out);
+    out.flush();
+    std::cout << "snapshot: " << shot.string() << "\n";
+    // The selected row (1, "a", 20 pixels high) draws its label in the
+    // selected blue, the next row ("b") in the light grey text colour.
+    const auto countWhere = [&](int top, int bottom, auto&& test)
+    {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                count += test(image.getPixelAt(x, y)) ? 1 : 0;
+        return count;
+    };
+    const auto bluish = [](juce::Colour c) { return c.getBlue() > c.getRed() + 40; };
+    const auto greyish = [](juce::Colour c)
+    { return c.getRed() > 80 && std::abs(int(c.getRed()) - int(c.getBlue())) < 30; };
+    EXPECT_GT(countWhere(22, 40, bluish), 5);
+    EXPECT_EQ(countWhere(42, 60, bluish), 0);
+    EXPECT_GT(countWhere(42, 60, greyish), 5);
+    EXPECT_EQ(countWhere(22, 40, greyish), 0);
+}
+
+TEST_F(SampleBrowserTest, SlotsLogWhatTheyCannotDo)
+{
+    SampleBrowser& browser = Browser();
+    // A receiver that throws stops at the browser and the list, never in the
+    // model's notification or the toolkit's click.
+    browser.mFileNameChanged.connect([](const std::string&) { throw std::runtime_error("receiver failed"); });
+    EXPECT_NO_THROW(mParamModel.SetText(kPathId, InFactory("Basic", "b.wav")));
+    SampleList& list = *browser.GetSampleList();
+    ASSERT_GE(list.GetRows().size(), 2u);
+    EXPECT_NO_THROW(list.onSmartComponentClicked(list.GetRows()[1], Event(*list.GetRows()[1])));
+    EXPECT_EQ(mParamModel.Text(kPathId), InFactory("Basic", "a.wav"));
+    EXPECT_NO_THROW(list.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+
+    // A bank name with a separator never reaches the file system.
+    browser.LoadInSampleRoot("../x/kick.wav");
+    browser.LoadInSampleRoot("Drums/kick.wav");
+    EXPECT_EQ(mParamModel.Text(kPathId), InFactory("Drums", "kick.wav"));
+    browser.ShowCategory(false);
+    browser.BankSelected("../../../elsewhere", false);
+    browser.ImportSample(Folders::ToUtf8(mOutside / "single.wav"), true, true);
+    EXPECT_FALSE(fs::exists(mSamples / ".." / ".." / "elsewhere"));
+    EXPECT_EQ(mParamModel.Text(kPathId), InFactory("Drums", "kick.wav"));
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing
