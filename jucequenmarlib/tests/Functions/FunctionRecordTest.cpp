@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "StoredFunctionBlock.h"
 #include "widgets/functions/FunctionRecord.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -16,18 +17,10 @@ namespace Quenmar::JuceQuenmarLib::Testing
 namespace
 {
 
-std::vector<std::uint8_t> Block(std::uint32_t count, const std::vector<float>& values, std::size_t size)
-{
-    std::vector<std::uint8_t> block(size, 0);
-    std::memcpy(block.data(), &count, sizeof count);
-    std::memcpy(block.data() + 4, values.data(), values.size() * sizeof(float));
-    return block;
-}
-
 TEST(FunctionRecordTest, RoundTripsStoredPoints)
 {
     const std::vector<float> values = {0.0f, 0.25f, 0.5f, 0.4f, 1.0f, 0.9f, 0.75f, 0.0f, 0.1f};
-    const auto stored = Block(3, values, FunctionRecord::kBytes);
+    const auto stored = StoredFunctionBlock(3, values, FunctionRecord::kBytes);
     FunctionRecord record;
     ASSERT_TRUE(record.Read(stored.data(), stored.size()));
     EXPECT_EQ(record.count, 3u);
@@ -58,7 +51,7 @@ TEST(FunctionRecordTest, ClampsTheCountToTheRecordAndTheBlock)
     for (const Case& c : cases)
     {
         std::vector<float> values(c.size > 4 ? (c.size - 4) / 4 : 0, 0.5f);
-        const auto block = Block(c.count, values, c.size);
+        const auto block = StoredFunctionBlock(c.count, values, c.size);
         FunctionRecord record;
         ASSERT_TRUE(record.Read(block.data(), block.size())) << c.count;
         EXPECT_EQ(record.count, c.read) << c.count << " in " << c.size;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "../Editors/EditorWidgetsSupport.h"
+#include "StoredFunctionBlock.h"
 #include "widgets/functions/ParamDataFunctionEditor.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -30,15 +31,6 @@ constexpr int kHeight = 116;
 std::string Param(int id, const char* role)
 {
     return "<multiple_params param=\"" + std::to_string(id) + "\" title=\"" + role + "\"/>";
-}
-
-std::vector<std::uint8_t> Record(std::uint32_t count, const std::vector<float>& values,
-                                 std::size_t size = FunctionRecord::kBytes)
-{
-    std::vector<std::uint8_t> block(size, 0);
-    std::memcpy(block.data(), &count, sizeof count);
-    std::memcpy(block.data() + 4, values.data(), std::min(values.size() * sizeof(float), size - 4));
-    return block;
 }
 
 class ParamDataFunctionEditorTest : public EditorWidgetsFixture
@@ -69,7 +61,7 @@ protected:
 TEST_F(ParamDataFunctionEditorTest, RoundTripsAStoredFunction)
 {
     auto& editor = Editor();
-    const auto stored = Record(3, {0.0f, 0.25f, 0.5f, 0.4f, 1.0f, 0.9f, 0.75f, 0.0f, 0.2f});
+    const auto stored = StoredFunctionBlock(3, {0.0f, 0.25f, 0.5f, 0.4f, 1.0f, 0.9f, 0.75f, 0.0f, 0.2f});
     Load(editor, stored);
     EXPECT_TRUE(Edits().empty()) << "a notification writes nothing";
     const FunctionPoints& points = editor.GetPoints();
@@ -95,9 +87,10 @@ TEST_F(ParamDataFunctionEditorTest, AnEmptyRecordBecomesTheDefaultFunction)
     for (const Case& c : cases)
     {
         auto& editor = Editor(c.attributes);
-        Load(editor, Record(0, {}));
+        Load(editor, StoredFunctionBlock(0, {}));
         EXPECT_EQ(Edits(), (std::vector<std::string>{"data"})) << c.attributes;
-        EXPECT_EQ(Stored(), Record(static_cast<std::uint32_t>(c.want.size() / 3), c.want)) << c.attributes;
+        EXPECT_EQ(Stored(), StoredFunctionBlock(static_cast<std::uint32_t>(c.want.size() / 3), c.want))
+            << c.attributes;
     }
 }
 
@@ -108,15 +101,15 @@ TEST_F(ParamDataFunctionEditorTest, ClampsOrRefusesMalformedRecords)
     std::vector<float> many;
     for (int i = 0; i < 72; ++i)
         many.insert(many.end(), {static_cast<float>(i) / 72.0f, 0.5f, 0.5f});
-    Load(editor, Record(100000, many));
+    Load(editor, StoredFunctionBlock(100000, many));
     EXPECT_EQ(editor.GetPoints().size(), 72u);
     // A count beyond a short block: only the entries it holds.
-    Load(editor, Record(9, {0.1f, 0.2f, 0.5f, 0.6f, 0.7f, 0.5f}, 4 + 12 * 2));
+    Load(editor, StoredFunctionBlock(9, {0.1f, 0.2f, 0.5f, 0.6f, 0.7f, 0.5f}, 4 + 12 * 2));
     EXPECT_EQ(editor.GetPoints().size(), 2u);
     // A larger block is written at its own size, the rest zeros.
-    Load(editor, Record(2, {0.1f, 0.2f, 0.5f, 0.6f, 0.7f, 0.5f}, 2000));
+    Load(editor, StoredFunctionBlock(2, {0.1f, 0.2f, 0.5f, 0.6f, 0.7f, 0.5f}, 2000));
     editor.WriteFunction();
-    EXPECT_EQ(Stored(), Record(2, {0.1f, 0.2f, 0.5f, 0.6f, 0.7f, 0.5f}, 2000));
+    EXPECT_EQ(Stored(), StoredFunctionBlock(2, {0.1f, 0.2f, 0.5f, 0.6f, 0.7f, 0.5f}, 2000));
     // A block without a count: the default function is shown, nothing is written.
     Load(editor, {1, 2});
     EXPECT_EQ(editor.GetPoints().size(), 1u);
@@ -128,7 +121,7 @@ TEST_F(ParamDataFunctionEditorTest, ClicksAddPointsAndTheSustainFollows)
 {
     mModel.Discrete(kSustain, 32);
     auto& editor = Editor("", Param(kSustain, "sustain-point"));
-    Load(editor, Record(2, {0.25f, 0.5f, 0.5f, 0.75f, 0.5f, 0.5f}));
+    Load(editor, StoredFunctionBlock(2, {0.25f, 0.5f, 0.5f, 0.75f, 0.5f, 0.5f}));
     editor.SetFunctionMode(1);
     editor.SetSustainIndex(1);
     Edits().clear();
@@ -155,7 +148,7 @@ TEST_F(ParamDataFunctionEditorTest, PaintsStepsAcrossTheColumnsDragged)
     editor.UpdateViewFromModel(kDrawMode);
     EXPECT_EQ(editor.GetDrawMode(), 1);
     EXPECT_NE(editor.getMouseCursor(), juce::MouseCursor(juce::MouseCursor::CrosshairCursor)) << "the pencil";
-    Load(editor, Record(0, {}));
+    Load(editor, StoredFunctionBlock(0, {}));
     const auto column = [](int k) { return 8.0f + 12.5f * static_cast<float>(k) + 5.0f; };
     editor.mouseDown(At(editor, column(2), 58.0f, column(2), 58.0f));
     const FunctionPoints& points = editor.GetPoints();
@@ -182,7 +175,7 @@ TEST_F(ParamDataFunctionEditorTest, SelectsWithTheRubberBandAndDragsTheSelection
 {
     auto& editor = Editor();
     // Points at screen x 28, 108 and 188, all at y 58.
-    Load(editor, Record(3, {0.1f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.9f, 0.5f, 0.5f}));
+    Load(editor, StoredFunctionBlock(3, {0.1f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.9f, 0.5f, 0.5f}));
     DeclarativeUI::MouseEventSpec spec;
     spec.mX = 120.0f;
     spec.mY = 80.0f;
@@ -207,7 +200,7 @@ TEST_F(ParamDataFunctionEditorTest, SelectsWithTheRubberBandAndDragsTheSelection
 TEST_F(ParamDataFunctionEditorTest, ContextMenusOfferWhatFitsAndApplyIt)
 {
     auto& editor = Editor(R"(edge-continuity="false")", Param(kSustain, "sustain-point"));
-    Load(editor, Record(3, {0.0f, 0.2f, 0.5f, 0.5f, 0.8f, 0.5f, 1.0f, 0.4f, 0.5f}));
+    Load(editor, StoredFunctionBlock(3, {0.0f, 0.2f, 0.5f, 0.5f, 0.8f, 0.5f, 1.0f, 0.4f, 0.5f}));
     const auto texts = [](const std::vector<FunctionEditor::MenuItem>& items)
     {
         std::vector<std::string> out;
@@ -238,7 +231,7 @@ TEST_F(ParamDataFunctionEditorTest, ShowsThePlaybackPositionOnTheCurve)
         Editor(R"(feedback-type="point" feedback-point-size="12" bg-color="0xFF000000")",
                Param(kPhase, "feedback-phase") + Param(kNextSegment, "feedback-next-segment-index"));
     // A straight rise from (58, 58) to (158, 8), and the wrap segment back down to 58 at 258.
-    Load(editor, Record(2, {0.25f, 0.5f, 0.5f, 0.75f, 1.0f, 0.5f}));
+    Load(editor, StoredFunctionBlock(2, {0.25f, 0.5f, 0.5f, 0.75f, 1.0f, 0.5f}));
     struct Case
     {
         int segment;
@@ -295,7 +288,7 @@ TEST_F(ParamDataFunctionEditorTest, RefusesAnUnknownFeedbackType)
 TEST_F(ParamDataFunctionEditorTest, DrawsTheGridAndTheCurve)
 {
     auto& editor = Editor(R"(bg-color="0xFF202020" grid-color="0xFF505050" curve-color="0xFFFF0000")");
-    Load(editor, Record(3, {0.0f, 0.0f, 0.5f, 0.5f, 1.0f, 0.8f, 0.75f, 0.25f, 0.5f}));
+    Load(editor, StoredFunctionBlock(3, {0.0f, 0.0f, 0.5f, 0.5f, 1.0f, 0.8f, 0.75f, 0.25f, 0.5f}));
     const juce::Image image = editor.createComponentSnapshot(editor.getLocalBounds());
     const juce::File out = juce::File::getCurrentWorkingDirectory().getChildFile("function-editor.png");
     out.deleteFile();
