@@ -16,9 +16,4 @@ std::string FormatValueAutoPrecision(float value, int decimals);
 /// fine one but without trailing zero digits beyond the normal one.
 std::string GetValueText(int precision, int fineTunePrecision, float value, int mode);
 
-/// Interpolates between (x0, y0) and (x1, y1) along an exponential curve: bend
-/// 0 is a straight line, a negative bend rises early, a positive bend late,
-/// +-1000 and beyond are steps. The result stays between y0 and y1.
-float ComputeCurveValue(float x0, float y0, float x1, float y1, float x, float bend);
-
 } // namespace Quenmar::WrapperLib

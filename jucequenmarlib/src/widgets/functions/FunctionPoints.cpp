@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "math/CurveValue.h"
+
 namespace Quenmar::JuceQuenmarLib
 {
 
@@ -12,36 +14,6 @@ namespace
 constexpr float kTensionGain = 0.2872169f;
 /// How strongly a bend sharpens the cosine law.
 constexpr float kTensionExponent = 1.5f;
-/// A bend at or beyond this magnitude is a step in the exponential law.
-constexpr float kStepBend = 1000.0f;
-
-/// The exponential law of a bent segment, the instrument's curve law: straight
-/// for bend 0, a step at +-1000, the mean of the ends when they share their x.
-float ExponentialCurveValue(float x0, float y0, float x1, float y1, float x, float bend)
-{
-    if (x0 == x1 || std::isnan(x0) || std::isnan(x1))
-        return (y0 + y1) / 2.0f;
-    if (bend == 0.0f || std::isnan(bend))
-        return (y1 - y0) / (x1 - x0) * (x - x0) + y0;
-    if (bend >= kStepBend)
-        return y0;
-    if (bend <= -kStepBend)
-        return y1;
-    const float g = -std::fabs(bend);
-    float start = y0;
-    float end = y1;
-    float t = (x - x0) / (x1 - x0);
-    if (bend > 0.0f)
-    {
-        start = y1;
-        end = y0;
-        t = (x1 - x) / (x1 - x0);
-    }
-    float result = start + (end - start) * std::expm1(g * t) / std::expm1(g);
-    if (std::isnan(result))
-        result = end;
-    return std::clamp(result, std::min(start, end), std::max(start, end));
-}
 
 /// The cosine ease between two levels, sharpened by the bend.
 float CosineCurveValue(float x0, float y0, float x1, float y1, float x, float bend, float maxTension)
@@ -127,7 +99,7 @@ float FunctionPoints::GetCurveValue(float x0, float y0, float x1, float y1, floa
     if (x0 == x1)
         return y0;
     if (!mTensionMode)
-        return ExponentialCurveValue(x0, y0, x1, y1, x, bend);
+        return ComputeCurveValue(x0, y0, x1, y1, x, bend);
     return CosineCurveValue(x0, y0, x1, y1, x, bend, mMaxTension);
 }
 
