@@ -46,8 +46,6 @@ inline constexpr std::string_view kAttrCopyNoRelocate = "copy-no-relocate";
 /// "CurentPosition" is spelled as the descriptions write it.
 const std::vector<std::string>& GetPianoRollRoles();
 const std::vector<std::string>& GetVelocityRollRoles();
-const std::vector<std::string>& GetFunctionEditorRoles();
-const std::vector<std::string>& GetFunctionDataRoles();
 
 // ---- Notes and scales ----------------------------------------------------------
 inline constexpr std::size_t kPitchClassCount = 12;
