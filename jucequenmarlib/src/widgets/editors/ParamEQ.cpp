@@ -380,6 +380,8 @@ void ParamEQ::PaintFrequencyGrid(juce::Graphics& g)
             box = {static_cast<int>(xi - static_cast<float>(kMiddleLabelShift) - tw / 2.0f),
                    static_cast<int>(h - fh), static_cast<int>(tw), static_cast<int>(fh)};
         }
+        // The end labels centre on the axis' ends: kept inside the view so they read whole.
+        box.setX(std::clamp(box.getX(), 0, std::max(0, w - box.getWidth())));
         g.drawText(label, box, juce::Justification::centred, false);
     }
 }
