@@ -2,6 +2,9 @@
 
 #include "DeclarativeUI/TagCreators.h"
 #include "widgets/samples/DiscreteSampleViewer.h"
+#include "widgets/samples/NewSampleBankList.h"
+#include "widgets/samples/NewSampleBrowser.h"
+#include "widgets/samples/NewSampleList.h"
 #include "widgets/samples/SampleBrowser.h"
 #include "widgets/samples/SampleBrowserList.h"
 #include "widgets/samples/SampleLoader.h"
@@ -19,6 +22,9 @@ using namespace TagCreators;
 
 const ComponentTagRow kComponentRows[] = {
     {"discretesampleviewer", "DiscreteSampleViewer", DiscreteSampleViewer::Create, 0},
+    {"newsamplebanklist", "NewSampleBankList", FromRegistry<NewSampleBankList>, 0},
+    {"newsamplebrowser", "NewSampleBrowser", FromRegistry<NewSampleBrowser>, 0},
+    {"newsamplelist", "NewSampleList", FromRegistry<NewSampleList>, 0},
     {"samplebanklist", "SampleBankList", FromRegistry<SampleBankList>, 0},
     {"samplebrowser", "SampleBrowser", FromRegistry<SampleBrowser>, 0},
     {"samplelist", "SampleList", FromRegistry<SampleList>, 0},

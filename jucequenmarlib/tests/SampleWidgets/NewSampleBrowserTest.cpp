@@ -1,0 +1,411 @@
+// The sample browser panel and its lists built by the real node builder over
+// a sample folder the tests lay out: the parameters' roles, what the lists
+// show, where a stored path is shown, importing by copy, removing, the
+// explorer folder file, and what never reaches outside the sample folder.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "SampleWidgetsTestSupport.h"
+#include "widgets/samples/NewSampleBankList.h"
+#include "widgets/samples/NewSampleBrowser.h"
+#include "widgets/samples/NewSampleExplorerFile.h"
+#include "widgets/samples/NewSampleList.h"
+#include "widgets/samples/SampleBrowserFolders.h"
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+namespace Folders = SampleBrowserFolders;
+
+constexpr int kPathId = 11;
+constexpr int kSecondPathId = 12;
+constexpr int kSlotId = 20;
+constexpr int kCueId = 21;
+
+struct PanelParam
+{
+    float value = 0.0f;
+    std::vector<std::string> items;
+    std::vector<std::uint8_t> data;
+    bool isData = false;
+    DeclarativeUI::IViewControlled* view = nullptr;
+};
+
+class PanelController : public FakeParameterController
+{
+public:
+    PanelController(int id, PanelParam& param) : FakeParameterController(id, param.items), mParam(param) {}
+    float GetValue() const override { return mParam.value; }
+    int GetNbValues() const override { return static_cast<int>(mParam.items.size()); }
+    bool IsDiscrete() const override { return !mParam.items.empty(); }
+    bool IsData() const override { return mParam.isData; }
+    std::pair<const std::uint8_t*, std::size_t> GetDataValue() const override
+    {
+        return {mParam.data.data(), mParam.data.size()};
+    }
+    int GetDataSize() const override { return static_cast<int>(mParam.data.size()); }
+    void SetDataValue(const std::vector<std::uint8_t>& block, bool refresh) override
+    {
+        mParam.data = block;
+        if (refresh && mParam.view != nullptr)
+            mParam.view->UpdateViewFromModel(GetParamId());
+    }
+
+private:
+    PanelParam& mParam;
+};
+
+class PanelModel : public DeclarativeUI::IParameterControllerGenerator
+{
+public:
+    std::unique_ptr<DeclarativeUI::IParameterController>
+    CreateParamController(int id, DeclarativeUI::IViewOwner*, DeclarativeUI::IViewControlled* view) override
+    {
+        if (view != nullptr)
+            mParams[id].view = view;
+        return std::make_unique<PanelController>(id, mParams[id]);
+    }
+    void RetargetParamController(DeclarativeUI::IParameterController&, int,
+                                 DeclarativeUI::IViewControlled*) override
+    {
+    }
+    std::string Text(int id) { return std::string(mParams[id].data.begin(), mParams[id].data.end()); }
+    void SetText(int id, const std::string& text)
+    {
+        mParams[id].data.assign(text.begin(), text.end());
+        if (mParams[id].view != nullptr)
+            mParams[id].view->UpdateViewFromModel(id);
+    }
+    std::map<int, PanelParam> mParams;
+};
+
+std::vector<std::string> Labels(const NewSampleBrowserList& list)
+{
+    std::vector<std::string> labels;
+    for (const NewSampleBrowserItem* row : list.GetRows())
+        labels.push_back(row->GetLabel());
+    return labels;
+}
+
+class NewSampleBrowserTest : public ButtonFixture
+{
+protected:
+    NewSampleBrowserTest()
+    {
+        fs::remove_all(mSamples);
+        fs::remove_all(mOutside);
+        for (const char* bank : {"Basic", "Drums", "Hidden"})
+            fs::create_directories(mSamples / "Factory" / bank);
+        fs::create_directories(mSamples / "Other" / "Odd");
+        fs::create_directories(mOutside / "Loops" / "nested");
+        WriteWav(mSamples / "Factory" / "Basic" / "b.wav", 400, 8000);
+        WriteWav(mSamples / "Factory" / "Basic" / "a.wav", 400, 8000, Shape::kNoise);
+        WriteWav(mSamples / "Factory" / "Drums" / "kick.wav", 400, 8000, Shape::kImpulse);
+        WriteWav(mSamples / "Other" / "Odd" / "odd.wav", 400, 8000);
+        WriteWav(mOutside / "Loops" / "loop.wav", 400, 8000);
+        WriteWav(mOutside / "Loops" / "LOUD.WAV", 400, 8000, Shape::kNoise);
+        WriteWav(mOutside / "Loops" / "nested" / "deep.wav", 400, 8000);
+        std::ofstream(mOutside / "Loops" / "notes.txt") << "not a sample";
+        WriteWav(mOutside / "single.wav", 400, 8000, Shape::kImpulse);
+        mRegistry.SetParamControllerGenerator(&mParamModel);
+        mRegistry.SetSamplesManager(&mManager);
+        for (int id : {kPathId, kSecondPathId, kCueId})
+            mParamModel.mParams[id].isData = true;
+    }
+    ~NewSampleBrowserTest() override
+    {
+        mRoot->DeleteAllSmartChildren();
+        mRegistry.SetSamplesManager(nullptr);
+    }
+
+    static std::string Children()
+    {
+        return R"(<zoomablecomponent title="nbzf" x="0" y="0" w="200" h="200" attached_comp="nb_FactoryBankList" zooming="false">)"
+               R"(<newsamplebanklist title="nb_FactoryBankList" x="0" y="0" w="200" h="100" ignore-banks="Hidden,Nope"/>)"
+               R"(</zoomablecomponent>)"
+               R"(<zoomablecomponent title="nbzu" x="0" y="200" w="200" h="100" attached_comp="nb_UserBankList" zooming="false">)"
+               R"(<newsamplebanklist title="nb_UserBankList" x="0" y="0" w="200" h="100"/>)"
+               R"(</zoomablecomponent>)"
+               R"(<zoomablecomponent title="nbzs" x="200" y="0" w="200" h="200" attached_comp="nb_SampleList" zooming="false">)"
+               R"(<newsamplelist title="nb_SampleList" x="0" y="0" w="200" h="100" item-height="20" wildcard="*.WAV;*.AIF"/>)"
+               R"(</zoomablecomponent>)"
+               R"(<smartcomponent title="nb_Close" x="380" y="0" w="20" h="20"/>)"
+               R"(<smartcomponent title="nb_ImportFolder" x="220" y="270" w="20" h="20"/>)"
+               R"(<smartcomponent title="nb_ImportSample" x="250" y="270" w="20" h="20"/>)";
+    }
+
+    static std::string Param(int id, const std::string& title)
+    {
+        return R"(<multiple_params param=")" + std::to_string(id) + R"(" title=")" + title + R"("/>)";
+    }
+
+    NewSampleBrowser& Panel(const std::string& params = Param(kPathId, "sample-path"))
+    {
+        const std::string text =
+            R"(<components><newsamplebrowser title="nb" x="0" y="0" w="400" h="300" )"
+            R"(default-bank="Basic" default-sample="Init" default-user-bank="My Samples">)" +
+            params + Children() + "</newsamplebrowser></components>";
+        mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
+        auto* panel = dynamic_cast<NewSampleBrowser*>(mRoot->FindChild("nb", false));
+        if (panel == nullptr)
+            throw std::runtime_error("no panel");
+        panel->UpdateViewFromModel(panel->GetCurrentPathParamId());
+        panel->mFileNameChanged.connect([this](const std::string& name) { mNames.push_back(name); });
+        panel->mSamplePathChanged.connect([this](const std::string& path) { mPaths.push_back(path); });
+        panel->mRemovedFolder.connect([this](const std::string& path) { mRemoved.push_back(path); });
+        panel->mRemovedSample.connect([this](const std::string& path) { mRemoved.push_back(path); });
+        return *panel;
+    }
+
+    std::string PanelError(const std::string& params)
+    {
+        try
+        {
+            Panel(params);
+        }
+        catch (const std::exception& error)
+        {
+            return error.what();
+        }
+        return {};
+    }
+
+    std::string In(const fs::path& folder, const std::string& file) const { return Folders::ToUtf8(folder / file); }
+
+    fs::path mSamples = mResources / "new-sample-browser";
+    fs::path mOutside = mResources / "new-sample-browser-outside";
+    FolderOnlySamples mManager{mSamples.string()};
+    PanelModel mParamModel;
+    std::vector<std::string> mNames;
+    std::vector<std::string> mPaths;
+    std::vector<std::string> mRemoved;
+};
+
+TEST_F(NewSampleBrowserTest, TitlesGiveTheParametersTheirRoles)
+{
+    const NewSampleBrowser::Roles roles = NewSampleBrowser::RolesOf(
+        {12, 20, 11, 21}, {"sample-path-b", "current-sample", "sample-path-a", "cue-sample-path"});
+    EXPECT_EQ(roles.mSamplePaths, (std::vector<int>{11, 12}));
+    EXPECT_EQ(roles.mSlot, 20);
+    EXPECT_EQ(roles.mCue, 21);
+
+    const std::string two = Param(kSecondPathId, "sample-path-2") + Param(kPathId, "sample-path-1") +
+                            Param(kSlotId, "current-sample") + Param(kCueId, "cue-sample-path");
+    mParamModel.mParams[kSlotId].items = {"one", "two", "three"};
+    EXPECT_NE(PanelError(two).find("SampleBrowser : Invalid correspondance"), std::string::npos);
+    mParamModel.mParams[kSlotId].items = {"one", "two"};
+    mParamModel.mParams[kSlotId].value = 0.75f;
+    NewSampleBrowser& panel = Panel(two);
+    EXPECT_EQ(panel.GetCurrentPathParamId(), kSecondPathId);
+    EXPECT_NE(PanelError(Param(5, "something")).find("sample-path"), std::string::npos);
+}
+
+TEST_F(NewSampleBrowserTest, TheListsShowBanksAndSamplesFromDisk)
+{
+    fs::create_directories(mSamples / "User" / "Alpha");
+    NewSampleBrowser& panel = Panel();
+    NewSampleBankList& banks = *panel.GetFactoryBankList();
+    // Factory banks (the ignored one left out), then the default user bank
+    // first among the user banks although "Alpha" sorts before it.
+    EXPECT_EQ(Labels(banks), (std::vector<std::string>{"Basic", "Drums", "My Samples", "Alpha"}));
+    EXPECT_TRUE(fs::is_directory(mSamples / "User" / "My Samples"));
+    EXPECT_EQ(banks.GetRows()[0]->GetRemoveButton(), nullptr);
+    EXPECT_NE(banks.GetRows()[3]->GetRemoveButton(), nullptr);
+    EXPECT_TRUE(banks.GetRows()[2]->IsDefault());
+
+    // The empty path: the default factory bank with the none row, selected.
+    EXPECT_EQ(panel.GetLoadedBank(), "Basic");
+    EXPECT_EQ(panel.GetLoadedSamplePath(), "Init");
+    NewSampleList& samples = *panel.GetSampleList();
+    panel.Show();
+    EXPECT_EQ(Labels(samples), (std::vector<std::string>{"Init", "a", "b"}));
+    EXPECT_EQ(samples.GetSelectedIndex(true), 0);
+    EXPECT_TRUE(samples.GetRows()[0]->IsDefault());
+    EXPECT_EQ(samples.GetRows()[0]->GetRemoveButton(), nullptr);
+
+    // Both patterns, any letter case.
+    WriteWav(mSamples / "Factory" / "Drums" / "snare.Aif", 10, 8000);
+    std::ofstream(mSamples / "Factory" / "Drums" / "readme.txt") << "x";
+    panel.BankSelected("Drums", true);
+    EXPECT_EQ(Labels(samples), (std::vector<std::string>{"kick", "snare"}));
+    EXPECT_EQ(samples.GetRemoveConfirmationText(In(mSamples / "Factory" / "Drums", "kick.wav")),
+              "Are you sure you want to delete sample kick? This will affect all presets using this sample.\n"
+              "If this sample was used in the current preset, it will be removed as well.");
+}
+
+TEST_F(NewSampleBrowserTest, TheStoredPathDecidesTheLoadedLocation)
+{
+    NewSampleBrowser& panel = Panel();
+    fs::create_directories(mSamples / "User" / "My Bank");
+    WriteWav(mSamples / "User" / "My Bank" / "kick.wav", 10, 8000);
+    const struct
+    {
+        std::string path;
+        const char* name;
+        const char* category;
+        const char* bank;
+    } cases[] = {
+        {In(mSamples / "User" / "My Bank", "kick.wav"), "kick", "User", "My Bank"},
+        {In(mSamples / "Factory" / "Drums", "kick.wav"), "kick", "Factory", "Drums"},
+        {In(mSamples / "Other" / "Odd", "odd.wav"), "odd", "Factory", "Basic"}, // no category of ours
+        {In(mOutside / "Loops", "loop.wav"), "loop", "new-sample-browser-outside", "Loops"},
+        {"", "Init", "Factory", "Basic"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        mNames.clear();
+        mPaths.clear();
+        mParamModel.SetText(kPathId, c.path);
+        EXPECT_EQ(mNames, std::vector<std::string>{c.name});
+        EXPECT_EQ(mPaths, std::vector<std::string>{c.path.empty() ? std::string("Init") : c.path});
+        EXPECT_EQ(panel.GetLoadedCategory(), c.category);
+        EXPECT_EQ(panel.GetLoadedBank(), c.bank);
+    }
+
+    // A chosen path of 256 bytes is written; one of 257 is not.
+    const std::string base = Folders::ToUtf8(mOutside) + "/";
+    const std::string fits = base + std::string(256 - base.size(), 'x');
+    panel.SampleChosen(fits, false, 0);
+    EXPECT_EQ(mParamModel.Text(kPathId), fits);
+    panel.SampleChosen(fits + "y", false, 0);
+    EXPECT_EQ(mParamModel.Text(kPathId), fits);
+
+    panel.LoadInSampleRoot("Basic/Init");
+    EXPECT_EQ(mParamModel.Text(kPathId), "");
+    panel.LoadInSampleRoot("Drums/kick.wav");
+    EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Drums", "kick.wav"));
+    panel.LoadInSampleRoot("a/b/c");
+    panel.LoadInSampleRoot("../Drums");
+    EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Drums", "kick.wav"));
+}
+
+TEST_F(NewSampleBrowserTest, ImportsCopyIntoTheSampleFolderWithoutOverwriting)
+{
+    NewSampleBrowser& panel = Panel();
+    panel.Show();
+    const fs::path users = mSamples / "User";
+    const std::string loops = Folders::ToUtf8(mOutside / "Loops");
+    panel.ImportFolder(loops, true);
+    panel.ImportFolder(loops, true);
+    panel.ImportFolder(loops, true);
+    for (const char* bank : {"Loops", "Loops(1)", "Loops(2)"})
+    {
+        SCOPED_TRACE(bank);
+        EXPECT_TRUE(fs::exists(users / bank / "loop.wav"));
+        EXPECT_TRUE(fs::exists(users / bank / "LOUD.WAV"));
+        EXPECT_FALSE(fs::exists(users / bank / "notes.txt"));
+        EXPECT_FALSE(fs::exists(users / bank / "nested"));
+    }
+    EXPECT_EQ(panel.GetShownBank(), "Loops(2)");
+    EXPECT_EQ(Labels(*panel.GetSampleList()), (std::vector<std::string>{"LOUD", "loop"}));
+
+    // A file while a factory bank is shown goes to the default user bank; the
+    // second copy of the same name gets "(1)" and is the one chosen.
+    panel.BankSelected("Basic", true);
+    const std::string single = Folders::ToUtf8(mOutside / "single.wav");
+    panel.ImportSample(single, true, true);
+    panel.BankSelected("Basic", true);
+    panel.ImportSample(single, true, true);
+    EXPECT_TRUE(fs::exists(users / "My Samples" / "single.wav"));
+    EXPECT_EQ(mParamModel.Text(kPathId), In(users / "My Samples", "single(1).wav"));
+    EXPECT_EQ(panel.GetShownBank(), "My Samples");
+    EXPECT_EQ(panel.GetLoadedBank(), "My Samples");
+
+    // A list ending in a folder chooses nothing; not a folder: ignored.
+    panel.ImportMultiple(single + ";" + loops);
+    EXPECT_EQ(mParamModel.Text(kPathId), In(users / "My Samples", "single(1).wav"));
+    EXPECT_TRUE(fs::exists(users / "Loops(3)"));
+    panel.ImportFolder(single, true);
+    EXPECT_FALSE(fs::exists(users / "single.wav"));
+}
+
+TEST_F(NewSampleBrowserTest, RemovalDeletesOnlyInsideTheSampleFolder)
+{
+    NewSampleBrowser& panel = Panel();
+    panel.Show();
+    const fs::path users = mSamples / "User";
+    panel.ImportFolder(Folders::ToUtf8(mOutside / "Loops"), true);
+    panel.SampleChosen(In(users / "Loops", "loop.wav"), false, 0);
+    EXPECT_EQ(panel.GetLoadedBank(), "Loops");
+
+    // Names that climb out of the user category, and files outside, are refused.
+    panel.RemoveBank("../Factory");
+    panel.RemoveBank("..");
+    panel.DeleteSample(Folders::ToUtf8(mOutside / "single.wav"));
+    panel.DeleteSample(In(users / "Loops" / ".." / ".." / ".." / "new-sample-browser-outside", "single.wav"));
+    EXPECT_TRUE(fs::exists(mSamples / "Factory" / "Basic" / "a.wav"));
+    EXPECT_TRUE(fs::exists(mOutside / "single.wav"));
+    EXPECT_TRUE(mRemoved.empty());
+
+    panel.DeleteSample(In(users / "Loops", "LOUD.WAV"));
+    EXPECT_FALSE(fs::exists(users / "Loops" / "LOUD.WAV"));
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
+        [&] { return Labels(*panel.GetSampleList()) == std::vector<std::string>{"loop"}; }, 5000));
+
+    panel.RemoveBank("Loops");
+    EXPECT_FALSE(fs::exists(users / "Loops"));
+    EXPECT_EQ(panel.GetShownBank(), "Basic");
+    EXPECT_EQ(panel.GetLoadedBank(), "Basic");
+    EXPECT_EQ(panel.GetLoadedCategory(), "Factory");
+    EXPECT_EQ(panel.GetLoadedSamplePath(), "");
+    EXPECT_EQ(mRemoved, (std::vector<std::string>{In(users / "Loops", "LOUD.WAV"), Folders::ToUtf8(users / "Loops")}));
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
+        [&] { return Labels(*panel.GetFactoryBankList()) == std::vector<std::string>{"Basic", "Drums", "My Samples"}; },
+        5000));
+}
+
+TEST_F(NewSampleBrowserTest, ExplorerFoldersAreListedNotCopied)
+{
+    NewSampleBrowser& panel = Panel();
+    panel.ViewFactoryBankList(0);
+    ASSERT_TRUE(panel.IsExplorerView());
+    const std::string loops = Folders::ToUtf8(mOutside / "Loops");
+    panel.ImportFolder(loops, true);
+    panel.ImportFolder(loops, true);
+    panel.AddExplorerFolder(Folders::ToUtf8(mOutside / "LOOPS"));
+    panel.RefreshLists(true, false, false, false);
+    NewSampleExplorerFile::Entries entries;
+    ASSERT_TRUE(NewSampleExplorerFile::Read(mSamples / "folder_explorer_path.xml", entries));
+    EXPECT_EQ(entries, (std::vector<std::string>{loops, Folders::ToUtf8(mOutside / "LOOPS")}));
+    EXPECT_FALSE(fs::exists(mSamples / "User" / "Loops"));
+    EXPECT_EQ(Labels(*panel.GetUserBankList()), (std::vector<std::string>{"Loops", "LOOPS"}));
+
+    panel.RemoveBank(loops);
+    EXPECT_TRUE(fs::exists(mOutside / "Loops" / "loop.wav"));
+    EXPECT_EQ(mRemoved, std::vector<std::string>{loops});
+    EXPECT_EQ(Labels(*panel.GetUserBankList()), std::vector<std::string>{"LOOPS"});
+
+    // A broken file is left as it is.
+    std::ofstream(mSamples / "folder_explorer_path.xml") << "<rootnode><folderpath path=";
+    EXPECT_EQ(NewSampleExplorerFile::Add(mSamples / "folder_explorer_path.xml", loops),
+              NewSampleExplorerFile::Result::kParseFailed);
+}
+
+TEST_F(NewSampleBrowserTest, ReceiversAndListsThatThrowAreLogged)
+{
+    NewSampleBrowser& panel = Panel();
+    panel.Show();
+    panel.mFileNameChanged.connect([](const std::string&) { throw std::runtime_error("receiver failed"); });
+    NewSampleList& list = *panel.GetSampleList();
+    ASSERT_GE(list.GetRows().size(), 2u);
+    EXPECT_NO_THROW(list.onSmartComponentClicked(list.GetRows()[1], Event(*list.GetRows()[1])));
+    EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Basic", "a.wav"));
+    // Cueing with no cue parameter bound.
+    EXPECT_NO_THROW(panel.SampleCued(In(mSamples / "Factory" / "Basic", "b.wav"), 0));
+    EXPECT_NO_THROW(list.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing
