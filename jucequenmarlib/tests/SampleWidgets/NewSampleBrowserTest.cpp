@@ -33,63 +33,6 @@ constexpr int kSecondPathId = 12;
 constexpr int kSlotId = 20;
 constexpr int kCueId = 21;
 
-struct PanelParam
-{
-    float value = 0.0f;
-    std::vector<std::string> items;
-    std::vector<std::uint8_t> data;
-    bool isData = false;
-    DeclarativeUI::IViewControlled* view = nullptr;
-};
-
-class PanelController : public FakeParameterController
-{
-public:
-    PanelController(int id, PanelParam& param) : FakeParameterController(id, param.items), mParam(param) {}
-    float GetValue() const override { return mParam.value; }
-    int GetNbValues() const override { return static_cast<int>(mParam.items.size()); }
-    bool IsDiscrete() const override { return !mParam.items.empty(); }
-    bool IsData() const override { return mParam.isData; }
-    std::pair<const std::uint8_t*, std::size_t> GetDataValue() const override
-    {
-        return {mParam.data.data(), mParam.data.size()};
-    }
-    int GetDataSize() const override { return static_cast<int>(mParam.data.size()); }
-    void SetDataValue(const std::vector<std::uint8_t>& block, bool refresh) override
-    {
-        mParam.data = block;
-        if (refresh && mParam.view != nullptr)
-            mParam.view->UpdateViewFromModel(GetParamId());
-    }
-
-private:
-    PanelParam& mParam;
-};
-
-class PanelModel : public DeclarativeUI::IParameterControllerGenerator
-{
-public:
-    std::unique_ptr<DeclarativeUI::IParameterController>
-    CreateParamController(int id, DeclarativeUI::IViewOwner*, DeclarativeUI::IViewControlled* view) override
-    {
-        if (view != nullptr)
-            mParams[id].view = view;
-        return std::make_unique<PanelController>(id, mParams[id]);
-    }
-    void RetargetParamController(DeclarativeUI::IParameterController&, int,
-                                 DeclarativeUI::IViewControlled*) override
-    {
-    }
-    std::string Text(int id) { return std::string(mParams[id].data.begin(), mParams[id].data.end()); }
-    void SetText(int id, const std::string& text)
-    {
-        mParams[id].data.assign(text.begin(), text.end());
-        if (mParams[id].view != nullptr)
-            mParams[id].view->UpdateViewFromModel(id);
-    }
-    std::map<int, PanelParam> mParams;
-};
-
 std::vector<std::string> Labels(const NewSampleBrowserList& list)
 {
     std::vector<std::string> labels;
@@ -181,12 +124,15 @@ protected:
         return {};
     }
 
-    std::string In(const fs::path& folder, const std::string& file) const { return Folders::ToUtf8(folder / file); }
+    std::string In(const fs::path& folder, const std::string& file) const
+    {
+        return Folders::ToUtf8(folder / file);
+    }
 
     fs::path mSamples = mResources / "new-sample-browser";
     fs::path mOutside = mResources / "new-sample-browser-outside";
     FolderOnlySamples mManager{mSamples.string()};
-    PanelModel mParamModel;
+    NotifyingDataModel mParamModel;
     std::vector<std::string> mNames;
     std::vector<std::string> mPaths;
     std::vector<std::string> mRemoved;
@@ -360,9 +306,13 @@ TEST_F(NewSampleBrowserTest, RemovalDeletesOnlyInsideTheSampleFolder)
     EXPECT_EQ(panel.GetLoadedBank(), "Basic");
     EXPECT_EQ(panel.GetLoadedCategory(), "Factory");
     EXPECT_EQ(panel.GetLoadedSamplePath(), "");
-    EXPECT_EQ(mRemoved, (std::vector<std::string>{In(users / "Loops", "LOUD.WAV"), Folders::ToUtf8(users / "Loops")}));
+    EXPECT_EQ(mRemoved,
+              (std::vector<std::string>{In(users / "Loops", "LOUD.WAV"), Folders::ToUtf8(users / "Loops")}));
     ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
-        [&] { return Labels(*panel.GetFactoryBankList()) == std::vector<std::string>{"Basic", "Drums", "My Samples"}; },
+        [&] {
+            return Labels(*panel.GetFactoryBankList()) ==
+                   std::vector<std::string>{"Basic", "Drums", "My Samples"};
+        },
         5000));
 }
 

@@ -78,7 +78,8 @@ void NewSampleBankList::PopulateLibrary()
     const std::string& root = GetRootFolder();
     NewSampleBrowserItem::Kind factory;
     factory.mIsFactory = factory.mIsBank = factory.mIsFolder = true;
-    for (const std::string& bank : Folders::ListFolders(CategoryFolder(root, "Factory", mBankSubfolder), mIgnored))
+    for (const std::string& bank :
+         Folders::ListFolders(CategoryFolder(root, "Factory", mBankSubfolder), mIgnored))
         InsertItem(bank, factory, GetRows().size(), false);
     const std::size_t firstUser = GetRows().size();
 
@@ -90,8 +91,8 @@ void NewSampleBankList::PopulateLibrary()
         fs::create_directories(users / Folders::FromUtf8(mDefaultUserBank), error);
     if (error)
     {
-        QUENMAR_LOG(kLogCategory, LogLevel::Error, "Failed to create sample default user bank directory: ",
-                    error.message());
+        QUENMAR_LOG(kLogCategory, LogLevel::Error,
+                    "Failed to create sample default user bank directory: ", error.message());
         return;
     }
     NewSampleBrowserItem::Kind user;

@@ -26,8 +26,8 @@ public:
         virtual void FocusSampleList() = 0;
     };
 
-    static std::unique_ptr<NewSampleBankList> Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                                     DeclarativeUI::SShared& shared);
+    static std::unique_ptr<NewSampleBankList> Create(const rapidxml::xml_node<>& node,
+                                                     const std::string& name, DeclarativeUI::SShared& shared);
     explicit NewSampleBankList(const std::string& name);
 
     void SetOwner(Owner* owner) { mOwner = owner; }

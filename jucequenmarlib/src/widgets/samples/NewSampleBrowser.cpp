@@ -1,7 +1,6 @@
 #include "widgets/samples/NewSampleBrowser.h"
 
 #include <algorithm>
-#include <functional>
 #include <stdexcept>
 
 #include "DeclarativeCore/ParametersAttributes.h"
@@ -72,7 +71,8 @@ NewSampleBrowser::Roles NewSampleBrowser::RolesOf(const std::vector<std::int32_t
 }
 
 std::unique_ptr<NewSampleBrowser> NewSampleBrowser::Create(const rapidxml::xml_node<>& node,
-                                                           const std::string& name, DeclarativeUI::SShared& shared)
+                                                           const std::string& name,
+                                                           DeclarativeUI::SShared& shared)
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
@@ -85,15 +85,17 @@ std::unique_ptr<NewSampleBrowser> NewSampleBrowser::Create(const rapidxml::xml_n
     if (node.first_attribute("bank-subfolder") != nullptr)
         settings.mBankSubfolder = shared.GetRequiredAttributeValue("bank-subfolder", &node, "");
     auto browser = std::make_unique<NewSampleBrowser>(name, shared.GetParamControllerGenerator(),
-                                                      RolesOf(binding.ids, binding.titles), std::move(settings),
-                                                      &shared);
+                                                      RolesOf(binding.ids, binding.titles),
+                                                      std::move(settings), &shared);
     return browser;
 }
 
-NewSampleBrowser::NewSampleBrowser(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+NewSampleBrowser::NewSampleBrowser(const std::string& name,
+                                   DeclarativeUI::IParameterControllerGenerator* generator,
                                    const Roles& roles, Settings settings, DeclarativeUI::SShared* shared)
-    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), SmartViewOwner(static_cast<SmartComponent&>(*this)),
-      IViewControlled(generator, roles.All(), this), mShared(shared), mRoles(roles), mSettings(std::move(settings))
+    : SmartComponent(name), ISmartComponentListener(name + "_Listener"),
+      SmartViewOwner(static_cast<SmartComponent&>(*this)), IViewControlled(generator, roles.All(), this),
+      mShared(shared), mRoles(roles), mSettings(std::move(settings))
 {
     const int count = static_cast<int>(mRoles.mSamplePaths.size());
     if (count == 0)
@@ -108,42 +110,6 @@ NewSampleBrowser::NewSampleBrowser(const std::string& name, DeclarativeUI::IPara
         QUENMAR_THROW("SampleBrowser : sample root folder not defined.");
     if (!Folders::IsPlainRelative(mSettings.mBankSubfolder))
         QUENMAR_THROW("SampleBrowser : bank-subfolder must name a folder inside the sample folder.");
-    RegisterSignalsAndSlots();
-}
-
-void NewSampleBrowser::RegisterSignalsAndSlots()
-{
-    using Text = const std::string&;
-    RegisterSignal<Text>("FileNameChanged", &mFileNameChanged);
-    RegisterSignal<Text>("SamplePathChanged", &mSamplePathChanged);
-    RegisterSignal<>("OpenFolderNavigator", &mOpenFolderNavigator);
-    RegisterSignal<>("OpenFileNavigator", &mOpenFileNavigator);
-    RegisterSignal<Text>("RemovedSample", &mRemovedSample);
-    RegisterSignal<Text>("RemovedFolder", &mRemovedFolder);
-    RegisterSignal<int>("SwitchedToFactoryBankList", &mSwitchedToFactoryBankList);
-    RegisterSignal<>("SampleDoubleClicked", &mSampleDoubleClicked);
-
-    const auto text = [this](const char* slot, std::function<void(Text)> body)
-    {
-        RegisterSlot<Text>(slot, std::function<void(Text)>([slot, body](Text value)
-                                                           { NewSampleBrowserGuarded(slot, [&] { body(value); }); }));
-    };
-    const auto none = [this](const char* slot, std::function<void()> body)
-    { RegisterSlot<>(slot, std::function<void()>([slot, body] { NewSampleBrowserGuarded(slot, body); })); };
-    text("AddFolder", [this](Text path) { ImportFolder(path, true); });
-    text("AddSample", [this](Text path) { ImportSample(path, true, true); });
-    text("AddSamples", [this](Text list) { AddSamples(list); });
-    text("AddMultipleSamples", [this](Text list) { ImportMultiple(list); });
-    text("LoadInSampleRoot", [this](Text value) { LoadInSampleRoot(value); });
-    none("LoadPrevious", [this] { LoadRelative(-1, true, true); });
-    none("LoadNext", [this] { LoadRelative(1, true, true); });
-    none("LoadingFailed", [this] { ShowLoadingFailed({}); });
-    none("CloseBrowser", [this] { Hide(); });
-    none("ClearSelection", [this] { ClearLoadedSelection(); });
-    RegisterSlot<int>("ViewFactoryBankList",
-                      std::function<void(int)>([this](int n)
-                                               { NewSampleBrowserGuarded("ViewFactoryBankList",
-                                                                         [&] { ViewFactoryBankList(n); }); }));
 }
 
 NewSampleBrowser::~NewSampleBrowser()
@@ -292,7 +258,8 @@ void NewSampleBrowser::UpdateViewFromModel(int paramId)
                                     UpdateViewFromModel(GetCurrentPathParamId());
                                     return;
                                 }
-                                if (paramId != GetCurrentPathParamId() && (paramId != mRoles.mCue || paramId == -1))
+                                if (paramId != GetCurrentPathParamId() &&
+                                    (paramId != mRoles.mCue || paramId == -1))
                                     return;
                                 FollowPath(paramId, GetParameterController(paramId).GetDataValueAsString());
                             });
@@ -341,7 +308,8 @@ void NewSampleBrowser::FollowPath(int paramId, const std::string& path)
         return;
     }
     RefreshLists(false, false, false, false);
-    mFileNameChanged(mLoadedSamplePath.empty() ? std::string(kEmptyName) : StemAfterLastSlash(mLoadedSamplePath));
+    mFileNameChanged(mLoadedSamplePath.empty() ? std::string(kEmptyName)
+                                               : StemAfterLastSlash(mLoadedSamplePath));
     if (!mLoadedSamplePath.empty())
         mSamplePathChanged(mLoadedSamplePath);
 }
@@ -368,8 +336,8 @@ void NewSampleBrowser::RefreshLists(bool reloadBanks, bool reloadSamples, bool u
         {
             const bool withNone =
                 mShownBankIsFactory && bank == mSettings.mDefaultBank && !mSettings.mDefaultSample.empty();
-            mSampleList->SetRootFolder(Folders::ToUtf8(ShownBankFolder(bank)), reloadSamples, mShownBankIsFactory,
-                                       withNone);
+            mSampleList->SetRootFolder(Folders::ToUtf8(ShownBankFolder(bank)), reloadSamples,
+                                       mShownBankIsFactory, withNone);
         }
     }
     if (selectCue)
@@ -415,7 +383,8 @@ void NewSampleBrowser::SwitchBankList(bool isFactory, const std::string& bank)
     mBankList = mExplorerView ? mUserList : mFactoryList;
     mShownBank = bank;
     mSwitching = true;
-    NewSampleBrowserGuarded("SwitchedToFactoryBankList", [&] { mSwitchedToFactoryBankList(isFactory ? 1 : 0); });
+    NewSampleBrowserGuarded("SwitchedToFactoryBankList",
+                            [&] { mSwitchedToFactoryBankList(isFactory ? 1 : 0); });
     mSwitching = false;
 }
 
@@ -448,8 +417,8 @@ void NewSampleBrowser::WritePath(int paramId, const std::string& text)
 {
     if (text.size() > kMaxPathBytes)
     {
-        QUENMAR_LOG(kLogCategory, LogLevel::Error, "The selected sample path is too long to be loaded. (", text,
-                    ").");
+        QUENMAR_LOG(kLogCategory, LogLevel::Error, "The selected sample path is too long to be loaded. (",
+                    text, ").");
         ShowLoadingFailed("Sample path is too long.");
         return;
     }
@@ -649,8 +618,8 @@ bool NewSampleBrowser::keyPressed(const juce::KeyPress& key)
                                 {
                                     if (mSampleList != nullptr && mBankList != nullptr)
                                     {
-                                        const std::int64_t pre = std::max<std::int64_t>(
-                                            mSampleList->GetSelectedIndex(false), 0);
+                                        const std::int64_t pre =
+                                            std::max<std::int64_t>(mSampleList->GetSelectedIndex(false), 0);
                                         Activate(*mSampleList, pre, true);
                                     }
                                 }

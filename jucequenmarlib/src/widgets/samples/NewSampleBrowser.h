@@ -93,6 +93,9 @@ public:
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
     void UpdateViewFromModel(int paramId) override;
     void handleMessage(const juce::Message& message) override;
+    /// The panel's named signals and slots, made on their first request.
+    bool CreateSignal(const std::string& name) override;
+    bool CreateSlot(const std::string& name) override;
 
     // ---- Owners of the lists --------------------------------------------------------------
     void BankSelected(const std::string& name, bool isFactory) override;
@@ -156,7 +159,6 @@ private:
     void WritePath(int paramId, const std::string& text);
     void Activate(NewSampleBrowserList& list, std::int64_t row, bool confirm);
     bool StepBank(bool back, bool confirm);
-    void RegisterSignalsAndSlots();
 
     DeclarativeUI::SShared* mShared;
     Roles mRoles;

@@ -34,7 +34,6 @@ constexpr float kLogoFolderIndent = 0.9f;
 constexpr float kFolderIconFolderIndent = 0.8f;
 constexpr float kFileIndent = 0.4f;
 constexpr std::uint8_t kRemoveBackgroundAlpha = 26;
-constexpr std::uint8_t kRemoveHoverAlpha = 178;
 constexpr float kThinnestBorder = 0.1f;
 constexpr int kVisibleScrollRows = 3;
 
@@ -148,7 +147,8 @@ NewSampleBrowserItem::~NewSampleBrowserItem()
         mRemoveButton->RemoveListener(this);
 }
 
-DeclarativeUI::SmartComponent* NewSampleBrowserItem::AddIcon(const std::string& suffix, const std::string& glyph)
+DeclarativeUI::SmartComponent* NewSampleBrowserItem::AddIcon(const std::string& suffix,
+                                                             const std::string& glyph)
 {
     auto icon = std::make_unique<SmartComponent>(getName().toStdString() + suffix);
     icon->SetText(glyph);
@@ -264,7 +264,7 @@ void NewSampleBrowserItem::PaintBackground(juce::Graphics& g)
     {
         g.setColour(mText.withAlpha(kRemoveBackgroundAlpha));
         g.fillRect(mRemoveButton->getBounds());
-        g.setColour(mText.withAlpha(kRemoveHoverAlpha));
+        g.setColour(mText);
         drawGlyph(mRemoveButton, kRemoveGlyph, kGlyphShare);
     }
 }
@@ -313,8 +313,8 @@ NewSampleBrowserList::NewSampleBrowserList(const std::string& name)
                                                                  [&]
                                                                  {
                                                                      if (mShared != nullptr)
-                                                                         mStyle.*field =
-                                                                             AColour::ParseColour(*mShared, text);
+                                                                         mStyle.*field = AColour::ParseColour(
+                                                                             *mShared, text);
                                                                  });
                                      }));
     };
@@ -337,8 +337,9 @@ void NewSampleBrowserList::ReadAttributes(const rapidxml::xml_node<>& node, Decl
     ReadNumber(node, shared, "item-height", mStyle.mItemHeight);
     ReadNumber(node, shared, "item-padding-x", mStyle.mPaddingX);
     ReadNumber(node, shared, "item-padding-y", mStyle.mPaddingY);
-    mStyle.mDisplayIcon = XMLUtils::GetBoolAttribute("display-icon", &node, shared.GetPredefinedStyleNode(&node),
-                                                     mStyle.mDisplayIcon, shared.GetDoubleConstants());
+    mStyle.mDisplayIcon =
+        XMLUtils::GetBoolAttribute("display-icon", &node, shared.GetPredefinedStyleNode(&node),
+                                   mStyle.mDisplayIcon, shared.GetDoubleConstants());
     mStyle.mFontSize = 14.0f;
     ReadNumber(node, shared, "fontsize", mStyle.mFontSize);
     ReadText(node, shared, "sample-icon", mStyle.mSampleIcon);
@@ -413,13 +414,14 @@ void NewSampleBrowserList::SetRootFolder(const std::string& path, bool force, bo
 
 void NewSampleBrowserList::ApplyNormal(NewSampleBrowserItem& row) const
 {
-    row.ApplyColours(mStyle.mTextColour, mStyle.mBorderColour, mStyle.mBackgroundColour, mStyle.mOverlayColour);
+    row.ApplyColours(mStyle.mTextColour, mStyle.mBorderColour, mStyle.mBackgroundColour,
+                     mStyle.mOverlayColour);
 }
 
 void NewSampleBrowserList::ApplySelected(NewSampleBrowserItem& row) const
 {
-    row.ApplyColours(mStyle.mSelectedTextColour, mStyle.mSelectedBorderColour, mStyle.mSelectedBackgroundColour,
-                     mStyle.mSelectedBackgroundColour);
+    row.ApplyColours(mStyle.mSelectedTextColour, mStyle.mSelectedBorderColour,
+                     mStyle.mSelectedBackgroundColour, mStyle.mSelectedBackgroundColour);
 }
 
 void NewSampleBrowserList::SelectByName(const std::string& name)

@@ -59,10 +59,10 @@ class NewSampleBrowserItem : public DeclarativeUI::SmartComponent,
                              public DeclarativeUI::MouseEnterGroup
 {
 public:
-    static constexpr const char* kRemoveGlyph = "\xEE\xA8\x8A";      // U+EA0A
-    static constexpr const char* kFactoryGlyph = "\xEE\xA4\x80";     // U+E900
-    static constexpr const char* kUserGlyph = "\xEE\xAA\x82";        // U+EA82
-    static constexpr const char* kFolderOpenGlyph = "\xEE\xA9\x86";  // U+EA46
+    static constexpr const char* kRemoveGlyph = "\xEE\xA8\x8A";       // U+EA0A
+    static constexpr const char* kFactoryGlyph = "\xEE\xA4\x80";      // U+E900
+    static constexpr const char* kUserGlyph = "\xEE\xAA\x82";         // U+EA82
+    static constexpr const char* kFolderOpenGlyph = "\xEE\xA9\x86";   // U+EA46
     static constexpr const char* kFolderClosedGlyph = "\xEE\xA9\x88"; // U+EA48
 
     /// Where a row asks for its removal.

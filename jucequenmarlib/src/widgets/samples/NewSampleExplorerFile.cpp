@@ -37,7 +37,8 @@ bool Load(const fs::path& file, Loaded& loaded)
 {
     try
     {
-        loaded.root = xml_tools::LoadRootNode(SampleBrowserFolders::ToUtf8(file), loaded.document, loaded.text);
+        loaded.root =
+            xml_tools::LoadRootNode(SampleBrowserFolders::ToUtf8(file), loaded.document, loaded.text);
         return true;
     }
     catch (const std::exception&)
@@ -60,8 +61,9 @@ bool Names(const xml_tools::Node& entry, const std::string& folder)
 Result Save(const fs::path& file, const xml_tools::Document& document)
 {
     std::error_code error;
-    return xml_tools::SaveDocument(SampleBrowserFolders::ToUtf8(file), &document, error) ? Result::kChanged
-                                                                                        : Result::kWriteFailed;
+    return xml_tools::SaveDocument(SampleBrowserFolders::ToUtf8(file), &document, error)
+               ? Result::kChanged
+               : Result::kWriteFailed;
 }
 
 } // namespace

@@ -32,8 +32,8 @@ std::string Forward(std::string text)
 
 } // namespace
 
-std::unique_ptr<NewSampleList> NewSampleList::Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                                     DeclarativeUI::SShared& shared)
+std::unique_ptr<NewSampleList> NewSampleList::Create(const rapidxml::xml_node<>& node,
+                                                     const std::string& name, DeclarativeUI::SShared& shared)
 {
     // Every piece counts, the empty one too: "*.wav;" also takes files without extension.
     std::string wildcard = NodeText(node, shared, "wildcard", "*.wav");
@@ -52,11 +52,12 @@ NewSampleList::NewSampleList(const std::string& name, std::vector<std::string> e
 void NewSampleList::ReadListAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
 {
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    mUseCueItem = XMLUtils::GetBoolAttribute("use-cue-item", &node, style, false, shared.GetDoubleConstants());
+    mUseCueItem =
+        XMLUtils::GetBoolAttribute("use-cue-item", &node, style, false, shared.GetDoubleConstants());
     mHighlightLastLine =
         XMLUtils::GetBoolAttribute("highlight-last-line", &node, style, true, shared.GetDoubleConstants());
-    mCloseOnDoubleClick =
-        XMLUtils::GetBoolAttribute("close-on-item-double-click", &node, style, false, shared.GetDoubleConstants());
+    mCloseOnDoubleClick = XMLUtils::GetBoolAttribute("close-on-item-double-click", &node, style, false,
+                                                     shared.GetDoubleConstants());
     ReadAttributes(node, shared);
     if (GetStyle().mItemHeight == 0.0f)
         GetStyle().mItemHeight = kDefaultItemHeight;
@@ -96,7 +97,8 @@ NewSampleList::Metrics NewSampleList::RowMetrics() const
     const float s = style.mScale;
     Metrics metrics;
     metrics.mHeight = static_cast<int>(s * style.mItemHeight);
-    metrics.mInset = static_cast<int>(style.mPaddingX >= 0.0f ? s * style.mPaddingX : getWidth() * kInsetShare);
+    metrics.mInset =
+        static_cast<int>(style.mPaddingX >= 0.0f ? s * style.mPaddingX : getWidth() * kInsetShare);
     metrics.mGap = static_cast<int>(style.mPaddingY >= 0.0f ? s * style.mPaddingY : 0.0f);
     return metrics;
 }
@@ -200,8 +202,9 @@ std::string NewSampleList::GetRemoveConfirmationText(const std::string& name) co
 {
     const std::string& t = GetSampleType();
     const std::string stem = Folders::FromUtf8(Forward(name)).stem().u8string();
-    return "Are you sure you want to delete " + t + " " + stem + "? This will affect all presets using this " + t +
-           ".\nIf this " + t + " was used in the current preset, it will be removed as well.";
+    return "Are you sure you want to delete " + t + " " + stem +
+           "? This will affect all presets using this " + t + ".\nIf this " + t +
+           " was used in the current preset, it will be removed as well.";
 }
 
 bool NewSampleList::keyPressed(const juce::KeyPress& key)

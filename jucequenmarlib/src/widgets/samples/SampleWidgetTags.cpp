@@ -7,6 +7,7 @@
 #include "widgets/samples/NewSampleList.h"
 #include "widgets/samples/SampleBrowser.h"
 #include "widgets/samples/SampleBrowserList.h"
+#include "widgets/samples/SampleFolderExplorer.h"
 #include "widgets/samples/SampleLoader.h"
 #include "widgets/samples/SampleMarker.h"
 #include "widgets/samples/SampleViewer.h"
@@ -27,6 +28,7 @@ const ComponentTagRow kComponentRows[] = {
     {"newsamplelist", "NewSampleList", FromRegistry<NewSampleList>, 0},
     {"samplebanklist", "SampleBankList", FromRegistry<SampleBankList>, 0},
     {"samplebrowser", "SampleBrowser", FromRegistry<SampleBrowser>, 0},
+    {"samplefolderexplorer", "SampleFolderExplorer", FromRegistry<SampleFolderExplorer>, 0},
     {"samplelist", "SampleList", FromRegistry<SampleList>, 0},
     {"sampleloader", "SampleLoader", FromRegistry<SampleLoader>, 0},
     {"samplemarker", "SampleMarker", FromRegistry<SampleMarker>, 0},
