@@ -3,6 +3,7 @@
 // show, where a stored path is shown, importing by copy, removing, the
 // explorer folder file, and what never reaches outside the sample folder.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "widgets/samples/NewSampleExplorerFile.h"
 #include "widgets/samples/NewSampleList.h"
 #include "widgets/samples/SampleBrowserFolders.h"
+#include "widgets/samples/SampleFolderExplorer.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -341,6 +343,156 @@ TEST_F(NewSampleBrowserTest, ExplorerFoldersAreListedNotCopied)
     std::ofstream(mSamples / "folder_explorer_path.xml") << "<rootnode><folderpath path=";
     EXPECT_EQ(NewSampleExplorerFile::Add(mSamples / "folder_explorer_path.xml", loops),
               NewSampleExplorerFile::Result::kParseFailed);
+}
+
+TEST_F(NewSampleBrowserTest, SelectionAndStepsFollowTheListRules)
+{
+    NewSampleBrowser& panel = Panel();
+    panel.Show();
+    NewSampleList& samples = *panel.GetSampleList();
+    ASSERT_EQ(Labels(samples), (std::vector<std::string>{"Init", "a", "b"}));
+    // Names with backslashes select the row written with slashes.
+    std::string backslashed = In(mSamples / "Factory" / "Basic", "b.wav");
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+    samples.NewSampleBrowserList::SelectByName(backslashed);
+    EXPECT_EQ(samples.GetSelectedIndex(true), 2);
+
+    // SelectRelative: (selection, step) -> the row activated, or none.
+    const struct
+    {
+        std::int64_t from;
+        std::int64_t step;
+        std::int64_t to; // -1: nothing happens
+    } cases[] = {{-1, 1, 0}, {-1, -1, 0}, {0, 1, 1}, {0, 3, 2}, {2, 1, 0}, {1, -1, 0}, {0, -1, -1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.from) + " by " + std::to_string(c.step));
+        mParamModel.SetText(kPathId, "never chosen");
+        samples.SetSelectedIndex(c.from, true);
+        samples.SelectRelative(c.step, true, true);
+        const std::string expected = c.to < 0 ? std::string("never chosen")
+                                     : c.to == 0
+                                         ? std::string()
+                                         : samples.GetRows()[static_cast<std::size_t>(c.to)]->GetFullName();
+        EXPECT_EQ(mParamModel.Text(kPathId), expected);
+    }
+
+    // LoadNext past the last sample goes on to the next bank with samples;
+    // LoadPrevious before the first of bank 0 goes to the last bank's last.
+    mParamModel.SetText(kPathId, In(mSamples / "Factory" / "Basic", "b.wav"));
+    panel.LoadRelative(1, true, true);
+    EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Drums", "kick.wav"));
+    panel.LoadRelative(1, true, true); // the user banks are empty: round to Basic
+    EXPECT_EQ(panel.GetShownBank(), "Basic");
+    mParamModel.SetText(kPathId, "");
+    panel.Show();
+    // From the none row of bank 0 back to the last bank ("My Samples", empty),
+    // then one further back over it.
+    panel.LoadRelative(-1, true, true);
+    EXPECT_EQ(panel.GetShownBank(), "Drums");
+    EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Drums", "kick.wav"));
+
+    // The bank list's keys: Down on the last row wraps, Up on the first stays.
+    NewSampleBankList& banks = *panel.GetFactoryBankList();
+    panel.BankSelected("Basic", true);
+    ASSERT_EQ(banks.GetSelectedIndex(true), 0);
+    EXPECT_TRUE(banks.keyPressed(juce::KeyPress(juce::KeyPress::upKey)));
+    EXPECT_EQ(panel.GetShownBank(), "Basic");
+    EXPECT_TRUE(banks.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    EXPECT_EQ(panel.GetShownBank(), "Drums");
+    EXPECT_FALSE(banks.keyPressed(juce::KeyPress('x')));
+}
+
+TEST_F(NewSampleBrowserTest, ACueListCuesOnKeysAndChoosesOnReturn)
+{
+    const std::string text =
+        R"(<components><zoomablecomponent title="z" x="0" y="0" w="200" h="200" attached_comp="cues" zooming="false">)"
+        R"(<newsamplelist title="cues" x="0" y="0" w="200" h="100" use-cue-item="true" display-icon="false"/>)"
+        R"(</zoomablecomponent></components>)";
+    mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
+    auto* list = dynamic_cast<NewSampleList*>(mRoot->FindChild("cues", true));
+    ASSERT_NE(list, nullptr);
+    struct Recorder : NewSampleList::Owner
+    {
+        void FocusBankList() override { calls.push_back("focus"); }
+        void SampleChosen(const std::string& name, bool, std::uint64_t) override
+        {
+            calls.push_back("chosen " + name);
+        }
+        void SampleCued(const std::string& name, std::uint64_t) override { calls.push_back("cued " + name); }
+        void DeleteSample(const std::string& path) override { calls.push_back("delete " + path); }
+        void CloseAfterDoubleClick(const std::string& name) override { calls.push_back("close " + name); }
+        std::vector<std::string> calls;
+    } owner;
+    list->SetOwner(&owner);
+    list->SetRootFolder(Folders::ToUtf8(mSamples / "Factory" / "Basic"), true, true, false);
+    ASSERT_EQ(list->GetRows().size(), 2u);
+    EXPECT_EQ(list->GetRows()[0]->GetLogo(), nullptr) << "display-icon off";
+    const std::string a = In(mSamples / "Factory" / "Basic", "a.wav");
+    const std::string b = In(mSamples / "Factory" / "Basic", "b.wav");
+    list->SelectByName(a, false);
+    EXPECT_TRUE(list->keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    EXPECT_TRUE(list->keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    EXPECT_TRUE(list->keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
+    EXPECT_TRUE(list->keyPressed(juce::KeyPress(juce::KeyPress::leftKey)));
+    list->onSmartComponentDoubleClicked(list->GetRows()[1], Event(*list->GetRows()[1]));
+    EXPECT_EQ(owner.calls, (std::vector<std::string>{"cued " + a, "cued " + b, "chosen " + a, "focus",
+                                                     "chosen " + b, "close " + b}));
+    mRoot->DeleteAllSmartChildren();
+}
+
+TEST_F(NewSampleBrowserTest, TheExplorerOpensFoldersAsATree)
+{
+    const fs::path top = mOutside / "Tree";
+    for (const char* folder : {"Zeta", "Alpha/Inner", "Alpha/x"})
+        fs::create_directories(top / folder);
+    WriteWav(top / "root.wav", 10, 8000);
+    WriteWav(top / "Alpha" / "in.wav", 10, 8000);
+    WriteWav(top / "Alpha" / "Inner" / "deep.wav", 10, 8000);
+    WriteWav(top / "Alpha" / "x" / "tiny.wav", 10, 8000);
+    const std::string text =
+        R"(<components><zoomablecomponent title="z" x="0" y="0" w="200" h="200" attached_comp="tree" zooming="false">)"
+        R"(<samplefolderexplorer title="tree" x="0" y="0" w="200" h="100" folder-item-offsetx="10"/>)"
+        R"(</zoomablecomponent></components>)";
+    mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
+    auto* tree = dynamic_cast<SampleFolderExplorer*>(mRoot->FindChild("tree", true));
+    ASSERT_NE(tree, nullptr);
+    tree->SetFolderMode(true);
+    const std::string root = Folders::ToUtf8(top);
+    tree->SetRootFolder(root, true, false, false);
+    EXPECT_EQ(Labels(*tree), (std::vector<std::string>{"Alpha", "Zeta", "root"}));
+    EXPECT_EQ(tree->GetRows()[0]->GetRemoveButton(), nullptr) << "no removal in folder mode";
+    ASSERT_NE(tree->GetRows()[0]->GetFolderIcon(), nullptr);
+
+    tree->OnItemSelected(tree->GetRows()[0], true); // open Alpha
+    EXPECT_EQ(Labels(*tree), (std::vector<std::string>{"Alpha", "Inner", "x", "in", "Zeta", "root"}));
+    EXPECT_EQ(tree->GetRows()[1]->getX(), 10);
+    tree->OnItemSelected(tree->GetRows()[1], true); // open Alpha/Inner
+    EXPECT_EQ(Labels(*tree), (std::vector<std::string>{"Alpha", "Inner", "deep", "x", "in", "Zeta", "root"}));
+    EXPECT_EQ(tree->GetExpandedPath(), (std::vector<std::string>{"Alpha", "Inner"}));
+
+    // Rebuilt, the last opened path opens again.
+    tree->SetRootFolder(root, true, false, false);
+    EXPECT_EQ(Labels(*tree), (std::vector<std::string>{"Alpha", "Inner", "deep", "x", "in", "Zeta", "root"}));
+    // Closing Alpha removes every deeper row below it.
+    tree->OnItemSelected(tree->GetRows()[0], true);
+    EXPECT_EQ(Labels(*tree), (std::vector<std::string>{"Alpha", "Zeta", "root"}));
+    // A one-letter folder is not remembered, so it does not open again.
+    tree->OnItemSelected(tree->GetRows()[0], true);
+    tree->OnItemSelected(tree->GetRows()[2], true); // x
+    EXPECT_EQ(tree->GetExpandedPath(), std::vector<std::string>{"Alpha"});
+    tree->SetRootFolder(root, true, false, false);
+    EXPECT_EQ(Labels(*tree), (std::vector<std::string>{"Alpha", "Inner", "x", "in", "Zeta", "root"}));
+
+    // The cursor: Up on the first row stays but is consumed.
+    tree->OnItemSelected(tree->GetRows()[0], true);
+    tree->OnItemSelected(tree->GetRows()[0], true);
+    EXPECT_EQ(tree->GetCursorIndex(), 0);
+    EXPECT_TRUE(tree->keyPressed(juce::KeyPress(juce::KeyPress::upKey)));
+    EXPECT_EQ(tree->GetCursorIndex(), 0);
+    EXPECT_TRUE(tree->keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    EXPECT_EQ(tree->GetCursorIndex(), 1);
+    mRoot->DeleteAllSmartChildren();
 }
 
 TEST_F(NewSampleBrowserTest, ReceiversAndListsThatThrowAreLogged)

@@ -40,8 +40,8 @@ protected:
         fs::create_directories(mSamples / "Factory" / "Basic");
         WriteWav(mSamples / "Factory" / "Basic" / "pad.wav", 400, 8000);
         // The icon font the rows draw their glyphs with.
-        fs::copy_file(fs::path(TARVEX_GENERATED_FONTS_DIR) / "Quenmar.ttf", mResources / "fonts" / "Quenmar.ttf",
-                      fs::copy_options::overwrite_existing);
+        fs::copy_file(fs::path(TARVEX_GENERATED_FONTS_DIR) / "Quenmar.ttf",
+                      mResources / "fonts" / "Quenmar.ttf", fs::copy_options::overwrite_existing);
         mRegistry.SetParamControllerGenerator(&mParamModel);
         mRegistry.SetSamplesManager(&mManager);
         mParamModel.mParams[kPathId].isData = true;
@@ -134,7 +134,8 @@ protected:
 
     static bool NearColour(juce::Colour a, juce::Colour b, int tolerance)
     {
-        return std::abs(a.getRed() - b.getRed()) <= tolerance && std::abs(a.getGreen() - b.getGreen()) <= tolerance &&
+        return std::abs(a.getRed() - b.getRed()) <= tolerance &&
+               std::abs(a.getGreen() - b.getGreen()) <= tolerance &&
                std::abs(a.getBlue() - b.getBlue()) <= tolerance;
     }
 
@@ -187,9 +188,10 @@ TEST_F(NewSampleBrowserWindowTest, AUserImportsAWavSeesItAndRemovesIt)
     EXPECT_GT(CountColour(hovered, *row.GetRemoveButton(), kChosenText), 5) << "the remove glyph";
     Click(*row.GetRemoveButton());
     ASSERT_TRUE(mPopup->isVisible());
-    EXPECT_EQ(mPopup->GetMessagePart()->GetText(),
-              "Are you sure you want to delete sample my kick? This will affect all presets using this sample.\n"
-              "If this sample was used in the current preset, it will be removed as well.");
+    EXPECT_EQ(
+        mPopup->GetMessagePart()->GetText(),
+        "Are you sure you want to delete sample my kick? This will affect all presets using this sample.\n"
+        "If this sample was used in the current preset, it will be removed as well.");
     Screenshot("new-sample-browser-confirm.png");
     Click(*mPopup->GetButtonSlot(0).mButton);
     EXPECT_FALSE(fs::exists(copy));

@@ -331,7 +331,12 @@ void NewSampleBrowser::RefreshLists(bool reloadBanks, bool reloadSamples, bool u
     if (updateSamples)
     {
         if (mExplorerView)
-            mSampleList->SetRootFolder(bank, reloadSamples, false, false);
+        {
+            // Explorer banks are absolute folders; anything else (the default
+            // bank's name) would be read relative to the working folder.
+            const bool absolute = Folders::FromUtf8(bank).is_absolute();
+            mSampleList->SetRootFolder(absolute ? bank : std::string(), reloadSamples, false, false);
+        }
         else if (Folders::IsSingleName(bank))
         {
             const bool withNone =

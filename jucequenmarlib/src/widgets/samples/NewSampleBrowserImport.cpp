@@ -139,7 +139,10 @@ void NewSampleBrowser::RemoveBank(const std::string& name)
     if (mExplorerView)
     {
         RemoveExplorerFolder(name);
-        if (mShownBank.find(name) != std::string::npos)
+        // The shown folder is cleared when it is the removed one or lies
+        // inside it, compared component by component: "/a/Kick" is not
+        // inside "/a/Kick 2".
+        if (Folders::LiesUnder(Folders::FromUtf8(mShownBank), Folders::FromUtf8(name)))
             mShownBank.clear();
         RefreshLists(true, true, true, false);
         if (mBankList != nullptr && (name == mLoadedBank || mBankList->GetRows().empty()))

@@ -51,24 +51,28 @@ bool NewSampleBrowser::CreateSlot(const std::string& name)
     for (const TextSlot& row : kTextSlots)
         if (name == row.mName)
         {
-            RegisterSlot<Text>(row.mName, std::function<void(Text)>(
-                                              [this, row](Text value)
-                                              { NewSampleBrowserGuarded(row.mName, [&] { row.mAction(*this, value); }); }));
+            RegisterSlot<Text>(
+                row.mName, std::function<void(Text)>(
+                               [this, row](Text value)
+                               { NewSampleBrowserGuarded(row.mName, [&] { row.mAction(*this, value); }); }));
             return true;
         }
     for (const PlainSlot& row : kPlainSlots)
         if (name == row.mName)
         {
             RegisterSlot<>(row.mName, std::function<void()>(
-                                          [this, row] { NewSampleBrowserGuarded(row.mName, [&] { row.mAction(*this); }); }));
+                                          [this, row] {
+                                              NewSampleBrowserGuarded(row.mName, [&] { row.mAction(*this); });
+                                          }));
             return true;
         }
     if (name == kViewFactoryBankList)
     {
-        RegisterSlot<int>(kViewFactoryBankList,
-                          std::function<void(int)>(
-                              [this](int n)
-                              { NewSampleBrowserGuarded(kViewFactoryBankList, [&] { ViewFactoryBankList(n); }); }));
+        RegisterSlot<int>(kViewFactoryBankList, std::function<void(int)>(
+                                                    [this](int n) {
+                                                        NewSampleBrowserGuarded(kViewFactoryBankList, [&]
+                                                                                { ViewFactoryBankList(n); });
+                                                    }));
         return true;
     }
     return SmartComponent::CreateSlot(name);

@@ -32,7 +32,8 @@ std::unique_ptr<SampleFolderExplorer> SampleFolderExplorer::Create(const rapidxm
                                                               shared.GetDoubleConstants(), kDefaultIndent,
                                                               std::numeric_limits<float>::max());
     const rapidxml::xml_attribute<>* wildcard = node.first_attribute("wildcard");
-    const std::string text = wildcard == nullptr ? std::string("*.wav") : shared.ResolveConstants(wildcard->value());
+    const std::string text =
+        wildcard == nullptr ? std::string("*.wav") : shared.ResolveConstants(wildcard->value());
     std::vector<std::string> extensions = Folders::ExtensionsOf(text);
     if (!text.empty() && text.back() == ';')
         extensions.emplace_back();
@@ -53,13 +54,14 @@ void SampleFolderExplorer::Populate(bool isFactory, bool /*addNoneRow*/)
     RestoreExpandedPath();
 }
 
-void SampleFolderExplorer::AddFolderContents(const std::string& folder, std::size_t first, std::uint64_t depth,
-                                             bool isFactory)
+void SampleFolderExplorer::AddFolderContents(const std::string& folder, std::size_t first,
+                                             std::uint64_t depth, bool isFactory)
 {
     std::vector<std::string> folders;
     std::vector<std::string> files;
     std::error_code error;
-    for (fs::directory_iterator it(Folders::FromUtf8(folder), error), end; !error && it != end; it.increment(error))
+    for (fs::directory_iterator it(Folders::FromUtf8(folder), error), end; !error && it != end;
+         it.increment(error))
     {
         std::error_code typeError;
         if (it->is_directory(typeError))
@@ -77,8 +79,8 @@ void SampleFolderExplorer::AddFolderContents(const std::string& folder, std::siz
         InsertRow(path, index++, false, depth, isFactory);
 }
 
-void SampleFolderExplorer::InsertRow(const std::string& path, std::size_t index, bool isFolder, std::uint64_t depth,
-                                     bool isFactory)
+void SampleFolderExplorer::InsertRow(const std::string& path, std::size_t index, bool isFolder,
+                                     std::uint64_t depth, bool isFactory)
 {
     NewSampleBrowserItem::Kind kind;
     kind.mIsFactory = isFactory;
@@ -138,7 +140,8 @@ void SampleFolderExplorer::RestoreExpandedPath()
     for (std::size_t i = 0; i < GetRows().size(); ++i)
     {
         NewSampleBrowserItem& row = *GetRows()[i];
-        if (k < mExpandedPath.size() && row.IsFolder() && LastComponent(row.GetFullName()) == mExpandedPath[k])
+        if (k < mExpandedPath.size() && row.IsFolder() &&
+            LastComponent(row.GetFullName()) == mExpandedPath[k])
         {
             row.mExpanded = true;
             row.SetFolderGlyph(NewSampleBrowserItem::kFolderOpenGlyph);
@@ -156,7 +159,8 @@ int SampleFolderExplorer::LayoutItems()
     for (std::size_t i = 0; i < rows.size(); ++i)
     {
         const int x = static_cast<int>(static_cast<float>(rows[i]->mDepth) * mIndent);
-        rows[i]->setBounds(x, (m.mHeight + m.mGap) * static_cast<int>(i), getWidth() - x - m.mInset, m.mHeight);
+        rows[i]->setBounds(x, (m.mHeight + m.mGap) * static_cast<int>(i), getWidth() - x - m.mInset,
+                           m.mHeight);
         rows[i]->ApplyStyle(GetStyle());
         if (static_cast<std::int64_t>(i) == mSelectedIndex)
             ApplySelected(*rows[i]);

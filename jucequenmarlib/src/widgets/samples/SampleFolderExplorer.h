@@ -19,8 +19,8 @@ class SampleFolderExplorer : public NewSampleList
 public:
     static constexpr float kDefaultIndent = 20.0f;
 
-    static std::unique_ptr<SampleFolderExplorer> Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                                        DeclarativeUI::SShared& shared);
+    static std::unique_ptr<SampleFolderExplorer>
+    Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
     SampleFolderExplorer(const std::string& name, std::vector<std::string> extensions, float indent);
 
     void Populate(bool isFactory, bool addNoneRow) override;
@@ -34,7 +34,8 @@ public:
     const std::vector<std::string>& GetExpandedPath() const { return mExpandedPath; }
 
 private:
-    void InsertRow(const std::string& path, std::size_t index, bool isFolder, std::uint64_t depth, bool isFactory);
+    void InsertRow(const std::string& path, std::size_t index, bool isFolder, std::uint64_t depth,
+                   bool isFactory);
     void FindCursorRow(const NewSampleBrowserItem& row);
     void StoreExpandedPath(const NewSampleBrowserItem& row);
     void ApplyExpandCollapse();
