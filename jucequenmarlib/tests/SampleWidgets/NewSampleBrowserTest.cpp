@@ -495,6 +495,53 @@ TEST_F(NewSampleBrowserTest, TheExplorerOpensFoldersAsATree)
     mRoot->DeleteAllSmartChildren();
 }
 
+TEST_F(NewSampleBrowserTest, LinkedBanksThatLeadOutsideAreRefused)
+{
+    NewSampleBrowser& panel = Panel();
+    panel.Show();
+    const fs::path users = mSamples / "User";
+    fs::create_directories(mOutside / "Elsewhere");
+    WriteWav(mOutside / "Elsewhere" / "keep.wav", 10, 8000);
+    fs::create_directory_symlink(mOutside / "Elsewhere", users / "Linked");
+    panel.BankSelected("Linked", false);
+    panel.ImportSample(Folders::ToUtf8(mOutside / "single.wav"), true, true);
+    EXPECT_FALSE(fs::exists(mOutside / "Elsewhere" / "single.wav")) << "no copy through the link";
+    panel.DeleteSample(In(users / "Linked", "keep.wav"));
+    EXPECT_TRUE(fs::exists(mOutside / "Elsewhere" / "keep.wav")) << "no deletion through the link";
+    // Removing the linked bank removes the link, not what it points to.
+    panel.RemoveBank("Linked");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(users / "Linked")));
+    EXPECT_TRUE(fs::exists(mOutside / "Elsewhere" / "keep.wav"));
+}
+
+TEST_F(NewSampleBrowserTest, SlotsAndSignalsAreMadeOnTheirFirstRequest)
+{
+    NewSampleBrowser& panel = Panel();
+    DeclarativeUI::SignalSlotEntry entry;
+    for (const char* name :
+         {"AddFolder", "AddSample", "AddSamples", "AddMultipleSamples", "LoadPrevious", "LoadNext",
+          "LoadingFailed", "LoadInSampleRoot", "ViewFactoryBankList", "CloseBrowser", "ClearSelection"})
+        EXPECT_TRUE(panel.GetSlot(name, entry)) << name;
+    for (const char* name :
+         {"FileNameChanged", "SamplePathChanged", "OpenFolderNavigator", "OpenFileNavigator", "RemovedSample",
+          "RemovedFolder", "SwitchedToFactoryBankList", "SampleDoubleClicked"})
+        EXPECT_TRUE(panel.GetSignal(name, entry)) << name;
+    EXPECT_FALSE(panel.GetSlot("NoSuchSlot", entry));
+
+    ASSERT_TRUE(panel.GetSlot("ViewFactoryBankList", entry));
+    boost::any_cast<std::function<void(int)>>(entry.mValue)(0);
+    EXPECT_TRUE(panel.IsExplorerView());
+    EXPECT_TRUE(panel.GetSampleList()->IsFolderMode());
+    // A slot whose operation throws (a receiver of the signal it fires)
+    // logs it and returns to the signal that called it.
+    panel.mRemovedFolder.connect([](const std::string&) { throw std::runtime_error("receiver failed"); });
+    panel.AddExplorerFolder(Folders::ToUtf8(mOutside / "Loops"));
+    ASSERT_TRUE(panel.GetSlot("AddFolder", entry));
+    EXPECT_NO_THROW(boost::any_cast<std::function<void(const std::string&)>>(entry.mValue)(
+        Folders::ToUtf8(mOutside / "single.wav")));
+    EXPECT_NO_THROW(panel.RemoveBank(Folders::ToUtf8(mOutside / "Loops")));
+}
+
 TEST_F(NewSampleBrowserTest, ReceiversAndListsThatThrowAreLogged)
 {
     NewSampleBrowser& panel = Panel();
@@ -504,6 +551,9 @@ TEST_F(NewSampleBrowserTest, ReceiversAndListsThatThrowAreLogged)
     ASSERT_GE(list.GetRows().size(), 2u);
     EXPECT_NO_THROW(list.onSmartComponentClicked(list.GetRows()[1], Event(*list.GetRows()[1])));
     EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Basic", "a.wav"));
+    ASSERT_FALSE(mPaths.empty());
+    EXPECT_EQ(mPaths.back(), In(mSamples / "Factory" / "Basic", "a.wav")) << "the next signal still fires";
+    EXPECT_EQ(list.GetSelectedIndex(true), 1);
     // Cueing with no cue parameter bound.
     EXPECT_NO_THROW(panel.SampleCued(In(mSamples / "Factory" / "Basic", "b.wav"), 0));
     EXPECT_NO_THROW(list.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));

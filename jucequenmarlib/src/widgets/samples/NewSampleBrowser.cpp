@@ -233,9 +233,9 @@ void NewSampleBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent* co
                                 if (component == mClose && mClose != nullptr)
                                     Hide();
                                 else if (component == mImportFolder && mImportFolder != nullptr)
-                                    mOpenFolderNavigator();
+                                    Fire("OpenFolderNavigator", mOpenFolderNavigator);
                                 else if (component == mImportSample && mImportSample != nullptr)
-                                    mOpenFileNavigator();
+                                    Fire("OpenFileNavigator", mOpenFileNavigator);
                             });
 }
 
@@ -308,10 +308,11 @@ void NewSampleBrowser::FollowPath(int paramId, const std::string& path)
         return;
     }
     RefreshLists(false, false, false, false);
-    mFileNameChanged(mLoadedSamplePath.empty() ? std::string(kEmptyName)
-                                               : StemAfterLastSlash(mLoadedSamplePath));
+    const std::string name =
+        mLoadedSamplePath.empty() ? std::string(kEmptyName) : StemAfterLastSlash(mLoadedSamplePath);
+    Fire("FileNameChanged", mFileNameChanged, name);
     if (!mLoadedSamplePath.empty())
-        mSamplePathChanged(mLoadedSamplePath);
+        Fire("SamplePathChanged", mSamplePathChanged, mLoadedSamplePath);
 }
 
 // ---- Lists ----------------------------------------------------------------------------------------
@@ -388,8 +389,7 @@ void NewSampleBrowser::SwitchBankList(bool isFactory, const std::string& bank)
     mBankList = mExplorerView ? mUserList : mFactoryList;
     mShownBank = bank;
     mSwitching = true;
-    NewSampleBrowserGuarded("SwitchedToFactoryBankList",
-                            [&] { mSwitchedToFactoryBankList(isFactory ? 1 : 0); });
+    Fire("SwitchedToFactoryBankList", mSwitchedToFactoryBankList, isFactory ? 1 : 0);
     mSwitching = false;
 }
 
@@ -455,7 +455,7 @@ void NewSampleBrowser::SampleCued(const std::string& path, std::uint64_t depth)
 void NewSampleBrowser::CloseAfterDoubleClick(const std::string& /*name*/)
 {
     Hide();
-    mSampleDoubleClicked();
+    Fire("SampleDoubleClicked", mSampleDoubleClicked);
 }
 
 void NewSampleBrowser::ClearLoadedSelection()

@@ -149,6 +149,12 @@ public:
     boost::signals2::signal<void()> mSampleDoubleClicked;
 
 private:
+    /// Fires a signal; what a receiver throws is logged and the panel's own
+    /// work goes on.
+    template <class Signal, class... Args> void Fire(const char* what, Signal& signal, const Args&... args)
+    {
+        NewSampleBrowserGuarded(what, [&] { signal(args...); });
+    }
     std::string Suffix() const;
     std::string FactoryCategory() const;
     std::string UserCategory() const;

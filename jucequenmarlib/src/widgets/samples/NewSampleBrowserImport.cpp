@@ -131,7 +131,7 @@ void NewSampleBrowser::RemoveExplorerFolder(const std::string& path)
     const NewSampleExplorerFile::Result result = NewSampleExplorerFile::Remove(ExplorerFile(), path);
     NewSampleExplorerFile::LogFailure(result);
     if (result == NewSampleExplorerFile::Result::kChanged)
-        mRemovedFolder(path);
+        Fire("RemovedFolder", mRemovedFolder, path);
 }
 
 void NewSampleBrowser::RemoveBank(const std::string& name)
@@ -167,7 +167,7 @@ void NewSampleBrowser::RemoveBank(const std::string& name)
         mLoadedSamplePath.clear();
     }
     postMessage(new NewSampleBrowserMessage(NewSampleBrowserMessage::kBankRemoved));
-    mRemovedFolder(Folders::ToUtf8(folder));
+    Fire("RemovedFolder", mRemovedFolder, Folders::ToUtf8(folder));
 }
 
 void NewSampleBrowser::DeleteSample(const std::string& path)
@@ -185,7 +185,7 @@ void NewSampleBrowser::DeleteSample(const std::string& path)
     if (!Folders::RemoveTree(file))
         return;
     postMessage(new NewSampleBrowserMessage(NewSampleBrowserMessage::kSampleRemoved));
-    mRemovedSample(path);
+    Fire("RemovedSample", mRemovedSample, path);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

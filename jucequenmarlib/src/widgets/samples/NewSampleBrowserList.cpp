@@ -433,7 +433,6 @@ void NewSampleBrowserList::SelectByName(const std::string& name)
     }
     mSelectedName.clear();
     mSelectedIndex = -1;
-    const std::string wanted = Folders::ToUtf8(Folders::FromUtf8(name));
     std::string forward = name;
     std::replace(forward.begin(), forward.end(), '\\', '/');
     for (std::size_t i = 0; i < mRows.size(); ++i)
