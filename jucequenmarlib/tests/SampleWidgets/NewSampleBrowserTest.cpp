@@ -271,9 +271,16 @@ TEST_F(NewSampleBrowserTest, ImportsCopyIntoTheSampleFolderWithoutOverwriting)
     EXPECT_EQ(panel.GetShownBank(), "My Samples");
     EXPECT_EQ(panel.GetLoadedBank(), "My Samples");
 
+    // In the sound-design mode a file goes into the shown factory bank.
+    panel.SetSoundDesignMode(true);
+    panel.BankSelected("Drums", true);
+    panel.ImportSample(single, true, true);
+    EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Drums", "single.wav"));
+    panel.SetSoundDesignMode(false);
+
     // A list ending in a folder chooses nothing; not a folder: ignored.
     panel.ImportMultiple(single + ";" + loops);
-    EXPECT_EQ(mParamModel.Text(kPathId), In(users / "My Samples", "single(1).wav"));
+    EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Drums", "single.wav"));
     EXPECT_TRUE(fs::exists(users / "Loops(3)"));
     panel.ImportFolder(single, true);
     EXPECT_FALSE(fs::exists(users / "single.wav"));

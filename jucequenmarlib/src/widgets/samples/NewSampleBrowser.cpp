@@ -5,6 +5,7 @@
 
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
+#include "Preset/IPresetManager.h"
 #include "Samples/ISamplesManager.h"
 #include "error/CException.h"
 #include "log/LogHelpers.h"
@@ -84,6 +85,8 @@ std::unique_ptr<NewSampleBrowser> NewSampleBrowser::Create(const rapidxml::xml_n
     settings.mDefaultUserBank = shared.GetRequiredAttributeValue("default-user-bank", &node, "");
     if (node.first_attribute("bank-subfolder") != nullptr)
         settings.mBankSubfolder = shared.GetRequiredAttributeValue("bank-subfolder", &node, "");
+    if (const IPresetManager* presets = shared.GetPresetManager(); presets != nullptr)
+        settings.mSoundDesignMode = presets->IsSoundDesignMode();
     auto browser = std::make_unique<NewSampleBrowser>(name, shared.GetParamControllerGenerator(),
                                                       RolesOf(binding.ids, binding.titles),
                                                       std::move(settings), &shared);
