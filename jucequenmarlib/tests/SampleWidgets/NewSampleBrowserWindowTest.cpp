@@ -82,7 +82,7 @@ protected:
             R"(</newsamplebrowser>)"
             R"(<message-popup title="MessagePopup" x="110" y="80" w="300" h="160" bg-color="0xFF303030">)"
             R"(<smartcomponent title="MessagePopup Title" x="10" y="5" w="280" h="24" text-color="0xFFFFFFFF"/>)"
-            R"(<smartcomponent title="MessagePopup Message" x="10" y="40" w="280" h="60" text-color="0xFFFFFFFF"/>)"
+            R"(<smartcomponent title="MessagePopup Message" x="10" y="30" w="280" h="80" text-color="0xFFFFFFFF" text-multiline="1" text-fontsize="12"/>)"
             R"(<button title="MessagePopup Buttons 1" x="20" y="120" w="80" h="26" bg-color="0xFF406040" text-color="0xFFFFFFFF"/>)"
             R"(<button title="MessagePopup Buttons 2" x="200" y="120" w="80" h="26" bg-color="0xFF604040" text-color="0xFFFFFFFF"/>)"
             R"(</message-popup>)"
