@@ -65,15 +65,17 @@ protected:
             R"(<newsamplebrowser title="nb" x="0" y="0" w="520" h="320" bg-color="0xFF101214")"
             R"( default-bank="Basic" default-sample="Init" default-user-bank="My Samples">)"
             R"(<multiple_params param="7" title="sample-path"/>)"
-            R"(<zoomablecomponent title="nbzf" x="10" y="10" w="180" h="260" attached_comp="nb_FactoryBankList" zooming="false">)"
+            R"(<zoomablecomponent title="nbzf" x="10" y="10" w="180" h="130" attached_comp="nb_FactoryBankList" zooming="false">)"
             R"(<newsamplebanklist title="nb_FactoryBankList" x="0" y="0" w="180" h="100" item-height="30" item-padding-y="4")" +
             ListLook() +
             R"(/></zoomablecomponent>)"
-            R"(<zoomablecomponent title="nbzu" x="0" y="0" w="1" h="1" attached_comp="nb_UserBankList" zooming="false">)"
-            R"(<newsamplebanklist title="nb_UserBankList" x="0" y="0" w="1" h="1"/>)"
+            R"(<zoomablecomponent title="nbzu" x="10" y="150" w="180" h="120" attached_comp="nb_UserBankList" zooming="false">)"
+            R"(<newsamplebanklist title="nb_UserBankList" x="0" y="0" w="180" h="10" item-height="30" item-padding-y="4")" +
+            ListLook() +
+            R"(/>)"
             R"(</zoomablecomponent>)"
             R"(<zoomablecomponent title="nbzs" x="210" y="10" w="300" h="260" attached_comp="nb_SampleList" zooming="false">)"
-            R"(<newsamplelist title="nb_SampleList" x="0" y="0" w="300" h="100" item-height="30")" +
+            R"(<samplefolderexplorer title="nb_SampleList" x="0" y="0" w="300" h="100" item-height="30" folder-item-offsetx="24")" +
             ListLook() +
             R"(/></zoomablecomponent>)"
             R"(<button title="nb_Close" x="490" y="285" w="20" h="20" bg-color="0xFF803030"/>)"
@@ -199,6 +201,39 @@ TEST_F(NewSampleBrowserWindowTest, AUserImportsAWavSeesItAndRemovesIt)
     const juce::Image removed = Screenshot("new-sample-browser-removed.png");
     ASSERT_TRUE(removed.isValid()) << "no screenshot";
     EXPECT_EQ(CountColour(removed, list, kChosenText), 0) << "no sample row left";
+}
+
+TEST_F(NewSampleBrowserWindowTest, TheExplorerShowsAnAddedFolderAsATree)
+{
+    const fs::path tree = mOutside / "Field Recordings";
+    fs::create_directories(tree / "Birds");
+    fs::create_directories(tree / "Rain");
+    WriteWav(tree / "Birds" / "robin.wav", 800, 8000);
+    WriteWav(tree / "wind.wav", 800, 8000, Shape::kNoise);
+    NewSampleBrowser& panel = BuildPanel();
+    panel.Show();
+    DeclarativeUI::SignalSlotEntry view;
+    ASSERT_TRUE(panel.GetSlot("ViewFactoryBankList", view));
+    boost::any_cast<std::function<void(int)>>(view.mValue)(0);
+    DeclarativeUI::SignalSlotEntry addFolder;
+    ASSERT_TRUE(panel.GetSlot("AddFolder", addFolder));
+    boost::any_cast<std::function<void(const std::string&)>>(addFolder.mValue)(Folders::ToUtf8(tree));
+    EXPECT_FALSE(fs::exists(mSamples / "User" / "Field Recordings")) << "referenced, not copied";
+
+    NewSampleBankList& banks = *panel.GetUserBankList();
+    ASSERT_EQ(banks.GetRows().size(), 1u);
+    EXPECT_EQ(banks.GetRows()[0]->GetLabel(), "Field Recordings");
+    Click(*banks.GetRows()[0]);
+    NewSampleList& list = *panel.GetSampleList();
+    ASSERT_EQ(list.GetRows().size(), 3u);
+    Click(*list.GetRows()[0]); // opens "Birds"
+    ASSERT_EQ(list.GetRows().size(), 4u);
+    EXPECT_EQ(list.GetRows()[1]->GetLabel(), "robin");
+    EXPECT_GT(list.GetRows()[1]->getX(), list.GetRows()[0]->getX()) << "one level in";
+    const juce::Image shot = Screenshot("new-sample-browser-explorer.png");
+    ASSERT_TRUE(shot.isValid()) << "no screenshot";
+    EXPECT_GT(CountColour(shot, *list.GetRows()[1], kRowText), 10) << "the nested sample's name";
+    EXPECT_GT(CountColour(shot, *banks.GetRows()[0], kChosenText), 10) << "the chosen explorer folder";
 }
 
 } // namespace
