@@ -95,12 +95,13 @@ protected:
         return R"(<multiple_params param=")" + std::to_string(id) + R"(" title=")" + title + R"("/>)";
     }
 
-    NewSampleBrowser& Panel(const std::string& params = Param(kPathId, "sample-path"))
+    NewSampleBrowser& Panel(const std::string& params = Param(kPathId, "sample-path"),
+                            const std::string& extra = {})
     {
         const std::string text =
             R"(<components><newsamplebrowser title="nb" x="0" y="0" w="400" h="300" )"
-            R"(default-bank="Basic" default-sample="Init" default-user-bank="My Samples">)" +
-            params + Children() + "</newsamplebrowser></components>";
+            R"(default-bank="Basic" default-sample="Init" default-user-bank="My Samples" )" +
+            extra + ">" + params + Children() + "</newsamplebrowser></components>";
         mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
         auto* panel = dynamic_cast<NewSampleBrowser*>(mRoot->FindChild("nb", false));
         if (panel == nullptr)
@@ -113,11 +114,11 @@ protected:
         return *panel;
     }
 
-    std::string PanelError(const std::string& params)
+    std::string PanelError(const std::string& params, const std::string& extra = {})
     {
         try
         {
-            Panel(params);
+            Panel(params, extra);
         }
         catch (const std::exception& error)
         {
@@ -157,6 +158,10 @@ TEST_F(NewSampleBrowserTest, TitlesGiveTheParametersTheirRoles)
     NewSampleBrowser& panel = Panel(two);
     EXPECT_EQ(panel.GetCurrentPathParamId(), kSecondPathId);
     EXPECT_NE(PanelError(Param(5, "something")).find("sample-path"), std::string::npos);
+    // The bank level below the categories stays inside the sample folder.
+    EXPECT_NE(PanelError(Param(kPathId, "sample-path"), R"(bank-subfolder="../../elsewhere")")
+                  .find("bank-subfolder"),
+              std::string::npos);
 }
 
 TEST_F(NewSampleBrowserTest, TheListsShowBanksAndSamplesFromDisk)
@@ -547,6 +552,32 @@ TEST_F(NewSampleBrowserTest, SlotsAndSignalsAreMadeOnTheirFirstRequest)
     EXPECT_NO_THROW(boost::any_cast<std::function<void(const std::string&)>>(entry.mValue)(
         Folders::ToUtf8(mOutside / "single.wav")));
     EXPECT_NO_THROW(panel.RemoveBank(Folders::ToUtf8(mOutside / "Loops")));
+}
+
+TEST_F(NewSampleBrowserTest, ExplorerPathsCompareWholeFolders)
+{
+    NewSampleBrowser& panel = Panel();
+    panel.ViewFactoryBankList(0);
+    // Nothing shown yet: the default bank's name is no folder of the
+    // explorer, and nothing is listed from the working folder.
+    panel.RefreshLists(true, true, true, false);
+    EXPECT_TRUE(panel.GetSampleList()->GetRows().empty());
+
+    fs::create_directories(mOutside / "Kick 2");
+    WriteWav(mOutside / "Kick 2" / "k.wav", 10, 8000);
+    fs::create_directories(mOutside / "Kick");
+    const std::string kick = Folders::ToUtf8(mOutside / "Kick");
+    const std::string kick2 = Folders::ToUtf8(mOutside / "Kick 2");
+    panel.ImportFolder(kick, true);
+    panel.ImportFolder(kick2, true);
+    EXPECT_EQ(panel.GetShownBank(), kick2);
+    // Removing ".../Kick" keeps ".../Kick 2" shown.
+    panel.RemoveBank(kick);
+    EXPECT_EQ(panel.GetShownBank(), kick2);
+    EXPECT_EQ(Labels(*panel.GetSampleList()), std::vector<std::string>{"k"});
+    panel.RemoveBank(kick2);
+    EXPECT_EQ(panel.GetShownBank(), "");
+    EXPECT_EQ(mRemoved, (std::vector<std::string>{kick, kick2}));
 }
 
 TEST_F(NewSampleBrowserTest, ReceiversAndListsThatThrowAreLogged)
