@@ -29,10 +29,6 @@ const ComponentTagRow kComponentRows[] = {
     {"blurable-component", "BlurableComponent", Named<BlurableComponent>, 0},
     {"custom-shaped-component", "CustomShapedComponent", FromRegistry<CustomShapedComponent>, 0},
     {"filedroptarget", "FileDropTarget", FromRegistry<FileDropTarget>, 0},
-    {"newsamplebanklist", "NewSampleBankList", nullptr, 0},
-    {"newsamplebrowser", "NewSampleBrowser", nullptr, 0},
-    {"newsamplelist", "NewSampleList", nullptr, 0},
-    {"samplefolderexplorer", "SampleFolderExplorer", nullptr, 0},
     {"tuto_zones_selection", "TutoZoneSelection", nullptr, kClearsChildren},
 };
 

@@ -74,6 +74,68 @@ public:
     std::map<int, std::vector<DeclarativeUI::IViewControlled*>> mViews;
 };
 
+/// A parameter with a value, items and data bytes; writes with refresh tell
+/// the view, as the plug-in's controllers do.
+struct NotifyingParam
+{
+    float value = 0.0f;
+    std::vector<std::string> items;
+    std::vector<std::uint8_t> data;
+    bool isData = false;
+    DeclarativeUI::IViewControlled* view = nullptr;
+};
+
+class NotifyingDataController : public FakeParameterController
+{
+public:
+    NotifyingDataController(int id, NotifyingParam& param)
+        : FakeParameterController(id, param.items), mParam(param)
+    {
+    }
+    float GetValue() const override { return mParam.value; }
+    int GetNbValues() const override { return static_cast<int>(mParam.items.size()); }
+    bool IsDiscrete() const override { return !mParam.items.empty(); }
+    bool IsData() const override { return mParam.isData; }
+    std::pair<const std::uint8_t*, std::size_t> GetDataValue() const override
+    {
+        return {mParam.data.data(), mParam.data.size()};
+    }
+    int GetDataSize() const override { return static_cast<int>(mParam.data.size()); }
+    void SetDataValue(const std::vector<std::uint8_t>& block, bool refresh) override
+    {
+        mParam.data = block;
+        if (refresh && mParam.view != nullptr)
+            mParam.view->UpdateViewFromModel(GetParamId());
+    }
+
+private:
+    NotifyingParam& mParam;
+};
+
+class NotifyingDataModel : public DeclarativeUI::IParameterControllerGenerator
+{
+public:
+    std::unique_ptr<DeclarativeUI::IParameterController>
+    CreateParamController(int id, DeclarativeUI::IViewOwner*, DeclarativeUI::IViewControlled* view) override
+    {
+        if (view != nullptr)
+            mParams[id].view = view;
+        return std::make_unique<NotifyingDataController>(id, mParams[id]);
+    }
+    void RetargetParamController(DeclarativeUI::IParameterController&, int,
+                                 DeclarativeUI::IViewControlled*) override
+    {
+    }
+    std::string Text(int id) { return std::string(mParams[id].data.begin(), mParams[id].data.end()); }
+    void SetText(int id, const std::string& text)
+    {
+        mParams[id].data.assign(text.begin(), text.end());
+        if (mParams[id].view != nullptr)
+            mParams[id].view->UpdateViewFromModel(id);
+    }
+    std::map<int, NotifyingParam> mParams;
+};
+
 /// A samples manager of which the widgets reading files use only the folder.
 class FolderOnlySamples : public ISamplesManager
 {

@@ -2,8 +2,12 @@
 
 #include "DeclarativeUI/TagCreators.h"
 #include "widgets/samples/DiscreteSampleViewer.h"
+#include "widgets/samples/NewSampleBankList.h"
+#include "widgets/samples/NewSampleBrowser.h"
+#include "widgets/samples/NewSampleList.h"
 #include "widgets/samples/SampleBrowser.h"
 #include "widgets/samples/SampleBrowserList.h"
+#include "widgets/samples/SampleFolderExplorer.h"
 #include "widgets/samples/SampleLoader.h"
 #include "widgets/samples/SampleMarker.h"
 #include "widgets/samples/SampleViewer.h"
@@ -19,8 +23,12 @@ using namespace TagCreators;
 
 const ComponentTagRow kComponentRows[] = {
     {"discretesampleviewer", "DiscreteSampleViewer", DiscreteSampleViewer::Create, 0},
+    {"newsamplebanklist", "NewSampleBankList", FromRegistry<NewSampleBankList>, 0},
+    {"newsamplebrowser", "NewSampleBrowser", FromRegistry<NewSampleBrowser>, 0},
+    {"newsamplelist", "NewSampleList", FromRegistry<NewSampleList>, 0},
     {"samplebanklist", "SampleBankList", FromRegistry<SampleBankList>, 0},
     {"samplebrowser", "SampleBrowser", FromRegistry<SampleBrowser>, 0},
+    {"samplefolderexplorer", "SampleFolderExplorer", FromRegistry<SampleFolderExplorer>, 0},
     {"samplelist", "SampleList", FromRegistry<SampleList>, 0},
     {"sampleloader", "SampleLoader", FromRegistry<SampleLoader>, 0},
     {"samplemarker", "SampleMarker", FromRegistry<SampleMarker>, 0},

@@ -1,0 +1,214 @@
+#include "widgets/samples/NewSampleBankList.h"
+
+#include <filesystem>
+
+#include "DeclarativeCore/SShared.h"
+#include "Utils/XMLUtils.h"
+#include "log/LogHelpers.h"
+#include "log/LogLevel.h"
+#include "widgets/samples/NewSampleExplorerFile.h"
+#include "widgets/samples/SampleBrowserFolders.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+
+namespace Folders = SampleBrowserFolders;
+namespace fs = std::filesystem;
+
+constexpr const char* kLogCategory = "sample";
+constexpr double kRowShare = 0.17;
+constexpr double kInsetShare = 0.084;
+constexpr double kGapShare = 0.2;
+
+std::string NodeText(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared, const char* name,
+                     const std::string& fallback)
+{
+    const rapidxml::xml_attribute<>* attribute = node.first_attribute(name);
+    return attribute == nullptr ? fallback : shared.ResolveConstants(attribute->value());
+}
+
+std::vector<std::string> SplitComma(const std::string& text)
+{
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start <= text.size())
+    {
+        const std::size_t end = std::min(text.find(',', start), text.size());
+        if (end > start)
+            pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
+fs::path CategoryFolder(const std::string& root, const char* category, const std::string& subfolder)
+{
+    fs::path folder = Folders::FromUtf8(root) / category;
+    return subfolder.empty() ? folder : folder / Folders::FromUtf8(subfolder);
+}
+
+} // namespace
+
+std::unique_ptr<NewSampleBankList> NewSampleBankList::Create(const rapidxml::xml_node<>& node,
+                                                             const std::string& name,
+                                                             DeclarativeUI::SShared& shared)
+{
+    auto list = std::make_unique<NewSampleBankList>(name);
+    list->ReadAttributes(node, shared);
+    list->SetIgnoredBanks(SplitComma(NodeText(node, shared, "ignore-banks", "")));
+    list->SetSampleType(NodeText(node, shared, "sample-type", "sample"));
+    return list;
+}
+
+NewSampleBankList::NewSampleBankList(const std::string& name) : NewSampleBrowserList(name) {}
+
+void NewSampleBankList::Populate(bool /*isFactory*/, bool /*addNoneRow*/)
+{
+    if (mLibrary)
+        PopulateLibrary();
+    else
+        PopulateExplorer();
+}
+
+void NewSampleBankList::PopulateLibrary()
+{
+    const std::string& root = GetRootFolder();
+    NewSampleBrowserItem::Kind factory;
+    factory.mIsFactory = factory.mIsBank = factory.mIsFolder = true;
+    for (const std::string& bank :
+         Folders::ListFolders(CategoryFolder(root, "Factory", mBankSubfolder), mIgnored))
+        InsertItem(bank, factory, GetRows().size(), false);
+    const std::size_t firstUser = GetRows().size();
+
+    const fs::path users = CategoryFolder(root, "User", mBankSubfolder);
+    std::error_code error;
+    fs::create_directories(users, error);
+    const bool defaultNamed = Folders::IsSingleName(mDefaultUserBank);
+    if (!error && defaultNamed)
+        fs::create_directories(users / Folders::FromUtf8(mDefaultUserBank), error);
+    if (error)
+    {
+        QUENMAR_LOG(kLogCategory, LogLevel::Error,
+                    "Failed to create sample default user bank directory: ", error.message());
+        return;
+    }
+    NewSampleBrowserItem::Kind user;
+    user.mIsBank = user.mIsFolder = true;
+    for (const std::string& bank : Folders::ListFolders(users, mIgnored))
+    {
+        NewSampleBrowserItem::Kind kind = user;
+        kind.mIsDefault = defaultNamed && bank == mDefaultUserBank;
+        InsertItem(bank, kind, kind.mIsDefault ? firstUser : GetRows().size(), true);
+    }
+}
+
+void NewSampleBankList::PopulateExplorer()
+{
+    const fs::path file = Folders::FromUtf8(GetRootFolder()) / kExplorerFile;
+    std::error_code error;
+    if (!fs::exists(file, error))
+        return;
+    NewSampleExplorerFile::Entries entries;
+    if (!NewSampleExplorerFile::Read(file, entries))
+        QUENMAR_LOG("internal", LogLevel::Error, "Cannot parse ", Folders::ToUtf8(file));
+    NewSampleBrowserItem::Kind kind;
+    kind.mIsFolder = true;
+    for (const std::string& path : entries)
+        InsertItem(path, kind, GetRows().size(), true);
+}
+
+void NewSampleBankList::SelectByName(const std::string& name)
+{
+    NewSampleBrowserList::SelectByName(name);
+    if (NewSampleBrowserItem* row = RowAt(mSelectedIndex))
+        mSelectedRow = row;
+}
+
+int NewSampleBankList::LayoutItems()
+{
+    const NewSampleBrowserItemStyle& style = GetStyle();
+    const double w = getWidth();
+    const double s = style.mScale;
+    const int h = static_cast<int>(style.mItemHeight != 0.0f ? s * style.mItemHeight : w * kRowShare);
+    const int inset = static_cast<int>(style.mPaddingX >= 0.0f ? s * style.mPaddingX : w * kInsetShare);
+    const int gap = static_cast<int>(style.mPaddingY >= 0.0f ? s * style.mPaddingY : h * kGapShare);
+    const std::vector<NewSampleBrowserItem*>& rows = GetRows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        rows[i]->setBounds(0, (h + gap) * static_cast<int>(i), getWidth() - inset, h);
+        rows[i]->ApplyStyle(style);
+        if (static_cast<std::int64_t>(i) == mSelectedIndex)
+            ApplySelected(*rows[i]);
+    }
+    return (h + gap) * static_cast<int>(rows.size() + 1);
+}
+
+void NewSampleBankList::RemoveItem(const std::string& name)
+{
+    if (mOwner != nullptr)
+        mOwner->RemoveBank(name);
+}
+
+void NewSampleBankList::OnItemSelected(NewSampleBrowserItem* row, bool /*confirm*/)
+{
+    if (row == nullptr)
+        return;
+    mSelectedRow = row;
+    const std::string name = row->GetFullName();
+    if (mOwner != nullptr)
+        mOwner->BankSelected(name, row->IsFactory() && name != mDefaultUserBank);
+    ScrollToRow(*row);
+    TakeFocus();
+}
+
+std::string NewSampleBankList::GetRemoveConfirmationText(const std::string& name) const
+{
+    const std::string& t = GetSampleType();
+    return "Are you sure you want to delete bank " + name + "? All presets using " + t +
+           "s coming from this bank will be affected.\nIf any " + t +
+           "s of this bank were used in the current preset, they will be removed from their slots.";
+}
+
+void NewSampleBankList::OnItemRemoved(NewSampleBrowserItem& row)
+{
+    if (&row == mSelectedRow)
+        mSelectedRow = nullptr;
+}
+
+bool NewSampleBankList::keyPressed(const juce::KeyPress& key)
+{
+    const auto n = static_cast<std::int64_t>(GetRows().size());
+    const auto select = [&](std::int64_t index)
+    {
+        if (index < 0 || index >= n)
+            return;
+        NewSampleBrowserGuarded("key",
+                                [&]
+                                {
+                                    OnItemSelected(RowAt(index), true);
+                                    SetSelectedIndex(index, true);
+                                });
+    };
+    if (key.isKeyCode(juce::KeyPress::upKey))
+    {
+        select(mSelectedIndex < 0 ? 0 : mSelectedIndex - 1);
+        return true;
+    }
+    if (key.isKeyCode(juce::KeyPress::downKey))
+    {
+        select(mSelectedIndex < 0 ? 0 : (mSelectedIndex + 1) % std::max<std::int64_t>(n, 1));
+        return true;
+    }
+    if (key.isKeyCode(juce::KeyPress::rightKey))
+    {
+        if (mOwner != nullptr)
+            NewSampleBrowserGuarded("key", [this] { mOwner->FocusSampleList(); });
+        return true;
+    }
+    return SmartComponent::keyPressed(key);
+}
+
+} // namespace Quenmar::JuceQuenmarLib

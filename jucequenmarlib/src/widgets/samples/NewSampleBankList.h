@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "widgets/samples/NewSampleBrowserList.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+/// The bank list of the sample browser panel: the banks below "Factory" and
+/// "User" of the samples folder, or the folders the user added to the
+/// explorer ("folder_explorer_path.xml").
+class NewSampleBankList : public NewSampleBrowserList
+{
+public:
+    static constexpr const char* kExplorerFile = "folder_explorer_path.xml";
+
+    class Owner
+    {
+    public:
+        virtual ~Owner() = default;
+        virtual void BankSelected(const std::string& name, bool isFactory) = 0;
+        virtual void RemoveBank(const std::string& name) = 0;
+        virtual void FocusSampleList() = 0;
+    };
+
+    static std::unique_ptr<NewSampleBankList> Create(const rapidxml::xml_node<>& node,
+                                                     const std::string& name, DeclarativeUI::SShared& shared);
+    explicit NewSampleBankList(const std::string& name);
+
+    void SetOwner(Owner* owner) { mOwner = owner; }
+    void SetDefaultUserBank(const std::string& name) { mDefaultUserBank = name; }
+    void SetBankSubfolder(const std::string& subfolder) { mBankSubfolder = subfolder; }
+    void SetIgnoredBanks(std::vector<std::string> names) { mIgnored = std::move(names); }
+    /// True: Factory and User banks; false: the explorer folders.
+    void SetSource(bool library) { mLibrary = library; }
+    bool IsLibrary() const { return mLibrary; }
+    NewSampleBrowserItem* GetSelectedBankRow() const { return mSelectedRow; }
+
+    void SelectByName(const std::string& name) override;
+    int LayoutItems() override;
+    void Populate(bool isFactory, bool addNoneRow) override;
+    void RemoveItem(const std::string& name) override;
+    void OnItemSelected(NewSampleBrowserItem* row, bool confirm) override;
+    std::string GetRemoveConfirmationText(const std::string& name) const override;
+    void OnItemRemoved(NewSampleBrowserItem& row) override;
+    bool keyPressed(const juce::KeyPress& key) override;
+
+private:
+    void PopulateLibrary();
+    void PopulateExplorer();
+
+    Owner* mOwner = nullptr;
+    NewSampleBrowserItem* mSelectedRow = nullptr;
+    std::string mDefaultUserBank;
+    std::string mBankSubfolder;
+    std::vector<std::string> mIgnored;
+    bool mLibrary = true;
+};
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,655 @@
+#include "widgets/samples/NewSampleBrowser.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
+#include "Preset/IPresetManager.h"
+#include "Samples/ISamplesManager.h"
+#include "error/CException.h"
+#include "log/LogHelpers.h"
+#include "log/LogLevel.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/panels/MessagePopup.h"
+#include "widgets/samples/SampleBrowserFolders.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+
+namespace Folders = SampleBrowserFolders;
+namespace fs = std::filesystem;
+
+constexpr const char* kLogCategory = "sample";
+constexpr const char* kMessagePopupName = "MessagePopup";
+constexpr const char* kSamplePathTitle = "sample-path";
+constexpr const char* kCueTitle = "cue-sample-path";
+constexpr const char* kSlotTitle = "current-sample";
+
+std::string Forward(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
+}
+
+std::string StemAfterLastSlash(const std::string& path)
+{
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const std::size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+} // namespace
+
+std::vector<int> NewSampleBrowser::Roles::All() const
+{
+    std::vector<int> ids = mSamplePaths;
+    for (int id : {mSlot, mCue})
+        if (id != -1)
+            ids.push_back(id);
+    return ids;
+}
+
+NewSampleBrowser::Roles NewSampleBrowser::RolesOf(const std::vector<std::int32_t>& ids,
+                                                  const std::vector<std::string>& titles)
+{
+    Roles roles;
+    for (std::size_t i = 0; i < ids.size() && i < titles.size(); ++i)
+    {
+        const std::string& title = titles[i];
+        if (title == kCueTitle)
+            roles.mCue = ids[i];
+        else if (title == kSlotTitle)
+            roles.mSlot = ids[i];
+        else if (title.rfind(kSamplePathTitle, 0) == 0)
+            roles.mSamplePaths.push_back(ids[i]);
+    }
+    std::sort(roles.mSamplePaths.begin(), roles.mSamplePaths.end());
+    return roles;
+}
+
+std::unique_ptr<NewSampleBrowser> NewSampleBrowser::Create(const rapidxml::xml_node<>& node,
+                                                           const std::string& name,
+                                                           DeclarativeUI::SShared& shared)
+{
+    const DeclarativeUI::ParametersAttributes binding =
+        DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
+    Settings settings;
+    if (const ISamplesManager* samples = shared.GetSamplesManager(); samples != nullptr)
+        settings.mRootFolder = samples->GetSamplesFolder();
+    settings.mDefaultBank = shared.GetRequiredAttributeValue("default-bank", &node, "");
+    settings.mDefaultSample = shared.GetRequiredAttributeValue("default-sample", &node, "");
+    settings.mDefaultUserBank = shared.GetRequiredAttributeValue("default-user-bank", &node, "");
+    if (node.first_attribute("bank-subfolder") != nullptr)
+        settings.mBankSubfolder = shared.GetRequiredAttributeValue("bank-subfolder", &node, "");
+    if (const IPresetManager* presets = shared.GetPresetManager(); presets != nullptr)
+        settings.mSoundDesignMode = presets->IsSoundDesignMode();
+    auto browser = std::make_unique<NewSampleBrowser>(name, shared.GetParamControllerGenerator(),
+                                                      RolesOf(binding.ids, binding.titles),
+                                                      std::move(settings), &shared);
+    return browser;
+}
+
+NewSampleBrowser::NewSampleBrowser(const std::string& name,
+                                   DeclarativeUI::IParameterControllerGenerator* generator,
+                                   const Roles& roles, Settings settings, DeclarativeUI::SShared* shared)
+    : SmartComponent(name), ISmartComponentListener(name + "_Listener"),
+      SmartViewOwner(static_cast<SmartComponent&>(*this)), IViewControlled(generator, roles.All(), this),
+      mShared(shared), mRoles(roles), mSettings(std::move(settings))
+{
+    const int count = static_cast<int>(mRoles.mSamplePaths.size());
+    if (count == 0)
+        QUENMAR_THROW("SampleBrowser : no parameter titled sample-path.");
+    if (mRoles.mSlot != -1 && GetParameterController(mRoles.mSlot).GetNbValues() != count)
+        QUENMAR_THROW("SampleBrowser : Invalid correspondance between current slot discrete values and nb of "
+                      "samples.");
+    for (int id : mRoles.mSamplePaths)
+        if (!GetParameterController(id).IsData())
+            QUENMAR_THROW("SampleBrowser : Sample path param must be a data.");
+    if (mSettings.mRootFolder.empty())
+        QUENMAR_THROW("SampleBrowser : sample root folder not defined.");
+    if (!Folders::IsPlainRelative(mSettings.mBankSubfolder))
+        QUENMAR_THROW("SampleBrowser : bank-subfolder must name a folder inside the sample folder.");
+}
+
+NewSampleBrowser::~NewSampleBrowser()
+{
+    for (DeclarativeUI::SmartComponent* child : {mClose, mImportFolder, mImportSample})
+        if (child != nullptr)
+            child->RemoveListener(this);
+    EndConnections();
+}
+
+std::string NewSampleBrowser::Suffix() const
+{
+    return mSettings.mBankSubfolder.empty() ? std::string() : "/" + mSettings.mBankSubfolder;
+}
+
+std::string NewSampleBrowser::FactoryCategory() const
+{
+    return kFactory + Suffix();
+}
+
+std::string NewSampleBrowser::UserCategory() const
+{
+    return kUser + Suffix();
+}
+
+fs::path NewSampleBrowser::RootPath() const
+{
+    return Folders::FromUtf8(mSettings.mRootFolder);
+}
+
+fs::path NewSampleBrowser::ExplorerFile() const
+{
+    return RootPath() / NewSampleBankList::kExplorerFile;
+}
+
+fs::path NewSampleBrowser::ShownBankFolder(const std::string& bank) const
+{
+    return RootPath() / Folders::FromUtf8(mShownCategory) / Folders::FromUtf8(bank);
+}
+
+int NewSampleBrowser::GetCurrentSlot() const
+{
+    if (mRoles.mSlot == -1)
+        return 0;
+    const DeclarativeUI::IParameterController& slot = GetParameterController(mRoles.mSlot);
+    const int count = slot.GetNbValues();
+    const int step = static_cast<int>(static_cast<float>(count) * slot.GetValue());
+    return std::clamp(step, 0, std::max(0, count - 1));
+}
+
+int NewSampleBrowser::GetCurrentPathParamId() const
+{
+    return mRoles.mSamplePaths[static_cast<std::size_t>(GetCurrentSlot())];
+}
+
+// ---- Children -------------------------------------------------------------------------------------
+
+void NewSampleBrowser::UpdateAfterChildrenLoading()
+{
+    SmartComponent::UpdateAfterChildrenLoading();
+    const std::string name = getName().toStdString();
+    mFactoryList = dynamic_cast<NewSampleBankList*>(FindChild(name + "_FactoryBankList", true));
+    if (mFactoryList == nullptr)
+        QUENMAR_THROW("SampleBrowser : couldn't find sample factory bank list component.");
+    mUserList = dynamic_cast<NewSampleBankList*>(FindChild(name + "_UserBankList", true));
+    if (mUserList == nullptr)
+        QUENMAR_THROW("SampleBrowser : couldn't find sample user bank list component.");
+    mSampleList = dynamic_cast<NewSampleList*>(FindChild(name + "_SampleList", true));
+    if (mSampleList == nullptr)
+        QUENMAR_THROW("SampleBrowser : couldn't find sample list component.");
+    mClose = FindChild(name + "_Close", true);
+    if (mClose == nullptr)
+        QUENMAR_THROW("SampleBrowser : couldn't find close button.");
+    mImportFolder = FindChild(name + "_ImportFolder", true);
+    if (mImportFolder == nullptr)
+        QUENMAR_THROW("SampleBrowser : couldn't find import folder button.");
+    mImportSample = FindChild(name + "_ImportSample", true);
+    if (mImportSample == nullptr)
+        QUENMAR_THROW("SampleBrowser : couldn't find import sample button.");
+    for (NewSampleBankList* list : {mFactoryList, mUserList})
+    {
+        list->SetOwner(this);
+        list->SetDefaultUserBank(mSettings.mDefaultUserBank);
+        list->SetBankSubfolder(mSettings.mBankSubfolder);
+        list->SetSource(list == mFactoryList);
+        list->SetSoundDesignMode(mSettings.mSoundDesignMode);
+    }
+    mSampleList->SetOwner(this);
+    mSampleList->SetNoneRowText(mSettings.mDefaultSample);
+    mSampleList->SetSoundDesignMode(mSettings.mSoundDesignMode);
+    for (DeclarativeUI::SmartComponent* child : {mClose, mImportFolder, mImportSample})
+        child->AddListener(this);
+    mBankList = mFactoryList;
+}
+
+void NewSampleBrowser::InitAfterAllGUILoaded()
+{
+    SmartComponent::InitAfterAllGUILoaded();
+    UpdateViewFromModel(GetCurrentPathParamId());
+    if (mShared == nullptr)
+        return;
+    IMessagePopup* popup = nullptr;
+    try
+    {
+        popup = mShared->GetRequiredComponentAs<IMessagePopup>(kMessagePopupName, "", "");
+    }
+    catch (const std::exception&)
+    {
+    }
+    if (popup == nullptr)
+        throw std::runtime_error(std::string("Mandatory component ") + kMessagePopupName + " not found");
+    mPopup = popup;
+}
+
+void NewSampleBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                               const juce::MouseEvent& /*event*/)
+{
+    NewSampleBrowserGuarded("click",
+                            [&]
+                            {
+                                if (component == mClose && mClose != nullptr)
+                                    Hide();
+                                else if (component == mImportFolder && mImportFolder != nullptr)
+                                    Fire("OpenFolderNavigator", mOpenFolderNavigator);
+                                else if (component == mImportSample && mImportSample != nullptr)
+                                    Fire("OpenFileNavigator", mOpenFileNavigator);
+                            });
+}
+
+void NewSampleBrowser::onSmartComponentDeleted(DeclarativeUI::SmartComponent* component)
+{
+    for (DeclarativeUI::SmartComponent** child : {&mClose, &mImportFolder, &mImportSample})
+        if (*child == component)
+            *child = nullptr;
+}
+
+// ---- Following the parameters ---------------------------------------------------------------------
+
+void NewSampleBrowser::UpdateViewFromModel(int paramId)
+{
+    NewSampleBrowserGuarded("UpdateViewFromModel",
+                            [&]
+                            {
+                                if (paramId == mRoles.mSlot && mRoles.mSlot != -1)
+                                {
+                                    UpdateViewFromModel(GetCurrentPathParamId());
+                                    return;
+                                }
+                                if (paramId != GetCurrentPathParamId() &&
+                                    (paramId != mRoles.mCue || paramId == -1))
+                                    return;
+                                FollowPath(paramId, GetParameterController(paramId).GetDataValueAsString());
+                            });
+}
+
+void NewSampleBrowser::FollowPath(int paramId, const std::string& path)
+{
+    const bool current = paramId == GetCurrentPathParamId();
+    if (path.empty())
+    {
+        if (!mSettings.mDefaultSample.empty())
+        {
+            mLoadedCategory = FactoryCategory();
+            mLoadedBank = mSettings.mDefaultBank;
+        }
+        if (current)
+            mLoadedSamplePath = mSettings.mDefaultSample;
+    }
+    else
+    {
+        const std::string forward = Forward(path);
+        const bool underRoot = Folders::LiesUnder(Folders::FromUtf8(forward), RootPath());
+        (current ? mLoadedSamplePath : mCueSamplePath) = forward;
+        fs::path folder = Folders::FromUtf8(forward).parent_path();
+        for (std::uint64_t level = 0; mExplorerView && level < mDepth; ++level)
+            folder = folder.parent_path();
+        mLoadedBank = mExplorerView ? Folders::ToUtf8(folder) : folder.filename().u8string();
+        const fs::path up = folder.parent_path();
+        if (mSettings.mBankSubfolder.empty())
+        {
+            if (mRoles.mCue == -1)
+                mLoadedCategory = up.filename().u8string();
+        }
+        else
+            mLoadedCategory =
+                mExplorerView ? Folders::ToUtf8(up) : up.parent_path().filename().u8string() + Suffix();
+        if (underRoot && mLoadedCategory != FactoryCategory() && mLoadedCategory != UserCategory())
+        {
+            mLoadedBank = mSettings.mDefaultBank;
+            mLoadedCategory = FactoryCategory();
+        }
+    }
+    if (!current)
+    {
+        RefreshLists(false, false, false, true);
+        return;
+    }
+    RefreshLists(false, false, false, false);
+    const std::string name =
+        mLoadedSamplePath.empty() ? std::string(kEmptyName) : StemAfterLastSlash(mLoadedSamplePath);
+    Fire("FileNameChanged", mFileNameChanged, name);
+    if (!mLoadedSamplePath.empty())
+        Fire("SamplePathChanged", mSamplePathChanged, mLoadedSamplePath);
+}
+
+// ---- Lists ----------------------------------------------------------------------------------------
+
+void NewSampleBrowser::RefreshLists(bool reloadBanks, bool reloadSamples, bool updateSamples, bool selectCue)
+{
+    const std::string bank = mShownBank.empty() ? mSettings.mDefaultBank : mShownBank;
+    if (mBankList != nullptr)
+    {
+        mBankList->SetRootFolder(mSettings.mRootFolder, reloadBanks, true, false);
+        mBankList->SelectByName(bank);
+        if (const NewSampleBrowserItem* row = mBankList->RowAt(mBankList->GetSelectedIndex(true)))
+            mShownBankIsFactory = row->IsFactory();
+    }
+    if (mSampleList == nullptr)
+        return;
+    if (updateSamples)
+    {
+        if (mExplorerView)
+        {
+            // Explorer banks are absolute folders; anything else (the default
+            // bank's name) would be read relative to the working folder.
+            const bool absolute = Folders::FromUtf8(bank).is_absolute();
+            mSampleList->SetRootFolder(absolute ? bank : std::string(), reloadSamples, false, false);
+        }
+        else if (Folders::IsSingleName(bank))
+        {
+            const bool withNone =
+                mShownBankIsFactory && bank == mSettings.mDefaultBank && !mSettings.mDefaultSample.empty();
+            mSampleList->SetRootFolder(Folders::ToUtf8(ShownBankFolder(bank)), reloadSamples,
+                                       mShownBankIsFactory, withNone);
+        }
+    }
+    if (selectCue)
+    {
+        if ((mExplorerView || mLoadedCategory == mShownCategory) && mLoadedBank == bank)
+            mSampleList->SelectByName(mCueSamplePath, true);
+        return;
+    }
+    if ((mExplorerView || mLoadedCategory == mShownCategory) && mLoadedBank == bank)
+        mSampleList->SelectByName(mLoadedSamplePath);
+    else
+        mSampleList->ClearSelection();
+}
+
+void NewSampleBrowser::ViewFactoryBankList(int n)
+{
+    mExplorerView = n == 0;
+    if (mSampleList != nullptr)
+        mSampleList->SetFolderMode(mExplorerView);
+    ShowCategory(n > 0);
+}
+
+void NewSampleBrowser::ShowCategory(bool isFactory)
+{
+    if (mSwitching)
+        return;
+    const std::string category = isFactory ? FactoryCategory() : UserCategory();
+    NewSampleBankList* list = mExplorerView ? mUserList : mFactoryList;
+    std::string bank = mBankList != nullptr ? mBankList->GetSelectedName() : std::string();
+    if (bank.empty())
+        bank = isFactory ? mSettings.mDefaultBank : mSettings.mDefaultUserBank;
+    if (category == mShownCategory && list == mBankList && bank == mShownBank)
+        return;
+    mShownCategory = category;
+    mBankList = list;
+    mShownBank = bank;
+    RefreshLists(true, true, true, false);
+}
+
+void NewSampleBrowser::SwitchBankList(bool isFactory, const std::string& bank)
+{
+    mShownCategory = isFactory ? FactoryCategory() : UserCategory();
+    mBankList = mExplorerView ? mUserList : mFactoryList;
+    mShownBank = bank;
+    mSwitching = true;
+    Fire("SwitchedToFactoryBankList", mSwitchedToFactoryBankList, isFactory ? 1 : 0);
+    mSwitching = false;
+}
+
+void NewSampleBrowser::BankSelected(const std::string& name, bool isFactory)
+{
+    mShownBank = name;
+    mShownCategory = (isFactory ? std::string(kFactory) : std::string(kUser)) + Suffix();
+    RefreshLists(false, false, true, false);
+}
+
+void NewSampleBrowser::FocusSampleList()
+{
+    if (mSampleList == nullptr)
+        return;
+    if (mSampleList->GetSelectedIndex(true) == -1)
+        mSampleList->SetSelectedIndex(0, true);
+    if (NewSampleBrowserItem* row = mSampleList->RowAt(mSampleList->GetSelectedIndex(true)))
+        mSampleList->OnItemSelected(row, true);
+}
+
+void NewSampleBrowser::FocusBankList()
+{
+    if (mBankList != nullptr && !mBankList->hasKeyboardFocus(true) && mBankList->isShowing())
+        mBankList->grabKeyboardFocus();
+}
+
+// ---- Choosing -------------------------------------------------------------------------------------
+
+void NewSampleBrowser::WritePath(int paramId, const std::string& text)
+{
+    if (text.size() > kMaxPathBytes)
+    {
+        QUENMAR_LOG(kLogCategory, LogLevel::Error, "The selected sample path is too long to be loaded. (",
+                    text, ").");
+        ShowLoadingFailed("Sample path is too long.");
+        return;
+    }
+    GetParameterController(paramId).SetDataValue(std::vector<std::uint8_t>(text.begin(), text.end()), true);
+}
+
+void NewSampleBrowser::SampleChosen(const std::string& path, bool isDefault, std::uint64_t depth)
+{
+    mDepth = depth;
+    WritePath(GetCurrentPathParamId(), isDefault ? std::string() : path);
+}
+
+void NewSampleBrowser::SampleCued(const std::string& path, std::uint64_t depth)
+{
+    mDepth = depth;
+    if (mRoles.mCue == -1)
+    {
+        // A list that cues in a panel with nowhere to put the cue: said once
+        // in the log instead of raising into the list's key or click.
+        QUENMAR_LOG(kLogCategory, LogLevel::Error, "SampleBrowser : no cue-sample-path parameter for ", path);
+        return;
+    }
+    WritePath(mRoles.mCue, path);
+    setWantsKeyboardFocus(true);
+    if (!hasKeyboardFocus(true) && isShowing())
+        grabKeyboardFocus();
+}
+
+void NewSampleBrowser::CloseAfterDoubleClick(const std::string& /*name*/)
+{
+    Hide();
+    Fire("SampleDoubleClicked", mSampleDoubleClicked);
+}
+
+void NewSampleBrowser::ClearLoadedSelection()
+{
+    mLoadedSamplePath.clear();
+    RefreshLists(true, true, true, false);
+}
+
+void NewSampleBrowser::ShowLoadingFailed(const std::string& reason)
+{
+    if (mPopup == nullptr)
+        return;
+    mPopup->SetType(IMessagePopup::kError);
+    if (DeclarativeUI::SmartComponent* title = mPopup->GetTitlePart(); title != nullptr)
+        title->SetText("Loading failed");
+    const std::string message = "Failed to load sample" + (reason.empty() ? std::string(".") : ": " + reason);
+    if (DeclarativeUI::SmartComponent* part = mPopup->GetMessagePart(); part != nullptr)
+    {
+        part->setVisible(!message.empty());
+        part->SetText(message);
+    }
+    mPopup->SetMessageText(message);
+    IMessagePopup::ButtonSlot& ok = mPopup->GetButtonSlot(0);
+    if (ok.mButton != nullptr)
+    {
+        ok.mButton->SetText("Ok");
+        ok.mButton->setVisible(true);
+    }
+    ok.mCallback = [] { return true; };
+    ok.mCloses = true;
+    mPopup->GetPopupComponent().Show();
+}
+
+void NewSampleBrowser::LoadInSampleRoot(const std::string& text)
+{
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start <= text.size())
+    {
+        const std::size_t end = std::min(text.find('/', start), text.size());
+        if (end > start)
+            pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    if (pieces.size() != 2 || !Folders::IsSingleName(pieces[0]) || !Folders::IsSingleName(pieces[1]))
+        return;
+    BankSelected(pieces[0], true);
+    const bool isDefault = pieces[1] == mSettings.mDefaultSample;
+    SampleChosen(Folders::ToUtf8(ShownBankFolder(pieces[0]) / Folders::FromUtf8(pieces[1])), isDefault, 0);
+}
+
+// ---- Stepping -------------------------------------------------------------------------------------
+
+void NewSampleBrowser::Activate(NewSampleBrowserList& list, std::int64_t row, bool confirm)
+{
+    if (NewSampleBrowserItem* item = list.RowAt(row))
+    {
+        list.OnItemSelected(item, confirm);
+        list.SetSelectedIndex(row, confirm);
+    }
+}
+
+bool NewSampleBrowser::StepBank(bool back, bool confirm)
+{
+    const auto m = static_cast<std::int64_t>(mBankList->GetRows().size());
+    if (m == 0)
+        return false;
+    for (std::int64_t attempt = 0; attempt <= m; ++attempt)
+    {
+        const std::int64_t b = mBankList->GetSelectedIndex(true);
+        if (back)
+        {
+            if (b == 0 && attempt == 0)
+                mBankList->SelectRelative(m, confirm, false);
+            else if (b == 0)
+                return false;
+            else
+                Activate(*mBankList, b == -1 ? 0 : b - 1, confirm);
+        }
+        else
+            Activate(*mBankList, b == -1 ? 0 : b == 0 ? (m == 1 ? 0 : 1) : (b + 1) % m, confirm);
+        mBankList->SelectByName(mShownBank);
+        if (!mSampleList->GetRows().empty())
+            return true;
+    }
+    return false;
+}
+
+void NewSampleBrowser::LoadRelative(int step, bool confirm, bool useSelection)
+{
+    if (mSampleList == nullptr || mBankList == nullptr)
+        return;
+    std::int64_t sel = mSampleList->GetSelectedIndex(confirm);
+    if (sel == -1)
+    {
+        mShownCategory = mLoadedCategory;
+        mShownBank = mLoadedBank;
+        RefreshLists(true, true, true, false);
+        sel = mSampleList->GetSelectedIndex(confirm);
+    }
+    const auto n = static_cast<std::int64_t>(mSampleList->GetRows().size());
+    const std::int64_t t = sel + step;
+    if (t < 0)
+    {
+        if (!StepBank(true, confirm))
+            return;
+        mSampleList->SelectRelative(static_cast<std::int64_t>(mSampleList->GetRows().size()), confirm, false);
+    }
+    else if (t >= n)
+    {
+        if (!StepBank(false, confirm))
+            return;
+        const auto rows = static_cast<std::int64_t>(mSampleList->GetRows().size());
+        const std::int64_t s = mSampleList->GetSelectedIndex(useSelection);
+        Activate(*mSampleList, s == -1 ? 0 : s == 0 ? (rows == 1 ? 0 : 1) : (s + 1) % rows, confirm);
+    }
+    else
+        mSampleList->SelectRelative(step, confirm, useSelection);
+}
+
+// ---- Show, hide, keys, messages -------------------------------------------------------------------
+
+void NewSampleBrowser::Show()
+{
+    NewSampleBrowserGuarded("Show",
+                            [&]
+                            {
+                                mShownCategory = mLoadedCategory;
+                                mShownBank = mLoadedBank;
+                                RefreshLists(true, true, true, false);
+                                FocusBankList();
+                                SmartComponent::Show();
+                                if (!hasKeyboardFocus(true))
+                                {
+                                    setWantsKeyboardFocus(true);
+                                    if (isShowing())
+                                        grabKeyboardFocus();
+                                }
+                            });
+}
+
+void NewSampleBrowser::Hide()
+{
+    setWantsKeyboardFocus(false);
+    SmartComponent::Hide();
+}
+
+bool NewSampleBrowser::keyPressed(const juce::KeyPress& key)
+{
+    if (key.isKeyCode(juce::KeyPress::escapeKey))
+        Hide();
+    if (mExplorerView)
+        return mSampleList != nullptr && mSampleList->keyPressed(key);
+    bool consumed = true;
+    NewSampleBrowserGuarded("key",
+                            [&]
+                            {
+                                if (key.isKeyCode(juce::KeyPress::upKey))
+                                    LoadRelative(-1, false, false);
+                                else if (key.isKeyCode(juce::KeyPress::downKey))
+                                    LoadRelative(1, false, false);
+                                else if (key.isKeyCode(juce::KeyPress::rightKey))
+                                    LoadRelative(0, false, false);
+                                else if (key.isKeyCode(juce::KeyPress::returnKey))
+                                {
+                                    if (mSampleList != nullptr && mBankList != nullptr)
+                                    {
+                                        const std::int64_t pre =
+                                            std::max<std::int64_t>(mSampleList->GetSelectedIndex(false), 0);
+                                        Activate(*mSampleList, pre, true);
+                                    }
+                                }
+                                else
+                                    consumed = false;
+                            });
+    return consumed;
+}
+
+void NewSampleBrowser::handleMessage(const juce::Message& message)
+{
+    const auto* own = dynamic_cast<const NewSampleBrowserMessage*>(&message);
+    if (own == nullptr)
+        return;
+    NewSampleBrowserGuarded("handleMessage",
+                            [&]
+                            {
+                                if (own->GetKind() == NewSampleBrowserMessage::kBankRemoved)
+                                    RefreshLists(true, false, true, false);
+                                else if (own->GetKind() == NewSampleBrowserMessage::kSampleRemoved)
+                                    RefreshLists(false, true, true, false);
+                            });
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,636 @@
+#include "widgets/samples/NewSampleBrowserList.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+
+#include "DeclarativeCore/SShared.h"
+#include "Utils/XMLUtils.h"
+#include "graphics/AColour.h"
+#include "graphics/ADrawable.h"
+#include "graphics/AFont.h"
+#include "log/LogHelpers.h"
+#include "log/LogLevel.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/panels/MessagePopup.h"
+#include "widgets/samples/SampleBrowserFolders.h"
+#include "widgets/viewport/ZoomableComponent.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+
+namespace Folders = SampleBrowserFolders;
+
+constexpr const char* kLogCategory = "sample";
+constexpr const char* kGlyphFontFile = "Quenmar.ttf";
+constexpr float kGlyphShare = 0.6f;
+constexpr float kFolderGlyphShare = 0.4f;
+constexpr float kLogoFolderIndent = 0.9f;
+constexpr float kFolderIconFolderIndent = 0.8f;
+constexpr float kFileIndent = 0.4f;
+constexpr std::uint8_t kRemoveBackgroundAlpha = 26;
+constexpr float kThinnestBorder = 0.1f;
+constexpr int kVisibleScrollRows = 3;
+
+std::optional<juce::Font> GlyphFont()
+{
+    try
+    {
+        return AFont::GetInstance().GetFont(kGlyphFontFile);
+    }
+    catch (const std::exception& error)
+    {
+        QUENMAR_LOG(kLogCategory, LogLevel::Error, "NewSampleBrowserList : ", error.what());
+        return std::nullopt;
+    }
+}
+
+const rapidxml::xml_attribute<>* Find(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared,
+                                      const char* name)
+{
+    if (const rapidxml::xml_attribute<>* own = node.first_attribute(name))
+        return own;
+    const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
+    return style != nullptr ? style->first_attribute(name) : nullptr;
+}
+
+void ReadColour(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared, const char* name,
+                juce::Colour& colour)
+{
+    if (const rapidxml::xml_attribute<>* attribute = Find(node, shared, name))
+        colour = AColour::ParseColour(shared, attribute->value());
+}
+
+void ReadNumber(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared, const char* name,
+                float& value)
+{
+    value = XMLUtils::GetAttributeWithMax<float>(name, &node, shared.GetPredefinedStyleNode(&node),
+                                                 shared.GetDoubleConstants(), value,
+                                                 std::numeric_limits<float>::max());
+}
+
+void ReadText(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared, const char* name,
+              std::string& value)
+{
+    if (const rapidxml::xml_attribute<>* attribute = Find(node, shared, name))
+        value = shared.ResolveConstants(attribute->value());
+}
+
+} // namespace
+
+bool NewSampleBrowserGuarded(const char* what, const std::function<void()>& body) noexcept
+{
+    try
+    {
+        body();
+        return true;
+    }
+    catch (const std::exception& error)
+    {
+        QUENMAR_LOG(kLogCategory, LogLevel::Error, "NewSampleBrowser : ", what, " failed: ", error.what());
+    }
+    catch (...)
+    {
+        QUENMAR_LOG(kLogCategory, LogLevel::Error, "NewSampleBrowser : ", what, " failed");
+    }
+    return false;
+}
+
+// ---- NewSampleBrowserItem -----------------------------------------------------------------------
+
+NewSampleBrowserItem::NewSampleBrowserItem(const std::string& name, const Kind& kind,
+                                           const NewSampleBrowserItemStyle& style)
+    : SmartComponent(name), ISmartComponentListener(name + "_Listener"),
+      MouseEnterGroup(static_cast<SmartComponent&>(*this)), mKind(kind), mStyle(style),
+      mText(style.mTextColour), mBorder(style.mBorderColour), mBackground(style.mBackgroundColour),
+      mOverlay(style.mOverlayColour)
+{
+    const std::filesystem::path path = Folders::FromUtf8(name);
+    mLabel = style.mShowExtension ? path.filename().u8string() : path.stem().u8string();
+    if ((!kind.mIsFactory || kind.mSoundDesignMode) && !kind.mFolderMode)
+    {
+        auto button = std::make_unique<Button>(name + "_Remove", false);
+        button->SetText(kRemoveGlyph);
+        button->AddListener(this);
+        button->setVisible(false);
+        mRemoveButton = button.get();
+        AddSmartChild(std::move(button));
+        addChildComponent(mRemoveButton);
+    }
+    if (!style.mDisplayIcon)
+        return;
+    if (kind.mFolderMode)
+    {
+        mExplorerGlyph = kind.mIsFolder ? style.mFolderIcon : style.mSampleIcon;
+        mExplorerIcon = AddIcon("_ExplorerIcon", mExplorerGlyph);
+        if (kind.mIsFolder)
+        {
+            mFolderGlyph = kFolderClosedGlyph;
+            mFolderIcon = AddIcon("_FolderIcon", mFolderGlyph);
+        }
+        return;
+    }
+    mLogoGlyph = !kind.mIsFolder ? style.mSampleIcon
+                 : kind.mIsBank  ? std::string(kind.mIsFactory ? kFactoryGlyph : kUserGlyph)
+                                 : style.mFolderIcon;
+    mLogo = AddIcon("_Logo", mLogoGlyph);
+}
+
+NewSampleBrowserItem::~NewSampleBrowserItem()
+{
+    if (mRemoveButton != nullptr)
+        mRemoveButton->RemoveListener(this);
+}
+
+DeclarativeUI::SmartComponent* NewSampleBrowserItem::AddIcon(const std::string& suffix,
+                                                             const std::string& glyph)
+{
+    auto icon = std::make_unique<SmartComponent>(getName().toStdString() + suffix);
+    icon->SetText(glyph);
+    icon->setInterceptsMouseClicks(false, false);
+    SmartComponent* raw = icon.get();
+    AddSmartChild(std::move(icon));
+    addAndMakeVisible(raw);
+    return raw;
+}
+
+int NewSampleBrowserItem::IconIndent() const
+{
+    const float h = static_cast<float>(getHeight());
+    if (mFolderIcon != nullptr || (mExplorerIcon != nullptr && !mKind.mIsFolder))
+        return static_cast<int>(h * (mKind.mIsFolder ? kFolderIconFolderIndent : kFileIndent));
+    if (mLogo != nullptr)
+        return static_cast<int>(h * (mKind.mIsFolder ? kLogoFolderIndent : kFileIndent));
+    return 0;
+}
+
+void NewSampleBrowserItem::ApplyStyle(const NewSampleBrowserItemStyle& style)
+{
+    mStyle = style;
+    mText = style.mTextColour;
+    mBorder = style.mBorderColour;
+    mBackground = style.mBackgroundColour;
+    mOverlay = style.mOverlayColour;
+    repaint();
+}
+
+void NewSampleBrowserItem::SetTextColour(juce::Colour colour)
+{
+    mText = colour;
+    repaint();
+}
+
+void NewSampleBrowserItem::SetBorderColour(juce::Colour colour)
+{
+    mBorder = colour;
+    repaint();
+}
+
+void NewSampleBrowserItem::ApplyColours(juce::Colour text, juce::Colour border, juce::Colour background,
+                                        std::optional<juce::Colour> overlay)
+{
+    mText = text;
+    mBorder = border;
+    mBackground = background;
+    mOverlay = overlay;
+    repaint();
+}
+
+void NewSampleBrowserItem::SetFolderGlyph(const char* glyph)
+{
+    mFolderGlyph = glyph;
+    repaint();
+}
+
+void NewSampleBrowserItem::LayoutChildren()
+{
+    SmartComponent::LayoutChildren();
+    const int w = getWidth();
+    const int h = getHeight();
+    if (mRemoveButton != nullptr)
+        mRemoveButton->setBounds(w - h, 0, h, h);
+    if (mLogo != nullptr)
+        mLogo->setBounds(0, 0, h, h);
+    if (mExplorerIcon != nullptr)
+        mExplorerIcon->setBounds(mKind.mIsFolder ? h / 2 : 0, 0, h, h);
+    if (mFolderIcon != nullptr)
+        mFolderIcon->setBounds(0, 0, h, h);
+}
+
+void NewSampleBrowserItem::PaintBackground(juce::Graphics& g)
+{
+    const juce::Rectangle<float> area = getLocalBounds().toFloat();
+    g.setColour(mBackground);
+    g.fillRoundedRectangle(area, mStyle.mCornerSize);
+    if (mOverlay && !mOverlay->isTransparent())
+    {
+        g.setColour(*mOverlay);
+        g.fillRoundedRectangle(area, mStyle.mCornerSize);
+    }
+    if (mStyle.mBorderThickness > 0.0f)
+    {
+        g.setColour(mBorder);
+        g.drawRoundedRectangle(area.reduced(mStyle.mBorderThickness * 0.5f), mStyle.mCornerSize,
+                               mStyle.mBorderThickness);
+    }
+    const int h = getHeight();
+    const int indent = IconIndent() + (mExplorerIcon != nullptr && mKind.mIsFolder ? h / 2 : 0);
+    const int removeWidth = mRemoveButton != nullptr ? mRemoveButton->getWidth() : 0;
+    const int x = mStyle.mTextInset + indent;
+    const int width = std::max(0, getWidth() - indent - removeWidth - mStyle.mTextInset);
+    g.setColour(mText);
+    g.setFont(mStyle.mFont.withHeight(mStyle.mFontSize * mStyle.mScale));
+    g.drawText(mLabel, x, 0, width, h, juce::Justification(mStyle.mJustification), true);
+    static const std::optional<juce::Font> glyphs = GlyphFont();
+    if (!glyphs)
+        return;
+    const auto drawGlyph = [&](const SmartComponent* icon, const std::string& glyph, float share)
+    {
+        if (icon == nullptr || glyph.empty())
+            return;
+        g.setFont(glyphs->withHeight(static_cast<float>(h) * share));
+        g.drawText(juce::String::fromUTF8(glyph.c_str()), icon->getBounds(), juce::Justification::centred,
+                   false);
+    };
+    drawGlyph(mLogo, mLogoGlyph, kGlyphShare);
+    drawGlyph(mExplorerIcon, mExplorerGlyph, kGlyphShare);
+    drawGlyph(mFolderIcon, mFolderGlyph, kFolderGlyphShare);
+    if (mRemoveButton != nullptr && mRemoveButton->isVisible())
+    {
+        g.setColour(mText.withAlpha(kRemoveBackgroundAlpha));
+        g.fillRect(mRemoveButton->getBounds());
+        g.setColour(mText);
+        drawGlyph(mRemoveButton, kRemoveGlyph, kGlyphShare);
+    }
+}
+
+void NewSampleBrowserItem::MouseEnteredGroup(const juce::MouseEvent& /*event*/)
+{
+    if (mRemoveButton != nullptr)
+        mRemoveButton->setVisible(true);
+    mHovered = true;
+    repaint();
+}
+
+void NewSampleBrowserItem::MouseLeftGroup(const juce::MouseEvent& /*event*/)
+{
+    if (mRemoveButton != nullptr)
+        mRemoveButton->setVisible(false);
+    mHovered = false;
+    repaint();
+}
+
+void NewSampleBrowserItem::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                                   const juce::MouseEvent& /*event*/)
+{
+    if (component == mRemoveButton && mRemoveButton != nullptr && mContainer != nullptr)
+        NewSampleBrowserGuarded("remove", [this] { mContainer->RequestRemove(*this); });
+}
+
+void NewSampleBrowserItem::onSmartComponentDeleted(DeclarativeUI::SmartComponent* component)
+{
+    if (component == mRemoveButton)
+        mRemoveButton = nullptr;
+}
+
+// ---- NewSampleBrowserList -----------------------------------------------------------------------
+
+NewSampleBrowserList::NewSampleBrowserList(const std::string& name)
+    : SmartComponent(name), ISmartComponentListener(name + "_Listener")
+{
+    using Text = const std::string&;
+    const auto colourSlot = [this](const char* slot, juce::Colour NewSampleBrowserItemStyle::*field)
+    {
+        RegisterSlot<Text>(slot, std::function<void(Text)>(
+                                     [this, slot, field](Text text)
+                                     {
+                                         NewSampleBrowserGuarded(slot,
+                                                                 [&]
+                                                                 {
+                                                                     if (mShared != nullptr)
+                                                                         mStyle.*field = AColour::ParseColour(
+                                                                             *mShared, text);
+                                                                 });
+                                     }));
+    };
+    colourSlot("SetTextColorSelected", &NewSampleBrowserItemStyle::mSelectedTextColour);
+    colourSlot("SetBorderColorSelected", &NewSampleBrowserItemStyle::mSelectedBorderColour);
+    colourSlot("SetBgColorSelected", &NewSampleBrowserItemStyle::mSelectedBackgroundColour);
+}
+
+NewSampleBrowserList::~NewSampleBrowserList()
+{
+    DeleteRows();
+}
+
+void NewSampleBrowserList::ReadAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
+{
+    mShared = &shared;
+    ReadColour(node, shared, "text-color-selected", mStyle.mSelectedTextColour);
+    ReadColour(node, shared, "border-color-selected", mStyle.mSelectedBorderColour);
+    ReadColour(node, shared, "bg-color-selected", mStyle.mSelectedBackgroundColour);
+    ReadNumber(node, shared, "item-height", mStyle.mItemHeight);
+    ReadNumber(node, shared, "item-padding-x", mStyle.mPaddingX);
+    ReadNumber(node, shared, "item-padding-y", mStyle.mPaddingY);
+    mStyle.mDisplayIcon =
+        XMLUtils::GetBoolAttribute("display-icon", &node, shared.GetPredefinedStyleNode(&node),
+                                   mStyle.mDisplayIcon, shared.GetDoubleConstants());
+    mStyle.mFontSize = 14.0f;
+    ReadNumber(node, shared, "fontsize", mStyle.mFontSize);
+    ReadText(node, shared, "sample-icon", mStyle.mSampleIcon);
+    ReadText(node, shared, "folder-icon", mStyle.mFolderIcon);
+}
+
+void NewSampleBrowserList::DeleteRows()
+{
+    while (!mRows.empty())
+        DeleteItemAt(mRows.size() - 1);
+}
+
+void NewSampleBrowserList::DeleteItemAt(std::size_t index)
+{
+    NewSampleBrowserItem* row = mRows[index];
+    OnItemRemoved(*row);
+    row->RemoveListener(this);
+    mRows.erase(mRows.begin() + static_cast<std::ptrdiff_t>(index));
+    DeleteSmartChild(row);
+}
+
+void NewSampleBrowserList::OnItemRemoved(NewSampleBrowserItem& /*row*/) {}
+
+NewSampleBrowserItem& NewSampleBrowserList::InsertItem(const std::string& name,
+                                                       const NewSampleBrowserItem::Kind& kind,
+                                                       std::size_t index, bool removable)
+{
+    NewSampleBrowserItem::Kind withMode = kind;
+    withMode.mSoundDesignMode = mSoundDesignMode;
+    auto row = std::make_unique<NewSampleBrowserItem>(name, withMode, mStyle);
+    NewSampleBrowserItem* raw = row.get();
+    if (removable)
+        raw->SetContainer(this);
+    AddSmartChild(std::move(row));
+    addAndMakeVisible(raw);
+    raw->AddListener(this);
+    mRows.insert(mRows.begin() + static_cast<std::ptrdiff_t>(std::min(index, mRows.size())), raw);
+    return *raw;
+}
+
+NewSampleBrowserItem* NewSampleBrowserList::RowAt(std::int64_t index) const
+{
+    if (index < 0 || index >= static_cast<std::int64_t>(mRows.size()))
+        return nullptr;
+    return mRows[static_cast<std::size_t>(index)];
+}
+
+void NewSampleBrowserList::Relayout()
+{
+    mLayoutGuard = true;
+    const int height = LayoutItems();
+    setBounds(getX(), getY(), getWidth(), height);
+    mLayoutGuard = false;
+    // Resizing lays the children out from their records, which rows have none of.
+    LayoutItems();
+}
+
+void NewSampleBrowserList::SetRootFolder(const std::string& path, bool force, bool isFactory, bool addNoneRow)
+{
+    if (path == mRootFolder && !force)
+        return;
+    mRootFolder = path;
+    DeleteRows();
+    mSelectedIndex = -1;
+    mSelectedName.clear();
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_directory(Folders::FromUtf8(path), error))
+        return;
+    Populate(isFactory, addNoneRow);
+    Relayout();
+}
+
+void NewSampleBrowserList::ApplyNormal(NewSampleBrowserItem& row) const
+{
+    row.ApplyColours(mStyle.mTextColour, mStyle.mBorderColour, mStyle.mBackgroundColour,
+                     mStyle.mOverlayColour);
+}
+
+void NewSampleBrowserList::ApplySelected(NewSampleBrowserItem& row) const
+{
+    row.ApplyColours(mStyle.mSelectedTextColour, mStyle.mSelectedBorderColour,
+                     mStyle.mSelectedBackgroundColour, mStyle.mSelectedBackgroundColour);
+}
+
+void NewSampleBrowserList::SelectByName(const std::string& name)
+{
+    if (name.empty())
+    {
+        ClearSelection();
+        return;
+    }
+    mSelectedName.clear();
+    mSelectedIndex = -1;
+    std::string forward = name;
+    std::replace(forward.begin(), forward.end(), '\\', '/');
+    for (std::size_t i = 0; i < mRows.size(); ++i)
+    {
+        std::string rowName = mRows[i]->GetFullName();
+        std::replace(rowName.begin(), rowName.end(), '\\', '/');
+        if (mSelectedIndex < 0 && rowName == forward)
+        {
+            mSelectedName = mRows[i]->GetFullName();
+            mSelectedIndex = static_cast<std::int64_t>(i);
+            ApplySelected(*mRows[i]);
+        }
+        else
+            ApplyNormal(*mRows[i]);
+    }
+    repaint();
+}
+
+void NewSampleBrowserList::ClearSelection()
+{
+    if (NewSampleBrowserItem* row = RowAt(mSelectedIndex))
+        ApplyNormal(*row);
+    mSelectedIndex = -1;
+    mSelectedName.clear();
+    repaint();
+}
+
+std::int64_t NewSampleBrowserList::GetSelectedIndex(bool /*which*/) const
+{
+    return mSelectedIndex;
+}
+
+void NewSampleBrowserList::SetSelectedIndex(std::int64_t index, bool /*which*/)
+{
+    mSelectedIndex = index;
+}
+
+void NewSampleBrowserList::SelectRelative(std::int64_t step, bool confirm, bool which)
+{
+    const auto n = static_cast<std::int64_t>(mRows.size());
+    if (n == 0)
+        return;
+    const std::int64_t cur = GetSelectedIndex(which);
+    std::int64_t target = 0;
+    if (cur == -1)
+        target = step > 0 ? step - 1 : 0;
+    else if (cur == 0)
+        target = step == n ? n - 1 : step;
+    else
+        target = ((cur + step) % n + n) % n;
+    if (target < 0 || target >= n)
+        return;
+    OnItemSelected(mRows[static_cast<std::size_t>(target)], confirm);
+    SetSelectedIndex(target, confirm);
+}
+
+void NewSampleBrowserList::ScrollToRow(const NewSampleBrowserItem& row)
+{
+    if (mZoomable != nullptr)
+        mZoomable->AutoScrollAt(row.getX(), row.getY() + row.getHeight() / 2, row.getHeight() / 2,
+                                getHeight());
+}
+
+void NewSampleBrowserList::TakeFocus()
+{
+    if (hasKeyboardFocus(true))
+        return;
+    mSavedWantsFocus = getWantsKeyboardFocus();
+    setWantsKeyboardFocus(true);
+    if (isShowing())
+        grabKeyboardFocus();
+}
+
+void NewSampleBrowserList::RequestRemove(NewSampleBrowserItem& row)
+{
+    if (mPopup == nullptr)
+        return;
+    const std::string name = row.GetFullName();
+    mPopup->SetType(IMessagePopup::kDelete);
+    const std::string message = GetRemoveConfirmationText(name);
+    if (DeclarativeUI::SmartComponent* part = mPopup->GetMessagePart(); part != nullptr)
+    {
+        part->setVisible(!message.empty());
+        part->SetText(message);
+    }
+    mPopup->SetMessageText(message);
+    IMessagePopup::ButtonSlot& ok = mPopup->GetButtonSlot(0);
+    if (ok.mButton != nullptr)
+    {
+        ok.mButton->SetText("Ok");
+        ok.mButton->setVisible(true);
+    }
+    ok.mCallback = [this, name]
+    {
+        NewSampleBrowserGuarded("RemoveItem", [&] { RemoveItem(name); });
+        return true;
+    };
+    ok.mCloses = true;
+    IMessagePopup::ButtonSlot& cancel = mPopup->GetButtonSlot(1);
+    if (cancel.mButton != nullptr)
+    {
+        cancel.mButton->SetText("Cancel");
+        cancel.mButton->setVisible(true);
+    }
+    cancel.mCallback = [] { return true; };
+    cancel.mCloses = true;
+    mPopup->GetPopupComponent().Show();
+}
+
+void NewSampleBrowserList::ReadStyle()
+{
+    ADrawable& drawable = GetCurrentDrawable();
+    const TextDrawable& text = drawable.GetTextPart();
+    mStyle.mFont = text.GetScaledFont();
+    mStyle.mTextInset = static_cast<int>(text.GetBounds().getX());
+    float thickness = drawable.GetBorder() ? drawable.GetBorderPart().GetScaledThickness() : 0.0f;
+    if (thickness > 0.0f && thickness < kThinnestBorder)
+        thickness = kThinnestBorder;
+    mStyle.mBorderThickness = thickness;
+    mStyle.mCornerSize = drawable.GetRoundedCornersSize() * GetComponentScale();
+}
+
+void NewSampleBrowserList::UpdateAfterChildrenLoading()
+{
+    SmartComponent::UpdateAfterChildrenLoading();
+    ADrawable& drawable = GetCurrentDrawable();
+    const TextDrawable& text = drawable.GetTextPart();
+    const int justification = text.GetJustification();
+    mStyle.mJustification = justification != 0 ? justification : juce::Justification::centred;
+    mStyle.mTextColour = text.GetColour();
+    mStyle.mBorderColour = drawable.GetBorderPart().GetColour();
+    mStyle.mBackgroundColour = drawable.GetBackground().GetColour();
+    const juce::Colour overlay = drawable.GetOverlay().GetColour();
+    mStyle.mOverlayColour = overlay.isTransparent() ? std::nullopt : std::optional<juce::Colour>(overlay);
+    ReadStyle();
+}
+
+void NewSampleBrowserList::InitAfterAllGUILoaded()
+{
+    SmartComponent::InitAfterAllGUILoaded();
+    if (mShared != nullptr)
+    {
+        IMessagePopup* popup = nullptr;
+        try
+        {
+            popup = mShared->GetRequiredComponentAs<IMessagePopup>(kMessagePopupName, "", "");
+        }
+        catch (const std::exception&)
+        {
+        }
+        if (popup == nullptr)
+            throw std::runtime_error(std::string("Mandatory component ") + kMessagePopupName + " not found");
+        mPopup = popup;
+    }
+    mZoomable = dynamic_cast<ZoomableComponent*>(FindSmartAncestor());
+    if (mZoomable == nullptr)
+        throw std::runtime_error("Parent of SampleBrowserList \"" + getName().toStdString() +
+                                 "\" should be a zoomablecomponent");
+}
+
+void NewSampleBrowserList::LayoutChildren()
+{
+    SmartComponent::LayoutChildren();
+    if (mLayoutGuard)
+        return;
+    ReadStyle();
+    mStyle.mScale = GetComponentScale();
+    LayoutItems();
+}
+
+void NewSampleBrowserList::PaintBackground(juce::Graphics& /*g*/) {}
+
+void NewSampleBrowserList::PropagateVisibility(bool showing)
+{
+    if (showing && mZoomable != nullptr && !mRows.empty() && mSelectedIndex >= 0)
+    {
+        const int h = mRows.front()->getHeight();
+        mZoomable->AutoScrollAt(0, static_cast<int>(h * mSelectedIndex), h * kVisibleScrollRows,
+                                std::numeric_limits<int>::max());
+    }
+    SmartComponent::PropagateVisibility(showing);
+}
+
+void NewSampleBrowserList::focusLost(juce::Component::FocusChangeType cause)
+{
+    setWantsKeyboardFocus(mSavedWantsFocus);
+    SmartComponent::focusLost(cause);
+}
+
+void NewSampleBrowserList::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                                   const juce::MouseEvent& /*event*/)
+{
+    auto* row = dynamic_cast<NewSampleBrowserItem*>(component);
+    if (row == nullptr || std::find(mRows.begin(), mRows.end(), row) == mRows.end())
+        return;
+    if (row->GetFullName() == mSelectedName)
+        return;
+    NewSampleBrowserGuarded("click", [&] { OnItemSelected(row, false); });
+}
+
+} // namespace Quenmar::JuceQuenmarLib

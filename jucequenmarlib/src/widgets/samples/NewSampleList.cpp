@@ -1,0 +1,280 @@
+#include "widgets/samples/NewSampleList.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "DeclarativeCore/SShared.h"
+#include "Utils/XMLUtils.h"
+#include "widgets/samples/SampleBrowserFolders.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+
+namespace Folders = SampleBrowserFolders;
+
+constexpr double kInsetShare = 0.031;
+
+std::string NodeText(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared, const char* name,
+                     const std::string& fallback)
+{
+    const rapidxml::xml_attribute<>* attribute = node.first_attribute(name);
+    return attribute == nullptr ? fallback : shared.ResolveConstants(attribute->value());
+}
+
+std::string Forward(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
+}
+
+} // namespace
+
+std::unique_ptr<NewSampleList> NewSampleList::Create(const rapidxml::xml_node<>& node,
+                                                     const std::string& name, DeclarativeUI::SShared& shared)
+{
+    // Every piece counts, the empty one too: "*.wav;" also takes files without extension.
+    std::string wildcard = NodeText(node, shared, "wildcard", "*.wav");
+    auto list = std::make_unique<NewSampleList>(name, Folders::ExtensionsOf(wildcard));
+    if (!wildcard.empty() && wildcard.back() == ';')
+        list->mExtensions.emplace_back();
+    list->ReadListAttributes(node, shared);
+    return list;
+}
+
+NewSampleList::NewSampleList(const std::string& name, std::vector<std::string> extensions)
+    : NewSampleBrowserList(name), mExtensions(std::move(extensions))
+{
+}
+
+void NewSampleList::ReadListAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
+{
+    const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
+    mUseCueItem =
+        XMLUtils::GetBoolAttribute("use-cue-item", &node, style, false, shared.GetDoubleConstants());
+    mHighlightLastLine =
+        XMLUtils::GetBoolAttribute("highlight-last-line", &node, style, true, shared.GetDoubleConstants());
+    mCloseOnDoubleClick = XMLUtils::GetBoolAttribute("close-on-item-double-click", &node, style, false,
+                                                     shared.GetDoubleConstants());
+    ReadAttributes(node, shared);
+    if (GetStyle().mItemHeight == 0.0f)
+        GetStyle().mItemHeight = kDefaultItemHeight;
+    SetSampleType(NodeText(node, shared, "sample-type", "sample"));
+}
+
+void NewSampleList::Populate(bool isFactory, bool addNoneRow)
+{
+    std::vector<std::string> paths;
+    std::error_code error;
+    const std::filesystem::path folder = Folders::FromUtf8(GetRootFolder());
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError))
+            continue;
+        const std::string extension = Folders::LowerExtension(it->path());
+        if (std::find(mExtensions.begin(), mExtensions.end(), extension) != mExtensions.end())
+            paths.push_back(Folders::ToUtf8(it->path()));
+    }
+    std::sort(paths.begin(), paths.end());
+    if (addNoneRow)
+    {
+        NewSampleBrowserItem::Kind none;
+        none.mIsFactory = none.mIsDefault = true;
+        InsertItem(mNoneRow, none, GetRows().size(), false);
+    }
+    NewSampleBrowserItem::Kind file;
+    file.mIsFactory = isFactory;
+    for (const std::string& path : paths)
+        InsertItem(path, file, GetRows().size(), true);
+}
+
+NewSampleList::Metrics NewSampleList::RowMetrics() const
+{
+    const NewSampleBrowserItemStyle& style = GetStyle();
+    const float s = style.mScale;
+    Metrics metrics;
+    metrics.mHeight = static_cast<int>(s * style.mItemHeight);
+    metrics.mInset =
+        static_cast<int>(style.mPaddingX >= 0.0f ? s * style.mPaddingX : getWidth() * kInsetShare);
+    metrics.mGap = static_cast<int>(style.mPaddingY >= 0.0f ? s * style.mPaddingY : 0.0f);
+    return metrics;
+}
+
+int NewSampleList::LayoutItems()
+{
+    GetStyle().mShowExtension = false;
+    const Metrics m = RowMetrics();
+    const std::vector<NewSampleBrowserItem*>& rows = GetRows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        rows[i]->setBounds(0, (m.mHeight + m.mGap) * static_cast<int>(i), getWidth() - m.mInset, m.mHeight);
+        rows[i]->ApplyStyle(GetStyle());
+        if (static_cast<std::int64_t>(i) == mSelectedIndex)
+            ApplySelected(*rows[i]);
+    }
+    return (m.mHeight + m.mGap) * static_cast<int>(rows.size() + 1);
+}
+
+std::int64_t NewSampleList::GetSelectedIndex(bool which) const
+{
+    return which ? mSelectedIndex : mPreselectedIndex;
+}
+
+void NewSampleList::SetSelectedIndex(std::int64_t index, bool which)
+{
+    (which ? mSelectedIndex : mPreselectedIndex) = index;
+}
+
+void NewSampleList::SelectByName(const std::string& name)
+{
+    SelectByName(name, false);
+}
+
+void NewSampleList::SelectByName(const std::string& name, bool preselect)
+{
+    if (name.empty())
+    {
+        ClearSelection();
+        return;
+    }
+    if (!preselect)
+    {
+        mSelectedName.clear();
+        mSelectedIndex = -1;
+    }
+    const NewSampleBrowserItemStyle& style = GetStyle();
+    const std::vector<NewSampleBrowserItem*>& rows = GetRows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        NewSampleBrowserItem& row = *rows[i];
+        const bool match = Forward(row.GetFullName()) == name;
+        if (preselect)
+        {
+            if (match)
+            {
+                mPreselectedName = row.GetFullName();
+                mPreselectedIndex = static_cast<std::int64_t>(i);
+            }
+            row.SetBorderColour(match ? style.mSelectedBorderColour : style.mBorderColour);
+            continue;
+        }
+        if (match)
+        {
+            mSelectedName = row.GetFullName();
+            mSelectedIndex = static_cast<std::int64_t>(i);
+        }
+        const juce::Colour border =
+            mUseCueItem ? row.GetBorderColour() : (match ? style.mSelectedBorderColour : style.mBorderColour);
+        if (match)
+            row.ApplyColours(style.mSelectedTextColour, border, style.mSelectedBackgroundColour,
+                             style.mSelectedBackgroundColour);
+        else
+            row.ApplyColours(style.mTextColour, border, style.mBackgroundColour, style.mOverlayColour);
+    }
+    repaint();
+}
+
+void NewSampleList::RemoveItem(const std::string& name)
+{
+    if (mOwner != nullptr)
+        mOwner->DeleteSample(name);
+}
+
+void NewSampleList::OnItemSelected(NewSampleBrowserItem* row, bool confirm)
+{
+    if (row == nullptr || row->IsFolder())
+        return;
+    if (mOwner != nullptr)
+    {
+        if (mUseCueItem && !confirm)
+            mOwner->SampleCued(row->GetFullName(), row->mDepth);
+        else
+            mOwner->SampleChosen(row->GetFullName(), row->IsDefault(), row->mDepth);
+    }
+    ScrollToRow(*row);
+    TakeFocus();
+}
+
+std::string NewSampleList::GetRemoveConfirmationText(const std::string& name) const
+{
+    const std::string& t = GetSampleType();
+    const std::string stem = Folders::FromUtf8(Forward(name)).stem().u8string();
+    return "Are you sure you want to delete " + t + " " + stem +
+           "? This will affect all presets using this " + t + ".\nIf this " + t +
+           " was used in the current preset, it will be removed as well.";
+}
+
+bool NewSampleList::keyPressed(const juce::KeyPress& key)
+{
+    const auto n = static_cast<std::int64_t>(GetRows().size());
+    const bool up = key.isKeyCode(juce::KeyPress::upKey);
+    if (up || key.isKeyCode(juce::KeyPress::downKey))
+    {
+        const std::int64_t cur = mPreselectedIndex;
+        std::int64_t target = cur < 0 ? 0 : up ? cur - 1 : (cur + 1) % std::max<std::int64_t>(n, 1);
+        if (target >= 0 && target < n)
+            NewSampleBrowserGuarded("key",
+                                    [&]
+                                    {
+                                        OnItemSelected(RowAt(target), false);
+                                        SetSelectedIndex(target, false);
+                                    });
+        return true;
+    }
+    if (key.isKeyCode(juce::KeyPress::leftKey))
+    {
+        if (mOwner != nullptr)
+            NewSampleBrowserGuarded("key", [this] { mOwner->FocusBankList(); });
+        return true;
+    }
+    if (key.isKeyCode(juce::KeyPress::returnKey))
+    {
+        if (mOwner != nullptr && !mSelectedName.empty())
+            NewSampleBrowserGuarded("key", [this] { mOwner->SampleChosen(mSelectedName, false, 0); });
+        return true;
+    }
+    return SmartComponent::keyPressed(key);
+}
+
+void NewSampleList::PaintBackground(juce::Graphics& g)
+{
+    const std::vector<NewSampleBrowserItem*>& rows = GetRows();
+    if (rows.empty())
+        return;
+    const NewSampleBrowserItemStyle& style = GetStyle();
+    const int t = static_cast<int>(style.mBorderThickness);
+    g.setColour(style.mTextColour.withAlpha(kSeparatorAlpha));
+    for (const NewSampleBrowserItem* row : rows)
+        g.fillRect(row->getX(), row->getY(), row->getWidth(), t);
+    const NewSampleBrowserItem& last = *rows.back();
+    if (mHighlightLastLine && mSelectedIndex == static_cast<std::int64_t>(rows.size()) - 1)
+        g.setColour(style.mSelectedTextColour);
+    g.fillRect(last.getX(), last.getBottom() - t, last.getWidth(), t);
+}
+
+void NewSampleList::onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent* component,
+                                                  const juce::MouseEvent& /*event*/)
+{
+    auto* row = dynamic_cast<NewSampleBrowserItem*>(component);
+    if (row == nullptr || mOwner == nullptr)
+        return;
+    NewSampleBrowserGuarded("double click",
+                            [&]
+                            {
+                                const std::string name = row->GetFullName();
+                                if (mUseCueItem)
+                                {
+                                    if (row->IsFolder())
+                                        return;
+                                    mOwner->SampleChosen(name, row->IsDefault(), row->mDepth);
+                                    mOwner->CloseAfterDoubleClick(name);
+                                }
+                                else if (mCloseOnDoubleClick)
+                                    mOwner->CloseAfterDoubleClick(name);
+                            });
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "widgets/samples/NewSampleBrowserList.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+/// The samples of one bank folder, filtered by extension and sorted, with an
+/// optional first row that stands for no sample. It marks the chosen row
+/// (selected) and the cued one (pre-selected).
+class NewSampleList : public NewSampleBrowserList
+{
+public:
+    static constexpr float kDefaultItemHeight = 30.0f;
+    static constexpr std::uint8_t kSeparatorAlpha = 26;
+
+    class Owner
+    {
+    public:
+        virtual ~Owner() = default;
+        virtual void FocusBankList() = 0;
+        virtual void SampleChosen(const std::string& name, bool isNone, std::uint64_t depth) = 0;
+        virtual void SampleCued(const std::string& name, std::uint64_t depth) = 0;
+        virtual void DeleteSample(const std::string& path) = 0;
+        virtual void CloseAfterDoubleClick(const std::string& name) = 0;
+    };
+
+    static std::unique_ptr<NewSampleList> Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                                 DeclarativeUI::SShared& shared);
+    NewSampleList(const std::string& name, std::vector<std::string> extensions);
+
+    /// The flags, the row attributes and "sample-type" (node, then its style).
+    void ReadListAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
+
+    void SetOwner(Owner* owner) { mOwner = owner; }
+    void SetNoneRowText(const std::string& text) { mNoneRow = text; }
+    void SetFolderMode(bool on) { mFolderMode = on; }
+    bool IsFolderMode() const { return mFolderMode; }
+    bool UsesCueItem() const { return mUseCueItem; }
+    const std::vector<std::string>& GetExtensions() const { return mExtensions; }
+    std::int64_t GetPreselectedIndex() const { return mPreselectedIndex; }
+    const std::string& GetPreselectedName() const { return mPreselectedName; }
+
+    void SelectByName(const std::string& name) override;
+    void SelectByName(const std::string& name, bool preselect);
+    std::int64_t GetSelectedIndex(bool which) const override;
+    void SetSelectedIndex(std::int64_t index, bool which) override;
+    int LayoutItems() override;
+    void Populate(bool isFactory, bool addNoneRow) override;
+    void RemoveItem(const std::string& name) override;
+    void OnItemSelected(NewSampleBrowserItem* row, bool confirm) override;
+    std::string GetRemoveConfirmationText(const std::string& name) const override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    void PaintBackground(juce::Graphics& g) override;
+    void onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent* component,
+                                       const juce::MouseEvent& event) override;
+
+protected:
+    Owner* GetOwner() const { return mOwner; }
+    /// Row height, right inset and gap for the current width and scale.
+    struct Metrics
+    {
+        int mHeight = 0;
+        int mInset = 0;
+        int mGap = 0;
+    };
+    Metrics RowMetrics() const;
+    std::vector<std::string> mExtensions;
+
+private:
+    Owner* mOwner = nullptr;
+    std::string mNoneRow;
+    std::string mPreselectedName;
+    std::int64_t mPreselectedIndex = -1;
+    bool mUseCueItem = false;
+    bool mHighlightLastLine = true;
+    bool mFolderMode = false;
+    bool mCloseOnDoubleClick = false;
+};
+
+} // namespace Quenmar::JuceQuenmarLib

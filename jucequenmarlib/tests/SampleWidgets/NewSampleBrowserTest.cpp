@@ -1,0 +1,601 @@
+// The sample browser panel and its lists built by the real node builder over
+// a sample folder the tests lay out: the parameters' roles, what the lists
+// show, where a stored path is shown, importing by copy, removing, the
+// explorer folder file, and what never reaches outside the sample folder.
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "SampleWidgetsTestSupport.h"
+#include "widgets/samples/NewSampleBankList.h"
+#include "widgets/samples/NewSampleBrowser.h"
+#include "widgets/samples/NewSampleExplorerFile.h"
+#include "widgets/samples/NewSampleList.h"
+#include "widgets/samples/SampleBrowserFolders.h"
+#include "widgets/samples/SampleFolderExplorer.h"
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+namespace Folders = SampleBrowserFolders;
+
+constexpr int kPathId = 11;
+constexpr int kSecondPathId = 12;
+constexpr int kSlotId = 20;
+constexpr int kCueId = 21;
+
+std::vector<std::string> Labels(const NewSampleBrowserList& list)
+{
+    std::vector<std::string> labels;
+    for (const NewSampleBrowserItem* row : list.GetRows())
+        labels.push_back(row->GetLabel());
+    return labels;
+}
+
+class NewSampleBrowserTest : public ButtonFixture
+{
+protected:
+    NewSampleBrowserTest()
+    {
+        fs::remove_all(mSamples);
+        fs::remove_all(mOutside);
+        for (const char* bank : {"Basic", "Drums", "Hidden"})
+            fs::create_directories(mSamples / "Factory" / bank);
+        fs::create_directories(mSamples / "Other" / "Odd");
+        fs::create_directories(mOutside / "Loops" / "nested");
+        WriteWav(mSamples / "Factory" / "Basic" / "b.wav", 400, 8000);
+        WriteWav(mSamples / "Factory" / "Basic" / "a.wav", 400, 8000, Shape::kNoise);
+        WriteWav(mSamples / "Factory" / "Drums" / "kick.wav", 400, 8000, Shape::kImpulse);
+        WriteWav(mSamples / "Other" / "Odd" / "odd.wav", 400, 8000);
+        WriteWav(mOutside / "Loops" / "loop.wav", 400, 8000);
+        WriteWav(mOutside / "Loops" / "LOUD.WAV", 400, 8000, Shape::kNoise);
+        WriteWav(mOutside / "Loops" / "nested" / "deep.wav", 400, 8000);
+        std::ofstream(mOutside / "Loops" / "notes.txt") << "not a sample";
+        WriteWav(mOutside / "single.wav", 400, 8000, Shape::kImpulse);
+        mRegistry.SetParamControllerGenerator(&mParamModel);
+        mRegistry.SetSamplesManager(&mManager);
+        for (int id : {kPathId, kSecondPathId, kCueId})
+            mParamModel.mParams[id].isData = true;
+    }
+    ~NewSampleBrowserTest() override
+    {
+        mRoot->DeleteAllSmartChildren();
+        mRegistry.SetSamplesManager(nullptr);
+    }
+
+    static std::string Children()
+    {
+        return R"(<zoomablecomponent title="nbzf" x="0" y="0" w="200" h="200" attached_comp="nb_FactoryBankList" zooming="false">)"
+               R"(<newsamplebanklist title="nb_FactoryBankList" x="0" y="0" w="200" h="100" ignore-banks="Hidden,Nope"/>)"
+               R"(</zoomablecomponent>)"
+               R"(<zoomablecomponent title="nbzu" x="0" y="200" w="200" h="100" attached_comp="nb_UserBankList" zooming="false">)"
+               R"(<newsamplebanklist title="nb_UserBankList" x="0" y="0" w="200" h="100"/>)"
+               R"(</zoomablecomponent>)"
+               R"(<zoomablecomponent title="nbzs" x="200" y="0" w="200" h="200" attached_comp="nb_SampleList" zooming="false">)"
+               R"(<newsamplelist title="nb_SampleList" x="0" y="0" w="200" h="100" item-height="20" wildcard="*.WAV;*.AIF"/>)"
+               R"(</zoomablecomponent>)"
+               R"(<smartcomponent title="nb_Close" x="380" y="0" w="20" h="20"/>)"
+               R"(<smartcomponent title="nb_ImportFolder" x="220" y="270" w="20" h="20"/>)"
+               R"(<smartcomponent title="nb_ImportSample" x="250" y="270" w="20" h="20"/>)";
+    }
+
+    static std::string Param(int id, const std::string& title)
+    {
+        return R"(<multiple_params param=")" + std::to_string(id) + R"(" title=")" + title + R"("/>)";
+    }
+
+    NewSampleBrowser& Panel(const std::string& params = Param(kPathId, "sample-path"),
+                            const std::string& extra = {})
+    {
+        const std::string text =
+            R"(<components><newsamplebrowser title="nb" x="0" y="0" w="400" h="300" )"
+            R"(default-bank="Basic" default-sample="Init" default-user-bank="My Samples" )" +
+            extra + ">" + params + Children() + "</newsamplebrowser></components>";
+        mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
+        auto* panel = dynamic_cast<NewSampleBrowser*>(mRoot->FindChild("nb", false));
+        if (panel == nullptr)
+            throw std::runtime_error("no panel");
+        panel->UpdateViewFromModel(panel->GetCurrentPathParamId());
+        panel->mFileNameChanged.connect([this](const std::string& name) { mNames.push_back(name); });
+        panel->mSamplePathChanged.connect([this](const std::string& path) { mPaths.push_back(path); });
+        panel->mRemovedFolder.connect([this](const std::string& path) { mRemoved.push_back(path); });
+        panel->mRemovedSample.connect([this](const std::string& path) { mRemoved.push_back(path); });
+        return *panel;
+    }
+
+    std::string PanelError(const std::string& params, const std::string& extra = {})
+    {
+        try
+        {
+            Panel(params, extra);
+        }
+        catch (const std::exception& error)
+        {
+            return error.what();
+        }
+        return {};
+    }
+
+    std::string In(const fs::path& folder, const std::string& file) const
+    {
+        return Folders::ToUtf8(folder / file);
+    }
+
+    fs::path mSamples = mResources / "new-sample-browser";
+    fs::path mOutside = mResources / "new-sample-browser-outside";
+    FolderOnlySamples mManager{mSamples.string()};
+    NotifyingDataModel mParamModel;
+    std::vector<std::string> mNames;
+    std::vector<std::string> mPaths;
+    std::vector<std::string> mRemoved;
+};
+
+TEST_F(NewSampleBrowserTest, TitlesGiveTheParametersTheirRoles)
+{
+    const NewSampleBrowser::Roles roles = NewSampleBrowser::RolesOf(
+        {12, 20, 11, 21}, {"sample-path-b", "current-sample", "sample-path-a", "cue-sample-path"});
+    EXPECT_EQ(roles.mSamplePaths, (std::vector<int>{11, 12}));
+    EXPECT_EQ(roles.mSlot, 20);
+    EXPECT_EQ(roles.mCue, 21);
+
+    const std::string two = Param(kSecondPathId, "sample-path-2") + Param(kPathId, "sample-path-1") +
+                            Param(kSlotId, "current-sample") + Param(kCueId, "cue-sample-path");
+    mParamModel.mParams[kSlotId].items = {"one", "two", "three"};
+    EXPECT_NE(PanelError(two).find("SampleBrowser : Invalid correspondance"), std::string::npos);
+    mParamModel.mParams[kSlotId].items = {"one", "two"};
+    mParamModel.mParams[kSlotId].value = 0.75f;
+    NewSampleBrowser& panel = Panel(two);
+    EXPECT_EQ(panel.GetCurrentPathParamId(), kSecondPathId);
+    EXPECT_NE(PanelError(Param(5, "something")).find("sample-path"), std::string::npos);
+    // The bank level below the categories stays inside the sample folder.
+    EXPECT_NE(PanelError(Param(kPathId, "sample-path"), R"(bank-subfolder="../../elsewhere")")
+                  .find("bank-subfolder"),
+              std::string::npos);
+}
+
+TEST_F(NewSampleBrowserTest, TheListsShowBanksAndSamplesFromDisk)
+{
+    fs::create_directories(mSamples / "User" / "Alpha");
+    NewSampleBrowser& panel = Panel();
+    NewSampleBankList& banks = *panel.GetFactoryBankList();
+    // Factory banks (the ignored one left out), then the default user bank
+    // first among the user banks although "Alpha" sorts before it.
+    EXPECT_EQ(Labels(banks), (std::vector<std::string>{"Basic", "Drums", "My Samples", "Alpha"}));
+    EXPECT_TRUE(fs::is_directory(mSamples / "User" / "My Samples"));
+    EXPECT_EQ(banks.GetRows()[0]->GetRemoveButton(), nullptr);
+    EXPECT_NE(banks.GetRows()[3]->GetRemoveButton(), nullptr);
+    EXPECT_TRUE(banks.GetRows()[2]->IsDefault());
+
+    // The empty path: the default factory bank with the none row, selected.
+    EXPECT_EQ(panel.GetLoadedBank(), "Basic");
+    EXPECT_EQ(panel.GetLoadedSamplePath(), "Init");
+    NewSampleList& samples = *panel.GetSampleList();
+    panel.Show();
+    EXPECT_EQ(Labels(samples), (std::vector<std::string>{"Init", "a", "b"}));
+    EXPECT_EQ(samples.GetSelectedIndex(true), 0);
+    EXPECT_TRUE(samples.GetRows()[0]->IsDefault());
+    EXPECT_EQ(samples.GetRows()[0]->GetRemoveButton(), nullptr);
+
+    // Both patterns, any letter case.
+    WriteWav(mSamples / "Factory" / "Drums" / "snare.Aif", 10, 8000);
+    std::ofstream(mSamples / "Factory" / "Drums" / "readme.txt") << "x";
+    panel.BankSelected("Drums", true);
+    EXPECT_EQ(Labels(samples), (std::vector<std::string>{"kick", "snare"}));
+    EXPECT_EQ(samples.GetRemoveConfirmationText(In(mSamples / "Factory" / "Drums", "kick.wav")),
+              "Are you sure you want to delete sample kick? This will affect all presets using this sample.\n"
+              "If this sample was used in the current preset, it will be removed as well.");
+}
+
+TEST_F(NewSampleBrowserTest, TheStoredPathDecidesTheLoadedLocation)
+{
+    NewSampleBrowser& panel = Panel();
+    fs::create_directories(mSamples / "User" / "My Bank");
+    WriteWav(mSamples / "User" / "My Bank" / "kick.wav", 10, 8000);
+    const struct
+    {
+        std::string path;
+        const char* name;
+        const char* category;
+        const char* bank;
+    } cases[] = {
+        {In(mSamples / "User" / "My Bank", "kick.wav"), "kick", "User", "My Bank"},
+        {In(mSamples / "Factory" / "Drums", "kick.wav"), "kick", "Factory", "Drums"},
+        {In(mSamples / "Other" / "Odd", "odd.wav"), "odd", "Factory", "Basic"}, // no category of ours
+        {In(mOutside / "Loops", "loop.wav"), "loop", "new-sample-browser-outside", "Loops"},
+        {"", "Init", "Factory", "Basic"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        mNames.clear();
+        mPaths.clear();
+        mParamModel.SetText(kPathId, c.path);
+        EXPECT_EQ(mNames, std::vector<std::string>{c.name});
+        EXPECT_EQ(mPaths, std::vector<std::string>{c.path.empty() ? std::string("Init") : c.path});
+        EXPECT_EQ(panel.GetLoadedCategory(), c.category);
+        EXPECT_EQ(panel.GetLoadedBank(), c.bank);
+    }
+
+    // A chosen path of 256 bytes is written; one of 257 is not.
+    const std::string base = Folders::ToUtf8(mOutside) + "/";
+    const std::string fits = base + std::string(256 - base.size(), 'x');
+    panel.SampleChosen(fits, false, 0);
+    EXPECT_EQ(mParamModel.Text(kPathId), fits);
+    panel.SampleChosen(fits + "y", false, 0);
+    EXPECT_EQ(mParamModel.Text(kPathId), fits);
+
+    panel.LoadInSampleRoot("Basic/Init");
+    EXPECT_EQ(mParamModel.Text(kPathId), "");
+    panel.LoadInSampleRoot("Drums/kick.wav");
+    EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Drums", "kick.wav"));
+    panel.LoadInSampleRoot("a/b/c");
+    panel.LoadInSampleRoot("../Drums");
+    EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Drums", "kick.wav"));
+}
+
+TEST_F(NewSampleBrowserTest, ImportsCopyIntoTheSampleFolderWithoutOverwriting)
+{
+    NewSampleBrowser& panel = Panel();
+    panel.Show();
+    const fs::path users = mSamples / "User";
+    const std::string loops = Folders::ToUtf8(mOutside / "Loops");
+    panel.ImportFolder(loops, true);
+    panel.ImportFolder(loops, true);
+    panel.ImportFolder(loops, true);
+    for (const char* bank : {"Loops", "Loops(1)", "Loops(2)"})
+    {
+        SCOPED_TRACE(bank);
+        EXPECT_TRUE(fs::exists(users / bank / "loop.wav"));
+        EXPECT_TRUE(fs::exists(users / bank / "LOUD.WAV"));
+        EXPECT_FALSE(fs::exists(users / bank / "notes.txt"));
+        EXPECT_FALSE(fs::exists(users / bank / "nested"));
+    }
+    EXPECT_EQ(panel.GetShownBank(), "Loops(2)");
+    EXPECT_EQ(Labels(*panel.GetSampleList()), (std::vector<std::string>{"LOUD", "loop"}));
+
+    // A file while a factory bank is shown goes to the default user bank; the
+    // second copy of the same name gets "(1)" and is the one chosen.
+    panel.BankSelected("Basic", true);
+    const std::string single = Folders::ToUtf8(mOutside / "single.wav");
+    panel.ImportSample(single, true, true);
+    panel.BankSelected("Basic", true);
+    panel.ImportSample(single, true, true);
+    EXPECT_TRUE(fs::exists(users / "My Samples" / "single.wav"));
+    EXPECT_EQ(mParamModel.Text(kPathId), In(users / "My Samples", "single(1).wav"));
+    EXPECT_EQ(panel.GetShownBank(), "My Samples");
+    EXPECT_EQ(panel.GetLoadedBank(), "My Samples");
+
+    // In the sound-design mode a file goes into the shown factory bank.
+    panel.SetSoundDesignMode(true);
+    panel.BankSelected("Drums", true);
+    panel.ImportSample(single, true, true);
+    EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Drums", "single.wav"));
+    panel.SetSoundDesignMode(false);
+
+    // A list ending in a folder chooses nothing; not a folder: ignored.
+    panel.ImportMultiple(single + ";" + loops);
+    EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Drums", "single.wav"));
+    EXPECT_TRUE(fs::exists(users / "Loops(3)"));
+    panel.ImportFolder(single, true);
+    EXPECT_FALSE(fs::exists(users / "single.wav"));
+}
+
+TEST_F(NewSampleBrowserTest, RemovalDeletesOnlyInsideTheSampleFolder)
+{
+    NewSampleBrowser& panel = Panel();
+    panel.Show();
+    const fs::path users = mSamples / "User";
+    panel.ImportFolder(Folders::ToUtf8(mOutside / "Loops"), true);
+    panel.SampleChosen(In(users / "Loops", "loop.wav"), false, 0);
+    EXPECT_EQ(panel.GetLoadedBank(), "Loops");
+
+    // Names that climb out of the user category, and files outside, are refused.
+    panel.RemoveBank("../Factory");
+    panel.RemoveBank("..");
+    panel.DeleteSample(Folders::ToUtf8(mOutside / "single.wav"));
+    panel.DeleteSample(In(users / "Loops" / ".." / ".." / ".." / "new-sample-browser-outside", "single.wav"));
+    EXPECT_TRUE(fs::exists(mSamples / "Factory" / "Basic" / "a.wav"));
+    EXPECT_TRUE(fs::exists(mOutside / "single.wav"));
+    EXPECT_TRUE(mRemoved.empty());
+
+    panel.DeleteSample(In(users / "Loops", "LOUD.WAV"));
+    EXPECT_FALSE(fs::exists(users / "Loops" / "LOUD.WAV"));
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
+        [&] { return Labels(*panel.GetSampleList()) == std::vector<std::string>{"loop"}; }, 5000));
+
+    panel.RemoveBank("Loops");
+    EXPECT_FALSE(fs::exists(users / "Loops"));
+    EXPECT_EQ(panel.GetShownBank(), "Basic");
+    EXPECT_EQ(panel.GetLoadedBank(), "Basic");
+    EXPECT_EQ(panel.GetLoadedCategory(), "Factory");
+    EXPECT_EQ(panel.GetLoadedSamplePath(), "");
+    EXPECT_EQ(mRemoved,
+              (std::vector<std::string>{In(users / "Loops", "LOUD.WAV"), Folders::ToUtf8(users / "Loops")}));
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
+        [&] {
+            return Labels(*panel.GetFactoryBankList()) ==
+                   std::vector<std::string>{"Basic", "Drums", "My Samples"};
+        },
+        5000));
+}
+
+TEST_F(NewSampleBrowserTest, ExplorerFoldersAreListedNotCopied)
+{
+    NewSampleBrowser& panel = Panel();
+    panel.ViewFactoryBankList(0);
+    ASSERT_TRUE(panel.IsExplorerView());
+    const std::string loops = Folders::ToUtf8(mOutside / "Loops");
+    panel.ImportFolder(loops, true);
+    panel.ImportFolder(loops, true);
+    panel.AddExplorerFolder(Folders::ToUtf8(mOutside / "LOOPS"));
+    panel.RefreshLists(true, false, false, false);
+    NewSampleExplorerFile::Entries entries;
+    ASSERT_TRUE(NewSampleExplorerFile::Read(mSamples / "folder_explorer_path.xml", entries));
+    EXPECT_EQ(entries, (std::vector<std::string>{loops, Folders::ToUtf8(mOutside / "LOOPS")}));
+    EXPECT_FALSE(fs::exists(mSamples / "User" / "Loops"));
+    EXPECT_EQ(Labels(*panel.GetUserBankList()), (std::vector<std::string>{"Loops", "LOOPS"}));
+
+    panel.RemoveBank(loops);
+    EXPECT_TRUE(fs::exists(mOutside / "Loops" / "loop.wav"));
+    EXPECT_EQ(mRemoved, std::vector<std::string>{loops});
+    EXPECT_EQ(Labels(*panel.GetUserBankList()), std::vector<std::string>{"LOOPS"});
+
+    // A broken file is left as it is.
+    std::ofstream(mSamples / "folder_explorer_path.xml") << "<rootnode><folderpath path=";
+    EXPECT_EQ(NewSampleExplorerFile::Add(mSamples / "folder_explorer_path.xml", loops),
+              NewSampleExplorerFile::Result::kParseFailed);
+}
+
+TEST_F(NewSampleBrowserTest, SelectionAndStepsFollowTheListRules)
+{
+    NewSampleBrowser& panel = Panel();
+    panel.Show();
+    NewSampleList& samples = *panel.GetSampleList();
+    ASSERT_EQ(Labels(samples), (std::vector<std::string>{"Init", "a", "b"}));
+    // Names with backslashes select the row written with slashes.
+    std::string backslashed = In(mSamples / "Factory" / "Basic", "b.wav");
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+    samples.NewSampleBrowserList::SelectByName(backslashed);
+    EXPECT_EQ(samples.GetSelectedIndex(true), 2);
+
+    // SelectRelative: (selection, step) -> the row activated, or none.
+    const struct
+    {
+        std::int64_t from;
+        std::int64_t step;
+        std::int64_t to; // -1: nothing happens
+    } cases[] = {{-1, 1, 0}, {-1, -1, 0}, {0, 1, 1}, {0, 3, 2}, {2, 1, 0}, {1, -1, 0}, {0, -1, -1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.from) + " by " + std::to_string(c.step));
+        mParamModel.SetText(kPathId, "never chosen");
+        samples.SetSelectedIndex(c.from, true);
+        samples.SelectRelative(c.step, true, true);
+        const std::string expected = c.to < 0 ? std::string("never chosen")
+                                     : c.to == 0
+                                         ? std::string()
+                                         : samples.GetRows()[static_cast<std::size_t>(c.to)]->GetFullName();
+        EXPECT_EQ(mParamModel.Text(kPathId), expected);
+    }
+
+    // LoadNext past the last sample goes on to the next bank with samples;
+    // LoadPrevious before the first of bank 0 goes to the last bank's last.
+    mParamModel.SetText(kPathId, In(mSamples / "Factory" / "Basic", "b.wav"));
+    panel.LoadRelative(1, true, true);
+    EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Drums", "kick.wav"));
+    panel.LoadRelative(1, true, true); // the user banks are empty: round to Basic
+    EXPECT_EQ(panel.GetShownBank(), "Basic");
+    mParamModel.SetText(kPathId, "");
+    panel.Show();
+    // From the none row of bank 0 back to the last bank ("My Samples", empty),
+    // then one further back over it.
+    panel.LoadRelative(-1, true, true);
+    EXPECT_EQ(panel.GetShownBank(), "Drums");
+    EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Drums", "kick.wav"));
+
+    // The bank list's keys: Down on the last row wraps, Up on the first stays.
+    NewSampleBankList& banks = *panel.GetFactoryBankList();
+    panel.BankSelected("Basic", true);
+    ASSERT_EQ(banks.GetSelectedIndex(true), 0);
+    EXPECT_TRUE(banks.keyPressed(juce::KeyPress(juce::KeyPress::upKey)));
+    EXPECT_EQ(panel.GetShownBank(), "Basic");
+    EXPECT_TRUE(banks.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    EXPECT_EQ(panel.GetShownBank(), "Drums");
+    EXPECT_FALSE(banks.keyPressed(juce::KeyPress('x')));
+}
+
+TEST_F(NewSampleBrowserTest, ACueListCuesOnKeysAndChoosesOnReturn)
+{
+    const std::string text =
+        R"(<components><zoomablecomponent title="z" x="0" y="0" w="200" h="200" attached_comp="cues" zooming="false">)"
+        R"(<newsamplelist title="cues" x="0" y="0" w="200" h="100" use-cue-item="true" display-icon="false"/>)"
+        R"(</zoomablecomponent></components>)";
+    mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
+    auto* list = dynamic_cast<NewSampleList*>(mRoot->FindChild("cues", true));
+    ASSERT_NE(list, nullptr);
+    struct Recorder : NewSampleList::Owner
+    {
+        void FocusBankList() override { calls.push_back("focus"); }
+        void SampleChosen(const std::string& name, bool, std::uint64_t) override
+        {
+            calls.push_back("chosen " + name);
+        }
+        void SampleCued(const std::string& name, std::uint64_t) override { calls.push_back("cued " + name); }
+        void DeleteSample(const std::string& path) override { calls.push_back("delete " + path); }
+        void CloseAfterDoubleClick(const std::string& name) override { calls.push_back("close " + name); }
+        std::vector<std::string> calls;
+    } owner;
+    list->SetOwner(&owner);
+    list->SetRootFolder(Folders::ToUtf8(mSamples / "Factory" / "Basic"), true, true, false);
+    ASSERT_EQ(list->GetRows().size(), 2u);
+    EXPECT_EQ(list->GetRows()[0]->GetLogo(), nullptr) << "display-icon off";
+    const std::string a = In(mSamples / "Factory" / "Basic", "a.wav");
+    const std::string b = In(mSamples / "Factory" / "Basic", "b.wav");
+    list->SelectByName(a, false);
+    EXPECT_TRUE(list->keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    EXPECT_TRUE(list->keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    EXPECT_TRUE(list->keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
+    EXPECT_TRUE(list->keyPressed(juce::KeyPress(juce::KeyPress::leftKey)));
+    list->onSmartComponentDoubleClicked(list->GetRows()[1], Event(*list->GetRows()[1]));
+    EXPECT_EQ(owner.calls, (std::vector<std::string>{"cued " + a, "cued " + b, "chosen " + a, "focus",
+                                                     "chosen " + b, "close " + b}));
+    mRoot->DeleteAllSmartChildren();
+}
+
+TEST_F(NewSampleBrowserTest, TheExplorerOpensFoldersAsATree)
+{
+    const fs::path top = mOutside / "Tree";
+    for (const char* folder : {"Zeta", "Alpha/Inner", "Alpha/x"})
+        fs::create_directories(top / folder);
+    WriteWav(top / "root.wav", 10, 8000);
+    WriteWav(top / "Alpha" / "in.wav", 10, 8000);
+    WriteWav(top / "Alpha" / "Inner" / "deep.wav", 10, 8000);
+    WriteWav(top / "Alpha" / "x" / "tiny.wav", 10, 8000);
+    const std::string text =
+        R"(<components><zoomablecomponent title="z" x="0" y="0" w="200" h="200" attached_comp="tree" zooming="false">)"
+        R"(<samplefolderexplorer title="tree" x="0" y="0" w="200" h="100" folder-item-offsetx="10"/>)"
+        R"(</zoomablecomponent></components>)";
+    mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
+    auto* tree = dynamic_cast<SampleFolderExplorer*>(mRoot->FindChild("tree", true));
+    ASSERT_NE(tree, nullptr);
+    tree->SetFolderMode(true);
+    const std::string root = Folders::ToUtf8(top);
+    tree->SetRootFolder(root, true, false, false);
+    EXPECT_EQ(Labels(*tree), (std::vector<std::string>{"Alpha", "Zeta", "root"}));
+    EXPECT_EQ(tree->GetRows()[0]->GetRemoveButton(), nullptr) << "no removal in folder mode";
+    ASSERT_NE(tree->GetRows()[0]->GetFolderIcon(), nullptr);
+
+    tree->OnItemSelected(tree->GetRows()[0], true); // open Alpha
+    EXPECT_EQ(Labels(*tree), (std::vector<std::string>{"Alpha", "Inner", "x", "in", "Zeta", "root"}));
+    EXPECT_EQ(tree->GetRows()[1]->getX(), 10);
+    tree->OnItemSelected(tree->GetRows()[1], true); // open Alpha/Inner
+    EXPECT_EQ(Labels(*tree), (std::vector<std::string>{"Alpha", "Inner", "deep", "x", "in", "Zeta", "root"}));
+    EXPECT_EQ(tree->GetExpandedPath(), (std::vector<std::string>{"Alpha", "Inner"}));
+
+    // Rebuilt, the last opened path opens again.
+    tree->SetRootFolder(root, true, false, false);
+    EXPECT_EQ(Labels(*tree), (std::vector<std::string>{"Alpha", "Inner", "deep", "x", "in", "Zeta", "root"}));
+    // Closing Alpha removes every deeper row below it.
+    tree->OnItemSelected(tree->GetRows()[0], true);
+    EXPECT_EQ(Labels(*tree), (std::vector<std::string>{"Alpha", "Zeta", "root"}));
+    // A one-letter folder is not remembered, so it does not open again.
+    tree->OnItemSelected(tree->GetRows()[0], true);
+    tree->OnItemSelected(tree->GetRows()[2], true); // x
+    EXPECT_EQ(tree->GetExpandedPath(), std::vector<std::string>{"Alpha"});
+    tree->SetRootFolder(root, true, false, false);
+    EXPECT_EQ(Labels(*tree), (std::vector<std::string>{"Alpha", "Inner", "x", "in", "Zeta", "root"}));
+
+    // The cursor: Up on the first row stays but is consumed.
+    tree->OnItemSelected(tree->GetRows()[0], true);
+    tree->OnItemSelected(tree->GetRows()[0], true);
+    EXPECT_EQ(tree->GetCursorIndex(), 0);
+    EXPECT_TRUE(tree->keyPressed(juce::KeyPress(juce::KeyPress::upKey)));
+    EXPECT_EQ(tree->GetCursorIndex(), 0);
+    EXPECT_TRUE(tree->keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    EXPECT_EQ(tree->GetCursorIndex(), 1);
+    mRoot->DeleteAllSmartChildren();
+}
+
+TEST_F(NewSampleBrowserTest, LinkedBanksThatLeadOutsideAreRefused)
+{
+    NewSampleBrowser& panel = Panel();
+    panel.Show();
+    const fs::path users = mSamples / "User";
+    fs::create_directories(mOutside / "Elsewhere");
+    WriteWav(mOutside / "Elsewhere" / "keep.wav", 10, 8000);
+    fs::create_directory_symlink(mOutside / "Elsewhere", users / "Linked");
+    panel.BankSelected("Linked", false);
+    panel.ImportSample(Folders::ToUtf8(mOutside / "single.wav"), true, true);
+    EXPECT_FALSE(fs::exists(mOutside / "Elsewhere" / "single.wav")) << "no copy through the link";
+    panel.DeleteSample(In(users / "Linked", "keep.wav"));
+    EXPECT_TRUE(fs::exists(mOutside / "Elsewhere" / "keep.wav")) << "no deletion through the link";
+    // Removing the linked bank removes the link, not what it points to.
+    panel.RemoveBank("Linked");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(users / "Linked")));
+    EXPECT_TRUE(fs::exists(mOutside / "Elsewhere" / "keep.wav"));
+}
+
+TEST_F(NewSampleBrowserTest, SlotsAndSignalsAreMadeOnTheirFirstRequest)
+{
+    NewSampleBrowser& panel = Panel();
+    DeclarativeUI::SignalSlotEntry entry;
+    for (const char* name :
+         {"AddFolder", "AddSample", "AddSamples", "AddMultipleSamples", "LoadPrevious", "LoadNext",
+          "LoadingFailed", "LoadInSampleRoot", "ViewFactoryBankList", "CloseBrowser", "ClearSelection"})
+        EXPECT_TRUE(panel.GetSlot(name, entry)) << name;
+    for (const char* name :
+         {"FileNameChanged", "SamplePathChanged", "OpenFolderNavigator", "OpenFileNavigator", "RemovedSample",
+          "RemovedFolder", "SwitchedToFactoryBankList", "SampleDoubleClicked"})
+        EXPECT_TRUE(panel.GetSignal(name, entry)) << name;
+    EXPECT_FALSE(panel.GetSlot("NoSuchSlot", entry));
+
+    ASSERT_TRUE(panel.GetSlot("ViewFactoryBankList", entry));
+    boost::any_cast<std::function<void(int)>>(entry.mValue)(0);
+    EXPECT_TRUE(panel.IsExplorerView());
+    EXPECT_TRUE(panel.GetSampleList()->IsFolderMode());
+    // A slot whose operation throws (a receiver of the signal it fires)
+    // logs it and returns to the signal that called it.
+    panel.mRemovedFolder.connect([](const std::string&) { throw std::runtime_error("receiver failed"); });
+    panel.AddExplorerFolder(Folders::ToUtf8(mOutside / "Loops"));
+    ASSERT_TRUE(panel.GetSlot("AddFolder", entry));
+    EXPECT_NO_THROW(boost::any_cast<std::function<void(const std::string&)>>(entry.mValue)(
+        Folders::ToUtf8(mOutside / "single.wav")));
+    EXPECT_NO_THROW(panel.RemoveBank(Folders::ToUtf8(mOutside / "Loops")));
+}
+
+TEST_F(NewSampleBrowserTest, ExplorerPathsCompareWholeFolders)
+{
+    NewSampleBrowser& panel = Panel();
+    panel.ViewFactoryBankList(0);
+    // Nothing shown yet: the default bank's name is no folder of the
+    // explorer, and nothing is listed from the working folder.
+    panel.RefreshLists(true, true, true, false);
+    EXPECT_TRUE(panel.GetSampleList()->GetRows().empty());
+
+    fs::create_directories(mOutside / "Kick 2");
+    WriteWav(mOutside / "Kick 2" / "k.wav", 10, 8000);
+    fs::create_directories(mOutside / "Kick");
+    const std::string kick = Folders::ToUtf8(mOutside / "Kick");
+    const std::string kick2 = Folders::ToUtf8(mOutside / "Kick 2");
+    panel.ImportFolder(kick, true);
+    panel.ImportFolder(kick2, true);
+    EXPECT_EQ(panel.GetShownBank(), kick2);
+    // Removing ".../Kick" keeps ".../Kick 2" shown.
+    panel.RemoveBank(kick);
+    EXPECT_EQ(panel.GetShownBank(), kick2);
+    EXPECT_EQ(Labels(*panel.GetSampleList()), std::vector<std::string>{"k"});
+    panel.RemoveBank(kick2);
+    EXPECT_EQ(panel.GetShownBank(), "");
+    EXPECT_EQ(mRemoved, (std::vector<std::string>{kick, kick2}));
+}
+
+TEST_F(NewSampleBrowserTest, ReceiversAndListsThatThrowAreLogged)
+{
+    NewSampleBrowser& panel = Panel();
+    panel.Show();
+    panel.mFileNameChanged.connect([](const std::string&) { throw std::runtime_error("receiver failed"); });
+    NewSampleList& list = *panel.GetSampleList();
+    ASSERT_GE(list.GetRows().size(), 2u);
+    EXPECT_NO_THROW(list.onSmartComponentClicked(list.GetRows()[1], Event(*list.GetRows()[1])));
+    EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Basic", "a.wav"));
+    ASSERT_FALSE(mPaths.empty());
+    EXPECT_EQ(mPaths.back(), In(mSamples / "Factory" / "Basic", "a.wav")) << "the next signal still fires";
+    EXPECT_EQ(list.GetSelectedIndex(true), 1);
+    // Cueing with no cue parameter bound.
+    EXPECT_NO_THROW(panel.SampleCued(In(mSamples / "Factory" / "Basic", "b.wav"), 0));
+    EXPECT_NO_THROW(list.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing
