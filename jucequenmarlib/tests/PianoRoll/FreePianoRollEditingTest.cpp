@@ -22,7 +22,7 @@ TEST(FreePianoRollEditingTest, SnapsToTheNoteLatticeOrTheStepLines)
         float x, u, want;
     };
     const Case cases[] = {
-        {0.5f, 0.3f, 0.7f}, {0.9f, 0.3f, 1.0f}, {0.2f, 0.3f, 0.0f}, {2.0f, 0.3f, 2.0f},
+        {0.5f, 0.3f, 0.7f},   {0.9f, 0.3f, 1.0f}, {0.2f, 0.3f, 0.0f}, {2.0f, 0.3f, 2.0f},
         {-0.5f, 0.3f, -0.3f}, {0.1f, 0.0f, 0.0f}, {0.6f, 0.0f, 1.0f}, {1.4f, 0.5f, 1.5f},
     };
     for (const Case& c : cases)
@@ -39,11 +39,11 @@ TEST(FreePianoRollEditingTest, MovesSnapOnlyOnceTheDragIsEngaged)
         float want;
     };
     const Case cases[] = {
-        {2.0f, false, 0.5f, 2.5f}, // a small move stays off the grid
-        {2.0f, false, 0.1f, 2.0f}, // a tiny one snaps back
-        {2.3f, true, 0.5f, 3.0f},  // engaged: onto the step line
-        {2.3f, true, 0.9f, 3.3f},  // or by whole steps
-        {2.0f, false, 1.6f, 4.0f}, // more than a step engages at once
+        {2.0f, false, 0.5f, 2.5f},  // a small move stays off the grid
+        {2.0f, false, 0.1f, 2.0f},  // a tiny one snaps back
+        {2.3f, true, 0.5f, 3.0f},   // engaged: onto the step line
+        {2.3f, true, 0.9f, 3.3f},   // or by whole steps
+        {2.0f, false, 1.6f, 4.0f},  // more than a step engages at once
         {30.0f, true, 5.0f, 31.0f}, // the track maximum holds the note
     };
     for (const Case& c : cases)
