@@ -39,7 +39,8 @@ protected:
     }
     void TearDown() override { mFolder.deleteRecursively(); }
 
-    std::string Write(const std::string& name, const std::vector<std::vector<MidiNote>>& tracks, int ticks = 480)
+    std::string Write(const std::string& name, const std::vector<std::vector<MidiNote>>& tracks,
+                      int ticks = 480)
     {
         juce::MidiFile file;
         file.setTicksPerQuarterNote(ticks);
@@ -48,8 +49,9 @@ protected:
             juce::MidiMessageSequence track;
             for (const MidiNote& n : notes)
             {
-                track.addEvent(juce::MidiMessage::noteOn(n.channel, n.pitch, static_cast<std::uint8_t>(n.velocity)),
-                               n.onTick);
+                track.addEvent(
+                    juce::MidiMessage::noteOn(n.channel, n.pitch, static_cast<std::uint8_t>(n.velocity)),
+                    n.onTick);
                 if (n.offTick >= 0.0)
                     track.addEvent(juce::MidiMessage::noteOff(n.channel, n.pitch), n.offTick);
             }
@@ -72,8 +74,9 @@ protected:
     /// A one-track file: header with the division, one note from tick 0 to 96.
     static std::vector<std::uint8_t> RawFile(std::uint8_t divisionHigh, std::uint8_t divisionLow)
     {
-        return {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, divisionHigh, divisionLow,
-                'M', 'T', 'r', 'k', 0, 0, 0, 13, 0, 0x90, 60, 100, 0x60, 0x80, 60, 0, 0, 0xFF, 0x2F, 0, 0};
+        return {'M',          'T',         'h',  'd',  0,   0,   0, 6,    0,    0,  0, 1,
+                divisionHigh, divisionLow, 'M',  'T',  'r', 'k', 0, 0,    0,    13, 0, 0x90,
+                60,           100,         0x60, 0x80, 60,  0,   0, 0xFF, 0x2F, 0,  0};
     }
 
     juce::File mFolder;
@@ -105,9 +108,10 @@ TEST_F(MidiImportTest, RefusesMalformedFilesAndLeavesTheRollAsItWas)
     std::vector<std::uint8_t> manyEvents = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0};
     const std::size_t eventBytes = 3u * (Import::kMaxEvents + 1);
     const std::size_t chunk = eventBytes + 4;
-    manyEvents.insert(manyEvents.end(), {'M', 'T', 'r', 'k', static_cast<std::uint8_t>(chunk >> 24),
-                                         static_cast<std::uint8_t>(chunk >> 16), static_cast<std::uint8_t>(chunk >> 8),
-                                         static_cast<std::uint8_t>(chunk)});
+    manyEvents.insert(manyEvents.end(),
+                      {'M', 'T', 'r', 'k', static_cast<std::uint8_t>(chunk >> 24),
+                       static_cast<std::uint8_t>(chunk >> 16), static_cast<std::uint8_t>(chunk >> 8),
+                       static_cast<std::uint8_t>(chunk)});
     for (int e = 0; e <= Import::kMaxEvents; ++e)
         manyEvents.insert(manyEvents.end(), {0, 0xB0, 1}); // running status is not used: 3 bytes each
     manyEvents.back() = 0;
@@ -121,7 +125,8 @@ TEST_F(MidiImportTest, RefusesMalformedFilesAndLeavesTheRollAsItWas)
     };
     const Case cases[] = {
         {"empty path", "", Import::Error::kMissing},
-        {"missing file", mFolder.getChildFile("none.mid").getFullPathName().toStdString(), Import::Error::kMissing},
+        {"missing file", mFolder.getChildFile("none.mid").getFullPathName().toStdString(),
+         Import::Error::kMissing},
         {"a folder", mFolder.getFullPathName().toStdString(), Import::Error::kMissing},
         {"a relative path", "notes.mid", Import::Error::kMissing},
         {"not MIDI", WriteBytes("text.mid", {'h', 'e', 'l', 'l', 'o'}), Import::Error::kInvalid},
@@ -157,10 +162,10 @@ TEST_F(MidiImportTest, ShiftsByOctavesIntoTheVisibleRows)
         std::vector<int> want;
     };
     const Case cases[] = {
-        {{36, 59}, {48, 71}},       // moved up one octave
+        {{36, 59}, {48, 71}},         // moved up one octave
         {{30, 50, 71, 80}, {50, 71}}, // does not fit: not moved, the outside dropped
-        {{84, 90}, {60, 66}},       // moved down until it fits
-        {{50, 60}, {50, 60}},       // already inside
+        {{84, 90}, {60, 66}},         // moved down until it fits
+        {{50, 60}, {50, 60}},         // already inside
     };
     for (const Case& c : cases)
     {

@@ -54,7 +54,7 @@ TEST(FreeNoteBlockTest, StoresEveryRecordAndReadsAClampedCount)
 
     TestRoll roll;
     RecordingListener follower;
-    roll.AddListener(follower);
+    roll.AddFollower(follower);
     roll.ReadBlock(block.data(), block.size());
     const NoteList& read = roll.GetNotes();
     ASSERT_EQ(read.count, 2u);
@@ -168,9 +168,9 @@ TEST(FreePianoRollModelTest, FollowersLearnWritesRangesAndPushedNotes)
     TestRoll roll;
     RecordingListener first;
     RecordingListener second;
-    roll.AddListener(first);
-    roll.AddListener(second);
-    roll.AddListener(first); // once only
+    roll.AddFollower(first);
+    roll.AddFollower(second);
+    roll.AddFollower(first); // once only
     roll.Add(1.0f, 1.0f, 60, true);
     roll.Add(5.0f, 2.0f, 62, true);
     roll.SetCursor(3.0f);

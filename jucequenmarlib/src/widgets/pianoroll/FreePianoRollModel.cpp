@@ -160,7 +160,7 @@ void FreePianoRollModel<N>::FitRangeToSelection(FreeRange& range, bool fromSelec
     NotifyRange(range);
 }
 
-template <std::size_t N> void FreePianoRollModel<N>::AddListener(FreePianoRollListener<N>& listener)
+template <std::size_t N> void FreePianoRollModel<N>::AddFollower(FreePianoRollListener<N>& listener)
 {
     if (std::find(mListeners.begin(), mListeners.end(), &listener) == mListeners.end())
         mListeners.push_back(&listener);

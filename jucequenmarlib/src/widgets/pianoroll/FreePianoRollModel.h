@@ -43,7 +43,7 @@ public:
     void SetCursor(float position);
     void FitRangeToSelection(FreeRange& range, bool fromSelectionOnly);
 
-    void AddListener(FreePianoRollListener<N>& listener);
+    void AddFollower(FreePianoRollListener<N>& listener);
     /// A follower's notes become the active working copy; the others are told.
     void ReceiveNotes(const FreeNoteList<N>& list, const FreePianoRollListener<N>* from);
     /// A follower's range becomes the range; the others are told.
