@@ -88,10 +88,11 @@ protected:
     }
     Strip& BuildStrip()
     {
-        Strip& strip = BuildNamed<Strip>(
-            "<freepianoroll-rangedisplay title=\"strip\" x=\"0\" y=\"0\" w=\"320\" h=\"30\" track-max-length=\"16\" "
-            "free-piano-roll=\"roll\" cursor-color=\"ffff0000\" range-color=\"ff00ff00\"/>",
-            "strip");
+        Strip& strip =
+            BuildNamed<Strip>("<freepianoroll-rangedisplay title=\"strip\" x=\"0\" y=\"0\" w=\"320\" "
+                              "h=\"30\" track-max-length=\"16\" "
+                              "free-piano-roll=\"roll\" cursor-color=\"ffff0000\" range-color=\"ff00ff00\"/>",
+                              "strip");
         strip.InitAfterAllGUILoaded();
         return strip;
     }
@@ -137,7 +138,8 @@ TEST_F(FreePianoRollWidgetTest, RefusesBadGridsAndDataSizes)
     const Case cases[] = {
         {R"(rows-count="0")", 12292, "Number of rows should be between 1 and 128 to be a valid piano roll"},
         {R"(rows-count="129")", 12292, "Number of rows should be between 1 and 128 to be a valid piano roll"},
-        {R"(rows-count="128" min-midi-note="1")", 12292, "Minimum midi note should be smaller than 128 - 128"},
+        {R"(rows-count="128" min-midi-note="1")", 12292,
+         "Minimum midi note should be smaller than 128 - 128"},
         {R"(rows-count="12" min-midi-note="-1")", 12292, "Minimum midi note should positive or null"},
         {R"(track-max-length="-4")", 12292, "Track length note should positive or null"},
         {"", 12288,
@@ -147,9 +149,8 @@ TEST_F(FreePianoRollWidgetTest, RefusesBadGridsAndDataSizes)
     for (const Case& c : cases)
     {
         mMixed.mData[kData].data.assign(c.dataBytes, 0);
-        const std::string error =
-            BuildErrorOf("<freepianoroll title=\"bad\" w=\"100\" h=\"100\" " + c.attributes + ">" + params +
-                         "</freepianoroll>");
+        const std::string error = BuildErrorOf("<freepianoroll title=\"bad\" w=\"100\" h=\"100\" " +
+                                               c.attributes + ">" + params + "</freepianoroll>");
         EXPECT_NE(error.find(c.want), std::string::npos) << c.attributes << ": " << error;
     }
 }

@@ -18,8 +18,8 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 
-const std::vector<std::string> kRoleNames = {"IsRunning", "CurentPosition", "Data",
-                                             "TrackLength", "Scale", "ScaleMode"};
+const std::vector<std::string> kRoleNames = {"IsRunning",   "CurentPosition", "Data",
+                                             "TrackLength", "Scale",          "ScaleMode"};
 constexpr const char* kMessagePopupName = "MessagePopup";
 constexpr int kMaxRows = 128;
 constexpr int kStepsPerBand = 4;
@@ -108,8 +108,9 @@ template <std::size_t N> FreePianoRoll<N>::~FreePianoRoll()
 }
 
 template <std::size_t N>
-std::unique_ptr<DeclarativeUI::SmartComponent>
-FreePianoRoll<N>::Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared)
+std::unique_ptr<DeclarativeUI::SmartComponent> FreePianoRoll<N>::Create(const rapidxml::xml_node<>& node,
+                                                                        const std::string& name,
+                                                                        DeclarativeUI::SShared& shared)
 {
     const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
@@ -126,11 +127,11 @@ FreePianoRoll<N>::Create(const rapidxml::xml_node<>& node, const std::string& na
         QUENMAR_THROW("Track length note should positive or null");
     // The builder's titles name the roles; the ids come in the same order.
     ParamListArgs args{{}, binding.titles, binding.ids, shared.GetParamControllerGenerator()};
-    auto roll = std::make_unique<FreePianoRoll<N>>(
-        name,
-        Grid{static_cast<std::uint32_t>(rows), static_cast<std::uint32_t>(maxSteps),
-             static_cast<std::uint32_t>(minNote)},
-        args, &shared);
+    auto roll = std::make_unique<FreePianoRoll<N>>(name,
+                                                   Grid{static_cast<std::uint32_t>(rows),
+                                                        static_cast<std::uint32_t>(maxSteps),
+                                                        static_cast<std::uint32_t>(minNote)},
+                                                   args, &shared);
     roll->mColours.Read(node, shared);
     return roll;
 }
@@ -156,8 +157,9 @@ template <std::size_t N> void FreePianoRoll<N>::RegisterSignalsAndSlots()
             });
     command("applyscale", [](FreePianoRoll& roll) { roll.ApplyScale(); });
     command("clear", [](FreePianoRoll& roll) { roll.ClearAll(); });
-    RegisterSlot<const std::string&>("loadfile", std::function<void(const std::string&)>([this](const std::string& path)
-                                                                           { ImportMidiFile(path); }));
+    RegisterSlot<const std::string&>(
+        "loadfile",
+        std::function<void(const std::string&)>([this](const std::string& path) { ImportMidiFile(path); }));
     RegisterSlot<int>("transpose", std::function<void(int)>(
                                        [this](int semitones)
                                        {
@@ -477,7 +479,8 @@ template <std::size_t N> void FreePianoRoll<N>::mouseDrag(const juce::MouseEvent
                 if ((working[i].flags & FreeNoteFlags::kSelected) != 0)
                 {
                     working[working.count++] = working[i];
-                    working[i].flags = static_cast<std::uint8_t>(working[i].flags & ~FreeNoteFlags::kSelected);
+                    working[i].flags =
+                        static_cast<std::uint8_t>(working[i].flags & ~FreeNoteFlags::kSelected);
                 }
         }
         this->MoveSelection(dStep, static_cast<int>(row - this->mDownRow));
@@ -684,8 +687,8 @@ template <std::size_t N> void FreePianoRoll<N>::PaintBands(juce::Graphics& g)
             if (IsBlackKey(pitch))
                 colour = Shade(colour, kBlackKeyShade);
             g.setColour(colour);
-            g.fillRect(juce::Rectangle<float>(static_cast<float>(i) * groupWidth, static_cast<float>(j) * rowHeight,
-                                              groupWidth, rowHeight));
+            g.fillRect(juce::Rectangle<float>(static_cast<float>(i) * groupWidth,
+                                              static_cast<float>(j) * rowHeight, groupWidth, rowHeight));
         }
 }
 
@@ -714,11 +717,13 @@ template <std::size_t N> void FreePianoRoll<N>::PaintNotes(juce::Graphics& g)
             colour = FreeRollDrawing::ShiftHue(colour, kHighlightHueShift);
         const juce::Rectangle<float> box(
             note.start * pxPerStep,
-            (static_cast<float>(this->mMinNote + this->mRows) - static_cast<float>(note.pitch) - 1.0f) * rowHeight,
+            (static_cast<float>(this->mMinNote + this->mRows) - static_cast<float>(note.pitch) - 1.0f) *
+                rowHeight,
             std::max(note.length, kMinDrawnLength) * pxPerStep, rowHeight);
         g.setColour(colour);
         g.fillRect(box);
-        g.setColour((note.flags & FreeNoteFlags::kSelected) != 0 ? mColours.editedNote : juce::Colours::black);
+        g.setColour((note.flags & FreeNoteFlags::kSelected) != 0 ? mColours.editedNote
+                                                                 : juce::Colours::black);
         g.drawRect(box, 1.0f);
     }
 }
@@ -746,19 +751,20 @@ template <std::size_t N> void FreePianoRoll<N>::PaintBackground(juce::Graphics& 
         g.fillRect(juce::Rectangle<float>(pxPerStep * edge, 0.0f, width * scale, height));
     }
     PaintNotes(g);
-    FreeRollDrawing::PaintTrackEnd(g, static_cast<float>(this->mTrackLength) * pxPerStep, getWidth(), getHeight(),
-                                   scale, mColours.trackLength, mColours.inactive);
+    FreeRollDrawing::PaintTrackEnd(g, static_cast<float>(this->mTrackLength) * pxPerStep, getWidth(),
+                                   getHeight(), scale, mColours.trackLength, mColours.inactive);
     if (mRunning)
         FreeRollDrawing::PaintPlaybackLine(g, pxPerStep * mPlayPosition, getHeight(), mColours.playbackLine);
     if (mMode == kModeRubberBand)
     {
         const float rowHeight = RowHeight();
         g.setColour(juce::Colours::white);
-        g.drawRect(juce::Rectangle<float>(mBandRect.getX() * pxPerStep,
-                                          (static_cast<float>(this->mRows) - mBandRect.getY() - mBandRect.getHeight()) *
-                                              rowHeight,
-                                          mBandRect.getWidth() * pxPerStep, mBandRect.getHeight() * rowHeight),
-                   kBandOutline);
+        g.drawRect(
+            juce::Rectangle<float>(
+                mBandRect.getX() * pxPerStep,
+                (static_cast<float>(this->mRows) - mBandRect.getY() - mBandRect.getHeight()) * rowHeight,
+                mBandRect.getWidth() * pxPerStep, mBandRect.getHeight() * rowHeight),
+            kBandOutline);
     }
 }
 

@@ -28,7 +28,8 @@ float FloatAttribute(const char* name, const rapidxml::xml_node<>* node, const r
 
 template <std::size_t N>
 FreePianoRollRangeDisplay<N>::FreePianoRollRangeDisplay(const std::string& name, std::uint32_t maxSteps,
-                                                        const std::string& rollName, DeclarativeUI::SShared* shared)
+                                                        const std::string& rollName,
+                                                        DeclarativeUI::SShared* shared)
     : SmartComponent(name), mMaxSteps(maxSteps), mRollName(rollName), mShared(shared)
 {
 }
@@ -41,7 +42,8 @@ FreePianoRollRangeDisplay<N>::Create(const rapidxml::xml_node<>& node, const std
                                      DeclarativeUI::SShared& shared)
 {
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    const double maxSteps = XMLUtils::EvaluateAttributeExpression("track-max-length", &node, style).value_or(32.0);
+    const double maxSteps =
+        XMLUtils::EvaluateAttributeExpression("track-max-length", &node, style).value_or(32.0);
     const std::string rollName =
         XMLUtils::ResolveConstants(shared, XMLUtils::GetStringAttribute("free-piano-roll", &node, style, ""));
     // "nb-notes" is read for its compatibility only: every display holds N notes.
@@ -60,7 +62,8 @@ void FreePianoRollRangeDisplay<N>::ReadCustomAttributes(const Node* node, const 
                                   {"selected-notes-color", &mLook.selectedNotes},
                                   {"cursor-color", &mLook.cursor}});
     mLook.rangeHeight = FloatAttribute("range-height", node, style, mLook.rangeHeight);
-    mLook.selectedNotesHeight = FloatAttribute("selected-notes-height", node, style, mLook.selectedNotesHeight);
+    mLook.selectedNotesHeight =
+        FloatAttribute("selected-notes-height", node, style, mLook.selectedNotesHeight);
     mLook.cursorHeight = FloatAttribute("cursor-height", node, style, mLook.cursorHeight);
     mLook.cursorWidth = FloatAttribute("cursor-width", node, style, mLook.cursorWidth);
 }
@@ -92,7 +95,8 @@ template <std::size_t N> void FreePianoRollRangeDisplay<N>::PaintBackground(juce
 {
     SmartComponent::PaintBackground(g);
     const float scale = GetRenderScale();
-    const float pxPerStep = mMaxSteps == 0 ? 0.0f : static_cast<float>(getWidth()) / static_cast<float>(mMaxSteps);
+    const float pxPerStep =
+        mMaxSteps == 0 ? 0.0f : static_cast<float>(getWidth()) / static_cast<float>(mMaxSteps);
     const float height = static_cast<float>(getHeight());
     const auto selected = [](const FreeNote& note) { return (note.flags & FreeNoteFlags::kSelected) != 0; };
     if (!mRange.IsEmpty())
@@ -108,7 +112,8 @@ template <std::size_t N> void FreePianoRollRangeDisplay<N>::PaintBackground(juce
         if (lo < hi)
         {
             g.setColour(mLook.range);
-            g.fillRect(juce::Rectangle<float>(lo * pxPerStep, 0.0f, (hi - lo) * pxPerStep, scale * mLook.rangeHeight));
+            g.fillRect(juce::Rectangle<float>(lo * pxPerStep, 0.0f, (hi - lo) * pxPerStep,
+                                              scale * mLook.rangeHeight));
         }
     }
     else
@@ -118,7 +123,8 @@ template <std::size_t N> void FreePianoRollRangeDisplay<N>::PaintBackground(juce
         const float top = height - barHeight;
         const float w = scale * mLook.cursorWidth;
         g.setColour(mLook.cursor);
-        g.fillRect(juce::Rectangle<float>(x - kCursorBarHalfWidth * scale, top, kCursorBarWidth * scale, barHeight));
+        g.fillRect(
+            juce::Rectangle<float>(x - kCursorBarHalfWidth * scale, top, kCursorBarWidth * scale, barHeight));
         juce::Path triangle;
         triangle.addTriangle(x - w / 2.0f, top, x + w / 2.0f, top, x, top + w / 2.0f);
         g.fillPath(triangle);

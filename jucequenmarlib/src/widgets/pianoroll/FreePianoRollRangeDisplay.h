@@ -48,7 +48,8 @@ public:
     void InitAfterAllGUILoaded() override;
     void PaintBackground(juce::Graphics& g) override;
     void LayoutChildren() override { repaint(); }
-    void ReadCustomAttributes(const Node* node, const Node* style, const DeclarativeUI::SShared& shared) override;
+    void ReadCustomAttributes(const Node* node, const Node* style,
+                              const DeclarativeUI::SShared& shared) override;
 
     Look& GetLook() { return mLook; }
     FreeRange GetRange() const { return mRange; }

@@ -28,7 +28,8 @@ void FreeRollDrawing::ReadColours(const rapidxml::xml_node<>& node, const Declar
 
 juce::Colour FreeRollDrawing::VelocityColour(juce::Colour base, float saturationFloor, float v)
 {
-    const float saturation = std::min(1.0f, base.getSaturation() * (saturationFloor + (1.0f - saturationFloor) * v));
+    const float saturation =
+        std::min(1.0f, base.getSaturation() * (saturationFloor + (1.0f - saturationFloor) * v));
     const float brightness =
         std::min(1.0f, base.getBrightness() * (kBrightnessFloor + (1.0f - kBrightnessFloor) * v));
     return juce::Colour::fromHSV(base.getHue(), saturation, brightness, base.getFloatAlpha());
@@ -39,8 +40,8 @@ juce::Colour FreeRollDrawing::ShiftHue(juce::Colour colour, float shift)
     return colour.withHue(std::fmod(colour.getHue() + shift, 1.0f));
 }
 
-void FreeRollDrawing::PaintTrackEnd(juce::Graphics& g, float x, int width, int height, float scale, juce::Colour line,
-                                    juce::Colour inactive)
+void FreeRollDrawing::PaintTrackEnd(juce::Graphics& g, float x, int width, int height, float scale,
+                                    juce::Colour line, juce::Colour inactive)
 {
     if (x == static_cast<float>(width))
         x -= kLastLineInset * scale;

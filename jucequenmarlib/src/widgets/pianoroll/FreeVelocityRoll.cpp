@@ -68,15 +68,17 @@ void FreeVelocityRollLook::Read(const rapidxml::xml_node<>& node, const Declarat
     const auto& constants = shared.GetDoubleConstants();
     drawCircle = XMLUtils::GetBoolAttribute("notes-draw-circle", &node, style, true, constants);
     prettyAlpha = XMLUtils::GetBoolAttribute("pretty-alpha", &node, style, false, constants);
-    prettyAlphaAmount = static_cast<float>(
-        XMLUtils::EvaluateAttributeExpression("pretty-alpha-amount", &node, style).value_or(prettyAlphaAmount));
+    prettyAlphaAmount =
+        static_cast<float>(XMLUtils::EvaluateAttributeExpression("pretty-alpha-amount", &node, style)
+                               .value_or(prettyAlphaAmount));
     notesHeight = static_cast<float>(
         XMLUtils::EvaluateAttributeExpression("notes-height", &node, style).value_or(notesHeight));
 }
 
 template <std::size_t N>
-FreeVelocityRoll<N>::FreeVelocityRoll(const std::string& name, std::uint32_t maxSteps, const std::string& rollName,
-                                      const ParamListArgs& binding, DeclarativeUI::SShared* shared)
+FreeVelocityRoll<N>::FreeVelocityRoll(const std::string& name, std::uint32_t maxSteps,
+                                      const std::string& rollName, const ParamListArgs& binding,
+                                      DeclarativeUI::SShared* shared)
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
       IViewControlledWithParamList(binding.WithLeadingNames(kRoleNames), this), mMaxSteps(maxSteps),
       mRollName(rollName), mShared(shared)
@@ -87,12 +89,14 @@ FreeVelocityRoll<N>::FreeVelocityRoll(const std::string& name, std::uint32_t max
 template <std::size_t N> FreeVelocityRoll<N>::~FreeVelocityRoll() = default;
 
 template <std::size_t N>
-std::unique_ptr<DeclarativeUI::SmartComponent>
-FreeVelocityRoll<N>::Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared)
+std::unique_ptr<DeclarativeUI::SmartComponent> FreeVelocityRoll<N>::Create(const rapidxml::xml_node<>& node,
+                                                                           const std::string& name,
+                                                                           DeclarativeUI::SShared& shared)
 {
     const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    const double maxSteps = XMLUtils::EvaluateAttributeExpression("track-max-length", &node, style).value_or(32.0);
+    const double maxSteps =
+        XMLUtils::EvaluateAttributeExpression("track-max-length", &node, style).value_or(32.0);
     const std::string rollName =
         XMLUtils::ResolveConstants(shared, XMLUtils::GetStringAttribute("free-piano-roll", &node, style, ""));
     auto lane = std::make_unique<FreeVelocityRoll<N>>(
@@ -162,12 +166,13 @@ template <std::size_t N> int FreeVelocityRoll<N>::HitTestStick(float x, float y)
         const FreeNote& note = mNotes[i];
         const float top = StickTop(note) * height;
         const float left = note.start * pxPerStep;
-        if (y < top || y > top + kStickBand * height || x < left || x >= (note.start + note.length) * pxPerStep)
+        if (y < top || y > top + kStickBand * height || x < left ||
+            x >= (note.start + note.length) * pxPerStep)
             continue;
         const float distance = x - left;
         const bool selected = IsSelected(note);
-        const bool better = best < 0 || (selected && !bestSelected) ||
-                            (selected == bestSelected && distance < bestDistance);
+        const bool better =
+            best < 0 || (selected && !bestSelected) || (selected == bestSelected && distance < bestDistance);
         if (better)
         {
             best = static_cast<int>(i);
@@ -228,8 +233,9 @@ template <std::size_t N> void FreeVelocityRoll<N>::mouseDown(const juce::MouseEv
 {
     const int hit = HitTestStick(event.position.x, event.position.y);
     mEditing = true;
-    mDownStep = getWidth() > 0 ? event.position.x / static_cast<float>(getWidth()) * static_cast<float>(mMaxSteps)
-                               : 0.0f;
+    mDownStep = getWidth() > 0
+                    ? event.position.x / static_cast<float>(getWidth()) * static_cast<float>(mMaxSteps)
+                    : 0.0f;
     mDownY = getHeight() > 0 ? event.position.y / static_cast<float>(getHeight()) : 0.0f;
     if (hit < 0)
     {
@@ -262,7 +268,8 @@ template <std::size_t N> void FreeVelocityRoll<N>::SelectInRect()
     {
         FreeNote& note = mWorkingNotes[i];
         const float top = StickTop(note);
-        const bool inTime = std::min(note.start + kSelectHitWidth, r.getRight()) - std::max(note.start, r.getX()) > 0.0f;
+        const bool inTime =
+            std::min(note.start + kSelectHitWidth, r.getRight()) - std::max(note.start, r.getX()) > 0.0f;
         const bool inHeight = std::min(top + kStickBand, r.getBottom()) - std::max(top, r.getY()) > 0.0f;
         note.flags = static_cast<std::uint8_t>(inTime && inHeight ? note.flags | FreeNoteFlags::kSelected
                                                                   : note.flags & ~FreeNoteFlags::kSelected);
@@ -326,7 +333,8 @@ template <std::size_t N> void FreeVelocityRoll<N>::mouseExit(const juce::MouseEv
 }
 
 template <std::size_t N>
-void FreeVelocityRoll<N>::DrawVelocityStick(juce::Graphics& g, const FreeNote& note, bool selected, bool hovered)
+void FreeVelocityRoll<N>::DrawVelocityStick(juce::Graphics& g, const FreeNote& note, bool selected,
+                                            bool hovered)
 {
     const float height = static_cast<float>(getHeight());
     const float h = GetRenderScale() * mLook.notesHeight;
@@ -344,8 +352,8 @@ void FreeVelocityRoll<N>::DrawVelocityStick(juce::Graphics& g, const FreeNote& n
         {
             const juce::Colour glow = selected ? mLook.selectedPrettyAlphaColour : mLook.prettyAlphaColour;
             const float alpha = std::clamp(mLook.prettyAlphaAmount, 0.0f, 1.0f);
-            g.setGradientFill(juce::ColourGradient(glow.withAlpha(alpha), 0.0f, 0.0f, glow.withAlpha(0.0f), 0.0f,
-                                                   kGlowEnd * height, false));
+            g.setGradientFill(juce::ColourGradient(glow.withAlpha(alpha), 0.0f, 0.0f, glow.withAlpha(0.0f),
+                                                   0.0f, kGlowEnd * height, false));
             g.fillRect(juce::Rectangle<float>(left, lineY, w, height));
         }
     }

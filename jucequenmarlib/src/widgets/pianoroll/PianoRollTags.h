@@ -5,7 +5,8 @@
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
 
-/// The free piano roll's tags: the roll, its velocity lane and its range strip.
+/// The free piano roll's tags (the roll, its velocity lane and its range strip) and the
+/// multipoint envelope editors with regeneration and drawing.
 TagSpans PianoRollTags();
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI
