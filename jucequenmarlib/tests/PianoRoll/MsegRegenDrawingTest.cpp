@@ -48,8 +48,8 @@ protected:
         std::string params;
         for (int k = 0; k < kMaxPoints; ++k)
             params += "<multiple_params title=\"X" + std::to_string(k) + "\" param=\"" +
-                      std::to_string(kFirstPoint + 2 * k) + "\"/><multiple_params title=\"Y" + std::to_string(k) +
-                      "\" param=\"" + std::to_string(kFirstPoint + 2 * k + 1) + "\"/>";
+                      std::to_string(kFirstPoint + 2 * k) + "\"/><multiple_params title=\"Y" +
+                      std::to_string(k) + "\" param=\"" + std::to_string(kFirstPoint + 2 * k + 1) + "\"/>";
         params += R"(<multiple_params title="EnvelopLastActivePointIndex" param="130"/>)"
                   R"(<multiple_params title="Env LinkFirstAndLast" param="131"/>)"
                   R"(<multiple_params title="Regen On" param="132"/>)"
@@ -57,12 +57,12 @@ protected:
                   R"(<multiple_params title="Drawing Tool" param="134"/>)"
                   R"(<multiple_params title="Env Snap To Grid" param="135"/>)";
         const std::string name = "mseg" + std::to_string(mCount++);
-        Mseg& editor = BuildNamed<Mseg>("<mseg-regen-multisegment title=\"" + name +
-                                            "\" x=\"0\" y=\"0\" w=\"320\" h=\"100\" max-points=\"12\" "
-                                            "grid-size=\"8\" cursor-color=\"ffff8000\" link-first-last=\"" +
-                                            (linked ? "true" : "false") + "\">" +
-                                            params + "</mseg-regen-multisegment>",
-                                        name);
+        Mseg& editor =
+            BuildNamed<Mseg>("<mseg-regen-multisegment title=\"" + name +
+                                 "\" x=\"0\" y=\"0\" w=\"320\" h=\"100\" max-points=\"12\" "
+                                 "grid-size=\"8\" cursor-color=\"ffff8000\" link-first-last=\"" +
+                                 (linked ? "true" : "false") + "\">" + params + "</mseg-regen-multisegment>",
+                             name);
         editor.UpdateAfterChildrenLoading();
         editor.LayoutChildren();
         return editor;

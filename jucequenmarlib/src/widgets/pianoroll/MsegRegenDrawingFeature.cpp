@@ -24,9 +24,9 @@ constexpr juce::juce_wchar kEraseGlyph = 0xE9F1;
 } // namespace
 
 template <class Editor>
-MsegRegenDrawingFeature<Editor>::MsegRegenDrawingFeature(const std::string& name,
-                                                         DeclarativeUI::IParameterControllerGenerator* generator,
-                                                         const std::vector<int>& ids)
+MsegRegenDrawingFeature<Editor>::MsegRegenDrawingFeature(
+    const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+    const std::vector<int>& ids)
     : Editor(name, generator, ids)
 {
 }
@@ -37,10 +37,10 @@ MsegRegenDrawingFeature<Editor>::Create(const rapidxml::xml_node<>& node, const 
                                         DeclarativeUI::SShared& shared)
 {
     const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
-    auto editor = std::make_unique<MsegRegenDrawingFeature<Editor>>(name, shared.GetParamControllerGenerator(),
-                                                                    binding.ids);
-    editor->BindParameters(node, BasicMultiPointEnvelopEditor::BindingNames(*editor, binding.ids, binding.titles),
-                           shared);
+    auto editor = std::make_unique<MsegRegenDrawingFeature<Editor>>(
+        name, shared.GetParamControllerGenerator(), binding.ids);
+    editor->BindParameters(
+        node, BasicMultiPointEnvelopEditor::BindingNames(*editor, binding.ids, binding.titles), shared);
     return editor;
 }
 
@@ -66,7 +66,8 @@ template <class Editor> int MsegRegenDrawingFeature<Editor>::RoleIndexOf(int par
 {
     const std::vector<int>& ids = this->GetBoundIds();
     for (int role : {mRegenOnIndex, mRegenAmountIndex, mDrawingToolIndex})
-        if (role >= 0 && static_cast<std::size_t>(role) < ids.size() && ids[static_cast<std::size_t>(role)] == paramId)
+        if (role >= 0 && static_cast<std::size_t>(role) < ids.size() &&
+            ids[static_cast<std::size_t>(role)] == paramId)
             return role;
     return -1;
 }
@@ -121,7 +122,8 @@ template <class Editor> void MsegRegenDrawingFeature<Editor>::ApplyRegenAmount(f
     for (int i = 0; i < count; ++i)
     {
         const auto k = static_cast<std::size_t>(i);
-        float value = std::clamp(mOriginalValues[k] + amount * (mRegenValues[k] - mOriginalValues[k]), 0.0f, 1.0f);
+        float value =
+            std::clamp(mOriginalValues[k] + amount * (mRegenValues[k] - mOriginalValues[k]), 0.0f, 1.0f);
         if (i == count - 1 && count > 1 && this->IsLinkingFirstAndLast())
             value = this->GetPointY(0);
         this->SetPointValues(i, this->GetPointX(i), value);
@@ -176,9 +178,10 @@ template <class Editor> void MsegRegenDrawingFeature<Editor>::DrawStep(const juc
     if (columns <= 0 || width <= 0)
         return;
     const juce::Point<int> at = event.getPosition();
-    const int c = std::clamp(static_cast<int>(std::floor(static_cast<float>(at.x) / static_cast<float>(width) *
-                                                        static_cast<float>(columns))),
-                             0, columns - 1);
+    const int c =
+        std::clamp(static_cast<int>(std::floor(static_cast<float>(at.x) / static_cast<float>(width) *
+                                               static_cast<float>(columns))),
+                   0, columns - 1);
     const float left = std::trunc(static_cast<float>(c * width) / static_cast<float>(columns));
     const float right = std::trunc(static_cast<float>((c + 1) * width) / static_cast<float>(columns));
     if (c != mLastDrawStep)
