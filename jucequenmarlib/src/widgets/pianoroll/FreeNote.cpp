@@ -99,7 +99,7 @@ std::uint8_t FreeScale::Quantize(std::uint8_t rawPitch, int scale, int mode)
     int pitch = down;
     if (mode == kRoundUp)
         pitch = up;
-    else if (mode == kNearestTiesDown || mode == kNearestTiesUp)
+    else if (mode != kRoundDown)
     {
         const int below = raw - down;
         const int above = up - raw;

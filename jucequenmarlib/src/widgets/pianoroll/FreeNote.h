@@ -84,7 +84,7 @@ enum Mode : int
 /// The mask of the scale; an index outside the table is the chromatic scale.
 std::uint16_t Mask(int scale);
 bool Contains(int scale, int pitch);
-/// rawPitch moved to the scale by the mode (an unknown mode rounds down).
+/// rawPitch moved to the scale by the mode (an unknown mode rounds to the nearest, ties down).
 /// The result is always a pitch of the scale within 0 to 127: where the
 /// search in one direction runs off the MIDI range, the other one is used.
 std::uint8_t Quantize(std::uint8_t rawPitch, int scale, int mode);

@@ -23,7 +23,7 @@ template <std::size_t N> void FreePianoRollModel<N>::SetScale(int scale)
 
 template <std::size_t N> void FreePianoRollModel<N>::SetScaleMode(int mode)
 {
-    mScaleMode = mode >= 0 && mode < FreeScale::kModeCount ? mode : 0;
+    mScaleMode = mode >= 0 && mode < FreeScale::kModeCount ? mode : FreeScale::kNearestTiesDown;
 }
 
 template <std::size_t N>

@@ -28,7 +28,7 @@ public:
 
     void SetGrid(std::uint32_t rows, std::uint32_t maxSteps, std::uint32_t minNote);
     void SetTrackLengthSteps(std::uint32_t steps) { mTrackLength = steps; }
-    /// Out-of-range indexes are taken as 0 (chromatic, round down).
+    /// An unknown scale is chromatic; an unknown mode rounds to the nearest, ties down.
     void SetScale(int scale);
     void SetScaleMode(int mode);
 
