@@ -349,5 +349,52 @@ TEST_F(FreePianoRollWidgetTest, PicturesOfTheRollLaneAndStrip)
     (void)lane;
 }
 
+TEST_F(FreePianoRollWidgetTest, AWindowsPointerAddsMovesAndNamesNotes)
+{
+    Roll& roll = BuildRoll(R"(notes-color="ff30c060")");
+    std::vector<int> hovered;
+    SignalOf<int>(roll, "HoveredNote").connect([&](int pitch) { hovered.push_back(pitch); });
+    juce::Component desktop;
+    desktop.setBounds(60, 60, mRoot->getWidth(), mRoot->getHeight());
+    desktop.addAndMakeVisible(*mRoot);
+    desktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    desktop.setVisible(true);
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return desktop.isShowing(); }));
+    std::int64_t time = 1000;
+    const auto send = [&](float x, float y, bool down)
+    {
+        desktop.getPeer()->handleMouseEvent(
+            juce::MouseInputSource::InputSourceType::mouse, {x, 30.0f + y},
+            down ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
+            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 40);
+    };
+    send(150.0f, YOfPitch(64), false);
+    EXPECT_EQ(hovered.back(), 64) << "the pitch under the pointer";
+    for (int click = 0; click < 2; ++click)
+    {
+        send(150.0f, YOfPitch(64), true);
+        send(150.0f, YOfPitch(64), false);
+    }
+    NoteList stored = Stored();
+    ASSERT_EQ(stored.count, 1u) << "a double click adds a note";
+    EXPECT_EQ(stored[0].start, 7.0f);
+    time += 1000; // not a third click
+    send(150.0f, YOfPitch(64), false);
+    send(150.0f, YOfPitch(64), true);
+    send(180.0f, YOfPitch(66), true);
+    send(210.0f, YOfPitch(67), true);
+    send(210.0f, YOfPitch(67), false);
+    stored = Stored();
+    EXPECT_EQ(stored[0].start, 10.0f);
+    EXPECT_EQ(stored[0].pitch, 67);
+    DeclarativeUI::Testing::PumpMessages(100);
+    const juce::Image shot = desktop.createComponentSnapshot(desktop.getLocalBounds());
+    SavePng(shot, "free_piano_roll_window.png");
+    const juce::Colour note = shot.getPixelAt(210, 30 + static_cast<int>(YOfPitch(67)));
+    EXPECT_GT(note.getGreen(), note.getRed() + 40) << "the moved note in its green";
+    send(400.0f, 400.0f, false);
+    desktop.removeChildComponent(mRoot.get());
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing
