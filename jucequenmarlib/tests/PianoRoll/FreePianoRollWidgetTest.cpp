@@ -289,6 +289,23 @@ TEST_F(FreePianoRollWidgetTest, TheLaneEditsVelocitiesAndTheStripFollows)
     lane.mouseDrag(At(lane, 45.0f, 200.0f, 45.0f, 5.0f));
     lane.mouseUp(At(lane, 45.0f, 200.0f, 45.0f, 5.0f));
     EXPECT_EQ(Stored()[0].velocity, 1) << "never below 1";
+
+    // Two sticks at the pointer: the selected one wins, then the nearer left edge.
+    NoteList two;
+    two.count = 3;
+    two[0] = FreeNote{1.0f, 4.0f, 50, 64, 0, 0, 50};
+    two[1] = FreeNote{2.0f, 4.0f, 52, 64, 0, 0, 52};
+    two[2] = FreeNote{2.5f, 4.0f, 53, 64, 0, FreeNoteFlags::kSelected, 53};
+    lane.NotesChanged(two);
+    const float sticks = (0.95f - 63.0f * 0.95f / 127.0f) * kLaneHeight + 1.0f;
+    EXPECT_EQ(lane.HitTestStick(60.0f, sticks), 2);
+    two[2].flags = 0;
+    lane.NotesChanged(two);
+    EXPECT_EQ(lane.HitTestStick(60.0f, sticks), 2) << "the nearest start";
+    EXPECT_EQ(lane.HitTestStick(45.0f, sticks), 1);
+    two[1].length = 0.0f;
+    lane.NotesChanged(two);
+    EXPECT_EQ(lane.HitTestStick(45.0f, sticks), 0) << "a note of length 0 cannot be hit";
 }
 
 TEST_F(FreePianoRollWidgetTest, PicturesOfTheRollLaneAndStrip)

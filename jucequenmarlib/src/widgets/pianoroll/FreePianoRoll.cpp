@@ -7,7 +7,6 @@
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
-#include "graphics/AColour.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/pianoroll/FreeNoteMidiImport.h"
 #include "widgets/pianoroll/FreeRollDrawing.h"
