@@ -11,6 +11,7 @@
 
 #include "../Editors/EditorWidgetsSupport.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "widgets/panels/MessagePopup.h"
 #include "widgets/pianoroll/FreePianoRoll.h"
 #include "widgets/pianoroll/FreePianoRollRangeDisplay.h"
 #include "widgets/pianoroll/FreeVelocityRoll.h"
@@ -224,6 +225,34 @@ TEST_F(FreePianoRollWidgetTest, RubberBandKeysAndSlots)
     EXPECT_EQ(roll.GetLastImportError(),
               "An error occured when trying to open the file /no/such/file.mid. The file may be missing.");
     EXPECT_EQ(mMixed.mData[kData].data, before);
+}
+
+TEST_F(FreePianoRollWidgetTest, AFailedImportIsShownInTheMessagePopup)
+{
+    mBuilder.BuildComponentsNode(
+        Parse(R"(<components><message-popup title="MessagePopup" x="0" y="0" w="300" h="160">)"
+              R"(<smartcomponent title="MessagePopup Title" x="10" y="5" w="280" h="24"/>)"
+              R"(<smartcomponent title="MessagePopup Message" x="10" y="40" w="280" h="40"/>)"
+              R"(<button title="MessagePopup Buttons 1" x="20" y="120" w="80" h="26"/>)"
+              R"(</message-popup></components>)"),
+        *mRoot, 0);
+    auto* popup = dynamic_cast<MessagePopup*>(mRoot->FindChild("MessagePopup", false));
+    ASSERT_NE(popup, nullptr);
+    popup->setVisible(false);
+    Roll& roll = BuildRoll();
+    DoubleClick(roll, 30.0f, YOfPitch(50));
+    const std::vector<std::uint8_t> before = mMixed.mData[kData].data;
+    const juce::File text = juce::File::getCurrentWorkingDirectory().getChildFile("not-midi.mid");
+    text.replaceWithText("MThd but not really");
+    const std::string path = text.getFullPathName().toStdString();
+    CallSlot<const std::string&>(roll, "loadfile", path);
+    text.deleteFile();
+    ASSERT_NE(popup->GetMessagePart(), nullptr);
+    EXPECT_EQ(popup->GetMessagePart()->GetText(), "An error occured when trying to open the file " + path +
+                                                      ". The file is not a valid MIDI file.");
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(mMixed.mData[kData].data, before) << "the notes stay";
+    EXPECT_EQ(roll.GetNotes().count, 1u);
 }
 
 TEST_F(FreePianoRollWidgetTest, ReadsTheStoredBlockTransportAndScale)
