@@ -109,7 +109,7 @@ LAYERS = [
     # The editor's default tag table joins every widget subsystem's rows.
     ("jql-composedtags", "jucequenmarlib/src/Editor/Tags/",
      ["jql-builder", "jql-midi-views", "jql-presetbrowser-views", "jql-userpresets-views", "jql-soundstore-views", "jql-tutorials-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays", "jql-dialogs", "jql-highlight", "jql-envelopes", "jql-functions", "jql-modulation", "jql-viewport", "jql-tutorials-action", "jql-meters", "jql-lists", "jql-external", "jql-widgets-undo", "jql-dispersion", "jql-filebrowser", "jql-scales", "jql-slots",
-      "jql-displays2", "jql-samplememory", "jql-widgets-mcb", "jql-scopes", "jql-cursor", "jql-widgets-samples", "platform"]),
+      "jql-displays2", "jql-samplememory", "jql-widgets-mcb", "jql-scopes", "jql-cursor", "jql-widgets-samples", "jql-pianoroll", "platform"]),
     # The GUI builder (its node builder in Nodes/): the widgets its tags make
     # and the shared objects (tooltips, message overlay, keyboard layers)
     # come with the table it is given.
@@ -225,6 +225,11 @@ LAYERS = [
     ("jql-functions", "jucequenmarlib/src/widgets/functions/",
      ["jql-editors", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
       "jql-declarative", "jql-midi", "jql-samples", "jql-utils", "basictools", "platform"]),
+    # The free piano roll, its velocity lane and range strip, on the message
+    # pop-up (import errors) and the multipoint envelope editors (regeneration).
+    ("jql-pianoroll", "jucequenmarlib/src/widgets/pianoroll/",
+     ["jql-envelopes", "jql-editors", "jql-panels", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase",
+      "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
     # The multipoint envelope editors on the loop rules and pins of the small editors.
     ("jql-envelopes", "jucequenmarlib/src/widgets/envelopes/",
      ["jql-editors", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-utils", "basictools",

@@ -34,6 +34,7 @@
 #include "widgets/samples/SampleWidgetTags.h"
 #include "widgets/modulation/ModulationTags.h"
 #include "widgets/panels/PanelTags.h"
+#include "widgets/pianoroll/PianoRollTags.h"
 #include "widgets/scales/ScalesTags.h"
 #include "widgets/slots/SlotTags.h"
 #include "widgets/samplememory/SampleMemoryTags.h"
@@ -94,6 +95,7 @@ const TagTable& ComposedTagTable()
         ScopeTags(),
         CursorTags(),
         SampleWidgetTags(),
+        PianoRollTags(),
     });
     // clang-format on
     return sTable;

@@ -25,9 +25,6 @@ const ComponentTagRow kComponentRows[] = {
     {"envelopeeditor", "EnvelopeEditor", FromRegistry<EnvelopeEditor>, kClearsChildren},
     {"envelopemixer", "EnvelopeMixer", FromRegistry<EnvelopeMixer>, 0},
     {"multisegment", "BasicMultiPointEnvelopEditor", FromRegistry<BasicMultiPointEnvelopEditor>, 0},
-    {"mseg-regen-multisegment", "MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>", nullptr, 0},
-    {"mseg-regen-loopablemultisegment", "MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>", nullptr,
-     0},
 };
 
 } // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <initializer_list>
+#include <utility>
+
+#include <juce_graphics/juce_graphics.h>
+#include <rapidxml/rapidxml.hpp>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace DeclarativeUI
+{
+class SShared;
+}
+
+/// What the free piano roll and its followers draw alike.
+namespace FreeRollDrawing
+{
+/// Reads each named colour the element or its predefined style gives.
+void ReadColours(const rapidxml::xml_node<>& node, const DeclarativeUI::SShared& shared,
+                 std::initializer_list<std::pair<const char*, juce::Colour*>> entries);
+/// The note colour at velocity fraction v: saturation times (floor + (1 - floor) v),
+/// brightness times (0.6 + 0.4 v), both at most 1.
+juce::Colour VelocityColour(juce::Colour base, float saturationFloor, float v);
+juce::Colour ShiftHue(juce::Colour colour, float shift);
+/// The line at the track length and the inactive area beyond it.
+void PaintTrackEnd(juce::Graphics& g, float x, int width, int height, float scale, juce::Colour line,
+                   juce::Colour inactive);
+void PaintPlaybackLine(juce::Graphics& g, float x, int height, juce::Colour colour);
+} // namespace FreeRollDrawing
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <rapidxml/rapidxml.hpp>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace DeclarativeUI
+{
+class SShared;
+class SmartComponent;
+class IParameterControllerGenerator;
+} // namespace DeclarativeUI
+
+/// Adds to a multipoint envelope editor: random regeneration of its levels
+/// with a cross-fade amount ("Regen On", "Regen Amount"), a tool that draws
+/// the envelope column by column on the editor's grid ("Drawing Tool": off,
+/// flat, rising, falling), and erasing the points inside a band dragged with
+/// the right button. Message thread only.
+template <class Editor> class MsegRegenDrawingFeature : public Editor
+{
+public:
+    static constexpr const char* kRegenOnRole = "Regen On";
+    static constexpr const char* kRegenAmountRole = "Regen Amount";
+    static constexpr const char* kDrawingToolRole = "Drawing Tool";
+    static constexpr int kPointsPerColumn = 4;
+    static constexpr int kCursorSize = 30;
+
+    enum DrawingMode : int
+    {
+        kDrawOff = 0,
+        kDrawFlat = 1,
+        kDrawRising = 2,
+        kDrawFalling = 3,
+    };
+
+    MsegRegenDrawingFeature(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+                            const std::vector<int>& ids);
+
+    static std::unique_ptr<DeclarativeUI::SmartComponent>
+    Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
+
+    void BindParameters(const rapidxml::xml_node<>& node, const std::vector<std::string>& names,
+                        const DeclarativeUI::SShared& shared) override;
+    void UpdateViewFromModel(int paramId) override;
+    void UpdateAfterChildrenLoading() override;
+    void mouseDown(const juce::MouseEvent& event) override;
+    void mouseDrag(const juce::MouseEvent& event) override;
+    void mouseUp(const juce::MouseEvent& event) override;
+    void PaintOverlays(juce::Graphics& g) override;
+
+    /// Captures the levels and draws the regenerated targets.
+    void Regenerate();
+    void ApplyRegenAmount(float amount);
+    int GetDrawingMode() const { return mDrawingMode; }
+    const std::vector<float>& GetRegenValues() const { return mRegenValues; }
+    juce::Rectangle<int> GetEraseBand() const { return mEraseBand; }
+
+private:
+    int RoleIndexOf(int paramId) const;
+    juce::Point<int> Centre(int index) const;
+    /// The envelope's pixel y at pixel x, along the straight segments.
+    float CurveYAt(float x) const;
+    void MovePointTo(int index, float x, float y);
+    void DrawStep(const juce::MouseEvent& event);
+    void EraseBandPoints();
+    void UpdateToolCursor();
+    static juce::MouseCursor MakeCursor(juce::juce_wchar glyph, juce::Colour colour);
+
+    int mRegenOnIndex = -1;
+    bool mRegenOn = false;
+    int mRegenAmountIndex = -1;
+    float mRegenAmount = 0.0f;
+    std::vector<float> mOriginalValues;
+    std::vector<float> mRegenValues;
+    std::mt19937 mRandom{5489u};
+    int mDrawingToolIndex = -1;
+    int mDrawingMode = kDrawOff;
+    int mLastDrawStep = -1;
+    std::vector<int> mStepPoints;
+    juce::Rectangle<int> mEraseBand;
+    juce::MouseCursor mDrawCursor;
+    juce::MouseCursor mEraseCursor;
+    juce::Colour mCursorColour{0xFFFFFFFFu};
+};
+
+} // namespace Quenmar::JuceQuenmarLib

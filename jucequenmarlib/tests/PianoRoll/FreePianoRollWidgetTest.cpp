@@ -1,0 +1,446 @@
+// The free piano roll, its velocity lane and range strip built by the real
+// node builder on a parameter model: creation errors, the stored "Data"
+// block after mouse gestures and keys, the lane's velocity drags pushed into
+// the roll, the transport and scale parameters, and pictures of all three.
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../Editors/EditorWidgetsSupport.h"
+#include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "widgets/panels/MessagePopup.h"
+#include "widgets/pianoroll/FreePianoRoll.h"
+#include "widgets/pianoroll/FreePianoRollRangeDisplay.h"
+#include "widgets/pianoroll/FreeVelocityRoll.h"
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+using Roll = FreePianoRoll<1024>;
+using Lane = FreeVelocityRoll<1024>;
+using Strip = FreePianoRollRangeDisplay<1024>;
+using NoteList = FreeNoteList<1024>;
+
+constexpr int kRunning = 1;
+constexpr int kPosition = 2;
+constexpr int kTrackLength = 3;
+constexpr int kScale = 4;
+constexpr int kScaleMode = 5;
+constexpr int kData = MixedModel::kFirstData;
+// 16 steps of 20 pixels, 24 rows of 10 pixels from pitch 48.
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+constexpr int kLaneHeight = 100;
+
+std::string Param(const char* role, int id)
+{
+    return std::string("<multiple_params title=\"") + role + "\" param=\"" + std::to_string(id) + "\"/>";
+}
+
+std::string RollParams()
+{
+    return Param("IsRunning", kRunning) + Param("CurentPosition", kPosition) + Param("Data", kData) +
+           Param("TrackLength", kTrackLength) + Param("Scale", kScale) + Param("ScaleMode", kScaleMode);
+}
+
+float YOfPitch(int pitch)
+{
+    return static_cast<float>((23 - (pitch - 48)) * 10 + 5);
+}
+
+class FreePianoRollWidgetTest : public EditorWidgetsFixture
+{
+protected:
+    FreePianoRollWidgetTest()
+    {
+        mMixed.mData[kData].data.assign(12292, 0);
+        mModel.Discrete(kTrackLength, 16, 1.0f); // 16 steps
+        mModel.Discrete(kScale, 18);
+        mModel.Discrete(kScaleMode, 4);
+        mRoot->setSize(kWidth, kHeight + kLaneHeight + 40);
+    }
+    void TearDown() override { mRoot->DeleteAllSmartChildren(); }
+
+    Roll& BuildRoll(const std::string& attributes = "")
+    {
+        Roll& roll = BuildNamed<Roll>("<freepianoroll title=\"roll\" x=\"0\" y=\"30\" w=\"320\" h=\"240\" "
+                                      "rows-count=\"24\" min-midi-note=\"48\" track-max-length=\"16\" " +
+                                          attributes + ">" + RollParams() + "</freepianoroll>",
+                                      "roll");
+        roll.UpdateViewFromModel(kTrackLength);
+        return roll;
+    }
+    Lane& BuildLane()
+    {
+        Lane& lane = BuildNamed<Lane>(
+            "<freevelocityroll title=\"lane\" x=\"0\" y=\"270\" w=\"320\" h=\"100\" track-max-length=\"16\" "
+            "free-piano-roll=\"roll\" notes-color=\"ff40a0ff\">" +
+                Param("IsRunning", kRunning) + Param("CurentPosition", kPosition) +
+                Param("TrackLength", kTrackLength) + "</freevelocityroll>",
+            "lane");
+        lane.InitAfterAllGUILoaded();
+        lane.UpdateViewFromModel(kTrackLength);
+        return lane;
+    }
+    Strip& BuildStrip()
+    {
+        Strip& strip =
+            BuildNamed<Strip>("<freepianoroll-rangedisplay title=\"strip\" x=\"0\" y=\"0\" w=\"320\" "
+                              "h=\"30\" track-max-length=\"16\" "
+                              "free-piano-roll=\"roll\" cursor-color=\"ffff0000\" range-color=\"ff00ff00\"/>",
+                              "strip");
+        strip.InitAfterAllGUILoaded();
+        return strip;
+    }
+    static juce::MouseEvent With(juce::Component& target, float x, float y, float downX, float downY,
+                                 juce::ModifierKeys::Flags extra)
+    {
+        DeclarativeUI::MouseEventSpec spec;
+        spec.mX = x;
+        spec.mY = y;
+        spec.mMouseDownX = downX;
+        spec.mMouseDownY = downY;
+        spec.mEventComponent = &target;
+        spec.mModifiers = juce::ModifierKeys::leftButtonModifier | extra;
+        return DeclarativeUI::MakeMouseEvent(spec);
+    }
+    /// The stored notes of the "Data" parameter.
+    NoteList Stored()
+    {
+        NoteList list;
+        const std::vector<std::uint8_t>& block = mMixed.mData[kData].data;
+        FreeNoteBlock::Read(block.data(), block.size(), list);
+        return list;
+    }
+    void DoubleClick(Roll& roll, float x, float y) { roll.mouseDoubleClick(At(roll, x, y, x, y)); }
+    void Drag(juce::Component& target, float x0, float y0, float x1, float y1,
+              juce::ModifierKeys::Flags extra = juce::ModifierKeys::noModifiers)
+    {
+        target.mouseDown(With(target, x0, y0, x0, y0, extra));
+        target.mouseDrag(With(target, x1, y1, x0, y0, extra));
+        target.mouseUp(With(target, x1, y1, x0, y0, extra));
+    }
+};
+
+TEST_F(FreePianoRollWidgetTest, RefusesBadGridsAndDataSizes)
+{
+    const std::string params = RollParams();
+    struct Case
+    {
+        std::string attributes;
+        std::size_t dataBytes;
+        std::string want;
+    };
+    const Case cases[] = {
+        {R"(rows-count="0")", 12292, "Number of rows should be between 1 and 128 to be a valid piano roll"},
+        {R"(rows-count="129")", 12292, "Number of rows should be between 1 and 128 to be a valid piano roll"},
+        {R"(rows-count="128" min-midi-note="1")", 12292,
+         "Minimum midi note should be smaller than 128 - 128"},
+        {R"(rows-count="12" min-midi-note="-1")", 12292, "Minimum midi note should positive or null"},
+        {R"(track-max-length="-4")", 12292, "Track length note should positive or null"},
+        {"", 12288,
+         "data param must be size of 12292 because you have specified 1024 notes, you can change it with the "
+         "attribute 'nb-notes'."},
+    };
+    for (const Case& c : cases)
+    {
+        mMixed.mData[kData].data.assign(c.dataBytes, 0);
+        const std::string error = BuildErrorOf("<freepianoroll title=\"bad\" w=\"100\" h=\"100\" " +
+                                               c.attributes + ">" + params + "</freepianoroll>");
+        EXPECT_NE(error.find(c.want), std::string::npos) << c.attributes << ": " << error;
+    }
+}
+
+TEST_F(FreePianoRollWidgetTest, DoubleClicksAddAndRemoveAndDragsMoveAndStretch)
+{
+    Roll& roll = BuildRoll();
+    DoubleClick(roll, 50.0f, YOfPitch(60)); // step 2.5, pitch 60
+    NoteList stored = Stored();
+    ASSERT_EQ(stored.count, 1u);
+    EXPECT_EQ(stored[0].start, 2.0f);
+    EXPECT_EQ(stored[0].pitch, 60);
+    EXPECT_EQ(stored[0].velocity, 100);
+
+    // The middle of the note moves it: two steps right and one row up.
+    Drag(roll, 50.0f, YOfPitch(60), 90.0f, YOfPitch(61));
+    stored = Stored();
+    EXPECT_EQ(stored[0].start, 4.0f);
+    EXPECT_EQ(stored[0].pitch, 61);
+    EXPECT_EQ(roll.GetRange(), (FreeRange{4.0f, 5.0f}));
+
+    // Its right part grabs the right edge; its left 30 % the left edge.
+    Drag(roll, 98.0f, YOfPitch(61), 138.0f, YOfPitch(61));
+    EXPECT_EQ(Stored()[0].length, 3.0f);
+    Drag(roll, 82.0f, YOfPitch(61), 62.0f, YOfPitch(61));
+    stored = Stored();
+    EXPECT_EQ(stored[0].start, 3.0f);
+    EXPECT_EQ(stored[0].length, 4.0f) << "the right edge stays";
+
+    // Alt on the note drags its velocity; a double click on it removes it.
+    Drag(roll, 100.0f, YOfPitch(61), 100.0f, YOfPitch(61) - 24.0f, juce::ModifierKeys::altModifier);
+    EXPECT_EQ(Stored()[0].velocity, 127);
+    DoubleClick(roll, 100.0f, YOfPitch(61));
+    EXPECT_EQ(Stored().count, 0u);
+}
+
+TEST_F(FreePianoRollWidgetTest, RubberBandKeysAndSlots)
+{
+    Roll& roll = BuildRoll();
+    EXPECT_TRUE(roll.keyPressed(juce::KeyPress('a', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_EQ(roll.GetRange(), (FreeRange{0.0f, 0.0f})) << "select all with no notes";
+    DoubleClick(roll, 30.0f, YOfPitch(50));
+    DoubleClick(roll, 130.0f, YOfPitch(55));
+    DoubleClick(roll, 230.0f, YOfPitch(67));
+    roll.SetCursor(0.0f);
+    // A band from step 0.5 over the two lower notes selects them.
+    Drag(roll, 10.0f, YOfPitch(48), 150.0f, YOfPitch(58));
+    NoteList stored = Stored();
+    EXPECT_EQ(stored[0].flags & FreeNoteFlags::kSelected, FreeNoteFlags::kSelected);
+    EXPECT_EQ(stored[1].flags & FreeNoteFlags::kSelected, FreeNoteFlags::kSelected);
+    EXPECT_EQ(stored[2].flags & FreeNoteFlags::kSelected, 0);
+    EXPECT_EQ(roll.GetMode(), Roll::kModeNone);
+
+    EXPECT_TRUE(roll.keyPressed(juce::KeyPress(juce::KeyPress::upKey, juce::ModifierKeys::shiftModifier, 0)));
+    EXPECT_EQ(Stored()[0].pitch, 62) << "a nudge writes the working copy";
+    EXPECT_FALSE(roll.keyPressed(juce::KeyPress('a', 0, 0))) << "A without Ctrl is not handled";
+    EXPECT_TRUE(roll.keyPressed(juce::KeyPress(juce::KeyPress::deleteKey, 0, 0)));
+    stored = Stored();
+    ASSERT_EQ(stored.count, 1u) << "the nudged notes go from their committed places";
+    EXPECT_EQ(stored[0].pitch, 67);
+
+    CallSlot<int>(roll, "transpose", -12);
+    EXPECT_EQ(Stored()[0].pitch, 55);
+    CallSlot(roll, "clear");
+    EXPECT_EQ(Stored().count, 0u);
+
+    // A failed import reports the path and leaves the notes and the block alone.
+    DoubleClick(roll, 30.0f, YOfPitch(50));
+    const std::vector<std::uint8_t> before = mMixed.mData[kData].data;
+    CallSlot<const std::string&>(roll, "loadfile", std::string("/no/such/file.mid"));
+    EXPECT_EQ(roll.GetLastImportError(),
+              "An error occured when trying to open the file /no/such/file.mid. The file may be missing.");
+    EXPECT_EQ(mMixed.mData[kData].data, before);
+}
+
+TEST_F(FreePianoRollWidgetTest, AFailedImportIsShownInTheMessagePopup)
+{
+    mBuilder.BuildComponentsNode(
+        Parse(R"(<components><message-popup title="MessagePopup" x="0" y="0" w="300" h="160">)"
+              R"(<smartcomponent title="MessagePopup Title" x="10" y="5" w="280" h="24"/>)"
+              R"(<smartcomponent title="MessagePopup Message" x="10" y="40" w="280" h="40"/>)"
+              R"(<button title="MessagePopup Buttons 1" x="20" y="120" w="80" h="26"/>)"
+              R"(</message-popup></components>)"),
+        *mRoot, 0);
+    auto* popup = dynamic_cast<MessagePopup*>(mRoot->FindChild("MessagePopup", false));
+    ASSERT_NE(popup, nullptr);
+    popup->setVisible(false);
+    Roll& roll = BuildRoll();
+    DoubleClick(roll, 30.0f, YOfPitch(50));
+    const std::vector<std::uint8_t> before = mMixed.mData[kData].data;
+    const juce::File text = juce::File::getCurrentWorkingDirectory().getChildFile("not-midi.mid");
+    text.replaceWithText("MThd but not really");
+    const std::string path = text.getFullPathName().toStdString();
+    CallSlot<const std::string&>(roll, "loadfile", path);
+    text.deleteFile();
+    ASSERT_NE(popup->GetMessagePart(), nullptr);
+    EXPECT_EQ(popup->GetMessagePart()->GetText(), "An error occured when trying to open the file " + path +
+                                                      ". The file is not a valid MIDI file.");
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(mMixed.mData[kData].data, before) << "the notes stay";
+    EXPECT_EQ(roll.GetNotes().count, 1u);
+}
+
+TEST_F(FreePianoRollWidgetTest, ReadsTheStoredBlockTransportAndScale)
+{
+    Roll& roll = BuildRoll();
+    NoteList list;
+    list.count = 2;
+    list[0] = FreeNote{1.0f, 2.0f, 61, 90, 0, FreeNoteFlags::kSelected, 61};
+    list[1] = FreeNote{5.0f, 1.0f, 64, 30, 0, 0, 64};
+    std::vector<std::uint8_t> block;
+    FreeNoteBlock::Write(list, block);
+    std::uint32_t tooMany = 5000; // a corrupt count is clamped
+    std::memcpy(block.data(), &tooMany, 4);
+    mMixed.mData[kData].data = block;
+    mMixed.mData[kData].edits.clear();
+    roll.UpdateViewFromModel(kData);
+    EXPECT_EQ(roll.GetNotes().count, 1024u);
+    EXPECT_TRUE(mMixed.mData[kData].edits.empty()) << "a notification writes nothing";
+    EXPECT_EQ(roll.GetNotes()[0].flags, 0);
+
+    mModel.Change(kScale, 1.0f / 17.0f); // major: 61 is shown as 60
+    EXPECT_EQ(roll.GetNotes()[0].pitch, 60);
+    EXPECT_EQ(roll.GetNotes()[0].rawPitch, 61);
+    mModel.Change(kScaleMode, 1.0f); // round up
+    EXPECT_EQ(roll.GetNotes()[0].pitch, 62);
+    mModel.Change(kRunning, 1.0f);
+    mModel.Change(kPosition, 0.5f);
+    EXPECT_TRUE(roll.IsRunning());
+    EXPECT_EQ(roll.GetPlayPosition(), 8.0f);
+    mModel.Change(kTrackLength, 7.0f / 15.0f);
+    EXPECT_EQ(roll.GetTrackLength(), 8u);
+}
+
+TEST_F(FreePianoRollWidgetTest, TheLaneEditsVelocitiesAndTheStripFollows)
+{
+    Roll& roll = BuildRoll();
+    Lane& lane = BuildLane();
+    Strip& strip = BuildStrip();
+    ASSERT_EQ(lane.GetRoll(), &roll);
+    ASSERT_EQ(strip.GetRoll(), &roll);
+    std::vector<std::pair<int, int>> ranges;
+    SignalOf<int, int>(lane, "SelectedVelocityRangeChanged")
+        .connect([&](int low, int high) { ranges.emplace_back(low, high); });
+    DoubleClick(roll, 50.0f, YOfPitch(60));
+    roll.SetCursor(2.0f);
+    roll.WriteData(roll.GetNotes());
+    EXPECT_EQ(ranges.back(), (std::pair<int, int>{128, -1})) << "nothing selected";
+    EXPECT_EQ(strip.GetRange(), (FreeRange{2.0f, 2.0f}));
+
+    // Velocity 100: the stick's top at 0.95 - 99 × 0.95 / 127 of the height.
+    const float top = (0.95f - 99.0f * 0.95f / 127.0f) * kLaneHeight + 1.0f;
+    EXPECT_EQ(lane.HitTestStick(45.0f, top), 0);
+    lane.mouseDown(At(lane, 45.0f, top, 45.0f, top));
+    EXPECT_EQ(strip.GetRange(), (FreeRange{2.0f, 3.0f})) << "the lane's range reaches the strip";
+    lane.mouseDrag(At(lane, 45.0f, top - 95.0f, 45.0f, top));
+    EXPECT_EQ(lane.GetShownNotes()[0].velocity, 127);
+    EXPECT_EQ(roll.GetWorkingNotes()[0].velocity, 127) << "pushed into the roll's working copy";
+    EXPECT_EQ(Stored()[0].velocity, 100) << "stored only at the release";
+    lane.mouseExit(At(lane, 45.0f, top - 95.0f, 45.0f, top)); // leaving commits like a release
+    EXPECT_EQ(Stored()[0].velocity, 127);
+    EXPECT_EQ(ranges.back(), (std::pair<int, int>{127, 127}));
+    lane.mouseDown(At(lane, 45.0f, 5.0f, 45.0f, 5.0f));
+    lane.mouseDrag(At(lane, 45.0f, 200.0f, 45.0f, 5.0f));
+    lane.mouseUp(At(lane, 45.0f, 200.0f, 45.0f, 5.0f));
+    EXPECT_EQ(Stored()[0].velocity, 1) << "never below 1";
+
+    // Two sticks at the pointer: the selected one wins, then the nearer left edge.
+    NoteList two;
+    two.count = 3;
+    two[0] = FreeNote{1.0f, 4.0f, 50, 64, 0, 0, 50};
+    two[1] = FreeNote{2.0f, 4.0f, 52, 64, 0, 0, 52};
+    two[2] = FreeNote{2.5f, 4.0f, 53, 64, 0, FreeNoteFlags::kSelected, 53};
+    lane.NotesChanged(two);
+    const float sticks = (0.95f - 63.0f * 0.95f / 127.0f) * kLaneHeight + 1.0f;
+    EXPECT_EQ(lane.HitTestStick(60.0f, sticks), 2);
+    two[2].flags = 0;
+    lane.NotesChanged(two);
+    EXPECT_EQ(lane.HitTestStick(60.0f, sticks), 2) << "the nearest start";
+    EXPECT_EQ(lane.HitTestStick(45.0f, sticks), 1);
+    two[1].length = 0.0f;
+    lane.NotesChanged(two);
+    EXPECT_EQ(lane.HitTestStick(45.0f, sticks), 0) << "a note of length 0 cannot be hit";
+}
+
+TEST_F(FreePianoRollWidgetTest, PicturesOfTheRollLaneAndStrip)
+{
+    Roll& roll = BuildRoll(R"(notes-color="ff3080ff" lines-color="ff303030")");
+    Lane& lane = BuildLane();
+    Strip& strip = BuildStrip();
+    // The last view bound to a parameter of the model is the one it tells: the lane.
+    const auto change = [&](int id, float value)
+    {
+        mModel.Change(id, value);
+        roll.UpdateViewFromModel(id);
+    };
+    change(kScale, 1.0f / 17.0f);
+    change(kTrackLength, 11.0f / 15.0f);
+    change(kRunning, 1.0f);
+    change(kPosition, 0.5f);
+    const auto add = [&](float x, int pitch)
+    {
+        DoubleClick(roll, x, YOfPitch(pitch));
+        roll.SetCursor(0.0f);
+    };
+    add(10.0f, 60);
+    add(70.0f, 64);
+    add(130.0f, 67);
+    Drag(roll, 138.0f, YOfPitch(67), 178.0f, YOfPitch(67)); // stretched to three steps
+    Drag(roll, 70.0f, YOfPitch(64), 70.0f, YOfPitch(64) - 9.0f, juce::ModifierKeys::altModifier);
+    Drag(roll, 130.0f, YOfPitch(67), 130.0f, YOfPitch(67) + 6.0f, juce::ModifierKeys::altModifier);
+    roll.SetCursor(4.0f);
+    juce::Component desktop;
+    desktop.setBounds(40, 40, mRoot->getWidth(), mRoot->getHeight());
+    desktop.addAndMakeVisible(*mRoot);
+    desktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    desktop.setVisible(true);
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return desktop.isShowing(); }));
+    DeclarativeUI::Testing::PumpMessages(100);
+    const juce::Image shot = desktop.createComponentSnapshot(desktop.getLocalBounds());
+    SavePng(shot, "free_piano_roll.png");
+    desktop.removeChildComponent(mRoot.get());
+
+    // The note at step 0 of pitch 60, the black-key row of pitch 61 darker than 62's, the
+    // inactive area past step 12, the playback line at step 4 and the red cursor in the strip.
+    const int rollTop = 30;
+    const juce::Colour loud = shot.getPixelAt(75, rollTop + static_cast<int>(YOfPitch(64)));
+    const juce::Colour soft = shot.getPixelAt(135, rollTop + static_cast<int>(YOfPitch(67)));
+    EXPECT_GT(loud.getBlue(), loud.getRed() + 100) << "a loud note in the blue notes colour";
+    EXPECT_GT(loud.getSaturation(), soft.getSaturation() + 0.3f) << "a soft note duller";
+    const juce::Colour row61 = shot.getPixelAt(230, rollTop + static_cast<int>(YOfPitch(61)));
+    const juce::Colour row62 = shot.getPixelAt(230, rollTop + static_cast<int>(YOfPitch(62)));
+    EXPECT_LT(row61.getBrightness(), row62.getBrightness());
+    EXPECT_EQ(shot.getPixelAt(290, rollTop + 5), juce::Colour(0xFF404040u)) << "past the track length";
+    EXPECT_EQ(shot.getPixelAt(240, rollTop + 5), juce::Colour(0xFFFFFFFFu)) << "the track length line";
+    EXPECT_EQ(shot.getPixelAt(160, rollTop + 200), juce::Colour(0xFFFF4040u)) << "playback line";
+    EXPECT_EQ(Stored()[0].length, 1.0f);
+    EXPECT_EQ(Stored()[2].length, 3.0f);
+    EXPECT_EQ(shot.getPixelAt(80, 25), juce::Colour(0xFFFF0000u)) << "cursor marker";
+    EXPECT_GT(shot.getPixelAt(135, 270 + 50).getBrightness(), 0.0f);
+    (void)lane;
+}
+
+TEST_F(FreePianoRollWidgetTest, AWindowsPointerAddsMovesAndNamesNotes)
+{
+    Roll& roll = BuildRoll(R"(notes-color="ff30c060")");
+    std::vector<int> hovered;
+    SignalOf<int>(roll, "HoveredNote").connect([&](int pitch) { hovered.push_back(pitch); });
+    juce::Component desktop;
+    desktop.setBounds(60, 60, mRoot->getWidth(), mRoot->getHeight());
+    desktop.addAndMakeVisible(*mRoot);
+    desktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    desktop.setVisible(true);
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return desktop.isShowing(); }));
+    std::int64_t time = 1000;
+    const auto send = [&](float x, float y, bool down)
+    {
+        desktop.getPeer()->handleMouseEvent(
+            juce::MouseInputSource::InputSourceType::mouse, {x, 30.0f + y},
+            down ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
+            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 40);
+    };
+    send(150.0f, YOfPitch(64), false);
+    EXPECT_EQ(hovered.back(), 64) << "the pitch under the pointer";
+    for (int click = 0; click < 2; ++click)
+    {
+        send(150.0f, YOfPitch(64), true);
+        send(150.0f, YOfPitch(64), false);
+    }
+    NoteList stored = Stored();
+    ASSERT_EQ(stored.count, 1u) << "a double click adds a note";
+    EXPECT_EQ(stored[0].start, 7.0f);
+    time += 1000; // not a third click
+    send(150.0f, YOfPitch(64), false);
+    send(150.0f, YOfPitch(64), true);
+    send(180.0f, YOfPitch(66), true);
+    send(210.0f, YOfPitch(67), true);
+    send(210.0f, YOfPitch(67), false);
+    stored = Stored();
+    EXPECT_EQ(stored[0].start, 10.0f);
+    EXPECT_EQ(stored[0].pitch, 67);
+    DeclarativeUI::Testing::PumpMessages(100);
+    const juce::Image shot = desktop.createComponentSnapshot(desktop.getLocalBounds());
+    SavePng(shot, "free_piano_roll_window.png");
+    const juce::Colour note = shot.getPixelAt(210, 30 + static_cast<int>(YOfPitch(67)));
+    EXPECT_GT(note.getGreen(), note.getRed() + 40) << "the moved note in its green";
+    send(400.0f, 400.0f, false);
+    desktop.removeChildComponent(mRoot.get());
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing
