@@ -53,7 +53,8 @@ TEST(CurveValueTest, FollowsTheExponentialLawFromTheEndItLeansTowards)
             const double from = bend < 0 ? 2.0 : 6.0;
             const double to = bend < 0 ? 6.0 : 2.0;
             const double want = from + (to - from) * std::expm1(g * t) / std::expm1(g);
-            EXPECT_NEAR(ComputeCurveValue(0, 2, 1, 6, static_cast<float>(x), static_cast<float>(bend)), want, 1e-5)
+            EXPECT_NEAR(ComputeCurveValue(0, 2, 1, 6, static_cast<float>(x), static_cast<float>(bend)), want,
+                        1e-5)
                 << bend << " at " << x;
         }
 }
