@@ -33,8 +33,9 @@ class MidiImportTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mFolder = juce::File::getCurrentWorkingDirectory().getChildFile("pianoroll-midi-fixtures");
-        mFolder.deleteRecursively();
+        // A folder of this process's own: CTest runs the cases side by side.
+        mFolder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                      .getChildFile("pianoroll-midi-" + juce::Uuid().toString());
         mFolder.createDirectory();
     }
     void TearDown() override { mFolder.deleteRecursively(); }
