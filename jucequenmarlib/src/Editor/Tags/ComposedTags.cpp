@@ -22,6 +22,7 @@
 #include "widgets/displays/DisplayTags.h"
 #include "widgets/displays2/Displays2Tags.h"
 #include "widgets/editors/EditorTags.h"
+#include "widgets/steproll/StepRollTags.h"
 #include "widgets/functions/FunctionTags.h"
 #include "widgets/envelopes/EnvelopeTags.h"
 #include "widgets/external/ExternalTags.h"
@@ -67,6 +68,7 @@ const TagTable& ComposedTagTable()
         LocalPresetTags(),
         EnvelopeTags(),
         EditorTags(),
+        StepRollTags(),
         FunctionTags(),
         DisplayTags(),
         ModulationTags(),

@@ -46,9 +46,6 @@ const ComponentTagRow kComponentRows[] = {
     {"freepianoroll", "FreePianoRoll<1024>", nullptr, 0},
     {"freepianoroll-rangedisplay", "FreePianoRollRangeDisplay<1024>", nullptr, 0},
     {"freevelocityroll", "FreeVelocityRoll<1024>", nullptr, 0},
-    {"pianoroll", "PianoRoll", nullptr, 0},
-    {"pianoruler", "PianoRuler", nullptr, 0},
-    {"velocityroll", "VelocityRollWithFloatParams", nullptr, 0},
 };
 
 const ActionTagRow kActionRows[] = {
