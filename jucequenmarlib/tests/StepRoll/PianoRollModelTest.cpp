@@ -28,8 +28,15 @@ TEST_F(PianoRollModelTest, FindsTheStartOfTheNoteCoveringACell)
     {
         int row, step, start;
     };
-    for (const Case& c : std::vector<Case>{{1, 4, 4}, {1, 5, 4}, {1, 6, 4}, {1, 7, -1}, {1, 3, -1}, {0, 5, -1},
-                                           {1, 8, -1}, {-1, 4, -1}, {4, 4, -1}})
+    for (const Case& c : std::vector<Case>{{1, 4, 4},
+                                           {1, 5, 4},
+                                           {1, 6, 4},
+                                           {1, 7, -1},
+                                           {1, 3, -1},
+                                           {0, 5, -1},
+                                           {1, 8, -1},
+                                           {-1, 4, -1},
+                                           {4, 4, -1}})
         EXPECT_EQ(roll.FindNoteStart(c.row, c.step), c.start) << c.row << "," << c.step;
     ASSERT_TRUE(roll.SetNoteEndHalfStep(1, 4, 5.5f));
     EXPECT_FLOAT_EQ(roll.GetLength(1, 4), 2.5f);
@@ -136,9 +143,10 @@ TEST_F(PianoRollModelTest, MovingANoteReplacesOrCopies)
 TEST_F(PianoRollModelTest, TrackLengthsFollowThePolyrhythmSwitch)
 {
     // With polyrhythm every per-row role is a data block of one float a row.
-    PianoRoll& roll = Roll("", Role(kIsRunning, "IsRunning") + Role(kCurrentStepData, "PositionPointerCurrentStep") +
-                                   Role(kInStepData, "PositionPointerInStep") + Role(kState, "SequencerState") +
-                                   Role(kTrackLengthData, "TrackLength") + Role(kPolyrhythm, "SequencerPolyrhythm"));
+    PianoRoll& roll =
+        Roll("", Role(kIsRunning, "IsRunning") + Role(kCurrentStepData, "PositionPointerCurrentStep") +
+                     Role(kInStepData, "PositionPointerInStep") + Role(kState, "SequencerState") +
+                     Role(kTrackLengthData, "TrackLength") + Role(kPolyrhythm, "SequencerPolyrhythm"));
     EXPECT_FALSE(roll.SetTrackLength(0, 9.0f));
     EXPECT_TRUE(roll.SetTrackLength(1, 5.0f));
     for (int row = 0; row < kRows; ++row)
@@ -201,7 +209,8 @@ TEST_F(PianoRollModelTest, ReportsTheEditedNote)
     std::vector<std::string> seen;
     SignalOf<const std::string&>(roll, "CurrentEditedStepInfo")
         .connect([&seen](const std::string& text) { seen.push_back(text); });
-    SignalOf<int>(roll, "CurrentEditedNoteOn").connect([&seen](int on) { seen.push_back("on " + std::to_string(on)); });
+    SignalOf<int>(roll, "CurrentEditedNoteOn")
+        .connect([&seen](int on) { seen.push_back("on " + std::to_string(on)); });
     SignalOf<double>(roll, "CurrentEditedLength")
         .connect([&seen](double v) { seen.push_back("length " + std::to_string(v).substr(0, 5)); });
     SignalOf<double>(roll, "CurrentEditedParam1")
@@ -233,7 +242,8 @@ TEST_F(PianoRollModelTest, ValueSlotsEditTheSelectedOrHoveredNote)
 
 TEST_F(PianoRollModelTest, RefusesIncompleteOrMismatchedBindings)
 {
-    const std::string rollStart = R"(<pianoroll title="bad" x="0" y="0" w="80" h="40" rows-count="4" steps-count="8" )";
+    const std::string rollStart =
+        R"(<pianoroll title="bad" x="0" y="0" w="80" h="40" rows-count="4" steps-count="8" )";
     struct Case
     {
         std::string attributes;
@@ -263,7 +273,9 @@ TEST_F(PianoRollModelTest, RefusesIncompleteOrMismatchedBindings)
     }
     // A one-voice roll may draw freely.
     SizeGrids(kRows, kSteps);
-    EXPECT_EQ(BuildErrorOf(rollStart + R"(free-draw="1" max-steps-per-column="1">)" + Roles() + "</pianoroll>"), "");
+    EXPECT_EQ(
+        BuildErrorOf(rollStart + R"(free-draw="1" max-steps-per-column="1">)" + Roles() + "</pianoroll>"),
+        "");
 }
 
 } // namespace

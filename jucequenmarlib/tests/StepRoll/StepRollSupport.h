@@ -64,14 +64,18 @@ protected:
     {
         SizeGrids(kRows, kSteps);
         const std::string name = "roll" + std::to_string(mCount++);
-        return BuildNamed<PianoRoll>("<pianoroll title=\"" + name + R"(" x="0" y="0" w="320" h="40" rows-count="4" )" +
+        return BuildNamed<PianoRoll>("<pianoroll title=\"" + name +
+                                         R"(" x="0" y="0" w="320" h="40" rows-count="4" )" +
                                          R"(steps-count="8" )" + attributes + ">" + roles + "</pianoroll>",
                                      name);
     }
 
     /// The lengths written to the SequencerState block, as rows of steps.
     std::vector<float> WrittenLengths() { return mMixed.Curve(kState); }
-    float Written(int id, int row, int step) { return mMixed.Curve(id)[static_cast<std::size_t>(row * kSteps + step)]; }
+    float Written(int id, int row, int step)
+    {
+        return mMixed.Curve(id)[static_cast<std::size_t>(row * kSteps + step)];
+    }
 
     static juce::MouseEvent Mouse(juce::Component& target, juce::Point<float> at, juce::Point<float> down,
                                   int modifiers = juce::ModifierKeys::leftButtonModifier)

@@ -13,12 +13,16 @@ class NoteGrid
 {
 public:
     NoteGrid() = default;
-    NoteGrid(unsigned rows, unsigned steps) : mRows(rows), mSteps(steps), mCells(std::size_t(rows) * steps, 0.0f) {}
+    NoteGrid(unsigned rows, unsigned steps)
+        : mRows(rows), mSteps(steps), mCells(std::size_t(rows) * steps, 0.0f)
+    {
+    }
 
     bool Exists() const { return !mCells.empty(); }
     bool Inside(int row, int step) const
     {
-        return row >= 0 && step >= 0 && static_cast<unsigned>(row) < mRows && static_cast<unsigned>(step) < mSteps;
+        return row >= 0 && step >= 0 && static_cast<unsigned>(row) < mRows &&
+               static_cast<unsigned>(step) < mSteps;
     }
     float& At(int row, int step) { return mCells[Index(row, step)]; }
     float At(int row, int step) const { return mCells[Index(row, step)]; }

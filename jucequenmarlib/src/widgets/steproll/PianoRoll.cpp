@@ -33,9 +33,9 @@ bool Differs(const std::vector<float>& values, float v)
 const std::vector<std::string>& PianoRoll::RoleNames()
 {
     static const std::vector<std::string> sNames = {
-        "IsRunning",           "PositionPointerCurrentStep", "PositionPointerInStep",
-        "SequencerState",      "SequencerParam1State",       "SequencerParam2State",
-        "TrackLength",         "SequencerPolyrhythm",        "OnOff"};
+        "IsRunning",      "PositionPointerCurrentStep", "PositionPointerInStep",
+        "SequencerState", "SequencerParam1State",       "SequencerParam2State",
+        "TrackLength",    "SequencerPolyrhythm",        "OnOff"};
     return sNames;
 }
 
@@ -101,9 +101,9 @@ void PianoRoll::RegisterSignalsAndSlots()
     valueSlot("CurrentEditedLengthChanged", CellValue::kLength);
     valueSlot("CurrentEditedParam1Changed", CellValue::kParam1);
     valueSlot("CurrentEditedParam2Changed", CellValue::kParam2);
-    RegisterSlot<double, int>("Param1TrackChanged", std::function<void(double, int)>(
-                                                        [this](double value, int row)
-                                                        { Param1TrackChanged(value, row); }));
+    RegisterSlot<double, int>(
+        "Param1TrackChanged",
+        std::function<void(double, int)>([this](double value, int row) { Param1TrackChanged(value, row); }));
 }
 
 int PianoRoll::RoleId(Role role) const
@@ -215,7 +215,7 @@ bool PianoRoll::AddNote(int row, int step)
     if (mParam1.Exists())
     {
         const int range = GetParam1NoteRange();
-        mParam1.At(row, step) = !mFreeDraw  ? mParam1Default
+        mParam1.At(row, step) = !mFreeDraw   ? mParam1Default
                                 : range == 0 ? 0.0f
                                              : static_cast<float>(row) / static_cast<float>(range);
     }
@@ -380,7 +380,8 @@ bool PianoRoll::SetTrackLength(int row, float length)
     else
         std::fill(mTrackLength.begin(), mTrackLength.end(), length);
     QUENMAR_LOG("gui", LogLevel::Debug,
-                "[PianoRoll Row " + std::to_string(row) + "]: Moving Track Length to " + FormatNumber(length));
+                "[PianoRoll Row " + std::to_string(row) + "]: Moving Track Length to " +
+                    FormatNumber(length));
     return true;
 }
 
@@ -416,7 +417,8 @@ void PianoRoll::SelectNotesInRect(int step, int row, int width, int height)
         for (int r = row; r < row + height; ++r)
         {
             const int start = FindNoteStart(r, s);
-            if (start >= 0 && std::find(mSelection.begin(), mSelection.end(), Cell{r, start}) == mSelection.end())
+            if (start >= 0 &&
+                std::find(mSelection.begin(), mSelection.end(), Cell{r, start}) == mSelection.end())
                 mSelection.emplace_back(r, start);
         }
     repaint();
@@ -492,7 +494,8 @@ void PianoRoll::WriteModelToParams()
     if (GetParameterController(id).IsData())
         SetParamDataValue(id, PerRowBytes(mTrackLength), false);
     else
-        SetParamValue(id, mSteps == 1 ? 0.0f : (mTrackLength[0] - 1.0f) / static_cast<float>(mSteps - 1), false);
+        SetParamValue(id, mSteps == 1 ? 0.0f : (mTrackLength[0] - 1.0f) / static_cast<float>(mSteps - 1),
+                      false);
 }
 
 void PianoRoll::ReadPerRow(Role role, std::vector<float>& values, bool& changed)
@@ -629,7 +632,8 @@ std::string PianoRoll::NoteName(int note)
     static const char* const kNames[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
     constexpr int kNotesPerOctave = 12;
     constexpr int kOctaveOfNoteZero = -2;
-    const int octave = (note >= 0 ? note / kNotesPerOctave : -((kNotesPerOctave - 1 - note) / kNotesPerOctave));
+    const int octave =
+        (note >= 0 ? note / kNotesPerOctave : -((kNotesPerOctave - 1 - note) / kNotesPerOctave));
     const int pitchClass = ((note % kNotesPerOctave) + kNotesPerOctave) % kNotesPerOctave;
     return std::string(kNames[pitchClass]) + std::to_string(octave + kOctaveOfNoteZero);
 }

@@ -47,8 +47,8 @@ struct Reader
     }
     unsigned Unsigned(const char* name, unsigned fallback) const
     {
-        return XMLUtils::GetUnsignedAttributeWithMax(name, &node, style, fallback, shared.GetDoubleConstants(),
-                                                     std::numeric_limits<unsigned>::max());
+        return XMLUtils::GetUnsignedAttributeWithMax(
+            name, &node, style, fallback, shared.GetDoubleConstants(), std::numeric_limits<unsigned>::max());
     }
 };
 } // namespace

@@ -123,9 +123,11 @@ juce::MouseCursor PianoRoll::CursorForMode() const
     switch (mMouseMode)
     {
     case kModeLeftEdge:
-        return mEnableNotesResizing ? juce::MouseCursor::LeftEdgeResizeCursor : juce::MouseCursor::NormalCursor;
+        return mEnableNotesResizing ? juce::MouseCursor::LeftEdgeResizeCursor
+                                    : juce::MouseCursor::NormalCursor;
     case kModeRightEdge:
-        return mEnableNotesResizing ? juce::MouseCursor::RightEdgeResizeCursor : juce::MouseCursor::NormalCursor;
+        return mEnableNotesResizing ? juce::MouseCursor::RightEdgeResizeCursor
+                                    : juce::MouseCursor::NormalCursor;
     case kModeMove:
         return juce::MouseCursor::UpDownLeftRightResizeCursor;
     case kModeTrackLength:
@@ -157,14 +159,14 @@ void PianoRoll::mouseDown(const juce::MouseEvent& event)
     const auto [r, s] = CellAt(event.position.x, event.position.y);
     if (!mSelection.empty())
     {
-        const bool inside = std::any_of(mSelection.begin(), mSelection.end(),
-                                        [this, r = r, s = s](const Cell& note)
-                                        {
-                                            return note.first == r && note.second <= s &&
-                                                   static_cast<float>(s) <
-                                                       static_cast<float>(note.second) +
-                                                           mNoteLengths.At(note.first, note.second);
-                                        });
+        const bool inside =
+            std::any_of(mSelection.begin(), mSelection.end(),
+                        [this, r = r, s = s](const Cell& note)
+                        {
+                            return note.first == r && note.second <= s &&
+                                   static_cast<float>(s) < static_cast<float>(note.second) +
+                                                               mNoteLengths.At(note.first, note.second);
+                        });
         if (!inside)
         {
             mSelection.clear();
@@ -228,7 +230,8 @@ void PianoRoll::ApplyRightEdgeDrag(int step, float column)
     }
     float delta = 0.0f;
     if (!mHalfSteps)
-        delta = static_cast<float>(step) - std::floor(mLengthAtPress) - static_cast<float>(mEditedStep) + 1.0f;
+        delta =
+            static_cast<float>(step) - std::floor(mLengthAtPress) - static_cast<float>(mEditedStep) + 1.0f;
     else
     {
         minDelta -= kHalfStep;
@@ -258,10 +261,11 @@ void PianoRoll::ApplyMoveDrag(int row, int step)
         clampTo(mEditedRow, mEditedStep, mLengthAtPress);
     }
     else
-        stepOffset = std::clamp(stepOffset, -mEditedStep,
-                                std::max(-mEditedStep, static_cast<int>(std::floor(
-                                                           static_cast<float>(mSteps) -
-                                                           (static_cast<float>(mEditedStep) + mLengthAtPress)))));
+        stepOffset = std::clamp(
+            stepOffset, -mEditedStep,
+            std::max(-mEditedStep,
+                     static_cast<int>(std::floor(static_cast<float>(mSteps) -
+                                                 (static_cast<float>(mEditedStep) + mLengthAtPress)))));
     mStepOffset = stepOffset;
     mRowOffset = rowOffset;
 }
@@ -332,8 +336,9 @@ void PianoRoll::mouseDrag(const juce::MouseEvent& event)
     case kModeTrackLength:
     {
         const int w = std::max(1, getWidth());
-        const float x = std::clamp(event.position.x + static_cast<float>(w / static_cast<int>(mSteps)) * kHalfStep,
-                                   0.0f, static_cast<float>(w));
+        const float x =
+            std::clamp(event.position.x + static_cast<float>(w / static_cast<int>(mSteps)) * kHalfStep, 0.0f,
+                       static_cast<float>(w));
         SetTrackLength(mEditedRow, std::floor(x / static_cast<float>(w) * static_cast<float>(mSteps)));
         break;
     }
@@ -378,7 +383,8 @@ void PianoRoll::ApplyRelease(const juce::MouseEvent& event)
         if (mSelection.empty())
         {
             if (mHalfSteps)
-                SetNoteEndHalfStep(mEditedRow, mEditedStep, static_cast<float>(mEditedStep) + mEditedLength - 1.0f);
+                SetNoteEndHalfStep(mEditedRow, mEditedStep,
+                                   static_cast<float>(mEditedStep) + mEditedLength - 1.0f);
             else
                 SetNoteEnd(mEditedRow, mEditedStep,
                            mEditedStep + static_cast<int>(std::floor(mEditedLength)) - 1);
@@ -397,8 +403,8 @@ void PianoRoll::ApplyRelease(const juce::MouseEvent& event)
         const bool copy = event.mods.isAltDown();
         const int lastRow = static_cast<int>(mRows) - 1;
         if (mSelection.empty())
-            MoveNote(mEditedRow, mEditedStep, std::min(mEditedRow + mRowOffset, lastRow), mEditedStep + mStepOffset,
-                     copy, 0.0f);
+            MoveNote(mEditedRow, mEditedStep, std::min(mEditedRow + mRowOffset, lastRow),
+                     mEditedStep + mStepOffset, copy, 0.0f);
         for (std::size_t i = 0; i < mSelection.size(); ++i)
         {
             auto& [r, s] = mSelection[i];

@@ -24,13 +24,15 @@ constexpr float kRubberBandThickness = 2.0f;
 
 bool IsBlackKeyRow(int row, int offset)
 {
-    const int pitch = kNotesPerOctave - 1 - (((row + offset) % kNotesPerOctave) + kNotesPerOctave) % kNotesPerOctave;
+    const int pitch =
+        kNotesPerOctave - 1 - (((row + offset) % kNotesPerOctave) + kNotesPerOctave) % kNotesPerOctave;
     return pitch == 1 || pitch == 3 || pitch == 6 || pitch == 8 || pitch == 10;
 }
 
 juce::Colour Shaded(juce::Colour colour)
 {
-    auto shade = [](juce::uint8 c) { return static_cast<juce::uint8>(static_cast<float>(c) * kBlackRowShade); };
+    auto shade = [](juce::uint8 c)
+    { return static_cast<juce::uint8>(static_cast<float>(c) * kBlackRowShade); };
     return juce::Colour(shade(colour.getRed()), shade(colour.getGreen()), shade(colour.getBlue()),
                         colour.getAlpha());
 }
@@ -58,8 +60,9 @@ void PianoRoll::PaintBackground(juce::Graphics& g)
             for (unsigned row = 0; row < mRows; ++row)
             {
                 const juce::Colour base = band % 2 == 0 ? mBgDark : mBgLight;
-                g.setColour(mColorKeyRows && IsBlackKeyRow(static_cast<int>(row), mColorKeyRowsOffset) ? Shaded(base)
-                                                                                                     : base);
+                g.setColour(mColorKeyRows && IsBlackKeyRow(static_cast<int>(row), mColorKeyRowsOffset)
+                                ? Shaded(base)
+                                : base);
                 g.fillRect(static_cast<float>(band) * bandW, static_cast<float>(row) * rowH, bandW, rowH);
             }
     }

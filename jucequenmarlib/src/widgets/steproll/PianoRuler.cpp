@@ -38,13 +38,15 @@ PianoRuler::PianoRuler(const std::string& name) : SmartComponent(name)
     setMouseCursor(juce::MouseCursor::DraggingHandCursor);
 }
 
-std::unique_ptr<SmartComponent> PianoRuler::Create(const rapidxml::xml_node<>& /*node*/, const std::string& name,
+std::unique_ptr<SmartComponent> PianoRuler::Create(const rapidxml::xml_node<>& /*node*/,
+                                                   const std::string& name,
                                                    DeclarativeUI::SShared& /*shared*/)
 {
     return std::make_unique<PianoRuler>(name);
 }
 
-void PianoRuler::ReadCustomAttributes(const Node* node, const Node* style, const DeclarativeUI::SShared& shared)
+void PianoRuler::ReadCustomAttributes(const Node* node, const Node* style,
+                                      const DeclarativeUI::SShared& shared)
 {
     SetSharedRegistry(&shared);
     const auto& constants = shared.GetDoubleConstants();
@@ -196,7 +198,8 @@ void PianoRuler::mouseDrag(const juce::MouseEvent& event)
     if (content == nullptr || content->getHeight() <= 0)
         return;
     int baseHeight = content->getHeight();
-    if (auto* smart = dynamic_cast<SmartComponent*>(content); smart != nullptr && smart->mDeclaredBounds.getHeight() > 0)
+    if (auto* smart = dynamic_cast<SmartComponent*>(content);
+        smart != nullptr && smart->mDeclaredBounds.getHeight() > 0)
         baseHeight = smart->mDeclaredBounds.getHeight();
     const float limit = GetComponentScale() * static_cast<float>(baseHeight) * mMaxZoom /
                         static_cast<float>(content->getHeight());

@@ -28,7 +28,8 @@ public:
     static std::unique_ptr<DeclarativeUI::SmartComponent>
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
 
-    void ReadCustomAttributes(const Node* node, const Node* style, const DeclarativeUI::SShared& shared) override;
+    void ReadCustomAttributes(const Node* node, const Node* style,
+                              const DeclarativeUI::SShared& shared) override;
     bool CreateSlot(const std::string& name) override;
     void InitAfterAllGUILoaded() override;
     void LayoutChildren() override;
