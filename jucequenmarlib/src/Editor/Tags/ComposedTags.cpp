@@ -23,6 +23,7 @@
 #include "widgets/displays2/Displays2Tags.h"
 #include "widgets/editors/EditorTags.h"
 #include "widgets/steproll/StepRollTags.h"
+#include "widgets/pianov1/PianoV1Tags.h"
 #include "widgets/functions/FunctionTags.h"
 #include "widgets/envelopes/EnvelopeTags.h"
 #include "widgets/external/ExternalTags.h"
@@ -69,6 +70,7 @@ const TagTable& ComposedTagTable()
         EnvelopeTags(),
         EditorTags(),
         StepRollTags(),
+        PianoV1Tags(),
         FunctionTags(),
         DisplayTags(),
         ModulationTags(),

@@ -7,7 +7,6 @@
 #include "widgets/editors/NoteCurveEditor.h"
 #include "widgets/editors/ParamEQ.h"
 #include "widgets/editors/TimeRuler.h"
-#include "widgets/editors/VelocityCurveEditor.h"
 #include "widgets/editors/ZoomRuler.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -26,23 +25,13 @@ std::unique_ptr<SmartComponent> ParametricEQ(const ComponentCreation& creation)
     return ParamEQ::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry());
 }
 
-/// The velocity curve editor; the legacy product's secondary slots keep its deprecated form.
-std::unique_ptr<SmartComponent> VelocityCurve(const ComponentCreation& creation)
-{
-    if (IsLegacySecondarySlot(creation))
-        return DeprecatedStandIn(creation);
-    return VelocityCurveEditor::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry());
-}
-
 const ComponentTagRow kComponentRows[] = {
     {"curve-editor", "CurveEditor", FromRegistry<CurveEditor>, 0},
     {"notecurveeditor", "NoteCurveEditor", FromRegistry<NoteCurveEditor>, 0},
     {"timeruler", "TimeRuler", FromRegistry<TimeRuler>, 0},
-    {"velocitycurveeditor", "VelocityCurveEditor", VelocityCurve, 0},
     {"zoomruler", "ZoomRuler", FromRegistry<ZoomRuler>, 0},
     {"basiccurveeditor", "BasicCurveEditor", FromRegistry<BasicCurveEditor>, 0},
     {"param-eq", "ParamEQ", ParametricEQ, 0},
-    {"browsablevelocityeditor", "BrowsableVelocityEditor", nullptr, 0},
     {"freepianoroll", "FreePianoRoll<1024>", nullptr, 0},
     {"freepianoroll-rangedisplay", "FreePianoRollRangeDisplay<1024>", nullptr, 0},
     {"freevelocityroll", "FreeVelocityRoll<1024>", nullptr, 0},
