@@ -30,7 +30,8 @@ protected:
         return positions;
     }
 
-    void Click(DeprecatedVelocityCurveEditor& editor, juce::Point<float> at, int modifiers = juce::ModifierKeys::leftButtonModifier)
+    void Click(DeprecatedVelocityCurveEditor& editor, juce::Point<float> at,
+               int modifiers = juce::ModifierKeys::leftButtonModifier)
     {
         editor.mouseDown(Mouse(editor, at, at, modifiers));
         editor.mouseUp(Mouse(editor, at, at, modifiers));
@@ -41,7 +42,8 @@ TEST_F(VelocityCurveEditorTest, OnlyTheLegacySecondarySlotBuildsTheOlderEditor)
 {
     EXPECT_NO_THROW(Editor());
     mRegistry.SetSlotIndex(0);
-    EXPECT_NE(dynamic_cast<VelocityCurveEditor*>(&BuildNamed<DeclarativeUI::SmartComponent>(EditorElement("main"), "main")),
+    EXPECT_NE(dynamic_cast<VelocityCurveEditor*>(
+                  &BuildNamed<DeclarativeUI::SmartComponent>(EditorElement("main"), "main")),
               nullptr);
 }
 
@@ -182,10 +184,11 @@ TEST_F(VelocityCurveEditorTest, GapsAndHandleSizesFollowTheHeight)
 
 TEST_F(VelocityCurveEditorTest, RefusesAnOddNumberOfPointIds)
 {
-    const std::string error = BuildErrorOf("<velocitycurveeditor title=\"odd\" x=\"0\" y=\"0\" w=\"240\" h=\"140\">" +
-                                           Params(kFeedback, 128) + Params(kCount, 1) + Params(kPairs, 3) +
-                                           "</velocitycurveeditor>");
-    EXPECT_NE(error.find("Velocity curve editor - Wrong number of curve parameters"), std::string::npos) << error;
+    const std::string error = BuildErrorOf(
+        "<velocitycurveeditor title=\"odd\" x=\"0\" y=\"0\" w=\"240\" h=\"140\">" + Params(kFeedback, 128) +
+        Params(kCount, 1) + Params(kPairs, 3) + "</velocitycurveeditor>");
+    EXPECT_NE(error.find("Velocity curve editor - Wrong number of curve parameters"), std::string::npos)
+        << error;
 }
 
 } // namespace

@@ -58,10 +58,12 @@ protected:
         return text;
     }
 
-    static std::string EditorElement(const std::string& name, const std::string& extra = "", int pairs = kPairCount)
+    static std::string EditorElement(const std::string& name, const std::string& extra = "",
+                                     int pairs = kPairCount)
     {
-        return "<velocitycurveeditor title=\"" + name + R"(" x="0" y="0" w="240" h="140" bg-color="ff40a0ff" )" +
-               extra + ">" + Params(kFeedback, 128) + Params(kCount, 1) + Params(kPairs, 2 * pairs) +
+        return "<velocitycurveeditor title=\"" + name +
+               R"(" x="0" y="0" w="240" h="140" bg-color="ff40a0ff" )" + extra + ">" +
+               Params(kFeedback, 128) + Params(kCount, 1) + Params(kPairs, 2 * pairs) +
                "</velocitycurveeditor>";
     }
 

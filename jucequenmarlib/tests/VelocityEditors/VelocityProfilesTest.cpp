@@ -47,10 +47,14 @@ protected:
 
     void Standard()
     {
-        WriteFile("Factory/Soft.vel", Profile(R"(<velocity-curve-point x="0" y="0"/><velocity-curve-point x="0.5" y="0.2"/>)"
-                                              R"(<velocity-curve-point x="1" y="1"/>)"));
-        WriteFile("Factory/Hard.vel", Profile(R"(<velocity-curve-point x="-0.5" y="0.5"/><velocity-curve-point x="1.5" y="3"/>)"));
-        WriteFile("User/Mine.vel", Profile(R"(<velocity-curve-point x="0" y="1"/><velocity-curve-point x="1" y="0"/>)"));
+        WriteFile("Factory/Soft.vel",
+                  Profile(R"(<velocity-curve-point x="0" y="0"/><velocity-curve-point x="0.5" y="0.2"/>)"
+                          R"(<velocity-curve-point x="1" y="1"/>)"));
+        WriteFile(
+            "Factory/Hard.vel",
+            Profile(R"(<velocity-curve-point x="-0.5" y="0.5"/><velocity-curve-point x="1.5" y="3"/>)"));
+        WriteFile("User/Mine.vel",
+                  Profile(R"(<velocity-curve-point x="0" y="1"/><velocity-curve-point x="1" y="0"/>)"));
         WriteFile("Factory/notes.txt", "not a profile");
     }
 };
@@ -95,8 +99,10 @@ TEST_F(VelocityProfilesTest, MalformedProfilesLeaveTheCurve)
     for (int i = 0; i < kPairCount + 1; ++i)
         tooMany += "<velocity-curve-point x=\"" + std::to_string(i * 0.2) + "\" y=\"0.5\"/>";
     WriteFile("User/Big.vel", Profile(tooMany));
-    WriteFile("User/Half.vel", Profile(R"(<velocity-curve-point x="0.1" y="0.1"/><velocity-curve-point x="0.9"/>)"));
-    WriteFile("User/Word.vel", Profile(R"(<velocity-curve-point x="zero" y="0.1"/><velocity-curve-point x="1" y="1"/>)"));
+    WriteFile("User/Half.vel",
+              Profile(R"(<velocity-curve-point x="0.1" y="0.1"/><velocity-curve-point x="0.9"/>)"));
+    WriteFile("User/Word.vel",
+              Profile(R"(<velocity-curve-point x="zero" y="0.1"/><velocity-curve-point x="1" y="1"/>)"));
     WriteFile("User/Broken.vel", "<rootnode><velocity-curve-point");
     WriteFile("User/Other.vel", "<?xml version=\"1.0\"?><other/>");
     BrowsableVelocityEditor& browser = Browser();
@@ -107,8 +113,12 @@ TEST_F(VelocityProfilesTest, MalformedProfilesLeaveTheCurve)
         const char* name;
         bool resetsCurrent;
     };
-    for (const Case& c : std::vector<Case>{{"Half", false}, {"Broken", false}, {"Other", false}, {"Missing", false},
-                                           {"Big", true}, {"Word", true}})
+    for (const Case& c : std::vector<Case>{{"Half", false},
+                                           {"Broken", false},
+                                           {"Other", false},
+                                           {"Missing", false},
+                                           {"Big", true},
+                                           {"Word", true}})
     {
         browser.LoadProfile("Soft", false, 1);
         browser.LoadProfile(c.name, true, 4);
@@ -130,14 +140,16 @@ TEST_F(VelocityProfilesTest, SavesTheCurveAsAUserProfileInsideTheUserFolder)
     EXPECT_NE(text.find(R"(<velocity-curve-point x="0.500000" y="0.200000"/>)"), std::string::npos) << text;
     EXPECT_LT(text.find(R"(x="0.000000" y="0.000000")"), text.find(R"(x="1.000000" y="1.000000")"));
     // Saving under the same name overwrites it; the profile reads back the same.
-    WriteFile("User/Mine.vel", Profile(R"(<velocity-curve-point x="0" y="1"/><velocity-curve-point x="1" y="0"/>)"));
+    WriteFile("User/Mine.vel",
+              Profile(R"(<velocity-curve-point x="0" y="1"/><velocity-curve-point x="1" y="0"/>)"));
     browser.LoadProfile("Mine", true, 2);
     browser.RefreshProfileList();
     ASSERT_TRUE(browser.SaveCurveAs("My Curve"));
     browser.LoadProfile("My Curve", true, 3);
     EXPECT_EQ(browser.GetEditor()->GetPoint(0).getPosition(), juce::Point<int>(0, 0));
     // A name is a file name in the user folder, never a path.
-    for (const char* name : {"../Factory/Soft", "sub/name", "..\\up", "", "a name that is longer than thirty-two"})
+    for (const char* name :
+         {"../Factory/Soft", "sub/name", "..\\up", "", "a name that is longer than thirty-two"})
         EXPECT_FALSE(browser.SaveCurveAs(name)) << name;
     EXPECT_NE(ReadText("Factory/Soft.vel").find(R"(x="0.5")"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(mFolder / "User" / "sub"));

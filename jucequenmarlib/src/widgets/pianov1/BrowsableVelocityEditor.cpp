@@ -44,7 +44,8 @@ juce::Colour ReadColour(const char* name, const rapidxml::xml_node<>& node, cons
                         const DeclarativeUI::SShared& shared)
 {
     const auto* attribute = XMLUtils::FindAttribute(name, &node, style);
-    return attribute == nullptr ? juce::Colour(0x00000000u) : AColour::ParseColour(shared, attribute->value());
+    return attribute == nullptr ? juce::Colour(0x00000000u)
+                                : AColour::ParseColour(shared, attribute->value());
 }
 
 bool IsTransparentWhite(juce::Colour colour)
@@ -55,7 +56,8 @@ bool IsTransparentWhite(juce::Colour colour)
 juce::Colour CurrentBackground(juce::Colour hover)
 {
     auto lift = [](juce::uint8 c) { return static_cast<juce::uint8>(255.0f - (255.0f - c) * kCurrentShade); };
-    return juce::Colour(lift(hover.getRed()), lift(hover.getGreen()), lift(hover.getBlue()), hover.getAlpha());
+    return juce::Colour(lift(hover.getRed()), lift(hover.getGreen()), lift(hover.getBlue()),
+                        hover.getAlpha());
 }
 
 /// The font of the delete mark; without it the menu still lists the profiles.
@@ -67,7 +69,8 @@ juce::Font SymbolFont()
     }
     catch (const std::exception& error)
     {
-        QUENMAR_LOG("gui", LogLevel::Error, std::string("No symbol font for the velocity profiles: ") + error.what());
+        QUENMAR_LOG("gui", LogLevel::Error,
+                    std::string("No symbol font for the velocity profiles: ") + error.what());
         return {};
     }
 }
@@ -115,8 +118,8 @@ bool VelocityCurvePopupItem::IsHighlighted() const
 
 void VelocityCurvePopupItem::mouseDown(const juce::MouseEvent& event)
 {
-    if (mUser && static_cast<float>(juce::roundToInt(event.position.x)) >
-                     kDeleteZone * static_cast<float>(getWidth()))
+    if (mUser &&
+        static_cast<float>(juce::roundToInt(event.position.x)) > kDeleteZone * static_cast<float>(getWidth()))
         mOwner.deleteRequested = true;
 }
 
@@ -135,13 +138,15 @@ void VelocityCurvePopupItem::PaintBackground(juce::Graphics& g)
     g.setFont(text.GetFont().withHeight(kTextHeight * h));
     g.setColour(highlighted || mCurrent ? mHighlightText : text.GetColour());
     g.drawText(getName(),
-               juce::Rectangle<int>(static_cast<int>(kTextLeft * w), 0, static_cast<int>(kTextWidth * w), getHeight()),
+               juce::Rectangle<int>(static_cast<int>(kTextLeft * w), 0, static_cast<int>(kTextWidth * w),
+                                    getHeight()),
                juce::Justification::centredLeft, true);
     if (!mUser)
         return;
     g.setFont(mSymbolFont.withHeight(kMarkHeight * h));
     g.drawText(juce::String::charToString(kDeleteMark),
-               juce::Rectangle<int>(static_cast<int>(kMarkLeft * w), 0, static_cast<int>(kMarkWidth * w), getHeight()),
+               juce::Rectangle<int>(static_cast<int>(kMarkLeft * w), 0, static_cast<int>(kMarkWidth * w),
+                                    getHeight()),
                juce::Justification::centred, false);
 }
 
@@ -233,7 +238,8 @@ void BrowsableVelocityEditor::UpdateAfterChildrenLoading()
         catch (const std::exception& error)
         {
             // Without a resources folder there are no profiles to offer.
-            QUENMAR_LOG(kLogCategory, LogLevel::Error, std::string("No velocity profiles folder: ") + error.what());
+            QUENMAR_LOG(kLogCategory, LogLevel::Error,
+                        std::string("No velocity profiles folder: ") + error.what());
         }
     }
     RefreshProfileList();
@@ -255,7 +261,8 @@ void BrowsableVelocityEditor::AddProfile(const std::string& name, bool user)
     mUserFlags.push_back(user);
 }
 
-void BrowsableVelocityEditor::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent& /*event*/)
+void BrowsableVelocityEditor::onSmartComponentClicked(SmartComponent* component,
+                                                      const juce::MouseEvent& /*event*/)
 {
     if (component != nullptr && component == mListButton)
         OpenMenu();
@@ -337,7 +344,8 @@ void BrowsableVelocityEditor::LoadProfile(const std::string& name, bool user, in
     VelocityProfiles::Points points;
     std::string error;
     const VelocityProfiles::LoadResult result = mProfiles.Load(name, user, points, error);
-    if (result == VelocityProfiles::LoadResult::kMissing || result == VelocityProfiles::LoadResult::kIncomplete)
+    if (result == VelocityProfiles::LoadResult::kMissing ||
+        result == VelocityProfiles::LoadResult::kIncomplete)
         return;
     if (result == VelocityProfiles::LoadResult::kUnreadable)
     {
@@ -398,7 +406,8 @@ void BrowsableVelocityEditor::OpenSaveAsDialog()
     mDialog->SetRowIndent(20);
     const std::string shown = mCurrentName == std::string(1, kNoProfileYet) ? std::string() : mCurrentName;
     mDialog->QuenmarDialog::AddTextEditor(kNameField, "", shown, kFieldHeight,
-                                          VelocityProfiles::kMaxNameLength, [](QuenmarDialog*) { return true; });
+                                          VelocityProfiles::kMaxNameLength,
+                                          [](QuenmarDialog*) { return true; });
     mDialog->OpenTempDialog(
         [self](int /*result*/)
         {

@@ -71,7 +71,8 @@ struct VelocityCurvePopupMenu
 /// profile into the editor and its parameters, "Save As" stores the current
 /// curve as a user profile, a delete mark removes one. The menu and the
 /// dialog are asynchronous. Message thread only.
-class BrowsableVelocityEditor : public DeclarativeUI::SmartComponent, public DeclarativeUI::ISmartComponentListener
+class BrowsableVelocityEditor : public DeclarativeUI::SmartComponent,
+                                public DeclarativeUI::ISmartComponentListener
 {
 public:
     static constexpr const char* kEditorSuffix = " Editor";

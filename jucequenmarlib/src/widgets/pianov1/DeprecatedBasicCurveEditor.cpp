@@ -21,7 +21,8 @@ constexpr float kGlowSize = 30.0f;
 // ---- Handle -------------------------------------------------------------------------
 
 DeprecatedBasicCurveEditor::DeprecatedBasicPoint::DeprecatedBasicPoint(const std::string& name,
-                                                                       DeprecatedBasicCurveEditor& owner, int index)
+                                                                       DeprecatedBasicCurveEditor& owner,
+                                                                       int index)
     : SmartComponent(name), mOwner(owner), mIndex(index)
 {
 }
@@ -132,8 +133,9 @@ void DeprecatedBasicCurveEditor::AddPoint(float x, float y)
         if (HasImage(key))
             point->SetImagePath(key, GetImagePath(key), 0);
     addAndMakeVisible(point);
-    const auto before = std::find_if(mPoints.begin(), mPoints.end(),
-                                     [point](const DeprecatedBasicPoint* p) { return p->getX() > point->getX(); });
+    const auto before =
+        std::find_if(mPoints.begin(), mPoints.end(),
+                     [point](const DeprecatedBasicPoint* p) { return p->getX() > point->getX(); });
     mPoints.insert(before, point);
     Renumber();
 }
@@ -179,7 +181,8 @@ void DeprecatedBasicCurveEditor::SetPointPosition(int index, int x, int y)
         lo = GetPoint(index - 1).getX();
         hi = GetPoint(index + 1).getX();
     }
-    GetPoint(index).setTopLeftPosition(std::min(hi, std::max(lo, x)), std::min(std::max(y, 0), getHeight() - size));
+    GetPoint(index).setTopLeftPosition(std::min(hi, std::max(lo, x)),
+                                       std::min(std::max(y, 0), getHeight() - size));
 }
 
 void DeprecatedBasicCurveEditor::UpdatePoints()
@@ -238,11 +241,12 @@ void DeprecatedBasicCurveEditor::LayoutChildren()
     for (DeprecatedBasicPoint* point : mPoints)
     {
         if (rescale)
-            point->setTopLeftPosition(
-                static_cast<int>(static_cast<float>(point->getX()) / static_cast<float>(mLastBounds.getWidth()) *
-                                 static_cast<float>(getWidth())),
-                static_cast<int>(static_cast<float>(point->getY()) / static_cast<float>(mLastBounds.getHeight()) *
-                                 static_cast<float>(getHeight())));
+            point->setTopLeftPosition(static_cast<int>(static_cast<float>(point->getX()) /
+                                                       static_cast<float>(mLastBounds.getWidth()) *
+                                                       static_cast<float>(getWidth())),
+                                      static_cast<int>(static_cast<float>(point->getY()) /
+                                                       static_cast<float>(mLastBounds.getHeight()) *
+                                                       static_cast<float>(getHeight())));
         point->setSize(size, size);
     }
     mLastBounds = getBounds();

@@ -27,8 +27,9 @@ bool IsOne(const rapidxml::xml_node<>& node, const char* name)
 } // namespace
 
 DeprecatedVelocityCurveEditor::DeprecatedVelocityCurveEditor(
-    const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator, const std::vector<int>& ids,
-    bool seqXAxisConstraint, bool firstXAxisFixed, bool lastXAxisFixed, int gapSize)
+    const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+    const std::vector<int>& ids, bool seqXAxisConstraint, bool firstXAxisFixed, bool lastXAxisFixed,
+    int gapSize)
     : DeprecatedBasicCurveEditor(name, seqXAxisConstraint, firstXAxisFixed, lastXAxisFixed, gapSize),
       SmartViewOwner(static_cast<SmartComponent&>(*this)), IViewControlled(generator, ids, this)
 {
@@ -80,7 +81,8 @@ void DeprecatedVelocityCurveEditor::WritePointsToParams()
 {
     const int maximum = GetMaxPoints();
     SetParamValue(mCountId,
-                  maximum == 0 ? 0.0f : static_cast<float>(GetPointCount()) / static_cast<float>(maximum), false);
+                  maximum == 0 ? 0.0f : static_cast<float>(GetPointCount()) / static_cast<float>(maximum),
+                  false);
     const std::vector<std::pair<float, float>> points = GetNormalizedPoints();
     for (std::size_t i = 0; i < points.size() && 2 * i + 1 < mPointIds.size(); ++i)
     {
@@ -112,7 +114,8 @@ void DeprecatedVelocityCurveEditor::UpdateViewFromModel(int paramId)
         const int size = PointSize();
         const juce::Point<int> target(
             static_cast<int>(static_cast<float>(getWidth() - size) * ValueOf(mPointIds[2 * pair])),
-            static_cast<int>(static_cast<float>(getHeight() - size) * (1.0f - ValueOf(mPointIds[2 * pair + 1]))));
+            static_cast<int>(static_cast<float>(getHeight() - size) *
+                             (1.0f - ValueOf(mPointIds[2 * pair + 1]))));
         DeprecatedBasicPoint& point = GetPoint(static_cast<int>(pair));
         if (point.getPosition() != target)
         {
@@ -185,7 +188,8 @@ juce::Point<float> DeprecatedVelocityCurveEditor::MarkTop(float position) const
 {
     const int size = PointSize();
     const float half = static_cast<float>(size) * 0.5f;
-    const int x = static_cast<int>(static_cast<float>(getWidth() - size) * position + static_cast<float>(size / 2));
+    const int x =
+        static_cast<int>(static_cast<float>(getWidth() - size) * position + static_cast<float>(size / 2));
     const auto fx = static_cast<float>(x);
     int j = 0;
     while (j < GetPointCount() - 2 && fx >= static_cast<float>(GetPoint(j + 1).getX()) + half)

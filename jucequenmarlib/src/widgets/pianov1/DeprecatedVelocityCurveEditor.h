@@ -35,7 +35,8 @@ public:
     static constexpr int kMarkLife = 20;
     static constexpr int kTickMs = 60;
 
-    DeprecatedVelocityCurveEditor(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+    DeprecatedVelocityCurveEditor(const std::string& name,
+                                  DeclarativeUI::IParameterControllerGenerator* generator,
                                   const std::vector<int>& ids, bool seqXAxisConstraint, bool firstXAxisFixed,
                                   bool lastXAxisFixed, int gapSize);
     ~DeprecatedVelocityCurveEditor() override;
