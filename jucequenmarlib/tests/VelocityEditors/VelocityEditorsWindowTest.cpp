@@ -22,9 +22,11 @@ class VelocityEditorsWindowTest : public VelocityEditorsFixture
 
 TEST_F(VelocityEditorsWindowTest, TheCurveItsMarkAndTheProfileMenu)
 {
-    WriteFile("Factory/Soft.vel", Profile(R"(<velocity-curve-point x="0" y="0"/><velocity-curve-point x="0.5" y="0.2"/>)"
-                                          R"(<velocity-curve-point x="1" y="1"/>)"));
-    WriteFile("User/Mine.vel", Profile(R"(<velocity-curve-point x="0" y="1"/><velocity-curve-point x="1" y="0"/>)"));
+    WriteFile("Factory/Soft.vel",
+              Profile(R"(<velocity-curve-point x="0" y="0"/><velocity-curve-point x="0.5" y="0.2"/>)"
+                      R"(<velocity-curve-point x="1" y="1"/>)"));
+    WriteFile("User/Mine.vel",
+              Profile(R"(<velocity-curve-point x="0" y="1"/><velocity-curve-point x="1" y="0"/>)"));
     BrowsableVelocityEditor& browser = BuildNamed<BrowsableVelocityEditor>(
         R"(<browsablevelocityeditor title="bve" x="0" y="0" w="300" h="200" browser-text-color="ffff4040" )"
         R"(browser-hover-color="ff204060">)" +
