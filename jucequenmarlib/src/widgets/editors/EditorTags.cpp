@@ -5,7 +5,6 @@
 #include "widgets/editors/CurveEditor.h"
 #include "widgets/editors/FilePathFormatter.h"
 #include "widgets/editors/NoteCurveEditor.h"
-#include "widgets/editors/ParamEQ.h"
 #include "widgets/editors/TimeRuler.h"
 #include "widgets/editors/ZoomRuler.h"
 
@@ -17,21 +16,12 @@ namespace
 
 using namespace TagCreators;
 
-/// The parametric EQ; the legacy product's secondary slots keep its deprecated form.
-std::unique_ptr<SmartComponent> ParametricEQ(const ComponentCreation& creation)
-{
-    if (IsLegacySecondarySlot(creation))
-        return DeprecatedStandIn(creation);
-    return ParamEQ::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry());
-}
-
 const ComponentTagRow kComponentRows[] = {
     {"curve-editor", "CurveEditor", FromRegistry<CurveEditor>, 0},
     {"notecurveeditor", "NoteCurveEditor", FromRegistry<NoteCurveEditor>, 0},
     {"timeruler", "TimeRuler", FromRegistry<TimeRuler>, 0},
     {"zoomruler", "ZoomRuler", FromRegistry<ZoomRuler>, 0},
     {"basiccurveeditor", "BasicCurveEditor", FromRegistry<BasicCurveEditor>, 0},
-    {"param-eq", "ParamEQ", ParametricEQ, 0},
     {"freepianoroll", "FreePianoRoll<1024>", nullptr, 0},
     {"freepianoroll-rangedisplay", "FreePianoRollRangeDisplay<1024>", nullptr, 0},
     {"freevelocityroll", "FreeVelocityRoll<1024>", nullptr, 0},

@@ -5,8 +5,8 @@
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
 
-/// The velocity curve editor (older form in the legacy product's secondary
-/// slots) and the velocity curve browser.
+/// The velocity curve editor and the parametric EQ (older forms in the legacy
+/// product's secondary slots) and the velocity curve browser.
 TagSpans PianoV1Tags();
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI
