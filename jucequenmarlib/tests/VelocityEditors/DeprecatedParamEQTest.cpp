@@ -35,10 +35,10 @@ protected:
         for (int band = 0; band < 4; ++band)
             mModel.mParams[frequencyIds[band]].value = 0.2f * static_cast<float>(band + 1);
         const std::string name = "eq" + std::to_string(mCount++);
-        return BuildNamed<DeprecatedParamEQ>("<param-eq title=\"" + name +
-                                                 R"(" x="0" y="0" w="400" h="200" color="ff40c0ff" )" + extra + ">" +
-                                                 Params(kEqFirst, DeprecatedParamEQ::kParamCount) + "</param-eq>",
-                                             name);
+        return BuildNamed<DeprecatedParamEQ>(
+            "<param-eq title=\"" + name + R"(" x="0" y="0" w="400" h="200" color="ff40c0ff" )" + extra + ">" +
+                Params(kEqFirst, DeprecatedParamEQ::kParamCount) + "</param-eq>",
+            name);
     }
 };
 
@@ -49,8 +49,13 @@ TEST_F(DeprecatedParamEQTest, FormatsTheAxisLabels)
         double value;
         const char* text;
     };
-    for (const Case& c : std::vector<Case>{{130.105, "130.1"}, {1204.197, "1.2K"}, {20000.0, "20K"}, {20.0, "20"},
-                                           {-13.333, "-13.4"}, {26.666, "26.6"}, {40.0, "40"}})
+    for (const Case& c : std::vector<Case>{{130.105, "130.1"},
+                                           {1204.197, "1.2K"},
+                                           {20000.0, "20K"},
+                                           {20.0, "20"},
+                                           {-13.333, "-13.4"},
+                                           {26.666, "26.6"},
+                                           {40.0, "40"}})
         EXPECT_EQ(DeprecatedParamEQ::FormatFrequency(c.value), c.text) << c.value;
 }
 

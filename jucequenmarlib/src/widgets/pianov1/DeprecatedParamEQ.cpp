@@ -64,7 +64,8 @@ DeprecatedParamEQAttributes DeprecatedParamEQ::GetParamEQAttribute(const rapidxm
     return a;
 }
 
-std::unique_ptr<SmartComponent> DeprecatedParamEQ::Create(const rapidxml::xml_node<>& node, const std::string& name,
+std::unique_ptr<SmartComponent> DeprecatedParamEQ::Create(const rapidxml::xml_node<>& node,
+                                                          const std::string& name,
                                                           DeclarativeUI::SShared& shared)
 {
     const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
@@ -78,8 +79,8 @@ DeprecatedParamEQ::DeprecatedParamEQ(const std::string& name, const DeprecatedPa
                                      const std::vector<int>& ids)
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
       IViewControlled(generator, ids, this), mIds(ids), mAttributes(attributes),
-      mGridColour(attributes.colour.withAlpha(kGridAlpha)),
-      mLeft(attributes.drawGrid ? kGridLeftMargin : 0), mBottom(attributes.drawGrid ? kGridBottomMargin : 0),
+      mGridColour(attributes.colour.withAlpha(kGridAlpha)), mLeft(attributes.drawGrid ? kGridLeftMargin : 0),
+      mBottom(attributes.drawGrid ? kGridBottomMargin : 0),
       mRight(attributes.drawGrid ? attributes.pointSize : kNoGridMargin),
       mTop(attributes.drawGrid ? attributes.pointSize / 2 : kNoGridMargin),
       mResponse(attributes.minimumFrequency, attributes.maximumFrequency)
@@ -155,9 +156,9 @@ int DeprecatedParamEQ::FrequencyToX(double frequency) const
 
 float DeprecatedParamEQ::XToBandValue(int x, int band) const
 {
-    const double f = mResponse.GetMinimumFrequency() *
-                     std::pow(10.0, std::log10(static_cast<double>(mResponse.Ratio())) * (x - mLeft) /
-                                        std::max(1, PlotWidth()));
+    const double f =
+        mResponse.GetMinimumFrequency() * std::pow(10.0, std::log10(static_cast<double>(mResponse.Ratio())) *
+                                                             (x - mLeft) / std::max(1, PlotWidth()));
     return mResponse.FrequencyToBandValue(f, mBands[static_cast<std::size_t>(band - 1)]);
 }
 
@@ -165,7 +166,8 @@ float DeprecatedParamEQ::GainToY(double db) const
 {
     const double p = PlotHeight();
     const double bottom = getHeight() - mBottom;
-    const double y = bottom - (DeprecatedParamEQResponse::kGainRange + db) * p / (2.0 * DeprecatedParamEQResponse::kGainRange);
+    const double y = bottom - (DeprecatedParamEQResponse::kGainRange + db) * p /
+                                  (2.0 * DeprecatedParamEQResponse::kGainRange);
     return static_cast<float>(std::clamp(y, static_cast<double>(mTop), static_cast<double>(mTop) + p));
 }
 
@@ -176,7 +178,8 @@ void DeprecatedParamEQ::RebuildCurve()
     const double ratioLog = std::log10(static_cast<double>(mResponse.Ratio()));
     const float xEnd = static_cast<float>(FrequencyToX(mResponse.GetMaximumFrequency()) - mLeft) - 0.5f;
     const auto halfP = static_cast<float>(PlotHeight()) / 2.0f;
-    mCurvePath.startNewSubPath(static_cast<float>(mLeft), GainToY(mResponse.GainAt(mResponse.GetMinimumFrequency())));
+    mCurvePath.startNewSubPath(static_cast<float>(mLeft),
+                               GainToY(mResponse.GainAt(mResponse.GetMinimumFrequency())));
     mFillPath.startNewSubPath(0.0f, halfP);
     bool flat = mBands[0].gainValue == kFlatGain;
     for (std::size_t b = 1; b < mBands.size(); ++b)
@@ -331,10 +334,10 @@ void DeprecatedParamEQ::mouseDown(const juce::MouseEvent& event)
             mQAtPress = GetParameterController(ids.q).GetValue();
         const float frequency = std::clamp(XToBandValue(at.x, band), 0.0f, 1.0f);
         const bool right = event.mods.isRightButtonDown();
-        const float value =
-            right ? 0.0f
-                  : std::clamp(1.0f - static_cast<float>(at.y - mTop) / static_cast<float>(std::max(1, PlotHeight())),
-                               0.0f, 1.0f);
+        const float value = right ? 0.0f
+                                  : std::clamp(1.0f - static_cast<float>(at.y - mTop) /
+                                                          static_cast<float>(std::max(1, PlotHeight())),
+                                               0.0f, 1.0f);
         SetBandValues(band, frequency, value, right);
         Refresh();
     }
@@ -352,9 +355,11 @@ void DeprecatedParamEQ::mouseDrag(const juce::MouseEvent& event)
         const bool right = event.mods.isRightButtonDown();
         const auto p = static_cast<float>(std::max(1, PlotHeight()));
         const float value =
-            right ? std::clamp(static_cast<float>(juce::roundToInt(event.position.y - event.mouseDownPosition.y)) / p,
-                               -1.0f, 1.0f)
-                  : std::clamp(1.0f - static_cast<float>(at.y - mTop) / p, 0.0f, 1.0f);
+            right
+                ? std::clamp(
+                      static_cast<float>(juce::roundToInt(event.position.y - event.mouseDownPosition.y)) / p,
+                      -1.0f, 1.0f)
+                : std::clamp(1.0f - static_cast<float>(at.y - mTop) / p, 0.0f, 1.0f);
         SetBandValues(mSelectedBand, frequency, value, right);
         Refresh();
     }
@@ -388,17 +393,19 @@ void DeprecatedParamEQ::PaintGrid(juce::Graphics& g) const
         const int x = FrequencyToX(f);
         g.setColour(mAttributes.colour);
         if (i == 0)
-            g.drawText(FormatFrequency(f) + "Hz", x - half, labelY, labelW, kLabelHeight, juce::Justification::centred);
+            g.drawText(FormatFrequency(f) + "Hz", x - half, labelY, labelW, kLabelHeight,
+                       juce::Justification::centred);
         else if (i < lines)
         {
             g.setColour(mGridColour);
             g.drawVerticalLine(x, static_cast<float>(mTop), static_cast<float>(getHeight() - mBottom));
             g.setColour(mAttributes.colour);
-            g.drawText(FormatFrequency(f), x - 3 - half, labelY, labelW, kLabelHeight, juce::Justification::centred);
+            g.drawText(FormatFrequency(f), x - 3 - half, labelY, labelW, kLabelHeight,
+                       juce::Justification::centred);
         }
         else
-            g.drawText(FormatFrequency(mResponse.GetMaximumFrequency()), x - half - 12, labelY, mRight + labelW,
-                       kLabelHeight, juce::Justification::centred);
+            g.drawText(FormatFrequency(mResponse.GetMaximumFrequency()), x - half - 12, labelY,
+                       mRight + labelW, kLabelHeight, juce::Justification::centred);
     }
     const int dbLines = std::max(1, mAttributes.dbLines);
     const double p = PlotHeight();
@@ -439,8 +446,8 @@ void DeprecatedParamEQ::PaintHandles(juce::Graphics& g)
         g.setColour(mAttributes.colour);
         g.fillEllipse(juce::Rectangle<float>(static_cast<float>(size), static_cast<float>(size))
                           .withCentre(c.toFloat()));
-        g.drawText(juce::String(band), c.x - size / 2, c.y + size / 2 + 2, size, 10, juce::Justification::centred,
-                   true);
+        g.drawText(juce::String(band), c.x - size / 2, c.y + size / 2 + 2, size, 10,
+                   juce::Justification::centred, true);
     }
 }
 
@@ -466,8 +473,8 @@ void DeprecatedParamEQ::PaintBackground(juce::Graphics& g)
     }
     const juce::Colour fill = GetCurrentDrawable().GetBackground().GetColour();
     const juce::Colour halfFill = fill.withAlpha(static_cast<juce::uint8>(fill.getAlpha() / 2));
-    juce::ColourGradient gradient(halfFill, 0.0f, kFillBottom * static_cast<float>(getHeight()), halfFill, 0.0f,
-                                  kFillTop * static_cast<float>(getHeight()), false);
+    juce::ColourGradient gradient(halfFill, 0.0f, kFillBottom * static_cast<float>(getHeight()), halfFill,
+                                  0.0f, kFillTop * static_cast<float>(getHeight()), false);
     gradient.addColour(0.5, fill.withAlpha(static_cast<juce::uint8>(0)));
     g.setGradientFill(gradient);
     g.fillPath(mFillPath);

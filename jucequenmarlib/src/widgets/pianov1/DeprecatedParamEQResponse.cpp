@@ -9,8 +9,9 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
-constexpr std::array<float, 11> kFrequencies = {20.0f,     130.105f,  319.81f,   661.677f,   1204.197f, 2018.0f,
-                                                3242.0581f, 5129.896f, 8095.8008f, 12761.026f, 20000.0f};
+constexpr std::array<float, 11> kFrequencies = {20.0f,      130.105f,   319.81f,    661.677f,
+                                                1204.197f,  2018.0f,    3242.0581f, 5129.896f,
+                                                8095.8008f, 12761.026f, 20000.0f};
 constexpr std::array<float, 19> kGains = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f,
                                           2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f};
 constexpr std::array<float, 6> kQs = {1.0f, 2.0f, 4.0f, 8.0f, 16.0f, 20.0f};
@@ -40,7 +41,8 @@ int LargestAtOrBelow(float frequency)
     return index;
 }
 
-DeprecatedParamEQResponse::Coefficients Divided(double a0, double a1, double a2, double b1, double b2, double d)
+DeprecatedParamEQResponse::Coefficients Divided(double a0, double a1, double a2, double b1, double b2,
+                                                double d)
 {
     return {a0 / d, a1 / d, a2 / d, b1 / d, b2 / d};
 }
@@ -50,7 +52,8 @@ DeprecatedParamEQResponse::DeprecatedParamEQResponse(int minimumFrequency, int m
     : mMinimum(std::max(1, minimumFrequency)), mMaximum(maximumFrequency),
       // A maximum not above the minimum leaves no axis: the ratio is kept at 2 so the axis stays finite.
       mRatio(std::max(2, maximumFrequency / std::max(1, minimumFrequency))),
-      mLow(LargestAtOrBelow(static_cast<float>(mMinimum))), mHigh(LargestAtOrBelow(static_cast<float>(mMaximum)))
+      mLow(LargestAtOrBelow(static_cast<float>(mMinimum))),
+      mHigh(LargestAtOrBelow(static_cast<float>(mMaximum)))
 {
 }
 
@@ -107,7 +110,8 @@ float DeprecatedParamEQResponse::FrequencyToBandValue(double frequency, const Ba
             return 1.0f;
         const float low = kFrequencies[static_cast<std::size_t>(h)];
         const float high = kFrequencies[static_cast<std::size_t>(h + 1)];
-        return ((f - low) / (high - low) + static_cast<float>(h - mLow - 1)) / static_cast<float>(mHigh - mLow - 1);
+        return ((f - low) / (high - low) + static_cast<float>(h - mLow - 1)) /
+               static_cast<float>(mHigh - mLow - 1);
     }
     return 0.0f;
 }
@@ -125,10 +129,10 @@ DeprecatedParamEQResponse::Coefficients DeprecatedParamEQResponse::ComputeCoeffi
     {
     case 0:
         if (g > 0.0)
-            return Divided(1 + kSqrt2 * k + kk, 2 * (kk - 1), 1 - kSqrt2 * k + kk, 2 * (v * kk - 1), 1 - s2v * k + v * kk,
-                           1 + s2v * k + v * kk);
-        return Divided(1 + s2v * k + v * kk, 2 * (v * kk - 1), 1 - s2v * k + v * kk, 2 * (kk - 1), 1 - kSqrt2 * k + kk,
-                       1 + kSqrt2 * k + kk);
+            return Divided(1 + kSqrt2 * k + kk, 2 * (kk - 1), 1 - kSqrt2 * k + kk, 2 * (v * kk - 1),
+                           1 - s2v * k + v * kk, 1 + s2v * k + v * kk);
+        return Divided(1 + s2v * k + v * kk, 2 * (v * kk - 1), 1 - s2v * k + v * kk, 2 * (kk - 1),
+                       1 - kSqrt2 * k + kk, 1 + kSqrt2 * k + kk);
     case 1:
     case 2:
     {
@@ -142,8 +146,8 @@ DeprecatedParamEQResponse::Coefficients DeprecatedParamEQResponse::ComputeCoeffi
     }
     default:
         if (g >= 0.0)
-            return Divided(1 + kSqrt2 * k + kk, 2 * (kk - 1), 1 - kSqrt2 * k + kk, 2 * (kk - v), v - s2v * k + kk,
-                           v + s2v * k + kk);
+            return Divided(1 + kSqrt2 * k + kk, 2 * (kk - 1), 1 - kSqrt2 * k + kk, 2 * (kk - v),
+                           v - s2v * k + kk, v + s2v * k + kk);
         return Divided(v + s2v * k + kk, 2 * (kk - v), v - s2v * k + kk, 2 * (kk - 1), 1 - kSqrt2 * k + kk,
                        1 + kSqrt2 * k + kk);
     }
@@ -153,7 +157,8 @@ void DeprecatedParamEQResponse::SetBands(const std::array<Band, kBandCount>& ban
 {
     mBands = bands;
     for (int b = 0; b < kBandCount; ++b)
-        mCoefficients[static_cast<std::size_t>(b)] = ComputeCoefficients(b, mBands[static_cast<std::size_t>(b)]);
+        mCoefficients[static_cast<std::size_t>(b)] =
+            ComputeCoefficients(b, mBands[static_cast<std::size_t>(b)]);
 }
 
 double DeprecatedParamEQResponse::GainAt(double frequency) const

@@ -52,12 +52,12 @@ PianoRoll::PianoRoll(const std::string& name, unsigned rows, unsigned steps, boo
                           "PositionPointerCurrentStep, PositionPointerInStep, SequencerState");
     const std::size_t gridBytes = std::size_t(rows) * steps * sizeof(float);
     CheckDataSize(kSequencerState, gridBytes);
-    if (IsParam1Bound())
+    if (GetParamList().size() >= kRolesWithParam1 && IsBound(kSequencerParam1State))
     {
         CheckDataSize(kSequencerParam1State, gridBytes);
         mParam1 = NoteGrid(rows, steps);
     }
-    if (IsParam2Bound())
+    if (GetParamList().size() >= kRolesWithParam2 && IsBound(kSequencerParam2State))
     {
         CheckDataSize(kSequencerParam2State, gridBytes);
         mParam2 = NoteGrid(rows, steps);
@@ -70,6 +70,16 @@ PianoRoll::PianoRoll(const std::string& name, unsigned rows, unsigned steps, boo
         for (Role role : {kTrackLength, kPositionPointerCurrentStep, kPositionPointerInStep})
             CheckDataSize(role, rowBytes);
     }
+    RegisterSignalsAndSlots();
+}
+
+PianoRoll::PianoRoll(const std::string& name, unsigned rows, unsigned steps, bool edit, int maxNotesPerStep,
+                     const IViewControlledWithParamList::ParamListArgs& binding)
+    : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
+      IViewControlledWithParamList(binding, this), mRows(rows), mSteps(steps), mEdit(edit),
+      mNoteLengths(rows, steps), mTrackLength(rows, static_cast<float>(steps)), mCurrentStep(rows, -1.0f),
+      mPositionInStep(rows, 0.0f), mMaxNotesPerStep(maxNotesPerStep)
+{
     RegisterSignalsAndSlots();
 }
 
@@ -114,12 +124,13 @@ int PianoRoll::RoleId(Role role) const
 
 bool PianoRoll::IsParam1Bound() const
 {
-    return GetParamList().size() >= kRolesWithParam1 && IsBound(kSequencerParam1State);
+    // The grid exists exactly when its role is bound (or the roll keeps it otherwise).
+    return mParam1.Exists();
 }
 
 bool PianoRoll::IsParam2Bound() const
 {
-    return GetParamList().size() >= kRolesWithParam2 && IsBound(kSequencerParam2State);
+    return mParam2.Exists();
 }
 
 void PianoRoll::ClearEditedCell()
@@ -498,9 +509,9 @@ void PianoRoll::WriteModelToParams()
                       false);
 }
 
-void PianoRoll::ReadPerRow(Role role, std::vector<float>& values, bool& changed)
+void PianoRoll::ReadPerRow(const DeclarativeUI::IParameterController& controller, std::vector<float>& values,
+                           bool& changed)
 {
-    const DeclarativeUI::IParameterController& controller = GetParameterController(RoleId(role));
     const auto [data, size] = controller.GetDataValue();
     if (data == nullptr || size != values.size() * sizeof(float) ||
         std::memcmp(data, values.data(), size) == 0)
@@ -509,14 +520,8 @@ void PianoRoll::ReadPerRow(Role role, std::vector<float>& values, bool& changed)
     changed = true;
 }
 
-void PianoRoll::UpdateViewFromModel(int paramId)
+bool PianoRoll::UpdateSharedRole(Role role, const DeclarativeUI::IParameterController& controller)
 {
-    const std::vector<int>& roles = GetParamList();
-    const auto found = std::find(roles.begin(), roles.end(), paramId);
-    if (paramId == -1 || found == roles.end())
-        return;
-    const auto role = static_cast<Role>(found - roles.begin());
-    const DeclarativeUI::IParameterController& controller = GetParameterController(paramId);
     bool changed = true;
     switch (role)
     {
@@ -530,7 +535,7 @@ void PianoRoll::UpdateViewFromModel(int paramId)
         changed = false;
         if (controller.IsData())
         {
-            ReadPerRow(role, mCurrentStep, changed);
+            ReadPerRow(controller, mCurrentStep, changed);
             if (changed && !mCurrentStep.empty())
                 Emit(mCurrentStepSignal, "CurrentStepChanged", static_cast<int>(mCurrentStep[0]));
         }
@@ -548,13 +553,45 @@ void PianoRoll::UpdateViewFromModel(int paramId)
     case kPositionPointerInStep:
         changed = false;
         if (controller.IsData())
-            ReadPerRow(role, mPositionInStep, changed);
+            ReadPerRow(controller, mPositionInStep, changed);
         else if (Differs(mPositionInStep, controller.GetValue()))
         {
             std::fill(mPositionInStep.begin(), mPositionInStep.end(), controller.GetValue());
             changed = true;
         }
         break;
+    case kTrackLength:
+        changed = false;
+        if (controller.IsData())
+            ReadPerRow(controller, mTrackLength, changed);
+        else
+        {
+            const auto length = static_cast<float>(controller.GetDiscreteIndex() + 1);
+            if (Differs(mTrackLength, length))
+            {
+                std::fill(mTrackLength.begin(), mTrackLength.end(), length);
+                changed = true;
+            }
+        }
+        break;
+    default:
+        changed = false;
+        break;
+    }
+    return changed;
+}
+
+void PianoRoll::UpdateViewFromModel(int paramId)
+{
+    const std::vector<int>& roles = GetParamList();
+    const auto found = std::find(roles.begin(), roles.end(), paramId);
+    if (paramId == -1 || found == roles.end())
+        return;
+    const auto role = static_cast<Role>(found - roles.begin());
+    const DeclarativeUI::IParameterController& controller = GetParameterController(paramId);
+    bool changed = true;
+    switch (role)
+    {
     case kSequencerState:
     {
         const auto [data, size] = controller.GetDataValue();
@@ -570,20 +607,6 @@ void PianoRoll::UpdateViewFromModel(int paramId)
         (role == kSequencerParam1State ? mParam1 : mParam2).CopyFrom(data, size);
         break;
     }
-    case kTrackLength:
-        changed = false;
-        if (controller.IsData())
-            ReadPerRow(role, mTrackLength, changed);
-        else
-        {
-            const auto length = static_cast<float>(controller.GetDiscreteIndex() + 1);
-            if (Differs(mTrackLength, length))
-            {
-                std::fill(mTrackLength.begin(), mTrackLength.end(), length);
-                changed = true;
-            }
-        }
-        break;
     case kSequencerPolyrhythm:
         mPolyrhythm = controller.GetValue() >= kOnThreshold;
         if (!mPolyrhythm && !mTrackLength.empty())
@@ -591,8 +614,8 @@ void PianoRoll::UpdateViewFromModel(int paramId)
                       *std::max_element(mTrackLength.begin(), mTrackLength.end()));
         WriteModelToParams();
         break;
-    case kRoleCount:
-        changed = false;
+    default:
+        changed = UpdateSharedRole(role, controller);
         break;
     }
     if (changed)

@@ -179,7 +179,16 @@ public:
 protected:
     static constexpr int kParam1NoteRange = 127;
 
-    int RoleId(Role role) const;
+    /// For rolls that bind another list: no role checks, the grids left to them.
+    PianoRoll(const std::string& name, unsigned rows, unsigned steps, bool edit, int maxNotesPerStep,
+              const IViewControlledWithParamList::ParamListArgs& binding);
+
+    /// The parameter id of a role; -1 when unbound or when the roll's list has no such role.
+    virtual int RoleId(Role role) const;
+    /// The parameter whose value mapping prints param1 inside the notes.
+    virtual int Param1TextId() const { return RoleId(kSequencerParam1State); }
+    /// The per-role handling of UpdateViewFromModel for the roles every roll shares.
+    bool UpdateSharedRole(Role role, const DeclarativeUI::IParameterController& controller);
     bool IsBound(Role role) const { return RoleId(role) != -1; }
     void ClearEditedCell();
     void ClearDragState();
@@ -226,7 +235,8 @@ private:
     void ResetCell(int row, int step);
     void CopyParams(int row, int from, int toRow, int to);
     bool DragParam(NoteGrid& grid, float& dragStart, int row, int step, float delta);
-    void ReadPerRow(Role role, std::vector<float>& values, bool& changed);
+    void ReadPerRow(const DeclarativeUI::IParameterController& controller, std::vector<float>& values,
+                    bool& changed);
     void MoveSelectedAndHovered(int row, int to);
     void WriteData(Role role, const NoteGrid& grid);
     std::vector<std::uint8_t> PerRowBytes(const std::vector<float>& values) const;

@@ -102,7 +102,7 @@ void PianoRoll::PaintNotes(juce::Graphics& g) const
 {
     const bool withText = mShowParamInStep && mParam1.Exists();
     const DeclarativeUI::IParameterController* param1 =
-        withText ? &GetParameterController(RoleId(kSequencerParam1State)) : nullptr;
+        withText ? &GetParameterController(Param1TextId()) : nullptr;
     auto& self = const_cast<PianoRoll&>(*this);
     const TextDrawable& text = self.GetCurrentDrawable().GetTextPart();
     for (unsigned row = 0; row < mRows; ++row)
