@@ -6,6 +6,7 @@
 #include "error/CException.h"
 #include "graphics/AColour.h"
 #include "widgets/steproll/PianoRoll.h"
+#include "widgets/steproll/PianoRollWithFloatParams.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -62,7 +63,7 @@ std::unique_ptr<SmartComponent> PianoRoll::Create(const rapidxml::xml_node<>& no
     const std::string type =
         shared.ResolveConstants(XMLUtils::GetStringAttribute("param-type", &node, style, "data"));
     if (type == kParamTypeFloat)
-        QUENMAR_THROW(name + " : a step roll on float parameters is not supported");
+        return PianoRollWithFloatParams::Create(node, name, shared);
     const Reader read{node, style, shared};
     const unsigned rows = read.Unsigned("rows-count", kDefaultRows);
     const unsigned steps = read.Unsigned("steps-count", kDefaultSteps);
