@@ -43,7 +43,8 @@ protected:
         }
         const std::string name = "froll" + std::to_string(mCount++);
         return BuildNamed<PianoRollWithFloatParams>(
-            "<pianoroll title=\"" + name + R"(" x="0" y="0" w="80" h="80" param-type="float" rows-count="8" )" +
+            "<pianoroll title=\"" + name +
+                R"(" x="0" y="0" w="80" h="80" param-type="float" rows-count="8" )" +
                 R"(steps-count="2" max-steps-per-column="3" )" + attributes + ">" + roles + "</pianoroll>",
             name);
     }
@@ -105,7 +106,8 @@ TEST_F(PianoRollWithFloatParamsTest, TheEditedNoteTravelsAsStepAndVoice)
 {
     PianoRollWithFloatParams& roll = FloatRoll();
     std::vector<std::pair<int, int>> reported;
-    SignalOf<int, int>(roll, "CurentNoteChanged").connect([&reported](int s, int v) { reported.emplace_back(s, v); });
+    SignalOf<int, int>(roll, "CurentNoteChanged")
+        .connect([&reported](int s, int v) { reported.emplace_back(s, v); });
     roll.AddNote(kRollRows - 1, 1);
     roll.AddNote(3, 1);
     roll.WriteModelToParams();
@@ -133,8 +135,9 @@ TEST_F(PianoRollWithFloatParamsTest, RefusesAListWithoutItsFirstNineEntries)
     }
     catch (const std::exception& error)
     {
-        EXPECT_NE(std::string(error.what()).find("Piano Roll : unable to find mandatory parameter : IsRunning"),
-                  std::string::npos)
+        EXPECT_NE(
+            std::string(error.what()).find("Piano Roll : unable to find mandatory parameter : IsRunning"),
+            std::string::npos)
             << error.what();
     }
 }

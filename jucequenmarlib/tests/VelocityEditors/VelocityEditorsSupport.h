@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../Editors/EditorWidgetsSupport.h"
+#include "DeclarativeUI/TagCreators.h"
 #include "widgets/pianov1/BrowsableVelocityEditor.h"
 #include "widgets/pianov1/DeprecatedVelocityCurveEditor.h"
 
@@ -29,7 +30,7 @@ protected:
     VelocityEditorsFixture()
     {
         mRegistry.SetSlotIndex(1);
-        mBuilder.SetProductName("Tinelle V");
+        mBuilder.SetProductName(DeclarativeUI::TagCreators::kLegacySlotProduct);
         mModel.Discrete(kCount, kPairCount + 1, 0.5f);
         StoreDiagonal();
         std::filesystem::remove_all(mFolder);

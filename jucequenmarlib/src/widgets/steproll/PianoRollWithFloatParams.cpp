@@ -25,7 +25,8 @@ constexpr float kLengthSteps = 127.0f;
 constexpr float kHalfStep = 0.5f;
 constexpr float kBaseSaturation = 0.4f;
 constexpr float kVelocitySaturation = 0.6f;
-const std::vector<std::string> kLeadingRoles = {"IsRunning", "PositionPointerCurrentStep", "PositionPointerInStep"};
+const std::vector<std::string> kLeadingRoles = {"IsRunning", "PositionPointerCurrentStep",
+                                                "PositionPointerInStep"};
 } // namespace
 
 std::vector<std::string> PianoRollWithFloatParams::RoleNames(unsigned steps, int voices)
@@ -42,8 +43,8 @@ std::vector<std::string> PianoRollWithFloatParams::RoleNames(unsigned steps, int
     return names;
 }
 
-PianoRollWithFloatParams::PianoRollWithFloatParams(const std::string& name, unsigned rows, unsigned steps, int voices,
-                                                   bool edit,
+PianoRollWithFloatParams::PianoRollWithFloatParams(const std::string& name, unsigned rows, unsigned steps,
+                                                   int voices, bool edit,
                                                    const IViewControlledWithParamList::ParamListArgs& binding)
     : PianoRoll(name, rows, steps, edit, voices, binding), mVoices(voices),
       mPitchBase(static_cast<int>(kLeadingRoles.size())),
@@ -55,8 +56,9 @@ PianoRollWithFloatParams::PianoRollWithFloatParams(const std::string& name, unsi
     const std::vector<int>& list = GetParamList();
     if (list.size() < kMandatoryEntries ||
         std::any_of(list.begin(), list.begin() + kMandatoryEntries, [](int id) { return id == -1; }))
-        QUENMAR_THROW("Piano Roll : unable to find mandatory parameter : IsRunning, PositionPointerCurrentStep, "
-                      "PositionPointerInStep, Pitch_S_x_Ix, Length_S_x_Ix, and Velocity_S_x_Ix");
+        QUENMAR_THROW(
+            "Piano Roll : unable to find mandatory parameter : IsRunning, PositionPointerCurrentStep, "
+            "PositionPointerInStep, Pitch_S_x_Ix, Length_S_x_Ix, and Velocity_S_x_Ix");
     mParam1 = NoteGrid(rows, steps);
     mParam2 = NoteGrid(rows, steps);
     for (unsigned r = 0; r < rows; ++r)
@@ -66,7 +68,7 @@ PianoRollWithFloatParams::PianoRollWithFloatParams(const std::string& name, unsi
     }
     RegisterSignal("CurentNoteChanged", mNoteChanged.get());
     RegisterSlot<int, int>("SetEditedNote", std::function<void(int, int)>([this](int step, int voice)
-                                                                           { SetEditedNote(step, voice); }));
+                                                                          { SetEditedNote(step, voice); }));
 }
 
 std::unique_ptr<SmartComponent> PianoRollWithFloatParams::Create(const rapidxml::xml_node<>& node,
@@ -77,10 +79,10 @@ std::unique_ptr<SmartComponent> PianoRollWithFloatParams::Create(const rapidxml:
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     const auto& constants = shared.GetDoubleConstants();
-    const auto rows = XMLUtils::GetUnsignedAttributeWithMax("rows-count", &node, style, kDefaultRows, constants,
-                                                            std::numeric_limits<unsigned>::max());
-    const auto steps = XMLUtils::GetUnsignedAttributeWithMax("steps-count", &node, style, kDefaultSteps, constants,
-                                                             std::numeric_limits<unsigned>::max());
+    const auto rows = XMLUtils::GetUnsignedAttributeWithMax("rows-count", &node, style, kDefaultRows,
+                                                            constants, std::numeric_limits<unsigned>::max());
+    const auto steps = XMLUtils::GetUnsignedAttributeWithMax("steps-count", &node, style, kDefaultSteps,
+                                                             constants, std::numeric_limits<unsigned>::max());
     const int voices = XMLUtils::GetIntAttributeWithMax("max-steps-per-column", &node, style, kDefaultVoices,
                                                         constants, std::numeric_limits<int>::max());
     const bool edit = XMLUtils::GetBoolAttribute("edit", &node, style, false, constants);
@@ -96,7 +98,8 @@ std::unique_ptr<SmartComponent> PianoRollWithFloatParams::Create(const rapidxml:
 int PianoRollWithFloatParams::EntryId(int entry) const
 {
     const std::vector<int>& list = GetParamList();
-    return entry >= 0 && static_cast<std::size_t>(entry) < list.size() ? list[static_cast<std::size_t>(entry)] : -1;
+    return entry >= 0 && static_cast<std::size_t>(entry) < list.size() ? list[static_cast<std::size_t>(entry)]
+                                                                       : -1;
 }
 
 int PianoRollWithFloatParams::RoleId(Role role) const
@@ -149,7 +152,8 @@ void PianoRollWithFloatParams::WriteModelToParams()
                 continue;
             if (voice < mVoices)
             {
-                const float pitch = rows == 0 ? 0.0f : static_cast<float>(rows - 1 - r) / static_cast<float>(rows);
+                const float pitch =
+                    rows == 0 ? 0.0f : static_cast<float>(rows - 1 - r) / static_cast<float>(rows);
                 mParam1.At(r, i) = pitch;
                 SetEntry(LengthEntry(i, voice), std::floor(2.0f * length - 1.0f) / kLengthSteps);
                 SetEntry(PitchEntry(i, voice), pitch);
