@@ -108,7 +108,7 @@ LAYERS = [
       "jql-preset", "basictools", "platform"]),
     # The editor's default tag table joins every widget subsystem's rows.
     ("jql-composedtags", "jucequenmarlib/src/Editor/Tags/",
-     ["jql-builder", "jql-midi-views", "jql-presetbrowser-views", "jql-userpresets-views", "jql-soundstore-views", "jql-tutorials-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays", "jql-dialogs", "jql-highlight", "jql-envelopes", "jql-functions", "jql-modulation", "jql-viewport", "jql-tutorials-action", "jql-meters", "jql-lists", "jql-external", "jql-widgets-undo", "jql-dispersion", "jql-filebrowser", "jql-scales", "jql-slots",
+     ["jql-steproll", "jql-pianov1", "jql-builder", "jql-midi-views", "jql-presetbrowser-views", "jql-userpresets-views", "jql-soundstore-views", "jql-tutorials-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays", "jql-dialogs", "jql-highlight", "jql-envelopes", "jql-functions", "jql-modulation", "jql-viewport", "jql-tutorials-action", "jql-meters", "jql-lists", "jql-external", "jql-widgets-undo", "jql-dispersion", "jql-filebrowser", "jql-scales", "jql-slots",
       "jql-displays2", "jql-samplememory", "jql-widgets-mcb", "jql-scopes", "jql-cursor", "jql-widgets-samples", "jql-pianoroll", "platform"]),
     # The GUI builder (its node builder in Nodes/): the widgets its tags make
     # and the shared objects (tooltips, message overlay, keyboard layers)
@@ -234,6 +234,15 @@ LAYERS = [
     ("jql-envelopes", "jucequenmarlib/src/widgets/envelopes/",
      ["jql-editors", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-utils", "basictools",
       "platform"]),
+    # The step piano roll and its piano ruler, which drives the zoomable container.
+    ("jql-steproll", "jucequenmarlib/src/widgets/steproll/",
+     ["jql-viewport", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils",
+      "basictools", "platform"]),
+    # The older velocity editors: the curve editor on the current one's tag,
+    # its profile browser with the Save As dialog of the panels.
+    ("jql-pianov1", "jucequenmarlib/src/widgets/pianov1/",
+     ["jql-editors", "jql-panels", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
+      "jql-declarative", "jql-midi", "jql-undo", "jql-utils", "basictools", "platform"]),
     # Small curve editors with their own undo history.
     ("jql-editors", "jucequenmarlib/src/widgets/editors/",
      ["jql-undo", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-utils", "basictools",

@@ -259,15 +259,18 @@ TEST_F(NodeBuilderTest, SecondarySlotsGetPlaceholdersForMainSlotWidgets)
     mBuilder.SetProductName("Tinelle V");
     BuildComponents(R"(<components>
         <presetbrowser x="0" y="0" title="browser" w="10" h="10"><label x="0" y="0" title="unbuilt" w="1" h="1"/></presetbrowser>
-        <param-eq x="0" y="0" title="eq" w="10" h="10"/>
         <windowresizerbutton x="0" y="0" title="grip" w="5" h="5"/>
       </components>)");
     ASSERT_NE(Component("browser"), nullptr);
     EXPECT_EQ(Component("unbuilt"), nullptr);
     EXPECT_FALSE(Logged("PresetBrowser not available"));
-    EXPECT_TRUE(Logged("component tag param-eq: DeprecatedParamEQ not available in this build"));
     ASSERT_EQ(mBuilder.GetWindowResizerButtons().size(), 1u);
     EXPECT_EQ(mBuilder.GetWindowResizerButtons()[0], Component("grip"));
+    // The legacy product's older equaliser is built there, and wants its fourteen parameters.
+    EXPECT_THROW(
+        BuildComponents(R"(<components><param-eq x="0" y="0" title="eq" w="10" h="10"/></components>)"),
+        CException);
+    EXPECT_FALSE(Logged("DeprecatedParamEQ not available"));
 }
 
 } // namespace

@@ -78,6 +78,8 @@ const std::set<std::string> kChildlessTags = {"knob",
 
 /// The tags whose classes this build has.
 const std::set<std::string> kBuiltTags = {"liveplaylistcomponent",
+                                          "pianoruler",
+                                          "browsablevelocityeditor",
                                           "copyicon",
                                           "glanimatedimage",
                                           "mini_file_browser",
@@ -192,6 +194,7 @@ const std::set<std::string> kBuiltTags = {"liveplaylistcomponent",
 /// attributes (a bound parameter, a custom component) or, for the views that
 /// always bind parameters, without the registry's parameter controllers.
 const std::set<std::string> kNeedsAttributesTags = {"led",
+                                                    "pianoroll",
                                                     "modulation-curve",
                                                     "opengl_knob",
                                                     "opengl_oscilloscope",

@@ -22,6 +22,8 @@
 #include "widgets/displays/DisplayTags.h"
 #include "widgets/displays2/Displays2Tags.h"
 #include "widgets/editors/EditorTags.h"
+#include "widgets/steproll/StepRollTags.h"
+#include "widgets/pianov1/PianoV1Tags.h"
 #include "widgets/functions/FunctionTags.h"
 #include "widgets/envelopes/EnvelopeTags.h"
 #include "widgets/external/ExternalTags.h"
@@ -68,6 +70,8 @@ const TagTable& ComposedTagTable()
         LocalPresetTags(),
         EnvelopeTags(),
         EditorTags(),
+        StepRollTags(),
+        PianoV1Tags(),
         FunctionTags(),
         DisplayTags(),
         ModulationTags(),

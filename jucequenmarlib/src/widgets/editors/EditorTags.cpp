@@ -5,9 +5,7 @@
 #include "widgets/editors/CurveEditor.h"
 #include "widgets/editors/FilePathFormatter.h"
 #include "widgets/editors/NoteCurveEditor.h"
-#include "widgets/editors/ParamEQ.h"
 #include "widgets/editors/TimeRuler.h"
-#include "widgets/editors/VelocityCurveEditor.h"
 #include "widgets/editors/ZoomRuler.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -18,34 +16,12 @@ namespace
 
 using namespace TagCreators;
 
-/// The parametric EQ; the legacy product's secondary slots keep its deprecated form.
-std::unique_ptr<SmartComponent> ParametricEQ(const ComponentCreation& creation)
-{
-    if (IsLegacySecondarySlot(creation))
-        return DeprecatedStandIn(creation);
-    return ParamEQ::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry());
-}
-
-/// The velocity curve editor; the legacy product's secondary slots keep its deprecated form.
-std::unique_ptr<SmartComponent> VelocityCurve(const ComponentCreation& creation)
-{
-    if (IsLegacySecondarySlot(creation))
-        return DeprecatedStandIn(creation);
-    return VelocityCurveEditor::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry());
-}
-
 const ComponentTagRow kComponentRows[] = {
     {"curve-editor", "CurveEditor", FromRegistry<CurveEditor>, 0},
     {"notecurveeditor", "NoteCurveEditor", FromRegistry<NoteCurveEditor>, 0},
     {"timeruler", "TimeRuler", FromRegistry<TimeRuler>, 0},
-    {"velocitycurveeditor", "VelocityCurveEditor", VelocityCurve, 0},
     {"zoomruler", "ZoomRuler", FromRegistry<ZoomRuler>, 0},
     {"basiccurveeditor", "BasicCurveEditor", FromRegistry<BasicCurveEditor>, 0},
-    {"param-eq", "ParamEQ", ParametricEQ, 0},
-    {"browsablevelocityeditor", "BrowsableVelocityEditor", nullptr, 0},
-    {"pianoroll", "PianoRoll", nullptr, 0},
-    {"pianoruler", "PianoRuler", nullptr, 0},
-    {"velocityroll", "VelocityRollWithFloatParams", nullptr, 0},
 };
 
 const ActionTagRow kActionRows[] = {

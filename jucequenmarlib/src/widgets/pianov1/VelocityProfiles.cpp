@@ -1,0 +1,183 @@
+#include "widgets/pianov1/VelocityProfiles.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "Utils/ValidateConfigName.h"
+#include "resources/Resources.h"
+#include "stlutils/PathUtils.h"
+#include "xml/xml_tools.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr const char* kProfilesFolder = "resources/vel_profiles";
+constexpr const char* kPointElement = "velocity-curve-point";
+constexpr int kDecimals = 6;
+
+std::string FileExtension()
+{
+    return std::string(".") + VelocityProfiles::kExtension;
+}
+
+/// The standard decimal conversion, locale-independent: leading blanks
+/// skipped, trailing text ignored, the failures named as that conversion names them.
+float ParseNumber(const char* text)
+{
+    std::string_view view(text);
+    const auto first = view.find_first_not_of(" \t\n\v\f\r");
+    view.remove_prefix(first == std::string_view::npos ? view.size() : first);
+    if (!view.empty() && view.front() == '+')
+        view.remove_prefix(1);
+    float value = 0.0f;
+    const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
+    if (error == std::errc::invalid_argument)
+        throw std::invalid_argument("stof");
+    if (error == std::errc::result_out_of_range)
+        throw std::out_of_range("stof");
+    return value;
+}
+
+std::string FormatNumber(float value)
+{
+    char buffer[64];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, kDecimals);
+    return error == std::errc() ? std::string(buffer, end) : std::string("0.000000");
+}
+
+std::vector<fs::path> SortedProfileFiles(const fs::path& folder)
+{
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file(error) && it->path().extension().string() == FileExtension())
+            files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+} // namespace
+
+std::string VelocityProfiles::DefaultRoot()
+{
+    const fs::path base(GetFolderFromPath(Resources::GetInstance().GetResourcesFolder()));
+    return (base / kProfilesFolder).string();
+}
+
+std::string VelocityProfiles::FolderPath(bool user) const
+{
+    return (fs::path(mRoot) / (user ? kUserFolder : kFactoryFolder)).string();
+}
+
+std::vector<VelocityProfiles::Entry> VelocityProfiles::List() const
+{
+    std::vector<Entry> entries;
+    std::error_code error;
+    if (!fs::is_directory(mRoot, error) || !fs::is_directory(FolderPath(false), error))
+        return entries;
+    for (bool user : {false, true})
+        for (const fs::path& file : SortedProfileFiles(FolderPath(user)))
+            entries.push_back({file.stem().string(), user});
+    return entries;
+}
+
+VelocityProfiles::LoadResult VelocityProfiles::Load(const std::string& name, bool user, Points& points,
+                                                    std::string& error) const
+{
+    fs::path found;
+    for (const fs::path& file : SortedProfileFiles(FolderPath(user)))
+        if (file.stem().string() == name)
+            found = file;
+    if (found.empty())
+        return LoadResult::kMissing;
+    error = found.string();
+    xml_tools::Document document;
+    std::string text;
+    xml_tools::Node* root = nullptr;
+    try
+    {
+        root = xml_tools::LoadRootNode(found.string(), document, text);
+    }
+    catch (const std::exception& parseError)
+    {
+        error += std::string(": ") + parseError.what();
+        return LoadResult::kUnreadable;
+    }
+    if (root == nullptr)
+        return LoadResult::kUnreadable;
+    Points read;
+    try
+    {
+        for (const xml_tools::Node* point = root->first_node(kPointElement); point != nullptr;
+             point = point->next_sibling(kPointElement))
+        {
+            const xml_tools::Attribute* x = point->first_attribute("x");
+            const xml_tools::Attribute* y = point->first_attribute("y");
+            if (x == nullptr || y == nullptr)
+                return LoadResult::kIncomplete;
+            read.emplace_back(ParseNumber(x->value()), ParseNumber(y->value()));
+        }
+    }
+    catch (const std::invalid_argument&)
+    {
+        error += " : invalid stof argument";
+        return LoadResult::kBadNumber;
+    }
+    catch (const std::out_of_range&)
+    {
+        error += " : stof argument out of range";
+        return LoadResult::kBadNumber;
+    }
+    points = std::move(read);
+    return LoadResult::kLoaded;
+}
+
+bool VelocityProfiles::Save(const std::string& name, const Points& points, std::string& error) const
+{
+    // The name becomes a file name: only the dialog's name alphabet, so no
+    // separator or other path syntax can reach the path.
+    if (!ValidateConfigName(name, kMaxNameLength, error))
+        return false;
+    const fs::path folder = FolderPath(true);
+    std::error_code fsError;
+    if (!fs::is_directory(folder, fsError))
+        fs::create_directory(folder, fsError);
+    xml_tools::Document document;
+    xml_tools::Node* root = xml_tools::NewDocument(&document);
+    if (root == nullptr)
+    {
+        error = " Error on opening XML document.";
+        return false;
+    }
+    for (const auto& [x, y] : points)
+    {
+        xml_tools::Node* point = xml_tools::AddChildNode(document, kPointElement, root);
+        xml_tools::AddAttribute(document, point, "x", FormatNumber(x));
+        xml_tools::AddAttribute(document, point, "y", FormatNumber(y));
+    }
+    const std::string file = (folder / (name + FileExtension())).string();
+    if (!xml_tools::SaveDocument(file, &document))
+    {
+        error = "Could not write the velocity curve file " + file;
+        return false;
+    }
+    return true;
+}
+
+bool VelocityProfiles::Remove(const std::string& name) const
+{
+    std::string unused;
+    if (!ValidateConfigName(name, kMaxNameLength, unused))
+        return false;
+    std::error_code error;
+    return fs::remove(fs::path(FolderPath(true)) / (name + FileExtension()), error);
+}
+
+} // namespace Quenmar::JuceQuenmarLib

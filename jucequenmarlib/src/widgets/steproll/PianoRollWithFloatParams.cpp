@@ -1,0 +1,309 @@
+#include "widgets/steproll/PianoRollWithFloatParams.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
+#include "Utils/XMLUtils.h"
+#include "error/CException.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+using DeclarativeUI::SmartComponent;
+
+namespace
+{
+constexpr float kEmptyPitch = 1.0f;
+constexpr float kDefaultVelocity = 0.8f;
+constexpr float kStepOn = 0.5f;
+/// Lengths travel as half steps minus one, over 127.
+constexpr float kLengthSteps = 127.0f;
+constexpr float kHalfStep = 0.5f;
+constexpr float kBaseSaturation = 0.4f;
+constexpr float kVelocitySaturation = 0.6f;
+const std::vector<std::string> kLeadingRoles = {"IsRunning", "PositionPointerCurrentStep",
+                                                "PositionPointerInStep"};
+} // namespace
+
+std::vector<std::string> PianoRollWithFloatParams::RoleNames(unsigned steps, int voices)
+{
+    std::vector<std::string> names = kLeadingRoles;
+    for (const char* group : {"Pitch", "Length", "Velocity"})
+        for (unsigned i = 0; i < steps; ++i)
+            for (int j = 0; j < voices; ++j)
+                names.push_back(std::string(group) + "_S" + std::to_string(i) + "_I" + std::to_string(j));
+    for (unsigned i = 0; i < steps; ++i)
+        names.push_back("StepState_S" + std::to_string(i));
+    names.emplace_back("TrackLength");
+    names.emplace_back("OnOff");
+    return names;
+}
+
+PianoRollWithFloatParams::PianoRollWithFloatParams(const std::string& name, unsigned rows, unsigned steps,
+                                                   int voices, bool edit,
+                                                   const IViewControlledWithParamList::ParamListArgs& binding)
+    : PianoRoll(name, rows, steps, edit, voices, binding), mVoices(voices),
+      mPitchBase(static_cast<int>(kLeadingRoles.size())),
+      mLengthBase(mPitchBase + static_cast<int>(steps) * voices),
+      mVelocityBase(mLengthBase + static_cast<int>(steps) * voices),
+      mStepStateBase(mVelocityBase + static_cast<int>(steps) * voices),
+      mTrackLengthEntry(mStepStateBase + static_cast<int>(steps))
+{
+    const std::vector<int>& list = GetParamList();
+    if (list.size() < kMandatoryEntries ||
+        std::any_of(list.begin(), list.begin() + kMandatoryEntries, [](int id) { return id == -1; }))
+        QUENMAR_THROW(
+            "Piano Roll : unable to find mandatory parameter : IsRunning, PositionPointerCurrentStep, "
+            "PositionPointerInStep, Pitch_S_x_Ix, Length_S_x_Ix, and Velocity_S_x_Ix");
+    mParam1 = NoteGrid(rows, steps);
+    mParam2 = NoteGrid(rows, steps);
+    for (unsigned r = 0; r < rows; ++r)
+    {
+        mParam1.FillRow(static_cast<int>(r), kEmptyPitch);
+        mParam2.FillRow(static_cast<int>(r), kDefaultVelocity);
+    }
+    RegisterSignal("CurentNoteChanged", mNoteChanged.get());
+    RegisterSlot<int, int>("SetEditedNote", std::function<void(int, int)>([this](int step, int voice)
+                                                                          { SetEditedNote(step, voice); }));
+}
+
+std::unique_ptr<SmartComponent> PianoRollWithFloatParams::Create(const rapidxml::xml_node<>& node,
+                                                                 const std::string& name,
+                                                                 DeclarativeUI::SShared& shared)
+{
+    const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
+    const DeclarativeUI::ParametersAttributes binding =
+        DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
+    const auto& constants = shared.GetDoubleConstants();
+    const auto rows = XMLUtils::GetUnsignedAttributeWithMax("rows-count", &node, style, kDefaultRows,
+                                                            constants, std::numeric_limits<unsigned>::max());
+    const auto steps = XMLUtils::GetUnsignedAttributeWithMax("steps-count", &node, style, kDefaultSteps,
+                                                             constants, std::numeric_limits<unsigned>::max());
+    const int voices = XMLUtils::GetIntAttributeWithMax("max-steps-per-column", &node, style, kDefaultVoices,
+                                                        constants, std::numeric_limits<int>::max());
+    const bool edit = XMLUtils::GetBoolAttribute("edit", &node, style, false, constants);
+    IViewControlledWithParamList::ParamListArgs args{RoleNames(steps, voices), binding.titles,
+                                                     std::vector<int>(binding.ids.begin(), binding.ids.end()),
+                                                     shared.GetParamControllerGenerator()};
+    auto roll = std::make_unique<PianoRollWithFloatParams>(name, rows, steps, voices, edit, args);
+    roll->ReadAttributes(node, style, shared);
+    roll->mPitchReset = XMLUtils::GetBoolAttribute("PitchReset", &node, style, true, constants);
+    return roll;
+}
+
+int PianoRollWithFloatParams::EntryId(int entry) const
+{
+    const std::vector<int>& list = GetParamList();
+    return entry >= 0 && static_cast<std::size_t>(entry) < list.size() ? list[static_cast<std::size_t>(entry)]
+                                                                       : -1;
+}
+
+int PianoRollWithFloatParams::RoleId(Role role) const
+{
+    switch (role)
+    {
+    case kIsRunning:
+    case kPositionPointerCurrentStep:
+    case kPositionPointerInStep:
+        return EntryId(static_cast<int>(role));
+    case kTrackLength:
+        return EntryId(mTrackLengthEntry);
+    case kOnOff:
+        return EntryId(mTrackLengthEntry + 1);
+    default:
+        // The byte-block roles have no parameter here: what they would write stays unwritten.
+        return -1;
+    }
+}
+
+float PianoRollWithFloatParams::EntryValue(int entry) const
+{
+    const int id = EntryId(entry);
+    return id < 0 ? 0.0f : GetParameterController(id).GetValue();
+}
+
+int PianoRollWithFloatParams::EntryIndex(int entry) const
+{
+    const int id = EntryId(entry);
+    return id < 0 ? std::numeric_limits<int>::max() : GetParameterController(id).GetDiscreteIndex();
+}
+
+void PianoRollWithFloatParams::SetEntry(int entry, float value)
+{
+    const int id = EntryId(entry);
+    if (id >= 0 && GetParameterController(id).GetValue() != value)
+        SetParamValue(id, value, false);
+}
+
+void PianoRollWithFloatParams::WriteModelToParams()
+{
+    const auto rows = static_cast<int>(mRows);
+    for (int i = 0; i < static_cast<int>(mSteps); ++i)
+    {
+        int voice = 0;
+        for (int r = rows - 1; r >= 0; --r)
+        {
+            const float length = mNoteLengths.At(r, i);
+            if (length <= 0.0f)
+                continue;
+            if (voice < mVoices)
+            {
+                const float pitch =
+                    rows == 0 ? 0.0f : static_cast<float>(rows - 1 - r) / static_cast<float>(rows);
+                mParam1.At(r, i) = pitch;
+                SetEntry(LengthEntry(i, voice), std::floor(2.0f * length - 1.0f) / kLengthSteps);
+                SetEntry(PitchEntry(i, voice), pitch);
+                SetEntry(VelocityEntry(i, voice), mParam2.At(r, i));
+            }
+            ++voice;
+        }
+        if (mPitchReset)
+            for (int j = voice; j < mVoices; ++j)
+                SetEntry(PitchEntry(i, j), kEmptyPitch);
+        SetEntry(StepStateEntry(i), voice > 0 ? 1.0f : 0.0f);
+    }
+    const int id = RoleId(kTrackLength);
+    if (id < 0)
+        return;
+    if (GetParameterController(id).IsData())
+    {
+        std::vector<std::uint8_t> bytes(mTrackLength.size() * sizeof(float));
+        if (!bytes.empty())
+            std::memcpy(bytes.data(), mTrackLength.data(), bytes.size());
+        SetParamDataValue(id, bytes, false);
+    }
+    else
+        SetEntry(mTrackLengthEntry,
+                 mSteps == 1 ? 0.0f : (mTrackLength[0] - 1.0f) / static_cast<float>(mSteps - 1));
+}
+
+void PianoRollWithFloatParams::ReadStepFromParams(int step)
+{
+    if (step < 0 || static_cast<unsigned>(step) >= mSteps)
+        return;
+    const float firstVelocity = EntryValue(VelocityEntry(step, 0));
+    for (unsigned r = 0; r < mRows; ++r)
+    {
+        const int row = static_cast<int>(r);
+        mNoteLengths.At(row, step) = 0.0f;
+        if (mPitchReset)
+            mParam1.At(row, step) = kEmptyPitch;
+        mParam2.At(row, step) = mResetParam2 ? 0.0f : firstVelocity;
+    }
+    if (EntryValue(StepStateEntry(step)) <= kStepOn)
+        return;
+    const auto rows = static_cast<int>(mRows);
+    for (int j = 0; j < mVoices; ++j)
+    {
+        const int h = EntryIndex(PitchEntry(step, j));
+        if (h > rows - 1)
+            continue;
+        const int row = rows - 1 - h;
+        const auto halfSteps = static_cast<float>(EntryIndex(LengthEntry(step, j)) + 1);
+        mNoteLengths.At(row, step) = mHalfSteps ? halfSteps * kHalfStep : halfSteps;
+        mParam1.At(row, step) = rows == 0 ? 0.0f : static_cast<float>(h) / static_cast<float>(rows);
+        mParam2.At(row, step) = EntryValue(VelocityEntry(step, j));
+    }
+}
+
+void PianoRollWithFloatParams::UpdateViewFromModel(int paramId)
+{
+    const std::vector<int>& list = GetParamList();
+    const auto found = std::find(list.begin(), list.end(), paramId);
+    if (paramId == -1 || found == list.end())
+        return;
+    const int position = static_cast<int>(found - list.begin());
+    const DeclarativeUI::IParameterController& controller = GetParameterController(paramId);
+    if (position < mPitchBase)
+        UpdateSharedRole(static_cast<Role>(position), controller);
+    else if (position == mTrackLengthEntry)
+        UpdateSharedRole(kTrackLength, controller);
+    else if (position == mTrackLengthEntry + 1)
+        UpdateSharedRole(kOnOff, controller);
+    else if (position >= mStepStateBase)
+        ReadStepFromParams(position - mStepStateBase);
+    else
+        ReadStepFromParams(((position - mPitchBase) % (static_cast<int>(mSteps) * mVoices)) / mVoices);
+    if (mEditedRow != kNone && mEditedStep != kNone && mNoteLengths.Inside(mEditedRow, mEditedStep) &&
+        mNoteLengths.At(mEditedRow, mEditedStep) <= 0.0f)
+    {
+        mSelection.clear();
+        mLinkedNote = {-1, -1};
+        mSelectedRow = mSelectedStep = kNone;
+        ClearEditedCell();
+        ClearDragState();
+    }
+    if (std::any_of(mSelection.begin(), mSelection.end(),
+                    [this](const Cell& note) { return mNoteLengths.At(note.first, note.second) <= 0.0f; }))
+        mSelection.clear();
+    repaint();
+}
+
+void PianoRollWithFloatParams::Report(int row, int step)
+{
+    if (row < 0 || step < 0)
+    {
+        if (mLinkedNote.first >= 0)
+        {
+            mLinkedNote.first = -1;
+            Emit(mNoteChanged, "CurentNoteChanged", -1, -1);
+        }
+        return;
+    }
+    if (!mNoteLengths.Inside(row, step) || mNoteLengths.At(row, step) <= 0.0f)
+        return;
+    int voice = 0;
+    for (int r = static_cast<int>(mRows) - 1; r > row; --r)
+        if (mNoteLengths.At(r, step) > 0.0f)
+            ++voice;
+    Emit(mNoteChanged, "CurentNoteChanged", step, voice);
+}
+
+void PianoRollWithFloatParams::NotifyEditedStep()
+{
+    PianoRoll::NotifyEditedStep();
+    Emit(mNoteChanged, "CurentNoteChanged", -1, -1);
+    if (!mSelection.empty())
+        for (const auto& [r, s] : std::vector<Cell>(mSelection))
+            Report(r, s);
+    else if (mEditedRow != kNone || mEditedStep != kNone)
+        Report(mEditedRow, mEditedStep);
+}
+
+void PianoRollWithFloatParams::SetEditedNote(int step, int voice)
+{
+    if (step == -1 && voice == -1)
+    {
+        ClearDragState();
+        mSelection.clear();
+        mLinkedNote = {-1, -1};
+        mSelectedRow = mSelectedStep = kNone;
+        ClearEditedCell();
+        repaint();
+        return;
+    }
+    if (step < 0 || static_cast<unsigned>(step) >= mSteps || voice < 0 || voice >= mVoices)
+        return;
+    const int h = EntryIndex(PitchEntry(step, voice));
+    if (h > static_cast<int>(mRows) - 1)
+        return;
+    mEditedRow = mSelectedRow = static_cast<int>(mRows) - 1 - h;
+    mEditedStep = mSelectedStep = step;
+    mLengthAtPress = mEditedLength = mNoteLengths.At(mEditedRow, step);
+    mLinkedNote = {step, voice};
+    repaint();
+}
+
+juce::Colour PianoRollWithFloatParams::GetNoteColour(float param2) const
+{
+    const float saturation =
+        std::min(1.0f, (kBaseSaturation + kVelocitySaturation * param2) * mStepsColour.getSaturation());
+    return juce::Colour::fromHSV(mStepsColour.getHue(), saturation, mStepsColour.getBrightness(),
+                                 mStepsColour.getFloatAlpha());
+}
+
+} // namespace Quenmar::JuceQuenmarLib

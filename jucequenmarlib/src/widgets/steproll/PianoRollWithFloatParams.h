@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "widgets/steproll/PianoRoll.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+/// The step roll on float parameters: for every step and voice a pitch, a
+/// length and a velocity, for every step an on/off state. The notes keep the
+/// step roll's model (param1 = pitch index over the rows, param2 = velocity);
+/// the roll reports its edited notes as (step, voice). Message thread only.
+class PianoRollWithFloatParams : public PianoRoll
+{
+public:
+    static constexpr unsigned kDefaultRows = 128;
+    static constexpr unsigned kDefaultSteps = 64;
+    static constexpr int kDefaultVoices = 6;
+    static constexpr std::size_t kMandatoryEntries = 9;
+    /// Pitch indices count the 128 notes.
+    static constexpr int kNoteRange = 128;
+
+    /// The role names: the play state, then per step and voice the pitches,
+    /// lengths and velocities, the step states, the track length and on/off.
+    static std::vector<std::string> RoleNames(unsigned steps, int voices);
+
+    PianoRollWithFloatParams(const std::string& name, unsigned rows, unsigned steps, int voices, bool edit,
+                             const IViewControlledWithParamList::ParamListArgs& binding);
+
+    /// The creator of "pianoroll" with param-type "float".
+    static std::unique_ptr<DeclarativeUI::SmartComponent>
+    Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
+
+    void WriteModelToParams() override;
+    void NotifyEditedStep() override;
+    int GetParam1NoteRange() const override { return kNoteRange; }
+    bool DragParam1(int row, int step, float delta) override { return DragParam2(row, step, delta); }
+    juce::Colour GetNoteColour(float param2) const override;
+    virtual void ReadStepFromParams(int step);
+    void UpdateViewFromModel(int paramId) override;
+
+    /// Slot "SetEditedNote": (-1, -1) clears the edited note.
+    void SetEditedNote(int step, int voice);
+    std::pair<int, int> GetLinkedNote() const { return mLinkedNote; }
+    /// The list position of an entry: base + step * voices + voice.
+    int PitchEntry(int step, int voice) const { return mPitchBase + step * mVoices + voice; }
+    int LengthEntry(int step, int voice) const { return mLengthBase + step * mVoices + voice; }
+    int VelocityEntry(int step, int voice) const { return mVelocityBase + step * mVoices + voice; }
+    int StepStateEntry(int step) const { return mStepStateBase + step; }
+    int TrackLengthEntry() const { return mTrackLengthEntry; }
+
+protected:
+    int RoleId(Role role) const override;
+    /// The list's fifth entry, as on the data roll.
+    int Param1TextId() const override { return EntryId(kParam1TextEntry); }
+
+private:
+    static constexpr int kParam1TextEntry = 4;
+
+    int EntryId(int entry) const;
+    float EntryValue(int entry) const;
+    int EntryIndex(int entry) const;
+    void SetEntry(int entry, float value);
+    void Report(int row, int step);
+    void ReadAllSteps();
+
+    int mVoices;
+    bool mPitchReset = true;
+    int mPitchBase;
+    int mLengthBase;
+    int mVelocityBase;
+    int mStepStateBase;
+    int mTrackLengthEntry;
+    std::pair<int, int> mLinkedNote{-1, -1};
+    std::shared_ptr<boost::signals2::signal<void(int, int)>> mNoteChanged =
+        std::make_shared<boost::signals2::signal<void(int, int)>>();
+};
+
+} // namespace Quenmar::JuceQuenmarLib

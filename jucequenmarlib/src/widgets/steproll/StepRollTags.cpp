@@ -1,0 +1,28 @@
+#include "widgets/steproll/StepRollTags.h"
+
+#include "DeclarativeUI/TagCreators.h"
+#include "widgets/steproll/PianoRoll.h"
+#include "widgets/steproll/PianoRuler.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+namespace
+{
+
+using namespace TagCreators;
+
+const ComponentTagRow kComponentRows[] = {
+    {"pianoroll", "PianoRoll", FromRegistry<PianoRoll>, 0},
+    {"pianoruler", "PianoRuler", FromRegistry<PianoRuler>, 0},
+    {"velocityroll", "VelocityRollWithFloatParams", nullptr, 0},
+};
+
+} // namespace
+
+TagSpans StepRollTags()
+{
+    return {kComponentRows, {}};
+}
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

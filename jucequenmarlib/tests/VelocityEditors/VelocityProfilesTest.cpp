@@ -1,0 +1,226 @@
+// The velocity curve browser and its profile files: the listed profiles
+// (none without a factory folder), a saved profile's file and its reading
+// back, loads that clamp, refuse or ignore malformed files, a loaded profile
+// written to the editor's parameters, Save As names kept inside the user
+// folder, and the menu: loading an entry, the current entry, deleting a
+// user entry by its mark, and the Save As dialog.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "VelocityEditorsSupport.h"
+#include "widgets/panels/QuenmarDialog.h"
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+class VelocityProfilesTest : public VelocityEditorsFixture
+{
+protected:
+    BrowsableVelocityEditor& Browser()
+    {
+        BrowsableVelocityEditor& browser = BuildNamed<BrowsableVelocityEditor>(
+            R"(<browsablevelocityeditor title="bve" x="0" y="0" w="300" h="200" browser-text-color="ffff0000" )"
+            R"(browser-hover-color="ff204060">)" +
+                EditorElement("bve Editor") +
+                R"(<smartcomponent title="bve List Button" x="0" y="150" w="300" h="26"/></browsablevelocityeditor>)",
+            "bve");
+        browser.SetProfilesRoot(mFolder.string());
+        browser.RefreshProfileList();
+        return browser;
+    }
+
+    std::string ReadText(const std::string& relative)
+    {
+        std::ifstream in(mFolder / relative);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    void Standard()
+    {
+        WriteFile("Factory/Soft.vel",
+                  Profile(R"(<velocity-curve-point x="0" y="0"/><velocity-curve-point x="0.5" y="0.2"/>)"
+                          R"(<velocity-curve-point x="1" y="1"/>)"));
+        WriteFile(
+            "Factory/Hard.vel",
+            Profile(R"(<velocity-curve-point x="-0.5" y="0.5"/><velocity-curve-point x="1.5" y="3"/>)"));
+        WriteFile("User/Mine.vel",
+                  Profile(R"(<velocity-curve-point x="0" y="1"/><velocity-curve-point x="1" y="0"/>)"));
+        WriteFile("Factory/notes.txt", "not a profile");
+    }
+};
+
+TEST_F(VelocityProfilesTest, ListsFactoryThenUserProfilesOnlyWithAFactoryFolder)
+{
+    WriteFile("User/Mine.vel", Profile(""));
+    BrowsableVelocityEditor& browser = Browser();
+    EXPECT_TRUE(browser.GetProfileNames().empty());
+    Standard();
+    browser.RefreshProfileList();
+    EXPECT_EQ(browser.GetProfileNames(), (std::vector<std::string>{"Hard", "Soft", "Mine"}));
+    EXPECT_EQ(browser.GetUserFlags(), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(browser.GetCurrentName(), std::string(1, static_cast<char>(255)));
+}
+
+TEST_F(VelocityProfilesTest, LoadingReplacesTheHandlesAndWritesTheParameters)
+{
+    Standard();
+    BrowsableVelocityEditor& browser = Browser();
+    DeprecatedVelocityCurveEditor& editor = *browser.GetEditor();
+    browser.LoadProfile("Soft", false, 1);
+    ASSERT_EQ(editor.GetPointCount(), 3);
+    EXPECT_EQ(editor.GetPoint(1).getPosition(), juce::Point<int>(100, 80));
+    EXPECT_FALSE(editor.IsCurveChanged());
+    EXPECT_EQ(browser.GetCurrentName(), "Soft");
+    EXPECT_EQ(browser.GetCurrentIndex(), 1);
+    // The sound follows the loaded curve at once, not at the next edit.
+    EXPECT_FLOAT_EQ(Value(kCount), 0.75f);
+    EXPECT_FLOAT_EQ(Value(kPairs + 2), 0.5f);
+    EXPECT_NEAR(Value(kPairs + 3), 0.2f, 1e-6);
+    // Values outside 0..1 are clamped.
+    browser.LoadProfile("Hard", false, 0);
+    EXPECT_EQ(editor.GetPoint(0).getPosition(), juce::Point<int>(0, 50));
+    EXPECT_EQ(editor.GetPoint(1).getPosition(), juce::Point<int>(200, 0));
+}
+
+TEST_F(VelocityProfilesTest, MalformedProfilesLeaveTheCurve)
+{
+    Standard();
+    std::string tooMany;
+    for (int i = 0; i < kPairCount + 1; ++i)
+        tooMany += "<velocity-curve-point x=\"" + std::to_string(i * 0.2) + "\" y=\"0.5\"/>";
+    WriteFile("User/Big.vel", Profile(tooMany));
+    WriteFile("User/Half.vel",
+              Profile(R"(<velocity-curve-point x="0.1" y="0.1"/><velocity-curve-point x="0.9"/>)"));
+    WriteFile("User/Word.vel",
+              Profile(R"(<velocity-curve-point x="zero" y="0.1"/><velocity-curve-point x="1" y="1"/>)"));
+    WriteFile("User/Broken.vel", "<rootnode><velocity-curve-point");
+    WriteFile("User/Other.vel", "<?xml version=\"1.0\"?><other/>");
+    BrowsableVelocityEditor& browser = Browser();
+    browser.LoadProfile("Soft", false, 1);
+    const juce::Point<int> inner = browser.GetEditor()->GetPoint(1).getPosition();
+    struct Case
+    {
+        const char* name;
+        bool resetsCurrent;
+    };
+    for (const Case& c : std::vector<Case>{{"Half", false},
+                                           {"Broken", false},
+                                           {"Other", false},
+                                           {"Missing", false},
+                                           {"Big", true},
+                                           {"Word", true}})
+    {
+        browser.LoadProfile("Soft", false, 1);
+        browser.LoadProfile(c.name, true, 4);
+        ASSERT_EQ(browser.GetEditor()->GetPointCount(), 3) << c.name;
+        EXPECT_EQ(browser.GetEditor()->GetPoint(1).getPosition(), inner) << c.name;
+        EXPECT_EQ(browser.GetCurrentIndex(), c.resetsCurrent ? -1 : 1) << c.name;
+    }
+}
+
+TEST_F(VelocityProfilesTest, SavesTheCurveAsAUserProfileInsideTheUserFolder)
+{
+    Standard();
+    std::filesystem::remove_all(mFolder / "User");
+    BrowsableVelocityEditor& browser = Browser();
+    browser.LoadProfile("Soft", false, 1);
+    ASSERT_TRUE(browser.SaveCurveAs("My Curve"));
+    const std::string text = ReadText("User/My Curve.vel");
+    EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u) << text;
+    EXPECT_NE(text.find(R"(<velocity-curve-point x="0.500000" y="0.200000"/>)"), std::string::npos) << text;
+    EXPECT_LT(text.find(R"(x="0.000000" y="0.000000")"), text.find(R"(x="1.000000" y="1.000000")"));
+    // Saving under the same name overwrites it; the profile reads back the same.
+    WriteFile("User/Mine.vel",
+              Profile(R"(<velocity-curve-point x="0" y="1"/><velocity-curve-point x="1" y="0"/>)"));
+    browser.LoadProfile("Mine", true, 2);
+    browser.RefreshProfileList();
+    ASSERT_TRUE(browser.SaveCurveAs("My Curve"));
+    browser.LoadProfile("My Curve", true, 3);
+    EXPECT_EQ(browser.GetEditor()->GetPoint(0).getPosition(), juce::Point<int>(0, 0));
+    // A name is a file name in the user folder, never a path.
+    for (const char* name :
+         {"../Factory/Soft", "sub/name", "..\\up", "", "a name that is longer than thirty-two"})
+        EXPECT_FALSE(browser.SaveCurveAs(name)) << name;
+    EXPECT_NE(ReadText("Factory/Soft.vel").find(R"(x="0.5")"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(mFolder / "User" / "sub"));
+}
+
+TEST_F(VelocityProfilesTest, TheMenuLoadsMarksTheCurrentEntryAndDeletesUserEntries)
+{
+    Standard();
+    BrowsableVelocityEditor& browser = Browser();
+    browser.OpenMenu();
+    VelocityCurvePopupMenu* menu = browser.GetMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->items.size(), 3u);
+    EXPECT_EQ(menu->saveAsId, 4);
+    EXPECT_EQ(menu->itemHeight, 52);
+    juce::PopupMenu::dismissAllActiveMenus();
+    browser.HandleMenuResult(2);
+    EXPECT_EQ(browser.GetCurrentName(), "Soft");
+
+    // The loaded entry is drawn current until a click adds a handle.
+    browser.OpenMenu();
+    menu = browser.GetMenu();
+    EXPECT_TRUE(menu->items[1]->IsCurrent());
+    EXPECT_FALSE(menu->items[0]->IsCurrent());
+    juce::PopupMenu::dismissAllActiveMenus();
+    DeprecatedVelocityCurveEditor& editor = *browser.GetEditor();
+    editor.mouseDown(Mouse(editor, {60.0f, 120.0f}, {60.0f, 120.0f}));
+    browser.OpenMenu();
+    EXPECT_FALSE(browser.GetMenu()->items[1]->IsCurrent());
+
+    // A press on the right end of a factory entry is an ordinary choice.
+    menu = browser.GetMenu();
+    VelocityCurvePopupItem& factory = *menu->items[0];
+    factory.mouseDown(Mouse(factory, {295.0f, 20.0f}, {295.0f, 20.0f}));
+    EXPECT_FALSE(menu->deleteRequested);
+    // On a user entry it deletes the file and the menu comes back without it.
+    VelocityCurvePopupItem& user = *menu->items[2];
+    user.mouseDown(Mouse(user, {250.0f, 20.0f}, {250.0f, 20.0f}));
+    EXPECT_FALSE(menu->deleteRequested);
+    user.mouseDown(Mouse(user, {295.0f, 20.0f}, {295.0f, 20.0f}));
+    EXPECT_TRUE(menu->deleteRequested);
+    juce::PopupMenu::dismissAllActiveMenus();
+    browser.HandleMenuResult(3);
+    EXPECT_FALSE(std::filesystem::exists(mFolder / "User" / "Mine.vel"));
+    ASSERT_NE(browser.GetMenu(), nullptr);
+    EXPECT_EQ(browser.GetMenu()->items.size(), 2u);
+    EXPECT_EQ(browser.GetMenu()->saveAsId, 3);
+    EXPECT_FALSE(browser.GetMenu()->deleteRequested);
+    juce::PopupMenu::dismissAllActiveMenus();
+    DeclarativeUI::Testing::PumpMessages(50);
+}
+
+TEST_F(VelocityProfilesTest, SaveAsOpensADialogWhoseOkWritesTheProfile)
+{
+    Standard();
+    BrowsableVelocityEditor& browser = Browser();
+    browser.LoadProfile("Soft", false, 1);
+    browser.OpenMenu();
+    juce::PopupMenu::dismissAllActiveMenus();
+    browser.HandleMenuResult(browser.GetMenu()->saveAsId);
+    OkCancelDialog* dialog = browser.GetDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->IsOpen());
+    EXPECT_EQ(dialog->GetTextEditor(0).getText(), "Soft");
+    dialog->GetTextEditor(0).setText("Soft copy", true);
+    dialog->GetButton(OkCancelDialog::kOkButton).setEnabled(true);
+    dialog->GetButton(OkCancelDialog::kOkButton).triggerClick();
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
+        [&] { return std::filesystem::exists(mFolder / "User" / "Soft copy.vel"); }));
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return browser.GetDialog() == nullptr; }));
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing
