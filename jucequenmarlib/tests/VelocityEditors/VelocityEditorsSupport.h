@@ -102,7 +102,9 @@ protected:
         return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>" + points + "</rootnode>\n";
     }
 
-    std::filesystem::path mFolder = std::filesystem::current_path() / "velocity-profiles-test";
+    // A folder of this process's own: CTest runs the cases side by side.
+    std::filesystem::path mFolder = std::filesystem::temp_directory_path() /
+                                    ("velocity-profiles-test-" + juce::Uuid().toString().toStdString());
 };
 
 } // namespace Quenmar::JuceQuenmarLib::Testing

@@ -34,6 +34,8 @@ using namespace Steinberg;
 
 constexpr int kRecreateConsole = 2;
 constexpr const char* kServerName = "Tarvex3.control";
+/// Past the screen: the X server puts the pointer in its far corner, off the editor.
+constexpr int kScreenCorner = 5000;
 
 /// A fresh runtime folder in the system's temporary folder (a socket path
 /// must fit 107 bytes, which a deep build folder does not).
@@ -123,6 +125,9 @@ protected:
                 break;
             Pump(1);
         }
+        // The real pointer stays off the editor, so only the commands hover and click.
+        RunOnMessageThread([] { juce::Desktop::setMousePosition({kScreenCorner, kScreenCorner}); });
+        Pump(5);
     }
 
     void Pump(int rounds)
