@@ -4,6 +4,7 @@
 #include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
 #include "wrapperlib/src/Midi/Controllers/SysexShared.h"
 #include "wrapperlib/src/Midi/Controllers/SysexUIBuilder.h"
+#include "wrapperlib/src/Midi/Controllers/Tskm3Browser.h"
 #include "wrapperlib/src/Midi/HardwareOutput/KeyboardModel.h"
 #include "wrapperlib/src/Midi/HardwareOutput/ScreenPayload.h"
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <exception>
 #include <map>
+#include <utility>
 
 namespace Quenmar::WrapperLib
 {
@@ -31,6 +33,7 @@ OutputHWManager::OutputHWManager(HardwareFrontEnd frontEnd) : mFrontEnd(std::mov
 {
     if (JuceQuenmarLib::PresetManager* presets = Presets())
         mShownPreset = presets->GetCurrentPreset();
+    mTskm3Browser = std::make_unique<Tskm3Browser>(*this);
 }
 
 OutputHWManager::~OutputHWManager()
@@ -282,8 +285,23 @@ void OutputHWManager::OnBackButton(int32_t pressed)
 
 void OutputHWManager::OnScreenButton(int32_t button, bool pressed)
 {
-    // Without a controller browser only the compact keyboard's own browsing handles the buttons.
-    DispatchControllerEvent(ControllerEvent::ScreenButton(button, pressed));
+    Guarded("screen button",
+            [&]
+            {
+                if (DispatchControllerEvent(ControllerEvent::ScreenButton(button, pressed)))
+                    return;
+                // Without a controller browser only the compact keyboard's own browsing handles them.
+                if (!IsTskm3Keyboard())
+                    return;
+                mTskm3Browser->OnButton(button, pressed);
+                const auto& buttons = mTskm3Browser->GetButtons();
+                const int32_t led = button >= 0 && static_cast<size_t>(button) < buttons.size()
+                                        ? buttons[static_cast<size_t>(button)].mLedState
+                                        : Tskm3Browser::kLedOff;
+                // A lit button shows highlighted while it is held.
+                SetHardwareScreenButtonLEDState(
+                    button, pressed && led != Tskm3Browser::kLedOff ? Tskm3Browser::kLedHighlighted : led);
+            });
 }
 
 // ---- Presets -------------------------------------------------------------------------------------
@@ -316,9 +334,24 @@ void OutputHWManager::ShowPreset(const JuceQuenmarLib::PresetData& preset, bool 
             mBrowser->RequestState0();
         return;
     }
-    // The compact keyboard's screens belong to its own browsing states.
     if (IsTskm3Keyboard())
+    {
+        if (!mBrowsing)
+        {
+            // A burst of loads refreshes the LEDs once more when it ends.
+            if (isTimerRunning(kLedRefresh))
+            {
+                mLedRefreshPending = true;
+            }
+            else
+            {
+                RefreshLEDs();
+                startTimer(kLedRefresh, kLedRefreshMs);
+            }
+        }
+        ShowTskm3PresetScreen(preset, refresh);
         return;
+    }
 
     const std::string& name =
         mShownPreset.mId.mName.empty() ? std::string("Browse to load") : mShownPreset.mId.mName;
@@ -448,6 +481,10 @@ void OutputHWManager::timerCallback(int timerId)
                         SendQueuedScreen();
                         mScreenPending = false;
                     }
+                    break;
+                case kLedRefresh:
+                    if (std::exchange(mLedRefreshPending, false))
+                        RefreshLEDs();
                     break;
                 case kBrowseLoad:
                     if (JuceQuenmarLib::PresetBrowserController* browser = BrowserController())
