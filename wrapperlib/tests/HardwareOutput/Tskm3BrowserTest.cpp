@@ -38,7 +38,8 @@ public:
     void ShowHighlightedPreset() override { Add("highlighted"); }
     void BrowsePresetRelative(int32_t steps, float fraction, bool load) override
     {
-        Add("browse " + std::to_string(steps) + (fraction == 0.0f ? "" : " fraction") + (load ? " load" : ""));
+        Add("browse " + std::to_string(steps) + (fraction == 0.0f ? "" : " fraction") +
+            (load ? " load" : ""));
     }
     void SetFilterBrowsing(bool on) override { Add(std::string("filter browsing ") + (on ? "on" : "off")); }
     bool ValidateFilterFromHardware() override
@@ -50,7 +51,10 @@ public:
     void SetControlledPart(int32_t part) override { Add("controlled part " + std::to_string(part)); }
     void ResetControlledPart() override { Add("reset controlled part"); }
     void ShowPresetForPart() override { Add("preset again"); }
-    void ShowPartsScreen() override { Add("parts screen row " + std::to_string(mRow) + (mEditing ? " editing" : "")); }
+    void ShowPartsScreen() override
+    {
+        Add("parts screen row " + std::to_string(mRow) + (mEditing ? " editing" : ""));
+    }
     bool IsPartsEditing() const override { return mEditing; }
     void SetPartsEditing(bool editing) override { mEditing = editing; }
     int32_t GetPartsRow() const override { return mRow; }
@@ -189,7 +193,8 @@ TEST_F(Tskm3BrowserTest, TheFirstLayoutOnlyFillsTheButtonsAndReenteringTheStateC
     EXPECT_TRUE(mHardware.Take().empty()) << "nothing reaches the keyboard before the first state change";
     EXPECT_TRUE(mBrowser.IsStarted());
     EXPECT_EQ(mBrowser.GetId(), Tskm3Browser::kBrowsingPresets);
-    EXPECT_EQ(LayoutOf(mBrowser), (Layout{{"Types", 0, 0, 1}, {"", 29, 0, 1}, {"", 58, 0, 1}, {"", 57, 0, 1}}));
+    EXPECT_EQ(LayoutOf(mBrowser),
+              (Layout{{"Types", 0, 0, 1}, {"", 29, 0, 1}, {"", 58, 0, 1}, {"", 57, 0, 1}}));
 
     EXPECT_FALSE(mBrowser.EnterBrowsingPresets());
     EXPECT_TRUE(mHardware.Take().empty()) << "no exit, enter or layout for the state already current";
@@ -232,8 +237,9 @@ TEST_F(Tskm3BrowserTest, PresetLayoutFollowsPartPlaylistLikeAndControlledPart)
         mHardware.mControlled = c.mControlled;
         mBrowser.ShowPresetButtons(false);
         EXPECT_EQ(LayoutOf(mBrowser), (Layout{c.mButton0, c.mButton1, {"", 58, 0, 1}, {"", 57, 0, 1}}));
-        EXPECT_EQ(mHardware.Take(), (Entries{"led 1=" + std::to_string(c.mButton1.mLed),
-                                             "led 0=" + std::to_string(c.mButton0.mLed), "led 2=1", "led 3=1"}))
+        EXPECT_EQ(mHardware.Take(),
+                  (Entries{"led 1=" + std::to_string(c.mButton1.mLed),
+                           "led 0=" + std::to_string(c.mButton0.mLed), "led 2=1", "led 3=1"}))
             << "every LED is sent without the comparison";
     }
 }
@@ -282,10 +288,16 @@ TEST_F(Tskm3BrowserTest, EachStatesButtonsAndTheirTransitions)
         {0, 2, 0, 0, {"browse -1 load"}},
         {0, 3, 0, 0, {"browse 1 load"}},
         {1, 0, 0, 1, {"validate filter"}},
-        {1, 1, 0, 0,
+        {1,
+         1,
+         0,
+         0,
          {"controller validate 0", "filter browsing off", "highlighted", "led 1=1", "led 0=1", "led 2=1",
           "led 3=1"}},
-        {1, 1, 2, 3,
+        {1,
+         1,
+         2,
+         3,
          {"controller validate 0", "filter browsing off", "preset again", "led 1=1", "led 0=1", "led 2=1",
           "led 3=1"}},
         {1, 2, 0, 1, {"filter step -1"}},
@@ -294,20 +306,25 @@ TEST_F(Tskm3BrowserTest, EachStatesButtonsAndTheirTransitions)
         {2, 1, 0, 3, {"controlled part 0", "preset again", "led 1=1", "led 0=1", "led 2=1", "led 3=1"}},
         {2, 3, 0, 2, {"browse 1 load"}},
         {3, 0, 0, 1, {"filter browsing on", "led 0=1", "led 1=1", "led 2=1", "led 3=1"}},
-        {3, 1, 0, 0,
-         {"reset controlled part", "led 1=1", "led 0=1", "led 2=1", "led 3=1"}},
+        {3, 1, 0, 0, {"reset controlled part", "led 1=1", "led 0=1", "led 2=1", "led 3=1"}},
         {3, 2, 0, 3, {"browse -1 load"}},
         {4, 0, 0, 0, {"highlighted", "led 1=1", "led 0=1", "led 2=1", "led 3=1"}},
         {4, 1, 0, 5, {"octave screen 1", "led 0=1", "led 1=1", "led 2=2", "led 3=1"}},
         {4, 2, 0, 6, {"octave screen 2", "led 0=1", "led 1=1", "led 2=2", "led 3=1"}},
         {4, 3, 0, 7, {"remove part 2 screen", "led 0=1", "led 1=1", "led 2=0", "led 3=0"}},
-        {5, 0, 0, 4, {"end part selection", "parts screen row 0", "led 0=1", "led 1=1", "led 2=1", "led 3=1"}},
-        {6, 1, 0, 3,
-         {"controlled part 2", "end part selection", "controlled part 0", "preset again", "led 1=1", "led 0=1",
-          "led 2=1", "led 3=1"}},
+        {5,
+         0,
+         0,
+         4,
+         {"end part selection", "parts screen row 0", "led 0=1", "led 1=1", "led 2=1", "led 3=1"}},
+        {6,
+         1,
+         0,
+         3,
+         {"controlled part 2", "end part selection", "controlled part 0", "preset again", "led 1=1",
+          "led 0=1", "led 2=1", "led 3=1"}},
         {7, 0, 0, 4, {"parts screen row 0", "led 0=1", "led 1=1", "led 2=1", "led 3=1"}},
-        {7, 1, 0, 0,
-         {"remove slot 2", "highlighted", "led 1=1", "led 0=1", "led 2=1", "led 3=1"}},
+        {7, 1, 0, 0, {"remove slot 2", "highlighted", "led 1=1", "led 0=1", "led 2=1", "led 3=1"}},
         {7, 2, 0, 7, {}},
     };
     for (const Case& c : cases)
@@ -348,7 +365,8 @@ TEST_F(Tskm3BrowserTest, LeavingTheFiltersConfirmedSkipsTheControllersValidation
 TEST_F(Tskm3BrowserTest, EditingAPartSwitchesBetweenOctaveAndChannel)
 {
     InState(Tskm3Browser::kEditingPart1);
-    EXPECT_EQ(LayoutOf(mBrowser), (Layout{{"", 2, 0, 1}, {"P1", 42, 0, 1}, {"Oct", 0, 2, 2}, {"Chan", 0, 1, 1}}));
+    EXPECT_EQ(LayoutOf(mBrowser),
+              (Layout{{"", 2, 0, 1}, {"P1", 42, 0, 1}, {"Oct", 0, 2, 2}, {"Chan", 0, 1, 1}}));
     EXPECT_TRUE(mBrowser.IsPartEditState());
 
     EXPECT_TRUE(mBrowser.OnEncoderTurn(-1, 0.0f));
@@ -357,7 +375,8 @@ TEST_F(Tskm3BrowserTest, EditingAPartSwitchesBetweenOctaveAndChannel)
     mBrowser.OnButton(3, true);
     EXPECT_EQ(mHardware.Take(), Entries{"channel screen 1"});
     mBrowser.RefreshButtons();
-    EXPECT_EQ(LayoutOf(mBrowser), (Layout{{"", 2, 0, 1}, {"P1", 42, 0, 1}, {"Oct", 0, 1, 1}, {"Chan", 0, 2, 2}}));
+    EXPECT_EQ(LayoutOf(mBrowser),
+              (Layout{{"", 2, 0, 1}, {"P1", 42, 0, 1}, {"Oct", 0, 1, 1}, {"Chan", 0, 2, 2}}));
     EXPECT_EQ(mHardware.Take(), (Entries{"led 2=1", "led 3=2"})) << "the refresh sends only the changed LEDs";
     mBrowser.OnButton(3, true);
     mBrowser.RefreshButtons();
@@ -392,7 +411,8 @@ TEST_F(Tskm3BrowserTest, ThePartsRowsWrapByOneStepAndTheEditFlagMovesTheNote)
     EXPECT_TRUE(mBrowser.OnEncoderClick(true));
     EXPECT_TRUE(mBrowser.OnEncoderClick(false));
     EXPECT_TRUE(mBrowser.OnEncoderTurn(-1, 0.0f));
-    EXPECT_EQ(mHardware.Take(), (Entries{"parts screen row 1 editing", "multi part value -1", "parts screen row 1 editing"}));
+    EXPECT_EQ(mHardware.Take(),
+              (Entries{"parts screen row 1 editing", "multi part value -1", "parts screen row 1 editing"}));
     EXPECT_EQ(mHardware.mRow, 1) << "while editing the row stays";
 }
 

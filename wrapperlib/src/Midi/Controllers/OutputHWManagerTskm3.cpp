@@ -64,11 +64,21 @@ struct CategoryIcons
 
 const std::map<std::string, CategoryIcons>& CategoryTable()
 {
-    static const std::map<std::string, CategoryIcons> table{
-        {"Bass", {3, 4}},        {"Brass & Winds", {5, 6}}, {"Drums", {11, 12}},     {"Electric Piano", {13, 14}},
-        {"Keys", {24, 25}},      {"Lead", {26, 27}},        {"Organ", {31, 32}},     {"Pad", {33, 34}},
-        {"Piano", {40, 41}},     {"Sequence", {45, 46}},    {"Sound Effects", {47, 48}},
-        {"Strings", {49, 50}},   {"Template", {51, 0}},     {"Custom", {53, 54}},    {"Vocal", {55, 56}}};
+    static const std::map<std::string, CategoryIcons> table{{"Bass", {3, 4}},
+                                                            {"Brass & Winds", {5, 6}},
+                                                            {"Drums", {11, 12}},
+                                                            {"Electric Piano", {13, 14}},
+                                                            {"Keys", {24, 25}},
+                                                            {"Lead", {26, 27}},
+                                                            {"Organ", {31, 32}},
+                                                            {"Pad", {33, 34}},
+                                                            {"Piano", {40, 41}},
+                                                            {"Sequence", {45, 46}},
+                                                            {"Sound Effects", {47, 48}},
+                                                            {"Strings", {49, 50}},
+                                                            {"Template", {51, 0}},
+                                                            {"Custom", {53, 54}},
+                                                            {"Vocal", {55, 56}}};
     return table;
 }
 
@@ -80,7 +90,6 @@ std::string NoteName(int32_t note)
         return {};
     return std::string(kPitches[static_cast<size_t>(note % 12)]) + std::to_string(note / 12 - 2);
 }
-
 
 /// The category line of a preset: its subtype, else its type.
 std::string CategoryLine(const JuceQuenmarLib::PresetDataId& id)
@@ -147,7 +156,8 @@ std::string OutputHWManager::AddOrReplaceText(int32_t part) const
 std::string OutputHWManager::PlaylistSong() const
 {
     JuceQuenmarLib::PresetBrowserController* browser = BrowserController();
-    JuceQuenmarLib::IPlaylistController* playlist = browser != nullptr ? browser->GetPlaylistController() : nullptr;
+    JuceQuenmarLib::IPlaylistController* playlist =
+        browser != nullptr ? browser->GetPlaylistController() : nullptr;
     return playlist != nullptr ? playlist->GetCurrentSongName() : std::string();
 }
 
@@ -199,7 +209,8 @@ void OutputHWManager::ShowTskm3PresetScreen(const JuceQuenmarLib::PresetData& pr
     if (part != 0)
     {
         if (mBrowsing)
-            name = loaded != nullptr && preset.mId.mName != loaded->mId.mName ? preset.mId.mName : std::string();
+            name =
+                loaded != nullptr && preset.mId.mName != loaded->mId.mName ? preset.mId.mName : std::string();
         else
             name = loaded != nullptr && loaded->mChildren.size() >= static_cast<size_t>(part)
                        ? loaded->mChildren[static_cast<size_t>(part - 1)].mName
@@ -208,10 +219,12 @@ void OutputHWManager::ShowTskm3PresetScreen(const JuceQuenmarLib::PresetData& pr
     if (name.empty())
         name = "Browse to load";
 
-    const std::string header = part == 0 ? EncodeTitleField(0, "") : EncodeTitleField(kPartIcon, AddOrReplaceText(part));
+    const std::string header =
+        part == 0 ? EncodeTitleField(0, "") : EncodeTitleField(kPartIcon, AddOrReplaceText(part));
     std::string fields = EncodeScreenFields({{1, name}});
     if (part == 0 && mTskm3Browser->GetId() == Tskm3Browser::kControllingPart)
-        fields += EncodeScreenFields({{2, "Controlling Part " + std::to_string(mPartLedValue - 1)}, {3, "\t"}});
+        fields +=
+            EncodeScreenFields({{2, "Controlling Part " + std::to_string(mPartLedValue - 1)}, {3, "\t"}});
     else if (IsPlaylistPlaying())
         fields += EncodeScreenFields({{2, PlaylistSong()}, {3, ""}});
     else
@@ -231,7 +244,8 @@ void OutputHWManager::ShowFilterItem(const JuceQuenmarLib::HardwareBrowseDisplay
         mBrowseDisplay = item;
         return;
     }
-    if (mTskm3Browser->GetId() != Tskm3Browser::kBrowsingFilters || (item.mItem.empty() && item.mCategory.empty()))
+    if (mTskm3Browser->GetId() != Tskm3Browser::kBrowsingFilters ||
+        (item.mItem.empty() && item.mCategory.empty()))
         return;
     const std::string fields = Kind::kFilterItem + EncodeScreenFields({{1, item.mItem}}) +
                                EncodeIconField(3, GetCategoryIcon(item.mItem, true));
@@ -245,8 +259,8 @@ void OutputHWManager::ShowPartsScreenAt(int32_t row, bool editing)
     mTskm3Browser->EnterEditingParts();
     static const std::array<const char*, 4> kNoteParams = {"Slot1_LowNote", "Slot1_HighNote", "Slot2_LowNote",
                                                            "Slot2_HighNote"};
-    static const std::array<const char*, 4> kRowTitles = {"Part 1 Start: ", "Part 1 Stop: ", "Part 2 Start: ",
-                                                          "Part 2 Stop: "};
+    static const std::array<const char*, 4> kRowTitles = {
+        "Part 1 Start: ", "Part 1 Stop: ", "Part 2 Start: ", "Part 2 Stop: "};
     std::array<int32_t, 4> notes{};
     bool complete = true;
     for (size_t k = 0; k < notes.size(); ++k)
@@ -296,7 +310,8 @@ void OutputHWManager::ShowPartOctave(int32_t part)
         return;
     int32_t octave = 0;
     if (part == 1 || part == 2)
-        if (const std::optional<float> value = ReservedValue(part == 1 ? "Slot1_TransposeOctave" : "Slot2_TransposeOctave"))
+        if (const std::optional<float> value =
+                ReservedValue(part == 1 ? "Slot1_TransposeOctave" : "Slot2_TransposeOctave"))
             octave = static_cast<int32_t>(std::trunc(*value * kOctaveSteps)) - kOctaveOffset;
     ShowPartSetting(part, "Octave", std::to_string(octave));
 }
@@ -312,7 +327,8 @@ void OutputHWManager::ShowPartMidiChannel(int32_t part)
         const auto x = static_cast<int32_t>(std::trunc(*value * kMidiChannelSteps));
         const std::vector<std::string> texts =
             mFrontEnd.mValueTexts ? mFrontEnd.mValueTexts(FindParam(name)) : std::vector<std::string>();
-        text = x >= 0 && static_cast<size_t>(x) < texts.size() ? texts[static_cast<size_t>(x)] : std::to_string(x);
+        text = x >= 0 && static_cast<size_t>(x) < texts.size() ? texts[static_cast<size_t>(x)]
+                                                               : std::to_string(x);
     }
     ShowPartSetting(part, "Midi Ch.", text);
 }
@@ -321,8 +337,8 @@ void OutputHWManager::ShowRemovePart2()
 {
     if (!IsTskm3Keyboard())
         return;
-    const std::string fields =
-        Kind::kRemovePart2 + EncodeScreenFields({{1, "Remove Part 2 ?"}}) + EncodeIconField(3, kSinglePartIcon);
+    const std::string fields = Kind::kRemovePart2 + EncodeScreenFields({{1, "Remove Part 2 ?"}}) +
+                               EncodeIconField(3, kSinglePartIcon);
     QueueTskm3Screen(fields, EncodeTitleField(0, ""));
 }
 
