@@ -462,3 +462,101 @@ TEST_F(Tsk3ScreensTest, ParameterButtonsShowAndDriveTheirParameter)
 }
 
 } // namespace
+
+TEST_F(Tsk3ScreensTest, PresetPagesShowNameInstrumentIconsAndCategory)
+{
+    mPresets = std::make_unique<JuceQuenmarLib::PresetManager>();
+    JuceQuenmarLib::PresetDataId& loaded = mPresets->GetCurrentPreset().mId;
+    loaded.mName = "Loaded";
+    loaded.mInstrumentId = 5;
+    loaded.mSubtype = "Soft";
+    ASSERT_TRUE(Build(R"(<tsk3_browser title="K">
+        <tsk3_browse_presets title="Presets"/>
+        <tsk3_browse_presets title="Swap" is-hotswap-slot="1"/></tsk3_browser>)"));
+    auto sent = [this](const char* name)
+    {
+        auto& page = Get<Tsk3BrowsePresetsScreen>(name);
+        page.UpdateContent(false);
+        page.timerCallback(SysexComponent::kRefreshTimer);
+        mDisplays.clear();
+        page.Display(false);
+        page.timerCallback(SysexComponent::kRefreshTimer);
+        return mDisplays.empty() ? std::string() : mDisplays.back();
+    };
+    auto text = [](std::initializer_list<int> values, const std::string& line1, const std::string& line2,
+                   std::initializer_list<int> icons)
+    {
+        std::string bytes;
+        for (int value : values)
+            bytes.push_back(static_cast<char>(value));
+        bytes += line1 + std::string("\0\x01\0\0\x03", 5) + line2 + std::string("\0\x04\0\0", 4);
+        for (int value : icons)
+            bytes.push_back(static_cast<char>(value));
+        return bytes;
+    };
+    EXPECT_TRUE(Get<Tsk3BrowsePresetsScreen>("Swap").IsHotswapSlot());
+    EXPECT_FALSE(Get<Tsk3BrowsePresetsScreen>("Presets").IsHotswapSlot());
+
+    // The loaded preset, edited: "*" after its name; an instrument without a picture has icon 59.
+    mManager->ShowPreset(mPresets->GetCurrentPreset(), false, true);
+    mManager->SetPresetModified(true);
+    EXPECT_EQ(sent("Presets"), text({16, 0}, "Loaded*", "Soft", {6, 59, 0}));
+
+    // A browsed multi preset: its two parts' icons, its type as the category line.
+    JuceQuenmarLib::PresetData multi;
+    multi.mId.mName = "Warm Pad";
+    multi.mId.mType = "Pad";
+    multi.mId.mInstrumentId = 60;
+    multi.mId.mInstrumentPart1 = 2;
+    multi.mId.mInstrumentPart2 = 96;
+    mManager->ShowPreset(multi, false, false);
+    ASSERT_TRUE(mManager->IsBrowsing());
+    EXPECT_EQ(sent("Presets"), text({17, 0}, "Warm Pad", "Pad", {6, 42, 0, 7, 87, 0, 8, 0, 0}));
+
+    // The part-swap page shows one part's preset twice and keeps its own second line.
+    JuceQuenmarLib::PresetData single;
+    single.mId.mName = "Solo";
+    single.mId.mType = "Lead";
+    single.mId.mInstrumentId = 97;
+    mManager->ShowPreset(single, false, false);
+    EXPECT_EQ(sent("Swap"), text({17, 0}, "Solo", "", {6, 88, 0, 7, 88, 0, 8, 0, 0}));
+
+    // The selected icon: 0 to 2, anything else 0.
+    auto& page = Get<Tsk3BrowsePresetsScreen>("Swap");
+    JuceQuenmarLib::DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(page.GetSlot("SetSelectedIcon", slot));
+    boost::any_cast<std::function<void(int)>&>(slot.mValue)(2);
+    EXPECT_EQ(sent("Swap"), text({17, 0}, "Solo", "", {6, 88, 0, 7, 88, 0, 8, 2, 0}));
+    boost::any_cast<std::function<void(int)>&>(slot.mValue)(-1);
+    EXPECT_EQ(sent("Swap"), text({17, 0}, "Solo", "", {6, 88, 0, 7, 88, 0, 8, 0, 0}));
+
+    // The split prompt takes the second line of the preset page while its key is held.
+    auto& presets = Get<Tsk3BrowsePresetsScreen>("Presets");
+    presets.DisplaySplitShortcut(1);
+    EXPECT_EQ(sent("Presets"), text({16, 0}, "Solo", Tsk3BrowsePresetsScreen::kSplitPrompt, {6, 88, 0}));
+
+    // The encoder browses; a click is taken on its release (the press is taken too, doing nothing).
+    ControllerEvent turn;
+    turn.mKind = ControllerEvent::Kind::EncoderTurn;
+    turn.mValue = 1;
+    ControllerEvent click;
+    click.mKind = ControllerEvent::Kind::EncoderClick;
+    EXPECT_TRUE(presets.HandleControllerEvent(turn));
+    EXPECT_TRUE(presets.HandleControllerEvent(click));
+    click.mFlag = true;
+    EXPECT_TRUE(page.HandleControllerEvent(click));
+    EXPECT_FALSE(presets.HandleControllerEvent(ControllerEvent::ScreenButton(0, true)));
+}
+
+TEST(Tsk3InstrumentIcons, EachInstrumentHasItsPictureOrTheOtherInstrumentsOne)
+{
+    struct Case
+    {
+        int32_t mInstrument;
+        std::optional<uint8_t> mIcon;
+    };
+    const Case cases[] = {{0, std::nullopt}, {1, 18},  {60, 18}, {2, 42}, {96, 87},
+                          {97, 88},          {98, 59}, {5, 59},  {-3, 59}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Tsk3Format::InstrumentIcon(c.mInstrument), c.mIcon) << c.mInstrument;
+}

@@ -25,6 +25,7 @@ namespace
 constexpr const char* kControllers = "controllers";
 /// The kind byte of a plain-text preset screen.
 constexpr char kPresetScreenKind = 0x01;
+constexpr const char* kBrowseToLoad = "Browse to load";
 /// Instrument ids from here on have no name on the keyboard.
 constexpr int32_t kFirstUnnamedInstrument = 105;
 } // namespace
@@ -363,6 +364,23 @@ void OutputHWManager::ShowPreset(const JuceQuenmarLib::PresetData& preset, bool 
     fields[3] = mShownPreset.mId.mType;
     fields[4] = mShownPreset.mId.mIsFavorite ? GetLikedPrefix() : std::string();
     SendDisplayText(kPresetScreenKind + HardwareOutput::EncodeScreenFields(fields), true);
+}
+
+std::string OutputHWManager::GetPresetDisplayName(const JuceQuenmarLib::PresetData& preset) const
+{
+    const int32_t part = GetLoadingPart().value_or(0);
+    if (part == 0)
+        return preset.mId.mName.empty() ? kBrowseToLoad : preset.mId.mName;
+    JuceQuenmarLib::PresetManager* presets = Presets();
+    const JuceQuenmarLib::PresetData* loaded = presets != nullptr ? &presets->GetCurrentPreset() : nullptr;
+    std::string name;
+    if (mBrowsing)
+        name = loaded != nullptr && preset.mId.mName != loaded->mId.mName ? preset.mId.mName : std::string();
+    else if (loaded != nullptr && loaded->mChildren.size() >= static_cast<size_t>(part))
+        name = loaded->mChildren[static_cast<size_t>(part - 1)].mName;
+    if (!name.empty())
+        return name;
+    return IsTsk3Keyboard() && !preset.mId.mName.empty() ? preset.mId.mName : kBrowseToLoad;
 }
 
 void OutputHWManager::ShowCurrentPreset(bool refresh)

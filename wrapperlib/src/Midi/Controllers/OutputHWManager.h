@@ -279,6 +279,11 @@ public:
     // ---- Presets and browsing -------------------------------------------------------------------
     void ShowPreset(const JuceQuenmarLib::PresetData& preset, bool refresh, bool asLoaded) override;
     void ShowCurrentPreset(bool refresh) override;
+    /// The name the preset screens show: with a part being loaded, the browsed preset's name when
+    /// it is not the loaded one, or the loaded preset's part; an empty name becomes "Browse to load"
+    /// (the preset's own name on the third-generation keyboard while a part is being loaded).
+    std::string GetPresetDisplayName(const JuceQuenmarLib::PresetData& preset) const;
+    bool IsSaveLedArmed() const { return mSaveLedArmed; }
     /// Shows the preset the browser highlights, without loading it.
     void ShowHighlightedPreset() override;
     /// Shows the preset the amount away at once; with load, loads it when no step came for

@@ -5,6 +5,7 @@
 
 #include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3Format.h"
 #include "wrapperlib/src/Midi/Controllers/Tskm3Browser.h"
 #include "wrapperlib/src/Midi/HardwareOutput/ScreenPayload.h"
 
@@ -80,15 +81,6 @@ const std::map<std::string, CategoryIcons>& CategoryTable()
                                                             {"Custom", {53, 54}},
                                                             {"Vocal", {55, 56}}};
     return table;
-}
-
-std::string NoteName(int32_t note)
-{
-    static constexpr std::array<const char*, 12> kPitches = {"C",  "C#", "D",  "D#", "E",  "F",
-                                                             "F#", "G",  "G#", "A",  "A#", "B"};
-    if (note < 0 || note >= kNotes)
-        return {};
-    return std::string(kPitches[static_cast<size_t>(note % 12)]) + std::to_string(note / 12 - 2);
 }
 
 /// The category line of a preset: its subtype, else its type.
@@ -205,19 +197,7 @@ void OutputHWManager::ShowTskm3PresetScreen(const JuceQuenmarLib::PresetData& pr
     JuceQuenmarLib::PresetManager* presets = Presets();
     const JuceQuenmarLib::PresetData* loaded = presets != nullptr ? &presets->GetCurrentPreset() : nullptr;
 
-    std::string name = preset.mId.mName;
-    if (part != 0)
-    {
-        if (mBrowsing)
-            name =
-                loaded != nullptr && preset.mId.mName != loaded->mId.mName ? preset.mId.mName : std::string();
-        else
-            name = loaded != nullptr && loaded->mChildren.size() >= static_cast<size_t>(part)
-                       ? loaded->mChildren[static_cast<size_t>(part - 1)].mName
-                       : std::string();
-    }
-    if (name.empty())
-        name = "Browse to load";
+    const std::string name = GetPresetDisplayName(preset);
 
     const std::string header =
         part == 0 ? EncodeTitleField(0, "") : EncodeTitleField(kPartIcon, AddOrReplaceText(part));
@@ -279,11 +259,12 @@ void OutputHWManager::ShowPartsScreenAt(int32_t row, bool editing)
         const int32_t low2 = notes[2];
         const int32_t high2 = notes[3];
         if (editing && row >= 0 && row < static_cast<int32_t>(notes.size()))
-            title = kRowTitles[static_cast<size_t>(row)] + NoteName(notes[static_cast<size_t>(row)]);
+            title =
+                kRowTitles[static_cast<size_t>(row)] + Tsk3Format::NoteName(notes[static_cast<size_t>(row)]);
         else if (!editing && low2 == high1 + 1)
-            title = "Split Point: " + NoteName(high1);
+            title = "Split Point: " + Tsk3Format::NoteName(high1);
         else if (!editing && low1 == high2 + 1)
-            title = "Split Point: " + NoteName(low1);
+            title = "Split Point: " + Tsk3Format::NoteName(low1);
         else if (!editing)
             title = "Multi Part";
         // One byte each: the notes, the row and the edit flag (0 included).

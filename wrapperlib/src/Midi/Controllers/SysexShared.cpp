@@ -3,6 +3,7 @@
 #include "wrapperlib/src/Midi/Controllers/ISysexAction.h"
 #include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3BrowsePresetsScreen.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Browser.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3ParamControlScreen.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Popup.h"
@@ -11,6 +12,7 @@
 #include "wrapperlib/src/Midi/Controllers/Tsk3SysexButtonControlled.h"
 
 #include "error/CException.h"
+#include "Utils/XMLUtils.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -55,6 +57,19 @@ SysexShared::SysexShared(OutputHWManager* manager, SysexComponent& root) : mMana
                    if (builder.GetManager() == nullptr)
                        return nullptr;
                    return Tsk3Popup::Create(element, title, builder, *builder.GetManager());
+               });
+    AddCreator("tsk3_browse_presets",
+               [](SysexShared& builder, const Node& element,
+                  const std::string& title) -> std::unique_ptr<SysexComponent>
+               {
+                   if (builder.GetManager() == nullptr)
+                       return nullptr;
+                   const bool hotswap = XMLUtils::GetBoolAttribute("is-hotswap-slot", &element, nullptr,
+                                                                   false, builder.GetDoubleConstants());
+                   auto page =
+                       std::make_unique<Tsk3BrowsePresetsScreen>(title, *builder.GetManager(), hotswap);
+                   page->SetScreenAttributes(element, builder);
+                   return page;
                });
     AddPageCreator<Tsk3EditPresetScreen>("tsk3_edit_preset");
     AddPageCreator<Tsk3KeyboardSettingsScreen>("tsk3_keyboard_settings");
