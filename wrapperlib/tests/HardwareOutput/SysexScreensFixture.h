@@ -14,6 +14,8 @@
 #include "wrapperlib/src/Midi/Controllers/Tsk3BrowsePresetsScreen.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Browser.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Format.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3MoreMenu.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3PlaylistView.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3ParamControlScreen.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Popup.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Screen2L.h"

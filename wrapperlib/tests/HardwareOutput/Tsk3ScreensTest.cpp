@@ -560,3 +560,129 @@ TEST(Tsk3InstrumentIcons, EachInstrumentHasItsPictureOrTheOtherInstrumentsOne)
     for (const Case& c : cases)
         EXPECT_EQ(Tsk3Format::InstrumentIcon(c.mInstrument), c.mIcon) << c.mInstrument;
 }
+
+namespace
+{
+
+std::string Bytes(std::initializer_list<int> values)
+{
+    std::string bytes;
+    for (int value : values)
+        bytes.push_back(static_cast<char>(value));
+    return bytes;
+}
+
+/// A list line as the keyboard takes it: its text, not marked, with the selection when carried.
+std::string Line(const std::string& text, int selected)
+{
+    return Bytes({21, 0}) + text + Bytes({0, 2, 0, 0, 3, 0, selected, 0});
+}
+
+class Tsk3ListPagesTest : public SysexScreensTest
+{
+protected:
+    Entries Shown(SysexComponent& page)
+    {
+        page.timerCallback(SysexComponent::kRefreshTimer);
+        mDisplays.clear();
+        page.Display(false);
+        page.timerCallback(SysexComponent::kRefreshTimer);
+        return std::exchange(mDisplays, {});
+    }
+    ControllerEvent Turn(int32_t steps)
+    {
+        ControllerEvent event;
+        event.mKind = ControllerEvent::Kind::EncoderTurn;
+        event.mValue = steps;
+        return event;
+    }
+    ControllerEvent Click(bool pressed)
+    {
+        ControllerEvent event;
+        event.mKind = ControllerEvent::Kind::EncoderClick;
+        event.mFlag = pressed;
+        return event;
+    }
+    static std::vector<std::string> Texts(const Tsk3MoreMenu& menu)
+    {
+        std::vector<std::string> texts;
+        for (const auto& item : menu.GetList().mItems)
+            texts.push_back(item.mText);
+        return texts;
+    }
+};
+
+} // namespace
+
+TEST_F(Tsk3ListPagesTest, TheMenuListsThePresetsActionsUnderItsNameInCapitals)
+{
+    mPresets = std::make_unique<JuceQuenmarLib::PresetManager>();
+    mPresets->GetCurrentPreset().mId.mName = "Warm Pad";
+    ASSERT_TRUE(Build(R"(<tsk3_browser title="K"><tsk3_more_menu title="Menu"/></tsk3_browser>)"));
+    auto& menu = Get<Tsk3MoreMenu>("Menu");
+    EXPECT_EQ(Shown(menu),
+              Entries({Bytes({20, 0}) + "WARM PAD" + Bytes({0, 2, 0, 3, 0}), Line("EDIT PRESET", 0),
+                       Line("ADD PART 2", 0), Line("KEYBOARD SETTINGS", 0)}));
+
+    JuceQuenmarLib::PresetDataId& loaded = mPresets->GetCurrentPreset().mId;
+    loaded.mMode = 1;
+    loaded.mInstrumentId = 60;
+    loaded.mInstrumentPart1 = 2;
+    loaded.mInstrumentPart2 = 3;
+    menu.SetVisible(false);
+    menu.SetVisible(true);
+    EXPECT_EQ(Texts(menu), (std::vector<std::string>{"EDIT PRESET", "REPLACE PARTS", "REMOVE PART 2",
+                                                     "KEYBOARD SETTINGS"}))
+        << "shown again for a two-part preset";
+
+    // The encoder walks the list and stops at its ends without a message.
+    mDisplays.clear();
+    EXPECT_TRUE(menu.HandleControllerEvent(Turn(1)));
+    EXPECT_EQ(mDisplays, Entries({Bytes({21, 3, 0, 1, 0})})) << "a move within the view sends the selection";
+    mDisplays.clear();
+    EXPECT_TRUE(menu.HandleControllerEvent(Turn(5)));
+    EXPECT_EQ(menu.GetList().mSelected, 3u) << "past the end: the last item";
+    EXPECT_EQ(mDisplays, Entries({Bytes({21, 3, 0, 3, 0})}));
+    mDisplays.clear();
+    EXPECT_TRUE(menu.HandleControllerEvent(Turn(3)));
+    EXPECT_TRUE(mDisplays.empty()) << "already at the last item: nothing";
+    EXPECT_TRUE(menu.HandleControllerEvent(Turn(-9)));
+    EXPECT_EQ(menu.GetList().mSelected, 0u);
+    EXPECT_FALSE(menu.HandleControllerEvent(ControllerEvent::ScreenButton(0, true)));
+
+    // Choosing "REMOVE PART 2" on the release of the click asks for the removal prompt.
+    auto& keyboard = *dynamic_cast<Tsk3Browser*>(mManager->GetControllerBrowser());
+    menu.HandleControllerEvent(Turn(2));
+    EXPECT_TRUE(menu.HandleControllerEvent(Click(true)));
+    EXPECT_EQ(keyboard.GetState(), Tsk3Browser::kBrowsingPresets) << "a press chooses nothing";
+    EXPECT_TRUE(menu.HandleControllerEvent(Click(false)));
+    EXPECT_EQ(keyboard.GetState(), Tsk3Browser::kRemovingPart2);
+}
+
+TEST_F(Tsk3ListPagesTest, AddingAPartAsksTheBrowserToSwapPartTwo)
+{
+    mPresets = std::make_unique<JuceQuenmarLib::PresetManager>();
+    ASSERT_TRUE(Build(R"(<tsk3_browser title="K"><tsk3_more_menu title="Menu"/></tsk3_browser>)"));
+    auto& menu = Get<Tsk3MoreMenu>("Menu");
+    ASSERT_EQ(Texts(menu)[1], "ADD PART 2");
+    EXPECT_TRUE(menu.SelectElement(1));
+    EXPECT_EQ(dynamic_cast<Tsk3Browser*>(mManager->GetControllerBrowser())->GetState(),
+              Tsk3Browser::kSwappingPart);
+    EXPECT_FALSE(menu.SelectElement(4)) << "no such item";
+}
+
+TEST_F(Tsk3ListPagesTest, WithoutThePresetSideTheMenuHasNoTitleAndThePlaylistsNoItems)
+{
+    Testing::SingletonLogCapture log;
+    ASSERT_TRUE(Build(R"(<tsk3_browser title="K"><tsk3_more_menu title="Menu"/>
+        <tsk3_playlist_view title="Playlists"/></tsk3_browser>)"));
+    auto& menu = Get<Tsk3MoreMenu>("Menu");
+    EXPECT_EQ(Shown(menu).front(), Bytes({20, 0, 0, 2, 0, 3, 0}));
+    auto& playlists = Get<Tsk3PlaylistView>("Playlists");
+    EXPECT_TRUE(playlists.GetList().mItems.empty());
+    EXPECT_EQ(playlists.GetList().mTitle, "Playlists");
+    EXPECT_TRUE(playlists.HandleControllerEvent(Turn(1)))
+        << "an empty list takes the turn and selects nothing";
+    EXPECT_TRUE(playlists.HandleControllerEvent(Click(false)));
+    EXPECT_EQ(log.LinesWith("TODO: setting active playlist not implemented"), 1);
+}

@@ -435,6 +435,12 @@ void OutputHWManager::RemoveSlotOnCurrentPreset(int32_t slot)
         browser->LoadPresetFromPath(0, static_cast<unsigned>(slot), "", 3, false);
 }
 
+void OutputHWManager::SetActivePlaylist(int32_t playlist)
+{
+    (void)playlist;
+    CLog::GetInstance().Log(kControllers, LogLevel::Warning, "TODO: setting active playlist not implemented");
+}
+
 void OutputHWManager::SetFilterCategory(int32_t category)
 {
     JuceQuenmarLib::PresetBrowserController* browser = BrowserController();

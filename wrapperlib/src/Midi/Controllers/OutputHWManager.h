@@ -294,6 +294,8 @@ public:
     /// Parts 1 and 2 only: the part is removed from the loaded preset.
     void RemoveSlotOnCurrentPreset(int32_t slot) override;
     void SetFilterCategory(int32_t category);
+    /// The playlist of that index becomes the active one (not yet done: logged).
+    void SetActivePlaylist(int32_t playlist);
     int32_t GetLastFilterCategory() const { return mLastFilterCategory; }
     bool IsBrowsing() const { return mBrowsing; }
     JuceQuenmarLib::PresetManager* GetPresetManager() const { return Presets(); }

@@ -5,6 +5,8 @@
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3BrowsePresetsScreen.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Browser.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3MoreMenu.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3PlaylistView.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3ParamControlScreen.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Popup.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Screen2L.h"
@@ -71,6 +73,22 @@ SysexShared::SysexShared(OutputHWManager* manager, SysexComponent& root) : mMana
                    page->SetScreenAttributes(element, builder);
                    return page;
                });
+    AddCreator(
+        "tsk3_playlist_view",
+        [](SysexShared& builder, const Node&, const std::string& title) -> std::unique_ptr<SysexComponent>
+        {
+            if (builder.GetManager() == nullptr)
+                return nullptr;
+            return std::make_unique<Tsk3PlaylistView>(title, *builder.GetManager());
+        });
+    AddCreator(
+        "tsk3_more_menu",
+        [](SysexShared& builder, const Node&, const std::string& title) -> std::unique_ptr<SysexComponent>
+        {
+            if (builder.GetManager() == nullptr)
+                return nullptr;
+            return std::make_unique<Tsk3MoreMenu>(title, *builder.GetManager(), false);
+        });
     AddPageCreator<Tsk3EditPresetScreen>("tsk3_edit_preset");
     AddPageCreator<Tsk3KeyboardSettingsScreen>("tsk3_keyboard_settings");
     AddCreator("tsk3_button",

@@ -14,17 +14,19 @@ constexpr int32_t kMultiInstrument = 60;
 constexpr uint16_t kMaxSelectedIcon = 2;
 } // namespace
 
-Tsk3BrowsePresetsScreen::Tsk3BrowsePresetsScreen(std::string name, OutputHWManager& manager, bool isHotswapSlot)
+Tsk3BrowsePresetsScreen::Tsk3BrowsePresetsScreen(std::string name, OutputHWManager& manager,
+                                                 bool isHotswapSlot)
     : Tsk3Screen2L(std::move(name), manager), mIsHotswapSlot(isHotswapSlot)
 {
     // The description's number is read as unsigned: a negative one is out of range too.
-    RegisterSlot<int>("SetSelectedIcon", std::function<void(int)>(
-                                             [this](int icon)
-                                             {
-                                                 const auto n = static_cast<unsigned>(icon);
-                                                 mSelectedIcon = n <= kMaxSelectedIcon ? static_cast<uint16_t>(n) : uint16_t{0};
-                                                 Display(false);
-                                             }));
+    RegisterSlot<int>("SetSelectedIcon",
+                      std::function<void(int)>(
+                          [this](int icon)
+                          {
+                              const auto n = static_cast<unsigned>(icon);
+                              mSelectedIcon = n <= kMaxSelectedIcon ? static_cast<uint16_t>(n) : uint16_t{0};
+                              Display(false);
+                          }));
     if (mBrowser != nullptr)
         mPresetUpdated = mBrowser->mPresetUpdatedSignal.connect(
             [this]
@@ -75,7 +77,8 @@ void Tsk3BrowsePresetsScreen::UpdateIcons()
     }
     else
     {
-        const int32_t own = shown.mInstrumentId == kMultiInstrument ? shown.mInstrumentPart1 : shown.mInstrumentId;
+        const int32_t own =
+            shown.mInstrumentId == kMultiInstrument ? shown.mInstrumentPart1 : shown.mInstrumentId;
         switch (mManager.GetLoadingPart().value_or(0))
         {
         case 0:
@@ -103,7 +106,8 @@ void Tsk3BrowsePresetsScreen::UpdateIcons()
     mIconLeft = leftIcon;
     mIconRight = rightIcon;
     if (!mIsHotswapSlot)
-        SetLineText(1, mSplitShortcutShown ? kSplitPrompt : (shown.mSubtype.empty() ? shown.mType : shown.mSubtype));
+        SetLineText(1, mSplitShortcutShown ? kSplitPrompt
+                                           : (shown.mSubtype.empty() ? shown.mType : shown.mSubtype));
 }
 
 bool Tsk3BrowsePresetsScreen::HandleControllerEvent(const ControllerEvent& event)

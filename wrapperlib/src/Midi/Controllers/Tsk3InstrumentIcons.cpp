@@ -19,11 +19,7 @@ const std::map<int32_t, uint8_t>& InstrumentIcons()
 {
     static const std::map<int32_t, uint8_t> table{
         // The two instrument ids of a multi preset share its picture.
-        {1, 18},
-        {2, 42},
-        {60, 18},
-        {96, 87},
-        {97, 88},
+        {1, 18}, {2, 42}, {60, 18}, {96, 87}, {97, 88},
     };
     return table;
 }
