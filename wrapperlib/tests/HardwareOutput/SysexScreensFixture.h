@@ -11,6 +11,7 @@
 #include "wrapperlib/src/Midi/Controllers/SysexShared.h"
 #include "wrapperlib/src/Midi/Controllers/SysexTabGroup.h"
 #include "wrapperlib/src/Midi/Controllers/SysexUIBuilder.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3BrowseFiltersScreen.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3BrowsePresetsScreen.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Browser.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Format.h"
@@ -26,6 +27,8 @@
 #include "basictools/tests/TestFolders.h"
 #include "error/CException.h"
 #include "Preset/PresetManager.h"
+#include "PresetBrowser/FilterControllers.h"
+#include "PresetBrowser/PresetBrowserController.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -180,6 +183,10 @@ protected:
         };
         frontEnd.mMaxDataLength = [this](int32_t) { return mDisplaySize; };
         frontEnd.mPresetManager = [this] { return mPresets.get(); };
+        frontEnd.mBrowseFilter = [this](int32_t steps, float, bool relative)
+        { mJournal.Add("browse filter " + std::to_string(steps) + (relative ? " relative" : "")); };
+        frontEnd.mValidateFilter = [this](bool pressed)
+        { mJournal.Add(std::string("validate filter ") + (pressed ? "1" : "0")); };
         frontEnd.mFindResource = [this](const std::string& relative)
         {
             const auto found = mResources.find(relative);

@@ -686,3 +686,100 @@ TEST_F(Tsk3ListPagesTest, WithoutThePresetSideTheMenuHasNoTitleAndThePlaylistsNo
     EXPECT_TRUE(playlists.HandleControllerEvent(Click(false)));
     EXPECT_EQ(log.LinesWith("TODO: setting active playlist not implemented"), 1);
 }
+
+TEST_F(Tsk3ListPagesTest, TheFilterPageListsTheFiltersValuesAndSwitchesToATypesSubtypes)
+{
+    Testing::SingletonLogCapture log;
+    mPresets = std::make_unique<JuceQuenmarLib::PresetManager>();
+    auto browser = std::make_shared<JuceQuenmarLib::PresetBrowserController>(
+        (mFolder.Path() / "db.db3").string(), mPresets.get(), std::vector<std::string>{"Tarvex3"});
+    mPresets->SetPresetBrowserController(browser);
+    browser->GetTypesFilter().AddName("Keys");
+    browser->GetTypesFilter().AddName("Bass");
+    ASSERT_TRUE(Build(R"(<tsk3_browser title="K"><tsk3_browse_filters title="Filters"/></tsk3_browser>)"));
+    auto& page = Get<Tsk3BrowseFiltersScreen>("Filters");
+    page.UpdateContent(false);
+    ASSERT_TRUE(page.HasEntries());
+    EXPECT_EQ(Shown(page), Entries({Bytes({40, 0}) + "TYPES" + Bytes({0, 2, 0, 2, 0}),
+                                    Bytes({21, 0}) + "Keys" + Bytes({0, 1, 5, 0, 2, 0, 0, 3, 0, 0, 0}),
+                                    Bytes({21, 0}) + "Bass" + Bytes({0, 1, 1, 0, 2, 0, 0, 3, 0, 0, 0})}))
+        << "the types with their icons: the title says the lines carry icons";
+
+    page.SetSelected("Bass");
+    EXPECT_EQ(mDisplays, Entries({Bytes({21, 3, 0, 1, 0})}));
+    page.UpdateContent(false);
+    EXPECT_EQ(page.GetList().mSelected, 1u) << "a rebuild that finds the selected text again keeps it";
+    page.SetSelected("Organ");
+    EXPECT_EQ(log.LinesWith("Filter Organ not found in list view"), 1);
+
+    page.SetFilteringModeFromString("Nope");
+    EXPECT_EQ(log.LinesWith("Cannot set filtering mode to Nope: unknown type"), 1);
+    page.SetFilteringModeFromString("Keys");
+    EXPECT_EQ(page.GetFilterMode(), Tsk3BrowseFiltersScreen::kSubtypes);
+    EXPECT_EQ(page.GetList().mTitle, "Keys");
+    EXPECT_EQ(page.GetList().mSideIcon, std::optional<uint16_t>(5));
+    EXPECT_EQ(page.GetList().TitleMsg().GetType(), Tsk3Format::kListTitleWithIcons);
+    EXPECT_TRUE(mManager->IsFilterRestoreRequested());
+    mManager->SetFilterRestoreRequested(false);
+    page.SetFilteringModeFromString("Bass");
+    EXPECT_EQ(page.GetFilterMode(), Tsk3BrowseFiltersScreen::kSubtypes)
+        << "in the subtypes a name changes nothing";
+    page.SetFilteringModeFromString("Types");
+    EXPECT_EQ(page.GetFilterMode(), Tsk3BrowseFiltersScreen::kTypes);
+    EXPECT_FALSE(mManager->IsFilterRestoreRequested()) << "back from the subtypes restores nothing";
+
+    struct Case
+    {
+        const char* mName;
+        int mMode;
+        const char* mTitle;
+    };
+    const Case cases[] = {{"Genres", 3, "GENRES"},     {"Characteristics", 3, "GENRES"},
+                          {"Sound Banks", 4, "BANKS"}, {"Instruments", 2, "INSTRUMENTS"},
+                          {"", 2, "INSTRUMENTS"},      {"Types", 0, "TYPES"}};
+    for (const Case& c : cases)
+    {
+        page.SetFilteringModeFromString(c.mName);
+        EXPECT_EQ(page.GetFilterMode(), c.mMode) << c.mName;
+        EXPECT_EQ(page.GetList().mTitle, c.mTitle) << c.mName;
+    }
+    page.SetFilteringModeFromString("Genres");
+    page.SetFilteringModeFromString("Keys");
+    EXPECT_EQ(log.LinesWith("Cannot set filtering mode to Keys: unknown mode"), 1);
+}
+
+TEST_F(Tsk3ListPagesTest, AnEmptyFilterPageOffersToClearAndTheBackButtonGoesHome)
+{
+    ASSERT_TRUE(Build(R"(<tsk3_browser title="K"><tsk3_browse_filters title="Filters"/></tsk3_browser>)"));
+    auto& page = Get<Tsk3BrowseFiltersScreen>("Filters");
+    auto& keyboard = *dynamic_cast<Tsk3Browser*>(mManager->GetControllerBrowser());
+    page.UpdateContent(false);
+    EXPECT_FALSE(page.HasEntries());
+    EXPECT_EQ(Shown(page), Entries({Bytes({13, 0}) + Tsk3BrowseFiltersScreen::kNoPresets +
+                                    Bytes({0, 1, 1, 0, 2, 1, 1, 1, 0, 3}) +
+                                    Tsk3BrowseFiltersScreen::kClearFilters + Bytes({0, 4, 0, 0})}))
+        << "the first line in opaque black, the second without a colour";
+
+    mJournal.Take();
+    EXPECT_TRUE(page.HandleControllerEvent(Turn(2)));
+    EXPECT_TRUE(page.HandleControllerEvent(Click(true)));
+    EXPECT_EQ(mJournal.Take(), Entries({"browse filter 2 relative", "validate filter 1"}));
+
+    keyboard.SetState(Tsk3Browser::kBrowsingFilters, false);
+    EXPECT_FALSE(page.HandleControllerEvent(ControllerEvent::BackButton(0))) << "a release is left to others";
+    EXPECT_TRUE(page.HandleControllerEvent(ControllerEvent::BackButton(1)));
+    EXPECT_EQ(keyboard.GetState(), Tsk3Browser::kBrowsingPresets);
+
+    // The filter walk's item reaches the page through the manager; a raised restore request brings
+    // back the value last chosen in that category.
+    mManager->ShowFilterItem({"Pop", "Genres", "", false});
+    EXPECT_EQ(page.GetFilterMode(), Tsk3BrowseFiltersScreen::kGenres);
+    EXPECT_FALSE(mManager->IsFilterRestoreRequested()) << "the page consumed its own request";
+    mManager->RememberFilter(0, "Old");
+    mManager->SetFilterRestoreRequested(true);
+    mJournal.Take();
+    mManager->ShowFilterItem({"New", "Genres", "", false});
+    EXPECT_EQ(mJournal.Take(), Entries({"browse filter 0"})) << "the walk goes to the remembered value";
+    EXPECT_FALSE(mManager->IsFilterRestoreRequested());
+    EXPECT_EQ(mManager->GetRememberedFilter(5), "") << "category 5 remembers nothing";
+}

@@ -10,6 +10,7 @@
 #include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
 
 #include "Preset/PresetDataId.h"
+#include "PresetBrowser/IBrowserHardware.h"
 
 #include <cstdint>
 #include <deque>
@@ -75,6 +76,8 @@ public:
     boost::signals2::signal<void(const std::string&)> mControlledSlotColorChanged;
     /// Emitted first by every preset update; pages connect to it directly.
     boost::signals2::signal<void()> mPresetUpdatedSignal;
+    /// The filter item the preset browser's walk reached (the filter page follows it).
+    boost::signals2::signal<void(const JuceQuenmarLib::HardwareBrowseDisplay&)> mFilterItemSignal;
 
 protected:
     OutputHWManager& mManager;

@@ -117,7 +117,8 @@ struct HardwareFrontEnd
     // The plug-in controller's edits that the compact keyboard's buttons and encoder trigger.
     std::function<void()> mToggleCurrentPresetLike;
     std::function<void(bool pressed)> mValidateFilter;
-    std::function<void(int32_t steps, float fraction)> mBrowseFilter;
+    /// Relative: the steps move the filter walk; otherwise they are the position to go to.
+    std::function<void(int32_t steps, float fraction, bool relative)> mBrowseFilter;
     /// Moves the key-range screen's row (0 to 3: the parts' low and high notes) by the steps.
     std::function<void(int32_t row, int32_t steps)> mChangeMultiPartValue;
     std::function<void(int32_t part, int32_t steps)> mChangePartOctave;
@@ -322,6 +323,16 @@ public:
     bool IsFilterBrowsing() const { return mFilterBrowsing; }
     /// Filter icon (forFilter) or preset-screen icon of a preset type; 0 for a type not listed.
     static uint16_t GetCategoryIcon(const std::string& type, bool forFilter);
+    /// The keyboard's filter walk, forwarded to the front end.
+    void OnBrowseFilterControl(int32_t steps, float fraction, bool relative);
+    void OnValidateFilterControl(bool pressed);
+    /// The filter value last chosen on the keyboard for a filter category (0 to 4; none for others).
+    std::string GetRememberedFilter(int32_t category) const;
+    void RememberFilter(int32_t category, const std::string& value);
+    /// Raised while the keyboard's browser sets a filter category: the filter page then shows the
+    /// remembered value again.
+    bool IsFilterRestoreRequested() const { return mFilterRestoreRequested; }
+    void SetFilterRestoreRequested(bool requested) { mFilterRestoreRequested = requested; }
 
     // ITskm3Hardware
     std::optional<int32_t> GetLoadingPart() const override;
@@ -492,6 +503,9 @@ private:
     int mDisplayRefreshCount = 0;
 
     bool mFilterBrowsing = false;
+    static constexpr size_t kRememberedFilterCategories = 5;
+    std::array<std::string, kRememberedFilterCategories> mRememberedFilters;
+    bool mFilterRestoreRequested = false;
     bool mPartsEditing = false;
     int32_t mPartsRow = 0;
     int32_t mPartLedValue = 0;

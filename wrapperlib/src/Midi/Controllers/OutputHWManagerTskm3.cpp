@@ -219,7 +219,12 @@ void OutputHWManager::ShowTskm3PresetScreen(const JuceQuenmarLib::PresetData& pr
 
 void OutputHWManager::ShowFilterItem(const JuceQuenmarLib::HardwareBrowseDisplay& item)
 {
-    if (mBrowser != nullptr || !IsTskm3Keyboard())
+    if (mBrowser != nullptr)
+    {
+        mBrowser->mFilterItemSignal(item);
+        return;
+    }
+    if (!IsTskm3Keyboard())
     {
         mBrowseDisplay = item;
         return;
@@ -403,6 +408,31 @@ void OutputHWManager::StepFilterItem(int32_t steps)
         ShowFilterItem(browser->HardwareBrowseTurn({steps, 0.0f}, true));
 }
 
+void OutputHWManager::OnBrowseFilterControl(int32_t steps, float fraction, bool relative)
+{
+    if (mFrontEnd.mBrowseFilter)
+        mFrontEnd.mBrowseFilter(steps, fraction, relative);
+}
+
+void OutputHWManager::OnValidateFilterControl(bool pressed)
+{
+    if (mFrontEnd.mValidateFilter)
+        mFrontEnd.mValidateFilter(pressed);
+}
+
+std::string OutputHWManager::GetRememberedFilter(int32_t category) const
+{
+    if (category < 0 || static_cast<size_t>(category) >= mRememberedFilters.size())
+        return {};
+    return mRememberedFilters[static_cast<size_t>(category)];
+}
+
+void OutputHWManager::RememberFilter(int32_t category, const std::string& value)
+{
+    if (category >= 0 && static_cast<size_t>(category) < mRememberedFilters.size())
+        mRememberedFilters[static_cast<size_t>(category)] = value;
+}
+
 // ---- Parts and LEDs -------------------------------------------------------------------------------
 
 void OutputHWManager::ResetControlledPart()
@@ -461,14 +491,12 @@ void OutputHWManager::ToggleCurrentPresetLike()
 
 void OutputHWManager::OnHardwareValidateFilter(bool pressed)
 {
-    if (mFrontEnd.mValidateFilter)
-        mFrontEnd.mValidateFilter(pressed);
+    OnValidateFilterControl(pressed);
 }
 
 void OutputHWManager::OnHardwareBrowseFilter(int32_t steps, float fraction)
 {
-    if (mFrontEnd.mBrowseFilter)
-        mFrontEnd.mBrowseFilter(steps, fraction);
+    OnBrowseFilterControl(steps, fraction, true);
 }
 
 void OutputHWManager::ChangeMultiPartValue(int32_t steps)

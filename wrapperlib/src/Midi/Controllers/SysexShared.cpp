@@ -3,6 +3,7 @@
 #include "wrapperlib/src/Midi/Controllers/ISysexAction.h"
 #include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3BrowseFiltersScreen.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3BrowsePresetsScreen.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Browser.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3MoreMenu.h"
@@ -73,6 +74,14 @@ SysexShared::SysexShared(OutputHWManager* manager, SysexComponent& root) : mMana
                    page->SetScreenAttributes(element, builder);
                    return page;
                });
+    AddCreator(
+        "tsk3_browse_filters",
+        [](SysexShared& builder, const Node&, const std::string& title) -> std::unique_ptr<SysexComponent>
+        {
+            if (builder.GetManager() == nullptr)
+                return nullptr;
+            return std::make_unique<Tsk3BrowseFiltersScreen>(title, *builder.GetManager());
+        });
     AddCreator(
         "tsk3_playlist_view",
         [](SysexShared& builder, const Node&, const std::string& title) -> std::unique_ptr<SysexComponent>

@@ -22,17 +22,16 @@ template <class T> class Tsk3ListView : public SysexScreen
 public:
     Tsk3ListView(std::string name, OutputHWManager& manager, std::string title)
         : SysexScreen(std::move(name), manager),
-          mList(std::move(title),
-                [this](const std::vector<uint8_t>& bytes) { SendToRoot(std::string(bytes.begin(), bytes.end())); })
+          mList(std::move(title), [this](const std::vector<uint8_t>& bytes)
+                { SendToRoot(std::string(bytes.begin(), bytes.end())); })
     {
         RegisterSignal("CloseRequested", &mCloseRequested);
-        RegisterSlot<const std::string&>("SetScreenTitle",
-                                         std::function<void(const std::string&)>(
-                                             [this](const std::string& title)
-                                             {
-                                                 mList.mTitle = title;
-                                                 Display(false);
-                                             }));
+        RegisterSlot<const std::string&>("SetScreenTitle", std::function<void(const std::string&)>(
+                                                               [this](const std::string& title)
+                                                               {
+                                                                   mList.mTitle = title;
+                                                                   Display(false);
+                                                               }));
     }
 
     void UpdateContent(bool display) override { (void)display; }

@@ -77,8 +77,9 @@ void Tsk3MoreMenu::RebuildEntries()
 {
     mList.Clear();
     MidiControllerBrowser* browser = mBrowser;
-    auto add = [this](const char* text, std::function<bool()> action)
-    { mList.AddItem({text, std::move(action), std::nullopt}); };
+    auto add = [this](const char* text, std::function<bool()> action) {
+        mList.AddItem({text, std::move(action), std::nullopt});
+    };
     add("EDIT PRESET",
         [browser]
         {

@@ -12,7 +12,8 @@ Tsk3PlaylistView::Tsk3PlaylistView(std::string name, OutputHWManager& manager)
     : Tsk3ListView(std::move(name), manager, "Playlists")
 {
     JuceQuenmarLib::PresetBrowserController* browser = mManager.GetBrowserController();
-    JuceQuenmarLib::IPlaylistController* playlists = browser != nullptr ? browser->GetPlaylistController() : nullptr;
+    JuceQuenmarLib::IPlaylistController* playlists =
+        browser != nullptr ? browser->GetPlaylistController() : nullptr;
     if (playlists == nullptr)
         return;
     for (const std::string& playlist : playlists->GetPlaylistNames())
