@@ -783,3 +783,14 @@ TEST_F(Tsk3ListPagesTest, AnEmptyFilterPageOffersToClearAndTheBackButtonGoesHome
     EXPECT_FALSE(mManager->IsFilterRestoreRequested());
     EXPECT_EQ(mManager->GetRememberedFilter(5), "") << "category 5 remembers nothing";
 }
+
+TEST_F(Tsk3BrowserTest, TheFilterStateSwitchesTheManagersFilterBrowsing)
+{
+    Keyboard().SetState(Tsk3Browser::kBrowsingFilters, false);
+    EXPECT_TRUE(mManager->IsFilterBrowsing());
+    EXPECT_FALSE(mManager->IsFilterRestoreRequested()) << "the request lasts only while the category is set";
+    Keyboard().SetState(Tsk3Browser::kKeyboardSettings, false);
+    EXPECT_FALSE(mManager->IsFilterBrowsing());
+    EXPECT_EQ(Keyboard().GetState(), Tsk3Browser::kKeyboardSettings)
+        << "leaving the filters for another page does not send the keyboard home";
+}

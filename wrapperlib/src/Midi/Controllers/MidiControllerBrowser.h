@@ -57,6 +57,8 @@ public:
     virtual void OnStateEntered(int64_t to) { (void)to; }
     virtual void OnPresetInfo(const JuceQuenmarLib::PresetDataId& preset) { (void)preset; }
 
+    /// While a state change runs its hooks.
+    bool IsChangingState() const { return mInStateChange; }
     /// Called by the derived SetState once it stored the new state.
     void ChangeState(int64_t from, int64_t to, bool fromHistory);
     /// The "UndoState" slot: the previous state, or in the home state the manager's own back step.

@@ -367,7 +367,8 @@ void OutputHWManager::SetFilterBrowsing(bool on)
         else
             mTskm3Browser->EnterBrowsingPresets();
     }
-    if (mBrowser != nullptr)
+    // A browser that is leaving its filter state already goes where it was asked to.
+    if (mBrowser != nullptr && !mBrowser->IsChangingState())
     {
         if (loadingPart)
             mBrowser->RequestState2();

@@ -74,7 +74,8 @@ std::vector<std::string> Tsk3BrowseFiltersScreen::ModeValues() const
     if (filter == nullptr)
         return {};
     if (mFilterMode == kSubtypes)
-        return static_cast<JuceQuenmarLib::FilterSubtypesController*>(filter)->GetSubtypesOfType(mSelectedType);
+        return static_cast<JuceQuenmarLib::FilterSubtypesController*>(filter)->GetSubtypesOfType(
+            mSelectedType);
     return filter->GetNames();
 }
 
@@ -108,7 +109,8 @@ void Tsk3BrowseFiltersScreen::SetFilteringModeFromString(const std::string& name
     else if (mFilterMode == kTypes)
     {
         JuceQuenmarLib::SmartFilledController* types = GetFilterController();
-        const std::vector<std::string> names = types != nullptr ? types->GetNames() : std::vector<std::string>();
+        const std::vector<std::string> names =
+            types != nullptr ? types->GetNames() : std::vector<std::string>();
         if (std::find(names.begin(), names.end(), name) == names.end())
         {
             CLog::GetInstance().Log(kControllers, LogLevel::Error, "Cannot set filtering mode to ", name,
@@ -151,7 +153,8 @@ void Tsk3BrowseFiltersScreen::UpdateContent(bool display)
 void Tsk3BrowseFiltersScreen::RebuildEntries()
 {
     const std::string remembered =
-        mList.mItems.empty() ? std::string() : mList.mItems[std::min(mList.mSelected, mList.mItems.size() - 1)].mText;
+        mList.mItems.empty() ? std::string()
+                             : mList.mItems[std::min(mList.mSelected, mList.mItems.size() - 1)].mText;
     const bool hadEntries = mHasEntries;
     mList.Clear();
     mList.mSideIcon = mFilterMode == kSubtypes ? std::optional<uint16_t>(Tsk3Format::TypeIcon(mSelectedType))
@@ -167,7 +170,8 @@ void Tsk3BrowseFiltersScreen::RebuildEntries()
     mHasEntries = added;
 }
 
-void Tsk3BrowseFiltersScreen::AddEntry(const std::string& value, const std::string& remembered, bool hadEntries)
+void Tsk3BrowseFiltersScreen::AddEntry(const std::string& value, const std::string& remembered,
+                                       bool hadEntries)
 {
     std::optional<uint16_t> icon;
     if (mFilterMode == kTypes)
@@ -241,7 +245,8 @@ bool Tsk3BrowseFiltersScreen::HandleControllerEvent(const ControllerEvent& event
         mManager.OnValidateFilterControl(event.mFlag);
         if (mFilterMode != kSubtypes && !mList.mItems.empty())
         {
-            const std::string& selected = mList.mItems[std::min(mList.mSelected, mList.mItems.size() - 1)].mText;
+            const std::string& selected =
+                mList.mItems[std::min(mList.mSelected, mList.mItems.size() - 1)].mText;
             if (!selected.empty())
                 mManager.RememberFilter(mManager.GetLastFilterCategory(), selected);
         }
