@@ -32,9 +32,9 @@ TEST(ControllerForInput, TheCurrentControllerWhoseDeviceNamesMatch)
         std::ptrdiff_t mFound; ///< -1: none
     };
     const Case cases[] = {
-        {"Keys DAW", "Keys A", 0},   {"Keys MIDI", "Keys C", 2}, {"My Keys 2", "Keys B", 1},
-        {"Keys MIDI", "Keys B", 1},  {"My Keys 2", "Keys A", -1}, {"keys midi", "Keys A", -1},
-        {"Keys MIDI", "Other", -1},  {"", "Keys A", -1},
+        {"Keys DAW", "Keys A", 0},  {"Keys MIDI", "Keys C", 2},  {"My Keys 2", "Keys B", 1},
+        {"Keys MIDI", "Keys B", 1}, {"My Keys 2", "Keys A", -1}, {"keys midi", "Keys A", -1},
+        {"Keys MIDI", "Other", -1}, {"", "Keys A", -1},
     };
     for (const Case& c : cases)
     {

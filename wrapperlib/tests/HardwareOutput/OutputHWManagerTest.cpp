@@ -1084,3 +1084,51 @@ TEST_F(CompactKeyboard, WithoutThePresetBrowserTheKeyboardsButtonsAndEncoderDoNo
     EXPECT_NO_THROW(manager.ShowCurrentPreset(true));
     EXPECT_FALSE(manager.ValidateFilterFromHardware());
 }
+
+TEST_F(CompactKeyboard, SplitPointPopupsByKeyboard)
+{
+    OutputHWManager manager(FrontEnd());
+    Screens();
+    manager.ShowSplitPoint(60, true);
+    EXPECT_EQ(Screens(), std::vector<std::string>{Bytes({0x17, 0x01}) + "Split Point : C3" +
+                                                  Bytes({0, 0x02, 0, 0x03, 0, 0})})
+        << "the compact keyboard's two-line popup, icon 0 in field 3";
+
+    mControllerName = "Some Keyboard";
+    struct Case
+    {
+        int32_t mNote;
+        bool mEnabled;
+        std::string mText;
+    };
+    const Case cases[] = {
+        {60, true, "Split Point:\nC3"}, {0, false, "Split Point:\nOff"}, {128, true, "Split Point:\n"}};
+    for (const Case& c : cases)
+    {
+        manager.ShowSplitPoint(c.mNote, c.mEnabled);
+        EXPECT_EQ(Screens(), std::vector<std::string>{c.mText}) << c.mNote;
+    }
+    manager.ShowTwoLinePopup("A", "B");
+    EXPECT_TRUE(Screens().empty()) << "two-line popups are the compact keyboard's";
+}
+
+TEST_F(CompactKeyboard, LoadingIntoAPartEntersTheAddingStateWithItsHeader)
+{
+    OutputHWManager manager(FrontEnd());
+    manager.SetPartMode(2);
+    EXPECT_TRUE(manager.SetAddOrReplacePart(2));
+    EXPECT_EQ(manager.GetTskm3Browser().GetId(), Tskm3Browser::kAddingOrReplacingPart);
+    EXPECT_EQ(LastScreen(manager)[1], Bytes({0x01, 0x01, 42, 0, 0x02}) + "Adding Part 2" + Bytes({0}))
+        << "the loaded preset has no part 2 yet";
+    EXPECT_FALSE(manager.SetAddOrReplacePart(2)) << "already there";
+
+    manager.SetPartMode(0);
+    EXPECT_FALSE(manager.SetAddOrReplacePart(0));
+    EXPECT_EQ(manager.GetTskm3Browser().GetId(), Tskm3Browser::kBrowsingPresets)
+        << "no part: the loaded preset again, browsing presets";
+
+    manager.UpdateControlledPart();
+    EXPECT_EQ(manager.GetTskm3Browser().GetId(), Tskm3Browser::kBrowsingPresets)
+        << "a single preset has no part to control";
+    EXPECT_EQ(manager.GetPartLedValue(), 0);
+}

@@ -312,6 +312,15 @@ public:
     /// The encoder as the front end offers it: true when the compact keyboard's state took it.
     bool OnTskm3EncoderTurn(int32_t steps, float fraction);
     bool OnTskm3EncoderClick(bool pressed);
+    /// The split point chosen on the keyboard (a note of 128 or more has no name).
+    void ShowSplitPoint(int32_t note, bool enabled);
+    /// Compact keyboard only: a popup of two lines.
+    void ShowTwoLinePopup(const std::string& line1, const std::string& line2);
+    /// The preset manager's controlled part changed: the browser, the part LED and the screen follow.
+    void UpdateControlledPart();
+    /// The preset browser loads into that part (0: the whole preset); true when the compact
+    /// keyboard's state changed for it.
+    bool SetAddOrReplacePart(int32_t part);
     /// The filter item the preset browser's walk reached.
     void ShowFilterItem(const JuceQuenmarLib::HardwareBrowseDisplay& item);
     /// The key-range screen of a multi preset at the row, editing its note or choosing the row.

@@ -335,6 +335,84 @@ void OutputHWManager::ShowPresetForPart()
     ShowPreset(mShownPreset, false, false);
 }
 
+void OutputHWManager::ShowSplitPoint(int32_t note, bool enabled)
+{
+    const std::string text = enabled ? Tsk3Format::NoteName(note) : std::string("Off");
+    if (mBrowser != nullptr)
+    {
+        ControllerEvent event;
+        event.mKind = ControllerEvent::Kind::SplitPoint;
+        event.mByte = static_cast<uint8_t>(note & 0xFF);
+        event.mFlag = enabled;
+        DispatchControllerEvent(event);
+        return;
+    }
+    if (IsTskm3Keyboard())
+    {
+        ShowTwoLinePopup("Split Point : " + text, "");
+        return;
+    }
+    SendDisplayText("Split Point:\n" + text, true);
+}
+
+void OutputHWManager::ShowTwoLinePopup(const std::string& line1, const std::string& line2)
+{
+    if (!IsTskm3Keyboard())
+        return;
+    SendDisplayText(
+        Kind::kTwoLinePopup + EncodeScreenFields({{1, line1}, {2, line2}}) + EncodeIconField(3, 0), true);
+}
+
+void OutputHWManager::UpdateControlledPart()
+{
+    const int32_t controlled = GetControlledPart();
+    if (mBrowser != nullptr)
+        mBrowser->OnControlledSlotChanged(controlled);
+    if (IsTskm3Keyboard())
+    {
+        UpdatePartLEDState();
+        // The part being loaded comes from the preset browser: nothing more before it exists.
+        if (BrowserController() == nullptr)
+            return;
+    }
+    JuceQuenmarLib::PresetManager* presets = Presets();
+    if (presets != nullptr)
+        mSaveLedArmed = presets->IsCurrentPresetEdited();
+    const bool multi = GetLoadedPresetId().IsTwoPartMulti();
+    // The controlling-part state and its popup belong to the compact keyboard.
+    if (IsTskm3Keyboard() && controlled != 0 && GetLoadingPart().value_or(0) == 0 && multi)
+    {
+        mTskm3Browser->EnterControllingPart();
+        ShowPreset(mShownPreset, false, false);
+        SendDisplayText(Kind::kTwoLinePopup +
+                            EncodeScreenFields({{1, "Controlling P" + std::to_string(controlled)},
+                                                {2, "Long press to edit"}}),
+                        true);
+        return;
+    }
+    ShowPreset(mShownPreset, false, false);
+}
+
+bool OutputHWManager::SetAddOrReplacePart(int32_t part)
+{
+    constexpr int32_t kParts = 2;
+    if (mBrowser != nullptr && part <= kParts)
+        mBrowser->mHotswappedSlotChanged(part);
+    if (part == 0)
+    {
+        ShowCurrentPreset(true);
+        return false;
+    }
+    const std::string text = AddOrReplaceText(GetLoadingPart().value_or(part));
+    if (mBrowser != nullptr)
+    {
+        mBrowser->mTextForAddOrReplaceSlot(text);
+        mBrowser->RequestState2();
+        return false;
+    }
+    return IsTskm3Keyboard() && mTskm3Browser->EnterAddingOrReplacingPart();
+}
+
 // ---- Filter browsing ------------------------------------------------------------------------------
 
 void OutputHWManager::SetFilterBrowsing(bool on)
