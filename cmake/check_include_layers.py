@@ -308,7 +308,7 @@ LAYERS = [
     ("wl-macros", "wrapperlib/src/Macros/", ["wl-params", "jql-undo", "jql-preset", "basictools", "platform"]),
     # The controller screens are wired by name like the GUI and read its colour expressions.
     ("wl-hwcontrollers", "wrapperlib/src/Midi/Controllers/",
-     ["wl-midi", "wl-hostlog", "wl-params", "jql-undo", "jql-midi", "jql-preset", "jql-presetbrowser", "jql-declarative",
+     ["wl-midi", "wl-hostlog", "wl-params", "jql-undo", "jql-midi", "jql-preset", "jql-presetbrowser", "jql-userpresets", "jql-declarative",
       "jql-graphics", "jql-utils", "basictools", "platform"]),
     ("wl-midi", "wrapperlib/src/Midi/", ["wl-hostlog", "wl-params", "jql-undo", "jql-midi", "jql-preset", "jql-presetbrowser", "basictools", "platform"]),
     ("wl-enginehost", "wrapperlib/src/QuenmarProcessor/",

@@ -8,6 +8,7 @@
 // road is also followed through a real output manager to the exact
 // system-exclusive bytes on a recording port.
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/Midi/Controllers/Tskm3Browser.h"
 #include "wrapperlib/src/Midi/HardwareOutput/ControllerSenders.h"
 #include "wrapperlib/src/Midi/HardwareOutput/ScreenPayload.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
@@ -818,4 +819,316 @@ TEST_F(OutputHWManagerTest, RefreshingTheHardwareShowsTheLoadedPresetOnceThePres
     manager.RefreshHardware(true);
     EXPECT_EQ(Screens(), std::vector<std::string>{PresetScreen("Preset", "*Alpha", "Keys")});
     EXPECT_FALSE(manager.IsBrowsing());
+}
+
+namespace
+{
+
+/// The compact keyboard with the reserved parameters its screens read, a preset browser over a
+/// fixed list and "Alpha" loaded.
+class CompactKeyboard : public OutputHWManagerTest
+{
+protected:
+    CompactKeyboard()
+    {
+        mControllerName = JuceQuenmarLib::MidiControllerNames::kCompactThirdGenKeyboard;
+        mParams.mTexts[Index(mParams.Find("HardwareDisplayLEDControl4"))] = {"a", "b", "c", "d"};
+        mParams.Add(OutputHWManager::kPartLedParam, {"0", "1", "2", "3", "4", "5", "6"});
+        for (const char* name : {"Slot1_LowNote", "Slot1_HighNote", "Slot2_LowNote", "Slot2_HighNote",
+                                 "Slot1_TransposeOctave", "Slot2_TransposeOctave", "Slot1_MidiChannel"})
+            mParams.Add(name);
+        mParams.Add("Slot2_MidiChannel", {"Omni", "1", "2", "3"});
+        mPresets = std::make_unique<PresetManager>();
+        mBrowser = std::make_shared<SteppingBrowser>((mFolder.Path() / "db.db3").string(), mPresets.get());
+        mPresets->SetPresetBrowserController(mBrowser);
+        mPresets->GetCurrentPreset().mId = PresetDataId("Bank", "Alpha", "Keys", "Me");
+    }
+    /// The last screen sent once the pacing period has ended (its three payloads).
+    std::vector<std::string> LastScreen(OutputHWManager& manager)
+    {
+        std::vector<std::string> sent = Screens();
+        manager.timerCallback(OutputHWManager::kScreenThrottle);
+        for (std::string& payload : Screens())
+            sent.push_back(std::move(payload));
+        if (sent.size() < 3)
+            return std::vector<std::string>(3);
+        return {sent.end() - 3, sent.end()};
+    }
+    static std::string Bytes(std::initializer_list<int> bytes)
+    {
+        std::string out;
+        for (int b : bytes)
+            out.push_back(static_cast<char>(b));
+        return out;
+    }
+    /// The buttons payload of the preset layout with the loaded preset not liked.
+    static std::string PresetButtons()
+    {
+        return Bytes({0x03, 0x10, 0, 0, 0x11}) + "Types" +
+               Bytes({0, 0x12, 0, 0,    0x20, 0, 0,    0x21, 0, 0x22, 29, 0,    0x30, 0,
+                      0, 0x31, 0, 0x32, 58,   0, 0x40, 0,    0, 0x41, 0,  0x42, 57,   0});
+    }
+    static std::string PlainHeader() { return Bytes({0x01, 0x01, 0, 0, 0x02, 0}); }
+
+    Quenmar::Testing::TempFolder mFolder;
+    std::shared_ptr<SteppingBrowser> mBrowser;
+};
+
+} // namespace
+
+TEST_F(CompactKeyboard, PresetScreenTellsTheLoadedPresetFromABrowsedOne)
+{
+    OutputHWManager manager(FrontEnd());
+    manager.ShowCurrentPreset(false);
+    EXPECT_EQ(Screens(), (std::vector<std::string>{Bytes({0x1C, 0x01}) + "Alpha" + Bytes({0, 0x02}) + "Keys" +
+                                                       Bytes({0, 0x03, 25, 0}),
+                                                   PlainHeader(), PresetButtons()}))
+        << "kind 1C, name, category line and the type's screen icon; the buttons of browsing presets";
+
+    manager.timerCallback(OutputHWManager::kScreenThrottle);
+    manager.OnScreenButton(3, true);
+    const int32_t arrowLed = mParams.Find("HardwareDisplayLEDControl4");
+    EXPECT_EQ(mParams.mValues[Index(arrowLed)].GetFloat(), 0.5f) << "the held arrow shows highlighted";
+    EXPECT_EQ(Screens(), (std::vector<std::string>{Bytes({0x1F, 0x01}) + "Beta" + Bytes({0, 0x02}) + "Keys" +
+                                                       Bytes({0, 0x03, 25, 0}),
+                                                   PlainHeader(), PresetButtons()}))
+        << "the step shows the browsed preset at once, kind 1F";
+    EXPECT_TRUE(manager.isTimerRunning(OutputHWManager::kBrowseLoad));
+    manager.OnScreenButton(3, false);
+    EXPECT_EQ(mParams.TakeFloats(),
+              (std::vector<std::pair<std::string, float>>{{"HardwareDisplayLEDControl4", 0.25f}}))
+        << "released, the LED returns to its stored state";
+
+    mPresets->GetCurrentPreset().mId.mType = "Template";
+    mPresets->GetCurrentPreset().mId.mSubtype = "Init";
+    manager.ShowCurrentPreset(false);
+    EXPECT_EQ(LastScreen(manager).front(),
+              Bytes({0x1C, 0x01}) + "Alpha" + Bytes({0, 0x02}) + "Init" + Bytes({0, 0x03, 0, 0}))
+        << "the subtype is the category line; a template has no screen icon (an icon 0 is still sent)";
+}
+
+TEST_F(CompactKeyboard, CategoryIconsOfFilterItemsAndPresetScreens)
+{
+    struct Case
+    {
+        const char* mType;
+        uint16_t mFilter;
+        uint16_t mScreen;
+    };
+    const Case cases[] = {{"Keys", 24, 25},  {"Bass", 3, 4},      {"Brass & Winds", 5, 6},
+                          {"Vocal", 55, 56}, {"Template", 51, 0}, {"keys", 0, 0},
+                          {"", 0, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mType);
+        EXPECT_EQ(OutputHWManager::GetCategoryIcon(c.mType, true), c.mFilter);
+        EXPECT_EQ(OutputHWManager::GetCategoryIcon(c.mType, false), c.mScreen);
+    }
+
+    OutputHWManager manager(FrontEnd());
+    manager.ShowFilterItem({"Keys", "Types", "", false});
+    EXPECT_TRUE(Screens().empty()) << "a filter item shows only while the keyboard browses filters";
+    manager.OnScreenButton(0, true);
+    ASSERT_EQ(manager.GetTskm3Browser().GetId(), Tskm3Browser::kBrowsingFilters);
+    Screens();
+    manager.timerCallback(OutputHWManager::kScreenThrottle);
+    manager.ShowFilterItem({"Keys", "Bass", "", false});
+    const std::string filterButtons =
+        Bytes({0x03, 0x10, 0, 0,    0x11, 0,    0x12, 2, 0,    0x20, 0, 0,    0x21, 0,    0x22, 61, 0,
+               0x30, 0,    0, 0x31, 0,    0x32, 59,   0, 0x40, 0,    0, 0x41, 0,    0x42, 60,   0});
+    EXPECT_EQ(Screens(), (std::vector<std::string>{Bytes({0x1B, 0x01}) + "Keys" + Bytes({0, 0x03, 24, 0}),
+                                                   Bytes({0x01, 0x01, 4, 0, 0x02}) + "Bass" + Bytes({0}),
+                                                   filterButtons}));
+}
+
+TEST_F(CompactKeyboard, PartScreensShowTheirSettingsAndTheRemovalPrompt)
+{
+    mParams.SetFloat("Slot1_TransposeOctave", 0.75f);
+    mParams.SetFloat("Slot2_MidiChannel", 0.0f);
+    mParams.SetFloat("Slot1_MidiChannel", 0.5f);
+    struct Case
+    {
+        const char* mWhat;
+        std::function<void(OutputHWManager&)> mShow;
+        std::string mFields;
+        std::string mHeader;
+    };
+    const Case cases[] = {
+        {"octave of part 1", [](OutputHWManager& m) { m.ShowPartOctave(1); },
+         Bytes({0x1E, 0x01}) + "Octave" + Bytes({0, 0x02}) + "2" + Bytes({0}),
+         Bytes({0x01, 0x01, 0, 0, 0x02}) + "Editing part 1" + Bytes({0})},
+        {"octave of part 2 at the bottom", [](OutputHWManager& m) { m.ShowPartOctave(2); },
+         Bytes({0x1E, 0x01}) + "Octave" + Bytes({0, 0x02}) + "-4" + Bytes({0}),
+         Bytes({0x01, 0x01, 0, 0, 0x02}) + "Editing part 2" + Bytes({0})},
+        {"octave of no such part", [](OutputHWManager& m) { m.ShowPartOctave(3); },
+         Bytes({0x1E, 0x01}) + "Octave" + Bytes({0, 0x02}) + "0" + Bytes({0}),
+         Bytes({0x01, 0x01, 0, 0, 0x02}) + "Editing part 3" + Bytes({0})},
+        {"channel by its value text", [](OutputHWManager& m) { m.ShowPartMidiChannel(2); },
+         Bytes({0x1E, 0x01}) + "Midi Ch." + Bytes({0, 0x02}) + "Omni" + Bytes({0}),
+         Bytes({0x01, 0x01, 0, 0, 0x02}) + "Editing part 2" + Bytes({0})},
+        {"channel without value texts", [](OutputHWManager& m) { m.ShowPartMidiChannel(1); },
+         Bytes({0x1E, 0x01}) + "Midi Ch." + Bytes({0, 0x02}) + "8" + Bytes({0}),
+         Bytes({0x01, 0x01, 0, 0, 0x02}) + "Editing part 1" + Bytes({0})},
+        {"removal prompt", [](OutputHWManager& m) { m.ShowRemovePart2(); },
+         Bytes({0x1A, 0x01}) + "Remove Part 2 ?" + Bytes({0, 0x03, 10, 0}), PlainHeader()},
+    };
+    OutputHWManager manager(FrontEnd());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        Screens();
+        manager.timerCallback(OutputHWManager::kScreenThrottle);
+        c.mShow(manager);
+        const std::vector<std::string> screen = Screens();
+        ASSERT_EQ(screen.size(), 3u);
+        EXPECT_EQ(screen[0], c.mFields);
+        EXPECT_EQ(screen[1], c.mHeader);
+        EXPECT_EQ(screen[2], HardwareOutput::EncodeScreenButtons(manager.GetTskm3Browser().GetButtons()));
+    }
+
+    mControllerName = "Some Keyboard";
+    manager.timerCallback(OutputHWManager::kScreenThrottle);
+    manager.ShowPartOctave(1);
+    manager.ShowRemovePart2();
+    EXPECT_TRUE(Screens().empty()) << "other keyboards have no part screens";
+}
+
+TEST_F(CompactKeyboard, KeyRangeScreenNamesTheSplitPointOrTheEditedNote)
+{
+    mParams.SetFloat("Slot1_LowNote", 0.0f);
+    mParams.SetFloat("Slot1_HighNote", 59.0f / 128.0f);
+    mParams.SetFloat("Slot2_LowNote", 60.0f / 128.0f);
+    mParams.SetFloat("Slot2_HighNote", 1.0f);
+    OutputHWManager manager(FrontEnd());
+    mParams.TakeChanges();
+
+    manager.ShowPartsScreenAt(0, false);
+    EXPECT_EQ(manager.GetTskm3Browser().GetId(), Tskm3Browser::kEditingParts);
+    const std::vector<std::string> screen = Screens();
+    ASSERT_EQ(screen.size(), 3u);
+    EXPECT_EQ(screen[0], Bytes({0x1D, 1, 0, 0, 2, 59, 0, 3, 60, 0, 4, 127, 0, 5, 0, 0, 6, 0, 0}))
+        << "one byte each: the notes (a top value clamped to 127), the row and the edit flag";
+    EXPECT_EQ(screen[1], Bytes({0x01, 0x01, 0, 0, 0x02}) + "Split Point: B2" + Bytes({0}));
+    EXPECT_EQ(screen[2], Bytes({0x03, 0x10, 0, 0, 0x11, 0, 0x12, 2, 0, 0x20, 0, 0, 0x21}) + "P1" +
+                             Bytes({0, 0x22, 39, 0, 0x30, 0, 0, 0x31}) + "P2" +
+                             Bytes({0, 0x32, 39, 0, 0x40, 0, 0, 0x41}) + "P2" + Bytes({0, 0x42, 10, 0}));
+    EXPECT_FLOAT_EQ(mParams.mValues[Index(mParams.Find(OutputHWManager::kPartLedParam))].GetFloat(),
+                    4 * 0.14285715f)
+        << "the part LED shows the part edit";
+
+    manager.OnTskm3EncoderTurn(2, 0.0f);
+    manager.OnTskm3EncoderClick(true);
+    EXPECT_TRUE(manager.IsPartsEditing());
+    EXPECT_EQ(manager.GetPartsRow(), 2);
+    EXPECT_EQ(LastScreen(manager)[1], Bytes({0x01, 0x01, 0, 0, 0x02}) + "Part 2 Start: C3" + Bytes({0}))
+        << "editing, the header names the row's note";
+    manager.OnTskm3EncoderTurn(-1, 0.0f);
+    EXPECT_EQ(manager.GetPartsRow(), 2) << "while editing the encoder moves the note, not the row";
+
+    manager.SetPartsEditing(false);
+    mParams.SetFloat("Slot2_LowNote", 0.0f);
+    mParams.SetFloat("Slot2_HighNote", 10.0f / 128.0f);
+    mParams.SetFloat("Slot1_HighNote", 1.0f);
+    mParams.SetFloat("Slot1_LowNote", 11.0f / 128.0f);
+    manager.ShowPartsScreenAt(1, false);
+    EXPECT_EQ(LastScreen(manager)[1], Bytes({0x01, 0x01, 0, 0, 0x02}) + "Split Point: B-2" + Bytes({0}))
+        << "part 1 above part 2: the split is part 1's low note";
+    mParams.SetFloat("Slot1_LowNote", 30.0f / 128.0f);
+    manager.ShowPartsScreenAt(1, false);
+    EXPECT_EQ(LastScreen(manager)[1], Bytes({0x01, 0x01, 0, 0, 0x02}) + "Multi Part" + Bytes({0}));
+}
+
+TEST_F(CompactKeyboard, PartLedFollowsTheStateAndRefusesAParameterOfAnotherSize)
+{
+    Quenmar::Testing::EngineHostLogCapture log;
+    OutputHWManager manager(FrontEnd());
+    const int32_t led = mParams.Find(OutputHWManager::kPartLedParam);
+    manager.UpdatePartLEDState();
+    EXPECT_EQ(manager.GetPartLedValue(), 0) << "a single preset: off";
+
+    PresetDataId& loaded = mPresets->GetCurrentPreset().mId;
+    loaded.mMode = 1;
+    loaded.mInstrumentId = 60;
+    loaded.mInstrumentPart1 = 3;
+    loaded.mInstrumentPart2 = 4;
+    manager.UpdatePartLEDState();
+    EXPECT_EQ(manager.GetPartLedValue(), 1) << "a two-part multi with both parts controlled";
+    EXPECT_FLOAT_EQ(mParams.mValues[Index(led)].GetFloat(), 0.14285715f);
+
+    manager.SetPartMode(2);
+    manager.GetTskm3Browser().EnterAddingOrReplacingPart();
+    manager.UpdatePartLEDState();
+    EXPECT_EQ(manager.GetPartLedValue(), 6) << "loading into part 2";
+
+    mParams.mTexts[Index(led)] = {"0", "1"};
+    manager.UpdatePartLEDState();
+    EXPECT_EQ(manager.GetPartLedValue(), 6);
+    EXPECT_EQ(
+        log.Count("OutputHWManager Part button LED States don't match with parameter values items nb for "
+                  "HardwarePartLEDControl"),
+        1u);
+}
+
+TEST_F(CompactKeyboard, WithoutThePresetBrowserTheKeyboardsButtonsAndEncoderDoNothing)
+{
+    mPresets->SetPresetBrowserController(nullptr);
+    OutputHWManager manager(FrontEnd());
+    Screens();
+    for (int32_t button = 0; button < 8; ++button)
+    {
+        EXPECT_NO_THROW(manager.OnScreenButton(button, true));
+        EXPECT_NO_THROW(manager.OnScreenButton(button, false));
+    }
+    EXPECT_NO_THROW(manager.OnTskm3EncoderTurn(1, 0.0f));
+    EXPECT_NO_THROW(manager.OnTskm3EncoderClick(true));
+    EXPECT_NO_THROW(manager.ShowCurrentPreset(true));
+    EXPECT_FALSE(manager.ValidateFilterFromHardware());
+}
+
+TEST_F(CompactKeyboard, SplitPointPopupsByKeyboard)
+{
+    OutputHWManager manager(FrontEnd());
+    Screens();
+    manager.ShowSplitPoint(60, true);
+    EXPECT_EQ(Screens(), std::vector<std::string>{Bytes({0x17, 0x01}) + "Split Point : C3" +
+                                                  Bytes({0, 0x02, 0, 0x03, 0, 0})})
+        << "the compact keyboard's two-line popup, icon 0 in field 3";
+
+    mControllerName = "Some Keyboard";
+    struct Case
+    {
+        int32_t mNote;
+        bool mEnabled;
+        std::string mText;
+    };
+    const Case cases[] = {
+        {60, true, "Split Point:\nC3"}, {0, false, "Split Point:\nOff"}, {128, true, "Split Point:\n"}};
+    for (const Case& c : cases)
+    {
+        manager.ShowSplitPoint(c.mNote, c.mEnabled);
+        EXPECT_EQ(Screens(), std::vector<std::string>{c.mText}) << c.mNote;
+    }
+    manager.ShowTwoLinePopup("A", "B");
+    EXPECT_TRUE(Screens().empty()) << "two-line popups are the compact keyboard's";
+}
+
+TEST_F(CompactKeyboard, LoadingIntoAPartEntersTheAddingStateWithItsHeader)
+{
+    OutputHWManager manager(FrontEnd());
+    manager.SetPartMode(2);
+    EXPECT_TRUE(manager.SetAddOrReplacePart(2));
+    EXPECT_EQ(manager.GetTskm3Browser().GetId(), Tskm3Browser::kAddingOrReplacingPart);
+    EXPECT_EQ(LastScreen(manager)[1], Bytes({0x01, 0x01, 42, 0, 0x02}) + "Adding Part 2" + Bytes({0}))
+        << "the loaded preset has no part 2 yet";
+    EXPECT_FALSE(manager.SetAddOrReplacePart(2)) << "already there";
+
+    manager.SetPartMode(0);
+    EXPECT_FALSE(manager.SetAddOrReplacePart(0));
+    EXPECT_EQ(manager.GetTskm3Browser().GetId(), Tskm3Browser::kBrowsingPresets)
+        << "no part: the loaded preset again, browsing presets";
+
+    manager.UpdateControlledPart();
+    EXPECT_EQ(manager.GetTskm3Browser().GetId(), Tskm3Browser::kBrowsingPresets)
+        << "a single preset has no part to control";
+    EXPECT_EQ(manager.GetPartLedValue(), 0);
 }

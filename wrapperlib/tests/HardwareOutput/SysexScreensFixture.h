@@ -11,8 +11,12 @@
 #include "wrapperlib/src/Midi/Controllers/SysexShared.h"
 #include "wrapperlib/src/Midi/Controllers/SysexTabGroup.h"
 #include "wrapperlib/src/Midi/Controllers/SysexUIBuilder.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3BrowseFiltersScreen.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3BrowsePresetsScreen.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Browser.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Format.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3MoreMenu.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3PlaylistView.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3ParamControlScreen.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Popup.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Screen2L.h"
@@ -22,6 +26,9 @@
 #include "basictools/tests/SingletonLogCapture.h"
 #include "basictools/tests/TestFolders.h"
 #include "error/CException.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/FilterControllers.h"
+#include "PresetBrowser/PresetBrowserController.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -175,6 +182,11 @@ protected:
             mDisplays.emplace_back(reinterpret_cast<const char*>(bytes), length);
         };
         frontEnd.mMaxDataLength = [this](int32_t) { return mDisplaySize; };
+        frontEnd.mPresetManager = [this] { return mPresets.get(); };
+        frontEnd.mBrowseFilter = [this](int32_t steps, float, bool relative)
+        { mJournal.Add("browse filter " + std::to_string(steps) + (relative ? " relative" : "")); };
+        frontEnd.mValidateFilter = [this](bool pressed)
+        { mJournal.Add(std::string("validate filter ") + (pressed ? "1" : "0")); };
         frontEnd.mFindResource = [this](const std::string& relative)
         {
             const auto found = mResources.find(relative);
@@ -278,6 +290,8 @@ protected:
     std::vector<std::pair<int32_t, float>> mFloats;
     size_t mDisplaySize = 256;
     std::map<std::string, std::string> mResources;
+    /// None unless a test makes one.
+    std::unique_ptr<JuceQuenmarLib::PresetManager> mPresets;
     std::unique_ptr<OutputHWManager> mManager;
     std::vector<boost::signals2::scoped_connection> mConnections;
 };

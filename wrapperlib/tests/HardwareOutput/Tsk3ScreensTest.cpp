@@ -462,3 +462,335 @@ TEST_F(Tsk3ScreensTest, ParameterButtonsShowAndDriveTheirParameter)
 }
 
 } // namespace
+
+TEST_F(Tsk3ScreensTest, PresetPagesShowNameInstrumentIconsAndCategory)
+{
+    mPresets = std::make_unique<JuceQuenmarLib::PresetManager>();
+    JuceQuenmarLib::PresetDataId& loaded = mPresets->GetCurrentPreset().mId;
+    loaded.mName = "Loaded";
+    loaded.mInstrumentId = 5;
+    loaded.mSubtype = "Soft";
+    ASSERT_TRUE(Build(R"(<tsk3_browser title="K">
+        <tsk3_browse_presets title="Presets"/>
+        <tsk3_browse_presets title="Swap" is-hotswap-slot="1"/></tsk3_browser>)"));
+    auto sent = [this](const char* name)
+    {
+        auto& page = Get<Tsk3BrowsePresetsScreen>(name);
+        page.UpdateContent(false);
+        page.timerCallback(SysexComponent::kRefreshTimer);
+        mDisplays.clear();
+        page.Display(false);
+        page.timerCallback(SysexComponent::kRefreshTimer);
+        return mDisplays.empty() ? std::string() : mDisplays.back();
+    };
+    auto text = [](std::initializer_list<int> values, const std::string& line1, const std::string& line2,
+                   std::initializer_list<int> icons)
+    {
+        std::string bytes;
+        for (int value : values)
+            bytes.push_back(static_cast<char>(value));
+        bytes += line1 + std::string("\0\x01\0\0\x03", 5) + line2 + std::string("\0\x04\0\0", 4);
+        for (int value : icons)
+            bytes.push_back(static_cast<char>(value));
+        return bytes;
+    };
+    EXPECT_TRUE(Get<Tsk3BrowsePresetsScreen>("Swap").IsHotswapSlot());
+    EXPECT_FALSE(Get<Tsk3BrowsePresetsScreen>("Presets").IsHotswapSlot());
+
+    // The loaded preset, edited: "*" after its name; an instrument without a picture has icon 59.
+    mManager->ShowPreset(mPresets->GetCurrentPreset(), false, true);
+    mManager->SetPresetModified(true);
+    EXPECT_EQ(sent("Presets"), text({16, 0}, "Loaded*", "Soft", {6, 59, 0}));
+
+    // A browsed multi preset: its two parts' icons, its type as the category line.
+    JuceQuenmarLib::PresetData multi;
+    multi.mId.mName = "Warm Pad";
+    multi.mId.mType = "Pad";
+    multi.mId.mInstrumentId = 60;
+    multi.mId.mInstrumentPart1 = 2;
+    multi.mId.mInstrumentPart2 = 96;
+    mManager->ShowPreset(multi, false, false);
+    ASSERT_TRUE(mManager->IsBrowsing());
+    EXPECT_EQ(sent("Presets"), text({17, 0}, "Warm Pad", "Pad", {6, 42, 0, 7, 87, 0, 8, 0, 0}));
+
+    // The part-swap page shows one part's preset twice and keeps its own second line.
+    JuceQuenmarLib::PresetData single;
+    single.mId.mName = "Solo";
+    single.mId.mType = "Lead";
+    single.mId.mInstrumentId = 97;
+    mManager->ShowPreset(single, false, false);
+    EXPECT_EQ(sent("Swap"), text({17, 0}, "Solo", "", {6, 88, 0, 7, 88, 0, 8, 0, 0}));
+
+    // The selected icon: 0 to 2, anything else 0.
+    auto& page = Get<Tsk3BrowsePresetsScreen>("Swap");
+    JuceQuenmarLib::DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(page.GetSlot("SetSelectedIcon", slot));
+    boost::any_cast<std::function<void(int)>&>(slot.mValue)(2);
+    EXPECT_EQ(sent("Swap"), text({17, 0}, "Solo", "", {6, 88, 0, 7, 88, 0, 8, 2, 0}));
+    boost::any_cast<std::function<void(int)>&>(slot.mValue)(-1);
+    EXPECT_EQ(sent("Swap"), text({17, 0}, "Solo", "", {6, 88, 0, 7, 88, 0, 8, 0, 0}));
+
+    // The split prompt takes the second line of the preset page while its key is held.
+    auto& presets = Get<Tsk3BrowsePresetsScreen>("Presets");
+    presets.DisplaySplitShortcut(1);
+    EXPECT_EQ(sent("Presets"), text({16, 0}, "Solo", Tsk3BrowsePresetsScreen::kSplitPrompt, {6, 88, 0}));
+
+    // The encoder browses; a click is taken on its release (the press is taken too, doing nothing).
+    ControllerEvent turn;
+    turn.mKind = ControllerEvent::Kind::EncoderTurn;
+    turn.mValue = 1;
+    ControllerEvent click;
+    click.mKind = ControllerEvent::Kind::EncoderClick;
+    EXPECT_TRUE(presets.HandleControllerEvent(turn));
+    EXPECT_TRUE(presets.HandleControllerEvent(click));
+    click.mFlag = true;
+    EXPECT_TRUE(page.HandleControllerEvent(click));
+    EXPECT_FALSE(presets.HandleControllerEvent(ControllerEvent::ScreenButton(0, true)));
+}
+
+TEST(Tsk3InstrumentIcons, EachInstrumentHasItsPictureOrTheOtherInstrumentsOne)
+{
+    struct Case
+    {
+        int32_t mInstrument;
+        std::optional<uint8_t> mIcon;
+    };
+    const Case cases[] = {{0, std::nullopt}, {1, 18},  {60, 18}, {2, 42}, {96, 87},
+                          {97, 88},          {98, 59}, {5, 59},  {-3, 59}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Tsk3Format::InstrumentIcon(c.mInstrument), c.mIcon) << c.mInstrument;
+}
+
+namespace
+{
+
+std::string Bytes(std::initializer_list<int> values)
+{
+    std::string bytes;
+    for (int value : values)
+        bytes.push_back(static_cast<char>(value));
+    return bytes;
+}
+
+/// A list line as the keyboard takes it: its text, not marked, with the selection when carried.
+std::string Line(const std::string& text, int selected)
+{
+    return Bytes({21, 0}) + text + Bytes({0, 2, 0, 0, 3, 0, selected, 0});
+}
+
+class Tsk3ListPagesTest : public SysexScreensTest
+{
+protected:
+    Entries Shown(SysexComponent& page)
+    {
+        page.timerCallback(SysexComponent::kRefreshTimer);
+        mDisplays.clear();
+        page.Display(false);
+        page.timerCallback(SysexComponent::kRefreshTimer);
+        return std::exchange(mDisplays, {});
+    }
+    ControllerEvent Turn(int32_t steps)
+    {
+        ControllerEvent event;
+        event.mKind = ControllerEvent::Kind::EncoderTurn;
+        event.mValue = steps;
+        return event;
+    }
+    ControllerEvent Click(bool pressed)
+    {
+        ControllerEvent event;
+        event.mKind = ControllerEvent::Kind::EncoderClick;
+        event.mFlag = pressed;
+        return event;
+    }
+    static std::vector<std::string> Texts(const Tsk3MoreMenu& menu)
+    {
+        std::vector<std::string> texts;
+        for (const auto& item : menu.GetList().mItems)
+            texts.push_back(item.mText);
+        return texts;
+    }
+};
+
+} // namespace
+
+TEST_F(Tsk3ListPagesTest, TheMenuListsThePresetsActionsUnderItsNameInCapitals)
+{
+    mPresets = std::make_unique<JuceQuenmarLib::PresetManager>();
+    mPresets->GetCurrentPreset().mId.mName = "Warm Pad";
+    ASSERT_TRUE(Build(R"(<tsk3_browser title="K"><tsk3_more_menu title="Menu"/></tsk3_browser>)"));
+    auto& menu = Get<Tsk3MoreMenu>("Menu");
+    EXPECT_EQ(Shown(menu),
+              Entries({Bytes({20, 0}) + "WARM PAD" + Bytes({0, 2, 0, 3, 0}), Line("EDIT PRESET", 0),
+                       Line("ADD PART 2", 0), Line("KEYBOARD SETTINGS", 0)}));
+
+    JuceQuenmarLib::PresetDataId& loaded = mPresets->GetCurrentPreset().mId;
+    loaded.mMode = 1;
+    loaded.mInstrumentId = 60;
+    loaded.mInstrumentPart1 = 2;
+    loaded.mInstrumentPart2 = 3;
+    menu.SetVisible(false);
+    menu.SetVisible(true);
+    EXPECT_EQ(Texts(menu), (std::vector<std::string>{"EDIT PRESET", "REPLACE PARTS", "REMOVE PART 2",
+                                                     "KEYBOARD SETTINGS"}))
+        << "shown again for a two-part preset";
+
+    // The encoder walks the list and stops at its ends without a message.
+    mDisplays.clear();
+    EXPECT_TRUE(menu.HandleControllerEvent(Turn(1)));
+    EXPECT_EQ(mDisplays, Entries({Bytes({21, 3, 0, 1, 0})})) << "a move within the view sends the selection";
+    mDisplays.clear();
+    EXPECT_TRUE(menu.HandleControllerEvent(Turn(5)));
+    EXPECT_EQ(menu.GetList().mSelected, 3u) << "past the end: the last item";
+    EXPECT_EQ(mDisplays, Entries({Bytes({21, 3, 0, 3, 0})}));
+    mDisplays.clear();
+    EXPECT_TRUE(menu.HandleControllerEvent(Turn(3)));
+    EXPECT_TRUE(mDisplays.empty()) << "already at the last item: nothing";
+    EXPECT_TRUE(menu.HandleControllerEvent(Turn(-9)));
+    EXPECT_EQ(menu.GetList().mSelected, 0u);
+    EXPECT_FALSE(menu.HandleControllerEvent(ControllerEvent::ScreenButton(0, true)));
+
+    // Choosing "REMOVE PART 2" on the release of the click asks for the removal prompt.
+    auto& keyboard = *dynamic_cast<Tsk3Browser*>(mManager->GetControllerBrowser());
+    menu.HandleControllerEvent(Turn(2));
+    EXPECT_TRUE(menu.HandleControllerEvent(Click(true)));
+    EXPECT_EQ(keyboard.GetState(), Tsk3Browser::kBrowsingPresets) << "a press chooses nothing";
+    EXPECT_TRUE(menu.HandleControllerEvent(Click(false)));
+    EXPECT_EQ(keyboard.GetState(), Tsk3Browser::kRemovingPart2);
+}
+
+TEST_F(Tsk3ListPagesTest, AddingAPartAsksTheBrowserToSwapPartTwo)
+{
+    mPresets = std::make_unique<JuceQuenmarLib::PresetManager>();
+    ASSERT_TRUE(Build(R"(<tsk3_browser title="K"><tsk3_more_menu title="Menu"/></tsk3_browser>)"));
+    auto& menu = Get<Tsk3MoreMenu>("Menu");
+    ASSERT_EQ(Texts(menu)[1], "ADD PART 2");
+    EXPECT_TRUE(menu.SelectElement(1));
+    EXPECT_EQ(dynamic_cast<Tsk3Browser*>(mManager->GetControllerBrowser())->GetState(),
+              Tsk3Browser::kSwappingPart);
+    EXPECT_FALSE(menu.SelectElement(4)) << "no such item";
+}
+
+TEST_F(Tsk3ListPagesTest, WithoutThePresetSideTheMenuHasNoTitleAndThePlaylistsNoItems)
+{
+    Testing::SingletonLogCapture log;
+    ASSERT_TRUE(Build(R"(<tsk3_browser title="K"><tsk3_more_menu title="Menu"/>
+        <tsk3_playlist_view title="Playlists"/></tsk3_browser>)"));
+    auto& menu = Get<Tsk3MoreMenu>("Menu");
+    EXPECT_EQ(Shown(menu).front(), Bytes({20, 0, 0, 2, 0, 3, 0}));
+    auto& playlists = Get<Tsk3PlaylistView>("Playlists");
+    EXPECT_TRUE(playlists.GetList().mItems.empty());
+    EXPECT_EQ(playlists.GetList().mTitle, "Playlists");
+    EXPECT_TRUE(playlists.HandleControllerEvent(Turn(1)))
+        << "an empty list takes the turn and selects nothing";
+    EXPECT_TRUE(playlists.HandleControllerEvent(Click(false)));
+    EXPECT_EQ(log.LinesWith("TODO: setting active playlist not implemented"), 1);
+}
+
+TEST_F(Tsk3ListPagesTest, TheFilterPageListsTheFiltersValuesAndSwitchesToATypesSubtypes)
+{
+    Testing::SingletonLogCapture log;
+    mPresets = std::make_unique<JuceQuenmarLib::PresetManager>();
+    auto browser = std::make_shared<JuceQuenmarLib::PresetBrowserController>(
+        (mFolder.Path() / "db.db3").string(), mPresets.get(), std::vector<std::string>{"Tarvex3"});
+    mPresets->SetPresetBrowserController(browser);
+    browser->GetTypesFilter().AddName("Keys");
+    browser->GetTypesFilter().AddName("Bass");
+    ASSERT_TRUE(Build(R"(<tsk3_browser title="K"><tsk3_browse_filters title="Filters"/></tsk3_browser>)"));
+    auto& page = Get<Tsk3BrowseFiltersScreen>("Filters");
+    page.UpdateContent(false);
+    ASSERT_TRUE(page.HasEntries());
+    EXPECT_EQ(Shown(page), Entries({Bytes({40, 0}) + "TYPES" + Bytes({0, 2, 0, 2, 0}),
+                                    Bytes({21, 0}) + "Keys" + Bytes({0, 1, 5, 0, 2, 0, 0, 3, 0, 0, 0}),
+                                    Bytes({21, 0}) + "Bass" + Bytes({0, 1, 1, 0, 2, 0, 0, 3, 0, 0, 0})}))
+        << "the types with their icons: the title says the lines carry icons";
+
+    page.SetSelected("Bass");
+    EXPECT_EQ(mDisplays, Entries({Bytes({21, 3, 0, 1, 0})}));
+    page.UpdateContent(false);
+    EXPECT_EQ(page.GetList().mSelected, 1u) << "a rebuild that finds the selected text again keeps it";
+    page.SetSelected("Organ");
+    EXPECT_EQ(log.LinesWith("Filter Organ not found in list view"), 1);
+
+    page.SetFilteringModeFromString("Nope");
+    EXPECT_EQ(log.LinesWith("Cannot set filtering mode to Nope: unknown type"), 1);
+    page.SetFilteringModeFromString("Keys");
+    EXPECT_EQ(page.GetFilterMode(), Tsk3BrowseFiltersScreen::kSubtypes);
+    EXPECT_EQ(page.GetList().mTitle, "Keys");
+    EXPECT_EQ(page.GetList().mSideIcon, std::optional<uint16_t>(5));
+    EXPECT_EQ(page.GetList().TitleMsg().GetType(), Tsk3Format::kListTitleWithIcons);
+    EXPECT_TRUE(mManager->IsFilterRestoreRequested());
+    mManager->SetFilterRestoreRequested(false);
+    page.SetFilteringModeFromString("Bass");
+    EXPECT_EQ(page.GetFilterMode(), Tsk3BrowseFiltersScreen::kSubtypes)
+        << "in the subtypes a name changes nothing";
+    page.SetFilteringModeFromString("Types");
+    EXPECT_EQ(page.GetFilterMode(), Tsk3BrowseFiltersScreen::kTypes);
+    EXPECT_FALSE(mManager->IsFilterRestoreRequested()) << "back from the subtypes restores nothing";
+
+    struct Case
+    {
+        const char* mName;
+        int mMode;
+        const char* mTitle;
+    };
+    const Case cases[] = {{"Genres", 3, "GENRES"},     {"Characteristics", 3, "GENRES"},
+                          {"Sound Banks", 4, "BANKS"}, {"Instruments", 2, "INSTRUMENTS"},
+                          {"", 2, "INSTRUMENTS"},      {"Types", 0, "TYPES"}};
+    for (const Case& c : cases)
+    {
+        page.SetFilteringModeFromString(c.mName);
+        EXPECT_EQ(page.GetFilterMode(), c.mMode) << c.mName;
+        EXPECT_EQ(page.GetList().mTitle, c.mTitle) << c.mName;
+    }
+    page.SetFilteringModeFromString("Genres");
+    page.SetFilteringModeFromString("Keys");
+    EXPECT_EQ(log.LinesWith("Cannot set filtering mode to Keys: unknown mode"), 1);
+}
+
+TEST_F(Tsk3ListPagesTest, AnEmptyFilterPageOffersToClearAndTheBackButtonGoesHome)
+{
+    ASSERT_TRUE(Build(R"(<tsk3_browser title="K"><tsk3_browse_filters title="Filters"/></tsk3_browser>)"));
+    auto& page = Get<Tsk3BrowseFiltersScreen>("Filters");
+    auto& keyboard = *dynamic_cast<Tsk3Browser*>(mManager->GetControllerBrowser());
+    page.UpdateContent(false);
+    EXPECT_FALSE(page.HasEntries());
+    EXPECT_EQ(Shown(page), Entries({Bytes({13, 0}) + Tsk3BrowseFiltersScreen::kNoPresets +
+                                    Bytes({0, 1, 1, 0, 2, 1, 1, 1, 0, 3}) +
+                                    Tsk3BrowseFiltersScreen::kClearFilters + Bytes({0, 4, 0, 0})}))
+        << "the first line in opaque black, the second without a colour";
+
+    mJournal.Take();
+    EXPECT_TRUE(page.HandleControllerEvent(Turn(2)));
+    EXPECT_TRUE(page.HandleControllerEvent(Click(true)));
+    EXPECT_EQ(mJournal.Take(), Entries({"browse filter 2 relative", "validate filter 1"}));
+
+    keyboard.SetState(Tsk3Browser::kBrowsingFilters, false);
+    EXPECT_FALSE(page.HandleControllerEvent(ControllerEvent::BackButton(0))) << "a release is left to others";
+    EXPECT_TRUE(page.HandleControllerEvent(ControllerEvent::BackButton(1)));
+    EXPECT_EQ(keyboard.GetState(), Tsk3Browser::kBrowsingPresets);
+
+    // The filter walk's item reaches the page through the manager; a raised restore request brings
+    // back the value last chosen in that category.
+    mManager->ShowFilterItem({"Pop", "Genres", "", false});
+    EXPECT_EQ(page.GetFilterMode(), Tsk3BrowseFiltersScreen::kGenres);
+    EXPECT_FALSE(mManager->IsFilterRestoreRequested()) << "the page consumed its own request";
+    mManager->RememberFilter(0, "Old");
+    mManager->SetFilterRestoreRequested(true);
+    mJournal.Take();
+    mManager->ShowFilterItem({"New", "Genres", "", false});
+    EXPECT_EQ(mJournal.Take(), Entries({"browse filter 0"})) << "the walk goes to the remembered value";
+    EXPECT_FALSE(mManager->IsFilterRestoreRequested());
+    EXPECT_EQ(mManager->GetRememberedFilter(5), "") << "category 5 remembers nothing";
+}
+
+TEST_F(Tsk3BrowserTest, TheFilterStateSwitchesTheManagersFilterBrowsing)
+{
+    Keyboard().SetState(Tsk3Browser::kBrowsingFilters, false);
+    EXPECT_TRUE(mManager->IsFilterBrowsing());
+    EXPECT_FALSE(mManager->IsFilterRestoreRequested()) << "the request lasts only while the category is set";
+    Keyboard().SetState(Tsk3Browser::kKeyboardSettings, false);
+    EXPECT_FALSE(mManager->IsFilterBrowsing());
+    EXPECT_EQ(Keyboard().GetState(), Tsk3Browser::kKeyboardSettings)
+        << "leaving the filters for another page does not send the keyboard home";
+}

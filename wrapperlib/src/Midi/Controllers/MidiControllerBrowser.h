@@ -10,6 +10,7 @@
 #include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
 
 #include "Preset/PresetDataId.h"
+#include "PresetBrowser/IBrowserHardware.h"
 
 #include <cstdint>
 #include <deque>
@@ -56,6 +57,8 @@ public:
     virtual void OnStateEntered(int64_t to) { (void)to; }
     virtual void OnPresetInfo(const JuceQuenmarLib::PresetDataId& preset) { (void)preset; }
 
+    /// While a state change runs its hooks.
+    bool IsChangingState() const { return mInStateChange; }
     /// Called by the derived SetState once it stored the new state.
     void ChangeState(int64_t from, int64_t to, bool fromHistory);
     /// The "UndoState" slot: the previous state, or in the home state the manager's own back step.
@@ -75,6 +78,8 @@ public:
     boost::signals2::signal<void(const std::string&)> mControlledSlotColorChanged;
     /// Emitted first by every preset update; pages connect to it directly.
     boost::signals2::signal<void()> mPresetUpdatedSignal;
+    /// The filter item the preset browser's walk reached (the filter page follows it).
+    boost::signals2::signal<void(const JuceQuenmarLib::HardwareBrowseDisplay&)> mFilterItemSignal;
 
 protected:
     OutputHWManager& mManager;

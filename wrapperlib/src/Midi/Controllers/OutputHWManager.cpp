@@ -4,6 +4,7 @@
 #include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
 #include "wrapperlib/src/Midi/Controllers/SysexShared.h"
 #include "wrapperlib/src/Midi/Controllers/SysexUIBuilder.h"
+#include "wrapperlib/src/Midi/Controllers/Tskm3Browser.h"
 #include "wrapperlib/src/Midi/HardwareOutput/KeyboardModel.h"
 #include "wrapperlib/src/Midi/HardwareOutput/ScreenPayload.h"
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <exception>
 #include <map>
+#include <utility>
 
 namespace Quenmar::WrapperLib
 {
@@ -23,6 +25,7 @@ namespace
 constexpr const char* kControllers = "controllers";
 /// The kind byte of a plain-text preset screen.
 constexpr char kPresetScreenKind = 0x01;
+constexpr const char* kBrowseToLoad = "Browse to load";
 /// Instrument ids from here on have no name on the keyboard.
 constexpr int32_t kFirstUnnamedInstrument = 105;
 } // namespace
@@ -31,6 +34,7 @@ OutputHWManager::OutputHWManager(HardwareFrontEnd frontEnd) : mFrontEnd(std::mov
 {
     if (JuceQuenmarLib::PresetManager* presets = Presets())
         mShownPreset = presets->GetCurrentPreset();
+    mTskm3Browser = std::make_unique<Tskm3Browser>(*this);
 }
 
 OutputHWManager::~OutputHWManager()
@@ -282,8 +286,23 @@ void OutputHWManager::OnBackButton(int32_t pressed)
 
 void OutputHWManager::OnScreenButton(int32_t button, bool pressed)
 {
-    // Without a controller browser only the compact keyboard's own browsing handles the buttons.
-    DispatchControllerEvent(ControllerEvent::ScreenButton(button, pressed));
+    Guarded("screen button",
+            [&]
+            {
+                if (DispatchControllerEvent(ControllerEvent::ScreenButton(button, pressed)))
+                    return;
+                // Without a controller browser only the compact keyboard's own browsing handles them.
+                if (!IsTskm3Keyboard())
+                    return;
+                mTskm3Browser->OnButton(button, pressed);
+                const auto& buttons = mTskm3Browser->GetButtons();
+                const int32_t led = button >= 0 && static_cast<size_t>(button) < buttons.size()
+                                        ? buttons[static_cast<size_t>(button)].mLedState
+                                        : Tskm3Browser::kLedOff;
+                // A lit button shows highlighted while it is held.
+                SetHardwareScreenButtonLEDState(
+                    button, pressed && led != Tskm3Browser::kLedOff ? Tskm3Browser::kLedHighlighted : led);
+            });
 }
 
 // ---- Presets -------------------------------------------------------------------------------------
@@ -316,9 +335,24 @@ void OutputHWManager::ShowPreset(const JuceQuenmarLib::PresetData& preset, bool 
             mBrowser->RequestState0();
         return;
     }
-    // The compact keyboard's screens belong to its own browsing states.
     if (IsTskm3Keyboard())
+    {
+        if (!mBrowsing)
+        {
+            // A burst of loads refreshes the LEDs once more when it ends.
+            if (isTimerRunning(kLedRefresh))
+            {
+                mLedRefreshPending = true;
+            }
+            else
+            {
+                RefreshLEDs();
+                startTimer(kLedRefresh, kLedRefreshMs);
+            }
+        }
+        ShowTskm3PresetScreen(preset, refresh);
         return;
+    }
 
     const std::string& name =
         mShownPreset.mId.mName.empty() ? std::string("Browse to load") : mShownPreset.mId.mName;
@@ -330,6 +364,23 @@ void OutputHWManager::ShowPreset(const JuceQuenmarLib::PresetData& preset, bool 
     fields[3] = mShownPreset.mId.mType;
     fields[4] = mShownPreset.mId.mIsFavorite ? GetLikedPrefix() : std::string();
     SendDisplayText(kPresetScreenKind + HardwareOutput::EncodeScreenFields(fields), true);
+}
+
+std::string OutputHWManager::GetPresetDisplayName(const JuceQuenmarLib::PresetData& preset) const
+{
+    const int32_t part = GetLoadingPart().value_or(0);
+    if (part == 0)
+        return preset.mId.mName.empty() ? kBrowseToLoad : preset.mId.mName;
+    JuceQuenmarLib::PresetManager* presets = Presets();
+    const JuceQuenmarLib::PresetData* loaded = presets != nullptr ? &presets->GetCurrentPreset() : nullptr;
+    std::string name;
+    if (mBrowsing)
+        name = loaded != nullptr && preset.mId.mName != loaded->mId.mName ? preset.mId.mName : std::string();
+    else if (loaded != nullptr && loaded->mChildren.size() >= static_cast<size_t>(part))
+        name = loaded->mChildren[static_cast<size_t>(part - 1)].mName;
+    if (!name.empty())
+        return name;
+    return IsTsk3Keyboard() && !preset.mId.mName.empty() ? preset.mId.mName : kBrowseToLoad;
 }
 
 void OutputHWManager::ShowCurrentPreset(bool refresh)
@@ -382,6 +433,12 @@ void OutputHWManager::RemoveSlotOnCurrentPreset(int32_t slot)
     }
     if (JuceQuenmarLib::PresetBrowserController* browser = BrowserController())
         browser->LoadPresetFromPath(0, static_cast<unsigned>(slot), "", 3, false);
+}
+
+void OutputHWManager::SetActivePlaylist(int32_t playlist)
+{
+    (void)playlist;
+    CLog::GetInstance().Log(kControllers, LogLevel::Warning, "TODO: setting active playlist not implemented");
 }
 
 void OutputHWManager::SetFilterCategory(int32_t category)
@@ -448,6 +505,10 @@ void OutputHWManager::timerCallback(int timerId)
                         SendQueuedScreen();
                         mScreenPending = false;
                     }
+                    break;
+                case kLedRefresh:
+                    if (std::exchange(mLedRefreshPending, false))
+                        RefreshLEDs();
                     break;
                 case kBrowseLoad:
                     if (JuceQuenmarLib::PresetBrowserController* browser = BrowserController())

@@ -17,6 +17,7 @@
 // the host. Message thread only.
 
 #include "wrapperlib/src/Midi/Controllers/ControllerEvent.h"
+#include "wrapperlib/src/Midi/Controllers/ITskm3Hardware.h"
 #include "wrapperlib/src/Midi/MidiOutputPort.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParamValue.h"
@@ -47,6 +48,7 @@ namespace Quenmar::WrapperLib
 
 class MidiControllerBrowser;
 class SysexComponent;
+class Tskm3Browser;
 class SysexShared;
 
 /// What the hardware output manager asks of the plug-in instance. Every
@@ -111,6 +113,16 @@ struct HardwareFrontEnd
     std::function<float(int32_t id)> mDefaultValue;
     /// Moves the parameter by encoder steps, as a relative controller does.
     std::function<void(int32_t id, int32_t steps, float fraction)> mApplyRelativeChange;
+
+    // The plug-in controller's edits that the compact keyboard's buttons and encoder trigger.
+    std::function<void()> mToggleCurrentPresetLike;
+    std::function<void(bool pressed)> mValidateFilter;
+    /// Relative: the steps move the filter walk; otherwise they are the position to go to.
+    std::function<void(int32_t steps, float fraction, bool relative)> mBrowseFilter;
+    /// Moves the key-range screen's row (0 to 3: the parts' low and high notes) by the steps.
+    std::function<void(int32_t row, int32_t steps)> mChangeMultiPartValue;
+    std::function<void(int32_t part, int32_t steps)> mChangePartOctave;
+    std::function<void(int32_t part, int32_t steps)> mChangePartMidiChannel;
 };
 
 /// No parameter (the all-ones id).
@@ -119,7 +131,8 @@ constexpr int32_t kNoParam = -1;
 class OutputHWManager : public JuceQuenmarLib::IOutputHWManager,
                         public juce::MultiTimer,
                         public JuceQuenmarLib::IUndoSystem::Listener,
-                        public JuceQuenmarLib::IBrowserHardware
+                        public JuceQuenmarLib::IBrowserHardware,
+                        public ITskm3Hardware
 {
 public:
     /// The reserved parameters the manager writes.
@@ -129,6 +142,7 @@ public:
     static constexpr const char* kRedoLedParam = "HardwareRedoLEDControl";
     static constexpr const char* kSaveLedParam = "HardwareSaveLEDControl";
     static constexpr const char* kPartShortcutsParam = "ControlPartShortcuts";
+    static constexpr const char* kPartLedParam = "HardwarePartLEDControl";
     static constexpr std::array<const char*, 4> kScreenButtonLedParams = {
         "HardwareDisplayLEDControl1", "HardwareDisplayLEDControl2", "HardwareDisplayLEDControl3",
         "HardwareDisplayLEDControl4"};
@@ -153,6 +167,7 @@ public:
     static constexpr int kPopupDisplayMs = 2000;
     static constexpr int kPopupLockMs = 200;
     static constexpr int kTooltipWaitMs = 300;
+    static constexpr int kLedRefreshMs = 100;
     /// Compact-keyboard popup titles of this length or longer are shortened.
     static constexpr size_t kTitleLimit = 14;
 
@@ -233,7 +248,7 @@ public:
     /// Ends the keyboard's part edit; always true.
     bool EndPartEdit(int32_t part);
     /// With part control on, the parameter mapping takes the part as the hardware's slot.
-    void SetControlledPart(int32_t part);
+    void SetControlledPart(int32_t part) override;
 
     // ---- Soft connect and keyboard buttons -------------------------------------------------------
     /// The keyboard announced itself.
@@ -243,7 +258,7 @@ public:
     void OnScreenButton(int32_t button, bool pressed);
 
     // ---- LEDs ---------------------------------------------------------------------------------------
-    void SetHardwareScreenButtonLEDState(int32_t button, int32_t state);
+    void SetHardwareScreenButtonLEDState(int32_t button, int32_t state) override;
     void UpdateSaveLED(bool pressed);
     void UpdateUndoRedoLED(bool undo, bool pressed);
     void UpdateTransposeLEDs();
@@ -265,16 +280,23 @@ public:
     // ---- Presets and browsing -------------------------------------------------------------------
     void ShowPreset(const JuceQuenmarLib::PresetData& preset, bool refresh, bool asLoaded) override;
     void ShowCurrentPreset(bool refresh) override;
+    /// The name the preset screens show: with a part being loaded, the browsed preset's name when
+    /// it is not the loaded one, or the loaded preset's part; an empty name becomes "Browse to load"
+    /// (the preset's own name on the third-generation keyboard while a part is being loaded).
+    std::string GetPresetDisplayName(const JuceQuenmarLib::PresetData& preset) const;
+    bool IsSaveLedArmed() const { return mSaveLedArmed; }
     /// Shows the preset the browser highlights, without loading it.
-    void ShowHighlightedPreset();
+    void ShowHighlightedPreset() override;
     /// Shows the preset the amount away at once; with load, loads it when no step came for
     /// kBrowseLoadDelayMs.
-    void BrowsePresetRelative(int32_t steps, float fraction, bool load);
+    void BrowsePresetRelative(int32_t steps, float fraction, bool load) override;
     /// Shows the liked state for a while, then the preset again.
     bool ShowLiked(bool liked, const std::string& name);
     /// Parts 1 and 2 only: the part is removed from the loaded preset.
-    void RemoveSlotOnCurrentPreset(int32_t slot);
+    void RemoveSlotOnCurrentPreset(int32_t slot) override;
     void SetFilterCategory(int32_t category);
+    /// The playlist of that index becomes the active one (not yet done: logged).
+    void SetActivePlaylist(int32_t playlist);
     int32_t GetLastFilterCategory() const { return mLastFilterCategory; }
     bool IsBrowsing() const { return mBrowsing; }
     JuceQuenmarLib::PresetManager* GetPresetManager() const { return Presets(); }
@@ -284,6 +306,69 @@ public:
     /// The one-shot timers' expiry (also what tests drive); an error of the preset side is
     /// logged here.
     void timerCallback(int timerId) override;
+
+    // ---- The compact keyboard (without a controller browser) ------------------------------------
+    Tskm3Browser& GetTskm3Browser() const { return *mTskm3Browser; }
+    /// The encoder as the front end offers it: true when the compact keyboard's state took it.
+    bool OnTskm3EncoderTurn(int32_t steps, float fraction);
+    bool OnTskm3EncoderClick(bool pressed);
+    /// The split point chosen on the keyboard (a note of 128 or more has no name).
+    void ShowSplitPoint(int32_t note, bool enabled);
+    /// Compact keyboard only: a popup of two lines.
+    void ShowTwoLinePopup(const std::string& line1, const std::string& line2);
+    /// The preset manager's controlled part changed: the browser, the part LED and the screen follow.
+    void UpdateControlledPart();
+    /// The preset browser loads into that part (0: the whole preset); true when the compact
+    /// keyboard's state changed for it.
+    bool SetAddOrReplacePart(int32_t part);
+    /// The filter item the preset browser's walk reached.
+    void ShowFilterItem(const JuceQuenmarLib::HardwareBrowseDisplay& item);
+    /// The key-range screen of a multi preset at the row, editing its note or choosing the row.
+    void ShowPartsScreenAt(int32_t row, bool editing);
+    /// The part LED: the part edit, the controlled part of a two-part multi, or off.
+    void UpdatePartLEDState();
+    void RefreshLEDs();
+    int32_t GetPartLedValue() const { return mPartLedValue; }
+    bool IsFilterBrowsing() const { return mFilterBrowsing; }
+    /// Filter icon (forFilter) or preset-screen icon of a preset type; 0 for a type not listed.
+    static uint16_t GetCategoryIcon(const std::string& type, bool forFilter);
+    /// The keyboard's filter walk, forwarded to the front end.
+    void OnBrowseFilterControl(int32_t steps, float fraction, bool relative);
+    void OnValidateFilterControl(bool pressed);
+    /// The filter value last chosen on the keyboard for a filter category (0 to 4; none for others).
+    std::string GetRememberedFilter(int32_t category) const;
+    void RememberFilter(int32_t category, const std::string& value);
+    /// Raised while the keyboard's browser sets a filter category: the filter page then shows the
+    /// remembered value again.
+    bool IsFilterRestoreRequested() const { return mFilterRestoreRequested; }
+    void SetFilterRestoreRequested(bool requested) { mFilterRestoreRequested = requested; }
+
+    // ITskm3Hardware
+    std::optional<int32_t> GetLoadingPart() const override;
+    bool IsPlaylistPlaying() const override;
+    bool IsCurrentEntryLiked() const override;
+    JuceQuenmarLib::PresetDataId GetLoadedPresetId() const override;
+    int32_t GetControlledPart() const override;
+    void SetFilterBrowsing(bool on) override;
+    bool ValidateFilterFromHardware() override;
+    void StepFilterItem(int32_t steps) override;
+    void ResetControlledPart() override;
+    void ShowPresetForPart() override;
+    void ShowPartsScreen() override { ShowPartsScreenAt(mPartsRow, mPartsEditing); }
+    bool IsPartsEditing() const override { return mPartsEditing; }
+    void SetPartsEditing(bool editing) override { mPartsEditing = editing; }
+    int32_t GetPartsRow() const override { return mPartsRow; }
+    void SetPartsRow(int32_t row) override { mPartsRow = row; }
+    void ShowPartOctave(int32_t part) override;
+    void ShowPartMidiChannel(int32_t part) override;
+    void ShowRemovePart2() override;
+    void EndPartSelection() override { EndPartEdit(0); }
+    void ToggleCurrentPresetLike() override;
+    void OnHardwareValidateFilter(bool pressed) override;
+    void OnHardwareBrowseFilter(int32_t steps, float fraction) override;
+    void ChangeMultiPartValue(int32_t steps) override;
+    void ChangePartOctave(int32_t part, int32_t steps) override;
+    void ChangePartMidiChannel(int32_t part, int32_t steps) override;
 
     // ---- The undo history -----------------------------------------------------------------------
     /// Refreshes the Redo, then the Undo LED.
@@ -340,6 +425,18 @@ public:
 
 private:
     void DropBrowserTree();
+    /// The compact keyboard's preset screen; with refresh its browser starts browsing presets.
+    void ShowTskm3PresetScreen(const JuceQuenmarLib::PresetData& preset, bool refresh);
+    /// Sends the compact keyboard's screen: its fields, header and the buttons its state shows.
+    void QueueTskm3Screen(const std::string& fields, const std::string& header);
+    /// The part setting screen: a header naming the part, the setting's name and value.
+    void ShowPartSetting(int32_t part, const std::string& name, const std::string& value);
+    /// "Adding Part n", or "Replacing Part n" when the loaded preset's part n holds an instrument.
+    std::string AddOrReplaceText(int32_t part) const;
+    /// The playlist's current song (empty without a playlist).
+    std::string PlaylistSong() const;
+    /// The normalized value of a reserved parameter (empty: the product has none).
+    std::optional<float> ReservedValue(const std::string& name) const;
     void RefreshBrowserScreen()
     {
         if (mBrowserState != nullptr && mBrowserState->mRefresh)
@@ -413,6 +510,17 @@ private:
     std::string mShownText;
     std::string mPresetName;
     int mDisplayRefreshCount = 0;
+
+    bool mFilterBrowsing = false;
+    static constexpr size_t kRememberedFilterCategories = 5;
+    std::array<std::string, kRememberedFilterCategories> mRememberedFilters;
+    bool mFilterRestoreRequested = false;
+    bool mPartsEditing = false;
+    int32_t mPartsRow = 0;
+    int32_t mPartLedValue = 0;
+    bool mLedRefreshPending = false;
+    /// Made last: its first state asks the manager.
+    std::unique_ptr<Tskm3Browser> mTskm3Browser;
 };
 
 } // namespace Quenmar::WrapperLib

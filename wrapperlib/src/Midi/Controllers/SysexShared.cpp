@@ -3,7 +3,11 @@
 #include "wrapperlib/src/Midi/Controllers/ISysexAction.h"
 #include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3BrowseFiltersScreen.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3BrowsePresetsScreen.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Browser.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3MoreMenu.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3PlaylistView.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3ParamControlScreen.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Popup.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Screen2L.h"
@@ -11,6 +15,7 @@
 #include "wrapperlib/src/Midi/Controllers/Tsk3SysexButtonControlled.h"
 
 #include "error/CException.h"
+#include "Utils/XMLUtils.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -56,6 +61,43 @@ SysexShared::SysexShared(OutputHWManager* manager, SysexComponent& root) : mMana
                        return nullptr;
                    return Tsk3Popup::Create(element, title, builder, *builder.GetManager());
                });
+    AddCreator("tsk3_browse_presets",
+               [](SysexShared& builder, const Node& element,
+                  const std::string& title) -> std::unique_ptr<SysexComponent>
+               {
+                   if (builder.GetManager() == nullptr)
+                       return nullptr;
+                   const bool hotswap = XMLUtils::GetBoolAttribute("is-hotswap-slot", &element, nullptr,
+                                                                   false, builder.GetDoubleConstants());
+                   auto page =
+                       std::make_unique<Tsk3BrowsePresetsScreen>(title, *builder.GetManager(), hotswap);
+                   page->SetScreenAttributes(element, builder);
+                   return page;
+               });
+    AddCreator(
+        "tsk3_browse_filters",
+        [](SysexShared& builder, const Node&, const std::string& title) -> std::unique_ptr<SysexComponent>
+        {
+            if (builder.GetManager() == nullptr)
+                return nullptr;
+            return std::make_unique<Tsk3BrowseFiltersScreen>(title, *builder.GetManager());
+        });
+    AddCreator(
+        "tsk3_playlist_view",
+        [](SysexShared& builder, const Node&, const std::string& title) -> std::unique_ptr<SysexComponent>
+        {
+            if (builder.GetManager() == nullptr)
+                return nullptr;
+            return std::make_unique<Tsk3PlaylistView>(title, *builder.GetManager());
+        });
+    AddCreator(
+        "tsk3_more_menu",
+        [](SysexShared& builder, const Node&, const std::string& title) -> std::unique_ptr<SysexComponent>
+        {
+            if (builder.GetManager() == nullptr)
+                return nullptr;
+            return std::make_unique<Tsk3MoreMenu>(title, *builder.GetManager(), false);
+        });
     AddPageCreator<Tsk3EditPresetScreen>("tsk3_edit_preset");
     AddPageCreator<Tsk3KeyboardSettingsScreen>("tsk3_keyboard_settings");
     AddCreator("tsk3_button",

@@ -124,6 +124,8 @@ bool Tsk3Browser::AcceptsPresetUpdate() const
 void Tsk3Browser::OnStateChanging(int64_t from, int64_t to, bool fromHistory)
 {
     mEnteringState = to;
+    if (from == kBrowsingFilters)
+        mManager.SetFilterBrowsing(false);
     if (from == kBrowsingFilters && to == kBrowsingPresets && !fromHistory)
     {
         // Leaving the filters for the presets shows the first preset they leave.
@@ -153,7 +155,11 @@ void Tsk3Browser::OnStateEntered(int64_t to)
     }
     else if (to == kBrowsingFilters)
     {
+        // The filter page shows the value last chosen in the category while it is set.
+        mManager.SetFilterRestoreRequested(true);
+        mManager.SetFilterBrowsing(true);
         mManager.SetFilterCategory(mFilterCategory);
+        mManager.SetFilterRestoreRequested(false);
     }
     mEnteringState = kStateCount;
     UpdateGlobalColor();

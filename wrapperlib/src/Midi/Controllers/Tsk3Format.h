@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -77,6 +78,10 @@ Message& SetLineFields(Message& message, uint8_t k, const ScreenLine& line);
 
 /// The icon of a preset type name (15 for a name without one).
 uint8_t TypeIcon(std::string_view typeName);
+
+/// The icon of an instrument of the preset records: none for 0, the "other instrument" icon for
+/// an instrument the keyboard has no picture of.
+std::optional<uint8_t> InstrumentIcon(int32_t instrumentId);
 
 /// The MIDI note's name as the controller screens print keys: "C-2" for 0 ... "G8" for 127,
 /// sharps only; empty for 128 or more.

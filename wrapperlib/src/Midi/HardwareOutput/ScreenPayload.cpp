@@ -39,6 +39,13 @@ std::string EncodeScreenFields(const std::map<int32_t, std::string>& fields)
     return out;
 }
 
+std::string EncodeIconField(int32_t id, uint16_t icon)
+{
+    std::string out;
+    AppendField(out, static_cast<uint8_t>(id), std::string(1, static_cast<char>(icon & 0xFF)));
+    return out;
+}
+
 std::string EncodeScreenButtons(const std::array<ScreenButton, 4>& buttons)
 {
     std::string out(1, kButtonsTag);

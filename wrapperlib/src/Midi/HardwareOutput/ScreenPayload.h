@@ -23,10 +23,14 @@ struct ScreenButton
     std::string mLabel;
     uint16_t mIconId = 0;
     int32_t mValue = 0;
+    /// The index of the button LED's values: 0 off, 1 lit, 2 highlighted (not encoded).
+    int32_t mLedState = 1;
 };
 
 /// Each entry in ascending id order: the id's low byte, the text, 00.
 std::string EncodeScreenFields(const std::map<int32_t, std::string>& fields);
+/// A field holding one icon number: the id's low byte, the icon's low byte, 00 (icon 0 included).
+std::string EncodeIconField(int32_t id, uint16_t icon);
 /// 03, then per button k: a = 16 (k + 1): a, value, 00, a + 1, label, 00, a + 2, icon, 00.
 std::string EncodeScreenButtons(const std::array<ScreenButton, 4>& buttons);
 /// 01 01 n 00 02, the text, 00.

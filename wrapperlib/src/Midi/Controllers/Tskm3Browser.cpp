@@ -1,0 +1,552 @@
+#include "wrapperlib/src/Midi/Controllers/Tskm3Browser.h"
+
+#include "log/CLog.h"
+
+namespace Quenmar::WrapperLib
+{
+
+namespace
+{
+constexpr const char* kMidi = "midi";
+
+/// Icon ids of the keyboard's own icon set.
+namespace Icon
+{
+constexpr uint16_t kNone = 0;
+constexpr uint16_t kBack = 2;
+constexpr uint16_t kSinglePart = 10;
+constexpr uint16_t kLiked = 28;
+constexpr uint16_t kNotLiked = 29;
+constexpr uint16_t kPartList = 39;
+constexpr uint16_t kPart = 42;
+constexpr uint16_t kNext = 57;
+constexpr uint16_t kPrevious = 58;
+constexpr uint16_t kFilterPrevious = 59;
+constexpr uint16_t kFilterNext = 60;
+constexpr uint16_t kPartOfMulti = 61;
+} // namespace Icon
+
+/// A part's setting the encoder changes.
+constexpr int32_t kModeOctave = 0;
+constexpr int32_t kModeMidiChannel = 1;
+/// The key-range screen's rows: both parts' low and high notes.
+constexpr int32_t kPartsRows = 4;
+
+std::string PartLabel(int32_t part)
+{
+    return "P" + std::to_string(part);
+}
+
+/// Relative select: the highlight moves and the preset loads after a pause.
+void SelectRelative(ITskm3Hardware& hardware, int32_t steps)
+{
+    hardware.BrowsePresetRelative(steps, 0.0f, true);
+}
+} // namespace
+
+// ---- The states ---------------------------------------------------------------------------------
+
+class Tskm3Browser::BrowsingPresetsState : public State
+{
+public:
+    using State::State;
+    int GetId() const override { return kBrowsingPresets; }
+    void OnEnter(State* previous) override
+    {
+        if (previous == nullptr || previous->GetId() != kAddingOrReplacingPart)
+            mBrowser.GetHardware().ShowHighlightedPreset();
+    }
+    bool OnButton(int32_t button, bool pressed) override
+    {
+        if (!pressed)
+            return false;
+        switch (button)
+        {
+        case 0:
+            mBrowser.EnterBrowsingFilters();
+            break;
+        case 1:
+            mBrowser.GetHardware().ToggleCurrentPresetLike();
+            break;
+        case 2:
+            SelectRelative(mBrowser.GetHardware(), -1);
+            break;
+        case 3:
+            SelectRelative(mBrowser.GetHardware(), 1);
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+    void ShowButtons() override { mBrowser.ShowPresetButtons(false); }
+    void RefreshButtons() override { mBrowser.ShowPresetButtons(true); }
+};
+
+class Tskm3Browser::BrowsingFiltersState : public State
+{
+public:
+    using State::State;
+    int GetId() const override { return kBrowsingFilters; }
+    void OnEnter(State*) override { mBrowser.GetHardware().SetFilterBrowsing(true); }
+    void OnExit(State*) override
+    {
+        ITskm3Hardware& hardware = mBrowser.GetHardware();
+        if (!mConfirmed)
+            hardware.OnHardwareValidateFilter(false);
+        hardware.SetFilterBrowsing(false);
+    }
+    bool OnEncoderClick(bool pressed) override
+    {
+        mBrowser.GetHardware().OnHardwareValidateFilter(pressed);
+        return true;
+    }
+    bool OnEncoderTurn(int32_t steps, float fraction) override
+    {
+        mBrowser.GetHardware().OnHardwareBrowseFilter(steps, fraction);
+        return true;
+    }
+    bool OnButton(int32_t button, bool pressed) override
+    {
+        if (!pressed)
+            return false;
+        ITskm3Hardware& hardware = mBrowser.GetHardware();
+        switch (button)
+        {
+        case 0:
+            mConfirmed = true;
+            hardware.ValidateFilterFromHardware();
+            break;
+        case 1:
+        {
+            mConfirmed = false;
+            // Without the preset browser there is no part to go back to.
+            const std::optional<int32_t> part = hardware.GetLoadingPart();
+            if (!part)
+                break;
+            if (*part != 0)
+                mBrowser.EnterAddingOrReplacingPart();
+            else
+                mBrowser.EnterBrowsingPresets();
+            break;
+        }
+        case 2:
+            hardware.StepFilterItem(-1);
+            break;
+        case 3:
+            hardware.StepFilterItem(1);
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+    void ShowButtons() override { mBrowser.ShowFilterButtons(); }
+    bool IsConfirmed() const { return mConfirmed; }
+
+private:
+    bool mConfirmed = false;
+};
+
+class Tskm3Browser::ControllingPartState : public State
+{
+public:
+    using State::State;
+    int GetId() const override { return kControllingPart; }
+    bool OnButton(int32_t button, bool pressed) override
+    {
+        if (!pressed)
+            return false;
+        switch (button)
+        {
+        case 0:
+            mBrowser.EnterBrowsingFilters();
+            break;
+        case 1:
+            mBrowser.EnterAddingOrReplacingPart();
+            break;
+        case 2:
+            SelectRelative(mBrowser.GetHardware(), -1);
+            break;
+        case 3:
+            SelectRelative(mBrowser.GetHardware(), 1);
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+    void ShowButtons() override { mBrowser.ShowPresetButtons(false); }
+};
+
+class Tskm3Browser::AddingOrReplacingPartState : public State
+{
+public:
+    using State::State;
+    int GetId() const override { return kAddingOrReplacingPart; }
+    void OnEnter(State*) override
+    {
+        ITskm3Hardware& hardware = mBrowser.GetHardware();
+        // The manager's part selection follows the preset manager's while no part is loading.
+        if (hardware.GetLoadingPart().value_or(0) == 0)
+            hardware.SetControlledPart(hardware.GetControlledPart());
+        hardware.ShowPresetForPart();
+    }
+    void OnExit(State* next) override
+    {
+        if (next == nullptr || next->GetId() != kBrowsingFilters)
+            mBrowser.GetHardware().ResetControlledPart();
+    }
+    bool OnButton(int32_t button, bool pressed) override
+    {
+        if (!pressed)
+            return false;
+        switch (button)
+        {
+        case 0:
+            mBrowser.EnterBrowsingFilters();
+            break;
+        case 1:
+            mBrowser.EnterBrowsingPresets();
+            break;
+        case 2:
+            SelectRelative(mBrowser.GetHardware(), -1);
+            break;
+        case 3:
+            SelectRelative(mBrowser.GetHardware(), 1);
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+    void ShowButtons() override { mBrowser.ShowPresetButtons(false); }
+    bool IsPartEditState() const override { return true; }
+};
+
+class Tskm3Browser::EditingPartsState : public State
+{
+public:
+    using State::State;
+    int GetId() const override { return kEditingParts; }
+    void OnEnter(State*) override { mBrowser.GetHardware().ShowPartsScreen(); }
+    bool OnEncoderClick(bool pressed) override
+    {
+        if (pressed)
+        {
+            ITskm3Hardware& hardware = mBrowser.GetHardware();
+            hardware.SetPartsEditing(!hardware.IsPartsEditing());
+            hardware.ShowPartsScreen();
+        }
+        return true;
+    }
+    bool OnEncoderTurn(int32_t steps, float) override
+    {
+        ITskm3Hardware& hardware = mBrowser.GetHardware();
+        if (hardware.IsPartsEditing())
+        {
+            hardware.ChangeMultiPartValue(steps);
+        }
+        else
+        {
+            int32_t row = hardware.GetPartsRow() + steps;
+            // The rows wrap by one step; a larger jump past the end is left to the screen.
+            if (row < 0)
+                row = kPartsRows - 1;
+            else if (row == kPartsRows)
+                row = 0;
+            hardware.SetPartsRow(row);
+        }
+        hardware.ShowPartsScreen();
+        return true;
+    }
+    bool OnButton(int32_t button, bool pressed) override
+    {
+        if (!pressed)
+            return false;
+        switch (button)
+        {
+        case 0:
+            mBrowser.EnterBrowsingPresets();
+            break;
+        case 1:
+            mBrowser.EnterEditingPart(1);
+            break;
+        case 2:
+            mBrowser.EnterEditingPart(2);
+            break;
+        case 3:
+            mBrowser.EnterRemovePart2();
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+    void ShowButtons() override { mBrowser.ShowPartsButtons(); }
+    bool IsPartEditState() const override { return true; }
+};
+
+class Tskm3Browser::EditingPartState : public State
+{
+public:
+    EditingPartState(Tskm3Browser& browser, int32_t part) : State(browser), mPart(part) {}
+    int GetId() const override { return mPart == 1 ? kEditingPart1 : kEditingPart2; }
+    void OnEnter(State*) override { ShowSetting(); }
+    void OnExit(State*) override { mBrowser.GetHardware().EndPartSelection(); }
+    bool OnEncoderTurn(int32_t steps, float) override
+    {
+        ITskm3Hardware& hardware = mBrowser.GetHardware();
+        if (mMode == kModeOctave)
+        {
+            hardware.ChangePartOctave(mPart, steps);
+            hardware.ShowPartOctave(mPart);
+            return true;
+        }
+        if (mMode == kModeMidiChannel)
+        {
+            // The channel's change shows its own screen.
+            hardware.ChangePartMidiChannel(mPart, steps);
+            return true;
+        }
+        return false;
+    }
+    bool OnButton(int32_t button, bool pressed) override
+    {
+        if (!pressed)
+            return false;
+        switch (button)
+        {
+        case 0:
+            mBrowser.EnterEditingParts();
+            break;
+        case 1:
+            mBrowser.GetHardware().SetControlledPart(mPart);
+            mBrowser.EnterAddingOrReplacingPart();
+            break;
+        case 2:
+            SwitchMode(kModeOctave);
+            break;
+        case 3:
+            SwitchMode(kModeMidiChannel);
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+    void ShowButtons() override { mBrowser.ShowPartButtons(mPart, mMode, false); }
+    void RefreshButtons() override { mBrowser.ShowPartButtons(mPart, mMode, true); }
+    bool IsPartEditState() const override { return true; }
+    int32_t GetMode() const { return mMode; }
+
+private:
+    void SwitchMode(int32_t mode)
+    {
+        if (mMode == mode)
+            return;
+        mMode = mode;
+        ShowSetting();
+    }
+    void ShowSetting()
+    {
+        if (mMode == kModeOctave)
+            mBrowser.GetHardware().ShowPartOctave(mPart);
+        else
+            mBrowser.GetHardware().ShowPartMidiChannel(mPart);
+    }
+
+    int32_t mPart;
+    int32_t mMode = kModeOctave;
+};
+
+class Tskm3Browser::RemovePart2State : public State
+{
+public:
+    using State::State;
+    int GetId() const override { return kRemovePart2; }
+    void OnEnter(State*) override { mBrowser.GetHardware().ShowRemovePart2(); }
+    bool OnEncoderClick(bool) override { return true; }
+    bool OnEncoderTurn(int32_t, float) override { return true; }
+    bool OnButton(int32_t button, bool pressed) override
+    {
+        if (!pressed)
+            return false;
+        if (button == 0)
+        {
+            mBrowser.EnterEditingParts();
+        }
+        else if (button == 1)
+        {
+            mBrowser.GetHardware().RemoveSlotOnCurrentPreset(2);
+            mBrowser.EnterBrowsingPresets();
+        }
+        return true;
+    }
+    void ShowButtons() override { mBrowser.ShowRemovePartButtons(); }
+};
+
+// ---- The browser --------------------------------------------------------------------------------
+
+Tskm3Browser::Tskm3Browser(ITskm3Hardware& hardware) : mHardware(hardware)
+{
+    EnterBrowsingPresets();
+}
+
+Tskm3Browser::~Tskm3Browser() = default;
+
+bool Tskm3Browser::EnterState(std::unique_ptr<State> state)
+{
+    if (mStarted)
+        mPrevious = std::move(mCurrent);
+    mCurrent = std::move(state);
+    if (mStarted)
+    {
+        if (mPrevious != nullptr)
+            mPrevious->OnExit(mCurrent.get());
+        mCurrent->OnEnter(mPrevious.get());
+    }
+    mCurrent->ShowButtons();
+    mStarted = true;
+    return true;
+}
+
+bool Tskm3Browser::EnterBrowsingPresets()
+{
+    return !IsCurrent(kBrowsingPresets) && EnterState(std::make_unique<BrowsingPresetsState>(*this));
+}
+
+bool Tskm3Browser::EnterBrowsingFilters()
+{
+    return !IsCurrent(kBrowsingFilters) && EnterState(std::make_unique<BrowsingFiltersState>(*this));
+}
+
+bool Tskm3Browser::EnterControllingPart()
+{
+    return !IsCurrent(kControllingPart) && EnterState(std::make_unique<ControllingPartState>(*this));
+}
+
+bool Tskm3Browser::EnterAddingOrReplacingPart()
+{
+    return !IsCurrent(kAddingOrReplacingPart) &&
+           EnterState(std::make_unique<AddingOrReplacingPartState>(*this));
+}
+
+bool Tskm3Browser::EnterEditingParts()
+{
+    return !IsCurrent(kEditingParts) && EnterState(std::make_unique<EditingPartsState>(*this));
+}
+
+bool Tskm3Browser::EnterEditingPart(int32_t part)
+{
+    const int id = part == 1 ? kEditingPart1 : kEditingPart2;
+    return !IsCurrent(id) && EnterState(std::make_unique<EditingPartState>(*this, part == 1 ? 1 : 2));
+}
+
+bool Tskm3Browser::EnterRemovePart2()
+{
+    return !IsCurrent(kRemovePart2) && EnterState(std::make_unique<RemovePart2State>(*this));
+}
+
+// ---- Buttons ------------------------------------------------------------------------------------
+
+void Tskm3Browser::SetButton(size_t index, bool onlyIfChanged, const std::string& label, uint16_t icon,
+                             int32_t value, int32_t ledState)
+{
+    if (index >= kButtonCount)
+        return;
+    if (ledState < 0 || ledState >= kLedStates)
+    {
+        CLog::GetInstance().Log(kMidi, LogLevel::Error, "LED state ", ledState, " does not exist.");
+        return;
+    }
+    HardwareOutput::ScreenButton& button = mButtons[index];
+    button.mLabel = label;
+    button.mIconId = icon;
+    button.mValue = value;
+    if (mStarted && (!onlyIfChanged || button.mLedState != ledState))
+        mHardware.SetHardwareScreenButtonLEDState(static_cast<int32_t>(index), ledState);
+    button.mLedState = ledState;
+}
+
+void Tskm3Browser::WriteButton(size_t index, bool always, const std::string& label, uint16_t icon,
+                               int32_t ledState)
+{
+    // A value of 0 goes with every fixed layout.
+    SetButton(index, !always, label, icon, 0, ledState);
+}
+
+void Tskm3Browser::ShowPresetButtons(bool onlyIfChanged)
+{
+    const std::optional<int32_t> loadingPart = mHardware.GetLoadingPart();
+    // Before the preset browser exists the buttons keep what they show.
+    if (!loadingPart)
+        return;
+    const int32_t part = *loadingPart;
+    const bool playing = mHardware.IsPlaylistPlaying();
+    const JuceQuenmarLib::PresetDataId preset = mHardware.GetLoadedPresetId();
+    const int32_t controlled = mHardware.GetControlledPart();
+    const bool always = !onlyIfChanged;
+
+    if (part == 0 && preset.IsTwoPartMulti() && controlled != 0)
+        WriteButton(1, always, PartLabel(controlled), Icon::kPart, kLedLit);
+    else if (part == 0 && playing)
+        WriteButton(1, always, "", Icon::kNone, kLedOff);
+    else if (part == 0)
+    {
+        const bool liked = mHardware.IsCurrentEntryLiked();
+        SetButton(1, onlyIfChanged, "", liked ? Icon::kLiked : Icon::kNotLiked, 0,
+                  liked ? kLedHighlighted : kLedLit);
+    }
+    else if (preset.mInstrumentPart1 != 0 && preset.mInstrumentPart2 != 0)
+        WriteButton(1, always, PartLabel(part), Icon::kPartOfMulti, kLedLit);
+    else
+        WriteButton(1, always, "", Icon::kSinglePart, kLedLit);
+
+    if (playing)
+        WriteButton(0, always, "", Icon::kNone, kLedOff);
+    else
+        WriteButton(0, always, "Types", Icon::kNone, kLedLit);
+    WriteButton(2, true, "", Icon::kPrevious, kLedLit);
+    WriteButton(3, true, "", Icon::kNext, kLedLit);
+}
+
+void Tskm3Browser::ShowFilterButtons()
+{
+    WriteButton(0, true, "", Icon::kBack, kLedLit);
+    WriteButton(1, true, "", Icon::kPartOfMulti, kLedLit);
+    WriteButton(2, true, "", Icon::kFilterPrevious, kLedLit);
+    WriteButton(3, true, "", Icon::kFilterNext, kLedLit);
+}
+
+void Tskm3Browser::ShowPartsButtons()
+{
+    WriteButton(0, true, "", Icon::kBack, kLedLit);
+    WriteButton(1, true, PartLabel(1), Icon::kPartList, kLedLit);
+    WriteButton(2, true, PartLabel(2), Icon::kPartList, kLedLit);
+    WriteButton(3, true, PartLabel(2), Icon::kSinglePart, kLedLit);
+}
+
+void Tskm3Browser::ShowPartButtons(int32_t part, int32_t mode, bool onlyIfChanged)
+{
+    if (!onlyIfChanged)
+    {
+        WriteButton(0, true, "", Icon::kBack, kLedLit);
+        WriteButton(1, true, PartLabel(part), Icon::kPart, kLedLit);
+    }
+    // The selected setting shows value and LED 2, the other one 1.
+    const int32_t octave = mode == kModeOctave ? kLedHighlighted : kLedLit;
+    const int32_t channel = mode == kModeMidiChannel ? kLedHighlighted : kLedLit;
+    SetButton(2, onlyIfChanged, "Oct", Icon::kNone, octave, octave);
+    SetButton(3, onlyIfChanged, "Chan", Icon::kNone, channel, channel);
+}
+
+void Tskm3Browser::ShowRemovePartButtons()
+{
+    WriteButton(0, true, "No", Icon::kNone, kLedLit);
+    WriteButton(1, true, "Yes", Icon::kNone, kLedLit);
+    WriteButton(2, true, "", Icon::kNone, kLedOff);
+    WriteButton(3, true, "", Icon::kNone, kLedOff);
+}
+
+} // namespace Quenmar::WrapperLib
