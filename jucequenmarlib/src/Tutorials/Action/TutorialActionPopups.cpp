@@ -74,7 +74,8 @@ float TutorialAction::NamedValue(const char* key) const
 MessagePopup& TutorialAction::RequiredPopup(const char* name) const
 {
     const auto found = mRegistry.GetComponents().find(name);
-    auto* popup = found != mRegistry.GetComponents().end() ? dynamic_cast<MessagePopup*>(found->second) : nullptr;
+    auto* popup =
+        found != mRegistry.GetComponents().end() ? dynamic_cast<MessagePopup*>(found->second) : nullptr;
     if (popup == nullptr)
         throw std::runtime_error(std::string("Mandatory component ") + name + " not found");
     return *popup;
@@ -146,30 +147,30 @@ void TutorialAction::OfferFirstPopup()
     SetMessage(popup, welcome ? kWelcomeMessage : kUpdateMessage);
     const std::weak_ptr<bool> alive = mAlive;
     const bool offersNews = !welcome;
-    SetUpButton(popup.GetButtonSlot(kFirstButton), "Yes",
-                [this, alive, offersNews]
-                {
-                    if (alive.expired())
-                        return true;
-                    const auto toolbar = mRegistry.GetComponents().find(kPresetToolbar);
-                    DeclarativeUI::Signals* signals = toolbar != mRegistry.GetComponents().end()
-                                                          ? toolbar->second->GetSignalsPart()
-                                                          : nullptr;
-                    DeclarativeUI::SignalSlotEntry entry;
-                    if (signals == nullptr || !signals->GetSignal(kToolbarTutoSignal, entry))
-                        return true;
-                    if (auto* const* clicked = boost::any_cast<boost::signals2::signal<void()>*>(&entry.mValue))
-                        (**clicked)();
-                    if (!offersNews || alive.expired())
-                        return true;
-                    const int news = GetTutoIdFromName(mNewsTutorialName);
-                    if (news >= 0 && news != mCurrentIndex)
-                    {
-                        CloseTuto();
-                        LoadTuto(news);
-                    }
-                    return true;
-                });
+    SetUpButton(
+        popup.GetButtonSlot(kFirstButton), "Yes",
+        [this, alive, offersNews]
+        {
+            if (alive.expired())
+                return true;
+            const auto toolbar = mRegistry.GetComponents().find(kPresetToolbar);
+            DeclarativeUI::Signals* signals =
+                toolbar != mRegistry.GetComponents().end() ? toolbar->second->GetSignalsPart() : nullptr;
+            DeclarativeUI::SignalSlotEntry entry;
+            if (signals == nullptr || !signals->GetSignal(kToolbarTutoSignal, entry))
+                return true;
+            if (auto* const* clicked = boost::any_cast<boost::signals2::signal<void()>*>(&entry.mValue))
+                (**clicked)();
+            if (!offersNews || alive.expired())
+                return true;
+            const int news = GetTutoIdFromName(mNewsTutorialName);
+            if (news >= 0 && news != mCurrentIndex)
+            {
+                CloseTuto();
+                LoadTuto(news);
+            }
+            return true;
+        });
     SetUpButton(popup.GetButtonSlot(kSecondButton), "No", [] { return true; });
 
     DeclarativeUI::SmartComponent* ancestor = popup.FindSmartAncestor();
@@ -178,7 +179,8 @@ void TutorialAction::OfferFirstPopup()
     if (mPresetManager != nullptr)
     {
         mPresetManager->SetSlotParamValue(kStartOnLaunch, 0.0f, true, kPreferenceSlotIndex);
-        mPresetManager->SetSlotParamValue(kStartNews, static_cast<float>(kNewsSeen), true, kPreferenceSlotIndex);
+        mPresetManager->SetSlotParamValue(kStartNews, static_cast<float>(kNewsSeen), true,
+                                          kPreferenceSlotIndex);
     }
     popup.Show();
     const int x = (ancestor->getWidth() - popup.getWidth()) / 2;

@@ -86,8 +86,8 @@ void TutoListComponent::InitAfterAllGUILoaded()
     mNextLabel = mNextButton->GetTextPart().GetText();
 }
 
-DeclarativeUI::SmartComponent* TutoListComponent::FindTextBoxChild(const char* name, const std::string& message,
-                                                                   bool listen)
+DeclarativeUI::SmartComponent* TutoListComponent::FindTextBoxChild(const char* name,
+                                                                   const std::string& message, bool listen)
 {
     SmartComponent* child = mTextBox->FindChild(name, true);
     if (child == nullptr)
@@ -99,8 +99,9 @@ DeclarativeUI::SmartComponent* TutoListComponent::FindTextBoxChild(const char* n
 
 void TutoListComponent::SetCategory(const std::string& category, const std::vector<std::string>& names)
 {
-    auto found = std::find_if(mGroups.begin(), mGroups.end(), [&](const Group& group)
-                              { return group.mHeader->getName().toStdString() == category; });
+    auto found =
+        std::find_if(mGroups.begin(), mGroups.end(),
+                     [&](const Group& group) { return group.mHeader->getName().toStdString() == category; });
     if (found == mGroups.end())
     {
         Group group;
@@ -165,9 +166,10 @@ void TutoListComponent::ApplyStyle(SmartComponent& text, const TutorialTextForma
 int TutoListComponent::PlaceText(SmartComponent& text, const TutorialTextFormat& format, int y, float scale)
 {
     const float designWidth = static_cast<float>(getWidth()) / scale;
-    const int height = static_cast<int>(
-        MeasureTextHeight(text.GetTextPart().GetText(), format.mFont.withHeight(format.mFontSize), designWidth) *
-        scale);
+    const int height =
+        static_cast<int>(MeasureTextHeight(text.GetTextPart().GetText(),
+                                           format.mFont.withHeight(format.mFontSize), designWidth) *
+                         scale);
     text.setBounds(Scaled(format.mIndent, scale), y, getWidth(), height);
     return height;
 }

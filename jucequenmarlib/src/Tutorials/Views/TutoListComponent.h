@@ -70,7 +70,8 @@ private:
     class Listener : public DeclarativeUI::ISmartComponentListener
     {
     public:
-        Listener(const std::string& name, TutoListComponent& list) : ISmartComponentListener(name), mList(list)
+        Listener(const std::string& name, TutoListComponent& list)
+            : ISmartComponentListener(name), mList(list)
         {
         }
         void onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent& event) override;
