@@ -95,7 +95,7 @@ LAYERS = [
     # build context, the text display and the preset browser's loading.
     ("jql-tutorials-action", "jucequenmarlib/src/Tutorials/Action/",
      ["jql-tutorials-views", "jql-tutorials-build", "jql-tutorials", "jql-builder", "jql-presetbrowser", "jql-userpresets",
-      "jql-panels", "jql-buttons", "jql-viewport",
+      "jql-panels", "jql-buttons", "jql-viewport", "jql-actions",
       "jql-preset", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
     # The tutorials inside a real GUI build: the reader's context on the builder.
     ("jql-tutorials-build", "jucequenmarlib/src/Tutorials/Build/",

@@ -13,6 +13,7 @@
 #include "Tutorials/Views/TutoTextDisplay.h"
 #include "widgets/viewport/ZoomableComponent.h"
 #include "Utils/XMLUtils.h"
+#include "actions/MultipleStepComponentAnimator.h"
 #include "log/CLog.h"
 #include "log/LogHelpers.h"
 #include "math/mapping/RangedPotardMapping.h"
@@ -156,7 +157,7 @@ std::unique_ptr<TutorialAction> TutorialAction::Create(const rapidxml::xml_node<
     {
         const DeclarativeUI::ParametersAttributes binding =
             DeclarativeUI::ParametersAttributes::Parse(element, name, registry, kParamAttribute);
-        hostParam = binding.ids.empty() ? -1 : binding.ids.front();
+        hostParam = binding.id;
     }
     setup.mParamIds = BoundIds(hostParam, std::move(stepIds));
     auto action = std::make_unique<TutorialAction>(std::move(setup), registry.GetParamControllerGenerator(),
@@ -199,6 +200,18 @@ void TutorialAction::BindComponents()
         LookUp<DeclarativeUI::SmartComponent>(name + kTitleSuffix, "TutoTitle " + name + "_Title not found.");
     mTextViewport =
         LookUp<ZoomableComponent>(kViewportName, "Tuto Text Viewport from tuto-gui-generated not found.");
+    mAnimators.clear();
+    for (const auto& [actionName, holder] : mRegistry.GetActions())
+        if (auto* animator = holder != nullptr
+                                 ? dynamic_cast<MultipleStepComponentAnimator*>(holder->GetSlotsPart())
+                                 : nullptr)
+            mAnimators.push_back(animator);
+}
+
+void TutorialAction::SetAnimatorsJump(bool jump)
+{
+    for (MultipleStepComponentAnimator* animator : mAnimators)
+        animator->SetNoAnimation(jump);
 }
 
 void TutorialAction::ReloadTutorials(ITutorialReaderContext& context)
@@ -266,6 +279,7 @@ bool TutorialAction::LoadTuto(int index)
 {
     mLaunched(1);
     mLaunchedVoid();
+    SetAnimatorsJump(true);
     mLastTutorial = index;
     mCurrentIndex = index;
     const TutorialData& tutorial = mTutorials.at(static_cast<std::size_t>(index));
@@ -460,6 +474,7 @@ bool TutorialAction::CloseTuto()
 {
     mLaunched(0);
     mClosedVoid();
+    SetAnimatorsJump(false);
     if (mFocusOverlay != nullptr)
     {
         mFocusOverlay->Hide();

@@ -30,6 +30,7 @@ class SShared;
 }
 
 class MessagePopup;
+class MultipleStepComponentAnimator;
 class TutoFocusComponent;
 class TutoListComponent;
 class TutoTextDisplay;
@@ -197,6 +198,9 @@ private:
     TutoListComponent* mListPanel = nullptr;
     DeclarativeUI::SmartComponent* mTitleText = nullptr;
     ZoomableComponent* mTextViewport = nullptr;
+    /// The GUI's multi-step animators: a running tutorial has them jump.
+    std::vector<MultipleStepComponentAnimator*> mAnimators;
+    void SetAnimatorsJump(bool jump);
     TutorialPreSignals mPreSignals;
     boost::signals2::signal<void(int)> mLaunched;
     boost::signals2::signal<void()> mLaunchedVoid;

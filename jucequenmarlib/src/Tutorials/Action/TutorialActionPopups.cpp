@@ -147,30 +147,31 @@ void TutorialAction::OfferFirstPopup()
     SetMessage(popup, welcome ? kWelcomeMessage : kUpdateMessage);
     const std::weak_ptr<bool> alive = mAlive;
     const bool offersNews = !welcome;
-    SetUpButton(
-        popup.GetButtonSlot(kFirstButton), "Yes",
-        [this, alive, offersNews]
-        {
-            if (alive.expired())
-                return true;
-            const auto toolbar = mRegistry.GetComponents().find(kPresetToolbar);
-            DeclarativeUI::Signals* signals =
-                toolbar != mRegistry.GetComponents().end() ? toolbar->second->GetSignalsPart() : nullptr;
-            DeclarativeUI::SignalSlotEntry entry;
-            if (signals == nullptr || !signals->GetSignal(kToolbarTutoSignal, entry))
-                return true;
-            if (auto* const* clicked = boost::any_cast<boost::signals2::signal<void()>*>(&entry.mValue))
-                (**clicked)();
-            if (!offersNews || alive.expired())
-                return true;
-            const int news = GetTutoIdFromName(mNewsTutorialName);
-            if (news >= 0 && news != mCurrentIndex)
-            {
-                CloseTuto();
-                LoadTuto(news);
-            }
-            return true;
-        });
+    SetUpButton(popup.GetButtonSlot(kFirstButton), "Yes",
+                [this, alive, offersNews]
+                {
+                    if (alive.expired())
+                        return true;
+                    // The GUI answers as to a click on the preset toolbar's tutorial button.
+                    const auto toolbar = mRegistry.GetComponents().find(kPresetToolbar);
+                    if (toolbar == mRegistry.GetComponents().end() || toolbar->second == nullptr)
+                        return true;
+                    DeclarativeUI::Signals* signals = toolbar->second->GetSignalsPart();
+                    DeclarativeUI::SignalSlotEntry entry;
+                    if (signals != nullptr && signals->GetSignal(kToolbarTutoSignal, entry))
+                        if (auto* const* clicked =
+                                boost::any_cast<boost::signals2::signal<void()>*>(&entry.mValue))
+                            (**clicked)();
+                    if (!offersNews || alive.expired())
+                        return true;
+                    const int news = GetTutoIdFromName(mNewsTutorialName);
+                    if (news >= 0 && news != mCurrentIndex)
+                    {
+                        CloseTuto();
+                        LoadTuto(news);
+                    }
+                    return true;
+                });
     SetUpButton(popup.GetButtonSlot(kSecondButton), "No", [] { return true; });
 
     DeclarativeUI::SmartComponent* ancestor = popup.FindSmartAncestor();

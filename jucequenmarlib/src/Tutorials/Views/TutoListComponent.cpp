@@ -176,8 +176,9 @@ int TutoListComponent::PlaceText(SmartComponent& text, const TutorialTextFormat&
 
 void TutoListComponent::LayoutList()
 {
-    if (mOwner == nullptr)
+    if (mOwner == nullptr || mInLayout)
         return;
+    mInLayout = true;
     const float scale = GetScale();
     const TutorialTextFormat& titleFormat = FormatOf(mFormats, TutorialTextStyle::kMainTitle);
     const TutorialTextFormat& header = FormatOf(mFormats, TutorialTextStyle::kHeader);
@@ -208,6 +209,7 @@ void TutoListComponent::LayoutList()
         y += 2 * Scaled(header.mSpacingAfter, scale);
     }
     SetHeight(std::max(y, kMinHeight));
+    mInLayout = false;
 }
 
 float TutoListComponent::MeasureTextHeight(const std::string& text, const juce::Font& font, float width)

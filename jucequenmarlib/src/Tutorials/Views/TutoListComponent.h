@@ -103,6 +103,8 @@ private:
     SmartComponent* mNextButton = nullptr;
     SmartComponent* mPrevButton = nullptr;
     std::string mNextLabel;
+    /// Set while the list lays itself out: its own height change lays out nothing more.
+    bool mInLayout = false;
 };
 
 } // namespace Quenmar::JuceQuenmarLib
