@@ -82,12 +82,14 @@ std::string Popup(const std::string& name)
     const auto part = [&](const std::string& suffix, const std::string& geometry, const std::string& tag)
     {
         return "<" + tag + " title=\"" + name + " " + suffix + "\" " + geometry +
-               " bg-color=\"0xFF6060A0\" text-color=\"0xFFFFFFFF\" font=\"DejaVuSans.ttf\" font-size=\"14\"/>";
+               " bg-color=\"0xFF6060A0\" text-color=\"0xFFFFFFFF\" font=\"DejaVuSans.ttf\" "
+               "font-size=\"14\"/>";
     };
-    return "<message-popup title=\"" + name + "\" x=\"700\" y=\"200\" w=\"360\" h=\"170\" bg-color=\"0xFF404048\">" +
+    return "<message-popup title=\"" + name +
+           "\" x=\"700\" y=\"200\" w=\"360\" h=\"170\" bg-color=\"0xFF404048\">" +
            part("Title", R"(x="40" y="5" w="300" h="24")", "smartcomponent") +
            part("Title Icon", R"(x="10" y="5" w="24" h="24")", "smartcomponent") +
-           part("Message", R"(x="10" y="34" w="340" h="60")", "smartcomponent") +
+           part("Message", R"(x="10" y="34" w="340" h="60" text-multiline="1")", "smartcomponent") +
            part("Buttons 1", R"(x="60" y="130" w="100" h="26")", "button") +
            part("Buttons 2", R"(x="200" y="130" w="100" h="26")", "button") + "</message-popup>";
 }
@@ -118,9 +120,9 @@ std::string Description()
                   <zoomablecomponent title="Tuto Text Viewport" x="12" y="0" w="616" h="420"
                       attached_comp="Tutorial_TextDisplay" zooming="false">
                     <tuto_text_display title="Tutorial_TextDisplay" x="0" y="0" w="596" h="10">)" +
-           Style("title", 22, "0xFFFFFFFF", 10) + Style("maintitle", 26, "0xFFFFD040", 8) + Style("header", 20, "0xFFFFD040", 6) +
-           Style("body", 15, "0xFFFFFFFF", 8) + Style("body2", 14, "0xFFB0C4DE", 8) +
-           Style("tips", 14, "0xFF90E090", 8) +
+           Style("title", 22, "0xFFFFFFFF", 10) + Style("maintitle", 26, "0xFFFFD040", 8) +
+           Style("header", 20, "0xFFFFD040", 6) + Style("body", 15, "0xFFFFFFFF", 8) +
+           Style("body2", 14, "0xFFB0C4DE", 8) + Style("tips", 14, "0xFF90E090", 8) +
            R"(</tuto_text_display>
                   </zoomablecomponent>
                   <smartcomponent title="tuto_TextBox_Steps" x="12" y="434" w="80" h="30" text-color="0xFFFFFFFF"
@@ -134,13 +136,13 @@ std::string Description()
                 </smartcomponent>
               </smartcomponent>)"
            R"(<tuto-list title="Tuto_List" x="1220" y="250" w="300" h="10" bg-color="0xFF202830">)" +
-           Style("maintitle", 22, "0xFFFFD040", 10, kTitleIndent) + Style("header", 16, "0xFFFFD040", 6, kHeaderIndent) +
+           Style("maintitle", 22, "0xFFFFD040", 10, kTitleIndent) +
+           Style("header", 16, "0xFFFFD040", 6, kHeaderIndent) +
            Style("body", 15, "0xFFFFFFFF", 4, kBodyIndent) + "</tuto-list>" +
            // After the viewport it follows; brought under the tutorial's panels once built.
            R"(<tuto_focus_component title="Tutorial_Focus" x="0" y="0" w="1840" h="780" hide="1"
                 viewport="Tuto Text Viewport"/>)" +
-           Popup("MessagePopup") +
-           Popup("First Start MessagePopup") + "</components>";
+           Popup("MessagePopup") + Popup("First Start MessagePopup") + "</components>";
 }
 
 /// The tutorial action, and an animator of the GUI that jumps while a tutorial runs.
@@ -166,9 +168,10 @@ protected:
         mModel.Discrete(kHost, {"Ableton Live 11 Suite", "Cakewalk by BandLab", "Reaper"}, "Host");
         mModel.Discrete(kCableSource, {"Off", "Osc1 Sine", "Osc1 Triangle", "Osc1 Saw", "Osc1 Square"},
                         "Patch_FilterAudioIn1");
-        for (const auto& [id, name] : std::map<int, std::string>{
-                 {kCutoff, "Filter_Cutoff"}, {kResonance, "Filter_Resonance"}, {kAttack, "Env1_Attack"},
-                 {kRelease, "Env1_Release"}})
+        for (const auto& [id, name] : std::map<int, std::string>{{kCutoff, "Filter_Cutoff"},
+                                                                 {kResonance, "Filter_Resonance"},
+                                                                 {kAttack, "Env1_Attack"},
+                                                                 {kRelease, "Env1_Release"}})
             mModel.mParameters[id].name = name;
         // A second start: no welcome unless a case asks for it.
         mPresets.mValues[TutorialAction::kStartOnLaunch] = 0.0f;
@@ -177,8 +180,8 @@ protected:
 
     void WriteTutorial(const std::string& file, const std::string& children)
     {
-        WriteBytes(mResources / "gui_xml/tutorials" / file, "<?xml version=\"1.0\"?>\n<rootnode>" + children +
-                                                                "</rootnode>");
+        WriteBytes(mResources / "gui_xml/tutorials" / file,
+                   "<?xml version=\"1.0\"?>\n<rootnode>" + children + "</rootnode>");
     }
 
     void Build()
@@ -262,7 +265,8 @@ protected:
 
 TEST_F(TutorialGuiTest, TheListShowsEachCategoryWithItsTutorialsAndOnlyTheHostsRoutingHelp)
 {
-    WriteTutorial("Ableton Live.xml", R"(<category title="Routing Help"/><screen cond="next" title="Live"/>)");
+    WriteTutorial("Ableton Live.xml",
+                  R"(<category title="Routing Help"/><screen cond="next" title="Live"/>)");
     WriteTutorial("Unknown Host.xml", R"(<screen cond="next" title="Any host"/>)");
     Build();
     ASSERT_TRUE(List().HasOwner());
@@ -357,7 +361,8 @@ TEST_F(TutorialGuiTest, AWalkThroughTheFirstPatchTutorialFromItsButtonToItsLastN
         {
             const juce::Rectangle<int> area = Find<SmartComponent>(name).getBounds().reduced(8);
             EXPECT_TRUE(focus.GetHoles().containsRectangle(area)) << name;
-            EXPECT_GT(Count(shot, area, Bright), area.getWidth() * area.getHeight() / 2) << name << " undimmed";
+            EXPECT_GT(Count(shot, area, Bright), area.getWidth() * area.getHeight() / 2)
+                << name << " undimmed";
         }
         bool hasPicture = false;
         for (std::size_t child = 0; child < display.GetSmartChildCount(); ++child)
@@ -366,11 +371,13 @@ TEST_F(TutorialGuiTest, AWalkThroughTheFirstPatchTutorialFromItsButtonToItsLastN
             if (item.getName().startsWith("TutoTextDisplay_image_"))
             {
                 hasPicture = true;
-                EXPECT_EQ(item.getHeight(), display.getWidth() / 3) << "a 480 x 160 picture at the display's width";
+                EXPECT_EQ(item.getHeight(), display.getWidth() / 3)
+                    << "a 480 x 160 picture at the display's width";
                 const juce::Rectangle<int> onScreen =
-                    mGui->mRoot->getLocalArea(&item, item.getLocalBounds()).getIntersection(
-                        mGui->mRoot->getLocalArea(&Find<SmartComponent>("Tuto Text Viewport"),
-                                                  Find<SmartComponent>("Tuto Text Viewport").getLocalBounds()));
+                    mGui->mRoot->getLocalArea(&item, item.getLocalBounds())
+                        .getIntersection(mGui->mRoot->getLocalArea(
+                            &Find<SmartComponent>("Tuto Text Viewport"),
+                            Find<SmartComponent>("Tuto Text Viewport").getLocalBounds()));
                 EXPECT_GT(Count(shot, onScreen, PictureInk), 200) << "the picture is drawn";
             }
         }
