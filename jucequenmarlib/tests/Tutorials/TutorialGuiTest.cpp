@@ -161,8 +161,8 @@ protected:
         // The instrument's own tutorial and pictures.
         const std::filesystem::path source = std::filesystem::path(TARVEX_SOURCE_DIR) / "resources";
         std::filesystem::create_directories(mResources / "gui_xml/tutorials");
-        std::filesystem::copy_file(source / "gui_xml/tutorials/01_First_Patch.xml",
-                                   mResources / "gui_xml/tutorials/01_First_Patch.xml");
+        std::filesystem::copy_file(source / "gui_xml/tutorials/01_First Patch.xml",
+                                   mResources / "gui_xml/tutorials/01_First Patch.xml");
         std::filesystem::create_directories(mResources / "bitmap");
         std::filesystem::copy(source / "bitmap/tutorials", mResources / "bitmap/tutorials");
         mModel.Discrete(kHost, {"Ableton Live 11 Suite", "Cakewalk by BandLab", "Reaper"}, "Host");
@@ -271,7 +271,7 @@ TEST_F(TutorialGuiTest, TheListShowsEachCategoryWithItsTutorialsAndOnlyTheHostsR
     Build();
     ASSERT_TRUE(List().HasOwner());
     // No host known yet: the routing help for any host.
-    EXPECT_THAT(Groups(), ElementsAre("Getting Started: 01_First_Patch", "Routing Help: Unknown Host"));
+    EXPECT_THAT(Groups(), ElementsAre("Getting Started: 01_First Patch", "Routing Help: Unknown Host"));
 
     struct HostCase
     {
@@ -281,17 +281,17 @@ TEST_F(TutorialGuiTest, TheListShowsEachCategoryWithItsTutorialsAndOnlyTheHostsR
     for (const HostCase& host : {HostCase{0, "Ableton Live"}, HostCase{2, "Unknown Host"}})
     {
         mModel.ChangeFromModel(kHost, static_cast<float>(host.index) / 2.0f);
-        EXPECT_THAT(Groups(), ElementsAre("Getting Started: 01_First_Patch",
+        EXPECT_THAT(Groups(), ElementsAre("Getting Started: 01_First Patch",
                                           std::string("Routing Help: ") + host.shown))
             << host.index << " host " << Action().GetHostName();
     }
     // Without a variant for the host nor for any host, the category goes.
     List().SetCategory(TutoListComponent::kRoutingHelp, {"Cakewalk"});
-    EXPECT_THAT(Groups(), ElementsAre("Getting Started: 01_First_Patch"));
+    EXPECT_THAT(Groups(), ElementsAre("Getting Started: 01_First Patch"));
     // Refilling a category keeps its place.
     List().SetCategory("Extra", {"Unknown Host"});
-    List().SetCategory("Getting Started", {"01_First_Patch", "Ableton Live"});
-    EXPECT_THAT(Groups(), ElementsAre("Getting Started: 01_First_Patch Ableton Live", "Extra: Unknown Host"));
+    List().SetCategory("Getting Started", {"01_First Patch", "Ableton Live"});
+    EXPECT_THAT(Groups(), ElementsAre("Getting Started: 01_First Patch Ableton Live", "Extra: Unknown Host"));
     List().LayoutList();
 
     // Title, header, then the buttons, each at its style's indent, stacked.
@@ -302,7 +302,7 @@ TEST_F(TutorialGuiTest, TheListShowsEachCategoryWithItsTutorialsAndOnlyTheHostsR
     EXPECT_EQ(first.mHeader->getX(), kHeaderIndent);
     EXPECT_GT(first.mHeader->getY(), title.getBottom());
     Button& button = *first.mButtons[0];
-    EXPECT_EQ(button.GetText(), GetTutoDisplayName("01_First_Patch"));
+    EXPECT_EQ(button.GetText(), GetTutoDisplayName("01_First Patch"));
     EXPECT_EQ(button.getX(), kBodyIndent);
     EXPECT_GT(button.getY(), first.mHeader->getBottom());
     EXPECT_GT(first.mButtons[1]->getY(), button.getBottom());
@@ -312,10 +312,10 @@ TEST_F(TutorialGuiTest, TheListShowsEachCategoryWithItsTutorialsAndOnlyTheHostsR
     Shot("tuto_list.png");
 
     // A click on a tutorial's button launches it.
-    Click(*ListButton("01_First_Patch"), {5, 5});
+    Click(*ListButton("01_First Patch"), {5, 5});
     EXPECT_EQ(Action().GetCurrentIndex(), 0);
     EXPECT_TRUE(Find<SmartComponent>("Tutorial_Main").isVisible());
-    EXPECT_EQ(Find<SmartComponent>("Tutorial_Title").GetText(), GetTutoDisplayName("01_First_Patch"));
+    EXPECT_EQ(Find<SmartComponent>("Tutorial_Title").GetText(), GetTutoDisplayName("01_First Patch"));
 }
 
 TEST_F(TutorialGuiTest, AWalkThroughTheFirstPatchTutorialFromItsButtonToItsLastNext)
@@ -324,11 +324,11 @@ TEST_F(TutorialGuiTest, AWalkThroughTheFirstPatchTutorialFromItsButtonToItsLastN
     TutoListComponent& list = List();
     auto& focus = Find<TutoFocusComponent>("Tutorial_Focus");
     auto& display = Find<TutoTextDisplay>("Tutorial_TextDisplay");
-    ASSERT_NE(ListButton("01_First_Patch"), nullptr);
+    ASSERT_NE(ListButton("01_First Patch"), nullptr);
     auto& slide = *dynamic_cast<MultipleStepComponentAnimator*>(
         mGui->mRegistry.GetActions().at("Slide")->GetSlotsPart());
     EXPECT_FALSE(slide.GetNoAnimation());
-    Click(*ListButton("01_First_Patch"), {5, 5});
+    Click(*ListButton("01_First Patch"), {5, 5});
     ASSERT_TRUE(focus.isVisible());
     EXPECT_TRUE(slide.GetNoAnimation()) << "the GUI's animations jump during the tour";
 
@@ -403,7 +403,7 @@ TEST_F(TutorialGuiTest, AWalkThroughTheFirstPatchTutorialFromItsButtonToItsLastN
     EXPECT_FALSE(slide.GetNoAnimation());
 
     // Prev goes back a step; the close button ends the tutorial at once.
-    Click(*ListButton("01_First_Patch"), {5, 5});
+    Click(*ListButton("01_First Patch"), {5, 5});
     Click(*dynamic_cast<Button*>(list.GetNextButton()), {5, 5});
     Click(*dynamic_cast<Button*>(list.GetPrevButton()), {5, 5});
     EXPECT_EQ(list.GetStepsLabel()->GetText(), "1/5");
@@ -418,7 +418,7 @@ TEST_F(TutorialGuiTest, ALaunchOverUnsavedChangesAsksFirstAndAnUnknownTutorialIs
     auto& library = Find<Button>("Toolbar_Preset_Lib");
     library.SetToggleState(true);
     mPresets.SetEdited(true);
-    Click(*ListButton("01_First_Patch"), {5, 5});
+    Click(*ListButton("01_First Patch"), {5, 5});
     EXPECT_EQ(Action().GetCurrentIndex(), -1) << "nothing before the answer";
     ASSERT_TRUE(MessageBox().isVisible());
     EXPECT_EQ(MessageBox().GetTitlePart()->GetText(), "Warning");
@@ -432,7 +432,7 @@ TEST_F(TutorialGuiTest, ALaunchOverUnsavedChangesAsksFirstAndAnUnknownTutorialIs
     EXPECT_EQ(Action().GetCurrentIndex(), -1);
     EXPECT_TRUE(library.GetToggleState());
 
-    Click(*ListButton("01_First_Patch"), {5, 5});
+    Click(*ListButton("01_First Patch"), {5, 5});
     Click(PopupButton(MessageBox(), 0), {5, 5});
     EXPECT_EQ(Action().GetCurrentIndex(), 0);
     EXPECT_FALSE(library.GetToggleState()) << "the preset library closes for the tour";

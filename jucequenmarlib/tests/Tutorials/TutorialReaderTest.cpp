@@ -328,7 +328,7 @@ TEST_F(TutorialReaderTest, TheInstrumentsTutorialsReadWithoutFaults)
                                       mHasCategory, mParamIds, mNews, mBuild);
     EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
     ASSERT_EQ(tutorials.size(), 1u);
-    EXPECT_EQ(GetTutoDisplayName(tutorials[0].mName), "First");
+    EXPECT_EQ(GetTutoDisplayName(tutorials[0].mName), "First Patch");
     EXPECT_EQ(tutorials[0].mCategory, "Getting Started");
     EXPECT_EQ(tutorials[0].mSteps.size(), 5u);
     EXPECT_EQ(mParamIds.size(), 5u) << "each setting names a parameter the build knows";
