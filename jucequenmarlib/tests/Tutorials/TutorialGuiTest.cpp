@@ -7,6 +7,7 @@
 #include "../Panels/PanelsTestSupport.h"
 
 #include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "DeclarativeCore/GuiScaleSource.h"
 #include "Preset/IPresetManager.h"
 #include "Tutorials/Action/TutorialAction.h"
 #include "actions/MultipleStepComponentAnimator.h"
@@ -310,6 +311,21 @@ TEST_F(TutorialGuiTest, TheListShowsEachCategoryWithItsTutorialsAndOnlyTheHostsR
     EXPECT_GT(List().getHeight(), List().GetGroups()[1].mButtons[0]->getBottom());
     EXPECT_EQ(List().getWidth(), kListWidth);
     Shot("tuto_list.png");
+
+    // At GUI scale 1.5 the 300 pixels are 200 design units: the title wraps
+    // there, and every indent scales.
+    const int titleHeight = title.getHeight();
+    DeclarativeUI::GuiScaleSource scale;
+    scale.SetGuiScale(1.5f);
+    List().ShareGuiScale(&scale);
+    List().LayoutList();
+    EXPECT_EQ(List().GetTitleComponent()->getX(), 6);
+    EXPECT_EQ(List().GetGroups()[0].mHeader->getX(), 12);
+    EXPECT_EQ(List().GetGroups()[0].mButtons[0]->getX(), 30);
+    EXPECT_GT(List().GetTitleComponent()->getHeight(), 2 * titleHeight)
+        << "two lines, each 1.5 times as high";
+    List().ShareGuiScale(nullptr);
+    List().LayoutList();
 
     // A click on a tutorial's button launches it.
     Click(*ListButton("01_First Patch"), {5, 5});
