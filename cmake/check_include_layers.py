@@ -90,11 +90,12 @@ LAYERS = [
     ("jql-utils", "jucequenmarlib/src/Utils/", ["basictools", "platform"]),
     # The tutorials' views (the step's text display) on their records and the widget base.
     ("jql-tutorials-views", "jucequenmarlib/src/Tutorials/Views/",
-     ["jql-tutorials", "jql-panels", "jql-viewport", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
+     ["jql-tutorials", "jql-panels", "jql-buttons", "jql-viewport", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
     # The tutorial action: the catalogue and the steps on the reader's GUI
     # build context, the text display and the preset browser's loading.
     ("jql-tutorials-action", "jucequenmarlib/src/Tutorials/Action/",
      ["jql-tutorials-views", "jql-tutorials-build", "jql-tutorials", "jql-builder", "jql-presetbrowser", "jql-userpresets",
+      "jql-panels", "jql-buttons", "jql-viewport", "jql-actions",
       "jql-preset", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
     # The tutorials inside a real GUI build: the reader's context on the builder.
     ("jql-tutorials-build", "jucequenmarlib/src/Tutorials/Build/",

@@ -181,6 +181,9 @@ public:
     void SetTooltipManager(ParamTooltipManager* manager) { mTooltipManager = manager; }
     /// Build switches; kStrictParamLookup makes an unknown parameter name an error.
     static constexpr std::uint32_t kStrictParamLookup = 1u;
+    /// Actions that look components up after the build leave a missing one
+    /// empty instead of failing (tools and partial GUIs).
+    static constexpr std::uint32_t kTolerateMissingComponents = 2u;
     std::uint32_t GetBuildFlags() const { return mBuildFlags; }
     void SetBuildFlags(std::uint32_t flags) { mBuildFlags = flags; }
 

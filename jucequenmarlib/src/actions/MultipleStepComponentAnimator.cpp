@@ -195,7 +195,7 @@ void MultipleStepComponentAnimator::AnimateComponent(SmartComponent* component, 
     if (mSettings.isOneWay && direction == 0)
         return;
     const std::vector<AnimationStep>& steps = mSteps[component];
-    if (mImmediate)
+    if (mImmediate || mNoAnimation)
     {
         if (direction != 0)
             ApplyStep(component, static_cast<int>(steps.size()) - 1, true);

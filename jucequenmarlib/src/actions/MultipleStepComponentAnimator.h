@@ -80,6 +80,10 @@ public:
     void AddSteps(SmartComponent* component, std::vector<AnimationStep> steps, int initialStep);
     void Animate(int direction);
     void Interrupt();
+    /// While set, an animation jumps to its end state at once (a guided tour
+    /// runs); the "Disable" parameter does the same on its own.
+    void SetNoAnimation(bool on) { mNoAnimation = on; }
+    bool GetNoAnimation() const { return mNoAnimation; }
     /// One tick: what the timer runs.
     void Tick();
     void SetClock(Clock clock) { mClock = std::move(clock); }
@@ -116,6 +120,7 @@ private:
 
     Settings mSettings;
     bool mImmediate = false;
+    bool mNoAnimation = false;
     bool mLoaded = false;
     int mDirection = 0;
     std::map<SmartComponent*, std::vector<AnimationStep>> mSteps;

@@ -171,6 +171,14 @@ TEST_F(MultipleStepComponentAnimatorTest, SettingsThatChangeWhatAMoveDoes)
     Call(disabled, "animateVoid");
     EXPECT_EQ(Shown(), juce::Rectangle<int>(200, 150, 100, 75));
     EXPECT_THAT(mHeard, ElementsAre("mscompanim_direction1", "mscompanim_isrunning0", "ended"));
+    // No animation asked from outside (a guided tour runs): the same jump, back.
+    mModel.Change(kDisable, 0.0f);
+    disabled.SetNoAnimation(true);
+    Call(disabled, "animate", 0);
+    EXPECT_EQ(Shown(), juce::Rectangle<int>(0, 0, 100, 75));
+    EXPECT_FALSE(disabled.IsRunning());
+    disabled.SetNoAnimation(false);
+    mModel.Change(kDisable, 1.0f);
     // The position parameter runs the animator when it crosses the middle.
     mModel.Change(kDisable, 0.0f);
     mModel.Change(kPosition, 0.0f);

@@ -140,6 +140,8 @@ TEST_F(ActionsNodeTest, ActionsAreRegisteredAndWiredInDocumentOrderIncludingNest
 
 TEST_F(ActionsNodeTest, EveryActionHearsThatTheGuiIsBuiltInCreationOrder)
 {
+    // The tutorial action without the tutorial's panels.
+    mRegistry.SetBuildFlags(SShared::kTolerateMissingComponents);
     Build(R"(<actions><probe title="first"/><tuto_action title="t"/><probe title="second"/></actions>)");
     mProbes.NotifyActionsAllGuiLoaded();
     EXPECT_THAT(mCalls, ElementsAre("first.AllGuiLoaded", "second.AllGuiLoaded"));

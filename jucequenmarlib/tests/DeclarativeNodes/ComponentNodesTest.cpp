@@ -77,22 +77,24 @@ TEST_F(NodeBuilderTest, AFailedTreeLeavesNoNamesBehind)
 TEST_F(NodeBuilderTest, TheGenericTagResolvesItsComponentAttribute)
 {
     mRegistry.SetSyntaxVersion(2);
-    mRegistry.AddStringConstant("KIND", "tuto-list", false);
+    mRegistry.AddStringConstant("KIND", "tuto_zones_selection", false);
     BuildComponents(R"(<components>
         <component x="0" y="0" title="plain" w="10" h="10"/>
         <component x="0" y="0" title="dial" component="${KIND}" w="10" h="10"><label x="0" y="0" title="inside" w="1" h="1"/></component>
       </components>)");
     ASSERT_NE(Component("plain"), nullptr);
     ASSERT_NE(Component("dial"), nullptr);
-    // A tutorial list reads its children itself: they are not built as components.
+    // A tutorial zone selector reads its children itself: they are not built as components.
     EXPECT_EQ(Component("inside"), nullptr);
-    EXPECT_TRUE(Logged("component tag tuto-list: TutoListComponent not available in this build; \"dial\""));
+    EXPECT_TRUE(Logged(
+        "component tag tuto_zones_selection: TutoZoneSelection not available in this build; \"dial\""));
 
     // The tag may come from the predefined style.
-    mRegistry.GetStyles()["dials"] = &Parse(R"(<style component="tuto-list"/>)");
+    mRegistry.GetStyles()["dials"] = &Parse(R"(<style component="tuto_zones_selection"/>)");
     BuildComponents(
         R"(<components><component x="0" y="0" title="styled" w="1" h="1" predefined-style="dials"/></components>)");
-    EXPECT_TRUE(Logged("component tag tuto-list: TutoListComponent not available in this build; \"styled\""));
+    EXPECT_TRUE(Logged(
+        "component tag tuto_zones_selection: TutoZoneSelection not available in this build; \"styled\""));
 
     const std::string error = ErrorOf(
         [this]

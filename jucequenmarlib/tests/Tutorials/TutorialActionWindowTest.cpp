@@ -50,6 +50,8 @@ protected:
     TutorialActionWindowTest()
     {
         mRegistry.SetSyntaxVersion(2);
+        // Only the display and the overlay of the tutorial's parts.
+        mRegistry.SetBuildFlags(DeclarativeUI::SShared::kTolerateMissingComponents);
         mText = "<tuto_text_display>"
                 "<title font='DejaVu Sans' fontsize='24' text-color='0xFFFFD040' text-y='6'/>"
                 "<body font='DejaVu Sans' fontsize='16' text-color='0xFFFFFFFF' text-y='6'/>"

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 namespace Quenmar::JuceQuenmarLib
@@ -327,10 +328,21 @@ TEST_F(TutorialReaderTest, TheInstrumentsTutorialsReadWithoutFaults)
                                       mHasCategory, mParamIds, mNews, mBuild);
     EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
     ASSERT_EQ(tutorials.size(), 1u);
-    EXPECT_EQ(GetTutoDisplayName(tutorials[0].mName), "First");
+    EXPECT_EQ(GetTutoDisplayName(tutorials[0].mName), "First Patch");
     EXPECT_EQ(tutorials[0].mCategory, "Getting Started");
     EXPECT_EQ(tutorials[0].mSteps.size(), 5u);
     EXPECT_EQ(mParamIds.size(), 5u) << "each setting names a parameter the build knows";
+    // Every picture a step shows is one the project draws.
+    int pictures = 0;
+    for (const TutorialStep& step : tutorials[0].mSteps)
+        for (const TutorialTextItem& item : step.mScreen.mItems)
+            if (item.mStyle == static_cast<int>(TutorialTextStyle::kImage))
+            {
+                ++pictures;
+                EXPECT_TRUE(std::filesystem::is_regular_file(resources + "/bitmap/tutorials/" + item.mText))
+                    << item.mText;
+            }
+    EXPECT_EQ(pictures, 3);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "UserPresets/PlaylistController.h"
 
 #include <algorithm>
 
@@ -186,6 +187,33 @@ PresetBrowserController* BrowserOf(BaseController& controller)
     return browser;
 }
 } // namespace
+
+namespace
+{
+JuceQuenmarLib::PlaylistController* PlaylistsOf(BaseController& controller)
+{
+    PresetBrowserController* browser = BrowserOf(controller);
+    return browser != nullptr
+               ? dynamic_cast<JuceQuenmarLib::PlaylistController*>(browser->GetPlaylistController())
+               : nullptr;
+}
+} // namespace
+
+std::optional<std::string> ControllerConsoleTarget::GetPlaylistExtension()
+{
+    return PlaylistsOf(mController) != nullptr
+               ? std::optional<std::string>(JuceQuenmarLib::PlaylistController::GetArchiveExtension())
+               : std::nullopt;
+}
+
+bool ControllerConsoleTarget::ImportPlaylist(const std::string& path, std::function<void(bool)> done)
+{
+    JuceQuenmarLib::PlaylistController* playlists = PlaylistsOf(mController);
+    // The import runs on its worker; its end is posted back to the message thread.
+    return playlists != nullptr &&
+           playlists->ImportPlaylistFile(path, [done = std::move(done)](bool success, const std::string&)
+                                         { done(success); });
+}
 
 bool ControllerConsoleTarget::HasPresetBrowser()
 {

@@ -36,6 +36,8 @@ public:
 
     bool HasPresetManager() override;
     void WriteCurrentPreset(const std::string& path) override;
+    std::optional<std::string> GetPlaylistExtension() override;
+    bool ImportPlaylist(const std::string& path, std::function<void(bool)> done) override;
     ConsolePreset GetCurrentPreset() override;
     std::vector<ConsolePreset> GetPartPresets() override;
     void SaveCurrentPresetAs(const std::string& bank, const std::string& name) override;

@@ -319,6 +319,11 @@ TEST_F(ConsoleInstanceTest, PresetListsFollowTheBrowsersDatabase)
     std::ofstream(dump, std::ios::binary) << std::string("\xF0\x00\xF7", 3);
     EXPECT_EQ(Ask("import " + dump.string()), "Error: The Sysex file could not be converted.");
     EXPECT_EQ(Lines(Ask("list_presets user")).size(), userBefore + 2) << "nothing imported";
+    // A playlist archive goes to the playlists' own import, whose worker reports
+    // the end: the reply comes then (a broken archive: a failure).
+    const std::filesystem::path playlist = data / "broken.qplst";
+    std::ofstream(playlist, std::ios::binary) << "not an archive";
+    EXPECT_EQ(Ask("import " + playlist.string()), "Error: Couldn't import playlist");
 }
 
 TEST_F(ConsoleInstanceTest, TransitionsAndPerformanceCommandsReachTheInstance)

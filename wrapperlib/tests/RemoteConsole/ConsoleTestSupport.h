@@ -133,9 +133,16 @@ public:
     bool HasPresetManager() override { return mHasPresets; }
     void WriteCurrentPreset(const std::string& path) override { mFileCalls.push_back("write " + path); }
     std::optional<std::string> GetPlaylistExtension() override { return std::string(".qplst"); }
-    bool ImportPlaylist(const std::string& path) override
+    /// Ends at once unless imports are held; then the test ends them.
+    bool ImportPlaylist(const std::string& path, std::function<void(bool)> done) override
     {
         mFileCalls.push_back("playlist " + path);
+        if (!mImportStarts)
+            return false;
+        if (mHoldImports)
+            mHeldImports.push_back(std::move(done));
+        else
+            done(true);
         return true;
     }
     std::size_t ImportSysex(const std::string& path) override
@@ -333,6 +340,9 @@ public:
     int mNameQueries = 0;
     bool mHasPresets = true;
     std::vector<std::string> mFileCalls;
+    bool mImportStarts = true;
+    bool mHoldImports = false;
+    std::vector<std::function<void(bool)>> mHeldImports;
 };
 
 /// A message thread of the test's own: runs posted tasks in order; can be

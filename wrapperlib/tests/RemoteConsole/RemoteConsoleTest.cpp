@@ -1,5 +1,8 @@
 #include "wrapperlib/tests/RemoteConsole/ConsoleTestSupport.h"
 
+#include <chrono>
+#include <future>
+
 namespace Quenmar::WrapperLib
 {
 namespace
@@ -331,6 +334,63 @@ TEST_F(RemoteConsoleTest, PresetFilesStayInsideTheDataFolders)
     mTarget.mHasPresets = false;
     EXPECT_EQ(Ask("import bank.cvnx"), "Error: no preset manager");
     EXPECT_EQ(Ask("export Mine out.cvnx"), "Error: no preset manager");
+}
+
+/// A playlist import ends on a worker: the reply waits for its end while the
+/// message thread goes on; an import that cannot start, or that fails, says so.
+TEST_F(RemoteConsoleTest, APlaylistImportIsAnsweredWhenItEnds)
+{
+    const auto onMessageThread = [this](std::function<void()> task)
+    {
+        std::promise<void> ran;
+        mThread.Poster()(
+            [&]
+            {
+                task();
+                ran.set_value();
+            });
+        ran.get_future().wait();
+    };
+    const auto heldImports = [&]
+    {
+        std::size_t count = 0;
+        onMessageThread([&] { count = mTarget.mHeldImports.size(); });
+        return count;
+    };
+    mTarget.mHoldImports = true;
+    MakeConsoleOnce();
+    for (const bool success : {true, false})
+    {
+        ASSERT_EQ(mClient.Request("import list.qplst"), IPC::IPCErrorCode::kSuccess);
+        while (heldImports() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Still importing: the message thread runs other work meanwhile (the
+        // count above ran there).
+        std::string reply;
+        onMessageThread(
+            [&]
+            {
+                std::function<void(bool)> done = std::move(mTarget.mHeldImports.front());
+                mTarget.mHeldImports.clear();
+                done(success);
+                done(!success); // a second report changes nothing
+            });
+        ASSERT_EQ(mClient.GetReply(reply), IPC::IPCErrorCode::kSuccess);
+        EXPECT_EQ(reply, success ? "" : "Error: Couldn't import playlist");
+    }
+    mTarget.mImportStarts = false;
+    EXPECT_EQ(Ask("import list.qplst"), "Error: Couldn't import playlist") << "nothing started";
+
+    // The console goes while an import runs: the client is let go, and the
+    // import's late end touches nothing of the console.
+    mTarget.mImportStarts = true;
+    ASSERT_EQ(mClient.Request("import list.qplst"), IPC::IPCErrorCode::kSuccess);
+    while (heldImports() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    onMessageThread([this] { mConsole.reset(); });
+    std::string reply;
+    EXPECT_EQ(mClient.GetReply(reply), IPC::IPCErrorCode::kPipeFailed);
+    onMessageThread([this] { mTarget.mHeldImports.front()(true); });
 }
 
 TEST_F(RemoteConsoleTest, WithoutAMessageThreadTheConsoleSaysSo)

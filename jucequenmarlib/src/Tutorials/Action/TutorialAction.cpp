@@ -9,8 +9,11 @@
 #include "Tutorials/TutorialFiles.h"
 #include "Tutorials/TutorialReader.h"
 #include "Tutorials/Views/TutoFocusComponent.h"
+#include "Tutorials/Views/TutoListComponent.h"
 #include "Tutorials/Views/TutoTextDisplay.h"
+#include "widgets/viewport/ZoomableComponent.h"
 #include "Utils/XMLUtils.h"
+#include "actions/MultipleStepComponentAnimator.h"
 #include "log/CLog.h"
 #include "log/LogHelpers.h"
 #include "math/mapping/RangedPotardMapping.h"
@@ -27,6 +30,8 @@ namespace
 {
 
 constexpr const char* kParamAttribute = "param";
+constexpr const char* kLaunchFirstTime = "launch-first-time";
+
 constexpr const char* kLaunched = "TutoLaunched";
 constexpr const char* kLaunchedVoid = "TutoLaunchedVoid";
 constexpr const char* kClosedVoid = "TutoClosedVoid";
@@ -38,6 +43,7 @@ constexpr const char* kCloseSlot = "CloseTuto";
 constexpr int kLoadRequestCode = 0;
 constexpr int kLoadPart = 0;
 constexpr int kTutorialOrigin = 3;
+constexpr const char* kCloseLabel = "Close";
 constexpr const char* kNoBrowser = "The preset Browser Controller hasn't been created yet";
 /// Host applications whose help tutorial is named by the family, not the version.
 constexpr const char* kHostFamilies[] = {"Ableton Live", "Cakewalk", "Steinberg Cubase"};
@@ -82,8 +88,9 @@ TutorialAction::TutorialAction(Setup setup, DeclarativeUI::IParameterControllerG
                                DeclarativeUI::SShared& registry, IPresetManager* presetManager,
                                PresetRequest loadPreset)
     : ISmartComponentListener(setup.mName), IViewControlled(generator, setup.mParamIds, nullptr),
-      mFolder(std::move(setup.mFolder)), mTutorials(std::move(setup.mTutorials)),
-      mHasCategory(setup.mHasCategory), mNewsTutorialName(std::move(setup.mNewsTutorialName)),
+      mFolder(std::move(setup.mFolder)), mTitle(std::move(setup.mTitle)),
+      mTutorials(std::move(setup.mTutorials)), mHasCategory(setup.mHasCategory),
+      mNewsTutorialName(std::move(setup.mNewsTutorialName)),
       mHostParamId(setup.mParamIds.empty() ? -1 : setup.mParamIds.front()), mRegistry(registry),
       mPresetManager(presetManager), mLoadPreset(std::move(loadPreset)),
       mPreSignals([&registry](const std::string& name) -> DeclarativeUI::Slots&
@@ -134,6 +141,13 @@ std::unique_ptr<TutorialAction> TutorialAction::Create(const rapidxml::xml_node<
     Setup setup;
     setup.mName = name;
     setup.mFolder = Resources::GetInstance().GetResourcesFolderIfSet() + kTutorialFolder;
+    const bool launchFirstTime =
+        XMLUtils::GetBoolAttribute(kLaunchFirstTime, &element, nullptr, false, registry.GetDoubleConstants());
+    int startOnLaunch = 0;
+    if (presetManager != nullptr &&
+        !presetManager->GetSlotSettingIndex(kStartOnLaunch, startOnLaunch, kPreferenceSlotIndex))
+        presetManager->SetSlotParamValue(kStartOnLaunch, launchFirstTime ? 1.0f : 0.0f, false,
+                                         kPreferenceSlotIndex);
     std::vector<int> stepIds;
     GuiBuildTutorialContext context(registry, PresetsFolderOf(presetManager));
     TutorialReader::GetTutosAndParams(ListTutorialFiles(setup.mFolder), setup.mTutorials, setup.mHasCategory,
@@ -143,7 +157,7 @@ std::unique_ptr<TutorialAction> TutorialAction::Create(const rapidxml::xml_node<
     {
         const DeclarativeUI::ParametersAttributes binding =
             DeclarativeUI::ParametersAttributes::Parse(element, name, registry, kParamAttribute);
-        hostParam = binding.ids.empty() ? -1 : binding.ids.front();
+        hostParam = binding.id;
     }
     setup.mParamIds = BoundIds(hostParam, std::move(stepIds));
     auto action = std::make_unique<TutorialAction>(std::move(setup), registry.GetParamControllerGenerator(),
@@ -155,17 +169,49 @@ std::unique_ptr<TutorialAction> TutorialAction::Create(const rapidxml::xml_node<
 
 void TutorialAction::onAllGUILoaded()
 {
-    const auto found = mRegistry.GetComponents().find(GetListenerName() + kTextDisplaySuffix);
-    mTextDisplay =
-        found != mRegistry.GetComponents().end() ? dynamic_cast<TutoTextDisplay*>(found->second) : nullptr;
-    const auto overlay = mRegistry.GetComponents().find(GetListenerName() + kFocusSuffix);
-    mFocusOverlay = overlay != mRegistry.GetComponents().end()
-                        ? dynamic_cast<TutoFocusComponent*>(overlay->second)
-                        : nullptr;
-    if (mFocusOverlay != nullptr)
-        mFocusOverlay->WatchTopLevelComponents();
+    BindComponents();
     GuiBuildTutorialContext context(mRegistry, PresetsFolderOf(mPresetManager));
     ReloadTutorials(context);
+    if (mFocusOverlay != nullptr)
+        mFocusOverlay->WatchTopLevelComponents();
+    OfferFirstPopup();
+}
+
+template <class T> T* TutorialAction::LookUp(const std::string& name, const std::string& message) const
+{
+    const auto found = mRegistry.GetComponents().find(name);
+    T* component = found != mRegistry.GetComponents().end() ? dynamic_cast<T*>(found->second) : nullptr;
+    if (component == nullptr &&
+        (mRegistry.GetBuildFlags() & DeclarativeUI::SShared::kTolerateMissingComponents) == 0)
+        QUENMAR_THROW(message);
+    return component;
+}
+
+void TutorialAction::BindComponents()
+{
+    const std::string& name = GetListenerName();
+    mFocusOverlay =
+        LookUp<TutoFocusComponent>(name + kFocusSuffix, "TutoFocusComponent " + name + "_Focus not found .");
+    mMainPanel = LookUp<DeclarativeUI::SmartComponent>(name + kMainSuffix, "Tuto_ " + name + " not found .");
+    mListPanel = LookUp<TutoListComponent>(kListName, "Tuto_List not found .");
+    mTextDisplay = LookUp<TutoTextDisplay>(name + kTextDisplaySuffix,
+                                           "TutoTextDisplay " + name + "_TextDisplay not found.");
+    mTitleText =
+        LookUp<DeclarativeUI::SmartComponent>(name + kTitleSuffix, "TutoTitle " + name + "_Title not found.");
+    mTextViewport =
+        LookUp<ZoomableComponent>(kViewportName, "Tuto Text Viewport from tuto-gui-generated not found.");
+    mAnimators.clear();
+    for (const auto& [actionName, holder] : mRegistry.GetActions())
+        if (auto* animator = holder != nullptr
+                                 ? dynamic_cast<MultipleStepComponentAnimator*>(holder->GetSlotsPart())
+                                 : nullptr)
+            mAnimators.push_back(animator);
+}
+
+void TutorialAction::SetAnimatorsJump(bool jump)
+{
+    for (MultipleStepComponentAnimator* animator : mAnimators)
+        animator->SetNoAnimation(jump);
 }
 
 void TutorialAction::ReloadTutorials(ITutorialReaderContext& context)
@@ -174,6 +220,16 @@ void TutorialAction::ReloadTutorials(ITutorialReaderContext& context)
     std::vector<int> unused;
     TutorialReader::GetTutosAndParams(ListTutorialFiles(mFolder), mTutorials, mHasCategory, unused,
                                       mNewsTutorialName, context);
+    FillList();
+}
+
+void TutorialAction::FillList()
+{
+    if (mListPanel == nullptr)
+        return;
+    for (const Category& category : GetTutosByCategory())
+        mListPanel->SetCategory(category.first, category.second);
+    mListPanel->LayoutList();
 }
 
 int TutorialAction::GetTutoIdFromName(const std::string& name) const
@@ -212,31 +268,49 @@ bool TutorialAction::LaunchTutoByName(const std::string& name)
 {
     const int index = GetTutoIdFromName(name);
     if (index < 0)
+    {
+        ShowLoadError(name);
         return false;
-    CloseTuto();
-    return LoadTuto(index);
+    }
+    return RequestLaunch(index);
 }
 
 bool TutorialAction::LoadTuto(int index)
 {
     mLaunched(1);
     mLaunchedVoid();
+    SetAnimatorsJump(true);
+    mLastTutorial = index;
+    mCurrentIndex = index;
+    const TutorialData& tutorial = mTutorials.at(static_cast<std::size_t>(index));
+    mWorkingSteps = tutorial.mSteps;
+    mHasStep = false;
+    if (GetTutoIdFromName(mHostName) == mCurrentIndex)
+        mHelpLaunched();
     if (mFocusOverlay != nullptr)
     {
         mFocusOverlay->Show();
         mFocusOverlay->setWantsKeyboardFocus(true);
     }
-    mLastTutorial = index;
-    mCurrentIndex = index;
-    mWorkingSteps = mTutorials.at(static_cast<std::size_t>(index)).mSteps;
-    mHasStep = false;
-    if (GetTutoIdFromName(mHostName) == mCurrentIndex)
-        mHelpLaunched();
+    if (mMainPanel != nullptr)
+        mMainPanel->Show();
+    if (mTitleText != nullptr)
+    {
+        mTitleText->SetText(GetTutoDisplayName(tutorial.mName));
+        mTitleText->LayoutChildren();
+    }
     return GoToStep(true);
 }
 
 bool TutorialAction::GoToStep(bool forward)
 {
+    if (mTextViewport != nullptr)
+        mTextViewport->GetViewport().setViewPosition(0, 0);
+    // Pop-up panels opened during the previous step close with it.
+    if (mFocusOverlay != nullptr)
+        for (DeclarativeUI::SmartComponent* panel : mFocusOverlay->GetWatchedTopLevels())
+            if (panel->isVisible())
+                panel->Hide();
     if (mWorkingSteps.empty())
         return CloseTuto();
     std::size_t next = 0;
@@ -247,6 +321,9 @@ bool TutorialAction::GoToStep(bool forward)
     mHasStep = true;
     mStepIndex = next;
     const TutorialStep& step = mWorkingSteps[mStepIndex];
+    if (mListPanel != nullptr && mListPanel->GetNextButton() != nullptr)
+        mListPanel->GetNextButton()->SetText(
+            mStepIndex + 1 == mWorkingSteps.size() ? kCloseLabel : mListPanel->GetNextLabel());
     if (!ExecuteAction(step))
         return false;
     ShowStep(step);
@@ -357,8 +434,7 @@ float TutorialAction::NormalizedValue(const TutorialParamSetting& setting) const
 
 void TutorialAction::ShowStep(const TutorialStep& step)
 {
-    if (mTextDisplay != nullptr)
-        mTextDisplay->SetContent(step.mScreen.mItems);
+    UpdateTextBox(step);
     if (mFocusOverlay == nullptr)
         return;
     mFocusOverlay->SetZones(step.mScreen.mZones);
@@ -373,15 +449,39 @@ void TutorialAction::ShowStep(const TutorialStep& step)
     mFocusOverlay->SetFocusComponents(focus);
 }
 
+void TutorialAction::UpdateTextBox(const TutorialStep& step)
+{
+    DeclarativeUI::SmartComponent* textBox = mListPanel != nullptr ? mListPanel->GetTextBox() : nullptr;
+    if (mListPanel != nullptr)
+    {
+        if (DeclarativeUI::SmartComponent* nextButton = mListPanel->GetNextButton())
+            nextButton->setVisible(step.mScreen.mCondition == TutorialCondition::kNext);
+        if (DeclarativeUI::SmartComponent* prevButton = mListPanel->GetPrevButton())
+            prevButton->setVisible(mStepIndex != 0);
+    }
+    if (textBox != nullptr)
+        textBox->setVisible(false);
+    if (mTextDisplay != nullptr)
+        mTextDisplay->SetContent(step.mScreen.mItems);
+    if (textBox != nullptr)
+        textBox->setVisible(true);
+    if (mListPanel != nullptr && mListPanel->GetStepsLabel() != nullptr)
+        mListPanel->GetStepsLabel()->SetText(std::to_string(mStepIndex + 1) + "/" +
+                                             std::to_string(mWorkingSteps.size()));
+}
+
 bool TutorialAction::CloseTuto()
 {
     mLaunched(0);
     mClosedVoid();
+    SetAnimatorsJump(false);
     if (mFocusOverlay != nullptr)
     {
         mFocusOverlay->Hide();
         mFocusOverlay->setWantsKeyboardFocus(false);
     }
+    if (mMainPanel != nullptr)
+        mMainPanel->Hide();
     mHasStep = false;
     mWorkingSteps.clear();
     DropPending();
@@ -403,8 +503,14 @@ void TutorialAction::UpdateViewFromModel(int paramId)
         if (mHostName.find(family) != std::string::npos)
         {
             mHostName = family;
-            return;
+            break;
         }
+    if (mListPanel == nullptr)
+        return;
+    for (const Category& category : GetTutosByCategory())
+        if (category.first == TutoListComponent::kRoutingHelp)
+            mListPanel->SetCategory(category.first, category.second);
+    mListPanel->LayoutList();
 }
 
 } // namespace Quenmar::JuceQuenmarLib

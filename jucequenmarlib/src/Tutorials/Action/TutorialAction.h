@@ -8,6 +8,7 @@
 #include "Tutorials/ITutorialReaderContext.h"
 #include "Tutorials/TutorialData.h"
 #include "Tutorials/TutorialPreSignals.h"
+#include "Tutorials/Views/ITutorialListOwner.h"
 
 #include <boost/signals2/signal.hpp>
 #include <rapidxml/rapidxml.hpp>
@@ -28,8 +29,12 @@ namespace DeclarativeUI
 class SShared;
 }
 
+class MessagePopup;
+class MultipleStepComponentAnimator;
 class TutoFocusComponent;
+class TutoListComponent;
 class TutoTextDisplay;
+class ZoomableComponent;
 
 /// Owns the editor's tutorials and runs one at a time: each step loads its
 /// preset, sets its parameters through the action's own controllers, calls
@@ -43,13 +48,31 @@ class TutorialAction : public DeclarativeUI::ISmartComponentListener,
                        public DeclarativeUI::IViewControlled,
                        public DeclarativeUI::Slots,
                        public DeclarativeUI::Signals,
-                       public IPresetManager::IListener
+                       public IPresetManager::IListener,
+                       public ITutorialListOwner
 {
 public:
     static constexpr const char* kTag = "tuto_action";
     static constexpr const char* kTutorialFolder = "gui_xml/tutorials";
     static constexpr const char* kTextDisplaySuffix = "_TextDisplay";
     static constexpr const char* kFocusSuffix = "_Focus";
+    static constexpr const char* kMainSuffix = "_Main";
+    static constexpr const char* kTitleSuffix = "_Title";
+    static constexpr const char* kListName = "Tuto_List";
+    static constexpr const char* kViewportName = "Tuto Text Viewport";
+    /// The instrument's list title (an effect would read "Explore The Effect").
+    static constexpr const char* kInstrumentTitle = "Explore The Instrument";
+    static constexpr const char* kStartOnLaunch = "StartTutoOnLaunch";
+    static constexpr const char* kStartNews = "StartNewsTuto";
+    /// "StartNewsTuto" once the update pop-up was shown.
+    static constexpr int kNewsSeen = 3;
+    static constexpr const char* kFirstStartPopup = "First Start MessagePopup";
+    static constexpr const char* kMessagePopup = "MessagePopup";
+    static constexpr const char* kLibraryToggle = "Toolbar_Preset_Lib";
+    static constexpr const char* kPresetToolbar = "ToolbarPreset";
+    static constexpr const char* kToolbarTutoSignal = "TutoClicked";
+    /// The slot whose preferences hold the start flags.
+    static constexpr unsigned kPreferenceSlotIndex = 0;
 
     /// Asks for a preset to be loaded; false when the request is refused.
     using PresetRequest = std::function<bool(const std::string& preset)>;
@@ -64,6 +87,7 @@ public:
         std::vector<TutorialData> mTutorials;
         bool mHasCategory = false;
         std::string mNewsTutorialName;
+        std::string mTitle = kInstrumentTitle;
     };
 
     /// presetManager may be null (no listening then); generator may be null
@@ -83,24 +107,29 @@ public:
     // ---- Catalogue --------------------------------------------------------------------------
     void ReloadTutorials(ITutorialReaderContext& context);
     const std::vector<TutorialData>& GetTutorials() const { return mTutorials; }
-    bool HasCategory() const { return mHasCategory; }
+    bool HasCategory() const override { return mHasCategory; }
+    const std::string& GetTitle() const override { return mTitle; }
     const std::string& GetNewsTutorialName() const { return mNewsTutorialName; }
     /// -1 (logged) when no tutorial has the name.
     int GetTutoIdFromName(const std::string& name) const;
     std::vector<std::string> GetTutoNames() const;
     std::vector<Category> GetTutosByCategory() const;
-    const std::string& GetHostName() const { return mHostName; }
+    const std::string& GetHostName() const override { return mHostName; }
 
     // ---- Running ----------------------------------------------------------------------------
-    /// Closes any running tutorial, then starts the one named; false (logged)
-    /// when no tutorial has the name.
-    bool LaunchTutoByName(const std::string& name);
+    /// Closes any running tutorial, then starts the one named (RequestLaunch);
+    /// an unknown name (logged) shows the error pop-up. True when it started
+    /// at once.
+    bool LaunchTutoByName(const std::string& name) override;
+    /// Asks first in the message pop-up when the current preset has unsaved
+    /// changes; true when the tutorial started at once.
+    bool RequestLaunch(int index);
     /// index must be valid.
     bool LoadTuto(int index);
-    bool GoToStep(bool forward);
+    bool GoToStep(bool forward) override;
     /// Loads the step's preset; its settings and slot calls follow the load.
     bool ExecuteAction(const TutorialStep& step);
-    bool CloseTuto();
+    bool CloseTuto() override;
 
     int GetCurrentIndex() const { return mCurrentIndex; }
     /// -1 when no step is shown.
@@ -114,7 +143,23 @@ public:
     void CurrentPresetChanged() override {}
     void PresetLoadingFinished() override;
 
+    TutoListComponent* GetListPanel() const { return mListPanel; }
+
 private:
+    /// The component of that name and class; missing: CException with the
+    /// message, unless the build tolerates missing components (null then).
+    template <class T> T* LookUp(const std::string& name, const std::string& message) const;
+    void BindComponents();
+    /// Gives the list every category and lays it out.
+    void FillList();
+    /// The welcome pop-up on a first start, else the update pop-up for a news tutorial.
+    void OfferFirstPopup();
+    MessagePopup& RequiredPopup(const char* name) const;
+    void ShowLoadError(const std::string& name);
+    void TurnLibraryToggleOff();
+    /// Next and Prev, the text and the step counter of the step shown.
+    void UpdateTextBox(const TutorialStep& step);
+    float NamedValue(const char* key) const;
     /// The step's settings and slot calls, in order; false when a slot call failed.
     bool ApplyStep(const TutorialStep& step);
     float NormalizedValue(const TutorialParamSetting& setting) const;
@@ -124,6 +169,7 @@ private:
     void DropPending();
 
     std::string mFolder;
+    std::string mTitle;
     std::vector<TutorialData> mTutorials;
     bool mHasCategory = false;
     std::string mNewsTutorialName;
@@ -148,6 +194,13 @@ private:
     PresetRequest mLoadPreset;
     TutoTextDisplay* mTextDisplay = nullptr;
     TutoFocusComponent* mFocusOverlay = nullptr;
+    DeclarativeUI::SmartComponent* mMainPanel = nullptr;
+    TutoListComponent* mListPanel = nullptr;
+    DeclarativeUI::SmartComponent* mTitleText = nullptr;
+    ZoomableComponent* mTextViewport = nullptr;
+    /// The GUI's multi-step animators: a running tutorial has them jump.
+    std::vector<MultipleStepComponentAnimator*> mAnimators;
+    void SetAnimatorsJump(bool jump);
     TutorialPreSignals mPreSignals;
     boost::signals2::signal<void(int)> mLaunched;
     boost::signals2::signal<void()> mLaunchedVoid;

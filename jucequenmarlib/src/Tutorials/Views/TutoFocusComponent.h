@@ -75,6 +75,8 @@ public:
     const std::string& GetHoveredZone() const { return mHoveredZone; }
     bool AreTooltipsShown() const { return mTooltipsShown; }
     bool IsTopLevelOpen() const { return mTopLevelOpen; }
+    /// The pop-up panels the overlay keeps undarkened while they show.
+    const std::vector<SmartComponent*>& GetWatchedTopLevels() const { return mTopLevels; }
     ZoomableComponent* GetZoomable() const { return mZoomable; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/TagCreators.h"
 #include "Tutorials/Views/TutoFocusComponent.h"
+#include "Tutorials/Views/TutoListComponent.h"
 #include "Tutorials/Views/TutoTextDisplay.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -14,7 +15,7 @@ using namespace TagCreators;
 using namespace ComponentTagFlags;
 
 const ComponentTagRow kComponentRows[] = {
-    {"tuto-list", "TutoListComponent", nullptr, kClearsChildren},
+    {"tuto-list", "TutoListComponent", FromRegistry<TutoListComponent>, kClearsChildren},
     {"tuto_focus_component", "TutoFocusComponent", FromRegistry<TutoFocusComponent>, 0},
     {"tuto_text_display", "TutoTextDisplay", FromRegistry<TutoTextDisplay>, kClearsChildren},
 };

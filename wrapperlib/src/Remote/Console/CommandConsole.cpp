@@ -125,19 +125,34 @@ void CommandConsole::OnMessage(const std::shared_ptr<IPC::IMessageServer::Sessio
     struct Call
     {
         bool mDone = false;
+        /// Set while the posted task runs the command (and holds the lock).
+        bool mRunning = false;
         std::string mResult;
     };
     auto call = std::make_shared<Call>();
     const std::shared_ptr<Lifetime> lifetime = mLifetime;
+    // Runs on the message thread, inside the task or later (an import ending):
+    // it touches only the call and the lifetime, never the console.
+    const Reply reply = [call, lifetime](const std::string& result)
+    {
+        std::unique_lock<std::mutex> lock(lifetime->mMutex, std::defer_lock);
+        if (!call->mRunning)
+            lock.lock();
+        if (call->mDone || lifetime->mGone)
+            return;
+        call->mResult = result;
+        call->mDone = true;
+        lifetime->mDone.notify_all();
+    };
     const bool posted = mPost && mPost(
-                                     [this, call, lifetime, body]
+                                     [this, call, lifetime, body, reply]
                                      {
                                          std::lock_guard<std::mutex> lock(lifetime->mMutex);
                                          if (lifetime->mGone)
                                              return; // the console is gone: `this` must not be touched
-                                         call->mResult = RunLogged(body);
-                                         call->mDone = true;
-                                         lifetime->mDone.notify_all();
+                                         call->mRunning = true;
+                                         RunLogged(body, reply);
+                                         call->mRunning = false;
                                      });
     if (!posted)
     {
@@ -151,21 +166,49 @@ void CommandConsole::OnMessage(const std::shared_ptr<IPC::IMessageServer::Sessio
         session->Reply(call->mResult);
 }
 
-std::string CommandConsole::RunLogged(const std::string& body)
+void CommandConsole::RunLogged(const std::string& body, const Reply& reply)
 {
-    CLog& log = CLog::GetInstance();
-    log.Log(kLogCategory, LogLevel::Info, "Received:\n", body);
-    std::string result;
+    CLog::GetInstance().Log(kLogCategory, LogLevel::Info, "Received:\n", body);
+    const Reply logged = [reply](const std::string& result)
+    {
+        CLog::GetInstance().Log(kLogCategory, LogLevel::Debug, "Replied:\n", result);
+        reply(result);
+    };
     try
     {
-        result = ExecuteCommandLine(body);
+        ExecuteCommandLine(body, logged);
     }
     catch (const std::exception& error)
     {
-        result = std::string("Error: ") + error.what();
+        logged(std::string("Error: ") + error.what());
     }
-    log.Log(kLogCategory, LogLevel::Debug, "Replied:\n", result);
-    return result;
+}
+
+const CommandConsole::CommandInfo* CommandConsole::FindDeferred(const Tokens& tokens) const
+{
+    if (tokens.Size() == 0 ||
+        std::find(tokens.mWords.begin(), tokens.mWords.end(), kCompleteOption) != tokens.mWords.end())
+        return nullptr;
+    const auto found = mCommands.find(tokens.Word(0));
+    return found != mCommands.end() && found->second.mDeferredHandler ? &found->second : nullptr;
+}
+
+void CommandConsole::ExecuteCommandLine(const std::string& text, const Reply& reply)
+{
+    Tokens tokens;
+    try
+    {
+        tokens = Tokenize(Trimmed(text));
+    }
+    catch (const std::runtime_error&)
+    {
+        reply(ExecuteCommandLine(text)); // reports the parse error
+        return;
+    }
+    if (const CommandInfo* command = FindDeferred(tokens))
+        command->mDeferredHandler(tokens, reply);
+    else
+        reply(ExecuteCommandLine(text));
 }
 
 CommandConsole::Tokens CommandConsole::Tokenize(const std::string& line)
@@ -225,6 +268,13 @@ std::string CommandConsole::ExecuteCommandLine(const std::string& text)
     const CommandInfo& command = found->second;
     if (cursor)
         return command.mCompleter ? command.mCompleter(tokens, *cursor) : std::string();
+    if (command.mDeferredHandler && !command.mHandler)
+    {
+        // Only an answer given at once is returned; a later one has no one to go to.
+        const auto answer = std::make_shared<std::string>();
+        command.mDeferredHandler(tokens, [answer](const std::string& result) { *answer = result; });
+        return *answer;
+    }
     if (!command.mHandler)
         return "Error: Command '" + tokens.Word(0) + "' not implemented.";
     return command.mHandler(tokens);

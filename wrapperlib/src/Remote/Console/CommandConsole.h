@@ -41,6 +41,9 @@ public:
         std::size_t Size() const { return mWords.size(); }
     };
 
+    /// Takes a command's reply; message thread.
+    using Reply = std::function<void(const std::string&)>;
+
     struct CommandInfo
     {
         std::string mUsage;
@@ -48,6 +51,9 @@ public:
         std::string mDetails;
         std::function<std::string(const Tokens&)> mHandler;
         std::function<std::string(const Tokens&, uint64_t)> mCompleter;
+        /// In place of mHandler for a command whose work may end later on the
+        /// message thread: it answers through the reply, at once or then.
+        std::function<void(const Tokens&, const Reply&)> mDeferredHandler;
     };
 
     /// Runs a task on the message thread later; false when there is no message thread.
@@ -70,8 +76,11 @@ public:
     /// Throws std::out_of_range "Command <name> not found.".
     const CommandInfo& GetCommand(const std::string& name) const;
 
-    /// Message thread only.
+    /// Message thread only. A command that answers later gives an empty reply here.
     std::string ExecuteCommandLine(const std::string& text);
+    /// Message thread only: the reply comes when the command's work ends,
+    /// which for most commands is before this returns.
+    void ExecuteCommandLine(const std::string& text, const Reply& reply);
     std::string CompleteCommandName(const std::string& word) const;
     std::string GetHelp(const std::string& word) const;
 
@@ -98,7 +107,9 @@ private:
 
     void OnMessage(const std::shared_ptr<IPC::IMessageServer::Session>& session, const std::string& body,
                    bool replyExpected);
-    std::string RunLogged(const std::string& body);
+    void RunLogged(const std::string& body, const Reply& reply);
+    /// The command a line runs through its deferred handler, null for the others.
+    const CommandInfo* FindDeferred(const Tokens& tokens) const;
 
     IConsoleTarget* mTarget;
     std::map<std::string, CommandInfo> mCommands;

@@ -133,7 +133,10 @@ public:
     virtual void WriteCurrentPreset(const std::string&) {}
     /// The playlist file extension (with its dot) when playlists can be imported.
     virtual std::optional<std::string> GetPlaylistExtension() { return std::nullopt; }
-    virtual bool ImportPlaylist(const std::string&) { return false; }
+    /// Starts importing a playlist archive and returns at once; done(success)
+    /// runs on the message thread when the import ends. False when nothing
+    /// started (done never runs then).
+    virtual bool ImportPlaylist(const std::string&, std::function<void(bool)>) { return false; }
     /// The number of presets a SysEx file gave.
     virtual std::size_t ImportSysex(const std::string&) { return 0; }
     /// Reads an exported preset or bank into the database.

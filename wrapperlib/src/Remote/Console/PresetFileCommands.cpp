@@ -50,7 +50,9 @@ std::string SaveTo(IConsoleTarget& target, const Tokens& words)
     return std::string();
 }
 
-std::string ImportFile(IConsoleTarget& target, const std::string& requested)
+constexpr const char* kPlaylistError = "Error: Couldn't import playlist";
+
+std::string ImportNow(IConsoleTarget& target, const std::string& requested)
 {
     const std::size_t dot = requested.rfind('.');
     if (dot == std::string::npos)
@@ -62,9 +64,6 @@ std::string ImportFile(IConsoleTarget& target, const std::string& requested)
     const std::optional<std::string> path = ConfinedPath(requested, target.GetDataFolders());
     if (!path)
         return OutsideError(requested);
-    if (const std::optional<std::string> playlist = target.GetPlaylistExtension();
-        playlist && extension == *playlist)
-        return target.ImportPlaylist(*path) ? std::string() : "Error: Couldn't import playlist";
     if (EqualsIgnoringCase(extension, kSysexExtension))
     {
         std::error_code error;
@@ -74,6 +73,24 @@ std::string ImportFile(IConsoleTarget& target, const std::string& requested)
     }
     return target.ImportArchive(*path) ? std::string()
                                        : "Error: An error occured while importing " + requested;
+}
+
+/// Answers through reply: a playlist once its import ends on its worker, any
+/// other file at once.
+void ImportFile(IConsoleTarget& target, const std::string& requested, const CommandConsole::Reply& reply)
+{
+    const std::optional<std::string> path = ConfinedPath(requested, target.GetDataFolders());
+    const std::size_t dot = requested.rfind('.');
+    const std::optional<std::string> playlist = target.GetPlaylistExtension();
+    if (!path || dot == std::string::npos || !target.HasPresetManager() || !playlist ||
+        requested.substr(dot) != *playlist)
+    {
+        reply(ImportNow(target, requested));
+        return;
+    }
+    if (!target.ImportPlaylist(*path,
+                               [reply](bool success) { reply(success ? std::string() : kPlaylistError); }))
+        reply(kPlaylistError);
 }
 
 std::string Export(IConsoleTarget& target, const std::string& bank, const std::string& requested)
@@ -109,9 +126,9 @@ void AddPresetFileCommands(CommandConsole& console)
         "    path_to_file must be an absolute path to an exported file on the disk.\n    Ex: import "
         "/root/.config/MyBank.cvnx // Import CVN preset or bank\n    Ex: import /root/MyPlaylist.qplst "
         "// Import playlist";
-    import.mHandler = [&console](const Tokens& words) {
-        if (words.Size() != 2) return UsageLines(console, "import");
-    return ImportFile(*console.GetTarget(), words.Word(1));
+    import.mDeferredHandler = [&console](const Tokens& words, const CommandConsole::Reply& reply) {
+        if (words.Size() != 2) reply(UsageLines(console, "import"));
+    else ImportFile(*console.GetTarget(), words.Word(1), reply);
 };
 console.AddCommand("import", std::move(import));
 
