@@ -130,7 +130,8 @@ TEST(MultiPointEnvelopeModelTest, RemovalKeepsTheMinimumAndThePinnedLastPoint)
 TEST(MultiPointEnvelopeModelTest, DragsStopAtTheNeighboursAndThePinnedEdges)
 {
     // Five points at pixels 0, 60, 120, 180, 300 (the last pinned to the right edge).
-    const std::vector<PointValues> points{{0.0f, 0.5f}, {0.2f, 0.5f}, {0.4f, 0.5f}, {0.6f, 0.5f}, {0.9f, 0.5f}};
+    const std::vector<PointValues> points{
+        {0.0f, 0.5f}, {0.2f, 0.5f}, {0.4f, 0.5f}, {0.6f, 0.5f}, {0.9f, 0.5f}};
     const struct
     {
         const char* what;

@@ -11,6 +11,8 @@
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "graphics/AColour.h"
+#include "widgets/editors/EnvelopeCurve.h"
+#include "widgets/envelopes/MultiPointEnvelopeRoles.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -22,6 +24,13 @@ constexpr int kMinPoints = 2;
 const juce::Colour kPointColour{0xffffffffu};
 /// The envelope's points fill their whole size less a pixel's rim.
 constexpr DraggablePoint::DiscLook kPointDisc{1.0f, 1.0f};
+/// The playback marker: a dot (or line) 0.4 of a point's height across,
+/// opaque while the curve glows in the editable look, else faint.
+constexpr float kPhaseMarkerShare = 0.4f;
+constexpr std::uint8_t kPhaseMarkerAlpha = 255;
+constexpr std::uint8_t kFaintPhaseMarkerAlpha = 102;
+constexpr const char* kIsFirstPointSelectedSignal = "IsFirstPointSelected";
+constexpr const char* kIsLastPointSelectedSignal = "IsLastPointSelected";
 } // namespace
 
 std::unique_ptr<DeclarativeUI::SmartComponent>
@@ -59,6 +68,24 @@ BasicMultiPointEnvelopEditor::BasicMultiPointEnvelopEditor(
 {
     setMouseCursor(juce::MouseCursor::CrosshairCursor);
     RegisterSignal<int>(kPointMovedSignal, &mPointMoved);
+    RegisterSignal<int>(kIsFirstPointSelectedSignal, &mIsFirstPointSelected);
+    RegisterSignal<int>(kIsLastPointSelectedSignal, &mIsLastPointSelected);
+    RegisterSlots();
+}
+
+void BasicMultiPointEnvelopEditor::RegisterSlots()
+{
+    RegisterSlot<double, double>("SetGridSize", std::function<void(double, double)>(
+                                                    [this](double x, double)
+                                                    {
+                                                        mGridSize = MultiPointEnvelopeRoles::GridDivisions(x);
+                                                        repaint();
+                                                    }));
+    RegisterSlot<>("ResetEditedPoint", std::function<void()>([this] { SetEditedPoint(0, true); }));
+    RegisterSlot<int>("SetEditedPoint",
+                      std::function<void(int)>([this](int index) { SetEditedPoint(index, true); }));
+    RegisterSlot<int>("UpdatingParamBlock",
+                      std::function<void(int)>([this](int on) { mUpdatingParamBlock = on > 0; }));
 }
 
 void BasicMultiPointEnvelopEditor::BindParameters(const rapidxml::xml_node<>& node,
@@ -76,16 +103,30 @@ void BasicMultiPointEnvelopEditor::BindParameters(const rapidxml::xml_node<>& no
     if (static_cast<int>(mIds.size()) < 2 * mMaxPoints)
         QUENMAR_THROW(getName().toStdString() + ": " + std::to_string(2 * mMaxPoints) +
                       " point parameters needed, " + std::to_string(mIds.size()) + " given");
-    for (std::size_t i = 0; i < names.size() && i < mIds.size(); ++i)
-        if (names[i] == kPointCountRole)
-            mPointCountParamId = mIds[i];
+    ReadRoles(names);
     if (const rapidxml::xml_attribute<>* colour = XMLUtils::FindAttribute("hl-color", &node, style))
         mHighlightColour = AColour::ParseColour(shared, colour->value());
     if (const rapidxml::xml_attribute<>* colour = XMLUtils::FindAttribute("segment-color", &node, style))
         mSegmentColour = AColour::ParseColour(shared, colour->value());
+    mBipolarLineColour = mSegmentColour;
+    if (const rapidxml::xml_attribute<>* colour = XMLUtils::FindAttribute("bipolar-line-color", &node, style))
+        mBipolarLineColour = AColour::ParseColour(shared, colour->value());
     mZeroLastY = XMLUtils::GetBoolAttribute("zero-last-y", &node, style, false, numbers);
-    mX.assign(static_cast<std::size_t>(mMaxPoints), 0.0f);
-    mY.assign(static_cast<std::size_t>(mMaxPoints), 0.0f);
+    mHasTension = XMLUtils::GetBoolAttribute("has-tension", &node, style, true, numbers);
+    mDisplayFeedbackLine = XMLUtils::GetBoolAttribute("display-feedback-line", &node, style, false, numbers);
+    MultiPointEnvelopeModel::Settings settings;
+    settings.mMaxPoints = mMaxPoints;
+    settings.mMinPoints = XMLUtils::GetIntAttributeWithMax("min-points", &node, style, kMinPoints, numbers,
+                                                           std::numeric_limits<int>::max());
+    settings.mMaxTension = XMLUtils::GetFloatAttributeWithMax("max-tension", &node, style,
+                                                              MultiPointEnvelopeModel::kDefaultMaxTension,
+                                                              numbers, std::numeric_limits<float>::max());
+    settings.mHasTension = mHasTension;
+    settings.mBipolar = XMLUtils::GetBoolAttribute("bipolar", &node, style, false, numbers);
+    // The ends keep the x their parameters give (a looping editor moves its last point).
+    settings.mConstrainedLastPoint = false;
+    mModel.Configure(settings);
+    mBound = true;
     ReadGridAndLinks(node, names, shared);
 }
 
@@ -96,13 +137,7 @@ void BasicMultiPointEnvelopEditor::ReadGridAndLinks(const rapidxml::xml_node<>& 
     const auto& numbers = shared.GetDoubleConstants();
     const rapidxml::xml_node<>* style =
         shared.GetStyleNodeFromAttribute(XMLUtils::FindAttribute("predefined-style", &node, nullptr));
-    for (std::size_t i = 0; i < names.size() && i < mIds.size(); ++i)
-    {
-        if (names[i].find(kLinkFirstAndLastRole) != std::string::npos)
-            mLinkParamId = mIds[i];
-        else if (names[i].find(kSnapToGridRole) != std::string::npos)
-            mSnapParamId = mIds[i];
-    }
+    (void)names;
     constexpr float kMaxFloat = std::numeric_limits<float>::max();
     mLinkFirstAndLast = XMLUtils::GetBoolAttribute("link-first-last", &node, style, false, numbers);
     mZeroFirstLast = XMLUtils::GetBoolAttribute("zero-first-last", &node, style, false, numbers);
@@ -133,14 +168,101 @@ void BasicMultiPointEnvelopEditor::ReadGridAndLinks(const rapidxml::xml_node<>& 
     mSnapToGrid = GetParameterController(mSnapParamId).GetValue() > 0.0f;
 }
 
+void BasicMultiPointEnvelopEditor::ReadRoles(const std::vector<std::string>& names)
+{
+    using MultiPointEnvelopeRoles::Role;
+    for (std::size_t i = 0; i < names.size() && i < mIds.size(); ++i)
+    {
+        const int id = mIds[i];
+        switch (MultiPointEnvelopeRoles::Parse(names[i], true).mRole)
+        {
+        case Role::LastActivePointIndex:
+            mPointCountParamId = id;
+            break;
+        case Role::EditedPoint:
+            mEditedPointParamId = id;
+            break;
+        case Role::EditedX:
+            mEditedXParamId = id;
+            break;
+        case Role::EditedY:
+            mEditedYParamId = id;
+            break;
+        case Role::FeedbackPhase:
+            mPhasePointParamId = id;
+            break;
+        case Role::PhasePosition:
+            mPhasePositionParamId = id;
+            break;
+        case Role::Bipolar:
+            mBipolarParamId = id;
+            break;
+        case Role::AddedPoint:
+            mAddedPointParamId = id;
+            break;
+        case Role::RemovedPoint:
+            mRemovedPointParamId = id;
+            break;
+        case Role::LinkFirstAndLast:
+            mLinkParamId = id;
+            break;
+        case Role::Scale:
+            mScaleParamId = id;
+            break;
+        case Role::SnapToGrid:
+            mSnapParamId = id;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 float BasicMultiPointEnvelopEditor::GetPointX(int index) const
 {
-    return index >= 0 && index < GetPointCount() ? mX[static_cast<std::size_t>(index)] : 0.0f;
+    return index >= 0 && index < GetPointCount() ? mModel.GetX(index) : 0.0f;
 }
 
 float BasicMultiPointEnvelopEditor::GetPointY(int index) const
 {
-    return index >= 0 && index < GetPointCount() ? mY[static_cast<std::size_t>(index)] : 0.0f;
+    return index >= 0 && index < GetPointCount() ? mModel.GetY(index) : 0.0f;
+}
+
+int BasicMultiPointEnvelopEditor::SegmentId(int segment) const
+{
+    if (!mHasTension || segment < 0 || segment >= mMaxPoints - 1)
+        return -1;
+    const auto at = static_cast<std::size_t>(MultiPointEnvelopeRoles::SegmentIndex(segment, mMaxPoints));
+    if (at >= mIds.size())
+        return -1;
+    // A list without curve entries holds its roles there: those are no curves.
+    const int id = mIds[at];
+    for (const int role : {mPointCountParamId, mEditedPointParamId, mEditedXParamId, mEditedYParamId,
+                           mPhasePointParamId, mPhasePositionParamId, mBipolarParamId, mAddedPointParamId,
+                           mRemovedPointParamId, mLinkParamId, mScaleParamId, mSnapParamId})
+        if (role == id)
+            return -1;
+    return id;
+}
+
+int BasicMultiPointEnvelopEditor::SegmentOfParam(int paramId) const
+{
+    for (int j = 0; j < mMaxPoints - 1; ++j)
+        if (SegmentId(j) == paramId)
+            return j;
+    return -1;
+}
+
+float BasicMultiPointEnvelopEditor::GetSegmentCurve(int segment) const
+{
+    return segment >= 0 && segment < GetPointCount() - 1 ? mModel.GetCurve(segment)
+                                                         : MultiPointEnvelopeModel::kStraight;
+}
+
+void BasicMultiPointEnvelopEditor::SyncModel()
+{
+    mModel.SetGeometry({getWidth(), getHeight(), 0});
+    mModel.SetGrid({mSnapToGrid, mGridSize, mGridSizeY, mMagnetism});
 }
 
 float BasicMultiPointEnvelopEditor::SnapToGrid(float position, int divisions) const
@@ -197,12 +319,21 @@ void BasicMultiPointEnvelopEditor::BuildPoints()
     if (mPointCountParamId != -1)
         count = std::clamp(GetParameterController(mPointCountParamId).GetDiscreteIndex() + 1, kMinPoints,
                            mMaxPoints);
+    mModel.SetNumPoints(count);
     for (int index = 0; index < count; ++index)
     {
         mPoints.push_back(MakePoint(index));
         SetPointValues(index, GetParameterController(PointXId(index)).GetValue(),
                        GetParameterController(PointYId(index)).GetValue());
     }
+    for (int j = 0; j < mMaxPoints - 1; ++j)
+        if (const int id = SegmentId(j); id != -1)
+            mModel.SetCurve(j, GetParameterController(id).GetValue());
+    if (mBipolarParamId != -1)
+        mModel.SetBipolar(GetParameterController(mBipolarParamId).GetValue() > 0.0f);
+    if (mScaleParamId != -1)
+        mScale = 2.0f * GetParameterController(mScaleParamId).GetValue() - 1.0f;
+    SetEditedPoint(0, false);
 }
 
 void BasicMultiPointEnvelopEditor::RenumberPoints()
@@ -219,8 +350,8 @@ void BasicMultiPointEnvelopEditor::SetPointValues(int index, float x, float y)
     // An index past the model (a count or index from outside) is refused.
     if (index < 0 || index >= mMaxPoints)
         return;
-    mX[static_cast<std::size_t>(index)] = std::clamp(x, 0.0f, 1.0f);
-    mY[static_cast<std::size_t>(index)] = std::clamp(y, 0.0f, 1.0f);
+    mModel.SetX(index, std::clamp(x, 0.0f, 1.0f));
+    mModel.SetY(index, std::clamp(y, 0.0f, 1.0f));
     RepositionPoint(index);
 }
 
@@ -239,12 +370,27 @@ void BasicMultiPointEnvelopEditor::SendPoint(int index)
         return;
     SetParamValue(PointXId(index), GetPointX(index), false);
     SetParamValue(PointYId(index), GetPointY(index), false);
+    if (index == mEditedPoint)
+    {
+        SendEdited(mEditedXParamId, GetPointX(index));
+        SendEdited(mEditedYParamId, GetPointY(index));
+    }
+}
+
+void BasicMultiPointEnvelopEditor::SendEdited(int roleId, float value)
+{
+    if (roleId != -1)
+        SetParamValue(roleId, value, false);
 }
 
 void BasicMultiPointEnvelopEditor::SendPointsFrom(int index)
 {
     for (int i = std::max(0, index); i < GetPointCount(); ++i)
+    {
         SendPoint(i);
+        if (const int id = SegmentId(i); id != -1 && i < GetPointCount() - 1)
+            SetParamValue(id, mModel.GetCurve(i), false);
+    }
     if (mPointCountParamId != -1)
         SetParamDiscreteIndex(mPointCountParamId, GetPointCount() - 1, false);
 }
@@ -253,60 +399,64 @@ int BasicMultiPointEnvelopEditor::AddPoint(float x, float y, bool notify)
 {
     if (GetPointCount() >= mMaxPoints)
         return -1;
-    const float nx = getWidth() > 0 ? x / static_cast<float>(getWidth()) : 0.0f;
-    const float ny = getHeight() > 0 ? 1.0f - y / static_cast<float>(getHeight()) : 0.0f;
-    int at = GetPointCount();
-    for (int i = 0; i < GetPointCount(); ++i)
-        if (static_cast<float>(mPoints[static_cast<std::size_t>(i)]->GetCentre().x) > x)
-        {
-            at = i;
-            break;
-        }
-    // The values after the new point move up by one.
-    for (int i = GetPointCount(); i > at; --i)
-    {
-        mX[static_cast<std::size_t>(i)] = mX[static_cast<std::size_t>(i - 1)];
-        mY[static_cast<std::size_t>(i)] = mY[static_cast<std::size_t>(i - 1)];
-    }
+    SyncModel();
+    const auto px = static_cast<int>(x);
+    // The segment the point splits keeps its curve on the left; the new one on the right is straight.
+    const int segment = mModel.FindSegmentAt(px);
+    const int at = mModel.AddPoint(px, static_cast<int>(y), GetSegmentCurve(segment),
+                                   MultiPointEnvelopeModel::kStraight);
+    if (at < 0)
+        return -1;
     mPoints.insert(mPoints.begin() + at, MakePoint(at));
     RenumberPoints();
-    SetPointValues(at, nx, ny);
-    for (int i = at + 1; i < GetPointCount(); ++i)
+    for (int i = std::max(0, at - 1); i < GetPointCount(); ++i)
         RepositionPoint(i);
     if (notify)
-        SendPointsFrom(at);
+    {
+        if (mAddedPointParamId != -1 && mMaxPoints > 1)
+            SetParamValue(mAddedPointParamId, static_cast<float>(at + 1) / static_cast<float>(mMaxPoints - 1),
+                          false);
+        SendPointsFrom(std::max(0, at - 1));
+    }
     repaint();
     return at;
 }
 
 void BasicMultiPointEnvelopEditor::RemovePoint(int index, bool notify)
 {
-    if (index <= 0 || index >= GetPointCount() - 1)
+    if (index <= 0 || index >= GetPointCount() - 1 || !mModel.RemovePoint(index, false))
         return;
     mPoints.erase(mPoints.begin() + index);
-    for (int i = index; i < GetPointCount(); ++i)
-    {
-        mX[static_cast<std::size_t>(i)] = mX[static_cast<std::size_t>(i + 1)];
-        mY[static_cast<std::size_t>(i)] = mY[static_cast<std::size_t>(i + 1)];
-    }
     RenumberPoints();
     for (int i = index; i < GetPointCount(); ++i)
         RepositionPoint(i);
+    SetEditedPoint(index - 1, notify);
     if (notify)
-        SendPointsFrom(index);
+    {
+        if (mRemovedPointParamId != -1 && mMaxPoints > 1)
+            SetParamValue(mRemovedPointParamId,
+                          static_cast<float>(index + 1) / static_cast<float>(mMaxPoints - 1), false);
+        SendPointsFrom(index - 1);
+    }
     repaint();
 }
 
 void BasicMultiPointEnvelopEditor::SetPointCount(int count)
 {
-    count = std::clamp(count, kMinPoints, mMaxPoints);
+    count = mModel.LimitCount(count);
     while (GetPointCount() < count)
     {
         const juce::Point<float> last = mPoints.back()->GetCentre().toFloat();
-        AddPoint(last.x + 1.0f, last.y, false);
+        if (AddPoint(last.x + 1.0f, last.y, false) < 0)
+            break;
     }
     while (GetPointCount() > count)
+    {
+        const int before = GetPointCount();
         RemovePoint(GetPointCount() - 2, false);
+        if (GetPointCount() == before)
+            break;
+    }
 }
 
 void BasicMultiPointEnvelopEditor::PointMoved(int index)
@@ -326,7 +476,7 @@ void BasicMultiPointEnvelopEditor::SetDisplayMode(int mode)
 
 void BasicMultiPointEnvelopEditor::UpdateAfterChildrenLoading()
 {
-    if (mX.empty())
+    if (!mBound)
         QUENMAR_THROW(getName().toStdString() + ": parameters not bound");
     BuildPoints();
 }
@@ -345,6 +495,34 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
     if (paramId == mPointCountParamId)
     {
         SetPointCount(GetParameterController(paramId).GetDiscreteIndex() + 1);
+        repaint();
+        return;
+    }
+    if (paramId == mEditedPointParamId || paramId == mEditedXParamId || paramId == mEditedYParamId)
+    {
+        UpdateFromEditedRole(paramId);
+        return;
+    }
+    if (paramId == mPhasePointParamId || paramId == mPhasePositionParamId)
+    {
+        UpdatePhase(paramId);
+        return;
+    }
+    if (paramId == mBipolarParamId)
+    {
+        mModel.SetBipolar(GetParameterController(paramId).GetValue() > 0.0f);
+        repaint();
+        return;
+    }
+    if (paramId == mScaleParamId)
+    {
+        mScale = 2.0f * GetParameterController(paramId).GetValue() - 1.0f;
+        repaint();
+        return;
+    }
+    if (const int segment = SegmentOfParam(paramId); segment != -1)
+    {
+        mModel.SetCurve(segment, GetParameterController(paramId).GetValue());
         repaint();
         return;
     }
@@ -373,6 +551,10 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
             PointMoved(index);
             if (paramId == PointYId(index))
                 FollowLinkedEnd(index);
+            // The knobs of the edited point follow a change from elsewhere, but not a block write.
+            if (index == mEditedPoint && !mUpdatingParamBlock)
+                SendEdited(paramId == PointXId(index) ? mEditedXParamId : mEditedYParamId,
+                           paramId == PointXId(index) ? GetPointX(index) : GetPointY(index));
             repaint();
             return;
         }
@@ -385,6 +567,8 @@ void BasicMultiPointEnvelopEditor::PointPressed(int index, juce::Point<int>, con
     // An unknown index has no parameters: the controller look-up would fall back on the first entry.
     if (index < 0 || index >= GetPointCount())
         return;
+    // A pressed point stays the edited one when the pointer leaves it.
+    mRestoreEditedPoint = index;
     GetParameterController(PointXId(index)).BeginEdit();
     GetParameterController(PointYId(index)).BeginEdit();
 }
@@ -397,17 +581,21 @@ void BasicMultiPointEnvelopEditor::PointDragged(int index, juce::Point<int> cent
     const bool end = index == 0 || index == GetPointCount() - 1;
     if (mZeroFirstLast && end)
         return;
-    const float width = std::max(1, getWidth());
-    const float height = std::max(1, getHeight());
+    SyncModel();
     // A point stays between its neighbours; the first and the last keep their x.
-    float x = GetPointX(index);
-    if (!end)
-        x = std::clamp(SnapToGrid(static_cast<float>(centre.x) / width, mGridSize), GetPointX(index - 1),
-                       GetPointX(index + 1));
-    float y = 1.0f - SnapToGrid(static_cast<float>(centre.y) / height, mGridSizeY);
+    const float keptX = GetPointX(index);
+    const MultiPointEnvelopeModel::MoveResult moved = mModel.MovePoint(centre.x, centre.y, index, false);
+    float x = end ? keptX : std::clamp(mModel.GetX(index), GetPointX(index - 1), GetPointX(index + 1));
+    float y = mModel.GetY(index);
     if (mZeroLastY && index == GetPointCount() - 1)
         y = 0.0f;
     SetPointValues(index, x, y);
+    for (const int other : moved.mOthers)
+    {
+        RepositionPoint(other);
+        SendPoint(other);
+        PointMoved(other);
+    }
     SendPoint(index);
     PointMoved(index);
     FollowLinkedEnd(index);
@@ -440,6 +628,138 @@ void BasicMultiPointEnvelopEditor::PointReleased(int index, const juce::MouseEve
 void BasicMultiPointEnvelopEditor::PointDoubleClicked(int index, const juce::MouseEvent&)
 {
     RemovePoint(index, true);
+}
+
+void BasicMultiPointEnvelopEditor::PointMouseEnter(int index, const juce::MouseEvent&)
+{
+    if (index < 0 || index >= GetPointCount())
+        return;
+    mRestoreEditedPoint = mEditedPoint;
+    SetEditedPoint(index, true);
+}
+
+void BasicMultiPointEnvelopEditor::PointMouseExit(int, const juce::MouseEvent&)
+{
+    SetEditedPoint(mRestoreEditedPoint, true);
+}
+
+void BasicMultiPointEnvelopEditor::SetEditedPoint(int index, bool notify)
+{
+    if (index >= 0 && index < GetPointCount())
+    {
+        if (DraggablePoint* previous = GetPoint(mEditedPoint))
+            previous->SetCircled(false);
+        mEditedPoint = index;
+        GetPoint(index)->SetCircled(true);
+    }
+    mIsFirstPointSelected(0);
+    mIsLastPointSelected(0);
+    if (index == 0)
+        mIsFirstPointSelected(1);
+    else if (index == GetPointCount() - 1)
+        mIsLastPointSelected(1);
+    if (notify)
+        SendEditedPointParam();
+    if (isShowing() && !mUpdatingParamBlock)
+    {
+        SendEdited(mEditedXParamId, GetPointX(mEditedPoint));
+        SendEdited(mEditedYParamId, GetPointY(mEditedPoint));
+    }
+}
+
+void BasicMultiPointEnvelopEditor::SendEditedPointParam()
+{
+    if (mEditedPointParamId == -1)
+        return;
+    const int steps = GetParameterController(mEditedPointParamId).GetNbValues() - 1;
+    const float value = steps > 0 ? static_cast<float>(mEditedPoint) / static_cast<float>(steps) : 0.0f;
+    if (value != GetParameterController(mEditedPointParamId).GetValue())
+        SetParamValue(mEditedPointParamId, value, false);
+}
+
+void BasicMultiPointEnvelopEditor::UpdateFromEditedRole(int paramId)
+{
+    const int last = GetPointCount() - 1;
+    if (paramId == mEditedPointParamId)
+    {
+        int t = GetParameterController(paramId).GetDiscreteIndex();
+        const bool outside = t < 0 || t > last;
+        if (outside)
+            t = t >= 2 ? t - 1 : 0;
+        SetEditedPoint(t, false);
+        mRestoreEditedPoint = t;
+        if (outside)
+            SendEditedPointParam();
+        return;
+    }
+    if (!isShowing() || mEditedPoint > last)
+        return;
+    const int e = mEditedPoint;
+    float v = GetParameterController(paramId).GetValue();
+    if (paramId == mEditedXParamId)
+    {
+        if (e == 0)
+            v = 0.0f;
+        else
+        {
+            // The edited x stays between the neighbours; outside, the point's own x is shown again.
+            const float upper = e == last ? 1.0f : GetPointX(e + 1);
+            if (v < GetPointX(e - 1) || v > upper)
+            {
+                SendEdited(mEditedXParamId, GetPointX(e));
+                v = std::clamp(v, GetPointX(e - 1), upper);
+            }
+        }
+        SetPointValues(e, v, GetPointY(e));
+        SetParamValue(PointXId(e), v, false);
+    }
+    else
+    {
+        if (mZeroFirstLast && (e == 0 || e == last))
+            v = IsBipolar() ? MultiPointEnvelopeModel::kStraight : 0.0f;
+        SetPointValues(e, GetPointX(e), v);
+        SetParamValue(PointYId(e), v, false);
+    }
+    PointMoved(e);
+    repaint();
+}
+
+juce::Rectangle<float> BasicMultiPointEnvelopEditor::GetPhaseMarkerBounds() const
+{
+    if (mPhasePoint <= 0 || mPhasePoint >= GetPointCount())
+        return {};
+    const juce::Point<float> a = GetPoint(mPhasePoint - 1)->GetCentre().toFloat();
+    const juce::Point<float> b = GetPoint(mPhasePoint)->GetCentre().toFloat();
+    const float ya = GetScaledY(a.y);
+    const float yb = GetScaledY(b.y);
+    const float x = a.x + (b.x - a.x) * mPhasePosition;
+    float y = yb;
+    if (a.x != b.x && b.x != x)
+        y = x == a.x ? ya
+                     : EnvelopeCurve::Value(a.x, ya, b.x, yb, x,
+                                            mModel.CurvatureOf(GetSegmentCurve(mPhasePoint - 1)));
+    const float d = kPhaseMarkerShare * static_cast<float>(GetPoint(0)->getHeight());
+    if (mDisplayFeedbackLine)
+        return {x - d / 2.0f, y, 1.0f, static_cast<float>(getHeight())};
+    return {x - d / 2.0f, y - d / 2.0f, d, d};
+}
+
+void BasicMultiPointEnvelopEditor::UpdatePhase(int paramId)
+{
+    repaint(GetPhaseMarkerBounds().getSmallestIntegerContainer());
+    if (paramId == mPhasePointParamId)
+        mPhasePoint = GetParameterController(paramId).GetDiscreteIndex();
+    else
+        mPhasePosition = GetParameterController(paramId).GetValue();
+    repaint(GetPhaseMarkerBounds().getSmallestIntegerContainer());
+}
+
+float BasicMultiPointEnvelopEditor::GetScaledY(float y) const
+{
+    const auto h = static_cast<float>(getHeight());
+    if (IsBipolar())
+        return (y - h / 2.0f) * mScale + h / 2.0f;
+    return mScale >= 0.0f ? (y - h) * mScale + h : y * mScale + h;
 }
 
 void BasicMultiPointEnvelopEditor::mouseDoubleClick(const juce::MouseEvent& event)
@@ -500,12 +820,50 @@ void BasicMultiPointEnvelopEditor::PaintBackground(juce::Graphics& g)
     PaintGrid(g);
     if (mPoints.empty())
         return;
+    PaintCurve(g);
+    PaintPhaseMarker(g);
+}
+
+void BasicMultiPointEnvelopEditor::PaintCurve(juce::Graphics& g)
+{
+    const auto w = static_cast<float>(getWidth());
+    if (IsBipolar() && w > 0.0f)
+    {
+        g.setColour(mBipolarLineColour);
+        g.fillRect(juce::Rectangle<float>(0.0f, std::trunc(static_cast<float>(getHeight()) / 2.0f), w, 1.0f));
+    }
     juce::Path segments;
-    segments.startNewSubPath(ToPixels(GetPointX(0), GetPointY(0)));
-    for (int index = 1; index < GetPointCount(); ++index)
-        segments.lineTo(ToPixels(GetPointX(index), GetPointY(index)));
+    const juce::Point<float> first = ToPixels(GetPointX(0), GetPointY(0));
+    segments.startNewSubPath(first.x, GetScaledY(first.y));
+    for (int j = 0; j + 1 < GetPointCount(); ++j)
+    {
+        const juce::Point<float> a = ToPixels(GetPointX(j), GetPointY(j));
+        const juce::Point<float> b = ToPixels(GetPointX(j + 1), GetPointY(j + 1));
+        const float ya = GetScaledY(a.y);
+        const float yb = GetScaledY(b.y);
+        const float bend = std::clamp(mModel.CurvatureOf(GetSegmentCurve(j)),
+                                      -mModel.GetSettings().mMaxTension, mModel.GetSettings().mMaxTension);
+        // A bent segment is drawn through every pixel column between its ends.
+        if (a.x != b.x && std::fabs(bend) >= EnvelopeCurve::kStraightCurvature)
+            for (float x = std::floor(a.x) + 1.0f; x < b.x; x += 1.0f)
+                segments.lineTo(x, EnvelopeCurve::Value(a.x, ya, b.x, yb, x, bend));
+        segments.lineTo(b.x, yb);
+    }
     g.setColour(mSegmentColour);
     g.strokePath(segments, juce::PathStrokeType(kSegmentThickness));
+}
+
+void BasicMultiPointEnvelopEditor::PaintPhaseMarker(juce::Graphics& g)
+{
+    const juce::Rectangle<float> marker = GetPhaseMarkerBounds();
+    if (marker.isEmpty())
+        return;
+    const bool glowing = mDisplayMode == kEditableMode;
+    g.setColour(mSegmentColour.withAlpha(glowing ? kPhaseMarkerAlpha : kFaintPhaseMarkerAlpha));
+    if (mDisplayFeedbackLine)
+        g.fillRect(marker);
+    else
+        g.fillEllipse(marker);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -12,6 +12,7 @@
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "widgets/editors/DraggablePoint.h"
 #include "widgets/editors/IMouseBoundsScrollComp.h"
+#include "widgets/envelopes/MultiPointEnvelopeModel.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -30,6 +31,12 @@ class SShared;
 /// "grid-size-y", to a grid of "grid-size" columns within "magnetism" of a
 /// line) and "LinkFirstAndLast" (the first and last points share their
 /// level, also set by "link-first-last"); "zero-first-last" pins both ends.
+/// "Edited Point", "Edited X" and "Edited Y" follow and edit the highlighted
+/// point; "Bipolar" centres the levels; "Scale" scales the drawn curve;
+/// "Feedback Current Phase" and "Current Phase Position" place the playback
+/// marker; with "has-tension" the segments' curves are read from binding
+/// index 2 x max-points + segment and drawn bent. The points and their rules
+/// live in a MultiPointEnvelopeModel.
 /// This is the part of the multipoint editor the looping editor stands on.
 /// Message thread only.
 class BasicMultiPointEnvelopEditor : public DeclarativeUI::SmartComponent,
@@ -92,6 +99,22 @@ public:
     void PointPressed(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
     /// Removes a point other than the first and the last.
     void PointDoubleClicked(int index, const juce::MouseEvent& event) override;
+    void PointMouseEnter(int index, const juce::MouseEvent& event) override;
+    void PointMouseExit(int index, const juce::MouseEvent& event) override;
+
+    /// Highlights point index (ignored outside the points); with notify the
+    /// "Edited Point" role is written.
+    void SetEditedPoint(int index, bool notify);
+    int GetEditedPoint() const { return mEditedPoint; }
+    bool IsBipolar() const { return mModel.GetSettings().mBipolar; }
+    float GetScale() const { return mScale; }
+    /// A segment's curve (0.5 straight); straight outside the segments.
+    float GetSegmentCurve(int segment) const;
+    /// The drawn height of a point centre y under the display scale.
+    float GetScaledY(float y) const;
+    /// The playback marker's rectangle; empty without a phase.
+    juce::Rectangle<float> GetPhaseMarkerBounds() const;
+    const MultiPointEnvelopeModel& GetModel() const { return mModel; }
 
     int GetPointCount() const { return static_cast<int>(mPoints.size()); }
     /// Every point but the first (0 < index < count); null otherwise.
@@ -129,6 +152,19 @@ protected:
 
 private:
     void BuildPoints();
+    void ReadRoles(const std::vector<std::string>& names);
+    void RegisterSlots();
+    /// The model's geometry and grid, taken from the component and the snapping state.
+    void SyncModel();
+    void SendEditedPointParam();
+    void SendEdited(int roleId, float value);
+    void UpdateFromEditedRole(int paramId);
+    void UpdatePhase(int paramId);
+    /// The segment whose curve parameter paramId is; -1 for none.
+    int SegmentOfParam(int paramId) const;
+    int SegmentId(int segment) const;
+    void PaintCurve(juce::Graphics& g);
+    void PaintPhaseMarker(juce::Graphics& g);
     void ReadGridAndLinks(const rapidxml::xml_node<>& node, const std::vector<std::string>& names,
                           const DeclarativeUI::SShared& shared);
     /// After an end point's level changed: the other end takes it (written).
@@ -139,10 +175,28 @@ private:
 
     std::vector<int> mIds;
     std::vector<std::unique_ptr<DraggablePoint>> mPoints;
-    std::vector<float> mX;
-    std::vector<float> mY;
+    MultiPointEnvelopeModel mModel;
     int mMaxPoints = 2;
+    bool mBound = false;
     int mPointCountParamId = -1;
+    int mEditedPointParamId = -1;
+    int mEditedXParamId = -1;
+    int mEditedYParamId = -1;
+    int mPhasePointParamId = -1;
+    int mPhasePositionParamId = -1;
+    int mBipolarParamId = -1;
+    int mAddedPointParamId = -1;
+    int mRemovedPointParamId = -1;
+    int mScaleParamId = -1;
+    int mEditedPoint = 0;
+    int mRestoreEditedPoint = 0;
+    bool mUpdatingParamBlock = false;
+    bool mHasTension = true;
+    float mScale = 1.0f;
+    int mPhasePoint = 0;
+    float mPhasePosition = 0.0f;
+    bool mDisplayFeedbackLine = false;
+    juce::Colour mBipolarLineColour{0x00ffffffu};
     int mDisplayMode = kEditableMode;
     juce::Colour mHighlightColour{0x00ffffffu};
     juce::Colour mSegmentColour{0xffffffffu};
@@ -161,6 +215,8 @@ private:
     float mGridSnapFactor = kDefaultGridSnapFactor;
     float mGridQuarterLineFactor = kDefaultGridQuarterLineFactor;
     boost::signals2::signal<void(int)> mPointMoved;
+    boost::signals2::signal<void(int)> mIsFirstPointSelected;
+    boost::signals2::signal<void(int)> mIsLastPointSelected;
 };
 
 } // namespace Quenmar::JuceQuenmarLib
