@@ -1,14 +1,19 @@
 // The multipoint envelope editor of the "multisegment" tag on its point
 // parameters: drags snap to the grid within the magnetism, the first and last
 // levels follow each other while linked (from a drag or from the host), pinned
-// ends stay put, the grid's beat lines are emphasised, and indexes outside the
-// points are refused.
+// ends stay put, the grid's beat lines are emphasised, indexes outside the
+// points are refused, the edited-point roles follow and edit the highlighted
+// point, segment curves bend the drawn curve and stay with their segments,
+// and the display roles scale the curve and place the playback marker.
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "EditorWidgetsSupport.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
@@ -71,6 +76,82 @@ protected:
             At(point, px + static_cast<float>(x - c.x), px + static_cast<float>(y - c.y), px, px));
         point.mouseUp(At(point, px + static_cast<float>(x - c.x), px + static_cast<float>(y - c.y), px, px));
     }
+};
+
+/// The editor of the role cases: five points (four in use), the segment
+/// curves at binding indexes 10 to 13 (parameters 120 to 123), and the
+/// edited-point, bipolar, scale and phase roles.
+constexpr int kFirstCurve = 120;
+constexpr int kEditedPoint = 113;
+constexpr int kEditedX = 114;
+constexpr int kEditedY = 115;
+constexpr int kBipolar = 116;
+constexpr int kScale = 117;
+constexpr int kPhasePoint = 118;
+constexpr int kPhasePosition = 119;
+
+class MultiSegmentRolesTest : public MultiSegmentEditorTest
+{
+protected:
+    BasicMultiPointEnvelopEditor& RoleEditor(const std::vector<float>& curves)
+    {
+        const float xs[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
+        const float ys[] = {0.2f, 1.0f, 0.6f, 0.2f, 0.4f};
+        std::string params;
+        for (int k = 0; k < kMaxPoints; ++k)
+        {
+            mModel.mParams[kFirstPoint + 2 * k].value = xs[k];
+            mModel.mParams[kFirstPoint + 2 * k + 1].value = ys[k];
+            params += "<multiple_params title=\"X" + std::to_string(k) + "\" param=\"" +
+                      std::to_string(kFirstPoint + 2 * k) + "\"/><multiple_params title=\"Y" +
+                      std::to_string(k) + "\" param=\"" + std::to_string(kFirstPoint + 2 * k + 1) + "\"/>";
+        }
+        for (int j = 0; j < kMaxPoints - 1; ++j)
+        {
+            mModel.mParams[kFirstCurve + j].value = curves[static_cast<std::size_t>(j)];
+            params += "<multiple_params title=\"Curve" + std::to_string(j) + "\" param=\"" +
+                      std::to_string(kFirstCurve + j) + "\"/>";
+        }
+        mModel.Discrete(kCount, kMaxPoints, 0.75f);
+        mModel.Discrete(kEditedPoint, kMaxPoints, 0.0f);
+        mModel.Discrete(kPhasePoint, kMaxPoints, 0.0f);
+        mModel.mParams[kScale].value = 1.0f; // the full scale: the curve through the points
+        params += R"(<multiple_params title="EnvelopLastActivePointIndex" param="110"/>)"
+                  R"(<multiple_params title="Env Edited Point" param="113"/>)"
+                  R"(<multiple_params title="Env Edited X" param="114"/>)"
+                  R"(<multiple_params title="Env Edited Y" param="115"/>)"
+                  R"(<multiple_params title="Env Bipolar" param="116"/>)"
+                  R"(<multiple_params title="Env Scale" param="117"/>)"
+                  R"(<multiple_params title="Env Feedback Current Phase" param="118"/>)"
+                  R"(<multiple_params title="Env Current Phase Position" param="119"/>)";
+        const std::string name = "roles" + std::to_string(mCount++);
+        return BuildNamed<BasicMultiPointEnvelopEditor>(
+            "<multisegment title=\"" + name + "\" x=\"0\" y=\"0\" w=\"" + std::to_string(kWidth) + "\" h=\"" +
+                std::to_string(kHeight) + R"(" max-points="5" segment-color="0xffe0e0e0">)" + params +
+                "</multisegment>",
+            name);
+    }
+
+    /// Shows the editor in a window of its own (the edited x and y roles work only on screen).
+    void Show(BasicMultiPointEnvelopEditor& editor)
+    {
+        mDesktop.setBounds(60, 60, kWidth, kHeight);
+        mRoot->removeChildComponent(&editor);
+        mDesktop.addAndMakeVisible(editor);
+        mDesktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        mDesktop.setVisible(true);
+        ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return mDesktop.isShowing(); }));
+    }
+
+    void Unshow(BasicMultiPointEnvelopEditor& editor)
+    {
+        mDesktop.removeChildComponent(&editor);
+        mRoot->addChildComponent(editor);
+    }
+
+    float Value(int id) { return mModel.mParams[id].value; }
+
+    juce::Component mDesktop;
 };
 
 TEST_F(MultiSegmentEditorTest, DragsSnapToTheGridWithinTheMagnetism)
@@ -200,6 +281,137 @@ TEST_F(MultiSegmentEditorTest, IndexesOutsideThePointsAreRefused)
     mModel.Change(kCount, 0.0f);
     EXPECT_EQ(editor.GetPointCount(), 2);
     EXPECT_EQ(editor.GetPointX(3), 0.0f) << "a point no longer in use";
+}
+
+TEST_F(MultiSegmentRolesTest, TheEditedPointRolesFollowAndEditTheHighlightedPoint)
+{
+    BasicMultiPointEnvelopEditor& editor = RoleEditor({0.5f, 0.5f, 0.5f, 0.5f});
+    ASSERT_EQ(editor.GetPointCount(), 4);
+    Show(editor);
+    mModel.Change(kEditedPoint, 0.5f); // step 2
+    EXPECT_EQ(editor.GetEditedPoint(), 2);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(editor.GetPoint(k)->IsCircled(), k == 2) << "point " << k;
+    const struct
+    {
+        const char* what;
+        int role;
+        float value;
+        float x, y;
+    } cases[] = {
+        {"x between the neighbours", kEditedX, 0.4f, 0.4f, 0.6f},
+        {"x beyond the right neighbour is held at it", kEditedX, 0.9f, 0.75f, 0.6f},
+        {"x before the left neighbour is held at it", kEditedX, 0.1f, 0.25f, 0.6f},
+        {"a level", kEditedY, 0.3f, 0.25f, 0.3f},
+    };
+    for (const auto& c : cases)
+    {
+        mModel.Change(c.role, c.value);
+        EXPECT_NEAR(X(2), c.x, 1e-6) << c.what;
+        EXPECT_NEAR(Y(2), c.y, 1e-6) << c.what;
+        EXPECT_NEAR(editor.GetPointX(2), c.x, 1e-6) << c.what;
+    }
+    // Hovering point 3 edits it (the role written as step 3 of 4) and leaving gives point 2 back.
+    editor.PointMouseEnter(3, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(editor.GetEditedPoint(), 3);
+    EXPECT_FLOAT_EQ(Value(kEditedPoint), 0.75f);
+    EXPECT_FLOAT_EQ(Value(kEditedY), 0.2f) << "the knobs show the hovered point";
+    editor.PointMouseExit(3, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(editor.GetEditedPoint(), 2);
+    EXPECT_FLOAT_EQ(Value(kEditedPoint), 0.5f);
+    // A host change of the edited point's x reaches the knob, except inside a block write.
+    mModel.Change(kFirstPoint + 4, 0.3f);
+    EXPECT_FLOAT_EQ(Value(kEditedX), 0.3f);
+    DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(editor.GetSlot("UpdatingParamBlock", slot));
+    boost::any_cast<std::function<void(int)>>(slot.mValue)(1);
+    mModel.Change(kFirstPoint + 4, 0.35f);
+    EXPECT_FLOAT_EQ(Value(kEditedX), 0.3f) << "no echo during a block write";
+    EXPECT_FLOAT_EQ(editor.GetPointX(2), 0.35f);
+    boost::any_cast<std::function<void(int)>>(slot.mValue)(0);
+    Unshow(editor);
+}
+
+TEST_F(MultiSegmentRolesTest, SegmentCurvesBendTheCurveAndStayWithTheirSegments)
+{
+    BasicMultiPointEnvelopEditor& editor = RoleEditor({0.5f, 0.9f, 0.3f, 0.7f});
+    EXPECT_FLOAT_EQ(editor.GetSegmentCurve(1), 0.9f);
+    mModel.Change(kFirstCurve + 2, 0.2f);
+    EXPECT_FLOAT_EQ(editor.GetSegmentCurve(2), 0.2f) << "a host change of a curve";
+    // A point added inside segment 1 (x 120): the segment keeps its bend on
+    // the left of the new point, a straight one follows, and the old segment 2 moves up.
+    const int added = editor.AddPoint(120.0f, 50.0f, true);
+    ASSERT_EQ(added, 2);
+    const float expected[] = {0.5f, 0.9f, 0.5f, 0.2f};
+    for (int j = 0; j < 4; ++j)
+    {
+        EXPECT_FLOAT_EQ(editor.GetSegmentCurve(j), expected[j]) << "segment " << j;
+        EXPECT_FLOAT_EQ(Value(kFirstCurve + j), expected[j]) << "curve parameter " << j;
+    }
+    EXPECT_NEAR(X(2), 120.0f / kWidth, 1e-6);
+    EXPECT_NEAR(X(3), 0.5f, 1e-6);
+    // Drawn: segment 1 (from (80, 0) at the top down to (120, 50)) bends away from its chord.
+    const juce::Image image = editor.createComponentSnapshot(editor.getLocalBounds(), false);
+    SavePng(image, "multisegment_bent.png");
+    const auto column = [&](int x)
+    {
+        for (int y = 0; y < kHeight; ++y)
+            if (image.getPixelAt(x, y).getAlpha() > 128)
+                return y;
+        return -1;
+    };
+    EXPECT_NEAR(column(40), 40, 3) << "segment 0 is straight: from (0, 80) to (80, 0)";
+    const int chord = 25;
+    EXPECT_GT(std::abs(column(100) - chord), 8) << "segment 1 is bent, its chord passes y " << chord;
+}
+
+TEST_F(MultiSegmentRolesTest, DisplayRolesScaleTheCurveAndPlaceThePhaseMarker)
+{
+    BasicMultiPointEnvelopEditor& editor = RoleEditor({0.5f, 0.5f, 0.5f, 0.5f});
+    EXPECT_FALSE(editor.IsBipolar());
+    const struct
+    {
+        float scale;
+        bool bipolar;
+        float y;
+        float scaled;
+    } cases[] = {
+        {1.0f, false, 30.0f, 30.0f}, {0.5f, false, 30.0f, 100.0f}, {0.75f, false, 0.0f, 50.0f},
+        {0.0f, false, 30.0f, 70.0f}, {0.0f, false, 0.0f, 100.0f},  {0.5f, true, 30.0f, 50.0f},
+        {1.0f, true, 30.0f, 30.0f},  {0.0f, true, 30.0f, 70.0f},
+    };
+    for (const auto& c : cases)
+    {
+        mModel.Change(kScale, c.scale);
+        mModel.Change(kBipolar, c.bipolar ? 1.0f : 0.0f);
+        EXPECT_EQ(editor.IsBipolar(), c.bipolar);
+        EXPECT_FLOAT_EQ(editor.GetScaledY(c.y), c.scaled) << "scale value " << c.scale;
+    }
+    // Scale value 0 draws upside down: a centre at the top is drawn on the bottom edge.
+    mModel.Change(kBipolar, 0.0f);
+    mModel.Change(kScale, 0.0f);
+    EXPECT_FLOAT_EQ(editor.GetScale(), -1.0f);
+    EXPECT_FLOAT_EQ(editor.GetScaledY(0.0f), 100.0f);
+    // The playback phase halfway through segment 2 (points 1 and 2): on the straight curve.
+    mModel.Change(kScale, 1.0f);
+    EXPECT_TRUE(editor.GetPhaseMarkerBounds().isEmpty());
+    mModel.Change(kPhasePoint, 0.5f);
+    mModel.Change(kPhasePosition, 0.5f);
+    const juce::Rectangle<float> marker = editor.GetPhaseMarkerBounds();
+    ASSERT_FALSE(marker.isEmpty());
+    const juce::Point<int> a = editor.GetPoint(1)->GetCentre();
+    const juce::Point<int> b = editor.GetPoint(2)->GetCentre();
+    EXPECT_NEAR(marker.getCentreX(), (a.x + b.x) / 2.0f, 0.5f);
+    EXPECT_NEAR(marker.getCentreY(), (a.y + b.y) / 2.0f, 0.5f);
+    // The grid slot's three steps.
+    DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(editor.GetSlot("SetGridSize", slot));
+    const auto setGrid = boost::any_cast<std::function<void(double, double)>>(slot.mValue);
+    for (const auto& [x, divisions] : {std::pair{0.1, 128}, {0.5, 64}, {0.9, 32}})
+    {
+        setGrid(x, 0.0);
+        EXPECT_EQ(editor.GetGridSize(), divisions) << x;
+    }
 }
 
 /// Hears the drags and releases the editor passes on.
