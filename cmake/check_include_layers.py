@@ -221,9 +221,10 @@ LAYERS = [
      ["jql-actions", "jql-lists", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
       "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
     # The function and rhythmic pattern editors on the draggable points, loop
-    # pins and handles of the small editors and on the step buttons.
+    # pins and handles of the small editors and on the step buttons; the
+    # function editor's "Copy to" sub-menu comes from a copy-block child.
     ("jql-functions", "jucequenmarlib/src/widgets/functions/",
-     ["jql-editors", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
+     ["jql-editors", "jql-widgets-undo", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
       "jql-declarative", "jql-midi", "jql-samples", "jql-utils", "basictools", "platform"]),
     # The multipoint envelope editors on the loop rules and pins of the small editors.
     ("jql-envelopes", "jucequenmarlib/src/widgets/envelopes/",

@@ -12,6 +12,7 @@
 
 #include "../Editors/EditorWidgetsSupport.h"
 #include "widgets/functions/ParamDataFunctionEditor.h"
+#include "widgets/undo/CopyBlockComponent.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -229,6 +230,50 @@ TEST_F(ParamDataFunctionEditorTest, ContextMenusOfferWhatFitsAndApplyIt)
     EXPECT_EQ(editor.GetPoints().size(), 2u);
     editor.ApplyBackgroundMenuResult(FunctionEditor::kMenuVerticalFlip);
     EXPECT_FLOAT_EQ(editor.GetPoints()[0].y, 1.0f);
+}
+
+TEST_F(ParamDataFunctionEditorTest, TheCopyBlockChildFillsACopyToSubMenu)
+{
+    const auto submenu = [](const juce::PopupMenu& menu)
+    {
+        std::vector<std::string> items;
+        for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+            if (it.getItem().subMenu != nullptr)
+            {
+                items.push_back(it.getItem().text.toStdString() + ":");
+                for (juce::PopupMenu::MenuItemIterator sub(*it.getItem().subMenu); sub.next();)
+                    items.push_back(std::to_string(sub.getItem().itemID) + " " +
+                                    sub.getItem().text.toStdString());
+            }
+        return items;
+    };
+    EXPECT_TRUE(submenu(Editor().BuildBackgroundMenu()).empty()) << "no copy-block child, no sub-menu";
+    auto& editor = Editor(
+        "",
+        R"(<copyblockcomp title="copy" x="0" y="0" w="20" h="20" index="2" nb-blocks="4" block-name="Shape" )"
+        R"(use-letters="1"/>)");
+    Load(editor, Record(3, {0.0f, 0.2f, 0.5f, 0.5f, 1.0f, 0.4f}));
+    CopyBlockComponent* copy = editor.FindCopyBlock();
+    ASSERT_NE(copy, nullptr);
+    // Every block but the current one (B), numbered from 6: block name, space, label.
+    EXPECT_EQ(submenu(editor.BuildBackgroundMenu()),
+              (std::vector<std::string>{"Copy to:", "6 Shape A", "8 Shape C", "9 Shape D"}));
+    std::vector<std::string> copies;
+    boost::signals2::scoped_connection connection = copy->mPerformCopyPaste.connect(
+        [&copies](int source, int target)
+        { copies.push_back(std::to_string(source) + "->" + std::to_string(target)); });
+    const struct
+    {
+        int chosen;
+        std::vector<std::string> copies;
+    } cases[] = {{9, {"1->3"}}, {6, {"1->0"}}, {10, {}}, {0, {}}, {5, {}}};
+    for (const auto& c : cases)
+    {
+        copies.clear();
+        editor.ApplyBackgroundMenuResult(c.chosen);
+        EXPECT_EQ(copies, c.copies) << "item " << c.chosen;
+    }
+    EXPECT_EQ(editor.GetPoints().size(), 3u) << "a copy leaves the shape alone";
 }
 
 TEST_F(ParamDataFunctionEditorTest, ShowsThePlaybackPositionOnTheCurve)
