@@ -414,6 +414,101 @@ TEST_F(MultiSegmentRolesTest, DisplayRolesScaleTheCurveAndPlaceThePhaseMarker)
     }
 }
 
+TEST_F(MultiSegmentEditorTest, RightPressesRemoveInnerPointsAndDoubleClicksResetLevels)
+{
+    BasicMultiPointEnvelopEditor& editor = Editor(R"(link-first-last="1")");
+    const auto press = [&](int k, int mods)
+    {
+        DraggablePoint& point = *editor.GetPoint(k);
+        DeclarativeUI::MouseEventSpec spec;
+        spec.mX = spec.mY = spec.mMouseDownX = spec.mMouseDownY = static_cast<float>(point.getWidth() / 2);
+        spec.mEventComponent = &point;
+        spec.mModifiers = mods;
+        point.mouseDown(DeclarativeUI::MakeMouseEvent(spec));
+        point.mouseUp(DeclarativeUI::MakeMouseEvent(spec));
+    };
+    const int right = juce::ModifierKeys::rightButtonModifier;
+    const struct
+    {
+        const char* what;
+        int point;
+        int mods;
+        int count;
+    } cases[] = {
+        {"a left press removes nothing", 2, juce::ModifierKeys::leftButtonModifier, 5},
+        {"the first point stays", 0, right, 5},
+        {"the last point stays", 4, right, 5},
+        {"an inner point goes on release", 2, right, 4},
+        {"another one", 1, right, 3},
+        {"and another", 1, right, 2},
+    };
+    for (const auto& c : cases)
+    {
+        press(c.point, c.mods);
+        EXPECT_EQ(editor.GetPointCount(), c.count) << c.what;
+        EXPECT_EQ(mModel.mParams[kCount].value, static_cast<float>(c.count - 1) / (kMaxPoints - 1)) << c.what;
+    }
+    // At the minimum a double click resets a level instead: the ends are linked.
+    editor.PointDoubleClicked(1, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(editor.GetPointCount(), 2);
+    EXPECT_FLOAT_EQ(Y(1), 0.0f);
+    EXPECT_FLOAT_EQ(Y(0), 0.0f) << "the linked first point follows";
+}
+
+TEST_F(MultiSegmentEditorTest, PinnedEndsMoveToTheMiddleLineWhenBipolar)
+{
+    BasicMultiPointEnvelopEditor& editor = Editor(R"(zero-first-last="1")");
+    editor.SetBipolar(true);
+    EXPECT_FLOAT_EQ(Y(0), 0.5f);
+    EXPECT_FLOAT_EQ(Y(4), 0.5f);
+    EXPECT_FLOAT_EQ(Y(2), 0.6f) << "inner points keep their levels";
+    editor.PointDoubleClicked(2, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(Y(2), 0.5f) << "a double click puts a point on the middle line";
+    editor.SetBipolar(false);
+    EXPECT_FLOAT_EQ(Y(0), 0.0f);
+    EXPECT_FLOAT_EQ(Y(4), 0.0f);
+}
+
+TEST_F(MultiSegmentEditorTest, TheStatusSlotSwitchesOnlyItsOwnEditorsLook)
+{
+    BasicMultiPointEnvelopEditor& editor =
+        Editor(R"(index="2" hl-color="0xff40c0ff" display-color="0xff808080")");
+    DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(editor.GetSlot("Status", slot));
+    const auto status = boost::any_cast<std::function<void(int, int)>>(slot.mValue);
+    status(0, 2);
+    EXPECT_EQ(editor.GetDisplayMode(), BasicMultiPointEnvelopEditor::kEditableMode)
+        << "another editor's index";
+    const struct
+    {
+        int mode;
+        bool editable;
+    } cases[] = {{2, false}, {1, false}, {0, false}, {3, true}};
+    for (const auto& c : cases)
+    {
+        status(1, c.mode);
+        EXPECT_EQ(editor.GetDisplayMode(), c.mode);
+        EXPECT_EQ(editor.GetPoint(2)->isVisible(), c.editable) << c.mode;
+        bool self = false;
+        bool children = false;
+        editor.getInterceptsMouseClicks(self, children);
+        EXPECT_EQ(self, c.editable) << c.mode;
+    }
+    // The last point's right edge over the width, asked for by the slot.
+    std::vector<double> positions;
+    boost::signals2::scoped_connection connection =
+        SignalOf<double>(editor, "SendLastPtPosition").connect([&](double p) { positions.push_back(p); });
+    ASSERT_TRUE(editor.GetSlot("LastPtPositionAsked", slot));
+    const auto ask = boost::any_cast<std::function<void()>>(slot.mValue);
+    ask();
+    ASSERT_EQ(positions.size(), 1u);
+    const DraggablePoint& last = *editor.GetPoint(kMaxPoints - 1);
+    EXPECT_DOUBLE_EQ(positions[0], static_cast<double>(last.getRight()) / kWidth);
+    status(1, 1);
+    ask();
+    EXPECT_EQ(positions.size(), 1u) << "not in the faint look";
+}
+
 /// Hears the drags and releases the editor passes on.
 class DragLog : public DeclarativeUI::ISmartComponentListener
 {

@@ -31,6 +31,11 @@ constexpr std::uint8_t kPhaseMarkerAlpha = 255;
 constexpr std::uint8_t kFaintPhaseMarkerAlpha = 102;
 constexpr const char* kIsFirstPointSelectedSignal = "IsFirstPointSelected";
 constexpr const char* kIsLastPointSelectedSignal = "IsLastPointSelected";
+constexpr const char* kSendLastPtPositionSignal = "SendLastPtPosition";
+/// The looks of "Status": behind the others, faint, highlighted, editable.
+constexpr int kBehindMode = 0;
+constexpr int kHighlightMode = 2;
+constexpr std::uint8_t kBehindAlpha = 51;
 } // namespace
 
 std::unique_ptr<DeclarativeUI::SmartComponent>
@@ -70,6 +75,7 @@ BasicMultiPointEnvelopEditor::BasicMultiPointEnvelopEditor(
     RegisterSignal<int>(kPointMovedSignal, &mPointMoved);
     RegisterSignal<int>(kIsFirstPointSelectedSignal, &mIsFirstPointSelected);
     RegisterSignal<int>(kIsLastPointSelectedSignal, &mIsLastPointSelected);
+    RegisterSignal<double>(kSendLastPtPositionSignal, &mSendLastPtPosition);
     RegisterSlots();
 }
 
@@ -81,6 +87,14 @@ void BasicMultiPointEnvelopEditor::RegisterSlots()
                                                         mGridSize = MultiPointEnvelopeRoles::GridDivisions(x);
                                                         repaint();
                                                     }));
+    RegisterSlot<int, int>("Status", std::function<void(int, int)>(
+                                         [this](int index, int status)
+                                         {
+                                             // Editors sharing one signal each answer to their own "index".
+                                             if (mStatusIndex == index + 1)
+                                                 SetDisplayMode(status);
+                                         }));
+    RegisterSlot<>("LastPtPositionAsked", std::function<void()>([this] { SendLastPointPosition(); }));
     RegisterSlot<>("ResetEditedPoint", std::function<void()>([this] { SetEditedPoint(0, true); }));
     RegisterSlot<int>("SetEditedPoint",
                       std::function<void(int)>([this](int index) { SetEditedPoint(index, true); }));
@@ -108,6 +122,11 @@ void BasicMultiPointEnvelopEditor::BindParameters(const rapidxml::xml_node<>& no
         mHighlightColour = AColour::ParseColour(shared, colour->value());
     if (const rapidxml::xml_attribute<>* colour = XMLUtils::FindAttribute("segment-color", &node, style))
         mSegmentColour = AColour::ParseColour(shared, colour->value());
+    mEditColour = mSegmentColour;
+    if (const rapidxml::xml_attribute<>* colour = XMLUtils::FindAttribute("display-color", &node, style))
+        mDisplayColour = AColour::ParseColour(shared, colour->value());
+    mStatusIndex = static_cast<int>(XMLUtils::GetFloatAttributeWithMax("index", &node, style, 1.0f, numbers,
+                                                                       std::numeric_limits<float>::max()));
     mBipolarLineColour = mSegmentColour;
     if (const rapidxml::xml_attribute<>* colour = XMLUtils::FindAttribute("bipolar-line-color", &node, style))
         mBipolarLineColour = AColour::ParseColour(shared, colour->value());
@@ -426,6 +445,11 @@ void BasicMultiPointEnvelopEditor::RemovePoint(int index, bool notify)
 {
     if (index <= 0 || index >= GetPointCount() - 1 || !mModel.RemovePoint(index, false))
         return;
+    // The removed point's component may be the one whose release asked for the
+    // removal: it is kept, out of the editor, until the next removal.
+    mRetiredPoint = std::move(mPoints[static_cast<std::size_t>(index)]);
+    mRetiredPoint->SetCircled(false);
+    removeChildComponent(mRetiredPoint.get());
     mPoints.erase(mPoints.begin() + index);
     RenumberPoints();
     for (int i = index; i < GetPointCount(); ++i)
@@ -467,9 +491,33 @@ void BasicMultiPointEnvelopEditor::PointMoved(int index)
 void BasicMultiPointEnvelopEditor::SetDisplayMode(int mode)
 {
     mDisplayMode = mode;
+    if (mode == kBehindMode)
+        toBack();
+    else
+        toFront(false);
+    const bool editable = mode == kEditableMode;
     for (const auto& point : mPoints)
-        point->setVisible(mode == kEditableMode);
+        point->setVisible(editable);
+    if (mode == kBehindMode)
+        mSegmentColour = mHighlightColour.withAlpha(kBehindAlpha);
+    else if (mode == kHighlightMode)
+        mSegmentColour = mHighlightColour;
+    else if (mode == kEditableMode)
+        mSegmentColour = mEditColour;
+    else if (mode == 1)
+        mSegmentColour = mDisplayColour;
+    // Only the editable look takes clicks; the others let them through to what lies below.
+    setInterceptsMouseClicks(editable, editable);
     repaint();
+}
+
+void BasicMultiPointEnvelopEditor::SendLastPointPosition()
+{
+    if ((mDisplayMode != kHighlightMode && mDisplayMode != kEditableMode) || !isVisible() ||
+        getWidth() <= 0 || mPoints.empty())
+        return;
+    const DraggablePoint& last = *mPoints.back();
+    mSendLastPtPosition(static_cast<double>(last.getX() + last.getWidth()) / static_cast<double>(getWidth()));
 }
 
 // ---- Lifecycle and model -------------------------------------------------------------------------
@@ -510,8 +558,7 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
     }
     if (paramId == mBipolarParamId)
     {
-        mModel.SetBipolar(GetParameterController(paramId).GetValue() > 0.0f);
-        repaint();
+        SetBipolar(GetParameterController(paramId).GetValue() > 0.0f);
         return;
     }
     if (paramId == mScaleParamId)
@@ -562,13 +609,16 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
 
 // ---- Mouse ---------------------------------------------------------------------------------------
 
-void BasicMultiPointEnvelopEditor::PointPressed(int index, juce::Point<int>, const juce::MouseEvent&)
+void BasicMultiPointEnvelopEditor::PointPressed(int index, juce::Point<int>, const juce::MouseEvent& event)
 {
     // An unknown index has no parameters: the controller look-up would fall back on the first entry.
     if (index < 0 || index >= GetPointCount())
         return;
     // A pressed point stays the edited one when the pointer leaves it.
     mRestoreEditedPoint = index;
+    // A right press on an inner point removes it when the button is released.
+    if (event.mods.isRightButtonDown() && index > 0 && index < GetPointCount() - 1)
+        mRemovePending = true;
     GetParameterController(PointXId(index)).BeginEdit();
     GetParameterController(PointYId(index)).BeginEdit();
 }
@@ -620,6 +670,11 @@ void BasicMultiPointEnvelopEditor::PointReleased(int index, const juce::MouseEve
         return;
     GetParameterController(PointXId(index)).EndEdit();
     GetParameterController(PointYId(index)).EndEdit();
+    if (mRemovePending)
+    {
+        mRemovePending = false;
+        RemovePoint(index, true);
+    }
     const juce::MouseEvent relative = event.getEventRelativeTo(this);
     ForEachListener("onSmartComponentMouseUp", [&](DeclarativeUI::ISmartComponentListener& listener)
                     { listener.onSmartComponentMouseUp(this, relative); });
@@ -627,7 +682,14 @@ void BasicMultiPointEnvelopEditor::PointReleased(int index, const juce::MouseEve
 
 void BasicMultiPointEnvelopEditor::PointDoubleClicked(int index, const juce::MouseEvent&)
 {
-    RemovePoint(index, true);
+    if (index < 0 || index >= GetPointCount())
+        return;
+    // A double click puts the point back on the zero level (the middle line when bipolar).
+    SetPointValues(index, GetPointX(index), mModel.ResetLevel());
+    SendPoint(index);
+    PointMoved(index);
+    FollowLinkedEnd(index);
+    repaint();
 }
 
 void BasicMultiPointEnvelopEditor::PointMouseEnter(int index, const juce::MouseEvent&)
@@ -752,6 +814,20 @@ void BasicMultiPointEnvelopEditor::UpdatePhase(int paramId)
     else
         mPhasePosition = GetParameterController(paramId).GetValue();
     repaint(GetPhaseMarkerBounds().getSmallestIntegerContainer());
+}
+
+void BasicMultiPointEnvelopEditor::SetBipolar(bool on)
+{
+    mModel.SetBipolar(on);
+    // Pinned ends sit on the zero level: the middle line when bipolar.
+    if (mZeroFirstLast && GetPointCount() > 0)
+        for (const int end : {0, GetPointCount() - 1})
+        {
+            SetPointValues(end, GetPointX(end), mModel.ResetLevel());
+            SendPoint(end);
+            PointMoved(end);
+        }
+    repaint();
 }
 
 float BasicMultiPointEnvelopEditor::GetScaledY(float y) const

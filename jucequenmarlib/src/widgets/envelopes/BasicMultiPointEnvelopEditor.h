@@ -97,7 +97,7 @@ public:
     void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
     void PointReleased(int index, const juce::MouseEvent& event) override;
     void PointPressed(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
-    /// Removes a point other than the first and the last.
+    /// Puts the point on the zero level (the middle line when bipolar).
     void PointDoubleClicked(int index, const juce::MouseEvent& event) override;
     void PointMouseEnter(int index, const juce::MouseEvent& event) override;
     void PointMouseExit(int index, const juce::MouseEvent& event) override;
@@ -105,6 +105,11 @@ public:
     /// Highlights point index (ignored outside the points); with notify the
     /// "Edited Point" role is written.
     void SetEditedPoint(int index, bool notify);
+    /// Levels centred on the middle line; pinned ends move onto it.
+    void SetBipolar(bool on);
+    /// Emits "SendLastPtPosition" (the last point's right edge over the width)
+    /// in the highlighted and editable looks while visible.
+    void SendLastPointPosition();
     int GetEditedPoint() const { return mEditedPoint; }
     bool IsBipolar() const { return mModel.GetSettings().mBipolar; }
     float GetScale() const { return mScale; }
@@ -175,6 +180,8 @@ private:
 
     std::vector<int> mIds;
     std::vector<std::unique_ptr<DraggablePoint>> mPoints;
+    /// The component of the last removed point (see RemovePoint).
+    std::unique_ptr<DraggablePoint> mRetiredPoint;
     MultiPointEnvelopeModel mModel;
     int mMaxPoints = 2;
     bool mBound = false;
@@ -197,6 +204,10 @@ private:
     float mPhasePosition = 0.0f;
     bool mDisplayFeedbackLine = false;
     juce::Colour mBipolarLineColour{0x00ffffffu};
+    juce::Colour mEditColour{0x00ffffffu};
+    juce::Colour mDisplayColour{0x00000000u};
+    int mStatusIndex = 1;
+    bool mRemovePending = false;
     int mDisplayMode = kEditableMode;
     juce::Colour mHighlightColour{0x00ffffffu};
     juce::Colour mSegmentColour{0xffffffffu};
@@ -217,6 +228,7 @@ private:
     boost::signals2::signal<void(int)> mPointMoved;
     boost::signals2::signal<void(int)> mIsFirstPointSelected;
     boost::signals2::signal<void(int)> mIsLastPointSelected;
+    boost::signals2::signal<void(double)> mSendLastPtPosition;
 };
 
 } // namespace Quenmar::JuceQuenmarLib
