@@ -226,10 +226,11 @@ LAYERS = [
     ("jql-functions", "jucequenmarlib/src/widgets/functions/",
      ["jql-editors", "jql-widgets-undo", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
       "jql-declarative", "jql-midi", "jql-samples", "jql-utils", "basictools", "platform"]),
-    # The multipoint envelope editors on the loop rules and pins of the small editors.
+    # The multipoint envelope editors on the loop rules and pins of the small
+    # editors; an added or removed point undoes as one step of the preset's history.
     ("jql-envelopes", "jucequenmarlib/src/widgets/envelopes/",
-     ["jql-editors", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-utils", "basictools",
-      "platform"]),
+     ["jql-editors", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-preset", "jql-undo",
+      "jql-utils", "basictools", "platform"]),
     # Small curve editors with their own undo history.
     ("jql-editors", "jucequenmarlib/src/widgets/editors/",
      ["jql-undo", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-utils", "basictools",

@@ -7,6 +7,7 @@
 // and the display roles scale the curve and place the playback marker.
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "EditorWidgetsSupport.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
+#include "Preset/IPresetManager.h"
+#include "Undo/IUndoSystem.h"
 #include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -507,6 +510,78 @@ TEST_F(MultiSegmentEditorTest, TheStatusSlotSwitchesOnlyItsOwnEditorsLook)
     status(1, 1);
     ask();
     EXPECT_EQ(positions.size(), 1u) << "not in the faint look";
+}
+
+/// Records the transactions an editor opens and closes.
+class RecordingUndo : public IUndoSystem
+{
+public:
+    void AddLambdaChange(std::function<bool()>, std::function<bool()>, const std::string&) override {}
+    bool IsEnabled() const override { return true; }
+    void SetEnabled(bool) override {}
+    int GetCurrentIndex() const override { return 0; }
+    int GetNumTransactions() const override { return 0; }
+    std::string GetTransactionName(int) const override { return {}; }
+    void Undo() override {}
+    bool CanUndo() const override { return false; }
+    void Redo() override {}
+    bool CanRedo() const override { return false; }
+    bool IsPerformingUndoRedo() const override { return false; }
+    void Clear() override {}
+    void GoTo(int) override {}
+    void BeginTransaction(const std::string& name, bool) override
+    {
+        mLog.push_back("begin " + name);
+        mOpen = true;
+    }
+    void EndTransaction(bool merge) override
+    {
+        mLog.push_back(merge ? "end merge" : "end");
+        mOpen = false;
+    }
+    void SetNextTransactionName(const std::string&) override {}
+    void ResumeTransaction() override {}
+    void MarkChangeTime() override {}
+    bool IsTransactionOpen() const override { return mOpen; }
+    bool HasPendingTransactionName() const override { return false; }
+    bool WillStartNewTransaction() const override { return false; }
+    void SetTransactionUndoOrder(bool) override {}
+    std::vector<std::string> mLog;
+    bool mOpen = false;
+};
+
+class UndoManager : public IPresetManager
+{
+public:
+    IUndoSystem* GetUndoSystem() const override { return mUndo; }
+    IUndoSystem* mUndo = nullptr;
+};
+
+TEST_F(MultiSegmentEditorTest, AddedAndRemovedPointsUndoAsOneStep)
+{
+    RecordingUndo undo;
+    UndoManager manager;
+    manager.mUndo = &undo;
+    mRegistry.SetPresetManager(&manager);
+    mModel.Discrete(kCount, kMaxPoints, 0.75f);
+    BasicMultiPointEnvelopEditor& editor = Editor("");
+    mModel.Change(kCount, 0.75f); // four points in use
+    ASSERT_EQ(editor.GetPointCount(), 4);
+    const std::string name = editor.getName().toStdString();
+    editor.mouseDoubleClick(At(editor, 100.0f, 50.0f, 100.0f, 50.0f));
+    ASSERT_EQ(editor.GetPointCount(), 5);
+    EXPECT_EQ(undo.mLog, (std::vector<std::string>{"begin " + name + " : Adding Point", "end merge"}));
+    EXPECT_FLOAT_EQ(mModel.mParams[kCount].value, 1.0f) << "the count written inside it";
+    // Inside a transaction another widget opened, the editor opens none of its own.
+    undo.mLog.clear();
+    undo.mOpen = true;
+    editor.RemovePoint(2, true);
+    EXPECT_EQ(editor.GetPointCount(), 4);
+    EXPECT_TRUE(undo.mLog.empty());
+    undo.mOpen = false;
+    editor.RemovePoint(1, true);
+    EXPECT_EQ(undo.mLog, (std::vector<std::string>{"begin " + name + " : Removing Point", "end merge"}));
+    mRegistry.SetPresetManager(nullptr);
 }
 
 /// Hears the drags and releases the editor passes on.

@@ -8,6 +8,8 @@
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
+#include "Preset/IPresetManager.h"
+#include "Undo/IUndoSystem.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "graphics/AColour.h"
@@ -47,6 +49,7 @@ BasicMultiPointEnvelopEditor::Create(const rapidxml::xml_node<>& node, const std
     auto editor = std::make_unique<BasicMultiPointEnvelopEditor>(name, shared.GetParamControllerGenerator(),
                                                                  binding.ids);
     editor->BindParameters(node, BindingNames(*editor, binding.ids, binding.titles), shared);
+    editor->SetPresetManager(shared.GetPresetManager());
     return editor;
 }
 
@@ -396,6 +399,28 @@ void BasicMultiPointEnvelopEditor::SendPoint(int index)
     }
 }
 
+void BasicMultiPointEnvelopEditor::SendPointChange(int roleId, int index)
+{
+    if (roleId != -1)
+        SetParamValue(roleId,
+                      mMaxPoints > 1 ? static_cast<float>(index + 1) / static_cast<float>(mMaxPoints - 1)
+                                     : 0.0f,
+                      false);
+}
+
+void BasicMultiPointEnvelopEditor::InUndoTransaction(const std::string& what,
+                                                     const std::function<void()>& writes)
+{
+    // The writes of one addition or removal undo as one step, unless a transaction is already open.
+    IUndoSystem* undo = mPresetManager != nullptr ? mPresetManager->GetUndoSystem() : nullptr;
+    const bool own = undo != nullptr && !undo->IsTransactionOpen();
+    if (own)
+        undo->BeginTransaction(getName().toStdString() + what, false);
+    writes();
+    if (own)
+        undo->EndTransaction(true);
+}
+
 void BasicMultiPointEnvelopEditor::SendEdited(int roleId, float value)
 {
     if (roleId != -1)
@@ -431,12 +456,12 @@ int BasicMultiPointEnvelopEditor::AddPoint(float x, float y, bool notify)
     for (int i = std::max(0, at - 1); i < GetPointCount(); ++i)
         RepositionPoint(i);
     if (notify)
-    {
-        if (mAddedPointParamId != -1 && mMaxPoints > 1)
-            SetParamValue(mAddedPointParamId, static_cast<float>(at + 1) / static_cast<float>(mMaxPoints - 1),
-                          false);
-        SendPointsFrom(std::max(0, at - 1));
-    }
+        InUndoTransaction(" : Adding Point",
+                          [&]
+                          {
+                              SendPointChange(mAddedPointParamId, at);
+                              SendPointsFrom(std::max(0, at - 1));
+                          });
     repaint();
     return at;
 }
@@ -456,12 +481,12 @@ void BasicMultiPointEnvelopEditor::RemovePoint(int index, bool notify)
         RepositionPoint(i);
     SetEditedPoint(index - 1, notify);
     if (notify)
-    {
-        if (mRemovedPointParamId != -1 && mMaxPoints > 1)
-            SetParamValue(mRemovedPointParamId,
-                          static_cast<float>(index + 1) / static_cast<float>(mMaxPoints - 1), false);
-        SendPointsFrom(index - 1);
-    }
+        InUndoTransaction(" : Removing Point",
+                          [&]
+                          {
+                              SendPointChange(mRemovedPointParamId, index);
+                              SendPointsFrom(index - 1);
+                          });
     repaint();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 
 namespace Quenmar::JuceQuenmarLib
 {
+
+class IPresetManager;
 
 namespace DeclarativeUI
 {
@@ -105,6 +108,8 @@ public:
     /// Highlights point index (ignored outside the points); with notify the
     /// "Edited Point" role is written.
     void SetEditedPoint(int index, bool notify);
+    /// Gives the undo system that groups the writes of an added or removed point (may be null).
+    void SetPresetManager(IPresetManager* manager) { mPresetManager = manager; }
     /// Levels centred on the middle line; pinned ends move onto it.
     void SetBipolar(bool on);
     /// Emits "SendLastPtPosition" (the last point's right edge over the width)
@@ -163,6 +168,9 @@ private:
     void SyncModel();
     void SendEditedPointParam();
     void SendEdited(int roleId, float value);
+    /// Writes (index + 1) / (max points - 1) to the "Added Point" or "Removed Point" role.
+    void SendPointChange(int roleId, int index);
+    void InUndoTransaction(const std::string& what, const std::function<void()>& writes);
     void UpdateFromEditedRole(int paramId);
     void UpdatePhase(int paramId);
     /// The segment whose curve parameter paramId is; -1 for none.
@@ -182,6 +190,7 @@ private:
     std::vector<std::unique_ptr<DraggablePoint>> mPoints;
     /// The component of the last removed point (see RemovePoint).
     std::unique_ptr<DraggablePoint> mRetiredPoint;
+    IPresetManager* mPresetManager = nullptr;
     MultiPointEnvelopeModel mModel;
     int mMaxPoints = 2;
     bool mBound = false;
