@@ -363,9 +363,53 @@ TEST_F(MultiSegmentRolesTest, SegmentCurvesBendTheCurveAndStayWithTheirSegments)
                 return y;
         return -1;
     };
-    EXPECT_NEAR(column(40), 40, 3) << "segment 0 is straight: from (0, 80) to (80, 0)";
-    const int chord = 25;
-    EXPECT_GT(std::abs(column(100) - chord), 8) << "segment 1 is bent, its chord passes y " << chord;
+    // (Columns clear of the bend handles, which sit on the middle of each segment.)
+    EXPECT_NEAR(column(20), 60, 3) << "segment 0 is straight: from (0, 80) to (80, 0)";
+    const int chord = 12;
+    EXPECT_GT(std::abs(column(90) - chord), 6) << "segment 1 is bent, its chord passes y " << chord;
+}
+
+TEST_F(MultiSegmentRolesTest, DraggingASegmentsHandleBendsItAndADoubleClickStraightensIt)
+{
+    BasicMultiPointEnvelopEditor& editor = RoleEditor({0.5f, 0.5f, 0.5f, 0.5f});
+    ASSERT_EQ(editor.GetPointCount(), 4);
+    ASSERT_NE(editor.GetSegmentHandle(2), nullptr);
+    EXPECT_EQ(editor.GetSegmentHandle(3), nullptr) << "one handle per segment in use";
+    // Segment 0 rises from (0, 80) to (80, 0): its straight handle sits halfway.
+    BendableSegment& handle = *editor.GetSegmentHandle(0);
+    EXPECT_EQ(handle.getBounds().getCentre(), juce::Point<int>(40, 40));
+    // 50 pixels up in one drag step on a rising segment: (0 + 1) e^-1 - 1.
+    const auto drag = [&](int mods, float dy)
+    {
+        DeclarativeUI::MouseEventSpec spec;
+        spec.mX = spec.mMouseDownX = 13.0f;
+        spec.mMouseDownY = 19.0f;
+        spec.mY = 19.0f;
+        spec.mEventComponent = &handle;
+        spec.mModifiers = mods;
+        handle.mouseDown(DeclarativeUI::MakeMouseEvent(spec));
+        spec.mY = 19.0f + dy;
+        handle.mouseDrag(DeclarativeUI::MakeMouseEvent(spec));
+        handle.mouseUp(DeclarativeUI::MakeMouseEvent(spec));
+    };
+    drag(juce::ModifierKeys::leftButtonModifier, -50.0f);
+    const float bend = std::exp(-1.0f) - 1.0f;
+    EXPECT_NEAR(handle.GetBend(), bend, 1e-5);
+    EXPECT_NEAR(Value(kFirstCurve), (10.0f + bend) / 20.0f, 1e-5) << "the curve parameter, T = 10";
+    EXPECT_NE(handle.getBounds().getCentre(), juce::Point<int>(40, 40))
+        << "the handle follows the bent curve";
+    // The right button bends ten times more finely.
+    handle.SetBend(0.0f);
+    editor.ApplySegmentBend(0);
+    drag(juce::ModifierKeys::rightButtonModifier, -50.0f);
+    EXPECT_NEAR(handle.GetBend(), std::exp(-0.1f) - 1.0f, 1e-5);
+    // A double click makes it straight again and writes 0.5.
+    handle.mouseDoubleClick(At(handle, 13.0f, 19.0f, 13.0f, 19.0f));
+    EXPECT_FLOAT_EQ(Value(kFirstCurve), 0.5f);
+    EXPECT_EQ(handle.getBounds().getCentre(), juce::Point<int>(40, 40));
+    // A host change of a curve moves its handle.
+    mModel.Change(kFirstCurve + 1, 0.9f);
+    EXPECT_FLOAT_EQ(editor.GetSegmentHandle(1)->GetBend(), 8.0f);
 }
 
 TEST_F(MultiSegmentRolesTest, DisplayRolesScaleTheCurveAndPlaceThePhaseMarker)

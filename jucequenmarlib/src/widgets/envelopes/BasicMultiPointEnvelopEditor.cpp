@@ -356,6 +356,95 @@ void BasicMultiPointEnvelopEditor::BuildPoints()
     if (mScaleParamId != -1)
         mScale = 2.0f * GetParameterController(mScaleParamId).GetValue() - 1.0f;
     SetEditedPoint(0, false);
+    SyncSegmentHandles();
+}
+
+void BasicMultiPointEnvelopEditor::SyncSegmentHandles()
+{
+    const int wanted = mHasTension ? std::max(0, GetPointCount() - 1) : 0;
+    while (static_cast<int>(mSegmentHandles.size()) > wanted)
+        mSegmentHandles.pop_back();
+    while (static_cast<int>(mSegmentHandles.size()) < wanted)
+    {
+        const int j = static_cast<int>(mSegmentHandles.size());
+        if (SegmentId(j) == -1)
+            break;
+        auto handle = std::make_unique<BendableSegment>("Segment " + std::to_string(j), *this, j);
+        handle->SetColour(mSegmentColour);
+        handle->setVisible(mDisplayMode == kEditableMode);
+        addChildComponent(*handle);
+        // Points take the clicks where they overlap a handle.
+        handle->toBack();
+        mSegmentHandles.push_back(std::move(handle));
+    }
+    for (int j = 0; j < static_cast<int>(mSegmentHandles.size()); ++j)
+        PlaceSegmentHandle(j);
+}
+
+BendableSegment* BasicMultiPointEnvelopEditor::GetSegmentHandle(int index) const
+{
+    return index >= 0 && index < static_cast<int>(mSegmentHandles.size())
+               ? mSegmentHandles[static_cast<std::size_t>(index)].get()
+               : nullptr;
+}
+
+void BasicMultiPointEnvelopEditor::PlaceSegmentHandle(int index)
+{
+    BendableSegment* handle = GetSegmentHandle(index);
+    if (handle == nullptr || index + 1 >= GetPointCount())
+        return;
+    const juce::Point<float> a = ToPixels(GetPointX(index), GetPointY(index));
+    const juce::Point<float> b = ToPixels(GetPointX(index + 1), GetPointY(index + 1));
+    const float ya = GetScaledY(a.y);
+    const float yb = GetScaledY(b.y);
+    const float xm = (a.x + b.x) / 2.0f;
+    const float maxBend = mModel.GetSettings().mMaxTension;
+    const float bend = std::clamp(mModel.CurvatureOf(GetSegmentCurve(index)), -maxBend, maxBend);
+    const float ym = bend != 0.0f ? EnvelopeCurve::Value(a.x, ya, b.x, yb, xm, bend) : (ya + yb) / 2.0f;
+    handle->SetBend(bend);
+    handle->setBounds(static_cast<int>(xm - static_cast<float>(BendableSegment::kWidth) * 0.5f),
+                      static_cast<int>(ym - static_cast<float>(BendableSegment::kHeight) * 0.5f),
+                      BendableSegment::kWidth, BendableSegment::kHeight);
+}
+
+int BasicMultiPointEnvelopEditor::GetSegmentPointY(int pointIndex) const
+{
+    const DraggablePoint* point = GetPoint(pointIndex);
+    return point != nullptr ? point->GetCentre().y : 0;
+}
+
+void BasicMultiPointEnvelopEditor::OnSegmentDragged(BendableSegment& segment, int index, juce::Point<int>,
+                                                    const juce::MouseEvent& event)
+{
+    segment.UpdateBendFromDrag(static_cast<float>(event.getDistanceFromDragStartY()),
+                               event.mods.isPopupMenu());
+    ApplySegmentBend(index);
+    CommitSegmentBend(index);
+}
+
+void BasicMultiPointEnvelopEditor::ApplySegmentBend(int index)
+{
+    if (const BendableSegment* handle = GetSegmentHandle(index))
+        mModel.SetCurve(index, mModel.CurveOf(handle->GetBend()));
+    PlaceSegmentHandle(index);
+    repaint();
+}
+
+void BasicMultiPointEnvelopEditor::CommitSegmentBend(int index)
+{
+    if (const int id = SegmentId(index); id != -1)
+        SetParamValue(id, mModel.GetCurve(index), false);
+}
+
+void BasicMultiPointEnvelopEditor::UpdateSegment(int index)
+{
+    PlaceSegmentHandle(index);
+}
+
+void BasicMultiPointEnvelopEditor::OnSegmentReset(int index, bool)
+{
+    CommitSegmentBend(index);
+    repaint();
 }
 
 void BasicMultiPointEnvelopEditor::RenumberPoints()
@@ -384,6 +473,8 @@ void BasicMultiPointEnvelopEditor::RepositionPoint(int index)
         const juce::Point<int> centre = ToPixels(GetPointX(index), GetPointY(index)).roundToInt();
         point->SetCentrePosition(centre.x, centre.y);
     }
+    PlaceSegmentHandle(index - 1);
+    PlaceSegmentHandle(index);
 }
 
 void BasicMultiPointEnvelopEditor::SendPoint(int index)
@@ -455,6 +546,7 @@ int BasicMultiPointEnvelopEditor::AddPoint(float x, float y, bool notify)
     RenumberPoints();
     for (int i = std::max(0, at - 1); i < GetPointCount(); ++i)
         RepositionPoint(i);
+    SyncSegmentHandles();
     if (notify)
         InUndoTransaction(" : Adding Point",
                           [&]
@@ -479,6 +571,7 @@ void BasicMultiPointEnvelopEditor::RemovePoint(int index, bool notify)
     RenumberPoints();
     for (int i = index; i < GetPointCount(); ++i)
         RepositionPoint(i);
+    SyncSegmentHandles();
     SetEditedPoint(index - 1, notify);
     if (notify)
         InUndoTransaction(" : Removing Point",
@@ -523,6 +616,8 @@ void BasicMultiPointEnvelopEditor::SetDisplayMode(int mode)
     const bool editable = mode == kEditableMode;
     for (const auto& point : mPoints)
         point->setVisible(editable);
+    for (const auto& handle : mSegmentHandles)
+        handle->setVisible(editable);
     if (mode == kBehindMode)
         mSegmentColour = mHighlightColour.withAlpha(kBehindAlpha);
     else if (mode == kHighlightMode)
@@ -589,12 +684,14 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
     if (paramId == mScaleParamId)
     {
         mScale = 2.0f * GetParameterController(paramId).GetValue() - 1.0f;
+        SyncSegmentHandles();
         repaint();
         return;
     }
     if (const int segment = SegmentOfParam(paramId); segment != -1)
     {
         mModel.SetCurve(segment, GetParameterController(paramId).GetValue());
+        PlaceSegmentHandle(segment);
         repaint();
         return;
     }

@@ -11,6 +11,7 @@
 #include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartViewOwner.h"
+#include "widgets/editors/BendableSegment.h"
 #include "widgets/editors/DraggablePoint.h"
 #include "widgets/editors/IMouseBoundsScrollComp.h"
 #include "widgets/envelopes/MultiPointEnvelopeModel.h"
@@ -46,6 +47,7 @@ class BasicMultiPointEnvelopEditor : public DeclarativeUI::SmartComponent,
                                      public DeclarativeUI::SmartViewOwner,
                                      public DeclarativeUI::IViewControlled,
                                      public DraggablePoint::Owner,
+                                     public BendableSegment::Owner,
                                      public IMouseBoundsScrollComp
 {
 public:
@@ -104,6 +106,18 @@ public:
     void PointDoubleClicked(int index, const juce::MouseEvent& event) override;
     void PointMouseEnter(int index, const juce::MouseEvent& event) override;
     void PointMouseExit(int index, const juce::MouseEvent& event) override;
+
+    // ---- BendableSegment::Owner: the bend handles of the segments whose curves are bound -----------
+    int GetSegmentPointY(int pointIndex) const override;
+    void CommitSegmentBend(int index) override;
+    void ApplySegmentBend(int index) override;
+    void UpdateSegment(int index) override;
+    void OnSegmentReset(int index, bool reset) override;
+    float GetMaxBend() const override { return mModel.GetSettings().mMaxTension; }
+    void OnSegmentDragged(BendableSegment& segment, int index, juce::Point<int> position,
+                          const juce::MouseEvent& event) override;
+    /// The bend handle of segment index; null without one.
+    BendableSegment* GetSegmentHandle(int index) const;
 
     /// Highlights point index (ignored outside the points); with notify the
     /// "Edited Point" role is written.
@@ -177,6 +191,9 @@ private:
     int SegmentOfParam(int paramId) const;
     int SegmentId(int segment) const;
     void PaintCurve(juce::Graphics& g);
+    /// One handle per segment with a bound curve; each on the middle of its drawn curve.
+    void SyncSegmentHandles();
+    void PlaceSegmentHandle(int index);
     void PaintPhaseMarker(juce::Graphics& g);
     void ReadGridAndLinks(const rapidxml::xml_node<>& node, const std::vector<std::string>& names,
                           const DeclarativeUI::SShared& shared);
@@ -190,6 +207,7 @@ private:
     std::vector<std::unique_ptr<DraggablePoint>> mPoints;
     /// The component of the last removed point (see RemovePoint).
     std::unique_ptr<DraggablePoint> mRetiredPoint;
+    std::vector<std::unique_ptr<BendableSegment>> mSegmentHandles;
     IPresetManager* mPresetManager = nullptr;
     MultiPointEnvelopeModel mModel;
     int mMaxPoints = 2;
