@@ -260,8 +260,8 @@ TEST_F(MultiSegmentEditorTest, EveryFourthGridLineIsEmphasisedButTheClosingEdge)
     // The grid is drawn in the border colour: a line at x = 20 (1 of 16), none at 30.
     mModel.Change(kSnap, 0.0f);
     const juce::Image image = editor.createComponentSnapshot(editor.getLocalBounds());
-    EXPECT_GT(image.getPixelAt(20, 95).getAlpha(), 0);
-    EXPECT_EQ(image.getPixelAt(30, 95).getAlpha(), 0);
+    // (Both below the curve, in its light fill: the line adds to it.)
+    EXPECT_GT(image.getPixelAt(20, 95).getAlpha(), image.getPixelAt(30, 95).getAlpha());
 }
 
 TEST_F(MultiSegmentEditorTest, IndexesOutsideThePointsAreRefused)
@@ -284,6 +284,9 @@ TEST_F(MultiSegmentEditorTest, IndexesOutsideThePointsAreRefused)
     mModel.Change(kCount, 0.0f);
     EXPECT_EQ(editor.GetPointCount(), 2);
     EXPECT_EQ(editor.GetPointX(3), 0.0f) << "a point no longer in use";
+    // The roles at the binding indexes of segment curves (10 to 12 here) are no curves.
+    EXPECT_EQ(editor.GetSegmentHandle(0), nullptr);
+    EXPECT_FLOAT_EQ(editor.GetSegmentCurve(0), 0.5f);
 }
 
 TEST_F(MultiSegmentRolesTest, TheEditedPointRolesFollowAndEditTheHighlightedPoint)
@@ -367,6 +370,12 @@ TEST_F(MultiSegmentRolesTest, SegmentCurvesBendTheCurveAndStayWithTheirSegments)
     EXPECT_NEAR(column(20), 60, 3) << "segment 0 is straight: from (0, 80) to (80, 0)";
     const int chord = 12;
     EXPECT_GT(std::abs(column(90) - chord), 6) << "segment 1 is bent, its chord passes y " << chord;
+    // Below the curve its light fill (0.1 of the segment colour in the editable look), above it nothing.
+    EXPECT_NEAR(image.getPixelAt(20, 95).getAlpha(), 26, 2);
+    EXPECT_EQ(image.getPixelAt(20, 30).getAlpha(), 0);
+    editor.SetDisplayMode(1);
+    const juce::Image faint = editor.createComponentSnapshot(editor.getLocalBounds(), false);
+    EXPECT_NEAR(faint.getPixelAt(20, 95).getAlpha(), 51, 2) << "0.2 in the display looks";
 }
 
 TEST_F(MultiSegmentRolesTest, DraggingASegmentsHandleBendsItAndADoubleClickStraightensIt)

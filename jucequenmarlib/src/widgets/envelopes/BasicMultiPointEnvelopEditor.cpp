@@ -13,6 +13,7 @@
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "graphics/AColour.h"
+#include "graphics/LookAndFeel/BaseLookAndFeel.h"
 #include "widgets/editors/EnvelopeCurve.h"
 #include "widgets/envelopes/MultiPointEnvelopeRoles.h"
 
@@ -21,7 +22,16 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
-constexpr float kSegmentThickness = 2.0f;
+constexpr float kDefaultSegmentThickness = 3.0f;
+/// The glow around the editable curve is this many stroke widths wide.
+constexpr float kGlowFactor = 8.0f;
+/// The fill's opacity in the editable look and in the display looks (times "alpha-multiplier").
+constexpr float kEditFillAlpha = 0.1f;
+constexpr float kDisplayFillAlpha = 0.2f;
+/// The outline runs this far beyond both sides, so the stroke's ends fall outside.
+constexpr float kOutlineOverhang = 5.0f;
+/// The gradient fill fades out at this share of the height (the whole height when bipolar).
+constexpr float kPrettyFadeShare = 0.9f;
 constexpr int kMinPoints = 2;
 const juce::Colour kPointColour{0xffffffffu};
 /// The envelope's points fill their whole size less a pixel's rim.
@@ -136,6 +146,17 @@ void BasicMultiPointEnvelopEditor::BindParameters(const rapidxml::xml_node<>& no
     mZeroLastY = XMLUtils::GetBoolAttribute("zero-last-y", &node, style, false, numbers);
     mHasTension = XMLUtils::GetBoolAttribute("has-tension", &node, style, true, numbers);
     mDisplayFeedbackLine = XMLUtils::GetBoolAttribute("display-feedback-line", &node, style, false, numbers);
+    mSegmentThickness =
+        XMLUtils::GetFloatAttributeWithMax("segment-thickness", &node, style, kDefaultSegmentThickness,
+                                           numbers, std::numeric_limits<float>::max());
+    mAlphaMultiplier = XMLUtils::GetFloatAttributeWithMax("alpha-multiplier", &node, style, 1.0f, numbers,
+                                                          std::numeric_limits<float>::max());
+    mFillAlpha = kEditFillAlpha * mAlphaMultiplier;
+    mDrawAlphaAttribute = XMLUtils::GetBoolAttribute("draw-alpha", &node, style, true, numbers);
+    mPrettyAlpha =
+        mDrawAlphaAttribute && XMLUtils::GetBoolAttribute("pretty-alpha", &node, style, false, numbers);
+    mDrawGlowAttribute = XMLUtils::GetBoolAttribute("draw-glow", &node, style, true, numbers);
+    mFillBottom = XMLUtils::GetBoolAttribute("fill-bottom", &node, style, true, numbers);
     MultiPointEnvelopeModel::Settings settings;
     settings.mMaxPoints = mMaxPoints;
     settings.mMinPoints = XMLUtils::GetIntAttributeWithMax("min-points", &node, style, kMinPoints, numbers,
@@ -190,8 +211,14 @@ void BasicMultiPointEnvelopEditor::ReadGridAndLinks(const rapidxml::xml_node<>& 
     mSnapToGrid = GetParameterController(mSnapParamId).GetValue() > 0.0f;
 }
 
+bool BasicMultiPointEnvelopEditor::IsRoleName(const std::string& name) const
+{
+    return MultiPointEnvelopeRoles::Parse(name, true).mRole != MultiPointEnvelopeRoles::Role::None;
+}
+
 void BasicMultiPointEnvelopEditor::ReadRoles(const std::vector<std::string>& names)
 {
+    mNames = names;
     using MultiPointEnvelopeRoles::Role;
     for (std::size_t i = 0; i < names.size() && i < mIds.size(); ++i)
     {
@@ -258,13 +285,9 @@ int BasicMultiPointEnvelopEditor::SegmentId(int segment) const
     if (at >= mIds.size())
         return -1;
     // A list without curve entries holds its roles there: those are no curves.
-    const int id = mIds[at];
-    for (const int role : {mPointCountParamId, mEditedPointParamId, mEditedXParamId, mEditedYParamId,
-                           mPhasePointParamId, mPhasePositionParamId, mBipolarParamId, mAddedPointParamId,
-                           mRemovedPointParamId, mLinkParamId, mScaleParamId, mSnapParamId})
-        if (role == id)
-            return -1;
-    return id;
+    if (at < mNames.size() && IsRoleName(mNames[at]))
+        return -1;
+    return mIds[at];
 }
 
 int BasicMultiPointEnvelopEditor::SegmentOfParam(int paramId) const
@@ -626,6 +649,10 @@ void BasicMultiPointEnvelopEditor::SetDisplayMode(int mode)
         mSegmentColour = mEditColour;
     else if (mode == 1)
         mSegmentColour = mDisplayColour;
+    if (mode == 1 || mode == kHighlightMode)
+        mFillAlpha = kDisplayFillAlpha * mAlphaMultiplier;
+    else if (mode == kEditableMode)
+        mFillAlpha = kEditFillAlpha * mAlphaMultiplier;
     // Only the editable look takes clicks; the others let them through to what lies below.
     setInterceptsMouseClicks(editable, editable);
     repaint();
@@ -646,6 +673,8 @@ void BasicMultiPointEnvelopEditor::UpdateAfterChildrenLoading()
 {
     if (!mBound)
         QUENMAR_THROW(getName().toStdString() + ": parameters not bound");
+    // Strokes keep their thickness relative to the height the editor was loaded at.
+    mReferenceHeight = getHeight();
     BuildPoints();
 }
 
@@ -1024,15 +1053,19 @@ void BasicMultiPointEnvelopEditor::PaintBackground(juce::Graphics& g)
 
 void BasicMultiPointEnvelopEditor::PaintCurve(juce::Graphics& g)
 {
+    if (mPoints.empty())
+        return;
     const auto w = static_cast<float>(getWidth());
+    const auto h = static_cast<float>(getHeight());
     if (IsBipolar() && w > 0.0f)
     {
         g.setColour(mBipolarLineColour);
-        g.fillRect(juce::Rectangle<float>(0.0f, std::trunc(static_cast<float>(getHeight()) / 2.0f), w, 1.0f));
+        g.fillRect(juce::Rectangle<float>(0.0f, std::trunc(h / 2.0f), w, 1.0f));
     }
-    juce::Path segments;
+    juce::Path curve;
     const juce::Point<float> first = ToPixels(GetPointX(0), GetPointY(0));
-    segments.startNewSubPath(first.x, GetScaledY(first.y));
+    curve.startNewSubPath(first.x, GetScaledY(first.y));
+    float lastY = GetScaledY(first.y);
     for (int j = 0; j + 1 < GetPointCount(); ++j)
     {
         const juce::Point<float> a = ToPixels(GetPointX(j), GetPointY(j));
@@ -1044,11 +1077,48 @@ void BasicMultiPointEnvelopEditor::PaintCurve(juce::Graphics& g)
         // A bent segment is drawn through every pixel column between its ends.
         if (a.x != b.x && std::fabs(bend) >= EnvelopeCurve::kStraightCurvature)
             for (float x = std::floor(a.x) + 1.0f; x < b.x; x += 1.0f)
-                segments.lineTo(x, EnvelopeCurve::Value(a.x, ya, b.x, yb, x, bend));
-        segments.lineTo(b.x, yb);
+                curve.lineTo(x, EnvelopeCurve::Value(a.x, ya, b.x, yb, x, bend));
+        curve.lineTo(b.x, yb);
+        lastY = yb;
     }
-    g.setColour(mSegmentColour);
-    g.strokePath(segments, juce::PathStrokeType(kSegmentThickness));
+    const float ratio = mReferenceHeight > 0 ? h / static_cast<float>(mReferenceHeight) : 1.0f;
+    const float stroke = mSegmentThickness * ratio;
+    auto* look = dynamic_cast<BaseLookAndFeel*>(&getLookAndFeel());
+    if (mDisplayMode == kEditableMode && mDrawGlowAttribute && look != nullptr)
+        look->DrawPathWithGlow(g, curve, stroke, stroke * kGlowFactor, mSegmentColour);
+    else
+    {
+        g.setColour(mSegmentColour);
+        g.strokePath(curve,
+                     juce::PathStrokeType(stroke, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    }
+    if (!mDrawAlphaAttribute || mDisplayMode == kBehindMode)
+        return;
+    // The fill: the curve closed down to the baseline beyond both sides.
+    const float baseline =
+        IsBipolar() ? h / 2.0f : (mFillBottom ? h : h - static_cast<float>(kPointSize / 2));
+    juce::Path fill;
+    fill.startNewSubPath(-kOutlineOverhang, baseline);
+    fill.lineTo(-kOutlineOverhang, GetScaledY(first.y));
+    fill.addPath(curve);
+    fill.lineTo(w + kOutlineOverhang, lastY);
+    fill.lineTo(w + kOutlineOverhang, baseline);
+    fill.closeSubPath();
+    const auto alpha = static_cast<std::uint8_t>(
+        mFillAlpha <= 0.0f ? 0 : (mFillAlpha >= 1.0f ? 255 : std::lround(255.0f * mFillAlpha)));
+    if (mPrettyAlpha)
+    {
+        const float fade = IsBipolar() ? 1.0f : kPrettyFadeShare;
+        juce::ColourGradient gradient(mSegmentColour.withAlpha(alpha), 0.0f, 0.0f,
+                                      mSegmentColour.withAlpha(IsBipolar() ? alpha : std::uint8_t{0}), 0.0f,
+                                      h * fade, false);
+        if (IsBipolar())
+            gradient.addColour(0.5, mSegmentColour.withAlpha(std::uint8_t{0}));
+        g.setGradientFill(gradient);
+    }
+    else
+        g.setColour(mSegmentColour.withAlpha(alpha));
+    g.fillPath(fill);
 }
 
 void BasicMultiPointEnvelopEditor::PaintPhaseMarker(juce::Graphics& g)

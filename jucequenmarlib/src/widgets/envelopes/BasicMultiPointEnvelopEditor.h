@@ -97,6 +97,8 @@ public:
     /// A point moved: its signal.
     virtual void PointMoved(int index);
     virtual void SetDisplayMode(int mode);
+    /// True for a parameter name that plays a role (and so is no segment curve).
+    virtual bool IsRoleName(const std::string& name) const;
 
     // ---- DraggablePoint::Owner ---------------------------------------------------------------------
     void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
@@ -204,6 +206,7 @@ private:
     std::unique_ptr<DraggablePoint> MakePoint(int index);
 
     std::vector<int> mIds;
+    std::vector<std::string> mNames;
     std::vector<std::unique_ptr<DraggablePoint>> mPoints;
     /// The component of the last removed point (see RemovePoint).
     std::unique_ptr<DraggablePoint> mRetiredPoint;
@@ -230,6 +233,14 @@ private:
     int mPhasePoint = 0;
     float mPhasePosition = 0.0f;
     bool mDisplayFeedbackLine = false;
+    float mSegmentThickness = 3.0f;
+    float mAlphaMultiplier = 1.0f;
+    float mFillAlpha = 0.1f;
+    bool mDrawAlphaAttribute = true;
+    bool mPrettyAlpha = false;
+    bool mDrawGlowAttribute = true;
+    bool mFillBottom = true;
+    int mReferenceHeight = 0;
     juce::Colour mBipolarLineColour{0x00ffffffu};
     juce::Colour mEditColour{0x00ffffffu};
     juce::Colour mDisplayColour{0x00000000u};
