@@ -119,14 +119,17 @@ protected:
         mModel.Discrete(kEditedPoint, kMaxPoints, 0.0f);
         mModel.Discrete(kPhasePoint, kMaxPoints, 0.0f);
         mModel.mParams[kScale].value = 1.0f; // the full scale: the curve through the points
-        params += R"(<multiple_params title="EnvelopLastActivePointIndex" param="110"/>)"
-                  R"(<multiple_params title="Env Edited Point" param="113"/>)"
-                  R"(<multiple_params title="Env Edited X" param="114"/>)"
-                  R"(<multiple_params title="Env Edited Y" param="115"/>)"
-                  R"(<multiple_params title="Env Bipolar" param="116"/>)"
-                  R"(<multiple_params title="Env Scale" param="117"/>)"
-                  R"(<multiple_params title="Env Feedback Current Phase" param="118"/>)"
-                  R"(<multiple_params title="Env Current Phase Position" param="119"/>)";
+        params +=
+            R"(<multiple_params title="EnvelopLastActivePointIndex" param="110"/>)"
+            R"(<multiple_params title="Env Edited Point" param="113"/>)"
+            R"(<multiple_params title="Env Edited X" param="114"/>)"
+            R"(<multiple_params title="Env Edited Y" param="115"/>)"
+            R"(<multiple_params title="Env Bipolar" param="116"/>)"
+            R"(<multiple_params title="Env Scale" param="117"/>)"
+            R"(<multiple_params title="Env Feedback Current Phase" param="118"/>)"
+            R"(<multiple_params title="Env Current Phase Position" param="119"/>)"
+            R"(<multiple_params title="RandX1" param="124"/><multiple_params title="RandX2" param="125"/>)"
+            R"(<multiple_params title="RandY2" param="126"/>)";
         const std::string name = "roles" + std::to_string(mCount++);
         return BuildNamed<BasicMultiPointEnvelopEditor>(
             "<multisegment title=\"" + name + "\" x=\"0\" y=\"0\" w=\"" + std::to_string(kWidth) + "\" h=\"" +
@@ -419,6 +422,34 @@ TEST_F(MultiSegmentRolesTest, DraggingASegmentsHandleBendsItAndADoubleClickStrai
     // A host change of a curve moves its handle.
     mModel.Change(kFirstCurve + 1, 0.9f);
     EXPECT_FLOAT_EQ(editor.GetSegmentHandle(1)->GetBend(), 8.0f);
+}
+
+TEST_F(MultiSegmentRolesTest, RandomnessMarkersShowTheRandomRangesOfThePoints)
+{
+    mModel.mParams[125].value = 0.6f; // rand x of point 1
+    mModel.mParams[126].value = 0.8f; // rand y of point 1
+    BasicMultiPointEnvelopEditor& editor = RoleEditor({0.5f, 0.5f, 0.5f, 0.5f});
+    EXPECT_EQ(editor.GetRandomnessMarker(0), nullptr) << "hidden until asked for";
+    EXPECT_FLOAT_EQ(editor.GetRandX(1), 0.6f);
+    EXPECT_FLOAT_EQ(editor.GetRandY(1), 0.8f);
+    EXPECT_FLOAT_EQ(editor.GetRandY(0), 0.0f) << "no parameter bound";
+    DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(editor.GetSlot("ShowRandom", slot));
+    boost::any_cast<std::function<void(int)>>(slot.mValue)(1);
+    ASSERT_NE(editor.GetRandomnessMarker(3), nullptr);
+    const RandomnessMarker& marker = *editor.GetRandomnessMarker(1);
+    EXPECT_EQ(marker.getBounds().getCentre(), editor.GetPoint(1)->GetCentre());
+    EXPECT_EQ(marker.getWidth(), kWidth / 4);
+    EXPECT_EQ(marker.getHeight(), kHeight / 2);
+    const juce::Image image = editor.createComponentSnapshot(editor.getLocalBounds(), false);
+    SavePng(image, "multisegment_randomness.png");
+    // The vertical wedge of point 1 (at (80, 0)) reaches 0.8 of half the height below it.
+    EXPECT_GT(image.getPixelAt(80, 15).getAlpha(), 0);
+    // The first point has no x randomness: a host value is put back to 0.
+    mModel.Change(124, 0.4f);
+    EXPECT_FLOAT_EQ(mModel.mParams[124].value, 0.0f);
+    boost::any_cast<std::function<void(int)>>(slot.mValue)(0);
+    EXPECT_EQ(editor.GetRandomnessMarker(0), nullptr);
 }
 
 TEST_F(MultiSegmentRolesTest, DisplayRolesScaleTheCurveAndPlaceThePhaseMarker)

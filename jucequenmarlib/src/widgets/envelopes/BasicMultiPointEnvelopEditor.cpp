@@ -108,6 +108,7 @@ void BasicMultiPointEnvelopEditor::RegisterSlots()
                                                  SetDisplayMode(status);
                                          }));
     RegisterSlot<>("LastPtPositionAsked", std::function<void()>([this] { SendLastPointPosition(); }));
+    RegisterSlot<int>("ShowRandom", std::function<void(int)>([this](int on) { SetShowRandom(on != 0); }));
     RegisterSlot<>("ResetEditedPoint", std::function<void()>([this] { SetEditedPoint(0, true); }));
     RegisterSlot<int>("SetEditedPoint",
                       std::function<void(int)>([this](int index) { SetEditedPoint(index, true); }));
@@ -157,6 +158,7 @@ void BasicMultiPointEnvelopEditor::BindParameters(const rapidxml::xml_node<>& no
         mDrawAlphaAttribute && XMLUtils::GetBoolAttribute("pretty-alpha", &node, style, false, numbers);
     mDrawGlowAttribute = XMLUtils::GetBoolAttribute("draw-glow", &node, style, true, numbers);
     mFillBottom = XMLUtils::GetBoolAttribute("fill-bottom", &node, style, true, numbers);
+    mShowRandom = XMLUtils::GetBoolAttribute("show-random", &node, style, false, numbers);
     MultiPointEnvelopeModel::Settings settings;
     settings.mMaxPoints = mMaxPoints;
     settings.mMinPoints = XMLUtils::GetIntAttributeWithMax("min-points", &node, style, kMinPoints, numbers,
@@ -211,6 +213,15 @@ void BasicMultiPointEnvelopEditor::ReadGridAndLinks(const rapidxml::xml_node<>& 
     mSnapToGrid = GetParameterController(mSnapParamId).GetValue() > 0.0f;
 }
 
+void BasicMultiPointEnvelopEditor::BindRandomness(const std::string& name, int id)
+{
+    const MultiPointEnvelopeRoles::Parsed parsed = MultiPointEnvelopeRoles::Parse(name, true);
+    if (mRandIds.empty())
+        mRandIds.assign(static_cast<std::size_t>(2 * mMaxPoints), -1);
+    if (const int entry = MultiPointEnvelopeRoles::RandListIndex(parsed, true, mMaxPoints); entry >= 0)
+        mRandIds[static_cast<std::size_t>(entry)] = id;
+}
+
 bool BasicMultiPointEnvelopEditor::IsRoleName(const std::string& name) const
 {
     return MultiPointEnvelopeRoles::Parse(name, true).mRole != MultiPointEnvelopeRoles::Role::None;
@@ -260,6 +271,10 @@ void BasicMultiPointEnvelopEditor::ReadRoles(const std::vector<std::string>& nam
             break;
         case Role::SnapToGrid:
             mSnapParamId = id;
+            break;
+        case Role::RandX:
+        case Role::RandY:
+            BindRandomness(names[i], id);
             break;
         default:
             break;
@@ -380,6 +395,83 @@ void BasicMultiPointEnvelopEditor::BuildPoints()
         mScale = 2.0f * GetParameterController(mScaleParamId).GetValue() - 1.0f;
     SetEditedPoint(0, false);
     SyncSegmentHandles();
+    SyncRandomnessMarkers();
+}
+
+int BasicMultiPointEnvelopEditor::RandId(std::size_t entry) const
+{
+    return entry < mRandIds.size() ? mRandIds[entry] : -1;
+}
+
+float BasicMultiPointEnvelopEditor::GetRandX(int index) const
+{
+    const int id = index >= 0 ? RandId(static_cast<std::size_t>(2 * index)) : -1;
+    return id != -1 ? GetParameterController(id).GetValue() : 0.0f;
+}
+
+float BasicMultiPointEnvelopEditor::GetRandY(int index) const
+{
+    const int id = index >= 0 ? RandId(static_cast<std::size_t>(2 * index + 1)) : -1;
+    return id != -1 ? GetParameterController(id).GetValue() : 0.0f;
+}
+
+int BasicMultiPointEnvelopEditor::RandPointOf(int paramId, bool& y) const
+{
+    for (std::size_t entry = 0; entry < mRandIds.size(); ++entry)
+        if (mRandIds[entry] == paramId && paramId != -1)
+        {
+            y = entry % 2 == 1;
+            return static_cast<int>(entry / 2);
+        }
+    return -1;
+}
+
+void BasicMultiPointEnvelopEditor::SetShowRandom(bool on)
+{
+    if (on == mShowRandom)
+        return;
+    mShowRandom = on;
+    SyncRandomnessMarkers();
+}
+
+RandomnessMarker* BasicMultiPointEnvelopEditor::GetRandomnessMarker(int index) const
+{
+    return index >= 0 && index < static_cast<int>(mRandomnessMarkers.size())
+               ? mRandomnessMarkers[static_cast<std::size_t>(index)].get()
+               : nullptr;
+}
+
+void BasicMultiPointEnvelopEditor::SyncRandomnessMarkers()
+{
+    const int wanted = mShowRandom ? GetPointCount() : 0;
+    while (static_cast<int>(mRandomnessMarkers.size()) > wanted)
+        mRandomnessMarkers.pop_back();
+    while (static_cast<int>(mRandomnessMarkers.size()) < wanted)
+    {
+        const int k = static_cast<int>(mRandomnessMarkers.size());
+        auto marker =
+            std::make_unique<RandomnessMarker>("RandMarker " + std::to_string(k), k, juce::Point<int>());
+        marker->SetColour(mSegmentColour);
+        marker->SetCoreSize(kPointSize);
+        addAndMakeVisible(*marker);
+        marker->toBack();
+        mRandomnessMarkers.push_back(std::move(marker));
+    }
+    for (int k = 0; k < static_cast<int>(mRandomnessMarkers.size()); ++k)
+        PlaceRandomnessMarker(k);
+}
+
+void BasicMultiPointEnvelopEditor::PlaceRandomnessMarker(int index)
+{
+    RandomnessMarker* marker = GetRandomnessMarker(index);
+    const DraggablePoint* point = GetPoint(index);
+    if (marker == nullptr || point == nullptr)
+        return;
+    // A quarter of the editor wide and half of it high, centred on its point.
+    marker->setSize(getWidth() / 4, getHeight() / 2);
+    marker->setCentrePosition(point->GetCentre());
+    marker->SetRanges(GetRandX(index), GetRandY(index));
+    marker->SetHighlighted(index == mEditedPoint);
 }
 
 void BasicMultiPointEnvelopEditor::SyncSegmentHandles()
@@ -498,6 +590,7 @@ void BasicMultiPointEnvelopEditor::RepositionPoint(int index)
     }
     PlaceSegmentHandle(index - 1);
     PlaceSegmentHandle(index);
+    PlaceRandomnessMarker(index);
 }
 
 void BasicMultiPointEnvelopEditor::SendPoint(int index)
@@ -570,6 +663,7 @@ int BasicMultiPointEnvelopEditor::AddPoint(float x, float y, bool notify)
     for (int i = std::max(0, at - 1); i < GetPointCount(); ++i)
         RepositionPoint(i);
     SyncSegmentHandles();
+    SyncRandomnessMarkers();
     if (notify)
         InUndoTransaction(" : Adding Point",
                           [&]
@@ -595,6 +689,7 @@ void BasicMultiPointEnvelopEditor::RemovePoint(int index, bool notify)
     for (int i = index; i < GetPointCount(); ++i)
         RepositionPoint(i);
     SyncSegmentHandles();
+    SyncRandomnessMarkers();
     SetEditedPoint(index - 1, notify);
     if (notify)
         InUndoTransaction(" : Removing Point",
@@ -715,6 +810,15 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
         mScale = 2.0f * GetParameterController(paramId).GetValue() - 1.0f;
         SyncSegmentHandles();
         repaint();
+        return;
+    }
+    bool randY = false;
+    if (const int k = RandPointOf(paramId, randY); k != -1)
+    {
+        // The first point has no x randomness.
+        if (!randY && k == 0 && GetRandX(0) != 0.0f)
+            SetParamValue(paramId, 0.0f, false);
+        PlaceRandomnessMarker(k);
         return;
     }
     if (const int segment = SegmentOfParam(paramId); segment != -1)
@@ -862,8 +966,11 @@ void BasicMultiPointEnvelopEditor::SetEditedPoint(int index, bool notify)
     {
         if (DraggablePoint* previous = GetPoint(mEditedPoint))
             previous->SetCircled(false);
+        const int previousIndex = mEditedPoint;
         mEditedPoint = index;
         GetPoint(index)->SetCircled(true);
+        PlaceRandomnessMarker(previousIndex);
+        PlaceRandomnessMarker(index);
     }
     mIsFirstPointSelected(0);
     mIsLastPointSelected(0);

@@ -14,6 +14,7 @@
 #include "widgets/editors/BendableSegment.h"
 #include "widgets/editors/DraggablePoint.h"
 #include "widgets/editors/IMouseBoundsScrollComp.h"
+#include "widgets/editors/RandomnessMarker.h"
 #include "widgets/envelopes/MultiPointEnvelopeModel.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -118,6 +119,14 @@ public:
     float GetMaxBend() const override { return mModel.GetSettings().mMaxTension; }
     void OnSegmentDragged(BendableSegment& segment, int index, juce::Point<int> position,
                           const juce::MouseEvent& event) override;
+    /// Shows or hides the randomness markers (slot "ShowRandom", attribute "show-random").
+    void SetShowRandom(bool on);
+    /// The randomness marker of point index while they are shown; null otherwise.
+    RandomnessMarker* GetRandomnessMarker(int index) const;
+    /// A point's x and level randomness (0 without a bound "RandX"/"RandY" parameter).
+    float GetRandX(int index) const;
+    float GetRandY(int index) const;
+
     /// The bend handle of segment index; null without one.
     BendableSegment* GetSegmentHandle(int index) const;
 
@@ -196,6 +205,13 @@ private:
     /// One handle per segment with a bound curve; each on the middle of its drawn curve.
     void SyncSegmentHandles();
     void PlaceSegmentHandle(int index);
+    void SyncRandomnessMarkers();
+    void BindRandomness(const std::string& name, int id);
+    void PlaceRandomnessMarker(int index);
+    /// The parameter of entry `entry` of the randomness list; -1 for none.
+    int RandId(std::size_t entry) const;
+    /// The point whose rand x (or, with y, rand y) parameter paramId is; -1 for none.
+    int RandPointOf(int paramId, bool& y) const;
     void PaintPhaseMarker(juce::Graphics& g);
     void ReadGridAndLinks(const rapidxml::xml_node<>& node, const std::vector<std::string>& names,
                           const DeclarativeUI::SShared& shared);
@@ -211,6 +227,10 @@ private:
     /// The component of the last removed point (see RemovePoint).
     std::unique_ptr<DraggablePoint> mRetiredPoint;
     std::vector<std::unique_ptr<BendableSegment>> mSegmentHandles;
+    std::vector<std::unique_ptr<RandomnessMarker>> mRandomnessMarkers;
+    /// Rand x of point k at entry 2k, rand y at 2k + 1; -1 where none is bound.
+    std::vector<int> mRandIds;
+    bool mShowRandom = false;
     IPresetManager* mPresetManager = nullptr;
     MultiPointEnvelopeModel mModel;
     int mMaxPoints = 2;
