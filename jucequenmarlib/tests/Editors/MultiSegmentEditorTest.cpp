@@ -668,6 +668,26 @@ TEST_F(MultiSegmentEditorTest, AddedAndRemovedPointsUndoAsOneStep)
     mRegistry.SetPresetManager(nullptr);
 }
 
+TEST_F(MultiSegmentEditorTest, AShiftDragCarriesTheLaterPointsAlong)
+{
+    BasicMultiPointEnvelopEditor& editor = Editor("");
+    // Point 1 (x 0.25, at 80) 32 pixels (0.1) to the right with Shift held.
+    DraggablePoint& point = *editor.GetPoint(1);
+    const float px = static_cast<float>(point.getWidth() / 2);
+    DeclarativeUI::MouseEventSpec spec;
+    spec.mX = spec.mMouseDownX = px;
+    spec.mY = spec.mMouseDownY = px;
+    spec.mEventComponent = &point;
+    spec.mModifiers = juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier;
+    point.mouseDown(DeclarativeUI::MakeMouseEvent(spec));
+    spec.mX = px + 32.0f;
+    point.mouseDrag(DeclarativeUI::MakeMouseEvent(spec));
+    point.mouseUp(DeclarativeUI::MakeMouseEvent(spec));
+    const float expected[] = {0.0f, 0.35f, 0.6f, 0.85f, 1.0f};
+    for (int k = 0; k < kMaxPoints; ++k)
+        EXPECT_NEAR(X(k), expected[k], 1e-5) << "point " << k;
+}
+
 /// Hears the drags and releases the editor passes on.
 class DragLog : public DeclarativeUI::ISmartComponentListener
 {

@@ -889,7 +889,9 @@ void BasicMultiPointEnvelopEditor::PointDragged(int index, juce::Point<int> cent
     SyncModel();
     // A point stays between its neighbours; the first and the last keep their x.
     const float keptX = GetPointX(index);
-    const MultiPointEnvelopeModel::MoveResult moved = mModel.MovePoint(centre.x, centre.y, index, false);
+    // With Shift the later points move along.
+    const MultiPointEnvelopeModel::MoveResult moved =
+        mModel.MovePoint(centre.x, centre.y, index, event.mods.isShiftDown());
     float x = end ? keptX : std::clamp(mModel.GetX(index), GetPointX(index - 1), GetPointX(index + 1));
     float y = mModel.GetY(index);
     if (mZeroLastY && index == GetPointCount() - 1)
