@@ -222,19 +222,21 @@ LAYERS = [
      ["jql-actions", "jql-lists", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
       "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
     # The function and rhythmic pattern editors on the draggable points, loop
-    # pins and handles of the small editors and on the step buttons.
+    # pins and handles of the small editors and on the step buttons; the
+    # function editor's "Copy to" sub-menu comes from a copy-block child.
     ("jql-functions", "jucequenmarlib/src/widgets/functions/",
-     ["jql-editors", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
+     ["jql-editors", "jql-widgets-undo", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
       "jql-declarative", "jql-midi", "jql-samples", "jql-utils", "basictools", "platform"]),
     # The free piano roll, its velocity lane and range strip, on the message
     # pop-up (import errors) and the multipoint envelope editors (regeneration).
     ("jql-pianoroll", "jucequenmarlib/src/widgets/pianoroll/",
      ["jql-envelopes", "jql-editors", "jql-panels", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase",
       "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
-    # The multipoint envelope editors on the loop rules and pins of the small editors.
+    # The multipoint envelope editors on the loop rules and pins of the small
+    # editors; an added or removed point undoes as one step of the preset's history.
     ("jql-envelopes", "jucequenmarlib/src/widgets/envelopes/",
-     ["jql-editors", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-utils", "basictools",
-      "platform"]),
+     ["jql-editors", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-preset", "jql-undo",
+      "jql-utils", "basictools", "platform"]),
     # The step piano roll and its piano ruler, which drives the zoomable container.
     ("jql-steproll", "jucequenmarlib/src/widgets/steproll/",
      ["jql-viewport", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils",

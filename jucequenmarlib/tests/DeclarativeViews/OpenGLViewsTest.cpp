@@ -5,16 +5,19 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "../Displays/FakeFeedbackStream.h"
+#include "../Displays/MappedParamModel.h"
 #include "DeclarativeCore/SShared.h"
 #include "ViewsTestSupport.h"
 #include "graphics/OpenGL/IFilterScreen.h"
 #include "widgets/StreamFeedbackTracer.h"
 #include "widgets/buttons/Button.h"
+#include "widgets/displays/FeedbackTracer.h"
 #include "widgets/panels/MessagePopup.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
@@ -656,6 +659,55 @@ TEST_F(StreamTracerViewsTest, TheStreamTracerShadesAFadingEnvelopeAndAValueGradi
     const juce::Colour nearLine = at(390, 110);
     const juce::Colour nearBottom = at(390, 155);
     EXPECT_GT(nearBottom.getGreen(), nearLine.getGreen());
+}
+
+/// The data parameter's tracer in the OpenGL pass: the segment that ends on
+/// the newest sample is drawn too, up to the right edge.
+TEST_F(OpenGLViewsTest, TheFeedbackTracerDrawsTheSegmentToItsNewestSample)
+{
+    constexpr int kDataId = 5;
+    const juce::Rectangle<int> area(300, 60, 200, 100);
+    JuceQuenmarLib::Testing::MappedParamModel model;
+    SShared shared;
+    shared.SetParamControllerGenerator(&model);
+    std::string text =
+        R"(<feedbacktracer param="5" bipolar="1" pretty="0" feedback-color="0xFFF0F040" )"
+        R"(line-thickness="3" line-thickness-relative-to-width="0" feedback-history-size="4"/>)";
+    text.push_back('\0');
+    rapidxml::xml_document<> document;
+    document.parse<0>(text.data());
+    std::unique_ptr<SmartComponent> made =
+        JuceQuenmarLib::FeedbackTracer::Create(*document.first_node(), "Trace", shared);
+    auto* tracer = dynamic_cast<JuceQuenmarLib::FeedbackTracer*>(made.get());
+    ASSERT_NE(tracer, nullptr);
+    tracer->setBounds(area);
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(std::move(made));
+    OpenEditor(std::move(content));
+    tracer->UpdateAfterChildrenLoading();
+    // Three samples on the bottom line, then the newest on the top line: the
+    // last segment climbs over the right quarter.
+    const std::vector<float> samples{0.0f, 0.0f, 0.0f, 1.0f};
+    auto& data = model.mStreams.mData[kDataId];
+    data.resize(samples.size() * sizeof(float));
+    std::memcpy(data.data(), samples.data(), data.size());
+    model.mStreams.mViews[kDataId]->UpdateViewFromModel(kDataId);
+    tracer->repaint();
+    ASSERT_TRUE(WaitForFrames(3)) << "no OpenGL frame was rendered";
+    const juce::Image shot = Screenshot("feedback-tracer-newest.png");
+    ASSERT_TRUE(shot.isValid());
+    const auto at = [&](int x, int y) { return shot.getPixelAt(area.getX() + x, area.getY() + y); };
+    const auto lit = [&](int x, int y0, int y1)
+    {
+        for (int y = y0; y <= y1; ++y)
+            if (at(x, y).getRed() > 150 && at(x, y).getGreen() > 150 && at(x, y).getBlue() < 120)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(lit(75, 90, 99)) << "the flat start on the bottom line";
+    // Half way up the climb (x 175): row 50 from the top.
+    EXPECT_TRUE(lit(175, 44, 56)) << at(175, 50).toDisplayString(true);
+    EXPECT_TRUE(lit(195, 5, 20)) << "the climb reaches the newest sample at the top";
 }
 
 } // namespace

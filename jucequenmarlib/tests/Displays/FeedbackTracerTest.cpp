@@ -158,12 +158,14 @@ TEST_F(FeedbackTracerTest, ShowFeedbackClearsAndPolarityMapsTheValues)
     SendFloats({0.5f, 1.0f, 1.0f});
     std::vector<juce::Point<float>> vertices;
     tracer.BuildVertices(vertices);
-    ASSERT_EQ(vertices.size(), 4u);
+    // Four points: the position before each, and the newest one that ends the last segment.
+    ASSERT_EQ(vertices.size(), 5u);
     const float t = tracer.Thickness();
     EXPECT_FLOAT_EQ(vertices[0].y, t) << "unipolar: 0.5 on the bottom line";
     EXPECT_FLOAT_EQ(vertices[0].x, std::floor(97.0f * 200.0f / 100.0f)) << "three samples at the right end";
-    EXPECT_FLOAT_EQ(vertices.back().x, vertices[0].x + 2.0f * 200.0f / 100.0f);
+    EXPECT_FLOAT_EQ(vertices.back().x, 200.0f) << "the newest sample reaches the right edge";
     EXPECT_FLOAT_EQ(vertices.back().y, 100.0f - t) << "1.0 on the top line";
+    EXPECT_FLOAT_EQ(vertices[vertices.size() - 2].y, 100.0f - t) << "the last segment runs level at 1.0";
     DeclarativeUI::SignalSlotEntry slot;
     ASSERT_TRUE(tracer.GetSlot("SetBipolar", slot));
     boost::any_cast<std::function<void(int)>>(slot.mValue)(1);

@@ -5,6 +5,7 @@
 // highlight.
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/MouseEventSpec.h"
 #include "widgets/editors/BendableSegment.h"
@@ -371,6 +373,99 @@ TEST(RandomnessMarkerTest, WedgesShowOnlyTheRangesThatReachPastThePoint)
         EXPECT_EQ(alpha(20, 50) > 0, c.left) << c.rangeX << " " << c.rangeY;
         EXPECT_EQ(alpha(80, 50) > 0, c.left) << "the turned wedge on the right";
     }
+}
+
+/// An owner whose style is read from one element.
+class StyledOwner : public DragOnlyOwner
+{
+public:
+    explicit StyledOwner(const std::string& element)
+    {
+        std::vector<char> text(element.begin(), element.end());
+        text.push_back('\0');
+        rapidxml::xml_document<> document;
+        document.parse<0>(text.data());
+        DeclarativeUI::SShared shared;
+        ReadPointStyle(*document.first_node(), shared);
+    }
+};
+
+TEST_F(DraggablePointTest, ADisabledPointLetsTheMouseThroughUnlessItReactsWhileDisabled)
+{
+    const struct
+    {
+        bool parentEnabled;
+        bool pointEnabled;
+        bool reactWhenDisabled;
+        bool takesMouse;
+    } cases[] = {
+        {true, true, false, true}, {true, false, false, false}, {false, true, false, false},
+        {true, false, true, true}, {false, true, true, true},   {false, false, true, true},
+    };
+    mParent.setVisible(true);
+    for (const auto& c : cases)
+    {
+        mParent.setEnabled(c.parentEnabled);
+        mPoint.setEnabled(c.pointEnabled);
+        mPoint.SetReactToMouseWhenDisabled(c.reactWhenDisabled);
+        EXPECT_EQ(mPoint.hitTest(13, 13), c.takesMouse)
+            << "parent " << c.parentEnabled << ", point " << c.pointEnabled << ", react "
+            << c.reactWhenDisabled;
+        // The parent finds the point under the pointer only when it takes the mouse.
+        EXPECT_EQ(mParent.getComponentAt(50, 40) == &mPoint, c.takesMouse);
+    }
+}
+
+TEST_F(DraggablePointTest, ThePointsLabelIsDrawnOnlyWhileTextDisplayIsOn)
+{
+    StyledOwner owner(R"(<e pt-color="ffff2020"/>)");
+    DraggablePoint point("label", owner, 0, 52);
+    point.SetText("8");
+    // Opaque point-coloured pixels well inside the outline (the fill alone is at alpha 76).
+    const auto inkInside = [&]
+    {
+        const juce::Image image = point.createComponentSnapshot(point.getLocalBounds());
+        int ink = 0;
+        for (int y = 20; y < 32; ++y)
+            for (int x = 20; x < 32; ++x)
+                if (image.getPixelAt(x, y).getAlpha() > 200 && image.getPixelAt(x, y).getRed() > 200)
+                    ++ink;
+        return ink;
+    };
+    EXPECT_EQ(inkInside(), 0) << "a point shows no label by default";
+    point.SetTextDisplay(true);
+    EXPECT_GT(inkInside(), 4) << "the label in the point colour";
+    SavePng(point.createComponentSnapshot(point.getLocalBounds()), "draggable_point_label.png");
+}
+
+TEST_F(DraggablePointTest, TheImageIsCutToTheCircleAndFillsTheSquare)
+{
+    const std::filesystem::path file = Testing::PictureFolder() / "draggable_point_green.png";
+    {
+        juce::Image green(juce::Image::ARGB, 40, 40, true);
+        juce::Graphics(green).fillAll(juce::Colour(0xff20c040u));
+        SavePng(green, file.filename().string());
+    }
+    const auto snapshot = [&](const std::string& shape, const std::string& shown)
+    {
+        StyledOwner owner("<e pt-shape=\"" + shape + "\" diplay-pt-img=\"" + shown + "\" pt-img=\"" +
+                          file.string() + "\"/>");
+        DraggablePoint point("image", owner, 0, kReference);
+        return point.createComponentSnapshot(point.getLocalBounds());
+    };
+    const juce::Colour green(0xff20c040u);
+    // Circle: the image covers the disc and its outline (14.4 pixels across), nothing outside the circle.
+    const juce::Image circle = snapshot("circle", "1");
+    SavePng(circle, "draggable_point_image_circle.png");
+    EXPECT_EQ(circle.getPixelAt(13, 13), green);
+    EXPECT_EQ(circle.getPixelAt(13, 7), green);
+    EXPECT_EQ(circle.getPixelAt(6, 6).getAlpha(), 0) << "the corner of the image's square is cut away";
+    EXPECT_EQ(circle.getPixelAt(2, 13).getAlpha(), 0);
+    EXPECT_NE(snapshot("circle", "0").getPixelAt(13, 13), green) << "the vector point without diplay-pt-img";
+    // Square: the image fills the point's square whether or not it is asked to show.
+    const juce::Image square = snapshot("square", "0");
+    EXPECT_EQ(square.getPixelAt(9, 9), green);
+    EXPECT_EQ(square.getPixelAt(3, 3).getAlpha(), 0);
 }
 
 TEST_F(DraggablePointTest, PlacingThePointKeepsItsCentreOverTheOwnersSize)

@@ -1,16 +1,24 @@
 // The multipoint envelope editor of the "multisegment" tag on its point
 // parameters: drags snap to the grid within the magnetism, the first and last
 // levels follow each other while linked (from a drag or from the host), pinned
-// ends stay put, the grid's beat lines are emphasised, and indexes outside the
-// points are refused.
+// ends stay put, the grid's beat lines are emphasised, indexes outside the
+// points are refused, the edited-point roles follow and edit the highlighted
+// point, segment curves bend the drawn curve and stay with their segments,
+// and the display roles scale the curve and place the playback marker.
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "EditorWidgetsSupport.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
+#include "Preset/IPresetManager.h"
+#include "Undo/IUndoSystem.h"
 #include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -71,6 +79,85 @@ protected:
             At(point, px + static_cast<float>(x - c.x), px + static_cast<float>(y - c.y), px, px));
         point.mouseUp(At(point, px + static_cast<float>(x - c.x), px + static_cast<float>(y - c.y), px, px));
     }
+};
+
+/// The editor of the role cases: five points (four in use), the segment
+/// curves at binding indexes 10 to 13 (parameters 120 to 123), and the
+/// edited-point, bipolar, scale and phase roles.
+constexpr int kFirstCurve = 120;
+constexpr int kEditedPoint = 113;
+constexpr int kEditedX = 114;
+constexpr int kEditedY = 115;
+constexpr int kBipolar = 116;
+constexpr int kScale = 117;
+constexpr int kPhasePoint = 118;
+constexpr int kPhasePosition = 119;
+
+class MultiSegmentRolesTest : public MultiSegmentEditorTest
+{
+protected:
+    BasicMultiPointEnvelopEditor& RoleEditor(const std::vector<float>& curves)
+    {
+        const float xs[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
+        const float ys[] = {0.2f, 1.0f, 0.6f, 0.2f, 0.4f};
+        std::string params;
+        for (int k = 0; k < kMaxPoints; ++k)
+        {
+            mModel.mParams[kFirstPoint + 2 * k].value = xs[k];
+            mModel.mParams[kFirstPoint + 2 * k + 1].value = ys[k];
+            params += "<multiple_params title=\"X" + std::to_string(k) + "\" param=\"" +
+                      std::to_string(kFirstPoint + 2 * k) + "\"/><multiple_params title=\"Y" +
+                      std::to_string(k) + "\" param=\"" + std::to_string(kFirstPoint + 2 * k + 1) + "\"/>";
+        }
+        for (int j = 0; j < kMaxPoints - 1; ++j)
+        {
+            mModel.mParams[kFirstCurve + j].value = curves[static_cast<std::size_t>(j)];
+            params += "<multiple_params title=\"Curve" + std::to_string(j) + "\" param=\"" +
+                      std::to_string(kFirstCurve + j) + "\"/>";
+        }
+        mModel.Discrete(kCount, kMaxPoints, 0.75f);
+        mModel.Discrete(kEditedPoint, kMaxPoints, 0.0f);
+        mModel.Discrete(kPhasePoint, kMaxPoints, 0.0f);
+        mModel.mParams[kScale].value = 1.0f; // the full scale: the curve through the points
+        params +=
+            R"(<multiple_params title="EnvelopLastActivePointIndex" param="110"/>)"
+            R"(<multiple_params title="Env Edited Point" param="113"/>)"
+            R"(<multiple_params title="Env Edited X" param="114"/>)"
+            R"(<multiple_params title="Env Edited Y" param="115"/>)"
+            R"(<multiple_params title="Env Bipolar" param="116"/>)"
+            R"(<multiple_params title="Env Scale" param="117"/>)"
+            R"(<multiple_params title="Env Feedback Current Phase" param="118"/>)"
+            R"(<multiple_params title="Env Current Phase Position" param="119"/>)"
+            R"(<multiple_params title="RandX1" param="124"/><multiple_params title="RandX2" param="125"/>)"
+            R"(<multiple_params title="RandY2" param="126"/>)";
+        const std::string name = "roles" + std::to_string(mCount++);
+        return BuildNamed<BasicMultiPointEnvelopEditor>(
+            "<multisegment title=\"" + name + "\" x=\"0\" y=\"0\" w=\"" + std::to_string(kWidth) + "\" h=\"" +
+                std::to_string(kHeight) + R"(" max-points="5" segment-color="0xffe0e0e0">)" + params +
+                "</multisegment>",
+            name);
+    }
+
+    /// Shows the editor in a window of its own (the edited x and y roles work only on screen).
+    void Show(BasicMultiPointEnvelopEditor& editor)
+    {
+        mDesktop.setBounds(60, 60, kWidth, kHeight);
+        mRoot->removeChildComponent(&editor);
+        mDesktop.addAndMakeVisible(editor);
+        mDesktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        mDesktop.setVisible(true);
+        ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return mDesktop.isShowing(); }));
+    }
+
+    void Unshow(BasicMultiPointEnvelopEditor& editor)
+    {
+        mDesktop.removeChildComponent(&editor);
+        mRoot->addChildComponent(editor);
+    }
+
+    float Value(int id) { return mModel.mParams[id].value; }
+
+    juce::Component mDesktop;
 };
 
 TEST_F(MultiSegmentEditorTest, DragsSnapToTheGridWithinTheMagnetism)
@@ -176,8 +263,8 @@ TEST_F(MultiSegmentEditorTest, EveryFourthGridLineIsEmphasisedButTheClosingEdge)
     // The grid is drawn in the border colour: a line at x = 20 (1 of 16), none at 30.
     mModel.Change(kSnap, 0.0f);
     const juce::Image image = editor.createComponentSnapshot(editor.getLocalBounds());
-    EXPECT_GT(image.getPixelAt(20, 95).getAlpha(), 0);
-    EXPECT_EQ(image.getPixelAt(30, 95).getAlpha(), 0);
+    // (Both below the curve, in its light fill: the line adds to it.)
+    EXPECT_GT(image.getPixelAt(20, 95).getAlpha(), image.getPixelAt(30, 95).getAlpha());
 }
 
 TEST_F(MultiSegmentEditorTest, IndexesOutsideThePointsAreRefused)
@@ -200,6 +287,405 @@ TEST_F(MultiSegmentEditorTest, IndexesOutsideThePointsAreRefused)
     mModel.Change(kCount, 0.0f);
     EXPECT_EQ(editor.GetPointCount(), 2);
     EXPECT_EQ(editor.GetPointX(3), 0.0f) << "a point no longer in use";
+    // The roles at the binding indexes of segment curves (10 to 12 here) are no curves.
+    EXPECT_EQ(editor.GetSegmentHandle(0), nullptr);
+    EXPECT_FLOAT_EQ(editor.GetSegmentCurve(0), 0.5f);
+}
+
+TEST_F(MultiSegmentRolesTest, TheEditedPointRolesFollowAndEditTheHighlightedPoint)
+{
+    BasicMultiPointEnvelopEditor& editor = RoleEditor({0.5f, 0.5f, 0.5f, 0.5f});
+    ASSERT_EQ(editor.GetPointCount(), 4);
+    Show(editor);
+    mModel.Change(kEditedPoint, 0.5f); // step 2
+    EXPECT_EQ(editor.GetEditedPoint(), 2);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(editor.GetPoint(k)->IsCircled(), k == 2) << "point " << k;
+    const struct
+    {
+        const char* what;
+        int role;
+        float value;
+        float x, y;
+    } cases[] = {
+        {"x between the neighbours", kEditedX, 0.4f, 0.4f, 0.6f},
+        {"x beyond the right neighbour is held at it", kEditedX, 0.9f, 0.75f, 0.6f},
+        {"x before the left neighbour is held at it", kEditedX, 0.1f, 0.25f, 0.6f},
+        {"a level", kEditedY, 0.3f, 0.25f, 0.3f},
+    };
+    for (const auto& c : cases)
+    {
+        mModel.Change(c.role, c.value);
+        EXPECT_NEAR(X(2), c.x, 1e-6) << c.what;
+        EXPECT_NEAR(Y(2), c.y, 1e-6) << c.what;
+        EXPECT_NEAR(editor.GetPointX(2), c.x, 1e-6) << c.what;
+    }
+    // Hovering point 3 edits it (the role written as step 3 of 4) and leaving gives point 2 back.
+    editor.PointMouseEnter(3, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(editor.GetEditedPoint(), 3);
+    EXPECT_FLOAT_EQ(Value(kEditedPoint), 0.75f);
+    EXPECT_FLOAT_EQ(Value(kEditedY), 0.2f) << "the knobs show the hovered point";
+    editor.PointMouseExit(3, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(editor.GetEditedPoint(), 2);
+    EXPECT_FLOAT_EQ(Value(kEditedPoint), 0.5f);
+    // A host change of the edited point's x reaches the knob, except inside a block write.
+    mModel.Change(kFirstPoint + 4, 0.3f);
+    EXPECT_FLOAT_EQ(Value(kEditedX), 0.3f);
+    DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(editor.GetSlot("UpdatingParamBlock", slot));
+    boost::any_cast<std::function<void(int)>>(slot.mValue)(1);
+    mModel.Change(kFirstPoint + 4, 0.35f);
+    EXPECT_FLOAT_EQ(Value(kEditedX), 0.3f) << "no echo during a block write";
+    EXPECT_FLOAT_EQ(editor.GetPointX(2), 0.35f);
+    boost::any_cast<std::function<void(int)>>(slot.mValue)(0);
+    Unshow(editor);
+}
+
+TEST_F(MultiSegmentRolesTest, SegmentCurvesBendTheCurveAndStayWithTheirSegments)
+{
+    BasicMultiPointEnvelopEditor& editor = RoleEditor({0.5f, 0.9f, 0.3f, 0.7f});
+    EXPECT_FLOAT_EQ(editor.GetSegmentCurve(1), 0.9f);
+    mModel.Change(kFirstCurve + 2, 0.2f);
+    EXPECT_FLOAT_EQ(editor.GetSegmentCurve(2), 0.2f) << "a host change of a curve";
+    // A point added inside segment 1 (x 120): the segment keeps its bend on
+    // the left of the new point, a straight one follows, and the old segment 2 moves up.
+    const int added = editor.AddPoint(120.0f, 50.0f, true);
+    ASSERT_EQ(added, 2);
+    const float expected[] = {0.5f, 0.9f, 0.5f, 0.2f};
+    for (int j = 0; j < 4; ++j)
+    {
+        EXPECT_FLOAT_EQ(editor.GetSegmentCurve(j), expected[j]) << "segment " << j;
+        EXPECT_FLOAT_EQ(Value(kFirstCurve + j), expected[j]) << "curve parameter " << j;
+    }
+    EXPECT_NEAR(X(2), 120.0f / kWidth, 1e-6);
+    EXPECT_NEAR(X(3), 0.5f, 1e-6);
+    // Drawn: segment 1 (from (80, 0) at the top down to (120, 50)) bends away from its chord.
+    const juce::Image image = editor.createComponentSnapshot(editor.getLocalBounds(), false);
+    SavePng(image, "multisegment_bent.png");
+    const auto column = [&](int x)
+    {
+        for (int y = 0; y < kHeight; ++y)
+            if (image.getPixelAt(x, y).getAlpha() > 128)
+                return y;
+        return -1;
+    };
+    // (Columns clear of the bend handles, which sit on the middle of each segment.)
+    EXPECT_NEAR(column(20), 60, 3) << "segment 0 is straight: from (0, 80) to (80, 0)";
+    const int chord = 12;
+    EXPECT_GT(std::abs(column(90) - chord), 6) << "segment 1 is bent, its chord passes y " << chord;
+    // Below the curve its light fill (0.1 of the segment colour in the editable look), above it nothing.
+    EXPECT_NEAR(image.getPixelAt(20, 95).getAlpha(), 26, 2);
+    EXPECT_EQ(image.getPixelAt(20, 30).getAlpha(), 0);
+    editor.SetDisplayMode(1);
+    const juce::Image faint = editor.createComponentSnapshot(editor.getLocalBounds(), false);
+    EXPECT_NEAR(faint.getPixelAt(20, 95).getAlpha(), 51, 2) << "0.2 in the display looks";
+}
+
+TEST_F(MultiSegmentRolesTest, DraggingASegmentsHandleBendsItAndADoubleClickStraightensIt)
+{
+    BasicMultiPointEnvelopEditor& editor = RoleEditor({0.5f, 0.5f, 0.5f, 0.5f});
+    ASSERT_EQ(editor.GetPointCount(), 4);
+    ASSERT_NE(editor.GetSegmentHandle(2), nullptr);
+    EXPECT_EQ(editor.GetSegmentHandle(3), nullptr) << "one handle per segment in use";
+    // Segment 0 rises from (0, 80) to (80, 0): its straight handle sits halfway.
+    BendableSegment& handle = *editor.GetSegmentHandle(0);
+    EXPECT_EQ(handle.getBounds().getCentre(), juce::Point<int>(40, 40));
+    // 50 pixels up in one drag step on a rising segment: (0 + 1) e^-1 - 1.
+    const auto drag = [&](int mods, float dy)
+    {
+        DeclarativeUI::MouseEventSpec spec;
+        spec.mX = spec.mMouseDownX = 13.0f;
+        spec.mMouseDownY = 19.0f;
+        spec.mY = 19.0f;
+        spec.mEventComponent = &handle;
+        spec.mModifiers = mods;
+        handle.mouseDown(DeclarativeUI::MakeMouseEvent(spec));
+        spec.mY = 19.0f + dy;
+        handle.mouseDrag(DeclarativeUI::MakeMouseEvent(spec));
+        handle.mouseUp(DeclarativeUI::MakeMouseEvent(spec));
+    };
+    drag(juce::ModifierKeys::leftButtonModifier, -50.0f);
+    const float bend = std::exp(-1.0f) - 1.0f;
+    EXPECT_NEAR(handle.GetBend(), bend, 1e-5);
+    EXPECT_NEAR(Value(kFirstCurve), (10.0f + bend) / 20.0f, 1e-5) << "the curve parameter, T = 10";
+    EXPECT_NE(handle.getBounds().getCentre(), juce::Point<int>(40, 40))
+        << "the handle follows the bent curve";
+    // The right button bends ten times more finely.
+    handle.SetBend(0.0f);
+    editor.ApplySegmentBend(0);
+    drag(juce::ModifierKeys::rightButtonModifier, -50.0f);
+    EXPECT_NEAR(handle.GetBend(), std::exp(-0.1f) - 1.0f, 1e-5);
+    // A double click makes it straight again and writes 0.5.
+    handle.mouseDoubleClick(At(handle, 13.0f, 19.0f, 13.0f, 19.0f));
+    EXPECT_FLOAT_EQ(Value(kFirstCurve), 0.5f);
+    EXPECT_EQ(handle.getBounds().getCentre(), juce::Point<int>(40, 40));
+    // A host change of a curve moves its handle.
+    mModel.Change(kFirstCurve + 1, 0.9f);
+    EXPECT_FLOAT_EQ(editor.GetSegmentHandle(1)->GetBend(), 8.0f);
+}
+
+TEST_F(MultiSegmentRolesTest, RandomnessMarkersShowTheRandomRangesOfThePoints)
+{
+    mModel.mParams[125].value = 0.6f; // rand x of point 1
+    mModel.mParams[126].value = 0.8f; // rand y of point 1
+    BasicMultiPointEnvelopEditor& editor = RoleEditor({0.5f, 0.5f, 0.5f, 0.5f});
+    EXPECT_EQ(editor.GetRandomnessMarker(0), nullptr) << "hidden until asked for";
+    EXPECT_FLOAT_EQ(editor.GetRandX(1), 0.6f);
+    EXPECT_FLOAT_EQ(editor.GetRandY(1), 0.8f);
+    EXPECT_FLOAT_EQ(editor.GetRandY(0), 0.0f) << "no parameter bound";
+    DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(editor.GetSlot("ShowRandom", slot));
+    boost::any_cast<std::function<void(int)>>(slot.mValue)(1);
+    ASSERT_NE(editor.GetRandomnessMarker(3), nullptr);
+    const RandomnessMarker& marker = *editor.GetRandomnessMarker(1);
+    EXPECT_EQ(marker.getBounds().getCentre(), editor.GetPoint(1)->GetCentre());
+    EXPECT_EQ(marker.getWidth(), kWidth / 4);
+    EXPECT_EQ(marker.getHeight(), kHeight / 2);
+    const juce::Image image = editor.createComponentSnapshot(editor.getLocalBounds(), false);
+    SavePng(image, "multisegment_randomness.png");
+    // The vertical wedge of point 1 (at (80, 0)) reaches 0.8 of half the height below it.
+    EXPECT_GT(image.getPixelAt(80, 15).getAlpha(), 0);
+    // The first point has no x randomness: a host value is put back to 0.
+    mModel.Change(124, 0.4f);
+    EXPECT_FLOAT_EQ(mModel.mParams[124].value, 0.0f);
+    boost::any_cast<std::function<void(int)>>(slot.mValue)(0);
+    EXPECT_EQ(editor.GetRandomnessMarker(0), nullptr);
+}
+
+TEST_F(MultiSegmentRolesTest, DisplayRolesScaleTheCurveAndPlaceThePhaseMarker)
+{
+    BasicMultiPointEnvelopEditor& editor = RoleEditor({0.5f, 0.5f, 0.5f, 0.5f});
+    EXPECT_FALSE(editor.IsBipolar());
+    const struct
+    {
+        float scale;
+        bool bipolar;
+        float y;
+        float scaled;
+    } cases[] = {
+        {1.0f, false, 30.0f, 30.0f}, {0.5f, false, 30.0f, 100.0f}, {0.75f, false, 0.0f, 50.0f},
+        {0.0f, false, 30.0f, 70.0f}, {0.0f, false, 0.0f, 100.0f},  {0.5f, true, 30.0f, 50.0f},
+        {1.0f, true, 30.0f, 30.0f},  {0.0f, true, 30.0f, 70.0f},
+    };
+    for (const auto& c : cases)
+    {
+        mModel.Change(kScale, c.scale);
+        mModel.Change(kBipolar, c.bipolar ? 1.0f : 0.0f);
+        EXPECT_EQ(editor.IsBipolar(), c.bipolar);
+        EXPECT_FLOAT_EQ(editor.GetScaledY(c.y), c.scaled) << "scale value " << c.scale;
+    }
+    // Scale value 0 draws upside down: a centre at the top is drawn on the bottom edge.
+    mModel.Change(kBipolar, 0.0f);
+    mModel.Change(kScale, 0.0f);
+    EXPECT_FLOAT_EQ(editor.GetScale(), -1.0f);
+    EXPECT_FLOAT_EQ(editor.GetScaledY(0.0f), 100.0f);
+    // The playback phase halfway through segment 2 (points 1 and 2): on the straight curve.
+    mModel.Change(kScale, 1.0f);
+    EXPECT_TRUE(editor.GetPhaseMarkerBounds().isEmpty());
+    mModel.Change(kPhasePoint, 0.5f);
+    mModel.Change(kPhasePosition, 0.5f);
+    const juce::Rectangle<float> marker = editor.GetPhaseMarkerBounds();
+    ASSERT_FALSE(marker.isEmpty());
+    const juce::Point<int> a = editor.GetPoint(1)->GetCentre();
+    const juce::Point<int> b = editor.GetPoint(2)->GetCentre();
+    EXPECT_NEAR(marker.getCentreX(), (a.x + b.x) / 2.0f, 0.5f);
+    EXPECT_NEAR(marker.getCentreY(), (a.y + b.y) / 2.0f, 0.5f);
+    // The grid slot's three steps.
+    DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(editor.GetSlot("SetGridSize", slot));
+    const auto setGrid = boost::any_cast<std::function<void(double, double)>>(slot.mValue);
+    for (const auto& [x, divisions] : {std::pair{0.1, 128}, {0.5, 64}, {0.9, 32}})
+    {
+        setGrid(x, 0.0);
+        EXPECT_EQ(editor.GetGridSize(), divisions) << x;
+    }
+}
+
+TEST_F(MultiSegmentEditorTest, RightPressesRemoveInnerPointsAndDoubleClicksResetLevels)
+{
+    BasicMultiPointEnvelopEditor& editor = Editor(R"(link-first-last="1")");
+    const auto press = [&](int k, int mods)
+    {
+        DraggablePoint& point = *editor.GetPoint(k);
+        DeclarativeUI::MouseEventSpec spec;
+        spec.mX = spec.mY = spec.mMouseDownX = spec.mMouseDownY = static_cast<float>(point.getWidth() / 2);
+        spec.mEventComponent = &point;
+        spec.mModifiers = mods;
+        point.mouseDown(DeclarativeUI::MakeMouseEvent(spec));
+        point.mouseUp(DeclarativeUI::MakeMouseEvent(spec));
+    };
+    const int right = juce::ModifierKeys::rightButtonModifier;
+    const struct
+    {
+        const char* what;
+        int point;
+        int mods;
+        int count;
+    } cases[] = {
+        {"a left press removes nothing", 2, juce::ModifierKeys::leftButtonModifier, 5},
+        {"the first point stays", 0, right, 5},
+        {"the last point stays", 4, right, 5},
+        {"an inner point goes on release", 2, right, 4},
+        {"another one", 1, right, 3},
+        {"and another", 1, right, 2},
+    };
+    for (const auto& c : cases)
+    {
+        press(c.point, c.mods);
+        EXPECT_EQ(editor.GetPointCount(), c.count) << c.what;
+        EXPECT_EQ(mModel.mParams[kCount].value, static_cast<float>(c.count - 1) / (kMaxPoints - 1)) << c.what;
+    }
+    // At the minimum a double click resets a level instead: the ends are linked.
+    editor.PointDoubleClicked(1, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(editor.GetPointCount(), 2);
+    EXPECT_FLOAT_EQ(Y(1), 0.0f);
+    EXPECT_FLOAT_EQ(Y(0), 0.0f) << "the linked first point follows";
+}
+
+TEST_F(MultiSegmentEditorTest, PinnedEndsMoveToTheMiddleLineWhenBipolar)
+{
+    BasicMultiPointEnvelopEditor& editor = Editor(R"(zero-first-last="1")");
+    editor.SetBipolar(true);
+    EXPECT_FLOAT_EQ(Y(0), 0.5f);
+    EXPECT_FLOAT_EQ(Y(4), 0.5f);
+    EXPECT_FLOAT_EQ(Y(2), 0.6f) << "inner points keep their levels";
+    editor.PointDoubleClicked(2, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(Y(2), 0.5f) << "a double click puts a point on the middle line";
+    editor.SetBipolar(false);
+    EXPECT_FLOAT_EQ(Y(0), 0.0f);
+    EXPECT_FLOAT_EQ(Y(4), 0.0f);
+}
+
+TEST_F(MultiSegmentEditorTest, TheStatusSlotSwitchesOnlyItsOwnEditorsLook)
+{
+    BasicMultiPointEnvelopEditor& editor =
+        Editor(R"(index="2" hl-color="0xff40c0ff" display-color="0xff808080")");
+    DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(editor.GetSlot("Status", slot));
+    const auto status = boost::any_cast<std::function<void(int, int)>>(slot.mValue);
+    status(0, 2);
+    EXPECT_EQ(editor.GetDisplayMode(), BasicMultiPointEnvelopEditor::kEditableMode)
+        << "another editor's index";
+    const struct
+    {
+        int mode;
+        bool editable;
+    } cases[] = {{2, false}, {1, false}, {0, false}, {3, true}};
+    for (const auto& c : cases)
+    {
+        status(1, c.mode);
+        EXPECT_EQ(editor.GetDisplayMode(), c.mode);
+        EXPECT_EQ(editor.GetPoint(2)->isVisible(), c.editable) << c.mode;
+        bool self = false;
+        bool children = false;
+        editor.getInterceptsMouseClicks(self, children);
+        EXPECT_EQ(self, c.editable) << c.mode;
+    }
+    // The last point's right edge over the width, asked for by the slot.
+    std::vector<double> positions;
+    boost::signals2::scoped_connection connection =
+        SignalOf<double>(editor, "SendLastPtPosition").connect([&](double p) { positions.push_back(p); });
+    ASSERT_TRUE(editor.GetSlot("LastPtPositionAsked", slot));
+    const auto ask = boost::any_cast<std::function<void()>>(slot.mValue);
+    ask();
+    ASSERT_EQ(positions.size(), 1u);
+    const DraggablePoint& last = *editor.GetPoint(kMaxPoints - 1);
+    EXPECT_DOUBLE_EQ(positions[0], static_cast<double>(last.getRight()) / kWidth);
+    status(1, 1);
+    ask();
+    EXPECT_EQ(positions.size(), 1u) << "not in the faint look";
+}
+
+/// Records the transactions an editor opens and closes.
+class RecordingUndo : public IUndoSystem
+{
+public:
+    void AddLambdaChange(std::function<bool()>, std::function<bool()>, const std::string&) override {}
+    bool IsEnabled() const override { return true; }
+    void SetEnabled(bool) override {}
+    int GetCurrentIndex() const override { return 0; }
+    int GetNumTransactions() const override { return 0; }
+    std::string GetTransactionName(int) const override { return {}; }
+    void Undo() override {}
+    bool CanUndo() const override { return false; }
+    void Redo() override {}
+    bool CanRedo() const override { return false; }
+    bool IsPerformingUndoRedo() const override { return false; }
+    void Clear() override {}
+    void GoTo(int) override {}
+    void BeginTransaction(const std::string& name, bool) override
+    {
+        mLog.push_back("begin " + name);
+        mOpen = true;
+    }
+    void EndTransaction(bool merge) override
+    {
+        mLog.push_back(merge ? "end merge" : "end");
+        mOpen = false;
+    }
+    void SetNextTransactionName(const std::string&) override {}
+    void ResumeTransaction() override {}
+    void MarkChangeTime() override {}
+    bool IsTransactionOpen() const override { return mOpen; }
+    bool HasPendingTransactionName() const override { return false; }
+    bool WillStartNewTransaction() const override { return false; }
+    void SetTransactionUndoOrder(bool) override {}
+    std::vector<std::string> mLog;
+    bool mOpen = false;
+};
+
+class UndoManager : public IPresetManager
+{
+public:
+    IUndoSystem* GetUndoSystem() const override { return mUndo; }
+    IUndoSystem* mUndo = nullptr;
+};
+
+TEST_F(MultiSegmentEditorTest, AddedAndRemovedPointsUndoAsOneStep)
+{
+    RecordingUndo undo;
+    UndoManager manager;
+    manager.mUndo = &undo;
+    mRegistry.SetPresetManager(&manager);
+    mModel.Discrete(kCount, kMaxPoints, 0.75f);
+    BasicMultiPointEnvelopEditor& editor = Editor("");
+    mModel.Change(kCount, 0.75f); // four points in use
+    ASSERT_EQ(editor.GetPointCount(), 4);
+    const std::string name = editor.getName().toStdString();
+    editor.mouseDoubleClick(At(editor, 100.0f, 50.0f, 100.0f, 50.0f));
+    ASSERT_EQ(editor.GetPointCount(), 5);
+    EXPECT_EQ(undo.mLog, (std::vector<std::string>{"begin " + name + " : Adding Point", "end merge"}));
+    EXPECT_FLOAT_EQ(mModel.mParams[kCount].value, 1.0f) << "the count written inside it";
+    // Inside a transaction another widget opened, the editor opens none of its own.
+    undo.mLog.clear();
+    undo.mOpen = true;
+    editor.RemovePoint(2, true);
+    EXPECT_EQ(editor.GetPointCount(), 4);
+    EXPECT_TRUE(undo.mLog.empty());
+    undo.mOpen = false;
+    editor.RemovePoint(1, true);
+    EXPECT_EQ(undo.mLog, (std::vector<std::string>{"begin " + name + " : Removing Point", "end merge"}));
+    mRegistry.SetPresetManager(nullptr);
+}
+
+TEST_F(MultiSegmentEditorTest, AShiftDragCarriesTheLaterPointsAlong)
+{
+    BasicMultiPointEnvelopEditor& editor = Editor("");
+    // Point 1 (x 0.25, at 80) 32 pixels (0.1) to the right with Shift held.
+    DraggablePoint& point = *editor.GetPoint(1);
+    const float px = static_cast<float>(point.getWidth() / 2);
+    DeclarativeUI::MouseEventSpec spec;
+    spec.mX = spec.mMouseDownX = px;
+    spec.mY = spec.mMouseDownY = px;
+    spec.mEventComponent = &point;
+    spec.mModifiers = juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier;
+    point.mouseDown(DeclarativeUI::MakeMouseEvent(spec));
+    spec.mX = px + 32.0f;
+    point.mouseDrag(DeclarativeUI::MakeMouseEvent(spec));
+    point.mouseUp(DeclarativeUI::MakeMouseEvent(spec));
+    const float expected[] = {0.0f, 0.35f, 0.6f, 0.85f, 1.0f};
+    for (int k = 0; k < kMaxPoints; ++k)
+        EXPECT_NEAR(X(k), expected[k], 1e-5) << "point " << k;
 }
 
 /// Hears the drags and releases the editor passes on.

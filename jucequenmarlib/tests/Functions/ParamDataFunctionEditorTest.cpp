@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "../Editors/EditorWidgetsSupport.h"
+#include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "../SmartComponent/SmartComponentTestSupport.h"
 #include "StoredFunctionBlock.h"
 #include "widgets/functions/ParamDataFunctionEditor.h"
+#include "widgets/undo/CopyBlockComponent.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -222,6 +225,97 @@ TEST_F(ParamDataFunctionEditorTest, ContextMenusOfferWhatFitsAndApplyIt)
     EXPECT_EQ(editor.GetPoints().size(), 2u);
     editor.ApplyBackgroundMenuResult(FunctionEditor::kMenuVerticalFlip);
     EXPECT_FLOAT_EQ(editor.GetPoints()[0].y, 1.0f);
+}
+
+TEST_F(ParamDataFunctionEditorTest, TheCopyBlockChildFillsACopyToSubMenu)
+{
+    const auto submenu = [](const juce::PopupMenu& menu)
+    {
+        std::vector<std::string> items;
+        for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+            if (it.getItem().subMenu != nullptr)
+            {
+                items.push_back(it.getItem().text.toStdString() + ":");
+                for (juce::PopupMenu::MenuItemIterator sub(*it.getItem().subMenu); sub.next();)
+                    items.push_back(std::to_string(sub.getItem().itemID) + " " +
+                                    sub.getItem().text.toStdString());
+            }
+        return items;
+    };
+    EXPECT_TRUE(submenu(Editor().BuildBackgroundMenu()).empty()) << "no copy-block child, no sub-menu";
+    auto& editor = Editor(
+        "",
+        R"(<copyblockcomp title="copy" x="0" y="0" w="20" h="20" index="2" nb-blocks="4" block-name="Shape" )"
+        R"(use-letters="1"/>)");
+    Load(editor, Record(3, {0.0f, 0.2f, 0.5f, 0.5f, 1.0f, 0.4f}));
+    CopyBlockComponent* copy = editor.FindCopyBlock();
+    ASSERT_NE(copy, nullptr);
+    // Every block but the current one (B), numbered from 6: block name, space, label.
+    EXPECT_EQ(submenu(editor.BuildBackgroundMenu()),
+              (std::vector<std::string>{"Copy to:", "6 Shape A", "8 Shape C", "9 Shape D"}));
+    std::vector<std::string> copies;
+    boost::signals2::scoped_connection connection = copy->mPerformCopyPaste.connect(
+        [&copies](int source, int target)
+        { copies.push_back(std::to_string(source) + "->" + std::to_string(target)); });
+    const struct
+    {
+        int chosen;
+        std::vector<std::string> copies;
+    } cases[] = {{9, {"1->3"}}, {6, {"1->0"}}, {10, {}}, {0, {}}, {5, {}}};
+    for (const auto& c : cases)
+    {
+        copies.clear();
+        editor.ApplyBackgroundMenuResult(c.chosen);
+        EXPECT_EQ(copies, c.copies) << "item " << c.chosen;
+    }
+    EXPECT_EQ(editor.GetPoints().size(), 3u) << "a copy leaves the shape alone";
+}
+
+TEST_F(ParamDataFunctionEditorTest, InAWindowTheCopyToSubMenuListsTheOtherBlocks)
+{
+    auto& editor =
+        Editor("", R"(<copyblockcomp title="copy" x="0" y="0" w="20" h="20" index="1" nb-blocks="3" )"
+                   R"(block-name="Slot"/>)");
+    Load(editor, Record(3, {0.0f, 0.2f, 0.5f, 0.5f, 1.0f, 0.4f}));
+    juce::Component desktop;
+    desktop.setBounds(60, 60, kWidth, kHeight);
+    mRoot->removeChildComponent(&editor);
+    desktop.addAndMakeVisible(editor);
+    ASSERT_TRUE(DeclarativeUI::Testing::ShowFocused(desktop, juce::ComponentPeer::windowIsTemporary));
+    juce::Desktop& screen = juce::Desktop::getInstance();
+    const int before = screen.getNumComponents();
+    DeclarativeUI::MouseEventSpec spec;
+    spec.mX = spec.mMouseDownX = 100.0f;
+    spec.mY = spec.mMouseDownY = 50.0f;
+    spec.mEventComponent = &editor;
+    spec.mModifiers = juce::ModifierKeys::rightButtonModifier;
+    editor.mouseDown(DeclarativeUI::MakeMouseEvent(spec));
+    ASSERT_TRUE(
+        DeclarativeUI::Testing::PumpMessagesUntil([&] { return screen.getNumComponents() > before; }));
+    juce::Component* menu = screen.getComponent(screen.getNumComponents() - 1);
+    // Down to the fifth item ("Copy to") and right into its sub-menu.
+    for (int i = 0; i < 5; ++i)
+        menu->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+    menu->keyPressed(juce::KeyPress(juce::KeyPress::rightKey));
+    ASSERT_TRUE(
+        DeclarativeUI::Testing::PumpMessagesUntil([&] { return screen.getNumComponents() > before + 1; }));
+    DeclarativeUI::Testing::PumpMessages(100);
+    juce::Component* sub = screen.getComponent(screen.getNumComponents() - 1);
+    const juce::Rectangle<int> both = menu->getScreenBounds().getUnion(sub->getScreenBounds());
+    juce::Image shot(juce::Image::ARGB, both.getWidth(), both.getHeight(), true);
+    {
+        juce::Graphics g(shot);
+        g.drawImageAt(menu->createComponentSnapshot(menu->getLocalBounds()), menu->getScreenX() - both.getX(),
+                      menu->getScreenY() - both.getY());
+        g.drawImageAt(sub->createComponentSnapshot(sub->getLocalBounds()), sub->getScreenX() - both.getX(),
+                      sub->getScreenY() - both.getY());
+    }
+    SavePng(shot, "function_editor_copy_to_menu.png");
+    EXPECT_GT(sub->getHeight(), 20) << "two blocks listed";
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
+    DeclarativeUI::Testing::PumpMessagesUntil([&] { return !editor.IsMenuOpen(); });
+    desktop.removeChildComponent(&editor);
+    mRoot->addChildComponent(editor);
 }
 
 TEST_F(ParamDataFunctionEditorTest, ShowsThePlaybackPositionOnTheCurve)

@@ -445,6 +445,10 @@ void FeedbackTracer::BuildVertices(std::vector<juce::Point<float>>& vertices) co
         x += point.dx * sampleWidth;
         y = ValueToY(point.value);
     }
+    // The newest point ends the last segment: without it the curve would stop
+    // one point short of the newest sample.
+    if (vertices.size() < kMaxVertices)
+        vertices.emplace_back(x, y);
 }
 
 void FeedbackTracer::RenderInOpenGL()

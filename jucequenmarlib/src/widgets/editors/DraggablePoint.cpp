@@ -25,6 +25,8 @@ constexpr std::uint8_t kHoverFillAlpha = 153;
 constexpr float kRingDiameter = 23.4f;
 constexpr float kRingAlphaFactor = 0.6f;
 constexpr float kRingThicknessFactor = 2.0f / 3.0f;
+/// The label's font height as a share of the drawn diameter.
+constexpr float kLabelHeightShare = 0.8f;
 
 /// The pointer's travel on one axis: whole pixels, a quarter of them (truncated) while Ctrl is held.
 int Travel(float pixels, bool fine)
@@ -245,15 +247,6 @@ void DraggablePoint::PaintFromStyle(juce::Graphics& g)
     const bool hovered = isMouseOver(false);
     if (mStyle.mDisplayOnHover && !hovered)
         return;
-    if (mStyle.mDisplayImage && !mStyle.mImagePath.empty())
-    {
-        const juce::Image image = juce::ImageCache::getFromFile(juce::File(mStyle.mImagePath));
-        if (image.isValid())
-        {
-            g.drawImage(image, getLocalBounds().toFloat(), juce::RectanglePlacement::centred);
-            return;
-        }
-    }
     PaintShadow(g);
     const float thickness = static_cast<float>(getHeight()) / kReferenceSize * mStyle.mBorderThickness;
     const juce::Colour line = mHighlighted ? mHighlightColour : mStyle.mColour;
@@ -264,6 +257,32 @@ void DraggablePoint::PaintFromStyle(juce::Graphics& g)
         PaintStyledSquare(g, line, fill, thickness);
     else
         PaintStyledCircle(g, line, fill, thickness);
+    PaintLabel(g);
+}
+
+juce::Image DraggablePoint::GetStyleImage() const
+{
+    if (mStyle.mImagePath.empty())
+        return {};
+    return juce::ImageCache::getFromFile(juce::File(juce::String(mStyle.mImagePath)));
+}
+
+void DraggablePoint::PaintLabel(juce::Graphics& g)
+{
+    if (!GetTextDisplay())
+        return;
+    const std::string text = GetText();
+    if (text.empty())
+        return;
+    g.setColour(mStyle.mColour);
+    g.setFont(juce::Font(kLabelHeightShare * mDiameter));
+    g.drawText(juce::String(text), getLocalBounds(), juce::Justification::centred, true);
+}
+
+bool DraggablePoint::hitTest(int, int)
+{
+    // A disabled point lets the click through, unless it is set to react while disabled.
+    return isEnabled() || GetReactToMouseWhenDisabled();
 }
 
 void DraggablePoint::PaintShadow(juce::Graphics& g)
@@ -282,19 +301,35 @@ void DraggablePoint::PaintStyledCircle(juce::Graphics& g, juce::Colour line, juc
 {
     const float c = mDiameter;
     const float x = (static_cast<float>(getWidth()) - c) / 2.0f;
-    g.setColour(fill);
-    if (mStyle.mFlatDesign)
-        g.fillEllipse(x, x, c, c);
-    else
-        g.fillEllipse(x + t / 2.0f, x + t / 2.0f, c - t, c - t);
     const juce::Rectangle<float> area = getLocalBounds().toFloat();
-    if (mStyle.mDotSize > 0.0f && mStyle.mDotColour.getAlpha() != 0)
+    const juce::Image image = mStyle.mDisplayImage ? GetStyleImage() : juce::Image();
+    if (image.isValid())
     {
-        g.setColour(mStyle.mDotColour);
-        g.fillEllipse(area.withSizeKeepingCentre(c * mStyle.mDotSize, c * mStyle.mDotSize));
+        // The image fills the disc and its outline, cut to the circle.
+        const juce::Rectangle<float> disc = area.withSizeKeepingCentre(c + 2.0f * t, c + 2.0f * t);
+        juce::Graphics::ScopedSaveState saved(g);
+        juce::Path clip;
+        clip.addEllipse(disc);
+        g.reduceClipRegion(clip);
+        const float corner = std::floor(disc.getX());
+        const float size = std::ceil(disc.getWidth());
+        g.drawImage(image, juce::Rectangle<float>(corner, corner, size, size));
     }
-    g.setColour(line);
-    g.drawEllipse(x, x, c, c, t);
+    else
+    {
+        g.setColour(fill);
+        if (mStyle.mFlatDesign)
+            g.fillEllipse(x, x, c, c);
+        else
+            g.fillEllipse(x + t / 2.0f, x + t / 2.0f, c - t, c - t);
+        if (mStyle.mDotSize > 0.0f && mStyle.mDotColour.getAlpha() != 0)
+        {
+            g.setColour(mStyle.mDotColour);
+            g.fillEllipse(area.withSizeKeepingCentre(c * mStyle.mDotSize, c * mStyle.mDotSize));
+        }
+        g.setColour(line);
+        g.drawEllipse(x, x, c, c, t);
+    }
     if (!mStyle.mCircled)
         return;
     const juce::Colour ring =
@@ -309,6 +344,13 @@ void DraggablePoint::PaintStyledSquare(juce::Graphics& g, juce::Colour line, juc
 {
     const float c = mDiameter;
     const float x = (static_cast<float>(getWidth()) - c) / 2.0f;
+    // A square point shows its image whenever it has one.
+    if (const juce::Image image = GetStyleImage(); image.isValid())
+    {
+        const float corner = std::trunc(x);
+        g.drawImage(image, juce::Rectangle<float>(corner, corner, std::round(c), std::round(c)));
+        return;
+    }
     juce::Path outline;
     outline.addRectangle(x, x, c, c);
     g.setColour(line);

@@ -22,7 +22,8 @@ class SShared;
 /// owner), releases, presses, double-clicks, the mouse entering and leaving it
 /// and wheel moves over it; the owner decides where the point goes.
 /// A point of an owner that read a point style draws from its copy of that
-/// style (outline, fill, ring, dot, shadow or image); otherwise, without a
+/// style (outline, fill, ring, dot, shadow or image, and its text label when
+/// "text-display" is on); otherwise, without a
 /// "bg-image", it draws a disc: a proportion of its size less an inset, in its
 /// highlight colour while the owner highlights it.
 class DraggablePoint : public DeclarativeUI::SmartComponent, private juce::Timer
@@ -154,6 +155,9 @@ public:
     void mouseEnter(const juce::MouseEvent& event) override;
     void mouseExit(const juce::MouseEvent& event) override;
     void mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
+    /// The point takes the mouse while enabled (with its parents), or when
+    /// set to react to the mouse while disabled.
+    bool hitTest(int x, int y) override;
 
     /// Travel kept of a drag while Ctrl is held.
     static constexpr float kFineDragFactor = 0.25f;
@@ -170,6 +174,10 @@ private:
     void PaintStyledCircle(juce::Graphics& g, juce::Colour line, juce::Colour fill, float thickness);
     void PaintStyledSquare(juce::Graphics& g, juce::Colour line, juce::Colour fill, float thickness);
     void PaintShadow(juce::Graphics& g);
+    /// The drawable's text, centred, in the point colour, while "text-display" is on.
+    void PaintLabel(juce::Graphics& g);
+    /// The style's image ("pt-img"); invalid when there is none.
+    juce::Image GetStyleImage() const;
     void StoreNormalised(juce::Point<int> centre, bool x, bool y);
     /// A centre kept inside the owner: 0..width and 0..height.
     juce::Point<int> ClampToOwner(juce::Point<int> centre) const;

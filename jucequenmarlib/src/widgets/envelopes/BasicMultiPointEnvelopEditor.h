@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,11 +11,16 @@
 #include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartViewOwner.h"
+#include "widgets/editors/BendableSegment.h"
 #include "widgets/editors/DraggablePoint.h"
 #include "widgets/editors/IMouseBoundsScrollComp.h"
+#include "widgets/editors/RandomnessMarker.h"
+#include "widgets/envelopes/MultiPointEnvelopeModel.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
+
+class IPresetManager;
 
 namespace DeclarativeUI
 {
@@ -30,12 +36,19 @@ class SShared;
 /// "grid-size-y", to a grid of "grid-size" columns within "magnetism" of a
 /// line) and "LinkFirstAndLast" (the first and last points share their
 /// level, also set by "link-first-last"); "zero-first-last" pins both ends.
+/// "Edited Point", "Edited X" and "Edited Y" follow and edit the highlighted
+/// point; "Bipolar" centres the levels; "Scale" scales the drawn curve;
+/// "Feedback Current Phase" and "Current Phase Position" place the playback
+/// marker; with "has-tension" the segments' curves are read from binding
+/// index 2 x max-points + segment and drawn bent. The points and their rules
+/// live in a MultiPointEnvelopeModel.
 /// This is the part of the multipoint editor the looping editor stands on.
 /// Message thread only.
 class BasicMultiPointEnvelopEditor : public DeclarativeUI::SmartComponent,
                                      public DeclarativeUI::SmartViewOwner,
                                      public DeclarativeUI::IViewControlled,
                                      public DraggablePoint::Owner,
+                                     public BendableSegment::Owner,
                                      public IMouseBoundsScrollComp
 {
 public:
@@ -85,13 +98,58 @@ public:
     /// A point moved: its signal.
     virtual void PointMoved(int index);
     virtual void SetDisplayMode(int mode);
+    /// True for a parameter name that plays a role (and so is no segment curve).
+    virtual bool IsRoleName(const std::string& name) const;
 
     // ---- DraggablePoint::Owner ---------------------------------------------------------------------
     void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
     void PointReleased(int index, const juce::MouseEvent& event) override;
     void PointPressed(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
-    /// Removes a point other than the first and the last.
+    /// Puts the point on the zero level (the middle line when bipolar).
     void PointDoubleClicked(int index, const juce::MouseEvent& event) override;
+    void PointMouseEnter(int index, const juce::MouseEvent& event) override;
+    void PointMouseExit(int index, const juce::MouseEvent& event) override;
+
+    // ---- BendableSegment::Owner: the bend handles of the segments whose curves are bound -----------
+    int GetSegmentPointY(int pointIndex) const override;
+    void CommitSegmentBend(int index) override;
+    void ApplySegmentBend(int index) override;
+    void UpdateSegment(int index) override;
+    void OnSegmentReset(int index, bool reset) override;
+    float GetMaxBend() const override { return mModel.GetSettings().mMaxTension; }
+    void OnSegmentDragged(BendableSegment& segment, int index, juce::Point<int> position,
+                          const juce::MouseEvent& event) override;
+    /// Shows or hides the randomness markers (slot "ShowRandom", attribute "show-random").
+    void SetShowRandom(bool on);
+    /// The randomness marker of point index while they are shown; null otherwise.
+    RandomnessMarker* GetRandomnessMarker(int index) const;
+    /// A point's x and level randomness (0 without a bound "RandX"/"RandY" parameter).
+    float GetRandX(int index) const;
+    float GetRandY(int index) const;
+
+    /// The bend handle of segment index; null without one.
+    BendableSegment* GetSegmentHandle(int index) const;
+
+    /// Highlights point index (ignored outside the points); with notify the
+    /// "Edited Point" role is written.
+    void SetEditedPoint(int index, bool notify);
+    /// Gives the undo system that groups the writes of an added or removed point (may be null).
+    void SetPresetManager(IPresetManager* manager) { mPresetManager = manager; }
+    /// Levels centred on the middle line; pinned ends move onto it.
+    void SetBipolar(bool on);
+    /// Emits "SendLastPtPosition" (the last point's right edge over the width)
+    /// in the highlighted and editable looks while visible.
+    void SendLastPointPosition();
+    int GetEditedPoint() const { return mEditedPoint; }
+    bool IsBipolar() const { return mModel.GetSettings().mBipolar; }
+    float GetScale() const { return mScale; }
+    /// A segment's curve (0.5 straight); straight outside the segments.
+    float GetSegmentCurve(int segment) const;
+    /// The drawn height of a point centre y under the display scale.
+    float GetScaledY(float y) const;
+    /// The playback marker's rectangle; empty without a phase.
+    juce::Rectangle<float> GetPhaseMarkerBounds() const;
+    const MultiPointEnvelopeModel& GetModel() const { return mModel; }
 
     int GetPointCount() const { return static_cast<int>(mPoints.size()); }
     /// Every point but the first (0 < index < count); null otherwise.
@@ -129,6 +187,32 @@ protected:
 
 private:
     void BuildPoints();
+    void ReadRoles(const std::vector<std::string>& names);
+    void RegisterSlots();
+    /// The model's geometry and grid, taken from the component and the snapping state.
+    void SyncModel();
+    void SendEditedPointParam();
+    void SendEdited(int roleId, float value);
+    /// Writes (index + 1) / (max points - 1) to the "Added Point" or "Removed Point" role.
+    void SendPointChange(int roleId, int index);
+    void InUndoTransaction(const std::string& what, const std::function<void()>& writes);
+    void UpdateFromEditedRole(int paramId);
+    void UpdatePhase(int paramId);
+    /// The segment whose curve parameter paramId is; -1 for none.
+    int SegmentOfParam(int paramId) const;
+    int SegmentId(int segment) const;
+    void PaintCurve(juce::Graphics& g);
+    /// One handle per segment with a bound curve; each on the middle of its drawn curve.
+    void SyncSegmentHandles();
+    void PlaceSegmentHandle(int index);
+    void SyncRandomnessMarkers();
+    void BindRandomness(const std::string& name, int id);
+    void PlaceRandomnessMarker(int index);
+    /// The parameter of entry `entry` of the randomness list; -1 for none.
+    int RandId(std::size_t entry) const;
+    /// The point whose rand x (or, with y, rand y) parameter paramId is; -1 for none.
+    int RandPointOf(int paramId, bool& y) const;
+    void PaintPhaseMarker(juce::Graphics& g);
     void ReadGridAndLinks(const rapidxml::xml_node<>& node, const std::vector<std::string>& names,
                           const DeclarativeUI::SShared& shared);
     /// After an end point's level changed: the other end takes it (written).
@@ -138,11 +222,50 @@ private:
     std::unique_ptr<DraggablePoint> MakePoint(int index);
 
     std::vector<int> mIds;
+    std::vector<std::string> mNames;
     std::vector<std::unique_ptr<DraggablePoint>> mPoints;
-    std::vector<float> mX;
-    std::vector<float> mY;
+    /// The component of the last removed point (see RemovePoint).
+    std::unique_ptr<DraggablePoint> mRetiredPoint;
+    std::vector<std::unique_ptr<BendableSegment>> mSegmentHandles;
+    std::vector<std::unique_ptr<RandomnessMarker>> mRandomnessMarkers;
+    /// Rand x of point k at entry 2k, rand y at 2k + 1; -1 where none is bound.
+    std::vector<int> mRandIds;
+    bool mShowRandom = false;
+    IPresetManager* mPresetManager = nullptr;
+    MultiPointEnvelopeModel mModel;
     int mMaxPoints = 2;
+    bool mBound = false;
     int mPointCountParamId = -1;
+    int mEditedPointParamId = -1;
+    int mEditedXParamId = -1;
+    int mEditedYParamId = -1;
+    int mPhasePointParamId = -1;
+    int mPhasePositionParamId = -1;
+    int mBipolarParamId = -1;
+    int mAddedPointParamId = -1;
+    int mRemovedPointParamId = -1;
+    int mScaleParamId = -1;
+    int mEditedPoint = 0;
+    int mRestoreEditedPoint = 0;
+    bool mUpdatingParamBlock = false;
+    bool mHasTension = true;
+    float mScale = 1.0f;
+    int mPhasePoint = 0;
+    float mPhasePosition = 0.0f;
+    bool mDisplayFeedbackLine = false;
+    float mSegmentThickness = 3.0f;
+    float mAlphaMultiplier = 1.0f;
+    float mFillAlpha = 0.1f;
+    bool mDrawAlphaAttribute = true;
+    bool mPrettyAlpha = false;
+    bool mDrawGlowAttribute = true;
+    bool mFillBottom = true;
+    int mReferenceHeight = 0;
+    juce::Colour mBipolarLineColour{0x00ffffffu};
+    juce::Colour mEditColour{0x00ffffffu};
+    juce::Colour mDisplayColour{0x00000000u};
+    int mStatusIndex = 1;
+    bool mRemovePending = false;
     int mDisplayMode = kEditableMode;
     juce::Colour mHighlightColour{0x00ffffffu};
     juce::Colour mSegmentColour{0xffffffffu};
@@ -161,6 +284,9 @@ private:
     float mGridSnapFactor = kDefaultGridSnapFactor;
     float mGridQuarterLineFactor = kDefaultGridQuarterLineFactor;
     boost::signals2::signal<void(int)> mPointMoved;
+    boost::signals2::signal<void(int)> mIsFirstPointSelected;
+    boost::signals2::signal<void(int)> mIsLastPointSelected;
+    boost::signals2::signal<void(double)> mSendLastPtPosition;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

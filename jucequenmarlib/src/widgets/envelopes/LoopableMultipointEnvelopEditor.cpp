@@ -72,6 +72,12 @@ void LoopableMultipointEnvelopEditor::BindParameters(const rapidxml::xml_node<>&
     mLoop.SetSettings({mSupportEmptyLoop, mLoopOnLastPoint});
 }
 
+bool LoopableMultipointEnvelopEditor::IsRoleName(const std::string& name) const
+{
+    return BasicMultiPointEnvelopEditor::IsRoleName(name) || Contains(name, kSustainPointRole) ||
+           Contains(name, kLoopStartRole) || Contains(name, kLoopModeRole);
+}
+
 // ---- Parameters ----------------------------------------------------------------------------------
 
 int LoopableMultipointEnvelopEditor::ReadIndex(int paramId, int fallback) const

@@ -47,6 +47,7 @@ public:
     void SetPointCount(int count) override;
     void PointMoved(int index) override;
     void SetDisplayMode(int mode) override;
+    bool IsRoleName(const std::string& name) const override;
     void UpdateViewFromModel(int paramId) override;
     void PointDoubleClicked(int index, const juce::MouseEvent& event) override;
 

@@ -9,6 +9,7 @@
 #include "Samples/ISamplesManager.h"
 #include "graphics/AColour.h"
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
+#include "widgets/undo/CopyBlockComponent.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -649,7 +650,7 @@ void FunctionEditor::mouseDown(const juce::MouseEvent& event)
     SmartComponent::mouseDown(event);
     if (event.mods.isRightButtonDown())
     {
-        ShowMenu(BackgroundMenuItems(), [this](int result) { ApplyBackgroundMenuResult(result); });
+        ShowMenu(BuildBackgroundMenu(), [this](int result) { ApplyBackgroundMenuResult(result); });
         return;
     }
     if (!mSelectedPoints.empty() || !mSelectedSegments.empty())
@@ -743,6 +744,33 @@ void FunctionEditor::ShowMenu(const std::vector<MenuItem>& items, std::function<
     juce::PopupMenu menu;
     for (const MenuItem& item : items)
         menu.addItem(item.id, item.text);
+    ShowMenu(std::move(menu), std::move(apply));
+}
+
+CopyBlockComponent* FunctionEditor::FindCopyBlock() const
+{
+    for (juce::Component* child : getChildren())
+        if (auto* copy = dynamic_cast<CopyBlockComponent*>(child))
+            return copy;
+    return nullptr;
+}
+
+juce::PopupMenu FunctionEditor::BuildBackgroundMenu() const
+{
+    juce::PopupMenu menu;
+    for (const MenuItem& item : BackgroundMenuItems())
+        menu.addItem(item.id, item.text);
+    if (const CopyBlockComponent* copy = FindCopyBlock(); copy != nullptr && mSelectedPoints.empty())
+    {
+        juce::PopupMenu copyTo;
+        copy->FillCopyMenu(copyTo, kMenuCopyFirstId, "");
+        menu.addSubMenu("Copy to", copyTo);
+    }
+    return menu;
+}
+
+void FunctionEditor::ShowMenu(juce::PopupMenu menu, std::function<void(int)> apply)
+{
     for (juce::Component* c = this; c != nullptr; c = c->getParentComponent())
         if (c->isColourSpecified(0) || &c->getLookAndFeel() != &juce::LookAndFeel::getDefaultLookAndFeel())
         {
@@ -773,6 +801,13 @@ std::vector<FunctionEditor::MenuItem> FunctionEditor::BackgroundMenuItems() cons
 
 void FunctionEditor::ApplyBackgroundMenuResult(int result)
 {
+    if (result >= kMenuCopyFirstId)
+    {
+        // The copy-block child refuses ids of no block.
+        if (CopyBlockComponent* copy = FindCopyBlock())
+            copy->PerformCopy(result, kMenuCopyFirstId);
+        return;
+    }
     switch (result)
     {
     case kMenuReset:

@@ -19,6 +19,8 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
+class CopyBlockComponent;
+
 namespace DeclarativeUI
 {
 class SShared;
@@ -166,8 +168,15 @@ public:
         kPointMenuLoopStart = 3,
         kPointMenuSustain = 4
     };
+    /// Ids of the "Copy to" sub-menu's items (one per other block of the copy-block child).
+    static constexpr int kMenuCopyFirstId = 6;
     std::vector<MenuItem> BackgroundMenuItems() const;
+    /// The background menu: its items and, with no point selected and a
+    /// copy-block child, the sub-menu "Copy to" that the child fills.
+    juce::PopupMenu BuildBackgroundMenu() const;
     void ApplyBackgroundMenuResult(int result);
+    /// The first direct child that is a copy-block button; null without one.
+    CopyBlockComponent* FindCopyBlock() const;
     std::vector<MenuItem> PointMenuItems(std::size_t index) const;
     void ApplyPointMenuResult(std::size_t index, int result);
     bool IsMenuOpen() const { return mMenuOpen; }
@@ -279,6 +288,7 @@ private:
 
     void SetCurrentPresetRelativeToPresetRootFolder(const std::string& relative);
     void ShowMenu(const std::vector<MenuItem>& items, std::function<void(int)> apply);
+    void ShowMenu(juce::PopupMenu menu, std::function<void(int)> apply);
     void SelectInRubberBand(const juce::MouseEvent& event);
 };
 
