@@ -247,7 +247,7 @@ TEST_F(ParamDataFunctionEditorTest, TheCopyBlockChildFillsACopyToSubMenu)
         "",
         R"(<copyblockcomp title="copy" x="0" y="0" w="20" h="20" index="2" nb-blocks="4" block-name="Shape" )"
         R"(use-letters="1"/>)");
-    Load(editor, Record(3, {0.0f, 0.2f, 0.5f, 0.5f, 1.0f, 0.4f}));
+    Load(editor, StoredFunctionBlock(3, {0.0f, 0.2f, 0.5f, 0.5f, 1.0f, 0.4f}));
     CopyBlockComponent* copy = editor.FindCopyBlock();
     ASSERT_NE(copy, nullptr);
     // Every block but the current one (B), numbered from 6: block name, space, label.
@@ -276,7 +276,7 @@ TEST_F(ParamDataFunctionEditorTest, InAWindowTheCopyToSubMenuListsTheOtherBlocks
     auto& editor =
         Editor("", R"(<copyblockcomp title="copy" x="0" y="0" w="20" h="20" index="1" nb-blocks="3" )"
                    R"(block-name="Slot"/>)");
-    Load(editor, Record(3, {0.0f, 0.2f, 0.5f, 0.5f, 1.0f, 0.4f}));
+    Load(editor, StoredFunctionBlock(3, {0.0f, 0.2f, 0.5f, 0.5f, 1.0f, 0.4f}));
     juce::Component desktop;
     desktop.setBounds(60, 60, kWidth, kHeight);
     mRoot->removeChildComponent(&editor);
