@@ -1,10 +1,12 @@
 #pragma once
 
 #include "PresetBrowser/PresetBrowserController.h"
+#include "SoundStore/FilterStoreControllers.h"
 #include "SoundStore/InstallerService.h"
 #include "SoundStore/PackInstaller.h"
 #include "SoundStore/PurchasableCatalogue.h"
 #include "SoundStore/PurchasablePack.h"
+#include "SoundStore/PurchasablePacksController.h"
 #include "SoundStore/StoreDatabaseSync.h"
 #include "SoundStore/StoreDisplay.h"
 #include "SoundStore/StoreQueries.h"
@@ -53,15 +55,6 @@ enum class StoreList : int
     Cart,
     FreePacks,
     Count,
-};
-
-/// One pack list of the store: its mode, its order terms, its names and its selection.
-struct StorePackList
-{
-    PackListMode mMode = PackListMode::All;
-    std::string mOrderPrefix;
-    std::vector<std::string> mNames;
-    std::vector<std::string> mSelection;
 };
 
 /// What the store panel shows above its lists after a refresh.
@@ -127,11 +120,17 @@ public:
     void OnPackInfoViewerAction();
     void SetSearchText(const std::string& text) { mSearchText = text; }
     const std::string& GetSearchText() const { return mSearchText; }
-    void SetGenreSelection(std::vector<std::string> genres, std::vector<std::string> subgenres);
+    /// Chooses genres and sub-genres as their views would (no refresh).
+    void SetGenreSelection(const std::vector<std::string>& genres, const std::vector<std::string>& subgenres);
     void RefreshStore(bool rebuildAll);
-    const StorePackList& GetList(StoreList list) const { return mLists[static_cast<int>(list)]; }
-    const std::vector<std::string>& GetGenreNames() const { return mGenreNames; }
-    const std::vector<std::string>& GetSubgenreNames() const { return mSubgenreNames; }
+    const PurchasablePacksController& GetList(StoreList list) const { return mLists[static_cast<int>(list)]; }
+    PurchasablePacksController& GetPackList(StoreList list) { return mLists[static_cast<int>(list)]; }
+    FilterGenresController& GetGenresFilter() { return mGenres; }
+    FilterSubgenresController& GetSubgenresFilter() { return mSubgenres; }
+    const std::vector<std::string>& GetGenreNames() const { return mGenres.GetNames(); }
+    const std::vector<std::string>& GetSubgenreNames() const { return mSubgenres.GetNames(); }
+    /// A pack list's selection changed through its views: the cart's means nothing, the others pick the pack.
+    void OnPackListSelectionChanged(PurchasablePacksController& list);
     const StoreHeadline& GetHeadline() const { return mHeadline; }
     const CartSummary& GetCartSummary() const { return mCartSummary; }
     std::vector<std::string> GetSubgenresOfGenre(const std::string& genre);
@@ -252,11 +251,11 @@ private:
     void RetryDownload();
     void TryStorePreset();
     void ShowDownloadState(std::int32_t productId);
-    StorePackList& List(StoreList list) { return mLists[static_cast<int>(list)]; }
+    PurchasablePacksController& List(StoreList list) { return mLists[static_cast<int>(list)]; }
+    void InitFilters();
+    /// Lists the pack list's names: its query under `where` with the search rank column.
+    void LoadPackList(StoreList list, const SqlStatement& where, const SqlStatement& ranking, bool prune);
     std::vector<std::string> QueryNames(const SqlStatement& query);
-    SqlStatement BuildGenreCondition();
-    SqlStatement BuildGenreListQuery(bool subgenres, const SqlStatement& ranking,
-                                     const SqlStatement& where) const;
     void InitCurrentPresetPackInfo(const std::string& name);
     void ChangeStep(PackStep step);
     bool CurrentPackPreviewReady();
@@ -271,11 +270,9 @@ private:
     const std::string mTemporaryParent;
     std::string mTemporaryFolder;
 
-    StorePackList mLists[static_cast<int>(StoreList::Count)];
-    std::vector<std::string> mGenreNames;
-    std::vector<std::string> mSubgenreNames;
-    std::vector<std::string> mSelectedGenres;
-    std::vector<std::string> mSelectedSubgenres;
+    PurchasablePacksController mLists[static_cast<int>(StoreList::Count)];
+    FilterSubgenresController mSubgenres;
+    FilterGenresController mGenres{mSubgenres};
     StoreHeadline mHeadline;
     CartSummary mCartSummary;
     StoreList mCurrentList = StoreList::AllPacks;

@@ -354,7 +354,7 @@ TEST_F(StoreViewsGui, TheGridShowsTheCataloguesPacksAndItsClicksPickAndAct)
     mStore->OnStoreShown(true);
     grid.RefreshFromStore();
     // Newest first, as the store lists them.
-    ASSERT_EQ(grid.GetNames(), mStore->GetList(StoreList::AllPacks).mNames);
+    ASSERT_EQ(grid.GetNames(), mStore->GetList(StoreList::AllPacks).GetNames());
     ASSERT_EQ(grid.GetNames().size(), 2u);
     const int neon = grid.GetNames()[0] == "Neon Pads" ? 0 : 1;
     const int dust = 1 - neon;
@@ -369,7 +369,7 @@ TEST_F(StoreViewsGui, TheGridShowsTheCataloguesPacksAndItsClicksPickAndAct)
     PumpMessages(100);
     EXPECT_EQ(mStore->GetCurrentPack().mName, "Dust");
     EXPECT_EQ(TextOf("Pack Info Name"), "Dust");
-    EXPECT_EQ(mStore->GetList(StoreList::AllPacks).mSelection, (std::vector<std::string>{"Dust"}));
+    EXPECT_EQ(mStore->GetList(StoreList::AllPacks).GetSelectedNames(), (std::vector<std::string>{"Dust"}));
 
     // A click on a cell's action acts on that pack.
     Click(grid, grid.GetActionBounds(neon).getCentre());

@@ -108,12 +108,29 @@ void SoundStore::InitAfterAllGUILoaded()
         mPresetList->AddListener(this);
     mGrids.clear();
     CollectGrids(*this, mGrids);
+    BindFilterViews();
     CollectSharedWidgets();
     mController.SetDisplay(this);
     SetEmail(mController.GetAccountName());
     mLastTickMs = juce::Time::getMillisecondCounter();
     startTimer(kClockTickMs);
     ListsChanged();
+}
+
+void SoundStore::BindFilterViews()
+{
+    const auto bind = [](ISmartFilledView* view, SmartFilledController& filter)
+    {
+        if (view == nullptr)
+            return;
+        view->SetFilterController(&filter);
+        filter.AddView(view);
+    };
+    for (PurchasablePacksFilter* grid : mGrids)
+        bind(grid, mController.GetPackList(grid->GetList()));
+    bind(dynamic_cast<ISmartFilledView*>(FindChild(kGenresFilter, true)), mController.GetGenresFilter());
+    bind(dynamic_cast<ISmartFilledView*>(FindChild(kSubgenresFilter, true)),
+         mController.GetSubgenresFilter());
 }
 
 void SoundStore::timerCallback()

@@ -59,6 +59,9 @@ public:
     static constexpr const char* kSignInCancel = "Login Cancel";
     static constexpr const char* kCommentsContainer = "Sound Store Comments Container";
     static constexpr const char* kComments = "Sound Store Preset Comments";
+    /// The genre tree's lists; a panel may have neither.
+    static constexpr const char* kGenresFilter = "Store Genres Filter";
+    static constexpr const char* kSubgenresFilter = "Store Subgenres Filter";
 
     /// `shared` is the built GUI's registry, where the badges and pop-ups
     /// that live outside the panel are found; without one they stay absent.
@@ -126,6 +129,8 @@ public:
 private:
     void timerCallback() override;
     void RepaintGrids();
+    /// Binds the pack grids and the genre lists to their filter controllers.
+    void BindFilterViews();
     /// A widget of the shared registry, or of the panel when there is no registry.
     DeclarativeUI::SmartComponent* FindShared(const std::string& name);
     void CollectSharedWidgets();
