@@ -49,8 +49,9 @@ SqlStatement FilterSubgenresController::BuildNamesQuery(const std::string& joins
                                                         const std::string& prefix) const
 {
     return BuildTreeQuery(joins, where, alias, extraSelect, prefix,
-                          "JOIN SubGenres " + alias + " ON sg.key_id = ppg.subgenre_id JOIN Genres g ON g.key_id = " +
-                              alias + ".genre_id ");
+                          "JOIN SubGenres " + alias +
+                              " ON sg.key_id = ppg.subgenre_id JOIN Genres g ON g.key_id = " + alias +
+                              ".genre_id ");
 }
 
 std::vector<std::string> FilterSubgenresController::GetShownNames() const
@@ -84,7 +85,8 @@ void FilterSubgenresController::RefreshViews()
 }
 
 SqlStatement FilterGenresController::BuildNamesQuery(const std::string& joins, const SqlStatement& where,
-                                                     const std::string& alias, const SqlStatement& extraSelect,
+                                                     const std::string& alias,
+                                                     const SqlStatement& extraSelect,
                                                      const std::string& prefix) const
 {
     return BuildTreeQuery(joins, where, alias, extraSelect, prefix,
@@ -121,7 +123,8 @@ void FilterGenresController::BuildWhereClause(const std::string& separator, SqlS
         genres.erase(std::remove_if(genres.begin(), genres.end(),
                                     [&](const std::string& genre)
                                     {
-                                        const std::vector<std::string> own = mStore->GetSubgenresOfGenre(genre);
+                                        const std::vector<std::string> own =
+                                            mStore->GetSubgenresOfGenre(genre);
                                         return std::any_of(own.begin(), own.end(),
                                                            [&](const std::string& subgenre)
                                                            { return Contains(chosenSubgenres, subgenre); });

@@ -59,8 +59,8 @@ SqlStatement PurchasablePacksController::BuildNamesQuery(const std::string& join
     }
     if (!mExtraColumn.empty())
     {
-        AppendSql(query, SqlStatement{separator + alias + "." + mExtraColumn + " = ?",
-                                      {ReadKey(mExtraValue)}});
+        AppendSql(query,
+                  SqlStatement{separator + alias + "." + mExtraColumn + " = ?", {ReadKey(mExtraValue)}});
         separator = " AND ";
     }
     const std::string condition = PackListCondition(mListMode);

@@ -36,7 +36,8 @@ class PurchasablePacksController : public PacksController
 {
 public:
     /// The join the browser's preset query expects in every WHERE part.
-    static constexpr const char* kAllowedJoin = " LEFT OUTER JOIN Booleans is_allowed ON is_allowed.value = 1";
+    static constexpr const char* kAllowedJoin =
+        " LEFT OUTER JOIN Booleans is_allowed ON is_allowed.value = 1";
     static constexpr const char* kProductIdsJoin =
         " LEFT OUTER JOIN Preset_ProductIds prod_ids ON pi.key_id = prod_ids.preset_key ";
 

@@ -570,6 +570,32 @@ void SoundStoreController::OnPackListSelectionChanged(PurchasablePacksController
     }
 }
 
+bool SoundStoreController::SelectFilterByName(const std::string& packName)
+{
+    if (mDisplay == nullptr)
+        return false;
+    RefreshStore(false);
+    mDisplay->OpenStoreRequested();
+    for (const StoreList list :
+         {StoreList::AllPacks, StoreList::Library, StoreList::Promotions, StoreList::FreePacks})
+    {
+        if (Contains(List(list).GetNames(), packName))
+        {
+            List(list).SetSelectedNames({packName}, true);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string SoundStoreController::GetPresetComment(const std::string& filePath)
+{
+    if (filePath.empty())
+        return {};
+    return GetStoreDatabase().QueryText({"SELECT comment FROM `Preset_Id` WHERE file_path=?",
+                                         {GetCanonicalPathString(boost::filesystem::path(filePath), true)}});
+}
+
 void SoundStoreController::RefreshPackPresetList()
 {
     if (!mStoreOpen || mCurrentPack.mProductId == 0)

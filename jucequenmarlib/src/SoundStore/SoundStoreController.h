@@ -131,6 +131,12 @@ public:
     const std::vector<std::string>& GetSubgenreNames() const { return mSubgenres.GetNames(); }
     /// A pack list's selection changed through its views: the cart's means nothing, the others pick the pack.
     void OnPackListSelectionChanged(PurchasablePacksController& list);
+    /// Opens the store on the pack: chosen in the first of the all-packs,
+    /// library, promotions and free-packs lists that lists it. Nothing
+    /// without a store panel; false when no list has the pack.
+    bool SelectFilterByName(const std::string& packName);
+    /// The comment stored with the preset at that path; empty when none.
+    std::string GetPresetComment(const std::string& filePath);
     const StoreHeadline& GetHeadline() const { return mHeadline; }
     const CartSummary& GetCartSummary() const { return mCartSummary; }
     std::vector<std::string> GetSubgenresOfGenre(const std::string& genre);

@@ -94,10 +94,11 @@ protected:
 TEST_F(StoreFilterControllersTest, PackListQueryKeepsItsFragmentsInOrderForEveryMode)
 {
     const SqlStatement free = Packs(StoreList::FreePacks).BuildNamesQuery("ignored", {}, "pp", {}, "");
-    EXPECT_EQ(free.mText, "SELECT DISTINCT pp.name  FROM Purchasable_Packs pp LEFT JOIN Purchasable_Packs_SubGenres "
-                          "ppg ON ppg.product_id = pp.product_id LEFT JOIN Subgenres sg ON sg.key_id = "
-                          "ppg.subgenre_id LEFT JOIN Genres g ON g.key_id = sg.genre_id  WHERE  pp.instrument_id "
-                          "= ? AND  is_free=1  ORDER BY date(pp.issued_on) DESC");
+    EXPECT_EQ(free.mText,
+              "SELECT DISTINCT pp.name  FROM Purchasable_Packs pp LEFT JOIN Purchasable_Packs_SubGenres "
+              "ppg ON ppg.product_id = pp.product_id LEFT JOIN Subgenres sg ON sg.key_id = "
+              "ppg.subgenre_id LEFT JOIN Genres g ON g.key_id = sg.genre_id  WHERE  pp.instrument_id "
+              "= ? AND  is_free=1  ORDER BY date(pp.issued_on) DESC");
     ASSERT_EQ(free.mValues.size(), 1u);
     EXPECT_EQ(free.mValues.front(), SqlValue(std::int64_t{kInstrument}));
 
@@ -124,8 +125,8 @@ TEST_F(StoreFilterControllersTest, PackListQueryKeepsItsFragmentsInOrderForEvery
         list.SetListMode(c.mMode);
         list.RefreshNames(list.BuildNamesQuery("", {}, "pp", {}, ""), true);
         EXPECT_EQ(list.GetNames(), c.mExpected);
-        list.RefreshNames(list.BuildNamesQuery("", {" WHERE pp.product_id != ?", {std::int64_t{2}}}, "pp", {}, ""),
-                          true);
+        list.RefreshNames(
+            list.BuildNamesQuery("", {" WHERE pp.product_id != ?", {std::int64_t{2}}}, "pp", {}, ""), true);
         V withoutDust = c.mExpected;
         withoutDust.erase(std::remove(withoutDust.begin(), withoutDust.end(), "Dust"), withoutDust.end());
         EXPECT_EQ(list.GetNames(), withoutDust);
@@ -154,7 +155,11 @@ TEST_F(StoreFilterControllersTest, PackConditionFollowsTheSelectionAndTheOpenSto
         {"nothing chosen, open panel", {}, true, "1=0", allowed},
         {"nothing chosen, no panel", {}, false, "", allowed},
         {"a quoted name", {"O'Brien's Keys"}, true, "(prod_ids.product_id=3)", productIds},
-        {"two packs", {"Dust", "Neon Pads"}, true, "(prod_ids.product_id=1 OR prod_ids.product_id=2)", productIds},
+        {"two packs",
+         {"Dust", "Neon Pads"},
+         true,
+         "(prod_ids.product_id=1 OR prod_ids.product_id=2)",
+         productIds},
         {"a name the store does not sell", {"' OR 1=1 --"}, true, "", "before"},
     };
     for (const Case& c : cases)
@@ -198,7 +203,9 @@ TEST_F(StoreFilterControllersTest, AChosenSubgenreNarrowsOnlyItsOwnGenre)
     const Case cases[] = {
         {{"Electronic"}, {}, "(sg.genre_id=" + electronic + ")"},
         {{"Electronic"}, {"Techno"}, "(ppg.subgenre_id=" + techno + ")"},
-        {{"Ambient", "Electronic"}, {"Techno"}, "(sg.genre_id=" + ambient + " OR ppg.subgenre_id=" + techno + ")"},
+        {{"Ambient", "Electronic"},
+         {"Techno"},
+         "(sg.genre_id=" + ambient + " OR ppg.subgenre_id=" + techno + ")"},
         {{}, {"Techno"}, "(ppg.subgenre_id=" + techno + ")"},
         {{}, {}, ""},
     };
@@ -259,8 +266,9 @@ TEST_F(StoreFilterControllersTest, PackDisplayStatesReachTheGridsOfTheirLists)
     RecordingGrid promotions, all, library, cart, free, bare;
     bare.mHasActionTemplate = false;
     const std::pair<StoreList, RecordingGrid*> grids[] = {
-        {StoreList::Promotions, &promotions}, {StoreList::AllPacks, &all}, {StoreList::Library, &library},
-        {StoreList::Cart, &cart},             {StoreList::FreePacks, &free}, {StoreList::AllPacks, &bare},
+        {StoreList::Promotions, &promotions}, {StoreList::AllPacks, &all},
+        {StoreList::Library, &library},       {StoreList::Cart, &cart},
+        {StoreList::FreePacks, &free},        {StoreList::AllPacks, &bare},
     };
     for (const auto& [list, grid] : grids)
         Packs(list).AddView(grid);

@@ -89,7 +89,15 @@ std::string SharedWidgets()
     <smartcomponent title="Login In Progress" x="6" y="84" w="188" h="16" bg-color="0xFF806020"/>
     <button title="Login Button" x="6" y="104" w="90" h="22" text="Sign in" bg-color="0xFF4070C0" text-color="0xFFFFFFFF"/>
     <button title="Login Cancel" x="104" y="104" w="90" h="22" text="Cancel" bg-color="0xFF505860" text-color="0xFFFFFFFF"/>
-  </smartcomponent>)";
+  </smartcomponent>
+  <message-popup title="MessagePopup" x="200" y="60" w="420" h="200" bg-color="0xFF402428">
+    <smartcomponent title="MessagePopup Title" x="10" y="6" w="400" h="24")" +
+           label + R"(/>
+    <smartcomponent title="MessagePopup Message" x="10" y="36" w="400" h="120")" +
+           label + R"(/>
+    <button title="MessagePopup Buttons 1" x="170" y="166" w="80" h="26" bg-color="0xFF4070C0" text-color="0xFFFFFFFF")" +
+           label + R"(/>
+  </message-popup>)";
 }
 
 std::string Widgets()
@@ -956,6 +964,106 @@ TEST_F(StoreViewsGui, ThePackPageNeedsTheStoreController)
     mManager.SetPresetBrowserController(std::make_shared<PresetBrowserController>(
         (fs::path(mFolder.String()) / "plain.db3").string(), &mManager, std::vector<std::string>{"Tarvex3"}));
     EXPECT_THROW(mBuilder->BuildComponentTree(*mDocument.first_node(), "root", kWidth, kHeight), CException);
+}
+
+TEST_F(StoreViewsGui, CommittingTheSignInTextsSignsIn)
+{
+    Build(true);
+    auto& panel = Find<SoundStore>("Sound Store");
+    auto& email = Find<SmartComponent>("Login Email");
+    auto& password = Find<SmartComponent>("Login Password");
+    email.SetText("ana@example.org");
+    password.SetText("secret");
+    // What the text boxes report when editing ends: only an accepted text of the two boxes signs in.
+    panel.onSmartComponentEditingFinished(&email, false);
+    panel.onSmartComponentEditingFinished(&Find<SmartComponent>("Login Message"), true);
+    EXPECT_TRUE(mService.mSignIns.empty());
+    panel.onSmartComponentEditingFinished(&password, true);
+    panel.onSmartComponentEditingFinished(&email, true);
+    ASSERT_EQ(mService.mSignIns.size(), 2u);
+    EXPECT_EQ(mService.mSignIns[0], (std::pair<std::string, std::string>{"ana@example.org", "secret"}));
+}
+
+TEST_F(StoreViewsGui, OpenPackPageOpensTheStoreOnThePack)
+{
+    Build(true);
+    auto& panel = Find<SoundStore>("Sound Store");
+    auto& opens = Listen<>(panel, "OpenStore");
+    mStore->OnStoreShown(true);
+    CallSlot<const std::string&>(panel, "OpenPackPage", "Dust");
+    EXPECT_EQ(opens.size(), 1u);
+    EXPECT_EQ(mStore->GetList(StoreList::AllPacks).GetSelectedNames(), (std::vector<std::string>{"Dust"}));
+    EXPECT_EQ(mStore->GetCurrentPack().mName, "Dust");
+    PumpMessages(100);
+    Screenshot("store-panel-open-pack-page.png");
+
+    // A pack no list has opens the store and chooses nothing.
+    CallSlot<const std::string&>(panel, "OpenPackPage", "' OR 1=1 --");
+    EXPECT_EQ(opens.size(), 2u);
+    EXPECT_EQ(mStore->GetCurrentPack().mName, "Dust");
+    // Without a front end stopping the demo does nothing, and fails nothing.
+    CallSlot(panel, "StopPlayingAudioDemo");
+}
+
+TEST_F(StoreViewsGui, ThePresetCommentFollowsTheSelectedRow)
+{
+    Build(true);
+    auto& panel = Find<SoundStore>("Sound Store");
+    auto& list = Find<StoreResultList>("Store PRL Body");
+    auto& container = Find<SmartComponent>("Sound Store Comments Container");
+    mStore->OnStoreShown(true);
+    mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
+    mStore->OnPackDownloadDone(kNeon, true, "presets");
+    ASSERT_EQ(list.GetRowRecords().size(), 2u);
+    Database& database = mStore->GetModel().GetDatabase();
+    const std::string breathy = "Breathy, with a slow swell";
+    for (const StoreResultListRow& row : list.GetRowRecords())
+        database.Execute({"UPDATE Preset_Id SET comment=? WHERE key_id=?",
+                          {row.mName == "Mist" ? breathy : std::string(), std::int64_t{row.mPresetKey}}});
+    const int mist = list.GetRowRecords()[0].mName == "Mist" ? 0 : 1;
+
+    struct Case
+    {
+        std::vector<int> mRows;
+        std::string mComment;
+    };
+    const Case cases[] = {
+        {{mist}, breathy},
+        {{1 - mist}, ""},
+        {{mist, 1 - mist}, breathy},
+        {{}, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mRows.size());
+        panel.OnSelectionChanged(c.mRows);
+        EXPECT_EQ(TextOf("Sound Store Preset Comments"), c.mComment);
+        EXPECT_EQ(container.isVisible(), !c.mComment.empty());
+    }
+    // A clicked row shows its comment too.
+    panel.OnRowClicked(mist, 0);
+    EXPECT_EQ(TextOf("Sound Store Preset Comments"), breathy);
+    PumpMessages(100);
+    Screenshot("store-panel-preset-comment.png");
+}
+
+TEST_F(StoreViewsGui, APurchaseTheServiceNeverConfirmsShowsTheErrorPopUp)
+{
+    Build(true);
+    auto& popup = Find<SmartComponent>("MessagePopup");
+    popup.setVisible(false);
+    mStore->OnStoreShown(true);
+    mStore->OnPurchaseRequestDone({kNeon});
+    for (int poll = 0; poll <= SoundStoreController::kPurchasePolls; ++poll)
+        mStore->ConfirmPendingPurchases(true);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return popup.isVisible(); }, 2000));
+    EXPECT_EQ(TextOf("MessagePopup Title"), SoundStoreController::kPurchaseErrorTitle);
+    EXPECT_EQ(TextOf("MessagePopup Message"), SoundStoreController::kPurchaseErrorText);
+    EXPECT_EQ(TextOf("MessagePopup Buttons 1"), "Ok");
+    PumpMessages(100);
+    Screenshot("store-panel-error-popup.png");
+    Click(Find<Button>("MessagePopup Buttons 1"), {20, 10});
+    EXPECT_FALSE(popup.isVisible());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "SoundStore/Views/StoreResultList.h"
 #include "error/CException.h"
 #include "widgets/buttons/Button.h"
+#include "widgets/panels/MessagePopup.h"
 
 #include <algorithm>
 #include <functional>
@@ -20,6 +21,7 @@ namespace
 constexpr const char* kBadgeCountSuffix = "_Count";
 /// Counts from this on show as "99+".
 constexpr int kBadgeCountLimit = 100;
+constexpr const char* kOkText = "Ok";
 
 void CollectGrids(juce::Component& parent, std::vector<PurchasablePacksFilter*>& grids)
 {
@@ -68,6 +70,16 @@ SoundStore::SoundStore(const std::string& name, SoundStoreController& controller
     RegisterSlot<>("Buy", std::function<void()>([this] { Buy(); }));
     RegisterSlot<>("SoundStoreFreeTabOpened",
                    std::function<void()>([this] { HideIfVisible(mFreePacksBadge); }));
+    RegisterSlot<const std::string&>(
+        "OpenPackPage", std::function<void(const std::string&)>([this](const std::string& name)
+                                                                { mController.SelectFilterByName(name); }));
+    RegisterSlot<>("StopPlayingAudioDemo",
+                   std::function<void()>(
+                       [this]
+                       {
+                           if (IPresetManager* manager = mController.GetPresetManager())
+                               manager->StopDemoStream();
+                       }));
     RegisterSlot<const std::string&>("FilterBanks", std::function<void(const std::string&)>(
                                                         [this](const std::string& text)
                                                         {
@@ -80,9 +92,10 @@ SoundStore::~SoundStore()
 {
     stopTimer();
     ForEachSignal([this](const char* name, auto& signal) { UnregisterSignal(name, &signal); });
-    for (SmartComponent* button : {mSignInButton.getComponent(), mSignInCancel.getComponent()})
-        if (button != nullptr)
-            button->RemoveListener(this);
+    for (SmartComponent* widget : {mSignInButton.getComponent(), mSignInCancel.getComponent(),
+                                   mSignInEmail.getComponent(), mSignInPassword.getComponent()})
+        if (widget != nullptr)
+            widget->RemoveListener(this);
     // Another view of the store may have taken over since.
     if (mController.GetDisplay() == this)
         mController.SetDisplay(nullptr);
@@ -139,6 +152,7 @@ void SoundStore::timerCallback()
     const std::uint32_t elapsed = now - mLastTickMs;
     mLastTickMs = now;
     mController.GetTimers().Advance(elapsed);
+    ShowQueuedMessages();
 }
 
 void SoundStore::RepaintGrids()
@@ -207,9 +221,57 @@ void SoundStore::CollectSharedWidgets()
     mSignInPassword = inSignIn(kSignInPassword);
     mSignInButton = dynamic_cast<Button*>(inSignIn(kSignInButton));
     mSignInCancel = dynamic_cast<Button*>(inSignIn(kSignInCancel));
-    for (SmartComponent* button : {mSignInButton.getComponent(), mSignInCancel.getComponent()})
-        if (button != nullptr)
-            button->AddListener(this);
+    for (SmartComponent* widget : {mSignInButton.getComponent(), mSignInCancel.getComponent(),
+                                   mSignInEmail.getComponent(), mSignInPassword.getComponent()})
+        if (widget != nullptr)
+            widget->AddListener(this);
+    if (mShared != nullptr)
+    {
+        const auto found = mShared->GetComponents().find(kMessagePopup);
+        auto* popup =
+            found != mShared->GetComponents().end() ? dynamic_cast<IMessagePopup*>(found->second) : nullptr;
+        if (popup != nullptr)
+            mMessagePopup = &popup->GetPopupComponent();
+    }
+}
+
+void SoundStore::onSmartComponentEditingFinished(SmartComponent* component, bool accepted)
+{
+    if (accepted && component != nullptr &&
+        (component == mSignInEmail.getComponent() || component == mSignInPassword.getComponent()))
+        SignIn();
+}
+
+bool SoundStore::ShowMessage(const std::string& title, const std::string& message)
+{
+    auto* popup = dynamic_cast<IMessagePopup*>(mMessagePopup.getComponent());
+    if (popup == nullptr)
+        return false;
+    popup->SetType(IMessagePopup::kError);
+    if (SmartComponent* titlePart = popup->GetTitlePart())
+        titlePart->SetText(title);
+    if (SmartComponent* messagePart = popup->GetMessagePart())
+    {
+        messagePart->setVisible(!message.empty());
+        messagePart->SetText(message);
+    }
+    popup->SetMessageText(message);
+    IMessagePopup::ButtonSlot& ok = popup->GetButtonSlot(0);
+    if (ok.mButton != nullptr)
+    {
+        ok.mButton->SetText(kOkText);
+        ok.mButton->setVisible(true);
+    }
+    ok.mCallback = [] { return true; };
+    ok.mCloses = true;
+    popup->GetPopupComponent().Show();
+    return true;
+}
+
+void SoundStore::ShowQueuedMessages()
+{
+    for (const StoreMessage& message : mController.TakeMessages())
+        ShowMessage(message.mTitle, message.mText);
 }
 
 void SoundStore::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent&)
@@ -391,8 +453,30 @@ void SoundStore::PresetListChanged()
 
 void SoundStore::OnRowClicked(int row, int kind)
 {
-    if (kind != ResultList::kRightClick)
-        mController.OnStorePresetSelected(row);
+    if (kind == ResultList::kRightClick)
+        return;
+    mController.OnStorePresetSelected(row);
+    ShowCommentOfRow(row);
+}
+
+void SoundStore::OnSelectionChanged(const std::vector<int>& rows)
+{
+    if (mComments == nullptr)
+        return;
+    if (rows.empty())
+        ShowComments("");
+    else
+        ShowCommentOfRow(rows.front());
+}
+
+void SoundStore::ShowCommentOfRow(int row)
+{
+    if (mComments == nullptr || mPresetList == nullptr)
+        return;
+    const std::vector<StoreResultListRow>& rows = mPresetList->GetRowRecords();
+    if (row < 0 || row >= static_cast<int>(rows.size()))
+        return;
+    ShowComments(mController.GetPresetComment(rows[static_cast<std::size_t>(row)].mFilePath));
 }
 
 } // namespace Quenmar::JuceQuenmarLib
