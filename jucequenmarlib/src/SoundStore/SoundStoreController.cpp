@@ -546,6 +546,9 @@ void SoundStoreController::SelectPack(StoreList list, const std::string& name)
     if (name == mSelectedPackName)
         return;
     mSelectedPackName = name;
+    // Another pack's presets start in name order, as its page's header shows.
+    mPresetSortColumn = 0;
+    mPresetSortAscending = true;
     InitCurrentPresetPackInfo(name);
     if (mPackPage != nullptr)
         mPackPage->SetPack(mCurrentPack);
@@ -588,6 +591,37 @@ bool SoundStoreController::SelectFilterByName(const std::string& packName)
     return false;
 }
 
+void SoundStoreController::SetPresetSort(int column, bool ascending)
+{
+    mPresetSortColumn = column;
+    mPresetSortAscending = ascending;
+    RefreshPackPresetList();
+}
+
+void SoundStoreController::SortPackPresets()
+{
+    const auto key = [this](const PresetResultRow& row) -> std::string
+    {
+        switch (mPresetSortColumn)
+        {
+        case 0:
+            return row.mId.mName;
+        case 1:
+            return row.mId.mSoundDesigner;
+        case 2:
+            return GetInstrumentDisplayName(row.mId);
+        case 3:
+            return row.mId.mType.empty() ? row.mId.mLegacyType : row.mId.mType;
+        default:
+            return {};
+        }
+    };
+    std::vector<PresetResultRow>& rows = GetModel().GetResultRowsForUpdate();
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const PresetResultRow& a, const PresetResultRow& b)
+                     { return mPresetSortAscending ? key(a) < key(b) : key(b) < key(a); });
+}
+
 std::string SoundStoreController::GetPresetComment(const std::string& filePath)
 {
     if (filePath.empty())
@@ -608,6 +642,7 @@ void SoundStoreController::RefreshPackPresetList()
     }
     GetPacksFilter().SetSelectedNames({mCurrentPack.mName}, false);
     RefreshPresetList(true, true);
+    SortPackPresets();
     if (mDisplay != nullptr)
         mDisplay->PresetListChanged();
 }

@@ -135,6 +135,11 @@ public:
     /// library, promotions and free-packs lists that lists it. Nothing
     /// without a store panel; false when no list has the pack.
     bool SelectFilterByName(const std::string& packName);
+    /// The store's preset list sorted by a column (0 name, 1 sound designer,
+    /// 2 instrument, 3 type; others keep the query's order), then rebuilt.
+    void SetPresetSort(int column, bool ascending);
+    int GetPresetSortColumn() const { return mPresetSortColumn; }
+    bool IsPresetSortAscending() const { return mPresetSortAscending; }
     /// The comment stored with the preset at that path; empty when none.
     std::string GetPresetComment(const std::string& filePath);
     const StoreHeadline& GetHeadline() const { return mHeadline; }
@@ -254,6 +259,7 @@ private:
     void CloseStore();
     /// The store's preset list: the current pack's presets while the store is open, else none.
     void RefreshPackPresetList();
+    void SortPackPresets();
     void RetryDownload();
     void TryStorePreset();
     void ShowDownloadState(std::int32_t productId);
@@ -291,6 +297,8 @@ private:
     std::string mRememberedPresetPath;
     bool mTriedStorePreset = false;
     int mSelectedStorePreset = -1;
+    int mPresetSortColumn = 0;
+    bool mPresetSortAscending = true;
     int mDownloadRetryCounter = 0;
     std::int32_t mRetryProductId = 0;
     std::map<std::int32_t, float> mDownloadProgress;

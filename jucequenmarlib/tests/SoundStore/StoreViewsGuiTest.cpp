@@ -1066,5 +1066,51 @@ TEST_F(StoreViewsGui, APurchaseTheServiceNeverConfirmsShowsTheErrorPopUp)
     EXPECT_FALSE(popup.isVisible());
 }
 
+TEST_F(StoreViewsGui, TheHeaderSortsThePacksPresets)
+{
+    Build(true);
+    auto& list = Find<StoreResultList>("Store PRL Body");
+    auto& header = Find<StoreResultListHeader>("Store PRL Header");
+    mStore->OnStoreShown(true);
+    mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
+    mStore->OnPackDownloadDone(kNeon, true, "presets");
+    const auto names = [&list]
+    {
+        std::vector<std::string> shown;
+        for (const StoreResultListRow& row : list.GetRowRecords())
+            shown.push_back(row.mName);
+        return shown;
+    };
+    using V = std::vector<std::string>;
+    struct Case
+    {
+        int mColumn;
+        bool mAscending;
+        V mExpected;
+    };
+    // Glass is a pad, Mist a lead; both have the same designer and instrument.
+    const Case cases[] = {
+        {0, true, {"Glass", "Mist"}},  {0, false, {"Mist", "Glass"}}, {3, true, {"Mist", "Glass"}},
+        {3, false, {"Glass", "Mist"}}, {1, true, {"Glass", "Mist"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mColumn) + (c.mAscending ? " up" : " down"));
+        header.NotifySortRequested(c.mColumn, 0, c.mAscending);
+        EXPECT_EQ(names(), c.mExpected);
+    }
+    header.NotifySortRequested(0, 0, false);
+    PumpMessages(100);
+    Screenshot("store-panel-presets-sorted.png");
+
+    // Another pack starts in name order again.
+    header.SetSortedColumn(3);
+    header.NotifySortRequested(3, 0, true);
+    mStore->SelectPack(StoreList::AllPacks, "Dust");
+    EXPECT_EQ(mStore->GetPresetSortColumn(), 0);
+    EXPECT_TRUE(mStore->IsPresetSortAscending());
+    EXPECT_EQ(header.GetSortedColumn(), 0);
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

@@ -101,6 +101,8 @@ SoundStore::~SoundStore()
         mController.SetDisplay(nullptr);
     if (mPresetList != nullptr)
         mPresetList->RemoveListener(this);
+    if (mPresetListHeader != nullptr)
+        mPresetListHeader->RemoveListener(this);
 }
 
 std::unique_ptr<SoundStore> SoundStore::Create(const rapidxml::xml_node<>& node, const std::string& name,
@@ -119,6 +121,9 @@ void SoundStore::InitAfterAllGUILoaded()
     mComments = FindChild(kComments, true);
     if (mPresetList != nullptr)
         mPresetList->AddListener(this);
+    mPresetListHeader = dynamic_cast<ResultListHeader*>(FindChild(kPresetListHeader, true));
+    if (mPresetListHeader != nullptr)
+        mPresetListHeader->AddListener(this);
     mGrids.clear();
     CollectGrids(*this, mGrids);
     BindFilterViews();
@@ -311,6 +316,8 @@ void SoundStore::ResetPackPage()
         mPresetList->ClearSelection();
         mPresetList->repaint();
     }
+    if (mPresetListHeader != nullptr)
+        mPresetListHeader->SetSortedColumn(0);
     ShowComments("");
     mShowPackPage();
 }
@@ -457,6 +464,12 @@ void SoundStore::OnRowClicked(int row, int kind)
         return;
     mController.OnStorePresetSelected(row);
     ShowCommentOfRow(row);
+}
+
+void SoundStore::OnSortRequested(int column, int titleIndex, bool ascending)
+{
+    (void)titleIndex;
+    mController.SetPresetSort(column, ascending);
 }
 
 void SoundStore::OnSelectionChanged(const std::vector<int>& rows)

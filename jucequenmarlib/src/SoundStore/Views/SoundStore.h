@@ -20,6 +20,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "SoundStore/StoreDisplay.h"
 #include "widgets/ResultList.h"
+#include "widgets/ResultListHeader.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -37,10 +38,12 @@ class SoundStore : public DeclarativeUI::SmartComponent,
                    public DeclarativeUI::ISmartComponentListener,
                    public IStoreDisplay,
                    public ResultList::IListener,
+                   public ResultListHeader::IListener,
                    private juce::Timer
 {
 public:
     static constexpr const char* kPresetList = "Store PRL Body";
+    static constexpr const char* kPresetListHeader = "Store PRL Header";
     /// How often the store's clock is moved on.
     static constexpr int kClockTickMs = 10;
     /// Badges of the shared registry; each shows its count in its child named after it + "_Count".
@@ -135,6 +138,11 @@ public:
     void OnSelectionChanged(const std::vector<int>& rows) override;
     void OnHoveredRowChanged(int) override {}
 
+    // ---- ResultListHeader::IListener --------------------------------------------------------
+    void OnColumnTitleChosen(int, int, bool) override {}
+    /// The store's preset list follows the header's sort.
+    void OnSortRequested(int column, int titleIndex, bool ascending) override;
+
 private:
     void timerCallback() override;
     void RepaintGrids();
@@ -157,6 +165,7 @@ private:
     SoundStoreController& mController;
     DeclarativeUI::SShared* mShared = nullptr;
     StoreResultList* mPresetList = nullptr;
+    ResultListHeader* mPresetListHeader = nullptr;
     DeclarativeUI::SmartComponent* mCommentsContainer = nullptr;
     DeclarativeUI::SmartComponent* mComments = nullptr;
     // Widgets outside the panel may go before it: they are held safely.
