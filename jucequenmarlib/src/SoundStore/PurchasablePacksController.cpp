@@ -89,6 +89,22 @@ void PurchasablePacksController::RefreshNames(const SqlStatement& sql, bool prun
     SmartFilledController::RefreshNames(sql, pruneSelection);
 }
 
+void PurchasablePacksController::LoadNamesContaining(const std::string& text)
+{
+    std::string pattern = "%";
+    for (const char c : text)
+    {
+        if (c == '%' || c == '_' || c == '\\')
+            pattern += '\\';
+        pattern += c;
+    }
+    pattern += "%";
+    RefreshNames({"SELECT name FROM " + QuoteSqlIdentifier(mTable) +
+                      " WHERE name LIKE ? ESCAPE '\\' ORDER BY product_id DESC",
+                  {pattern}},
+                 true);
+}
+
 void PurchasablePacksController::BuildWhereClause(const std::string& separator, SqlStatement& out,
                                                   std::string& joins)
 {

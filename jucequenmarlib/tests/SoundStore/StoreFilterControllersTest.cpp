@@ -292,3 +292,30 @@ TEST_F(StoreFilterControllersTest, PackDisplayStatesReachTheGridsOfTheirLists)
     for (const auto& [list, grid] : grids)
         Packs(list).ClearViews();
 }
+
+TEST_F(StoreFilterControllersTest, ANameSearchListsThePacksHoldingTheText)
+{
+    using V = std::vector<std::string>;
+    struct Case
+    {
+        const char* mText;
+        V mExpected;
+    };
+    const Case cases[] = {
+        {"", {"O'Brien's Keys", "Dust", "Neon Pads"}},
+        {"o'b", {"O'Brien's Keys"}},
+        {"NEON", {"Neon Pads"}},
+        {"%", {}},
+        {"_", {}},
+        {"' OR 1=1 --", {}},
+    };
+    PurchasablePacksController& list = Packs(StoreList::AllPacks);
+    list.SetSelectedNames({"Dust"}, false);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mText);
+        list.LoadNamesContaining(c.mText);
+        EXPECT_EQ(list.GetNames(), c.mExpected);
+    }
+    EXPECT_TRUE(list.GetSelectedNames().empty()) << "a pack no longer listed is no longer chosen";
+}

@@ -1112,5 +1112,19 @@ TEST_F(StoreViewsGui, TheHeaderSortsThePacksPresets)
     EXPECT_EQ(header.GetSortedColumn(), 0);
 }
 
+TEST_F(StoreViewsGui, TheGridsFilterBanksSlotListsMatchingPacks)
+{
+    Build(true);
+    auto& grid = Find<PurchasablePacksFilter>("Store All Packs");
+    mStore->OnStoreShown(true);
+    ASSERT_EQ(grid.GetNames().size(), 2u);
+    CallSlot<const std::string&>(grid, "FilterBanks", "dUs");
+    EXPECT_EQ(grid.GetNames(), (std::vector<std::string>{"Dust"}));
+    PumpMessages(100);
+    Screenshot("store-grid-filtered.png");
+    CallSlot<const std::string&>(grid, "FilterBanks", "");
+    EXPECT_EQ(grid.GetNames(), (std::vector<std::string>{"Dust", "Neon Pads"})) << "highest product id first";
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

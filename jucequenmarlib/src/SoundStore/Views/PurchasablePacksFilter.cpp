@@ -50,6 +50,15 @@ PurchasablePacksFilter::PurchasablePacksFilter(const std::string& name, Style st
                                                SoundStoreController& store, StoreList list, PackLook look)
     : SimpleFilledComponent(name, std::move(style)), mStore(store), mList(list), mLook(look)
 {
+    RegisterSlot<const std::string&>(
+        "FilterBanks",
+        std::function<void(const std::string&)>(
+            [this](const std::string& text)
+            {
+                if (auto* packs = dynamic_cast<PurchasablePacksController*>(GetFilterController()))
+                    packs->LoadNamesContaining(text);
+                repaint();
+            }));
 }
 
 std::unique_ptr<PurchasablePacksFilter> PurchasablePacksFilter::Create(const rapidxml::xml_node<>& node,
