@@ -20,6 +20,7 @@
 #include "SoundStore/Views/StoreResultList.h"
 #include "error/CException.h"
 #include "graphics/AFont.h"
+#include "graphics/QuenmarImageManager.h"
 #include "widgets/buttons/Button.h"
 
 #include <filesystem>
@@ -117,8 +118,9 @@ std::string Widgets()
            label + R"(/>
     <smartcomponent title="Pack Info Description" x="10" y="110" w="440" h="40")" +
            label + R"(/>
-    <button title="Pack Action Button" x="320" y="10" w="130" h="30" text="-" bg-color="0xFF4070C0" text-color="0xFFFFFFFF"/>
-    <smartcomponent title="Pack Action Busy" x="320" y="10" w="130" h="30" bg-color="0xFF806020"/>
+    <smartcomponent title="Pack Info Inst Icons" x="320" y="100" w="130" h="28"/>
+    <button title="Pack Action Button" x="320" y="60" w="130" h="30" text="-" bg-color="0xFF4070C0" text-color="0xFFFFFFFF"/>
+    <smartcomponent title="Pack Action Busy" x="320" y="60" w="130" h="30" bg-color="0xFF806020"/>
   </pack-info-viewer>
   <purchasablepacksfilter title="Store All Packs" x="480" y="10" w="420" h="200" pack-list="all" elem-by-row="2"
       notification-color="0xFFFF4040"
@@ -189,6 +191,7 @@ protected:
         PurchasableContent neon = Item(kNeon, "Neon Pads", "$ 9.99");
         neon.mMetadata.mPresetCount = "2";
         neon.mParents = {{SoundStoreTest::kInstrument, ""}};
+        neon.mIconsFolder = (root / "Shared" / "icons").string();
         PurchasableContent dust = Item(kDust, "Dust", "$ 0");
         dust.mIsFree = true;
         dust.mMetadata.mPresetCount = "1";
@@ -1124,6 +1127,47 @@ TEST_F(StoreViewsGui, TheGridsFilterBanksSlotListsMatchingPacks)
     Screenshot("store-grid-filtered.png");
     CallSlot<const std::string&>(grid, "FilterBanks", "");
     EXPECT_EQ(grid.GetNames(), (std::vector<std::string>{"Dust", "Neon Pads"})) << "highest product id first";
+}
+
+TEST_F(StoreViewsGui, ThePackPageShowsTheIconsOfItsProducts)
+{
+    // The product's icon, drawn here as the catalogue's icons folder in the
+    // shared folder would hold it (pictures come only from the shared and resource folders).
+    const fs::path shared = fs::path(mFolder.String()) / "Shared";
+    QuenmarImageManager& images = QuenmarImageManager::GetInstance();
+    const std::string previousShared = images.GetSharedFolder();
+    images.SetSharedFolder(shared.string());
+    const fs::path icons = shared / "icons";
+    fs::create_directories(icons);
+    const fs::path icon = icons / (std::to_string(SoundStoreTest::kInstrument) + ".png");
+    {
+        juce::Image image(juce::Image::ARGB, 28, 28, true);
+        juce::Graphics g(image);
+        g.setColour(juce::Colour(0xFFE06020));
+        g.fillRoundedRectangle(0.0f, 0.0f, 28.0f, 28.0f, 5.0f);
+        g.setColour(juce::Colours::white);
+        g.fillEllipse(7.0f, 7.0f, 14.0f, 14.0f);
+        juce::FileOutputStream out{juce::File(icon.string())};
+        ASSERT_TRUE(out.openedOk());
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out));
+    }
+    Build();
+    auto& viewer = Find<PackInfoViewer>("Pack Info Viewer");
+    auto& strip = Find<SmartComponent>(PackInfoViewer::kProductIcons);
+    mStore->OnStoreShown(true);
+    mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
+    EXPECT_EQ(viewer.GetShownProductIcons(), (std::vector<std::string>{icon.string()}));
+    PumpMessages(100);
+    EXPECT_GT(ColourCount(strip.getBoundsInParent() + viewer.getPosition()), 2) << "the icon is drawn";
+    Screenshot("store-pack-page-product-icons.png");
+
+    // A pack of no product shows no icon; a missing file shows an empty place.
+    mStore->SelectPack(StoreList::AllPacks, "Dust");
+    EXPECT_TRUE(viewer.GetShownProductIcons().empty());
+    fs::remove(icon);
+    mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
+    EXPECT_EQ(viewer.GetShownProductIcons(), (std::vector<std::string>{""}));
+    images.SetSharedFolder(previousShared);
 }
 
 } // namespace
