@@ -1134,9 +1134,13 @@ TEST_F(StoreViewsGui, ThePackPageShowsTheIconsOfItsProducts)
     // The product's icon, drawn here as the catalogue's icons folder in the
     // shared folder would hold it (pictures come only from the shared and resource folders).
     const fs::path shared = fs::path(mFolder.String()) / "Shared";
-    QuenmarImageManager& images = QuenmarImageManager::GetInstance();
-    const std::string previousShared = images.GetSharedFolder();
-    images.SetSharedFolder(shared.string());
+    struct SharedFolderScope
+    {
+        QuenmarImageManager& mImages = QuenmarImageManager::GetInstance();
+        const std::string mPrevious = mImages.GetSharedFolder();
+        ~SharedFolderScope() { mImages.SetSharedFolder(mPrevious); }
+    } scope;
+    scope.mImages.SetSharedFolder(shared.string());
     const fs::path icons = shared / "icons";
     fs::create_directories(icons);
     const fs::path icon = icons / (std::to_string(SoundStoreTest::kInstrument) + ".png");
@@ -1167,7 +1171,6 @@ TEST_F(StoreViewsGui, ThePackPageShowsTheIconsOfItsProducts)
     fs::remove(icon);
     mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
     EXPECT_EQ(viewer.GetShownProductIcons(), (std::vector<std::string>{""}));
-    images.SetSharedFolder(previousShared);
 }
 
 } // namespace
