@@ -277,6 +277,8 @@ public:
     virtual bool GetMidiAssignmentFlag() const { return false; }
     /// Writes the instrument's NKS information (its pages and groups).
     virtual void DumpNksInfo() {}
+    /// Switches the pack demo's playback off; nothing without a front end.
+    virtual void StopDemoStream() {}
 
     // ---- Parameter wrapper -----------------------------------------------------
 

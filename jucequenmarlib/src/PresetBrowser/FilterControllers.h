@@ -141,10 +141,12 @@ public:
     const std::map<std::string, int>& GetStorePacks() const { return mStorePacks; }
     const std::string& GetStoreIconsFolder() const { return mStoreIconsFolder; }
 
-private:
-    std::vector<std::string> HomeNames() const;
+protected:
     std::map<std::string, int> mStorePacks;
     std::string mStoreIconsFolder;
+
+private:
+    std::vector<std::string> HomeNames() const;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

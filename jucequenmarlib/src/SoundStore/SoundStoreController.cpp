@@ -50,12 +50,27 @@ SoundStoreController::SoundStoreController(std::string databasePath, IPresetMana
       mInstrumentId(instrumentId), mService(service), mInstaller(std::move(destinations)),
       mTemporaryParent(std::move(temporaryParent))
 {
-    List(StoreList::Promotions).mMode = PackListMode::Promotions;
-    List(StoreList::AllPacks).mMode = PackListMode::All;
-    List(StoreList::Library).mMode = PackListMode::Owned;
-    List(StoreList::Cart).mMode = PackListMode::InCart;
-    List(StoreList::Cart).mOrderPrefix = kCartOrder;
-    List(StoreList::FreePacks).mMode = PackListMode::Free;
+    InitFilters();
+}
+
+void SoundStoreController::InitFilters()
+{
+    FilterSetup packs("Purchasable_Packs", "", "Banks", "p");
+    packs.mExtraColumn = "instrument_id";
+    packs.mExtraValue = std::to_string(mInstrumentId);
+    const std::pair<StoreList, PackListMode> modes[] = {
+        {StoreList::Promotions, PackListMode::Promotions}, {StoreList::AllPacks, PackListMode::All},
+        {StoreList::Library, PackListMode::Owned},         {StoreList::Cart, PackListMode::InCart},
+        {StoreList::FreePacks, PackListMode::Free},
+    };
+    for (const auto& [list, mode] : modes)
+    {
+        List(list).Init(packs, this);
+        List(list).SetListMode(mode);
+    }
+    List(StoreList::Cart).SetOrderPrefix(kCartOrder);
+    mGenres.Init(FilterSetup("Genres", "sg.genre_id", "Genres", "g"), this);
+    mSubgenres.Init(FilterSetup("SubGenres", "ppg.subgenre_id", "Sub-Genres", "sg"), this);
 }
 
 SoundStoreController::~SoundStoreController()
@@ -122,11 +137,11 @@ void SoundStoreController::OnStoreShown(bool shown)
         mService->NotifyStoreShown(true);
 }
 
-void SoundStoreController::SetGenreSelection(std::vector<std::string> genres,
-                                             std::vector<std::string> subgenres)
+void SoundStoreController::SetGenreSelection(const std::vector<std::string>& genres,
+                                             const std::vector<std::string>& subgenres)
 {
-    mSelectedGenres = std::move(genres);
-    mSelectedSubgenres = std::move(subgenres);
+    mGenres.SetSelectedNames(genres, false);
+    mSubgenres.SetSelectedNames(subgenres, false);
 }
 
 std::vector<std::string> SoundStoreController::QueryNames(const SqlStatement& query)
@@ -141,52 +156,11 @@ std::vector<std::string> SoundStoreController::QueryNames(const SqlStatement& qu
     return names;
 }
 
-SqlStatement SoundStoreController::BuildGenreCondition()
+void SoundStoreController::LoadPackList(StoreList list, const SqlStatement& where,
+                                        const SqlStatement& ranking, bool prune)
 {
-    // A genre with one of its own sub-genres chosen is narrowed to that sub-genre.
-    std::vector<std::string> genres;
-    for (const std::string& genre : mSelectedGenres)
-    {
-        const std::vector<std::string> own = GetSubgenresOfGenre(genre);
-        const bool narrowed = std::any_of(mSelectedSubgenres.begin(), mSelectedSubgenres.end(),
-                                          [&own](const std::string& name) { return Contains(own, name); });
-        if (!narrowed)
-            genres.push_back(genre);
-    }
-    std::vector<std::string> terms;
-    const auto addTerms = [&](const char* table, const char* column, const std::vector<std::string>& names)
-    {
-        for (const std::string& name : names)
-        {
-            const std::string key = GetStoreDatabase().QueryText(
-                {std::string("SELECT key_id FROM ") + table + " WHERE name = ?", {name}});
-            if (!key.empty())
-                terms.push_back(std::string(column) + "=" + std::to_string(ReadInt(key.c_str())));
-        }
-    };
-    addTerms("Genres", "sg.genre_id", genres);
-    addTerms("SubGenres", "ppg.subgenre_id", mSelectedSubgenres);
-    if (terms.empty())
-        return {};
-    return {"(" + JoinTexts(" OR ", terms) + ")", {}};
-}
-
-SqlStatement SoundStoreController::BuildGenreListQuery(bool subgenres, const SqlStatement& ranking,
-                                                       const SqlStatement& where) const
-{
-    SqlStatement query{subgenres ? "SELECT DISTINCT sg.name FROM (SELECT pp.product_id "
-                                 : "SELECT DISTINCT g.name FROM (SELECT pp.product_id ",
-                       {}};
-    AppendSql(query, ranking);
-    AppendSql(query, " FROM Purchasable_Packs pp ");
-    AppendSql(query, where);
-    AppendSql(query,
-              SqlStatement{(where.mText.empty() ? " WHERE " : " AND ") + std::string("pp.instrument_id = ?"),
-                           {std::int64_t{mInstrumentId}}});
-    AppendSql(query,
-              ") AS res JOIN Purchasable_Packs_SubGenres ppg ON res.product_id = ppg.product_id "
-              "JOIN SubGenres sg ON sg.key_id = ppg.subgenre_id JOIN Genres g ON sg.genre_id = g.key_id");
-    return query;
+    PurchasablePacksController& target = List(list);
+    target.RefreshNames(target.BuildNamesQuery("", where, "pp", ranking, ""), prune);
 }
 
 void SoundStoreController::RefreshStore(bool rebuildAll)
@@ -198,35 +172,24 @@ void SoundStoreController::RefreshStore(bool rebuildAll)
         info.mState = GetPackState(info.mProductId);
     }
     const bool searching = !mSearchText.empty();
-    const bool genreFiltered = !mSelectedGenres.empty() || !mSelectedSubgenres.empty();
+    const bool genreFiltered = !mGenres.GetSelectedNames().empty() || !mSubgenres.GetSelectedNames().empty();
     for (const StoreList list : {StoreList::AllPacks, StoreList::Library, StoreList::FreePacks})
-        List(list).mOrderPrefix = searching ? kSearchOrder : "";
+        List(list).SetOrderPrefix(searching ? kSearchOrder : "");
 
     SqlStatement ranking;
     SqlStatement searchWhere;
     if (searching)
         BuildSearchRanking(mSearchText, "pp", ranking, searchWhere);
     SqlStatement packWhere = searchWhere;
-    const SqlStatement genreCondition = BuildGenreCondition();
+    SqlStatement genreCondition;
+    std::string unusedJoins;
+    mGenres.BuildWhereClause(" OR ", genreCondition, unusedJoins);
     if (!genreCondition.mText.empty())
     {
         AppendSql(packWhere, packWhere.mText.empty() ? " WHERE " : " AND ");
         AppendSql(packWhere, genreCondition);
     }
-    const auto loadList = [&](StoreList list, const SqlStatement& where)
-    {
-        StorePackList& target = List(list);
-        SqlStatement query =
-            BuildPackListQuery(target.mMode, where, "pp", ranking.mText, target.mOrderPrefix, mInstrumentId);
-        // The ranking's values stand in the column list, before those of the condition.
-        query.mValues.insert(query.mValues.begin(), ranking.mValues.begin(), ranking.mValues.end());
-        target.mNames = QueryNames(query);
-        target.mSelection.erase(std::remove_if(target.mSelection.begin(), target.mSelection.end(),
-                                               [&target](const std::string& name)
-                                               { return !Contains(target.mNames, name); }),
-                                target.mSelection.end());
-    };
-    loadList(StoreList::AllPacks, packWhere);
+    LoadPackList(StoreList::AllPacks, packWhere, ranking, false);
     if (!mFirstOpeningDone)
         return;
     if (IsPopulating())
@@ -236,20 +199,20 @@ void SoundStoreController::RefreshStore(bool rebuildAll)
     }
     if (!mStoreOpen && !rebuildAll)
         return;
-    loadList(StoreList::Promotions, packWhere);
-    loadList(StoreList::Library, searchWhere);
-    loadList(StoreList::FreePacks, searchWhere);
-    const auto genreQuery = [&](bool subgenres)
-    {
-        SqlStatement query = BuildGenreListQuery(subgenres, ranking, searchWhere);
-        return QueryNames(query);
-    };
-    mGenreNames = genreQuery(false);
-    mSubgenreNames = genreQuery(true);
+    LoadPackList(StoreList::Promotions, packWhere, ranking, true);
+    LoadPackList(StoreList::Library, searchWhere, ranking, true);
+    LoadPackList(StoreList::FreePacks, searchWhere, ranking, true);
+    // The genre tree lists the genres of this instrument's packs.
+    SqlStatement treeWhere = searchWhere;
+    AppendWhereOrAnd(treeWhere, SqlStatement{"pp.instrument_id = ?", {std::int64_t{mInstrumentId}}});
+    mGenres.RefreshNames(mGenres.BuildNamesQuery("", treeWhere, "g", ranking, ""), true);
+    mSubgenres.RefreshNames(mSubgenres.BuildNamesQuery("", treeWhere, "sg", ranking, ""), true);
+    mGenres.RefreshViews();
     UpdateCartSummary();
 
-    const bool anyPack = !GetList(StoreList::AllPacks).mNames.empty();
-    mHeadline.mShowPromos = !searching && !genreFiltered && !GetList(StoreList::Promotions).mNames.empty();
+    const bool anyPack = !GetList(StoreList::AllPacks).GetNames().empty();
+    mHeadline.mShowPromos =
+        !searching && !genreFiltered && !GetList(StoreList::Promotions).GetNames().empty();
     mHeadline.mShowCollectionTitle = (!searching && genreFiltered) || anyPack;
     mHeadline.mShowNoResults = searching && !anyPack;
     mHeadline.mNoResultsMessage =
@@ -471,16 +434,15 @@ void SoundStoreController::UpdateCartSummary()
 {
     if (IsPopulating())
         return;
-    StorePackList& cart = List(StoreList::Cart);
-    cart.mNames = QueryNames(BuildPackListQuery(cart.mMode, {}, "pp", "", cart.mOrderPrefix, mInstrumentId));
+    PurchasablePacksController& cart = List(StoreList::Cart);
+    cart.RefreshNames(cart.BuildNamesQuery("", {}, "pp", {}, ""), true);
     std::vector<std::string> prices;
-    GetStoreDatabase().Execute(
-        BuildPackListQuery(cart.mMode, {}, "pp", ", price", cart.mOrderPrefix, mInstrumentId),
-        [&prices](int count, const char* const* values)
-        {
-            if (count >= 2)
-                prices.push_back(Text(values[1]));
-        });
+    GetStoreDatabase().Execute(cart.BuildNamesQuery("", {}, "pp", {", price", {}}, ""),
+                               [&prices](int count, const char* const* values)
+                               {
+                                   if (count >= 2)
+                                       prices.push_back(Text(values[1]));
+                               });
     mCartSummary = SummariseCart(prices);
 }
 
@@ -520,12 +482,13 @@ void SoundStoreController::SetPackState(std::int32_t productId, PackState state)
         if (mPackPage != nullptr)
             mPackPage->ApplyButtonState(state);
     }
+    const std::string name = GetPackName(productId);
+    if (name.empty())
+        return;
+    for (const StoreList list : {StoreList::Promotions, StoreList::AllPacks, StoreList::FreePacks})
+        List(list).ShowPackState(name, state);
     if (mDisplay != nullptr)
-    {
-        const std::string name = GetPackName(productId);
-        if (!name.empty())
-            mDisplay->ShowPackState(name, state);
-    }
+        mDisplay->ShowPackState(name, state);
 }
 
 void SoundStoreController::InitCurrentPresetPackInfo(const std::string& name)
@@ -565,8 +528,8 @@ void SoundStoreController::InitCurrentPresetPackInfo(const std::string& name)
 
 void SoundStoreController::SelectPack(StoreList list, const std::string& name)
 {
-    StorePackList& chosen = List(list);
-    chosen.mSelection.clear();
+    PurchasablePacksController& chosen = List(list);
+    chosen.SetSelectedNames({}, false);
     if (name.empty())
     {
         SetPackStep(PackStep::None);
@@ -574,15 +537,18 @@ void SoundStoreController::SelectPack(StoreList list, const std::string& name)
         return;
     }
     if (list != mCurrentList)
-        List(mCurrentList).mSelection.clear();
+        List(mCurrentList).SetSelectedNames({}, false);
     mCurrentList = list;
     // A closed store keeps no selection.
-    if (!mStoreOpen || !Contains(chosen.mNames, name))
+    if (!mStoreOpen || !Contains(chosen.GetNames(), name))
         return;
-    chosen.mSelection = {name};
+    chosen.SetSelectedNames({name}, false);
     if (name == mSelectedPackName)
         return;
     mSelectedPackName = name;
+    // Another pack's presets start in name order, as its page's header shows.
+    mPresetSortColumn = 0;
+    mPresetSortAscending = true;
     InitCurrentPresetPackInfo(name);
     if (mPackPage != nullptr)
         mPackPage->SetPack(mCurrentPack);
@@ -592,6 +558,76 @@ void SoundStoreController::SelectPack(StoreList list, const std::string& name)
     SetPackStep(PackStep::Selected);
     mAutoInstall = false;
     AdvanceCurrentPack();
+}
+
+void SoundStoreController::OnPackListSelectionChanged(PurchasablePacksController& list)
+{
+    for (int index = 0; index < static_cast<int>(StoreList::Count); ++index)
+    {
+        const auto which = static_cast<StoreList>(index);
+        if (&List(which) != &list || which == StoreList::Cart)
+            continue;
+        const std::vector<std::string> selected = list.GetSelectedNames();
+        SelectPack(which, selected.empty() ? std::string() : selected.front());
+        return;
+    }
+}
+
+bool SoundStoreController::SelectFilterByName(const std::string& packName)
+{
+    if (mDisplay == nullptr)
+        return false;
+    RefreshStore(false);
+    mDisplay->OpenStoreRequested();
+    for (const StoreList list :
+         {StoreList::AllPacks, StoreList::Library, StoreList::Promotions, StoreList::FreePacks})
+    {
+        if (Contains(List(list).GetNames(), packName))
+        {
+            List(list).SetSelectedNames({packName}, true);
+            return true;
+        }
+    }
+    return false;
+}
+
+void SoundStoreController::SetPresetSort(int column, bool ascending)
+{
+    mPresetSortColumn = column;
+    mPresetSortAscending = ascending;
+    RefreshPackPresetList();
+}
+
+void SoundStoreController::SortPackPresets()
+{
+    const auto key = [this](const PresetResultRow& row) -> std::string
+    {
+        switch (mPresetSortColumn)
+        {
+        case 0:
+            return row.mId.mName;
+        case 1:
+            return row.mId.mSoundDesigner;
+        case 2:
+            return GetInstrumentDisplayName(row.mId);
+        case 3:
+            return row.mId.mType.empty() ? row.mId.mLegacyType : row.mId.mType;
+        default:
+            return {};
+        }
+    };
+    std::vector<PresetResultRow>& rows = GetModel().GetResultRowsForUpdate();
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const PresetResultRow& a, const PresetResultRow& b)
+                     { return mPresetSortAscending ? key(a) < key(b) : key(b) < key(a); });
+}
+
+std::string SoundStoreController::GetPresetComment(const std::string& filePath)
+{
+    if (filePath.empty())
+        return {};
+    return GetStoreDatabase().QueryText({"SELECT comment FROM `Preset_Id` WHERE file_path=?",
+                                         {GetCanonicalPathString(boost::filesystem::path(filePath), true)}});
 }
 
 void SoundStoreController::RefreshPackPresetList()
@@ -606,6 +642,7 @@ void SoundStoreController::RefreshPackPresetList()
     }
     GetPacksFilter().SetSelectedNames({mCurrentPack.mName}, false);
     RefreshPresetList(true, true);
+    SortPackPresets();
     if (mDisplay != nullptr)
         mDisplay->PresetListChanged();
 }

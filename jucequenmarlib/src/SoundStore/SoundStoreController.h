@@ -1,10 +1,12 @@
 #pragma once
 
 #include "PresetBrowser/PresetBrowserController.h"
+#include "SoundStore/FilterStoreControllers.h"
 #include "SoundStore/InstallerService.h"
 #include "SoundStore/PackInstaller.h"
 #include "SoundStore/PurchasableCatalogue.h"
 #include "SoundStore/PurchasablePack.h"
+#include "SoundStore/PurchasablePacksController.h"
 #include "SoundStore/StoreDatabaseSync.h"
 #include "SoundStore/StoreDisplay.h"
 #include "SoundStore/StoreQueries.h"
@@ -53,15 +55,6 @@ enum class StoreList : int
     Cart,
     FreePacks,
     Count,
-};
-
-/// One pack list of the store: its mode, its order terms, its names and its selection.
-struct StorePackList
-{
-    PackListMode mMode = PackListMode::All;
-    std::string mOrderPrefix;
-    std::vector<std::string> mNames;
-    std::vector<std::string> mSelection;
 };
 
 /// What the store panel shows above its lists after a refresh.
@@ -127,11 +120,28 @@ public:
     void OnPackInfoViewerAction();
     void SetSearchText(const std::string& text) { mSearchText = text; }
     const std::string& GetSearchText() const { return mSearchText; }
-    void SetGenreSelection(std::vector<std::string> genres, std::vector<std::string> subgenres);
+    /// Chooses genres and sub-genres as their views would (no refresh).
+    void SetGenreSelection(const std::vector<std::string>& genres, const std::vector<std::string>& subgenres);
     void RefreshStore(bool rebuildAll);
-    const StorePackList& GetList(StoreList list) const { return mLists[static_cast<int>(list)]; }
-    const std::vector<std::string>& GetGenreNames() const { return mGenreNames; }
-    const std::vector<std::string>& GetSubgenreNames() const { return mSubgenreNames; }
+    const PurchasablePacksController& GetList(StoreList list) const { return mLists[static_cast<int>(list)]; }
+    PurchasablePacksController& GetPackList(StoreList list) { return mLists[static_cast<int>(list)]; }
+    FilterGenresController& GetGenresFilter() { return mGenres; }
+    FilterSubgenresController& GetSubgenresFilter() { return mSubgenres; }
+    const std::vector<std::string>& GetGenreNames() const { return mGenres.GetNames(); }
+    const std::vector<std::string>& GetSubgenreNames() const { return mSubgenres.GetNames(); }
+    /// A pack list's selection changed through its views: the cart's means nothing, the others pick the pack.
+    void OnPackListSelectionChanged(PurchasablePacksController& list);
+    /// Opens the store on the pack: chosen in the first of the all-packs,
+    /// library, promotions and free-packs lists that lists it. Nothing
+    /// without a store panel; false when no list has the pack.
+    bool SelectFilterByName(const std::string& packName);
+    /// The store's preset list sorted by a column (0 name, 1 sound designer,
+    /// 2 instrument, 3 type; others keep the query's order), then rebuilt.
+    void SetPresetSort(int column, bool ascending);
+    int GetPresetSortColumn() const { return mPresetSortColumn; }
+    bool IsPresetSortAscending() const { return mPresetSortAscending; }
+    /// The comment stored with the preset at that path; empty when none.
+    std::string GetPresetComment(const std::string& filePath);
     const StoreHeadline& GetHeadline() const { return mHeadline; }
     const CartSummary& GetCartSummary() const { return mCartSummary; }
     std::vector<std::string> GetSubgenresOfGenre(const std::string& genre);
@@ -249,14 +259,15 @@ private:
     void CloseStore();
     /// The store's preset list: the current pack's presets while the store is open, else none.
     void RefreshPackPresetList();
+    void SortPackPresets();
     void RetryDownload();
     void TryStorePreset();
     void ShowDownloadState(std::int32_t productId);
-    StorePackList& List(StoreList list) { return mLists[static_cast<int>(list)]; }
+    PurchasablePacksController& List(StoreList list) { return mLists[static_cast<int>(list)]; }
+    void InitFilters();
+    /// Lists the pack list's names: its query under `where` with the search rank column.
+    void LoadPackList(StoreList list, const SqlStatement& where, const SqlStatement& ranking, bool prune);
     std::vector<std::string> QueryNames(const SqlStatement& query);
-    SqlStatement BuildGenreCondition();
-    SqlStatement BuildGenreListQuery(bool subgenres, const SqlStatement& ranking,
-                                     const SqlStatement& where) const;
     void InitCurrentPresetPackInfo(const std::string& name);
     void ChangeStep(PackStep step);
     bool CurrentPackPreviewReady();
@@ -271,11 +282,9 @@ private:
     const std::string mTemporaryParent;
     std::string mTemporaryFolder;
 
-    StorePackList mLists[static_cast<int>(StoreList::Count)];
-    std::vector<std::string> mGenreNames;
-    std::vector<std::string> mSubgenreNames;
-    std::vector<std::string> mSelectedGenres;
-    std::vector<std::string> mSelectedSubgenres;
+    PurchasablePacksController mLists[static_cast<int>(StoreList::Count)];
+    FilterSubgenresController mSubgenres;
+    FilterGenresController mGenres{mSubgenres};
     StoreHeadline mHeadline;
     CartSummary mCartSummary;
     StoreList mCurrentList = StoreList::AllPacks;
@@ -288,6 +297,8 @@ private:
     std::string mRememberedPresetPath;
     bool mTriedStorePreset = false;
     int mSelectedStorePreset = -1;
+    int mPresetSortColumn = 0;
+    bool mPresetSortAscending = true;
     int mDownloadRetryCounter = 0;
     std::int32_t mRetryProductId = 0;
     std::map<std::int32_t, float> mDownloadProgress;

@@ -24,6 +24,9 @@ const char* const kSamplesKind = "samples";
 const char* const kWholePackKind = "";
 /// The store's note beside a download's folders: whether it is a preview.
 const char* const kDownloadNoteName = "download.json";
+/// The pack lists whose grids show downloads.
+constexpr StoreList kDownloadLists[] = {StoreList::Promotions, StoreList::AllPacks, StoreList::Library,
+                                        StoreList::FreePacks};
 
 bool IsRegularFile(const fs::path& path)
 {
@@ -114,12 +117,13 @@ void SoundStoreController::SetPackDownloading(std::int32_t productId, bool downl
 {
     mDownloading[productId] = downloading;
     SetPackDownloadProgress(productId, 0.0f);
+    const std::string name = GetPackName(productId);
+    if (name.empty())
+        return;
+    for (const StoreList list : kDownloadLists)
+        List(list).ShowDownloadButtons(name);
     if (mDisplay != nullptr)
-    {
-        const std::string name = GetPackName(productId);
-        if (!name.empty())
-            mDisplay->ShowDownloadButtons(name, downloading);
-    }
+        mDisplay->ShowDownloadButtons(name, downloading);
 }
 
 void SoundStoreController::SetPackDownloadProgress(std::int32_t productId, float progress)
@@ -129,10 +133,12 @@ void SoundStoreController::SetPackDownloadProgress(std::int32_t productId, float
     mDownloadProgress[productId] = fraction;
     if (mPackPage != nullptr && productId != 0 && productId == mCurrentPack.mProductId)
         mPackPage->ShowProgress(fraction);
-    if (mDisplay == nullptr)
-        return;
     const std::string name = GetPackName(productId);
-    if (!name.empty())
+    if (name.empty())
+        return;
+    for (const StoreList list : kDownloadLists)
+        List(list).ShowPackProgress(name, fraction);
+    if (mDisplay != nullptr)
         mDisplay->ShowPackProgress(name, fraction);
 }
 

@@ -53,8 +53,8 @@ void SoundStoreController::CloseStore()
     mStoreOpen = false;
     mSearchText.clear();
     mSelectedStorePreset = -1;
-    for (StorePackList& list : mLists)
-        list.mSelection.clear();
+    for (PurchasablePacksController& list : mLists)
+        list.SetSelectedNames({}, false);
     GetPacksFilter().ClearSelection(false);
     RefreshPresetList(true, true);
     // A preset tried in the store may be a preview that is not installed:

@@ -26,6 +26,8 @@ public:
     virtual void PresetListChanged() = 0;
     /// Another pack was picked: its page starts afresh (no preset chosen, no comment).
     virtual void PackPageOpened() {}
+    /// The store is asked to show itself (a pack is opened from elsewhere).
+    virtual void OpenStoreRequested() {}
 };
 
 /// The page that shows the current pack (its information viewer).

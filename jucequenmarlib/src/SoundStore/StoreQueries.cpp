@@ -16,18 +16,6 @@ namespace
 constexpr int kMinimumLeadingBlanks = 2;
 constexpr double kCents = 100.0;
 
-const char* const kGenreJoins =
-    " LEFT JOIN Purchasable_Packs_SubGenres ppg ON ppg.product_id = {A}.product_id "
-    "LEFT JOIN Subgenres sg ON sg.key_id = ppg.subgenre_id "
-    "LEFT JOIN Genres g ON g.key_id = sg.genre_id ";
-
-std::string WithAlias(std::string text, const std::string& alias)
-{
-    for (std::size_t at = text.find("{A}"); at != std::string::npos; at = text.find("{A}", at))
-        text.replace(at, 3, alias);
-    return text;
-}
-
 std::string FormatTotal(double total)
 {
     std::ostringstream stream;
@@ -55,34 +43,6 @@ std::string PackListCondition(PackListMode mode)
         break;
     }
     return {};
-}
-
-SqlStatement BuildPackListQuery(PackListMode mode, const SqlStatement& where, const std::string& alias,
-                                const std::string& extraColumns, const std::string& orderPrefix,
-                                std::int32_t instrumentId)
-{
-    SqlStatement query{"SELECT DISTINCT " + alias + ".name " + extraColumns + " FROM Purchasable_Packs " +
-                           alias + WithAlias(kGenreJoins, alias),
-                       {}};
-    std::string separator = " ";
-    if (!where.mText.empty())
-    {
-        AppendSql(query, " ");
-        AppendSql(query, where);
-        separator = " AND ";
-    }
-    else
-    {
-        AppendSql(query, " WHERE ");
-    }
-    AppendSql(query, SqlStatement{separator + alias + ".instrument_id = ?", {std::int64_t{instrumentId}}});
-    separator = " AND ";
-    const std::string condition = PackListCondition(mode);
-    if (!condition.empty())
-        AppendSql(query, separator + condition);
-    AppendSql(query, " ORDER BY " + (orderPrefix.empty() ? std::string() : orderPrefix + ", ") + "date(" +
-                         alias + ".issued_on) DESC");
-    return query;
 }
 
 std::string MakeStoreSearchPattern(const std::string& searchText)

@@ -23,13 +23,6 @@ enum class PackListMode : int
 /// The condition a mode adds to its list query (empty for All).
 std::string PackListCondition(PackListMode mode);
 
-/// The names of the packs of one list: `where` (with its own WHERE keyword,
-/// or empty), the instrument, the mode's condition, then the order: the
-/// prefix's terms before the newest release first.
-SqlStatement BuildPackListQuery(PackListMode mode, const SqlStatement& where, const std::string& alias,
-                                const std::string& extraColumns, const std::string& orderPrefix,
-                                std::int32_t instrumentId);
-
 /// The search rank of a pack: 1 when its name holds the text, else 2 for the
 /// baseline, 3 the sound designer, 4 the description, 5 the parents; packs
 /// that match nothing drop out through `where` (" WHERE search_found ").

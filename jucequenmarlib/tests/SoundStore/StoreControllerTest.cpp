@@ -29,7 +29,7 @@ protected:
         Sync({neon, dust, gift, sale});
         mController->OnStoreShown(true);
     }
-    const std::vector<std::string>& Names(StoreList list) { return mController->GetList(list).mNames; }
+    const std::vector<std::string>& Names(StoreList list) { return mController->GetList(list).GetNames(); }
 };
 
 TEST_F(StoreControllerTest, ListsFollowModesSearchAndGenres)
@@ -128,7 +128,7 @@ TEST_F(StoreControllerTest, SelectingAPackNeedsAnOpenStore)
     mController->OnStoreShown(false);
     mController->GetTimers().Advance(SoundStoreController::kCloseMs);
     mController->SelectPack(StoreList::AllPacks, "Dust");
-    EXPECT_TRUE(mController->GetList(StoreList::AllPacks).mSelection.empty());
+    EXPECT_TRUE(mController->GetList(StoreList::AllPacks).GetSelectedNames().empty());
     EXPECT_EQ(mController->GetPackStep(), PackStep::None);
     EXPECT_TRUE(mService.mDownloads.empty());
 

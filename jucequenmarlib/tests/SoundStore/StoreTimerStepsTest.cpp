@@ -98,11 +98,11 @@ TEST_F(StoreTimerStepsTest, HidingClosesTheStoreOnlyAfterTheCloseDelay)
     EXPECT_FALSE(Timers().IsRunning(SoundStoreController::kTimerClose));
     EXPECT_EQ(mController->GetPackStep(), PackStep::None);
     EXPECT_EQ(mController->GetCurrentPack().mProductId, 0);
-    EXPECT_TRUE(mController->GetList(StoreList::AllPacks).mSelection.empty());
+    EXPECT_TRUE(mController->GetList(StoreList::AllPacks).GetSelectedNames().empty());
     EXPECT_EQ(mController->CountNewPacks(), 0) << "closing marks every pack seen";
     // The search is gone: a selection in the reopened store lists every pack.
     mController->OnStoreShown(true);
-    EXPECT_EQ(mController->GetList(StoreList::AllPacks).mNames.size(), 2u);
+    EXPECT_EQ(mController->GetList(StoreList::AllPacks).GetNames().size(), 2u);
 }
 
 TEST_F(StoreTimerStepsTest, ASelectedPresetIsTriedOnceTheSelectionRests)

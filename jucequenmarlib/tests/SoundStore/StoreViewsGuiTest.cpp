@@ -20,6 +20,7 @@
 #include "SoundStore/Views/StoreResultList.h"
 #include "error/CException.h"
 #include "graphics/AFont.h"
+#include "graphics/QuenmarImageManager.h"
 #include "widgets/buttons/Button.h"
 
 #include <filesystem>
@@ -89,7 +90,15 @@ std::string SharedWidgets()
     <smartcomponent title="Login In Progress" x="6" y="84" w="188" h="16" bg-color="0xFF806020"/>
     <button title="Login Button" x="6" y="104" w="90" h="22" text="Sign in" bg-color="0xFF4070C0" text-color="0xFFFFFFFF"/>
     <button title="Login Cancel" x="104" y="104" w="90" h="22" text="Cancel" bg-color="0xFF505860" text-color="0xFFFFFFFF"/>
-  </smartcomponent>)";
+  </smartcomponent>
+  <message-popup title="MessagePopup" x="200" y="60" w="420" h="200" bg-color="0xFF402428">
+    <smartcomponent title="MessagePopup Title" x="10" y="6" w="400" h="24")" +
+           label + R"(/>
+    <smartcomponent title="MessagePopup Message" x="10" y="36" w="400" h="120")" +
+           label + R"(/>
+    <button title="MessagePopup Buttons 1" x="170" y="166" w="80" h="26" bg-color="0xFF4070C0" text-color="0xFFFFFFFF")" +
+           label + R"(/>
+  </message-popup>)";
 }
 
 std::string Widgets()
@@ -109,8 +118,9 @@ std::string Widgets()
            label + R"(/>
     <smartcomponent title="Pack Info Description" x="10" y="110" w="440" h="40")" +
            label + R"(/>
-    <button title="Pack Action Button" x="320" y="10" w="130" h="30" text="-" bg-color="0xFF4070C0" text-color="0xFFFFFFFF"/>
-    <smartcomponent title="Pack Action Busy" x="320" y="10" w="130" h="30" bg-color="0xFF806020"/>
+    <smartcomponent title="Pack Info Inst Icons" x="320" y="100" w="130" h="28"/>
+    <button title="Pack Action Button" x="320" y="60" w="130" h="30" text="-" bg-color="0xFF4070C0" text-color="0xFFFFFFFF"/>
+    <smartcomponent title="Pack Action Busy" x="320" y="60" w="130" h="30" bg-color="0xFF806020"/>
   </pack-info-viewer>
   <purchasablepacksfilter title="Store All Packs" x="480" y="10" w="420" h="200" pack-list="all" elem-by-row="2"
       notification-color="0xFFFF4040"
@@ -181,6 +191,7 @@ protected:
         PurchasableContent neon = Item(kNeon, "Neon Pads", "$ 9.99");
         neon.mMetadata.mPresetCount = "2";
         neon.mParents = {{SoundStoreTest::kInstrument, ""}};
+        neon.mIconsFolder = (root / "Shared" / "icons").string();
         PurchasableContent dust = Item(kDust, "Dust", "$ 0");
         dust.mIsFree = true;
         dust.mMetadata.mPresetCount = "1";
@@ -354,7 +365,7 @@ TEST_F(StoreViewsGui, TheGridShowsTheCataloguesPacksAndItsClicksPickAndAct)
     mStore->OnStoreShown(true);
     grid.RefreshFromStore();
     // Newest first, as the store lists them.
-    ASSERT_EQ(grid.GetNames(), mStore->GetList(StoreList::AllPacks).mNames);
+    ASSERT_EQ(grid.GetNames(), mStore->GetList(StoreList::AllPacks).GetNames());
     ASSERT_EQ(grid.GetNames().size(), 2u);
     const int neon = grid.GetNames()[0] == "Neon Pads" ? 0 : 1;
     const int dust = 1 - neon;
@@ -369,7 +380,7 @@ TEST_F(StoreViewsGui, TheGridShowsTheCataloguesPacksAndItsClicksPickAndAct)
     PumpMessages(100);
     EXPECT_EQ(mStore->GetCurrentPack().mName, "Dust");
     EXPECT_EQ(TextOf("Pack Info Name"), "Dust");
-    EXPECT_EQ(mStore->GetList(StoreList::AllPacks).mSelection, (std::vector<std::string>{"Dust"}));
+    EXPECT_EQ(mStore->GetList(StoreList::AllPacks).GetSelectedNames(), (std::vector<std::string>{"Dust"}));
 
     // A click on a cell's action acts on that pack.
     Click(grid, grid.GetActionBounds(neon).getCentre());
@@ -956,6 +967,210 @@ TEST_F(StoreViewsGui, ThePackPageNeedsTheStoreController)
     mManager.SetPresetBrowserController(std::make_shared<PresetBrowserController>(
         (fs::path(mFolder.String()) / "plain.db3").string(), &mManager, std::vector<std::string>{"Tarvex3"}));
     EXPECT_THROW(mBuilder->BuildComponentTree(*mDocument.first_node(), "root", kWidth, kHeight), CException);
+}
+
+TEST_F(StoreViewsGui, CommittingTheSignInTextsSignsIn)
+{
+    Build(true);
+    auto& panel = Find<SoundStore>("Sound Store");
+    auto& email = Find<SmartComponent>("Login Email");
+    auto& password = Find<SmartComponent>("Login Password");
+    email.SetText("ana@example.org");
+    password.SetText("secret");
+    // What the text boxes report when editing ends: only an accepted text of the two boxes signs in.
+    panel.onSmartComponentEditingFinished(&email, false);
+    panel.onSmartComponentEditingFinished(&Find<SmartComponent>("Login Message"), true);
+    EXPECT_TRUE(mService.mSignIns.empty());
+    panel.onSmartComponentEditingFinished(&password, true);
+    panel.onSmartComponentEditingFinished(&email, true);
+    ASSERT_EQ(mService.mSignIns.size(), 2u);
+    EXPECT_EQ(mService.mSignIns[0], (std::pair<std::string, std::string>{"ana@example.org", "secret"}));
+}
+
+TEST_F(StoreViewsGui, OpenPackPageOpensTheStoreOnThePack)
+{
+    Build(true);
+    auto& panel = Find<SoundStore>("Sound Store");
+    auto& opens = Listen<>(panel, "OpenStore");
+    mStore->OnStoreShown(true);
+    CallSlot<const std::string&>(panel, "OpenPackPage", "Dust");
+    EXPECT_EQ(opens.size(), 1u);
+    EXPECT_EQ(mStore->GetList(StoreList::AllPacks).GetSelectedNames(), (std::vector<std::string>{"Dust"}));
+    EXPECT_EQ(mStore->GetCurrentPack().mName, "Dust");
+    PumpMessages(100);
+    Screenshot("store-panel-open-pack-page.png");
+
+    // A pack no list has opens the store and chooses nothing.
+    CallSlot<const std::string&>(panel, "OpenPackPage", "' OR 1=1 --");
+    EXPECT_EQ(opens.size(), 2u);
+    EXPECT_EQ(mStore->GetCurrentPack().mName, "Dust");
+    // Without a front end stopping the demo does nothing, and fails nothing.
+    CallSlot(panel, "StopPlayingAudioDemo");
+}
+
+TEST_F(StoreViewsGui, ThePresetCommentFollowsTheSelectedRow)
+{
+    Build(true);
+    auto& panel = Find<SoundStore>("Sound Store");
+    auto& list = Find<StoreResultList>("Store PRL Body");
+    auto& container = Find<SmartComponent>("Sound Store Comments Container");
+    mStore->OnStoreShown(true);
+    mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
+    mStore->OnPackDownloadDone(kNeon, true, "presets");
+    ASSERT_EQ(list.GetRowRecords().size(), 2u);
+    Database& database = mStore->GetModel().GetDatabase();
+    const std::string breathy = "Breathy, with a slow swell";
+    for (const StoreResultListRow& row : list.GetRowRecords())
+        database.Execute({"UPDATE Preset_Id SET comment=? WHERE key_id=?",
+                          {row.mName == "Mist" ? breathy : std::string(), std::int64_t{row.mPresetKey}}});
+    const int mist = list.GetRowRecords()[0].mName == "Mist" ? 0 : 1;
+
+    struct Case
+    {
+        std::vector<int> mRows;
+        std::string mComment;
+    };
+    const Case cases[] = {
+        {{mist}, breathy},
+        {{1 - mist}, ""},
+        {{mist, 1 - mist}, breathy},
+        {{}, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mRows.size());
+        panel.OnSelectionChanged(c.mRows);
+        EXPECT_EQ(TextOf("Sound Store Preset Comments"), c.mComment);
+        EXPECT_EQ(container.isVisible(), !c.mComment.empty());
+    }
+    // A clicked row shows its comment too.
+    panel.OnRowClicked(mist, 0);
+    EXPECT_EQ(TextOf("Sound Store Preset Comments"), breathy);
+    PumpMessages(100);
+    Screenshot("store-panel-preset-comment.png");
+}
+
+TEST_F(StoreViewsGui, APurchaseTheServiceNeverConfirmsShowsTheErrorPopUp)
+{
+    Build(true);
+    auto& popup = Find<SmartComponent>("MessagePopup");
+    popup.setVisible(false);
+    mStore->OnStoreShown(true);
+    mStore->OnPurchaseRequestDone({kNeon});
+    for (int poll = 0; poll <= SoundStoreController::kPurchasePolls; ++poll)
+        mStore->ConfirmPendingPurchases(true);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return popup.isVisible(); }, 2000));
+    EXPECT_EQ(TextOf("MessagePopup Title"), SoundStoreController::kPurchaseErrorTitle);
+    EXPECT_EQ(TextOf("MessagePopup Message"), SoundStoreController::kPurchaseErrorText);
+    EXPECT_EQ(TextOf("MessagePopup Buttons 1"), "Ok");
+    PumpMessages(100);
+    Screenshot("store-panel-error-popup.png");
+    Click(Find<Button>("MessagePopup Buttons 1"), {20, 10});
+    EXPECT_FALSE(popup.isVisible());
+}
+
+TEST_F(StoreViewsGui, TheHeaderSortsThePacksPresets)
+{
+    Build(true);
+    auto& list = Find<StoreResultList>("Store PRL Body");
+    auto& header = Find<StoreResultListHeader>("Store PRL Header");
+    mStore->OnStoreShown(true);
+    mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
+    mStore->OnPackDownloadDone(kNeon, true, "presets");
+    const auto names = [&list]
+    {
+        std::vector<std::string> shown;
+        for (const StoreResultListRow& row : list.GetRowRecords())
+            shown.push_back(row.mName);
+        return shown;
+    };
+    using V = std::vector<std::string>;
+    struct Case
+    {
+        int mColumn;
+        bool mAscending;
+        V mExpected;
+    };
+    // Glass is a pad, Mist a lead; both have the same designer and instrument.
+    const Case cases[] = {
+        {0, true, {"Glass", "Mist"}},  {0, false, {"Mist", "Glass"}}, {3, true, {"Mist", "Glass"}},
+        {3, false, {"Glass", "Mist"}}, {1, true, {"Glass", "Mist"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mColumn) + (c.mAscending ? " up" : " down"));
+        header.NotifySortRequested(c.mColumn, 0, c.mAscending);
+        EXPECT_EQ(names(), c.mExpected);
+    }
+    header.NotifySortRequested(0, 0, false);
+    PumpMessages(100);
+    Screenshot("store-panel-presets-sorted.png");
+
+    // Another pack starts in name order again.
+    header.SetSortedColumn(3);
+    header.NotifySortRequested(3, 0, true);
+    mStore->SelectPack(StoreList::AllPacks, "Dust");
+    EXPECT_EQ(mStore->GetPresetSortColumn(), 0);
+    EXPECT_TRUE(mStore->IsPresetSortAscending());
+    EXPECT_EQ(header.GetSortedColumn(), 0);
+}
+
+TEST_F(StoreViewsGui, TheGridsFilterBanksSlotListsMatchingPacks)
+{
+    Build(true);
+    auto& grid = Find<PurchasablePacksFilter>("Store All Packs");
+    mStore->OnStoreShown(true);
+    ASSERT_EQ(grid.GetNames().size(), 2u);
+    CallSlot<const std::string&>(grid, "FilterBanks", "dUs");
+    EXPECT_EQ(grid.GetNames(), (std::vector<std::string>{"Dust"}));
+    PumpMessages(100);
+    Screenshot("store-grid-filtered.png");
+    CallSlot<const std::string&>(grid, "FilterBanks", "");
+    EXPECT_EQ(grid.GetNames(), (std::vector<std::string>{"Dust", "Neon Pads"})) << "highest product id first";
+}
+
+TEST_F(StoreViewsGui, ThePackPageShowsTheIconsOfItsProducts)
+{
+    // The product's icon, drawn here as the catalogue's icons folder in the
+    // shared folder would hold it (pictures come only from the shared and resource folders).
+    const fs::path shared = fs::path(mFolder.String()) / "Shared";
+    struct SharedFolderScope
+    {
+        QuenmarImageManager& mImages = QuenmarImageManager::GetInstance();
+        const std::string mPrevious = mImages.GetSharedFolder();
+        ~SharedFolderScope() { mImages.SetSharedFolder(mPrevious); }
+    } scope;
+    scope.mImages.SetSharedFolder(shared.string());
+    const fs::path icons = shared / "icons";
+    fs::create_directories(icons);
+    const fs::path icon = icons / (std::to_string(SoundStoreTest::kInstrument) + ".png");
+    {
+        juce::Image image(juce::Image::ARGB, 28, 28, true);
+        juce::Graphics g(image);
+        g.setColour(juce::Colour(0xFFE06020));
+        g.fillRoundedRectangle(0.0f, 0.0f, 28.0f, 28.0f, 5.0f);
+        g.setColour(juce::Colours::white);
+        g.fillEllipse(7.0f, 7.0f, 14.0f, 14.0f);
+        juce::FileOutputStream out{juce::File(icon.string())};
+        ASSERT_TRUE(out.openedOk());
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out));
+    }
+    Build();
+    auto& viewer = Find<PackInfoViewer>("Pack Info Viewer");
+    auto& strip = Find<SmartComponent>(PackInfoViewer::kProductIcons);
+    mStore->OnStoreShown(true);
+    mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
+    EXPECT_EQ(viewer.GetShownProductIcons(), (std::vector<std::string>{icon.string()}));
+    PumpMessages(100);
+    EXPECT_GT(ColourCount(strip.getBoundsInParent() + viewer.getPosition()), 2) << "the icon is drawn";
+    Screenshot("store-pack-page-product-icons.png");
+
+    // A pack of no product shows no icon; a missing file shows an empty place.
+    mStore->SelectPack(StoreList::AllPacks, "Dust");
+    EXPECT_TRUE(viewer.GetShownProductIcons().empty());
+    fs::remove(icon);
+    mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
+    EXPECT_EQ(viewer.GetShownProductIcons(), (std::vector<std::string>{""}));
 }
 
 } // namespace

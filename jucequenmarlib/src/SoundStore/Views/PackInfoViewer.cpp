@@ -6,6 +6,7 @@
 #include "DeclarativeCore/SShared.h"
 #include "graphics/AColour.h"
 #include "Preset/PresetManager.h"
+#include "PresetBrowser/ISmartFilledView.h"
 #include "SoundStore/SoundStoreController.h"
 #include "error/CException.h"
 #include "widgets/buttons/Button.h"
@@ -23,7 +24,6 @@ namespace
 /// Gaps in pixels at scale 1: price to count, icons above the busy marker.
 constexpr float kCountGap = 8.0f;
 constexpr float kIconsGap = 10.0f;
-constexpr const char* kIconsChild = "Pack Info Inst Icons";
 
 bool IsFile(const std::string& path)
 {
@@ -93,7 +93,7 @@ void PackInfoViewer::UpdateAfterChildrenLoading()
 void PackInfoViewer::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
-    SmartComponent* icons = FindChild(kIconsChild, true);
+    SmartComponent* icons = FindChild(kProductIcons, true);
     SmartComponent* busy = FindChild(kBusyMarker, true);
     if (icons == nullptr || busy == nullptr)
         return;
@@ -150,11 +150,57 @@ void PackInfoViewer::SetPack(const PurchasablePack& pack)
     for (const PackParent& parent : pack.mParents)
         instruments += (instruments.empty() ? "" : ", ") + parent.mName;
     SetChildText(kInstrumentsLabel, instruments);
+    ShowProductIcons(pack);
     ShowPackStep(static_cast<int>(mController.GetPackStep()));
     ApplyButtonState(pack.mState);
     SetChildText(kDescriptionLabel, pack.mDescription);
     SetChildText(kShortDescriptionLabel, pack.mDescription);
     repaint();
+}
+
+std::vector<std::string> PackInfoViewer::ProductIconPaths(const PurchasablePack& pack)
+{
+    std::vector<std::string> paths;
+    for (const PackParent& parent : pack.mParents)
+        paths.push_back(pack.mIconsFolder + "/" + std::to_string(parent.mProductCode) + ".png");
+    return paths;
+}
+
+void PackInfoViewer::ShowProductIcons(const PurchasablePack& pack)
+{
+    SmartComponent* icons = FindChild(kProductIcons, true);
+    if (icons == nullptr)
+        return;
+    const std::vector<std::string> paths = ProductIconPaths(pack);
+    if (auto* list = dynamic_cast<ISmartFilledView*>(icons))
+    {
+        list->SetNames(paths, 0, true);
+        return;
+    }
+    mProductIconViews.clear();
+    const int side = icons->getHeight();
+    const int gap = static_cast<int>(std::floor(kIconsGap * GetComponentScale()));
+    for (std::size_t index = 0; index < paths.size(); ++index)
+    {
+        auto picture =
+            std::make_unique<SmartComponent>(icons->getName().toStdString() + " " + std::to_string(index));
+        picture->setBounds(static_cast<int>(index) * (side + gap), 0, side, side);
+        picture->setInterceptsMouseClicks(false, false);
+        boost::system::error_code error;
+        if (boost::filesystem::is_regular_file(paths[index], error))
+            picture->SetImagePathAndLoad(kIconImage, paths[index]);
+        icons->addAndMakeVisible(picture.get());
+        mProductIconViews.push_back(std::move(picture));
+    }
+    icons->repaint();
+}
+
+std::vector<std::string> PackInfoViewer::GetShownProductIcons() const
+{
+    std::vector<std::string> shown;
+    for (const auto& picture : mProductIconViews)
+        shown.push_back(picture->GetImagePath(kIconImage));
+    return shown;
 }
 
 std::string PackInfoViewer::PriceText(int step) const

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -48,6 +49,7 @@ public:
     static constexpr const char* kStatusBar = "Pack Status Bar";
     static constexpr const char* kBusyMarker = "Pack Action Busy";
     static constexpr const char* kIconImage = "bg-image";
+    static constexpr const char* kProductIcons = "Pack Info Inst Icons";
     /// The constants of the GUI description the page's creator reads.
     static constexpr const char* kFontKey = "STORE_FONT";
     static constexpr const char* kBoldFontKey = "STORE_BOLD_FONT";
@@ -82,6 +84,11 @@ public:
     /// The count text: "• " before it when a price is shown, then "N Sound(s)".
     std::string CountText(bool afterPrice) const;
     double GetProgress() const { return mProgress; }
+    /// The icon files of the shown pack's products, in order: the icons
+    /// folder, "/", the product code and ".png".
+    static std::vector<std::string> ProductIconPaths(const PurchasablePack& pack);
+    /// The pictures the product icons show, in order (empty for a missing file).
+    std::vector<std::string> GetShownProductIcons() const;
     const TextStyles& GetTextStyles() const { return mTextStyles; }
     const ColourStyles& GetColourStyles() const { return mColourStyles; }
 
@@ -96,6 +103,9 @@ private:
     template <class Kind> Kind* Child(const char* name) { return dynamic_cast<Kind*>(FindChild(name, true)); }
     void SetChildText(const char* name, const std::string& text);
     void UpdatePriceAndCount(int step);
+    /// A filter list shows the icons as its items; any other widget gets one
+    /// square picture per product, side by side, as high as itself.
+    void ShowProductIcons(const PurchasablePack& pack);
 
     SoundStoreController& mController;
     TextStyles mTextStyles;
@@ -103,6 +113,7 @@ private:
     PurchasablePack mPack;
     Button* mActionButton = nullptr;
     IStatusBar* mStatusBar = nullptr;
+    std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> mProductIconViews;
     /// What the status bar reads while it runs.
     double mProgress = 0.0;
 };

@@ -50,6 +50,15 @@ PurchasablePacksFilter::PurchasablePacksFilter(const std::string& name, Style st
                                                SoundStoreController& store, StoreList list, PackLook look)
     : SimpleFilledComponent(name, std::move(style)), mStore(store), mList(list), mLook(look)
 {
+    RegisterSlot<const std::string&>(
+        "FilterBanks",
+        std::function<void(const std::string&)>(
+            [this](const std::string& text)
+            {
+                if (auto* packs = dynamic_cast<PurchasablePacksController*>(GetFilterController()))
+                    packs->LoadNamesContaining(text);
+                repaint();
+            }));
 }
 
 std::unique_ptr<PurchasablePacksFilter> PurchasablePacksFilter::Create(const rapidxml::xml_node<>& node,
@@ -141,8 +150,34 @@ juce::Rectangle<int> PurchasablePacksFilter::GetCornerBounds(int index) const
 
 void PurchasablePacksFilter::RefreshFromStore()
 {
-    SetNames(mStore.GetList(mList).mNames, 0, true);
+    SetNames(mStore.GetList(mList).GetNames(), 0, true);
     repaint();
+}
+
+void PurchasablePacksFilter::RepaintPack(const std::string& packName)
+{
+    const std::vector<std::string>& names = GetNames();
+    const auto found = std::find(names.begin(), names.end(), packName);
+    if (found != names.end())
+        repaint(GetItemBounds(static_cast<int>(found - names.begin())));
+}
+
+void PurchasablePacksFilter::ApplyPackState(const std::string& packName, PackState state)
+{
+    // The cell reads the state from the store when it paints.
+    (void)state;
+    RepaintPack(packName);
+}
+
+void PurchasablePacksFilter::UpdateDownloadButtons(const std::string& packName)
+{
+    RepaintPack(packName);
+}
+
+void PurchasablePacksFilter::ShowProgress(const std::string& packName, float progress)
+{
+    (void)progress;
+    RepaintPack(packName);
 }
 
 juce::Rectangle<int> PurchasablePacksFilter::GetActionBounds(int index) const
@@ -160,7 +195,7 @@ void PurchasablePacksFilter::PaintItemContent(juce::Graphics& g, int index, juce
 {
     const std::string& name = GetNames()[static_cast<std::size_t>(index)];
     const PresetPackShortInfo pack = mStore.GetPresetPackShortInfo(name);
-    const std::vector<std::string>& selection = mStore.GetList(mList).mSelection;
+    const std::vector<std::string> selection = mStore.GetList(mList).GetSelectedNames();
     const bool selected = std::find(selection.begin(), selection.end(), name) != selection.end();
     const juce::Rectangle<int> cell = box.reduced(kInset);
     if (selected)

@@ -18,7 +18,7 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
-class PurchasablePacksFilter : public SimpleFilledComponent
+class PurchasablePacksFilter : public SimpleFilledComponent, public IPackGridView
 {
 public:
     /// What a cell's price line shows: `mPrice` after `mOldPrice`, which is
@@ -76,6 +76,11 @@ public:
 
     void mouseUp(const juce::MouseEvent& event) override;
 
+    // The pack list's controller shows a pack's state, downloads and progress in its cell.
+    void ApplyPackState(const std::string& packName, PackState state) override;
+    void UpdateDownloadButtons(const std::string& packName) override;
+    void ShowProgress(const std::string& packName, float progress) override;
+
 protected:
     void PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box, juce::Colour text) override;
 
@@ -86,6 +91,8 @@ private:
                         juce::Colour text);
     /// A click on a cell's corner; false when the corner shows nothing to press.
     bool PressCorner(const std::string& name);
+    /// Paints the first cell of that pack again.
+    void RepaintPack(const std::string& packName);
 
     SoundStoreController& mStore;
     StoreList mList;

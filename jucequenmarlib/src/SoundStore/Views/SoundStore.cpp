@@ -8,6 +8,7 @@
 #include "SoundStore/Views/StoreResultList.h"
 #include "error/CException.h"
 #include "widgets/buttons/Button.h"
+#include "widgets/panels/MessagePopup.h"
 
 #include <algorithm>
 #include <functional>
@@ -20,6 +21,7 @@ namespace
 constexpr const char* kBadgeCountSuffix = "_Count";
 /// Counts from this on show as "99+".
 constexpr int kBadgeCountLimit = 100;
+constexpr const char* kOkText = "Ok";
 
 void CollectGrids(juce::Component& parent, std::vector<PurchasablePacksFilter*>& grids)
 {
@@ -68,6 +70,16 @@ SoundStore::SoundStore(const std::string& name, SoundStoreController& controller
     RegisterSlot<>("Buy", std::function<void()>([this] { Buy(); }));
     RegisterSlot<>("SoundStoreFreeTabOpened",
                    std::function<void()>([this] { HideIfVisible(mFreePacksBadge); }));
+    RegisterSlot<const std::string&>(
+        "OpenPackPage", std::function<void(const std::string&)>([this](const std::string& name)
+                                                                { mController.SelectFilterByName(name); }));
+    RegisterSlot<>("StopPlayingAudioDemo",
+                   std::function<void()>(
+                       [this]
+                       {
+                           if (IPresetManager* manager = mController.GetPresetManager())
+                               manager->StopDemoStream();
+                       }));
     RegisterSlot<const std::string&>("FilterBanks", std::function<void(const std::string&)>(
                                                         [this](const std::string& text)
                                                         {
@@ -80,14 +92,17 @@ SoundStore::~SoundStore()
 {
     stopTimer();
     ForEachSignal([this](const char* name, auto& signal) { UnregisterSignal(name, &signal); });
-    for (SmartComponent* button : {mSignInButton.getComponent(), mSignInCancel.getComponent()})
-        if (button != nullptr)
-            button->RemoveListener(this);
+    for (SmartComponent* widget : {mSignInButton.getComponent(), mSignInCancel.getComponent(),
+                                   mSignInEmail.getComponent(), mSignInPassword.getComponent()})
+        if (widget != nullptr)
+            widget->RemoveListener(this);
     // Another view of the store may have taken over since.
     if (mController.GetDisplay() == this)
         mController.SetDisplay(nullptr);
     if (mPresetList != nullptr)
         mPresetList->RemoveListener(this);
+    if (mPresetListHeader != nullptr)
+        mPresetListHeader->RemoveListener(this);
 }
 
 std::unique_ptr<SoundStore> SoundStore::Create(const rapidxml::xml_node<>& node, const std::string& name,
@@ -106,8 +121,12 @@ void SoundStore::InitAfterAllGUILoaded()
     mComments = FindChild(kComments, true);
     if (mPresetList != nullptr)
         mPresetList->AddListener(this);
+    mPresetListHeader = dynamic_cast<ResultListHeader*>(FindChild(kPresetListHeader, true));
+    if (mPresetListHeader != nullptr)
+        mPresetListHeader->AddListener(this);
     mGrids.clear();
     CollectGrids(*this, mGrids);
+    BindFilterViews();
     CollectSharedWidgets();
     mController.SetDisplay(this);
     SetEmail(mController.GetAccountName());
@@ -116,12 +135,29 @@ void SoundStore::InitAfterAllGUILoaded()
     ListsChanged();
 }
 
+void SoundStore::BindFilterViews()
+{
+    const auto bind = [](ISmartFilledView* view, SmartFilledController& filter)
+    {
+        if (view == nullptr)
+            return;
+        view->SetFilterController(&filter);
+        filter.AddView(view);
+    };
+    for (PurchasablePacksFilter* grid : mGrids)
+        bind(grid, mController.GetPackList(grid->GetList()));
+    bind(dynamic_cast<ISmartFilledView*>(FindChild(kGenresFilter, true)), mController.GetGenresFilter());
+    bind(dynamic_cast<ISmartFilledView*>(FindChild(kSubgenresFilter, true)),
+         mController.GetSubgenresFilter());
+}
+
 void SoundStore::timerCallback()
 {
     const std::uint32_t now = juce::Time::getMillisecondCounter();
     const std::uint32_t elapsed = now - mLastTickMs;
     mLastTickMs = now;
     mController.GetTimers().Advance(elapsed);
+    ShowQueuedMessages();
 }
 
 void SoundStore::RepaintGrids()
@@ -190,9 +226,57 @@ void SoundStore::CollectSharedWidgets()
     mSignInPassword = inSignIn(kSignInPassword);
     mSignInButton = dynamic_cast<Button*>(inSignIn(kSignInButton));
     mSignInCancel = dynamic_cast<Button*>(inSignIn(kSignInCancel));
-    for (SmartComponent* button : {mSignInButton.getComponent(), mSignInCancel.getComponent()})
-        if (button != nullptr)
-            button->AddListener(this);
+    for (SmartComponent* widget : {mSignInButton.getComponent(), mSignInCancel.getComponent(),
+                                   mSignInEmail.getComponent(), mSignInPassword.getComponent()})
+        if (widget != nullptr)
+            widget->AddListener(this);
+    if (mShared != nullptr)
+    {
+        const auto found = mShared->GetComponents().find(kMessagePopup);
+        auto* popup =
+            found != mShared->GetComponents().end() ? dynamic_cast<IMessagePopup*>(found->second) : nullptr;
+        if (popup != nullptr)
+            mMessagePopup = &popup->GetPopupComponent();
+    }
+}
+
+void SoundStore::onSmartComponentEditingFinished(SmartComponent* component, bool accepted)
+{
+    if (accepted && component != nullptr &&
+        (component == mSignInEmail.getComponent() || component == mSignInPassword.getComponent()))
+        SignIn();
+}
+
+bool SoundStore::ShowMessage(const std::string& title, const std::string& message)
+{
+    auto* popup = dynamic_cast<IMessagePopup*>(mMessagePopup.getComponent());
+    if (popup == nullptr)
+        return false;
+    popup->SetType(IMessagePopup::kError);
+    if (SmartComponent* titlePart = popup->GetTitlePart())
+        titlePart->SetText(title);
+    if (SmartComponent* messagePart = popup->GetMessagePart())
+    {
+        messagePart->setVisible(!message.empty());
+        messagePart->SetText(message);
+    }
+    popup->SetMessageText(message);
+    IMessagePopup::ButtonSlot& ok = popup->GetButtonSlot(0);
+    if (ok.mButton != nullptr)
+    {
+        ok.mButton->SetText(kOkText);
+        ok.mButton->setVisible(true);
+    }
+    ok.mCallback = [] { return true; };
+    ok.mCloses = true;
+    popup->GetPopupComponent().Show();
+    return true;
+}
+
+void SoundStore::ShowQueuedMessages()
+{
+    for (const StoreMessage& message : mController.TakeMessages())
+        ShowMessage(message.mTitle, message.mText);
 }
 
 void SoundStore::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent&)
@@ -232,6 +316,8 @@ void SoundStore::ResetPackPage()
         mPresetList->ClearSelection();
         mPresetList->repaint();
     }
+    if (mPresetListHeader != nullptr)
+        mPresetListHeader->SetSortedColumn(0);
     ShowComments("");
     mShowPackPage();
 }
@@ -374,8 +460,36 @@ void SoundStore::PresetListChanged()
 
 void SoundStore::OnRowClicked(int row, int kind)
 {
-    if (kind != ResultList::kRightClick)
-        mController.OnStorePresetSelected(row);
+    if (kind == ResultList::kRightClick)
+        return;
+    mController.OnStorePresetSelected(row);
+    ShowCommentOfRow(row);
+}
+
+void SoundStore::OnSortRequested(int column, int titleIndex, bool ascending)
+{
+    (void)titleIndex;
+    mController.SetPresetSort(column, ascending);
+}
+
+void SoundStore::OnSelectionChanged(const std::vector<int>& rows)
+{
+    if (mComments == nullptr)
+        return;
+    if (rows.empty())
+        ShowComments("");
+    else
+        ShowCommentOfRow(rows.front());
+}
+
+void SoundStore::ShowCommentOfRow(int row)
+{
+    if (mComments == nullptr || mPresetList == nullptr)
+        return;
+    const std::vector<StoreResultListRow>& rows = mPresetList->GetRowRecords();
+    if (row < 0 || row >= static_cast<int>(rows.size()))
+        return;
+    ShowComments(mController.GetPresetComment(rows[static_cast<std::size_t>(row)].mFilePath));
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -20,6 +20,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "SoundStore/StoreDisplay.h"
 #include "widgets/ResultList.h"
+#include "widgets/ResultListHeader.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -37,10 +38,12 @@ class SoundStore : public DeclarativeUI::SmartComponent,
                    public DeclarativeUI::ISmartComponentListener,
                    public IStoreDisplay,
                    public ResultList::IListener,
+                   public ResultListHeader::IListener,
                    private juce::Timer
 {
 public:
     static constexpr const char* kPresetList = "Store PRL Body";
+    static constexpr const char* kPresetListHeader = "Store PRL Header";
     /// How often the store's clock is moved on.
     static constexpr int kClockTickMs = 10;
     /// Badges of the shared registry; each shows its count in its child named after it + "_Count".
@@ -59,6 +62,11 @@ public:
     static constexpr const char* kSignInCancel = "Login Cancel";
     static constexpr const char* kCommentsContainer = "Sound Store Comments Container";
     static constexpr const char* kComments = "Sound Store Preset Comments";
+    /// The editor's message pop-up (shared registry); without one store messages are not shown.
+    static constexpr const char* kMessagePopup = "MessagePopup";
+    /// The genre tree's lists; a panel may have neither.
+    static constexpr const char* kGenresFilter = "Store Genres Filter";
+    static constexpr const char* kSubgenresFilter = "Store Subgenres Filter";
 
     /// `shared` is the built GUI's registry, where the badges and pop-ups
     /// that live outside the panel are found; without one they stay absent.
@@ -95,6 +103,9 @@ public:
     void ResetPackPage();
     /// The comments text shows the text; its container is hidden when it is empty.
     void ShowComments(const std::string& text);
+    /// An error message in the message pop-up: the title, the message when
+    /// not empty, one "Ok" button that closes it. False without a pop-up.
+    bool ShowMessage(const std::string& title, const std::string& message);
     /// Selects the first row of that name alone and tries its preset; false when there is none.
     bool SelectPresetByName(const std::string& name);
     /// Focuses the preset list and selects its first row alone, trying its preset.
@@ -113,24 +124,39 @@ public:
     void ListsChanged() override;
     void PresetListChanged() override;
     void PackPageOpened() override { ResetPackPage(); }
+    void OpenStoreRequested() override { mOpenStore(); }
 
     // ---- ISmartComponentListener -----------------------------------------------------------
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&) override;
+    /// Committing the e-mail or the password signs in.
+    void onSmartComponentEditingFinished(DeclarativeUI::SmartComponent* component, bool accepted) override;
 
     // ---- ResultList::IListener --------------------------------------------------------------
     void OnRowClicked(int row, int kind) override;
     void OnDeleteRequested(const std::vector<int>&) override {}
-    void OnSelectionChanged(const std::vector<int>&) override {}
+    /// The comment of the first selected row's preset; none without a selection.
+    void OnSelectionChanged(const std::vector<int>& rows) override;
     void OnHoveredRowChanged(int) override {}
+
+    // ---- ResultListHeader::IListener --------------------------------------------------------
+    void OnColumnTitleChosen(int, int, bool) override {}
+    /// The store's preset list follows the header's sort.
+    void OnSortRequested(int column, int titleIndex, bool ascending) override;
 
 private:
     void timerCallback() override;
     void RepaintGrids();
+    /// Binds the pack grids and the genre lists to their filter controllers.
+    void BindFilterViews();
     /// A widget of the shared registry, or of the panel when there is no registry.
     DeclarativeUI::SmartComponent* FindShared(const std::string& name);
     void CollectSharedWidgets();
     void ShowCountOn(DeclarativeUI::SmartComponent* badge, int count);
     void ChooseRow(int row);
+    /// The comment of the row's preset in the comments text (when there is one).
+    void ShowCommentOfRow(int row);
+    /// Shows the messages the store queued.
+    void ShowQueuedMessages();
     static void HideIfVisible(DeclarativeUI::SmartComponent* widget);
     void RegisterSignals();
     /// Calls f(name, signal) for every signal of the panel: one list to register and unregister.
@@ -139,6 +165,7 @@ private:
     SoundStoreController& mController;
     DeclarativeUI::SShared* mShared = nullptr;
     StoreResultList* mPresetList = nullptr;
+    ResultListHeader* mPresetListHeader = nullptr;
     DeclarativeUI::SmartComponent* mCommentsContainer = nullptr;
     DeclarativeUI::SmartComponent* mComments = nullptr;
     // Widgets outside the panel may go before it: they are held safely.
@@ -154,6 +181,7 @@ private:
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSignInPassword;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSignInButton;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSignInCancel;
+    juce::Component::SafePointer<juce::Component> mMessagePopup;
 
     boost::signals2::signal<void(int)> mPackDownloading;
     boost::signals2::signal<void(int)> mStoreInitializing;
