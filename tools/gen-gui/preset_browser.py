@@ -175,8 +175,11 @@ def popups(panel_w, panel_h):
             f'    <{tag} title="{name}" x="{x}" y="{y}" w="{POPUP_W}" h="{POPUP_H}" {POPUP_LOOK}>',
             f'      <label title="{name} Title" x="{POPUP_PAD}" y="{POPUP_PAD}" w="{inner_w}" '
             f'h="{POPUP_TITLE_H}" text="" {POPUP_TITLE_LOOK}/>',
+            # A question of the message pop-up (a deletion, a load failure) wraps
+            # down to its buttons; the text-input pop-up's message is one line.
             f'      <label title="{name} Message" x="{POPUP_PAD}" y="{message_y}" w="{inner_w}" '
-            f'h="{POPUP_MESSAGE_H}" text="" {POPUP_TEXT_LOOK}/>',
+            + (f'h="{POPUP_MESSAGE_H}" text="" {POPUP_TEXT_LOOK}/>' if entry else
+               f'h="{button_y - POPUP_PAD - message_y}" text="" {POPUP_TEXT_LOOK} text-multiline="1"/>'),
         ]
         if entry:
             lines.append(f'      <textbox title="{name} Text Entry" x="{POPUP_PAD}" y="{entry_y}" w="{inner_w}" '

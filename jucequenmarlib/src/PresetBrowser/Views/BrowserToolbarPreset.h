@@ -7,11 +7,14 @@
 #include "DeclarativeCore/MessageThreadRefresh.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Preset/IPresetManagerListener.h"
+#include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/Views/BrowserPopupAdapters.h"
 #include "PresetBrowser/Views/PresetPopupMenu.h"
 #include "Utils/XMLUtils.h"
 #include "dialogs/PopupsHelper.h"
 
+#include <boost/signals2/signal.hpp>
+#include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace Quenmar::JuceQuenmarLib
@@ -21,6 +24,7 @@ namespace DeclarativeUI
 {
 class SShared;
 }
+class ATopLevelComponent;
 class PresetManager;
 class PresetBrowserController;
 
@@ -35,12 +39,18 @@ class PresetBrowserController;
 /// (the component named by "browser", "Smart_preset_browser" unless given),
 /// the favourite mark of the current preset, and the menu that saves,
 /// renames and deletes it (its questions on the GUI's shared pop-ups).
-/// Each child is optional. Message thread only: the preset manager may tell
-/// it of a change on any thread, and it shows the change on this one.
+/// Each child is optional. Previous and next show the neighbouring preset's
+/// name at once and load it when the reload timer ("preset-load-delay", 10 ms
+/// unless given) fires, so quick steps load only the last preset. A GUI with
+/// a shared "PresetToolbarPopup Container" shows that panel for a click on
+/// the name instead of the menu. Message thread only: the preset manager may
+/// tell it of a change on any thread, and it shows the change on this one.
 class BrowserToolbarPreset : public DeclarativeUI::SmartComponent,
+                             public IBrowserToolbar,
                              private DeclarativeUI::ISmartComponentListener,
                              private IPresetManagerListener,
-                             private PopupsHelper
+                             private PopupsHelper,
+                             private juce::MultiTimer
 {
 public:
     static constexpr const char* kNameLabel = "ToolbarPreset Name";
@@ -49,7 +59,11 @@ public:
     static constexpr const char* kBrowserButton = "ToolbarPreset Browser";
     static constexpr const char* kFavoriteButton = "Toolbar_Preset_Favorite";
     static constexpr const char* kSettingsButton = "Toolbar_Settings_Button";
+    /// Takes the keyboard focus for the slot FocusToolbar.
+    static constexpr const char* kLibButton = "Toolbar_Preset_Lib";
     static constexpr const char* kDefaultBrowserName = "Smart_preset_browser";
+    static constexpr const char* kPopupContainerName = "PresetToolbarPopup Container";
+    static constexpr int kDefaultPresetLoadDelayMs = 10;
 
     /// The items of the toolbar's menu, by their result ids.
     enum MenuItem : int
@@ -71,8 +85,27 @@ public:
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded() override;
 
-    /// Steps through the browser's list and loads the preset there (-1 previous, +1 next).
+    /// Selects the neighbouring preset of the browser's list (with
+    /// wrap-around), shows its name and arms the reload timer (-1 previous,
+    /// +1 next). In playlist mode the playlist steps and loads by itself.
     void LoadRelativePreset(int steps);
+    void LoadNextPreset() { LoadRelativePreset(1); }
+    void LoadPreviousPreset() { LoadRelativePreset(-1); }
+    /// The path the armed reload timer will load; empty before any step.
+    const std::string& GetPendingPresetPath() const { return mPendingPresetPath; }
+    bool IsReloadArmed() const { return isTimerRunning(kReloadTimer); }
+    int GetPresetLoadDelay() const { return mPresetLoadDelay; }
+    /// A load asked from a slot: part 0 with an empty path is ignored.
+    void LoadPresetFromSlotToolbar(const std::string& path, int part);
+    /// The loader's result for a queued load (a code of PresetLoadResult):
+    /// 0 emits StartLoadPreset, a failure shows its message while the
+    /// toolbar is visible.
+    void OnPresetLoadResult(int code) override;
+    /// Hides the shared popup container when the GUI has one.
+    void HidePopupContainer() override;
+    bool IsPresetListShown() const override;
+    /// Emits Save(1), which the GUI description connects to its save path.
+    void RequestSave();
     /// Shows the browser panel when hidden, else hides it.
     void ToggleBrowser();
     bool IsBrowserShowing() const;
@@ -123,14 +156,24 @@ protected:
     void ApplyAttributes(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style);
 
 private:
+    static constexpr int kReloadTimer = 0;
+
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
                                  const juce::MouseEvent& event) override;
+    void timerCallback(int timerId) override;
+    void RegisterSignalsAndSlots();
+    /// The current preset's signals, in the order the GUI description expects them.
+    void EmitCurrentPresetSignals();
     void OnCurrentPresetChanged() override;
     /// The name and the favourite mark of the current preset.
     void ShowCurrentPreset();
     void ShowPresetName();
     void ShowFavorite();
     void OpenMenu();
+    /// The save and delete items at the mouse position.
+    void ShowPresetMenu();
+    void ShowSelectedPresetAndArmReload(PresetBrowserController& controller);
+    void FindPopupContainer();
     /// The database path of the displayed preset; empty when it has none.
     std::string GetDisplayedPresetPath(PresetBrowserController& controller) const;
     void ShowRefusal(const std::string& title, const std::string& message);
@@ -149,7 +192,39 @@ private:
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mBrowser;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mFavorite;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSettings;
+    juce::Component::SafePointer<ATopLevelComponent> mPopupContainer;
     BrowserPopups mPopups;
+    int mPresetLoadDelay = kDefaultPresetLoadDelayMs;
+    std::string mPendingPresetPath;
+    bool mPresetMenuShown = false;
+    bool mAudioSettingsEnabled = true;
+
+    boost::signals2::signal<void(int)> mCustomItemClicked;
+    boost::signals2::signal<void()> mLoadAnyPreset;
+    boost::signals2::signal<void()> mLoadPreset;
+    boost::signals2::signal<void()> mLoadPresetMulti;
+    boost::signals2::signal<void(int)> mIsPlaylistPreset;
+    boost::signals2::signal<void(const std::string&)> mChangeCurrentPresetName;
+    boost::signals2::signal<void(const std::string&)> mChangeCurrentPresetMultiName;
+    boost::signals2::signal<void()> mStartLoadPresetMulti;
+    boost::signals2::signal<void()> mStopLoadPresetMulti;
+    boost::signals2::signal<void()> mStartLoadPreset;
+    boost::signals2::signal<void()> mStopLoadPreset;
+    boost::signals2::signal<void()> mOpenAudioSettings;
+    boost::signals2::signal<void()> mOpenAbout;
+    boost::signals2::signal<void()> mImportSuccessful;
+    boost::signals2::signal<void(int)> mSave;
+    boost::signals2::signal<void()> mSaveDone;
+    boost::signals2::signal<void()> mTutoClicked;
+    boost::signals2::signal<void()> mZoomIn;
+    boost::signals2::signal<void()> mZoomOut;
+    boost::signals2::signal<void()> mPresetLoadedAllDone;
+    boost::signals2::signal<void()> mDeletePreset;
+    boost::signals2::signal<void()> mDeletePlaylistPreset;
+    boost::signals2::signal<void(int)> mIsStandalone;
+    boost::signals2::signal<void()> mCreateNewPlaylist;
+    boost::signals2::signal<void()> mPresetSelectedInToolbar;
+    boost::signals2::signal<void()> mDiscoverSimilarPresets;
     bool mInlineDelete = false;
     /// The types that the preset menu splits into their subtypes.
     std::vector<std::string> mSubtypeTypes;
@@ -158,7 +233,11 @@ private:
     /// A host's parameter edit marks the preset edited on the host's thread,
     /// and a load from a host's state ends on it: the toolbar shows either
     /// on the message thread.
-    DeclarativeUI::MessageThreadRefresh mNameRefresh{[this] { ShowCurrentPreset(); }};
+    DeclarativeUI::MessageThreadRefresh mNameRefresh{[this]
+                                                     {
+                                                         ShowCurrentPreset();
+                                                         EmitCurrentPresetSignals();
+                                                     }};
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -6,6 +6,7 @@
 #include "Preset/PresetNameValidity.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetNameOnDisk.h"
+#include "PresetBrowser/Views/OkCancelQuestion.h"
 #include "dialogs/TextInputPopup.h"
 #include "log/CLog.h"
 #include "widgets/buttons/Button.h"
@@ -80,7 +81,10 @@ void BrowserToolbarPreset::SavePreset(bool saveAs)
     if (controller == nullptr)
         return;
     if (controller->SaveCurrentPreset(saveAs, mPopups.mMessage.get(), mPopups.mInput.get()))
+    {
         ShowCurrentPreset();
+        mSaveDone();
+    }
 }
 
 // ---- Renaming ------------------------------------------------------------------------------------
@@ -182,40 +186,18 @@ void BrowserToolbarPreset::RequestDelete()
         CLog::GetInstance().Log(kCategory, LogLevel::Notice, "deleting needs a message pop-up to ask");
         return;
     }
-    popup->SetType(IMessagePopup::kDelete);
-    if (DeclarativeUI::SmartComponent* title = popup->GetTitlePart())
-        title->SetText(kDeleteTitle);
-    const bool allowed = !id.mIsFactory || mPresetManager->IsSoundDesignMode();
-    const std::string question =
-        allowed ? "Are you sure you want to delete preset " + id.mName + "?" : kNotAllowedToDelete;
-    if (DeclarativeUI::SmartComponent* message = popup->GetMessagePart())
+    if (id.mIsFactory && !mPresetManager->IsSoundDesignMode())
     {
-        message->setVisible(true);
-        message->SetText(question);
+        ShowRefusal(kDeleteTitle, kNotAllowedToDelete);
+        return;
     }
-    popup->SetMessageText(question);
-    IMessagePopup::ButtonSlot& ok = popup->GetButtonSlot(0);
-    ok.mCloses = true;
-    if (allowed)
-    {
-        // The preset is the one displayed when "Ok" is pressed, not when asked.
-        juce::Component::SafePointer<juce::Component> self(this);
-        ok.mCallback = [self]
-        {
-            if (auto* toolbar = dynamic_cast<BrowserToolbarPreset*>(self.getComponent()))
-                toolbar->DeleteDisplayedPreset();
-            return true;
-        };
-        IMessagePopup::ButtonSlot& cancel = popup->GetButtonSlot(1);
-        if (cancel.mButton != nullptr)
-        {
-            cancel.mButton->SetText("Cancel");
-            cancel.mButton->setVisible(true);
-        }
-        cancel.mCloses = true;
-        cancel.mCallback = [] { return true; };
-    }
-    popup->Show();
+    // The preset is the one displayed when "Ok" is pressed, not when asked.
+    AskOkCancel(popup, *this, kDeleteTitle, "Are you sure you want to delete preset " + id.mName + "?",
+                [this]
+                {
+                    DeleteDisplayedPreset();
+                    return true;
+                });
 }
 
 bool BrowserToolbarPreset::DeleteDisplayedPreset()
@@ -303,6 +285,18 @@ void BrowserToolbarPreset::RunMenuItem(int item)
     default:
         break; // dismissed
     }
+}
+
+void BrowserToolbarPreset::ShowPresetMenu()
+{
+    juce::Component::SafePointer<juce::Component> self(this);
+    BuildMenu().showMenuAsync(juce::PopupMenu::Options().withMousePosition(),
+                              [self](int item)
+                              {
+                                  if (auto* toolbar =
+                                          dynamic_cast<BrowserToolbarPreset*>(self.getComponent()))
+                                      toolbar->RunMenuItem(item);
+                              });
 }
 
 void BrowserToolbarPreset::OpenMenu()
