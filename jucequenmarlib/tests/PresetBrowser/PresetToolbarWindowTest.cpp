@@ -12,6 +12,7 @@
 #include "Preset/Loader/PresetLoadRequest.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "widgets/buttons/ButtonBase.h"
 #include "widgets/panels/ATopLevelComponent.h"
 #include "widgets/panels/MessagePopup.h"
 
@@ -69,6 +70,47 @@ std::string Description(bool withContainer)
             "bg-color=\"0xFF404048\">" +
             PopupParts("MessagePopup") + "</message-popup></components>";
     return text;
+}
+
+/// The texts of a menu's items, depth first, a submenu's after its own
+/// ("Export>" for a submenu, "-" for a separator, "~" after a disabled item,
+/// "*" after a ticked one).
+std::vector<std::string> Texts(const juce::PopupMenu& menu)
+{
+    std::vector<std::string> texts;
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+    {
+        const juce::PopupMenu::Item& item = it.getItem();
+        if (item.isSeparator)
+        {
+            texts.emplace_back("-");
+            continue;
+        }
+        std::string text = item.text.toStdString();
+        if (item.subMenu != nullptr)
+            text += ">";
+        if (!item.isEnabled)
+            text += "~";
+        if (item.isTicked)
+            text += "*";
+        texts.push_back(text);
+        if (item.subMenu != nullptr)
+            for (const std::string& inner : Texts(*item.subMenu))
+                texts.push_back("  " + inner);
+    }
+    return texts;
+}
+
+/// Runs the action of the item with that text (searched in submenus too).
+bool RunItem(const juce::PopupMenu& menu, const std::string& text)
+{
+    for (juce::PopupMenu::MenuItemIterator it(menu, true); it.next();)
+        if (const juce::PopupMenu::Item& item = it.getItem(); item.text.toStdString() == text && item.action)
+        {
+            item.action();
+            return true;
+        }
+    return false;
 }
 
 class PresetToolbarWindowTest : public ButtonFixture
@@ -141,6 +183,17 @@ protected:
         }
         mTime += 1000;
         DeclarativeUI::Testing::PumpMessages(30);
+    }
+
+    /// Makes the fixture preset of that name the current preset.
+    void MakeCurrent(const std::string& name, bool factory, const std::string& bank)
+    {
+        const boost::filesystem::path file = mController->GetModel().GetPresetsFolder() / "Tarvex3" /
+                                             (factory ? "Factory" : "User") / bank / name;
+        PresetData preset;
+        ASSERT_TRUE(PresetData::ReadPresetFile(file, preset, PresetData::eReadDefault));
+        mManager.SetCurrentPreset(preset, file.string(), 0);
+        mManager.ClearPresetModified();
     }
 
     static bool IsMenuShown()
@@ -288,8 +341,8 @@ TEST_F(PresetToolbarWindowTest, ACurrentPresetChangeEmitsItsSignalsInOrder)
     {
         DeclarativeUI::SignalSlotEntry entry;
         ASSERT_TRUE(Toolbar().GetSignal(name, entry)) << name;
-        connections.emplace_back(boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)->connect(
-            [&heard, name] { heard.emplace_back(name); }));
+        connections.emplace_back(boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)
+                                     ->connect([&heard, name] { heard.emplace_back(name); }));
     }
     for (const char* name : {"ChangeCurrentPresetName", "ChangeCurrentPresetMultiName"})
     {
@@ -297,12 +350,14 @@ TEST_F(PresetToolbarWindowTest, ACurrentPresetChangeEmitsItsSignalsInOrder)
         ASSERT_TRUE(Toolbar().GetSignal(name, entry)) << name;
         connections.emplace_back(
             boost::any_cast<boost::signals2::signal<void(const std::string&)>*>(entry.mValue)
-                ->connect([&heard, name](const std::string& text) { heard.push_back(std::string(name) + ":" + text); }));
+                ->connect([&heard, name](const std::string& text)
+                          { heard.push_back(std::string(name) + ":" + text); }));
     }
     DeclarativeUI::SignalSlotEntry playlist;
     ASSERT_TRUE(Toolbar().GetSignal("IsPlaylistPreset", playlist));
-    connections.emplace_back(boost::any_cast<boost::signals2::signal<void(int)>*>(playlist.mValue)
-                                 ->connect([&heard](int on) { heard.push_back("IsPlaylistPreset:" + std::to_string(on)); }));
+    connections.emplace_back(
+        boost::any_cast<boost::signals2::signal<void(int)>*>(playlist.mValue)
+            ->connect([&heard](int on) { heard.push_back("IsPlaylistPreset:" + std::to_string(on)); }));
 
     const struct
     {
@@ -310,9 +365,14 @@ TEST_F(PresetToolbarWindowTest, ACurrentPresetChangeEmitsItsSignalsInOrder)
         int mPlaylist;
         std::vector<std::string> mHeard;
     } cases[] = {
-        {0, 0, {"StopLoadPreset", "LoadPreset", "LoadAnyPreset", "ChangeCurrentPresetName:Drift Bass", "IsPlaylistPreset:0"}},
-        {1, 3, {"StopLoadPreset", "LoadPresetMulti", "LoadAnyPreset", "ChangeCurrentPresetMultiName:Drift Bass",
-                "IsPlaylistPreset:1"}},
+        {0,
+         0,
+         {"StopLoadPreset", "LoadPreset", "LoadAnyPreset", "ChangeCurrentPresetName:Drift Bass",
+          "IsPlaylistPreset:0"}},
+        {1,
+         3,
+         {"StopLoadPreset", "LoadPresetMulti", "LoadAnyPreset", "ChangeCurrentPresetMultiName:Drift Bass",
+          "IsPlaylistPreset:1"}},
     };
     for (const auto& each : cases)
     {
@@ -327,6 +387,135 @@ TEST_F(PresetToolbarWindowTest, ACurrentPresetChangeEmitsItsSignalsInOrder)
         mManager.NotifyCurrentPresetChanged();
         DeclarativeUI::Testing::PumpMessages(30);
         EXPECT_EQ(heard, each.mHeard);
+    }
+}
+
+TEST_F(PresetToolbarWindowTest, TheMenusOfferWhatTheCurrentPresetAndTheHostAllow)
+{
+    BuildToolbar(false);
+    using Texts_ = std::vector<std::string>;
+    const Texts_ tail = {"-", "Resize Window>", "  Zoom Out", "  Zoom In", "Audio Midi Settings",
+                         "-", "Tutorials",      "About"};
+    const auto with = [](Texts_ head, const Texts_& rest)
+    {
+        head.insert(head.end(), rest.begin(), rest.end());
+        return head;
+    };
+    struct Case
+    {
+        const char* mLabel;
+        const char* mPreset;
+        bool mFactory;
+        const char* mBank;
+        int mHostKind;
+        bool mStandalone;
+        Texts_ mMain;
+        Texts_ mPresetMenu;
+    };
+    const Case cases[] = {
+        {"user preset",
+         "Ember Keys",
+         false,
+         "My Bank",
+         0,
+         false,
+         with({"Save Preset", "Save Preset As...", "Rename Preset...", "Delete Preset",
+               "Save as Opening Preset"},
+              tail),
+         {"Save Preset", "Save Preset As...", "Rename Preset...", "Delete Preset", "-", "Add To Playlist>",
+          "  + New Playlist"}},
+        {"factory preset",
+         "Amber Bass",
+         true,
+         "Voltage Garden",
+         0,
+         false,
+         with({"Save Preset~", "Save Preset As...", "Rename Preset...~", "Save as Opening Preset"}, tail),
+         {"Save Preset~", "Save Preset As...", "Rename Preset...~", "-", "Add To Playlist>",
+          "  + New Playlist"}},
+        {"stand-alone",
+         "Ember Keys",
+         false,
+         "My Bank",
+         0,
+         true,
+         {"Save Preset", "Save Preset As...", "Rename Preset...", "Delete Preset", "-", "Resize Window>",
+          "  Zoom Out (Ctrl -)", "  Zoom In (Ctrl +)", "Audio Midi Settings", "-", "Tutorials", "About"},
+         {}},
+        {"a host without the opening preset",
+         "Ember Keys",
+         false,
+         "My Bank",
+         BrowserToolbarPreset::kHostKindProTools,
+         false,
+         with({"Save Preset", "Save Preset As...", "Rename Preset...", "Delete Preset"}, tail),
+         {}},
+        {"a host with the zoom keys",
+         "Ember Keys",
+         false,
+         "My Bank",
+         BrowserToolbarPreset::kHostKindLive,
+         false,
+         {"Save Preset", "Save Preset As...", "Rename Preset...", "Delete Preset", "Save as Opening Preset",
+          "-", "Resize Window>", "  Zoom Out (Ctrl -)", "  Zoom In (Ctrl +)", "Audio Midi Settings", "-",
+          "Tutorials", "About"},
+         {}},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mLabel);
+        MakeCurrent(each.mPreset, each.mFactory, each.mBank);
+        Toolbar().SetHostKind(each.mHostKind);
+        Toolbar().SetStandalone(each.mStandalone);
+        EXPECT_EQ(Texts(Toolbar().BuildMainMenu()), each.mMain);
+        if (!each.mPresetMenu.empty())
+            EXPECT_EQ(Texts(Toolbar().BuildPresetMenu()), each.mPresetMenu);
+    }
+}
+
+TEST_F(PresetToolbarWindowTest, MenuItemsEmitTheirSignalsAndTheOpeningPresetAsksFirst)
+{
+    BuildToolbar(false);
+    MakeCurrent("Ember Keys", false, "My Bank");
+    std::vector<std::string> heard;
+    std::vector<boost::signals2::scoped_connection> connections;
+    for (const char* name :
+         {"ZoomIn", "ZoomOut", "OpenAudioSettings", "TutoClicked", "OpenAbout", "CreateNewPlaylist"})
+    {
+        DeclarativeUI::SignalSlotEntry entry;
+        ASSERT_TRUE(Toolbar().GetSignal(name, entry)) << name;
+        connections.emplace_back(boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)
+                                     ->connect([&heard, name] { heard.emplace_back(name); }));
+    }
+    for (const char* item : {"Zoom In", "Zoom Out", "Audio Midi Settings", "Tutorials", "About"})
+        ASSERT_TRUE(RunItem(Toolbar().BuildMainMenu(), item)) << item;
+    ASSERT_TRUE(RunItem(Toolbar().BuildPresetMenu(), "+ New Playlist"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"ZoomIn", "ZoomOut", "OpenAudioSettings", "TutoClicked",
+                                               "OpenAbout", "CreateNewPlaylist"}));
+
+    // "Save as Opening Preset": Cancel writes nothing, Overwrite writes the current sound.
+    const boost::filesystem::path opening =
+        boost::filesystem::path(mFile.Path()).parent_path() / "opening.pref";
+    boost::filesystem::remove(opening);
+    Toolbar().SetOpeningPresetPath(opening.string());
+    for (const int button : {1, 0})
+    {
+        SCOPED_TRACE(button);
+        Message().Hide();
+        ASSERT_TRUE(RunItem(Toolbar().BuildMainMenu(), "Save as Opening Preset"));
+        ASSERT_TRUE(Message().isVisible());
+        EXPECT_EQ(Message().GetMessagePart()->GetText(),
+                  "Are you sure you want to change the opening preset?");
+        if (button == 0)
+        {
+            DeclarativeUI::Testing::PumpMessages(50);
+            SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()),
+                    "preset_toolbar_opening.png");
+            EXPECT_EQ(Message().GetButtonSlot(0).mButton->GetText(), "Overwrite");
+        }
+        Message().OnButtonClicked(Message().GetButtonSlot(button).mButton);
+        EXPECT_FALSE(Message().isVisible());
+        EXPECT_EQ(boost::filesystem::exists(opening), button == 0);
     }
 }
 

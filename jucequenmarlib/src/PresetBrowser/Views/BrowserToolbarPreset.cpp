@@ -69,6 +69,7 @@ void BrowserToolbarPreset::ApplyAttributes(const rapidxml::xml_node<>& node,
         mInlineDelete = XMLUtils::GetPlainBoolAttribute("inline-delete", &node, style, false);
     mPresetLoadDelay = XMLUtils::GetBoundedIntAttribute("preset-load-delay", &node, style,
                                                         kDefaultPresetLoadDelayMs, kMaxPresetLoadDelayMs);
+    mEnableSave = XMLUtils::GetPlainBoolAttribute("enable-save", &node, style, true);
     mShowSubtype = XMLUtils::GetPlainBoolAttribute("popup-show-subtype", &node, style, false);
     mPresetMenu.SetDisplayOptions(
         mShowSubtype, XMLUtils::GetStringAttribute("popup-shown-characs", &node, style, ""),
@@ -269,7 +270,7 @@ void BrowserToolbarPreset::onSmartComponentClicked(DeclarativeUI::SmartComponent
             SetFavorite(button->GetToggleState());
     }
     else if (component == mSettings.getComponent())
-        OpenMenu();
+        ShowMainMenu();
     else if (component == mNameLabel.getComponent())
         OnPresetNameClicked();
 }

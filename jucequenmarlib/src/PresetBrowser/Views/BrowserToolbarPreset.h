@@ -65,14 +65,9 @@ public:
     static constexpr const char* kPopupContainerName = "PresetToolbarPopup Container";
     static constexpr int kDefaultPresetLoadDelayMs = 10;
 
-    /// The items of the toolbar's menu, by their result ids.
-    enum MenuItem : int
-    {
-        eMenuSave = 1,
-        eMenuSaveAs = 2,
-        eMenuRename = 3,
-        eMenuDelete = 4,
-    };
+    /// Host kinds that change the main menu (the plug-in front end's numbering).
+    static constexpr int kHostKindLive = 1;
+    static constexpr int kHostKindProTools = 7;
 
     /// Without a preset manager the toolbar shows and does nothing.
     explicit BrowserToolbarPreset(const std::string& name, PresetManager* manager = nullptr,
@@ -129,9 +124,21 @@ public:
     /// Marks the displayed preset as a favourite or not.
     void SetFavorite(bool favorite);
     bool IsFavoriteShown() const;
-    /// The menu of the settings button, built afresh at each opening.
-    juce::PopupMenu BuildMenu() const;
-    void RunMenuItem(int item);
+    /// The settings button's menu, built afresh at each opening; every item
+    /// carries its action. Throws std::runtime_error without a browser controller.
+    juce::PopupMenu BuildMainMenu();
+    /// The current preset's menu (slot PresetInfoMenuClicked).
+    juce::PopupMenu BuildPresetMenu();
+    /// Shows the main menu under the settings button, which is on while it shows.
+    void ShowMainMenu();
+    /// Asks whether to replace the opening preset with the current sound.
+    void ConfirmOpeningPreset();
+    /// Writes the current sound as the opening preset; false when it could not be written.
+    bool WriteOpeningPreset();
+    /// Where the opening preset is written (the library's default unless set).
+    void SetOpeningPresetPath(std::string path) { mOpeningPresetPath = std::move(path); }
+    void SetHostKind(int kind) { mHostKind = kind; }
+    void SetStandalone(bool standalone) { mIsStandalone = standalone; }
     /// Whether a menu of the toolbar offers to delete the displayed preset
     /// itself (attribute "inline-delete").
     bool IsInlineDelete() const { return mInlineDelete; }
@@ -145,12 +152,28 @@ public:
     void ApplyPresetMenuChoice(int result);
 
 protected:
+    // The groups of the menus, in the order the main menu adds them.
+    virtual bool AddNewPresetItem(juce::PopupMenu& menu);
+    virtual void AddSaveItems(juce::PopupMenu& menu);
+    virtual void AddDeleteItem(juce::PopupMenu& menu);
+    virtual void AddOpeningPresetItem(juce::PopupMenu& menu);
+    virtual void AddResizeWindowMenu(juce::PopupMenu& menu);
+    virtual void AddAudioMidiSettingsItem(juce::PopupMenu& menu);
+    virtual void AddTutorialsItem(juce::PopupMenu& menu);
+    virtual void AddAboutItem(juce::PopupMenu& menu);
+    virtual void AddDeveloperItems(juce::PopupMenu& menu);
+    /// A hook for variants; empty here.
+    virtual void AddExtraItems(juce::PopupMenu& menu);
+    virtual void AddPlaylistMenu(juce::PopupMenu& menu, const PresetDataId& id);
+
     /// A click on the preset's name: the types menu of presets.
     virtual void OnPresetNameClicked();
     /// The child that shows the preset's name, or null.
     DeclarativeUI::SmartComponent* GetNameComponent() const { return mNameLabel.getComponent(); }
     /// The controller with a database connection on this thread, or null (logged).
     PresetBrowserController* GetConnectedController() const;
+    /// The same, or std::runtime_error "The preset Browser Controller hasn't been created yet".
+    PresetBrowserController& RequireController() const;
     PresetManager* GetPresetManager() const { return mPresetManager; }
     /// Reads the attributes this toolbar and its variants share.
     void ApplyAttributes(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style);
@@ -169,9 +192,14 @@ private:
     void ShowCurrentPreset();
     void ShowPresetName();
     void ShowFavorite();
-    void OpenMenu();
-    /// The save and delete items at the mouse position.
+    /// The preset menu at the mouse position.
     void ShowPresetMenu();
+    /// The factory preset "Default" that "New Preset" starts from; empty when none.
+    std::string FindNewPresetTemplate() const;
+    /// Outside the sound-design mode a factory preset (not of a playlist) stays as it is.
+    bool CanEditDisplayedPreset() const;
+    /// The delete signal of the GUI, or the toolbar's own question when none is connected.
+    void DeleteFromMenu(const PresetDataId& id);
     void ShowSelectedPresetAndArmReload(PresetBrowserController& controller);
     void FindPopupContainer();
     /// The database path of the displayed preset; empty when it has none.
@@ -198,6 +226,11 @@ private:
     std::string mPendingPresetPath;
     bool mPresetMenuShown = false;
     bool mAudioSettingsEnabled = true;
+    bool mEnableSave = true;
+    bool mUsingPlaylists = true;
+    bool mIsStandalone = false;
+    int mHostKind = 0;
+    std::string mOpeningPresetPath;
 
     boost::signals2::signal<void(int)> mCustomItemClicked;
     boost::signals2::signal<void()> mLoadAnyPreset;
@@ -221,7 +254,7 @@ private:
     boost::signals2::signal<void()> mPresetLoadedAllDone;
     boost::signals2::signal<void()> mDeletePreset;
     boost::signals2::signal<void()> mDeletePlaylistPreset;
-    boost::signals2::signal<void(int)> mIsStandalone;
+    boost::signals2::signal<void(int)> mIsStandaloneSignal;
     boost::signals2::signal<void()> mCreateNewPlaylist;
     boost::signals2::signal<void()> mPresetSelectedInToolbar;
     boost::signals2::signal<void()> mDiscoverSimilarPresets;

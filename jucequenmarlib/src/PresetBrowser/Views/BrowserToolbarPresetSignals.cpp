@@ -38,28 +38,29 @@ void BrowserToolbarPreset::RegisterSignalsAndSlots()
     RegisterSignal<>("PresetLoadedAllDone", &mPresetLoadedAllDone);
     RegisterSignal<>("DeletePreset", &mDeletePreset);
     RegisterSignal<>("DeletePlaylistPreset", &mDeletePlaylistPreset);
-    RegisterSignal<int>("IsStandalone", &mIsStandalone);
+    RegisterSignal<int>("IsStandalone", &mIsStandaloneSignal);
     RegisterSignal<>("CreateNewPlaylist", &mCreateNewPlaylist);
     RegisterSignal<>("PresetSelectedInToolbar", &mPresetSelectedInToolbar);
     RegisterSignal<>("DiscoverSimilarPresets", &mDiscoverSimilarPresets);
 
     using Void = std::function<void()>;
     using Int = std::function<void(int)>;
-    RegisterSlot<int>("SetAudioSettingsEnabled", Int([this](int value) { mAudioSettingsEnabled = value > 0; }));
+    RegisterSlot<int>("SetAudioSettingsEnabled",
+                      Int([this](int value) { mAudioSettingsEnabled = value > 0; }));
     RegisterSlot<>("ResultListChanged", Void([] {}));
-    RegisterSlot<const std::string&, int>(
-        "NewPresetToLoad", std::function<void(const std::string&, int)>(
-                               [this](const std::string& path, int part) { LoadPresetFromSlotToolbar(path, part); }));
+    RegisterSlot<const std::string&, int>("NewPresetToLoad", std::function<void(const std::string&, int)>(
+                                                                 [this](const std::string& path, int part)
+                                                                 { LoadPresetFromSlotToolbar(path, part); }));
     RegisterSlot<>("Save", Void([this] { SavePreset(false); }));
     RegisterSlot<>("SaveAs", Void([this] { SavePreset(true); }));
-    RegisterSlot<>("OpenSettingsMenu", Void([this] { OpenMenu(); }));
-    RegisterSlot<>("ConvertSingleToMulti", Void(
-                                               [this]
-                                               {
-                                                   if (mPresetManager != nullptr)
-                                                       mPresetManager->ConvertCurrentEditedPresetFromSingleToMulti(
-                                                           kDuplicateChild);
-                                               }));
+    RegisterSlot<>("OpenSettingsMenu", Void([this] { ShowMainMenu(); }));
+    RegisterSlot<>("ConvertSingleToMulti",
+                   Void(
+                       [this]
+                       {
+                           if (mPresetManager != nullptr)
+                               mPresetManager->ConvertCurrentEditedPresetFromSingleToMulti(kDuplicateChild);
+                       }));
     RegisterSlot<>("ConvertSingleToMultiWithoutDuplicatingChild",
                    Void(
                        [this]
@@ -67,20 +68,23 @@ void BrowserToolbarPreset::RegisterSignalsAndSlots()
                            if (mPresetManager != nullptr)
                                mPresetManager->ConvertCurrentEditedPresetFromSingleToMulti(!kDuplicateChild);
                        }));
-    RegisterSlot<>("ConvertMultiToSingle", Void(
-                                               [this]
-                                               {
-                                                   if (mPresetManager != nullptr)
-                                                       mPresetManager->ConvertCurrentEditedPresetFromMultiToSingle();
-                                               }));
+    RegisterSlot<>("ConvertMultiToSingle",
+                   Void(
+                       [this]
+                       {
+                           if (mPresetManager != nullptr)
+                               mPresetManager->ConvertCurrentEditedPresetFromMultiToSingle();
+                       }));
     RegisterSlot<>("PresetInfoMenuClicked", Void([this] { ShowPresetMenu(); }));
-    RegisterSlot<int>("LoadPreviousOrNextPreset", Int([this](int next) { LoadRelativePreset(next != 0 ? 1 : -1); }));
-    RegisterSlot<>("FocusToolbar", Void(
-                                       [this]
-                                       {
-                                           if (DeclarativeUI::SmartComponent* lib = FindChild(kLibButton, true))
-                                               lib->grabKeyboardFocus();
-                                       }));
+    RegisterSlot<int>("LoadPreviousOrNextPreset",
+                      Int([this](int next) { LoadRelativePreset(next != 0 ? 1 : -1); }));
+    RegisterSlot<>("FocusToolbar",
+                   Void(
+                       [this]
+                       {
+                           if (DeclarativeUI::SmartComponent* lib = FindChild(kLibButton, true))
+                               lib->grabKeyboardFocus();
+                       }));
 }
 
 } // namespace Quenmar::JuceQuenmarLib

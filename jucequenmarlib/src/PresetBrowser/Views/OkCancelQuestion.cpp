@@ -27,12 +27,14 @@ void SetUpButton(IMessagePopup::ButtonSlot& slot, const std::string& text, std::
 } // namespace
 
 void AskOkCancel(MessagePopup* popup, juce::Component& owner, const std::string& title,
-                 const std::string& question, std::function<bool()> confirmed)
+                 const std::string& question, std::function<bool()> confirmed, int type,
+                 const std::string& okText)
 {
     if (popup == nullptr)
         return;
-    popup->SetType(IMessagePopup::kDelete);
-    if (DeclarativeUI::SmartComponent* titlePart = popup->GetTitlePart(); titlePart != nullptr && !title.empty())
+    popup->SetType(type);
+    if (DeclarativeUI::SmartComponent* titlePart = popup->GetTitlePart();
+        titlePart != nullptr && !title.empty())
         titlePart->SetText(title);
     if (DeclarativeUI::SmartComponent* messagePart = popup->GetMessagePart())
     {
@@ -40,7 +42,7 @@ void AskOkCancel(MessagePopup* popup, juce::Component& owner, const std::string&
         messagePart->SetText(question);
     }
     popup->SetMessageText(question);
-    SetUpButton(popup->GetButtonSlot(kOkButton), "Ok",
+    SetUpButton(popup->GetButtonSlot(kOkButton), okText,
                 [self = juce::Component::SafePointer<juce::Component>(&owner),
                  confirmed = std::move(confirmed)] { return self == nullptr || !confirmed || confirmed(); });
     SetUpButton(popup->GetButtonSlot(kCancelButton), "Cancel", [] { return true; });
