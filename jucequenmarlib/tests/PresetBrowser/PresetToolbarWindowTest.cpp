@@ -12,11 +12,14 @@
 #include "Preset/Loader/PresetLoadRequest.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/PresetTransferNames.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/panels/ATopLevelComponent.h"
 #include "widgets/panels/MessagePopup.h"
 
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <typeinfo>
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -394,10 +397,21 @@ TEST_F(PresetToolbarWindowTest, TheMenusOfferWhatTheCurrentPresetAndTheHostAllow
 {
     BuildToolbar(false);
     using Texts_ = std::vector<std::string>;
+    const Texts_ keyTail = {"-",
+                            "Resize Window>",
+                            "  Zoom Out (Ctrl -)",
+                            "  Zoom In (Ctrl +)",
+                            "Audio Midi Settings",
+                            "-",
+                            "Tutorials",
+                            "About"};
+    // Every user bank can be exported; the fixture has one.
+    const Texts_ transfer = {"Import...", "Export>", "  Export Preset...", "  Export Bank>", "    My Bank"};
     const Texts_ tail = {"-", "Resize Window>", "  Zoom Out", "  Zoom In", "Audio Midi Settings",
                          "-", "Tutorials",      "About"};
-    const auto with = [](Texts_ head, const Texts_& rest)
+    const auto with = [&transfer](Texts_ head, const Texts_& rest)
     {
+        head.insert(head.end(), transfer.begin(), transfer.end());
         head.insert(head.end(), rest.begin(), rest.end());
         return head;
     };
@@ -439,8 +453,7 @@ TEST_F(PresetToolbarWindowTest, TheMenusOfferWhatTheCurrentPresetAndTheHostAllow
          "My Bank",
          0,
          true,
-         {"Save Preset", "Save Preset As...", "Rename Preset...", "Delete Preset", "-", "Resize Window>",
-          "  Zoom Out (Ctrl -)", "  Zoom In (Ctrl +)", "Audio Midi Settings", "-", "Tutorials", "About"},
+         with({"Save Preset", "Save Preset As...", "Rename Preset...", "Delete Preset"}, keyTail),
          {}},
         {"a host without the opening preset",
          "Ember Keys",
@@ -456,9 +469,9 @@ TEST_F(PresetToolbarWindowTest, TheMenusOfferWhatTheCurrentPresetAndTheHostAllow
          "My Bank",
          BrowserToolbarPreset::kHostKindLive,
          false,
-         {"Save Preset", "Save Preset As...", "Rename Preset...", "Delete Preset", "Save as Opening Preset",
-          "-", "Resize Window>", "  Zoom Out (Ctrl -)", "  Zoom In (Ctrl +)", "Audio Midi Settings", "-",
-          "Tutorials", "About"},
+         with({"Save Preset", "Save Preset As...", "Rename Preset...", "Delete Preset",
+               "Save as Opening Preset"},
+              keyTail),
          {}},
     };
     for (const Case& each : cases)
@@ -516,6 +529,112 @@ TEST_F(PresetToolbarWindowTest, MenuItemsEmitTheirSignalsAndTheOpeningPresetAsks
         Message().OnButtonClicked(Message().GetButtonSlot(button).mButton);
         EXPECT_FALSE(Message().isVisible());
         EXPECT_EQ(boost::filesystem::exists(opening), button == 0);
+    }
+}
+
+TEST(PresetTransferNames, FileNamesPathsAndKindsFollowTheirParts)
+{
+    std::tm when{};
+    when.tm_year = 2024 - 1900;
+    when.tm_mon = 0;
+    when.tm_mday = 31;
+    when.tm_hour = 14;
+    when.tm_min = 5;
+    const std::string stamp = PresetTransferNames::FormatTimestamp(&when);
+    EXPECT_EQ(stamp, "20240131_14h05");
+    EXPECT_EQ(PresetTransferNames::FormatTimestamp(nullptr), "00000000_00h00");
+    EXPECT_EQ(PresetTransferNames::PresetFileName("Synth", "Pad", stamp), "Synth_Preset_Pad_20240131_14h05");
+    EXPECT_EQ(PresetTransferNames::BankFileName("Synth2", "Mine", stamp), "Synth2_Bank_Mine_20240131_14h05");
+    EXPECT_EQ(PresetTransferNames::RelativePath(false, "Mine", "Pad"), "User\\Mine\\Pad");
+    EXPECT_EQ(PresetTransferNames::RelativePath(true, "Mine"), "Factory\\Mine");
+
+    using Kind = PresetTransferNames::ImportKind;
+    const struct
+    {
+        const char* mPath;
+        Kind mKind;
+    } files[] = {
+        {"/home/me/dump.syx", Kind::eSysex},      {"/home/me/DUMP.SYX", Kind::eSysex},
+        {"/home/me/dump.syxx", Kind::eArchive},   {"/home/me/set.vudod", Kind::ePlaylist},
+        {"/home/me/old.TBAK", Kind::eBackup},     {"/home/me/bank.tvx", Kind::eArchive},
+        {"/home/me.syx/archive", Kind::eArchive}, {"/home/me/noextension", Kind::eArchive},
+    };
+    for (const auto& file : files)
+        EXPECT_EQ(PresetTransferNames::ClassifyImportFile(file.mPath, "tbak"), file.mKind) << file.mPath;
+    EXPECT_EQ(PresetTransferNames::ClassifyImportFile("/home/me/old.tbak", ""), Kind::eArchive)
+        << "no backup extension: nothing is a backup";
+}
+
+TEST_F(PresetToolbarWindowTest, AnExportedPresetImportsBackIntoItsBankAndLoads)
+{
+    BuildToolbar(false);
+    MakeCurrent("Ember Keys", false, "My Bank");
+    const boost::filesystem::path folder = boost::filesystem::path(mFile.Path()).parent_path() / "transfer";
+    boost::filesystem::create_directories(folder);
+    const boost::filesystem::path archive = folder / "ember.tvx";
+    const boost::filesystem::path before = Toolbar().GetLastFolder();
+
+    // A cancelled chooser changes nothing.
+    EXPECT_FALSE(Toolbar().FinishExportPreset(""));
+    EXPECT_FALSE(Message().isVisible());
+    EXPECT_EQ(Toolbar().GetLastFolder(), before);
+
+    ASSERT_TRUE(Toolbar().FinishExportPreset(archive.string())) << Message().GetMessagePart()->GetText();
+    EXPECT_TRUE(boost::filesystem::exists(archive));
+    EXPECT_EQ(Toolbar().GetLastFolder(), folder) << "the next chooser opens where this file went";
+
+    mRequests.clear();
+    int signalled = 0;
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(Toolbar().GetSignal("ImportSuccessful", entry));
+    const boost::signals2::scoped_connection connection =
+        boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)
+            ->connect([&signalled] { ++signalled; });
+    ASSERT_TRUE(Toolbar().FinishImport({archive.string()})) << Message().GetMessagePart()->GetText();
+    EXPECT_EQ(mController->GetPacksFilter().GetSelectedNames(), std::vector<std::string>{"My Bank"})
+        << "the browser shows the imported preset's bank";
+    ASSERT_EQ(mRequests.size(), 1u) << "a single preset of this instrument is loaded";
+    EXPECT_NE(mRequests.front().find("Ember Keys"), std::string::npos) << mRequests.front();
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetMessagePart()->GetText(), "Presets imported successfully.");
+    Message().OnButtonClicked(Message().GetButtonSlot(0).mButton);
+    EXPECT_EQ(signalled, 1) << "closing the success message tells the GUI";
+}
+
+TEST_F(PresetToolbarWindowTest, FailedTransfersSayWhy)
+{
+    BuildToolbar(false);
+    MakeCurrent("Ember Keys", false, "My Bank");
+    const boost::filesystem::path folder = boost::filesystem::path(mFile.Path()).parent_path() / "transfer";
+    boost::filesystem::create_directories(folder);
+    const struct
+    {
+        const char* mLabel;
+        std::function<bool(BrowserToolbarPreset&)> mRun;
+        std::string mMessage;
+    } cases[] = {
+        {"a bank without presets",
+         [&](BrowserToolbarPreset& toolbar)
+         { return toolbar.FinishExportBank("No Such Bank", (folder / "empty.tvx").string()); },
+         "Cannot export an empty preset list"},
+        {"a system-exclusive dump without a converter",
+         [&](BrowserToolbarPreset& toolbar) { return toolbar.Import((folder / "dump.SYX").string()); },
+         "The Sysex file could not be converted."},
+        {"a file that is no archive",
+         [&](BrowserToolbarPreset& toolbar)
+         {
+             std::ofstream((folder / "broken.tvx").string()) << "not an archive";
+             return toolbar.FinishImport({(folder / "broken.tvx").string()});
+         },
+         "An error occured while importing " + (folder / "broken.tvx").string()},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mLabel);
+        Message().Hide();
+        EXPECT_FALSE(each.mRun(Toolbar()));
+        ASSERT_TRUE(Message().isVisible());
+        EXPECT_EQ(Message().GetMessagePart()->GetText(), each.mMessage);
     }
 }
 

@@ -34,6 +34,10 @@ constexpr const char* kOpeningQuestion = "Are you sure you want to change the op
 /// Shortcuts shown beside the zoom items where the editor's keys reach them.
 constexpr const char* kZoomOutShortcut = " (Ctrl -)";
 constexpr const char* kZoomInShortcut = " (Ctrl +)";
+/// Bank lists of the export menu: both kinds in sound-design mode, else the user's; any preset mode.
+constexpr int kBothBankKinds = 2;
+constexpr int kUserBanks = 1;
+constexpr int kAnyMode = 2;
 
 /// An item whose action runs only while the toolbar still exists.
 juce::PopupMenu::Item MakeItem(BrowserToolbarPreset& toolbar, const std::string& text, bool enabled,
@@ -80,7 +84,8 @@ bool BrowserToolbarPreset::AddNewPresetItem(juce::PopupMenu& menu)
                           [path](BrowserToolbarPreset& toolbar)
                           {
                               PresetBrowserController& controller = toolbar.RequireController();
-                              controller.LoadPresetFromPath(kSynchronousLoad, 0, path, kTemplateReadFlags, false);
+                              controller.LoadPresetFromPath(kSynchronousLoad, 0, path, kTemplateReadFlags,
+                                                            false);
                               controller.SetCurrentPresetFavorite(false);
                           }));
     return true;
@@ -139,6 +144,30 @@ void BrowserToolbarPreset::AddOpeningPresetItem(juce::PopupMenu& menu)
                           [](BrowserToolbarPreset& toolbar) { toolbar.ConfirmOpeningPreset(); }));
 }
 
+void BrowserToolbarPreset::AddImportExportItems(juce::PopupMenu& menu)
+{
+    PresetBrowserController& controller = RequireController();
+    menu.addItem(MakeItem(*this, "Import...", true,
+                          [](BrowserToolbarPreset& toolbar)
+                          {
+                              PresetBrowserController& browser = toolbar.RequireController();
+                              toolbar.OpenImportDialog(browser.GetImportFilePattern());
+                              browser.GetActiveFiltersModel().Refresh();
+                          }));
+    juce::PopupMenu exports;
+    exports.addItem(MakeItem(*this, "Export Preset...", true,
+                             [](BrowserToolbarPreset& toolbar) { toolbar.ExportPreset(); }));
+    juce::PopupMenu banks;
+    const bool soundDesign = mPresetManager != nullptr && mPresetManager->IsSoundDesignMode();
+    for (const std::string& bank :
+         controller.GetBankNames(soundDesign ? kBothBankKinds : kUserBanks, kAnyMode,
+                                 static_cast<int>(PresetBrowserController::kAllInstruments)))
+        banks.addItem(
+            MakeItem(*this, bank, true, [bank](BrowserToolbarPreset& toolbar) { toolbar.ExportBank(bank); }));
+    exports.addSubMenu("Export Bank", banks);
+    menu.addSubMenu("Export", exports);
+}
+
 void BrowserToolbarPreset::AddResizeWindowMenu(juce::PopupMenu& menu)
 {
     const bool withKeys = mIsStandalone || mHostKind == kHostKindLive;
@@ -159,7 +188,8 @@ void BrowserToolbarPreset::AddAudioMidiSettingsItem(juce::PopupMenu& menu)
 
 void BrowserToolbarPreset::AddTutorialsItem(juce::PopupMenu& menu)
 {
-    menu.addItem(MakeItem(*this, "Tutorials", true, [](BrowserToolbarPreset& toolbar) { toolbar.mTutoClicked(); }));
+    menu.addItem(
+        MakeItem(*this, "Tutorials", true, [](BrowserToolbarPreset& toolbar) { toolbar.mTutoClicked(); }));
 }
 
 void BrowserToolbarPreset::AddAboutItem(juce::PopupMenu& menu)
@@ -212,6 +242,7 @@ juce::PopupMenu BrowserToolbarPreset::BuildMainMenu()
         // The editor's GUI opens no preset menu of its own: its deletion is offered here too.
         AddDeleteItem(menu);
         AddOpeningPresetItem(menu);
+        AddImportExportItems(menu);
         menu.addSeparator();
     }
     AddResizeWindowMenu(menu);
@@ -230,7 +261,8 @@ juce::PopupMenu BrowserToolbarPreset::BuildPresetMenu()
     juce::PopupMenu menu;
     AddSaveItems(menu);
     AddDeleteItem(menu);
-    const PresetDataId id = mPresetManager != nullptr ? mPresetManager->GetCurrentPreset().mId : PresetDataId();
+    const PresetDataId id =
+        mPresetManager != nullptr ? mPresetManager->GetCurrentPreset().mId : PresetDataId();
     AddPlaylistMenu(menu, id);
     return menu;
 }
@@ -281,11 +313,13 @@ void BrowserToolbarPreset::ConfirmOpeningPreset()
     MessagePopup* popup = GetMessagePopup();
     if (popup == nullptr)
     {
-        CLog::GetInstance().Log("preset", LogLevel::Notice, "the opening preset needs a message pop-up to ask");
+        CLog::GetInstance().Log("preset", LogLevel::Notice,
+                                "the opening preset needs a message pop-up to ask");
         return;
     }
-    AskOkCancel(popup, *this, kOpeningTitle, kOpeningQuestion,
-                [this] { return WriteOpeningPreset(); }, IMessagePopup::kSave, "Overwrite");
+    AskOkCancel(
+        popup, *this, kOpeningTitle, kOpeningQuestion, [this] { return WriteOpeningPreset(); },
+        IMessagePopup::kSave, "Overwrite");
 }
 
 bool BrowserToolbarPreset::WriteOpeningPreset()
@@ -294,8 +328,8 @@ bool BrowserToolbarPreset::WriteOpeningPreset()
         return false;
     PresetData state = mPresetManager->GetCurrentPresetData();
     // This instrument lists no variations: its opening preset has no suffix.
-    return PresetData::WritePresetFile(mOpeningPresetPath.empty() ? GetDefaultPresetPath("") : mOpeningPresetPath,
-                                       state);
+    return PresetData::WritePresetFile(
+        mOpeningPresetPath.empty() ? GetDefaultPresetPath("") : mOpeningPresetPath, state);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

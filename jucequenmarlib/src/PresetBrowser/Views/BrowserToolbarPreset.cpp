@@ -32,7 +32,9 @@ constexpr const char* kPresetMissingText = "The preset can't be found.";
 BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, PresetManager* manager,
                                            std::string browserName)
     : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mPresetManager(manager),
-      mBrowserName(std::move(browserName)), mPresetMenu(manager, PresetPopupMenu::eModeAll, true)
+      mBrowserName(std::move(browserName)), mPresetMenu(manager, PresetPopupMenu::eModeAll, true),
+      mLastFolder(
+          juce::File::getSpecialLocation(juce::File::userDocumentsDirectory).getFullPathName().toStdString())
 {
     RegisterSignalsAndSlots();
     if (mPresetManager != nullptr)
@@ -70,6 +72,7 @@ void BrowserToolbarPreset::ApplyAttributes(const rapidxml::xml_node<>& node,
     mPresetLoadDelay = XMLUtils::GetBoundedIntAttribute("preset-load-delay", &node, style,
                                                         kDefaultPresetLoadDelayMs, kMaxPresetLoadDelayMs);
     mEnableSave = XMLUtils::GetPlainBoolAttribute("enable-save", &node, style, true);
+    mBackupExtension = XMLUtils::GetStringAttribute("backup-extension", &node, style, "");
     mShowSubtype = XMLUtils::GetPlainBoolAttribute("popup-show-subtype", &node, style, false);
     mPresetMenu.SetDisplayOptions(
         mShowSubtype, XMLUtils::GetStringAttribute("popup-shown-characs", &node, style, ""),

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <boost/filesystem/path.hpp>
+
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeCore/MessageThreadRefresh.h"
@@ -26,6 +30,8 @@ class SShared;
 }
 class ATopLevelComponent;
 class PresetManager;
+struct ExportResult;
+class PresetData;
 class PresetBrowserController;
 
 /// The preset toolbar over the panel ("ToolbarPreset" in the GUI
@@ -138,6 +144,28 @@ public:
     /// Where the opening preset is written (the library's default unless set).
     void SetOpeningPresetPath(std::string path) { mOpeningPresetPath = std::move(path); }
     void SetHostKind(int kind) { mHostKind = kind; }
+
+    // Export and import through the user's file choosers (asynchronous: each
+    // ends in its Finish step, which the chooser's answer calls). Each throws
+    // std::runtime_error without a browser controller.
+    void ExportPreset();
+    /// An empty path is a cancelled chooser. True when the archive was written.
+    bool FinishExportPreset(const std::string& path);
+    void ExportBank(const std::string& bank);
+    bool FinishExportBank(const std::string& bank, const std::string& path);
+    /// The chooser of files to import, filtered by `pattern` and the playlist files.
+    void OpenImportDialog(const std::string& pattern);
+    /// Imports each file; true when every one was imported (then a success message).
+    bool FinishImport(const std::vector<std::string>& paths);
+    /// Imports one file by the kind its extension names; a failure is shown.
+    bool Import(const std::string& path);
+    /// The folder every chooser opens in: the last one a file was chosen in.
+    const boost::filesystem::path& GetLastFolder() const { return mLastFolder; }
+    void SetLastFolder(boost::filesystem::path folder) { mLastFolder = std::move(folder); }
+    /// The local time as export file names carry it ("%Y%m%d_%Hh%M").
+    static std::string FormatBackupTimestamp();
+    /// A message of the kind Info under `title`.
+    void ShowInfoMessage(const std::string& title, const std::string& text);
     void SetStandalone(bool standalone) { mIsStandalone = standalone; }
     /// Whether a menu of the toolbar offers to delete the displayed preset
     /// itself (attribute "inline-delete").
@@ -157,6 +185,7 @@ protected:
     virtual void AddSaveItems(juce::PopupMenu& menu);
     virtual void AddDeleteItem(juce::PopupMenu& menu);
     virtual void AddOpeningPresetItem(juce::PopupMenu& menu);
+    virtual void AddImportExportItems(juce::PopupMenu& menu);
     virtual void AddResizeWindowMenu(juce::PopupMenu& menu);
     virtual void AddAudioMidiSettingsItem(juce::PopupMenu& menu);
     virtual void AddTutorialsItem(juce::PopupMenu& menu);
@@ -165,6 +194,8 @@ protected:
     /// A hook for variants; empty here.
     virtual void AddExtraItems(juce::PopupMenu& menu);
     virtual void AddPlaylistMenu(juce::PopupMenu& menu, const PresetDataId& id);
+    /// Files with the backup extension; nothing here (the import counts as failed).
+    virtual void ImportBackupFile(const std::string& path);
 
     /// A click on the preset's name: the types menu of presets.
     virtual void OnPresetNameClicked();
@@ -202,6 +233,18 @@ private:
     void DeleteFromMenu(const PresetDataId& id);
     void ShowSelectedPresetAndArmReload(PresetBrowserController& controller);
     void FindPopupContainer();
+    void ShowProgress(int kind, const std::string& title, const std::string& text);
+    /// A result with one "Ok" that closes (and emits ImportSuccessful when asked).
+    void ShowTransferMessage(int kind, const std::string& title, const std::string& text, bool signalImport);
+    void HideMessage();
+    void LaunchChooser(const std::string& title, const juce::File& initial, const std::string& filter,
+                       int flags, std::function<void(const juce::Array<juce::File>&)> done);
+    bool ReportExport(const ExportResult& result, const std::string& fallback);
+    bool ImportSysex(const std::string& path);
+    bool ImportArchive(PresetBrowserController& controller, const std::string& path);
+    /// The banks of the imported presets in the browser; one preset is loaded
+    /// when this sound can play it (false when it cannot).
+    bool ShowImportedPresets(PresetBrowserController& controller, const std::vector<PresetData>& presets);
     /// The database path of the displayed preset; empty when it has none.
     std::string GetDisplayedPresetPath(PresetBrowserController& controller) const;
     void ShowRefusal(const std::string& title, const std::string& message);
@@ -231,6 +274,10 @@ private:
     bool mIsStandalone = false;
     int mHostKind = 0;
     std::string mOpeningPresetPath;
+    boost::filesystem::path mLastFolder;
+    std::string mBackupExtension;
+    bool mUpdateFiltersAfterImport = true;
+    std::unique_ptr<juce::FileChooser> mFileChooser;
 
     boost::signals2::signal<void(int)> mCustomItemClicked;
     boost::signals2::signal<void()> mLoadAnyPreset;
