@@ -58,7 +58,8 @@ void BrowserToolbarPreset::ShowProgress(int kind, const std::string& title, cons
     if (popup == nullptr)
         return;
     popup->SetType(kind);
-    if (DeclarativeUI::SmartComponent* titlePart = popup->GetTitlePart(); titlePart != nullptr && !title.empty())
+    if (DeclarativeUI::SmartComponent* titlePart = popup->GetTitlePart();
+        titlePart != nullptr && !title.empty())
         titlePart->SetText(title);
     if (DeclarativeUI::SmartComponent* message = popup->GetMessagePart())
     {
@@ -87,7 +88,8 @@ void BrowserToolbarPreset::ShowTransferMessage(int kind, const std::string& titl
         return;
     }
     popup->SetType(kind);
-    if (DeclarativeUI::SmartComponent* titlePart = popup->GetTitlePart(); titlePart != nullptr && !title.empty())
+    if (DeclarativeUI::SmartComponent* titlePart = popup->GetTitlePart();
+        titlePart != nullptr && !title.empty())
         titlePart->SetText(title);
     if (DeclarativeUI::SmartComponent* message = popup->GetMessagePart())
     {
@@ -125,8 +127,9 @@ void BrowserToolbarPreset::LaunchChooser(const std::string& title, const juce::F
     mFileChooser = std::make_unique<juce::FileChooser>(juce::String::fromUTF8(title.c_str()), initial,
                                                        juce::String::fromUTF8(filter.c_str()));
     // Asynchronous: a host runs no nested dialog loop, and the editor may close meanwhile.
-    mFileChooser->launchAsync(flags, [self = juce::Component::SafePointer<BrowserToolbarPreset>(this),
-                                      done = std::move(done)](const juce::FileChooser& chooser)
+    mFileChooser->launchAsync(flags,
+                              [self = juce::Component::SafePointer<BrowserToolbarPreset>(this),
+                               done = std::move(done)](const juce::FileChooser& chooser)
                               {
                                   if (self != nullptr)
                                       done(chooser.getResults());
@@ -146,12 +149,13 @@ void BrowserToolbarPreset::ExportPreset()
     const std::string relative =
         PresetTransferNames::RelativePath(current.mId.mIsFactory, current.mId.mPack, current.mId.mName);
     ShowProgress(IMessagePopup::kInfo, "Export Preset", "Exporting , please wait . . .");
-    LaunchChooser("Export Preset " + relative, ToFile(mLastFolder.string()).getChildFile(name.c_str()),
-                  controller.GetImportFilePattern(),
-                  juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
-                      juce::FileBrowserComponent::warnAboutOverwriting,
-                  [this](const juce::Array<juce::File>& files)
-                  { FinishExportPreset(files.isEmpty() ? std::string() : files[0].getFullPathName().toStdString()); });
+    LaunchChooser(
+        "Export Preset " + relative, ToFile(mLastFolder.string()).getChildFile(name.c_str()),
+        controller.GetImportFilePattern(),
+        juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
+            juce::FileBrowserComponent::warnAboutOverwriting,
+        [this](const juce::Array<juce::File>& files)
+        { FinishExportPreset(files.isEmpty() ? std::string() : files[0].getFullPathName().toStdString()); });
 }
 
 bool BrowserToolbarPreset::FinishExportPreset(const std::string& path)
@@ -163,7 +167,8 @@ bool BrowserToolbarPreset::FinishExportPreset(const std::string& path)
     }
     std::vector<PresetData> presets{mPresetManager->GetCurrentPreset()};
     mLastFolder = boost::filesystem::path(path).parent_path();
-    mPresetManager->AddUsageEventWithContent("Preset", "Export", presets.front().mId.ToJson(), kUsageRevision);
+    mPresetManager->AddUsageEventWithContent("Preset", "Export", presets.front().mId.ToJson(),
+                                             kUsageRevision);
     return ReportExport(mPresetManager->ExportPresets(path, presets),
                         "An error occured while exporting the preset(s).");
 }
@@ -171,8 +176,8 @@ bool BrowserToolbarPreset::FinishExportPreset(const std::string& path)
 void BrowserToolbarPreset::ExportBank(const std::string& bank)
 {
     PresetBrowserController& controller = RequireController();
-    const std::string name =
-        PresetTransferNames::BankFileName(GetInstrumentName(kOwnInstrument, true), bank, FormatBackupTimestamp());
+    const std::string name = PresetTransferNames::BankFileName(GetInstrumentName(kOwnInstrument, true), bank,
+                                                               FormatBackupTimestamp());
     ShowProgress(IMessagePopup::kInfo, "Export Bank", "Exporting, please wait . . .");
     // The current preset's kind names the folder, not the bank's.
     const std::string relative =
@@ -181,10 +186,9 @@ void BrowserToolbarPreset::ExportBank(const std::string& bank)
                   controller.GetImportFilePattern(),
                   juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
                       juce::FileBrowserComponent::warnAboutOverwriting,
-                  [this, bank](const juce::Array<juce::File>& files)
-                  {
-                      FinishExportBank(bank,
-                                       files.isEmpty() ? std::string() : files[0].getFullPathName().toStdString());
+                  [this, bank](const juce::Array<juce::File>& files) {
+                      FinishExportBank(bank, files.isEmpty() ? std::string()
+                                                             : files[0].getFullPathName().toStdString());
                   });
 }
 
@@ -208,7 +212,8 @@ bool BrowserToolbarPreset::FinishExportBank(const std::string& bank, const std::
     }
     mLastFolder = boost::filesystem::path(path).parent_path();
     mPresetManager->AddUsageEventWithContent("Preset", "Export Bank", nlohmann::json(bank), kUsageRevision);
-    return ReportExport(mPresetManager->ExportPresets(path, presets), "An error occured while exporting the bank.");
+    return ReportExport(mPresetManager->ExportPresets(path, presets),
+                        "An error occured while exporting the bank.");
 }
 
 bool BrowserToolbarPreset::ReportExport(const ExportResult& result, const std::string& fallback)
@@ -218,7 +223,8 @@ bool BrowserToolbarPreset::ReportExport(const ExportResult& result, const std::s
         HideMessage();
         return true;
     }
-    ShowTransferMessage(IMessagePopup::kError, "", result.mMessage.empty() ? fallback : result.mMessage, false);
+    ShowTransferMessage(IMessagePopup::kError, "", result.mMessage.empty() ? fallback : result.mMessage,
+                        false);
     return false;
 }
 
@@ -232,8 +238,8 @@ void BrowserToolbarPreset::OpenImportDialog(const std::string& pattern)
         filters += std::string(";*") + PresetTransferNames::kSysexExtension;
     // An import in progress is not closed by a stray click or key.
     if (MessagePopup* popup = GetMessagePopup())
-        popup->SetOptions(static_cast<std::uint8_t>(popup->GetOptions() & ~(ATopLevelComponent::kCloseOnClick |
-                                                                            ATopLevelComponent::kCloseOnEscape)));
+        popup->SetOptions(static_cast<std::uint8_t>(
+            popup->GetOptions() & ~(ATopLevelComponent::kCloseOnClick | ATopLevelComponent::kCloseOnEscape)));
     ShowProgress(IMessagePopup::kInfo, "", "Importing, please wait . . .");
     int flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
     if (mPresetManager->IsSoundDesignMode())
@@ -379,9 +385,9 @@ bool BrowserToolbarPreset::ShowImportedPresets(PresetBrowserController& controll
     const boost::filesystem::path root =
         boost::filesystem::path(mPresetManager->GetPresetsFolder()) /
         GetInstrumentName(static_cast<unsigned>(std::max<std::int32_t>(0, imported.mInstrumentId)), true);
-    controller.LoadPresetFromPath(kSynchronousLoad, 0,
-                                  imported.GetPresetFilePath(root, mPresetManager->IsSoundDesignMode()).string(),
-                                  kImportLoadReadFlags, false);
+    controller.LoadPresetFromPath(
+        kSynchronousLoad, 0, imported.GetPresetFilePath(root, mPresetManager->IsSoundDesignMode()).string(),
+        kImportLoadReadFlags, false);
     return true;
 }
 

@@ -26,7 +26,8 @@ constexpr const char* kSysexExtension = ".syx";
 /// The local time as "%Y%m%d_%Hh%M"; all fields zero without a time.
 std::string FormatTimestamp(const std::tm* local);
 /// "<instrument>_Preset_<name>_<stamp>".
-std::string PresetFileName(const std::string& instrument, const std::string& preset, const std::string& stamp);
+std::string PresetFileName(const std::string& instrument, const std::string& preset,
+                           const std::string& stamp);
 /// "<instrument>_Bank_<bank>_<stamp>".
 std::string BankFileName(const std::string& instrument, const std::string& bank, const std::string& stamp);
 /// "Factory" or "User", then "\" and each of the names given (empty ones left out).

@@ -2,6 +2,7 @@
 
 #include "DeclarativeCore/SShared.h"
 #include "PresetBrowser/Views/EditableButton.h"
+#include "PresetBrowser/Views/SearchResultDialog.h"
 #include "graphics/AColour.h"
 
 #include <algorithm>
@@ -129,6 +130,64 @@ void SmartSearchBarPresetBrowser::textEditorReturnKeyPressed(juce::TextEditor& e
 {
     (void)editor;
     SendSearch();
+    // Return validates the text itself: the suggestions go.
+    if (SearchResultDialog* suggestions = mSuggestions.getComponent())
+        suggestions->Hide();
+}
+
+void SmartSearchBarPresetBrowser::InitAfterAllGUILoaded()
+{
+    SmartComponent::InitAfterAllGUILoaded();
+    DeclarativeUI::SmartComponent* root = this;
+    while (DeclarativeUI::SmartComponent* above = root->FindSmartAncestor())
+        root = above;
+    if (const DeclarativeUI::SShared* shared = GetSharedRegistry())
+    {
+        const auto found = shared->GetComponents().find(SearchResultDialog::kSharedName);
+        if (found != shared->GetComponents().end())
+            mSuggestions = dynamic_cast<SearchResultDialog*>(found->second);
+    }
+    // A GUI whose panel is a plain child, not registered as shared, still has it.
+    if (mSuggestions == nullptr)
+        mSuggestions =
+            dynamic_cast<SearchResultDialog*>(root->FindChild(SearchResultDialog::kSharedName, true));
+    SearchResultDialog* suggestions = mSuggestions.getComponent();
+    if (suggestions == nullptr)
+        return;
+    if (suggestions->getParentComponent() != root)
+        root->addChildComponent(suggestions);
+    suggestions->toFront(false);
+    suggestions->SetAppliedCallback(
+        [self = juce::Component::SafePointer<SmartSearchBarPresetBrowser>(this)]
+        {
+            if (self == nullptr)
+                return;
+            // The chosen filter replaces the text: the list follows at once.
+            self->mEditor.setText({}, juce::dontSendNotification);
+            self->repaint();
+            self->SendSearch();
+        });
+}
+
+SearchResultDialog* SmartSearchBarPresetBrowser::GetSuggestions() const
+{
+    return mSuggestions.getComponent();
+}
+
+void SmartSearchBarPresetBrowser::UpdateSuggestions()
+{
+    SearchResultDialog* suggestions = mSuggestions.getComponent();
+    if (suggestions == nullptr)
+        return;
+    const std::string text = GetSearchText();
+    juce::Component* root = suggestions->getParentComponent();
+    if (text.empty() || root == nullptr)
+    {
+        suggestions->Hide();
+        return;
+    }
+    const juce::Point<int> below = root->getLocalPoint(this, juce::Point<int>(0, getHeight()));
+    suggestions->UpdateSuggestions(text, below.x, below.y, getWidth());
 }
 
 void SmartSearchBarPresetBrowser::textEditorEscapeKeyPressed(juce::TextEditor& editor)
@@ -151,6 +210,7 @@ void SmartSearchBarPresetBrowser::SendSearch()
     stopTimer();
     if (mHandler)
         mHandler(GetSearchText());
+    UpdateSuggestions();
 }
 
 } // namespace Quenmar::JuceQuenmarLib

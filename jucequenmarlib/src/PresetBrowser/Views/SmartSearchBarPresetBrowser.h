@@ -14,6 +14,7 @@ namespace DeclarativeUI
 {
 class SShared;
 }
+class SearchResultDialog;
 
 /// The preset browser's search field ("searchbar" in the GUI description,
 /// tag "smartsearchbarpresetbrowser"), kept by the GUI builder after a build
@@ -57,6 +58,12 @@ public:
     int GetRefreshDelayMs() const { return mStyle.mRefreshDelayMs; }
     juce::TextEditor& GetEditor() { return mEditor; }
 
+    /// Takes the GUI's suggestions panel ("SearchResultDialog") when it has
+    /// one, in front of the whole GUI: the settled text then shows its
+    /// suggestions under the field, and a chosen one empties the field.
+    void InitAfterAllGUILoaded() override;
+    SearchResultDialog* GetSuggestions() const;
+
     void resized() override;
     /// The placeholder, drawn over the empty field also while it has the
     /// keyboard focus (the editor takes the focus as soon as its window does).
@@ -69,6 +76,7 @@ private:
     void textEditorEscapeKeyPressed(juce::TextEditor& editor) override;
     void timerCallback() override;
     void SendSearch();
+    void UpdateSuggestions();
     /// The declared text size at the editor's zoom, for typed text and the placeholder.
     void ApplyZoomedFont();
 
@@ -76,6 +84,7 @@ private:
     juce::TextEditor mEditor;
     SearchHandler mHandler;
     bool mQuiet = false;
+    juce::Component::SafePointer<SearchResultDialog> mSuggestions;
 };
 
 } // namespace Quenmar::JuceQuenmarLib
