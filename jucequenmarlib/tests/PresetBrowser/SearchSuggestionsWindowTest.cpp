@@ -28,13 +28,14 @@ constexpr int kZoneHeight = 30;
 
 std::string Rows()
 {
-    const char* const words[] = {"Instrument", "Type", "Subtype", "Style", "Banks", "SoundStore", "Designer", "Artist"};
+    const char* const words[] = {"Instrument", "Type",       "Subtype",  "Style",
+                                 "Banks",      "SoundStore", "Designer", "Artist"};
     std::string text;
     int y = 0;
     for (const char* word : words)
     {
-        text += std::string("<smartcomponent title=\"") + word + " Filter Zone\" x=\"0\" y=\"" + std::to_string(y) +
-                "\" w=\"400\" h=\"30\"><smartcomponent title=\"" + word +
+        text += std::string("<smartcomponent title=\"") + word + " Filter Zone\" x=\"0\" y=\"" +
+                std::to_string(y) + "\" w=\"400\" h=\"30\"><smartcomponent title=\"" + word +
                 " Filter Result\" x=\"4\" y=\"2\" w=\"392\" h=\"26\"/></smartcomponent>";
         y += kZoneHeight;
     }
@@ -124,7 +125,8 @@ protected:
     {
         std::vector<std::string> chips;
         for (const auto& chip : Dialog().GetChips())
-            chips.push_back(SearchFilters::GetDisplayName(chip->GetFilter().mCategory) + ":" + chip->GetFilter().mName);
+            chips.push_back(SearchFilters::GetDisplayName(chip->GetFilter().mCategory) + ":" +
+                            chip->GetFilter().mName);
         return chips;
     }
 

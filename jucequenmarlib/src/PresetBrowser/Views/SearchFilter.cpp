@@ -21,7 +21,8 @@ bool IsKnown(SearchFilters::FiltersCategories category)
     return category >= 0 && static_cast<std::size_t>(category) < kDisplayNames.size();
 }
 
-SmartFilledController* FilterOf(PresetBrowserController& controller, SearchFilters::FiltersCategories category)
+SmartFilledController* FilterOf(PresetBrowserController& controller,
+                                SearchFilters::FiltersCategories category)
 {
     switch (category)
     {

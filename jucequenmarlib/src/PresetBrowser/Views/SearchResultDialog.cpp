@@ -129,7 +129,8 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SearchResultDialog::Create(const 
                                                                           DeclarativeUI::SShared& shared)
 {
     auto* manager = dynamic_cast<PresetManager*>(shared.GetPresetManager());
-    PresetBrowserController* controller = manager != nullptr ? manager->GetPresetBrowserController() : nullptr;
+    PresetBrowserController* controller =
+        manager != nullptr ? manager->GetPresetBrowserController() : nullptr;
     if (controller == nullptr)
         throw std::runtime_error(kNoController);
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
@@ -173,8 +174,9 @@ std::size_t SearchResultDialog::RowOf(SearchFilters::FiltersCategories category)
 std::vector<std::string> SearchResultDialog::QueryNames(SearchFilters::FiltersCategories category,
                                                         const std::string& text, int limit) const
 {
-    const auto source = std::find_if(kSources.begin(), kSources.end(),
-                                     [category](const SuggestionSource& s) { return s.mCategory == category; });
+    const auto source =
+        std::find_if(kSources.begin(), kSources.end(),
+                     [category](const SuggestionSource& s) { return s.mCategory == category; });
     if (source == kSources.end())
         return {};
     const std::string table = source->mTable;
@@ -228,7 +230,8 @@ bool SearchResultDialog::PlaceChip(std::unique_ptr<SearchResultComponent> chip)
 {
     DeclarativeUI::SmartComponent* row = mRows[RowOf(chip->GetFilter().mCategory)];
     const float scale = GetComponentScale();
-    const int minimumWidth = kCharacterWidth * static_cast<int>(chip->GetFilter().mName.size()) + kChipPadding;
+    const int minimumWidth =
+        kCharacterWidth * static_cast<int>(chip->GetFilter().mName.size()) + kChipPadding;
     int right = 0;
     bool empty = true;
     for (const auto& placed : mChips)
@@ -238,7 +241,8 @@ bool SearchResultDialog::PlaceChip(std::unique_ptr<SearchResultComponent> chip)
             empty = false;
         }
     const int start = empty ? 0 : right + juce::roundToInt(scale * kChipGap);
-    if (!empty && right + scale * static_cast<float>(minimumWidth + kChipGap) >= static_cast<float>(row->getWidth()))
+    if (!empty &&
+        right + scale * static_cast<float>(minimumWidth + kChipGap) >= static_cast<float>(row->getWidth()))
         return false;
     chip->setBounds(start, 0, juce::roundToInt(scale * minimumWidth),
                     std::min(row->getHeight(), juce::roundToInt(scale * kChipHeight)));
@@ -261,8 +265,8 @@ void SearchResultDialog::UpdateSuggestions(const std::string& text, int x, int y
         for (const std::string& name : QueryNames(source.mCategory, text, source.mLimit))
         {
             const std::size_t index = mChips.size();
-            auto chip = std::make_unique<SearchResultComponent>(SearchFilter(source.mCategory, name), index,
-                                                                [this](std::size_t i) { ApplySuggestion(i); });
+            auto chip = std::make_unique<SearchResultComponent>(
+                SearchFilter(source.mCategory, name), index, [this](std::size_t i) { ApplySuggestion(i); });
             PlaceChip(std::move(chip)); // a chip that does not fit is dropped
         }
     std::array<bool, kRowCount> used{};
@@ -300,11 +304,13 @@ void SearchResultDialog::RefreshColours()
     for (const auto& chip : mChips)
     {
         const SearchFilter& filter = chip->GetFilter();
-        const bool isActive = std::any_of(active.begin(), active.end(),
-                                          [&](const ActiveFilterEntry& entry)
-                                          { return entry.mCode == filter.mCategory && entry.mName == filter.mName; });
+        const bool isActive =
+            std::any_of(active.begin(), active.end(),
+                        [&](const ActiveFilterEntry& entry)
+                        { return entry.mCode == filter.mCategory && entry.mName == filter.mName; });
         const bool highlighted = mHighlight && *mHighlight == chip->GetIndex();
-        chip->SetColours(highlighted ? mHoverBackground : mItemBackground, isActive ? mActiveItemText : mItemText);
+        chip->SetColours(highlighted ? mHoverBackground : mItemBackground,
+                         isActive ? mActiveItemText : mItemText);
     }
 }
 
