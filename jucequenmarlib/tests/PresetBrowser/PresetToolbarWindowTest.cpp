@@ -63,6 +63,8 @@ std::string Description(bool withContainer)
                        "text=\"&gt;\" monostable=\"1\" bg-color=\"0xFF3A3A3A\" text-color=\"0xFFE6E6E6\"/>"
                        "<button title=\"ToolbarPreset Name\" x=\"72\" y=\"2\" w=\"300\" h=\"24\" text=\"\" "
                        "monostable=\"1\" bg-color=\"0xFF101010\" text-color=\"0xFFE6E6E6\"/>"
+                       "<button title=\"Toolbar_Preset_Favorite\" x=\"380\" y=\"2\" w=\"28\" h=\"24\" "
+                       "text=\"L\" bg-color=\"0xFF3A3A3A\" bg-active-color=\"0xFFC07020\"/>"
                        "</browser_toolbar_preset>";
     if (withContainer)
         text += "<toplevel title=\"PresetToolbarPopup Container\" x=\"72\" y=\"30\" w=\"300\" h=\"200\" "
@@ -529,6 +531,43 @@ TEST_F(PresetToolbarWindowTest, MenuItemsEmitTheirSignalsAndTheOpeningPresetAsks
         Message().OnButtonClicked(Message().GetButtonSlot(button).mButton);
         EXPECT_FALSE(Message().isVisible());
         EXPECT_EQ(boost::filesystem::exists(opening), button == 0);
+    }
+}
+
+TEST_F(PresetToolbarWindowTest, TheArrowKeysStepAndCtrlLTogglesTheFavourite)
+{
+    BuildToolbar(false);
+    const struct
+    {
+        juce::KeyPress mKey;
+        const char* mLoaded; // null: nothing loads
+        bool mFavorite;
+    } keys[] = {
+        {juce::KeyPress(juce::KeyPress::downKey), "Amber Bass", false},
+        {juce::KeyPress(juce::KeyPress::downKey), "Basalt Pad", false},
+        {juce::KeyPress(juce::KeyPress::upKey), "Amber Bass", false},
+        {juce::KeyPress('l', juce::ModifierKeys::ctrlModifier, 'l'), nullptr, true},
+        {juce::KeyPress('l', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier, 'l'),
+         nullptr, true},
+        {juce::KeyPress('l', juce::ModifierKeys::ctrlModifier, 'l'), nullptr, false},
+    };
+    for (const auto& each : keys)
+    {
+        SCOPED_TRACE(each.mKey.getTextDescription().toStdString());
+        mRequests.clear();
+        Toolbar().keyPressed(each.mKey);
+        if (each.mLoaded != nullptr)
+        {
+            ASSERT_TRUE(WaitForReload());
+            EXPECT_EQ(mRequests, std::vector<std::string>{each.mLoaded});
+            // The loaded preset becomes the current one, as the preset manager would make it.
+            MakeCurrent(each.mLoaded, true, "Voltage Garden");
+        }
+        else
+            EXPECT_TRUE(mRequests.empty());
+        EXPECT_EQ(Toolbar().IsFavoriteShown(), each.mFavorite);
+        const std::string path = mController->GetModel().GetCurrentPresetPath();
+        EXPECT_EQ(mController->GetPresetInfoByPath(path).mIsFavorite, each.mFavorite) << path;
     }
 }
 

@@ -278,6 +278,41 @@ void BrowserToolbarPreset::onSmartComponentClicked(DeclarativeUI::SmartComponent
         OnPresetNameClicked();
 }
 
+bool BrowserToolbarPreset::keyPressed(const juce::KeyPress& key)
+{
+    const juce::ModifierKeys mods = key.getModifiers();
+    const bool ctrlOnly = mods.isCtrlDown() && !mods.isAltDown();
+    const juce::juce_wchar character = key.getTextCharacter();
+    if (key.getKeyCode() == juce::KeyPress::downKey)
+    {
+        LoadNextPreset();
+        return true;
+    }
+    if (key.getKeyCode() == juce::KeyPress::upKey)
+    {
+        LoadPreviousPreset();
+        return true;
+    }
+    const int code = key.getKeyCode();
+    if (ctrlOnly && (code == 'L' || code == 'l' || character == 'L' || character == 'l'))
+    {
+        // The same as a click on the heart: the mark flips and the preset follows it.
+        if (auto* button = dynamic_cast<Button*>(mFavorite.getComponent()))
+        {
+            button->SetToggleState(!button->GetToggleState());
+            SetFavorite(button->GetToggleState());
+        }
+        return true;
+    }
+    if (ctrlOnly && code >= '1' && code <= '9')
+    {
+        if (DeclarativeUI::SmartComponent* browser = FindBrowser())
+            browser->keyPressed(key);
+        return true;
+    }
+    return SmartComponent::keyPressed(key);
+}
+
 void BrowserToolbarPreset::LoadRelativePreset(int steps)
 {
     PresetBrowserController* controller = GetConnectedController();

@@ -85,6 +85,10 @@ public:
 
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded() override;
+    /// Down and Up step to the next and previous preset; Ctrl+L (without Alt)
+    /// toggles the favourite mark as a click on the heart does; Ctrl+1 to
+    /// Ctrl+9 go to the browser panel.
+    bool keyPressed(const juce::KeyPress& key) override;
 
     /// Selects the neighbouring preset of the browser's list (with
     /// wrap-around), shows its name and arms the reload timer (-1 previous,
