@@ -221,6 +221,54 @@ TEST_F(SearchSuggestionsWindowTest, AChosenChipFiltersItsCategoryAndEmptiesTheTe
     EXPECT_FALSE(Dialog().ApplySuggestion(5)) << "no such chip";
 }
 
+TEST_F(SearchSuggestionsWindowTest, TheArrowKeysChooseAChipAndReturnAppliesIt)
+{
+    Type("a");
+    const std::vector<std::string> chips = Chips();
+    ASSERT_GE(chips.size(), 6u);
+    const auto firstOf = [&chips](const std::string& category) -> int
+    {
+        for (std::size_t i = 0; i < chips.size(); ++i)
+            if (chips[i].rfind(category + ":", 0) == 0)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const auto press = [this](int key) { Bar().GetEditor().keyPressed(juce::KeyPress(key)); };
+    const struct
+    {
+        int mKey;
+        int mHighlight; // -1: none
+    } steps[] = {
+        {juce::KeyPress::downKey, 0},
+        {juce::KeyPress::rightKey, 1},
+        {juce::KeyPress::leftKey, 0},
+        {juce::KeyPress::leftKey, 0}, // stops at the first chip
+        {juce::KeyPress::downKey, firstOf("Subtype")},
+        {juce::KeyPress::downKey, firstOf("Style")},
+        {juce::KeyPress::upKey, firstOf("Subtype")},
+        {juce::KeyPress::upKey, 0},
+        {juce::KeyPress::upKey, -1}, // back to the text
+        {juce::KeyPress::downKey, 0},
+    };
+    for (const auto& step : steps)
+    {
+        press(step.mKey);
+        const std::optional<std::size_t>& highlight = Dialog().GetHighlight();
+        EXPECT_EQ(highlight ? static_cast<int>(*highlight) : -1, step.mHighlight) << step.mKey;
+    }
+    EXPECT_EQ(Dialog().GetChips()[0]->GetTextColour(), juce::Colour(0xFFE6E6E6u));
+    press(juce::KeyPress::returnKey);
+    const std::string type = chips[0].substr(chips[0].find(':') + 1);
+    EXPECT_EQ(mController->GetTypesFilter().GetSelectedNames(), std::vector<std::string>{type});
+    EXPECT_FALSE(Dialog().IsShown());
+    EXPECT_EQ(Bar().GetSearchText(), "");
+
+    Type("pad");
+    ASSERT_TRUE(Dialog().IsShown());
+    press(juce::KeyPress::escapeKey);
+    EXPECT_FALSE(Dialog().IsShown()) << "Escape closes the suggestions";
+}
+
 TEST(SearchFilterRecords, UnknownCategoriesAreRefused)
 {
     EXPECT_EQ(SearchFilters::GetDisplayName(SearchFilters::eStorePreset), "Store (Preset)");

@@ -320,6 +320,73 @@ void SearchResultDialog::Hide()
     mShown = false;
 }
 
+std::size_t SearchResultDialog::RowOfChip(std::size_t index) const
+{
+    return RowOf(mChips[index]->GetFilter().mCategory);
+}
+
+std::optional<std::size_t> SearchResultDialog::FirstChipOfRow(std::size_t row, bool after) const
+{
+    std::optional<std::size_t> found;
+    for (std::size_t i = 0; i < mChips.size(); ++i)
+    {
+        const std::size_t chipRow = RowOfChip(i);
+        if (after && chipRow > row && (!found || chipRow < RowOfChip(*found)))
+            found = i;
+        if (!after && chipRow < row && (!found || chipRow > RowOfChip(*found)))
+            found = i;
+    }
+    // The first chip of that row: chips are placed row by row in creation order.
+    if (found)
+        while (*found > 0 && RowOfChip(*found - 1) == RowOfChip(*found))
+            --*found;
+    return found;
+}
+
+bool SearchResultDialog::MoveHighlight(Step step)
+{
+    if (!mShown || mChips.empty())
+        return false;
+    const std::size_t last = mChips.size() - 1;
+    switch (step)
+    {
+    case Step::eRight:
+        if (mHighlight && *mHighlight < last && mChips[*mHighlight + 1]->getRight() <= getWidth())
+            ++*mHighlight;
+        break;
+    case Step::eLeft:
+        if (mHighlight && *mHighlight > 0)
+            --*mHighlight;
+        break;
+    case Step::eDown:
+        if (!mHighlight)
+            mHighlight = 0;
+        else if (RowOfChip(*mHighlight) + 1 < kRowCount)
+            mHighlight = FirstChipOfRow(RowOfChip(*mHighlight), true).value_or(last);
+        break;
+    case Step::eUp:
+    {
+        const std::optional<std::size_t> above =
+            mHighlight ? FirstChipOfRow(RowOfChip(*mHighlight), false) : std::nullopt;
+        if (!above)
+        {
+            mHighlight.reset();
+            RefreshColours();
+            return false;
+        }
+        mHighlight = above;
+        break;
+    }
+    }
+    RefreshColours();
+    return true;
+}
+
+bool SearchResultDialog::ApplyHighlighted()
+{
+    return mHighlight && ApplySuggestion(*mHighlight);
+}
+
 bool SearchResultDialog::ApplySuggestion(std::size_t index)
 {
     if (index >= mChips.size() || mChips[index] == nullptr)

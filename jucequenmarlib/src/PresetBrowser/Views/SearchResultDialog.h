@@ -75,6 +75,21 @@ public:
     void SetAppliedCallback(std::function<void()> applied) { mApplied = std::move(applied); }
 
     const std::vector<std::unique_ptr<SearchResultComponent>>& GetChips() const { return mChips; }
+
+    /// The keyboard's moves between the chips while the panel shows.
+    enum class Step
+    {
+        eRight,
+        eLeft,
+        eDown,
+        eUp,
+    };
+    /// Moves the highlight; false when Up leaves the panel (the highlight is
+    /// cleared: the text field has the keys again) or nothing is shown.
+    bool MoveHighlight(Step step);
+    const std::optional<std::size_t>& GetHighlight() const { return mHighlight; }
+    /// Applies the highlighted chip; false without one.
+    bool ApplyHighlighted();
     /// The row of a category's chips.
     static std::size_t RowOf(SearchFilters::FiltersCategories category);
 
@@ -85,6 +100,9 @@ private:
     bool PlaceChip(std::unique_ptr<SearchResultComponent> chip);
     void RefreshColours();
     void ClearChips();
+    std::size_t RowOfChip(std::size_t index) const;
+    /// The first chip of the nearest row after (or before) `row` that holds chips.
+    std::optional<std::size_t> FirstChipOfRow(std::size_t row, bool after) const;
 
     PresetBrowserController& mController;
     std::array<DeclarativeUI::SmartComponent*, kRowCount> mRows{};

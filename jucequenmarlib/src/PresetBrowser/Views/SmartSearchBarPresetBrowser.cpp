@@ -6,6 +6,7 @@
 #include "graphics/AColour.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -42,6 +43,7 @@ SmartSearchBarPresetBrowser::SmartSearchBarPresetBrowser(const std::string& name
     mEditor.setColour(juce::TextEditor::focusedOutlineColourId, mStyle.mTextColour);
     ApplyZoomedFont();
     mEditor.addListener(this);
+    mEditor.mBeforeKey = [this](const juce::KeyPress& key) { return HandleSuggestionKey(key); };
     addAndMakeVisible(mEditor);
 }
 
@@ -167,6 +169,39 @@ void SmartSearchBarPresetBrowser::InitAfterAllGUILoaded()
             self->repaint();
             self->SendSearch();
         });
+}
+
+bool SmartSearchBarPresetBrowser::HandleSuggestionKey(const juce::KeyPress& key)
+{
+    SearchResultDialog* suggestions = mSuggestions.getComponent();
+    if (suggestions == nullptr || !suggestions->IsShown() || key.getModifiers().isAnyModifierKeyDown())
+        return false;
+    using Step = SearchResultDialog::Step;
+    const int code = key.getKeyCode();
+    // Left and Right move the caret until a chip is chosen.
+    const bool chosen = suggestions->GetHighlight().has_value();
+    std::optional<Step> step;
+    if (code == juce::KeyPress::downKey)
+        step = Step::eDown;
+    else if (code == juce::KeyPress::upKey)
+        step = Step::eUp;
+    else if (code == juce::KeyPress::rightKey && chosen)
+        step = Step::eRight;
+    else if (code == juce::KeyPress::leftKey && chosen)
+        step = Step::eLeft;
+    if (step)
+    {
+        suggestions->MoveHighlight(*step);
+        return true;
+    }
+    if (code == juce::KeyPress::returnKey && suggestions->GetHighlight())
+        return suggestions->ApplyHighlighted();
+    if (code == juce::KeyPress::escapeKey)
+    {
+        suggestions->Hide();
+        return true;
+    }
+    return false;
 }
 
 SearchResultDialog* SmartSearchBarPresetBrowser::GetSuggestions() const

@@ -80,8 +80,23 @@ private:
     /// The declared text size at the editor's zoom, for typed text and the placeholder.
     void ApplyZoomedFont();
 
+    /// The field's editor, which lets the bar see a key before it moves the caret.
+    class Editor : public juce::TextEditor
+    {
+    public:
+        using juce::TextEditor::TextEditor;
+        std::function<bool(const juce::KeyPress&)> mBeforeKey;
+        bool keyPressed(const juce::KeyPress& key) override
+        {
+            return (mBeforeKey && mBeforeKey(key)) || juce::TextEditor::keyPressed(key);
+        }
+    };
+    /// The suggestions' keys while they show: arrows move between the chips,
+    /// Return applies the chosen one, Escape closes them.
+    bool HandleSuggestionKey(const juce::KeyPress& key);
+
     Style mStyle;
-    juce::TextEditor mEditor;
+    Editor mEditor;
     SearchHandler mHandler;
     bool mQuiet = false;
     juce::Component::SafePointer<SearchResultDialog> mSuggestions;
