@@ -1282,6 +1282,9 @@ TEST_F(PanelEditorTest, TheBrowsersListsFollowTheZoom)
     ASSERT_NE(results, nullptr);
     ASSERT_NE(types, nullptr);
     ASSERT_NE(search, nullptr);
+    bool suggests = false;
+    RunOnMessageThread([&] { suggests = search->GetSuggestions() != nullptr; });
+    EXPECT_TRUE(suggests) << "the shipped search bar has its suggestions panel";
     std::filesystem::create_directories("pictures");
     for (const char* step : {"50%", "60%"})
     {
