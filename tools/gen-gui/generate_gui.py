@@ -709,6 +709,7 @@ def build(root):
                 f'w="{description_w}" h="{DESCRIPTION_H}" {DESCRIPTION_LOOK}/>')
     # Last, so that it covers the sections while it shows.
     main += preset_browser.browser_panel(0, sections_top, total_w, keyboard_y - GAP - sections_top)
+    main += preset_browser.search_suggestions()
     main += preset_browser.popups(total_w, total_h)
     main += ["  </components>"] + preset_columns.actions() + ["</gui>"]
     LABELS.check()

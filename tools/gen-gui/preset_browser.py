@@ -141,6 +141,33 @@ def browser_panel(x, y, w, h):
     ]
 
 
+# The search suggestions under the search bar: one zone per filter category,
+# each with the row its chips go in; the search bar moves the panel under itself.
+SUGGESTION_ZONES = ("Instrument", "Type", "Subtype", "Style", "Banks", "SoundStore", "Designer", "Artist")
+SUGGESTION_ZONE_H = 40
+SUGGESTION_ROW_PAD = 2
+
+
+def search_suggestions():
+    """The lines of the hidden suggestions panel, as wide as the search bar."""
+    lines = [f'    <search-result-dialog title="SearchResultDialog" x="0" y="0" w="{FILTER_W}" '
+             f'h="{SUGGESTION_ZONE_H * len(SUGGESTION_ZONES)}" bg-color="FF1C1E22" hide="1" '
+             f'item-bg-color="FF303036" item-text-color="{TEXT_COLOUR}" item-text-color-active="{TITLE_COLOUR}" '
+             f'search-result-width="{FILTER_W}">']
+    row_w = FILTER_W - 2 * SUGGESTION_ROW_PAD
+    row_h = SUGGESTION_ZONE_H - 2 * SUGGESTION_ROW_PAD
+    for index, word in enumerate(SUGGESTION_ZONES):
+        lines += [
+            f'      <smartcomponent title="{word} Filter Zone" x="0" y="{index * SUGGESTION_ZONE_H}" '
+            f'w="{FILTER_W}" h="{SUGGESTION_ZONE_H}">',
+            f'        <smartcomponent title="{word} Filter Result" x="{SUGGESTION_ROW_PAD}" y="{SUGGESTION_ROW_PAD}" '
+            f'w="{row_w}" h="{row_h}"/>',
+            '      </smartcomponent>',
+        ]
+    lines.append('    </search-result-dialog>')
+    return lines
+
+
 # The shared pop-ups: title, message and buttons, the text input's name
 # field between its message and its buttons.
 POPUP_W = 420
@@ -175,8 +202,11 @@ def popups(panel_w, panel_h):
             f'    <{tag} title="{name}" x="{x}" y="{y}" w="{POPUP_W}" h="{POPUP_H}" {POPUP_LOOK}>',
             f'      <label title="{name} Title" x="{POPUP_PAD}" y="{POPUP_PAD}" w="{inner_w}" '
             f'h="{POPUP_TITLE_H}" text="" {POPUP_TITLE_LOOK}/>',
+            # A question of the message pop-up (a deletion, a load failure) wraps
+            # down to its buttons; the text-input pop-up's message is one line.
             f'      <label title="{name} Message" x="{POPUP_PAD}" y="{message_y}" w="{inner_w}" '
-            f'h="{POPUP_MESSAGE_H}" text="" {POPUP_TEXT_LOOK}/>',
+            + (f'h="{POPUP_MESSAGE_H}" text="" {POPUP_TEXT_LOOK}/>' if entry else
+               f'h="{button_y - POPUP_PAD - message_y}" text="" {POPUP_TEXT_LOOK} text-multiline="1"/>'),
         ]
         if entry:
             lines.append(f'      <textbox title="{name} Text Entry" x="{POPUP_PAD}" y="{entry_y}" w="{inner_w}" '

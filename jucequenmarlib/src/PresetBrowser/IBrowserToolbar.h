@@ -13,6 +13,10 @@ public:
     virtual ~IBrowserToolbar() = default;
     /// Whether one of the toolbar's preset lists is open and on screen.
     virtual bool IsPresetListShown() const = 0;
+    /// The loader's result code for a queued load (PresetLoadResult); nothing unless told.
+    virtual void OnPresetLoadResult(int code) { (void)code; }
+    /// Closes the toolbar's preset panel when it has one (a load some steps away).
+    virtual void HidePopupContainer() {}
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -468,6 +468,8 @@ public:
     void ApplyResultListPreferences();
     /// Keeps the main toolbar (not owned); null throws std::runtime_error.
     void SetToolbarBrowser(IBrowserToolbar* toolbar);
+    /// A toolbar going away: the controller stops calling it (another one stays).
+    void ForgetToolbarBrowser(const IBrowserToolbar* toolbar);
     IBrowserToolbar* GetToolbarBrowser() const { return mToolbar; }
     /// False without a toolbar; else whether one of its preset lists shows.
     bool IsToolbarPresetListShown() const;

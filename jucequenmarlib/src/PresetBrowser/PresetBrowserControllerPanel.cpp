@@ -35,6 +35,12 @@ void PresetBrowserController::SetToolbarBrowser(IBrowserToolbar* toolbar)
     mToolbar = toolbar;
 }
 
+void PresetBrowserController::ForgetToolbarBrowser(const IBrowserToolbar* toolbar)
+{
+    if (mToolbar == toolbar)
+        mToolbar = nullptr;
+}
+
 bool PresetBrowserController::IsToolbarPresetListShown() const
 {
     return mToolbar != nullptr && mToolbar->IsPresetListShown();

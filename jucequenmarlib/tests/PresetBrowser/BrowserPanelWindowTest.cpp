@@ -440,9 +440,11 @@ TEST_F(BrowserPanelWindowTest, TheNamesMenuLoadsAPresetAndATypeChoiceNarrowsTheB
         const int id = idOf(each.mPreset, each.mUnderType);
         ASSERT_GT(id, 0);
         ASSERT_EQ(menu.ChooseResult(id), id);
+        mRequests.clear();
         Toolbar().ApplyPresetMenuChoice(id);
-        ASSERT_FALSE(mRequests.empty());
-        EXPECT_EQ(mRequests.back(), each.mPreset) << "the chosen preset is loaded";
+        // The chosen preset is loaded once the reload timer fires.
+        ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return !mRequests.empty(); }));
+        EXPECT_EQ(mRequests, std::vector<std::string>{each.mPreset}) << "the chosen preset is loaded";
         EXPECT_EQ(mController->GetTypesFilter().GetSelectedNames(), each.mTypes);
         std::vector<std::string> listed;
         for (const PresetResultRow& row : mController->GetModel().GetResultRows())

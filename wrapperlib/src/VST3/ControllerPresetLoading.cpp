@@ -100,6 +100,12 @@ void ControllerPresetLoading::ReportLoadResult(const JuceQuenmarLib::PresetLoadR
     if (code != JuceQuenmarLib::ePresetLoaded)
         JuceQuenmarLib::PresetLog::Log("preset", LogLevel::Warning, "Preset load ended with code ", code,
                                        ": ", request.mPath);
+    // The main preset toolbar, while an editor shows one, tells the musician.
+    JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager();
+    JuceQuenmarLib::PresetBrowserController* browser =
+        manager != nullptr ? manager->GetPresetBrowserController() : nullptr;
+    if (browser != nullptr && browser->GetToolbarBrowser() != nullptr)
+        browser->GetToolbarBrowser()->OnPresetLoadResult(code);
 }
 
 void ControllerPresetLoading::PostToMessageThread(std::function<void()> callback)

@@ -83,6 +83,22 @@ inline void ChooseMenuItem(juce::Component& menuWindow, int position)
         menuWindow.keyPressed(juce::KeyPress(juce::KeyPress::downKey));
     menuWindow.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
 }
+/// The position ChooseMenuItem takes for the top-level item with that text
+/// (the keys pass over separators and disabled items); 0 when absent.
+inline int MenuItemPosition(const juce::PopupMenu& menu, const std::string& text)
+{
+    int position = 0;
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+    {
+        const juce::PopupMenu::Item& item = it.getItem();
+        if (item.isSeparator || !item.isEnabled)
+            continue;
+        ++position;
+        if (item.text.toStdString() == text)
+            return position;
+    }
+    return 0;
+}
 } // namespace Quenmar::WrapperLib::Testing
 
 // Last: its macros (Bool, None...) would clash with the names above.
@@ -914,8 +930,11 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
                   0);
     };
     // The menu opens on a click on its button and shows without waiting.
-    const auto openMenuAndChoose = [&](int position, const std::string& picture)
+    const auto openMenuAndChoose = [&](const std::string& text, const std::string& picture)
     {
+        int position = 0;
+        RunOnMessageThread([&] { position = MenuItemPosition(toolbar->BuildMainMenu(), text); });
+        ASSERT_GT(position, 0) << "the menu offers " << text;
         click("Toolbar_Settings_Button");
         juce::Component* menu = nullptr;
         for (int tries = 0; tries < 200 && menu == nullptr; ++tries)
@@ -987,7 +1006,7 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
     std::filesystem::create_directories(userBank);
     for (const auto& file : {other, otherCase})
         std::ofstream(file) << heldText;
-    ASSERT_NO_FATAL_FAILURE(openMenuAndChoose(2, "toolbar-menu.png"));
+    ASSERT_NO_FATAL_FAILURE(openMenuAndChoose("Save Preset As...", "toolbar-menu.png"));
     ASSERT_TRUE(showing(*input)) << "save as asks for the new preset's name";
     confirmName("Held Name");
     EXPECT_TRUE(showing(*message)) << "a file the new preset would replace is refused";
@@ -1024,7 +1043,7 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
     EXPECT_TRUE(waitFor([&] { return toolbar->GetShownPresetName() == "Toolbar Keys*"; })) << shownName();
 
     // Renaming onto a name another file holds is refused.
-    ASSERT_NO_FATAL_FAILURE(openMenuAndChoose(3, ""));
+    ASSERT_NO_FATAL_FAILURE(openMenuAndChoose("Rename Preset...", ""));
     ASSERT_TRUE(showing(*input)) << "rename asks for the new name";
     confirmName("Held Name");
     EXPECT_TRUE(showing(*message)) << "a name another file holds is refused";
@@ -1052,7 +1071,7 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
     }
 
     // Renamed to a free name: the file follows.
-    ASSERT_NO_FATAL_FAILURE(openMenuAndChoose(3, ""));
+    ASSERT_NO_FATAL_FAILURE(openMenuAndChoose("Rename Preset...", ""));
     ASSERT_TRUE(showing(*input));
     confirmName("Toolbar Keys Two");
     EXPECT_FALSE(showing(*input)) << "a free name is taken";
@@ -1061,25 +1080,25 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
     EXPECT_FALSE(std::filesystem::exists(saved));
     // The toolbar shows the new name (still marked edited) and its menu offers to delete it.
     EXPECT_TRUE(waitFor([&] { return toolbar->GetShownPresetName() == "Toolbar Keys Two*"; })) << shownName();
-    const auto menuItemEnabled = [&](int id)
+    const auto menuItemEnabled = [&](const std::string& text)
     {
         bool enabled = false;
         RunOnMessageThread(
             [&]
             {
-                const juce::PopupMenu menu = toolbar->BuildMenu();
+                const juce::PopupMenu menu = toolbar->BuildMainMenu();
                 for (juce::PopupMenu::MenuItemIterator items(menu); items.next();)
-                    if (items.getItem().itemID == id)
+                    if (items.getItem().text.toStdString() == text)
                         enabled = items.getItem().isEnabled;
             });
         return enabled;
     };
-    EXPECT_TRUE(menuItemEnabled(JuceQuenmarLib::BrowserToolbarPreset::eMenuDelete));
-    EXPECT_TRUE(menuItemEnabled(JuceQuenmarLib::BrowserToolbarPreset::eMenuRename));
+    EXPECT_TRUE(menuItemEnabled("Delete Preset"));
+    EXPECT_TRUE(menuItemEnabled("Rename Preset..."));
     screenshot("toolbar-renamed.png");
 
     // Deleted from the menu once the question is answered "Ok": the file and its row go.
-    ASSERT_NO_FATAL_FAILURE(openMenuAndChoose(4, ""));
+    ASSERT_NO_FATAL_FAILURE(openMenuAndChoose("Delete Preset", ""));
     ASSERT_TRUE(showing(*message)) << "delete asks first";
     EXPECT_TRUE(std::filesystem::exists(renamed)) << "nothing is deleted before the answer";
     screenshot("toolbar-delete-question.png");
@@ -1263,6 +1282,9 @@ TEST_F(PanelEditorTest, TheBrowsersListsFollowTheZoom)
     ASSERT_NE(results, nullptr);
     ASSERT_NE(types, nullptr);
     ASSERT_NE(search, nullptr);
+    bool suggests = false;
+    RunOnMessageThread([&] { suggests = search->GetSuggestions() != nullptr; });
+    EXPECT_TRUE(suggests) << "the shipped search bar has its suggestions panel";
     std::filesystem::create_directories("pictures");
     for (const char* step : {"50%", "60%"})
     {

@@ -1,6 +1,9 @@
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 
 #include "DeclarativeCore/SShared.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/Loader/PresetLoadRequest.h"
+#include "widgets/panels/ATopLevelComponent.h"
 #include "widgets/panels/MessagePopup.h"
 #include "dialogs/TextInputPopup.h"
 #include "Preset/PresetManager.h"
@@ -18,21 +21,35 @@ namespace
 constexpr const char* kDefaultPresetName = "Default";
 /// A preset chosen in the menu is checked against the disk and converted as it is read.
 constexpr int kMenuLoadReadFlags = 3;
+/// Loads of the toolbar go through the loader's thread.
+constexpr int kAsynchronousLoad = 1;
+constexpr int kWholePreset = 0;
+/// Longer than any sensible wait between a step and its load.
+constexpr int kMaxPresetLoadDelayMs = 10000;
+constexpr const char* kPresetMissingText = "The preset can't be found.";
 } // namespace
 
 BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, PresetManager* manager,
                                            std::string browserName)
     : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mPresetManager(manager),
-      mBrowserName(std::move(browserName)), mPresetMenu(manager, PresetPopupMenu::eModeAll, true)
+      mBrowserName(std::move(browserName)), mPresetMenu(manager, PresetPopupMenu::eModeAll, true),
+      mLastFolder(
+          juce::File::getSpecialLocation(juce::File::userDocumentsDirectory).getFullPathName().toStdString())
 {
+    RegisterSignalsAndSlots();
     if (mPresetManager != nullptr)
         mPresetManager->AddListener(static_cast<IPresetManagerListener*>(this));
 }
 
 BrowserToolbarPreset::~BrowserToolbarPreset()
 {
+    stopTimer(kReloadTimer);
     if (mPresetManager != nullptr)
+    {
+        if (PresetBrowserController* controller = mPresetManager->GetPresetBrowserController())
+            controller->ForgetToolbarBrowser(this);
         mPresetManager->RemoveListener(static_cast<IPresetManagerListener*>(this));
+    }
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> BrowserToolbarPreset::Create(const rapidxml::xml_node<>& node,
@@ -52,6 +69,10 @@ void BrowserToolbarPreset::ApplyAttributes(const rapidxml::xml_node<>& node,
 {
     if (XMLUtils::HasAttribute("inline-delete", &node, style))
         mInlineDelete = XMLUtils::GetPlainBoolAttribute("inline-delete", &node, style, false);
+    mPresetLoadDelay = XMLUtils::GetBoundedIntAttribute("preset-load-delay", &node, style,
+                                                        kDefaultPresetLoadDelayMs, kMaxPresetLoadDelayMs);
+    mEnableSave = XMLUtils::GetPlainBoolAttribute("enable-save", &node, style, true);
+    mBackupExtension = XMLUtils::GetStringAttribute("backup-extension", &node, style, "");
     mShowSubtype = XMLUtils::GetPlainBoolAttribute("popup-show-subtype", &node, style, false);
     mPresetMenu.SetDisplayOptions(
         mShowSubtype, XMLUtils::GetStringAttribute("popup-shown-characs", &node, style, ""),
@@ -78,6 +99,11 @@ void BrowserToolbarPreset::OnPresetNameClicked()
     PresetBrowserController* controller = GetConnectedController();
     if (name == nullptr || controller == nullptr)
         return;
+    if (ATopLevelComponent* container = mPopupContainer.getComponent())
+    {
+        container->Show();
+        return;
+    }
     const PresetBrowserModel& model = controller->GetModel();
     mPresetMenu.SetAttachComponent(name);
     mPresetMenu.SetSelectedPreset(model.GetCurrentPreset(), 0);
@@ -86,6 +112,7 @@ void BrowserToolbarPreset::OnPresetNameClicked()
     if (auto* button = dynamic_cast<Button*>(name))
         button->SetToggleState(true);
     const juce::Component::SafePointer<juce::Component> self(this);
+    mPresetMenuShown = true;
     try
     {
         mPresetMenu.ShowPopupMenuAsync(
@@ -95,6 +122,7 @@ void BrowserToolbarPreset::OnPresetNameClicked()
                 auto* toolbar = dynamic_cast<BrowserToolbarPreset*>(self.getComponent());
                 if (toolbar == nullptr)
                     return;
+                toolbar->mPresetMenuShown = false;
                 if (auto* shown = dynamic_cast<Button*>(toolbar->GetNameComponent()))
                     shown->SetToggleState(false);
                 toolbar->ApplyPresetMenuChoice(result);
@@ -102,6 +130,7 @@ void BrowserToolbarPreset::OnPresetNameClicked()
     }
     catch (const std::exception& error)
     {
+        mPresetMenuShown = false;
         CLog::GetInstance().Log("gui", LogLevel::Error, "The preset menu cannot open: ", error.what());
     }
 }
@@ -139,7 +168,7 @@ void BrowserToolbarPreset::ApplyPresetMenuChoice(int result)
     }
     if (id.mInstrumentId != 0)
         model.SetCurrentPreset(id, path, -1);
-    controller->LoadPresetFromPath(1, 0, path, kMenuLoadReadFlags, false);
+    ShowSelectedPresetAndArmReload(*controller);
 }
 
 void BrowserToolbarPreset::Listen(DeclarativeUI::SmartComponent* child)
@@ -161,6 +190,11 @@ void BrowserToolbarPreset::UpdateAfterChildrenLoading()
          {mNameLabel.getComponent(), mPrevious.getComponent(), mNext.getComponent(),
           mBrowserButton.getComponent(), mFavorite.getComponent(), mSettings.getComponent()})
         Listen(child);
+    if (mPresetManager != nullptr)
+    {
+        if (PresetBrowserController* controller = mPresetManager->GetPresetBrowserController())
+            controller->SetToolbarBrowser(this);
+    }
     ShowCurrentPreset();
 }
 
@@ -177,8 +211,33 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded()
         mTextInputPopup = dynamic_cast<TextInputPopup*>(FindInGui(kTextInputPopupName));
     mPopups = MakeBrowserPopups(GetMessagePopup(), GetTextInputPopup());
     FindBrowser();
+    FindPopupContainer();
     if (auto* button = dynamic_cast<Button*>(mBrowserButton.getComponent()))
         button->SetToggleState(IsBrowserShowing());
+}
+
+void BrowserToolbarPreset::FindPopupContainer()
+{
+    if (const DeclarativeUI::SShared* shared = GetSharedRegistry())
+    {
+        const auto found = shared->GetComponents().find(kPopupContainerName);
+        if (found != shared->GetComponents().end())
+            mPopupContainer = dynamic_cast<ATopLevelComponent*>(found->second);
+    }
+    if (mPopupContainer == nullptr)
+        mPopupContainer = dynamic_cast<ATopLevelComponent*>(FindInGui(kPopupContainerName));
+}
+
+void BrowserToolbarPreset::HidePopupContainer()
+{
+    if (ATopLevelComponent* container = mPopupContainer.getComponent())
+        container->Hide();
+}
+
+bool BrowserToolbarPreset::IsPresetListShown() const
+{
+    const ATopLevelComponent* container = mPopupContainer.getComponent();
+    return mPresetMenuShown || (container != nullptr && container->isShowing());
 }
 
 DeclarativeUI::SmartComponent* BrowserToolbarPreset::FindBrowser()
@@ -214,36 +273,124 @@ void BrowserToolbarPreset::onSmartComponentClicked(DeclarativeUI::SmartComponent
             SetFavorite(button->GetToggleState());
     }
     else if (component == mSettings.getComponent())
-        OpenMenu();
+        ShowMainMenu();
     else if (component == mNameLabel.getComponent())
         OnPresetNameClicked();
 }
 
+bool BrowserToolbarPreset::keyPressed(const juce::KeyPress& key)
+{
+    const juce::ModifierKeys mods = key.getModifiers();
+    const bool ctrlOnly = mods.isCtrlDown() && !mods.isAltDown();
+    const juce::juce_wchar character = key.getTextCharacter();
+    if (key.getKeyCode() == juce::KeyPress::downKey)
+    {
+        LoadNextPreset();
+        return true;
+    }
+    if (key.getKeyCode() == juce::KeyPress::upKey)
+    {
+        LoadPreviousPreset();
+        return true;
+    }
+    const int code = key.getKeyCode();
+    if (ctrlOnly && (code == 'L' || code == 'l' || character == 'L' || character == 'l'))
+    {
+        // The same as a click on the heart: the mark flips and the preset follows it.
+        if (auto* button = dynamic_cast<Button*>(mFavorite.getComponent()))
+        {
+            button->SetToggleState(!button->GetToggleState());
+            SetFavorite(button->GetToggleState());
+        }
+        return true;
+    }
+    if (ctrlOnly && code >= '1' && code <= '9')
+    {
+        if (DeclarativeUI::SmartComponent* browser = FindBrowser())
+            browser->keyPressed(key);
+        return true;
+    }
+    return SmartComponent::keyPressed(key);
+}
+
 void BrowserToolbarPreset::LoadRelativePreset(int steps)
 {
-    PresetBrowserController* controller =
-        mPresetManager != nullptr ? mPresetManager->GetPresetBrowserController() : nullptr;
+    PresetBrowserController* controller = GetConnectedController();
     if (controller == nullptr)
         return;
-    try
-    {
-        controller->ConnectCallingThread();
-    }
-    catch (const std::exception& error)
-    {
-        CLog::GetInstance().Log("gui", LogLevel::Error,
-                                "The preset toolbar cannot reach the browser's database: ", error.what());
-        return;
-    }
+    const bool next = steps >= 0;
+    CLog::GetInstance().Log("preset", LogLevel::Notice,
+                            next ? "Load Next Preset - val:" : "Load Previous Preset - val:", 1);
     // Stepping walks the result list: a browser never shown has not filled it yet.
     controller->ActivateList();
-    if (steps < 0)
-        controller->LoadPreviousPreset(true);
-    else
-        controller->LoadNextPreset(true);
-    // The list shows the step at once; the load follows on the loader's thread.
-    if (IPresetBrowserPanel* panel = controller->GetBrowserPanel())
-        panel->SelectRow(controller->GetModel().GetCurrentRow(), true);
+    const int row = next ? controller->SelectNextPreset(true) : controller->SelectPreviousPreset(true);
+    // Nothing to select, or a playlist, which steps and loads by itself.
+    if (row < 0)
+        return;
+    ShowSelectedPresetAndArmReload(*controller);
+}
+
+void BrowserToolbarPreset::ShowSelectedPresetAndArmReload(PresetBrowserController& controller)
+{
+    const PresetBrowserModel& model = controller.GetModel();
+    const PresetDataId& selected = model.GetCurrentPreset();
+    mPendingPresetPath = model.GetCurrentPresetPath();
+    CLog::GetInstance().Log("preset", LogLevel::Notice, "PreviousNextReloadTimer Selected : ", selected.mPack,
+                            ",", selected.mName);
+    if (DeclarativeUI::SmartComponent* label = mNameLabel.getComponent())
+    {
+        // The name follows every step at once; the load waits for the last one.
+        label->SetText(selected.mName);
+        label->setTitle(selected.mName);
+        label->repaint();
+    }
+    if (IPresetBrowserPanel* panel = controller.GetBrowserPanel())
+        panel->SelectRow(model.GetCurrentRow(), true);
+    stopTimer(kReloadTimer);
+    startTimer(kReloadTimer, mPresetLoadDelay);
+}
+
+void BrowserToolbarPreset::timerCallback(int timerId)
+{
+    if (timerId != kReloadTimer)
+        return;
+    stopTimer(kReloadTimer);
+    if (PresetBrowserController* controller = GetConnectedController())
+        controller->LoadPresetFromPath(kAsynchronousLoad, kWholePreset, mPendingPresetPath,
+                                       kMenuLoadReadFlags, false);
+}
+
+void BrowserToolbarPreset::LoadPresetFromSlotToolbar(const std::string& path, int part)
+{
+    // This toolbar is the main one: a slot's load of the whole preset without a file is no load.
+    if (part == kWholePreset && path.empty())
+        return;
+    if (PresetBrowserController* controller = GetConnectedController())
+        controller->LoadPresetFromPath(kAsynchronousLoad, part, path, kMenuLoadReadFlags, false);
+}
+
+void BrowserToolbarPreset::OnPresetLoadResult(int code)
+{
+    if (code == ePresetLoaded)
+    {
+        for (DeclarativeUI::SmartComponent* step : {mPrevious.getComponent(), mNext.getComponent()})
+            if (auto* button = dynamic_cast<Button*>(step))
+                button->SetToggleState(false);
+        mStartLoadPreset();
+        return;
+    }
+    // A superseded load has nothing to say; a hidden toolbar says nothing.
+    if (code == ePresetLoadSkipped || !isVisible())
+        return;
+    ShowRefusal("", code == ePresetFileMissing
+                        ? std::string(kPresetMissingText)
+                        : "This preset can't be opened in this version of " + GetProductDisplayName() +
+                              ".\nPlease update to the latest version.");
+}
+
+void BrowserToolbarPreset::RequestSave()
+{
+    mSave(1);
 }
 
 void BrowserToolbarPreset::ToggleBrowser()
@@ -275,6 +422,26 @@ std::string BrowserToolbarPreset::GetShownPresetName() const
 void BrowserToolbarPreset::OnCurrentPresetChanged()
 {
     mNameRefresh.Request();
+}
+
+void BrowserToolbarPreset::EmitCurrentPresetSignals()
+{
+    if (mPresetManager == nullptr)
+        return;
+    const PresetDataId& id = mPresetManager->GetCurrentPreset().mId;
+    const bool multi = id.mMode != 0;
+    mStopLoadPreset();
+    if (multi)
+        mLoadPresetMulti();
+    else
+        mLoadPreset();
+    mLoadAnyPreset();
+    const std::string text = GetShownPresetName();
+    if (multi)
+        mChangeCurrentPresetMultiName(text);
+    else
+        mChangeCurrentPresetName(text);
+    mIsPlaylistPreset(id.mPlaylistPreset != 0 ? 1 : 0);
 }
 
 void BrowserToolbarPreset::ShowCurrentPreset()

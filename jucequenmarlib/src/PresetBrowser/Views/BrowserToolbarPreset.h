@@ -1,17 +1,24 @@
 #pragma once
 
+#include <boost/filesystem/path.hpp>
+
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeCore/MessageThreadRefresh.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Preset/IPresetManagerListener.h"
+#include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/Views/BrowserPopupAdapters.h"
 #include "PresetBrowser/Views/PresetPopupMenu.h"
 #include "Utils/XMLUtils.h"
 #include "dialogs/PopupsHelper.h"
 
+#include <boost/signals2/signal.hpp>
+#include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace Quenmar::JuceQuenmarLib
@@ -21,7 +28,10 @@ namespace DeclarativeUI
 {
 class SShared;
 }
+class ATopLevelComponent;
 class PresetManager;
+struct ExportResult;
+class PresetData;
 class PresetBrowserController;
 
 /// The preset toolbar over the panel ("ToolbarPreset" in the GUI
@@ -35,12 +45,18 @@ class PresetBrowserController;
 /// (the component named by "browser", "Smart_preset_browser" unless given),
 /// the favourite mark of the current preset, and the menu that saves,
 /// renames and deletes it (its questions on the GUI's shared pop-ups).
-/// Each child is optional. Message thread only: the preset manager may tell
-/// it of a change on any thread, and it shows the change on this one.
+/// Each child is optional. Previous and next show the neighbouring preset's
+/// name at once and load it when the reload timer ("preset-load-delay", 10 ms
+/// unless given) fires, so quick steps load only the last preset. A GUI with
+/// a shared "PresetToolbarPopup Container" shows that panel for a click on
+/// the name instead of the menu. Message thread only: the preset manager may
+/// tell it of a change on any thread, and it shows the change on this one.
 class BrowserToolbarPreset : public DeclarativeUI::SmartComponent,
+                             public IBrowserToolbar,
                              private DeclarativeUI::ISmartComponentListener,
                              private IPresetManagerListener,
-                             private PopupsHelper
+                             private PopupsHelper,
+                             private juce::MultiTimer
 {
 public:
     static constexpr const char* kNameLabel = "ToolbarPreset Name";
@@ -49,16 +65,15 @@ public:
     static constexpr const char* kBrowserButton = "ToolbarPreset Browser";
     static constexpr const char* kFavoriteButton = "Toolbar_Preset_Favorite";
     static constexpr const char* kSettingsButton = "Toolbar_Settings_Button";
+    /// Takes the keyboard focus for the slot FocusToolbar.
+    static constexpr const char* kLibButton = "Toolbar_Preset_Lib";
     static constexpr const char* kDefaultBrowserName = "Smart_preset_browser";
+    static constexpr const char* kPopupContainerName = "PresetToolbarPopup Container";
+    static constexpr int kDefaultPresetLoadDelayMs = 10;
 
-    /// The items of the toolbar's menu, by their result ids.
-    enum MenuItem : int
-    {
-        eMenuSave = 1,
-        eMenuSaveAs = 2,
-        eMenuRename = 3,
-        eMenuDelete = 4,
-    };
+    /// Host kinds that change the main menu (the plug-in front end's numbering).
+    static constexpr int kHostKindLive = 1;
+    static constexpr int kHostKindProTools = 7;
 
     /// Without a preset manager the toolbar shows and does nothing.
     explicit BrowserToolbarPreset(const std::string& name, PresetManager* manager = nullptr,
@@ -70,9 +85,32 @@ public:
 
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded() override;
+    /// Down and Up step to the next and previous preset; Ctrl+L (without Alt)
+    /// toggles the favourite mark as a click on the heart does; Ctrl+1 to
+    /// Ctrl+9 go to the browser panel.
+    bool keyPressed(const juce::KeyPress& key) override;
 
-    /// Steps through the browser's list and loads the preset there (-1 previous, +1 next).
+    /// Selects the neighbouring preset of the browser's list (with
+    /// wrap-around), shows its name and arms the reload timer (-1 previous,
+    /// +1 next). In playlist mode the playlist steps and loads by itself.
     void LoadRelativePreset(int steps);
+    void LoadNextPreset() { LoadRelativePreset(1); }
+    void LoadPreviousPreset() { LoadRelativePreset(-1); }
+    /// The path the armed reload timer will load; empty before any step.
+    const std::string& GetPendingPresetPath() const { return mPendingPresetPath; }
+    bool IsReloadArmed() const { return isTimerRunning(kReloadTimer); }
+    int GetPresetLoadDelay() const { return mPresetLoadDelay; }
+    /// A load asked from a slot: part 0 with an empty path is ignored.
+    void LoadPresetFromSlotToolbar(const std::string& path, int part);
+    /// The loader's result for a queued load (a code of PresetLoadResult):
+    /// 0 emits StartLoadPreset, a failure shows its message while the
+    /// toolbar is visible.
+    void OnPresetLoadResult(int code) override;
+    /// Hides the shared popup container when the GUI has one.
+    void HidePopupContainer() override;
+    bool IsPresetListShown() const override;
+    /// Emits Save(1), which the GUI description connects to its save path.
+    void RequestSave();
     /// Shows the browser panel when hidden, else hides it.
     void ToggleBrowser();
     bool IsBrowserShowing() const;
@@ -96,9 +134,43 @@ public:
     /// Marks the displayed preset as a favourite or not.
     void SetFavorite(bool favorite);
     bool IsFavoriteShown() const;
-    /// The menu of the settings button, built afresh at each opening.
-    juce::PopupMenu BuildMenu() const;
-    void RunMenuItem(int item);
+    /// The settings button's menu, built afresh at each opening; every item
+    /// carries its action. Throws std::runtime_error without a browser controller.
+    juce::PopupMenu BuildMainMenu();
+    /// The current preset's menu (slot PresetInfoMenuClicked).
+    juce::PopupMenu BuildPresetMenu();
+    /// Shows the main menu under the settings button, which is on while it shows.
+    void ShowMainMenu();
+    /// Asks whether to replace the opening preset with the current sound.
+    void ConfirmOpeningPreset();
+    /// Writes the current sound as the opening preset; false when it could not be written.
+    bool WriteOpeningPreset();
+    /// Where the opening preset is written (the library's default unless set).
+    void SetOpeningPresetPath(std::string path) { mOpeningPresetPath = std::move(path); }
+    void SetHostKind(int kind) { mHostKind = kind; }
+
+    // Export and import through the user's file choosers (asynchronous: each
+    // ends in its Finish step, which the chooser's answer calls). Each throws
+    // std::runtime_error without a browser controller.
+    void ExportPreset();
+    /// An empty path is a cancelled chooser. True when the archive was written.
+    bool FinishExportPreset(const std::string& path);
+    void ExportBank(const std::string& bank);
+    bool FinishExportBank(const std::string& bank, const std::string& path);
+    /// The chooser of files to import, filtered by `pattern` and the playlist files.
+    void OpenImportDialog(const std::string& pattern);
+    /// Imports each file; true when every one was imported (then a success message).
+    bool FinishImport(const std::vector<std::string>& paths);
+    /// Imports one file by the kind its extension names; a failure is shown.
+    bool Import(const std::string& path);
+    /// The folder every chooser opens in: the last one a file was chosen in.
+    const boost::filesystem::path& GetLastFolder() const { return mLastFolder; }
+    void SetLastFolder(boost::filesystem::path folder) { mLastFolder = std::move(folder); }
+    /// The local time as export file names carry it ("%Y%m%d_%Hh%M").
+    static std::string FormatBackupTimestamp();
+    /// A message of the kind Info under `title`.
+    void ShowInfoMessage(const std::string& title, const std::string& text);
+    void SetStandalone(bool standalone) { mIsStandalone = standalone; }
     /// Whether a menu of the toolbar offers to delete the displayed preset
     /// itself (attribute "inline-delete").
     bool IsInlineDelete() const { return mInlineDelete; }
@@ -112,25 +184,71 @@ public:
     void ApplyPresetMenuChoice(int result);
 
 protected:
+    // The groups of the menus, in the order the main menu adds them.
+    virtual bool AddNewPresetItem(juce::PopupMenu& menu);
+    virtual void AddSaveItems(juce::PopupMenu& menu);
+    virtual void AddDeleteItem(juce::PopupMenu& menu);
+    virtual void AddOpeningPresetItem(juce::PopupMenu& menu);
+    virtual void AddImportExportItems(juce::PopupMenu& menu);
+    virtual void AddResizeWindowMenu(juce::PopupMenu& menu);
+    virtual void AddAudioMidiSettingsItem(juce::PopupMenu& menu);
+    virtual void AddTutorialsItem(juce::PopupMenu& menu);
+    virtual void AddAboutItem(juce::PopupMenu& menu);
+    virtual void AddDeveloperItems(juce::PopupMenu& menu);
+    /// A hook for variants; empty here.
+    virtual void AddExtraItems(juce::PopupMenu& menu);
+    virtual void AddPlaylistMenu(juce::PopupMenu& menu, const PresetDataId& id);
+    /// Files with the backup extension; nothing here (the import counts as failed).
+    virtual void ImportBackupFile(const std::string& path);
+
     /// A click on the preset's name: the types menu of presets.
     virtual void OnPresetNameClicked();
     /// The child that shows the preset's name, or null.
     DeclarativeUI::SmartComponent* GetNameComponent() const { return mNameLabel.getComponent(); }
     /// The controller with a database connection on this thread, or null (logged).
     PresetBrowserController* GetConnectedController() const;
+    /// The same, or std::runtime_error "The preset Browser Controller hasn't been created yet".
+    PresetBrowserController& RequireController() const;
     PresetManager* GetPresetManager() const { return mPresetManager; }
     /// Reads the attributes this toolbar and its variants share.
     void ApplyAttributes(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style);
 
 private:
+    static constexpr int kReloadTimer = 0;
+
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
                                  const juce::MouseEvent& event) override;
+    void timerCallback(int timerId) override;
+    void RegisterSignalsAndSlots();
+    /// The current preset's signals, in the order the GUI description expects them.
+    void EmitCurrentPresetSignals();
     void OnCurrentPresetChanged() override;
     /// The name and the favourite mark of the current preset.
     void ShowCurrentPreset();
     void ShowPresetName();
     void ShowFavorite();
-    void OpenMenu();
+    /// The preset menu at the mouse position.
+    void ShowPresetMenu();
+    /// The factory preset "Default" that "New Preset" starts from; empty when none.
+    std::string FindNewPresetTemplate() const;
+    /// Outside the sound-design mode a factory preset (not of a playlist) stays as it is.
+    bool CanEditDisplayedPreset() const;
+    /// The delete signal of the GUI, or the toolbar's own question when none is connected.
+    void DeleteFromMenu(const PresetDataId& id);
+    void ShowSelectedPresetAndArmReload(PresetBrowserController& controller);
+    void FindPopupContainer();
+    void ShowProgress(int kind, const std::string& title, const std::string& text);
+    /// A result with one "Ok" that closes (and emits ImportSuccessful when asked).
+    void ShowTransferMessage(int kind, const std::string& title, const std::string& text, bool signalImport);
+    void HideMessage();
+    void LaunchChooser(const std::string& title, const juce::File& initial, const std::string& filter,
+                       int flags, std::function<void(const juce::Array<juce::File>&)> done);
+    bool ReportExport(const ExportResult& result, const std::string& fallback);
+    bool ImportSysex(const std::string& path);
+    bool ImportArchive(PresetBrowserController& controller, const std::string& path);
+    /// The banks of the imported presets in the browser; one preset is loaded
+    /// when this sound can play it (false when it cannot).
+    bool ShowImportedPresets(PresetBrowserController& controller, const std::vector<PresetData>& presets);
     /// The database path of the displayed preset; empty when it has none.
     std::string GetDisplayedPresetPath(PresetBrowserController& controller) const;
     void ShowRefusal(const std::string& title, const std::string& message);
@@ -149,7 +267,48 @@ private:
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mBrowser;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mFavorite;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSettings;
+    juce::Component::SafePointer<ATopLevelComponent> mPopupContainer;
     BrowserPopups mPopups;
+    int mPresetLoadDelay = kDefaultPresetLoadDelayMs;
+    std::string mPendingPresetPath;
+    bool mPresetMenuShown = false;
+    bool mAudioSettingsEnabled = true;
+    bool mEnableSave = true;
+    bool mUsingPlaylists = true;
+    bool mIsStandalone = false;
+    int mHostKind = 0;
+    std::string mOpeningPresetPath;
+    boost::filesystem::path mLastFolder;
+    std::string mBackupExtension;
+    bool mUpdateFiltersAfterImport = true;
+    std::unique_ptr<juce::FileChooser> mFileChooser;
+
+    boost::signals2::signal<void(int)> mCustomItemClicked;
+    boost::signals2::signal<void()> mLoadAnyPreset;
+    boost::signals2::signal<void()> mLoadPreset;
+    boost::signals2::signal<void()> mLoadPresetMulti;
+    boost::signals2::signal<void(int)> mIsPlaylistPreset;
+    boost::signals2::signal<void(const std::string&)> mChangeCurrentPresetName;
+    boost::signals2::signal<void(const std::string&)> mChangeCurrentPresetMultiName;
+    boost::signals2::signal<void()> mStartLoadPresetMulti;
+    boost::signals2::signal<void()> mStopLoadPresetMulti;
+    boost::signals2::signal<void()> mStartLoadPreset;
+    boost::signals2::signal<void()> mStopLoadPreset;
+    boost::signals2::signal<void()> mOpenAudioSettings;
+    boost::signals2::signal<void()> mOpenAbout;
+    boost::signals2::signal<void()> mImportSuccessful;
+    boost::signals2::signal<void(int)> mSave;
+    boost::signals2::signal<void()> mSaveDone;
+    boost::signals2::signal<void()> mTutoClicked;
+    boost::signals2::signal<void()> mZoomIn;
+    boost::signals2::signal<void()> mZoomOut;
+    boost::signals2::signal<void()> mPresetLoadedAllDone;
+    boost::signals2::signal<void()> mDeletePreset;
+    boost::signals2::signal<void()> mDeletePlaylistPreset;
+    boost::signals2::signal<void(int)> mIsStandaloneSignal;
+    boost::signals2::signal<void()> mCreateNewPlaylist;
+    boost::signals2::signal<void()> mPresetSelectedInToolbar;
+    boost::signals2::signal<void()> mDiscoverSimilarPresets;
     bool mInlineDelete = false;
     /// The types that the preset menu splits into their subtypes.
     std::vector<std::string> mSubtypeTypes;
@@ -158,7 +317,11 @@ private:
     /// A host's parameter edit marks the preset edited on the host's thread,
     /// and a load from a host's state ends on it: the toolbar shows either
     /// on the message thread.
-    DeclarativeUI::MessageThreadRefresh mNameRefresh{[this] { ShowCurrentPreset(); }};
+    DeclarativeUI::MessageThreadRefresh mNameRefresh{[this]
+                                                     {
+                                                         ShowCurrentPreset();
+                                                         EmitCurrentPresetSignals();
+                                                     }};
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -6,6 +6,7 @@
 #include "Preset/PresetNameValidity.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetNameOnDisk.h"
+#include "PresetBrowser/Views/OkCancelQuestion.h"
 #include "dialogs/TextInputPopup.h"
 #include "log/CLog.h"
 #include "widgets/buttons/Button.h"
@@ -80,7 +81,10 @@ void BrowserToolbarPreset::SavePreset(bool saveAs)
     if (controller == nullptr)
         return;
     if (controller->SaveCurrentPreset(saveAs, mPopups.mMessage.get(), mPopups.mInput.get()))
+    {
         ShowCurrentPreset();
+        mSaveDone();
+    }
 }
 
 // ---- Renaming ------------------------------------------------------------------------------------
@@ -182,40 +186,18 @@ void BrowserToolbarPreset::RequestDelete()
         CLog::GetInstance().Log(kCategory, LogLevel::Notice, "deleting needs a message pop-up to ask");
         return;
     }
-    popup->SetType(IMessagePopup::kDelete);
-    if (DeclarativeUI::SmartComponent* title = popup->GetTitlePart())
-        title->SetText(kDeleteTitle);
-    const bool allowed = !id.mIsFactory || mPresetManager->IsSoundDesignMode();
-    const std::string question =
-        allowed ? "Are you sure you want to delete preset " + id.mName + "?" : kNotAllowedToDelete;
-    if (DeclarativeUI::SmartComponent* message = popup->GetMessagePart())
+    if (id.mIsFactory && !mPresetManager->IsSoundDesignMode())
     {
-        message->setVisible(true);
-        message->SetText(question);
+        ShowRefusal(kDeleteTitle, kNotAllowedToDelete);
+        return;
     }
-    popup->SetMessageText(question);
-    IMessagePopup::ButtonSlot& ok = popup->GetButtonSlot(0);
-    ok.mCloses = true;
-    if (allowed)
-    {
-        // The preset is the one displayed when "Ok" is pressed, not when asked.
-        juce::Component::SafePointer<juce::Component> self(this);
-        ok.mCallback = [self]
-        {
-            if (auto* toolbar = dynamic_cast<BrowserToolbarPreset*>(self.getComponent()))
-                toolbar->DeleteDisplayedPreset();
-            return true;
-        };
-        IMessagePopup::ButtonSlot& cancel = popup->GetButtonSlot(1);
-        if (cancel.mButton != nullptr)
-        {
-            cancel.mButton->SetText("Cancel");
-            cancel.mButton->setVisible(true);
-        }
-        cancel.mCloses = true;
-        cancel.mCallback = [] { return true; };
-    }
-    popup->Show();
+    // The preset is the one displayed when "Ok" is pressed, not when asked.
+    AskOkCancel(popup, *this, kDeleteTitle, "Are you sure you want to delete preset " + id.mName + "?",
+                [this]
+                {
+                    DeleteDisplayedPreset();
+                    return true;
+                });
 }
 
 bool BrowserToolbarPreset::DeleteDisplayedPreset()
@@ -264,58 +246,6 @@ void BrowserToolbarPreset::ShowFavorite()
         favorite = !path.empty() && controller->GetPresetInfoByPath(path).mIsFavorite;
     }
     button->SetToggleState(favorite);
-}
-
-// ---- Menu ----------------------------------------------------------------------------------------
-
-juce::PopupMenu BrowserToolbarPreset::BuildMenu() const
-{
-    PresetBrowserController* controller = GetConnectedController();
-    const bool stored = controller != nullptr && !GetDisplayedPresetPath(*controller).empty();
-    const bool editable =
-        stored && mPresetManager != nullptr &&
-        (!mPresetManager->GetCurrentPreset().mId.mIsFactory || mPresetManager->IsSoundDesignMode());
-    juce::PopupMenu menu;
-    menu.addItem(eMenuSave, "Save Preset", controller != nullptr);
-    menu.addItem(eMenuSaveAs, "Save Preset As...", controller != nullptr);
-    menu.addSeparator();
-    menu.addItem(eMenuRename, "Rename Preset...", editable);
-    menu.addItem(eMenuDelete, "Delete Preset", stored);
-    return menu;
-}
-
-void BrowserToolbarPreset::RunMenuItem(int item)
-{
-    switch (item)
-    {
-    case eMenuSave:
-        SavePreset(false);
-        break;
-    case eMenuSaveAs:
-        SavePreset(true);
-        break;
-    case eMenuRename:
-        RequestRename();
-        break;
-    case eMenuDelete:
-        RequestDelete();
-        break;
-    default:
-        break; // dismissed
-    }
-}
-
-void BrowserToolbarPreset::OpenMenu()
-{
-    // Shown without waiting: a host's run loop must keep turning under it.
-    juce::Component::SafePointer<juce::Component> self(this);
-    BuildMenu().showMenuAsync(juce::PopupMenu::Options().withTargetComponent(mSettings.getComponent()),
-                              [self](int item)
-                              {
-                                  if (auto* toolbar =
-                                          dynamic_cast<BrowserToolbarPreset*>(self.getComponent()))
-                                      toolbar->RunMenuItem(item);
-                              });
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -8,6 +8,7 @@
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/PresetLoaderComponent.h"
+#include "PresetBrowser/Views/SearchResultDialog.h"
 #include "PresetBrowser/Views/SimpleBrowserToolbarPreset.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/SmartFilledBank.h"
@@ -82,7 +83,7 @@ const ComponentTagRow kComponentRows[] = {
     {"presetbrowserresultlist", "PresetBrowserResultList", FromRegistry<PresetBrowserResultList>, 0},
     {"presetloader", "PresetLoaderComponent", FromRegistry<PresetLoaderComponent>, 0},
     {"presetmultiloader", "PresetMultiLoaderComponent", nullptr, 0},
-    {"search-result-dialog", "SearchResultDialog", nullptr, 0},
+    {"search-result-dialog", "SearchResultDialog", FromRegistry<SearchResultDialog>, 0},
     {"simple_browser_toolbar_preset", "SimpleBrowserToolbarPreset", SimpleToolbarPreset, 0},
     {"simplefilledcomponent", "SimpleFilledComponent", FromRegistry<SimpleFilledComponent>, 0},
     {"smartfilledbankimage", "SmartFilledBankImage", FromRegistry<SmartFilledBankImage>, 0},

@@ -8,6 +8,7 @@
 #include "PresetBrowser/IBankExporter.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/SmartFilledController.h"
+#include "PresetBrowser/Views/OkCancelQuestion.h"
 #include "dialogs/TextInputPopup.h"
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
 #include "graphics/QuenmarImageManager.h"
@@ -202,35 +203,11 @@ void BankMenu::AskDeleteBank(const std::string& bank)
                                 "deleting a bank needs a message pop-up to ask");
         return;
     }
-    popup->SetType(IMessagePopup::kDelete);
     const std::string question =
         "Are you sure you want to delete bank " + bank +
         " ? This will delete any presets it contains. This process cannot be undone.";
-    if (DeclarativeUI::SmartComponent* message = popup->GetMessagePart())
-    {
-        message->setVisible(true);
-        message->SetText(question);
-    }
-    popup->SetMessageText(question);
-    juce::Component::SafePointer<juce::Component> alive(&mList);
-    IMessagePopup::ButtonSlot& ok = popup->GetButtonSlot(0);
-    if (ok.mButton != nullptr)
-    {
-        ok.mButton->SetText("Ok");
-        ok.mButton->setVisible(true);
-    }
     // The question stays open when the deletion cannot be done (no browser controller).
-    ok.mCloses = true;
-    ok.mCallback = [this, alive] { return alive != nullptr && ConfirmDeleteBank(); };
-    IMessagePopup::ButtonSlot& cancel = popup->GetButtonSlot(1);
-    if (cancel.mButton != nullptr)
-    {
-        cancel.mButton->SetText("Cancel");
-        cancel.mButton->setVisible(true);
-    }
-    cancel.mCloses = true;
-    cancel.mCallback = [] { return true; };
-    popup->Show();
+    AskOkCancel(popup, mList, "", question, [this] { return ConfirmDeleteBank(); });
 }
 
 bool BankMenu::ConfirmDeleteBank()

@@ -2,9 +2,11 @@
 
 #include "DeclarativeCore/SShared.h"
 #include "PresetBrowser/Views/EditableButton.h"
+#include "PresetBrowser/Views/SearchResultDialog.h"
 #include "graphics/AColour.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -41,6 +43,7 @@ SmartSearchBarPresetBrowser::SmartSearchBarPresetBrowser(const std::string& name
     mEditor.setColour(juce::TextEditor::focusedOutlineColourId, mStyle.mTextColour);
     ApplyZoomedFont();
     mEditor.addListener(this);
+    mEditor.mBeforeKey = [this](const juce::KeyPress& key) { return HandleSuggestionKey(key); };
     addAndMakeVisible(mEditor);
 }
 
@@ -129,6 +132,97 @@ void SmartSearchBarPresetBrowser::textEditorReturnKeyPressed(juce::TextEditor& e
 {
     (void)editor;
     SendSearch();
+    // Return validates the text itself: the suggestions go.
+    if (SearchResultDialog* suggestions = mSuggestions.getComponent())
+        suggestions->Hide();
+}
+
+void SmartSearchBarPresetBrowser::InitAfterAllGUILoaded()
+{
+    SmartComponent::InitAfterAllGUILoaded();
+    DeclarativeUI::SmartComponent* root = this;
+    while (DeclarativeUI::SmartComponent* above = root->FindSmartAncestor())
+        root = above;
+    if (const DeclarativeUI::SShared* shared = GetSharedRegistry())
+    {
+        const auto found = shared->GetComponents().find(SearchResultDialog::kSharedName);
+        if (found != shared->GetComponents().end())
+            mSuggestions = dynamic_cast<SearchResultDialog*>(found->second);
+    }
+    // A GUI whose panel is a plain child, not registered as shared, still has it.
+    if (mSuggestions == nullptr)
+        mSuggestions =
+            dynamic_cast<SearchResultDialog*>(root->FindChild(SearchResultDialog::kSharedName, true));
+    SearchResultDialog* suggestions = mSuggestions.getComponent();
+    if (suggestions == nullptr)
+        return;
+    if (suggestions->getParentComponent() != root)
+        root->addChildComponent(suggestions);
+    suggestions->toFront(false);
+    suggestions->SetAppliedCallback(
+        [self = juce::Component::SafePointer<SmartSearchBarPresetBrowser>(this)]
+        {
+            if (self == nullptr)
+                return;
+            // The chosen filter replaces the text: the list follows at once.
+            self->mEditor.setText({}, juce::dontSendNotification);
+            self->repaint();
+            self->SendSearch();
+        });
+}
+
+bool SmartSearchBarPresetBrowser::HandleSuggestionKey(const juce::KeyPress& key)
+{
+    SearchResultDialog* suggestions = mSuggestions.getComponent();
+    if (suggestions == nullptr || !suggestions->IsShown() || key.getModifiers().isAnyModifierKeyDown())
+        return false;
+    using Step = SearchResultDialog::Step;
+    const int code = key.getKeyCode();
+    // Left and Right move the caret until a chip is chosen.
+    const bool chosen = suggestions->GetHighlight().has_value();
+    std::optional<Step> step;
+    if (code == juce::KeyPress::downKey)
+        step = Step::eDown;
+    else if (code == juce::KeyPress::upKey)
+        step = Step::eUp;
+    else if (code == juce::KeyPress::rightKey && chosen)
+        step = Step::eRight;
+    else if (code == juce::KeyPress::leftKey && chosen)
+        step = Step::eLeft;
+    if (step)
+    {
+        suggestions->MoveHighlight(*step);
+        return true;
+    }
+    if (code == juce::KeyPress::returnKey && suggestions->GetHighlight())
+        return suggestions->ApplyHighlighted();
+    if (code == juce::KeyPress::escapeKey)
+    {
+        suggestions->Hide();
+        return true;
+    }
+    return false;
+}
+
+SearchResultDialog* SmartSearchBarPresetBrowser::GetSuggestions() const
+{
+    return mSuggestions.getComponent();
+}
+
+void SmartSearchBarPresetBrowser::UpdateSuggestions()
+{
+    SearchResultDialog* suggestions = mSuggestions.getComponent();
+    if (suggestions == nullptr)
+        return;
+    const std::string text = GetSearchText();
+    juce::Component* root = suggestions->getParentComponent();
+    if (text.empty() || root == nullptr)
+    {
+        suggestions->Hide();
+        return;
+    }
+    const juce::Point<int> below = root->getLocalPoint(this, juce::Point<int>(0, getHeight()));
+    suggestions->UpdateSuggestions(text, below.x, below.y, getWidth());
 }
 
 void SmartSearchBarPresetBrowser::textEditorEscapeKeyPressed(juce::TextEditor& editor)
@@ -151,6 +245,7 @@ void SmartSearchBarPresetBrowser::SendSearch()
     stopTimer();
     if (mHandler)
         mHandler(GetSearchText());
+    UpdateSuggestions();
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -14,6 +14,7 @@ namespace DeclarativeUI
 {
 class SShared;
 }
+class SearchResultDialog;
 
 /// The preset browser's search field ("searchbar" in the GUI description,
 /// tag "smartsearchbarpresetbrowser"), kept by the GUI builder after a build
@@ -57,6 +58,12 @@ public:
     int GetRefreshDelayMs() const { return mStyle.mRefreshDelayMs; }
     juce::TextEditor& GetEditor() { return mEditor; }
 
+    /// Takes the GUI's suggestions panel ("SearchResultDialog") when it has
+    /// one, in front of the whole GUI: the settled text then shows its
+    /// suggestions under the field, and a chosen one empties the field.
+    void InitAfterAllGUILoaded() override;
+    SearchResultDialog* GetSuggestions() const;
+
     void resized() override;
     /// The placeholder, drawn over the empty field also while it has the
     /// keyboard focus (the editor takes the focus as soon as its window does).
@@ -69,13 +76,30 @@ private:
     void textEditorEscapeKeyPressed(juce::TextEditor& editor) override;
     void timerCallback() override;
     void SendSearch();
+    void UpdateSuggestions();
     /// The declared text size at the editor's zoom, for typed text and the placeholder.
     void ApplyZoomedFont();
 
+    /// The field's editor, which lets the bar see a key before it moves the caret.
+    class Editor : public juce::TextEditor
+    {
+    public:
+        using juce::TextEditor::TextEditor;
+        std::function<bool(const juce::KeyPress&)> mBeforeKey;
+        bool keyPressed(const juce::KeyPress& key) override
+        {
+            return (mBeforeKey && mBeforeKey(key)) || juce::TextEditor::keyPressed(key);
+        }
+    };
+    /// The suggestions' keys while they show: arrows move between the chips,
+    /// Return applies the chosen one, Escape closes them.
+    bool HandleSuggestionKey(const juce::KeyPress& key);
+
     Style mStyle;
-    juce::TextEditor mEditor;
+    Editor mEditor;
     SearchHandler mHandler;
     bool mQuiet = false;
+    juce::Component::SafePointer<SearchResultDialog> mSuggestions;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

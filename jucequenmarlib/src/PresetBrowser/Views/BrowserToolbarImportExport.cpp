@@ -1,0 +1,399 @@
+// The toolbar's export of the current preset or of a bank to a file the user
+// chooses, and the import of the files the user chooses (preset archives,
+// and the kinds routed by their extension). The file choosers are
+// asynchronous: each operation ends in a Finish step when the user answers.
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/Export/PresetExport.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/PresetTransferNames.h"
+#include "log/CLog.h"
+#include "widgets/buttons/ButtonBase.h"
+#include "widgets/panels/ATopLevelComponent.h"
+#include "widgets/panels/MessagePopup.h"
+
+#include <boost/filesystem.hpp>
+
+#include <ctime>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+using PresetTransferNames::ImportKind;
+
+constexpr int kProgressButton = 0;
+constexpr int kUsageRevision = 1;
+constexpr unsigned kOwnInstrument = PresetBrowserController::kOwnInstrumentId;
+/// The multi-instrument host's own presets take any imported preset.
+constexpr std::int32_t kMultiHostInstrument = 60;
+/// A preset imported alone is loaded at once, checked against the disk.
+constexpr int kSynchronousLoad = 0;
+constexpr int kImportLoadReadFlags = 1;
+/// Bank lookups: any preset mode, both bank kinds or the user's only.
+constexpr int kAnyMode = 2;
+constexpr int kBothBankKinds = 2;
+constexpr int kUserBanks = 1;
+constexpr const char* kImportErrorPrefix = "An error occured while importing ";
+
+juce::File ToFile(const std::string& path)
+{
+    return juce::File(juce::String::fromUTF8(path.c_str()));
+}
+} // namespace
+
+std::string BrowserToolbarPreset::FormatBackupTimestamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    return PresetTransferNames::FormatTimestamp(localtime_r(&now, &local));
+}
+
+void BrowserToolbarPreset::ShowProgress(int kind, const std::string& title, const std::string& text)
+{
+    MessagePopup* popup = GetMessagePopup();
+    if (popup == nullptr)
+        return;
+    popup->SetType(kind);
+    if (DeclarativeUI::SmartComponent* titlePart = popup->GetTitlePart();
+        titlePart != nullptr && !title.empty())
+        titlePart->SetText(title);
+    if (DeclarativeUI::SmartComponent* message = popup->GetMessagePart())
+    {
+        message->setVisible(true);
+        message->SetText(text);
+    }
+    popup->SetMessageText(text);
+    IMessagePopup::ButtonSlot& wait = popup->GetButtonSlot(kProgressButton);
+    if (wait.mButton != nullptr)
+    {
+        wait.mButton->SetText("Please wait");
+        wait.mButton->setVisible(false);
+    }
+    wait.mCloses = true;
+    wait.mCallback = [] { return true; };
+    popup->Show();
+}
+
+void BrowserToolbarPreset::ShowTransferMessage(int kind, const std::string& title, const std::string& text,
+                                               bool signalImport)
+{
+    MessagePopup* popup = GetMessagePopup();
+    if (popup == nullptr)
+    {
+        CLog::GetInstance().Log("preset", LogLevel::Warning, title, ": ", text);
+        return;
+    }
+    popup->SetType(kind);
+    if (DeclarativeUI::SmartComponent* titlePart = popup->GetTitlePart();
+        titlePart != nullptr && !title.empty())
+        titlePart->SetText(title);
+    if (DeclarativeUI::SmartComponent* message = popup->GetMessagePart())
+    {
+        message->setVisible(true);
+        message->SetText(text);
+    }
+    popup->SetMessageText(text);
+    IMessagePopup::ButtonSlot& ok = popup->GetButtonSlot(kProgressButton);
+    if (ok.mButton != nullptr)
+    {
+        ok.mButton->SetText("Ok");
+        ok.mButton->setVisible(true);
+    }
+    ok.mCloses = true;
+    juce::Component::SafePointer<BrowserToolbarPreset> self(this);
+    ok.mCallback = [self, signalImport]
+    {
+        if (signalImport && self != nullptr)
+            self->mImportSuccessful();
+        return true;
+    };
+    popup->Show();
+}
+
+void BrowserToolbarPreset::HideMessage()
+{
+    if (MessagePopup* popup = GetMessagePopup())
+        popup->Hide();
+}
+
+void BrowserToolbarPreset::LaunchChooser(const std::string& title, const juce::File& initial,
+                                         const std::string& filter, int flags,
+                                         std::function<void(const juce::Array<juce::File>&)> done)
+{
+    mFileChooser = std::make_unique<juce::FileChooser>(juce::String::fromUTF8(title.c_str()), initial,
+                                                       juce::String::fromUTF8(filter.c_str()));
+    // Asynchronous: a host runs no nested dialog loop, and the editor may close meanwhile.
+    mFileChooser->launchAsync(flags,
+                              [self = juce::Component::SafePointer<BrowserToolbarPreset>(this),
+                               done = std::move(done)](const juce::FileChooser& chooser)
+                              {
+                                  if (self != nullptr)
+                                      done(chooser.getResults());
+                              });
+}
+
+// ---- Export --------------------------------------------------------------------------------------
+
+void BrowserToolbarPreset::ExportPreset()
+{
+    PresetBrowserController& controller = RequireController();
+    const PresetData& current = mPresetManager->GetCurrentPreset();
+    const std::string instrument = GetInstrumentName(
+        static_cast<unsigned>(std::max<std::int32_t>(0, current.GetPartInstrument().first)), false);
+    const std::string name =
+        PresetTransferNames::PresetFileName(instrument, current.mId.mName, FormatBackupTimestamp());
+    const std::string relative =
+        PresetTransferNames::RelativePath(current.mId.mIsFactory, current.mId.mPack, current.mId.mName);
+    ShowProgress(IMessagePopup::kInfo, "Export Preset", "Exporting , please wait . . .");
+    LaunchChooser(
+        "Export Preset " + relative, ToFile(mLastFolder.string()).getChildFile(name.c_str()),
+        controller.GetImportFilePattern(),
+        juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
+            juce::FileBrowserComponent::warnAboutOverwriting,
+        [this](const juce::Array<juce::File>& files)
+        { FinishExportPreset(files.isEmpty() ? std::string() : files[0].getFullPathName().toStdString()); });
+}
+
+bool BrowserToolbarPreset::FinishExportPreset(const std::string& path)
+{
+    if (path.empty() || mPresetManager == nullptr)
+    {
+        HideMessage();
+        return false;
+    }
+    std::vector<PresetData> presets{mPresetManager->GetCurrentPreset()};
+    mLastFolder = boost::filesystem::path(path).parent_path();
+    mPresetManager->AddUsageEventWithContent("Preset", "Export", presets.front().mId.ToJson(),
+                                             kUsageRevision);
+    return ReportExport(mPresetManager->ExportPresets(path, presets),
+                        "An error occured while exporting the preset(s).");
+}
+
+void BrowserToolbarPreset::ExportBank(const std::string& bank)
+{
+    PresetBrowserController& controller = RequireController();
+    const std::string name = PresetTransferNames::BankFileName(GetInstrumentName(kOwnInstrument, true), bank,
+                                                               FormatBackupTimestamp());
+    ShowProgress(IMessagePopup::kInfo, "Export Bank", "Exporting, please wait . . .");
+    // The current preset's kind names the folder, not the bank's.
+    const std::string relative =
+        PresetTransferNames::RelativePath(mPresetManager->GetCurrentPreset().mId.mIsFactory, bank);
+    LaunchChooser("Export Bank " + relative, ToFile(mLastFolder.string()).getChildFile(name.c_str()),
+                  controller.GetImportFilePattern(),
+                  juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
+                      juce::FileBrowserComponent::warnAboutOverwriting,
+                  [this, bank](const juce::Array<juce::File>& files) {
+                      FinishExportBank(bank, files.isEmpty() ? std::string()
+                                                             : files[0].getFullPathName().toStdString());
+                  });
+}
+
+bool BrowserToolbarPreset::FinishExportBank(const std::string& bank, const std::string& path)
+{
+    if (path.empty())
+    {
+        HideMessage();
+        return false;
+    }
+    PresetBrowserController& controller = RequireController();
+    const bool soundDesign = mPresetManager->IsSoundDesignMode();
+    std::vector<PresetData> presets;
+    for (const PresetDataId& id : controller.GetPresetsByTypesAndPacks(
+             kAnyMode, bank, soundDesign ? kBothBankKinds : kUserBanks, "",
+             static_cast<int>(PresetBrowserController::kAllInstruments), "", {}, false))
+    {
+        // A preset that cannot be read is left out; none left is the writer's refusal.
+        if (std::optional<PresetData> preset = mPresetManager->LoadPresetFromBrowser(id))
+            presets.push_back(std::move(*preset));
+    }
+    mLastFolder = boost::filesystem::path(path).parent_path();
+    mPresetManager->AddUsageEventWithContent("Preset", "Export Bank", nlohmann::json(bank), kUsageRevision);
+    return ReportExport(mPresetManager->ExportPresets(path, presets),
+                        "An error occured while exporting the bank.");
+}
+
+bool BrowserToolbarPreset::ReportExport(const ExportResult& result, const std::string& fallback)
+{
+    if (result.mSuccess)
+    {
+        HideMessage();
+        return true;
+    }
+    ShowTransferMessage(IMessagePopup::kError, "", result.mMessage.empty() ? fallback : result.mMessage,
+                        false);
+    return false;
+}
+
+// ---- Import --------------------------------------------------------------------------------------
+
+void BrowserToolbarPreset::OpenImportDialog(const std::string& pattern)
+{
+    RequireController();
+    std::string filters = std::string("*") + PresetTransferNames::kPlaylistExtension + ";" + pattern + ";";
+    if (mPresetManager->HasSysexConverter())
+        filters += std::string(";*") + PresetTransferNames::kSysexExtension;
+    // An import in progress is not closed by a stray click or key.
+    if (MessagePopup* popup = GetMessagePopup())
+        popup->SetOptions(static_cast<std::uint8_t>(
+            popup->GetOptions() & ~(ATopLevelComponent::kCloseOnClick | ATopLevelComponent::kCloseOnEscape)));
+    ShowProgress(IMessagePopup::kInfo, "", "Importing, please wait . . .");
+    int flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+    if (mPresetManager->IsSoundDesignMode())
+        flags |= juce::FileBrowserComponent::canSelectMultipleItems;
+    LaunchChooser("Import", ToFile(mLastFolder.string()), filters, flags,
+                  [this](const juce::Array<juce::File>& files)
+                  {
+                      std::vector<std::string> paths;
+                      for (const juce::File& file : files)
+                          paths.push_back(file.getFullPathName().toStdString());
+                      FinishImport(paths);
+                  });
+}
+
+bool BrowserToolbarPreset::FinishImport(const std::vector<std::string>& paths)
+{
+    if (paths.empty())
+    {
+        HideMessage();
+        return false;
+    }
+    bool allImported = true;
+    for (const std::string& path : paths)
+    {
+        mLastFolder = boost::filesystem::path(path).parent_path();
+        // A failing file does not stop the others.
+        allImported = Import(path) && allImported;
+    }
+    if (!allImported)
+        return false;
+    ShowTransferMessage(IMessagePopup::kInfo, "", "Presets imported successfully.", true);
+    RequireController().RefreshPresetList(true, true);
+    return true;
+}
+
+bool BrowserToolbarPreset::Import(const std::string& path)
+{
+    PresetBrowserController& controller = RequireController();
+    switch (PresetTransferNames::ClassifyImportFile(path, mBackupExtension))
+    {
+    case ImportKind::eSysex:
+        return ImportSysex(path);
+    case ImportKind::ePlaylist:
+        // Playlist files are the playlists panel's to import.
+        ShowTransferMessage(IMessagePopup::kError, "", kImportErrorPrefix + path, false);
+        CLog::GetInstance().Log("playlist", LogLevel::Error, kImportErrorPrefix, path);
+        return false;
+    case ImportKind::eBackup:
+        ImportBackupFile(path);
+        return false;
+    case ImportKind::eArchive:
+        break;
+    }
+    return ImportArchive(controller, path);
+}
+
+bool BrowserToolbarPreset::ImportSysex(const std::string& path)
+{
+    std::vector<PresetData> presets;
+    boost::system::error_code error;
+    if (boost::filesystem::exists(path, error))
+    {
+        mPresetManager->AddUsageEvent("Preset", "Import Sysex", kUsageRevision);
+        mPresetManager->ImportSysexPresets(path, presets, boost::filesystem::path(path).stem().string());
+    }
+    if (presets.empty())
+    {
+        ShowInfoMessage("Error", "The Sysex file could not be converted.");
+        return false;
+    }
+    return true;
+}
+
+void BrowserToolbarPreset::ShowInfoMessage(const std::string& title, const std::string& text)
+{
+    ShowTransferMessage(IMessagePopup::kInfo, title, text, false);
+}
+
+bool BrowserToolbarPreset::ImportArchive(PresetBrowserController& controller, const std::string& path)
+{
+    mPresetManager->AddUsageEvent("Preset", "Import Files", kUsageRevision);
+    std::vector<PresetData> presets;
+    std::vector<PresetDataId> failed;
+    bool ok = false;
+    try
+    {
+        ImportFolders folders;
+        folders.mPackImages = mPresetManager->GetPackImagesFolder();
+        ok = JuceQuenmarLib::Import(path, presets, failed, mPresetManager->GetImportAdjuster(), folders);
+        // A file the archive reader finds nothing in (not an archive at all) imported nothing.
+        if (presets.empty() && failed.empty())
+            ok = false;
+        if (ok)
+            mPresetManager->AddPresetsToDataBase(presets, true);
+        if (ok && !presets.empty())
+            ok = ShowImportedPresets(controller, presets);
+    }
+    catch (const std::exception& error)
+    {
+        CLog::GetInstance().Log("preset", LogLevel::Error, kImportErrorPrefix, path, " : ", error.what());
+        ok = false;
+    }
+    if (!ok)
+        ShowInfoMessage("Error", kImportErrorPrefix + path);
+    if (!failed.empty())
+    {
+        std::string names;
+        for (const PresetDataId& id : failed)
+            names += id.mName + "\n";
+        ShowTransferMessage(IMessagePopup::kError, "",
+                            kImportErrorPrefix + path + ". List of preset in error :\n" + names, true);
+        controller.RefreshPresetList(true, true);
+        return false;
+    }
+    return ok;
+}
+
+bool BrowserToolbarPreset::ShowImportedPresets(PresetBrowserController& controller,
+                                               const std::vector<PresetData>& presets)
+{
+    if (mUpdateFiltersAfterImport)
+    {
+        std::vector<std::string> banks;
+        for (const PresetData& preset : presets)
+            banks.push_back(preset.mId.mPack);
+        controller.GetPacksFilter().SetSelectedNames(banks, true);
+        if (DeclarativeUI::SmartComponent* browser = FindBrowser())
+        {
+            DeclarativeUI::SignalSlotEntry entry;
+            if (browser->GetSignal("SetBankName", entry))
+                if (auto* const* signal =
+                        boost::any_cast<boost::signals2::signal<void(const std::string&)>*>(&entry.mValue))
+                    (**signal)(banks.front());
+        }
+    }
+    if (presets.size() != 1)
+        return true;
+    const PresetDataId& imported = presets.front().mId;
+    const std::int32_t current = mPresetManager->GetCurrentPreset().mId.mInstrumentId;
+    // A preset of another instrument stays imported, but this sound cannot play it.
+    if (current != kMultiHostInstrument && current != imported.mInstrumentId)
+        return false;
+    const boost::filesystem::path root =
+        boost::filesystem::path(mPresetManager->GetPresetsFolder()) /
+        GetInstrumentName(static_cast<unsigned>(std::max<std::int32_t>(0, imported.mInstrumentId)), true);
+    controller.LoadPresetFromPath(
+        kSynchronousLoad, 0, imported.GetPresetFilePath(root, mPresetManager->IsSoundDesignMode()).string(),
+        kImportLoadReadFlags, false);
+    return true;
+}
+
+void BrowserToolbarPreset::ImportBackupFile(const std::string& path)
+{
+    (void)path;
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,335 @@
+// The toolbar's two menus: the main menu of the settings button and the
+// preset menu of the current preset. Each is built afresh at every opening
+// from groups of items; every item carries its action, which runs once the
+// menu has closed.
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+
+#include "Preset/PresetData.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/OkCancelQuestion.h"
+#include "log/CLog.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/panels/MessagePopup.h"
+
+#include <boost/filesystem.hpp>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+constexpr const char* kNoController = "The preset Browser Controller hasn't been created yet";
+constexpr const char* kTemplateName = "Default";
+/// Factory presets only, in the controller's preset lookups.
+constexpr int kFactoryPresets = 0;
+constexpr int kAnyInstrument = 0;
+/// A template is looked for among every preset, hidden ones too.
+constexpr bool kIncludeHidden = true;
+/// "New Preset" loads its template at once, read as a menu choice is.
+constexpr int kSynchronousLoad = 0;
+constexpr int kTemplateReadFlags = 3;
+constexpr const char* kOpeningTitle = "Default Preset";
+constexpr const char* kOpeningQuestion = "Are you sure you want to change the opening preset?";
+/// Shortcuts shown beside the zoom items where the editor's keys reach them.
+constexpr const char* kZoomOutShortcut = " (Ctrl -)";
+constexpr const char* kZoomInShortcut = " (Ctrl +)";
+/// Bank lists of the export menu: both kinds in sound-design mode, else the user's; any preset mode.
+constexpr int kBothBankKinds = 2;
+constexpr int kUserBanks = 1;
+constexpr int kAnyMode = 2;
+
+/// An item whose action runs only while the toolbar still exists.
+juce::PopupMenu::Item MakeItem(BrowserToolbarPreset& toolbar, const std::string& text, bool enabled,
+                               std::function<void(BrowserToolbarPreset&)> action, bool ticked = false)
+{
+    juce::PopupMenu::Item item(juce::String::fromUTF8(text.c_str()));
+    item.setEnabled(enabled);
+    item.setTicked(ticked);
+    item.setAction(
+        [self = juce::Component::SafePointer<BrowserToolbarPreset>(&toolbar), action = std::move(action)]
+        {
+            if (self != nullptr)
+                action(*self);
+        });
+    return item;
+}
+} // namespace
+
+PresetBrowserController& BrowserToolbarPreset::RequireController() const
+{
+    PresetBrowserController* controller = GetConnectedController();
+    if (controller == nullptr)
+        throw std::runtime_error(kNoController);
+    return *controller;
+}
+
+std::string BrowserToolbarPreset::FindNewPresetTemplate() const
+{
+    std::vector<FoundPreset> found;
+    RequireController().FindPresets(found, "", kFactoryPresets, kAnyInstrument, kIncludeHidden);
+    for (const FoundPreset& preset : found)
+        if (preset.mName == kTemplateName)
+            return preset.mPath;
+    return {};
+}
+
+bool BrowserToolbarPreset::AddNewPresetItem(juce::PopupMenu& menu)
+{
+    const std::string path = FindNewPresetTemplate();
+    boost::system::error_code error;
+    if (path.empty() || !boost::filesystem::exists(path, error))
+        return false;
+    menu.addItem(MakeItem(*this, "New Preset", true,
+                          [path](BrowserToolbarPreset& toolbar)
+                          {
+                              PresetBrowserController& controller = toolbar.RequireController();
+                              controller.LoadPresetFromPath(kSynchronousLoad, 0, path, kTemplateReadFlags,
+                                                            false);
+                              controller.SetCurrentPresetFavorite(false);
+                          }));
+    return true;
+}
+
+void BrowserToolbarPreset::AddSaveItems(juce::PopupMenu& menu)
+{
+    PresetBrowserController& controller = RequireController();
+    const bool soundDesign = mPresetManager != nullptr && mPresetManager->IsSoundDesignMode();
+    const bool stored = !GetDisplayedPresetPath(controller).empty();
+    menu.addItem(MakeItem(*this, soundDesign ? "Save (SD)" : "Save Preset", controller.CanSavePreset(),
+                          [](BrowserToolbarPreset& toolbar) { toolbar.RequestSave(); }));
+    menu.addItem(MakeItem(*this, "Save Preset As...", controller.HasSingleSelection(),
+                          [](BrowserToolbarPreset& toolbar) { toolbar.SavePreset(true); }));
+    // Renaming the displayed user preset in place.
+    menu.addItem(MakeItem(*this, "Rename Preset...", stored && CanEditDisplayedPreset(),
+                          [](BrowserToolbarPreset& toolbar) { toolbar.RequestRename(); }));
+}
+
+bool BrowserToolbarPreset::CanEditDisplayedPreset() const
+{
+    if (mPresetManager == nullptr)
+        return false;
+    const PresetDataId& id = mPresetManager->GetCurrentPreset().mId;
+    return mPresetManager->IsSoundDesignMode() || !id.mIsFactory || id.mPlaylistPreset != 0;
+}
+
+void BrowserToolbarPreset::AddDeleteItem(juce::PopupMenu& menu)
+{
+    PresetBrowserController& controller = RequireController();
+    if (!CanEditDisplayedPreset())
+        return;
+    const PresetDataId id = mPresetManager->GetCurrentPreset().mId;
+    // The default sound of a new instance has no file to delete.
+    const bool stored = !GetDisplayedPresetPath(controller).empty();
+    menu.addItem(MakeItem(*this, "Delete Preset", stored,
+                          [id](BrowserToolbarPreset& toolbar) { toolbar.DeleteFromMenu(id); }));
+}
+
+void BrowserToolbarPreset::DeleteFromMenu(const PresetDataId& id)
+{
+    auto& signal = id.mPlaylistPreset != 0 ? mDeletePlaylistPreset : mDeletePreset;
+    // A GUI that connects no deletion of its own gets the toolbar's question.
+    if (signal.empty())
+        RequestDelete();
+    else
+        signal();
+}
+
+void BrowserToolbarPreset::AddOpeningPresetItem(juce::PopupMenu& menu)
+{
+    PresetBrowserController& controller = RequireController();
+    if (mIsStandalone || mHostKind == kHostKindProTools)
+        return;
+    menu.addItem(MakeItem(*this, "Save as Opening Preset", controller.HasSingleSelection(),
+                          [](BrowserToolbarPreset& toolbar) { toolbar.ConfirmOpeningPreset(); }));
+}
+
+void BrowserToolbarPreset::AddImportExportItems(juce::PopupMenu& menu)
+{
+    PresetBrowserController& controller = RequireController();
+    menu.addItem(MakeItem(*this, "Import...", true,
+                          [](BrowserToolbarPreset& toolbar)
+                          {
+                              PresetBrowserController& browser = toolbar.RequireController();
+                              toolbar.OpenImportDialog(browser.GetImportFilePattern());
+                              browser.GetActiveFiltersModel().Refresh();
+                          }));
+    juce::PopupMenu exports;
+    exports.addItem(MakeItem(*this, "Export Preset...", true,
+                             [](BrowserToolbarPreset& toolbar) { toolbar.ExportPreset(); }));
+    juce::PopupMenu banks;
+    const bool soundDesign = mPresetManager != nullptr && mPresetManager->IsSoundDesignMode();
+    for (const std::string& bank :
+         controller.GetBankNames(soundDesign ? kBothBankKinds : kUserBanks, kAnyMode,
+                                 static_cast<int>(PresetBrowserController::kAllInstruments)))
+        banks.addItem(
+            MakeItem(*this, bank, true, [bank](BrowserToolbarPreset& toolbar) { toolbar.ExportBank(bank); }));
+    exports.addSubMenu("Export Bank", banks);
+    menu.addSubMenu("Export", exports);
+}
+
+void BrowserToolbarPreset::AddResizeWindowMenu(juce::PopupMenu& menu)
+{
+    const bool withKeys = mIsStandalone || mHostKind == kHostKindLive;
+    juce::PopupMenu sizes;
+    sizes.addItem(MakeItem(*this, std::string("Zoom Out") + (withKeys ? kZoomOutShortcut : ""), true,
+                           [](BrowserToolbarPreset& toolbar) { toolbar.mZoomOut(); }));
+    sizes.addItem(MakeItem(*this, std::string("Zoom In") + (withKeys ? kZoomInShortcut : ""), true,
+                           [](BrowserToolbarPreset& toolbar) { toolbar.mZoomIn(); }));
+    menu.addSubMenu("Resize Window", sizes);
+}
+
+void BrowserToolbarPreset::AddAudioMidiSettingsItem(juce::PopupMenu& menu)
+{
+    if (mAudioSettingsEnabled)
+        menu.addItem(MakeItem(*this, "Audio Midi Settings", true,
+                              [](BrowserToolbarPreset& toolbar) { toolbar.mOpenAudioSettings(); }));
+}
+
+void BrowserToolbarPreset::AddTutorialsItem(juce::PopupMenu& menu)
+{
+    menu.addItem(
+        MakeItem(*this, "Tutorials", true, [](BrowserToolbarPreset& toolbar) { toolbar.mTutoClicked(); }));
+}
+
+void BrowserToolbarPreset::AddAboutItem(juce::PopupMenu& menu)
+{
+    menu.addItem(MakeItem(*this, "About", true, [](BrowserToolbarPreset& toolbar) { toolbar.mOpenAbout(); }));
+}
+
+void BrowserToolbarPreset::AddDeveloperItems(juce::PopupMenu& menu)
+{
+    if (mPresetManager == nullptr || !mPresetManager->IsSoundDesignModeAvailable())
+        return;
+    menu.addSeparator();
+    menu.addItem(MakeItem(
+        *this, "Sound Designer Mode ", true,
+        [](BrowserToolbarPreset& toolbar)
+        {
+            PresetManager* manager = toolbar.GetPresetManager();
+            manager->SetSoundDesignMode(!manager->IsSoundDesignMode());
+            // What may be saved, renamed and deleted has changed.
+            toolbar.ShowCurrentPreset();
+        },
+        mPresetManager->IsSoundDesignMode()));
+}
+
+void BrowserToolbarPreset::AddExtraItems(juce::PopupMenu& menu)
+{
+    (void)menu;
+}
+
+void BrowserToolbarPreset::AddPlaylistMenu(juce::PopupMenu& menu, const PresetDataId& id)
+{
+    if (!mUsingPlaylists || id.mPlaylistPreset != 0)
+        return;
+    RequireController();
+    menu.addSeparator();
+    juce::PopupMenu playlists;
+    playlists.addItem(MakeItem(*this, "+ New Playlist", true,
+                               [](BrowserToolbarPreset& toolbar) { toolbar.mCreateNewPlaylist(); }));
+    menu.addSubMenu("Add To Playlist", playlists);
+}
+
+juce::PopupMenu BrowserToolbarPreset::BuildMainMenu()
+{
+    juce::PopupMenu menu;
+    if (AddNewPresetItem(menu))
+        menu.addSeparator();
+    if (mEnableSave)
+    {
+        AddSaveItems(menu);
+        // The editor's GUI opens no preset menu of its own: its deletion is offered here too.
+        AddDeleteItem(menu);
+        AddOpeningPresetItem(menu);
+        AddImportExportItems(menu);
+        menu.addSeparator();
+    }
+    AddResizeWindowMenu(menu);
+    AddAudioMidiSettingsItem(menu);
+    menu.addSeparator();
+    AddTutorialsItem(menu);
+    AddAboutItem(menu);
+    // The developer items bring their own separator: none trails a user's menu.
+    AddDeveloperItems(menu);
+    AddExtraItems(menu);
+    return menu;
+}
+
+juce::PopupMenu BrowserToolbarPreset::BuildPresetMenu()
+{
+    juce::PopupMenu menu;
+    AddSaveItems(menu);
+    AddDeleteItem(menu);
+    const PresetDataId id =
+        mPresetManager != nullptr ? mPresetManager->GetCurrentPreset().mId : PresetDataId();
+    AddPlaylistMenu(menu, id);
+    return menu;
+}
+
+void BrowserToolbarPreset::ShowMainMenu()
+{
+    juce::PopupMenu menu;
+    try
+    {
+        menu = BuildMainMenu();
+    }
+    catch (const std::exception& error)
+    {
+        CLog::GetInstance().Log("gui", LogLevel::Error, "The toolbar's menu cannot open: ", error.what());
+        return;
+    }
+    auto* button = dynamic_cast<Button*>(mSettings.getComponent());
+    if (button != nullptr)
+        button->SetToggleState(true);
+    // Shown without waiting: a host's run loop must keep turning under it.
+    juce::PopupMenu::Options options;
+    if (button != nullptr)
+        options = options.withTargetComponent(button).withMinimumWidth(button->getWidth());
+    menu.showMenuAsync(options,
+                       [self = juce::Component::SafePointer<BrowserToolbarPreset>(this)](int)
+                       {
+                           if (self == nullptr)
+                               return;
+                           if (auto* shown = dynamic_cast<Button*>(self->mSettings.getComponent()))
+                               shown->SetToggleState(false);
+                       });
+}
+
+void BrowserToolbarPreset::ShowPresetMenu()
+{
+    try
+    {
+        BuildPresetMenu().showMenuAsync(juce::PopupMenu::Options().withMousePosition());
+    }
+    catch (const std::exception& error)
+    {
+        CLog::GetInstance().Log("gui", LogLevel::Error, "The preset menu cannot open: ", error.what());
+    }
+}
+
+void BrowserToolbarPreset::ConfirmOpeningPreset()
+{
+    MessagePopup* popup = GetMessagePopup();
+    if (popup == nullptr)
+    {
+        CLog::GetInstance().Log("preset", LogLevel::Notice,
+                                "the opening preset needs a message pop-up to ask");
+        return;
+    }
+    AskOkCancel(
+        popup, *this, kOpeningTitle, kOpeningQuestion, [this] { return WriteOpeningPreset(); },
+        IMessagePopup::kSave, "Overwrite");
+}
+
+bool BrowserToolbarPreset::WriteOpeningPreset()
+{
+    if (mPresetManager == nullptr)
+        return false;
+    PresetData state = mPresetManager->GetCurrentPresetData();
+    // This instrument lists no variations: its opening preset has no suffix.
+    return PresetData::WritePresetFile(
+        mOpeningPresetPath.empty() ? GetDefaultPresetPath("") : mOpeningPresetPath, state);
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,74 @@
+#include "PresetBrowser/Views/PresetTransferNames.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace Quenmar::JuceQuenmarLib::PresetTransferNames
+{
+
+namespace
+{
+constexpr const char* kTimestampFormat = "%Y%m%d_%Hh%M";
+constexpr const char* kNoTimestamp = "00000000_00h00";
+constexpr std::size_t kTimestampCapacity = 32;
+
+std::string LowerAscii(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+/// From the last "." of the file's name, with the dot; empty without one.
+std::string Extension(const std::string& path)
+{
+    const std::size_t nameStart = path.find_last_of("/\\");
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (nameStart != std::string::npos && dot < nameStart))
+        return {};
+    return path.substr(dot);
+}
+} // namespace
+
+std::string FormatTimestamp(const std::tm* local)
+{
+    if (local == nullptr)
+        return kNoTimestamp;
+    std::array<char, kTimestampCapacity> text{};
+    const std::size_t length = std::strftime(text.data(), text.size(), kTimestampFormat, local);
+    return length == 0 ? kNoTimestamp : std::string(text.data(), length);
+}
+
+std::string PresetFileName(const std::string& instrument, const std::string& preset, const std::string& stamp)
+{
+    return instrument + "_Preset_" + preset + "_" + stamp;
+}
+
+std::string BankFileName(const std::string& instrument, const std::string& bank, const std::string& stamp)
+{
+    return instrument + "_Bank_" + bank + "_" + stamp;
+}
+
+std::string RelativePath(bool factory, const std::string& bank, const std::string& preset)
+{
+    std::string path = factory ? "Factory" : "User";
+    for (const std::string* part : {&bank, &preset})
+        if (!part->empty())
+            path += "\\" + *part;
+    return path;
+}
+
+ImportKind ClassifyImportFile(const std::string& path, const std::string& backupExtension)
+{
+    const std::string extension = LowerAscii(Extension(path));
+    if (extension == kSysexExtension)
+        return ImportKind::eSysex;
+    if (extension == kPlaylistExtension)
+        return ImportKind::ePlaylist;
+    if (!backupExtension.empty() && extension == "." + LowerAscii(backupExtension))
+        return ImportKind::eBackup;
+    return ImportKind::eArchive;
+}
+
+} // namespace Quenmar::JuceQuenmarLib::PresetTransferNames

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <ctime>
+#include <string>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+/// The names the toolbar's export and import dialogs offer and read. Pure
+/// functions: any thread.
+namespace PresetTransferNames
+{
+
+/// The kinds of file the import dialog routes by their extension.
+enum class ImportKind
+{
+    eSysex,
+    ePlaylist,
+    eBackup,
+    eArchive,
+};
+
+constexpr const char* kPlaylistExtension = ".vudod";
+constexpr const char* kSysexExtension = ".syx";
+
+/// The local time as "%Y%m%d_%Hh%M"; all fields zero without a time.
+std::string FormatTimestamp(const std::tm* local);
+/// "<instrument>_Preset_<name>_<stamp>".
+std::string PresetFileName(const std::string& instrument, const std::string& preset,
+                           const std::string& stamp);
+/// "<instrument>_Bank_<bank>_<stamp>".
+std::string BankFileName(const std::string& instrument, const std::string& bank, const std::string& stamp);
+/// "Factory" or "User", then "\" and each of the names given (empty ones left out).
+std::string RelativePath(bool factory, const std::string& bank, const std::string& preset = "");
+/// The kind of a chosen file by its extension, letter case ignored.
+ImportKind ClassifyImportFile(const std::string& path, const std::string& backupExtension);
+
+} // namespace PresetTransferNames
+
+} // namespace Quenmar::JuceQuenmarLib

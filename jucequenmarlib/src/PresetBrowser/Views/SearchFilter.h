@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+class PresetBrowserController;
+
+namespace SearchFilters
+{
+/// The filter categories a search suggestion (and an active filter) belongs to.
+enum FiltersCategories : std::int64_t
+{
+    eInstrument = 0,
+    eType = 1,
+    eSubtype = 2,
+    eStyle = 3,
+    eBank = 4,
+    eStoreBank = 5,
+    eStorePreset = 6,
+    eDesigner = 7,
+    eArtist = 8,
+};
+
+/// "Instrument", "Type", ... "Artist"; std::runtime_error "Invalid filter type conversion." above 8.
+std::string GetDisplayName(FiltersCategories category);
+} // namespace SearchFilters
+
+/// One suggested filter: a name of a category. Applying it toggles the name
+/// in that category's filter of the browser controller (added when not
+/// selected, else removed), which refilters the presets. The sound store's
+/// categories need a store controller, which this browser has not: they do
+/// nothing. Message thread only.
+struct SearchFilter
+{
+    /// std::runtime_error "Filter callback not found" for a category above 8.
+    SearchFilter(SearchFilters::FiltersCategories category, std::string name);
+
+    void Apply(PresetBrowserController* controller) const;
+
+    SearchFilters::FiltersCategories mCategory;
+    std::string mName;
+};
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,405 @@
+#include "PresetBrowser/Views/SearchResultDialog.h"
+
+#include "DeclarativeCore/SShared.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/ActiveFiltersModel.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "graphics/AColour.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+constexpr const char* kNoController = "The preset Browser Controller hasn't been created yet";
+constexpr std::array<const char*, SearchResultDialog::kRowCount> kRowNames = {
+    "Instrument Filter Result", "Type Filter Result",       "Subtype Filter Result",  "Style Filter Result",
+    "Banks Filter Result",      "SoundStore Filter Result", "Designer Filter Result", "Artist Filter Result"};
+constexpr std::array<const char*, SearchResultDialog::kRowCount> kZoneNames = {
+    "Instrument Filter Zone", "Type Filter Zone",       "Subtype Filter Zone",  "Style Filter Zone",
+    "Banks Filter Zone",      "SoundStore Filter Zone", "Designer Filter Zone", "Artist Filter Zone"};
+
+/// The queried categories, their tables and key columns, and how many names each offers.
+struct SuggestionSource
+{
+    SearchFilters::FiltersCategories mCategory;
+    const char* mTable;
+    const char* mColumn;
+    int mLimit;
+};
+constexpr std::array<SuggestionSource, 4> kSources = {{
+    {SearchFilters::eType, "Types_V2", "type_v2", 3},
+    {SearchFilters::eSubtype, "Subtypes_V2", "subtype_v2", 2},
+    {SearchFilters::eStyle, "Characteristics", "characteristic_key", 3},
+    {SearchFilters::eBank, "Packs", "pack", 2},
+}};
+
+// Chip geometry, in GUI units (multiplied by the GUI scale).
+constexpr int kChipGap = 10;
+constexpr int kChipPadding = 30;
+constexpr int kCharacterWidth = 16;
+constexpr float kCornerSize = 10.0f;
+constexpr int kChipHeight = 45;
+constexpr float kFontSize = 28.0f;
+constexpr char kLikeEscape = '\\';
+
+std::string LowerBytes(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+/// "%text%" for LIKE, with the pattern characters of the text taken literally.
+std::string ContainsPattern(const std::string& text)
+{
+    std::string pattern = "%";
+    for (const char c : LowerBytes(text))
+    {
+        if (c == '%' || c == '_' || c == kLikeEscape)
+            pattern += kLikeEscape;
+        pattern += c;
+    }
+    return pattern + "%";
+}
+
+juce::Colour ReadColour(const char* name, const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style,
+                        const DeclarativeUI::SShared& shared)
+{
+    const auto* attribute = XMLUtils::FindAttribute(name, &node, style);
+    return attribute != nullptr ? AColour::ColourFromXmlAttribute(attribute, shared) : juce::Colour();
+}
+} // namespace
+
+// ---- Chip ----------------------------------------------------------------------------------------
+
+SearchResultComponent::SearchResultComponent(SearchFilter filter, std::size_t index,
+                                             std::function<void(std::size_t)> chosen)
+    : SmartComponent(SearchFilters::GetDisplayName(filter.mCategory) + " " + filter.mName + " Filter Result"),
+      mFilter(std::move(filter)), mIndex(index), mChosen(std::move(chosen))
+{
+    SetText(mFilter.mName);
+    setWantsKeyboardFocus(true);
+}
+
+void SearchResultComponent::SetColours(juce::Colour background, juce::Colour text)
+{
+    mBackground = background;
+    mText = text;
+    repaint();
+}
+
+void SearchResultComponent::paint(juce::Graphics& g)
+{
+    const float scale = GetComponentScale();
+    g.setColour(mBackground);
+    g.fillRoundedRectangle(getLocalBounds().toFloat(), kCornerSize * scale);
+    g.setColour(mText);
+    g.setFont(juce::Font(std::min(kFontSize * scale, static_cast<float>(getHeight()) * 0.6f)));
+    g.drawText(juce::String::fromUTF8(mFilter.mName.c_str()), getLocalBounds(), juce::Justification::centred,
+               true);
+}
+
+void SearchResultComponent::mouseDown(const juce::MouseEvent& event)
+{
+    (void)event;
+    if (mChosen)
+        mChosen(mIndex);
+}
+
+// ---- Panel ---------------------------------------------------------------------------------------
+
+SearchResultDialog::SearchResultDialog(const std::string& name, PresetBrowserController& controller)
+    : SmartComponent(name), mController(controller)
+{
+    setAlwaysOnTop(true);
+}
+
+SearchResultDialog::~SearchResultDialog()
+{
+    ClearChips();
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> SearchResultDialog::Create(const rapidxml::xml_node<>& node,
+                                                                          const std::string& name,
+                                                                          DeclarativeUI::SShared& shared)
+{
+    auto* manager = dynamic_cast<PresetManager*>(shared.GetPresetManager());
+    PresetBrowserController* controller =
+        manager != nullptr ? manager->GetPresetBrowserController() : nullptr;
+    if (controller == nullptr)
+        throw std::runtime_error(kNoController);
+    const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
+    auto dialog = std::make_unique<SearchResultDialog>(name, *controller);
+    dialog->mItemBackground = ReadColour("item-bg-color", node, style, shared);
+    dialog->mItemText = ReadColour("item-text-color", node, style, shared);
+    dialog->mActiveItemText = ReadColour("item-text-color-active", node, style, shared);
+    dialog->mHoverBackground = ReadColour("hover-bg-color", node, style, shared);
+    dialog->mWidth = XMLUtils::GetBoundedIntAttribute("search-result-width", &node, style, 0, 100000);
+    return dialog;
+}
+
+void SearchResultDialog::UpdateAfterChildrenLoading()
+{
+    SmartComponent::UpdateAfterChildrenLoading();
+    for (std::size_t i = 0; i < kRowCount; ++i)
+    {
+        mRows[i] = FindChild(kRowNames[i], true);
+        mZones[i] = FindChild(kZoneNames[i], true);
+    }
+    if (std::any_of(mRows.begin(), mRows.end(), [](auto* row) { return row == nullptr; }))
+        throw std::runtime_error("SearchResultDialog not all mandatory Results component have been found.");
+    if (std::any_of(mZones.begin(), mZones.end(), [](auto* zone) { return zone == nullptr; }))
+        throw std::runtime_error("SearchResultDialog not all mandatory Zones component have been found.");
+    mZoneSize = mZones[0]->getLocalBounds();
+    for (std::size_t i = 0; i < kRowCount; ++i)
+    {
+        mRows[i]->setWantsKeyboardFocus(false);
+        mZones[i]->setWantsKeyboardFocus(false);
+    }
+}
+
+std::size_t SearchResultDialog::RowOf(SearchFilters::FiltersCategories category)
+{
+    // Both store categories share the store's row; the later ones move up by one.
+    if (category <= SearchFilters::eStoreBank)
+        return static_cast<std::size_t>(category);
+    return static_cast<std::size_t>(category) - 1;
+}
+
+std::vector<std::string> SearchResultDialog::QueryNames(SearchFilters::FiltersCategories category,
+                                                        const std::string& text, int limit) const
+{
+    const auto source =
+        std::find_if(kSources.begin(), kSources.end(),
+                     [category](const SuggestionSource& s) { return s.mCategory == category; });
+    if (source == kSources.end())
+        return {};
+    const std::string table = source->mTable;
+    const std::string column = source->mColumn;
+    SqlStatement query{"SELECT DISTINCT(t.name) FROM " + table + " t ", {}};
+    if (table == "Characteristics")
+        query.mText += "INNER JOIN Preset_Characteristics pc ON pc." + column +
+                       " = t.key_id LEFT  JOIN Preset_Id pi ON pi.key_id = pc.preset_key ";
+    else
+        query.mText += "LEFT JOIN Preset_Id pi ON pi." + column + " = t.key_id ";
+    query.mText += "WHERE pi.hide_in_browser = 0";
+    const std::vector<std::string>& instruments = mController.GetModel().GetInstrumentKeys();
+    if (!instruments.empty())
+    {
+        query.mText += " AND pi.instrument_key IN (";
+        for (std::size_t i = 0; i < instruments.size(); ++i)
+        {
+            query.mText += i == 0 ? "?" : ", ?";
+            query.mValues.emplace_back(instruments[i]);
+        }
+        query.mText += ")";
+    }
+    if (const std::optional<int>& variation = mController.GetVariationKey())
+    {
+        query.mText += " AND pi.instrument_variation_key_id = ?";
+        query.mValues.emplace_back(std::int64_t{*variation});
+    }
+    // The typed text is bound, never part of the statement.
+    query.mText += " AND LOWER(t.name) LIKE ? ESCAPE '\\' LIMIT " + std::to_string(limit);
+    query.mValues.emplace_back(ContainsPattern(text));
+    std::vector<std::string> names;
+    mController.GetModel().GetDatabase().Execute(query,
+                                                 [&names](int count, const char* const* values)
+                                                 {
+                                                     if (count >= 1 && values[0] != nullptr)
+                                                         names.emplace_back(values[0]);
+                                                 });
+    return names;
+}
+
+void SearchResultDialog::ClearChips()
+{
+    for (auto& chip : mChips)
+        if (auto* parent = chip->getParentComponent())
+            parent->removeChildComponent(chip.get());
+    mChips.clear();
+    mHighlight.reset();
+}
+
+bool SearchResultDialog::PlaceChip(std::unique_ptr<SearchResultComponent> chip)
+{
+    DeclarativeUI::SmartComponent* row = mRows[RowOf(chip->GetFilter().mCategory)];
+    const float scale = GetComponentScale();
+    const int minimumWidth =
+        kCharacterWidth * static_cast<int>(chip->GetFilter().mName.size()) + kChipPadding;
+    int right = 0;
+    bool empty = true;
+    for (const auto& placed : mChips)
+        if (placed->getParentComponent() == row)
+        {
+            right = std::max(right, placed->getRight());
+            empty = false;
+        }
+    const int start = empty ? 0 : right + juce::roundToInt(scale * kChipGap);
+    if (!empty &&
+        right + scale * static_cast<float>(minimumWidth + kChipGap) >= static_cast<float>(row->getWidth()))
+        return false;
+    chip->setBounds(start, 0, juce::roundToInt(scale * minimumWidth),
+                    std::min(row->getHeight(), juce::roundToInt(scale * kChipHeight)));
+    row->addAndMakeVisible(chip.get(), 0);
+    mChips.push_back(std::move(chip));
+    return true;
+}
+
+void SearchResultDialog::UpdateSuggestions(const std::string& text, int x, int y, int barWidth)
+{
+    ClearChips();
+    const float scale = GetComponentScale();
+    const int width = mWidth > 0 ? juce::roundToInt(scale * static_cast<float>(mWidth)) : barWidth;
+    const int zoneHeight = mZoneSize.getHeight();
+    // The rows are placed at their own size first: a chip fits by the row's width.
+    setBounds(x, y, width, zoneHeight * std::max(1, mShownZones));
+    for (std::size_t i = 0; i < kRowCount; ++i)
+        mZones[i]->setBounds(mZoneSize.withY(zoneHeight * static_cast<int>(i)));
+    for (const SuggestionSource& source : kSources)
+        for (const std::string& name : QueryNames(source.mCategory, text, source.mLimit))
+        {
+            const std::size_t index = mChips.size();
+            auto chip = std::make_unique<SearchResultComponent>(
+                SearchFilter(source.mCategory, name), index, [this](std::size_t i) { ApplySuggestion(i); });
+            PlaceChip(std::move(chip)); // a chip that does not fit is dropped
+        }
+    std::array<bool, kRowCount> used{};
+    mShownZones = 0;
+    for (std::size_t i = 0; i < kRowCount; ++i)
+    {
+        used[i] = std::any_of(mChips.begin(), mChips.end(),
+                              [&](const auto& chip) { return chip->getParentComponent() == mRows[i]; });
+        mShownZones += used[i] ? 1 : 0;
+    }
+    if (mShownZones == 0)
+    {
+        Hide();
+        return;
+    }
+    setSize(width, zoneHeight * mShownZones);
+    // The panel's own layout scaled its zones with it: the shown ones are stacked at their size.
+    int shown = 0;
+    for (std::size_t i = 0; i < kRowCount; ++i)
+    {
+        mZones[i]->setVisible(used[i]);
+        if (used[i])
+            mZones[i]->setBounds(mZoneSize.withY(zoneHeight * shown++));
+    }
+    RefreshColours();
+    setVisible(true);
+    toFront(false);
+    mShown = true;
+    repaint();
+}
+
+void SearchResultDialog::RefreshColours()
+{
+    const std::vector<ActiveFilterEntry>& active = mController.GetActiveFiltersModel().GetEntries();
+    for (const auto& chip : mChips)
+    {
+        const SearchFilter& filter = chip->GetFilter();
+        const bool isActive =
+            std::any_of(active.begin(), active.end(),
+                        [&](const ActiveFilterEntry& entry)
+                        { return entry.mCode == filter.mCategory && entry.mName == filter.mName; });
+        const bool highlighted = mHighlight && *mHighlight == chip->GetIndex();
+        chip->SetColours(highlighted ? mHoverBackground : mItemBackground,
+                         isActive ? mActiveItemText : mItemText);
+    }
+}
+
+void SearchResultDialog::Hide()
+{
+    setVisible(false);
+    mShown = false;
+}
+
+std::size_t SearchResultDialog::RowOfChip(std::size_t index) const
+{
+    return RowOf(mChips[index]->GetFilter().mCategory);
+}
+
+std::optional<std::size_t> SearchResultDialog::FirstChipOfRow(std::size_t row, bool after) const
+{
+    std::optional<std::size_t> found;
+    for (std::size_t i = 0; i < mChips.size(); ++i)
+    {
+        const std::size_t chipRow = RowOfChip(i);
+        if (after && chipRow > row && (!found || chipRow < RowOfChip(*found)))
+            found = i;
+        if (!after && chipRow < row && (!found || chipRow > RowOfChip(*found)))
+            found = i;
+    }
+    // The first chip of that row: chips are placed row by row in creation order.
+    if (found)
+        while (*found > 0 && RowOfChip(*found - 1) == RowOfChip(*found))
+            --*found;
+    return found;
+}
+
+bool SearchResultDialog::MoveHighlight(Step step)
+{
+    if (!mShown || mChips.empty())
+        return false;
+    const std::size_t last = mChips.size() - 1;
+    switch (step)
+    {
+    case Step::eRight:
+        if (mHighlight && *mHighlight < last && mChips[*mHighlight + 1]->getRight() <= getWidth())
+            ++*mHighlight;
+        break;
+    case Step::eLeft:
+        if (mHighlight && *mHighlight > 0)
+            --*mHighlight;
+        break;
+    case Step::eDown:
+        if (!mHighlight)
+            mHighlight = 0;
+        else if (RowOfChip(*mHighlight) + 1 < kRowCount)
+            mHighlight = FirstChipOfRow(RowOfChip(*mHighlight), true).value_or(last);
+        break;
+    case Step::eUp:
+    {
+        const std::optional<std::size_t> above =
+            mHighlight ? FirstChipOfRow(RowOfChip(*mHighlight), false) : std::nullopt;
+        if (!above)
+        {
+            mHighlight.reset();
+            RefreshColours();
+            return false;
+        }
+        mHighlight = above;
+        break;
+    }
+    }
+    RefreshColours();
+    return true;
+}
+
+bool SearchResultDialog::ApplyHighlighted()
+{
+    return mHighlight && ApplySuggestion(*mHighlight);
+}
+
+bool SearchResultDialog::ApplySuggestion(std::size_t index)
+{
+    if (index >= mChips.size() || mChips[index] == nullptr)
+        return false;
+    const SearchFilter filter = mChips[index]->GetFilter();
+    mHighlight.reset();
+    RefreshColours();
+    Hide();
+    filter.Apply(&mController);
+    mController.GetActiveFiltersModel().Refresh();
+    if (mApplied)
+        mApplied();
+    return true;
+}
+
+} // namespace Quenmar::JuceQuenmarLib

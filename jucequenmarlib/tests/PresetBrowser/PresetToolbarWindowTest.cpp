@@ -1,0 +1,681 @@
+// The preset toolbar built by the real builder over a browser controller and
+// a preset manager, in a window with the GUI's message pop-up and a panel
+// named as the toolbar's popup container: previous and next show each step's
+// name at once and load only the last one when the reload timer fires, a
+// click on the name shows the container instead of the menu, and the
+// loader's results reach the toolbar's signal and message pop-up.
+
+#include <gtest/gtest.h>
+
+#include "../Buttons/ButtonTestSupport.h"
+#include "BrowserControllerFixture.h"
+#include "Preset/Loader/PresetLoadRequest.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/PresetTransferNames.h"
+#include "widgets/buttons/ButtonBase.h"
+#include "widgets/panels/ATopLevelComponent.h"
+#include "widgets/panels/MessagePopup.h"
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <typeinfo>
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 300;
+/// Long enough that three calls in a row all fall inside it.
+constexpr int kReloadDelayMs = 150;
+
+/// The message part wraps a long question, as in the instrument's GUI.
+std::string PopupParts(const std::string& name)
+{
+    return "<smartcomponent title=\"" + name +
+           " Title\" x=\"10\" y=\"5\" w=\"280\" h=\"24\" text-color=\"0xFFFFFFFF\"/>"
+           "<smartcomponent title=\"" +
+           name +
+           " Message\" x=\"10\" y=\"34\" w=\"280\" h=\"80\" text-color=\"0xFFE0E0E0\" "
+           "text-multiline=\"1\"/>" +
+           "<button title=\"" + name +
+           " Buttons 1\" x=\"20\" y=\"120\" w=\"80\" h=\"26\" bg-color=\"0xFF6060A0\" "
+           "text-color=\"0xFFFFFFFF\"/>"
+           "<button title=\"" +
+           name +
+           " Buttons 2\" x=\"120\" y=\"120\" w=\"80\" h=\"26\" bg-color=\"0xFF6060A0\" "
+           "text-color=\"0xFFFFFFFF\"/>";
+}
+
+std::string Description(bool withContainer)
+{
+    std::string text = "<components>"
+                       "<browser_toolbar_preset title=\"ToolbarPreset\" x=\"0\" y=\"0\" w=\"640\" h=\"28\" "
+                       "bg-color=\"0xFF262626\" preset-load-delay=\"" +
+                       std::to_string(kReloadDelayMs) +
+                       "\">"
+                       "<button title=\"ToolbarPreset Previous\" x=\"4\" y=\"2\" w=\"28\" h=\"24\" "
+                       "text=\"&lt;\" monostable=\"1\" bg-color=\"0xFF3A3A3A\" text-color=\"0xFFE6E6E6\"/>"
+                       "<button title=\"ToolbarPreset Next\" x=\"36\" y=\"2\" w=\"28\" h=\"24\" "
+                       "text=\"&gt;\" monostable=\"1\" bg-color=\"0xFF3A3A3A\" text-color=\"0xFFE6E6E6\"/>"
+                       "<button title=\"ToolbarPreset Name\" x=\"72\" y=\"2\" w=\"300\" h=\"24\" text=\"\" "
+                       "monostable=\"1\" bg-color=\"0xFF101010\" text-color=\"0xFFE6E6E6\"/>"
+                       "<button title=\"Toolbar_Preset_Favorite\" x=\"380\" y=\"2\" w=\"28\" h=\"24\" "
+                       "text=\"L\" bg-color=\"0xFF3A3A3A\" bg-active-color=\"0xFFC07020\"/>"
+                       "</browser_toolbar_preset>";
+    if (withContainer)
+        text += "<toplevel title=\"PresetToolbarPopup Container\" x=\"72\" y=\"30\" w=\"300\" h=\"200\" "
+                "bg-color=\"0xFF30507A\" hide=\"1\">"
+                "<label title=\"Container Caption\" x=\"10\" y=\"10\" w=\"280\" h=\"24\" "
+                "text=\"PRESET LIST\" text-color=\"0xFFFFFFFF\"/></toplevel>";
+    text += "<message-popup title=\"MessagePopup\" x=\"170\" y=\"70\" w=\"300\" h=\"160\" "
+            "bg-color=\"0xFF404048\">" +
+            PopupParts("MessagePopup") + "</message-popup></components>";
+    return text;
+}
+
+/// The texts of a menu's items, depth first, a submenu's after its own
+/// ("Export>" for a submenu, "-" for a separator, "~" after a disabled item,
+/// "*" after a ticked one).
+std::vector<std::string> Texts(const juce::PopupMenu& menu)
+{
+    std::vector<std::string> texts;
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+    {
+        const juce::PopupMenu::Item& item = it.getItem();
+        if (item.isSeparator)
+        {
+            texts.emplace_back("-");
+            continue;
+        }
+        std::string text = item.text.toStdString();
+        if (item.subMenu != nullptr)
+            text += ">";
+        if (!item.isEnabled)
+            text += "~";
+        if (item.isTicked)
+            text += "*";
+        texts.push_back(text);
+        if (item.subMenu != nullptr)
+            for (const std::string& inner : Texts(*item.subMenu))
+                texts.push_back("  " + inner);
+    }
+    return texts;
+}
+
+/// Runs the action of the item with that text (searched in submenus too).
+bool RunItem(const juce::PopupMenu& menu, const std::string& text)
+{
+    for (juce::PopupMenu::MenuItemIterator it(menu, true); it.next();)
+        if (const juce::PopupMenu::Item& item = it.getItem(); item.text.toStdString() == text && item.action)
+        {
+            item.action();
+            return true;
+        }
+    return false;
+}
+
+class PresetToolbarWindowTest : public ButtonFixture
+{
+protected:
+    void BuildToolbar(bool withContainer)
+    {
+        for (const PresetDatabaseTest::FixturePreset& entry : PresetDatabaseTest::kPresets)
+            PresetDatabaseTest::WriteFixturePreset(mController->GetModel().GetPresetsFolder(), entry);
+        mController->Init(false);
+        mController->SetRequestSender(
+            [this](const PresetLoadRequest& request)
+            {
+                mRequests.push_back(boost::filesystem::path(request.mPath).filename().string());
+                return true;
+            });
+        mManager.SetPresetBrowserController(mController);
+        mRegistry.SetPresetManager(&mManager);
+        mWindow = mBuilder.BuildComponentTree(Parse(Description(withContainer)), "window", kWidth, kHeight);
+        mWindow->SetBackgroundColour(juce::Colour(0xFF181818u));
+        Toolbar().InitAfterAllGUILoaded();
+        Message().Hide();
+        mDesktop.setBounds(30, 20, kWidth, kHeight);
+        mDesktop.addAndMakeVisible(mWindow.get());
+        DeclarativeUI::Testing::ShowFocused(mDesktop, juce::ComponentPeer::windowIsTemporary);
+        DeclarativeUI::Testing::PumpMessages(200);
+    }
+
+    ~PresetToolbarWindowTest() override
+    {
+        // The views go before the preset manager they listen to.
+        juce::PopupMenu::dismissAllActiveMenus();
+        DeclarativeUI::Testing::PumpMessages(50);
+        mRoot->DeleteAllSmartChildren();
+        mWindow.reset();
+        mDesktop.removeFromDesktop();
+        mManager.SetPresetBrowserController(nullptr);
+    }
+
+    template <class Widget> Widget& Find(const std::string& name)
+    {
+        auto* widget = dynamic_cast<Widget*>(mWindow->FindChild(name, true));
+        if (widget == nullptr)
+            throw std::runtime_error("no " + name);
+        return *widget;
+    }
+    BrowserToolbarPreset& Toolbar() { return Find<BrowserToolbarPreset>("ToolbarPreset"); }
+    MessagePopup& Message() { return Find<MessagePopup>("MessagePopup"); }
+
+    /// Pumps until the reload timer has fired.
+    bool WaitForReload()
+    {
+        return DeclarativeUI::Testing::PumpMessagesUntil([this] { return !Toolbar().IsReloadArmed(); });
+    }
+
+    void Click(juce::Component& component)
+    {
+        juce::ComponentPeer* peer = mDesktop.getPeer();
+        ASSERT_NE(peer, nullptr);
+        const juce::Point<float> centre =
+            mWindow->getLocalPoint(&component, component.getLocalBounds().getCentre()).toFloat();
+        for (const juce::ModifierKeys mods :
+             {juce::ModifierKeys(), juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
+              juce::ModifierKeys()})
+        {
+            juce::Desktop::setMousePosition(peer->localToGlobal(centre).roundToInt());
+            peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, centre, mods,
+                                   juce::MouseInputSource::defaultPressure,
+                                   juce::MouseInputSource::defaultOrientation, mTime += 50);
+        }
+        mTime += 1000;
+        DeclarativeUI::Testing::PumpMessages(30);
+    }
+
+    /// Makes the fixture preset of that name the current preset.
+    void MakeCurrent(const std::string& name, bool factory, const std::string& bank)
+    {
+        const boost::filesystem::path file = mController->GetModel().GetPresetsFolder() / "Tarvex3" /
+                                             (factory ? "Factory" : "User") / bank / name;
+        PresetData preset;
+        ASSERT_TRUE(PresetData::ReadPresetFile(file, preset, PresetData::eReadDefault));
+        mManager.SetCurrentPreset(preset, file.string(), 0);
+        mManager.ClearPresetModified();
+    }
+
+    static bool IsMenuShown()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (juce::Component* each = desktop.getComponent(i);
+                each->isShowing() && std::strstr(typeid(*each).name(), "MenuWindow") != nullptr)
+                return true;
+        return false;
+    }
+
+    PresetDatabaseTest::TempDatabase mFile;
+    PresetManager mManager;
+    std::shared_ptr<PresetBrowserController> mController = std::make_shared<PresetBrowserController>(
+        mFile.Path(), &mManager, std::vector<std::string>{"Tarvex3"});
+    std::vector<std::string> mRequests;
+    juce::Component mDesktop;
+    std::unique_ptr<DeclarativeUI::SmartComponent> mWindow;
+    std::int64_t mTime = 1000;
+};
+
+TEST_F(PresetToolbarWindowTest, QuickStepsShowEveryNameAndLoadOnlyTheLast)
+{
+    BuildToolbar(false);
+    EXPECT_EQ(Toolbar().GetPresetLoadDelay(), kReloadDelayMs);
+    // The browser was never shown: the first step starts at the top of the list.
+    for (const char* shown : {"Amber Bass", "Basalt Pad", "Cobalt Lead"})
+    {
+        Toolbar().LoadNextPreset();
+        EXPECT_EQ(Toolbar().GetShownPresetName(), shown) << "the name follows each step at once";
+        EXPECT_TRUE(Toolbar().IsReloadArmed());
+    }
+    EXPECT_TRUE(mRequests.empty()) << "nothing loads while the steps come quicker than the delay";
+    ASSERT_TRUE(WaitForReload());
+    EXPECT_EQ(mRequests, std::vector<std::string>{"Cobalt Lead"});
+    DeclarativeUI::Testing::PumpMessages(2 * kReloadDelayMs);
+    EXPECT_EQ(mRequests.size(), 1u) << "the timer fires once per arming";
+    SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "preset_toolbar_stepped.png");
+}
+
+TEST_F(PresetToolbarWindowTest, StepsWrapAroundTheEndsOfTheList)
+{
+    BuildToolbar(false);
+    const struct
+    {
+        int mSteps;
+        const char* mLoaded;
+    } steps[] = {
+        {-1, "Amber Bass"}, // no current preset yet: the first row
+        {-1, "Flux's Pad"}, // before the first row: the last
+        {1, "Amber Bass"},  // after the last row: the first
+        {1, "Basalt Pad"},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.mLoaded);
+        mRequests.clear();
+        Toolbar().LoadRelativePreset(step.mSteps);
+        ASSERT_TRUE(WaitForReload());
+        EXPECT_EQ(mRequests, std::vector<std::string>{step.mLoaded});
+        EXPECT_EQ(Toolbar().GetPendingPresetPath().empty(), false);
+    }
+    // The GUI's buttons reach the same steps through the slot.
+    mRequests.clear();
+    Click(Find<DeclarativeUI::SmartComponent>("ToolbarPreset Previous"));
+    ASSERT_TRUE(WaitForReload());
+    EXPECT_EQ(mRequests, std::vector<std::string>{"Amber Bass"});
+}
+
+TEST_F(PresetToolbarWindowTest, ANameClickShowsThePopupContainerInsteadOfTheMenu)
+{
+    BuildToolbar(true);
+    auto& container = Find<ATopLevelComponent>(BrowserToolbarPreset::kPopupContainerName);
+    ASSERT_FALSE(container.isVisible());
+    EXPECT_FALSE(Toolbar().IsPresetListShown());
+    Click(Find<DeclarativeUI::SmartComponent>("ToolbarPreset Name"));
+    EXPECT_TRUE(container.isVisible());
+    EXPECT_TRUE(Toolbar().IsPresetListShown());
+    EXPECT_FALSE(IsMenuShown()) << "the container takes the menu's place";
+    EXPECT_TRUE(mController->IsToolbarPresetListShown()) << "the controller asks the registered toolbar";
+    DeclarativeUI::Testing::PumpMessages(50);
+    SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "preset_toolbar_container.png");
+    mController->GetToolbarBrowser()->HidePopupContainer();
+    EXPECT_FALSE(container.isVisible());
+    EXPECT_FALSE(Toolbar().IsPresetListShown());
+}
+
+TEST_F(PresetToolbarWindowTest, LoadResultsSignalSuccessAndShowFailures)
+{
+    BuildToolbar(false);
+    int started = 0;
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(Toolbar().GetSignal("StartLoadPreset", entry));
+    auto* signal = boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue);
+    const boost::signals2::scoped_connection connection = signal->connect([&started] { ++started; });
+
+    const struct
+    {
+        int mCode;
+        bool mStarted;
+        const char* mMessage; // null: no message shown
+    } cases[] = {
+        {ePresetLoaded, true, nullptr},
+        {ePresetFileMissing, false, "The preset can't be found."},
+        {ePresetLoadFailed, false,
+         "This preset can't be opened in this version of Tarvex3.\nPlease update to the latest version."},
+        {ePresetLoadSkipped, false, nullptr},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mCode);
+        started = 0;
+        Message().Hide();
+        // The loader reports through the controller's registered toolbar.
+        ASSERT_EQ(mController->GetToolbarBrowser(), &Toolbar());
+        mController->GetToolbarBrowser()->OnPresetLoadResult(each.mCode);
+        EXPECT_EQ(started, each.mStarted ? 1 : 0);
+        EXPECT_EQ(Message().isVisible(), each.mMessage != nullptr);
+        if (each.mMessage != nullptr)
+        {
+            ASSERT_NE(Message().GetMessagePart(), nullptr);
+            EXPECT_EQ(Message().GetMessagePart()->GetText(), each.mMessage);
+        }
+        if (each.mCode == ePresetLoadFailed)
+        {
+            DeclarativeUI::Testing::PumpMessages(50);
+            SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()),
+                    "preset_toolbar_version_error.png");
+        }
+    }
+    // A hidden toolbar says nothing.
+    Message().Hide();
+    Toolbar().setVisible(false);
+    Toolbar().OnPresetLoadResult(ePresetFileMissing);
+    EXPECT_FALSE(Message().isVisible());
+}
+
+TEST_F(PresetToolbarWindowTest, ACurrentPresetChangeEmitsItsSignalsInOrder)
+{
+    BuildToolbar(false);
+    std::vector<std::string> heard;
+    std::vector<boost::signals2::scoped_connection> connections;
+    for (const char* name : {"StopLoadPreset", "LoadPreset", "LoadPresetMulti", "LoadAnyPreset"})
+    {
+        DeclarativeUI::SignalSlotEntry entry;
+        ASSERT_TRUE(Toolbar().GetSignal(name, entry)) << name;
+        connections.emplace_back(boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)
+                                     ->connect([&heard, name] { heard.emplace_back(name); }));
+    }
+    for (const char* name : {"ChangeCurrentPresetName", "ChangeCurrentPresetMultiName"})
+    {
+        DeclarativeUI::SignalSlotEntry entry;
+        ASSERT_TRUE(Toolbar().GetSignal(name, entry)) << name;
+        connections.emplace_back(
+            boost::any_cast<boost::signals2::signal<void(const std::string&)>*>(entry.mValue)
+                ->connect([&heard, name](const std::string& text)
+                          { heard.push_back(std::string(name) + ":" + text); }));
+    }
+    DeclarativeUI::SignalSlotEntry playlist;
+    ASSERT_TRUE(Toolbar().GetSignal("IsPlaylistPreset", playlist));
+    connections.emplace_back(
+        boost::any_cast<boost::signals2::signal<void(int)>*>(playlist.mValue)
+            ->connect([&heard](int on) { heard.push_back("IsPlaylistPreset:" + std::to_string(on)); }));
+
+    const struct
+    {
+        int mMode;
+        int mPlaylist;
+        std::vector<std::string> mHeard;
+    } cases[] = {
+        {0,
+         0,
+         {"StopLoadPreset", "LoadPreset", "LoadAnyPreset", "ChangeCurrentPresetName:Drift Bass",
+          "IsPlaylistPreset:0"}},
+        {1,
+         3,
+         {"StopLoadPreset", "LoadPresetMulti", "LoadAnyPreset", "ChangeCurrentPresetMultiName:Drift Bass",
+          "IsPlaylistPreset:1"}},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mMode);
+        heard.clear();
+        PresetData current;
+        current.mId.mName = "Drift Bass";
+        current.mId.mMode = each.mMode;
+        current.mId.mPlaylistPreset = each.mPlaylist;
+        mManager.SetCurrentPreset(current, "", 0);
+        mManager.ClearPresetModified();
+        mManager.NotifyCurrentPresetChanged();
+        DeclarativeUI::Testing::PumpMessages(30);
+        EXPECT_EQ(heard, each.mHeard);
+    }
+}
+
+TEST_F(PresetToolbarWindowTest, TheMenusOfferWhatTheCurrentPresetAndTheHostAllow)
+{
+    BuildToolbar(false);
+    using Texts_ = std::vector<std::string>;
+    const Texts_ keyTail = {"-",
+                            "Resize Window>",
+                            "  Zoom Out (Ctrl -)",
+                            "  Zoom In (Ctrl +)",
+                            "Audio Midi Settings",
+                            "-",
+                            "Tutorials",
+                            "About"};
+    // Every user bank can be exported; the fixture has one.
+    const Texts_ transfer = {"Import...", "Export>", "  Export Preset...", "  Export Bank>", "    My Bank"};
+    const Texts_ tail = {"-", "Resize Window>", "  Zoom Out", "  Zoom In", "Audio Midi Settings",
+                         "-", "Tutorials",      "About"};
+    const auto with = [&transfer](Texts_ head, const Texts_& rest)
+    {
+        head.insert(head.end(), transfer.begin(), transfer.end());
+        head.insert(head.end(), rest.begin(), rest.end());
+        return head;
+    };
+    struct Case
+    {
+        const char* mLabel;
+        const char* mPreset;
+        bool mFactory;
+        const char* mBank;
+        int mHostKind;
+        bool mStandalone;
+        Texts_ mMain;
+        Texts_ mPresetMenu;
+    };
+    const Case cases[] = {
+        {"user preset",
+         "Ember Keys",
+         false,
+         "My Bank",
+         0,
+         false,
+         with({"Save Preset", "Save Preset As...", "Rename Preset...", "Delete Preset",
+               "Save as Opening Preset"},
+              tail),
+         {"Save Preset", "Save Preset As...", "Rename Preset...", "Delete Preset", "-", "Add To Playlist>",
+          "  + New Playlist"}},
+        {"factory preset",
+         "Amber Bass",
+         true,
+         "Voltage Garden",
+         0,
+         false,
+         with({"Save Preset~", "Save Preset As...", "Rename Preset...~", "Save as Opening Preset"}, tail),
+         {"Save Preset~", "Save Preset As...", "Rename Preset...~", "-", "Add To Playlist>",
+          "  + New Playlist"}},
+        {"stand-alone",
+         "Ember Keys",
+         false,
+         "My Bank",
+         0,
+         true,
+         with({"Save Preset", "Save Preset As...", "Rename Preset...", "Delete Preset"}, keyTail),
+         {}},
+        {"a host without the opening preset",
+         "Ember Keys",
+         false,
+         "My Bank",
+         BrowserToolbarPreset::kHostKindProTools,
+         false,
+         with({"Save Preset", "Save Preset As...", "Rename Preset...", "Delete Preset"}, tail),
+         {}},
+        {"a host with the zoom keys",
+         "Ember Keys",
+         false,
+         "My Bank",
+         BrowserToolbarPreset::kHostKindLive,
+         false,
+         with({"Save Preset", "Save Preset As...", "Rename Preset...", "Delete Preset",
+               "Save as Opening Preset"},
+              keyTail),
+         {}},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mLabel);
+        MakeCurrent(each.mPreset, each.mFactory, each.mBank);
+        Toolbar().SetHostKind(each.mHostKind);
+        Toolbar().SetStandalone(each.mStandalone);
+        EXPECT_EQ(Texts(Toolbar().BuildMainMenu()), each.mMain);
+        if (!each.mPresetMenu.empty())
+            EXPECT_EQ(Texts(Toolbar().BuildPresetMenu()), each.mPresetMenu);
+    }
+}
+
+TEST_F(PresetToolbarWindowTest, MenuItemsEmitTheirSignalsAndTheOpeningPresetAsksFirst)
+{
+    BuildToolbar(false);
+    MakeCurrent("Ember Keys", false, "My Bank");
+    std::vector<std::string> heard;
+    std::vector<boost::signals2::scoped_connection> connections;
+    for (const char* name :
+         {"ZoomIn", "ZoomOut", "OpenAudioSettings", "TutoClicked", "OpenAbout", "CreateNewPlaylist"})
+    {
+        DeclarativeUI::SignalSlotEntry entry;
+        ASSERT_TRUE(Toolbar().GetSignal(name, entry)) << name;
+        connections.emplace_back(boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)
+                                     ->connect([&heard, name] { heard.emplace_back(name); }));
+    }
+    for (const char* item : {"Zoom In", "Zoom Out", "Audio Midi Settings", "Tutorials", "About"})
+        ASSERT_TRUE(RunItem(Toolbar().BuildMainMenu(), item)) << item;
+    ASSERT_TRUE(RunItem(Toolbar().BuildPresetMenu(), "+ New Playlist"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"ZoomIn", "ZoomOut", "OpenAudioSettings", "TutoClicked",
+                                               "OpenAbout", "CreateNewPlaylist"}));
+
+    // "Save as Opening Preset": Cancel writes nothing, Overwrite writes the current sound.
+    const boost::filesystem::path opening =
+        boost::filesystem::path(mFile.Path()).parent_path() / "opening.pref";
+    boost::filesystem::remove(opening);
+    Toolbar().SetOpeningPresetPath(opening.string());
+    for (const int button : {1, 0})
+    {
+        SCOPED_TRACE(button);
+        Message().Hide();
+        ASSERT_TRUE(RunItem(Toolbar().BuildMainMenu(), "Save as Opening Preset"));
+        ASSERT_TRUE(Message().isVisible());
+        EXPECT_EQ(Message().GetMessagePart()->GetText(),
+                  "Are you sure you want to change the opening preset?");
+        if (button == 0)
+        {
+            DeclarativeUI::Testing::PumpMessages(50);
+            SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()),
+                    "preset_toolbar_opening.png");
+            EXPECT_EQ(Message().GetButtonSlot(0).mButton->GetText(), "Overwrite");
+        }
+        Message().OnButtonClicked(Message().GetButtonSlot(button).mButton);
+        EXPECT_FALSE(Message().isVisible());
+        EXPECT_EQ(boost::filesystem::exists(opening), button == 0);
+    }
+}
+
+TEST_F(PresetToolbarWindowTest, TheArrowKeysStepAndCtrlLTogglesTheFavourite)
+{
+    BuildToolbar(false);
+    const struct
+    {
+        juce::KeyPress mKey;
+        const char* mLoaded; // null: nothing loads
+        bool mFavorite;
+    } keys[] = {
+        {juce::KeyPress(juce::KeyPress::downKey), "Amber Bass", false},
+        {juce::KeyPress(juce::KeyPress::downKey), "Basalt Pad", false},
+        {juce::KeyPress(juce::KeyPress::upKey), "Amber Bass", false},
+        {juce::KeyPress('l', juce::ModifierKeys::ctrlModifier, 'l'), nullptr, true},
+        {juce::KeyPress('l', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier, 'l'),
+         nullptr, true},
+        {juce::KeyPress('l', juce::ModifierKeys::ctrlModifier, 'l'), nullptr, false},
+    };
+    for (const auto& each : keys)
+    {
+        SCOPED_TRACE(each.mKey.getTextDescription().toStdString());
+        mRequests.clear();
+        Toolbar().keyPressed(each.mKey);
+        if (each.mLoaded != nullptr)
+        {
+            ASSERT_TRUE(WaitForReload());
+            EXPECT_EQ(mRequests, std::vector<std::string>{each.mLoaded});
+            // The loaded preset becomes the current one, as the preset manager would make it.
+            MakeCurrent(each.mLoaded, true, "Voltage Garden");
+        }
+        else
+            EXPECT_TRUE(mRequests.empty());
+        EXPECT_EQ(Toolbar().IsFavoriteShown(), each.mFavorite);
+        const std::string path = mController->GetModel().GetCurrentPresetPath();
+        EXPECT_EQ(mController->GetPresetInfoByPath(path).mIsFavorite, each.mFavorite) << path;
+    }
+}
+
+TEST(PresetTransferNames, FileNamesPathsAndKindsFollowTheirParts)
+{
+    std::tm when{};
+    when.tm_year = 2024 - 1900;
+    when.tm_mon = 0;
+    when.tm_mday = 31;
+    when.tm_hour = 14;
+    when.tm_min = 5;
+    const std::string stamp = PresetTransferNames::FormatTimestamp(&when);
+    EXPECT_EQ(stamp, "20240131_14h05");
+    EXPECT_EQ(PresetTransferNames::FormatTimestamp(nullptr), "00000000_00h00");
+    EXPECT_EQ(PresetTransferNames::PresetFileName("Synth", "Pad", stamp), "Synth_Preset_Pad_20240131_14h05");
+    EXPECT_EQ(PresetTransferNames::BankFileName("Synth2", "Mine", stamp), "Synth2_Bank_Mine_20240131_14h05");
+    EXPECT_EQ(PresetTransferNames::RelativePath(false, "Mine", "Pad"), "User\\Mine\\Pad");
+    EXPECT_EQ(PresetTransferNames::RelativePath(true, "Mine"), "Factory\\Mine");
+
+    using Kind = PresetTransferNames::ImportKind;
+    const struct
+    {
+        const char* mPath;
+        Kind mKind;
+    } files[] = {
+        {"/home/me/dump.syx", Kind::eSysex},      {"/home/me/DUMP.SYX", Kind::eSysex},
+        {"/home/me/dump.syxx", Kind::eArchive},   {"/home/me/set.vudod", Kind::ePlaylist},
+        {"/home/me/old.TBAK", Kind::eBackup},     {"/home/me/bank.tvx", Kind::eArchive},
+        {"/home/me.syx/archive", Kind::eArchive}, {"/home/me/noextension", Kind::eArchive},
+    };
+    for (const auto& file : files)
+        EXPECT_EQ(PresetTransferNames::ClassifyImportFile(file.mPath, "tbak"), file.mKind) << file.mPath;
+    EXPECT_EQ(PresetTransferNames::ClassifyImportFile("/home/me/old.tbak", ""), Kind::eArchive)
+        << "no backup extension: nothing is a backup";
+}
+
+TEST_F(PresetToolbarWindowTest, AnExportedPresetImportsBackIntoItsBankAndLoads)
+{
+    BuildToolbar(false);
+    MakeCurrent("Ember Keys", false, "My Bank");
+    const boost::filesystem::path folder = boost::filesystem::path(mFile.Path()).parent_path() / "transfer";
+    boost::filesystem::create_directories(folder);
+    const boost::filesystem::path archive = folder / "ember.tvx";
+    const boost::filesystem::path before = Toolbar().GetLastFolder();
+
+    // A cancelled chooser changes nothing.
+    EXPECT_FALSE(Toolbar().FinishExportPreset(""));
+    EXPECT_FALSE(Message().isVisible());
+    EXPECT_EQ(Toolbar().GetLastFolder(), before);
+
+    ASSERT_TRUE(Toolbar().FinishExportPreset(archive.string())) << Message().GetMessagePart()->GetText();
+    EXPECT_TRUE(boost::filesystem::exists(archive));
+    EXPECT_EQ(Toolbar().GetLastFolder(), folder) << "the next chooser opens where this file went";
+
+    mRequests.clear();
+    int signalled = 0;
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(Toolbar().GetSignal("ImportSuccessful", entry));
+    const boost::signals2::scoped_connection connection =
+        boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)
+            ->connect([&signalled] { ++signalled; });
+    ASSERT_TRUE(Toolbar().FinishImport({archive.string()})) << Message().GetMessagePart()->GetText();
+    EXPECT_EQ(mController->GetPacksFilter().GetSelectedNames(), std::vector<std::string>{"My Bank"})
+        << "the browser shows the imported preset's bank";
+    ASSERT_EQ(mRequests.size(), 1u) << "a single preset of this instrument is loaded";
+    EXPECT_NE(mRequests.front().find("Ember Keys"), std::string::npos) << mRequests.front();
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetMessagePart()->GetText(), "Presets imported successfully.");
+    Message().OnButtonClicked(Message().GetButtonSlot(0).mButton);
+    EXPECT_EQ(signalled, 1) << "closing the success message tells the GUI";
+}
+
+TEST_F(PresetToolbarWindowTest, FailedTransfersSayWhy)
+{
+    BuildToolbar(false);
+    MakeCurrent("Ember Keys", false, "My Bank");
+    const boost::filesystem::path folder = boost::filesystem::path(mFile.Path()).parent_path() / "transfer";
+    boost::filesystem::create_directories(folder);
+    const struct
+    {
+        const char* mLabel;
+        std::function<bool(BrowserToolbarPreset&)> mRun;
+        std::string mMessage;
+    } cases[] = {
+        {"a bank without presets",
+         [&](BrowserToolbarPreset& toolbar)
+         { return toolbar.FinishExportBank("No Such Bank", (folder / "empty.tvx").string()); },
+         "Cannot export an empty preset list"},
+        {"a system-exclusive dump without a converter",
+         [&](BrowserToolbarPreset& toolbar) { return toolbar.Import((folder / "dump.SYX").string()); },
+         "The Sysex file could not be converted."},
+        {"a file that is no archive",
+         [&](BrowserToolbarPreset& toolbar)
+         {
+             std::ofstream((folder / "broken.tvx").string()) << "not an archive";
+             return toolbar.FinishImport({(folder / "broken.tvx").string()});
+         },
+         "An error occured while importing " + (folder / "broken.tvx").string()},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mLabel);
+        Message().Hide();
+        EXPECT_FALSE(each.mRun(Toolbar()));
+        ASSERT_TRUE(Message().isVisible());
+        EXPECT_EQ(Message().GetMessagePart()->GetText(), each.mMessage);
+    }
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing

@@ -1,0 +1,283 @@
+// The search suggestions under the browser's search bar, built by the real
+// builder over a browser controller and its preset database, in a window:
+// a settled text shows the types, subtypes, styles and banks that contain it
+// (each category within its limit, empty rows hidden), and a chosen chip
+// becomes a filter of its category and empties the text.
+
+#include <gtest/gtest.h>
+
+#include "../Buttons/ButtonTestSupport.h"
+#include "BrowserControllerFixture.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/SearchResultDialog.h"
+#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+
+#include <algorithm>
+#include <map>
+#include <thread>
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 420;
+constexpr int kZoneHeight = 30;
+
+std::string Rows()
+{
+    const char* const words[] = {"Instrument", "Type",       "Subtype",  "Style",
+                                 "Banks",      "SoundStore", "Designer", "Artist"};
+    std::string text;
+    int y = 0;
+    for (const char* word : words)
+    {
+        text += std::string("<smartcomponent title=\"") + word + " Filter Zone\" x=\"0\" y=\"" +
+                std::to_string(y) + "\" w=\"400\" h=\"30\"><smartcomponent title=\"" + word +
+                " Filter Result\" x=\"4\" y=\"2\" w=\"392\" h=\"26\"/></smartcomponent>";
+        y += kZoneHeight;
+    }
+    return text;
+}
+
+std::string Description()
+{
+    return R"(<components>
+  <presetbrowser title="Smart_preset_browser" x="0" y="0" w="640" h="330" bg-color="0xFF141418">
+    <smartsearchbarpresetbrowser title="searchbar" x="8" y="8" w="400" h="26" refresh-delay="20"/>
+    <smartfilledcomponent title="List Types Filter" x="8" y="42" w="200" h="130" elem-by-row="2" item-h="28"
+        padding="4" item-active-color="0xFFC07020"/>
+    <smartfilledcomponent title="List Packs Filter" x="8" y="180" w="200" h="130" elem-by-row="1" item-h="28"
+        padding="4" item-active-color="0xFFC07020"/>
+    <label title="PRL Count" x="216" y="8" w="416" h="18" text="" text-color="0xFFE6E6E6" text-justify="l"/>
+    <presetbrowserresultlist title="PRL Body" x="216" y="100" w="416" h="222" row-h="24"
+        row-selected-color="0xFFC07020"/>
+  </presetbrowser>
+  <search-result-dialog title="SearchResultDialog" x="0" y="0" w="400" h="240" bg-color="0xFF202830" hide="1"
+      item-bg-color="0xFF3A3A44" item-text-color="0xFFE6E6E6" item-text-color-active="0xFFFFC860"
+      search-result-width="400">)" +
+           Rows() + R"(</search-result-dialog>
+</components>)";
+}
+
+class SearchSuggestionsWindowTest : public ButtonFixture
+{
+protected:
+    SearchSuggestionsWindowTest()
+    {
+        std::thread maker(
+            [this]
+            {
+                mController = std::make_shared<PresetBrowserController>(mFile.Path(), &mManager,
+                                                                        std::vector<std::string>{"Tarvex3"});
+                for (const PresetDatabaseTest::FixturePreset& entry : PresetDatabaseTest::kPresets)
+                    PresetDatabaseTest::WriteFixturePreset(mController->GetModel().GetPresetsFolder(), entry);
+                mController->Init(false);
+            });
+        maker.join();
+        mController->SetRequestSender([](const PresetLoadRequest&) { return true; });
+        mManager.SetPresetBrowserController(mController);
+        mRegistry.SetPresetManager(&mManager);
+        mWindow = mBuilder.BuildComponentTree(Parse(Description()), "window", kWidth, kHeight);
+        mWindow->SetBackgroundColour(juce::Colour(0xFF181818u));
+        Bar().InitAfterAllGUILoaded();
+        mDesktop.setBounds(30, 20, kWidth, kHeight);
+        mDesktop.addAndMakeVisible(mWindow.get());
+        DeclarativeUI::Testing::ShowFocused(mDesktop, juce::ComponentPeer::windowIsTemporary);
+        DeclarativeUI::Testing::PumpMessages(200);
+    }
+
+    ~SearchSuggestionsWindowTest() override
+    {
+        mRoot->DeleteAllSmartChildren();
+        mWindow.reset();
+        mDesktop.removeFromDesktop();
+        mManager.SetPresetBrowserController(nullptr);
+    }
+
+    template <class Widget> Widget& Find(const std::string& name)
+    {
+        auto* widget = dynamic_cast<Widget*>(mWindow->FindChild(name, true));
+        if (widget == nullptr)
+            throw std::runtime_error("no " + name);
+        return *widget;
+    }
+    SmartSearchBarPresetBrowser& Bar() { return Find<SmartSearchBarPresetBrowser>("searchbar"); }
+    SearchResultDialog& Dialog()
+    {
+        SearchResultDialog* dialog = Bar().GetSuggestions();
+        if (dialog == nullptr)
+            throw std::runtime_error("the bar has no suggestions");
+        return *dialog;
+    }
+
+    /// Types as a user does, then waits for the refresh delay.
+    void Type(const std::string& text)
+    {
+        Bar().GetEditor().setText(juce::String::fromUTF8(text.c_str()), true);
+        DeclarativeUI::Testing::PumpMessages(100);
+    }
+
+    /// The chips as "Category:name".
+    std::vector<std::string> Chips()
+    {
+        std::vector<std::string> chips;
+        for (const auto& chip : Dialog().GetChips())
+            chips.push_back(SearchFilters::GetDisplayName(chip->GetFilter().mCategory) + ":" +
+                            chip->GetFilter().mName);
+        return chips;
+    }
+
+    PresetDatabaseTest::TempDatabase mFile;
+    PresetManager mManager;
+    std::shared_ptr<PresetBrowserController> mController;
+    juce::Component mDesktop;
+    std::unique_ptr<DeclarativeUI::SmartComponent> mWindow;
+    std::int64_t mTime = 1000;
+};
+
+TEST_F(SearchSuggestionsWindowTest, ASettledTextSuggestsTheNamesThatContainItWithinEachLimit)
+{
+    const struct
+    {
+        const char* mText;
+        std::vector<std::string> mChips;
+        int mZones;
+    } cases[] = {
+        {"PAD", {"Type:Pad", "Subtype:Warm Pad"}, 2},
+        {"warm", {"Subtype:Warm Pad", "Style:Warm"}, 2},
+        {"ank", {"Bank:My Bank"}, 1},
+        // Pattern characters and quotes are only letters of the text.
+        {"%", {}, 0},
+        {"_", {}, 0},
+        {"s'", {}, 0},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mText);
+        Type(each.mText);
+        std::vector<std::string> chips = Chips();
+        EXPECT_EQ(chips, each.mChips);
+        EXPECT_EQ(Dialog().IsShown(), each.mZones > 0);
+        if (each.mZones > 0)
+            EXPECT_EQ(Dialog().getHeight(), kZoneHeight * each.mZones) << "as high as the zones shown";
+        if (std::string(each.mText) == "PAD")
+        {
+            EXPECT_TRUE(Find<DeclarativeUI::SmartComponent>("Type Filter Zone").isVisible());
+            EXPECT_FALSE(Find<DeclarativeUI::SmartComponent>("Style Filter Zone").isVisible());
+            SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "search_suggestions.png");
+        }
+    }
+
+    // A text many names contain: each category keeps to its limit.
+    Type("a");
+    std::map<std::string, int> perCategory;
+    for (const std::string& chip : Chips())
+        ++perCategory[chip.substr(0, chip.find(':'))];
+    EXPECT_EQ(perCategory["Type"], 3);
+    EXPECT_EQ(perCategory["Subtype"], 2);
+    EXPECT_EQ(perCategory["Style"], 2) << "only two styles contain it";
+    // Two banks come back, but the second long name does not fit beside the first in the row.
+    EXPECT_EQ(perCategory["Bank"], 1);
+
+    Type("");
+    EXPECT_FALSE(Dialog().IsShown()) << "an empty text closes the suggestions";
+}
+
+TEST_F(SearchSuggestionsWindowTest, AChosenChipFiltersItsCategoryAndEmptiesTheText)
+{
+    Type("pad");
+    ASSERT_EQ(Chips(), (std::vector<std::string>{"Type:Pad", "Subtype:Warm Pad"}));
+    // A click on the chip, through the window.
+    SearchResultComponent& chip = *Dialog().GetChips().front();
+    juce::ComponentPeer* peer = mDesktop.getPeer();
+    ASSERT_NE(peer, nullptr);
+    const juce::Point<float> centre =
+        mWindow->getLocalPoint(&chip, chip.getLocalBounds().getCentre()).toFloat();
+    for (const auto mods : {juce::ModifierKeys(), juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
+                            juce::ModifierKeys()})
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, centre, mods,
+                               juce::MouseInputSource::defaultPressure,
+                               juce::MouseInputSource::defaultOrientation, mTime += 50);
+    DeclarativeUI::Testing::PumpMessages(100);
+    EXPECT_EQ(mController->GetTypesFilter().GetSelectedNames(), std::vector<std::string>{"Pad"});
+    EXPECT_EQ(Bar().GetSearchText(), "");
+    EXPECT_FALSE(Dialog().IsShown());
+    std::vector<std::string> listed;
+    for (const PresetResultRow& row : mController->GetModel().GetResultRows())
+        listed.push_back(row.mId.mName);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"Basalt Pad", "Flux's Pad"}));
+
+    // The same suggestion again shows as active, and choosing it takes the filter away.
+    Type("pad");
+    ASSERT_FALSE(Dialog().GetChips().empty());
+    EXPECT_EQ(Dialog().GetChips().front()->GetTextColour(), juce::Colour(0xFFFFC860u));
+    EXPECT_EQ(Dialog().GetChips().back()->GetTextColour(), juce::Colour(0xFFE6E6E6u));
+    ASSERT_TRUE(Dialog().ApplySuggestion(0));
+    EXPECT_TRUE(mController->GetTypesFilter().GetSelectedNames().empty());
+    EXPECT_FALSE(Dialog().ApplySuggestion(5)) << "no such chip";
+}
+
+TEST_F(SearchSuggestionsWindowTest, TheArrowKeysChooseAChipAndReturnAppliesIt)
+{
+    Type("a");
+    const std::vector<std::string> chips = Chips();
+    ASSERT_GE(chips.size(), 6u);
+    const auto firstOf = [&chips](const std::string& category) -> int
+    {
+        for (std::size_t i = 0; i < chips.size(); ++i)
+            if (chips[i].rfind(category + ":", 0) == 0)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const auto press = [this](int key) { Bar().GetEditor().keyPressed(juce::KeyPress(key)); };
+    const struct
+    {
+        int mKey;
+        int mHighlight; // -1: none
+    } steps[] = {
+        {juce::KeyPress::downKey, 0},
+        {juce::KeyPress::rightKey, 1},
+        {juce::KeyPress::leftKey, 0},
+        {juce::KeyPress::leftKey, 0}, // stops at the first chip
+        {juce::KeyPress::downKey, firstOf("Subtype")},
+        {juce::KeyPress::downKey, firstOf("Style")},
+        {juce::KeyPress::upKey, firstOf("Subtype")},
+        {juce::KeyPress::upKey, 0},
+        {juce::KeyPress::upKey, -1}, // back to the text
+        {juce::KeyPress::downKey, 0},
+    };
+    for (const auto& step : steps)
+    {
+        press(step.mKey);
+        const std::optional<std::size_t>& highlight = Dialog().GetHighlight();
+        EXPECT_EQ(highlight ? static_cast<int>(*highlight) : -1, step.mHighlight) << step.mKey;
+    }
+    EXPECT_EQ(Dialog().GetChips()[0]->GetTextColour(), juce::Colour(0xFFE6E6E6u));
+    press(juce::KeyPress::returnKey);
+    const std::string type = chips[0].substr(chips[0].find(':') + 1);
+    EXPECT_EQ(mController->GetTypesFilter().GetSelectedNames(), std::vector<std::string>{type});
+    EXPECT_FALSE(Dialog().IsShown());
+    EXPECT_EQ(Bar().GetSearchText(), "");
+
+    Type("pad");
+    ASSERT_TRUE(Dialog().IsShown());
+    press(juce::KeyPress::escapeKey);
+    EXPECT_FALSE(Dialog().IsShown()) << "Escape closes the suggestions";
+}
+
+TEST(SearchFilterRecords, UnknownCategoriesAreRefused)
+{
+    EXPECT_EQ(SearchFilters::GetDisplayName(SearchFilters::eStorePreset), "Store (Preset)");
+    EXPECT_THROW(SearchFilters::GetDisplayName(static_cast<SearchFilters::FiltersCategories>(9)),
+                 std::runtime_error);
+    EXPECT_THROW(SearchFilter(static_cast<SearchFilters::FiltersCategories>(9), "x"), std::runtime_error);
+    // The store's categories have no store here: applying them changes nothing.
+    EXPECT_NO_THROW(SearchFilter(SearchFilters::eStoreBank, "x").Apply(nullptr));
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing
