@@ -6,6 +6,7 @@
 #include "log/LogFileNames.h"
 #include "stlutils/NumberText.h"
 #include "stlutils/PathUtils.h"
+#include "stlutils/utils.h"
 
 #include <atomic>
 #include <ctime>
@@ -20,6 +21,8 @@ namespace
 {
 
 constexpr std::size_t kMaxConfLineLength = 255;
+/// What separates the words of a configuration line.
+constexpr const char* kBlankChars = " \t";
 
 /// The time-stamped log files this process has named, whichever log opened them.
 std::atomic<int> gTimeStampedFiles{0};
@@ -48,32 +51,9 @@ bool ReadBoundedLine(std::istream& in, std::string& line, std::size_t maxLength)
     return readAny;
 }
 
-bool IsBlankChar(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 std::vector<std::string> SplitOnBlanks(const std::string& line)
 {
-    std::vector<std::string> tokens;
-    std::size_t i = 0;
-    while (i < line.size())
-    {
-        while (i < line.size() && IsBlankChar(line[i]))
-        {
-            ++i;
-        }
-        const std::size_t start = i;
-        while (i < line.size() && !IsBlankChar(line[i]))
-        {
-            ++i;
-        }
-        if (i > start)
-        {
-            tokens.emplace_back(line, start, i - start);
-        }
-    }
-    return tokens;
+    return stlutils::Split(line, kBlankChars);
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix)

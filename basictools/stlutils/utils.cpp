@@ -45,6 +45,18 @@ void Split(std::string_view text, std::vector<std::string>& out, std::string_vie
     }
 }
 
+std::vector<std::string> Split(std::string_view text, std::string_view delimiters)
+{
+    std::vector<std::string> pieces;
+    Split(text, pieces, delimiters);
+    return pieces;
+}
+
+std::vector<std::string> Split(std::string_view text, char separator)
+{
+    return Split(text, std::string_view(&separator, 1));
+}
+
 void SplitToViews(std::string_view text, std::vector<std::string_view>& out, std::string_view delimiters)
 {
     if (delimiters.empty())

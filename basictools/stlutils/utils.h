@@ -29,6 +29,12 @@ namespace stlutils
 void Split(std::string_view text, std::vector<std::string>& out, std::string_view delimiter,
            bool wholeDelimiter = false);
 
+/// The character-set mode of Split as a returned list: the maximal runs of
+/// characters outside delimiters, never an empty piece.
+std::vector<std::string> Split(std::string_view text, std::string_view delimiters);
+/// The same with one separator character.
+std::vector<std::string> Split(std::string_view text, char separator);
+
 /// The character-set mode of Split, appending views into text (which must
 /// outlive them) instead of copies.
 void SplitToViews(std::string_view text, std::vector<std::string_view>& out, std::string_view delimiters);

@@ -130,6 +130,26 @@ TEST(SplitTest, CharacterSetAndWholeDelimiterModes)
     }
 }
 
+TEST(SplitTest, ReturnedPiecesDropEmptyOnes)
+{
+    struct Case
+    {
+        std::string text;
+        char separator;
+        Strings expected;
+    };
+    const std::vector<Case> cases = {
+        {"", ',', {}},         {",,,", ',', {}}, {"a", ',', {"a"}}, {"/a//b/", '/', {"a", "b"}},
+        {"a b", ',', {"a b"}},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.expected, stlutils::Split(c.text, c.separator)) << "'" << c.text << "'";
+        EXPECT_EQ(c.expected, stlutils::Split(c.text, std::string(1, c.separator))) << "'" << c.text << "'";
+    }
+    EXPECT_EQ((Strings{"a", "b", "c"}), stlutils::Split("a, b;;c", ", ;"));
+}
+
 TEST(SplitTest, ViewsPointIntoTheText)
 {
     const std::string text = "1..2.3";

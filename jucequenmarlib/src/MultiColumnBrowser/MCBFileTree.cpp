@@ -20,16 +20,7 @@ constexpr const char* kIgnoreAll = "all";
 
 std::vector<std::string> SplitList(const std::string& text)
 {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= text.size())
-    {
-        const std::size_t end = std::min(text.find(';', start), text.size());
-        if (end > start)
-            parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
+    return stlutils::Split(text, ';');
 }
 
 std::string Lower(std::string text)

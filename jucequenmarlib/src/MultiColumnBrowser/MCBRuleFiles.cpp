@@ -2,6 +2,7 @@
 
 #include "MultiColumnBrowser/MCBLog.h"
 #include "log/LogLevel.h"
+#include "stlutils/utils.h"
 
 #include <algorithm>
 #include <fstream>
@@ -49,16 +50,7 @@ void ReadLines(const std::string& path, const std::function<void(const std::stri
 
 std::vector<std::string> SplitFields(const std::string& line, char separator)
 {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (start <= line.size())
-    {
-        const std::size_t end = std::min(line.find(separator, start), line.size());
-        if (end > start)
-            fields.push_back(line.substr(start, end - start));
-        start = end + 1;
-    }
-    return fields;
+    return stlutils::Split(line, separator);
 }
 
 Rules ReadReorderRules(const std::string& path, bool legacyActivated)

@@ -2,6 +2,7 @@
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetConstants.h"
+#include "stlutils/utils.h"
 
 #include <algorithm>
 
@@ -10,22 +11,6 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
-std::vector<std::string> SplitNonEmpty(const std::string& text, char separator)
-{
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= text.size())
-    {
-        const std::size_t end = std::min(text.find(separator, start), text.size());
-        if (end > start)
-        {
-            pieces.emplace_back(text.substr(start, end - start));
-        }
-        start = end + 1;
-    }
-    return pieces;
-}
-
 std::string Join(const std::vector<std::string>& values, const std::string& separator)
 {
     std::string text;
@@ -157,9 +142,10 @@ std::string PresetDataId::GetCharacteristicsText() const
 void PresetDataId::SetCharacteristicsFromText(const std::string& text)
 {
     mCharacteristics.clear();
-    for (const std::string& piece : SplitNonEmpty(text, PresetConstants::kGroupSeparator.front()))
+    for (const std::string& piece : stlutils::Split(text, PresetConstants::kGroupSeparator.front()))
     {
-        const std::vector<std::string> parts = SplitNonEmpty(piece, PresetConstants::kNameSeparator.front());
+        const std::vector<std::string> parts =
+            stlutils::Split(piece, PresetConstants::kNameSeparator.front());
         if (parts.empty())
         {
             continue;
@@ -167,7 +153,7 @@ void PresetDataId::SetCharacteristicsFromText(const std::string& text)
         std::vector<std::string> values;
         if (parts.size() > 1)
         {
-            values = SplitNonEmpty(parts[1], PresetConstants::kValueSeparator.front());
+            values = stlutils::Split(parts[1], PresetConstants::kValueSeparator.front());
         }
         mCharacteristics[parts[0]] = std::move(values);
     }

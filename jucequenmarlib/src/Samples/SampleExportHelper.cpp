@@ -4,6 +4,7 @@
 #include "Samples/SamplesLog.h"
 #include "error/CException.h"
 #include "stlutils/PathUtils.h"
+#include "stlutils/utils.h"
 #include "xml/xml_tools.h"
 
 #include <algorithm>
@@ -37,24 +38,7 @@ std::optional<std::string> Attribute(const SampleExportHelper::Node& node, const
 
 std::vector<std::string> SplitList(const std::string& text)
 {
-    std::vector<std::string> items;
-    std::string current;
-    for (const char c : text)
-    {
-        if (c == kListSeparator)
-        {
-            if (!current.empty())
-                items.push_back(current);
-            current.clear();
-        }
-        else
-        {
-            current.push_back(c);
-        }
-    }
-    if (!current.empty())
-        items.push_back(current);
-    return items;
+    return stlutils::Split(text, kListSeparator);
 }
 
 bool IsPositiveInteger(const std::string& text)

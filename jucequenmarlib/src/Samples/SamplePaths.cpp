@@ -1,4 +1,5 @@
 #include "Samples/SamplePaths.h"
+#include "stlutils/utils.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -16,24 +17,7 @@ const char kSeparator = '/';
 
 std::vector<std::string> SplitComponents(const std::string& path)
 {
-    std::vector<std::string> components;
-    std::string current;
-    for (const char c : path)
-    {
-        if (c == kSeparator)
-        {
-            if (!current.empty())
-                components.push_back(current);
-            current.clear();
-        }
-        else
-        {
-            current.push_back(c);
-        }
-    }
-    if (!current.empty())
-        components.push_back(current);
-    return components;
+    return stlutils::Split(path, kSeparator);
 }
 } // namespace
 

@@ -116,15 +116,7 @@ protected:
 
     std::string PanelError(const std::string& params, const std::string& extra = {})
     {
-        try
-        {
-            Panel(params, extra);
-        }
-        catch (const std::exception& error)
-        {
-            return error.what();
-        }
-        return {};
+        return ErrorOf([&] { Panel(params, extra); });
     }
 
     std::string In(const fs::path& folder, const std::string& file) const

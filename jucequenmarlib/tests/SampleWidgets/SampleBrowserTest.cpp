@@ -32,76 +32,21 @@ constexpr int kPathId = 11;
 constexpr int kSecondPathId = 12;
 constexpr const char* kTwoSlots = R"(param="10")";
 
-/// A parameter with a value, items and data bytes; writes tell the view, as
-/// the plug-in's controllers do.
-struct BrowserParam
-{
-    float value = 0.0f;
-    std::vector<std::string> items;
-    std::vector<std::uint8_t> data;
-    bool isData = false;
-    int writes = 0;
-    DeclarativeUI::IViewControlled* view = nullptr;
-};
-
-class BrowserController : public FakeParameterController
+/// Value writes with refresh tell the view too, as the plug-in's
+/// controllers do.
+class BrowserController : public NotifyingDataController
 {
 public:
-    BrowserController(int id, BrowserParam& param) : FakeParameterController(id, param.items), mParam(param)
-    {
-    }
-    float GetValue() const override { return mParam.value; }
-    int GetNbValues() const override { return static_cast<int>(mParam.items.size()); }
-    bool IsDiscrete() const override { return !mParam.items.empty(); }
-    bool IsData() const override { return mParam.isData; }
-    std::pair<const std::uint8_t*, std::size_t> GetDataValue() const override
-    {
-        return {mParam.data.data(), mParam.data.size()};
-    }
-    int GetDataSize() const override { return static_cast<int>(mParam.data.size()); }
+    using NotifyingDataController::NotifyingDataController;
     void SetValue(float value, bool refresh) override
     {
         mParam.value = value;
         if (refresh && mParam.view != nullptr)
             mParam.view->UpdateViewFromModel(GetParamId());
     }
-    void SetDataValue(const std::vector<std::uint8_t>& block, bool refresh) override
-    {
-        mParam.data = block;
-        ++mParam.writes;
-        if (refresh && mParam.view != nullptr)
-            mParam.view->UpdateViewFromModel(GetParamId());
-    }
-
-private:
-    BrowserParam& mParam;
 };
 
-class BrowserModel : public DeclarativeUI::IParameterControllerGenerator
-{
-public:
-    std::unique_ptr<DeclarativeUI::IParameterController>
-    CreateParamController(int id, DeclarativeUI::IViewOwner*, DeclarativeUI::IViewControlled* view) override
-    {
-        BrowserParam& param = mParams[id];
-        if (view != nullptr)
-            param.view = view;
-        return std::make_unique<BrowserController>(id, param);
-    }
-    void RetargetParamController(DeclarativeUI::IParameterController&, int,
-                                 DeclarativeUI::IViewControlled*) override
-    {
-    }
-    std::string Text(int id) { return std::string(mParams[id].data.begin(), mParams[id].data.end()); }
-    void SetText(int id, const std::string& text)
-    {
-        BrowserParam& param = mParams[id];
-        param.data.assign(text.begin(), text.end());
-        if (param.view != nullptr)
-            param.view->UpdateViewFromModel(id);
-    }
-    std::map<int, BrowserParam> mParams;
-};
+using BrowserModel = NotifyingModel<BrowserController>;
 
 std::vector<std::string> Labels(const SampleBrowserList& list)
 {
@@ -179,15 +124,7 @@ protected:
 
     std::string BrowserError(const std::string& params, const std::string& extra = {})
     {
-        try
-        {
-            Browser(params, extra);
-        }
-        catch (const std::exception& error)
-        {
-            return error.what();
-        }
-        return {};
+        return ErrorOf([&] { Browser(params, extra); });
     }
 
     std::string InFactory(const std::string& bank, const std::string& file) const

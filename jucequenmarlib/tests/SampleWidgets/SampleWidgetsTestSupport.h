@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -75,13 +76,14 @@ public:
 };
 
 /// A parameter with a value, items and data bytes; writes with refresh tell
-/// the view, as the plug-in's controllers do.
+/// the view, as the plug-in's controllers do, and data writes are counted.
 struct NotifyingParam
 {
     float value = 0.0f;
     std::vector<std::string> items;
     std::vector<std::uint8_t> data;
     bool isData = false;
+    int writes = 0;
     DeclarativeUI::IViewControlled* view = nullptr;
 };
 
@@ -104,15 +106,17 @@ public:
     void SetDataValue(const std::vector<std::uint8_t>& block, bool refresh) override
     {
         mParam.data = block;
+        ++mParam.writes;
         if (refresh && mParam.view != nullptr)
             mParam.view->UpdateViewFromModel(GetParamId());
     }
 
-private:
+protected:
     NotifyingParam& mParam;
 };
 
-class NotifyingDataModel : public DeclarativeUI::IParameterControllerGenerator
+/// Controllers of type Controller over parameters the model keeps by id.
+template <class Controller> class NotifyingModel : public DeclarativeUI::IParameterControllerGenerator
 {
 public:
     std::unique_ptr<DeclarativeUI::IParameterController>
@@ -120,7 +124,7 @@ public:
     {
         if (view != nullptr)
             mParams[id].view = view;
-        return std::make_unique<NotifyingDataController>(id, mParams[id]);
+        return std::make_unique<Controller>(id, mParams[id]);
     }
     void RetargetParamController(DeclarativeUI::IParameterController&, int,
                                  DeclarativeUI::IViewControlled*) override
@@ -135,6 +139,22 @@ public:
     }
     std::map<int, NotifyingParam> mParams;
 };
+
+using NotifyingDataModel = NotifyingModel<NotifyingDataController>;
+
+/// What building throws, or empty when it builds.
+template <class Build> std::string ErrorOf(Build&& build)
+{
+    try
+    {
+        build();
+    }
+    catch (const std::exception& error)
+    {
+        return error.what();
+    }
+    return {};
+}
 
 /// A samples manager of which the widgets reading files use only the folder.
 class FolderOnlySamples : public ISamplesManager

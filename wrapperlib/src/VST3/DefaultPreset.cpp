@@ -3,6 +3,7 @@
 
 #include "log/CLog.h"
 #include "log/LogHelpers.h"
+#include "stlutils/utils.h"
 #include "xml/xml_tools.h"
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetArchive.h"
@@ -39,24 +40,7 @@ bool IsReadableFile(const std::string& path)
 
 std::vector<std::string> SplitPath(const std::string& path)
 {
-    std::vector<std::string> parts;
-    std::string part;
-    for (const char c : path)
-    {
-        if (c == '/')
-        {
-            if (!part.empty())
-                parts.push_back(part);
-            part.clear();
-        }
-        else
-        {
-            part += c;
-        }
-    }
-    if (!part.empty())
-        parts.push_back(part);
-    return parts;
+    return stlutils::Split(path, '/');
 }
 
 std::string FirstFactoryFile(const std::string& productName, const std::string& presetsFolder,

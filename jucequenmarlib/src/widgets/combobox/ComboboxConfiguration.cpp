@@ -28,21 +28,14 @@ constexpr const char* kOriginSetDisplayOrder = "Quenmar::JuceQuenmarLib::Combobo
 constexpr const char* kOriginAddSubMenu = "Quenmar::JuceQuenmarLib::Combobox::AddSubMenu";
 constexpr const char* kOriginAttributes = "Quenmar::JuceQuenmarLib::Combobox::SetComboboxAttributes";
 
-std::vector<std::string> SplitSkippingEmpty(const std::string& text, const char* delimiter)
-{
-    std::vector<std::string> pieces;
-    stlutils::Split(text, pieces, delimiter);
-    return pieces;
-}
-
 /// The pairs "value text,shown text" separated by ";"; the pairs that do not
 /// split into exactly two pieces are handed to bad.
 template <class Bad> std::map<std::string, std::string> ParseRenamedPairs(const std::string& text, Bad bad)
 {
     std::map<std::string, std::string> pairs;
-    for (const std::string& pair : SplitSkippingEmpty(text, ";"))
+    for (const std::string& pair : stlutils::Split(text, ";"))
     {
-        const std::vector<std::string> parts = SplitSkippingEmpty(pair, ",");
+        const std::vector<std::string> parts = stlutils::Split(pair, ",");
         if (parts.size() != 2)
         {
             bad(pair);
@@ -122,9 +115,9 @@ void Combobox::SetComboboxAttributes(const Node& node, DeclarativeUI::SShared& s
     if (order != nullptr)
         SetDisplayOrder(text(order));
     else if (excluded != nullptr)
-        SetExcludedElements(SplitSkippingEmpty(text(excluded), ","));
+        SetExcludedElements(stlutils::Split(text(excluded), ","));
     if (const XMLUtils::Attribute* disabled = find("disable-elements"))
-        if (const std::vector<std::string> texts = SplitSkippingEmpty(text(disabled), ","); !texts.empty())
+        if (const std::vector<std::string> texts = stlutils::Split(text(disabled), ","); !texts.empty())
             SetDisabledElements(texts);
     if (const XMLUtils::Attribute* renamed = find("renamed-elements"))
     {
@@ -169,7 +162,7 @@ void Combobox::ThrowBadOrder(const std::string& text, const std::string& suffix,
 std::vector<std::string> Combobox::ExpandOrder(const std::string& text, bool refuseNegative,
                                                const char* origin) const
 {
-    std::vector<std::string> pieces = SplitSkippingEmpty(text, "_");
+    std::vector<std::string> pieces = stlutils::Split(text, "_");
     std::vector<std::pair<int, int>> ranges;
     for (const std::string& piece : pieces)
     {

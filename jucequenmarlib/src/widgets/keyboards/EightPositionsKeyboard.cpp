@@ -12,6 +12,7 @@
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/QuenmarImageManager.h"
+#include "stlutils/utils.h"
 #include "widgets/keyboards/KeyboardNotes.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -30,12 +31,7 @@ constexpr float kRatioScanAlpha = 0.2f;
 
 std::vector<std::string> SplitAtUnderscore(const std::string& text)
 {
-    std::vector<std::string> parts;
-    juce::StringArray tokens = juce::StringArray::fromTokens(juce::String(text), "_", "");
-    for (const juce::String& token : tokens)
-        if (token.isNotEmpty())
-            parts.push_back(token.toStdString());
-    return parts;
+    return stlutils::Split(text, '_');
 }
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)

@@ -12,6 +12,7 @@
 #include "graphics/QuenmarImageManager.h"
 #include "log/LogHelpers.h"
 #include "resources/Resources.h"
+#include "stlutils/utils.h"
 #include "widgets/keyboards/KeyboardNotes.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -33,16 +34,7 @@ constexpr std::size_t kSplitParts = 7;
 
 std::vector<std::string> SplitName(const std::string& text)
 {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= text.size())
-    {
-        const std::size_t end = std::min(text.find('_', start), text.size());
-        if (end > start)
-            parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
+    return stlutils::Split(text, '_');
 }
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)

@@ -4,6 +4,7 @@
 
 #include "DeclarativeCore/SShared.h"
 #include "MultiColumnBrowser/MCBItemLooks.h"
+#include "stlutils/utils.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -16,22 +17,7 @@ constexpr char kListNameSeparator = ';';
 
 std::vector<std::string> SplitListNames(const std::string& text)
 {
-    std::vector<std::string> names;
-    std::string current;
-    for (const char c : text)
-    {
-        if (c == kListNameSeparator)
-        {
-            if (!current.empty())
-                names.push_back(current);
-            current.clear();
-        }
-        else
-            current += c;
-    }
-    if (!current.empty())
-        names.push_back(current);
-    return names;
+    return stlutils::Split(text, kListNameSeparator);
 }
 
 std::string AttributeText(const Button::Node& node, const char* name)

@@ -6,6 +6,7 @@
 #include "Utils/XMLUtils.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
+#include "stlutils/utils.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -20,16 +21,7 @@ constexpr const char* kCopyName = "tmp";
 
 std::vector<std::string> SplitNames(const std::string& text)
 {
-    std::vector<std::string> names;
-    std::size_t start = 0;
-    while (start <= text.size())
-    {
-        const std::size_t end = std::min(text.find(kListNameSeparator, start), text.size());
-        if (end > start)
-            names.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return names;
+    return stlutils::Split(text, kListNameSeparator);
 }
 
 int Scaled(float length, float scale)

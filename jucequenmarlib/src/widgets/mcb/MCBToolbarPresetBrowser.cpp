@@ -3,6 +3,7 @@
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
+#include "stlutils/utils.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -15,16 +16,7 @@ constexpr char kListSeparator = ';';
 
 std::vector<std::string> SplitList(const std::string& text)
 {
-    std::vector<std::string> names;
-    std::size_t start = 0;
-    while (start <= text.size())
-    {
-        const std::size_t end = std::min(text.find(kListSeparator, start), text.size());
-        if (end > start)
-            names.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return names;
+    return stlutils::Split(text, kListSeparator);
 }
 
 } // namespace

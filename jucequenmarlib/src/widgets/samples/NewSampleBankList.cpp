@@ -6,6 +6,7 @@
 #include "Utils/XMLUtils.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
+#include "stlutils/utils.h"
 #include "widgets/samples/NewSampleExplorerFile.h"
 #include "widgets/samples/SampleBrowserFolders.h"
 
@@ -32,22 +33,7 @@ std::string NodeText(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& s
 
 std::vector<std::string> SplitComma(const std::string& text)
 {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= text.size())
-    {
-        const std::size_t end = std::min(text.find(',', start), text.size());
-        if (end > start)
-            pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
-}
-
-fs::path CategoryFolder(const std::string& root, const char* category, const std::string& subfolder)
-{
-    fs::path folder = Folders::FromUtf8(root) / category;
-    return subfolder.empty() ? folder : folder / Folders::FromUtf8(subfolder);
+    return stlutils::Split(text, ',');
 }
 
 } // namespace
@@ -79,11 +65,11 @@ void NewSampleBankList::PopulateLibrary()
     NewSampleBrowserItem::Kind factory;
     factory.mIsFactory = factory.mIsBank = factory.mIsFolder = true;
     for (const std::string& bank :
-         Folders::ListFolders(CategoryFolder(root, "Factory", mBankSubfolder), mIgnored))
+         Folders::ListFolders(Folders::CategoryFolder(root, "Factory", mBankSubfolder), mIgnored))
         InsertItem(bank, factory, GetRows().size(), false);
     const std::size_t firstUser = GetRows().size();
 
-    const fs::path users = CategoryFolder(root, "User", mBankSubfolder);
+    const fs::path users = Folders::CategoryFolder(root, "User", mBankSubfolder);
     std::error_code error;
     fs::create_directories(users, error);
     const bool defaultNamed = Folders::IsSingleName(mDefaultUserBank);

@@ -10,9 +10,11 @@
 #include "error/CException.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
+#include "stlutils/utils.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/samples/SampleBrowserFolders.h"
+#include "widgets/samples/SampleBrowserPopup.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -24,7 +26,6 @@ namespace Folders = SampleBrowserFolders;
 namespace fs = std::filesystem;
 
 constexpr const char* kLogCategory = "sample";
-constexpr const char* kMessagePopupName = "MessagePopup";
 constexpr const char* kSamplePathTitle = "sample-path";
 constexpr const char* kCueTitle = "cue-sample-path";
 constexpr const char* kSlotTitle = "current-sample";
@@ -125,7 +126,7 @@ NewSampleBrowser::~NewSampleBrowser()
 
 std::string NewSampleBrowser::Suffix() const
 {
-    return mSettings.mBankSubfolder.empty() ? std::string() : "/" + mSettings.mBankSubfolder;
+    return Folders::CategorySuffix(mSettings.mBankSubfolder);
 }
 
 std::string NewSampleBrowser::FactoryCategory() const
@@ -214,17 +215,7 @@ void NewSampleBrowser::InitAfterAllGUILoaded()
     UpdateViewFromModel(GetCurrentPathParamId());
     if (mShared == nullptr)
         return;
-    IMessagePopup* popup = nullptr;
-    try
-    {
-        popup = mShared->GetRequiredComponentAs<IMessagePopup>(kMessagePopupName, "", "");
-    }
-    catch (const std::exception&)
-    {
-    }
-    if (popup == nullptr)
-        throw std::runtime_error(std::string("Mandatory component ") + kMessagePopupName + " not found");
-    mPopup = popup;
+    mPopup = &SampleBrowserPopup::FindRequired(*mShared);
 }
 
 void NewSampleBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
@@ -469,40 +460,13 @@ void NewSampleBrowser::ClearLoadedSelection()
 
 void NewSampleBrowser::ShowLoadingFailed(const std::string& reason)
 {
-    if (mPopup == nullptr)
-        return;
-    mPopup->SetType(IMessagePopup::kError);
-    if (DeclarativeUI::SmartComponent* title = mPopup->GetTitlePart(); title != nullptr)
-        title->SetText("Loading failed");
-    const std::string message = "Failed to load sample" + (reason.empty() ? std::string(".") : ": " + reason);
-    if (DeclarativeUI::SmartComponent* part = mPopup->GetMessagePart(); part != nullptr)
-    {
-        part->setVisible(!message.empty());
-        part->SetText(message);
-    }
-    mPopup->SetMessageText(message);
-    IMessagePopup::ButtonSlot& ok = mPopup->GetButtonSlot(0);
-    if (ok.mButton != nullptr)
-    {
-        ok.mButton->SetText("Ok");
-        ok.mButton->setVisible(true);
-    }
-    ok.mCallback = [] { return true; };
-    ok.mCloses = true;
-    mPopup->GetPopupComponent().Show();
+    if (mPopup != nullptr)
+        SampleBrowserPopup::ShowLoadingFailed(*mPopup, reason);
 }
 
 void NewSampleBrowser::LoadInSampleRoot(const std::string& text)
 {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= text.size())
-    {
-        const std::size_t end = std::min(text.find('/', start), text.size());
-        if (end > start)
-            pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
+    const std::vector<std::string> pieces = stlutils::Split(text, '/');
     if (pieces.size() != 2 || !Folders::IsSingleName(pieces[0]) || !Folders::IsSingleName(pieces[1]))
         return;
     BankSelected(pieces[0], true);

@@ -16,6 +16,9 @@
 #include "widgets/buttons/Button.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/samples/SampleBrowserFolders.h"
+#include "widgets/samples/SampleBrowserPopup.h"
+#include "widgets/samples/SampleRowDrawing.h"
+#include "widgets/samples/SampleGuardedCall.h"
 #include "widgets/viewport/ZoomableComponent.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -27,28 +30,13 @@ namespace
 namespace Folders = SampleBrowserFolders;
 
 constexpr const char* kLogCategory = "sample";
-constexpr const char* kGlyphFontFile = "Quenmar.ttf";
 constexpr float kGlyphShare = 0.6f;
 constexpr float kFolderGlyphShare = 0.4f;
 constexpr float kLogoFolderIndent = 0.9f;
 constexpr float kFolderIconFolderIndent = 0.8f;
 constexpr float kFileIndent = 0.4f;
 constexpr std::uint8_t kRemoveBackgroundAlpha = 26;
-constexpr float kThinnestBorder = 0.1f;
 constexpr int kVisibleScrollRows = 3;
-
-std::optional<juce::Font> GlyphFont()
-{
-    try
-    {
-        return AFont::GetInstance().GetFont(kGlyphFontFile);
-    }
-    catch (const std::exception& error)
-    {
-        QUENMAR_LOG(kLogCategory, LogLevel::Error, "NewSampleBrowserList : ", error.what());
-        return std::nullopt;
-    }
-}
 
 const rapidxml::xml_attribute<>* Find(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared,
                                       const char* name)
@@ -85,20 +73,7 @@ void ReadText(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared, 
 
 bool NewSampleBrowserGuarded(const char* what, const std::function<void()>& body) noexcept
 {
-    try
-    {
-        body();
-        return true;
-    }
-    catch (const std::exception& error)
-    {
-        QUENMAR_LOG(kLogCategory, LogLevel::Error, "NewSampleBrowser : ", what, " failed: ", error.what());
-    }
-    catch (...)
-    {
-        QUENMAR_LOG(kLogCategory, LogLevel::Error, "NewSampleBrowser : ", what, " failed");
-    }
-    return false;
+    return GuardedCall("NewSampleBrowser : ", what, body);
 }
 
 // ---- NewSampleBrowserItem -----------------------------------------------------------------------
@@ -246,7 +221,7 @@ void NewSampleBrowserItem::PaintBackground(juce::Graphics& g)
     g.setColour(mText);
     g.setFont(mStyle.mFont.withHeight(mStyle.mFontSize * mStyle.mScale));
     g.drawText(mLabel, x, 0, width, h, juce::Justification(mStyle.mJustification), true);
-    static const std::optional<juce::Font> glyphs = GlyphFont();
+    static const std::optional<juce::Font> glyphs = LoadSampleGlyphFont("NewSampleBrowserList : ");
     if (!glyphs)
         return;
     const auto drawGlyph = [&](const SmartComponent* icon, const std::string& glyph, float share)
@@ -519,26 +494,13 @@ void NewSampleBrowserList::RequestRemove(NewSampleBrowserItem& row)
         part->SetText(message);
     }
     mPopup->SetMessageText(message);
-    IMessagePopup::ButtonSlot& ok = mPopup->GetButtonSlot(0);
-    if (ok.mButton != nullptr)
-    {
-        ok.mButton->SetText("Ok");
-        ok.mButton->setVisible(true);
-    }
-    ok.mCallback = [this, name]
-    {
-        NewSampleBrowserGuarded("RemoveItem", [&] { RemoveItem(name); });
-        return true;
-    };
-    ok.mCloses = true;
-    IMessagePopup::ButtonSlot& cancel = mPopup->GetButtonSlot(1);
-    if (cancel.mButton != nullptr)
-    {
-        cancel.mButton->SetText("Cancel");
-        cancel.mButton->setVisible(true);
-    }
-    cancel.mCallback = [] { return true; };
-    cancel.mCloses = true;
+    SampleBrowserPopup::SetClosingButton(*mPopup, 0, "Ok",
+                                         [this, name]
+                                         {
+                                             NewSampleBrowserGuarded("RemoveItem", [&] { RemoveItem(name); });
+                                             return true;
+                                         });
+    SampleBrowserPopup::SetClosingButton(*mPopup, 1, "Cancel", [] { return true; });
     mPopup->GetPopupComponent().Show();
 }
 
@@ -548,10 +510,7 @@ void NewSampleBrowserList::ReadStyle()
     const TextDrawable& text = drawable.GetTextPart();
     mStyle.mFont = text.GetScaledFont();
     mStyle.mTextInset = static_cast<int>(text.GetBounds().getX());
-    float thickness = drawable.GetBorder() ? drawable.GetBorderPart().GetScaledThickness() : 0.0f;
-    if (thickness > 0.0f && thickness < kThinnestBorder)
-        thickness = kThinnestBorder;
-    mStyle.mBorderThickness = thickness;
+    mStyle.mBorderThickness = RowBorderThickness(drawable);
     mStyle.mCornerSize = drawable.GetRoundedCornersSize() * GetComponentScale();
 }
 
@@ -574,19 +533,7 @@ void NewSampleBrowserList::InitAfterAllGUILoaded()
 {
     SmartComponent::InitAfterAllGUILoaded();
     if (mShared != nullptr)
-    {
-        IMessagePopup* popup = nullptr;
-        try
-        {
-            popup = mShared->GetRequiredComponentAs<IMessagePopup>(kMessagePopupName, "", "");
-        }
-        catch (const std::exception&)
-        {
-        }
-        if (popup == nullptr)
-            throw std::runtime_error(std::string("Mandatory component ") + kMessagePopupName + " not found");
-        mPopup = popup;
-    }
+        mPopup = &SampleBrowserPopup::FindRequired(*mShared);
     mZoomable = dynamic_cast<ZoomableComponent*>(FindSmartAncestor());
     if (mZoomable == nullptr)
         throw std::runtime_error("Parent of SampleBrowserList \"" + getName().toStdString() +

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
@@ -13,9 +14,12 @@
 #include "error/CException.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
+#include "stlutils/utils.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/samples/SampleBrowserFolders.h"
+#include "widgets/samples/SampleBrowserPopup.h"
+#include "widgets/samples/SampleGuardedCall.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -27,22 +31,7 @@ namespace Folders = SampleBrowserFolders;
 namespace fs = std::filesystem;
 
 constexpr const char* kLogCategory = "sample";
-constexpr const char* kMessagePopupName = "MessagePopup";
 constexpr float kOnThreshold = 0.5f;
-
-std::vector<std::string> SplitAt(const std::string& text, char separator)
-{
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= text.size())
-    {
-        const std::size_t end = std::min(text.find(separator, start), text.size());
-        if (end > start)
-            pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
-}
 
 std::string StemOf(const std::string& path)
 {
@@ -53,18 +42,7 @@ std::string StemOf(const std::string& path)
 
 template <class Function> void SampleBrowser::Guarded(const char* what, Function&& function) noexcept
 {
-    try
-    {
-        function();
-    }
-    catch (const std::exception& error)
-    {
-        QUENMAR_LOG(kLogCategory, LogLevel::Error, "SampleBrowser : ", what, " failed: ", error.what());
-    }
-    catch (...)
-    {
-        QUENMAR_LOG(kLogCategory, LogLevel::Error, "SampleBrowser : ", what, " failed");
-    }
+    GuardedCall("SampleBrowser : ", what, std::forward<Function>(function));
 }
 
 std::unique_ptr<SampleBrowser> SampleBrowser::Create(const rapidxml::xml_node<>& node,
@@ -176,7 +154,7 @@ SampleBrowser::~SampleBrowser()
 
 std::string SampleBrowser::Suffix() const
 {
-    return mSettings.mBankSubfolder.empty() ? std::string() : "/" + mSettings.mBankSubfolder;
+    return Folders::CategorySuffix(mSettings.mBankSubfolder);
 }
 
 std::string SampleBrowser::FactoryCategory() const
@@ -268,19 +246,7 @@ void SampleBrowser::InitAfterAllGUILoaded()
     ATopLevelComponent::InitAfterAllGUILoaded();
     UpdateViewFromModel(GetCurrentPathParamId());
     if (mShared != nullptr)
-    {
-        IMessagePopup* popup = nullptr;
-        try
-        {
-            popup = mShared->GetRequiredComponentAs<IMessagePopup>(kMessagePopupName, "", "");
-        }
-        catch (const std::exception&)
-        {
-        }
-        if (popup == nullptr)
-            throw std::runtime_error(std::string("Mandatory component ") + kMessagePopupName + " not found");
-        mPopup = popup;
-    }
+        mPopup = &SampleBrowserPopup::FindRequired(*mShared);
 }
 
 void SampleBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
@@ -506,27 +472,8 @@ void SampleBrowser::CloseBrowser()
 
 void SampleBrowser::ShowLoadingFailed(const std::string& reason)
 {
-    if (mPopup == nullptr)
-        return;
-    mPopup->SetType(IMessagePopup::kError);
-    if (DeclarativeUI::SmartComponent* title = mPopup->GetTitlePart(); title != nullptr)
-        title->SetText("Loading failed");
-    const std::string message = "Failed to load sample" + (reason.empty() ? std::string(".") : ": " + reason);
-    if (DeclarativeUI::SmartComponent* part = mPopup->GetMessagePart(); part != nullptr)
-    {
-        part->setVisible(true);
-        part->SetText(message);
-    }
-    mPopup->SetMessageText(message);
-    IMessagePopup::ButtonSlot& ok = mPopup->GetButtonSlot(0);
-    if (ok.mButton != nullptr)
-    {
-        ok.mButton->SetText("Ok");
-        ok.mButton->setVisible(true);
-    }
-    ok.mCallback = [] { return true; };
-    ok.mCloses = true;
-    mPopup->GetPopupComponent().Show();
+    if (mPopup != nullptr)
+        SampleBrowserPopup::ShowLoadingFailed(*mPopup, reason);
 }
 
 // ---- Stepping -------------------------------------------------------------------------------------
@@ -667,7 +614,7 @@ void SampleBrowser::ImportSample(const std::string& path, bool refresh, bool loa
 
 void SampleBrowser::AddSamples(const std::string& list)
 {
-    const std::vector<std::string> pieces = SplitAt(list, ';');
+    const std::vector<std::string> pieces = stlutils::Split(list, ';');
     const bool one = pieces.size() == 1;
     for (const std::string& piece : pieces)
         ImportSample(piece, one, one);
@@ -676,7 +623,7 @@ void SampleBrowser::AddSamples(const std::string& list)
 
 void SampleBrowser::ImportMultiple(const std::string& list)
 {
-    const std::vector<std::string> pieces = SplitAt(list, ';');
+    const std::vector<std::string> pieces = stlutils::Split(list, ';');
     const std::vector<std::string> extensions =
         mSampleList != nullptr ? mSampleList->GetExtensions() : std::vector<std::string>{".wav"};
     for (std::size_t i = 0; i < pieces.size(); ++i)
@@ -693,7 +640,7 @@ void SampleBrowser::ImportMultiple(const std::string& list)
 
 void SampleBrowser::LoadInSampleRoot(const std::string& text)
 {
-    const std::vector<std::string> pieces = SplitAt(text, '/');
+    const std::vector<std::string> pieces = stlutils::Split(text, '/');
     if (pieces.size() != 2 || text.find("//") != std::string::npos)
         return;
     if (!Folders::IsSingleName(pieces[0]) || !Folders::IsSingleName(pieces[1]))

@@ -6,6 +6,7 @@
 
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
+#include "stlutils/utils.h"
 
 namespace Quenmar::JuceQuenmarLib::SampleBrowserFolders
 {
@@ -95,17 +96,7 @@ std::vector<std::string> ExtensionsOf(const std::string& wildcard)
     for (char c : wildcard)
         if (c != '*')
             text += c;
-    text = Lower(text);
-    std::vector<std::string> extensions;
-    std::size_t start = 0;
-    while (start <= text.size())
-    {
-        const std::size_t end = std::min(text.find(';', start), text.size());
-        if (end > start)
-            extensions.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return extensions;
+    return stlutils::Split(Lower(text), ';');
 }
 
 bool IsAccepted(const fs::path& path, const std::vector<std::string>& extensions)
@@ -227,6 +218,17 @@ bool RemoveTree(const fs::path& path)
     if (error)
         QUENMAR_LOG(kLogCategory, LogLevel::Error, "Cannot delete ", Quoted(path), ": ", error.message());
     return !error && !fs::exists(fs::symlink_status(path, error));
+}
+
+std::string CategorySuffix(const std::string& bankSubfolder)
+{
+    return bankSubfolder.empty() ? std::string() : "/" + bankSubfolder;
+}
+
+fs::path CategoryFolder(const std::string& root, const char* category, const std::string& subfolder)
+{
+    fs::path folder = FromUtf8(root) / category;
+    return subfolder.empty() ? folder : folder / FromUtf8(subfolder);
 }
 
 std::string Quoted(const fs::path& path)

@@ -52,6 +52,12 @@ fs::path ImportFile(const fs::path& source, const fs::path& folder);
 /// Deletes a file or a whole folder (links are removed, not followed).
 bool RemoveTree(const fs::path& path);
 
+/// "/" + the bank sub-folder, or empty without one: what follows "Factory"
+/// or "User" in a category name.
+std::string CategorySuffix(const std::string& bankSubfolder);
+/// root / category, then / subfolder unless it is empty.
+fs::path CategoryFolder(const std::string& root, const char* category, const std::string& subfolder);
+
 /// A path in the quoted notation of log messages.
 std::string Quoted(const fs::path& path);
 

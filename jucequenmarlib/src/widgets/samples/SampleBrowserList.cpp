@@ -10,13 +10,16 @@
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/ADrawable.h"
-#include "graphics/AFont.h"
 #include "graphics/AColour.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
+#include "stlutils/utils.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/samples/SampleBrowserFolders.h"
+#include "widgets/samples/SampleBrowserPopup.h"
+#include "widgets/samples/SampleRowDrawing.h"
+#include "widgets/samples/SampleGuardedCall.h"
 #include "widgets/viewport/ZoomableComponent.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -29,6 +32,7 @@ namespace Folders = SampleBrowserFolders;
 namespace fs = std::filesystem;
 
 constexpr const char* kLogCategory = "sample";
+constexpr const char* kLogPrefix = "SampleBrowserList : ";
 constexpr const char* kFactory = "Factory";
 constexpr const char* kUser = "User";
 constexpr float kGlyphHeightShare = 0.6f;
@@ -38,8 +42,6 @@ constexpr double kBankRowShare = 0.17;
 constexpr double kBankWidthShare = 0.916;
 constexpr double kBankGapShare = -0.2;
 constexpr double kSampleWidthShare = 0.969;
-constexpr float kThinnestBorder = 0.1f;
-constexpr const char* kGlyphFontFile = "Quenmar.ttf";
 
 juce::Colour ReadColour(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared, const char* name,
                         juce::Colour fallback)
@@ -57,61 +59,6 @@ std::string NodeText(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& s
     if (node.first_attribute(name) == nullptr)
         return fallback;
     return shared.GetRequiredAttributeValue(name, &node, "");
-}
-
-std::vector<std::string> SplitAt(const std::string& text, char separator)
-{
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= text.size())
-    {
-        const std::size_t end = std::min(text.find(separator, start), text.size());
-        if (end > start)
-            pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
-}
-
-fs::path CategoryFolder(const std::string& root, const char* category, const std::string& subfolder)
-{
-    fs::path folder = Folders::FromUtf8(root) / category;
-    return subfolder.empty() ? folder : folder / Folders::FromUtf8(subfolder);
-}
-
-/// Runs what a click, a key or a confirmation asks of the owner; what it
-/// throws is logged, never passed back into the toolkit's event loop.
-template <class Function> bool Guarded(const char* what, Function&& function) noexcept
-{
-    try
-    {
-        function();
-        return true;
-    }
-    catch (const std::exception& error)
-    {
-        QUENMAR_LOG(kLogCategory, LogLevel::Error, "SampleBrowserList : ", what, " failed: ", error.what());
-    }
-    catch (...)
-    {
-        QUENMAR_LOG(kLogCategory, LogLevel::Error, "SampleBrowserList : ", what, " failed");
-    }
-    return false;
-}
-
-/// The font of the row glyphs; none when this installation lacks it, and
-/// then the glyphs are left out rather than drawn as missing characters.
-std::optional<juce::Font> GlyphFont()
-{
-    try
-    {
-        return AFont::GetInstance().GetFont(kGlyphFontFile);
-    }
-    catch (const std::exception& error)
-    {
-        QUENMAR_LOG(kLogCategory, LogLevel::Error, "SampleBrowserList : ", error.what());
-        return std::nullopt;
-    }
 }
 
 } // namespace
@@ -200,7 +147,7 @@ void SampleBrowserItem::PaintBackground(juce::Graphics& g)
     g.setColour(mLabelColour);
     g.setFont(mStyle.mFont.withHeight(static_cast<float>(getHeight()) * kGlyphHeightShare));
     g.drawText(mLabel, x, 0, width, getHeight(), mStyle.mJustification, true);
-    static const std::optional<juce::Font> glyphs = GlyphFont();
+    static const std::optional<juce::Font> glyphs = LoadSampleGlyphFont(kLogPrefix);
     if (!glyphs)
         return;
     g.setFont(glyphs->withHeight(static_cast<float>(getHeight()) * kGlyphHeightShare));
@@ -235,7 +182,7 @@ void SampleBrowserItem::onSmartComponentClicked(DeclarativeUI::SmartComponent* c
                                                 const juce::MouseEvent& /*event*/)
 {
     if (component == mRemoveButton && mRemoveButton != nullptr && mContainer != nullptr)
-        Guarded("remove", [&] { mContainer->RequestRemove(*this); });
+        GuardedCall(kLogPrefix, "remove", [&] { mContainer->RequestRemove(*this); });
 }
 
 void SampleBrowserItem::onSmartComponentDeleted(DeclarativeUI::SmartComponent* component)
@@ -404,26 +351,13 @@ void SampleBrowserList::RequestRemove(SampleBrowserItem& row)
         part->SetText(message);
     }
     mPopup->SetMessageText(message);
-    IMessagePopup::ButtonSlot& ok = mPopup->GetButtonSlot(0);
-    if (ok.mButton != nullptr)
-    {
-        ok.mButton->SetText("Ok");
-        ok.mButton->setVisible(true);
-    }
-    ok.mCallback = [this, name]
-    {
-        Guarded("RemoveItem", [&] { RemoveItem(name); });
-        return true;
-    };
-    ok.mCloses = true;
-    IMessagePopup::ButtonSlot& cancel = mPopup->GetButtonSlot(1);
-    if (cancel.mButton != nullptr)
-    {
-        cancel.mButton->SetText("Cancel");
-        cancel.mButton->setVisible(true);
-    }
-    cancel.mCallback = [] { return true; };
-    cancel.mCloses = true;
+    SampleBrowserPopup::SetClosingButton(*mPopup, 0, "Ok",
+                                         [this, name]
+                                         {
+                                             GuardedCall(kLogPrefix, "RemoveItem", [&] { RemoveItem(name); });
+                                             return true;
+                                         });
+    SampleBrowserPopup::SetClosingButton(*mPopup, 1, "Cancel", [] { return true; });
     mPopup->GetPopupComponent().Show();
 }
 
@@ -451,10 +385,7 @@ void SampleBrowserList::ReadStyle(bool colours)
         mStyle.mBorderColour = drawable.GetBorderPart().GetColour();
     }
     mStyle.mFont = text.GetScaledFont();
-    float thickness = drawable.GetBorder() ? drawable.GetBorderPart().GetScaledThickness() : 0.0f;
-    if (thickness > 0.0f && thickness < kThinnestBorder)
-        thickness = kThinnestBorder;
-    mStyle.mBorderThickness = thickness;
+    mStyle.mBorderThickness = RowBorderThickness(drawable);
     mStyle.mCornerSize = drawable.GetRoundedCornersSize() * GetComponentScale();
 }
 
@@ -476,7 +407,7 @@ void SampleBrowserList::LayoutChildren()
 bool SampleBrowserList::keyPressed(const juce::KeyPress& key)
 {
     bool handled = false;
-    Guarded("key", [&] { handled = HandleCommonKeys(key); });
+    GuardedCall(kLogPrefix, "key", [&] { handled = HandleCommonKeys(key); });
     return handled || SmartComponent::keyPressed(key);
 }
 
@@ -495,13 +426,13 @@ void SampleBrowserList::onSmartComponentClicked(DeclarativeUI::SmartComponent* c
     const std::string name = row->getName().toStdString();
     if (name == mSelectedName)
         return;
-    Guarded("click",
-            [&]
-            {
-                if (!name.empty())
-                    mIsAdditionalElementClick(name == mAdditionalElement ? 1 : 0);
-                OnItemSelected(*row);
-            });
+    GuardedCall(kLogPrefix, "click",
+                [&]
+                {
+                    if (!name.empty())
+                        mIsAdditionalElementClick(name == mAdditionalElement ? 1 : 0);
+                    OnItemSelected(*row);
+                });
 }
 
 // ---- SampleBankList -----------------------------------------------------------------------------
@@ -512,7 +443,7 @@ std::unique_ptr<SampleBankList> SampleBankList::Create(const rapidxml::xml_node<
 {
     auto list = std::make_unique<SampleBankList>(name);
     list->ReadColours(node, shared);
-    list->SetIgnoredBanks(SplitAt(NodeText(node, shared, "ignore-banks", ""), ','));
+    list->SetIgnoredBanks(stlutils::Split(NodeText(node, shared, "ignore-banks", ""), ','));
     list->SetSampleType(NodeText(node, shared, "sample-type", "sample"));
     list->SetAdditionalElementName(NodeText(node, shared, "additional-element-name", ""));
     return list;
@@ -526,7 +457,7 @@ void SampleBankList::Populate(bool /*isFactory*/, bool /*withDefault*/)
     if (mFactory)
     {
         std::vector<std::string> names =
-            Folders::ListFolders(CategoryFolder(root, kFactory, mBankSubfolder), mIgnored);
+            Folders::ListFolders(Folders::CategoryFolder(root, kFactory, mBankSubfolder), mIgnored);
         if (!GetAdditionalElementName().empty())
             names.insert(names.begin(), GetAdditionalElementName());
         for (const std::string& bank : names)
@@ -534,7 +465,7 @@ void SampleBankList::Populate(bool /*isFactory*/, bool /*withDefault*/)
     }
     if (!mUser)
         return;
-    const fs::path users = CategoryFolder(root, kUser, mBankSubfolder);
+    const fs::path users = Folders::CategoryFolder(root, kUser, mBankSubfolder);
     std::error_code error;
     fs::create_directories(users, error);
     if (!error && Folders::IsSingleName(mDefaultUserBank))
@@ -599,7 +530,7 @@ bool SampleBankList::keyPressed(const juce::KeyPress& key)
     if (key.isKeyCode(juce::KeyPress::rightKey))
     {
         if (mOwner != nullptr)
-            Guarded("key", [&] { mOwner->FocusSampleList(); });
+            GuardedCall(kLogPrefix, "key", [&] { mOwner->FocusSampleList(); });
         return true;
     }
     return SampleBrowserList::keyPressed(key);
@@ -677,13 +608,13 @@ bool SampleList::keyPressed(const juce::KeyPress& key)
     if (key.isKeyCode(juce::KeyPress::leftKey))
     {
         if (mOwner != nullptr)
-            Guarded("key", [&] { mOwner->FocusBankList(); });
+            GuardedCall(kLogPrefix, "key", [&] { mOwner->FocusBankList(); });
         return true;
     }
     if (key.isKeyCode(juce::KeyPress::returnKey))
     {
         if (mOwner != nullptr && GetSelectedIndex() >= 0)
-            Guarded("key", [&] { mOwner->CloseBrowser(); });
+            GuardedCall(kLogPrefix, "key", [&] { mOwner->CloseBrowser(); });
         return true;
     }
     return SampleBrowserList::keyPressed(key);
@@ -715,7 +646,7 @@ void SampleList::onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent* /*
                                                const juce::MouseEvent& /*event*/)
 {
     if (mOwner != nullptr)
-        Guarded("double click", [&] { mOwner->CloseBrowser(); });
+        GuardedCall(kLogPrefix, "double click", [&] { mOwner->CloseBrowser(); });
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -10,6 +10,7 @@
 #include "error/CException.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
+#include "stlutils/utils.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -22,20 +23,6 @@ constexpr int kLetterCount = 26;
 constexpr const char* kOutOfLetters = "0";
 constexpr const char* kMenuItemNamesSlot = "SetMenuItemNames";
 constexpr const char* kLogCategory = "internal";
-
-std::vector<std::string> SplitDroppingEmpty(const std::string& text, char separator)
-{
-    std::vector<std::string> pieces;
-    std::size_t begin = 0;
-    while (begin <= text.size())
-    {
-        const std::size_t end = std::min(text.find(separator, begin), text.size());
-        if (end > begin)
-            pieces.push_back(text.substr(begin, end - begin));
-        begin = end + 1;
-    }
-    return pieces;
-}
 
 } // namespace
 
@@ -82,15 +69,15 @@ std::unique_ptr<CopyBlockComponent> CopyBlockComponent::Create(const Node& node,
     settings.mBlockName = XMLUtils::GetRequiredAttribute(shared, "block-name", &node, nullptr, {});
     settings.mUseLetters = XMLUtils::GetBoolAttribute("use-letters", &node, nullptr, false, constants);
     settings.mIndexNames =
-        SplitDroppingEmpty(XMLUtils::GetStringAttribute("index-names", &node, nullptr, ""), ',');
+        stlutils::Split(XMLUtils::GetStringAttribute("index-names", &node, nullptr, ""), ',');
     auto widget = std::make_unique<CopyBlockComponent>(name, shared.GetParamControllerGenerator(), binding.id,
                                                        std::move(settings), shared.GetPresetManager());
     if (binding.id != kNoParam)
         DeclarativeUI::ParametersAttributes::InitFromNode(node, name, shared, binding, *widget, false);
     std::vector<std::string> menuNames =
-        SplitDroppingEmpty(XMLUtils::ResolveConstants(
-                               shared, XMLUtils::GetStringAttribute("menu-item-names", &node, nullptr, "")),
-                           ';');
+        stlutils::Split(XMLUtils::ResolveConstants(
+                            shared, XMLUtils::GetStringAttribute("menu-item-names", &node, nullptr, "")),
+                        ';');
     if (!menuNames.empty() && menuNames.size() != static_cast<std::size_t>(widget->mSettings.mBlockCount))
         QUENMAR_THROW("The number of item names (" + std::to_string(menuNames.size()) +
                       ") must be the same than the number of block (" +
@@ -169,7 +156,7 @@ void CopyBlockComponent::PerformCopy(int chosenId, int firstId)
 
 void CopyBlockComponent::SetMenuItemNames(const std::string& names)
 {
-    std::vector<std::string> list = SplitDroppingEmpty(names, ';');
+    std::vector<std::string> list = stlutils::Split(names, ';');
     if (list.size() != static_cast<std::size_t>(mSettings.mBlockCount))
     {
         // Every item reads the name of its own block: a list of another
