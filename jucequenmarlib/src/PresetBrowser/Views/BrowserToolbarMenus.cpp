@@ -7,7 +7,7 @@
 #include "Preset/PresetData.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/Views/OkCancelQuestion.h"
+#include "widgets/panels/OkCancelQuestion.h"
 #include "log/CLog.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/panels/MessagePopup.h"

@@ -6,7 +6,7 @@
 #include "Preset/PresetNameValidity.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetNameOnDisk.h"
-#include "PresetBrowser/Views/OkCancelQuestion.h"
+#include "widgets/panels/OkCancelQuestion.h"
 #include "dialogs/TextInputPopup.h"
 #include "log/CLog.h"
 #include "widgets/buttons/Button.h"

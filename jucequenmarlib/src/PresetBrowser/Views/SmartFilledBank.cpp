@@ -8,7 +8,7 @@
 #include "PresetBrowser/IBankExporter.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/SmartFilledController.h"
-#include "PresetBrowser/Views/OkCancelQuestion.h"
+#include "widgets/panels/OkCancelQuestion.h"
 #include "dialogs/TextInputPopup.h"
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
 #include "graphics/QuenmarImageManager.h"

@@ -6,7 +6,7 @@
 #include "Preset/PresetLog.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/PlaylistController.h"
-#include "UserPresets/Views/DeleteConfirmation.h"
+#include "widgets/panels/OkCancelQuestion.h"
 #include "UserPresets/Views/ViewportScroll.h"
 
 #include <algorithm>
@@ -34,7 +34,12 @@ void PlaylistComponent::ShowDeleteConfirmation()
                                                         : PlaylistController::GetSongWord(count > 1);
     const std::string question =
         "Are you sure you want to delete " + std::to_string(count) + " " + word + " ?\n";
-    AskToDelete(mMessagePopup, *this, question, [this, count] { DeleteSelection(count); });
+    AskOkCancel(mMessagePopup, *this, "", question,
+                [this, count]
+                {
+                    DeleteSelection(count);
+                    return true;
+                });
 }
 
 bool PlaylistComponent::DeleteSelection(int count)

@@ -1,5 +1,5 @@
 #include "UserPresets/Views/PlaylistsMenu.h"
-#include "UserPresets/Views/DeleteConfirmation.h"
+#include "widgets/panels/OkCancelQuestion.h"
 #include "UserPresets/Views/PlaylistComponent.h"
 #include "UserPresets/Views/PlaylistViewController.h"
 
@@ -314,8 +314,12 @@ void PlaylistsMenu::ShowDeleteConfirmation(const std::string& name)
 {
     if (mMessagePopup == nullptr || name.empty())
         return;
-    AskToDelete(mMessagePopup, *this, "Are you sure you want to delete " + name + " ?",
-                [this, name] { DeletePlaylist(name); });
+    AskOkCancel(mMessagePopup, *this, "", "Are you sure you want to delete " + name + " ?",
+                [this, name]
+                {
+                    DeletePlaylist(name);
+                    return true;
+                });
 }
 
 void PlaylistsMenu::DeletePlaylist(const std::string& name)

@@ -1,4 +1,4 @@
-#include "UserPresets/Views/DeleteConfirmation.h"
+#include "widgets/panels/OkCancelQuestion.h"
 
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/panels/MessagePopup.h"
@@ -26,26 +26,25 @@ void SetUpButton(IMessagePopup::ButtonSlot& slot, const std::string& text, std::
 
 } // namespace
 
-void AskToDelete(MessagePopup* popup, juce::Component& owner, const std::string& question,
-                 std::function<void()> confirmed)
+void AskOkCancel(MessagePopup* popup, juce::Component& owner, const std::string& title,
+                 const std::string& question, std::function<bool()> confirmed, int type,
+                 const std::string& okText)
 {
     if (popup == nullptr)
         return;
-    popup->SetType(IMessagePopup::kDelete);
+    popup->SetType(type);
+    if (DeclarativeUI::SmartComponent* titlePart = popup->GetTitlePart();
+        titlePart != nullptr && !title.empty())
+        titlePart->SetText(title);
     if (DeclarativeUI::SmartComponent* messagePart = popup->GetMessagePart())
     {
         messagePart->setVisible(true);
         messagePart->SetText(question);
     }
     popup->SetMessageText(question);
-    SetUpButton(
-        popup->GetButtonSlot(kOkButton), "Ok",
-        [self = juce::Component::SafePointer<juce::Component>(&owner), confirmed = std::move(confirmed)]
-        {
-            if (self != nullptr && confirmed)
-                confirmed();
-            return true;
-        });
+    SetUpButton(popup->GetButtonSlot(kOkButton), okText,
+                [self = juce::Component::SafePointer<juce::Component>(&owner),
+                 confirmed = std::move(confirmed)] { return self == nullptr || !confirmed || confirmed(); });
     SetUpButton(popup->GetButtonSlot(kCancelButton), "Cancel", [] { return true; });
     popup->Show();
 }
