@@ -747,7 +747,8 @@ TEST_F(PanelEditorTest, TheBrowserAndSaveKeysShowTheBrowserAndSaveThroughTheName
     // The focus arrives once the window system has focused the window, which
     // a loaded machine may take a moment to do.
     bool searchFocused = false;
-    for (int tries = 0; tries < 200 && !searchFocused; ++tries)
+    constexpr int kFocusTries = 600; // about 6 s
+    for (int tries = 0; tries < kFocusTries && !searchFocused; ++tries)
     {
         RunOnMessageThread(
             [&]
