@@ -92,9 +92,11 @@ LAYERS = [
     ("jql-tutorials-views", "jucequenmarlib/src/Tutorials/Views/",
      ["jql-tutorials", "jql-panels", "jql-buttons", "jql-viewport", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
     # The tutorial action: the catalogue and the steps on the reader's GUI
-    # build context, the text display and the preset browser's loading.
+    # build context, the text display, the preset browser's loading and
+    # its toolbar's tutorial entry.
     ("jql-tutorials-action", "jucequenmarlib/src/Tutorials/Action/",
-     ["jql-tutorials-views", "jql-tutorials-build", "jql-tutorials", "jql-builder", "jql-presetbrowser", "jql-userpresets",
+     ["jql-tutorials-views", "jql-tutorials-build", "jql-tutorials", "jql-builder", "jql-presetbrowser-views",
+      "jql-presetbrowser", "jql-userpresets",
       "jql-panels", "jql-buttons", "jql-viewport", "jql-actions",
       "jql-preset", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
     # The tutorials inside a real GUI build: the reader's context on the builder.

@@ -4,11 +4,13 @@
 
 #include "Tutorials/Action/TutorialAction.h"
 
+#include "TutorialPanels.h"
 #include "../Actions/ActionTestSupport.h"
 #include "../DeclarativeNodes/NodeBuildFixture.h"
 #include "Editor/Builder/Nodes/NodeBuilder.h"
 #include "Editor/Builder/Nodes/TagTable.h"
 #include "Tutorials/Action/TutorialActionTags.h"
+#include "Tutorials/TutorialFiles.h"
 #include "DeclarativeCore/ISignalSlotHolder.h"
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeCore/SignalConnector.h"
@@ -127,6 +129,7 @@ protected:
                                                            mAction->PresetLoadingFinished();
                                                        return mAcceptLoads;
                                                    });
+        mAction->BindComponents();
         DeclarativeUI::SignalConnector connector(*mAction, mProbe);
         for (const auto& [signal, slot] : {std::pair{"TutoLaunched", "Launched"},
                                            {"TutoLaunchedVoid", "LaunchedVoid"},
@@ -163,6 +166,7 @@ protected:
     ParamModel mModel;
     UndoPresetManager mPresets;
     DeclarativeUI::SShared mRegistry;
+    TutorialPanels mPanels{mRegistry};
     Probe mProbe;
     std::vector<std::string> mRequests;
     bool mAcceptLoads = true;
@@ -382,6 +386,55 @@ TEST_F(TutorialActionTest, CategoriesInOrderOfFirstAppearance)
     EXPECT_THAT(action.GetTutoNames(), ElementsAre("01_A", "02_B", "03_C"));
 }
 
+TEST_F(TutorialActionTest, WithoutTheStepPanelsNoStepIsShownAndWithoutTheTitleNoPanel)
+{
+    struct PanelCase
+    {
+        std::string missing;
+        bool stepsRun;   ///< needs the overlay, the main and list panels and the viewport
+        bool panelsShow; ///< needs the overlay, the main and list panels and the title
+    };
+    const PanelCase cases[] = {
+        {"Tutorial_Focus", false, false},    {"Tutorial_Main", false, false}, {"Tuto_List", false, false},
+        {"Tuto Text Viewport", false, true}, {"Tutorial_Title", true, false},
+    };
+    // A GUI built without some of its panels.
+    mRegistry.SetBuildFlags(DeclarativeUI::SShared::kTolerateMissingComponents);
+    for (const PanelCase& panel : cases)
+    {
+        SCOPED_TRACE(panel.missing);
+        auto& components = mRegistry.GetComponents();
+        DeclarativeUI::ISignalSlotHolder* const kept = components.at(panel.missing);
+        components.erase(panel.missing);
+        TutorialAction& action =
+            Make({Tutorial("01_Tour", {Step({}, {Call("Show", "1")}), Step({}, {Call("Show", "2")})})});
+        components[panel.missing] = kept;
+
+        EXPECT_EQ(action.LoadTuto(0), panel.stepsRun);
+        EXPECT_EQ(action.GetStepIndex(), panel.stepsRun ? 0 : -1);
+        EXPECT_EQ(action.GoToStep(true), panel.stepsRun);
+        EXPECT_EQ(action.GetStepIndex(), panel.stepsRun ? 1 : -1);
+        const std::vector<std::string> shown = {"Launched(1)", "LaunchedVoid", "Show(1)", "Show(2)"};
+        const std::vector<std::string> none = {"Launched(1)", "LaunchedVoid"};
+        EXPECT_EQ(Calls(), panel.stepsRun ? shown : none);
+        EXPECT_EQ(mPanels.mMain.isVisible(), panel.panelsShow);
+        EXPECT_EQ(mPanels.mFocus->isVisible(), panel.panelsShow);
+        action.CloseTuto();
+        EXPECT_FALSE(mPanels.mMain.isVisible());
+        EXPECT_FALSE(mPanels.mFocus->isVisible());
+    }
+
+    // With every panel the launch shows the overlay and the main panel; closing hides them.
+    TutorialAction& action = Make({Tutorial("01_Tour", {Step({}, {})})});
+    ASSERT_TRUE(action.LoadTuto(0));
+    EXPECT_TRUE(mPanels.mMain.isVisible());
+    EXPECT_TRUE(mPanels.mFocus->isVisible());
+    EXPECT_EQ(mPanels.mTitle.GetText(), GetTutoDisplayName("01_Tour"));
+    action.CloseTuto();
+    EXPECT_FALSE(mPanels.mMain.isVisible());
+    EXPECT_FALSE(mPanels.mFocus->isVisible());
+}
+
 /// The action as the GUI description's actions element builds it, from the
 /// tutorials' own row.
 class TutorialActionFactoryTest : public DeclarativeUI::Testing::NodeBuildFixture
@@ -412,6 +465,7 @@ protected:
     Quenmar::Testing::SingletonLogCapture mLog;
     Quenmar::Testing::TempFolder mFolder;
     std::string mSaved;
+    ParamModel mModel;
     DeclarativeUI::TagTable mTable{{DeclarativeUI::TutorialActionTags()}};
     DeclarativeUI::NodeBuilder mBuilder{mRegistry, mTable};
 };
@@ -434,6 +488,43 @@ TEST_F(TutorialActionFactoryTest, TheActionsElementBuildsTheActionWithItsCatalog
     WriteTutorial("03_Envelopes.xml", R"(<screen cond="next" title="Attack"/>)");
     mBuilder.NotifyActionsAllGuiLoaded();
     EXPECT_THAT(action->GetTutoNames(), ElementsAre("01_First_Patch", "02_Filters", "03_Envelopes"));
+}
+
+TEST_F(TutorialActionFactoryTest, TheHostParameterIsBoundFirstAndUnresolvedCountsAsZeroWhenTolerant)
+{
+    constexpr int kHostId = 7;
+    mModel.Float(0, "first", 0.0f);
+    mModel.Float(kHostId, "Host", 0.0f).items = {"Reaper"};
+    mRegistry.SetParamControllerGenerator(&mModel);
+    mRegistry.SetParamIdResolver([](const std::string&, const std::string& name, bool&)
+                                 { return name == "Host" ? kHostId : -1; });
+    struct HostCase
+    {
+        const char* name;
+        bool tolerant;
+        const char* param;
+        std::vector<int> bound;
+    };
+    const HostCase cases[] = {
+        {"resolved", false, "Host", {kHostId}},
+        {"resolved, tolerant", true, "Host", {kHostId}},
+        {"unresolved, tolerant", true, "NoSuchParam", {0}},
+        {"unresolved", false, "NoSuchParam", {}},
+    };
+    for (const HostCase& host : cases)
+    {
+        SCOPED_TRACE(host.name);
+        mBuilder.ClearActions();
+        mRegistry.SetBuildFlags(host.tolerant ? DeclarativeUI::SShared::kTolerateMissingComponents : 0u);
+        BuildActions(std::string(R"(<actions><tuto_action title="Tutorial" param=")") + host.param +
+                     "\"/></actions>");
+        auto* action = dynamic_cast<TutorialAction*>(mRegistry.GetActions().at("Tutorial")->GetSlotsPart());
+        ASSERT_NE(action, nullptr);
+        std::vector<int> bound;
+        for (std::size_t index = 0; index < action->GetEntryCount(); ++index)
+            bound.push_back(action->GetEntry(index).paramId);
+        EXPECT_EQ(bound, host.bound);
+    }
 }
 
 } // namespace

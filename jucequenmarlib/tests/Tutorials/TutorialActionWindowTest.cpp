@@ -2,6 +2,7 @@
 // window: each step's text replaces the previous one's.
 
 #include "Tutorials/Action/TutorialAction.h"
+#include "TutorialPanels.h"
 #include "Tutorials/Views/TutoFocusComponent.h"
 #include "Tutorials/Views/TutoTextDisplay.h"
 
@@ -50,8 +51,6 @@ protected:
     TutorialActionWindowTest()
     {
         mRegistry.SetSyntaxVersion(2);
-        // Only the display and the overlay of the tutorial's parts.
-        mRegistry.SetBuildFlags(DeclarativeUI::SShared::kTolerateMissingComponents);
         mText = "<tuto_text_display>"
                 "<title font='DejaVu Sans' fontsize='24' text-color='0xFFFFD040' text-y='6'/>"
                 "<body font='DejaVu Sans' fontsize='16' text-color='0xFFFFFFFF' text-y='6'/>"
@@ -127,6 +126,8 @@ protected:
     std::string mText;
     rapidxml::xml_document<> mDocument;
     DeclarativeUI::SShared mRegistry;
+    // The display and the overlay are the window's own, the other panels bare.
+    TutorialPanels mPanels{mRegistry, TutorialPanels::kOwnOverlayAndDisplay};
     ParamModel mModel;
     std::unique_ptr<TutoTextDisplay> mDisplay;
     std::unique_ptr<TutoFocusComponent> mOverlay;

@@ -9,6 +9,9 @@
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "DeclarativeCore/GuiScaleSource.h"
 #include "Preset/IPresetManager.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "DeclarativeCore/ISignalSlotHolder.h"
+#include "DeclarativeCore/SignalConnector.h"
 #include "Tutorials/Action/TutorialAction.h"
 #include "actions/MultipleStepComponentAnimator.h"
 #include "Tutorials/TutorialFiles.h"
@@ -109,9 +112,9 @@ std::string Description()
 {
     return "<components>" + Section("Osc 1 Section bg", 6, 40, 450, 198) +
            Section("Filter Section bg", 1374, 40, 450, 198) + Section("Env 1 Section bg", 6, 244, 202, 198) +
-           R"(<smartcomponent title="ToolbarPreset" x="1400" y="4" w="280" h="26" bg-color="0xFF303840">
+           R"(<browser_toolbar_preset title="ToolbarPreset" x="1400" y="4" w="280" h="26" bg-color="0xFF303840">
                 <smartcomponent title="Drawer" x="0" y="0" w="70" h="26" bg-color="0xFF607080"/>
-              </smartcomponent>)"
+              </browser_toolbar_preset>)"
            R"(<button title="Toolbar_Preset_Lib" x="1700" y="4" w="120" h="26" bistable="1" text="Library"
                 bg-color="0xFF505868" text-color="0xFFFFFFFF"/>)"
            R"(<smartcomponent title="Tutorial_Main" x="560" y="250" w="640" h="520" bg-color="0xFF26303C" hide="1">
@@ -526,6 +529,58 @@ TEST_F(TutorialGuiTest, TheWelcomeOrUpdateOfferShowsOnceCentredAndIsRememberedIn
         // The next start offers nothing.
         Build();
         EXPECT_FALSE(Find<MessagePopup>("First Start MessagePopup").isVisible());
+    }
+}
+
+/// Hears the preset toolbar's tutorial entry.
+class TutorialEntryProbe : public DeclarativeUI::Slots, public DeclarativeUI::ISignalSlotHolder
+{
+public:
+    TutorialEntryProbe()
+    {
+        RegisterSlot<>("Heard", std::function<void()>([this] { ++mClicks; }));
+    }
+    ~TutorialEntryProbe() override { EndConnections(); }
+    DeclarativeUI::Signals* GetSignalsPart() override { return nullptr; }
+    DeclarativeUI::Slots* GetSlotsPart() override { return this; }
+    int mClicks = 0;
+};
+
+TEST_F(TutorialGuiTest, YesOnTheOfferActsAsTheToolbarsTutorialEntryThenRunsTheNews)
+{
+    struct YesCase
+    {
+        const char* name;
+        bool realToolbar; ///< false: another kind of component holds the toolbar's name
+        int clicks;
+        bool newsRuns;
+    };
+    const YesCase cases[] = {
+        {"the preset toolbar", true, 1, true},
+        {"a component that is no preset toolbar", false, 0, false},
+    };
+    mPresets.mValues[TutorialAction::kStartOnLaunch] = 0.0f;
+    WriteTutorial("02_News.xml", R"(<screen cond="next" title="New" is-news-tuto="true"/>)");
+    for (const YesCase& yes : cases)
+    {
+        SCOPED_TRACE(yes.name);
+        mPresets.mValues.erase(TutorialAction::kStartNews);
+        Build();
+        auto& toolbar = Find<BrowserToolbarPreset>("ToolbarPreset");
+        TutorialEntryProbe probe;
+        ASSERT_TRUE(DeclarativeUI::SignalConnector(toolbar, probe).Connect("TutoClicked", "Heard"));
+        DeclarativeUI::SmartComponent impostor("ToolbarPreset");
+        auto& components = mGui->mRegistry.GetComponents();
+        if (!yes.realToolbar)
+            components["ToolbarPreset"] = &impostor;
+        auto& popup = Find<MessagePopup>("First Start MessagePopup");
+        ASSERT_TRUE(popup.isVisible());
+        Click(PopupButton(popup, 0), {5, 5});
+        components["ToolbarPreset"] = &toolbar;
+        EXPECT_FALSE(popup.isVisible());
+        EXPECT_EQ(probe.mClicks, yes.clicks);
+        EXPECT_EQ(Action().GetCurrentIndex(), yes.newsRuns ? Action().GetTutoIdFromName("02_News") : -1);
+        mGui.reset();
     }
 }
 

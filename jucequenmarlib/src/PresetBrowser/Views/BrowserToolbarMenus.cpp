@@ -189,7 +189,7 @@ void BrowserToolbarPreset::AddAudioMidiSettingsItem(juce::PopupMenu& menu)
 void BrowserToolbarPreset::AddTutorialsItem(juce::PopupMenu& menu)
 {
     menu.addItem(
-        MakeItem(*this, "Tutorials", true, [](BrowserToolbarPreset& toolbar) { toolbar.mTutoClicked(); }));
+        MakeItem(*this, "Tutorials", true, [](BrowserToolbarPreset& toolbar) { toolbar.ClickTutorials(); }));
 }
 
 void BrowserToolbarPreset::AddAboutItem(juce::PopupMenu& menu)

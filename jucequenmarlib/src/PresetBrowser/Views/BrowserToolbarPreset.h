@@ -89,6 +89,9 @@ public:
     /// toggles the favourite mark as a click on the heart does; Ctrl+1 to
     /// Ctrl+9 go to the browser panel.
     bool keyPressed(const juce::KeyPress& key) override;
+    /// What a click on the tutorials entry does: emits "TutoClicked", which
+    /// the GUI connects to whatever opens the tutorials.
+    void ClickTutorials() { mTutoClicked(); }
 
     /// Selects the neighbouring preset of the browser's list (with
     /// wrap-around), shows its name and arms the reload timer (-1 previous,

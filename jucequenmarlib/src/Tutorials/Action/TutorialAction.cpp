@@ -44,6 +44,8 @@ constexpr int kLoadRequestCode = 0;
 constexpr int kLoadPart = 0;
 constexpr int kTutorialOrigin = 3;
 constexpr const char* kCloseLabel = "Close";
+/// The host parameter's id when a tolerant build cannot resolve it.
+constexpr int kTolerantHostParam = 0;
 constexpr const char* kNoBrowser = "The preset Browser Controller hasn't been created yet";
 /// Host applications whose help tutorial is named by the family, not the version.
 constexpr const char* kHostFamilies[] = {"Ableton Live", "Cakewalk", "Steinberg Cubase"};
@@ -158,6 +160,10 @@ std::unique_ptr<TutorialAction> TutorialAction::Create(const rapidxml::xml_node<
         const DeclarativeUI::ParametersAttributes binding =
             DeclarativeUI::ParametersAttributes::Parse(element, name, registry, kParamAttribute);
         hostParam = binding.id;
+        // A GUI built without its parameters still binds the host parameter.
+        if (hostParam < 0 &&
+            (registry.GetBuildFlags() & DeclarativeUI::SShared::kTolerateMissingComponents) != 0)
+            hostParam = kTolerantHostParam;
     }
     setup.mParamIds = BoundIds(hostParam, std::move(stepIds));
     auto action = std::make_unique<TutorialAction>(std::move(setup), registry.GetParamControllerGenerator(),
@@ -287,30 +293,32 @@ bool TutorialAction::LoadTuto(int index)
     mHasStep = false;
     if (GetTutoIdFromName(mHostName) == mCurrentIndex)
         mHelpLaunched();
-    if (mFocusOverlay != nullptr)
+    if (mMainPanel != nullptr && mFocusOverlay != nullptr && mListPanel != nullptr && mTitleText != nullptr)
     {
         mFocusOverlay->Show();
         mFocusOverlay->setWantsKeyboardFocus(true);
-    }
-    if (mMainPanel != nullptr)
         mMainPanel->Show();
-    if (mTitleText != nullptr)
-    {
         mTitleText->SetText(GetTutoDisplayName(tutorial.mName));
         mTitleText->LayoutChildren();
     }
     return GoToStep(true);
 }
 
+bool TutorialAction::HasStepPanels() const
+{
+    return mFocusOverlay != nullptr && mMainPanel != nullptr && mListPanel != nullptr &&
+           mTextViewport != nullptr;
+}
+
 bool TutorialAction::GoToStep(bool forward)
 {
-    if (mTextViewport != nullptr)
-        mTextViewport->GetViewport().setViewPosition(0, 0);
+    if (!HasStepPanels())
+        return false;
+    mTextViewport->GetViewport().setViewPosition(0, 0);
     // Pop-up panels opened during the previous step close with it.
-    if (mFocusOverlay != nullptr)
-        for (DeclarativeUI::SmartComponent* panel : mFocusOverlay->GetWatchedTopLevels())
-            if (panel->isVisible())
-                panel->Hide();
+    for (DeclarativeUI::SmartComponent* panel : mFocusOverlay->GetWatchedTopLevels())
+        if (panel->isVisible())
+            panel->Hide();
     if (mWorkingSteps.empty())
         return CloseTuto();
     std::size_t next = 0;
@@ -321,7 +329,7 @@ bool TutorialAction::GoToStep(bool forward)
     mHasStep = true;
     mStepIndex = next;
     const TutorialStep& step = mWorkingSteps[mStepIndex];
-    if (mListPanel != nullptr && mListPanel->GetNextButton() != nullptr)
+    if (mListPanel->GetNextButton() != nullptr)
         mListPanel->GetNextButton()->SetText(
             mStepIndex + 1 == mWorkingSteps.size() ? kCloseLabel : mListPanel->GetNextLabel());
     if (!ExecuteAction(step))
@@ -435,8 +443,6 @@ float TutorialAction::NormalizedValue(const TutorialParamSetting& setting) const
 void TutorialAction::ShowStep(const TutorialStep& step)
 {
     UpdateTextBox(step);
-    if (mFocusOverlay == nullptr)
-        return;
     mFocusOverlay->SetZones(step.mScreen.mZones);
     mFocusOverlay->SetTooltips(step.mScreen.mTooltips);
     std::vector<DeclarativeUI::SmartComponent*> focus;
@@ -451,21 +457,18 @@ void TutorialAction::ShowStep(const TutorialStep& step)
 
 void TutorialAction::UpdateTextBox(const TutorialStep& step)
 {
-    DeclarativeUI::SmartComponent* textBox = mListPanel != nullptr ? mListPanel->GetTextBox() : nullptr;
-    if (mListPanel != nullptr)
-    {
-        if (DeclarativeUI::SmartComponent* nextButton = mListPanel->GetNextButton())
-            nextButton->setVisible(step.mScreen.mCondition == TutorialCondition::kNext);
-        if (DeclarativeUI::SmartComponent* prevButton = mListPanel->GetPrevButton())
-            prevButton->setVisible(mStepIndex != 0);
-    }
+    DeclarativeUI::SmartComponent* textBox = mListPanel->GetTextBox();
+    if (DeclarativeUI::SmartComponent* nextButton = mListPanel->GetNextButton())
+        nextButton->setVisible(step.mScreen.mCondition == TutorialCondition::kNext);
+    if (DeclarativeUI::SmartComponent* prevButton = mListPanel->GetPrevButton())
+        prevButton->setVisible(mStepIndex != 0);
     if (textBox != nullptr)
         textBox->setVisible(false);
     if (mTextDisplay != nullptr)
         mTextDisplay->SetContent(step.mScreen.mItems);
     if (textBox != nullptr)
         textBox->setVisible(true);
-    if (mListPanel != nullptr && mListPanel->GetStepsLabel() != nullptr)
+    if (mListPanel->GetStepsLabel() != nullptr)
         mListPanel->GetStepsLabel()->SetText(std::to_string(mStepIndex + 1) + "/" +
                                              std::to_string(mWorkingSteps.size()));
 }
@@ -475,13 +478,12 @@ bool TutorialAction::CloseTuto()
     mLaunched(0);
     mClosedVoid();
     SetAnimatorsJump(false);
-    if (mFocusOverlay != nullptr)
+    if (mMainPanel != nullptr && mFocusOverlay != nullptr)
     {
         mFocusOverlay->Hide();
+        mMainPanel->Hide();
         mFocusOverlay->setWantsKeyboardFocus(false);
     }
-    if (mMainPanel != nullptr)
-        mMainPanel->Hide();
     mHasStep = false;
     mWorkingSteps.clear();
     DropPending();

@@ -70,7 +70,6 @@ public:
     static constexpr const char* kMessagePopup = "MessagePopup";
     static constexpr const char* kLibraryToggle = "Toolbar_Preset_Lib";
     static constexpr const char* kPresetToolbar = "ToolbarPreset";
-    static constexpr const char* kToolbarTutoSignal = "TutoClicked";
     /// The slot whose preferences hold the start flags.
     static constexpr unsigned kPreferenceSlotIndex = 0;
 
@@ -102,6 +101,10 @@ public:
                                                   const std::string& name, DeclarativeUI::SShared& registry);
 
     void onAllGUILoaded() override;
+    /// Finds the editor's tutorial panels and animators by name (the first
+    /// part of onAllGUILoaded). A missing panel raises CException unless the
+    /// build tolerates missing components.
+    void BindComponents();
     void UpdateViewFromModel(int paramId) override;
 
     // ---- Catalogue --------------------------------------------------------------------------
@@ -126,6 +129,8 @@ public:
     bool RequestLaunch(int index);
     /// index must be valid.
     bool LoadTuto(int index);
+    /// Does nothing (false) unless the focus overlay, the main panel, the
+    /// list panel and the text viewport all exist.
     bool GoToStep(bool forward) override;
     /// Loads the step's preset; its settings and slot calls follow the load.
     bool ExecuteAction(const TutorialStep& step);
@@ -149,7 +154,6 @@ private:
     /// The component of that name and class; missing: CException with the
     /// message, unless the build tolerates missing components (null then).
     template <class T> T* LookUp(const std::string& name, const std::string& message) const;
-    void BindComponents();
     /// Gives the list every category and lays it out.
     void FillList();
     /// The welcome pop-up on a first start, else the update pop-up for a news tutorial.
@@ -164,6 +168,7 @@ private:
     bool ApplyStep(const TutorialStep& step);
     float NormalizedValue(const TutorialParamSetting& setting) const;
     void ShowStep(const TutorialStep& step);
+    bool HasStepPanels() const;
     void ApplyPending();
     /// Forgets the waiting step; a posted application for it does nothing.
     void DropPending();

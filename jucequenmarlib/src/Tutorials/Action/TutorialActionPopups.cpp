@@ -5,6 +5,7 @@
 #include "Tutorials/Action/TutorialAction.h"
 
 #include "DeclarativeCore/SShared.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/panels/MessagePopup.h"
 
@@ -153,15 +154,13 @@ void TutorialAction::OfferFirstPopup()
                     if (alive.expired())
                         return true;
                     // The GUI answers as to a click on the preset toolbar's tutorial button.
-                    const auto toolbar = mRegistry.GetComponents().find(kPresetToolbar);
-                    if (toolbar == mRegistry.GetComponents().end() || toolbar->second == nullptr)
+                    const auto found = mRegistry.GetComponents().find(kPresetToolbar);
+                    auto* toolbar = found != mRegistry.GetComponents().end()
+                                        ? dynamic_cast<BrowserToolbarPreset*>(found->second)
+                                        : nullptr;
+                    if (toolbar == nullptr)
                         return true;
-                    DeclarativeUI::Signals* signals = toolbar->second->GetSignalsPart();
-                    DeclarativeUI::SignalSlotEntry entry;
-                    if (signals != nullptr && signals->GetSignal(kToolbarTutoSignal, entry))
-                        if (auto* const* clicked =
-                                boost::any_cast<boost::signals2::signal<void()>*>(&entry.mValue))
-                            (**clicked)();
+                    toolbar->ClickTutorials();
                     if (!offersNews || alive.expired())
                         return true;
                     const int news = GetTutoIdFromName(mNewsTutorialName);
