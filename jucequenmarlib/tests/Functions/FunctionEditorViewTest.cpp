@@ -91,7 +91,8 @@ protected:
         mLink.reset();
     }
 
-    static int CountNear(const juce::Image& shot, juce::Rectangle<int> area, juce::Colour colour, int tolerance)
+    static int CountNear(const juce::Image& shot, juce::Rectangle<int> area, juce::Colour colour,
+                         int tolerance)
     {
         int count = 0;
         for (int y = area.getY(); y < area.getBottom(); ++y)
@@ -146,7 +147,8 @@ TEST_F(FunctionEditorViewTest, DrawsTheCurveTheRubberBandAndThePlaybackDisc)
     EXPECT_EQ(at.x, kLeft + 296) << "on the falling side";
     EXPECT_GT(CountNear(shot, {at.x - 6, at.y - 6, 12, 12}, kCurve, 60), 120) << at.x << "," << at.y;
     // The points come from the container's texture.
-    EXPECT_GT(CountNear(shot, {kLeft + 192, kTop, 16, 16}, juce::Colour(0xFF30FF30u), 60), 10) << "the peak point";
+    EXPECT_GT(CountNear(shot, {kLeft + 192, kTop, 16, 16}, juce::Colour(0xFF30FF30u), 60), 10)
+        << "the peak point";
 }
 
 } // namespace

@@ -63,7 +63,8 @@ FunctionEditor::TracerValues FunctionEditor::ComputeTracerValues() const
     TracerValues values;
     values.thickness = std::max(1.0f, s * kCurveThicknessUnits);
     values.glowSize = s * kGlowUnits;
-    values.feedbackWidth = std::max(1.0f, mFeedbackWidth < 0.0f ? mWidth * kAutoFeedbackWidth : s * mFeedbackWidth);
+    values.feedbackWidth =
+        std::max(1.0f, mFeedbackWidth < 0.0f ? mWidth * kAutoFeedbackWidth : s * mFeedbackWidth);
     values.feedbackX0 = floorX(0);
     values.feedbackX1 = mStereoFeedback ? floorX(1) : 0.0f;
     values.marginBottom = s * static_cast<float>(mPointSize) * kMarginBottomFactor;
@@ -105,7 +106,8 @@ void FunctionEditor::DrawOpenGL(OpenGLRenderContext& context)
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    juce::OpenGLShaderProgram* program = context.SetShader(kTracerShader) ? context.GetCurrentProgram() : nullptr;
+    juce::OpenGLShaderProgram* program =
+        context.SetShader(kTracerShader) ? context.GetCurrentProgram() : nullptr;
     if (program != nullptr)
     {
         const TracerValues v = ComputeTracerValues();
