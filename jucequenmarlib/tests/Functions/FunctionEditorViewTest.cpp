@@ -146,6 +146,9 @@ TEST_F(FunctionEditorViewTest, DrawsTheCurveTheRubberBandAndThePlaybackDisc)
     const juce::Point<int> at(kLeft + static_cast<int>(disc->x), kTop + static_cast<int>(disc->y));
     EXPECT_EQ(at.x, kLeft + 296) << "on the falling side";
     EXPECT_GT(CountNear(shot, {at.x - 6, at.y - 6, 12, 12}, kCurve, 60), 120) << at.x << "," << at.y;
+    // With OpenGL live the software painting leaves the curve out (it would be drawn twice).
+    const juce::Image painted = editor->createComponentSnapshot(editor->getLocalBounds(), false);
+    EXPECT_EQ(CountNear(painted, painted.getBounds(), kCurve, 60), 0);
     // The points come from the container's texture.
     EXPECT_GT(CountNear(shot, {kLeft + 192, kTop, 16, 16}, juce::Colour(0xFF30FF30u), 60), 10)
         << "the peak point";
