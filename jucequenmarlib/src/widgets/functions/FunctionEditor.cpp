@@ -264,6 +264,13 @@ void FunctionEditor::LayoutChildren()
     repaint();
 }
 
+void FunctionEditor::PropagateVisibility(bool showing)
+{
+    SmartComponent::PropagateVisibility(showing);
+    if (showing)
+        mPointContainer.repaint();
+}
+
 unsigned FunctionEditor::Choice(const std::vector<std::uint8_t>& choices, Role role) const
 {
     if (choices.empty())

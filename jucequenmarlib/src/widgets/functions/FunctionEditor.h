@@ -118,6 +118,8 @@ public:
 
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
+    /// Also repaints the points' cached texture when the editor is shown again.
+    void PropagateVisibility(bool showing) override;
     void UpdateViewFromModel(int paramId) override;
     void PaintBackground(juce::Graphics& g) override;
     void PaintOverlays(juce::Graphics& g) override;
