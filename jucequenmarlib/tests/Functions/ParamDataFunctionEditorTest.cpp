@@ -2,8 +2,11 @@
 // record round trips, an empty record is replaced by the default function,
 // malformed records are clamped or refused, edits write the record and
 // notifications write nothing, the envelope indexes follow added points, and
-// a picture of a drawn function.
+// a picture of a drawn function; the OpenGL pass's cached vertex list and
+// the values it gives the curve shader.
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,6 +30,8 @@ constexpr int kSustain = 7;
 constexpr int kDrawMode = 8;
 constexpr int kPhase = 9;
 constexpr int kNextSegment = 10;
+constexpr int kPhase2 = 11;
+constexpr int kNextSegment2 = 12;
 constexpr int kPresetPath = MixedModel::kFirstData + 1;
 constexpr int kWidth = 216;
 constexpr int kHeight = 116;
@@ -394,6 +399,87 @@ TEST_F(ParamDataFunctionEditorTest, DrawsTheGridAndTheCurve)
     EXPECT_LT(onCurve.getGreen(), 100) << onCurve.toString();
     // Away from the curve, the background.
     EXPECT_LT(image.getPixelAt(30, 90).getRed(), 100);
+}
+
+TEST_F(ParamDataFunctionEditorTest, TheOpenGLPassDrawsACachedVertexListInAYUpSpace)
+{
+    mModel.Discrete(kNextSegment, 8);
+    auto& editor =
+        Editor("", Param(kPhase, "feedback-phase") + Param(kNextSegment, "feedback-next-segment-index"));
+    // A straight rise from (8, 108) to (108, 8) on screen, then down to (158, 83).
+    Load(editor, StoredFunctionBlock(3, {0.0f, 0.0f, 0.5f, 0.5f, 1.0f, 0.8f, 0.75f, 0.25f, 0.5f}));
+    ASSERT_TRUE(editor.IsPathDirty());
+    editor.RebuildVertexList();
+    EXPECT_FALSE(editor.IsPathDirty());
+    const std::vector<float>& vertices = editor.GetVertexList();
+    const auto count = static_cast<std::size_t>(editor.GetVertexCount());
+    ASSERT_GT(count, 2u);
+    ASSERT_EQ(vertices.size(), 2 * count + 128) << "zeros follow for the drawer's fixed-size reads";
+    EXPECT_TRUE(std::all_of(vertices.begin() + static_cast<std::ptrdiff_t>(2 * count), vertices.end(),
+                            [](float v) { return v == 0.0f; }));
+    const auto has = [&](float x, float y)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            if (std::abs(vertices[2 * i] - x) < 0.5f && std::abs(vertices[2 * i + 1] - y) < 0.5f)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has(8.0f, 8.0f)) << "the first point, y counted from the bottom";
+    EXPECT_TRUE(has(108.0f, 108.0f)) << "the top point";
+    EXPECT_TRUE(has(158.0f, 33.0f));
+    // The playback moves without a rebuild; an edit asks for one.
+    mModel.Change(kPhase, 0.5f);
+    mModel.Change(kNextSegment, 1.0f / 7.0f);
+    EXPECT_FALSE(editor.IsPathDirty());
+    editor.AddPointAt(190.0f, 50.0f, true);
+    EXPECT_TRUE(editor.IsPathDirty());
+}
+
+TEST_F(ParamDataFunctionEditorTest, GivesTheTracerShaderItsValues)
+{
+    mModel.Discrete(kNextSegment, 8);
+    mModel.Discrete(kNextSegment2, 8);
+    const std::string playback =
+        Param(kPhase, "feedback-phase") + Param(kNextSegment, "feedback-next-segment-index");
+    const std::string second = Param(kPhase2, "feedback-phase-additional") +
+                               Param(kNextSegment2, "feedback-next-segment-index-additional");
+    struct Case
+    {
+        const char* attributes;
+        int segment;
+        float phase;
+        int segment2;
+        bool feedbackOn;
+        float width, x0, x1;
+        int type;
+    };
+    // Segment 1 runs from x 8 to 108, segment 2 from 108 to 158; a tenth of the 216-pixel width is 21.6.
+    const Case cases[] = {
+        {"", 0, 0.5f, 0, false, 21.6f, 0.0f, 0.0f, 0},
+        {R"(feedback-width="5" feedback-type="vertical-bar")", 1, 0.5f, 0, true, 5.0f, 58.0f, 0.0f, 2},
+        {R"(feedback-width="0.5" feedback-type="point")", 2, 0.25f, 0, true, 1.0f, 120.0f, 0.0f, 0},
+        {R"(feedback-type="hard-scanner" stereo-feedback="true")", 2, 0.25f, 1, true, 21.6f, 120.0f, 70.0f,
+         1},
+    };
+    for (const Case& c : cases)
+    {
+        const bool stereo = std::string(c.attributes).find("stereo") != std::string::npos;
+        auto& editor = Editor(c.attributes, playback + (stereo ? second : ""));
+        Load(editor, StoredFunctionBlock(3, {0.0f, 0.0f, 0.5f, 0.5f, 1.0f, 0.8f, 0.75f, 0.25f, 0.5f}));
+        mModel.Change(kPhase, c.phase);
+        mModel.Change(kNextSegment, static_cast<float>(c.segment) / 7.0f);
+        mModel.Change(kPhase2, 0.625f);
+        mModel.Change(kNextSegment2, static_cast<float>(c.segment2) / 7.0f);
+        const FunctionEditor::TracerValues v = editor.ComputeTracerValues();
+        EXPECT_FLOAT_EQ(v.thickness, 2.4f) << c.attributes;
+        EXPECT_FLOAT_EQ(v.glowSize, 6.0f) << c.attributes;
+        EXPECT_FLOAT_EQ(v.marginBottom, 16.0f * 0.43f) << c.attributes;
+        EXPECT_EQ(v.feedbackOn, c.feedbackOn) << c.attributes;
+        EXPECT_NEAR(v.feedbackWidth, c.width, 1e-4f) << c.attributes;
+        EXPECT_FLOAT_EQ(v.feedbackX0, c.x0) << c.attributes;
+        EXPECT_FLOAT_EQ(v.feedbackX1, c.x1) << c.attributes;
+        EXPECT_EQ(v.feedbackType, c.type) << c.attributes;
+    }
 }
 
 } // namespace

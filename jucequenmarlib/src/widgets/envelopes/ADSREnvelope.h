@@ -13,6 +13,7 @@
 #include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartViewOwner.h"
+#include "graphics/OpenGL/ShaderFrameClock.h"
 #include "widgets/editors/BendableSegment.h"
 #include "widgets/editors/DraggablePoint.h"
 #include "widgets/editors/IMouseBoundsScrollComp.h"
@@ -240,8 +241,7 @@ private:
     std::vector<float> mVertices;
     int mVertexCount = 0;
     juce::Point<float> mFeedbackPosition;
-    float mElapsed = 0.0f;
-    std::int64_t mLastFrameNanos = 0;
+    ShaderFrameClock mClock;
     boost::signals2::signal<void(double)> mSendLastPtPosition;
 };
 

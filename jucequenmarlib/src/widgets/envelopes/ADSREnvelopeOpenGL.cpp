@@ -2,7 +2,6 @@
 // grid, then the curve through the tracer shader, which also shows the
 // feedback band at the playing position.
 
-#include <chrono>
 #include <cmath>
 
 #include "graphics/OpenGL/IFilterScreen.h"
@@ -24,21 +23,7 @@ constexpr const char* kDefaultShader = "common/Default";
 constexpr int kTailFloats = 128;
 constexpr float kGlowFactor = 10.0f * 0.6f;
 constexpr float kFaintGridAlpha = 0.35f;
-constexpr double kNanosToSeconds = 1e-9;
 constexpr float kGridBarSize = 2.0f;
-
-std::int64_t NowNanos()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-void SetColourUniform(juce::OpenGLShaderProgram& program, const char* name, juce::Colour colour)
-{
-    program.setUniform(name, colour.getFloatRed(), colour.getFloatGreen(), colour.getFloatBlue(),
-                       colour.getFloatAlpha());
-}
 } // namespace
 
 void ADSREnvelope::RebuildVertexList()
@@ -112,10 +97,7 @@ void ADSREnvelope::DrawOpenGL()
                                 faint);
     }
     const bool tracer = context->SetShader(kTracerShader);
-    const std::int64_t now = NowNanos();
-    if (mLastFrameNanos != 0)
-        mElapsed += static_cast<float>(static_cast<double>(now - mLastFrameNanos) * kNanosToSeconds);
-    mLastFrameNanos = now;
+    const float time = mClock.Tick();
     juce::OpenGLShaderProgram* program = tracer ? context->GetCurrentProgram() : nullptr;
     if (program != nullptr && mVertexCount > 0)
     {
@@ -133,7 +115,7 @@ void ADSREnvelope::DrawOpenGL()
             points, mVertexCount, margin, {w, h},
             [&](juce::OpenGLShaderProgram& p)
             {
-                p.setUniform("time", mElapsed);
+                p.setUniform("time", time);
                 p.setUniform("looped", 0);
                 p.setUniform("thickness", thickness);
                 p.setUniform("glow_size", glow);

@@ -97,6 +97,7 @@ FunctionEditor::FunctionEditor(const rapidxml::xml_node<>& node, const std::stri
     mPoints.SetLoop(mEdgeContinuity);
     mPoints.SetMaxTension(mMaxTension);
     ReadPointStyle(node, shared);
+    mIsOpenGLRendered = true;
     addAndMakeVisible(mPointContainer);
     mPointContainer.setInterceptsMouseClicks(false, true);
     setWantsKeyboardFocus(true);
@@ -261,6 +262,13 @@ void FunctionEditor::LayoutChildren()
         p->setSize(pin, pin);
     PlacePins();
     repaint();
+}
+
+void FunctionEditor::PropagateVisibility(bool showing)
+{
+    SmartComponent::PropagateVisibility(showing);
+    if (showing)
+        mPointContainer.repaint();
 }
 
 unsigned FunctionEditor::Choice(const std::vector<std::uint8_t>& choices, Role role) const
@@ -1202,14 +1210,20 @@ void FunctionEditor::PaintBackground(juce::Graphics& g)
     g.setColour(faded(kFaintLine));
     for (unsigned j = 1; j < rows; ++j)
         line(mMargin, static_cast<float>(j) * uh / static_cast<float>(rows) + mMargin, uw, 2.0f);
-    // The curve, from the polyline in a y-up space.
-    std::vector<float> vertices;
-    mPoints.BuildPolyline(mWidth, mHeight, mMargin, mMaxTension, vertices);
-    mPathDirty = false;
+    if (!IsDrawnInOpenGL())
+        PaintCurve(g);
+}
+
+void FunctionEditor::PaintCurve(juce::Graphics& g)
+{
+    // Without a live OpenGL context the curve is stroked from the same cached polyline (y-up space).
+    if (mPathDirty)
+        RebuildVertexList();
     juce::Path path;
-    for (std::size_t i = 0; i + 1 < vertices.size(); i += 2)
+    for (int i = 0; i < mVertexCount; ++i)
     {
-        const juce::Point<float> p{vertices[i], mHeight - vertices[i + 1]};
+        const auto k = static_cast<std::size_t>(2 * i);
+        const juce::Point<float> p{mVertices[k], mHeight - mVertices[k + 1]};
         if (i == 0)
             path.startNewSubPath(p);
         else
@@ -1265,6 +1279,21 @@ float FunctionEditor::ColumnLineAlpha(unsigned i, unsigned columns)
 
 void FunctionEditor::PaintOverlays(juce::Graphics& g)
 {
+    if (!IsDrawnInOpenGL())
+        PaintFeedbackAndRubberBand(g);
+    if (mMode == Mode::Envelope && mPins[1] != nullptr)
+    {
+        const float x = static_cast<float>(mPins[1]->getX()) + mMargin - std::max(mPinLineSize / 2.0f, 1.0f);
+        g.setColour(mPinColour);
+        g.drawLine(x, mMargin, x, mHeight - mMargin, mPinLineSize);
+    }
+    else if (mMode == Mode::LoopableEnvelope && mPins[0] != nullptr && mPins[1] != nullptr)
+        PaintLoop(g, mPins[0]->getBounds(), mPins[1]->getBounds(), static_cast<int>(mHeight - 2.0f * mMargin),
+                  static_cast<int>((2.0f * mMargin - static_cast<float>(mPins[0]->getHeight())) / 2.0f));
+}
+
+void FunctionEditor::PaintFeedbackAndRubberBand(juce::Graphics& g)
+{
     const float scale = GetRenderScale();
     for (std::size_t which = 0; which < (mStereoFeedback ? 2u : 1u); ++which)
     {
@@ -1288,15 +1317,6 @@ void FunctionEditor::PaintOverlays(juce::Graphics& g)
         g.setColour(juce::Colours::white.withAlpha(0.5f));
         g.fillRect(mRubberBand);
     }
-    if (mMode == Mode::Envelope && mPins[1] != nullptr)
-    {
-        const float x = static_cast<float>(mPins[1]->getX()) + mMargin - std::max(mPinLineSize / 2.0f, 1.0f);
-        g.setColour(mPinColour);
-        g.drawLine(x, mMargin, x, mHeight - mMargin, mPinLineSize);
-    }
-    else if (mMode == Mode::LoopableEnvelope && mPins[0] != nullptr && mPins[1] != nullptr)
-        PaintLoop(g, mPins[0]->getBounds(), mPins[1]->getBounds(), static_cast<int>(mHeight - 2.0f * mMargin),
-                  static_cast<int>((2.0f * mMargin - static_cast<float>(mPins[0]->getHeight())) / 2.0f));
 }
 
 } // namespace Quenmar::JuceQuenmarLib

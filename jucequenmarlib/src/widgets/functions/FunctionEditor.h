@@ -13,6 +13,8 @@
 #include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartViewOwner.h"
+#include "graphics/OpenGL/ShaderFrameClock.h"
+#include "widgets/OpenGLRenderedSmartComponent.h"
 #include "widgets/editors/LooperPin.h"
 #include "widgets/functions/FunctionPoints.h"
 
@@ -116,9 +118,14 @@ public:
 
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
+    /// Also repaints the points' cached texture when the editor is shown again.
+    void PropagateVisibility(bool showing) override;
     void UpdateViewFromModel(int paramId) override;
     void PaintBackground(juce::Graphics& g) override;
     void PaintOverlays(juce::Graphics& g) override;
+    /// The curve through the tracer shader with the playback feedback, the
+    /// rubber band and the "point" marker (render thread, message manager locked).
+    void RenderInOpenGL() override;
 
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseDrag(const juce::MouseEvent& event) override;
@@ -195,6 +202,27 @@ public:
     unsigned GetColumns() const { return mPoints.GetGridX(); }
     unsigned GetRows() const { return mPoints.GetGridY(); }
     bool IsPathDirty() const { return mPathDirty; }
+    const juce::Rectangle<int>& GetRubberBand() const { return mRubberBand; }
+
+    /// Rebuilds the cached polyline (x, y pairs in a y-up space) and cleans the path.
+    void RebuildVertexList();
+    /// The cached polyline: vertex pairs, then zeros read past the end by the segment drawer.
+    const std::vector<float>& GetVertexList() const { return mVertices; }
+    int GetVertexCount() const { return mVertexCount; }
+
+    /// The values the tracer shader gets besides the clock and the colours.
+    struct TracerValues
+    {
+        float thickness = 0.0f;
+        float glowSize = 0.0f;
+        float feedbackWidth = 0.0f;
+        float feedbackX0 = 0.0f;
+        float feedbackX1 = 0.0f;
+        float marginBottom = 0.0f;
+        bool feedbackOn = false;
+        int feedbackType = 0;
+    };
+    TracerValues ComputeTracerValues() const;
     int GetDrawMode() const { return mDrawMode; }
     const std::vector<DraggablePoint*>& GetSelectedPoints() const { return mSelectedPoints; }
     const std::string& GetPresetBaseFolder() const { return mPresetBaseFolder; }
@@ -228,13 +256,13 @@ public:
 protected:
     /// The point and handle pairs just made become visible children of the container.
     void Adopt(const FunctionPointPairs& pairs, juce::Colour pointColour);
-    void MarkPathDirty() { mPathDirty = true; }
+    void MarkPathDirty();
     /// Applies the other roles' notifications (the function data is the subclass's).
     void UpdateRole(Role role);
     int ParamOf(Role role) const { return GetParamList()[role]; }
 
     FunctionPoints mPoints;
-    DeclarativeUI::SmartComponent mPointContainer;
+    OpenGLRenderedSmartComponent mPointContainer;
     bool mUpdatingFromModel = false;
     bool mBulkUpdate = false;
 
@@ -261,6 +289,16 @@ private:
     std::vector<DraggablePoint*> mSelectedPoints;
     std::vector<BendableSegment*> mSelectedSegments;
     bool mPathDirty = true;
+    std::vector<float> mVertices;
+    int mVertexCount = 0;
+    ShaderFrameClock mClock;
+    /// Whether a live OpenGL context draws the curve (else the software painting does).
+    bool IsDrawnInOpenGL() const;
+    void DrawOpenGL(OpenGLRenderContext& context);
+    void DrawFeedbackPoints();
+    // The software painting of what the OpenGL pass draws, when no context is live.
+    void PaintCurve(juce::Graphics& g);
+    void PaintFeedbackAndRubberBand(juce::Graphics& g);
     std::array<std::unique_ptr<LooperPin>, 2> mPins;
     int mDraggedPin = -1;
     /// Set by a click that cleared the selection: the rest of that gesture paints nothing.
