@@ -40,9 +40,9 @@ protected:
     static std::string Slider(const std::string& name, int step, int voice)
     {
         return "<slider title=\"" + name + "_Slider_S" + std::to_string(step) + "_I" + std::to_string(voice) +
-               "\" param=\"" + std::to_string(SliderParam(step, voice)) + "\" type=\"fader\" fader-size=\"8\" x=\"" +
-               std::to_string(step * 100) + "\" y=\"" + std::to_string(voice * kSliderH) +
-               "\" w=\"100\" h=\"" + std::to_string(kSliderH) + "\"/>";
+               "\" param=\"" + std::to_string(SliderParam(step, voice)) +
+               "\" type=\"fader\" fader-size=\"8\" x=\"" + std::to_string(step * 100) + "\" y=\"" +
+               std::to_string(voice * kSliderH) + "\" w=\"100\" h=\"" + std::to_string(kSliderH) + "\"/>";
     }
     static int SliderParam(int step, int voice) { return kFirstSlider + step * kVVoices + voice; }
 
@@ -73,8 +73,9 @@ protected:
                     children += Slider(name, i, j);
                 }
         return BuildNamed<VelocityRollWithFloatParams>(
-            "<velocityroll title=\"" + name + R"(" x="0" y="0" w="200" h="100" steps-count="2" )"
-            R"(max-steps-per-column="2" steps-color="ff2080e0" edited-note-color="ffffffff">)" +
+            "<velocityroll title=\"" + name +
+                R"(" x="0" y="0" w="200" h="100" steps-count="2" )"
+                R"(max-steps-per-column="2" steps-color="ff2080e0" edited-note-color="ffffffff">)" +
                 children + "</velocityroll>",
             name);
     }
@@ -82,7 +83,8 @@ protected:
     /// A note of pitch h and length index on a step and voice, the step switched on.
     void Note(VelocityRollWithFloatParams& roll, int step, int voice, int h, int lengthIndex, float velocity)
     {
-        mModel.Change(Id(roll.LengthEntry(step, voice)), static_cast<float>(lengthIndex) / (kLengthValues - 1));
+        mModel.Change(Id(roll.LengthEntry(step, voice)),
+                      static_cast<float>(lengthIndex) / (kLengthValues - 1));
         mModel.Change(Id(roll.VelocityEntry(step, voice)), velocity);
         mModel.Change(Id(roll.PitchEntry(step, voice)), static_cast<float>(h) / (kPitchValues - 1));
         mModel.Change(Id(roll.StepStateEntry(step)), 1.0f);
@@ -144,7 +146,7 @@ TEST_F(VelocityRollTest, SlidersFollowTheirNotesParameters)
     };
     // Width: (length index + 1) half steps of a 100-pixel step.
     const Case cases[] = {
-        {0, 0, 1.0f, true, 50},    {60, 1, 1.0f, true, 100}, {127, 2, 1.0f, true, 150},
+        {0, 0, 1.0f, true, 50},   {60, 1, 1.0f, true, 100}, {127, 2, 1.0f, true, 150},
         {128, 1, 1.0f, false, 0}, {60, 1, 0.0f, false, 0},
     };
     for (const Case& c : cases)
@@ -283,7 +285,8 @@ TEST_F(VelocityRollWindowTest, HighlightedSlidersAreDraggedTogether)
     EXPECT_EQ(roll.GetSlider(1, 0)->getWidth(), 100);
     EXPECT_EQ(roll.GetSlider(0, 1)->getWidth(), 50);
     EXPECT_FALSE(roll.GetSlider(1, 1)->isVisible());
-    // The unhighlighted fader of step 0, voice 1 in its velocity's colour; nothing where voice 1 of step 1 is.
+    // The unhighlighted fader of step 0, voice 1 in its velocity's colour; nothing where voice 1 of step 1
+    // is.
     const juce::Colour fader = roll.GetNoteColour(0.2f);
     const auto near = [](juce::Colour a, juce::Colour b)
     { return std::abs(a.getRed() - b.getRed()) < 16 && std::abs(a.getBlue() - b.getBlue()) < 16; };

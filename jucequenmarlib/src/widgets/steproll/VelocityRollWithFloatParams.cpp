@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
@@ -27,11 +28,18 @@ constexpr float kHighlightThickness = 2.0f;
 constexpr float kNoThickness = 0.0f;
 /// The point where a slider shows its value (no handle extent).
 constexpr float kValuePointSize = 0.0f;
+
+/// A slider without a handle has no handle attributes: they are left unset rather than thrown over.
+void SetIfPresent(ISlider& slider, std::string_view name, const AttributeValue& value)
+{
+    if (slider.GetAttributeTable().Find(name) != nullptr)
+        slider.SetAttribute(name, value);
+}
 } // namespace
 
-VelocityRollWithFloatParams::VelocityRollWithFloatParams(const std::string& name, unsigned steps, int voices,
-                                                         bool edit,
-                                                         const IViewControlledWithParamList::ParamListArgs& binding)
+VelocityRollWithFloatParams::VelocityRollWithFloatParams(
+    const std::string& name, unsigned steps, int voices, bool edit,
+    const IViewControlledWithParamList::ParamListArgs& binding)
     : PianoRoll(name, kRows, steps, edit, voices, binding), ISmartComponentListener(name), mVoices(voices),
       mPitchBase(kLeadingEntries), mLengthBase(mPitchBase + static_cast<int>(steps) * voices),
       mVelocityBase(mLengthBase + static_cast<int>(steps) * voices),
@@ -74,10 +82,9 @@ std::unique_ptr<SmartComponent> VelocityRollWithFloatParams::Create(const rapidx
     const int voices = XMLUtils::GetIntAttributeWithMax("max-steps-per-column", &node, style, kDefaultVoices,
                                                         constants, std::numeric_limits<int>::max());
     const bool edit = XMLUtils::GetBoolAttribute("edit", &node, style, false, constants);
-    IViewControlledWithParamList::ParamListArgs args{PianoRollWithFloatParams::RoleNames(steps, voices),
-                                                     binding.titles,
-                                                     std::vector<int>(binding.ids.begin(), binding.ids.end()),
-                                                     shared.GetParamControllerGenerator()};
+    IViewControlledWithParamList::ParamListArgs args{
+        PianoRollWithFloatParams::RoleNames(steps, voices), binding.titles,
+        std::vector<int>(binding.ids.begin(), binding.ids.end()), shared.GetParamControllerGenerator()};
     auto roll = std::make_unique<VelocityRollWithFloatParams>(name, steps, voices, edit, args);
     roll->ReadAttributes(node, style, shared);
     return roll;
@@ -128,7 +135,8 @@ int VelocityRollWithFloatParams::RoleId(Role role) const
 ISlider* VelocityRollWithFloatParams::GetSlider(int step, int voice) const
 {
     const int index = step * mVoices + voice;
-    if (step < 0 || voice < 0 || voice >= mVoices || index < 0 || static_cast<std::size_t>(index) >= mSliders.size())
+    if (step < 0 || voice < 0 || voice >= mVoices || index < 0 ||
+        static_cast<std::size_t>(index) >= mSliders.size())
         return nullptr;
     return mSliders[static_cast<std::size_t>(index)];
 }
@@ -160,18 +168,21 @@ void VelocityRollWithFloatParams::UpdateAfterChildrenLoading()
 
 void VelocityRollWithFloatParams::UpdateSlider(int index)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= mSliders.size() || mSliders[static_cast<std::size_t>(index)] == nullptr)
+    if (index < 0 || static_cast<std::size_t>(index) >= mSliders.size() ||
+        mSliders[static_cast<std::size_t>(index)] == nullptr)
         return;
     ISlider& slider = *mSliders[static_cast<std::size_t>(index)];
     const int step = index / mVoices;
     const int voice = index % mVoices;
-    if (EntryIndex(PitchEntry(step, voice)) < static_cast<int>(kRows) && EntryValue(StepStateEntry(step)) != 0.0f)
+    if (EntryIndex(PitchEntry(step, voice)) < static_cast<int>(kRows) &&
+        EntryValue(StepStateEntry(step)) != 0.0f)
     {
         slider.setVisible(true);
-        slider.SetAttribute("fader-color", GetNoteColour(EntryValue(VelocityEntry(step, voice))));
+        SetIfPresent(slider, "fader-color", GetNoteColour(EntryValue(VelocityEntry(step, voice))));
         const float halfSteps = static_cast<float>(EntryIndex(LengthEntry(step, voice)) + 1);
-        const auto width = static_cast<int>(std::floor(halfSteps * kHalfStep * static_cast<float>(getWidth()) /
-                                                       static_cast<float>(std::max(1u, mSteps))));
+        const auto width =
+            static_cast<int>(std::floor(halfSteps * kHalfStep * static_cast<float>(getWidth()) /
+                                        static_cast<float>(std::max(1u, mSteps))));
         slider.setSize(std::max(0, width), slider.getHeight());
     }
     else
@@ -219,7 +230,8 @@ void VelocityRollWithFloatParams::WriteModelToParams()
         SetParamDataValue(id, bytes, false);
     }
     else
-        SetParamValue(id, mSteps == 1 ? 0.0f : (mTrackLength[0] - 1.0f) / static_cast<float>(mSteps - 1), false);
+        SetParamValue(id, mSteps == 1 ? 0.0f : (mTrackLength[0] - 1.0f) / static_cast<float>(mSteps - 1),
+                      false);
 }
 
 juce::Colour VelocityRollWithFloatParams::GetNoteColour(float param2) const
@@ -237,8 +249,8 @@ void VelocityRollWithFloatParams::HighlightSlider(int step, int voice)
     ISlider* slider = GetSlider(step, voice);
     if (slider == nullptr)
         return;
-    slider->SetAttribute("fader-border-color", mEditedNote);
-    slider->SetAttribute("fader-border-thickness", kHighlightThickness);
+    SetIfPresent(*slider, "fader-border-color", mEditedNote);
+    SetIfPresent(*slider, "fader-border-thickness", kHighlightThickness);
     slider->toFront(false);
     mHighlighted.emplace_back(step, voice);
 }
@@ -248,7 +260,7 @@ void VelocityRollWithFloatParams::ClearHighlightedSliders()
     for (const auto& [step, voice] : mHighlighted)
         if (ISlider* slider = GetSlider(step, voice))
         {
-            slider->SetAttribute("fader-border-thickness", kNoThickness);
+            SetIfPresent(*slider, "fader-border-thickness", kNoThickness);
             slider->repaint();
         }
     mHighlighted.clear();
@@ -282,8 +294,8 @@ void VelocityRollWithFloatParams::onSmartComponentClicked(SmartComponent* compon
     HighlightSlider(note.first, note.second);
 }
 
-void VelocityRollWithFloatParams::ForwardToOthers(const SmartComponent* component, const juce::MouseEvent& event,
-                                                  Forward kind)
+void VelocityRollWithFloatParams::ForwardToOthers(const SmartComponent* component,
+                                                  const juce::MouseEvent& event, Forward kind)
 {
     if (mForwarding || IndexOf(component) < 0)
         return;
@@ -326,17 +338,20 @@ void VelocityRollWithFloatParams::ForwardToOthers(const SmartComponent* componen
     mForwarding = false;
 }
 
-void VelocityRollWithFloatParams::onSmartComponentMouseDown(SmartComponent* component, const juce::MouseEvent& event)
+void VelocityRollWithFloatParams::onSmartComponentMouseDown(SmartComponent* component,
+                                                            const juce::MouseEvent& event)
 {
     ForwardToOthers(component, event, Forward::kDown);
 }
 
-void VelocityRollWithFloatParams::onSmartComponentMouseDrag(SmartComponent* component, const juce::MouseEvent& event)
+void VelocityRollWithFloatParams::onSmartComponentMouseDrag(SmartComponent* component,
+                                                            const juce::MouseEvent& event)
 {
     ForwardToOthers(component, event, Forward::kDrag);
 }
 
-void VelocityRollWithFloatParams::onSmartComponentMouseUp(SmartComponent* component, const juce::MouseEvent& event)
+void VelocityRollWithFloatParams::onSmartComponentMouseUp(SmartComponent* component,
+                                                          const juce::MouseEvent& event)
 {
     ForwardToOthers(component, event, Forward::kUp);
 }

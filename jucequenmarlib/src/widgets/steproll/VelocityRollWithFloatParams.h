@@ -44,10 +44,12 @@ public:
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
 
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
     void onSmartComponentMouseDown(DeclarativeUI::SmartComponent* component,
                                    const juce::MouseEvent& event) override;
-    void onSmartComponentMouseUp(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentMouseUp(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
     void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component,
                                    const juce::MouseEvent& event) override;
 
