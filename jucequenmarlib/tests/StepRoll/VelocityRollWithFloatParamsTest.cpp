@@ -37,17 +37,18 @@ class VelocityRollTest : public StepRollFixture
 protected:
     VelocityRollTest() { mRoot->setSize(400, 200); }
 
-    static std::string Slider(const std::string& name, int step, int voice)
+    static std::string Slider(const std::string& name, int step, int voice, const std::string& kind)
     {
         return "<slider title=\"" + name + "_Slider_S" + std::to_string(step) + "_I" + std::to_string(voice) +
-               "\" param=\"" + std::to_string(SliderParam(step, voice)) +
-               "\" type=\"fader\" fader-size=\"8\" x=\"" + std::to_string(step * 100) + "\" y=\"" +
-               std::to_string(voice * kSliderH) + "\" w=\"100\" h=\"" + std::to_string(kSliderH) + "\"/>";
+               "\" param=\"" + std::to_string(SliderParam(step, voice)) + "\" " + kind + " x=\"" +
+               std::to_string(step * 100) + "\" y=\"" + std::to_string(voice * kSliderH) +
+               "\" w=\"100\" h=\"" + std::to_string(kSliderH) + "\"/>";
     }
     static int SliderParam(int step, int voice) { return kFirstSlider + step * kVVoices + voice; }
 
     /// Entry i of the list is bound to kFirstEntry + i; `skip` leaves one slider out.
-    VelocityRollWithFloatParams& VelRoll(std::size_t bound = 0, int skip = -1)
+    VelocityRollWithFloatParams& VelRoll(std::size_t bound = 0, int skip = -1,
+                                         const std::string& kind = R"(type="fader" fader-size="8")")
     {
         const std::vector<std::string> names = PianoRollWithFloatParams::RoleNames(kVSteps, kVVoices);
         const std::string name = "vel" + std::to_string(mCount++);
@@ -70,7 +71,7 @@ protected:
                 if (i * kVVoices + j != skip)
                 {
                     mModel.mParams[SliderParam(i, j)].value = 0.5f;
-                    children += Slider(name, i, j);
+                    children += Slider(name, i, j, kind);
                 }
         return BuildNamed<VelocityRollWithFloatParams>(
             "<velocityroll title=\"" + name +
@@ -165,6 +166,17 @@ TEST_F(VelocityRollTest, SlidersFollowTheirNotesParameters)
         }
         EXPECT_FALSE(roll.GetSlider(0, 0)->isVisible()) << "an empty voice is hidden";
     }
+}
+
+TEST_F(VelocityRollTest, SlidersWithoutAHandleAreShownAndHighlightedWithoutFault)
+{
+    VelocityRollWithFloatParams& roll = VelRoll(0, -1, "");
+    ASSERT_EQ(roll.GetSlider(0, 0)->GetAttributeTable().Find("fader-color"), nullptr);
+    Note(roll, 0, 0, 10, 1, 0.5f);
+    EXPECT_TRUE(roll.GetSlider(0, 0)->isVisible());
+    EXPECT_NO_THROW((CallSlot<int, int>(roll, "SetEditedNote", 0, 0)));
+    EXPECT_EQ(roll.GetHighlighted().size(), 1u);
+    EXPECT_NO_THROW((CallSlot<int, int>(roll, "SetEditedNote", -1, -1)));
 }
 
 TEST_F(VelocityRollTest, AStepStateChangeRefreshesOnlyItsFirstVoice)
