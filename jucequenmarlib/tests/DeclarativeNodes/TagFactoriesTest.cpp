@@ -196,6 +196,7 @@ const std::set<std::string> kBuiltTags = {"liveplaylistcomponent",
 /// always bind parameters, without the registry's parameter controllers.
 const std::set<std::string> kNeedsAttributesTags = {"led",
                                                     "pianoroll",
+                                                    "velocityroll",
                                                     "modulation-curve",
                                                     "opengl_knob",
                                                     "opengl_oscilloscope",

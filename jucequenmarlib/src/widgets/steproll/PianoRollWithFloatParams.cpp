@@ -298,12 +298,16 @@ void PianoRollWithFloatParams::SetEditedNote(int step, int voice)
     repaint();
 }
 
-juce::Colour PianoRollWithFloatParams::GetNoteColour(float param2) const
+juce::Colour PianoRollWithFloatParams::VelocityColour(juce::Colour steps, float velocity)
 {
     const float saturation =
-        std::min(1.0f, (kBaseSaturation + kVelocitySaturation * param2) * mStepsColour.getSaturation());
-    return juce::Colour::fromHSV(mStepsColour.getHue(), saturation, mStepsColour.getBrightness(),
-                                 mStepsColour.getFloatAlpha());
+        std::min(1.0f, (kBaseSaturation + kVelocitySaturation * velocity) * steps.getSaturation());
+    return juce::Colour::fromHSV(steps.getHue(), saturation, steps.getBrightness(), steps.getFloatAlpha());
+}
+
+juce::Colour PianoRollWithFloatParams::GetNoteColour(float param2) const
+{
+    return VelocityColour(mStepsColour, param2);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -40,6 +40,8 @@ public:
     int GetParam1NoteRange() const override { return kNoteRange; }
     bool DragParam1(int row, int step, float delta) override { return DragParam2(row, step, delta); }
     juce::Colour GetNoteColour(float param2) const override;
+    /// The steps colour saturated by a velocity: the note colour of both float rolls.
+    static juce::Colour VelocityColour(juce::Colour steps, float velocity);
     virtual void ReadStepFromParams(int step);
     void UpdateViewFromModel(int paramId) override;
 

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/TagCreators.h"
 #include "widgets/steproll/PianoRoll.h"
 #include "widgets/steproll/PianoRuler.h"
+#include "widgets/steproll/VelocityRollWithFloatParams.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -15,7 +16,7 @@ using namespace TagCreators;
 const ComponentTagRow kComponentRows[] = {
     {"pianoroll", "PianoRoll", FromRegistry<PianoRoll>, 0},
     {"pianoruler", "PianoRuler", FromRegistry<PianoRuler>, 0},
-    {"velocityroll", "VelocityRollWithFloatParams", nullptr, 0},
+    {"velocityroll", "VelocityRollWithFloatParams", FromRegistry<VelocityRollWithFloatParams>, 0},
 };
 
 } // namespace

@@ -1,0 +1,359 @@
+#include "widgets/steproll/VelocityRollWithFloatParams.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+#include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/SShared.h"
+#include "DeclarativeUI/MouseEventSpec.h"
+#include "Utils/XMLUtils.h"
+#include "error/CException.h"
+#include "widgets/sliders/ISlider.h"
+#include "widgets/steproll/PianoRollWithFloatParams.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+using DeclarativeUI::SmartComponent;
+
+namespace
+{
+constexpr std::size_t kMandatoryEntries = 9;
+constexpr int kLeadingEntries = 3;
+constexpr float kHalfStep = 0.5f;
+constexpr float kHighlightThickness = 2.0f;
+constexpr float kNoThickness = 0.0f;
+/// The point where a slider shows its value (no handle extent).
+constexpr float kValuePointSize = 0.0f;
+
+/// A slider without a handle has no handle attributes: they are left unset rather than thrown over.
+void SetIfPresent(ISlider& slider, std::string_view name, const AttributeValue& value)
+{
+    if (slider.GetAttributeTable().Find(name) != nullptr)
+        slider.SetAttribute(name, value);
+}
+} // namespace
+
+VelocityRollWithFloatParams::VelocityRollWithFloatParams(
+    const std::string& name, unsigned steps, int voices, bool edit,
+    const IViewControlledWithParamList::ParamListArgs& binding)
+    : PianoRoll(name, kRows, steps, edit, voices, binding), ISmartComponentListener(name), mVoices(voices),
+      mPitchBase(kLeadingEntries), mLengthBase(mPitchBase + static_cast<int>(steps) * voices),
+      mVelocityBase(mLengthBase + static_cast<int>(steps) * voices),
+      mStepStateBase(mVelocityBase + static_cast<int>(steps) * voices),
+      mTrackLengthEntry(mStepStateBase + static_cast<int>(steps))
+{
+    const std::vector<int>& list = GetParamList();
+    if (list.size() < kMandatoryEntries ||
+        std::any_of(list.begin(), list.begin() + kMandatoryEntries, [](int id) { return id == -1; }))
+        QUENMAR_THROW(
+            "Velocity Roll : unable to find mandatory parameter : IsRunning, PositionPointerCurrentStep, "
+            "PositionPointerInStep, Pitch_Sx, Length_Sx, and Velocity_Sx");
+    RegisterSlot<int, int>("SetEditedNote", std::function<void(int, int)>([this](int step, int voice)
+                                                                          { SetEditedNote(step, voice); }));
+    RegisterSignal("CurentNoteChanged", mNoteChanged.get());
+}
+
+VelocityRollWithFloatParams::~VelocityRollWithFloatParams()
+{
+    DetachSliders();
+}
+
+void VelocityRollWithFloatParams::DetachSliders()
+{
+    for (ISlider* slider : mSliders)
+        if (slider != nullptr)
+            slider->RemoveListener(this);
+}
+
+std::unique_ptr<SmartComponent> VelocityRollWithFloatParams::Create(const rapidxml::xml_node<>& node,
+                                                                    const std::string& name,
+                                                                    DeclarativeUI::SShared& shared)
+{
+    const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
+    const DeclarativeUI::ParametersAttributes binding =
+        DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
+    const auto& constants = shared.GetDoubleConstants();
+    const auto steps = XMLUtils::GetUnsignedAttributeWithMax("steps-count", &node, style, kDefaultSteps,
+                                                             constants, std::numeric_limits<unsigned>::max());
+    const int voices = XMLUtils::GetIntAttributeWithMax("max-steps-per-column", &node, style, kDefaultVoices,
+                                                        constants, std::numeric_limits<int>::max());
+    const bool edit = XMLUtils::GetBoolAttribute("edit", &node, style, false, constants);
+    IViewControlledWithParamList::ParamListArgs args{
+        PianoRollWithFloatParams::RoleNames(steps, voices), binding.titles,
+        std::vector<int>(binding.ids.begin(), binding.ids.end()), shared.GetParamControllerGenerator()};
+    auto roll = std::make_unique<VelocityRollWithFloatParams>(name, steps, voices, edit, args);
+    roll->ReadAttributes(node, style, shared);
+    return roll;
+}
+
+std::string VelocityRollWithFloatParams::SliderName(int step, int voice) const
+{
+    return GetListenerName() + "_Slider_S" + std::to_string(step) + "_I" + std::to_string(voice);
+}
+
+int VelocityRollWithFloatParams::EntryId(int entry) const
+{
+    const std::vector<int>& list = GetParamList();
+    return entry >= 0 && static_cast<std::size_t>(entry) < list.size() ? list[static_cast<std::size_t>(entry)]
+                                                                       : -1;
+}
+
+float VelocityRollWithFloatParams::EntryValue(int entry) const
+{
+    const int id = EntryId(entry);
+    return id < 0 ? 0.0f : GetParameterController(id).GetValue();
+}
+
+int VelocityRollWithFloatParams::EntryIndex(int entry) const
+{
+    const int id = EntryId(entry);
+    return id < 0 ? std::numeric_limits<int>::max() : GetParameterController(id).GetDiscreteIndex();
+}
+
+int VelocityRollWithFloatParams::RoleId(Role role) const
+{
+    switch (role)
+    {
+    case kIsRunning:
+    case kPositionPointerCurrentStep:
+    case kPositionPointerInStep:
+        return EntryId(static_cast<int>(role));
+    case kTrackLength:
+        return EntryId(mTrackLengthEntry);
+    case kOnOff:
+        return EntryId(mTrackLengthEntry + 1);
+    default:
+        // The byte-block roles have no parameter here.
+        return -1;
+    }
+}
+
+ISlider* VelocityRollWithFloatParams::GetSlider(int step, int voice) const
+{
+    const int index = step * mVoices + voice;
+    if (step < 0 || voice < 0 || voice >= mVoices || index < 0 ||
+        static_cast<std::size_t>(index) >= mSliders.size())
+        return nullptr;
+    return mSliders[static_cast<std::size_t>(index)];
+}
+
+void VelocityRollWithFloatParams::UpdateAfterChildrenLoading()
+{
+    PianoRoll::UpdateAfterChildrenLoading();
+    DetachSliders();
+    mSliders.assign(static_cast<std::size_t>(mSteps) * static_cast<std::size_t>(mVoices), nullptr);
+    bool missing = false;
+    for (int i = 0; i < static_cast<int>(mSteps); ++i)
+        for (int j = 0; j < mVoices; ++j)
+        {
+            auto* slider = dynamic_cast<ISlider*>(FindChild(SliderName(i, j), true));
+            mSliders[static_cast<std::size_t>(i * mVoices + j)] = slider;
+            missing = missing || slider == nullptr;
+        }
+    if (missing)
+    {
+        mSliders.clear();
+        QUENMAR_THROW("Missing sliders");
+    }
+    for (ISlider* slider : mSliders)
+        slider->AddListener(this);
+    // The layout may have run before the sliders were known: no slider shows a note it does not have.
+    for (std::size_t n = 0; n < mSliders.size(); ++n)
+        UpdateSlider(static_cast<int>(n));
+}
+
+void VelocityRollWithFloatParams::UpdateSlider(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= mSliders.size() ||
+        mSliders[static_cast<std::size_t>(index)] == nullptr)
+        return;
+    ISlider& slider = *mSliders[static_cast<std::size_t>(index)];
+    const int step = index / mVoices;
+    const int voice = index % mVoices;
+    if (EntryIndex(PitchEntry(step, voice)) < static_cast<int>(kRows) &&
+        EntryValue(StepStateEntry(step)) != 0.0f)
+    {
+        slider.setVisible(true);
+        SetIfPresent(slider, "fader-color", GetNoteColour(EntryValue(VelocityEntry(step, voice))));
+        const float halfSteps = static_cast<float>(EntryIndex(LengthEntry(step, voice)) + 1);
+        const auto width =
+            static_cast<int>(std::floor(halfSteps * kHalfStep * static_cast<float>(getWidth()) /
+                                        static_cast<float>(std::max(1u, mSteps))));
+        slider.setSize(std::max(0, width), slider.getHeight());
+    }
+    else
+        slider.setVisible(false);
+}
+
+void VelocityRollWithFloatParams::LayoutChildren()
+{
+    PianoRoll::LayoutChildren();
+    for (std::size_t n = 0; n < mSliders.size(); ++n)
+        UpdateSlider(static_cast<int>(n));
+}
+
+void VelocityRollWithFloatParams::UpdateViewFromModel(int paramId)
+{
+    const std::vector<int>& list = GetParamList();
+    const auto found = std::find(list.begin(), list.end(), paramId);
+    if (paramId == -1 || found == list.end())
+        return;
+    const int position = static_cast<int>(found - list.begin());
+    const DeclarativeUI::IParameterController& controller = GetParameterController(paramId);
+    if (position < mPitchBase)
+        UpdateSharedRole(static_cast<Role>(position), controller);
+    else if (position == mTrackLengthEntry)
+        UpdateSharedRole(kTrackLength, controller);
+    else if (position == mTrackLengthEntry + 1)
+        UpdateSharedRole(kOnOff, controller);
+    else if (position >= mStepStateBase)
+        UpdateSlider((position - mStepStateBase) * mVoices);
+    else
+        UpdateSlider((position - mPitchBase) % (static_cast<int>(mSteps) * mVoices));
+    repaint();
+}
+
+void VelocityRollWithFloatParams::WriteModelToParams()
+{
+    const int id = RoleId(kTrackLength);
+    if (id < 0)
+        return;
+    if (GetParameterController(id).IsData())
+    {
+        std::vector<std::uint8_t> bytes(mTrackLength.size() * sizeof(float));
+        if (!bytes.empty())
+            std::memcpy(bytes.data(), mTrackLength.data(), bytes.size());
+        SetParamDataValue(id, bytes, false);
+    }
+    else
+        SetParamValue(id, mSteps == 1 ? 0.0f : (mTrackLength[0] - 1.0f) / static_cast<float>(mSteps - 1),
+                      false);
+}
+
+juce::Colour VelocityRollWithFloatParams::GetNoteColour(float param2) const
+{
+    return PianoRollWithFloatParams::VelocityColour(mStepsColour, param2);
+}
+
+bool VelocityRollWithFloatParams::IsHighlighted(const Note& note) const
+{
+    return std::find(mHighlighted.begin(), mHighlighted.end(), note) != mHighlighted.end();
+}
+
+void VelocityRollWithFloatParams::HighlightSlider(int step, int voice)
+{
+    ISlider* slider = GetSlider(step, voice);
+    if (slider == nullptr)
+        return;
+    SetIfPresent(*slider, "fader-border-color", mEditedNote);
+    SetIfPresent(*slider, "fader-border-thickness", kHighlightThickness);
+    slider->toFront(false);
+    mHighlighted.emplace_back(step, voice);
+}
+
+void VelocityRollWithFloatParams::ClearHighlightedSliders()
+{
+    for (const auto& [step, voice] : mHighlighted)
+        if (ISlider* slider = GetSlider(step, voice))
+        {
+            SetIfPresent(*slider, "fader-border-thickness", kNoThickness);
+            slider->repaint();
+        }
+    mHighlighted.clear();
+}
+
+void VelocityRollWithFloatParams::SetEditedNote(int step, int voice)
+{
+    if (step == -1 && voice == -1)
+        ClearHighlightedSliders();
+    else
+        HighlightSlider(step, voice);
+}
+
+int VelocityRollWithFloatParams::IndexOf(const SmartComponent* component) const
+{
+    const auto found = std::find(mSliders.begin(), mSliders.end(), component);
+    return found == mSliders.end() ? -1 : static_cast<int>(found - mSliders.begin());
+}
+
+void VelocityRollWithFloatParams::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent&)
+{
+    const int index = IndexOf(component);
+    if (index < 0)
+        return;
+    const Note note{index / mVoices, index % mVoices};
+    if (IsHighlighted(note))
+        return;
+    Emit(mNoteChanged, "CurentNoteChanged", -1, -1);
+    Emit(mNoteChanged, "CurentNoteChanged", note.first, note.second);
+    ClearHighlightedSliders();
+    HighlightSlider(note.first, note.second);
+}
+
+void VelocityRollWithFloatParams::ForwardToOthers(const SmartComponent* component,
+                                                  const juce::MouseEvent& event, Forward kind)
+{
+    if (mForwarding || IndexOf(component) < 0)
+        return;
+    mForwarding = true;
+    const juce::Point<int> offset(juce::roundToInt(event.position.x - event.mouseDownPosition.x),
+                                  juce::roundToInt(event.position.y - event.mouseDownPosition.y));
+    if (kind == Forward::kDown)
+        mPressPoints.clear();
+    std::size_t kept = 0;
+    for (const auto& [step, voice] : std::vector<Note>(mHighlighted))
+    {
+        ISlider* other = GetSlider(step, voice);
+        if (other == nullptr || other == component)
+            continue;
+        if (kind == Forward::kDown)
+        {
+            const float value = other->GetDisplayedValue(other->GetMainParamId());
+            mPressPoints.push_back(
+                other->GetValueBounds(other->mReverse ? 1.0f - value : value, kValuePointSize).getCentre());
+        }
+        if (kept >= mPressPoints.size())
+            break;
+        const juce::Point<float> press = mPressPoints[kept++];
+        const juce::Point<float> at = kind == Forward::kDown ? press : press + offset.toFloat();
+        DeclarativeUI::MouseEventSpec spec;
+        spec.mX = at.x;
+        spec.mY = at.y;
+        spec.mMouseDownX = press.x;
+        spec.mMouseDownY = press.y;
+        spec.mEventComponent = other;
+        spec.mModifiers = event.mods.getRawFlags();
+        const juce::MouseEvent forwarded = DeclarativeUI::MakeMouseEvent(spec);
+        if (kind == Forward::kDown)
+            other->mouseDown(forwarded);
+        else if (kind == Forward::kDrag)
+            other->mouseDrag(forwarded);
+        else
+            other->mouseUp(forwarded);
+    }
+    mForwarding = false;
+}
+
+void VelocityRollWithFloatParams::onSmartComponentMouseDown(SmartComponent* component,
+                                                            const juce::MouseEvent& event)
+{
+    ForwardToOthers(component, event, Forward::kDown);
+}
+
+void VelocityRollWithFloatParams::onSmartComponentMouseDrag(SmartComponent* component,
+                                                            const juce::MouseEvent& event)
+{
+    ForwardToOthers(component, event, Forward::kDrag);
+}
+
+void VelocityRollWithFloatParams::onSmartComponentMouseUp(SmartComponent* component,
+                                                          const juce::MouseEvent& event)
+{
+    ForwardToOthers(component, event, Forward::kUp);
+}
+
+} // namespace Quenmar::JuceQuenmarLib
