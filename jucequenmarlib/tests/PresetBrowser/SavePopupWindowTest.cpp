@@ -453,7 +453,9 @@ TEST_F(SavePopupWindowTest, OkHandsBackTheTrimmedEntriesOrShowsWhyNot)
         std::string mTitle;
     } refused[] = {{"", "User", "Missing information"},
                    {"Fine", "factory", "Reserved bank name"},
-                   {"CON", "User", "Action canceled"}};
+                   {"CON", "User", "Action canceled"},
+                   // A bank is a folder beside the others, never one above them.
+                   {"Fine", "..", "Action canceled"}};
     for (const auto& each : refused)
     {
         Popup().Open(Preset("Amber Bass", "Voltage Garden", true), &mListener, 0);
