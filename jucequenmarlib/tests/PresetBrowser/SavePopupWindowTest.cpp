@@ -309,6 +309,34 @@ TEST_F(SavePopupWindowTest, TheItemTypeChoosesTheListAndIsRequired)
               "std: The preset Browser Controller hasn't been created yet");
 }
 
+TEST_F(SavePopupWindowTest, DisablingHidesTheButtonAndAnEllipsizedTextTakesItsRoom)
+{
+    mController->Init(false);
+    mManager.SetPresetBrowserController(mController);
+    mRegistry.SetPresetManager(&mManager);
+    auto& combobox = Build<BrowserCombobox>(
+        "<browsercombobox item-type=\"Packs\" x=\"0\" y=\"0\" w=\"200\" h=\"20\">"
+        "<textbox title=\"bank text\" x=\"0\" y=\"0\" w=\"180\" h=\"20\" text-ellipsize=\"1\"/>"
+        "<button title=\"bank button\" x=\"180\" y=\"0\" w=\"20\" h=\"20\"/></browsercombobox>");
+    ASSERT_NE(combobox.GetTextBox(), nullptr);
+    ASSERT_NE(combobox.GetButton(), nullptr);
+    combobox.setEnabled(false);
+    EXPECT_FALSE(combobox.GetButton()->isVisible());
+    EXPECT_FALSE(combobox.GetTextBox()->IsEditable());
+    EXPECT_EQ(combobox.GetTextBox()->getWidth(), 200);
+    combobox.setEnabled(true);
+    EXPECT_TRUE(combobox.GetButton()->isVisible());
+    EXPECT_TRUE(combobox.GetTextBox()->IsEditable()) << "a bank is typed";
+    EXPECT_EQ(combobox.GetTextBox()->getWidth(), 180);
+    // The Down arrow opens the menu (a click on the button); with Shift it does not.
+    EXPECT_TRUE(combobox.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_FALSE(
+        combobox.keyPressed(juce::KeyPress(juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0)));
+    mRoot->DeleteAllSmartChildren();
+    mManager.SetPresetBrowserController(nullptr);
+}
+
 TEST_F(SavePopupWindowTest, TheTypesMenuNumbersSubtypesAcrossSubmenusThenNewEntries)
 {
     BuildWindow(true);
