@@ -2,7 +2,6 @@
 
 #include "error/CException.h"
 #include "widgets/buttons/ButtonBase.h"
-#include "widgets/combobox/BrowserCombobox.h"
 #include "widgets/textbox/TextBox.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -10,6 +9,21 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
+TextBox* FirstTextBox(const DeclarativeUI::SmartComponent& parent)
+{
+    for (std::size_t i = 0; i < parent.GetSmartChildCount(); ++i)
+    {
+        DeclarativeUI::SmartComponent* child = parent.GetSmartChildAt(i);
+        if (child == nullptr)
+            continue;
+        if (auto* box = dynamic_cast<TextBox*>(child))
+            return box;
+        if (TextBox* nested = FirstTextBox(*child))
+            return nested;
+    }
+    return nullptr;
+}
+
 bool HasNoCommandModifier(const juce::KeyPress& key)
 {
     const juce::ModifierKeys modifiers = key.getModifiers();
@@ -36,7 +50,7 @@ void BrowserComboboxMessagePopup::UpdateAfterChildrenLoading()
 {
     ATopLevelComponent::UpdateAfterChildrenLoading();
     InitComponents();
-    mCombobox = dynamic_cast<BrowserCombobox*>(FindChild(kSelectorName, true));
+    mCombobox = FindChild(kSelectorName, true);
     if (mCombobox == nullptr)
         QUENMAR_THROW("Missing mandatory BrowserCombobox in BrowserComboboxMessagePopup");
     ConfigureButton(0, "Ok", true,
@@ -48,7 +62,8 @@ void BrowserComboboxMessagePopup::UpdateAfterChildrenLoading()
                     });
     ConfigureButton(1, "Cancel", true, [] { return true; });
     mCombobox->AddListener(this);
-    if (TextBox* box = mCombobox->GetTextBox())
+    mTextBox = FirstTextBox(*mCombobox);
+    if (TextBox* box = mTextBox)
     {
         box->AddListener(this);
         box->SetInputRestriction(kMaxNameLength, TextBox::kLimitedStringAllowed);
@@ -59,7 +74,7 @@ void BrowserComboboxMessagePopup::UpdateAfterChildrenLoading()
 
 std::string BrowserComboboxMessagePopup::ChosenName() const
 {
-    TextBox* box = mCombobox != nullptr ? mCombobox->GetTextBox() : nullptr;
+    TextBox* box = mTextBox;
     const std::string typed = box != nullptr ? box->GetEditor().getText().toStdString() : std::string();
     return typed.empty() ? mDefaultName : typed;
 }
@@ -73,7 +88,7 @@ void BrowserComboboxMessagePopup::Commit()
 
 void BrowserComboboxMessagePopup::onSmartComponentReturnKey(DeclarativeUI::SmartComponent* component)
 {
-    TextBox* box = mCombobox != nullptr ? mCombobox->GetTextBox() : nullptr;
+    TextBox* box = mTextBox;
     if (component == this || (box != nullptr && component == box))
         Commit();
 }
@@ -124,7 +139,7 @@ void BrowserComboboxMessagePopup::Hide()
 void BrowserComboboxMessagePopup::timerCallback()
 {
     stopTimer();
-    TextBox* box = mCombobox != nullptr ? mCombobox->GetTextBox() : nullptr;
+    TextBox* box = mTextBox;
     if (box == nullptr)
         return;
     // The pop-up takes the focus first: its keys (Return, Escape) still reach

@@ -9,11 +9,12 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
-class BrowserCombobox;
+class TextBox;
 
 /// The pack selector of the preset save ("combobox-popup"): a message pop-up
-/// with a combo box (the child "BrowserComboboxMessagePopup Save Pack
-/// Selector") whose text box takes a pack name of up to 32 safe characters.
+/// with a selector (the child "BrowserComboboxMessagePopup Save Pack
+/// Selector", the browser's combo box in the instrument's GUI) whose first
+/// text box takes a pack name of up to 32 safe characters.
 /// Ok or Return hands the typed name, or the default name when none was
 /// typed, to the chosen-name callback. Message thread only.
 class BrowserComboboxMessagePopup : public MessagePopupPanel, private juce::Timer
@@ -42,7 +43,9 @@ public:
     {
         mChosen = std::move(callback);
     }
-    BrowserCombobox* GetCombobox() const { return mCombobox; }
+    DeclarativeUI::SmartComponent* GetCombobox() const { return mCombobox; }
+    /// The selector's text box; null before the children are loaded.
+    TextBox* GetSelectorTextBox() const { return mTextBox; }
 
 private:
     void timerCallback() override;
@@ -50,7 +53,8 @@ private:
     std::string ChosenName() const;
     void Commit();
 
-    BrowserCombobox* mCombobox = nullptr;
+    DeclarativeUI::SmartComponent* mCombobox = nullptr;
+    TextBox* mTextBox = nullptr;
     std::string mDefaultName;
     std::function<void(const std::string&)> mChosen;
 };

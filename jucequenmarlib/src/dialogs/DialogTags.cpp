@@ -14,14 +14,8 @@ namespace
 
 using namespace TagCreators;
 
-std::unique_ptr<SmartComponent> PresetSavePopup(const ComponentCreation& creation)
-{
-    return IsLegacySecondarySlot(creation) ? Placeholder(creation) : StandIn(creation);
-}
-
 const ComponentTagRow kComponentRows[] = {
     {"combobox-popup", "BrowserComboboxMessagePopup", FromRegistry<BrowserComboboxMessagePopup>, 0},
-    {"preset-save-popup", "PresetSavePopup", PresetSavePopup, 0},
     {"progressbar-popup", "ProgressBarPopup", FromRegistry<ProgressBarPopup>, 0},
     {"sample-missing-popup", "SampleMissingPopup", FromRegistry<SampleMissingPopup>, 0},
     {"text-input-popup", "TextInputPopup", FromRegistry<TextInputPopup>, 0},

@@ -16,7 +16,6 @@
 #include "dialogs/TextInputPopup.h"
 #include "widgets/panels/ITextInputPopup.h"
 #include "widgets/buttons/IButton.h"
-#include "widgets/combobox/BrowserCombobox.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/panels/StatusBar.h"
 #include "widgets/textbox/TextBox.h"
@@ -63,9 +62,9 @@ std::string Popup(const std::string& tag, const std::string& name, const std::st
 const std::string kTextEntry =
     R"(<textbox title="TextInputPopup Text Entry" x="10" y="70" w="280" h="30" editable="1" bg-color="0xFF202020" text-color="0xFFFFFFFF"/>)";
 const std::string kPackSelector =
-    R"(<browsercombobox title="BrowserComboboxMessagePopup Save Pack Selector" x="10" y="70" w="280" h="30">
+    R"(<smartcomponent title="BrowserComboboxMessagePopup Save Pack Selector" x="10" y="70" w="280" h="30">
          <textbox title="Pack Name" x="0" y="0" w="280" h="30" editable="1" bg-color="0xFF202020" text-color="0xFFFFFFFF"/>
-       </browsercombobox>)";
+       </smartcomponent>)";
 const std::string kProgressBar =
     R"(<progressbar title="Save ProgressBarPopup ProgressBar" x="10" y="70" w="280" h="20" fg-color="0xFF40C040"/>)";
 
@@ -237,7 +236,7 @@ TEST_F(PopupsTest, PackSelectorRestrictsTheNameAndCommitsTheDefaultWhenEmpty)
     gui.Build(Host(Popup("combobox-popup", "BrowserComboboxMessagePopup", kPackSelector)));
     gui.FinishBuild();
     auto& popup = gui.Find<BrowserComboboxMessagePopup>("BrowserComboboxMessagePopup");
-    TextBox& box = *popup.GetCombobox()->GetTextBox();
+    TextBox& box = *popup.GetSelectorTextBox();
     std::vector<std::string> chosen;
     popup.SetDefaultName("User");
     popup.SetChosenNameCallback([&](const std::string& name) { chosen.push_back(name); });

@@ -1,4 +1,5 @@
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/PresetSavePopup.h"
 
 #include "DeclarativeCore/SShared.h"
 #include "Preset/Catalogue/InstrumentCatalogue.h"
@@ -212,6 +213,7 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded()
     mPopups = MakeBrowserPopups(GetMessagePopup(), GetTextInputPopup());
     FindBrowser();
     FindPopupContainer();
+    FindSavePopup();
     if (auto* button = dynamic_cast<Button*>(mBrowserButton.getComponent()))
         button->SetToggleState(IsBrowserShowing());
 }
@@ -226,6 +228,23 @@ void BrowserToolbarPreset::FindPopupContainer()
     }
     if (mPopupContainer == nullptr)
         mPopupContainer = dynamic_cast<ATopLevelComponent*>(FindInGui(kPopupContainerName));
+}
+
+void BrowserToolbarPreset::FindSavePopup()
+{
+    if (const DeclarativeUI::SShared* shared = GetSharedRegistry())
+    {
+        const auto found = shared->GetComponents().find(kSavePopupName);
+        if (found != shared->GetComponents().end())
+            mSavePopup = dynamic_cast<PresetSavePopup*>(found->second);
+    }
+    if (mSavePopup == nullptr)
+        mSavePopup = dynamic_cast<PresetSavePopup*>(FindInGui(kSavePopupName));
+}
+
+PresetSavePopup* BrowserToolbarPreset::GetSavePopup() const
+{
+    return dynamic_cast<PresetSavePopup*>(mSavePopup.getComponent());
 }
 
 void BrowserToolbarPreset::HidePopupContainer()

@@ -14,6 +14,7 @@
 #include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/Views/BrowserPopupAdapters.h"
 #include "PresetBrowser/Views/PresetPopupMenu.h"
+#include "PresetBrowser/Views/SavePopupListener.h"
 #include "Utils/XMLUtils.h"
 #include "dialogs/PopupsHelper.h"
 
@@ -33,6 +34,7 @@ class PresetManager;
 struct ExportResult;
 class PresetData;
 class PresetBrowserController;
+class PresetSavePopup;
 
 /// The preset toolbar over the panel ("ToolbarPreset" in the GUI
 /// description). The GUI builder keeps it after a build so the browser's
@@ -56,6 +58,7 @@ class BrowserToolbarPreset : public DeclarativeUI::SmartComponent,
                              private DeclarativeUI::ISmartComponentListener,
                              private IPresetManagerListener,
                              private PopupsHelper,
+                             public SavePopupListener,
                              private juce::MultiTimer
 {
 public:
@@ -69,6 +72,7 @@ public:
     static constexpr const char* kLibButton = "Toolbar_Preset_Lib";
     static constexpr const char* kDefaultBrowserName = "Smart_preset_browser";
     static constexpr const char* kPopupContainerName = "PresetToolbarPopup Container";
+    static constexpr const char* kSavePopupName = "PresetSavePopup";
     static constexpr int kDefaultPresetLoadDelayMs = 10;
 
     /// Host kinds that change the main menu (the plug-in front end's numbering).
@@ -122,8 +126,14 @@ public:
     DeclarativeUI::SmartComponent* GetBrowserPanel() const { return mBrowser.getComponent(); }
 
     /// Saves over the current preset's file when it may, else (and for
-    /// "save as") asks for a name in the text-input pop-up first.
+    /// "save as") asks for the name and metadata in the GUI's save pop-up
+    /// ("PresetSavePopup"), or for a name in the text-input pop-up in a GUI
+    /// without one.
     void SavePreset(bool saveAs);
+    /// The save pop-up's confirmation: saves the live sound under the id.
+    void PopupSaveOk(const PresetDataId& id, bool fromPopup) override;
+    void PopupClosed() override;
+    PresetSavePopup* GetSavePopup() const;
     /// Asks for the displayed preset's new name, then renames it.
     void RequestRename();
     /// Renames the displayed user preset (its file and its row); a refusal is
@@ -240,6 +250,7 @@ private:
     void DeleteFromMenu(const PresetDataId& id);
     void ShowSelectedPresetAndArmReload(PresetBrowserController& controller);
     void FindPopupContainer();
+    void FindSavePopup();
     void ShowProgress(int kind, const std::string& title, const std::string& text);
     /// A result with one "Ok" that closes (and emits ImportSuccessful when asked).
     void ShowTransferMessage(int kind, const std::string& title, const std::string& text, bool signalImport);
@@ -271,6 +282,8 @@ private:
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mFavorite;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSettings;
     juce::Component::SafePointer<ATopLevelComponent> mPopupContainer;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSavePopup;
+    int mSavePart = 0;
     BrowserPopups mPopups;
     int mPresetLoadDelay = kDefaultPresetLoadDelayMs;
     std::string mPendingPresetPath;

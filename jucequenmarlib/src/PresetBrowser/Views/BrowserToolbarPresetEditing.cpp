@@ -6,6 +6,7 @@
 #include "Preset/PresetNameValidity.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetNameOnDisk.h"
+#include "PresetBrowser/Views/PresetSavePopup.h"
 #include "widgets/panels/OkCancelQuestion.h"
 #include "dialogs/TextInputPopup.h"
 #include "log/CLog.h"
@@ -80,11 +81,65 @@ void BrowserToolbarPreset::SavePreset(bool saveAs)
     PresetBrowserController* controller = GetConnectedController();
     if (controller == nullptr)
         return;
+    if (PresetSavePopup* popup = GetSavePopup())
+    {
+        SaveRequest request;
+        request.mMustSaveAs = saveAs;
+        PresetDataId chosen = controller->CheckSaveAllowed(request);
+        mSavePart = request.mPartIndex;
+        if (!request.mMustSaveAs)
+        {
+            PopupSaveOk(chosen, false);
+            return;
+        }
+        // The placeholder of a state that played no preset is no name to offer.
+        if (chosen.mName.empty() || PresetManager::IsUnnamedState(chosen))
+            chosen.mName = controller->GetDefaultPresetName();
+        // A sound that came from no preset file is still this instrument's.
+        if (chosen.mInstrumentId <= 0)
+            chosen.mInstrumentId = static_cast<std::int32_t>(PresetBrowserController::kOwnInstrumentId);
+        popup->Open(chosen, this, 0);
+        popup->Show();
+        return;
+    }
     if (controller->SaveCurrentPreset(saveAs, mPopups.mMessage.get(), mPopups.mInput.get()))
     {
         ShowCurrentPreset();
         mSaveDone();
     }
+}
+
+void BrowserToolbarPreset::PopupSaveOk(const PresetDataId& id, bool /*fromPopup*/)
+{
+    PresetBrowserController* controller = GetConnectedController();
+    if (controller == nullptr)
+        return;
+    bool saved = false;
+    try
+    {
+        saved = controller->SavePresetIntoPart(id, static_cast<unsigned>(std::max(0, mSavePart)));
+    }
+    catch (const std::exception& error)
+    {
+        // A GUI without the panel's values cannot save: said, never thrown into the click.
+        CLog::GetInstance().Log(kCategory, LogLevel::Error, "could not save preset: ", error.what());
+    }
+    if (!saved)
+    {
+        CLog::GetInstance().Log(kCategory, LogLevel::Error, __FILE__, ":", __LINE__, " [PopupSaveOk] ",
+                                "could not save preset ... ", id.ToDebugString());
+        ShowRefusal("Cannot save preset", "The preset \"" + id.mName + "\" could not be written.");
+        return;
+    }
+    ShowCurrentPreset();
+    mSaveDone();
+}
+
+void BrowserToolbarPreset::PopupClosed()
+{
+    for (DeclarativeUI::SmartComponent* each : {mPrevious.getComponent(), mNext.getComponent()})
+        if (auto* button = dynamic_cast<Button*>(each))
+            button->SetToggleState(false);
 }
 
 // ---- Renaming ------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "PresetBrowser/Views/PresetBrowserTags.h"
 
 #include "DeclarativeUI/TagCreators.h"
+#include "PresetBrowser/Views/BrowserCombobox.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/DropPresetComponent.h"
 #include "PresetBrowser/Views/EditableButton.h"
@@ -8,6 +9,7 @@
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/PresetLoaderComponent.h"
+#include "PresetBrowser/Views/PresetSavePopup.h"
 #include "PresetBrowser/Views/SearchResultDialog.h"
 #include "PresetBrowser/Views/SimpleBrowserToolbarPreset.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
@@ -66,6 +68,15 @@ std::unique_ptr<SmartComponent> PresetBrowserPanel(const ComponentCreation& crea
     return StandIn(creation);
 }
 
+/// "preset-save-popup": the save dialog; the legacy product's secondary
+/// slots keep an empty placeholder.
+std::unique_ptr<SmartComponent> SavePopup(const ComponentCreation& creation)
+{
+    if (IsLegacySecondarySlot(creation))
+        return Placeholder(creation);
+    return PresetSavePopup::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry());
+}
+
 /// "editablebutton": the browser's button with an editable label.
 std::unique_ptr<SmartComponent> EditableButtonKind(const ComponentCreation& creation)
 {
@@ -73,6 +84,7 @@ std::unique_ptr<SmartComponent> EditableButtonKind(const ComponentCreation& crea
 }
 
 const ComponentTagRow kComponentRows[] = {
+    {"browsercombobox", "BrowserCombobox", FromRegistry<BrowserCombobox>, 0},
     {"browser_toolbar_preset", "BrowserToolbarPreset", ToolbarPreset, 0},
     {"droppresetcomponent", "DropPresetComponent", FromRegistry<DropPresetComponent>, 0},
     {"editablebutton", "EditableButton", EditableButtonKind, 0},
@@ -81,6 +93,7 @@ const ComponentTagRow kComponentRows[] = {
     {"preset-viewer", "PresetInfoViewer", MainSlotOnly, 0},
     {"presetbrowser", "PresetBrowser", PresetBrowserPanel, 0},
     {"presetbrowserresultlist", "PresetBrowserResultList", FromRegistry<PresetBrowserResultList>, 0},
+    {"preset-save-popup", "PresetSavePopup", SavePopup, 0},
     {"presetloader", "PresetLoaderComponent", FromRegistry<PresetLoaderComponent>, 0},
     {"presetmultiloader", "PresetMultiLoaderComponent", nullptr, 0},
     {"search-result-dialog", "SearchResultDialog", FromRegistry<SearchResultDialog>, 0},

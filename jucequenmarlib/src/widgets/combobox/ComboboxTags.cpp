@@ -1,7 +1,6 @@
 #include "widgets/combobox/ComboboxTags.h"
 
 #include "DeclarativeUI/TagCreators.h"
-#include "widgets/combobox/BrowserCombobox.h"
 #include "widgets/combobox/Combobox.h"
 #include "widgets/combobox/ComboboxCustom.h"
 
@@ -16,7 +15,6 @@ using namespace TagCreators;
 const ComponentTagRow kComponentRows[] = {
     {"combobox", "Combobox", FromRegistry<Combobox>, 0},
     {"combobox-custom", "ComboboxCustom", FromRegistry<ComboboxCustom>, 0},
-    {"browsercombobox", "BrowserCombobox", Named<BrowserCombobox>, 0},
 };
 
 } // namespace

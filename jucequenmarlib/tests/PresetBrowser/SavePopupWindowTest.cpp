@@ -1,0 +1,583 @@
+// The save pop-up and the browser's combo boxes built by the real builder
+// over a browser controller and a preset manager, in a window beside the
+// preset toolbar and the GUI's message pop-up: the combo boxes' kinds and
+// menus (ids across the types' submenus, " + New", ticks, a click on the
+// button opening the menu without waiting), the pop-up's filling from the
+// preset to save, its checks and questions, and a "save as" from the
+// toolbar that writes a user preset found again in the browser.
+
+#include <gmock/gmock.h>
+
+#include "../Buttons/ButtonTestSupport.h"
+#include "BrowserControllerFixture.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/Views/BrowserCombobox.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/PresetSavePopup.h"
+#include "widgets/buttons/ButtonBase.h"
+#include "widgets/panels/MessagePopup.h"
+#include "widgets/textbox/TextBox.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <typeinfo>
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 420;
+
+std::string Field(const std::string& suffix, int y)
+{
+    return "<textbox title=\"PresetSavePopup" + suffix + "\" x=\"110\" y=\"" + std::to_string(y) +
+           "\" w=\"270\" h=\"26\" editable=\"1\" bg-color=\"0xFF202020\" text-color=\"0xFFFFFFFF\"/>"
+           "<label title=\"Caption" +
+           suffix + "\" x=\"10\" y=\"" + std::to_string(y) + "\" w=\"95\" h=\"26\" text=\"" +
+           suffix.substr(6, suffix.find(' ', 6) - 6) + "\" text-color=\"0xFFB0B0B0\"/>";
+}
+
+std::string Combobox(const std::string& suffix, const std::string& kind, int y)
+{
+    return "<browsercombobox title=\"PresetSavePopup" + suffix + "\" item-type=\"" + kind +
+           "\" x=\"110\" y=\"" + std::to_string(y) +
+           "\" w=\"270\" h=\"26\">"
+           "<textbox title=\"" +
+           kind +
+           " text\" x=\"0\" y=\"0\" w=\"244\" h=\"26\" bg-color=\"0xFF202020\" text-color=\"0xFFFFFFFF\"/>"
+           "<button title=\"" +
+           kind +
+           " button\" x=\"244\" y=\"0\" w=\"26\" h=\"26\" text=\"v\" monostable=\"1\" "
+           "bg-color=\"0xFF505070\" text-color=\"0xFFFFFFFF\"/></browsercombobox>"
+           "<label title=\"Caption" +
+           kind + "\" x=\"10\" y=\"" + std::to_string(y) + "\" w=\"95\" h=\"26\" text=\"" + kind +
+           "\" text-color=\"0xFFB0B0B0\"/>";
+}
+
+std::string SavePopup()
+{
+    return "<preset-save-popup title=\"PresetSavePopup\" x=\"120\" y=\"40\" w=\"400\" h=\"260\" "
+           "bg-color=\"0xFF30343C\" hide=\"1\">"
+           "<smartcomponent title=\"PresetSavePopup Toolbar_Save Title\" x=\"10\" y=\"6\" w=\"380\" h=\"24\" "
+           "text-color=\"0xFFFFFFFF\"/>" +
+           Field(" Save Preset Name Editor", 36) + Field(" Save Author Name Editor", 66) +
+           Combobox(" Save Pack Selector", "Packs", 96) + Combobox(" Save Type Selector", "Types", 126) +
+           Field(" Save Comment Name Editor", 156) +
+           "<button title=\"PresetSavePopup Save Buttons Cancel\" x=\"110\" y=\"210\" w=\"90\" h=\"28\" "
+           "text=\"Cancel\" monostable=\"1\" bg-color=\"0xFF505050\" text-color=\"0xFFFFFFFF\"/>"
+           "<button title=\"PresetSavePopup Save Buttons Ok\" x=\"290\" y=\"210\" w=\"90\" h=\"28\" "
+           "text=\"Ok\" monostable=\"1\" bg-color=\"0xFF4060A0\" text-color=\"0xFFFFFFFF\"/>"
+           "</preset-save-popup>";
+}
+
+std::string MessageParts(const std::string& name)
+{
+    return "<smartcomponent title=\"" + name +
+           " Title\" x=\"10\" y=\"5\" w=\"280\" h=\"24\" text-color=\"0xFFFFFFFF\"/>"
+           "<smartcomponent title=\"" +
+           name +
+           " Message\" x=\"10\" y=\"34\" w=\"280\" h=\"80\" text-color=\"0xFFE0E0E0\" text-multiline=\"1\"/>"
+           "<button title=\"" +
+           name +
+           " Buttons 1\" x=\"20\" y=\"120\" w=\"80\" h=\"26\" bg-color=\"0xFF6060A0\" "
+           "text-color=\"0xFFFFFFFF\"/>"
+           "<button title=\"" +
+           name +
+           " Buttons 2\" x=\"120\" y=\"120\" w=\"80\" h=\"26\" bg-color=\"0xFF6060A0\" "
+           "text-color=\"0xFFFFFFFF\"/>";
+}
+
+std::string Description(bool withSavePopup)
+{
+    std::string text = "<components>"
+                       "<browser_toolbar_preset title=\"ToolbarPreset\" x=\"0\" y=\"0\" w=\"640\" h=\"28\" "
+                       "bg-color=\"0xFF262626\">"
+                       "<button title=\"ToolbarPreset Name\" x=\"72\" y=\"2\" w=\"300\" h=\"24\" text=\"\" "
+                       "monostable=\"1\" bg-color=\"0xFF101010\" text-color=\"0xFFE6E6E6\"/>"
+                       "</browser_toolbar_preset>";
+    if (withSavePopup)
+        text += SavePopup();
+    text += "<message-popup title=\"MessagePopup\" x=\"170\" y=\"90\" w=\"300\" h=\"160\" "
+            "bg-color=\"0xFF404048\">" +
+            MessageParts("MessagePopup") + "</message-popup></components>";
+    return text;
+}
+
+/// The panel's values as the preset manager reads them: one parameter.
+class PanelValues : public IPresetParamWrapper
+{
+public:
+    using IPresetParamWrapper::IPresetParamWrapper;
+    void ApplyParamValue(PresetData&, ParamId, int) override {}
+    void StoreParamValue(PresetData& preset, ParamId, int) override
+    {
+        preset.mParams["Filter_Cutoff"] = 0.25f;
+    }
+    std::string GetParamTitle(ParamId) override { return "Filter Cutoff"; }
+    std::string GetParamKey(ParamId) override { return "Filter_Cutoff"; }
+    int GetParamChildIndex(ParamId) override { return -1; }
+    std::vector<ParamId> GetParamIds(unsigned, int) override { return {1}; }
+};
+
+/// What the pop-up hands back.
+struct RecordingListener : SavePopupListener
+{
+    void PopupSaveOk(const PresetDataId& id, bool fromPopup) override
+    {
+        mSaved.push_back(id);
+        mFromPopup = fromPopup;
+    }
+    void PopupClosed() override { ++mClosed; }
+
+    std::vector<PresetDataId> mSaved;
+    bool mFromPopup = false;
+    int mClosed = 0;
+};
+
+/// The texts and ids of a menu's items, a submenu's after its title ("Pad>").
+std::vector<std::string> Entries(const juce::PopupMenu& menu)
+{
+    std::vector<std::string> out;
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+    {
+        const juce::PopupMenu::Item& item = it.getItem();
+        if (item.subMenu != nullptr)
+        {
+            out.push_back(item.text.toStdString() + ">");
+            for (const std::string& inner : Entries(*item.subMenu))
+                out.push_back("  " + inner);
+            continue;
+        }
+        out.push_back(item.text.toStdString() + " #" + std::to_string(item.itemID) +
+                      (item.isTicked ? " ticked" : ""));
+    }
+    return out;
+}
+
+class SavePopupWindowTest : public ButtonFixture
+{
+protected:
+    void BuildWindow(bool withSavePopup)
+    {
+        for (const PresetDatabaseTest::FixturePreset& entry : PresetDatabaseTest::kPresets)
+            PresetDatabaseTest::WriteFixturePreset(mController->GetModel().GetPresetsFolder(), entry);
+        mController->Init(false);
+        mController->ActivateList();
+        mManager.SetPresetBrowserController(mController);
+        // The manager writes where the browser reads: the fixture's folder.
+        mManager.SetPresetsFolder(mController->GetModel().GetPresetsFolder().string());
+        mManager.SetPresetDatabase(mController.get());
+        mRegistry.SetPresetManager(&mManager);
+        mWindow = mBuilder.BuildComponentTree(Parse(Description(withSavePopup)), "window", kWidth, kHeight);
+        mWindow->SetBackgroundColour(juce::Colour(0xFF181818u));
+        if (withSavePopup)
+            Popup().InitAfterAllGUILoaded();
+        Toolbar().InitAfterAllGUILoaded();
+        Message().Hide();
+        mDesktop.setBounds(30, 20, kWidth, kHeight);
+        mDesktop.addAndMakeVisible(mWindow.get());
+        DeclarativeUI::Testing::ShowFocused(mDesktop, juce::ComponentPeer::windowIsTemporary);
+        DeclarativeUI::Testing::PumpMessages(200);
+    }
+
+    ~SavePopupWindowTest() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        DeclarativeUI::Testing::PumpMessages(50);
+        mRoot->DeleteAllSmartChildren();
+        mWindow.reset();
+        mDesktop.removeFromDesktop();
+        mManager.SetPresetDatabase(nullptr);
+        mManager.SetPresetBrowserController(nullptr);
+    }
+
+    template <class Widget> Widget& Find(const std::string& name)
+    {
+        auto* widget = dynamic_cast<Widget*>(mWindow->FindChild(name, true));
+        if (widget == nullptr)
+            throw std::runtime_error("no " + name);
+        return *widget;
+    }
+    BrowserToolbarPreset& Toolbar() { return Find<BrowserToolbarPreset>("ToolbarPreset"); }
+    PresetSavePopup& Popup() { return Find<PresetSavePopup>("PresetSavePopup"); }
+    MessagePopup& Message() { return Find<MessagePopup>("MessagePopup"); }
+    BrowserCombobox& Banks() { return *Popup().GetBankSelector(); }
+    BrowserCombobox& Types() { return *Popup().GetTypeSelector(); }
+
+    /// A press and release at the component's centre through the window's peer.
+    void Click(juce::Component& component)
+    {
+        juce::ComponentPeer* peer = mDesktop.getPeer();
+        ASSERT_NE(peer, nullptr);
+        const juce::Point<float> centre =
+            mDesktop.getLocalPoint(&component, component.getLocalBounds().getCentre()).toFloat();
+        for (const juce::ModifierKeys mods :
+             {juce::ModifierKeys(), juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
+              juce::ModifierKeys()})
+        {
+            juce::Desktop::setMousePosition(peer->localToGlobal(centre).roundToInt());
+            peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, centre, mods,
+                                   juce::MouseInputSource::defaultPressure,
+                                   juce::MouseInputSource::defaultOrientation, mTime += 50);
+        }
+        mTime += 1000;
+        DeclarativeUI::Testing::PumpMessages(30);
+    }
+
+    static bool IsMenuShown()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (juce::Component* each = desktop.getComponent(i);
+                each->isShowing() && std::strstr(typeid(*each).name(), "MenuWindow") != nullptr)
+                return true;
+        return false;
+    }
+
+    static std::string Text(TextBox* box) { return box->GetEditor().getText().toStdString(); }
+
+    void Snapshot(const std::string& file)
+    {
+        SavePng(mDesktop.createComponentSnapshot(mDesktop.getLocalBounds()), file);
+    }
+
+    /// A preset to save as the toolbar hands it over.
+    PresetDataId Preset(const std::string& name, const std::string& bank, bool factory) const
+    {
+        PresetDataId id;
+        id.mName = name;
+        id.mPack = bank;
+        id.mIsFactory = factory;
+        id.mInstrumentId = kProductInstrumentId;
+        id.mSoundDesigner = "Me";
+        return id;
+    }
+
+    boost::filesystem::path UserFile(const std::string& bank, const std::string& name) const
+    {
+        return mController->GetModel().GetPresetsFolder() / "Tarvex3" / "User" / bank / name;
+    }
+
+    PresetDatabaseTest::TempDatabase mFile;
+    PresetManager mManager;
+    std::shared_ptr<PresetBrowserController> mController = std::make_shared<PresetBrowserController>(
+        mFile.Path(), &mManager, std::vector<std::string>{"Tarvex3"});
+    juce::Component mDesktop;
+    std::unique_ptr<DeclarativeUI::SmartComponent> mWindow;
+    RecordingListener mListener;
+    std::int64_t mTime = 1000;
+};
+
+TEST_F(SavePopupWindowTest, TheItemTypeChoosesTheListAndIsRequired)
+{
+    mController->Init(false);
+    mManager.SetPresetBrowserController(mController);
+    mRegistry.SetPresetManager(&mManager);
+    const struct
+    {
+        std::string mAttribute;
+        BrowserCombobox::ListKind mKind;
+    } cases[] = {{"item-type=\"Types\"", BrowserCombobox::ListKind::eTypes},
+                 {"item-type=\"Packs\"", BrowserCombobox::ListKind::ePacks},
+                 // Letter case counts: the list is never loaded.
+                 {"item-type=\"types\"", BrowserCombobox::ListKind::eNone}};
+    for (const auto& each : cases)
+    {
+        auto& combobox = Build<BrowserCombobox>("<browsercombobox " + each.mAttribute +
+                                                " x=\"0\" y=\"0\" w=\"100\" h=\"20\"/>");
+        EXPECT_EQ(combobox.GetListKind(), each.mKind) << each.mAttribute;
+        if (each.mKind == BrowserCombobox::ListKind::eNone)
+        {
+            EXPECT_TRUE(Entries(combobox.BuildMenu()).empty());
+            combobox.ApplyMenuChoice(1);
+        }
+    }
+    EXPECT_THAT(BuildError("<browsercombobox x=\"0\" y=\"0\" w=\"100\" h=\"20\"/>"),
+                HasSubstr("Attribute (item-type) required not defined"));
+    EXPECT_THAT(BuildError("<browsercombobox item-type=\"Packs\" x=\"0\" y=\"0\" w=\"9\" h=\"9\"><button "
+                           "title=\"a text\" x=\"0\" y=\"0\" w=\"9\" h=\"9\"/></browsercombobox>"),
+                HasSubstr("[BrowserCombobox] Missing mandatory component <textbox> in BrowserCombobox"));
+    mManager.SetPresetBrowserController(nullptr);
+    EXPECT_EQ(BuildError("<browsercombobox item-type=\"Packs\" x=\"0\" y=\"0\" w=\"9\" h=\"9\"/>"),
+              "std: The preset Browser Controller hasn't been created yet");
+}
+
+TEST_F(SavePopupWindowTest, DisablingHidesTheButtonAndAnEllipsizedTextTakesItsRoom)
+{
+    mController->Init(false);
+    mManager.SetPresetBrowserController(mController);
+    mRegistry.SetPresetManager(&mManager);
+    auto& combobox = Build<BrowserCombobox>(
+        "<browsercombobox item-type=\"Packs\" x=\"0\" y=\"0\" w=\"200\" h=\"20\">"
+        "<textbox title=\"bank text\" x=\"0\" y=\"0\" w=\"180\" h=\"20\" text-ellipsize=\"1\"/>"
+        "<button title=\"bank button\" x=\"180\" y=\"0\" w=\"20\" h=\"20\"/></browsercombobox>");
+    ASSERT_NE(combobox.GetTextBox(), nullptr);
+    ASSERT_NE(combobox.GetButton(), nullptr);
+    combobox.setEnabled(false);
+    EXPECT_FALSE(combobox.GetButton()->isVisible());
+    EXPECT_FALSE(combobox.GetTextBox()->IsEditable());
+    EXPECT_EQ(combobox.GetTextBox()->getWidth(), 200);
+    combobox.setEnabled(true);
+    EXPECT_TRUE(combobox.GetButton()->isVisible());
+    EXPECT_TRUE(combobox.GetTextBox()->IsEditable()) << "a bank is typed";
+    EXPECT_EQ(combobox.GetTextBox()->getWidth(), 180);
+    // The Down arrow opens the menu (a click on the button); with Shift it does not.
+    EXPECT_TRUE(combobox.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_FALSE(
+        combobox.keyPressed(juce::KeyPress(juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0)));
+    mRoot->DeleteAllSmartChildren();
+    mManager.SetPresetBrowserController(nullptr);
+}
+
+TEST_F(SavePopupWindowTest, TheTypesMenuNumbersSubtypesAcrossSubmenusThenNewEntries)
+{
+    BuildWindow(true);
+    const juce::PopupMenu menu = Types().BuildMenu();
+    const std::vector<std::string> entries = Entries(menu);
+    const std::vector<std::string>& subtypes = Types().GetShownSubtypes();
+    const int total = static_cast<int>(subtypes.size());
+    ASSERT_GT(total, 0);
+    // Every subtype has the next id; each type's submenu ends with its " + New".
+    int nextSubtype = 1;
+    int type = 0;
+    for (const std::string& entry : entries)
+    {
+        if (entry.back() == '>')
+            continue;
+        if (entry.find(" + New #") != std::string::npos)
+            EXPECT_EQ(entry, "   + New #" + std::to_string(total + 1 + type++));
+        else
+            EXPECT_EQ(entry.substr(entry.rfind('#') + 1), std::to_string(nextSubtype++)) << entry;
+    }
+    EXPECT_EQ(nextSubtype - 1, total);
+    EXPECT_EQ(type, static_cast<int>(Types().GetItems().size()));
+
+    // The fixture's "Warm Pad" belongs to "Pad": choosing it makes that the current type.
+    const auto warm = std::find(subtypes.begin(), subtypes.end(), "Warm Pad");
+    ASSERT_NE(warm, subtypes.end());
+    Types().ApplyMenuChoice(static_cast<int>(warm - subtypes.begin()) + 1);
+    EXPECT_EQ(Types().GetEnteredText(), "Warm Pad");
+    EXPECT_EQ(Types().mCurrentType, "Pad");
+    EXPECT_FALSE(Types().mNewItemMode);
+
+    // " + New" of the first type: empty, editable text; an empty commit gives the old type back.
+    Types().ApplyMenuChoice(total + 1);
+    EXPECT_TRUE(Types().mNewItemMode);
+    EXPECT_EQ(Types().mCurrentType, Types().GetItems().front());
+    EXPECT_EQ(Types().mPreviousType, "Pad");
+    EXPECT_TRUE(Types().GetTextBox()->IsEditable());
+    Types().GetTextBox()->OnTextValidated(true);
+    EXPECT_EQ(Types().mCurrentType, "Pad");
+    EXPECT_FALSE(Types().GetTextBox()->IsEditable());
+    EXPECT_TRUE(Types().mNewItemMode) << "a click on the text resumes the edit";
+
+    // A typed new subtype keeps the type of its " + New".
+    Types().ApplyMenuChoice(total + 2);
+    Types().GetTextBox()->GetEditor().setText("Glass Drone");
+    Types().GetTextBox()->OnTextValidated(true);
+    EXPECT_EQ(Types().mCurrentType, Types().GetItems()[1]);
+}
+
+TEST_F(SavePopupWindowTest, TheBankMenuTicksTheTextAndItsButtonOpensItWithoutWaiting)
+{
+    BuildWindow(true);
+    Popup().Open(Preset("Night", "My Bank", false), &mListener, 0);
+    EXPECT_THAT(Entries(Banks().BuildMenu()), ElementsAre("My Bank #1 ticked"));
+    Banks().GetTextBox()->SetTextBoxText("my bank");
+    EXPECT_THAT(Entries(Banks().BuildMenu()), ElementsAre("My Bank #1"));
+    Banks().ApplyMenuChoice(1);
+    EXPECT_EQ(Banks().GetEnteredText(), "My Bank");
+
+    Popup().Show();
+    DeclarativeUI::Testing::PumpMessages(100);
+    // A click on the bank's text is for typing; the button opens the menu.
+    Click(*Banks().GetTextBox());
+    EXPECT_FALSE(IsMenuShown());
+    Click(*Banks().GetButton());
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([] { return IsMenuShown(); }));
+    // The menu is a window of its own: the screen shows it over the pop-up.
+    const std::filesystem::path screen = PictureFolder() / "save_popup_bank_menu.png";
+    EXPECT_EQ(std::system(("import -window root " + screen.string()).c_str()), 0);
+    juce::PopupMenu::dismissAllActiveMenus();
+    DeclarativeUI::Testing::PumpMessages(50);
+    EXPECT_EQ(Banks().GetEnteredText(), "My Bank") << "a dismissed menu changes nothing";
+}
+
+TEST_F(SavePopupWindowTest, OpeningFillsTheFieldsFromThePresetToSave)
+{
+    BuildWindow(true);
+    const struct
+    {
+        PresetDataId mPreset;
+        std::string mBank;
+        int mNameLimit;
+    } cases[] = {
+        {Preset("Amber Bass", "Voltage Garden", true), "User", 32},
+        {Preset("Ember Keys", "My Bank", false), "My Bank", 32},
+        {Preset("Lost", "Gone Bank", false), "User", 32},
+        {Preset("Factory One", "Factory", true), "User", 32},
+        {[this]
+         {
+             PresetDataId id = Preset("Short", "My Bank", false);
+             id.mInstrumentId = 66;
+             return id;
+         }(),
+         "My Bank", 13},
+    };
+    for (const auto& each : cases)
+    {
+        Popup().Open(each.mPreset, &mListener, 0);
+        EXPECT_EQ(Banks().GetEnteredText(), each.mBank) << each.mPreset.mName;
+        EXPECT_EQ(Text(Popup().GetNameField()), each.mPreset.mName);
+        EXPECT_EQ(Popup().GetTitle()->GetText(), "Save As");
+        EXPECT_EQ(Types().GetEnteredText(), "Default") << "no subtype";
+        EXPECT_TRUE(Types().mCurrentType.empty());
+        Popup().GetNameField()->GetEditor().setText(std::string(40, 'x'));
+        Popup().GetNameField()->GetEditor().selectAll();
+        Popup().GetNameField()->GetEditor().insertTextAtCaret(juce::String(std::string(40, 'y')));
+        EXPECT_EQ(Text(Popup().GetNameField()).size(), static_cast<std::size_t>(each.mNameLimit))
+            << each.mPreset.mName;
+    }
+}
+
+TEST_F(SavePopupWindowTest, OkHandsBackTheTrimmedEntriesOrShowsWhyNot)
+{
+    BuildWindow(true);
+    Popup().Open(Preset("Amber Bass", "Voltage Garden", true), &mListener, 0);
+    Popup().Show();
+    DeclarativeUI::Testing::PumpMessages(600);
+    Popup().GetNameField()->GetEditor().setText("  Night Drive  ");
+    Popup().GetCommentField()->GetEditor().setText(" keep my spaces ");
+    Snapshot("save_popup_filled.png");
+    Click(*Popup().GetOkButton());
+    ASSERT_EQ(mListener.mSaved.size(), 1u);
+    const PresetDataId& saved = mListener.mSaved.front();
+    EXPECT_EQ(saved.mName, "Night Drive");
+    EXPECT_EQ(saved.mPack, "User");
+    EXPECT_EQ(saved.mComment, " keep my spaces ");
+    EXPECT_FALSE(saved.mIsFactory);
+    EXPECT_TRUE(saved.mOriginalFactory);
+    EXPECT_EQ(saved.mOriginalPackName, "Voltage Garden");
+    EXPECT_EQ(saved.mOriginalPresetName, "Amber Bass");
+    EXPECT_FALSE(saved.mType.empty());
+    EXPECT_GT(saved.mSaveTime, 0u);
+    EXPECT_TRUE(mListener.mFromPopup);
+    EXPECT_FALSE(Popup().isVisible());
+    EXPECT_EQ(mListener.mClosed, 1);
+
+    // Refusals keep the pop-up open with the entries and write nothing.
+    const struct
+    {
+        std::string mName;
+        std::string mBank;
+        std::string mTitle;
+    } refused[] = {{"", "User", "Missing information"},
+                   {"Fine", "factory", "Reserved bank name"},
+                   {"CON", "User", "Action canceled"},
+                   // A bank is a folder beside the others, never one above them.
+                   {"Fine", "..", "Action canceled"}};
+    for (const auto& each : refused)
+    {
+        Popup().Open(Preset("Amber Bass", "Voltage Garden", true), &mListener, 0);
+        Popup().Show();
+        Popup().GetNameField()->GetEditor().setText(each.mName);
+        Banks().GetTextBox()->SetTextBoxText(each.mBank);
+        Popup().Save();
+        EXPECT_TRUE(Popup().isVisible()) << each.mTitle;
+        EXPECT_TRUE(Message().isVisible()) << each.mTitle;
+        EXPECT_EQ(Message().GetTitlePart()->GetText(), each.mTitle);
+        Message().Hide();
+    }
+    EXPECT_EQ(mListener.mSaved.size(), 1u);
+    // Escape closes without saving, and the listener hears it.
+    const int closed = mListener.mClosed;
+    Popup().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+    EXPECT_FALSE(Popup().isVisible());
+    EXPECT_EQ(mListener.mClosed, closed + 1);
+}
+
+TEST_F(SavePopupWindowTest, AnExistingPresetIsOverwrittenOnlyAfterOkAndAStrayFileNever)
+{
+    BuildWindow(true);
+    Popup().Open(Preset("Ember Keys", "My Bank", false), &mListener, 0);
+    Popup().Show();
+    Popup().Save();
+    EXPECT_FALSE(Popup().isVisible());
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetMessagePart()->GetText(),
+              "The preset you chose already exists. Are you sure you want to overwrite it ? This operation "
+              "cannot be reverted.");
+    Snapshot("save_popup_overwrite_question.png");
+    // Cancel: the pop-up comes back with the same entries.
+    Click(*Message().GetButtonSlot(1).mButton);
+    EXPECT_TRUE(Popup().isVisible());
+    EXPECT_EQ(Text(Popup().GetNameField()), "Ember Keys");
+    EXPECT_TRUE(mListener.mSaved.empty());
+    // Ok: saved without asking again.
+    Popup().Save();
+    Click(*Message().GetButtonSlot(0).mButton);
+    ASSERT_EQ(mListener.mSaved.size(), 1u);
+    EXPECT_EQ(mListener.mSaved.front().mName, "Ember Keys");
+
+    // A file the database does not know is another preset's: refused.
+    {
+        std::ofstream(UserFile("My Bank", "Stray").string()) << "not a preset";
+    }
+    Popup().Open(Preset("Stray", "My Bank", false), &mListener, 0);
+    Popup().Show();
+    Popup().Save();
+    EXPECT_TRUE(Popup().isVisible());
+    EXPECT_EQ(Message().GetTitlePart()->GetText(), "Overwriting (Case-Sensitive)");
+    Message().Hide();
+    // This disk tells letter case apart: "ember keys" is a file of its own.
+    Popup().Open(Preset("ember keys", "My Bank", false), &mListener, 0);
+    Popup().Save();
+    ASSERT_EQ(mListener.mSaved.size(), 2u);
+    EXPECT_EQ(mListener.mSaved.back().mName, "ember keys");
+}
+
+TEST_F(SavePopupWindowTest, SaveAsFromTheToolbarWritesAUserPresetFoundAgain)
+{
+    BuildWindow(true);
+    // Without the panel's values nothing can be saved: said, and nothing thrown.
+    Toolbar().PopupSaveOk(Preset("No Values", "User", false), true);
+    EXPECT_TRUE(Message().isVisible());
+    EXPECT_FALSE(boost::filesystem::exists(UserFile("User", "No Values")));
+    Message().Hide();
+    mManager.SetPresetParamWrapper(std::make_unique<PanelValues>(&mManager));
+    Toolbar().SavePreset(true);
+    ASSERT_TRUE(Popup().isVisible());
+    EXPECT_EQ(Popup().GetListener(), &Toolbar());
+    DeclarativeUI::Testing::PumpMessages(600);
+    Popup().GetNameField()->GetEditor().setText("Night Drive");
+    Popup().GetAuthorField()->GetEditor().setText("Me");
+    Snapshot("save_popup_from_toolbar.png");
+    Click(*Popup().GetOkButton());
+    EXPECT_FALSE(Popup().isVisible());
+    EXPECT_TRUE(boost::filesystem::exists(UserFile("User", "Night Drive")));
+    // The browser's database holds it under the file it was written to.
+    const PresetDataId found = mController->GetPresetInfoByPath(UserFile("User", "Night Drive").string());
+    EXPECT_EQ(found.mName, "Night Drive");
+    EXPECT_EQ(found.mPack, "User");
+    EXPECT_EQ(mManager.GetCurrentPreset().mId.mName, "Night Drive");
+}
+
+TEST_F(SavePopupWindowTest, WithoutASavePopupSaveAsStillAsksForANameInTheTextInput)
+{
+    BuildWindow(false);
+    EXPECT_EQ(Toolbar().GetSavePopup(), nullptr);
+    // No text-input pop-up in this GUI either: nothing is written, nothing breaks.
+    Toolbar().SavePreset(true);
+    EXPECT_FALSE(boost::filesystem::exists(UserFile("User", "Default")));
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing
