@@ -117,7 +117,11 @@ protected:
     void Type(const std::string& text)
     {
         Bar().GetEditor().setText(juce::String::fromUTF8(text.c_str()), true);
-        DeclarativeUI::Testing::PumpMessages(100);
+        // Ten times the bar's refresh delay: its timer fires late on a loaded machine.
+        constexpr juce::uint32 kSettleMs = 200;
+        const juce::uint32 settled = juce::Time::getMillisecondCounter() + kSettleMs;
+        DeclarativeUI::Testing::PumpMessagesUntil([settled]
+                                                  { return juce::Time::getMillisecondCounter() >= settled; });
     }
 
     /// The chips as "Category:name".

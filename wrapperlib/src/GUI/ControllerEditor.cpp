@@ -101,6 +101,8 @@ void ControllerEditor::ReleaseGui()
     RunOnMessageThread(
         [this]
         {
+            // A timer left behind would call into the controller while it is destroyed.
+            mNksColourTimer.reset();
             HideRootFromViews();
             for (std::uint32_t slot = 1; slot < kSlotCount; ++slot)
                 mBuilders[slot].reset();

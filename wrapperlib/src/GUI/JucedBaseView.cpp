@@ -120,6 +120,7 @@ void JucedBaseView::AttachContent(void* parent)
 {
     if (!mContent)
         return;
+    mContent->StartPolling();
     JucedViewComp* root = mContent->GetJucedRoot();
     mContent->setVisible(false);
     if (root != nullptr)
@@ -146,6 +147,8 @@ void JucedBaseView::DetachContent()
 {
     if (!mContent)
         return;
+    // The host may destroy the view from its own thread once it is removed.
+    mContent->StopPolling();
     if (JucedViewComp* root = mContent->GetJucedRoot(); root != nullptr)
         root->DestroyOpenGLContext();
     mContent->setVisible(false);

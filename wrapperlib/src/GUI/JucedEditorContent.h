@@ -30,6 +30,10 @@ public:
                        JucedViewComp* root, JucedUIBuilder* builder, bool guiLoaded);
     ~JucedEditorContent() override;
 
+    /// Polls the window's visibility and focus while it is in the host's
+    /// window: detached, nothing calls back into the view (message thread).
+    void StartPolling() { startTimer(kVisibilityPollMs); }
+    void StopPolling() { stopTimer(); }
     /// Takes the root view's size and asks the host for it; the resulting height.
     int FollowRoot();
     void LayoutChildren() override;

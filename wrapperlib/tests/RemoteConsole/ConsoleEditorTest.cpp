@@ -36,6 +36,8 @@ constexpr int kRecreateConsole = 2;
 constexpr const char* kServerName = "Tarvex3.control";
 /// Past the screen: the X server puts the pointer in its far corner, off the editor.
 constexpr int kScreenCorner = 5000;
+/// Rounds of the message loop the pointer's move may take to arrive.
+constexpr int kPointerWaitTries = 200;
 
 /// A fresh runtime folder in the system's temporary folder (a socket path
 /// must fit 107 bytes, which a deep build folder does not).
@@ -220,6 +222,11 @@ TEST_F(ConsoleEditorTest, MouseAndClickReachTheEditorsComponents)
     EXPECT_TRUE(highlighted());
     EXPECT_EQ(Ask("click Filter_Resonance"), "MouseClick Filter_Resonance");
     EXPECT_FALSE(highlighted());
+    // A knob puts the real pointer back where the press was once released:
+    // it goes off the editor again before hovering is read once more.
+    RunOnMessageThread([] { juce::Desktop::setMousePosition({kScreenCorner, kScreenCorner}); });
+    for (int tries = 0; tries < kPointerWaitTries && highlighted(); ++tries)
+        Pump(1);
     EXPECT_EQ(Ask("mouse hover true Filter_Resonance"), "Simulated hover");
     EXPECT_EQ(Ask("mouse hover false Filter_Resonance"), "Simulated hover");
     EXPECT_FALSE(highlighted());
