@@ -347,6 +347,10 @@ TEST_F(BrowserPanelWindowTest, TheToolbarStepsThroughTheListAndShowsTheLoadedPre
     for (const auto& step : steps)
     {
         Click(step.mButton);
+        // The toolbar loads once its short reload delay has passed.
+        EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
+            [&] { return !mRequests.empty() && mRequests.back() == step.mLoaded; }))
+            << step.mButton;
         EXPECT_EQ(mRequests.back(), step.mLoaded) << step.mButton;
         EXPECT_EQ(SelectedName(), step.mLoaded) << step.mButton;
     }
