@@ -74,6 +74,11 @@ if(TARVEX_TSAN)
   # that needs UBSan's runtime: a member call or cast on an object whose
   # dynamic type does not match (vptr). This build carries it.
   add_compile_options(-fsanitize=thread,vptr -fno-sanitize-recover=vptr -fno-omit-frame-pointer)
+  # Instrumented, a source compiles at -O1 in about three fifths of its time
+  # at -O2 (measured on a GUI test and on a library source), and the reports
+  # are the same: ThreadSanitizer sees every access at either level. The
+  # libstdc++ warnings of -O1 are as noisy here as in the ASan build.
+  add_compile_options(-O1 -Wno-maybe-uninitialized)
   add_link_options(-fsanitize=thread,vptr)
   # GCC resolves target_clones through an ifunc resolver, which runs while the
   # dynamic loader relocates, before ThreadSanitizer is set up: it crashes there.

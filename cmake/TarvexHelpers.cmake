@@ -29,6 +29,12 @@ function(tarvex_add_gtest name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE TARVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # A test program's own sources are mostly GoogleTest's macros and fixtures,
+  # where -O2 only costs compile time (a sixth of each GUI test's); the code
+  # under test is the libraries', built as the plug-in ships it.
+  if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
   tarvex_drop_debug_name_index(${name})
   # Sanitizer builds leave out the cases of TARVEX_SANITIZER_PENDING_TESTS (cmake/Sanitizers.cmake).
   set(filter "")
