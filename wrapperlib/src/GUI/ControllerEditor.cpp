@@ -308,7 +308,7 @@ Steinberg::IPlugView* ControllerEditor::CreateViewOnMessageThread()
     const auto reportDuration = [&]
     {
         const std::chrono::duration<float, std::milli> took = std::chrono::steady_clock::now() - started;
-        mOwner.mPerformanceManager.ReportValue("BaseController::createView", "ms", took.count());
+        mOwner.mPerformanceManager->SetNamedDataPoint("BaseController::createView", "ms", took.count());
     };
     if (mPlugView == nullptr)
     {
@@ -323,7 +323,7 @@ Steinberg::IPlugView* ControllerEditor::CreateViewOnMessageThread()
     if (gFirstView.exchange(false))
     {
         const std::chrono::duration<float> sinceLoad = std::chrono::steady_clock::now() - gLibraryLoaded;
-        mOwner.mPerformanceManager.ReportValue("First CreateView finished", "s", sinceLoad.count());
+        mOwner.mPerformanceManager->SetNamedDataPoint("First CreateView finished", "s", sinceLoad.count());
     }
     reportDuration();
     return mPlugView;

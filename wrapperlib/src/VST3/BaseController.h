@@ -501,7 +501,7 @@ public:
     IEngineHost* GetEngineHost() const { return mEngineHost.get(); }
     JuceQuenmarLib::Performance::PerformanceManagerImpl& GetPerformanceManager()
     {
-        return mPerformanceManager;
+        return *mPerformanceManager;
     }
 
     // ---- Read-only views for tests and tools -------------------------------------------------
@@ -942,7 +942,10 @@ private:
     static std::unique_ptr<ControllerEditor, EditorDeleter> MakeEditor(BaseController& owner);
     /// The editor side; made first, destroyed last (its GUI goes in terminate).
     std::unique_ptr<ControllerEditor, EditorDeleter> mEditor;
-    JuceQuenmarLib::Performance::PerformanceManagerImpl mPerformanceManager;
+    /// Large (two rings of records inside it), so on the heap; created with the
+    /// instance, it outlives the engine host that pushes into it.
+    std::unique_ptr<JuceQuenmarLib::Performance::PerformanceManagerImpl> mPerformanceManager =
+        std::make_unique<JuceQuenmarLib::Performance::PerformanceManagerImpl>();
 
     // Description files
     std::string mParamXML;
