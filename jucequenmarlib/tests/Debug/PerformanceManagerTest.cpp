@@ -578,7 +578,8 @@ TEST_F(PerformanceManagerTest, DumpToTheLogOrToAnUnwritableFile)
         const std::string& last = messages.back();
         ASSERT_EQ(last.rfind("Stats dump:\n{\n  \"testSuites\": [", 0), 0u) << last;
         EXPECT_NE(last.find("\"name\": \"Probe\""), std::string::npos);
-        EXPECT_EQ(log.Count("performance", "notice", last), dumps);
+        EXPECT_EQ(log.LinesWith("Stats dump:"), dumps);
+        EXPECT_GE(log.Count("performance", "notice", last), 1);
     }
 
     mManager->StartRecording("Lost");

@@ -571,6 +571,7 @@ void ControllerEditor::CreateRootView()
     mRootView.reset();
     mRootView = std::make_unique<JucedViewComp>();
     mRootView->SetFrameRate(kEditorFramesPerSecond);
+    mRootView->SetPerformanceManager(mOwner.mPerformanceManager.get());
 }
 
 std::unique_ptr<JucedUIBuilder>
