@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -345,6 +346,19 @@ TEST_F(ConsoleInstanceTest, TransitionsAndPerformanceCommandsReachTheInstance)
     EXPECT_FALSE(host->GetWaitForAsyncLoad());
     EXPECT_EQ(Ask("smooth_preset_transition ON"), "Error: invalid parameter, please use 'on' or 'off'");
     EXPECT_EQ(host->GetTransitionKind(), 0);
+
+    // The front end's start-up figures reached the instance's manager.
+    JuceQuenmarLib::Performance::DataPointUnit unit{};
+    float boot = 0.0f;
+    for (int wait = 0; wait < 5000 &&
+                       !instance->GetPerformanceManager().GetNamedDataPoint("Boot first message", unit, boot);
+         ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GT(boot, 0.0f) << "Boot first message";
+    EXPECT_EQ(unit, (JuceQuenmarLib::Performance::DataPointUnit{'s', '\0'}));
+    float creation = 0.0f;
+    EXPECT_TRUE(instance->GetPerformanceManager().GetNamedDataPoint("Audio Engine Creation", unit, creation));
+    EXPECT_EQ(unit, (JuceQuenmarLib::Performance::DataPointUnit{'m', 's'}));
 
     instance->GetPerformanceManager().SetNamedDataPoint("Console Probe", "ms", 2.5f);
     EXPECT_EQ(Ask("perf get_named_dp_value \"Console Probe\""), "2.500000");
