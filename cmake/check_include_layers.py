@@ -44,7 +44,7 @@ LAYERS = [
     ("engine-modules", "processor/src/modules/", ["engine-core", "engine-tables", "basictools", "platform"]),
     # The UI framework, bottom up.
     ("jql-undo", "jucequenmarlib/src/Undo/", []),
-    ("jql-debug", "jucequenmarlib/src/debug/", ["basictools"]),
+    ("jql-debug", "jucequenmarlib/src/debug/", ["basictools", "platform"]),
     ("jql-preset", "jucequenmarlib/src/Preset/", ["basictools", "platform", "ziptool"]),
     # The toolbar preset browser's presets from the preset browser's controller.
     ("jql-mcb-presets", "jucequenmarlib/src/MultiColumnBrowser/Presets/",

@@ -1,6 +1,6 @@
 #include "timing/CTiming.h"
 #include "timing/ScopedTimer.h"
-#include "debug/PerformanceManagerImpl.h"
+#include "NamedDataPointRecorder.h"
 #include "SingletonLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@ namespace
 {
 
 using namespace Quenmar;
-using Quenmar::JuceQuenmarLib::Performance::PerformanceManagerImpl;
 using Quenmar::JuceQuenmarLib::Performance::ScopedTimer;
+using Quenmar::Testing::NamedDataPointRecorder;
 using Quenmar::Testing::SingletonLogCapture;
 
 std::int64_t gNanoseconds = 0;
@@ -53,7 +53,7 @@ TEST_F(TimingTest, ElapsedIsTruncatedAndFrozenByTheFirstQuery)
 TEST_F(TimingTest, ScopedTimerReportsTheHalfwayValueToLogAndManager)
 {
     SingletonLogCapture capture("LogInRelease 1\ntiming info\n");
-    PerformanceManagerImpl manager;
+    NamedDataPointRecorder manager;
     {
         ScopedTimer timer("Preset load", &manager);
         gNanoseconds += 12'000'000;
@@ -65,45 +65,23 @@ TEST_F(TimingTest, ScopedTimerReportsTheHalfwayValueToLogAndManager)
         gNanoseconds += 3'000'000;
     }
     EXPECT_EQ((std::vector<std::string>{"Preset load : 12 ms", "No manager : 3 ms"}), capture.Messages());
-    const auto entry = manager.FindValue("Preset load");
-    ASSERT_TRUE(entry.has_value());
-    EXPECT_EQ(12.0f, entry->mValue);
-    EXPECT_EQ('m', entry->mUnit[0]);
-    EXPECT_EQ('s', entry->mUnit[1]);
-    EXPECT_EQ(1, entry->mCount);
+    ASSERT_EQ(1u, manager.mPoints.size());
+    EXPECT_EQ("Preset load", manager.mPoints[0].mName);
+    EXPECT_EQ("ms", manager.mPoints[0].mUnit);
+    EXPECT_EQ(12.0f, manager.mPoints[0].mValue);
 }
 
 TEST_F(TimingTest, SilentLogStillFeedsTheManager)
 {
     CLog::Destroy();
-    PerformanceManagerImpl manager;
+    NamedDataPointRecorder manager;
     {
         ScopedTimer timer("Engine", &manager);
         gNanoseconds += 7'000'000;
     }
-    ASSERT_TRUE(manager.FindValue("Engine").has_value());
-    EXPECT_EQ(7.0f, manager.FindValue("Engine")->mValue);
+    ASSERT_EQ(1u, manager.mPoints.size());
+    EXPECT_EQ(7.0f, manager.mPoints[0].mValue);
     EXPECT_EQ(-1, CLog::GetInstance().GetCategoryLevel("timing"));
-}
-
-TEST(PerformanceManagerTest, KeepsTwoUnitCharactersAndSaturatesTheCount)
-{
-    PerformanceManagerImpl manager;
-    manager.ReportValue("boot", "seconds", 1.5f);
-    auto entry = manager.FindValue("boot");
-    ASSERT_TRUE(entry);
-    EXPECT_EQ('s', entry->mUnit[0]);
-    EXPECT_EQ('e', entry->mUnit[1]);
-    manager.ReportValue("boot", "s", 2.0f);
-    entry = manager.FindValue("boot");
-    EXPECT_EQ('\0', entry->mUnit[1]);
-    EXPECT_EQ(2.0f, entry->mValue);
-    for (int i = 0; i < 70000; ++i)
-    {
-        manager.ReportValue("many", "ms", 1.0f);
-    }
-    EXPECT_EQ(65535, manager.FindValue("many")->mCount);
-    EXPECT_FALSE(manager.FindValue("absent"));
 }
 
 } // namespace

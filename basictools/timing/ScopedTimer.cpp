@@ -15,7 +15,7 @@ ScopedTimer::~ScopedTimer()
     {
         try
         {
-            mManager->ReportValue(mName.c_str(), "ms", static_cast<float>(n));
+            mManager->SetNamedDataPoint(mName.c_str(), "ms", static_cast<float>(n));
         }
         catch (...)
         {

@@ -2,151 +2,108 @@
 
 #include "perf/IPerformanceManager.h"
 
-#include <array>
-#include <cstdio>
-#include <fstream>
+#include <boost/circular_buffer.hpp>
+#include <boost/lockfree/spsc_queue.hpp>
+
+#include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace Quenmar::JuceQuenmarLib::Performance
 {
 
-/// The performance manager of one plug-in instance: a table of named values
-/// guarded by one lock.
+/// The performance manager of one plug-in instance. The audio and rendering
+/// threads push records into two fixed lock-free rings inside the object; the
+/// process-wide polling thread (PerformanceManagersThread) moves them into
+/// sliding windows and recordings and recomputes the summaries. Everything
+/// but the rings is guarded by one lock.
+///
+/// The object is large (two rings of 4,097 records): create it on the heap.
 class PerformanceManagerImpl : public IPerformanceManager
 {
 public:
-    /// One named value: the unit's first two characters (zero-padded), the
-    /// number of reports (saturating at 65535) and the last value.
-    struct NamedValue
+    static constexpr std::size_t kInitialAudioWindowSize = 100;
+    /// Records reserved per kind when a recording receives its first one, so
+    /// that a long recording does not reallocate on the polling thread.
+    static constexpr std::size_t kRecordingReserve = 1u << 20;
+    /// Records kept per kind in one recording: past it, records are dropped
+    /// from the recording (the windows go on), so that a recording left on
+    /// cannot eat the host's memory.
+    static constexpr std::size_t kRecordingLimit = 4 * kRecordingReserve;
+
+    /// A named data point: its unit, the number of times it was set
+    /// (saturating at 65535) and the last value.
+    struct NamedDataPoint
     {
-        std::array<char, 2> mUnit{};
+        DataPointUnit mUnit{};
         std::uint16_t mCount = 0;
         float mValue = 0.0f;
     };
 
-    void ReportValue(const char* name, const char* unit, float value) override
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        NamedValue& entry = mValues[name ? name : ""];
-        entry.mUnit = {};
-        for (std::size_t i = 0; unit != nullptr && i < entry.mUnit.size() && unit[i] != '\0'; ++i)
-        {
-            entry.mUnit[i] = unit[i];
-        }
-        entry.mValue = value;
-        if (entry.mCount < UINT16_MAX)
-        {
-            ++entry.mCount;
-        }
-    }
+    PerformanceManagerImpl();
+    ~PerformanceManagerImpl() override;
+    PerformanceManagerImpl(const PerformanceManagerImpl&) = delete;
+    PerformanceManagerImpl& operator=(const PerformanceManagerImpl&) = delete;
 
-    /// The entry of that name, if any value was reported under it.
-    std::optional<NamedValue> FindValue(const std::string& name) const
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        const auto it = mValues.find(name);
-        if (it == mValues.end())
-        {
-            return std::nullopt;
-        }
-        return it->second;
-    }
+    void SetStatisticsEnabled(bool enabled) override;
+    bool IsCollecting() const override;
+    bool PushAudioFrame(const AudioFrame& frame) override;
+    StatisticsSummary GetAudioStatistics() const override;
+    std::size_t GetAudioWindowSize() const override;
+    std::size_t GetLatestAudioFrames(AudioFrame* frames, std::size_t count) const override;
+    bool IsThreadRunning() const override;
+    bool PushRenderFrame(const RenderFrame& frame) override;
+    StatisticsSummary GetRenderStatistics() const override;
+    std::size_t GetRenderFrames(RenderFrame* frames) const override;
+    void SetNamedDataPoint(const char* name, const char* unit, float value) override;
+    bool GetNamedDataPoint(const char* name, DataPointUnit& unit, float& value) const override;
+    void ClearNamedDataPoints() override;
+    bool GetMemoryUsage(MemoryUsage& usage) const override;
+    void StartRecording(const std::string& name) override;
+    void StopRecording() override;
+    bool DumpStatistics(const char* fileName, const DumpOptions& options) override;
+    void DrainQueues() override;
+    void UpdateStatistics() override;
 
-    // ---- Recording (the remote console's perf commands) -------------------------------------
-    /// What a dump writes, in the console's order.
-    struct DumpOptions
-    {
-        bool mAudioStatistics = true;
-        bool mRenderingStatistics = true;
-        bool mNamedDataPoints = true;
-        bool mFourth = false;
-        bool mFifth = true;
-    };
-
-    void StartRecording(const std::string& name)
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mRecordingName = name;
-        mRecording = true;
-    }
-    /// Stopping without a recording is allowed (nothing changes).
-    void StopRecording()
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mRecording = false;
-    }
-    bool IsRecording() const
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return mRecording;
-    }
-    void ClearNamedValues()
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mValues.clear();
-    }
-
-    /// Writes what the manager holds as JSON: the recording's name, and the
-    /// sections the options ask for. False when the file cannot be written.
-    bool Dump(const std::string& path, const DumpOptions& options) const
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        std::lock_guard<std::mutex> lock(mMutex);
-        out << "{\"recording\":" << Quoted(mRecordingName);
-        if (options.mAudioStatistics)
-            out << ",\"audio\":[]";
-        if (options.mRenderingStatistics)
-            out << ",\"rendering\":[]";
-        if (options.mNamedDataPoints)
-        {
-            out << ",\"named_data_points\":{";
-            const char* separator = "";
-            for (const auto& [name, value] : mValues)
-            {
-                const std::string unit(value.mUnit.data(), ::strnlen(value.mUnit.data(), value.mUnit.size()));
-                char number[32];
-                std::snprintf(number, sizeof number, "%.9g", static_cast<double>(value.mValue));
-                out << separator << Quoted(name) << ":{\"unit\":" << Quoted(unit)
-                    << ",\"count\":" << value.mCount << ",\"value\":" << number << "}";
-                separator = ",";
-            }
-            out << "}";
-        }
-        out << "}\n";
-        return static_cast<bool>(out.flush());
-    }
+    /// The whole entry of a name (count included), for the tools that show it.
+    bool FindNamedDataPoint(const std::string& name, NamedDataPoint& point) const;
 
 private:
-    static std::string Quoted(const std::string& text)
-    {
-        std::string quoted = "\"";
-        for (const char c : text)
-        {
-            if (c == '"' || c == '\\')
-                quoted += '\\';
-            if (static_cast<unsigned char>(c) < 0x20)
-            {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-                quoted += escape;
-                continue;
-            }
-            quoted += c;
-        }
-        return quoted + "\"";
-    }
+    using AudioQueue = boost::lockfree::spsc_queue<AudioFrame, boost::lockfree::capacity<kQueueCapacity>>;
+    using RenderQueue = boost::lockfree::spsc_queue<RenderFrame, boost::lockfree::capacity<kQueueCapacity>>;
+
+    void SetNamedDataPointLocked(const char* name, const char* unit, float value);
+    void ResizeAudioWindowLocked();
+    /// Appends to a recording within its limit; warns once per recording
+    /// when the reserve or the limit is passed.
+    template <class Record> void AppendToRecording(std::vector<Record>& recording, const Record& record);
+    void WarnAboutRecordingSizeLocked(std::size_t size);
+    void ClearRecordingsLocked();
+    std::string BuildDocumentLocked(const DumpOptions& options) const;
 
     mutable std::mutex mMutex;
+    std::atomic<bool> mStatisticsEnabled{false};
+    const std::atomic<bool> mCollecting{true};
     std::string mRecordingName;
-    bool mRecording = false;
-    std::unordered_map<std::string, NamedValue> mValues;
+    std::string mLastRecordingName;
+    bool mReserveWarned = false;
+    bool mLimitWarned = false;
+
+    AudioQueue mAudioQueue;
+    boost::circular_buffer<AudioFrame> mAudioWindow;
+    StatisticsSummary mAudioSummary;
+    std::vector<AudioFrame> mAudioRecording;
+
+    RenderQueue mRenderQueue;
+    boost::circular_buffer<RenderFrame> mRenderWindow;
+    StatisticsSummary mRenderSummary;
+    std::vector<RenderFrame> mRenderRecording;
+
+    std::atomic<bool> mFirstPaintPending{true};
+    std::unordered_map<std::string, NamedDataPoint> mNamedDataPoints;
 };
 
 } // namespace Quenmar::JuceQuenmarLib::Performance

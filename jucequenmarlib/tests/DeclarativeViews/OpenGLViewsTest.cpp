@@ -13,6 +13,7 @@
 #include "../Displays/FakeFeedbackStream.h"
 #include "../Displays/MappedParamModel.h"
 #include "DeclarativeCore/SShared.h"
+#include "debug/PerformanceManagerImpl.h"
 #include "ViewsTestSupport.h"
 #include "graphics/OpenGL/IFilterScreen.h"
 #include "widgets/StreamFeedbackTracer.h"
@@ -112,6 +113,46 @@ TEST_F(OpenGLViewsTest, SoftwarePanelsAndOpenGLRenderedPanelsAppearOnScreen)
     // Upright, not mirrored: the child sits at the panel's top-left corner.
     const juce::Point<int> mirrored(kGLArea.getX() + 10, kGLArea.getBottom() - 10);
     EXPECT_TRUE(NearColour(shot.getPixelAt(mirrored.x, mirrored.y), juce::Colour(kBlue)));
+}
+
+TEST_F(OpenGLViewsTest, EachRenderedFrameReachesThePerformanceManager)
+{
+    using Performance::RenderFrame;
+    Performance::PerformanceManagerImpl manager;
+    // The editor, with its render thread, goes before the manager, whatever fails.
+    const juce::ScopeGuard closeFirst{[this] { CloseEditor(); }};
+    OpenStandardEditor();
+    mRoot->SetPerformanceManager(&manager);
+    std::vector<RenderFrame> frames(Performance::IPerformanceManager::kRenderWindowSize);
+    std::size_t count = 0;
+    Performance::DataPointUnit unit{};
+    float firstPaint = 0.0f;
+    // The GPU time comes a frame late (timer queries): a few frames give it.
+    const bool measured = PumpMessagesUntil(
+        [&]
+        {
+            mRoot->GetOpenGLContext()->triggerRepaint();
+            count = manager.GetRenderFrames(frames.data());
+            return count >= 4 && manager.GetNamedDataPoint("First onscreen paint", unit, firstPaint);
+        },
+        10000);
+    ASSERT_TRUE(measured) << count << " frames";
+    EXPECT_EQ(unit, (Performance::DataPointUnit{'s', '\0'}));
+    EXPECT_GT(firstPaint, 0.0f);
+    const RenderFrame& last = frames[count - 1];
+    EXPECT_GT(last.mTimes[RenderFrame::kFrame], 0.0f);
+    EXPECT_GT(last.mTimes[RenderFrame::kRepaint] + last.mTimes[RenderFrame::kRenderOpenGL], 0.0f);
+    EXPECT_GE(last.mTimes[RenderFrame::kFrame], last.mTimes[RenderFrame::kMessageManagerLock] +
+                                                    last.mTimes[RenderFrame::kRepaint] +
+                                                    last.mTimes[RenderFrame::kRenderOpenGL])
+        << "the parts fit in the whole frame";
+    EXPECT_GT(last.mTimes[RenderFrame::kFrameStart], 0.0f) << "time since the previous frame";
+    EXPECT_GT(last.mTimes[RenderFrame::kGpu], 0.0f);
+    const juce::Image shot = Screenshot("views-measured-editor.png");
+    ASSERT_TRUE(shot.isValid());
+    EXPECT_TRUE(NearColour(shot.getPixelAt(Centre(kRedArea).x, Centre(kRedArea).y), juce::Colour(kRed)))
+        << "measuring leaves the picture alone";
+    EXPECT_TRUE(NearColour(shot.getPixelAt(kGLArea.getCentreX(), kGLArea.getCentreY()), juce::Colour(kBlue)));
 }
 
 TEST_F(OpenGLViewsTest, WidgetsDrawWithTheHelpersInsideTheirOwnRectangleAndErrorsAreLogged)

@@ -28,6 +28,7 @@
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedEditorContent.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "debug/PerformanceManagersThread.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/GUI/MessageThreadHandOff.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
@@ -58,9 +59,9 @@ constexpr int kEditorFramesPerSecond = 30;
 /// The standalone application's message that opens its audio settings (no data).
 constexpr int32_t kOpenAudioSettingsMessage = 0;
 constexpr const char* kUnsupportedRateTitle = "Unsupported Sample Rate";
-/// Set until the first editor of the process is made; the time the library was loaded.
+/// Set until the first editor of the process is made.
 std::atomic<bool> gFirstView{true};
-const std::chrono::steady_clock::time_point gLibraryLoaded = std::chrono::steady_clock::now();
+constexpr double kSecondsPerNanosecond = 1e-9;
 /// Build mode of a fresh build (caches emptied) and of one keeping the caches.
 constexpr std::uint32_t kBuildModeFresh = 2;
 constexpr std::uint32_t kBuildModeKeepCaches = 6;
@@ -308,7 +309,7 @@ Steinberg::IPlugView* ControllerEditor::CreateViewOnMessageThread()
     const auto reportDuration = [&]
     {
         const std::chrono::duration<float, std::milli> took = std::chrono::steady_clock::now() - started;
-        mOwner.mPerformanceManager.ReportValue("BaseController::createView", "ms", took.count());
+        mOwner.mPerformanceManager->SetNamedDataPoint("BaseController::createView", "ms", took.count());
     };
     if (mPlugView == nullptr)
     {
@@ -322,8 +323,11 @@ Steinberg::IPlugView* ControllerEditor::CreateViewOnMessageThread()
     SetReservedInternal(ReservedParams::kPluginHostType, 0, static_cast<float>(mHostType) * kHostTypeScale);
     if (gFirstView.exchange(false))
     {
-        const std::chrono::duration<float> sinceLoad = std::chrono::steady_clock::now() - gLibraryLoaded;
-        mOwner.mPerformanceManager.ReportValue("First CreateView finished", "s", sinceLoad.count());
+        const double sinceLoad =
+            static_cast<double>(JuceQuenmarLib::Performance::NanosecondsSinceLibraryLoad()) *
+            kSecondsPerNanosecond;
+        mOwner.mPerformanceManager->SetNamedDataPoint("First CreateView finished", "s",
+                                                      static_cast<float>(sinceLoad));
     }
     reportDuration();
     return mPlugView;
@@ -571,6 +575,7 @@ void ControllerEditor::CreateRootView()
     mRootView.reset();
     mRootView = std::make_unique<JucedViewComp>();
     mRootView->SetFrameRate(kEditorFramesPerSecond);
+    mRootView->SetPerformanceManager(mOwner.mPerformanceManager.get());
 }
 
 std::unique_ptr<JucedUIBuilder>

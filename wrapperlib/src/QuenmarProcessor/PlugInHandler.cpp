@@ -720,8 +720,8 @@ void PlugInHandler::ReportPendingMeasures()
 {
     const int64_t milliseconds = mPendingAsyncLoadMs.exchange(-1, std::memory_order_acq_rel);
     if (milliseconds >= 0 && mPerformanceManager != nullptr)
-        mPerformanceManager->ReportValue(mAsyncLoadMeasureName.c_str(), "ms",
-                                         static_cast<float>(milliseconds));
+        mPerformanceManager->SetNamedDataPoint(mAsyncLoadMeasureName.c_str(), "ms",
+                                               static_cast<float>(milliseconds));
 }
 
 void PlugInHandler::AsyncLoadStep()

@@ -287,16 +287,17 @@ bool PlugInsMixer::Process(ProcessData& host, SlotTransitionState& transition)
             mProcessData->AddParameterPacketOnOutputQueue(mCpuLoadPacket, 0);
         }
     }
-    if (mPerformanceManager != nullptr && mPerformanceManager->IsEnabled())
+    if (mPerformanceManager != nullptr && mPerformanceManager->IsCollecting())
     {
-        IPerformanceManager::AudioStatistics record;
+        JuceQuenmarLib::Performance::AudioFrame record;
         record.mProcessMilliseconds = static_cast<float>(processNs * 1e-6);
         for (uint32_t i = 0; i < kRunCount; ++i)
-            record.mRunTimes[i] = mRuns[i].mActive ? static_cast<float>(mRuns[i].mSampleTime) * 0.001f : 0.0f;
-        record.mFrameCount = static_cast<uint16_t>(frames);
-        record.mInputBusCount = static_cast<uint16_t>(std::max(0, host.numInputs));
+            record.mSlotTimes[i] =
+                mRuns[i].mActive ? static_cast<float>(mRuns[i].mSampleTime) * 0.001f : 0.0f;
+        record.mNumSamples = static_cast<uint16_t>(frames);
+        record.mNumInputs = static_cast<int16_t>(host.numInputs);
         record.mSampleRate = mSampleRate;
-        if (!mPerformanceManager->PushAudioStatistics(record) && !mStatisticsWarned)
+        if (!mPerformanceManager->PushAudioFrame(record) && !mStatisticsWarned)
         {
             mStatisticsWarned = true;
             HostLog::Log("process", LogLevel::Warning, "PlugInsMixer: Statistics queue is full.");
@@ -664,7 +665,7 @@ void PlugInsMixer::ProcessSlotRun(MixerSlotRun& run)
 {
     // Per-run times feed only the measurement table and the statistics.
     const bool timed = (mMeter && mMeter->IsEnabled()) ||
-                       (mPerformanceManager != nullptr && mPerformanceManager->IsEnabled());
+                       (mPerformanceManager != nullptr && mPerformanceManager->IsCollecting());
     if (!timed)
     {
         run.mHandler->Process(run.mProcessData.mData);

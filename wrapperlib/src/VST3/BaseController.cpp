@@ -1,4 +1,5 @@
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "debug/PerformanceManagersThread.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "log/CLog.h"
@@ -34,14 +35,16 @@ using namespace Steinberg;
 
 namespace
 {
-/// Taken when the library's constants are set up: "Boot first message" measures from here.
-const auto kLibraryLoadTime = std::chrono::steady_clock::now();
 /// Taken while the library is being loaded: a host that loaded it by a
 /// relative path may change its working folder afterwards.
 const std::string kModulePathAtLoad = Platform::GetOwnModulePath();
 
 std::mutex gFirstConstructionMutex;
 int gFirstConstructionCount = 0;
+/// The first instance's performance manager while that instance lives: it
+/// receives "Boot first message" (under gFirstConstructionMutex).
+JuceQuenmarLib::Performance::IPerformanceManager* gFirstManager = nullptr;
+constexpr double kSecondsPerNanosecond = 1e-9;
 
 /// Instances that initialised the JUCE user interface and have not shut it down.
 std::vector<BaseController*>& GuiRegistry()
@@ -79,6 +82,8 @@ BaseController::BaseController(const std::string& moduleName)
     {
         std::lock_guard<std::mutex> lock(gFirstConstructionMutex);
         first = gFirstConstructionCount == 1;
+        if (first)
+            gFirstManager = mPerformanceManager.get();
     }
     if (first)
     {
@@ -87,11 +92,13 @@ BaseController::BaseController(const std::string& moduleName)
             []
             {
                 const double seconds =
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - kLibraryLoadTime)
-                        .count();
+                    static_cast<double>(JuceQuenmarLib::Performance::NanosecondsSinceLibraryLoad()) *
+                    kSecondsPerNanosecond;
                 std::lock_guard<std::mutex> lock(gFirstConstructionMutex);
                 if (gFirstConstructionCount > 0)
                     Log().Log("timing", LogLevel::Notice, "Boot first message : ", seconds, " s");
+                if (gFirstManager != nullptr)
+                    gFirstManager->SetNamedDataPoint("Boot first message", "s", static_cast<float>(seconds));
             });
     }
 
@@ -138,6 +145,8 @@ BaseController::~BaseController()
         mUndo.GetHistory().Clear();
     }
     std::lock_guard<std::mutex> lock(gFirstConstructionMutex);
+    if (gFirstManager == mPerformanceManager.get())
+        gFirstManager = nullptr;
     if (--gFirstConstructionCount == 0)
         ReleaseLogForInstance();
 }

@@ -501,7 +501,7 @@ public:
     IEngineHost* GetEngineHost() const { return mEngineHost.get(); }
     JuceQuenmarLib::Performance::PerformanceManagerImpl& GetPerformanceManager()
     {
-        return mPerformanceManager;
+        return *mPerformanceManager;
     }
 
     // ---- Read-only views for tests and tools -------------------------------------------------
@@ -940,9 +940,12 @@ private:
         void operator()(ControllerEditor* editor) const;
     };
     static std::unique_ptr<ControllerEditor, EditorDeleter> MakeEditor(BaseController& owner);
+    /// Large (two rings of records inside it), so on the heap; created with the
+    /// instance, it outlives the editor and the engine host that push into it.
+    std::unique_ptr<JuceQuenmarLib::Performance::PerformanceManagerImpl> mPerformanceManager =
+        std::make_unique<JuceQuenmarLib::Performance::PerformanceManagerImpl>();
     /// The editor side; made first, destroyed last (its GUI goes in terminate).
     std::unique_ptr<ControllerEditor, EditorDeleter> mEditor;
-    JuceQuenmarLib::Performance::PerformanceManagerImpl mPerformanceManager;
 
     // Description files
     std::string mParamXML;

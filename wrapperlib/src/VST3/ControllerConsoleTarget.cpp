@@ -429,26 +429,29 @@ void ControllerConsoleTarget::StopPerfRecording()
     mController.GetPerformanceManager().StopRecording();
 }
 
-void ControllerConsoleTarget::DumpPerf(const std::string& path, const PerfDumpOptions& options)
+bool ControllerConsoleTarget::DumpPerf(const std::string& path, const PerfDumpOptions& options)
 {
-    JuceQuenmarLib::Performance::PerformanceManagerImpl::DumpOptions dump;
-    dump.mAudioStatistics = options.mAudioStatistics;
-    dump.mRenderingStatistics = options.mRenderingStatistics;
-    dump.mNamedDataPoints = options.mNamedDataPoints;
-    dump.mFourth = options.mFourth;
-    dump.mFifth = options.mFifth;
-    mController.GetPerformanceManager().Dump(path, dump);
+    JuceQuenmarLib::Performance::DumpOptions dump;
+    dump.mAudio = options.mAudioStatistics;
+    dump.mRender = options.mRenderingStatistics;
+    dump.mNamed = options.mNamedDataPoints;
+    dump.mLiveOnly = options.mLiveOnly;
+    dump.mClearAfter = options.mClearAfter;
+    return mController.GetPerformanceManager().DumpStatistics(path.c_str(), dump);
 }
 
 void ControllerConsoleTarget::CleanNamedDataPoints()
 {
-    mController.GetPerformanceManager().ClearNamedValues();
+    mController.GetPerformanceManager().ClearNamedDataPoints();
 }
 
 std::optional<float> ControllerConsoleTarget::GetNamedDataPoint(const std::string& name)
 {
-    const auto value = mController.GetPerformanceManager().FindValue(name);
-    return value ? std::optional<float>(value->mValue) : std::nullopt;
+    JuceQuenmarLib::Performance::DataPointUnit unit{};
+    float value = 0.0f;
+    if (!mController.GetPerformanceManager().GetNamedDataPoint(name.c_str(), unit, value))
+        return std::nullopt;
+    return value;
 }
 
 std::string ControllerConsoleTarget::GetParameterDisplayName(uint32_t id)

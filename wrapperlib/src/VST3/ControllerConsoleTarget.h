@@ -78,7 +78,7 @@ public:
     bool HasPerformanceManager() override { return true; }
     void StartPerfRecording(const std::string& name) override;
     void StopPerfRecording() override;
-    void DumpPerf(const std::string& path, const PerfDumpOptions& options) override;
+    bool DumpPerf(const std::string& path, const PerfDumpOptions& options) override;
     void CleanNamedDataPoints() override;
     std::optional<float> GetNamedDataPoint(const std::string& name) override;
 

@@ -360,7 +360,7 @@ bool ControllerProcessing::InitProcessing()
         [this](bool start)
         { mOwner.SwitchTimer(BaseControllerMessageListener::kEngineSwapTimer, start, 10); });
 
-    if (!mOwner.mEngineHost->Init(mOwner, &mOwner.mPerformanceManager))
+    if (!mOwner.mEngineHost->Init(mOwner, mOwner.mPerformanceManager.get()))
     {
         result = false;
         Log().Log("init", LogLevel::Error, "mPlugInsManager->Init(this) failed: ", QUENMAR_HERE);
@@ -375,7 +375,7 @@ bool ControllerProcessing::InitProcessing()
     {
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        mOwner.mPerformanceManager.ReportValue("Audio Engine Creation", "ms", static_cast<float>(ms));
+        mOwner.mPerformanceManager->SetNamedDataPoint("Audio Engine Creation", "ms", static_cast<float>(ms));
     }
     mOwner.mEngineSlotCount = mOwner.mEngineHost->GetSlotCount();
     if (const EngineCache* cache = mOwner.mSlots[0].mActionSet.mEngineCache.get())

@@ -7,6 +7,7 @@
 
 #include "error/CException.h"
 
+#include "basictools/tests/NamedDataPointRecorder.h"
 #include "perf/IPerformanceManager.h"
 
 #include <gtest/gtest.h>
@@ -308,16 +309,7 @@ TEST(PlugInHandler, ALoadsDurationReachesThePerformanceManagerThroughTheDrain)
 {
     // This thread runs the slot, as the audio thread does.
     const ScopedThreadRole audio(ThreadRole::kAudio);
-    struct Recorder : JuceQuenmarLib::Performance::IPerformanceManager
-    {
-        void ReportValue(const char*, const char* unit, float) override
-        {
-            ++mCalls;
-            mUnit = unit;
-        }
-        int mCalls = 0;
-        std::string mUnit;
-    } recorder;
+    Testing::NamedDataPointRecorder recorder;
     FakeEngineConfig config;
     config.mVersion = 7;
     config.mAsyncLoadBlocks = 2;
@@ -330,12 +322,12 @@ TEST(PlugInHandler, ALoadsDurationReachesThePerformanceManagerThroughTheDrain)
     EXPECT_TRUE(handler.UpdateAsyncLoadState());
     handler.Process(block.Begin(88));
     EXPECT_FALSE(handler.UpdateAsyncLoadState());
-    EXPECT_EQ(recorder.mCalls, 0);
+    EXPECT_TRUE(recorder.mPoints.empty());
     handler.ReportPendingMeasures();
-    EXPECT_EQ(recorder.mCalls, 1);
-    EXPECT_EQ(recorder.mUnit, "ms");
+    ASSERT_EQ(recorder.mPoints.size(), 1u);
+    EXPECT_EQ(recorder.mPoints[0].mUnit, "ms");
     handler.ReportPendingMeasures();
-    EXPECT_EQ(recorder.mCalls, 1);
+    EXPECT_EQ(recorder.mPoints.size(), 1u);
 }
 
 TEST(PlugInHandler, DataPacketsReachTheEngineOncePerHostBlock)

@@ -3,6 +3,8 @@
 #include "HostEvents.h"
 #include "LogCapture.h"
 
+#include "basictools/tests/NamedDataPointRecorder.h"
+
 #include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
 
 #include "ThreadName.h"
@@ -18,11 +20,12 @@ namespace
 /// An engine host over fake libraries, slot 0 bound to the test instrument.
 struct MixerFixture
 {
-    explicit MixerFixture(const std::vector<std::string>& libraries)
+    explicit MixerFixture(const std::vector<std::string>& libraries,
+                          JuceQuenmarLib::Performance::IPerformanceManager* performance = nullptr)
     {
         DescribeProcessors(libraries);
         mHost.GetManager().SetLibrarySearchFolders({FAKE_ENGINE_FOLDER});
-        mHost.Init(mOwner);
+        mHost.Init(mOwner, performance);
         mHost.SetSampleRate(44100.0f, std::nullopt);
         mHost.SetUpSlot(0, kTestInstrument);
         mTransition.mMode = 0;
@@ -39,7 +42,50 @@ struct MixerFixture
     SlotTransitionState mTransition;
     HostProcess mBlock;
 };
+/// Collects when told to, and keeps the audio frames it accepts.
+struct FrameRecorder : NamedDataPointRecorder
+{
+    bool IsCollecting() const override { return mCollecting; }
+    bool PushAudioFrame(const JuceQuenmarLib::Performance::AudioFrame& frame) override
+    {
+        if (!mAccepting)
+            return false;
+        mFrames.push_back(frame);
+        return true;
+    }
+    bool mCollecting = false;
+    bool mAccepting = true;
+    std::vector<JuceQuenmarLib::Performance::AudioFrame> mFrames;
+};
 } // namespace
+
+TEST(PlugInsMixer, EachBlockIsPushedAsAnAudioFrameWhileTheManagerCollects)
+{
+    EngineHostLogCapture capture;
+    FrameRecorder recorder;
+    MixerFixture fixture({"fake_engine_v9"}, &recorder);
+    fixture.mHost.SetActive(true);
+    ASSERT_TRUE(fixture.Run(256));
+    EXPECT_TRUE(recorder.mFrames.empty()) << "not collecting: nothing pushed";
+
+    recorder.mCollecting = true;
+    ASSERT_TRUE(fixture.Run(256));
+    ASSERT_TRUE(fixture.Run(512));
+    ASSERT_EQ(recorder.mFrames.size(), 2u);
+    const JuceQuenmarLib::Performance::AudioFrame& frame = recorder.mFrames.back();
+    EXPECT_EQ(frame.mNumSamples, 512);
+    EXPECT_EQ(frame.mSampleRate, 44100.0f);
+    EXPECT_EQ(frame.mNumInputs, 0);
+    EXPECT_GT(frame.mProcessMilliseconds, 0.0f);
+    EXPECT_GE(frame.mSlotTimes[0], 0.0f);
+    EXPECT_EQ(frame.mSlotTimes[3], 0.0f) << "a slot that did not run";
+    EXPECT_EQ(recorder.mFrames.front().mNumSamples, 256);
+
+    recorder.mAccepting = false;
+    for (int block = 0; block < 3; ++block)
+        ASSERT_TRUE(fixture.Run(256));
+    EXPECT_EQ(capture.Count("PlugInsMixer: Statistics queue is full."), 1u) << "warned once";
+}
 
 TEST(PlugInsMixer, BlockLengthLimit)
 {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -175,6 +176,7 @@ protected:
 
     static constexpr int kHostTickMs = 10;
     static constexpr int kQuietMs = 1500;
+    static constexpr int kMeasureWaitMs = 2000;
     static constexpr int kMostWaitMs = 20000;
 
     Display* mDisplay = nullptr;
@@ -192,6 +194,17 @@ TEST_F(EditorIdleTest, AQuietEditorDrawsNoFramesAndAParameterChangeRedrawsOnlyIt
     ASSERT_NE(view, nullptr);
     ASSERT_GT(FramesDrawn(), 0) << "the editor never drew";
     ASSERT_TRUE(WaitUntilFramesSettle()) << "the editor never stops drawing";
+    // The drawn frames were measured for the instance's performance manager.
+    std::vector<JuceQuenmarLib::Performance::RenderFrame> measured(
+        JuceQuenmarLib::Performance::IPerformanceManager::kRenderWindowSize);
+    std::size_t measuredFrames = 0;
+    for (int wait = 0; wait < kMeasureWaitMs && measuredFrames == 0; ++wait)
+    {
+        measuredFrames = mController->GetPerformanceManager().GetRenderFrames(measured.data());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_GT(measuredFrames, 0u);
+    EXPECT_GT(measured[measuredFrames - 1].mTimes[JuceQuenmarLib::Performance::RenderFrame::kFrame], 0.0f);
     ViewRect size;
     ASSERT_EQ(view->getSize(&size), kResultTrue);
 

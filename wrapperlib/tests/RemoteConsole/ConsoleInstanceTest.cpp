@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -346,14 +347,25 @@ TEST_F(ConsoleInstanceTest, TransitionsAndPerformanceCommandsReachTheInstance)
     EXPECT_EQ(Ask("smooth_preset_transition ON"), "Error: invalid parameter, please use 'on' or 'off'");
     EXPECT_EQ(host->GetTransitionKind(), 0);
 
-    instance->GetPerformanceManager().ReportValue("Console Probe", "ms", 2.5f);
+    // The front end's start-up figures reached the instance's manager.
+    JuceQuenmarLib::Performance::DataPointUnit unit{};
+    float boot = 0.0f;
+    for (int wait = 0; wait < 5000 &&
+                       !instance->GetPerformanceManager().GetNamedDataPoint("Boot first message", unit, boot);
+         ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GT(boot, 0.0f) << "Boot first message";
+    EXPECT_EQ(unit, (JuceQuenmarLib::Performance::DataPointUnit{'s', '\0'}));
+    float creation = 0.0f;
+    EXPECT_TRUE(instance->GetPerformanceManager().GetNamedDataPoint("Audio Engine Creation", unit, creation));
+    EXPECT_EQ(unit, (JuceQuenmarLib::Performance::DataPointUnit{'m', 's'}));
+
+    instance->GetPerformanceManager().SetNamedDataPoint("Console Probe", "ms", 2.5f);
     EXPECT_EQ(Ask("perf get_named_dp_value \"Console Probe\""), "2.500000");
     EXPECT_EQ(Ask("perf stop"), "Stopped recording performance statistics.")
         << "no recording: still answered";
     EXPECT_EQ(Ask("perf start"), "Started recording performance statistics.");
-    EXPECT_TRUE(instance->GetPerformanceManager().IsRecording());
     EXPECT_EQ(Ask("perf stop"), "Stopped recording performance statistics.");
-    EXPECT_FALSE(instance->GetPerformanceManager().IsRecording());
 
     std::string root;
     ASSERT_TRUE(Platform::GetKnownFolder(Platform::KnownFolder::AppData, root));
@@ -366,14 +378,21 @@ TEST_F(ConsoleInstanceTest, TransitionsAndPerformanceCommandsReachTheInstance)
     std::filesystem::remove(data / "only_named_dps");
     EXPECT_EQ(Ask("perf dump only_named_dps"), "Dumped performance statistics to file 'only_named_dps'.");
     const std::string named = read(data / "only_named_dps");
-    EXPECT_NE(named.find("\"Console Probe\":{\"unit\":\"ms\",\"count\":1,\"value\":2.5}"), std::string::npos)
+    EXPECT_NE(named.find("              \"name\": \"Console Probe\",\n"
+                         "              \"unit\": \"ms\",\n"
+                         "              \"values\":[2.5]\n"),
+              std::string::npos)
         << named;
-    EXPECT_EQ(named.find("\"audio\""), std::string::npos) << "only the named data points";
+    // The recording started without a name takes the console's default one.
+    EXPECT_NE(named.find("          \"name\": \"FromQrc\",\n"), std::string::npos) << named;
+    EXPECT_EQ(named.find("RenderFrame"), std::string::npos) << "only the named data points";
     std::filesystem::remove(data / "perflog.json");
     EXPECT_EQ(Ask("perf dump"), "Dumped performance statistics to file 'perflog.json'.");
     const std::string whole = read(data / "perflog.json");
-    EXPECT_NE(whole.find("\"audio\""), std::string::npos) << whole;
+    EXPECT_NE(whole.find("\"name\": \"RenderFrame::SwapBuffers\""), std::string::npos) << whole;
     EXPECT_NE(whole.find("Console Probe"), std::string::npos) << whole;
+    EXPECT_NE(whole.find("          \"name\": \"Unnamed\",\n"), std::string::npos)
+        << "the first dump cleared the recording's name: " << whole;
     EXPECT_EQ(Ask("perf dump /etc/perflog.json"),
               "Error: '/etc/perflog.json' is outside the user's data folders.");
     EXPECT_EQ(Ask("perf clean_named_dps"), "");

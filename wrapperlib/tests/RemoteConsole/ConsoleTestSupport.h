@@ -118,11 +118,12 @@ public:
     bool HasPerformanceManager() override { return mHasPerf; }
     void StartPerfRecording(const std::string& name) override { mPerfCalls.push_back("start " + name); }
     void StopPerfRecording() override { mPerfCalls.push_back("stop"); }
-    void DumpPerf(const std::string& path, const PerfDumpOptions& options) override
+    bool DumpPerf(const std::string& path, const PerfDumpOptions& options) override
     {
         mDumpPath = path;
         mDumpOptions = options;
         mPerfCalls.push_back("dump");
+        return mDumpSucceeds;
     }
     void CleanNamedDataPoints() override { mPerfCalls.push_back("clean"); }
     std::optional<float> GetNamedDataPoint(const std::string& name) override
@@ -336,6 +337,7 @@ public:
     std::vector<std::string> mPerfCalls;
     std::string mDumpPath;
     PerfDumpOptions mDumpOptions;
+    bool mDumpSucceeds = true;
     std::string mDataFolder;
     int mNameQueries = 0;
     bool mHasPresets = true;

@@ -275,6 +275,8 @@ TEST_F(RemoteConsoleTest, LogAndPerformanceCommands)
     EXPECT_TRUE(mTarget.mDumpOptions.mNamedDataPoints);
     EXPECT_EQ(Ask("perf dump x.json no_named_dps"), "Dumped performance statistics to file 'x.json'.");
     EXPECT_FALSE(mTarget.mDumpOptions.mNamedDataPoints);
+    mTarget.mDumpSucceeds = false;
+    EXPECT_EQ(Ask("perf dump y.json"), "Error: failed to write performance statistics to file 'y.json'.");
     mTarget.mPerfCalls.clear();
     EXPECT_EQ(Ask("perf dump " + outside), "Error: '" + outside + "' is outside the user's data folders.");
     EXPECT_EQ(Ask("perf dump ../escape.json"), "Error: '../escape.json' is outside the user's data folders.");

@@ -33,6 +33,12 @@ constexpr double kNanosecondsPerMicrosecond = 1000.0;
 constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
 constexpr float kSecondsPerMicrosecond = 0.000001f;
 constexpr std::int32_t kMicrosecondsPerMillisecond = 1000;
+constexpr double kMillisecondsPerNanosecond = 1e-6;
+
+float Milliseconds(std::int64_t nanoseconds)
+{
+    return static_cast<float>(static_cast<double>(nanoseconds) * kMillisecondsPerNanosecond);
+}
 
 } // namespace
 
@@ -397,6 +403,7 @@ void ViewComp::openGLContextClosing()
     // JUCE's own detach), so the tree holds still without the lock.
     OnOpenGLContextClosing();
     mRenderContext->ReleaseShaders();
+    mGpuTimer.Release();
     if (mRootImage != nullptr)
         mRootImage->releaseResources();
     mFrameRendered = false;
@@ -410,8 +417,28 @@ void ViewComp::RenderOpenGLBackground()
 
 void ViewComp::renderOpenGL()
 {
+    const std::int64_t previousStart = mLastFrameStart;
     WaitForFrameSlot();
-    mRenderContext->RunLocked([this] { RenderFrame(); });
+    using Figures = Performance::RenderFrame;
+    const std::int64_t start = Now();
+    std::int64_t locked = start;
+    mFrameFigures = Figures();
+    const bool drawn = mRenderContext->RunLocked(
+        [this, &locked]
+        {
+            locked = Now();
+            RenderFrame();
+        });
+    Performance::IPerformanceManager* manager = mPerformanceManager.load();
+    if (!drawn || manager == nullptr)
+        return;
+    // JUCE swaps the buffers after this returns, out of the view's sight:
+    // that figure stays 0.
+    mFrameFigures.mTimes[Figures::kFrameStart] =
+        previousStart != 0 ? Milliseconds(start - previousStart) : 0.0f;
+    mFrameFigures.mTimes[Figures::kMessageManagerLock] = Milliseconds(locked - start);
+    mFrameFigures.mTimes[Figures::kFrame] = Milliseconds(Now() - start);
+    manager->PushRenderFrame(mFrameFigures);
 }
 
 void ViewComp::WaitForFrameSlot()
@@ -446,10 +473,16 @@ void ViewComp::RenderFrame()
     glLoadIdentity();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
+    using Figures = Performance::RenderFrame;
+    mGpuTimer.Begin();
+    std::int64_t mark = Now();
     RenderOpenGLBackground();
+    std::int64_t openGLTime = Now() - mark;
     if (mRootImage != nullptr)
     {
+        mark = Now();
         const int texture = mRootImage->Render(scale);
+        mFrameFigures.mTimes[Figures::kRepaint] = Milliseconds(Now() - mark);
         mRenderContext->mCurrentShader.clear();
         if (texture >= 0)
         {
@@ -465,7 +498,13 @@ void ViewComp::RenderFrame()
     // under it with the rest.
     const bool errorScreen = mBaseView != nullptr && !mBaseView->IsGuiLoaded();
     if (mRenderingEnabled && isVisible() && !IsFrozen() && !errorScreen)
+    {
+        mark = Now();
         RunOpenGLPass();
+        openGLTime += Now() - mark;
+    }
+    mFrameFigures.mTimes[Figures::kRenderOpenGL] = Milliseconds(openGLTime);
+    mFrameFigures.mTimes[Figures::kGpu] = mGpuTimer.End();
     ++mFramesDrawn;
 }
 

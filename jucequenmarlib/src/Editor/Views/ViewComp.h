@@ -10,9 +10,11 @@
 
 #include "DeclarativeCore/IResizableRootView.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Editor/Views/GpuFrameTimer.h"
 #include "Editor/Views/IOpenGLBackground.h"
 #include "graphics/OpenGL/ComponentTextureCache.h"
 #include "graphics/OpenGL/OpenGLRenderContext.h"
+#include "perf/IPerformanceManager.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -87,6 +89,9 @@ public:
     /// The texture of the base view's painting while a context exists (tests read what it repainted).
     const ComponentTextureCache* GetRootImage() const { return mRootImage; }
     int GetFramesRendered() const { return mFramesRendered.load(); }
+    /// Each rendered frame's figures go to the manager from the render
+    /// thread; null stops them. The manager must outlive the OpenGL context.
+    void SetPerformanceManager(Performance::IPerformanceManager* manager) { mPerformanceManager = manager; }
     void OpenResourcesPage();
     void EmitGuiWillRebuild();
 
@@ -158,6 +163,10 @@ private:
     SmartComponent* mMessagePopup = nullptr;
     VoidSignal mGuiWillRebuild;
     std::unique_ptr<OpenGLRenderContext> mRenderContext;
+    std::atomic<Performance::IPerformanceManager*> mPerformanceManager{nullptr};
+    /// The figures of the frame being rendered (render thread only).
+    Performance::RenderFrame mFrameFigures;
+    GpuFrameTimer mGpuTimer;
     RootImage* mRootImage = nullptr;
     std::atomic<int> mFramesRendered{0};
     std::atomic<int> mFramesDrawn{0};

@@ -42,7 +42,8 @@ std::string DumpPerf(IConsoleTarget& target, const Tokens& words)
     const std::optional<std::string> path = ConfinedPath(file, target.GetDataFolders());
     if (!path)
         return "Error: '" + file + "' is outside the user's data folders.";
-    target.DumpPerf(*path, options);
+    if (!target.DumpPerf(*path, options))
+        return "Error: failed to write performance statistics to file '" + file + "'.";
     return "Dumped performance statistics to file '" + file + "'.";
 }
 

@@ -33,8 +33,8 @@ struct PerfDumpOptions
     bool mAudioStatistics = true;
     bool mRenderingStatistics = true;
     bool mNamedDataPoints = true;
-    bool mFourth = false;
-    bool mFifth = true;
+    bool mLiveOnly = false;
+    bool mClearAfter = true;
 };
 
 /// A preset as the console names it.
@@ -123,7 +123,8 @@ public:
     virtual void StartPerfRecording(const std::string&) {}
     virtual void StopPerfRecording() {}
     /// path is already confined to the user's data folders.
-    virtual void DumpPerf(const std::string&, const PerfDumpOptions&) {}
+    /// False when the statistics could not be written.
+    virtual bool DumpPerf(const std::string&, const PerfDumpOptions&) { return false; }
     virtual void CleanNamedDataPoints() {}
     virtual std::optional<float> GetNamedDataPoint(const std::string&) { return std::nullopt; }
 
