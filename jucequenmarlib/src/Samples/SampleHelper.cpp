@@ -17,8 +17,8 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
-constexpr std::array<std::int32_t, 23> kSampleUsingInstruments = {15, 22, 26, 34, 35, 52, 53, 60, 66, 67, 69, 71,
-                                                                  75, 77, 78, 82, 84, 86, 87, 89, 96, 101, 102};
+constexpr std::array<std::int32_t, 23> kSampleUsingInstruments = {
+    15, 22, 26, 34, 35, 52, 53, 60, 66, 67, 69, 71, 75, 77, 78, 82, 84, 86, 87, 89, 96, 101, 102};
 /// The library's folder and the three above it lead to the checkout.
 constexpr int kLevelsToCheckout = 4;
 const std::string kDescriptionInCheckout = "/jucequenmarlib/data/resources/samples/SamplesParameters.xml";
@@ -42,7 +42,8 @@ std::int32_t AttributeInt(const xml_tools::Node* element, const char* name)
 std::string SlugOf(std::int32_t instrumentId)
 {
     const InstrumentRow* row =
-        instrumentId >= 0 ? InstrumentTables::GetDefault().GetRow(static_cast<unsigned>(instrumentId)) : nullptr;
+        instrumentId >= 0 ? InstrumentTables::GetDefault().GetRow(static_cast<unsigned>(instrumentId))
+                          : nullptr;
     return row != nullptr ? std::string(row->mSecondKey) : std::string();
 }
 

@@ -145,8 +145,8 @@ protected:
     void RunAndWait(SoundDesignerModeController::Task task)
     {
         mController->RunTask(std::move(task));
-        ASSERT_TRUE(PumpUntil([this]
-                              { return mController->GetTaskState() == SoundDesignerModeController::eTaskFinished; }));
+        ASSERT_TRUE(PumpUntil(
+            [this] { return mController->GetTaskState() == SoundDesignerModeController::eTaskFinished; }));
         EXPECT_TRUE(mController->AcknowledgeFinishedTask());
     }
 
@@ -162,9 +162,9 @@ protected:
     juce::ScopedJuceInitialiser_GUI mJuce;
     Quenmar::Testing::TempFolder mFolder;
     PresetManager mManager;
-    std::shared_ptr<PresetBrowserController> mBrowser = std::make_shared<PresetBrowserController>(
-        (fs::path(mFolder.Path().string()) / "db.db3").string(), &mManager,
-        std::vector<std::string>{"Tarvex3"});
+    std::shared_ptr<PresetBrowserController> mBrowser =
+        std::make_shared<PresetBrowserController>((fs::path(mFolder.Path().string()) / "db.db3").string(),
+                                                  &mManager, std::vector<std::string>{"Tarvex3"});
     CountingObserver mObserver;
     std::unique_ptr<SoundDesignerModeController> mController;
 };

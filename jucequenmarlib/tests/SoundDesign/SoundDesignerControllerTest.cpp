@@ -54,17 +54,44 @@ TEST_F(ControllerTest, SelectPackFromEachSource)
     const std::size_t rows = mBrowser->GetModel().GetResultRows().size();
     ASSERT_GE(rows, 4u);
     const std::vector<SelectCase> cases = {
-        {"Voltage Garden", {}, true, Controller::eStatusSuccess, "Selected Pack Voltage Garden", "Voltage Garden", 2},
+        {"Voltage Garden",
+         {},
+         true,
+         Controller::eStatusSuccess,
+         "Selected Pack Voltage Garden",
+         "Voltage Garden",
+         2},
         {"My Bank", {}, true, Controller::eStatusSuccess, "Selected Pack My Bank", "My Bank", 1},
         // A pack of another instrument only.
-        {"Other Engine", {}, false, Controller::eStatusError, "No Preset in bank Other Engine", "Other Engine", 0},
+        {"Other Engine",
+         {},
+         false,
+         Controller::eStatusError,
+         "No Preset in bank Other Engine",
+         "Other Engine",
+         0},
         {"Nowhere", {}, false, Controller::eStatusError, "No Preset in bank Nowhere", "Nowhere", 0},
-        {"Full Result List", {}, true, Controller::eStatusSuccess, "Selected Pack Full Result List",
-         "Full Result List", rows},
-        {"From Selection", {0, 2}, true, Controller::eStatusSuccess, "Selected Pack From Selection",
-         "Full Result List", 2},
-        {"From Selection", {}, false, Controller::eStatusError, "No Preset in bank From Selection",
-         "Full Result List", 0},
+        {"Full Result List",
+         {},
+         true,
+         Controller::eStatusSuccess,
+         "Selected Pack Full Result List",
+         "Full Result List",
+         rows},
+        {"From Selection",
+         {0, 2},
+         true,
+         Controller::eStatusSuccess,
+         "Selected Pack From Selection",
+         "Full Result List",
+         2},
+        {"From Selection",
+         {},
+         false,
+         Controller::eStatusError,
+         "No Preset in bank From Selection",
+         "Full Result List",
+         0},
     };
     int notifications = 0;
     for (const SelectCase& entry : cases)
@@ -91,7 +118,8 @@ TEST_F(ControllerTest, SelectionBeforeAnyPackAsksForOne)
 
 TEST_F(ControllerTest, PackNamesHoldOnlyThisInstrumentsPacksSorted)
 {
-    EXPECT_EQ(mController->GetPackNames(), (std::vector<std::string>{"My Bank", "Patch Stories", "Voltage Garden"}));
+    EXPECT_EQ(mController->GetPackNames(),
+              (std::vector<std::string>{"My Bank", "Patch Stories", "Voltage Garden"}));
 }
 
 TEST_F(ControllerTest, UnreadablePresetFilesLeaveTheResultListSelection)
@@ -236,7 +264,8 @@ TEST(ControllerSpelling, SpellCheckerNeedsBothDictionaryFiles)
         EXPECT_EQ(controller.GetSpellChecker(), nullptr);
     }
     {
-        fs::copy_file("/usr/share/hunspell/en_US.aff", fs::path(resources.String()) / "dictionary" / "en_US.aff");
+        fs::copy_file("/usr/share/hunspell/en_US.aff",
+                      fs::path(resources.String()) / "dictionary" / "en_US.aff");
         resources.Write("dictionary/en_US_quenmar.dic", "1\nTarvex\n");
         Controller controller(&manager, 5);
         ASSERT_NE(controller.GetSpellChecker(), nullptr);

@@ -36,7 +36,8 @@ std::string FindResourceFile(const std::string& name)
 }
 } // namespace
 
-SoundDesignerModeController::SoundDesignerModeController(PresetManager* presetManager, std::int32_t instrumentId)
+SoundDesignerModeController::SoundDesignerModeController(PresetManager* presetManager,
+                                                         std::int32_t instrumentId)
     : mPresetManager(presetManager), mInstrumentId(instrumentId),
       mResourcesFolder(Resources::GetInstance().GetResourcesFolderIfSet())
 {
@@ -304,7 +305,8 @@ std::vector<PresetDataId> SoundDesignerModeController::GetSelectedPresets()
         SetStatus(eStatusError, "Please select a pack");
         return {};
     }
-    const int instrument = mInstrumentId == kHostInstrumentId ? static_cast<int>(kAnyInstrument) : mInstrumentId;
+    const int instrument =
+        mInstrumentId == kHostInstrumentId ? static_cast<int>(kAnyInstrument) : mInstrumentId;
     return browser.GetPresetsByTypesAndPacks(kAnyMode, pack, kAnyOrigin, "", instrument, "", {}, false);
 }
 

@@ -77,7 +77,8 @@ public:
     static constexpr std::int32_t kHostInstrumentId = 60;
     static constexpr const char* kFullResultList = "Full Result List";
     static constexpr const char* kFromSelection = "From Selection";
-    static constexpr const char* kNoBrowserController = "The preset Browser Controller hasn't been created yet";
+    static constexpr const char* kNoBrowserController =
+        "The preset Browser Controller hasn't been created yet";
     /// The period of the information bar's timer while a task shows.
     static constexpr int kInfoBarTimerMs = 3;
 
