@@ -16,6 +16,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -77,6 +78,24 @@ struct CountingObserver : ObserverSoundDesigner
     std::int32_t mLastPage = -1;
 };
 
+/// The record of a test preset.
+inline PresetData RecordOf(const PackPreset& entry)
+{
+    PresetData preset;
+    preset.mId.mName = entry.mName;
+    preset.mId.mPack = entry.mBank;
+    preset.mId.mIsFactory = entry.mFactory;
+    preset.mId.mInstrumentId = entry.mInstrument;
+    preset.mId.mComment = entry.mComment;
+    preset.mId.mSoundDesigner = "Orvine Kessal";
+    preset.mId.mType = "Pad";
+    preset.mId.mSubtype = "Warm Pad";
+    preset.mParams = entry.mParams;
+    for (const auto& [key, text] : entry.mData)
+        preset.mData[key] = text;
+    return preset;
+}
+
 class SoundDesignFixture : public ::testing::Test
 {
 protected:
@@ -86,8 +105,6 @@ protected:
         std::ofstream(MakerFolder() / "sounddesignmode.txt") << "1";
         mManager.ReadInternalModes(MakerFolder());
         mManager.SetPresetsFolder(Root().string());
-        mManager.SetPresetDatabase(mBrowser.get());
-        mManager.SetPresetBrowserController(mBrowser);
     }
     ~SoundDesignFixture() override
     {
@@ -97,48 +114,49 @@ protected:
     }
 
     fs::path Root() const { return fs::path(mFolder.Path().string()); }
-    fs::path MakerFolder() const { return fs::path(mFolder.Path().string()) / "maker"; }
+    fs::path MakerFolder() const { return Root() / "maker"; }
     fs::path FileOf(const std::string& bank, const std::string& name, bool factory = true,
                     const std::string& instrument = "Tarvex3") const
     {
         return Root() / instrument / (factory ? "Factory" : "User") / bank / name;
     }
 
-    static PresetData RecordOf(const PackPreset& entry)
-    {
-        PresetData preset;
-        preset.mId.mName = entry.mName;
-        preset.mId.mPack = entry.mBank;
-        preset.mId.mIsFactory = entry.mFactory;
-        preset.mId.mInstrumentId = entry.mInstrument;
-        preset.mId.mComment = entry.mComment;
-        preset.mId.mSoundDesigner = "Orvine Kessal";
-        preset.mId.mType = "Pad";
-        preset.mId.mSubtype = "Warm Pad";
-        preset.mParams = entry.mParams;
-        for (const auto& [key, text] : entry.mData)
-            preset.mData[key] = text;
-        return preset;
-    }
-
-    fs::path WritePreset(const PackPreset& entry)
+    fs::path WritePreset(const PackPreset& entry, const std::string& instrument = "Tarvex3")
     {
         PresetData preset = RecordOf(entry);
-        const fs::path path = FileOf(entry.mBank, entry.mName, entry.mFactory);
+        const fs::path path = FileOf(entry.mBank, entry.mName, entry.mFactory, instrument);
         fs::create_directories(path.parent_path());
         EXPECT_TRUE(PresetData::WritePresetFile(path, preset)) << path;
         return path;
     }
 
-    /// Writes the presets, fills the database and makes the controller.
-    void Fill(const std::vector<PackPreset>& presets)
+    /// Writes the presets into the instrument's folder, fills a new database
+    /// from them and makes the controller.
+    void Fill(const std::vector<PackPreset>& presets, const std::string& instrument = "Tarvex3",
+              std::int32_t controllerInstrument = 5)
     {
         for (const PackPreset& entry : presets)
-            WritePreset(entry);
+            WritePreset(entry, instrument);
+        mBrowser = std::make_shared<PresetBrowserController>((Root() / "db.db3").string(), &mManager,
+                                                             std::vector<std::string>{instrument});
+        mManager.SetPresetDatabase(mBrowser.get());
+        mManager.SetPresetBrowserController(mBrowser);
         mBrowser->Init(false);
         mBrowser->ActivateList();
-        mController = std::make_unique<SoundDesignerModeController>(&mManager, 5);
+        mController = std::make_unique<SoundDesignerModeController>(&mManager, controllerInstrument);
         mController->AddObserver(&mObserver);
+    }
+
+    /// Removes the controller, the database and the files of Fill, for the next Fill.
+    void TearDownPack()
+    {
+        mController.reset();
+        mManager.SetPresetDatabase(nullptr);
+        mManager.SetPresetBrowserController(nullptr);
+        mBrowser.reset();
+        boost::system::error_code error;
+        for (const char* name : {"Tarvex3", "db.db3", "db.db3-wal", "db.db3-shm", "tmp"})
+            fs::remove_all(Root() / name, error);
     }
 
     /// Runs the body as the window's views do, waits for its end and acknowledges it.
@@ -150,11 +168,25 @@ protected:
         EXPECT_TRUE(mController->AcknowledgeFinishedTask());
     }
 
-    PresetData ReadBack(const fs::path& path) const
+    static PresetData ReadBack(const fs::path& path)
     {
         PresetData preset;
         EXPECT_TRUE(PresetData::ReadPresetFile(path, preset, PresetData::eReadConvert)) << path;
         return preset;
+    }
+
+    /// The names of the files below the instrument's folder, as "Factory/pack/name".
+    std::vector<std::string> FilesOf(const std::string& instrument = "Tarvex3") const
+    {
+        std::vector<std::string> files;
+        const fs::path folder = Root() / instrument;
+        if (!fs::exists(folder))
+            return files;
+        for (fs::recursive_directory_iterator it(folder), end; it != end; ++it)
+            if (fs::is_regular_file(it->path()))
+                files.push_back(fs::relative(it->path(), folder).generic_string());
+        std::sort(files.begin(), files.end());
+        return files;
     }
 
     SoundDesignerModeController::Status Status() const { return mController->GetStatus(); }
@@ -162,9 +194,7 @@ protected:
     juce::ScopedJuceInitialiser_GUI mJuce;
     Quenmar::Testing::TempFolder mFolder;
     PresetManager mManager;
-    std::shared_ptr<PresetBrowserController> mBrowser =
-        std::make_shared<PresetBrowserController>((fs::path(mFolder.Path().string()) / "db.db3").string(),
-                                                  &mManager, std::vector<std::string>{"Tarvex3"});
+    std::shared_ptr<PresetBrowserController> mBrowser;
     CountingObserver mObserver;
     std::unique_ptr<SoundDesignerModeController> mController;
 };

@@ -41,6 +41,10 @@ SoundDesignerModeController::SoundDesignerModeController(PresetManager* presetMa
     : mPresetManager(presetManager), mInstrumentId(instrumentId),
       mResourcesFolder(Resources::GetInstance().GetResourcesFolderIfSet())
 {
+    if (mPresetManager != nullptr)
+        mPresetsRoot = mPresetManager->GetPresetsRoot();
+    mErrors = ValidationReport(mPresetsRoot);
+    mWarnings = ValidationReport(mPresetsRoot);
     const std::string affix = FindResourceFile(kAffixFile);
     const std::string dictionary = FindResourceFile(kDictionaryFile);
     if (affix.empty() || dictionary.empty())

@@ -180,6 +180,8 @@ public:
 protected:
     /// Runs a task body, turning an exception into an error status (and a log line).
     void RunGuarded(const Task& task);
+    /// ConvertToVariation for the product of another catalogue row.
+    void ConvertToVariationOf(std::int32_t productId, const std::string& variation);
 
 private:
     void StartWorker(Task task);
@@ -191,6 +193,8 @@ private:
     void PostToMessageThread(std::function<void()> callback);
     /// Writes the record over the file at `path` through a temporary file.
     static bool ReplacePresetFile(const std::string& path, PresetData& record);
+    /// Lets the running instrument repair the preset's macro ranges; false when it changed nothing.
+    bool FixMacroRanges(PresetData& preset);
 
     PresetManager* mPresetManager = nullptr;
     std::int32_t mInstrumentId = 0;
@@ -213,6 +217,8 @@ private:
     std::atomic<std::int32_t> mTaskState{eTaskIdle};
     std::atomic<double> mProgress{0.0};
     std::string mResourcesFolder;
+    /// The root under which the issue lists form file paths.
+    std::string mPresetsRoot;
     std::string mExportFolder;
     std::int32_t mCurrentPage = ePageValidation;
     std::unique_ptr<HunspellSpellChecker> mSpellChecker;
