@@ -44,8 +44,9 @@ protected:
     {
         mRoot = fs::temp_directory_path() / fs::unique_path("sd-factory-%%%%-%%%%");
         fs::create_directories(mRoot);
-        mFolders = GetFactorySampleFolders((mRoot / "build/bin/lib/plugin.so").string(),
-                                           (mRoot / "install/resources").string() + "/", kProductInstrumentId);
+        mFolders =
+            GetFactorySampleFolders((mRoot / "build/bin/lib/plugin.so").string(),
+                                    (mRoot / "install/resources").string() + "/", kProductInstrumentId);
         SamplesLog::SetObserver(&mLog);
     }
     void TearDown() override
@@ -85,7 +86,8 @@ TEST_F(FactorySampleCheckTest, FoldersFollowTheModuleAndResources)
 {
     const std::string instrument = GetInstrumentName(kProductInstrumentId, true);
     EXPECT_EQ(mFolders.mFactoryTree, (mRoot / "tarvex").string());
-    EXPECT_EQ(mFolders.mFactorySampleFolder, (mRoot / "tarvex/data/sample").string() + "/" + instrument + "/");
+    EXPECT_EQ(mFolders.mFactorySampleFolder,
+              (mRoot / "tarvex/data/sample").string() + "/" + instrument + "/");
     EXPECT_EQ(mFolders.mInstalledSampleFolder, (mRoot / "install/sample").string() + "/" + instrument + "/");
 }
 
@@ -108,8 +110,9 @@ TEST_F(FactorySampleCheckTest, PreviewSlotIsEmptied)
     const AudioSample sample = AudioSample::Deserialize(preset.mData.at("Preview_SampleObject"));
     EXPECT_EQ(sample.GetPathText(), "");
     EXPECT_EQ(sample.mState, -1);
-    EXPECT_TRUE(mLog.Has(LogLevel::Warning,
-                         "Preview slot not empty for preset Glass : removing Factory/Pads/Air.wav from slot."));
+    EXPECT_TRUE(
+        mLog.Has(LogLevel::Warning,
+                 "Preview slot not empty for preset Glass : removing Factory/Pads/Air.wav from slot."));
 }
 
 TEST_F(FactorySampleCheckTest, UserSampleFoundInFactoryIsRepointed)
@@ -137,13 +140,16 @@ TEST_F(FactorySampleCheckTest, UnresolvedSamplesAreReported)
     };
     const Case cases[] = {
         {"User/Lost.wav", "User Sample in preset : Glass not found in Factory : User/Lost.wav\n", false},
-        {"User/Air.wav", "Sample User/Air.wav found but file not corresponding to the one in Factory for preset Glass\n",
+        {"User/Air.wav",
+         "Sample User/Air.wav found but file not corresponding to the one in Factory for preset Glass\n",
          false},
         {"Other/Air.wav",
-         "Fail to find non Factory sample : " + mFolders.mInstalledSampleFolder + "Other/Air.wav for preset Glass\n",
+         "Fail to find non Factory sample : " + mFolders.mInstalledSampleFolder +
+             "Other/Air.wav for preset Glass\n",
          true},
         {"Factory/Gone.wav",
-         "Missing Factory Sample : " + mFolders.mInstalledSampleFolder + "Factory/Gone.wav not existing for preset Glass\n",
+         "Missing Factory Sample : " + mFolders.mInstalledSampleFolder +
+             "Factory/Gone.wav not existing for preset Glass\n",
          false},
     };
     for (const Case& c : cases)
@@ -168,9 +174,10 @@ TEST_F(FactorySampleCheckTest, InstalledFactorySampleIsCopiedIntoTheTree)
     ASSERT_TRUE(fs::exists(copied));
     std::ifstream in(copied, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "RIFFdata");
-    EXPECT_TRUE(mLog.Has(LogLevel::Notice, "Copy Factory Sample : Factory/Keys/Ep.wav from preset Glass in component "
-                                           "tarvex samples folder : " +
-                                               copied));
+    EXPECT_TRUE(
+        mLog.Has(LogLevel::Notice, "Copy Factory Sample : Factory/Keys/Ep.wav from preset Glass in component "
+                                   "tarvex samples folder : " +
+                                       copied));
 }
 
 } // namespace

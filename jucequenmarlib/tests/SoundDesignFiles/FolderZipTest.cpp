@@ -20,7 +20,8 @@ protected:
         mRoot = fs::temp_directory_path() / fs::unique_path("sd-zip-%%%%-%%%%");
         fs::create_directories(mRoot / "20240305_09h07/presets/tarvex-3");
         fs::create_directories(mRoot / "20240305_09h07/recommendation");
-        std::ofstream(mRoot / "20240305_09h07/presets/tarvex-3/Lead", std::ios::binary) << std::string(5000, 'x');
+        std::ofstream(mRoot / "20240305_09h07/presets/tarvex-3/Lead", std::ios::binary)
+            << std::string(5000, 'x');
         std::ofstream(mRoot / "20240305_09h07/recommendation/dataset_mfcc.json") << "null";
     }
     void TearDown() override

@@ -49,8 +49,14 @@ std::vector<std::string> Block(const std::vector<std::string>& lines, const std:
     return block;
 }
 
-std::string Slug(std::int32_t id) { return std::string(InstrumentTables::GetDefault().GetRow(id)->mSecondKey); }
-std::string Version(std::int32_t id) { return std::to_string(InstrumentTables::GetDefault().GetVersionNumber(id)); }
+std::string Slug(std::int32_t id)
+{
+    return std::string(InstrumentTables::GetDefault().GetRow(id)->mSecondKey);
+}
+std::string Version(std::int32_t id)
+{
+    return std::to_string(InstrumentTables::GetDefault().GetVersionNumber(id));
+}
 
 TEST(PackExportTexts, DesignerListSkipsNamesAlreadyInside)
 {
@@ -74,8 +80,8 @@ TEST(PackExportTexts, DatedFolderIsYearMonthDayHourMinute)
 
 TEST(PackExportTexts, PackInfoListsPresetsDistributionsAndHosts)
 {
-    const std::vector<PresetDataId> presets = {MakeId("Air", "Ann", 66, "Pad"), MakeId("Bite", "Bo", 66, "Bass"),
-                                               MakeId("Calm", "Ann", 66, "Pad")};
+    const std::vector<PresetDataId> presets = {
+        MakeId("Air", "Ann", 66, "Pad"), MakeId("Bite", "Bo", 66, "Bass"), MakeId("Calm", "Ann", 66, "Pad")};
     int counted = 0;
     std::ostringstream out;
     WritePackInfoYaml(out, "My Pack", presets, [&counted] { ++counted; });
@@ -86,16 +92,20 @@ TEST(PackExportTexts, PackInfoListsPresetsDistributionsAndHosts)
     const std::vector<std::string> head(lines.begin(), lines.begin() + 14);
     EXPECT_EQ(head, (std::vector<std::string>{"---", "  product_id: TBD", "  slug: TBD", "  is_inapp: true",
                                               "  name: My Pack", "  baseline: TBD", "  intro_phrase: TBD",
-                                              "  sound_designer: Ann , Bo , ", "  preset_count: 3", "  price: 500",
-                                              "  title_color: 0xFFFF0000", "  bg_color: 0xFFFF0000",
-                                              "  description: TBD", ""}));
+                                              "  sound_designer: Ann , Bo , ", "  preset_count: 3",
+                                              "  price: 500", "  title_color: 0xFFFF0000",
+                                              "  bg_color: 0xFFFF0000", "  description: TBD", ""}));
     EXPECT_EQ(Block(lines, "  previewable: "), std::vector<std::string>(5, "    - "));
-    EXPECT_EQ(Block(lines, "  subgenres: "), (std::vector<std::string>{"    - genre: TBD", "      subgenre: TBD"}));
-    EXPECT_EQ(Block(lines, "  all_presets: "), (std::vector<std::string>{"    - Air", "    - Bite", "    - Calm"}));
-    EXPECT_EQ(Block(lines, "  sounds_distribution: "),
-              (std::vector<std::string>{"    - type: bass", "      nb: 1", "    - type: pad", "      nb: 2"}));
+    EXPECT_EQ(Block(lines, "  subgenres: "),
+              (std::vector<std::string>{"    - genre: TBD", "      subgenre: TBD"}));
+    EXPECT_EQ(Block(lines, "  all_presets: "),
+              (std::vector<std::string>{"    - Air", "    - Bite", "    - Calm"}));
+    EXPECT_EQ(
+        Block(lines, "  sounds_distribution: "),
+        (std::vector<std::string>{"    - type: bass", "      nb: 1", "    - type: pad", "      nb: 2"}));
     EXPECT_EQ(Block(lines, "  plugins_distribution: "),
-              (std::vector<std::string>{"    - slug: " + Slug(66), "      version: " + Version(66), "      nb: 3"}));
+              (std::vector<std::string>{"    - slug: " + Slug(66), "      version: " + Version(66),
+                                        "      nb: 3"}));
     // Hosts: the preset host, the one instrument all presets share, the two
     // other host editions and, as no preset is of a keyboard-less instrument, the keyboard.
     const std::vector<std::string> hosts = Block(lines, "  hosts: ");
@@ -109,7 +119,8 @@ TEST(PackExportTexts, PackInfoListsPresetsDistributionsAndHosts)
 
 TEST(PackExportTexts, HostsFollowTheInstrumentsOfTheSelection)
 {
-    auto hostCount = [](const std::vector<PresetDataId>& presets) {
+    auto hostCount = [](const std::vector<PresetDataId>& presets)
+    {
         std::ostringstream out;
         WritePackInfoYaml(out, "P", presets, [] {});
         return Block(Lines(out.str()), "  hosts: ").size() / 2;
@@ -149,8 +160,8 @@ TEST(PackExportTexts, RelativePathsAndRecommendationLines)
     const std::string instrument = GetInstrumentName(kProductInstrumentId, true);
     EXPECT_EQ(RelativePresetPath(id), instrument + "/Factory/Bank/Name");
     id.mIsFactory = false;
-    EXPECT_EQ(RecommendationLine("Bank", id), "Bank/Name - " + instrument + " - Path : " + instrument +
-                                                  "/User/Bank/Name");
+    EXPECT_EQ(RecommendationLine("Bank", id),
+              "Bank/Name - " + instrument + " - Path : " + instrument + "/User/Bank/Name");
 }
 
 TEST(PackExportTexts, CommentLinesSplitAtTheFirstSeparator)
@@ -200,11 +211,21 @@ TEST(ParameterComparison, CodesCompareValueWithNumber)
         bool mMatch;
     };
     const Case cases[] = {
-        {Equal, 0.5f, 0.5f, true},          {Equal, 0.4f, 0.5f, false},         {LessOrEqual, 0.5f, 0.5f, true},
-        {LessOrEqual, 0.6f, 0.5f, false},   {GreaterOrEqual, 0.5f, 0.5f, true}, {GreaterOrEqual, 0.9f, 0.5f, true},
-        {GreaterOrEqual, 0.4f, 0.5f, false}, {Less, 0.5f, 0.5f, false},         {Less, 0.4f, 0.5f, true},
-        {Greater, 0.5f, 0.5f, false},       {Greater, 0.6f, 0.5f, true},        {NotEqual, 0.0f, 0.0f, false},
-        {NotEqual, 0.1f, 0.0f, true},       {6, 1.0f, 1.0f, false},             {-1, 1.0f, 1.0f, false},
+        {Equal, 0.5f, 0.5f, true},
+        {Equal, 0.4f, 0.5f, false},
+        {LessOrEqual, 0.5f, 0.5f, true},
+        {LessOrEqual, 0.6f, 0.5f, false},
+        {GreaterOrEqual, 0.5f, 0.5f, true},
+        {GreaterOrEqual, 0.9f, 0.5f, true},
+        {GreaterOrEqual, 0.4f, 0.5f, false},
+        {Less, 0.5f, 0.5f, false},
+        {Less, 0.4f, 0.5f, true},
+        {Greater, 0.5f, 0.5f, false},
+        {Greater, 0.6f, 0.5f, true},
+        {NotEqual, 0.0f, 0.0f, false},
+        {NotEqual, 0.1f, 0.0f, true},
+        {6, 1.0f, 1.0f, false},
+        {-1, 1.0f, 1.0f, false},
     };
     for (const Case& c : cases)
     {

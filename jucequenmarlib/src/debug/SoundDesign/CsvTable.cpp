@@ -41,8 +41,7 @@ bool IsUniform(const CsvCells& cells, std::size_t count)
     return !cells.front().has_value() || cells.size() == count;
 }
 
-template <typename Section>
-void DropUniform(Section& section, std::size_t count)
+template <typename Section> void DropUniform(Section& section, std::size_t count)
 {
     for (auto it = section.begin(); it != section.end();)
     {
@@ -64,8 +63,14 @@ std::string JoinQuoted(const CsvCells& cells)
     return line;
 }
 
-const std::string& LabelOf(const std::string& key) { return key; }
-const std::string& LabelOf(const std::pair<std::string, std::string>& key) { return key.first; }
+const std::string& LabelOf(const std::string& key)
+{
+    return key;
+}
+const std::string& LabelOf(const std::pair<std::string, std::string>& key)
+{
+    return key.first;
+}
 
 template <typename Section>
 void WriteRows(std::ostream& out, const std::string& title, const Section& section)
@@ -153,20 +158,27 @@ std::string FoldNulBytes(const std::string& value)
 
 } // namespace
 
-void AddTableRow(CsvLabelSection& section, const std::string& key, std::size_t column, const std::string& text)
-{
-    SetCell(section, key, column, text);
-}
-
-void AddTableRow(CsvParameterSection& section, const std::pair<std::string, std::string>& key, std::size_t column,
+void AddTableRow(CsvLabelSection& section, const std::string& key, std::size_t column,
                  const std::string& text)
 {
     SetCell(section, key, column, text);
 }
 
-void RemoveUniformRows(CsvLabelSection& section, std::size_t count) { DropUniform(section, count); }
+void AddTableRow(CsvParameterSection& section, const std::pair<std::string, std::string>& key,
+                 std::size_t column, const std::string& text)
+{
+    SetCell(section, key, column, text);
+}
 
-void RemoveUniformRows(CsvParameterSection& section, std::size_t count) { DropUniform(section, count); }
+void RemoveUniformRows(CsvLabelSection& section, std::size_t count)
+{
+    DropUniform(section, count);
+}
+
+void RemoveUniformRows(CsvParameterSection& section, std::size_t count)
+{
+    DropUniform(section, count);
+}
 
 void MoveIncompleteRows(CsvParameterSection& section, CsvParameterSection& added, std::size_t count)
 {

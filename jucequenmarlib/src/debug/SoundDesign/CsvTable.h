@@ -38,9 +38,10 @@ struct CsvTable
 
 /// Sets cell `column` of the row `key`, creating the row and padding it with
 /// absent cells.
-void AddTableRow(CsvLabelSection& section, const std::string& key, std::size_t column, const std::string& text);
-void AddTableRow(CsvParameterSection& section, const std::pair<std::string, std::string>& key, std::size_t column,
+void AddTableRow(CsvLabelSection& section, const std::string& key, std::size_t column,
                  const std::string& text);
+void AddTableRow(CsvParameterSection& section, const std::pair<std::string, std::string>& key,
+                 std::size_t column, const std::string& text);
 
 /// Drops the rows in which every one of the `count` presets has the same
 /// cell; a row that only some presets have stays.

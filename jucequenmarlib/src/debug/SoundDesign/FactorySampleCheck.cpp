@@ -78,8 +78,8 @@ void CopyInstalledSample(const std::string& installed, const std::string& factor
     }
     if (error)
     {
-        SamplesLog::Log(kLogCategory, LogLevel::Error, "Error when trying to copy sample : ", installed, " in ",
-                        factory, " \nError: ", error.message());
+        SamplesLog::Log(kLogCategory, LogLevel::Error, "Error when trying to copy sample : ", installed,
+                        " in ", factory, " \nError: ", error.message());
     }
     SamplesLog::Log(kLogCategory, LogLevel::Notice, "Copy Factory Sample : ", path, " from preset ",
                     preset.mId.mName, " in component ", folders.mCodeName, " samples folder : ", factory);
@@ -110,8 +110,8 @@ void RepointUserSample(PresetData& preset, const std::string& key, const std::st
         const auto foundSize = fs::file_size(found, error);
         if (error || installedSize != foundSize)
         {
-            report += "Sample " + path + " found but file not corresponding to the one in Factory for preset " +
-                      name + "\n";
+            report += "Sample " + path +
+                      " found but file not corresponding to the one in Factory for preset " + name + "\n";
             return;
         }
     }
@@ -127,8 +127,8 @@ void RepointUserSample(PresetData& preset, const std::string& key, const std::st
 
 } // namespace
 
-FactorySampleFolders GetFactorySampleFolders(const std::string& modulePath, const std::string& resourcesFolder,
-                                             std::int32_t instrumentId)
+FactorySampleFolders GetFactorySampleFolders(const std::string& modulePath,
+                                             const std::string& resourcesFolder, std::int32_t instrumentId)
 {
     std::string root = GetFolderFromPath(modulePath);
     for (int level = 0; level < kCheckoutLevelsAboveModuleFolder; ++level)
@@ -169,8 +169,8 @@ std::string CheckFactorySamples(PresetData& preset, const std::vector<SampleSlot
         }
         if (slot.mPreview)
         {
-            SamplesLog::Log(kLogCategory, LogLevel::Warning, "Preview slot not empty for preset ", preset.mId.mName,
-                            " : removing ", path, " from slot.");
+            SamplesLog::Log(kLogCategory, LogLevel::Warning, "Preview slot not empty for preset ",
+                            preset.mId.mName, " : removing ", path, " from slot.");
             StoreSample(preset, slot.mName, std::string(), kEmptyState);
             changed = true;
             continue;
@@ -191,7 +191,8 @@ std::string CheckFactorySamples(PresetData& preset, const std::vector<SampleSlot
         }
         else
         {
-            report += "Missing Factory Sample : " + installed + " not existing for preset " + preset.mId.mName + "\n";
+            report += "Missing Factory Sample : " + installed + " not existing for preset " +
+                      preset.mId.mName + "\n";
         }
     }
     if (!report.empty())

@@ -21,8 +21,8 @@ struct FactorySampleFolders
 
 /// The folders for an instrument: the checkout root is four folders up from
 /// the plug-in library's file.
-FactorySampleFolders GetFactorySampleFolders(const std::string& modulePath, const std::string& resourcesFolder,
-                                             std::int32_t instrumentId);
+FactorySampleFolders GetFactorySampleFolders(const std::string& modulePath,
+                                             const std::string& resourcesFolder, std::int32_t instrumentId);
 
 /// One sample parameter of an instrument's sample description.
 struct SampleSlot

@@ -59,9 +59,10 @@ bool AllHaveInstrument(const std::vector<PresetDataId>& presets, std::int32_t id
 
 bool AnyHasInstrumentOf(const std::vector<PresetDataId>& presets, const std::int32_t (&ids)[9])
 {
-    return std::any_of(presets.begin(), presets.end(), [&ids](const PresetDataId& preset) {
-        return std::find(std::begin(ids), std::end(ids), preset.mInstrumentId) != std::end(ids);
-    });
+    return std::any_of(
+        presets.begin(), presets.end(),
+        [&ids](const PresetDataId& preset)
+        { return std::find(std::begin(ids), std::end(ids), preset.mInstrumentId) != std::end(ids); });
 }
 
 void WriteHost(std::ostream& out, const std::string& slug, int version)
@@ -73,26 +74,37 @@ void WriteHost(std::ostream& out, const std::string& slug, int version)
 void WriteHeader(std::ostream& out, const std::string& packName, const std::vector<PresetDataId>& presets)
 {
     out << "---\n";
-    out << "  product_id: " << "TBD" << '\n';
-    out << "  slug: " << "TBD" << '\n';
-    out << "  is_inapp: " << "true" << '\n';
+    out << "  product_id: "
+        << "TBD" << '\n';
+    out << "  slug: "
+        << "TBD" << '\n';
+    out << "  is_inapp: "
+        << "true" << '\n';
     out << "  name: " << packName << '\n';
-    out << "  baseline: " << "TBD" << '\n';
-    out << "  intro_phrase: " << "TBD" << '\n';
+    out << "  baseline: "
+        << "TBD" << '\n';
+    out << "  intro_phrase: "
+        << "TBD" << '\n';
     out << "  sound_designer: " << BuildDesignerList(presets) << '\n';
     out << "  preset_count: " << presets.size() << '\n';
-    out << "  price: " << "500" << '\n';
-    out << "  title_color: " << "0xFFFF0000" << '\n';
-    out << "  bg_color: " << "0xFFFF0000" << '\n';
-    out << "  description: " << "TBD" << '\n';
+    out << "  price: "
+        << "500" << '\n';
+    out << "  title_color: "
+        << "0xFFFF0000" << '\n';
+    out << "  bg_color: "
+        << "0xFFFF0000" << '\n';
+    out << "  description: "
+        << "TBD" << '\n';
     out << "\n  previewable: \n";
     for (int i = 0; i < kPreviewSlots; ++i)
     {
         out << "    - \n";
     }
     out << "\n  subgenres: \n";
-    out << "    - genre: " << "TBD" << '\n';
-    out << "      subgenre: " << "TBD" << '\n';
+    out << "    - genre: "
+        << "TBD" << '\n';
+    out << "      subgenre: "
+        << "TBD" << '\n';
 }
 
 void WriteHosts(std::ostream& out, const std::vector<PresetDataId>& presets)
@@ -134,13 +146,13 @@ std::string BuildDesignerList(const std::vector<PresetDataId>& presets)
 std::string DatedFolderName(const std::tm& localTime)
 {
     char text[32];
-    std::snprintf(text, sizeof(text), "%04d%02d%02d_%02dh%02d", localTime.tm_year + 1900, localTime.tm_mon + 1,
-                  localTime.tm_mday, localTime.tm_hour, localTime.tm_min);
+    std::snprintf(text, sizeof(text), "%04d%02d%02d_%02dh%02d", localTime.tm_year + 1900,
+                  localTime.tm_mon + 1, localTime.tm_mday, localTime.tm_hour, localTime.tm_min);
     return text;
 }
 
-void WritePackInfoYaml(std::ostream& out, const std::string& packName, const std::vector<PresetDataId>& presets,
-                       const std::function<void()>& onPresetCounted)
+void WritePackInfoYaml(std::ostream& out, const std::string& packName,
+                       const std::vector<PresetDataId>& presets, const std::function<void()>& onPresetCounted)
 {
     WriteHeader(out, packName, presets);
 
@@ -218,10 +230,11 @@ std::string WithoutSemicolons(std::string text)
 
 std::string PackCsvRow(const PresetDataId& id)
 {
-    const std::vector<std::string> fields = {id.mName,    id.mSoundDesigner,
-                                             id.mPack,    GetInstrumentName(static_cast<unsigned>(id.mInstrumentId), false),
-                                             id.mType,    id.mSubtype,
-                                             id.mArtist,  WithoutSemicolons(id.mComment)};
+    const std::vector<std::string> fields = {
+        id.mName,   id.mSoundDesigner,
+        id.mPack,   GetInstrumentName(static_cast<unsigned>(id.mInstrumentId), false),
+        id.mType,   id.mSubtype,
+        id.mArtist, WithoutSemicolons(id.mComment)};
     std::string row;
     for (std::size_t i = 0; i < fields.size(); ++i)
     {

@@ -25,7 +25,8 @@ std::string DatedFolderName(const std::tm& localTime);
 
 /// Writes the pack's store description ("_info.yml"); `onPresetCounted` is
 /// called once per preset in each of the three per-preset passes.
-void WritePackInfoYaml(std::ostream& out, const std::string& packName, const std::vector<PresetDataId>& presets,
+void WritePackInfoYaml(std::ostream& out, const std::string& packName,
+                       const std::vector<PresetDataId>& presets,
                        const std::function<void()>& onPresetCounted);
 
 /// A field of a separated list, quoted (quotes doubled) only when it holds

@@ -3,8 +3,12 @@
 #include "Preset/PresetData.h"
 #include "Preset/PresetDataId.h"
 #include "Preset/Validation/ValidationReport.h"
+#include "PresetBrowser/PresetResultRow.h"
+#include "debug/SoundDesign/CsvTable.h"
 #include "debug/SoundDesign/HunspellSpellChecker.h"
 #include "debug/SoundDesign/ObserverSoundDesigner.h"
+
+#include <boost/filesystem/path.hpp>
 
 #include <atomic>
 #include <cstddef>
@@ -133,8 +137,8 @@ public:
     std::int32_t& GetCurrentPage() { return mCurrentPage; }
     void SetCurrentPage(std::int32_t page) { mCurrentPage = page; }
     const std::string& GetResourcesFolder() const { return mResourcesFolder; }
-    const std::string& GetExportFolder() const { return mExportFolder; }
-    void SetExportFolder(const std::string& folder) { mExportFolder = folder; }
+    /// The export folder the last export resolved (tasks write it on the worker).
+    std::string GetExportFolder() const;
     const std::string& GetImportFilePath() const { return mImportFilePath; }
     void SetImportFilePath(const std::string& path) { mImportFilePath = path; }
     const std::string& GetImportBankName() const { return mImportBankName; }
@@ -177,6 +181,49 @@ public:
     void RenameMacros(std::optional<std::uint64_t> macro);
     void ReformatMacroNames();
 
+    // ---- Pack exports ------------------------------------------------------------------------
+    void ExportPackInfoYaml();
+    void ExportInApp();
+    void ExportPackCsv();
+    /// The export folder from the setting "SoundDesign_export_folder_path", else the desktop.
+    void ResolveExportFolder();
+
+    // ---- Bank import as default or factory presets -------------------------------------------
+    void ImportAsDefaultBank();
+    void ImportAsFactoryBank();
+    /// Makes the preset's samples match the checkout's factory samples; the report of what
+    /// could not be resolved (empty when all is well or without a checkout).
+    std::string CheckFactorySamples(PresetData& preset, bool& changed);
+
+    // ---- Comment, artist and spelling files --------------------------------------------------
+    /// Stores the export folder setting and takes it as the export folder.
+    void SetExportFolder(const std::string& folder);
+    void ExportComments();
+    void ImportComments();
+    void ExportArtists();
+    void ExportSpellIssues();
+
+    // ---- Preset filters into the result list -------------------------------------------------
+    /// The factory presets of every bank of the instrument.
+    std::vector<PresetDataId> GetAllPresets();
+    void FilterBySoundDesigner(const std::string& designer);
+    /// `code` is a ParameterComparison.
+    void FilterByParameter(const std::string& name, int code, float number);
+
+    // ---- Preset comparison CSV ---------------------------------------------------------------
+    void ExportSelectionToCsv(const boost::filesystem::path& path, bool compare);
+    /// Adds column `column` to the table: the identity `id` and the entries of `record`
+    /// that belong to `slot` (0 the preset itself, 1 or 2 a part of a host preset).
+    void AddPresetColumn(CsvTable& table, const PresetData& record, const PresetDataId& id, unsigned slot,
+                         std::size_t column);
+
+    // ---- Recommendation lists ----------------------------------------------------------------
+    /// Writes the recommendation list (and the data set) below `folder`/recommendation. A
+    /// check run succeeds when no preset needs generating, a generation run when it went
+    /// through and wrote its list; `forceFalse` makes it fail.
+    bool GenerateRecommendationLists(const boost::filesystem::path& folder, bool all, bool check,
+                                     bool dataSet, bool forceFalse);
+
 protected:
     /// Runs a task body, turning an exception into an error status (and a log line).
     void RunGuarded(const Task& task);
@@ -184,6 +231,29 @@ protected:
     void ConvertToVariationOf(std::int32_t productId, const std::string& variation);
 
 private:
+    /// Runs the work while holding the JUCE message-manager lock (at once on the
+    /// message thread); false, without running it, when the window closed first.
+    bool RunWithMessageLock(const std::function<void()>& work);
+    bool PackageInAppPreset(const PresetDataId& id, const boost::filesystem::path& datedFolder,
+                            std::vector<PresetData>& kept);
+    void CompressInApp(const boost::filesystem::path& datedFolder, const std::string& pack,
+                       bool archiveWritten);
+    bool OpenImportFile(const std::string& what, std::vector<PresetData>& presets, std::size_t& refused);
+    bool WriteFactoryPreset(PresetData& preset);
+    bool CheckHostPresetSamples(PresetData& preset, bool& samplesMissing);
+    static bool IsPresetPathInside(const std::string& root, const std::string& path);
+    bool MakeResultRow(const PresetDataId& id, PresetResultRow& row);
+    /// Replaces the browser's result rows under the message-manager lock, after `before`.
+    void PublishResultRows(std::vector<PresetResultRow> rows, const std::function<void()>& before);
+    std::string FilterParameterKey(const std::string& name) const;
+    void WriteParameterFile(const std::string& key, const std::vector<std::string>& names,
+                            const std::vector<float>& values);
+    static bool IsHostPreset(const PresetDataId& id);
+    static const std::string& SlotPrefix(unsigned slot);
+    bool TakesComparedEntry(const std::string& name, unsigned slot, bool host, std::string& shownName) const;
+    static void CompareTable(CsvTable& table, std::size_t count, bool twoWay);
+    std::vector<PresetDataId> GetRecommendationPresets(bool all);
+
     void StartWorker(Task task);
     void JoinWorker();
     /// The FixAll steps, one record per message-thread callback.
