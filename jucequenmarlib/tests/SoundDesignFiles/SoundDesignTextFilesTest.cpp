@@ -130,6 +130,51 @@ TEST_F(TextFilesTest, SpellingWarningsAreWrittenOneALine)
     EXPECT_EQ(lines[1].rfind("Amber Bass: atack", 0), 0u) << lines[1];
 }
 
+/// The front end's text settings, as the plug-in keeps them.
+struct SettingsHost : PresetManager::IHost
+{
+    bool IsRestoringState() const override { return false; }
+    void BeforePresetLoad(int) override {}
+    void AfterPresetLoad() override {}
+    void CancelPresetLoad() override {}
+    void OnPresetValuesApplied() override {}
+    bool GetSlotTextSetting(const std::string& key, std::string& out, unsigned slot) const override
+    {
+        const auto it = mSettings.find({key, slot});
+        if (it == mSettings.end())
+            return false;
+        out = it->second;
+        return true;
+    }
+    void SetSlotTextSetting(const std::string& key, const std::string& value, unsigned slot) override
+    {
+        mSettings[{key, slot}] = value;
+    }
+    void SaveSlotPreferences(unsigned) override { ++mSaves; }
+    std::map<std::pair<std::string, unsigned>, std::string> mSettings;
+    int mSaves = 0;
+};
+
+TEST_F(TextFilesTest, ExportsFollowTheExportFolderSetting)
+{
+    SettingsHost host;
+    mManager.SetHost(&host);
+    // The manager forgets the host before the host goes, whatever the case's outcome.
+    const std::unique_ptr<PresetManager, void (*)(PresetManager*)> forget(&mManager, [](PresetManager* m)
+                                                                          { m->SetHost(nullptr); });
+    const fs::path folder = Root() / "proofreading";
+    fs::create_directories(folder);
+    mController->SetExportFolder(folder.string());
+    EXPECT_EQ(Status().mText, "New path : " + folder.string());
+    EXPECT_EQ(host.mSettings[std::make_pair(std::string("SoundDesign_export_folder_path"), 0u)],
+              folder.string());
+    EXPECT_EQ(host.mSaves, 0);
+
+    Run(&SoundDesignerModeController::ExportArtists);
+    EXPECT_TRUE(fs::exists(folder / "Voltage Garden_ARTISTS.csv"));
+    EXPECT_FALSE(fs::exists(Desktop() / "Voltage Garden_ARTISTS.csv"));
+}
+
 TEST_F(TextFilesTest, NoSpellingWarningsGiveAnEmptyFile)
 {
     Run(&SoundDesignerModeController::ExportSpellIssues);
