@@ -22,6 +22,7 @@ const std::vector<DesignedPreset> kPresets = {
     {"Voltage Garden", "Cobalt Lead", "all", 1.0f},
     {"Patch Stories", "Drift Bass", "Pell Ashwyne", 1.0f / 3.0f},
     {"My Bank", "Ember Keys", "Pell Ashwyne", 0.0f, false},
+    {"Bob's Pack; Vol. 2", "Quote's Pad", "O'Neil \"Q\"", 0.75f},
 };
 
 class FilterTest : public ExportFixture
@@ -66,7 +67,8 @@ TEST_F(FilterTest, SoundDesignerFilterMatchesExactlyOrEveryFactoryPreset)
         std::vector<std::string> mNames;
     };
     const Case cases[] = {
-        {"ALL", {"Amber Bass", "Basalt Pad", "Cobalt Lead", "Drift Bass"}},
+        {"ALL", {"Amber Bass", "Basalt Pad", "Cobalt Lead", "Drift Bass", "Quote's Pad"}},
+        {"O'Neil \"Q\"", {"Quote's Pad"}},
         {"all", {"Cobalt Lead"}},
         {"Pell Ashwyne", {"Basalt Pad", "Drift Bass"}},
     };
@@ -123,6 +125,17 @@ TEST_F(FilterTest, ParameterFilterListsMatchesAndWritesThemInSelectionOrder)
         EXPECT_EQ(FileLines(Desktop() / "Filter_Cutoff.csv"), expected) << c.mCode;
         EXPECT_EQ(ResultNames().size(), c.mValues.size());
     }
+}
+
+TEST_F(FilterTest, QuotesAndSeparatorsInNamesStayData)
+{
+    // The bank name reaches the database only as a bound value, and the preset's
+    // name is quoted in the list.
+    ASSERT_TRUE(mController->SelectPack("Bob's Pack; Vol. 2"));
+    RunAndWait([&] { mController->FilterByParameter("Filter_Cutoff", Greater, 0.5f); });
+    EXPECT_EQ(ResultNames(), (std::vector<std::string>{"Quote's Pad"}));
+    EXPECT_EQ(FileLines(Desktop() / "Filter_Cutoff.csv"),
+              (std::vector<std::string>{"Preset,Value", "Quote's Pad,0.75"}));
 }
 
 TEST_F(FilterTest, ThirdsAreWrittenInTheShortestDefaultForm)
