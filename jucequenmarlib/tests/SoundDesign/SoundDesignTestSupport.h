@@ -3,6 +3,7 @@
 // The sound-designer controller's fixture: a temporary presets tree filled
 // into a fresh database, a preset manager in sound-design mode holding the
 // browser's controller, and the test thread as JUCE's message thread.
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -95,6 +97,62 @@ inline PresetData RecordOf(const PackPreset& entry)
         preset.mData[key] = text;
     return preset;
 }
+
+/// The preset manager with a stand-in for the running instrument: a load
+/// keeps the record as the instrument's state, and regenerating macros adds
+/// a marker parameter to that state.
+class InstrumentStandInManager : public PresetManager
+{
+public:
+    static constexpr const char* kGeneratedParam = "Macro2_Amount1";
+
+    bool ApplyPresetDataToController(PresetData& data, bool takeModifiedMark) override
+    {
+        (void)takeModifiedMark;
+        ++mLoads;
+        mLoadedIds.push_back(data.mId.mInstrumentId);
+        if (!mLoadSucceeds)
+            return false;
+        mState = data;
+        return true;
+    }
+    PresetData GetCurrentPresetData() const override { return mState; }
+    bool GenerateMacros(int which, const std::optional<int>& macro) override
+    {
+        mCalls.push_back("generate " + std::to_string(which));
+        Mark(which, macro);
+        return true;
+    }
+    bool LoadCurrentMappingSlot(int slot, const std::optional<int>& request) override
+    {
+        mCalls.push_back("reload " + std::to_string(slot));
+        Mark(slot, request);
+        return true;
+    }
+    bool FixMacroMappings(int slot, unsigned macro) override
+    {
+        (void)macro;
+        mCalls.push_back("fix " + std::to_string(slot));
+        if (mFixChangesMacros)
+            mState.mParams["Macro1_MinValue1"] = 0.0f;
+        return mFixChangesMacros;
+    }
+
+    int mLoads = 0;
+    std::vector<std::int32_t> mLoadedIds;
+    std::vector<std::string> mCalls;
+    bool mLoadSucceeds = true;
+    bool mFixChangesMacros = false;
+    PresetData mState;
+
+private:
+    void Mark(int part, const std::optional<int>& macro)
+    {
+        // Part 1 of a host preset carries the slot's prefix.
+        if (macro.has_value() && part == 1)
+            mState.mParams["_Slot1_" + std::string(kGeneratedParam)] = 0.7f;
+    }
+};
 
 class SoundDesignFixture : public ::testing::Test
 {
@@ -193,7 +251,7 @@ protected:
 
     juce::ScopedJuceInitialiser_GUI mJuce;
     Quenmar::Testing::TempFolder mFolder;
-    PresetManager mManager;
+    InstrumentStandInManager mManager;
     std::shared_ptr<PresetBrowserController> mBrowser;
     CountingObserver mObserver;
     std::unique_ptr<SoundDesignerModeController> mController;

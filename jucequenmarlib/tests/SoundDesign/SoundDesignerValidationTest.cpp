@@ -87,7 +87,8 @@ TEST_F(ValidationTest, PlantedFaultsBecomeIssues)
     std::ofstream(FileOf("Deep Space", "Warm Pad of Night").string(), std::ios::trunc) << "broken";
     Validate();
     EXPECT_EQ(Counts(mController->GetErrors()), (std::map<int, std::size_t>{{8, 1}, {9, 1}, {43, 1}}));
-    EXPECT_EQ(Counts(mController->GetWarnings()), (std::map<int, std::size_t>{{0, 1}, {1, 1}, {15, 1}, {19, 1}}));
+    EXPECT_EQ(Counts(mController->GetWarnings()),
+              (std::map<int, std::size_t>{{0, 1}, {1, 1}, {15, 1}, {19, 1}}));
     const ValidationIssue& unreadable = mController->GetErrors().GetIssues().at(43).front();
     EXPECT_EQ(unreadable.mMessage, "Tarvex3/Factory/Deep Space/Warm Pad of Night");
     const ValidationIssue& favourite = mController->GetErrors().GetIssues().at(9).front();
@@ -161,7 +162,8 @@ TEST_F(ValidationTest, RepairsOfEachIssueType)
          [](const ValidationIssue& r) { EXPECT_EQ(r.mPreset.mId.mName, "Pad (Dark)"); }, true},
         {"comment capital", 0, [](PresetData& p) { p.mId.mComment = "nice pad."; },
          [](const ValidationIssue& r) { EXPECT_EQ(r.mPreset.mId.mComment, "Nice pad."); }, true},
-        {"comment starting with a mark", 0, [](PresetData& p) { p.mId.mComment = "...pad."; }, nullptr, false},
+        {"comment starting with a mark", 0, [](PresetData& p) { p.mId.mComment = "...pad."; }, nullptr,
+         false},
         {"comment period", 1, [](PresetData& p) { p.mId.mComment = "Nice pad  "; },
          [](const ValidationIssue& r) { EXPECT_EQ(r.mPreset.mId.mComment, "Nice pad."); }, true},
         {"pack underscores", 6, [](PresetData& p) { p.mId.mPack = "_Deep_Space_"; },
@@ -183,7 +185,8 @@ TEST_F(ValidationTest, RepairsOfEachIssueType)
         {"reserved state", 15, [](PresetData& p) { p.mData["A__STATE__RESERVED__"] = "1"; },
          [](const ValidationIssue& r) { EXPECT_TRUE(r.mPreset.mData.empty()); }, true},
         {"hardware mappings", 16,
-         [](PresetData& p) { p.mParams["HardwareMappingChanged"] = p.mParams["_Slot1_HardwareMappingChanged"] = 1; },
+         [](PresetData& p)
+         { p.mParams["HardwareMappingChanged"] = p.mParams["_Slot1_HardwareMappingChanged"] = 1; },
          [](const ValidationIssue& r)
          {
              EXPECT_EQ(r.mPreset.mParams.count("HardwareMappingChanged"), 0u);
@@ -275,9 +278,9 @@ struct FixAllCase
 
 TEST_F(ValidationTest, FixAllReportsTheRunAndEndsFinished)
 {
-    for (const FixAllCase& entry : {FixAllCase{"all saved", false, Controller::eStatusSuccess, "Fixed 3 Presets"},
-                                    FixAllCase{"one unsavable", true, Controller::eStatusProgress,
-                                               "Some Fixes failed"}})
+    for (const FixAllCase& entry :
+         {FixAllCase{"all saved", false, Controller::eStatusSuccess, "Fixed 3 Presets"},
+          FixAllCase{"one unsavable", true, Controller::eStatusProgress, "Some Fixes failed"}})
     {
         SCOPED_TRACE(entry.mLabel);
         TearDownPack();

@@ -13,8 +13,8 @@ namespace
 {
 /// Words that stay lower-case inside a name.
 constexpr std::array<std::string_view, 32> kLowerCaseWords = {
-    "and", "to", "in", "of", "is", "as",  "at",  "a",  "an", "it", "of",  "or",  "on", "the", "&",  "n",
-    "for", "into", "w", "with", "m7", "m9", "bpm", "la", "du", "le", "un", "les", "des", "ne",  "de", "it)"};
+    "and", "to",   "in", "of",   "is", "as", "at",  "a",  "an", "it", "of", "or",  "on",  "the", "&",  "n",
+    "for", "into", "w",  "with", "m7", "m9", "bpm", "la", "du", "le", "un", "les", "des", "ne",  "de", "it)"};
 
 bool IsUpper(char c)
 {
@@ -88,8 +88,8 @@ bool AreWordsCapitalized(const std::string& name)
     {
         if (IsExempt(word))
             continue;
-        const bool capital = IsUpper(word[0]) || (word[0] == '(' && word.size() > 1 &&
-                                                  (IsUpper(word[1]) || IsDigit(word[1])));
+        const bool capital =
+            IsUpper(word[0]) || (word[0] == '(' && word.size() > 1 && (IsUpper(word[1]) || IsDigit(word[1])));
         if (!capital)
             return false;
     }

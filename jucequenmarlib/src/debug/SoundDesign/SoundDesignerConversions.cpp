@@ -120,7 +120,8 @@ void SoundDesignerModeController::ConvertToVariationOf(std::int32_t productId, c
     const InstrumentVariation* entry = tables.GetVariation(productId);
     if (entry == nullptr || entry->mListed)
     {
-        SetStatus(eStatusError, "This instrument doesn't have variations or they are visible in the browser.");
+        SetStatus(eStatusError,
+                  "This instrument doesn't have variations or they are visible in the browser.");
         return;
     }
     const auto found = std::find(entry->mNames.begin(), entry->mNames.end(), variation);
@@ -150,8 +151,8 @@ void SoundDesignerModeController::ConvertToVariationOf(std::int32_t productId, c
         std::string path;
         if (!ReadSelectedPreset(id, record, path))
         {
-            SetStatus(eStatusError, kLoadError + path + ". " + FormatConversionCounts(created, replaced,
-                                                                                      selection.size()));
+            SetStatus(eStatusError,
+                      kLoadError + path + ". " + FormatConversionCounts(created, replaced, selection.size()));
             return;
         }
         record.mId.mVariationIdx = index;

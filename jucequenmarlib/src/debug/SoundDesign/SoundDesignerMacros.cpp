@@ -58,13 +58,14 @@ void SoundDesignerModeController::ResetPresetMacros(PresetData& record, std::opt
     if (twoParts)
     {
         for (int part = 1; part < kPartCount; ++part)
-            mPresetManager->GenerateMacros(part, macro ? std::optional<int>(static_cast<int>(*macro)) : std::nullopt);
+            mPresetManager->GenerateMacros(part, macro ? std::optional<int>(static_cast<int>(*macro))
+                                                       : std::nullopt);
     }
     else
     {
         for (int part = 0; part < kPartCount; ++part)
-            mPresetManager->LoadCurrentMappingSlot(part,
-                                                   macro ? std::optional<int>(static_cast<int>(*macro)) : std::nullopt);
+            mPresetManager->LoadCurrentMappingSlot(part, macro ? std::optional<int>(static_cast<int>(*macro))
+                                                               : std::nullopt);
     }
     PresetData state = mPresetManager->GetCurrentPresetData();
     if (twoParts && !macro.has_value())
@@ -77,7 +78,8 @@ void SoundDesignerModeController::ResetPresetMacros(PresetData& record, std::opt
 
 void SoundDesignerModeController::RenameMacros(std::optional<std::uint64_t> macro)
 {
-    SetStatus(eStatusProgress, "Renaming Macros " + (macro ? std::to_string(*macro + 1) : std::string("All")));
+    SetStatus(eStatusProgress,
+              "Renaming Macros " + (macro ? std::to_string(*macro + 1) : std::string("All")));
     const std::vector<PresetDataId> selection = GetSelectedPresets();
     for (const PresetDataId& id : selection)
     {

@@ -64,7 +64,8 @@ std::string SoundDesignerModeController::GetPresetPathOf(const PresetDataId& id)
     return RequireBrowserController().GetModel().GetPresetPath(id, true);
 }
 
-bool SoundDesignerModeController::ReadSelectedPreset(const PresetDataId& id, PresetData& record, std::string& path)
+bool SoundDesignerModeController::ReadSelectedPreset(const PresetDataId& id, PresetData& record,
+                                                     std::string& path)
 {
     path = GetPresetPathOf(id);
     record = PresetData();
@@ -84,7 +85,8 @@ bool SoundDesignerModeController::RewritePreset(const std::string& oldPath, cons
         fs::create_directories(backup.parent_path(), error);
         if (error || !MoveFile(old, backup))
         {
-            PresetLog::Log("preset", LogLevel::Error, "Could not set ", oldPath, " aside; it stays as it was");
+            PresetLog::Log("preset", LogLevel::Error, "Could not set ", oldPath,
+                           " aside; it stays as it was");
             return false;
         }
     }
@@ -98,7 +100,8 @@ bool SoundDesignerModeController::RewritePreset(const std::string& oldPath, cons
         return true;
     }
     // The new file was not written: the old one comes back, with its database rows.
-    PresetLog::Log("preset", LogLevel::Error, "Saving ", record.mId.mName, " failed; ", oldPath, " is restored");
+    PresetLog::Log("preset", LogLevel::Error, "Saving ", record.mId.mName, " failed; ", oldPath,
+                   " is restored");
     if (MoveFile(backup, old))
     {
         fs::remove_all(backup.parent_path(), error);
@@ -201,7 +204,8 @@ void SoundDesignerModeController::SetInstrumentId(std::int32_t instrumentId)
     }
 }
 
-void SoundDesignerModeController::SetParameterForAll(const std::string& name, const std::string& value, bool create)
+void SoundDesignerModeController::SetParameterForAll(const std::string& name, const std::string& value,
+                                                     bool create)
 {
     SetStatus(eStatusProgress, "Setting all the presets for the parameter " + name);
     const std::vector<PresetDataId> selection = GetSelectedPresets();

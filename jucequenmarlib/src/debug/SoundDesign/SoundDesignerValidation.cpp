@@ -136,7 +136,8 @@ void SoundDesignerModeController::ValidatePack()
     mWarnings = ValidationReport(mPresetsRoot);
     PresetBrowserController& browser = RequireBrowserController();
     const std::vector<PresetDataId> selection = GetSelectedPresets();
-    const double step = selection.empty() ? 0.0 : kValidationProgressShare / static_cast<double>(selection.size());
+    const double step =
+        selection.empty() ? 0.0 : kValidationProgressShare / static_cast<double>(selection.size());
     for (const PresetDataId& id : selection)
     {
         if (IsCancelRequested())
@@ -160,8 +161,8 @@ void SoundDesignerModeController::ValidatePack()
             mErrors.AddIssue(eNewerFileVersion, display + kNewerFileVersionText, preset);
         const bool effect = IsEffect(preset.mId.mInstrumentId);
         bool modified = false;
-        ValidatePreset(mErrors, mWarnings, preset, GetPresetTypeTable(effect), GetCharacteristicsVocabulary(effect),
-                       {pack}, modified);
+        ValidatePreset(mErrors, mWarnings, preset, GetPresetTypeTable(effect),
+                       GetCharacteristicsVocabulary(effect), {pack}, modified);
         CheckPresetName(preset, mErrors, fs::path(display).filename().string());
         // The sample check of this product's preset manager finds nothing to report.
         if (mSpellChecker != nullptr)
@@ -201,7 +202,8 @@ bool SoundDesignerModeController::FixIssue(ValidationIssue& record)
     {
         std::string& comment = id.mComment;
         const std::locale& locale = std::locale::classic();
-        while (!comment.empty() && (std::isspace(comment.back(), locale) || std::isblank(comment.back(), locale)))
+        while (!comment.empty() &&
+               (std::isspace(comment.back(), locale) || std::isblank(comment.back(), locale)))
             comment.pop_back();
         comment += ".";
         return true;
@@ -211,7 +213,9 @@ bool SoundDesignerModeController::FixIssue(ValidationIssue& record)
     case eNameUnderscore:
     {
         static const std::map<int, std::pair<std::string, std::string>> kReplacements = {
-            {eNameOpeningSpace, {"( ", "("}}, {eNameClosingSpace, {" )", ")"}}, {eNameUnderscore, {"_", " "}}};
+            {eNameOpeningSpace, {"( ", "("}},
+            {eNameClosingSpace, {" )", ")"}},
+            {eNameUnderscore, {"_", " "}}};
         const auto& [from, to] = kReplacements.at(record.mType);
         ReplaceAll(id.mName, from, to);
         record.mPath = ReplaceTail(record.mPath, oldName, id.mName);
@@ -236,7 +240,8 @@ bool SoundDesignerModeController::FixIssue(ValidationIssue& record)
         }
         id.mPack = pack;
         record.mPath = ReplaceTail(record.mPath, oldPack + "/" + oldName, pack + "/" + oldName);
-        return record.mType == ePackUnderscore ? pack.find('_') == std::string::npos : AreWordsCapitalized(pack);
+        return record.mType == ePackUnderscore ? pack.find('_') == std::string::npos
+                                               : AreWordsCapitalized(pack);
     }
     case eVariation:
         for (int part = 0; part <= 2; ++part)
@@ -375,7 +380,8 @@ void SoundDesignerModeController::FixNextRecord(std::shared_ptr<std::vector<Vali
     }
     catch (const std::exception& error)
     {
-        PresetLog::Log("preset", LogLevel::Error, "Fixing ", record.mPreset.mId.mName, " failed: ", error.what());
+        PresetLog::Log("preset", LogLevel::Error, "Fixing ", record.mPreset.mId.mName,
+                       " failed: ", error.what());
         failed = true;
     }
     AddProgress(1.0 / static_cast<double>(records->size()));
