@@ -6,6 +6,7 @@
 namespace
 {
 using namespace SoundDesignTest;
+constexpr std::int32_t kHostInstrumentId = 60;
 
 const std::vector<PackPreset> kInstalled = {{"Voltage Garden", "Amber Bass"}};
 
@@ -89,6 +90,33 @@ TEST_F(BankImportTest, UnwritableFactoryPresetIsReportedAsAFailure)
     Import(WriteExportFile({"Glass One", "Glass Two"}), &SoundDesignerModeController::ImportAsFactoryBank);
     EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusError);
     EXPECT_EQ(Status().mText, "Cannot write 2 of 2 factory presets, please check the logs");
+}
+
+TEST_F(BankImportTest, HostPresetPartsAreCheckedOneByOne)
+{
+    PresetData host = RecordOf({"Delivery", "Layered", false});
+    ASSERT_TRUE(host.ConvertPresetToCorvaneSlot(1, 1));
+    ASSERT_TRUE(host.ReplaceCorvaneSlotWithPluginSingle(RecordOf({"Delivery", "Second Layer", false}), 2));
+    std::vector<PresetData> presets = {host};
+    const fs::path file = Root() / "incoming" / "host.tvxpack";
+    fs::create_directories(file.parent_path());
+    ASSERT_TRUE(Export(file, presets, nullptr, {}).mSuccess);
+
+    Import(file.string(), &SoundDesignerModeController::ImportAsFactoryBank);
+    EXPECT_EQ(Status().mText, "Successfully imported as Factory");
+    const PresetData written =
+        ReadBack(FileOf("Factory Bank", "Layered", true, GetInstrumentName(kHostInstrumentId, true)));
+    EXPECT_EQ(written.mId.mInstrumentId, kHostInstrumentId);
+    EXPECT_TRUE(written.mId.mIsFactory);
+
+    // A host preset whose second part cannot become a single ends the import there.
+    PresetData halfHost = RecordOf({"Delivery", "Half", false});
+    ASSERT_TRUE(halfHost.ConvertPresetToCorvaneSlot(1, 1));
+    halfHost.mChildren.resize(1);
+    presets = {halfHost};
+    ASSERT_TRUE(Export(file, presets, nullptr, {}).mSuccess);
+    Import(file.string(), &SoundDesignerModeController::ImportAsFactoryBank);
+    EXPECT_EQ(Status().mText, "Invalid Slot 2  for preset Half");
 }
 
 TEST_F(BankImportTest, UnreadableFileEndsEitherImport)
