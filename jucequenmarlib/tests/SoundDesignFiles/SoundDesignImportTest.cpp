@@ -2,6 +2,9 @@
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/Export/PresetExport.h"
+#include "Samples/SamplesLog.h"
+
+#include <atomic>
 
 namespace
 {
@@ -65,8 +68,20 @@ TEST_F(BankImportTest, SinglePresetBecomesTheDefaultTemplate)
     EXPECT_FALSE(written.mId.mIsFavorite);
 }
 
+struct SampleErrorCounter : Quenmar::ILogObserver
+{
+    void OnMessage(std::string_view, int level, const std::string&) override
+    {
+        mErrors += level >= Quenmar::LogLevel::Error ? 1 : 0;
+    }
+    std::atomic<int> mErrors{0};
+};
+
 TEST_F(BankImportTest, FactoryBankIsWrittenUnderTheBankName)
 {
+    // Without the checkout nothing about samples is checked or reported.
+    SampleErrorCounter sampleLog;
+    Quenmar::JuceQuenmarLib::SamplesLog::SetObserver(&sampleLog);
     Import(WriteExportFile({"Glass One", "Glass Two"}), &SoundDesignerModeController::ImportAsFactoryBank);
     // Without the checkout no sample is checked: the import succeeds.
     EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusSuccess);
@@ -80,6 +95,8 @@ TEST_F(BankImportTest, FactoryBankIsWrittenUnderTheBankName)
         EXPECT_FALSE(written.mId.mIsFavorite);
         EXPECT_TRUE(InDatabase(name));
     }
+    Quenmar::JuceQuenmarLib::SamplesLog::SetObserver(nullptr);
+    EXPECT_EQ(sampleLog.mErrors.load(), 0);
 }
 
 TEST_F(BankImportTest, UnwritableFactoryPresetIsReportedAsAFailure)

@@ -121,6 +121,16 @@ void SoundDesignerModeController::ImportAsDefaultBank()
 std::string SoundDesignerModeController::CheckFactorySamples(PresetData& preset, bool& changed)
 {
     changed = false;
+    const FactorySampleFolders folders =
+        GetFactorySampleFolders(Resources::GetInstance().GetModulePath(),
+                                Resources::GetInstance().GetResourcesFolder(), preset.mId.mInstrumentId);
+    // Only a machine with the checkout has a sample description to read; elsewhere
+    // nothing is checked (and no missing description is reported for every preset).
+    boost::system::error_code error;
+    if (!fs::exists(folders.mFactorySampleFolder, error))
+    {
+        return {};
+    }
     SampleDescription description;
     try
     {
@@ -129,9 +139,10 @@ std::string SoundDesignerModeController::CheckFactorySamples(PresetData& preset,
             return {};
         }
     }
-    catch (const std::exception& error)
+    catch (const std::exception& exception)
     {
-        PresetLog::Log("sample", LogLevel::Error, "The sample description cannot be read: ", error.what());
+        PresetLog::Log("sample", LogLevel::Error,
+                       "The sample description cannot be read: ", exception.what());
         return {};
     }
     std::vector<SampleSlot> slots;
@@ -139,9 +150,6 @@ std::string SoundDesignerModeController::CheckFactorySamples(PresetData& preset,
     {
         slots.push_back({sample.mParam, sample.mPreview == 1});
     }
-    const FactorySampleFolders folders =
-        GetFactorySampleFolders(Resources::GetInstance().GetModulePath(),
-                                Resources::GetInstance().GetResourcesFolder(), preset.mId.mInstrumentId);
     return SoundDesignManager::CheckFactorySamples(preset, slots, folders, changed);
 }
 
