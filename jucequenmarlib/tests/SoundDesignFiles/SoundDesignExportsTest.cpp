@@ -121,6 +121,34 @@ TEST_F(PackExportTest, InAppPackageHoldsPresetsArchiveListsAndZip)
     EXPECT_EQ(files.count("recommendation/Voltage Garden_GENERATED.txt"), 1u);
 }
 
+TEST_F(PackExportTest, UnreadablePresetIsListedAndTheInAppExportReportsIt)
+{
+    fs::remove(FileOf("Voltage Garden", "Basalt Pad"));
+    Run(&SoundDesignerModeController::ExportInApp);
+    EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusError);
+    EXPECT_EQ(Status().mText, "Error Voltage Garden : Check _CONVERSION_INVALID.txt");
+    const auto& issues = mController->GetErrors().GetIssues();
+    ASSERT_EQ(issues.count(43), 1u);
+    ASSERT_EQ(issues.at(43).size(), 1u);
+    EXPECT_EQ(issues.at(43).front().mMessage,
+              GetInstrumentName(kProductInstrumentId, true) + "/Factory/Voltage Garden/Basalt Pad");
+    // The readable presets are still packed.
+    EXPECT_TRUE(fs::exists(DatedFolder().string() + ".zip"));
+}
+
+TEST_F(PackExportTest, CancelledCsvExportSaysSo)
+{
+    RunAndWait(
+        [this]
+        {
+            mController->CancelTask();
+            mController->ExportPackCsv();
+        });
+    EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusProgress);
+    EXPECT_EQ(Status().mText, "Export cancelled");
+    EXPECT_EQ(FileLines(Desktop() / "Voltage Garden.csv").size(), 1u);
+}
+
 TEST_F(PackExportTest, InAppStopsAtAMissingSample)
 {
     const fs::path missing = Root() / "samples" / "Gone.wav";
