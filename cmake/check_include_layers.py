@@ -44,6 +44,9 @@ LAYERS = [
     ("engine-modules", "processor/src/modules/", ["engine-core", "engine-tables", "basictools", "platform"]),
     # The UI framework, bottom up.
     ("jql-undo", "jucequenmarlib/src/Undo/", []),
+    # The sound-designer mode's controller on the preset manager, the browser's controller and the samples.
+    ("jql-sounddesign", "jucequenmarlib/src/debug/SoundDesign/",
+     ["jql-presetbrowser", "jql-userpresets", "jql-samples", "jql-preset", "basictools", "platform"]),
     ("jql-debug", "jucequenmarlib/src/debug/", ["basictools", "platform"]),
     ("jql-preset", "jucequenmarlib/src/Preset/", ["basictools", "platform", "ziptool"]),
     # The toolbar preset browser's presets from the preset browser's controller.

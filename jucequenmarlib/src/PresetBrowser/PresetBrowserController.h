@@ -496,6 +496,8 @@ public:
     virtual bool IsCurrentPresetOutsidePlaylist() const;
     /// The toolbar's preset file extensions ("*.a;*.b" for the import dialog).
     void SetPresetExtensions(const std::string& extension, const std::string& backupExtension);
+    /// The export file extension the toolbar gave (without the dot).
+    const std::string& GetPresetExtension() const { return mPresetExtension; }
     void BuildImportFilePattern();
     const std::string& GetImportFilePattern() const { return mImportFilePattern; }
     /// Saves the current preset with `identity` as its own (part 0, as this

@@ -1,0 +1,370 @@
+#include "debug/SoundDesign/SoundDesignerModeController.h"
+
+#include "Preset/PresetLog.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "resources/Resources.h"
+#include "stlutils/PathUtils.h"
+
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Quenmar::JuceQuenmarLib::SoundDesignManager
+{
+
+namespace
+{
+const std::string kAffixFile = "dictionary/en_US.aff";
+const std::string kDictionaryFile = "dictionary/en_US.dic";
+const std::string kProductWordsFile = "dictionary/en_US_quenmar.dic";
+constexpr unsigned kAnyInstrument = 105;
+constexpr int kAnyMode = 2;
+constexpr int kAnyOrigin = 2;
+/// How long a save sleeps between two tries for the message-manager lock.
+constexpr int kLockRetryMs = 1;
+
+/// The full path of a resource file, or empty when it is not a file.
+std::string FindResourceFile(const std::string& name)
+{
+    std::string folder;
+    if (!Resources::GetInstance().FindFile(name, folder, false))
+        return {};
+    const std::string path = folder + name;
+    return IsExistingFile(path) ? path : std::string();
+}
+} // namespace
+
+SoundDesignerModeController::SoundDesignerModeController(PresetManager* presetManager,
+                                                         std::int32_t instrumentId)
+    : mPresetManager(presetManager), mInstrumentId(instrumentId),
+      mResourcesFolder(Resources::GetInstance().GetResourcesFolderIfSet())
+{
+    if (mPresetManager != nullptr)
+        mPresetsRoot = mPresetManager->GetPresetsRoot();
+    mErrors = ValidationReport(mPresetsRoot);
+    mWarnings = ValidationReport(mPresetsRoot);
+    const std::string affix = FindResourceFile(kAffixFile);
+    const std::string dictionary = FindResourceFile(kDictionaryFile);
+    if (affix.empty() || dictionary.empty())
+        return;
+    mSpellChecker = std::make_unique<HunspellSpellChecker>(affix, dictionary);
+    const std::string words = FindResourceFile(kProductWordsFile);
+    if (!words.empty() && !mSpellChecker->AddDictionary(words))
+        PresetLog::Log("preset", LogLevel::Error, "The product word list was refused: ", words);
+}
+
+SoundDesignerModeController::~SoundDesignerModeController()
+{
+    mTaskState.store(eTaskCancelRequested);
+    {
+        // A task waiting for the message-manager lock would wait for this
+        // (message) thread forever: it is told to give up first.
+        const std::lock_guard<std::mutex> guard(mLockWaitMutex);
+        mStopping.store(true);
+        if (mAbortLockWait)
+            mAbortLockWait();
+    }
+    JoinWorker();
+    mAlive.reset();
+}
+
+void SoundDesignerModeController::ValidatePresetHook(ValidationReport& errors, ValidationReport& warnings,
+                                                     PresetData& preset)
+{
+    (void)errors;
+    (void)warnings;
+    (void)preset;
+}
+
+void SoundDesignerModeController::RunTask(Task task, bool asynchronous)
+{
+    if (!asynchronous)
+    {
+        mProgress.store(0.0);
+        mTaskState.store(eTaskRunning);
+        ShowInfoBar();
+        RunGuarded(task);
+        NotifyTaskFinished();
+        mTaskState.store(eTaskFinished);
+        return;
+    }
+    switch (mTaskState.load())
+    {
+    case eTaskRunning:
+        SetStatus(eStatusProgress, "A task is running. Wait or cancel it");
+        ShowInfoBar();
+        return;
+    case eTaskIdle:
+        JoinWorker();
+        mProgress.store(0.0);
+        mTaskState.store(eTaskRunning);
+        ShowInfoBar();
+        StartWorker(std::move(task));
+        return;
+    default:
+        // A cancelled task still finishing, or a finished one not yet acknowledged.
+        return;
+    }
+}
+
+void SoundDesignerModeController::StartWorker(Task task)
+{
+    mWorker = std::thread(
+        [this, task = std::move(task)]
+        {
+            PresetBrowserController* browser =
+                mPresetManager != nullptr ? mPresetManager->GetPresetBrowserController() : nullptr;
+            RunGuarded(task);
+            // The database wants every thread's own connection closed before the thread ends.
+            if (browser != nullptr)
+                browser->GetModel().GetDatabase().CloseThreadConnection();
+            mTaskState.store(eTaskFinished);
+        });
+}
+
+void SoundDesignerModeController::JoinWorker()
+{
+    if (mWorker.joinable())
+        mWorker.join();
+}
+
+void SoundDesignerModeController::RunGuarded(const Task& task)
+{
+    try
+    {
+        task();
+    }
+    catch (const std::exception& error)
+    {
+        PresetLog::Log("preset", LogLevel::Error, "Sound designer task failed: ", error.what());
+        SetStatus(eStatusError, error.what());
+    }
+    catch (...)
+    {
+        PresetLog::Log("preset", LogLevel::Error, "Sound designer task failed with an unknown error");
+        SetStatus(eStatusError, "The task failed");
+    }
+}
+
+void SoundDesignerModeController::SetStatus(std::int32_t code, const std::string& text)
+{
+    const std::lock_guard<std::mutex> guard(mStatusMutex);
+    mStatus.mCode = code;
+    mStatus.mText = text;
+}
+
+SoundDesignerModeController::Status SoundDesignerModeController::GetStatus() const
+{
+    const std::lock_guard<std::mutex> guard(mStatusMutex);
+    return mStatus;
+}
+
+std::string SoundDesignerModeController::GetPackName() const
+{
+    const std::lock_guard<std::mutex> guard(mStatusMutex);
+    return mPackName;
+}
+
+void SoundDesignerModeController::AddProgress(double step)
+{
+    double current = mProgress.load();
+    while (!mProgress.compare_exchange_weak(current, current + step))
+    {
+    }
+}
+
+void SoundDesignerModeController::PostToMessageThread(std::function<void()> callback)
+{
+    const std::weak_ptr<SoundDesignerModeController*> alive = mAlive;
+    juce::MessageManager::callAsync(
+        [alive, callback = std::move(callback)]
+        {
+            if (alive.lock() != nullptr)
+                callback();
+        });
+}
+
+void SoundDesignerModeController::ShowInfoBar()
+{
+    auto* manager = juce::MessageManager::getInstanceWithoutCreating();
+    if (manager != nullptr && !manager->isThisTheMessageThread())
+    {
+        PostToMessageThread([this] { ShowInfoBar(); });
+        return;
+    }
+    if (mInfoBar != nullptr)
+        mInfoBar->ShowWithCancel(kInfoBarTimerMs);
+}
+
+void SoundDesignerModeController::NotifyPackSelected()
+{
+    for (ObserverSoundDesigner* observer : mObservers)
+        observer->OnPackSelected();
+}
+
+void SoundDesignerModeController::NotifyTaskFinished()
+{
+    for (ObserverSoundDesigner* observer : mObservers)
+        observer->OnTaskFinished(mCurrentPage);
+}
+
+bool SoundDesignerModeController::AcknowledgeFinishedTask()
+{
+    std::int32_t finished = eTaskFinished;
+    if (!mTaskState.compare_exchange_strong(finished, eTaskIdle))
+        return false;
+    JoinWorker();
+    NotifyTaskFinished();
+    return true;
+}
+
+void SoundDesignerModeController::CancelTask()
+{
+    std::int32_t running = eTaskRunning;
+    mTaskState.compare_exchange_strong(running, eTaskCancelRequested);
+}
+
+PresetBrowserController& SoundDesignerModeController::RequireBrowserController() const
+{
+    PresetBrowserController* browser =
+        mPresetManager != nullptr ? mPresetManager->GetPresetBrowserController() : nullptr;
+    if (browser == nullptr)
+        throw std::runtime_error(kNoBrowserController);
+    // A task reaches the database from the worker thread: it needs a connection of its own.
+    browser->ConnectCallingThread();
+    return *browser;
+}
+
+bool SoundDesignerModeController::SelectPack(const std::string& name)
+{
+    SetStatus(eStatusSuccess, "Loading Pack " + name);
+    {
+        const std::lock_guard<std::mutex> guard(mStatusMutex);
+        if (name == kFullResultList || name == kFromSelection)
+        {
+            mUseResultList = true;
+            mSelectionOnly = name == kFromSelection;
+            mPackName = kFullResultList;
+        }
+        else
+        {
+            mUseResultList = false;
+            mSelectionOnly = false;
+            mPackName = name;
+        }
+    }
+    const bool found = !GetSelectedPresets().empty();
+    if (found)
+        SetStatus(eStatusSuccess, "Selected Pack " + name);
+    else
+        SetStatus(eStatusError, "No Preset in bank " + name);
+    NotifyPackSelected();
+    ShowInfoBar();
+    return found;
+}
+
+std::vector<std::string> SoundDesignerModeController::GetPackNames()
+{
+    std::vector<std::string> names =
+        RequireBrowserController().GetBankNames(kAnyOrigin, kAnyMode, kProductInstrumentId);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<PresetDataId> SoundDesignerModeController::GetSelectedPresets()
+{
+    PresetBrowserController& browser = RequireBrowserController();
+    std::vector<PresetDataId> selection;
+    const std::string pack = GetPackName();
+    if (mUseResultList)
+    {
+        const PresetBrowserModel& model = browser.GetModel();
+        std::vector<std::string> paths;
+        if (mSelectionOnly)
+        {
+            if (!browser.IsListActivated() || model.mSelectedRows.empty())
+            {
+                SetStatus(eStatusError, "Unable to get presets from the result list selection");
+                return {};
+            }
+            paths = model.GetFilePathsAt(model.mSelectedRows);
+        }
+        else
+        {
+            for (const PresetResultRow& row : model.GetResultRows())
+                paths.push_back(row.mFilePath);
+        }
+        for (const std::string& path : paths)
+        {
+            PresetDataId id;
+            if (PresetData::ReadPresetId(path, id, PresetData::eReadDefault))
+                selection.push_back(std::move(id));
+        }
+        return selection;
+    }
+    if (pack.empty())
+    {
+        SetStatus(eStatusError, "Please select a pack");
+        return {};
+    }
+    const int instrument =
+        mInstrumentId == kHostInstrumentId ? static_cast<int>(kAnyInstrument) : mInstrumentId;
+    return browser.GetPresetsByTypesAndPacks(kAnyMode, pack, kAnyOrigin, "", instrument, "", {}, false);
+}
+
+bool SoundDesignerModeController::SavePresetLocked(const PresetData& preset)
+{
+    if (mPresetManager == nullptr || juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+    {
+        PresetLog::Log("preset", LogLevel::Error, "No message thread to save ", preset.mId.mName, " on");
+        return false;
+    }
+    juce::MessageManager::Lock lock;
+    {
+        const std::lock_guard<std::mutex> guard(mLockWaitMutex);
+        if (mStopping.load())
+            return false;
+        mAbortLockWait = [&lock] { lock.abort(); };
+    }
+    bool locked = false;
+    while (!locked && !mStopping.load())
+    {
+        locked = lock.tryEnter();
+        if (!locked)
+            std::this_thread::sleep_for(std::chrono::milliseconds(kLockRetryMs));
+    }
+    {
+        const std::lock_guard<std::mutex> guard(mLockWaitMutex);
+        mAbortLockWait = nullptr;
+    }
+    if (!locked)
+    {
+        PresetLog::Log("preset", LogLevel::Error, "The save of ", preset.mId.mName,
+                       " was given up: the sound design window closed");
+        return false;
+    }
+    bool saved = false;
+    try
+    {
+        if (PresetBrowserController* browser = mPresetManager->GetPresetBrowserController())
+            browser->ConnectCallingThread();
+        saved = mPresetManager->SavePresetFileAndUpdatePresetList(preset, 0, true, true).mOk;
+    }
+    catch (const std::exception& error)
+    {
+        PresetLog::Log("preset", LogLevel::Error, "Saving ", preset.mId.mName, " failed: ", error.what());
+    }
+    lock.exit();
+    return saved;
+}
+
+void SoundDesignerModeController::DeletePresetByPath(const std::string& path)
+{
+    PresetBrowserController& browser = RequireBrowserController();
+    const std::int64_t key = browser.GetModel().GetPresetKeyFromPath(path);
+    browser.DeletePreset(std::to_string(key), path);
+}
+
+} // namespace Quenmar::JuceQuenmarLib::SoundDesignManager

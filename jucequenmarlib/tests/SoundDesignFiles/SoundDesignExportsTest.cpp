@@ -1,0 +1,247 @@
+#include "SoundDesignExportsSupport.h"
+
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/Export/PresetExport.h"
+
+#include <Poco/Zip/ZipArchive.h>
+
+#include <algorithm>
+
+namespace
+{
+using namespace SoundDesignTest;
+
+const std::vector<PackPreset> kPack = {
+    {"Voltage Garden", "Amber Bass"},
+    {"Voltage Garden", "Basalt Pad", true, 5, "Warm; bright"},
+    {"Voltage Garden", "Cobalt Lead"},
+    {"My Bank", "Ember Keys", false},
+};
+
+class PackExportTest : public ExportFixture
+{
+protected:
+    void SetUp() override
+    {
+        Fill(kPack);
+        ASSERT_TRUE(mController->SelectPack("Voltage Garden"));
+    }
+
+    /// The one dated folder of the pack's in-app export.
+    fs::path DatedFolder() const
+    {
+        for (const fs::directory_entry& entry : fs::directory_iterator(Desktop() / "Voltage Garden_InApp"))
+            if (fs::is_directory(entry.path()))
+                return entry.path();
+        return {};
+    }
+};
+
+TEST_F(PackExportTest, PackInfoLandsOnTheDesktopWithoutASetting)
+{
+    Run(&SoundDesignerModeController::ExportPackInfoYaml);
+    EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusSuccess);
+    EXPECT_EQ(Status().mText, "Successfully exported Voltage Garden to .YAML");
+    EXPECT_DOUBLE_EQ(mController->GetProgress(), 1.0);
+    EXPECT_EQ(mController->GetExportFolder(), Desktop().string());
+
+    const std::vector<std::string> lines = FileLines(Desktop() / "Voltage Garden_info.yml");
+    ASSERT_GT(lines.size(), 30u);
+    EXPECT_EQ(lines[4], "  name: Voltage Garden");
+    EXPECT_EQ(lines[7], "  sound_designer: Orvine Kessal , ");
+    EXPECT_EQ(lines[8], "  preset_count: 3");
+    for (const std::string name : {"Amber Bass", "Basalt Pad", "Cobalt Lead"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "    - " + name), lines.end()) << name;
+}
+
+TEST_F(PackExportTest, FilesThatCannotBeCreatedAreReportedAsErrors)
+{
+    fs::remove_all(Desktop());
+    using Operation = void (SoundDesignerModeController::*)();
+    for (const Operation operation :
+         {&SoundDesignerModeController::ExportPackInfoYaml, &SoundDesignerModeController::ExportPackCsv,
+          &SoundDesignerModeController::ExportComments, &SoundDesignerModeController::ExportSpellIssues})
+    {
+        Run(operation);
+        EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusError);
+        EXPECT_EQ(Status().mText, "Error when trying to open file");
+    }
+}
+
+TEST_F(PackExportTest, PackCsvHasAHeaderAndOneRowPerPreset)
+{
+    Run(&SoundDesignerModeController::ExportPackCsv);
+    EXPECT_EQ(Status().mText, "Successfully exported to CSV");
+    const std::string instrument = GetInstrumentName(kProductInstrumentId, false);
+    const std::vector<std::string> lines = FileLines(Desktop() / "Voltage Garden.csv");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Preset;Designer;Bank;Instrument;Type;Subtype;Artist;Comment;");
+    std::vector<std::string> rows(lines.begin() + 1, lines.end());
+    std::sort(rows.begin(), rows.end());
+    const std::string common = ";Orvine Kessal;Voltage Garden;" + instrument + ";Pad;Warm Pad;;";
+    EXPECT_EQ(rows, (std::vector<std::string>{"Amber Bass" + common + "A warm pad with a slow attack.",
+                                              "Basalt Pad" + common + "Warm. bright",
+                                              "Cobalt Lead" + common + "A warm pad with a slow attack."}));
+}
+
+TEST_F(PackExportTest, InAppPackageHoldsPresetsArchiveListsAndZip)
+{
+    mBrowser->SetPresetExtensions("tvxpack", "");
+    Run(&SoundDesignerModeController::ExportInApp);
+    EXPECT_EQ(Status().mText, "Successfully exported Voltage Garden to InApp");
+    EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusSuccess);
+
+    const fs::path dated = DatedFolder();
+    ASSERT_FALSE(dated.empty());
+    EXPECT_EQ(dated.filename().string().size(), std::string("20240305_09h07").size());
+    const std::string slug =
+        std::string(InstrumentTables::GetDefault().GetRow(kProductInstrumentId)->mSecondKey);
+    for (const std::string name : {"Amber Bass", "Basalt Pad", "Cobalt Lead"})
+        EXPECT_TRUE(fs::is_regular_file(dated / "presets" / slug / name)) << name;
+    EXPECT_TRUE(fs::is_regular_file(dated / "Voltage Garden.tvxpack"));
+    EXPECT_EQ(FileText(dated / "recommendation" / "dataset_mfcc.json"), "null");
+
+    const std::string instrument = GetInstrumentName(kProductInstrumentId, true);
+    std::vector<std::string> list = FileLines(dated / "recommendation" / "Voltage Garden_GENERATED.txt");
+    std::sort(list.begin(), list.end());
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0], "Voltage Garden/Amber Bass - " + instrument + " - Path : " + instrument +
+                           "/Factory/Voltage Garden/Amber Bass");
+
+    // The archive beside the dated folder holds its content at its root.
+    std::ifstream zip(dated.string() + ".zip", std::ios::binary);
+    ASSERT_TRUE(zip.good());
+    Poco::Zip::ZipArchive archive(zip);
+    std::set<std::string> files;
+    for (auto it = archive.fileInfoBegin(); it != archive.fileInfoEnd(); ++it)
+        if (it->second.isFile())
+            files.insert(it->first);
+    EXPECT_EQ(files.count("presets/" + slug + "/Basalt Pad"), 1u);
+    EXPECT_EQ(files.count("Voltage Garden.tvxpack"), 1u);
+    EXPECT_EQ(files.count("recommendation/Voltage Garden_GENERATED.txt"), 1u);
+}
+
+TEST_F(PackExportTest, UnreadablePresetIsListedAndTheInAppExportReportsIt)
+{
+    fs::remove(FileOf("Voltage Garden", "Basalt Pad"));
+    Run(&SoundDesignerModeController::ExportInApp);
+    EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusError);
+    EXPECT_EQ(Status().mText, "Error Voltage Garden : Check _CONVERSION_INVALID.txt");
+    const auto& issues = mController->GetErrors().GetIssues();
+    ASSERT_EQ(issues.count(43), 1u);
+    ASSERT_EQ(issues.at(43).size(), 1u);
+    EXPECT_EQ(issues.at(43).front().mMessage,
+              GetInstrumentName(kProductInstrumentId, true) + "/Factory/Voltage Garden/Basalt Pad");
+    // The readable presets are still packed.
+    EXPECT_TRUE(fs::exists(DatedFolder().string() + ".zip"));
+}
+
+TEST_F(PackExportTest, CancelledCsvExportSaysSo)
+{
+    RunAndWait(
+        [this]
+        {
+            mController->CancelTask();
+            mController->ExportPackCsv();
+        });
+    EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusProgress);
+    EXPECT_EQ(Status().mText, "Export cancelled");
+    EXPECT_EQ(FileLines(Desktop() / "Voltage Garden.csv").size(), 1u);
+}
+
+TEST_F(PackExportTest, InAppStopsAtAMissingSample)
+{
+    const fs::path missing = Root() / "samples" / "Gone.wav";
+    mManager.SetExportCollector(
+        [missing](PresetData&, std::vector<FileToExport>& files) {
+            files.push_back({missing, "Tarvex3/Gone.wav", {}});
+        });
+    Run(&SoundDesignerModeController::ExportInApp);
+    EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusError);
+    EXPECT_EQ(Status().mText, "Error ! The sample " + missing.string() + " doesn't exist");
+    EXPECT_DOUBLE_EQ(mController->GetProgress(), 1.0);
+    const fs::path dated = DatedFolder();
+    EXPECT_FALSE(fs::exists(dated.string() + ".zip"));
+}
+
+TEST_F(PackExportTest, InAppCopiesSamplesBelowTheirInstrumentsSlug)
+{
+    const fs::path sample = Root() / "samples" / "Air.wav";
+    fs::create_directories(sample.parent_path());
+    std::ofstream(sample.string()) << "RIFF";
+    mManager.SetExportCollector(
+        [sample](PresetData&, std::vector<FileToExport>& files) {
+            files.push_back({sample, "Tarvex3/Pads/Air.wav", {}});
+        });
+    Run(&SoundDesignerModeController::ExportInApp);
+    const std::string slug =
+        std::string(InstrumentTables::GetDefault().GetRow(kProductInstrumentId)->mSecondKey);
+    EXPECT_EQ(FileText(DatedFolder() / "samples" / slug / "Pads" / "Air.wav"), "RIFF");
+}
+
+class RecommendationTest : public ExportFixture
+{
+protected:
+    void SetUp() override
+    {
+        Fill(kPack);
+        fs::create_directories(Desktop() / "recommendation");
+    }
+    bool Generate(bool check, bool dataSet, bool forceFalse)
+    {
+        bool result = false;
+        RunAndWait(
+            [&] {
+                result =
+                    mController->GenerateRecommendationLists(Desktop(), false, check, dataSet, forceFalse);
+            });
+        return result;
+    }
+};
+
+TEST_F(RecommendationTest, CheckRunOverABankListsEveryPreset)
+{
+    ASSERT_TRUE(mController->SelectPack("Voltage Garden"));
+    EXPECT_FALSE(Generate(true, false, false));
+    EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusProgress);
+    EXPECT_EQ(Status().mText, "Failed to generate 3 files");
+    EXPECT_EQ(FileLines(Desktop() / "recommendation" / "Voltage Garden_CHECKED.txt").size(), 3u);
+    EXPECT_FALSE(fs::exists(Desktop() / "recommendation" / "dataset_mfcc.json"));
+}
+
+TEST_F(RecommendationTest, GenerationRunSucceedsUnlessForcedToFail)
+{
+    ASSERT_TRUE(mController->SelectPack("Voltage Garden"));
+    EXPECT_TRUE(Generate(false, true, false));
+    EXPECT_EQ(Status().mText, "Generated 3 / 3 files");
+    EXPECT_EQ(FileText(Desktop() / "recommendation" / "dataset_mfcc.json"), "null");
+    EXPECT_FALSE(Generate(false, false, true));
+    EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusSuccess);
+}
+
+TEST_F(RecommendationTest, ResultListSourceGivesAnEmptyList)
+{
+    mController->SelectPack("Full Result List");
+    EXPECT_TRUE(Generate(false, true, false));
+    EXPECT_EQ(Status().mText, "Generated 0 / 0 files");
+    EXPECT_TRUE(fs::exists(Desktop() / "recommendation" / "dataset_mfcc.json"));
+    EXPECT_FALSE(fs::exists(Desktop() / "recommendation" / "Full Result List_GENERATED.txt"));
+}
+
+TEST_F(RecommendationTest, CancelledWalkKeepsItsStatusAndTheLinesDone)
+{
+    ASSERT_TRUE(mController->SelectPack("Voltage Garden"));
+    bool result = true;
+    RunAndWait(
+        [&]
+        {
+            mController->CancelTask();
+            result = mController->GenerateRecommendationLists(Desktop(), false, false, false, false);
+        });
+    EXPECT_FALSE(result);
+    EXPECT_EQ(Status().mText, "Generation cancelled, done 0/3");
+    EXPECT_DOUBLE_EQ(mController->GetProgress(), 1.0);
+    EXPECT_FALSE(fs::exists(Desktop() / "recommendation" / "Voltage Garden_GENERATED.txt"));
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+#include "SoundDesignExportsSupport.h"
+
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/Export/PresetExport.h"
+#include "Samples/SamplesLog.h"
+
+#include <atomic>
+
+namespace
+{
+using namespace SoundDesignTest;
+constexpr std::int32_t kHostInstrumentId = 60;
+
+const std::vector<PackPreset> kInstalled = {{"Voltage Garden", "Amber Bass"}};
+
+class BankImportTest : public ExportFixture
+{
+protected:
+    void SetUp() override { Fill(kInstalled); }
+
+    /// A designer's export file holding presets of the named bank.
+    std::string WriteExportFile(const std::vector<std::string>& names)
+    {
+        std::vector<PresetData> presets;
+        for (const std::string& name : names)
+        {
+            PresetData preset = RecordOf({"Delivery", name, false});
+            preset.mId.mIsFavorite = true;
+            preset.mId.mCharacteristics["Styles"] = {"Warm"};
+            presets.push_back(preset);
+        }
+        const fs::path file = Root() / "incoming" / "delivery.tvxpack";
+        fs::create_directories(file.parent_path());
+        EXPECT_TRUE(Export(file, presets, nullptr, {}).mSuccess);
+        return file.string();
+    }
+
+    void Import(const std::string& file, void (SoundDesignerModeController::*operation)())
+    {
+        mController->SetImportFilePath(file);
+        mController->SetImportBankName("Factory Bank");
+        Run(operation);
+    }
+
+    bool InDatabase(const std::string& name) { return mBrowser->PresetNameExists(name); }
+};
+
+TEST_F(BankImportTest, DefaultBankNeedsExactlyOnePreset)
+{
+    Import(WriteExportFile({"Glass One", "Glass Two"}), &SoundDesignerModeController::ImportAsDefaultBank);
+    EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusError);
+    EXPECT_EQ(Status().mText, "Should have only one preset");
+    EXPECT_TRUE(InDatabase("Glass One"));
+    EXPECT_TRUE(InDatabase("Glass Two"));
+}
+
+TEST_F(BankImportTest, SinglePresetBecomesTheDefaultTemplate)
+{
+    Import(WriteExportFile({"Glass One"}), &SoundDesignerModeController::ImportAsDefaultBank);
+    EXPECT_EQ(Status().mText, "Successfully imported as Default preset");
+    const PresetData written = ReadBack(FileOf("Factory", "Default"));
+    EXPECT_EQ(written.mId.mName, "Default");
+    EXPECT_EQ(written.mId.mPack, "Factory");
+    EXPECT_EQ(written.mId.mType, "Template");
+    EXPECT_TRUE(written.mId.mSubtype.empty());
+    EXPECT_TRUE(written.mId.mCharacteristics.empty());
+    EXPECT_TRUE(written.mId.mIsFactory);
+    EXPECT_FALSE(written.mId.mIsFavorite);
+}
+
+struct SampleErrorCounter : Quenmar::ILogObserver
+{
+    void OnMessage(std::string_view, int level, const std::string&) override
+    {
+        mErrors += level >= Quenmar::LogLevel::Error ? 1 : 0;
+    }
+    std::atomic<int> mErrors{0};
+};
+
+TEST_F(BankImportTest, FactoryBankIsWrittenUnderTheBankName)
+{
+    // Without the checkout nothing about samples is checked or reported.
+    SampleErrorCounter sampleLog;
+    Quenmar::JuceQuenmarLib::SamplesLog::SetObserver(&sampleLog);
+    Import(WriteExportFile({"Glass One", "Glass Two"}), &SoundDesignerModeController::ImportAsFactoryBank);
+    // Without the checkout no sample is checked: the import succeeds.
+    EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusSuccess);
+    EXPECT_EQ(Status().mText, "Successfully imported as Factory");
+    EXPECT_DOUBLE_EQ(mController->GetProgress(), 1.0);
+    for (const std::string name : {"Glass One", "Glass Two"})
+    {
+        const PresetData written = ReadBack(FileOf("Factory Bank", name));
+        EXPECT_EQ(written.mId.mPack, "Factory Bank");
+        EXPECT_TRUE(written.mId.mIsFactory);
+        EXPECT_FALSE(written.mId.mIsFavorite);
+        EXPECT_TRUE(InDatabase(name));
+    }
+    Quenmar::JuceQuenmarLib::SamplesLog::SetObserver(nullptr);
+    EXPECT_EQ(sampleLog.mErrors.load(), 0);
+}
+
+TEST_F(BankImportTest, UnwritableFactoryPresetIsReportedAsAFailure)
+{
+    // A file where the bank's folder must go: no preset of the bank can be written.
+    fs::create_directories(FileOf("Factory Bank", "x").parent_path().parent_path());
+    std::ofstream(FileOf("Factory Bank", "x").parent_path().string()) << "in the way";
+    Import(WriteExportFile({"Glass One", "Glass Two"}), &SoundDesignerModeController::ImportAsFactoryBank);
+    EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusError);
+    EXPECT_EQ(Status().mText, "Cannot write 2 of 2 factory presets, please check the logs");
+}
+
+TEST_F(BankImportTest, HostPresetPartsAreCheckedOneByOne)
+{
+    PresetData host = RecordOf({"Delivery", "Layered", false});
+    ASSERT_TRUE(host.ConvertPresetToCorvaneSlot(1, 1));
+    ASSERT_TRUE(host.ReplaceCorvaneSlotWithPluginSingle(RecordOf({"Delivery", "Second Layer", false}), 2));
+    std::vector<PresetData> presets = {host};
+    const fs::path file = Root() / "incoming" / "host.tvxpack";
+    fs::create_directories(file.parent_path());
+    ASSERT_TRUE(Export(file, presets, nullptr, {}).mSuccess);
+
+    Import(file.string(), &SoundDesignerModeController::ImportAsFactoryBank);
+    EXPECT_EQ(Status().mText, "Successfully imported as Factory");
+    const PresetData written =
+        ReadBack(FileOf("Factory Bank", "Layered", true, GetInstrumentName(kHostInstrumentId, true)));
+    EXPECT_EQ(written.mId.mInstrumentId, kHostInstrumentId);
+    EXPECT_TRUE(written.mId.mIsFactory);
+
+    // A host preset whose second part cannot become a single ends the import there.
+    PresetData halfHost = RecordOf({"Delivery", "Half", false});
+    ASSERT_TRUE(halfHost.ConvertPresetToCorvaneSlot(1, 1));
+    halfHost.mChildren.resize(1);
+    presets = {halfHost};
+    ASSERT_TRUE(Export(file, presets, nullptr, {}).mSuccess);
+    Import(file.string(), &SoundDesignerModeController::ImportAsFactoryBank);
+    EXPECT_EQ(Status().mText, "Invalid Slot 2  for preset Half");
+}
+
+TEST_F(BankImportTest, UnreadableFileEndsEitherImport)
+{
+    const std::string file = (Root() / "not-an-export.tvxpack").string();
+    std::ofstream(file) << "plain text";
+    for (const auto operation : {&SoundDesignerModeController::ImportAsDefaultBank,
+                                 &SoundDesignerModeController::ImportAsFactoryBank})
+    {
+        Import(file, operation);
+        EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusError);
+        EXPECT_EQ(Status().mText, "Error when trying to open file");
+        Import((Root() / "missing.tvxpack").string(), operation);
+        EXPECT_EQ(Status().mText, "Error when trying to open file");
+    }
+    EXPECT_FALSE(fs::exists(FileOf("Factory", "Default")));
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+#include "SoundDesignExportsSupport.h"
+
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "debug/SoundDesign/HunspellSpellChecker.h"
+
+namespace
+{
+using namespace SoundDesignTest;
+
+const std::vector<PackPreset> kPack = {
+    {"Voltage Garden", "Amber Bass", true, 5, "Warm; bright"},
+    {"Voltage Garden", "Basalt Pad", true, 5, "A slow pad"},
+    {"Voltage Garden", "Cobalt Lead", true, 5, "A reedy lead"},
+};
+
+class TextFilesTest : public ExportFixture
+{
+protected:
+    void SetUp() override
+    {
+        Fill(kPack);
+        ASSERT_TRUE(mController->SelectPack("Voltage Garden"));
+    }
+
+    std::string Relative(const std::string& name) const
+    {
+        return GetInstrumentName(kProductInstrumentId, true) + "/Factory/Voltage Garden/" + name;
+    }
+
+    void ImportCommentsFile(const std::string& content)
+    {
+        const fs::path file = Root() / "corrected.csv";
+        std::ofstream(file.string(), std::ios::binary) << content;
+        mController->SetImportFilePath(file.string());
+        Run(&SoundDesignerModeController::ImportComments);
+    }
+
+    /// A folder beside the presets folder, holding a copy of a preset.
+    fs::path Outside() const { return Root().parent_path() / (Root().filename().string() + "-outside"); }
+    void TearDown() override
+    {
+        boost::system::error_code ignored;
+        fs::remove_all(Outside(), ignored);
+    }
+
+    std::string CommentOf(const std::string& name)
+    {
+        return ReadBack(FileOf("Voltage Garden", name)).mId.mComment;
+    }
+};
+
+TEST_F(TextFilesTest, CommentsAreExportedOneLineAPresetWithoutSeparators)
+{
+    Run(&SoundDesignerModeController::ExportComments);
+    EXPECT_EQ(Status().mText, "Successfully exported comments to text");
+    std::vector<std::string> lines = FileLines(Desktop() / "Voltage Garden_COMMENTS.csv");
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{Relative("Amber Bass") + ";Warm. bright",
+                                               Relative("Basalt Pad") + ";A slow pad",
+                                               Relative("Cobalt Lead") + ";A reedy lead"}));
+}
+
+TEST_F(TextFilesTest, ImportedCommentsAreUnquotedAndWrittenToThePresets)
+{
+    ImportCommentsFile(Relative("Amber Bass") + ",\"Nice pad\"\n" + Relative("Basalt Pad") + ";\"\r\n" +
+                       Relative("Cobalt Lead") + ";He said \"hi\"\n");
+    EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusSuccess);
+    EXPECT_EQ(Status().mText, "Successfully import comments into presets");
+    EXPECT_EQ(CommentOf("Amber Bass"), "Nice pad");
+    EXPECT_EQ(CommentOf("Basalt Pad"), "\"");
+    EXPECT_EQ(CommentOf("Cobalt Lead"), "He said \"hi\"");
+}
+
+TEST_F(TextFilesTest, CommentsImportStopsAtTheFirstBadLine)
+{
+    struct Case
+    {
+        std::string mThirdLine;
+        std::string mStatus;
+    };
+    const Case cases[] = {
+        {"no separator here", "Bad formatted: no separator here"},
+        {Relative("Missing") + ";x", "Cannot load preset " + Relative("Missing") + ";x"},
+        // A path that leaves the presets folder is refused even when it names a preset file.
+        {"../" + Outside().filename().string() + "/Cobalt Lead;x",
+         "Cannot load preset ../" + Outside().filename().string() + "/Cobalt Lead;x"},
+    };
+    fs::create_directories(Outside());
+    fs::copy_file(FileOf("Voltage Garden", "Cobalt Lead"), Outside() / "Cobalt Lead");
+    int round = 0;
+    for (const Case& c : cases)
+    {
+        const std::string comment = "round " + std::to_string(++round);
+        ImportCommentsFile(Relative("Amber Bass") + ";" + comment + "\n" + Relative("Basalt Pad") + ";" +
+                           comment + "\n" + c.mThirdLine + "\n" + Relative("Cobalt Lead") + ";" + comment +
+                           "\n");
+        EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusError) << c.mThirdLine;
+        EXPECT_EQ(Status().mText, c.mStatus);
+        EXPECT_EQ(CommentOf("Amber Bass"), comment);
+        EXPECT_EQ(CommentOf("Basalt Pad"), comment);
+        EXPECT_EQ(CommentOf("Cobalt Lead"), "A reedy lead");
+    }
+}
+
+TEST_F(TextFilesTest, ArtistsAreListedByPresetName)
+{
+    Run(&SoundDesignerModeController::ExportArtists);
+    EXPECT_EQ(Status().mText, "Exporting artists to csv");
+    EXPECT_DOUBLE_EQ(mController->GetProgress(), 1.0);
+    std::vector<std::string> lines = FileLines(Desktop() / "Voltage Garden_ARTISTS.csv");
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"Amber Bass;", "Basalt Pad;", "Cobalt Lead;"}));
+}
+
+TEST_F(TextFilesTest, SpellingWarningsAreWrittenOneALine)
+{
+    HunspellSpellChecker speller("/usr/share/hunspell/en_US.aff", "/usr/share/hunspell/en_US.dic");
+    PresetData misspelt =
+        RecordOf({"Voltage Garden", "Amber Bass", true, 5, "A warm paad with a slow atack."});
+    PresetData correct =
+        RecordOf({"Voltage Garden", "Basalt Pad", true, 5, "A warm pad with a slow attack."});
+    mController->GetWarnings().CheckCommentSpelling(misspelt, speller);
+    mController->GetWarnings().CheckCommentSpelling(correct, speller);
+
+    Run(&SoundDesignerModeController::ExportSpellIssues);
+    EXPECT_EQ(Status().mText, "Successfully exported spell issues to text");
+    const std::vector<std::string> lines = FileLines(Desktop() / "preset_spell_issues.txt");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("Amber Bass: paad", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("Amber Bass: atack", 0), 0u) << lines[1];
+}
+
+/// The front end's text settings, as the plug-in keeps them.
+struct SettingsHost : PresetManager::IHost
+{
+    bool IsRestoringState() const override { return false; }
+    void BeforePresetLoad(int) override {}
+    void AfterPresetLoad() override {}
+    void CancelPresetLoad() override {}
+    void OnPresetValuesApplied() override {}
+    bool GetSlotTextSetting(const std::string& key, std::string& out, unsigned slot) const override
+    {
+        const auto it = mSettings.find({key, slot});
+        if (it == mSettings.end())
+            return false;
+        out = it->second;
+        return true;
+    }
+    void SetSlotTextSetting(const std::string& key, const std::string& value, unsigned slot) override
+    {
+        mSettings[{key, slot}] = value;
+    }
+    void SaveSlotPreferences(unsigned) override { ++mSaves; }
+    std::map<std::pair<std::string, unsigned>, std::string> mSettings;
+    int mSaves = 0;
+};
+
+TEST_F(TextFilesTest, ExportsFollowTheExportFolderSetting)
+{
+    SettingsHost host;
+    mManager.SetHost(&host);
+    // The manager forgets the host before the host goes, whatever the case's outcome.
+    const std::unique_ptr<PresetManager, void (*)(PresetManager*)> forget(&mManager, [](PresetManager* m)
+                                                                          { m->SetHost(nullptr); });
+    const fs::path folder = Root() / "proofreading";
+    fs::create_directories(folder);
+    mController->SetExportFolder(folder.string());
+    EXPECT_EQ(Status().mText, "New path : " + folder.string());
+    EXPECT_EQ(host.mSettings[std::make_pair(std::string("SoundDesign_export_folder_path"), 0u)],
+              folder.string());
+    EXPECT_EQ(host.mSaves, 0);
+
+    Run(&SoundDesignerModeController::ExportArtists);
+    EXPECT_TRUE(fs::exists(folder / "Voltage Garden_ARTISTS.csv"));
+    EXPECT_FALSE(fs::exists(Desktop() / "Voltage Garden_ARTISTS.csv"));
+}
+
+TEST_F(TextFilesTest, NoSpellingWarningsGiveAnEmptyFile)
+{
+    Run(&SoundDesignerModeController::ExportSpellIssues);
+    EXPECT_EQ(Status().mText, "Successfully exported spell issues to text");
+    EXPECT_EQ(FileText(Desktop() / "preset_spell_issues.txt"), "");
+}
+
+} // namespace
