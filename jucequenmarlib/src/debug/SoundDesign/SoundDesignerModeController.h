@@ -5,6 +5,7 @@
 #include "Preset/Validation/ValidationReport.h"
 #include "debug/SoundDesign/AbortableMessageLock.h"
 #include "debug/SoundDesign/HunspellSpellChecker.h"
+#include "debug/SoundDesign/ISoundDesignInfoBar.h"
 #include "debug/SoundDesign/ObserverSoundDesigner.h"
 
 #include <atomic>
