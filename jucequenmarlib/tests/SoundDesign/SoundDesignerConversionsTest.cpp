@@ -15,7 +15,7 @@ public:
     using SoundDesignerModeController::SoundDesignerModeController;
 };
 
-class ConversionsTest : public SoundDesignFixture
+class SoundDesignConversionsTest : public SoundDesignFixture
 {
 protected:
     static std::string FileText(const fs::path& path)
@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(ConversionsTest, SinglesBecomeHostPresetsWithTheirFirstPart)
+TEST_F(SoundDesignConversionsTest, SinglesBecomeHostPresetsWithTheirFirstPart)
 {
     Fill({{"Voltage Garden", "Amber Bass"}}, "Tarvex3", 60);
     ASSERT_TRUE(mController->SelectPack("Voltage Garden"));
@@ -39,7 +39,7 @@ TEST_F(ConversionsTest, SinglesBecomeHostPresetsWithTheirFirstPart)
     EXPECT_EQ(converted.mParams.at("_Slot1_Filter_Cutoff"), 0.5f);
 }
 
-TEST_F(ConversionsTest, HostPresetsAreLeftAsTheyAre)
+TEST_F(SoundDesignConversionsTest, HostPresetsAreLeftAsTheyAre)
 {
     Fill({{"Hosts", "Host One", true, 60}, {"Hosts", "Host Two", true, 60}}, "Tarvex3", 60);
     const std::string before = FileText(FileOf("Hosts", "Host One"));
@@ -51,9 +51,10 @@ TEST_F(ConversionsTest, HostPresetsAreLeftAsTheyAre)
     EXPECT_DOUBLE_EQ(mController->GetProgress(), 0.0);
 }
 
-TEST_F(ConversionsTest, EffectBusSettingsAreCopiedFromTheBasePreset)
+TEST_F(SoundDesignConversionsTest, EffectBusSettingsAreCopiedFromTheBasePreset)
 {
-    const std::map<std::string, float> base = {{"FXBus1_Type", 0.25f}, {"FXBus2_Mix", 0.75f}, {"fxbusLow", 0.1f}};
+    const std::map<std::string, float> base = {
+        {"FXBus1_Type", 0.25f}, {"FXBus2_Mix", 0.75f}, {"fxbusLow", 0.1f}};
     Fill({{"Hosts", "Base Host", true, 60, "Comment.", base},
           {"Hosts", "Other Host", true, 60, "Comment.", {{"FXBus1_Type", 0.0f}}},
           {"Hosts", "Single", true, 5}},
@@ -72,7 +73,7 @@ TEST_F(ConversionsTest, EffectBusSettingsAreCopiedFromTheBasePreset)
     EXPECT_EQ(Status().mCode, Controller::eStatusError);
 }
 
-TEST_F(ConversionsTest, VariationRefusalsTouchNothing)
+TEST_F(SoundDesignConversionsTest, VariationRefusalsTouchNothing)
 {
     Fill({{"Voltage Garden", "Amber Bass"}});
     ASSERT_TRUE(mController->SelectPack("Voltage Garden"));
@@ -89,16 +90,17 @@ TEST_F(ConversionsTest, VariationRefusalsTouchNothing)
     {
         SCOPED_TRACE(status);
         run();
-        const Controller& controller = status == "Variation is empty." || status == "This instrument is not an FX."
-                                           ? *mController
-                                           : static_cast<const Controller&>(effect);
+        const Controller& controller =
+            status == "Variation is empty." || status == "This instrument is not an FX."
+                ? *mController
+                : static_cast<const Controller&>(effect);
         EXPECT_EQ(controller.GetStatus().mText, status);
         EXPECT_EQ(controller.GetStatus().mCode, Controller::eStatusError);
     }
     EXPECT_EQ(FilesOf(), std::vector<std::string>{"Factory/Voltage Garden/Amber Bass"});
 }
 
-TEST_F(ConversionsTest, VariationCopiesAreCreatedThenReplaced)
+TEST_F(SoundDesignConversionsTest, VariationCopiesAreCreatedThenReplaced)
 {
     ASSERT_TRUE(InstrumentTables::GetDefault().IsEffect(22));
     Fill({{"Source", "Amber Verb", true, 22}, {"Source", "Bright Verb", true, 22}}, "Lumeris", 22);
@@ -124,13 +126,17 @@ TEST_F(ConversionsTest, VariationCopiesAreCreatedThenReplaced)
     EXPECT_EQ(Controller::FormatConversionCounts(1, 2, 5), "(Presets :1 created, 2 replaced, 2 left)");
 }
 
-class MacrosTest : public SoundDesignFixture
+class SoundDesignMacrosTest : public SoundDesignFixture
 {
 };
 
-TEST_F(MacrosTest, ResettingAllMacrosOfSinglesOnlyRemovesThem)
+TEST_F(SoundDesignMacrosTest, ResettingAllMacrosOfSinglesOnlyRemovesThem)
 {
-    Fill({{"Voltage Garden", "Amber Bass", true, 5, "Comment.",
+    Fill({{"Voltage Garden",
+           "Amber Bass",
+           true,
+           5,
+           "Comment.",
            {{"Filter_Cutoff", 0.5f}, {"__Macro1", 0.3f}, {"Macro2_Amount1", 0.4f}}}});
     ASSERT_TRUE(mController->SelectPack("Voltage Garden"));
     mController->RunTask([this] { mController->ResetMacros(std::nullopt); }, false);
@@ -142,9 +148,13 @@ TEST_F(MacrosTest, ResettingAllMacrosOfSinglesOnlyRemovesThem)
     EXPECT_EQ(reset.mParams.at("Filter_Cutoff"), 0.5f);
 }
 
-TEST_F(MacrosTest, OneMacroOfASingleIsRegeneratedThroughAHostPreset)
+TEST_F(SoundDesignMacrosTest, OneMacroOfASingleIsRegeneratedThroughAHostPreset)
 {
-    Fill({{"Voltage Garden", "Amber Bass", true, 5, "Comment.",
+    Fill({{"Voltage Garden",
+           "Amber Bass",
+           true,
+           5,
+           "Comment.",
            {{"Filter_Cutoff", 0.5f}, {"Macro2_Amount1", 0.4f}, {"Macro1_Amount1", 0.2f}}}});
     ASSERT_TRUE(mController->SelectPack("Voltage Garden"));
     mController->RunTask([this] { mController->ResetMacros(1); }, false);
@@ -158,18 +168,19 @@ TEST_F(MacrosTest, OneMacroOfASingleIsRegeneratedThroughAHostPreset)
     EXPECT_EQ(reset.mParams.at("Filter_Cutoff"), 0.5f);
 }
 
-TEST_F(MacrosTest, FailedLoadStillRewritesTheRemovals)
+TEST_F(SoundDesignMacrosTest, FailedLoadStillRewritesTheRemovals)
 {
     mManager.mLoadSucceeds = false;
     Fill({{"Voltage Garden", "Amber Bass", true, 5, "Comment.", {{"Macro2_Amount1", 0.4f}}}});
     ASSERT_TRUE(mController->SelectPack("Voltage Garden"));
     mController->RunTask([this] { mController->ResetMacros(1); }, false);
     EXPECT_EQ(Status().mText, "Reset Macros Done");
-    const PresetData reset = ReadBack(FileOf("Voltage Garden", "Amber Bass", true, GetInstrumentName(60, true)));
+    const PresetData reset =
+        ReadBack(FileOf("Voltage Garden", "Amber Bass", true, GetInstrumentName(60, true)));
     EXPECT_EQ(reset.mParams.count("_Slot1_Macro2_Amount1"), 0u);
 }
 
-TEST_F(MacrosTest, MacroNamesAreRenamedAndReformattedInPlace)
+TEST_F(SoundDesignMacrosTest, MacroNamesAreRenamedAndReformattedInPlace)
 {
     const std::map<std::string, std::string> names = {{"__Macro1_Name", "fX"},
                                                       {"__Macro2_Name", "tIMBRE"},
@@ -200,7 +211,7 @@ TEST_F(MacrosTest, MacroNamesAreRenamedAndReformattedInPlace)
                                                                         {"__Macro4_Name", "Movement"}}));
 }
 
-TEST_F(MacrosTest, MacroRangeRepairTakesTheInstrumentsState)
+TEST_F(SoundDesignMacrosTest, MacroRangeRepairTakesTheInstrumentsState)
 {
     Fill({});
     PresetData preset = RecordOf({"Pads", "Calm Pad"});
