@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "DeclarativeCore/GuiScaleSource.h"
 #include "EditorWidgetsSupport.h"
 #include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
 
@@ -49,7 +50,8 @@ protected:
         {
             const int x = withLevel ? kFirstPoint + 2 * k : kFirstPoint + k;
             mModel.mParams[x].value = xs[k];
-            params += "<multiple_params title=\"X" + std::to_string(k) + "\" param=\"" + std::to_string(x) + "\"/>";
+            params +=
+                "<multiple_params title=\"X" + std::to_string(k) + "\" param=\"" + std::to_string(x) + "\"/>";
             if (withLevel)
             {
                 mModel.mParams[x + 1].value = ys[k];
@@ -133,6 +135,17 @@ TEST_F(MultiPointEditingTest, PointsTakeTheirSizeAndTheirCentresKeepHalfAPointFr
         EXPECT_EQ(editor.GetSegmentHandle(0)->getHeight(), s.handleHeight) << s.extra;
         mRoot->DeleteAllSmartChildren();
     }
+    // The GUI scale multiplies too: 64 x 2 x 1.5 and the handles alike, once laid out again.
+    BasicMultiPointEnvelopEditor& scaled = Editor(R"(widgets-scale="1.5")");
+    DeclarativeUI::GuiScaleSource scale;
+    scale.SetGuiScale(2.0f);
+    scaled.GetMainDrawable().SetScaleSource(&scale);
+    scaled.LayoutChildren();
+    EXPECT_EQ(scaled.GetPoint(1)->getWidth(), 192);
+    EXPECT_EQ(scaled.GetSegmentHandle(0)->getBounds().getWidth(), 78);
+    EXPECT_EQ(scaled.GetSegmentHandle(0)->getBounds().getHeight(), 114);
+    scaled.GetMainDrawable().SetScaleSource(nullptr);
+    mRoot->DeleteAllSmartChildren();
     // Level 1 sits half a point below the top, level 0.2 at 32 + 80.
     BasicMultiPointEnvelopEditor& editor = Editor("");
     EXPECT_EQ(editor.GetPoint(1)->GetCentre(), juce::Point<int>(80, 32));
@@ -324,7 +337,8 @@ TEST_F(MultiPointEditingTest, WithoutTensionTheHandlesAreInertAndClicksReachTheE
     BasicMultiPointEnvelopEditor& editor = Editor(R"(has-tension="0")");
     mModel.Change(kFirstCurve, 0.9f);
     ASSERT_NE(editor.GetSegmentHandle(0), nullptr);
-    auto* handle = dynamic_cast<BasicMultiPointEnvelopEditor::NotBendableSegment*>(editor.GetSegmentHandle(0));
+    auto* handle =
+        dynamic_cast<BasicMultiPointEnvelopEditor::NotBendableSegment*>(editor.GetSegmentHandle(0));
     ASSERT_NE(handle, nullptr);
     EXPECT_FALSE(handle->isVisible());
     bool self = true;
@@ -375,16 +389,25 @@ TEST_F(MultiPointEditingTest, TheClippedOutlineKeepsTheVisibleStretchClosedToThe
         bool bipolar, fillBottom;
         std::string expected;
     } cases[] = {
-        {"entering and leaving lines are cut at the edges", {50, 0, 100, 100}, false, true,
+        {"entering and leaving lines are cut at the edges",
+         {50, 0, 100, 100},
+         false,
+         true,
          "M -5.0 100.0 L 50.0 25.0 L 100.0 0.0 L 150.0 25.0 L 155.0 25.0 L 155.0 100.0 "},
-        {"bipolar: from and back to the middle line", {50, 0, 100, 100}, true, true,
+        {"bipolar: from and back to the middle line",
+         {50, 0, 100, 100},
+         true,
+         true,
          "M 45.0 50.0 L 50.0 25.0 L 100.0 0.0 L 150.0 25.0 L 155.0 25.0 L 155.0 50.0 "},
-        {"without fill-bottom the baseline is half a point up", {120, 0, 40, 100}, false, false,
+        {"without fill-bottom the baseline is half a point up",
+         {120, 0, 40, 100},
+         false,
+         false,
          "M -5.0 68.0 L 120.0 10.0 L 160.0 30.0 L 165.0 30.0 L 165.0 68.0 "},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Elements(BasicMultiPointEnvelopEditor::ClipCurvePath(c.clip, source, c.bipolar, 100,
-                                                                        c.fillBottom, 64)),
+                                                                       c.fillBottom, 64)),
                   c.expected)
             << c.what;
     // A closed sub-path inside ends the copy there.
@@ -392,8 +415,9 @@ TEST_F(MultiPointEditingTest, TheClippedOutlineKeepsTheVisibleStretchClosedToThe
     closed.startNewSubPath(10.0f, 10.0f);
     closed.lineTo(20.0f, 20.0f);
     closed.closeSubPath();
-    EXPECT_EQ(Elements(BasicMultiPointEnvelopEditor::ClipCurvePath({0, 0, 50, 50}, closed, false, 100, true, 64)),
-              "M -5.0 100.0 M 10.0 10.0 L 20.0 20.0 Z ");
+    EXPECT_EQ(
+        Elements(BasicMultiPointEnvelopEditor::ClipCurvePath({0, 0, 50, 50}, closed, false, 100, true, 64)),
+        "M -5.0 100.0 M 10.0 10.0 L 20.0 20.0 Z ");
     // The editor's own outline follows a moved point and spans the editor beyond both sides.
     BasicMultiPointEnvelopEditor& editor = Editor("");
     const juce::Rectangle<float> before = editor.GetCurvePath().getBounds();

@@ -117,7 +117,8 @@ void BasicMultiPointEnvelopEditor::UpdateCurvePath()
 }
 
 juce::Path BasicMultiPointEnvelopEditor::ClipCurvePath(juce::Rectangle<int> clip, const juce::Path& source,
-                                                       bool bipolar, int height, bool fillBottom, int pointSize)
+                                                       bool bipolar, int height, bool fillBottom,
+                                                       int pointSize)
 {
     const auto x0 = static_cast<float>(clip.getX());
     const auto x1 = static_cast<float>(clip.getRight());
@@ -137,9 +138,10 @@ juce::Path BasicMultiPointEnvelopEditor::ClipCurvePath(juce::Rectangle<int> clip
             continue;
         }
         // Curves are walked as lines to their end points: the outline holds none.
-        const juce::Point<float> at = it.elementType == juce::Path::Iterator::cubicTo   ? juce::Point{it.x3, it.y3}
-                                      : it.elementType == juce::Path::Iterator::quadraticTo ? juce::Point{it.x2, it.y2}
-                                                                                             : juce::Point{it.x1, it.y1};
+        const juce::Point<float> at =
+            it.elementType == juce::Path::Iterator::cubicTo       ? juce::Point{it.x3, it.y3}
+            : it.elementType == juce::Path::Iterator::quadraticTo ? juce::Point{it.x2, it.y2}
+                                                                  : juce::Point{it.x1, it.y1};
         const bool start = it.elementType == juce::Path::Iterator::startNewSubPath;
         const juce::Point<float> from = previous;
         previous = at;
@@ -181,8 +183,9 @@ void BasicMultiPointEnvelopEditor::PaintCurve(juce::Graphics& g)
     const auto h = static_cast<float>(getHeight());
     if (IsBipolar() && w > 0.0f)
     {
-        g.setColour(mPrettyAlpha ? GetMainDrawable().GetBorderPart().GetColour().withAlpha(kPrettyCentreLineAlpha)
-                                 : mBipolarLineColour);
+        g.setColour(mPrettyAlpha
+                        ? GetMainDrawable().GetBorderPart().GetColour().withAlpha(kPrettyCentreLineAlpha)
+                        : mBipolarLineColour);
         g.fillRect(juce::Rectangle<float>(0.0f, std::trunc(h / 2.0f), w, 1.0f));
     }
     const float ratio = mReferenceHeight > 0 ? h / static_cast<float>(mReferenceHeight) : 1.0f;
@@ -193,10 +196,10 @@ void BasicMultiPointEnvelopEditor::PaintCurve(juce::Graphics& g)
     // Only the visible stretch of a long outline is drawn: the clip widened by the stroke's reach.
     const juce::Rectangle<int> clip =
         g.getClipBounds().expanded(static_cast<int>(std::ceil(glowing ? glow : stroke)));
-    const juce::Path path = clip.contains(mCurvePath.getBounds().getSmallestIntegerContainer())
-                                ? mCurvePath
-                                : ClipCurvePath(clip, mCurvePath, IsBipolar(), getHeight(), mFillBottom,
-                                                GetPointSize());
+    const juce::Path path =
+        clip.contains(mCurvePath.getBounds().getSmallestIntegerContainer())
+            ? mCurvePath
+            : ClipCurvePath(clip, mCurvePath, IsBipolar(), getHeight(), mFillBottom, GetPointSize());
     if (glowing)
         look->DrawPathWithGlow(g, path, stroke, glow, mSegmentColour);
     else
