@@ -493,6 +493,14 @@ TEST_F(MultiPointEditingTest, InAWindowAPressAddsAPointAndTheHandlesShowTheirTri
     const juce::Colour tip = shot.getPixelAt(handle.getCentreX(), handle.getY() + handle.getHeight() / 4);
     const juce::Colour side = shot.getPixelAt(handle.getX() + 1, handle.getY() + handle.getHeight() / 4);
     EXPECT_GT(tip.getBrightness(), side.getBrightness() + 0.1f) << "the arrow inside the handle";
+    // On screen the "Edited X" knob moves the edited point, but never the pinned last one off the edge.
+    mModel.Change(kEditedPoint, 0.5f);
+    mModel.Change(kEditedX, 0.55f);
+    EXPECT_NEAR(X(2), 0.55f, 1e-6);
+    mModel.Change(kEditedPoint, 1.0f);
+    mModel.Change(kEditedX, 0.5f);
+    EXPECT_FLOAT_EQ(X(4), 1.0f);
+    EXPECT_EQ(editor.GetPoint(4)->GetCentre().x, kWidth);
     desktop.removeChildComponent(&editor);
     mRoot->addChildComponent(editor);
 }

@@ -1253,6 +1253,8 @@ void BasicMultiPointEnvelopEditor::UpdateFromEditedRole(int paramId)
     {
         if (e == 0)
             v = 0.0f;
+        else if (e == last && mModel.GetSettings().mConstrainedLastPoint)
+            v = 1.0f; // the pinned last point stays on the right edge
         else
         {
             // The edited x stays between the neighbours; outside, the point's own x is shown again.
