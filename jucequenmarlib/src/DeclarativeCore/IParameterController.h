@@ -88,6 +88,10 @@ public:
     /// True while a preset or the plug-in's state is being applied, or an
     /// instrument view is being built: views then leave derived values alone.
     virtual bool IsLoadInProgress() const { return false; }
+    /// True while the plug-in controller applies a state (a host's state restore).
+    virtual bool IsApplyingState() const { return false; }
+    /// True while the preset manager loads a preset.
+    virtual bool IsLoadingPreset() const { return false; }
     /// Whether a double click may put the parameter back to its reset value.
     virtual bool IsResettable() const { return true; }
     /// The normalized value a reset sets.

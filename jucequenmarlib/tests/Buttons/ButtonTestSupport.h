@@ -31,6 +31,9 @@ struct ModelParam
     std::vector<std::string> items;
     std::vector<std::string> edits;
     bool takesPresses = false;
+    /// What the controller answers while a state or a preset is being applied.
+    bool applyingState = false;
+    bool loadingPreset = false;
     DeclarativeUI::IViewControlled* view = nullptr;
 };
 
@@ -59,6 +62,8 @@ public:
     }
     bool HandleMouseDown(bool /*rightButton*/, bool /*flag*/) override { return mParam.takesPresses; }
     bool IsMidiAssignable() const override { return true; }
+    bool IsApplyingState() const override { return mParam.applyingState; }
+    bool IsLoadingPreset() const override { return mParam.loadingPreset; }
 
 private:
     ModelParam& mParam;

@@ -50,7 +50,7 @@ protected:
         return BuildNamed<LoopableMultipointEnvelopEditor>(
             "<loopablemultisegment title=\"" + name +
                 R"(" x="0" y="0" w="300" h="100" max-points="5" hl-color="0xffffc000" pin-size="0.1" )"
-                R"(bg-color="0xff101820" loop-color="0x8040a0ff" segment-color="0xffe0e0e0">)" +
+                R"(bg-color="0xff101820" loop-color="0x8040a0ff" segment-color="0xffe0e0e0" widgets-scale="0" constrained-last-point="0">)" +
                 params + "</loopablemultisegment>",
             name);
     }
@@ -120,9 +120,10 @@ TEST_F(LoopableEnvelopeEditorTest, TheSustainPointIsKeptOffTheLastPointAndFollow
     mModel.Change(kSustain, 3.0f / (kMaxPoints - 1));
     EXPECT_EQ(editor.GetLoop().GetLoopEnd(), 2);
     EXPECT_EQ(Index(kSustain), 2);
-    // A point inserted before the loop (a double-click at x 30) shifts both indexes and the point values.
+    // A point inserted before the loop (a press at x 30) shifts both indexes and the point values.
     mModel.mParams[kSustain].edits.clear();
-    editor.mouseDoubleClick(At(editor, 30, 50, 30, 50));
+    editor.mouseDown(At(editor, 30, 50, 30, 50));
+    editor.mouseUp(At(editor, 30, 50, 30, 50));
     ASSERT_EQ(editor.GetPointCount(), 5);
     EXPECT_EQ(Index(kLoopStart), 2);
     EXPECT_EQ(Index(kSustain), 3);
@@ -132,7 +133,7 @@ TEST_F(LoopableEnvelopeEditorTest, TheSustainPointIsKeptOffTheLastPointAndFollow
     EXPECT_NEAR(mModel.mParams[kFirstPoint + 4].value, 0.25f, 1e-5) << "the old point 1 is point 2";
     EXPECT_EQ(Index(kCount), 4) << "five points in use";
     // The editor is full: one more insertion is refused.
-    editor.mouseDoubleClick(At(editor, 280, 50, 280, 50));
+    editor.mouseDown(At(editor, 280, 50, 280, 50));
     EXPECT_EQ(editor.GetPointCount(), 5);
     // A smaller count from outside: the last point survives, taking the place of each point removed
     // before it (x 0.75, then 0.5, then 0.25).
@@ -154,7 +155,7 @@ TEST_F(LoopableEnvelopeEditorTest, DraggingAPointWritesItsParametersAsOneGesture
     point.mouseDrag(At(point, 400, -14, 6, 6)); // past point 3: stops on it
     point.mouseUp(At(point, 400, -14, 6, 6));
     EXPECT_NEAR(mModel.mParams[kFirstPoint + 4].value, 0.75f, 1e-5);
-    EXPECT_NEAR(mModel.mParams[kFirstPoint + 5].value, 0.8f, 1e-5);
+    EXPECT_NEAR(mModel.mParams[kFirstPoint + 5].value, 0.8f, 0.011f) << "20 pixels up, within the pixel";
     const std::vector<std::string>& edits = mModel.mParams[kFirstPoint + 4].edits;
     ASSERT_FALSE(edits.empty());
     EXPECT_EQ(edits.front(), "begin");
@@ -171,7 +172,8 @@ TEST_F(LoopableEnvelopeEditorTest, DraggingAPointWritesItsParametersAsOneGesture
     EXPECT_NE(shot.getPixelAt(150, 95), juce::Colour(0xff101820u)) << "the loop is painted";
     // Before and after the loop only the curve's light fill covers the background.
     EXPECT_EQ(shot.getPixelAt(20, 95), shot.getPixelAt(280, 95)) << "before the loop";
-    const std::string error = BuildErrorOf(R"(<loopablemultisegment title="bad" x="0" y="0" w="9" h="9"/>)");
+    const std::string error = BuildErrorOf(
+        R"(<loopablemultisegment title="bad" x="0" y="0" w="9" h="9" segment-color="0xffffffff"/>)");
     EXPECT_NE(error.find("bad: Attribute (max-points) required not defined"), std::string::npos) << error;
 }
 

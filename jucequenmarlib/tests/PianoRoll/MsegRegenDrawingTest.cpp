@@ -1,6 +1,7 @@
 // The multipoint envelope editor with regeneration and drawing: the
 // regenerated levels cross-faded by the amount, linked ends, the erase band
-// and one drawn column, on the point parameters of the model.
+// and one drawn column (its edges on the bent curve), on the point
+// parameters of the model; the looping editor's form alike.
 
 #include <string>
 #include <vector>
@@ -8,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "../Editors/EditorWidgetsSupport.h"
+#include "widgets/editors/EnvelopeCurve.h"
 #include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
+#include "widgets/envelopes/LoopableMultipointEnvelopEditor.h"
 #include "widgets/pianoroll/MsegRegenDrawingFeature.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -33,8 +36,8 @@ class MsegRegenDrawingTest : public EditorWidgetsFixture
 protected:
     void TearDown() override { mRoot->DeleteAllSmartChildren(); }
 
-    /// Three points at x 0, 1/2, 1 with levels 0.2, 0.9, 0.4.
-    Mseg& Editor(bool linked = false)
+    /// Three points at x 0, 1/2, 1 with levels 0.2, 0.9, 0.4; `extra` attributes.
+    Mseg& Editor(bool linked = false, const std::string& extra = "")
     {
         const float xs[] = {0.0f, 0.5f, 1.0f};
         const float ys[] = {0.2f, 0.9f, 0.4f};
@@ -57,12 +60,12 @@ protected:
                   R"(<multiple_params title="Drawing Tool" param="134"/>)"
                   R"(<multiple_params title="Env Snap To Grid" param="135"/>)";
         const std::string name = "mseg" + std::to_string(mCount++);
-        Mseg& editor =
-            BuildNamed<Mseg>("<mseg-regen-multisegment title=\"" + name +
-                                 "\" x=\"0\" y=\"0\" w=\"320\" h=\"100\" max-points=\"12\" "
-                                 "grid-size=\"8\" cursor-color=\"ffff8000\" link-first-last=\"" +
-                                 (linked ? "true" : "false") + "\">" + params + "</mseg-regen-multisegment>",
-                             name);
+        Mseg& editor = BuildNamed<Mseg>(
+            "<mseg-regen-multisegment title=\"" + name +
+                "\" x=\"0\" y=\"0\" w=\"320\" h=\"100\" max-points=\"12\" "
+                "grid-size=\"8\" segment-color=\"ffe0e0e0\" cursor-color=\"ffff8000\" link-first-last=\"" +
+                (linked ? "true" : "false") + "\" " + extra + ">" + params + "</mseg-regen-multisegment>",
+            name);
         editor.UpdateAfterChildrenLoading();
         editor.LayoutChildren();
         return editor;
@@ -110,20 +113,43 @@ TEST_F(MsegRegenDrawingTest, LinkedEndsStayEqual)
     }
 }
 
-TEST_F(MsegRegenDrawingTest, RightDragBandErasesInnerPoints)
+/// A right-button drag over the editor from x `from` to x `to`.
+template <class Editor> void EraseBand(Editor& editor, float from, float to)
 {
-    Mseg& editor = Editor();
     DeclarativeUI::MouseEventSpec spec;
     spec.mEventComponent = &editor;
     spec.mModifiers = juce::ModifierKeys::rightButtonModifier;
-    spec.mX = spec.mMouseDownX = 2.0f;
+    spec.mX = spec.mMouseDownX = from;
     editor.mouseDown(DeclarativeUI::MakeMouseEvent(spec));
-    spec.mX = 318.0f;
+    spec.mX = to;
     editor.mouseDrag(DeclarativeUI::MakeMouseEvent(spec));
-    EXPECT_EQ(editor.GetEraseBand().getWidth(), 316);
+    EXPECT_EQ(editor.GetEraseBand().getWidth(), static_cast<int>(to - from));
     editor.mouseUp(DeclarativeUI::MakeMouseEvent(spec));
-    EXPECT_EQ(editor.GetPointCount(), 2) << "the ends stay";
     EXPECT_EQ(editor.GetEraseBand().getWidth(), 0);
+}
+
+TEST_F(MsegRegenDrawingTest, RightDragBandErasesThePointsTheEditorLetsGo)
+{
+    const struct
+    {
+        const char* what;
+        const char* extra;
+        float from, to;
+        int points;
+    } cases[] = {
+        {"over every point: the first and the pinned last stay", "", 0.0f, 320.0f, 2},
+        {"a free last point goes too, down to min-points", R"(constrained-last-point="0" min-points="1")",
+         0.0f, 320.0f, 1},
+        {"a band clear of the points erases nothing", "", 200.0f, 300.0f, 3},
+    };
+    for (const auto& c : cases)
+    {
+        Mseg& editor = Editor(false, c.extra);
+        ASSERT_EQ(editor.GetPointCount(), 3) << c.what;
+        EraseBand(editor, c.from, c.to);
+        EXPECT_EQ(editor.GetPointCount(), c.points) << c.what;
+        mRoot->DeleteAllSmartChildren();
+    }
 }
 
 TEST_F(MsegRegenDrawingTest, DrawingAColumnMakesFourPoints)
@@ -143,10 +169,112 @@ TEST_F(MsegRegenDrawingTest, DrawingAColumnMakesFourPoints)
         ys.push_back(editor.GetPointY(k));
     }
     EXPECT_EQ(xs, (std::vector<float>{0.25f, 0.25f, 0.375f, 0.375f}));
-    EXPECT_NEAR(ys[0], 0.2f + 0.7f * 0.5f, 0.02f) << "the curve's level at the column's left edge";
+    // Within the pixels of the 36 between the margins of half a point: the
+    // point centres and the drawn level are whole pixels.
+    constexpr float kPixel = 1.0f / 36.0f;
+    EXPECT_NEAR(ys[0], 0.2f + 0.7f * 0.5f, 1.5f * kPixel) << "the curve's level at the column's left edge";
     EXPECT_FLOAT_EQ(ys[1], 0.5f);
     EXPECT_FLOAT_EQ(ys[2], 0.5f);
-    EXPECT_NEAR(ys[3], 0.2f + 0.7f * 0.75f, 0.02f);
+    EXPECT_NEAR(ys[3], 0.2f + 0.7f * 0.75f, 1.5f * kPixel);
+}
+
+TEST_F(MsegRegenDrawingTest, ADrawnColumnCarriesTheBentCurveOverAtItsEdges)
+{
+    // Four points at most: the curves at binding indexes 8 to 10, segment 0 bent.
+    constexpr int kFirstCurve = 140;
+    const float xs[] = {0.0f, 0.5f, 1.0f, 1.0f};
+    const float ys[] = {0.2f, 0.9f, 0.4f, 0.0f};
+    std::string params;
+    for (int k = 0; k < 4; ++k)
+    {
+        mModel.mParams[kFirstPoint + 2 * k].value = xs[k];
+        mModel.mParams[kFirstPoint + 2 * k + 1].value = ys[k];
+        params += "<multiple_params title=\"X" + std::to_string(k) + "\" param=\"" +
+                  std::to_string(kFirstPoint + 2 * k) + "\"/><multiple_params title=\"Y" + std::to_string(k) +
+                  "\" param=\"" + std::to_string(kFirstPoint + 2 * k + 1) + "\"/>";
+    }
+    for (int j = 0; j < 3; ++j)
+    {
+        mModel.mParams[kFirstCurve + j].value = j == 0 ? 0.8f : 0.5f;
+        params += "<multiple_params title=\"Curve" + std::to_string(j) + "\" param=\"" +
+                  std::to_string(kFirstCurve + j) + "\"/>";
+    }
+    mModel.Discrete(kCount, 4, 2.0f / 3.0f);
+    mModel.Discrete(kDrawingTool, 4);
+    params += R"(<multiple_params title="EnvelopLastActivePointIndex" param="130"/>)"
+              R"(<multiple_params title="Drawing Tool" param="134"/>)"
+              R"(<multiple_params title="Env Snap To Grid" param="135"/>)";
+    const std::string name = "bent" + std::to_string(mCount++);
+    Mseg& editor = BuildNamed<Mseg>("<mseg-regen-multisegment title=\"" + name +
+                                        R"(" x="0" y="0" w="320" h="100" max-points="4" grid-size="8" )"
+                                        R"(segment-color="ffe0e0e0">)" +
+                                        params + "</mseg-regen-multisegment>",
+                                    name);
+    ASSERT_EQ(editor.GetPointCount(), 3);
+    // The bent curve's height at x 40 (column 1 runs from 40 to 80), from the point centres.
+    const juce::Point<int> a = editor.GetPoint(0)->GetCentre();
+    const juce::Point<int> b = editor.GetPoint(1)->GetCentre();
+    const float bend = editor.GetModel().CurvatureOf(0.8f);
+    const float bentY = EnvelopeCurve::Value(static_cast<float>(a.x), static_cast<float>(a.y),
+                                             static_cast<float>(b.x), static_cast<float>(b.y), 40.0f, bend);
+    const float straightY = static_cast<float>(a.y) + 0.25f * static_cast<float>(b.y - a.y);
+    ASSERT_GT(std::abs(bentY - straightY), 5.0f) << "the bend shows at the column's edge";
+    Set(editor, kDrawingTool, 1.0f / 3.0f); // flat
+    editor.mouseDown(At(editor, 60.0f, 50.0f, 60.0f, 50.0f));
+    editor.mouseUp(At(editor, 60.0f, 50.0f, 60.0f, 50.0f));
+    ASSERT_EQ(editor.GetPointCount(), 4) << "the editor's room allows one more point";
+    EXPECT_NEAR(static_cast<float>(editor.GetPoint(1)->GetCentre().y), bentY, 1.0f)
+        << "the column starts on the bent curve, not on its chord";
+}
+
+using LoopableMseg = MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>;
+
+TEST_F(MsegRegenDrawingTest, TheLoopingFormRegeneratesAndErasesAlike)
+{
+    constexpr int kSustain = 136;
+    constexpr int kLoopStart = 137;
+    constexpr int kLoopMode = 138;
+    const float xs[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
+    const float ys[] = {0.2f, 0.9f, 0.4f, 0.6f, 0.3f};
+    std::string params;
+    for (int k = 0; k < 5; ++k)
+    {
+        mModel.mParams[kFirstPoint + 2 * k].value = xs[k];
+        mModel.mParams[kFirstPoint + 2 * k + 1].value = ys[k];
+        params += "<multiple_params title=\"X" + std::to_string(k) + "\" param=\"" +
+                  std::to_string(kFirstPoint + 2 * k) + "\"/><multiple_params title=\"Y" + std::to_string(k) +
+                  "\" param=\"" + std::to_string(kFirstPoint + 2 * k + 1) + "\"/>";
+    }
+    mModel.Discrete(kCount, 5, 1.0f);
+    mModel.Discrete(kSustain, 5, 0.75f);
+    mModel.Discrete(kLoopStart, 5, 0.25f);
+    mModel.mParams[kLoopMode].value = 0.0f;
+    params += R"(<multiple_params title="EnvelopLastActivePointIndex" param="130"/>)"
+              R"(<multiple_params title="Regen On" param="132"/>)"
+              R"(<multiple_params title="Mseg Regen Amount" param="133"/>)"
+              R"(<multiple_params title="Env Sustain Point" param="136"/>)"
+              R"(<multiple_params title="Env Loop Start" param="137"/>)"
+              R"(<multiple_params title="Env Display Sust Point" param="138"/>)";
+    const std::string name = "loopmseg" + std::to_string(mCount++);
+    LoopableMseg& editor =
+        BuildNamed<LoopableMseg>("<mseg-regen-loopablemultisegment title=\"" + name +
+                                     R"(" x="0" y="0" w="320" h="100" max-points="5" pin-size="0.1" )"
+                                     R"(segment-color="ffe0e0e0" hl-color="ffffc000">)" +
+                                     params + "</mseg-regen-loopablemultisegment>",
+                                 name);
+    ASSERT_EQ(editor.GetPointCount(), 5);
+    mModel.mParams[kRegenOn].value = 1.0f;
+    editor.UpdateViewFromModel(kRegenOn);
+    const std::vector<float> regen = editor.GetRegenValues();
+    ASSERT_EQ(regen.size(), 5u);
+    mModel.mParams[kRegenAmount].value = 1.0f;
+    editor.UpdateViewFromModel(kRegenAmount);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_FLOAT_EQ(Y(k), std::clamp(regen[static_cast<std::size_t>(k)], 0.0f, 1.0f)) << k;
+    // A band over points 1 and 2 removes them; the sustain point (3) follows down to 1.
+    EraseBand(editor, 60.0f, 170.0f);
+    EXPECT_EQ(editor.GetPointCount(), 3);
+    EXPECT_EQ(editor.GetLoop().GetLoopEnd(), 1);
 }
 
 } // namespace

@@ -508,6 +508,16 @@ bool JucedGuiParamController::IsLoadInProgress() const
     return state.applyingPreset || state.restoringState || state.buildingUserInterface;
 }
 
+bool JucedGuiParamController::IsApplyingState() const
+{
+    return mManager.GetFrontEndState().restoringState;
+}
+
+bool JucedGuiParamController::IsLoadingPreset() const
+{
+    return mManager.GetFrontEndState().applyingPreset;
+}
+
 bool JucedGuiParamController::IsAudioSamplePath() const
 {
     return IsData() && Descriptor().HasFlag(ParamFlags::kAudioSamplePath);

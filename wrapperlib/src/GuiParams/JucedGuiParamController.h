@@ -78,6 +78,8 @@ public:
     bool IsAudioSamplePath() const override;
     /// A preset or the host's state being applied, or a slot's view being built.
     bool IsLoadInProgress() const override;
+    bool IsApplyingState() const override;
+    bool IsLoadingPreset() const override;
     bool BeginEdit() override;
     bool EndEdit() override;
     bool SelectForAssignment(bool release, bool notify) override;

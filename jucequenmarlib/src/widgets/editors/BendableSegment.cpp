@@ -15,6 +15,12 @@ constexpr float kDiscDarkKept = 0.71428573f;
 constexpr float kArrowGap = 0.26923078f;
 constexpr float kArrowLength = 0.225f;
 constexpr float kArrowHalfBase = 0.125f;
+/// The triangles: the gap between them as a share of the width, their colour's alpha while not hovered.
+constexpr float kTriangleGapShare = 4.0f / 13.0f;
+constexpr float kTriangleTop = 0.5f;
+constexpr float kTriangleRight = 0.8f;
+constexpr float kTriangleLeft = 0.2f;
+constexpr std::uint8_t kIdleTriangleAlpha = 128;
 
 std::uint8_t Lighten(std::uint8_t v)
 {
@@ -64,9 +70,45 @@ void BendableSegment::SetArrowsOnHoverOnly(bool on)
     repaint();
 }
 
+void BendableSegment::SetArrowLook(ArrowLook look)
+{
+    mArrowLook = look;
+    repaint();
+}
+
+void BendableSegment::PaintTriangles(juce::Graphics& g, float w, float h, juce::Colour colour)
+{
+    const float gap = w * kTriangleGapShare;
+    const float split = (h - gap) / 2.0f;
+    juce::Path arrows;
+    arrows.addTriangle(kTriangleTop * w, 0.0f, kTriangleRight * w, split, kTriangleLeft * w, split);
+    arrows.addTriangle(kTriangleLeft * w, split + gap, kTriangleRight * w, split + gap, kTriangleTop * w, h);
+    g.setColour(juce::Colour(Lighten(colour.getRed()), Lighten(colour.getGreen()), Lighten(colour.getBlue()),
+                             colour.getAlpha()));
+    g.fillPath(arrows);
+}
+
+void BendableSegment::mouseEnter(const juce::MouseEvent& event)
+{
+    SmartComponent::mouseEnter(event);
+    repaint();
+}
+
+void BendableSegment::mouseExit(const juce::MouseEvent& event)
+{
+    SmartComponent::mouseExit(event);
+    repaint();
+}
+
 void BendableSegment::PaintBackground(juce::Graphics& g)
 {
     SmartComponent::PaintBackground(g);
+    if (mArrowLook == ArrowLook::Triangles)
+    {
+        PaintTriangles(g, static_cast<float>(getWidth()), static_cast<float>(getHeight()),
+                       isMouseOver(false) ? mColour : mColour.withAlpha(kIdleTriangleAlpha));
+        return;
+    }
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
     const juce::Colour disc = juce::Colour(Lighten(mColour.getRed()), Lighten(mColour.getGreen()),

@@ -6,6 +6,7 @@
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "graphics/AColour.h"
+#include "widgets/editors/BendableSegment.h"
 #include "widgets/editors/EnvelopeCurve.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -19,18 +20,6 @@ constexpr const char* kPointSignal = "PointChanged";
 /// The outline runs this far past both sides so that the stroke's ends fall outside.
 constexpr float kPathOverhang = 5.0f;
 constexpr std::uint8_t kIdleHandleAlpha = 128;
-/// Fraction of the handle's width between its two arrows.
-constexpr float kHandleGapRatio = 4.0f / 13.0f;
-/// How much of the distance to white the arrows keep.
-constexpr float kHandleLightening = 0.71428573f;
-
-juce::Colour Lightened(juce::Colour colour)
-{
-    const auto channel = [](std::uint8_t c)
-    { return static_cast<std::uint8_t>(255.0f - (255.0f - static_cast<float>(c)) * kHandleLightening); };
-    return juce::Colour(channel(colour.getRed()), channel(colour.getGreen()), channel(colour.getBlue()),
-                        colour.getAlpha());
-}
 } // namespace
 
 // ---- Segment handles ---------------------------------------------------------------------------
@@ -48,15 +37,8 @@ void IMultiPointEnvelopeEditor::BendableSegment::paint(juce::Graphics& g)
     juce::Colour colour = mEditor.GetSegmentColour();
     if (!isMouseOver())
         colour = colour.withAlpha(kIdleHandleAlpha);
-    const float w = static_cast<float>(getWidth());
-    const float h = static_cast<float>(getHeight());
-    const float gap = w * kHandleGapRatio;
-    const float split = (h - gap) / 2.0f;
-    juce::Path arrows;
-    arrows.addTriangle(0.5f * w, 0.0f, 0.8f * w, split, 0.2f * w, split);
-    arrows.addTriangle(0.2f * w, split + gap, 0.8f * w, split + gap, 0.5f * w, h);
-    g.setColour(Lightened(colour));
-    g.fillPath(arrows);
+    ::Quenmar::JuceQuenmarLib::BendableSegment::PaintTriangles(g, static_cast<float>(getWidth()),
+                                                               static_cast<float>(getHeight()), colour);
 }
 
 void IMultiPointEnvelopeEditor::BendableSegment::mouseEnter(const juce::MouseEvent& /*event*/)

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <stdexcept>
 
 #include "DeclarativeCore/IParameterController.h"
 #include "DeclarativeCore/ParametersAttributes.h"
@@ -13,6 +15,7 @@
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "graphics/AColour.h"
+#include "graphics/IDrawable.h"
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
 #include "widgets/editors/EnvelopeCurve.h"
 #include "widgets/envelopes/MultiPointEnvelopeRoles.h"
@@ -23,24 +26,12 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 constexpr float kDefaultSegmentThickness = 3.0f;
-/// The glow around the editable curve is this many stroke widths wide.
-constexpr float kGlowFactor = 8.0f;
 /// The fill's opacity in the editable look and in the display looks (times "alpha-multiplier").
 constexpr float kEditFillAlpha = 0.1f;
 constexpr float kDisplayFillAlpha = 0.2f;
-/// The outline runs this far beyond both sides, so the stroke's ends fall outside.
-constexpr float kOutlineOverhang = 5.0f;
-/// The gradient fill fades out at this share of the height (the whole height when bipolar).
-constexpr float kPrettyFadeShare = 0.9f;
 constexpr int kMinPoints = 2;
-const juce::Colour kPointColour{0xffffffffu};
-/// The envelope's points fill their whole size less a pixel's rim.
-constexpr DraggablePoint::DiscLook kPointDisc{1.0f, 1.0f};
-/// The playback marker: a dot (or line) 0.4 of a point's height across,
-/// opaque while the curve glows in the editable look, else faint.
+/// The playback marker: a dot (or line) 0.4 of a point's height across.
 constexpr float kPhaseMarkerShare = 0.4f;
-constexpr std::uint8_t kPhaseMarkerAlpha = 255;
-constexpr std::uint8_t kFaintPhaseMarkerAlpha = 102;
 constexpr const char* kIsFirstPointSelectedSignal = "IsFirstPointSelected";
 constexpr const char* kIsLastPointSelectedSignal = "IsLastPointSelected";
 constexpr const char* kSendLastPtPositionSignal = "SendLastPtPosition";
@@ -92,6 +83,44 @@ BasicMultiPointEnvelopEditor::BasicMultiPointEnvelopEditor(
     RegisterSlots();
 }
 
+BasicMultiPointEnvelopEditor::~BasicMultiPointEnvelopEditor()
+{
+    // The children go before the components that own them.
+    removeAllChildren();
+}
+
+void BasicMultiPointEnvelopEditor::AddEnvelopeListener(EnvelopeListener* listener)
+{
+    if (listener != nullptr && std::find(mListeners.begin(), mListeners.end(), listener) == mListeners.end())
+        mListeners.push_back(listener);
+}
+
+void BasicMultiPointEnvelopEditor::RemoveEnvelopeListener(EnvelopeListener* listener)
+{
+    mListeners.erase(std::remove(mListeners.begin(), mListeners.end(), listener), mListeners.end());
+}
+
+float BasicMultiPointEnvelopEditor::GetGuiScale() const
+{
+    const auto* source = IDrawable::FindScaleSource(&GetMainDrawable());
+    return source != nullptr ? source->GetGuiScale() : 1.0f;
+}
+
+int BasicMultiPointEnvelopEditor::GetPointSize() const
+{
+    return static_cast<int>(static_cast<float>(kPointDesignSize) * GetGuiScale() * mWidgetsScale);
+}
+
+int BasicMultiPointEnvelopEditor::GetHandleWidth() const
+{
+    return static_cast<int>(static_cast<float>(kHandleDesignWidth) * GetGuiScale() * mWidgetsScale);
+}
+
+int BasicMultiPointEnvelopEditor::GetHandleHeight() const
+{
+    return static_cast<int>(static_cast<float>(kHandleDesignHeight) * GetGuiScale() * mWidgetsScale);
+}
+
 void BasicMultiPointEnvelopEditor::RegisterSlots()
 {
     RegisterSlot<double, double>("SetGridSize", std::function<void(double, double)>(
@@ -123,19 +152,26 @@ void BasicMultiPointEnvelopEditor::BindParameters(const rapidxml::xml_node<>& no
     const auto& numbers = shared.GetDoubleConstants();
     const rapidxml::xml_node<>* style =
         shared.GetStyleNodeFromAttribute(XMLUtils::FindAttribute("predefined-style", &node, nullptr));
+    ReadPointStyle(node, shared);
+    const rapidxml::xml_attribute<>* segmentColour = XMLUtils::FindAttribute("segment-color", &node, style);
+    if (segmentColour == nullptr)
+        XMLUtils::Detail::ThrowRequiredNotDefined("segment-color", getName().toStdString());
     const std::optional<int> maxPoints = XMLUtils::GetOptionalAttributeWithMax<int>(
         "max-points", &node, style, numbers, std::numeric_limits<int>::max());
     if (!maxPoints)
         QUENMAR_THROW(getName().toStdString() + ": Attribute (max-points) required not defined");
-    mMaxPoints = std::max(kMinPoints, *maxPoints);
-    if (static_cast<int>(mIds.size()) < 2 * mMaxPoints)
-        QUENMAR_THROW(getName().toStdString() + ": " + std::to_string(2 * mMaxPoints) +
+    mMaxPoints = *maxPoints;
+    mWithLevel = !XMLUtils::GetBoolAttribute("without-level", &node, style, false, numbers);
+    mHasTension = XMLUtils::GetBoolAttribute("has-tension", &node, style, true, numbers);
+    BuildParamIndexLists();
+    const int pointParams = mWithLevel ? 2 * mMaxPoints : mMaxPoints;
+    if (static_cast<int>(mIds.size()) < pointParams)
+        QUENMAR_THROW(getName().toStdString() + ": " + std::to_string(pointParams) +
                       " point parameters needed, " + std::to_string(mIds.size()) + " given");
     ReadRoles(names);
     if (const rapidxml::xml_attribute<>* colour = XMLUtils::FindAttribute("hl-color", &node, style))
         mHighlightColour = AColour::ParseColour(shared, colour->value());
-    if (const rapidxml::xml_attribute<>* colour = XMLUtils::FindAttribute("segment-color", &node, style))
-        mSegmentColour = AColour::ParseColour(shared, colour->value());
+    mSegmentColour = AColour::ParseColour(shared, segmentColour->value());
     mEditColour = mSegmentColour;
     if (const rapidxml::xml_attribute<>* colour = XMLUtils::FindAttribute("display-color", &node, style))
         mDisplayColour = AColour::ParseColour(shared, colour->value());
@@ -145,7 +181,6 @@ void BasicMultiPointEnvelopEditor::BindParameters(const rapidxml::xml_node<>& no
     if (const rapidxml::xml_attribute<>* colour = XMLUtils::FindAttribute("bipolar-line-color", &node, style))
         mBipolarLineColour = AColour::ParseColour(shared, colour->value());
     mZeroLastY = XMLUtils::GetBoolAttribute("zero-last-y", &node, style, false, numbers);
-    mHasTension = XMLUtils::GetBoolAttribute("has-tension", &node, style, true, numbers);
     mDisplayFeedbackLine = XMLUtils::GetBoolAttribute("display-feedback-line", &node, style, false, numbers);
     mSegmentThickness =
         XMLUtils::GetFloatAttributeWithMax("segment-thickness", &node, style, kDefaultSegmentThickness,
@@ -159,6 +194,10 @@ void BasicMultiPointEnvelopEditor::BindParameters(const rapidxml::xml_node<>& no
     mDrawGlowAttribute = XMLUtils::GetBoolAttribute("draw-glow", &node, style, true, numbers);
     mFillBottom = XMLUtils::GetBoolAttribute("fill-bottom", &node, style, true, numbers);
     mShowRandom = XMLUtils::GetBoolAttribute("show-random", &node, style, false, numbers);
+    mSetValueOnMouseUp = XMLUtils::GetBoolAttribute("set-value-on-mouse-up", &node, style, false, numbers);
+    // A plain decimal number: the scale of the drawn sizes, no expression.
+    if (const rapidxml::xml_attribute<>* scale = XMLUtils::FindAttribute("widgets-scale", &node, style))
+        mWidgetsScale = std::strtof(scale->value(), nullptr);
     MultiPointEnvelopeModel::Settings settings;
     settings.mMaxPoints = mMaxPoints;
     settings.mMinPoints = XMLUtils::GetIntAttributeWithMax("min-points", &node, style, kMinPoints, numbers,
@@ -167,9 +206,15 @@ void BasicMultiPointEnvelopEditor::BindParameters(const rapidxml::xml_node<>& no
                                                               MultiPointEnvelopeModel::kDefaultMaxTension,
                                                               numbers, std::numeric_limits<float>::max());
     settings.mHasTension = mHasTension;
+    settings.mWithLevel = mWithLevel;
     settings.mBipolar = XMLUtils::GetBoolAttribute("bipolar", &node, style, false, numbers);
-    // The ends keep the x their parameters give (a looping editor moves its last point).
-    settings.mConstrainedLastPoint = false;
+    settings.mConstrainedLastPoint =
+        XMLUtils::GetBoolAttribute("constrained-last-point", &node, style, true, numbers);
+    settings.mUsingRates = XMLUtils::GetBoolAttribute("using-rates", &node, style, false, numbers);
+    settings.mInvertedRates = XMLUtils::GetBoolAttribute("inverted-rates", &node, style, false, numbers);
+    settings.mXRelative = XMLUtils::GetBoolAttribute("x-relative", &node, style, false, numbers);
+    settings.mForceRelativeMove =
+        XMLUtils::GetBoolAttribute("force-relative-move", &node, style, false, numbers);
     mModel.Configure(settings);
     mBound = true;
     ReadGridAndLinks(node, names, shared);
@@ -213,18 +258,32 @@ void BasicMultiPointEnvelopEditor::ReadGridAndLinks(const rapidxml::xml_node<>& 
     mSnapToGrid = GetParameterController(mSnapParamId).GetValue() > 0.0f;
 }
 
+void BasicMultiPointEnvelopEditor::BuildParamIndexLists()
+{
+    if (mMaxPoints < kMinPoints)
+        throw std::logic_error("BasicMultiPointEnvelopEditor needs at least 2 points");
+    mPointParamIndexes.clear();
+    for (int k = 0; k < (mWithLevel ? 2 * mMaxPoints : mMaxPoints); ++k)
+        mPointParamIndexes.push_back(k);
+    mSegmentParamIndexes.clear();
+    for (int j = 0; mHasTension && j < mMaxPoints - 1; ++j)
+        mSegmentParamIndexes.push_back(MultiPointEnvelopeRoles::SegmentIndex(j, mMaxPoints));
+    if (mHasTension && mSegmentParamIndexes.empty())
+        throw std::logic_error("BasicMultiPointEnvelopEditor needs at least 1 segment");
+}
+
 void BasicMultiPointEnvelopEditor::BindRandomness(const std::string& name, int id)
 {
-    const MultiPointEnvelopeRoles::Parsed parsed = MultiPointEnvelopeRoles::Parse(name, true);
+    const MultiPointEnvelopeRoles::Parsed parsed = MultiPointEnvelopeRoles::Parse(name, mWithLevel);
     if (mRandIds.empty())
-        mRandIds.assign(static_cast<std::size_t>(2 * mMaxPoints), -1);
-    if (const int entry = MultiPointEnvelopeRoles::RandListIndex(parsed, true, mMaxPoints); entry >= 0)
+        mRandIds.assign(static_cast<std::size_t>(mWithLevel ? 2 * mMaxPoints : mMaxPoints), -1);
+    if (const int entry = MultiPointEnvelopeRoles::RandListIndex(parsed, mWithLevel, mMaxPoints); entry >= 0)
         mRandIds[static_cast<std::size_t>(entry)] = id;
 }
 
 bool BasicMultiPointEnvelopEditor::IsRoleName(const std::string& name) const
 {
-    return MultiPointEnvelopeRoles::Parse(name, true).mRole != MultiPointEnvelopeRoles::Role::None;
+    return MultiPointEnvelopeRoles::Parse(name, mWithLevel).mRole != MultiPointEnvelopeRoles::Role::None;
 }
 
 void BasicMultiPointEnvelopEditor::ReadRoles(const std::vector<std::string>& names)
@@ -234,7 +293,7 @@ void BasicMultiPointEnvelopEditor::ReadRoles(const std::vector<std::string>& nam
     for (std::size_t i = 0; i < names.size() && i < mIds.size(); ++i)
     {
         const int id = mIds[i];
-        switch (MultiPointEnvelopeRoles::Parse(names[i], true).mRole)
+        switch (MultiPointEnvelopeRoles::Parse(names[i], mWithLevel).mRole)
         {
         case Role::LastActivePointIndex:
             mPointCountParamId = id;
@@ -321,7 +380,7 @@ float BasicMultiPointEnvelopEditor::GetSegmentCurve(int segment) const
 
 void BasicMultiPointEnvelopEditor::SyncModel()
 {
-    mModel.SetGeometry({getWidth(), getHeight(), 0});
+    mModel.SetGeometry({getWidth(), getHeight(), GetPointSize()});
     mModel.SetGrid({mSnapToGrid, mGridSize, mGridSizeY, mMagnetism});
 }
 
@@ -336,14 +395,15 @@ float BasicMultiPointEnvelopEditor::SnapToGrid(float position, int divisions) co
 
 int BasicMultiPointEnvelopEditor::PointXId(int index) const
 {
-    const auto at = static_cast<std::size_t>(2 * index);
+    const auto at = static_cast<std::size_t>(MultiPointEnvelopeRoles::PointXIndex(index, mWithLevel));
     return index >= 0 && at < mIds.size() ? mIds[at] : -1;
 }
 
 int BasicMultiPointEnvelopEditor::PointYId(int index) const
 {
-    const auto at = static_cast<std::size_t>(2 * index + 1);
-    return index >= 0 && at < mIds.size() ? mIds[at] : -1;
+    // Without level the points have no level parameter.
+    const auto at = static_cast<std::size_t>(MultiPointEnvelopeRoles::PointYIndex(index));
+    return mWithLevel && index >= 0 && at < mIds.size() ? mIds[at] : -1;
 }
 
 DraggablePoint* BasicMultiPointEnvelopEditor::GetPoint(int index) const
@@ -356,19 +416,20 @@ float BasicMultiPointEnvelopEditor::GetDefaultX(int index) const
     return mMaxPoints > 1 ? static_cast<float>(index) / static_cast<float>(mMaxPoints - 1) : 0.0f;
 }
 
-juce::Point<float> BasicMultiPointEnvelopEditor::ToPixels(float x, float y) const
+juce::Point<float> BasicMultiPointEnvelopEditor::CentreOf(int index) const
 {
-    return {x * static_cast<float>(getWidth()), (1.0f - y) * static_cast<float>(getHeight())};
+    return {static_cast<float>(mModel.CentreX(index)), static_cast<float>(mModel.CentreY(index))};
 }
 
 // ---- Points and parameters -----------------------------------------------------------------------
 
 std::unique_ptr<DraggablePoint> BasicMultiPointEnvelopEditor::MakePoint(int index)
 {
-    auto point = std::make_unique<DraggablePoint>("Point " + std::to_string(index), *this, index, kPointSize);
-    point->SetColour(kPointColour);
-    point->SetDiscLook(kPointDisc);
+    auto point =
+        std::make_unique<DraggablePoint>("Point " + std::to_string(index), *this, index, GetPointSize());
     addAndMakeVisible(*point);
+    point->setVisible(mEditable);
+    point->setEnabled(mEditable);
     return point;
 }
 
@@ -377,15 +438,12 @@ void BasicMultiPointEnvelopEditor::BuildPoints()
     mPoints.clear();
     int count = mMaxPoints;
     if (mPointCountParamId != -1)
-        count = std::clamp(GetParameterController(mPointCountParamId).GetDiscreteIndex() + 1, kMinPoints,
-                           mMaxPoints);
+        count = mModel.LimitCount(GetParameterController(mPointCountParamId).GetDiscreteIndex() + 1);
     mModel.SetNumPoints(count);
+    SyncModel();
     for (int index = 0; index < count; ++index)
-    {
         mPoints.push_back(MakePoint(index));
-        SetPointValues(index, GetParameterController(PointXId(index)).GetValue(),
-                       GetParameterController(PointYId(index)).GetValue());
-    }
+    ReadPointsFromParameters();
     for (int j = 0; j < mMaxPoints - 1; ++j)
         if (const int id = SegmentId(j); id != -1)
             mModel.SetCurve(j, GetParameterController(id).GetValue());
@@ -405,13 +463,13 @@ int BasicMultiPointEnvelopEditor::RandId(std::size_t entry) const
 
 float BasicMultiPointEnvelopEditor::GetRandX(int index) const
 {
-    const int id = index >= 0 ? RandId(static_cast<std::size_t>(2 * index)) : -1;
+    const int id = index >= 0 ? RandId(static_cast<std::size_t>(mWithLevel ? 2 * index : index)) : -1;
     return id != -1 ? GetParameterController(id).GetValue() : 0.0f;
 }
 
 float BasicMultiPointEnvelopEditor::GetRandY(int index) const
 {
-    const int id = index >= 0 ? RandId(static_cast<std::size_t>(2 * index + 1)) : -1;
+    const int id = index >= 0 && mWithLevel ? RandId(static_cast<std::size_t>(2 * index + 1)) : -1;
     return id != -1 ? GetParameterController(id).GetValue() : 0.0f;
 }
 
@@ -420,8 +478,8 @@ int BasicMultiPointEnvelopEditor::RandPointOf(int paramId, bool& y) const
     for (std::size_t entry = 0; entry < mRandIds.size(); ++entry)
         if (mRandIds[entry] == paramId && paramId != -1)
         {
-            y = entry % 2 == 1;
-            return static_cast<int>(entry / 2);
+            y = mWithLevel && entry % 2 == 1;
+            return static_cast<int>(mWithLevel ? entry / 2 : entry);
         }
     return -1;
 }
@@ -452,7 +510,7 @@ void BasicMultiPointEnvelopEditor::SyncRandomnessMarkers()
         auto marker =
             std::make_unique<RandomnessMarker>("RandMarker " + std::to_string(k), k, juce::Point<int>());
         marker->SetColour(mSegmentColour);
-        marker->SetCoreSize(kPointSize);
+        marker->SetCoreSize(GetPointSize());
         addAndMakeVisible(*marker);
         marker->toBack();
         mRandomnessMarkers.push_back(std::move(marker));
@@ -476,17 +534,26 @@ void BasicMultiPointEnvelopEditor::PlaceRandomnessMarker(int index)
 
 void BasicMultiPointEnvelopEditor::SyncSegmentHandles()
 {
-    const int wanted = mHasTension ? std::max(0, GetPointCount() - 1) : 0;
+    const int wanted = std::max(0, GetPointCount() - 1);
     while (static_cast<int>(mSegmentHandles.size()) > wanted)
         mSegmentHandles.pop_back();
     while (static_cast<int>(mSegmentHandles.size()) < wanted)
     {
         const int j = static_cast<int>(mSegmentHandles.size());
+        const std::string name = "Segment " + std::to_string(j);
+        // A segment without a curve parameter keeps an inert handle: it is drawn straight.
+        std::unique_ptr<BendableSegment> handle;
         if (SegmentId(j) == -1)
-            break;
-        auto handle = std::make_unique<BendableSegment>("Segment " + std::to_string(j), *this, j);
+            handle = std::make_unique<NotBendableSegment>(name, *this, j);
+        else
+        {
+            handle = std::make_unique<BendableSegment>(name, *this, j);
+            handle->SetArrowLook(BendableSegment::ArrowLook::Triangles);
+            handle->setVisible(mEditable);
+            handle->setEnabled(mEditable);
+        }
         handle->SetColour(mSegmentColour);
-        handle->setVisible(mDisplayMode == kEditableMode);
+        handle->setSize(GetHandleWidth(), GetHandleHeight());
         addChildComponent(*handle);
         // Points take the clicks where they overlap a handle.
         handle->toBack();
@@ -508,18 +575,19 @@ void BasicMultiPointEnvelopEditor::PlaceSegmentHandle(int index)
     BendableSegment* handle = GetSegmentHandle(index);
     if (handle == nullptr || index + 1 >= GetPointCount())
         return;
-    const juce::Point<float> a = ToPixels(GetPointX(index), GetPointY(index));
-    const juce::Point<float> b = ToPixels(GetPointX(index + 1), GetPointY(index + 1));
+    const juce::Point<float> a = CentreOf(index);
+    const juce::Point<float> b = CentreOf(index + 1);
     const float ya = GetScaledY(a.y);
     const float yb = GetScaledY(b.y);
     const float xm = (a.x + b.x) / 2.0f;
     const float maxBend = mModel.GetSettings().mMaxTension;
-    const float bend = std::clamp(mModel.CurvatureOf(GetSegmentCurve(index)), -maxBend, maxBend);
+    const float bend = mModel.CurvatureOf(GetSegmentCurve(index));
     const float ym = bend != 0.0f ? EnvelopeCurve::Value(a.x, ya, b.x, yb, xm, bend) : (ya + yb) / 2.0f;
-    handle->SetBend(bend);
-    handle->setBounds(static_cast<int>(xm - static_cast<float>(BendableSegment::kWidth) * 0.5f),
-                      static_cast<int>(ym - static_cast<float>(BendableSegment::kHeight) * 0.5f),
-                      BendableSegment::kWidth, BendableSegment::kHeight);
+    handle->SetBend(std::clamp(bend, -maxBend, maxBend));
+    handle->setBounds(static_cast<int>(xm - static_cast<float>(GetHandleWidth()) * 0.5f),
+                      static_cast<int>(ym - static_cast<float>(GetHandleHeight()) * 0.5f), GetHandleWidth(),
+                      GetHandleHeight());
+    UpdateCurvePath();
 }
 
 int BasicMultiPointEnvelopEditor::GetSegmentPointY(int pointIndex) const
@@ -534,7 +602,15 @@ void BasicMultiPointEnvelopEditor::OnSegmentDragged(BendableSegment& segment, in
     segment.UpdateBendFromDrag(static_cast<float>(event.getDistanceFromDragStartY()),
                                event.mods.isPopupMenu());
     ApplySegmentBend(index);
-    CommitSegmentBend(index);
+    if (!mSetValueOnMouseUp)
+        CommitSegmentBend(index);
+}
+
+void BasicMultiPointEnvelopEditor::OnSegmentReleased(BendableSegment&, int index, juce::Point<int>,
+                                                     const juce::MouseEvent&)
+{
+    if (mSetValueOnMouseUp)
+        CommitSegmentBend(index);
 }
 
 void BasicMultiPointEnvelopEditor::ApplySegmentBend(int index)
@@ -542,7 +618,9 @@ void BasicMultiPointEnvelopEditor::ApplySegmentBend(int index)
     if (const BendableSegment* handle = GetSegmentHandle(index))
         mModel.SetCurve(index, mModel.CurveOf(handle->GetBend()));
     PlaceSegmentHandle(index);
-    repaint();
+    // Bending a segment makes its first point the edited one.
+    mRestoreEditedPoint = index;
+    SetEditedPoint(index, true);
 }
 
 void BasicMultiPointEnvelopEditor::CommitSegmentBend(int index)
@@ -559,7 +637,6 @@ void BasicMultiPointEnvelopEditor::UpdateSegment(int index)
 void BasicMultiPointEnvelopEditor::OnSegmentReset(int index, bool)
 {
     CommitSegmentBend(index);
-    repaint();
 }
 
 void BasicMultiPointEnvelopEditor::RenumberPoints()
@@ -577,20 +654,45 @@ void BasicMultiPointEnvelopEditor::SetPointValues(int index, float x, float y)
     if (index < 0 || index >= mMaxPoints)
         return;
     mModel.SetX(index, std::clamp(x, 0.0f, 1.0f));
-    mModel.SetY(index, std::clamp(y, 0.0f, 1.0f));
+    mModel.SetY(index, mWithLevel ? std::clamp(y, 0.0f, 1.0f) : MultiPointEnvelopeModel::kStraight);
     RepositionPoint(index);
+}
+
+void BasicMultiPointEnvelopEditor::ReadPointsFromParameters()
+{
+    for (int index = 0; index < GetPointCount(); ++index)
+    {
+        float x = GetParameterController(PointXId(index)).GetValue();
+        // A pinned last point stands on the right edge whatever its parameter says.
+        if (index == GetPointCount() - 1 && index > 0 && mModel.GetSettings().mConstrainedLastPoint)
+            x = 1.0f;
+        const float y = mWithLevel ? GetParameterController(PointYId(index)).GetValue()
+                                   : MultiPointEnvelopeModel::kStraight;
+        mModel.SetRand(index, GetRandX(index), GetRandY(index));
+        SetPointValues(index, x, y);
+    }
+    for (int j = 0; j < mMaxPoints - 1; ++j)
+        if (const int id = SegmentId(j); id != -1)
+            mModel.SetCurve(j, GetParameterController(id).GetValue());
+    for (int j = 0; j < static_cast<int>(mSegmentHandles.size()); ++j)
+        PlaceSegmentHandle(j);
 }
 
 void BasicMultiPointEnvelopEditor::RepositionPoint(int index)
 {
-    if (DraggablePoint* point = GetPoint(index))
+    DraggablePoint* point = GetPoint(index);
+    if (point != nullptr)
     {
-        const juce::Point<int> centre = ToPixels(GetPointX(index), GetPointY(index)).roundToInt();
+        const juce::Point<int> centre = CentreOf(index).roundToInt();
         point->SetCentrePosition(centre.x, centre.y);
     }
     PlaceSegmentHandle(index - 1);
     PlaceSegmentHandle(index);
     PlaceRandomnessMarker(index);
+    UpdateCurvePath();
+    if (point != nullptr)
+        for (EnvelopeListener* listener : mListeners)
+            listener->PointMoved(point, index);
 }
 
 void BasicMultiPointEnvelopEditor::SendPoint(int index)
@@ -598,7 +700,8 @@ void BasicMultiPointEnvelopEditor::SendPoint(int index)
     if (index < 0 || index >= GetPointCount())
         return;
     SetParamValue(PointXId(index), GetPointX(index), false);
-    SetParamValue(PointYId(index), GetPointY(index), false);
+    if (mWithLevel)
+        SetParamValue(PointYId(index), GetPointY(index), false);
     if (index == mEditedPoint)
     {
         SendEdited(mEditedXParamId, GetPointX(index));
@@ -660,10 +763,12 @@ int BasicMultiPointEnvelopEditor::AddPoint(float x, float y, bool notify)
         return -1;
     mPoints.insert(mPoints.begin() + at, MakePoint(at));
     RenumberPoints();
-    for (int i = std::max(0, at - 1); i < GetPointCount(); ++i)
-        RepositionPoint(i);
     SyncSegmentHandles();
     SyncRandomnessMarkers();
+    for (EnvelopeListener* listener : mListeners)
+        listener->PointAdded(at);
+    for (int i = std::max(0, at - 1); i < GetPointCount(); ++i)
+        RepositionPoint(i);
     if (notify)
         InUndoTransaction(" : Adding Point",
                           [&]
@@ -675,9 +780,24 @@ int BasicMultiPointEnvelopEditor::AddPoint(float x, float y, bool notify)
     return at;
 }
 
+bool BasicMultiPointEnvelopEditor::CanRemoveLastPoint() const
+{
+    return !mModel.GetSettings().mConstrainedLastPoint && !mLinkFirstAndLast && !mZeroFirstLast &&
+           !mZeroLastY;
+}
+
 void BasicMultiPointEnvelopEditor::RemovePoint(int index, bool notify)
 {
-    if (index <= 0 || index >= GetPointCount() - 1 || !mModel.RemovePoint(index, false))
+    const int last = GetPointCount() - 1;
+    if (index <= 0 || index > last || GetPointCount() <= mModel.GetSettings().mMinPoints)
+        return;
+    if (index == last && !CanRemoveLastPoint())
+        return;
+    // The listeners hear of a removal only when it happens.
+    for (EnvelopeListener* listener : mListeners)
+        if (!listener->CanRemovePoint(index))
+            return;
+    if (!mModel.RemovePoint(index, CanRemoveLastPoint()))
         return;
     // The removed point's component may be the one whose release asked for the
     // removal: it is kept, out of the editor, until the next removal.
@@ -686,10 +806,10 @@ void BasicMultiPointEnvelopEditor::RemovePoint(int index, bool notify)
     removeChildComponent(mRetiredPoint.get());
     mPoints.erase(mPoints.begin() + index);
     RenumberPoints();
-    for (int i = index; i < GetPointCount(); ++i)
-        RepositionPoint(i);
     SyncSegmentHandles();
     SyncRandomnessMarkers();
+    for (int i = index - 1; i < GetPointCount(); ++i)
+        RepositionPoint(i);
     SetEditedPoint(index - 1, notify);
     if (notify)
         InUndoTransaction(" : Removing Point",
@@ -704,10 +824,13 @@ void BasicMultiPointEnvelopEditor::RemovePoint(int index, bool notify)
 void BasicMultiPointEnvelopEditor::SetPointCount(int count)
 {
     count = mModel.LimitCount(count);
+    if (count == GetPointCount())
+        return;
+    SyncModel();
     while (GetPointCount() < count)
     {
-        const juce::Point<float> last = mPoints.back()->GetCentre().toFloat();
-        if (AddPoint(last.x + 1.0f, last.y, false) < 0)
+        // New points come after the last one; their values are read below.
+        if (AddPoint(static_cast<float>(getWidth() + 1), 0.0f, false) < 0)
             break;
     }
     while (GetPointCount() > count)
@@ -717,11 +840,33 @@ void BasicMultiPointEnvelopEditor::SetPointCount(int count)
         if (GetPointCount() == before)
             break;
     }
+    ReadPointsFromParameters();
 }
 
 void BasicMultiPointEnvelopEditor::PointMoved(int index)
 {
     mPointMoved(index);
+}
+
+void BasicMultiPointEnvelopEditor::SetEditable(bool editable)
+{
+    mEditable = editable;
+    for (const auto& point : mPoints)
+    {
+        point->setEnabled(editable);
+        point->setVisible(editable);
+    }
+    for (const auto& handle : mSegmentHandles)
+        if (dynamic_cast<NotBendableSegment*>(handle.get()) == nullptr)
+        {
+            handle->setEnabled(editable);
+            handle->setVisible(editable);
+        }
+    for (const auto& marker : mRandomnessMarkers)
+    {
+        marker->setEnabled(editable);
+        marker->setVisible(editable);
+    }
 }
 
 void BasicMultiPointEnvelopEditor::SetDisplayMode(int mode)
@@ -732,10 +877,7 @@ void BasicMultiPointEnvelopEditor::SetDisplayMode(int mode)
     else
         toFront(false);
     const bool editable = mode == kEditableMode;
-    for (const auto& point : mPoints)
-        point->setVisible(editable);
-    for (const auto& handle : mSegmentHandles)
-        handle->setVisible(editable);
+    SetEditable(editable);
     if (mode == kBehindMode)
         mSegmentColour = mHighlightColour.withAlpha(kBehindAlpha);
     else if (mode == kHighlightMode)
@@ -776,6 +918,11 @@ void BasicMultiPointEnvelopEditor::UpdateAfterChildrenLoading()
 void BasicMultiPointEnvelopEditor::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
+    SyncModel();
+    for (const auto& point : mPoints)
+        point->setSize(GetPointSize(), GetPointSize());
+    for (const auto& handle : mSegmentHandles)
+        handle->setSize(GetHandleWidth(), GetHandleHeight());
     for (int index = 0; index < GetPointCount(); ++index)
         RepositionPoint(index);
 }
@@ -790,9 +937,14 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
         repaint();
         return;
     }
+    const DeclarativeUI::IParameterController& changed = GetParameterController(paramId);
+    // While a state is applied the values arrive in any order: the edited-point
+    // roles and the point rules wait for the state to be whole.
+    const bool applyingState = changed.IsApplyingState();
     if (paramId == mEditedPointParamId || paramId == mEditedXParamId || paramId == mEditedYParamId)
     {
-        UpdateFromEditedRole(paramId);
+        if (!applyingState)
+            UpdateFromEditedRole(paramId);
         return;
     }
     if (paramId == mPhasePointParamId || paramId == mPhasePositionParamId)
@@ -802,12 +954,12 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
     }
     if (paramId == mBipolarParamId)
     {
-        SetBipolar(GetParameterController(paramId).GetValue() > 0.0f);
+        SetBipolar(changed.GetValue() > 0.0f);
         return;
     }
     if (paramId == mScaleParamId)
     {
-        mScale = 2.0f * GetParameterController(paramId).GetValue() - 1.0f;
+        mScale = 2.0f * changed.GetValue() - 1.0f;
         SyncSegmentHandles();
         repaint();
         return;
@@ -815,28 +967,30 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
     bool randY = false;
     if (const int k = RandPointOf(paramId, randY); k != -1)
     {
-        // The first point has no x randomness.
-        if (!randY && k == 0 && GetRandX(0) != 0.0f)
+        mModel.SetRand(k, GetRandX(k), GetRandY(k));
+        // The pinned points have no x randomness.
+        const bool pinned =
+            k == 0 || (k == GetPointCount() - 1 && mModel.GetSettings().mConstrainedLastPoint);
+        if (!randY && pinned && GetRandX(k) != 0.0f)
             SetParamValue(paramId, 0.0f, false);
         PlaceRandomnessMarker(k);
         return;
     }
     if (const int segment = SegmentOfParam(paramId); segment != -1)
     {
-        mModel.SetCurve(segment, GetParameterController(paramId).GetValue());
+        mModel.SetCurve(segment, changed.GetValue());
         PlaceSegmentHandle(segment);
-        repaint();
         return;
     }
     if (paramId == mSnapParamId)
     {
-        mSnapToGrid = GetParameterController(paramId).GetValue() > 0.0f;
+        mSnapToGrid = changed.GetValue() > 0.0f;
         repaint();
         return;
     }
     if (paramId == mLinkParamId)
     {
-        const bool link = (GetParameterController(paramId).GetValue() > 0.0f) != mInvertLinkParam;
+        const bool link = (changed.GetValue() > 0.0f) != mInvertLinkParam;
         if (link && !mLinkFirstAndLast)
         {
             mLinkFirstAndLast = true;
@@ -848,21 +1002,90 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
     for (int index = 0; index < GetPointCount(); ++index)
         if (paramId == PointXId(index) || paramId == PointYId(index))
         {
-            SetPointValues(index, GetParameterController(PointXId(index)).GetValue(),
-                           GetParameterController(PointYId(index)).GetValue());
-            PointMoved(index);
-            if (paramId == PointYId(index))
-                FollowLinkedEnd(index);
-            // The knobs of the edited point follow a change from elsewhere, but not a block write.
-            if (index == mEditedPoint && !mUpdatingParamBlock)
-                SendEdited(paramId == PointXId(index) ? mEditedXParamId : mEditedYParamId,
-                           paramId == PointXId(index) ? GetPointX(index) : GetPointY(index));
-            repaint();
+            UpdatePointFromParameter(index, paramId == PointXId(index), applyingState,
+                                     changed.IsLoadingPreset());
             return;
         }
 }
 
+void BasicMultiPointEnvelopEditor::UpdatePointFromParameter(int index, bool xChanged, bool applyingState,
+                                                            bool loadingPreset)
+{
+    const MultiPointEnvelopeModel::Settings& settings = mModel.GetSettings();
+    const int last = GetPointCount() - 1;
+    float x = GetParameterController(PointXId(index)).GetValue();
+    float y =
+        mWithLevel ? GetParameterController(PointYId(index)).GetValue() : MultiPointEnvelopeModel::kStraight;
+    if (!applyingState)
+    {
+        // A point from outside that falls behind its predecessor is put back on it.
+        const bool absolute = !settings.mXRelative && !settings.mUsingRates;
+        if (absolute && settings.mConstrainedLastPoint && index > 0 && index < last &&
+            GetPointX(index - 1) > x)
+        {
+            x = GetPointX(index - 1);
+            SetParamValue(PointXId(index), x, false);
+        }
+        if (mWithLevel && mZeroLastY && index == last && y != 0.0f)
+        {
+            y = 0.0f;
+            SetParamValue(PointYId(index), y, false);
+        }
+    }
+    SetPointValues(index, x, y);
+    if (!xChanged)
+        FollowLinkedEnd(index);
+    PointMoved(index);
+    // Relative x values carry the later points along.
+    if (settings.mUsingRates || settings.mXRelative)
+        for (int later = index + 1; later < GetPointCount(); ++later)
+            RepositionPoint(later);
+    // The knobs of the edited point follow a change from elsewhere, but not a block write
+    // nor a state or preset being applied.
+    if (index == mEditedPoint && !mUpdatingParamBlock && !applyingState && !loadingPreset)
+    {
+        const int role = xChanged ? mEditedXParamId : mEditedYParamId;
+        const float value = xChanged ? GetPointX(index) : GetPointY(index);
+        if (role != -1 && GetParameterController(role).GetValue() != value)
+            SendEdited(role, value);
+    }
+    repaint();
+}
+
 // ---- Mouse ---------------------------------------------------------------------------------------
+
+void BasicMultiPointEnvelopEditor::mouseDown(const juce::MouseEvent& event)
+{
+    SmartComponent::mouseDown(event);
+    if (!mEditable || !event.mods.isLeftButtonDown() || GetPointCount() >= mMaxPoints)
+        return;
+    // A press on the background adds a point there and goes on as its drag.
+    const int added = AddPoint(event.position.x, event.position.y, true);
+    if (added < 0)
+        return;
+    mDraggedPoint = added;
+    mRestoreEditedPoint = added;
+    SetEditedPoint(added, true);
+    DraggablePoint& point = *mPoints[static_cast<std::size_t>(added)];
+    point.mouseDown(event.getEventRelativeTo(&point));
+}
+
+void BasicMultiPointEnvelopEditor::mouseDrag(const juce::MouseEvent& event)
+{
+    SmartComponent::mouseDrag(event);
+    if (DraggablePoint* point = GetPoint(mDraggedPoint))
+        point->mouseDrag(event.getEventRelativeTo(point));
+}
+
+void BasicMultiPointEnvelopEditor::mouseUp(const juce::MouseEvent& event)
+{
+    SmartComponent::mouseUp(event);
+    if (!mEditable)
+        return;
+    if (DraggablePoint* point = GetPoint(mDraggedPoint))
+        point->mouseUp(event.getEventRelativeTo(point));
+    mDraggedPoint = -1;
+}
 
 void BasicMultiPointEnvelopEditor::PointPressed(int index, juce::Point<int>, const juce::MouseEvent& event)
 {
@@ -871,11 +1094,12 @@ void BasicMultiPointEnvelopEditor::PointPressed(int index, juce::Point<int>, con
         return;
     // A pressed point stays the edited one when the pointer leaves it.
     mRestoreEditedPoint = index;
-    // A right press on an inner point removes it when the button is released.
-    if (event.mods.isRightButtonDown() && index > 0 && index < GetPointCount() - 1)
+    // A right press on a point other than the first removes it when the button is released.
+    if (event.mods.isRightButtonDown() && index > 0)
         mRemovePending = true;
     GetParameterController(PointXId(index)).BeginEdit();
-    GetParameterController(PointYId(index)).BeginEdit();
+    if (mWithLevel)
+        GetParameterController(PointYId(index)).BeginEdit();
 }
 
 void BasicMultiPointEnvelopEditor::PointDragged(int index, juce::Point<int> centre,
@@ -883,27 +1107,31 @@ void BasicMultiPointEnvelopEditor::PointDragged(int index, juce::Point<int> cent
 {
     if (mDisplayMode != kEditableMode || index < 0 || index >= GetPointCount())
         return;
-    const bool end = index == 0 || index == GetPointCount() - 1;
-    if (mZeroFirstLast && end)
+    const int last = GetPointCount() - 1;
+    if (mZeroFirstLast && (index == 0 || index == last))
         return;
     SyncModel();
-    // A point stays between its neighbours; the first and the last keep their x.
-    const float keptX = GetPointX(index);
-    // With Shift the later points move along.
+    // With Shift (or "force-relative-move") the later points move along.
     const MultiPointEnvelopeModel::MoveResult moved =
         mModel.MovePoint(centre.x, centre.y, index, event.mods.isShiftDown());
-    float x = end ? keptX : std::clamp(mModel.GetX(index), GetPointX(index - 1), GetPointX(index + 1));
-    float y = mModel.GetY(index);
-    if (mZeroLastY && index == GetPointCount() - 1)
-        y = 0.0f;
-    SetPointValues(index, x, y);
+    if (mZeroLastY && index == last)
+        mModel.SetY(index, 0.0f);
+    RepositionPoint(index);
     for (const int other : moved.mOthers)
     {
         RepositionPoint(other);
         SendPoint(other);
         PointMoved(other);
     }
-    SendPoint(index);
+    if (moved.mRelayoutFollowing)
+        for (int later = index + 1; later < GetPointCount(); ++later)
+        {
+            RepositionPoint(later);
+            PointMoved(later);
+        }
+    // With "set-value-on-mouse-up" the moved point is written on release.
+    if (!mSetValueOnMouseUp)
+        SendPoint(index);
     PointMoved(index);
     FollowLinkedEnd(index);
     repaint();
@@ -925,8 +1153,11 @@ void BasicMultiPointEnvelopEditor::PointReleased(int index, const juce::MouseEve
 {
     if (index < 0 || index >= GetPointCount())
         return;
+    if (mSetValueOnMouseUp)
+        SendPoint(index);
     GetParameterController(PointXId(index)).EndEdit();
-    GetParameterController(PointYId(index)).EndEdit();
+    if (mWithLevel)
+        GetParameterController(PointYId(index)).EndEdit();
     if (mRemovePending)
     {
         mRemovePending = false;
@@ -1022,6 +1253,8 @@ void BasicMultiPointEnvelopEditor::UpdateFromEditedRole(int paramId)
     {
         if (e == 0)
             v = 0.0f;
+        else if (e == last && mModel.GetSettings().mConstrainedLastPoint)
+            v = 1.0f; // the pinned last point stays on the right edge
         else
         {
             // The edited x stays between the neighbours; outside, the point's own x is shown again.
@@ -1037,6 +1270,9 @@ void BasicMultiPointEnvelopEditor::UpdateFromEditedRole(int paramId)
     }
     else
     {
+        // Without level the points have no level parameter to write.
+        if (!mWithLevel)
+            return;
         if (mZeroFirstLast && (e == 0 || e == last))
             v = IsBipolar() ? MultiPointEnvelopeModel::kStraight : 0.0f;
         SetPointValues(e, GetPointX(e), v);
@@ -1098,16 +1334,12 @@ float BasicMultiPointEnvelopEditor::GetScaledY(float y) const
     return mScale >= 0.0f ? (y - h) * mScale + h : y * mScale + h;
 }
 
-void BasicMultiPointEnvelopEditor::mouseDoubleClick(const juce::MouseEvent& event)
-{
-    if (mDisplayMode == kEditableMode)
-        AddPoint(event.position.x, event.position.y, true);
-}
-
 void BasicMultiPointEnvelopEditor::FollowLinkedEnd(int movedIndex)
 {
     const int last = GetPointCount() - 1;
     if (!mLinkFirstAndLast || last < 1 || (movedIndex != 0 && movedIndex != last))
+        return;
+    if (!mWithLevel)
         return;
     const int other = movedIndex == 0 ? last : 0;
     const float level = GetPointY(movedIndex);
@@ -1116,131 +1348,6 @@ void BasicMultiPointEnvelopEditor::FollowLinkedEnd(int movedIndex)
     SetPointValues(other, GetPointX(other), level);
     SetParamValue(PointYId(other), level, false);
     PointMoved(other);
-}
-
-// ---- Painting ------------------------------------------------------------------------------------
-
-std::uint8_t BasicMultiPointEnvelopEditor::GridLineAlpha(std::uint8_t borderAlpha, int line, int lines) const
-{
-    const float factor = mSnapToGrid ? mGridSnapFactor * mGridColourAlpha : mGridColourAlpha;
-    const long base = std::min(255L, std::lround(static_cast<float>(borderAlpha) * factor));
-    // Every fourth line marks the beat, except the closing edge.
-    const float emphasis = line % 4 == 0 && line != lines ? mGridQuarterLineFactor : 1.0f;
-    return static_cast<std::uint8_t>(std::min(255L, std::lround(static_cast<float>(base) * emphasis)));
-}
-
-void BasicMultiPointEnvelopEditor::PaintGrid(juce::Graphics& g)
-{
-    if (!mDisplayGrid)
-        return;
-    const juce::Colour colour = GetMainDrawable().GetBorderPart().GetColour();
-    const auto w = static_cast<float>(getWidth());
-    const auto h = static_cast<float>(getHeight());
-    for (int i = 1; mGridSize > 0 && h > 0.0f && i <= mGridSize; ++i)
-    {
-        g.setColour(colour.withAlpha(GridLineAlpha(colour.getAlpha(), i, mGridSize)));
-        g.fillRect(juce::Rectangle<float>(
-            std::trunc(static_cast<float>(i) * (w / static_cast<float>(mGridSize))), 0.0f, 1.0f, h));
-    }
-    for (int i = 1; mGridSizeY > 0 && w > 0.0f && i <= mGridSizeY; ++i)
-    {
-        g.setColour(colour.withAlpha(GridLineAlpha(colour.getAlpha(), i, mGridSizeY)));
-        g.fillRect(juce::Rectangle<float>(
-            0.0f, std::trunc(static_cast<float>(i) * (h / static_cast<float>(mGridSizeY))), w, 1.0f));
-    }
-}
-
-void BasicMultiPointEnvelopEditor::PaintBackground(juce::Graphics& g)
-{
-    SmartComponent::PaintBackground(g);
-    PaintGrid(g);
-    if (mPoints.empty())
-        return;
-    PaintCurve(g);
-    PaintPhaseMarker(g);
-}
-
-void BasicMultiPointEnvelopEditor::PaintCurve(juce::Graphics& g)
-{
-    if (mPoints.empty())
-        return;
-    const auto w = static_cast<float>(getWidth());
-    const auto h = static_cast<float>(getHeight());
-    if (IsBipolar() && w > 0.0f)
-    {
-        g.setColour(mBipolarLineColour);
-        g.fillRect(juce::Rectangle<float>(0.0f, std::trunc(h / 2.0f), w, 1.0f));
-    }
-    juce::Path curve;
-    const juce::Point<float> first = ToPixels(GetPointX(0), GetPointY(0));
-    curve.startNewSubPath(first.x, GetScaledY(first.y));
-    float lastY = GetScaledY(first.y);
-    for (int j = 0; j + 1 < GetPointCount(); ++j)
-    {
-        const juce::Point<float> a = ToPixels(GetPointX(j), GetPointY(j));
-        const juce::Point<float> b = ToPixels(GetPointX(j + 1), GetPointY(j + 1));
-        const float ya = GetScaledY(a.y);
-        const float yb = GetScaledY(b.y);
-        const float bend = std::clamp(mModel.CurvatureOf(GetSegmentCurve(j)),
-                                      -mModel.GetSettings().mMaxTension, mModel.GetSettings().mMaxTension);
-        // A bent segment is drawn through every pixel column between its ends.
-        if (a.x != b.x && std::fabs(bend) >= EnvelopeCurve::kStraightCurvature)
-            for (float x = std::floor(a.x) + 1.0f; x < b.x; x += 1.0f)
-                curve.lineTo(x, EnvelopeCurve::Value(a.x, ya, b.x, yb, x, bend));
-        curve.lineTo(b.x, yb);
-        lastY = yb;
-    }
-    const float ratio = mReferenceHeight > 0 ? h / static_cast<float>(mReferenceHeight) : 1.0f;
-    const float stroke = mSegmentThickness * ratio;
-    auto* look = dynamic_cast<BaseLookAndFeel*>(&getLookAndFeel());
-    if (mDisplayMode == kEditableMode && mDrawGlowAttribute && look != nullptr)
-        look->DrawPathWithGlow(g, curve, stroke, stroke * kGlowFactor, mSegmentColour);
-    else
-    {
-        g.setColour(mSegmentColour);
-        g.strokePath(curve,
-                     juce::PathStrokeType(stroke, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-    }
-    if (!mDrawAlphaAttribute || mDisplayMode == kBehindMode)
-        return;
-    // The fill: the curve closed down to the baseline beyond both sides.
-    const float baseline =
-        IsBipolar() ? h / 2.0f : (mFillBottom ? h : h - static_cast<float>(kPointSize / 2));
-    juce::Path fill;
-    fill.startNewSubPath(-kOutlineOverhang, baseline);
-    fill.lineTo(-kOutlineOverhang, GetScaledY(first.y));
-    fill.addPath(curve);
-    fill.lineTo(w + kOutlineOverhang, lastY);
-    fill.lineTo(w + kOutlineOverhang, baseline);
-    fill.closeSubPath();
-    const auto alpha = static_cast<std::uint8_t>(
-        mFillAlpha <= 0.0f ? 0 : (mFillAlpha >= 1.0f ? 255 : std::lround(255.0f * mFillAlpha)));
-    if (mPrettyAlpha)
-    {
-        const float fade = IsBipolar() ? 1.0f : kPrettyFadeShare;
-        juce::ColourGradient gradient(mSegmentColour.withAlpha(alpha), 0.0f, 0.0f,
-                                      mSegmentColour.withAlpha(IsBipolar() ? alpha : std::uint8_t{0}), 0.0f,
-                                      h * fade, false);
-        if (IsBipolar())
-            gradient.addColour(0.5, mSegmentColour.withAlpha(std::uint8_t{0}));
-        g.setGradientFill(gradient);
-    }
-    else
-        g.setColour(mSegmentColour.withAlpha(alpha));
-    g.fillPath(fill);
-}
-
-void BasicMultiPointEnvelopEditor::PaintPhaseMarker(juce::Graphics& g)
-{
-    const juce::Rectangle<float> marker = GetPhaseMarkerBounds();
-    if (marker.isEmpty())
-        return;
-    const bool glowing = mDisplayMode == kEditableMode;
-    g.setColour(mSegmentColour.withAlpha(glowing ? kPhaseMarkerAlpha : kFaintPhaseMarkerAlpha));
-    if (mDisplayFeedbackLine)
-        g.fillRect(marker);
-    else
-        g.fillEllipse(marker);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -55,7 +55,10 @@ public:
     static constexpr const char* kPointCountRole = "EnvelopLastActivePointIndex";
     static constexpr const char* kPointMovedSignal = "PointMoved";
     static constexpr int kEditableMode = 3;
-    static constexpr int kPointSize = 12;
+    /// Design sizes of the points and the bend handles, before the GUI scale and "widgets-scale".
+    static constexpr int kPointDesignSize = 64;
+    static constexpr int kHandleDesignWidth = 26;
+    static constexpr int kHandleDesignHeight = 38;
     static constexpr const char* kSnapToGridRole = "Snap To Grid";
     static constexpr const char* kLinkFirstAndLastRole = "LinkFirstAndLast";
     static constexpr float kDefaultMagnetism = 0.2f;
@@ -72,23 +75,71 @@ public:
                                                  const std::vector<int>& ids,
                                                  const std::vector<std::string>& titles);
 
+    /// Observers of the point list: a derived feature hears of additions and
+    /// moves, and may veto a removal.
+    class EnvelopeListener
+    {
+    public:
+        virtual ~EnvelopeListener() = default;
+        virtual void PointAdded(int /*index*/) {}
+        virtual bool CanRemovePoint(int /*index*/) { return true; }
+        virtual void PointMoved(DraggablePoint* /*point*/, int /*index*/) {}
+    };
+
+    /// The handle of a segment that cannot be bent: it draws nothing and lets
+    /// every click through to the editor; it only keeps the segment's bend.
+    class NotBendableSegment : public BendableSegment
+    {
+    public:
+        NotBendableSegment(const std::string& name, Owner& owner, int index);
+        void PaintBackground(juce::Graphics& g) override;
+        void mouseDown(const juce::MouseEvent& event) override;
+        void mouseDrag(const juce::MouseEvent& event) override;
+        void mouseUp(const juce::MouseEvent& event) override;
+        void mouseDoubleClick(const juce::MouseEvent& event) override;
+    };
+
     BasicMultiPointEnvelopEditor(const std::string& name,
                                  DeclarativeUI::IParameterControllerGenerator* generator,
                                  const std::vector<int>& ids);
+    ~BasicMultiPointEnvelopEditor() override;
+
+    /// Appends a listener (once); it must outlive the editor or be removed.
+    void AddEnvelopeListener(EnvelopeListener* listener);
+    void RemoveEnvelopeListener(EnvelopeListener* listener);
+    /// Points (S x S) and bend handles in pixels: the design sizes times the
+    /// GUI scale and "widgets-scale", truncated.
+    int GetPointSize() const;
+    int GetHandleWidth() const;
+    int GetHandleHeight() const;
+    /// Background presses add points, and points and handles are shown and
+    /// enabled, only while editable.
+    void SetEditable(bool editable);
+    bool IsEditable() const { return mEditable; }
+    /// The outline of the curve and its fill, rebuilt when a point or handle moves.
+    const juce::Path& GetCurvePath() const { return mCurvePath; }
+    /// The part of `source` between the clip's left and right edges, closed
+    /// down to the baseline 5 pixels beyond them.
+    static juce::Path ClipCurvePath(juce::Rectangle<int> clip, const juce::Path& source, bool bipolar,
+                                    int height, bool fillBottom, int pointSize);
 
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
     void PaintBackground(juce::Graphics& g) override;
     void UpdateViewFromModel(int paramId) override;
-    void mouseDoubleClick(const juce::MouseEvent& event) override;
+    void mouseDown(const juce::MouseEvent& event) override;
+    void mouseDrag(const juce::MouseEvent& event) override;
+    void mouseUp(const juce::MouseEvent& event) override;
 
     // ---- The operations derived editors extend -----------------------------------------------------
     /// The x (normalised) a point index takes by default: spread evenly.
     virtual float GetDefaultX(int index) const;
     /// Inserts a point at (x, y) pixels in x order; the new index, -1 when full.
     virtual int AddPoint(float x, float y, bool notify);
-    /// Removes a point other than the first and the last.
+    /// Removes a point other than the first; the last only while CanRemoveLastPoint().
     virtual void RemovePoint(int index, bool notify);
+    /// The last point may go only while it is free and neither linked nor pinned to zero.
+    virtual bool CanRemoveLastPoint() const;
     /// Reads the roles from the parameter names and the editor's attributes.
     virtual void BindParameters(const rapidxml::xml_node<>& node, const std::vector<std::string>& names,
                                 const DeclarativeUI::SShared& shared);
@@ -119,6 +170,9 @@ public:
     float GetMaxBend() const override { return mModel.GetSettings().mMaxTension; }
     void OnSegmentDragged(BendableSegment& segment, int index, juce::Point<int> position,
                           const juce::MouseEvent& event) override;
+    /// With "set-value-on-mouse-up" the bend is written here rather than during the drag.
+    void OnSegmentReleased(BendableSegment& segment, int index, juce::Point<int> position,
+                           const juce::MouseEvent& event) override;
     /// Shows or hides the randomness markers (slot "ShowRandom", attribute "show-random").
     void SetShowRandom(bool on);
     /// The randomness marker of point index while they are shown; null otherwise.
@@ -178,12 +232,19 @@ protected:
     void SendPoint(int index);
     /// Writes every point from index on, and the count.
     void SendPointsFrom(int index);
-    /// The centre of a normalised position.
-    juce::Point<float> ToPixels(float x, float y) const;
+    /// The centre point index is placed on: its model pixels, the first on
+    /// the left edge and a constrained last one on the right edge.
+    juce::Point<float> CentreOf(int index) const;
     void SetPointValues(int index, float x, float y);
+    /// Every point's values, randomness and the segment curves read again from the parameters.
+    void ReadPointsFromParameters();
     /// The point ids of the binding (x of point k at 2k, level at 2k + 1).
     int PointXId(int index) const;
     int PointYId(int index) const;
+    /// The binding indexes of the points and of the segment curves; throws
+    /// std::logic_error with fewer than 2 points or, with tension, no segment.
+    virtual void BuildParamIndexLists();
+    bool HasLevel() const { return mWithLevel; }
 
 private:
     void BuildPoints();
@@ -197,11 +258,18 @@ private:
     void SendPointChange(int roleId, int index);
     void InUndoTransaction(const std::string& what, const std::function<void()>& writes);
     void UpdateFromEditedRole(int paramId);
+    /// A point parameter changed from outside: the point follows it within the rules.
+    void UpdatePointFromParameter(int index, bool xChanged, bool applyingState, bool loadingPreset);
     void UpdatePhase(int paramId);
     /// The segment whose curve parameter paramId is; -1 for none.
     int SegmentOfParam(int paramId) const;
     int SegmentId(int segment) const;
     void PaintCurve(juce::Graphics& g);
+    /// Rebuilds the outline from the points and handles; repaints only when it changed.
+    void UpdateCurvePath();
+    float GetGuiScale() const;
+    /// Every listener's PointMoved for a point placed anew.
+    void TellPointMoved(int index);
     /// One handle per segment with a bound curve; each on the middle of its drawn curve.
     void SyncSegmentHandles();
     void PlaceSegmentHandle(int index);
@@ -221,6 +289,7 @@ private:
     void RenumberPoints();
     std::unique_ptr<DraggablePoint> MakePoint(int index);
 
+    std::vector<EnvelopeListener*> mListeners;
     std::vector<int> mIds;
     std::vector<std::string> mNames;
     std::vector<std::unique_ptr<DraggablePoint>> mPoints;
@@ -249,6 +318,9 @@ private:
     int mRestoreEditedPoint = 0;
     bool mUpdatingParamBlock = false;
     bool mHasTension = true;
+    bool mWithLevel = true;
+    std::vector<int> mPointParamIndexes;
+    std::vector<int> mSegmentParamIndexes;
     float mScale = 1.0f;
     int mPhasePoint = 0;
     float mPhasePosition = 0.0f;
@@ -261,6 +333,12 @@ private:
     bool mDrawGlowAttribute = true;
     bool mFillBottom = true;
     int mReferenceHeight = 0;
+    float mWidgetsScale = 1.0f;
+    bool mEditable = true;
+    bool mSetValueOnMouseUp = false;
+    /// The point a background press added and goes on dragging; -1 for none.
+    int mDraggedPoint = -1;
+    juce::Path mCurvePath;
     juce::Colour mBipolarLineColour{0x00ffffffu};
     juce::Colour mEditColour{0x00ffffffu};
     juce::Colour mDisplayColour{0x00000000u};

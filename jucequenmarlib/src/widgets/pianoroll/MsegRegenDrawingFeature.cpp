@@ -7,6 +7,7 @@
 #include "DeclarativeCore/SShared.h"
 #include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
 #include "widgets/envelopes/LoopableMultipointEnvelopEditor.h"
+#include "widgets/editors/EnvelopeCurve.h"
 #include "widgets/pianoroll/FreeRollDrawing.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -29,6 +30,34 @@ MsegRegenDrawingFeature<Editor>::MsegRegenDrawingFeature(
     const std::vector<int>& ids)
     : Editor(name, generator, ids)
 {
+}
+
+template <class Editor> MsegRegenDrawingFeature<Editor>::~MsegRegenDrawingFeature()
+{
+    this->RemoveEnvelopeListener(this);
+}
+
+template <class Editor> void MsegRegenDrawingFeature<Editor>::PointAdded(int index)
+{
+    const auto at = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(mPointCentres.size())));
+    mPointCentres.insert(mPointCentres.begin() + static_cast<std::ptrdiff_t>(at), juce::Point<int>(-1, -1));
+}
+
+template <class Editor> bool MsegRegenDrawingFeature<Editor>::CanRemovePoint(int index)
+{
+    if (index < 0 || index >= static_cast<int>(mPointCentres.size()))
+        return false;
+    mPointCentres.erase(mPointCentres.begin() + index);
+    return true;
+}
+
+template <class Editor> void MsegRegenDrawingFeature<Editor>::PointMoved(DraggablePoint* point, int index)
+{
+    if (point == nullptr || index < 0 || index >= static_cast<int>(mPointCentres.size()))
+        return;
+    const juce::Rectangle<int> bounds = point->getBounds();
+    mPointCentres[static_cast<std::size_t>(index)] = {bounds.getX() + bounds.getWidth() / 2,
+                                                      bounds.getY() + bounds.getWidth() / 2};
 }
 
 template <class Editor>
@@ -60,6 +89,7 @@ void MsegRegenDrawingFeature<Editor>::BindParameters(const rapidxml::xml_node<>&
             mDrawingToolIndex = static_cast<int>(i);
     }
     FreeRollDrawing::ReadColours(node, shared, {{"cursor-color", &mCursorColour}});
+    this->AddEnvelopeListener(this);
 }
 
 template <class Editor> int MsegRegenDrawingFeature<Editor>::RoleIndexOf(int paramId) const
@@ -135,11 +165,9 @@ template <class Editor> void MsegRegenDrawingFeature<Editor>::ApplyRegenAmount(f
 
 template <class Editor> juce::Point<int> MsegRegenDrawingFeature<Editor>::Centre(int index) const
 {
-    const DraggablePoint* point = this->GetPoint(index);
-    if (point == nullptr)
+    if (index < 0 || index >= static_cast<int>(mPointCentres.size()))
         return {-1, -1};
-    const juce::Rectangle<int> bounds = point->getBounds();
-    return {bounds.getX() + bounds.getWidth() / 2, bounds.getY() + bounds.getWidth() / 2};
+    return mPointCentres[static_cast<std::size_t>(index)];
 }
 
 template <class Editor> float MsegRegenDrawingFeature<Editor>::CurveYAt(float x) const
@@ -151,10 +179,12 @@ template <class Editor> float MsegRegenDrawingFeature<Editor>::CurveYAt(float x)
         const juce::Point<int> b = Centre(i + 1);
         if (static_cast<float>(a.x) <= x && x <= static_cast<float>(b.x))
         {
-            if (b.x == a.x)
-                return static_cast<float>(b.y);
-            const float t = (x - static_cast<float>(a.x)) / static_cast<float>(b.x - a.x);
-            return static_cast<float>(a.y) + t * static_cast<float>(b.y - a.y);
+            // The column's edges carry over the bent curve, not a straight line between the points.
+            const float maxBend = this->GetModel().GetSettings().mMaxTension;
+            const float bend =
+                std::clamp(this->GetModel().CurvatureOf(this->GetSegmentCurve(i)), -maxBend, maxBend);
+            return EnvelopeCurve::Value(static_cast<float>(a.x), static_cast<float>(a.y),
+                                        static_cast<float>(b.x), static_cast<float>(b.y), x, bend);
         }
     }
     return count > 0 ? static_cast<float>(Centre(count - 1).y) : static_cast<float>(this->getHeight());
@@ -166,7 +196,9 @@ template <class Editor> void MsegRegenDrawingFeature<Editor>::MovePointTo(int in
     const float height = static_cast<float>(this->getHeight());
     if (width <= 0.0f || height <= 0.0f)
         return;
-    this->SetPointValues(index, x / width, 1.0f - y / height);
+    // Pixels to values as the editor maps them, with its margins.
+    this->SetPointValues(index, x / width,
+                         std::clamp(this->GetModel().PixelToNormY(static_cast<int>(y)), 0.0f, 1.0f));
     this->SendPoint(index);
 }
 
@@ -239,6 +271,7 @@ template <class Editor> void MsegRegenDrawingFeature<Editor>::DrawStep(const juc
 
 template <class Editor> void MsegRegenDrawingFeature<Editor>::EraseBandPoints()
 {
+    // Point 0 always stays; whether the last may go is the editor's rule.
     std::vector<int> inside;
     for (int i = 1; i < this->GetPointCount(); ++i)
         if (const int x = Centre(i).x; x >= mEraseBand.getX() && x <= mEraseBand.getRight())
@@ -255,9 +288,14 @@ template <class Editor> void MsegRegenDrawingFeature<Editor>::mouseDown(const ju
         this->setMouseCursor(mEraseCursor);
         return;
     }
-    Editor::mouseDown(event);
+    // While drawing, a press draws its column instead of adding a point of its own.
     if (mDrawingMode != kDrawOff)
+    {
+        DeclarativeUI::SmartComponent::mouseDown(event);
         DrawStep(event);
+        return;
+    }
+    Editor::mouseDown(event);
 }
 
 template <class Editor> void MsegRegenDrawingFeature<Editor>::mouseDrag(const juce::MouseEvent& event)
@@ -303,6 +341,13 @@ template <class Editor> void MsegRegenDrawingFeature<Editor>::PaintOverlays(juce
 template <class Editor> void MsegRegenDrawingFeature<Editor>::UpdateAfterChildrenLoading()
 {
     Editor::UpdateAfterChildrenLoading();
+    mPointCentres.clear();
+    for (int i = 0; i < this->GetPointCount(); ++i)
+    {
+        const juce::Rectangle<int> bounds = this->GetPoint(i)->getBounds();
+        mPointCentres.emplace_back(bounds.getX() + bounds.getWidth() / 2,
+                                   bounds.getY() + bounds.getWidth() / 2);
+    }
     mDrawCursor = MakeCursor(kDrawGlyph, mCursorColour);
     mEraseCursor = MakeCursor(kEraseGlyph, mCursorColour);
 }

@@ -9,6 +9,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
+#include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
+
 namespace Quenmar::JuceQuenmarLib
 {
 
@@ -23,8 +25,10 @@ class IParameterControllerGenerator;
 /// with a cross-fade amount ("Regen On", "Regen Amount"), a tool that draws
 /// the envelope column by column on the editor's grid ("Drawing Tool": off,
 /// flat, rising, falling), and erasing the points inside a band dragged with
-/// the right button. Message thread only.
-template <class Editor> class MsegRegenDrawingFeature : public Editor
+/// the right button. It keeps the centres of the editor's points as their
+/// listener. Message thread only.
+template <class Editor>
+class MsegRegenDrawingFeature : public Editor, public BasicMultiPointEnvelopEditor::EnvelopeListener
 {
 public:
     static constexpr const char* kRegenOnRole = "Regen On";
@@ -43,6 +47,7 @@ public:
 
     MsegRegenDrawingFeature(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                             const std::vector<int>& ids);
+    ~MsegRegenDrawingFeature() override;
 
     static std::unique_ptr<DeclarativeUI::SmartComponent>
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
@@ -56,6 +61,12 @@ public:
     void mouseUp(const juce::MouseEvent& event) override;
     void PaintOverlays(juce::Graphics& g) override;
 
+    // ---- EnvelopeListener: the point centres follow the editor's points -------------------------
+    void PointAdded(int index) override;
+    bool CanRemovePoint(int index) override;
+    void PointMoved(DraggablePoint* point, int index) override;
+    using Editor::PointMoved;
+
     /// Captures the levels and draws the regenerated targets.
     void Regenerate();
     void ApplyRegenAmount(float amount);
@@ -66,7 +77,7 @@ public:
 private:
     int RoleIndexOf(int paramId) const;
     juce::Point<int> Centre(int index) const;
-    /// The envelope's pixel y at pixel x, along the straight segments.
+    /// The envelope's pixel y at pixel x, along the bent segments.
     float CurveYAt(float x) const;
     void MovePointTo(int index, float x, float y);
     void DrawStep(const juce::MouseEvent& event);
@@ -85,6 +96,7 @@ private:
     int mDrawingMode = kDrawOff;
     int mLastDrawStep = -1;
     std::vector<int> mStepPoints;
+    std::vector<juce::Point<int>> mPointCentres;
     juce::Rectangle<int> mEraseBand;
     juce::MouseCursor mDrawCursor;
     juce::MouseCursor mEraseCursor;

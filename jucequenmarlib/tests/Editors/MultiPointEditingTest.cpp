@@ -1,0 +1,509 @@
+// The multipoint envelope editor's points at their real size: the margins
+// of half a point, the pinned last point, a background press that adds a
+// point and drags it, writes held back to the release, points without
+// level, the last point's removal, listeners of the point list, inert
+// handles of segments that cannot bend, the clipped outline, the rules held
+// while a state is applied, and the editor in a window under a real mouse.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "DeclarativeCore/GuiScaleSource.h"
+#include "EditorWidgetsSupport.h"
+#include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+constexpr int kFirstPoint = 200; // with level: x of point k at 200 + 2k, level at 201 + 2k
+constexpr int kFirstCurve = 220; // segment j's curve at binding index 2 x 5 + j
+constexpr int kCount = 230;
+constexpr int kEditedPoint = 231;
+constexpr int kEditedX = 232;
+constexpr int kMaxPoints = 5;
+/// 64-pixel points leave 100 pixels of travel: level v is centred at y = 32 + (1 - v) x 100.
+constexpr int kWidth = 320;
+constexpr int kHeight = 164;
+
+int CentreY(float level)
+{
+    return static_cast<int>(32.0f + (1.0f - level) * 100.0f);
+}
+
+class MultiPointEditingTest : public EditorWidgetsFixture
+{
+protected:
+    void TearDown() override { mRoot->DeleteAllSmartChildren(); }
+
+    /// Points at x 0, 1/4, 1/2, 3/4, 0.8 (levels 0.2, 1, 0.6, 0.4, 0.5), `used` of them in use.
+    BasicMultiPointEnvelopEditor& Editor(const std::string& extra, int used = 4, bool withLevel = true)
+    {
+        const float xs[] = {0.0f, 0.25f, 0.5f, 0.75f, 0.8f};
+        const float ys[] = {0.2f, 1.0f, 0.6f, 0.4f, 0.5f};
+        std::string params;
+        for (int k = 0; k < kMaxPoints; ++k)
+        {
+            const int x = withLevel ? kFirstPoint + 2 * k : kFirstPoint + k;
+            mModel.mParams[x].value = xs[k];
+            params +=
+                "<multiple_params title=\"X" + std::to_string(k) + "\" param=\"" + std::to_string(x) + "\"/>";
+            if (withLevel)
+            {
+                mModel.mParams[x + 1].value = ys[k];
+                params += "<multiple_params title=\"Y" + std::to_string(k) + "\" param=\"" +
+                          std::to_string(x + 1) + "\"/>";
+            }
+        }
+        // Without level the roles fill the places up to the curves' binding indexes.
+        if (!withLevel)
+            params += R"(<multiple_params title="EnvelopLastActivePointIndex" param="230"/>)"
+                      R"(<multiple_params title="Env Edited Point" param="231"/>)"
+                      R"(<multiple_params title="Env Edited X" param="232"/>)"
+                      R"(<multiple_params title="Spare A" param="233"/>)"
+                      R"(<multiple_params title="Spare B" param="234"/>)";
+        for (int j = 0; j < kMaxPoints - 1; ++j)
+        {
+            mModel.mParams[kFirstCurve + j].value = 0.5f;
+            params += "<multiple_params title=\"Curve" + std::to_string(j) + "\" param=\"" +
+                      std::to_string(kFirstCurve + j) + "\"/>";
+        }
+        if (withLevel)
+            params += R"(<multiple_params title="EnvelopLastActivePointIndex" param="230"/>)"
+                      R"(<multiple_params title="Env Edited Point" param="231"/>)"
+                      R"(<multiple_params title="Env Edited X" param="232"/>)";
+        mModel.Discrete(kCount, kMaxPoints, static_cast<float>(used - 1) / (kMaxPoints - 1));
+        mModel.Discrete(kEditedPoint, kMaxPoints, 0.0f);
+        const std::string name = "mp" + std::to_string(mCount++);
+        return BuildNamed<BasicMultiPointEnvelopEditor>(
+            "<multisegment title=\"" + name + "\" x=\"0\" y=\"0\" w=\"" + std::to_string(kWidth) + "\" h=\"" +
+                std::to_string(kHeight) + R"(" max-points="5" segment-color="0xff40c0ff" )" + extra + ">" +
+                params + "</multisegment>",
+            name);
+    }
+    float Value(int id) { return mModel.mParams[id].value; }
+    float X(int k) { return Value(kFirstPoint + 2 * k); }
+    float Y(int k) { return Value(kFirstPoint + 2 * k + 1); }
+
+    static juce::MouseEvent Event(juce::Component& target, juce::Point<float> at, juce::Point<float> down,
+                                  int mods = juce::ModifierKeys::leftButtonModifier)
+    {
+        DeclarativeUI::MouseEventSpec spec;
+        spec.mX = at.x;
+        spec.mY = at.y;
+        spec.mMouseDownX = down.x;
+        spec.mMouseDownY = down.y;
+        spec.mEventComponent = &target;
+        spec.mModifiers = mods;
+        return DeclarativeUI::MakeMouseEvent(spec);
+    }
+    /// Presses point k on its centre, drags it by (dx, dy) and, unless told, releases it.
+    static void DragBy(BasicMultiPointEnvelopEditor& editor, int k, float dx, float dy, bool release = true,
+                       int mods = juce::ModifierKeys::leftButtonModifier)
+    {
+        DraggablePoint& point = *editor.GetPoint(k);
+        const auto half = static_cast<float>(point.getWidth() / 2);
+        const juce::Point<float> c{half, half};
+        point.mouseDown(Event(point, c, c, mods));
+        point.mouseDrag(Event(point, c + juce::Point<float>{dx, dy}, c, mods));
+        if (release)
+            point.mouseUp(Event(point, c + juce::Point<float>{dx, dy}, c, mods));
+    }
+};
+
+TEST_F(MultiPointEditingTest, PointsTakeTheirSizeAndTheirCentresKeepHalfAPointFromTheEdges)
+{
+    const struct
+    {
+        const char* extra;
+        int point, handleWidth, handleHeight;
+    } sizes[] = {
+        {"", 64, 26, 38},
+        {R"(widgets-scale="1.5")", 96, 39, 57},
+        {R"(widgets-scale="0.5")", 32, 13, 19},
+    };
+    for (const auto& s : sizes)
+    {
+        BasicMultiPointEnvelopEditor& editor = Editor(s.extra);
+        EXPECT_EQ(editor.GetPoint(1)->getWidth(), s.point) << s.extra;
+        EXPECT_EQ(editor.GetPoint(1)->getHeight(), s.point) << s.extra;
+        EXPECT_EQ(editor.GetSegmentHandle(0)->getWidth(), s.handleWidth) << s.extra;
+        EXPECT_EQ(editor.GetSegmentHandle(0)->getHeight(), s.handleHeight) << s.extra;
+        mRoot->DeleteAllSmartChildren();
+    }
+    // The GUI scale multiplies too: 64 x 2 x 1.5 and the handles alike, once laid out again.
+    BasicMultiPointEnvelopEditor& scaled = Editor(R"(widgets-scale="1.5")");
+    DeclarativeUI::GuiScaleSource scale;
+    scale.SetGuiScale(2.0f);
+    scaled.GetMainDrawable().SetScaleSource(&scale);
+    scaled.LayoutChildren();
+    EXPECT_EQ(scaled.GetPoint(1)->getWidth(), 192);
+    EXPECT_EQ(scaled.GetSegmentHandle(0)->getBounds().getWidth(), 78);
+    EXPECT_EQ(scaled.GetSegmentHandle(0)->getBounds().getHeight(), 114);
+    scaled.GetMainDrawable().SetScaleSource(nullptr);
+    mRoot->DeleteAllSmartChildren();
+    // Level 1 sits half a point below the top, level 0.2 at 32 + 80.
+    BasicMultiPointEnvelopEditor& editor = Editor("");
+    EXPECT_EQ(editor.GetPoint(1)->GetCentre(), juce::Point<int>(80, 32));
+    EXPECT_EQ(editor.GetPoint(0)->GetCentre(), juce::Point<int>(0, CentreY(0.2f)));
+    // The last point is pinned to the right edge by default, wherever its parameter says.
+    EXPECT_EQ(editor.GetPoint(3)->GetCentre(), juce::Point<int>(kWidth, CentreY(0.4f)));
+    mRoot->DeleteAllSmartChildren();
+    BasicMultiPointEnvelopEditor& free = Editor(R"(constrained-last-point="0")");
+    EXPECT_EQ(free.GetPoint(3)->GetCentre(), juce::Point<int>(240, CentreY(0.4f)));
+    // More points wanted than the model counts: the editor shows min-points.
+    mRoot->DeleteAllSmartChildren();
+    EXPECT_EQ(Editor(R"(min-points="3")", 2).GetPointCount(), 3);
+}
+
+TEST_F(MultiPointEditingTest, ABackgroundPressAddsAPointThatTheSameGestureDrags)
+{
+    BasicMultiPointEnvelopEditor& editor = Editor("");
+    const juce::Point<float> press{100.0f, static_cast<float>(CentreY(0.5f))};
+    editor.mouseDown(Event(editor, press, press));
+    ASSERT_EQ(editor.GetPointCount(), 5);
+    EXPECT_EQ(editor.GetEditedPoint(), 2) << "between points 1 and 2: index 2";
+    EXPECT_NEAR(X(2), 100.0f / kWidth, 1e-5);
+    EXPECT_NEAR(Y(2), 0.5f, 1e-5);
+    EXPECT_NEAR(X(3), 0.5f, 1e-5) << "the old point 2 is point 3";
+    EXPECT_EQ(mModel.mParams[kCount].value, 1.0f) << "five points in use";
+    // The drag of the same press moves the new point, within its neighbours.
+    const juce::Point<float> to{120.0f, static_cast<float>(CentreY(0.75f))};
+    editor.mouseDrag(Event(editor, to, press));
+    editor.mouseUp(Event(editor, to, press));
+    EXPECT_NEAR(X(2), 120.0f / kWidth, 1e-5);
+    EXPECT_NEAR(Y(2), 0.75f, 1e-5);
+    EXPECT_EQ(editor.GetPoint(2)->GetCentre(), juce::Point<int>(120, CentreY(0.75f)));
+
+    // No point is added: when full, by the right button, or while not editable.
+    const juce::Point<float> again{200.0f, 60.0f};
+    editor.mouseDown(Event(editor, again, again));
+    EXPECT_EQ(editor.GetPointCount(), 5) << "full";
+    mRoot->DeleteAllSmartChildren();
+    BasicMultiPointEnvelopEditor& other = Editor("");
+    other.mouseDown(Event(other, again, again, juce::ModifierKeys::rightButtonModifier));
+    EXPECT_EQ(other.GetPointCount(), 4) << "right button";
+    other.SetEditable(false);
+    EXPECT_FALSE(other.GetPoint(1)->isVisible());
+    EXPECT_FALSE(other.GetSegmentHandle(0)->isVisible());
+    other.mouseDown(Event(other, again, again));
+    EXPECT_EQ(other.GetPointCount(), 4) << "not editable";
+    other.SetEditable(true);
+    EXPECT_TRUE(other.GetPoint(1)->isVisible());
+    EXPECT_TRUE(other.GetPoint(1)->isEnabled());
+}
+
+TEST_F(MultiPointEditingTest, SetValueOnMouseUpHoldsTheWritesUntilTheRelease)
+{
+    BasicMultiPointEnvelopEditor& editor = Editor(R"(set-value-on-mouse-up="1")");
+    DragBy(editor, 2, 20.0f, -20.0f, false);
+    EXPECT_NEAR(editor.GetPointX(2), 180.0f / kWidth, 1e-5) << "the point moves";
+    EXPECT_FLOAT_EQ(X(2), 0.5f) << "its parameter waits";
+    DraggablePoint& point = *editor.GetPoint(2);
+    const auto half = static_cast<float>(point.getWidth() / 2);
+    point.mouseUp(Event(point, {half + 20.0f, half - 20.0f}, {half, half}));
+    EXPECT_NEAR(X(2), 180.0f / kWidth, 1e-5);
+    EXPECT_NEAR(Y(2), 0.8f, 1e-5);
+    // A bend is written on the handle's release too.
+    BendableSegment& handle = *editor.GetSegmentHandle(1);
+    const juce::Point<float> grip{10.0f, 10.0f};
+    handle.mouseDown(Event(handle, grip, grip));
+    handle.mouseDrag(Event(handle, grip + juce::Point<float>{0.0f, -50.0f}, grip));
+    EXPECT_FLOAT_EQ(Value(kFirstCurve + 1), 0.5f);
+    EXPECT_NE(editor.GetSegmentCurve(1), 0.5f) << "the drawn curve bends already";
+    handle.mouseUp(Event(handle, grip + juce::Point<float>{0.0f, -50.0f}, grip));
+    EXPECT_FLOAT_EQ(Value(kFirstCurve + 1), editor.GetSegmentCurve(1));
+}
+
+TEST_F(MultiPointEditingTest, WithoutLevelEachPointHasOneParameterAndSitsOnTheMiddleLine)
+{
+    BasicMultiPointEnvelopEditor& editor = Editor(R"(without-level="1")", 4, false);
+    mModel.Change(kFirstCurve + 1, 0.8f);
+    EXPECT_FLOAT_EQ(editor.GetSegmentCurve(1), 0.8f) << "curves stay at 2 x max-points + segment";
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(editor.GetPoint(k)->GetCentre().y, kHeight / 2) << k;
+    DragBy(editor, 2, 16.0f, -40.0f);
+    EXPECT_NEAR(Value(kFirstPoint + 2), 176.0f / kWidth, 1e-5) << "x of point 2 at binding index 2";
+    EXPECT_FLOAT_EQ(editor.GetPointY(2), 0.5f);
+    EXPECT_FLOAT_EQ(Value(kFirstPoint + 3), 0.75f) << "binding index 3 is point 3's x, untouched";
+}
+
+/// Counts the point list's changes and vetoes removals on demand.
+struct PointListener : BasicMultiPointEnvelopEditor::EnvelopeListener
+{
+    void PointAdded(int index) override { added.push_back(index); }
+    bool CanRemovePoint(int index) override
+    {
+        asked.push_back(index);
+        return allowRemoval;
+    }
+    void PointMoved(DraggablePoint* point, int index) override
+    {
+        if (point != nullptr && point->GetIndex() == index)
+            ++moves;
+    }
+    std::vector<int> added;
+    std::vector<int> asked;
+    int moves = 0;
+    bool allowRemoval = true;
+};
+
+TEST_F(MultiPointEditingTest, ARightPressRemovesThePointOnReleaseWithinTheRulesAndTheListeners)
+{
+    const struct
+    {
+        const char* what;
+        const char* extra;
+        int point;
+        int pointsAfter;
+    } cases[] = {
+        {"an inner point", "", 2, 3},
+        {"the first point never", "", 0, 4},
+        {"the pinned last point", "", 3, 4},
+        {"a free last point", R"(constrained-last-point="0")", 3, 3},
+        {"a free but linked last point", R"(constrained-last-point="0" link-first-last="1")", 3, 4},
+        {"a free last point pinned to zero", R"(constrained-last-point="0" zero-last-y="1")", 3, 4},
+        {"not at min-points", R"(min-points="4")", 2, 4},
+    };
+    for (const auto& c : cases)
+    {
+        BasicMultiPointEnvelopEditor& editor = Editor(c.extra);
+        DragBy(editor, c.point, 0.0f, 0.0f, true, juce::ModifierKeys::rightButtonModifier);
+        EXPECT_EQ(editor.GetPointCount(), c.pointsAfter) << c.what;
+        mRoot->DeleteAllSmartChildren();
+    }
+    // A listener hears of additions and moves, and may keep a point.
+    BasicMultiPointEnvelopEditor& editor = Editor("");
+    PointListener listener;
+    editor.AddEnvelopeListener(&listener);
+    editor.AddEnvelopeListener(&listener);
+    const juce::Point<float> press{200.0f, 60.0f};
+    editor.mouseDown(Event(editor, press, press));
+    editor.mouseUp(Event(editor, press, press));
+    EXPECT_EQ(listener.added, std::vector<int>{3}) << "once, though added twice";
+    EXPECT_GT(listener.moves, 0);
+    listener.allowRemoval = false;
+    DragBy(editor, 2, 0.0f, 0.0f, true, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_EQ(listener.asked, std::vector<int>{2});
+    EXPECT_EQ(editor.GetPointCount(), 5) << "vetoed";
+    editor.RemoveEnvelopeListener(&listener);
+}
+
+TEST_F(MultiPointEditingTest, RelativeMovesCarryTheLaterPoints)
+{
+    // Every drag carries the later points with "force-relative-move" (capped at 1).
+    BasicMultiPointEnvelopEditor& editor = Editor(R"(force-relative-move="1" constrained-last-point="0")");
+    DragBy(editor, 1, 32.0f, 0.0f);
+    const float expected[] = {0.0f, 0.35f, 0.6f, 0.85f};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(X(k), expected[k], 1e-5) << k;
+    mRoot->DeleteAllSmartChildren();
+    // With relative x a plain drag keeps the next point in place: it gives up what this one took.
+    mModel.mParams[kFirstPoint + 2].value = 0.25f;
+    BasicMultiPointEnvelopEditor& relative = Editor(R"(x-relative="1" constrained-last-point="0")");
+    DragBy(relative, 1, 16.0f, 0.0f);
+    EXPECT_NEAR(X(1), 0.3f, 1e-5);
+    EXPECT_NEAR(X(2), 0.45f, 1e-5) << "0.5 - 0.05";
+}
+
+TEST_F(MultiPointEditingTest, CreationNeedsTheSegmentColourAndTwoPoints)
+{
+    const struct
+    {
+        const char* element;
+        const char* error;
+    } cases[] = {
+        {R"(<multisegment title="nocolour" max-points="2"><multiple_params title="X0" param="200"/>)"
+         R"(<multiple_params title="Y0" param="201"/><multiple_params title="X1" param="202"/>)"
+         R"(<multiple_params title="Y1" param="203"/></multisegment>)",
+         "Attribute (segment-color) required not defined"},
+        {R"(<multisegment title="onepoint" max-points="1" segment-color="0xffffffff">)"
+         R"(<multiple_params title="X0" param="200"/><multiple_params title="Y0" param="201"/></multisegment>)",
+         "BasicMultiPointEnvelopEditor needs at least 2 points"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string error = BuildErrorOf(c.element);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST_F(MultiPointEditingTest, WithoutTensionTheHandlesAreInertAndClicksReachTheEditor)
+{
+    BasicMultiPointEnvelopEditor& editor = Editor(R"(has-tension="0")");
+    mModel.Change(kFirstCurve, 0.9f);
+    ASSERT_NE(editor.GetSegmentHandle(0), nullptr);
+    auto* handle =
+        dynamic_cast<BasicMultiPointEnvelopEditor::NotBendableSegment*>(editor.GetSegmentHandle(0));
+    ASSERT_NE(handle, nullptr);
+    EXPECT_FALSE(handle->isVisible());
+    bool self = true;
+    bool children = true;
+    handle->getInterceptsMouseClicks(self, children);
+    EXPECT_FALSE(self);
+    EXPECT_FLOAT_EQ(editor.GetSegmentCurve(0), 0.5f) << "the curve parameter is not read";
+    // A press where the handle lies adds a point; no curve is written.
+    const juce::Point<float> middle = handle->getBounds().getCentre().toFloat();
+    editor.mouseDown(Event(editor, middle, middle));
+    editor.mouseUp(Event(editor, middle, middle));
+    EXPECT_EQ(editor.GetPointCount(), 5);
+    for (int j = 0; j < kMaxPoints - 1; ++j)
+        EXPECT_TRUE(mModel.mParams[kFirstCurve + j].edits.empty()) << j;
+}
+
+/// The path's elements as text: "M x y", "L x y", "Z".
+std::string Elements(const juce::Path& path)
+{
+    std::string text;
+    juce::Path::Iterator it(path);
+    while (it.next())
+    {
+        if (it.elementType == juce::Path::Iterator::closePath)
+            text += "Z ";
+        else
+            text += (it.elementType == juce::Path::Iterator::startNewSubPath ? "M " : "L ") +
+                    juce::String(it.x1, 1).toStdString() + " " + juce::String(it.y1, 1).toStdString() + " ";
+    }
+    return text;
+}
+
+TEST_F(MultiPointEditingTest, TheClippedOutlineKeepsTheVisibleStretchClosedToTheBaseline)
+{
+    // An outline over 300 pixels: rising to (100, 0), falling to (200, 50).
+    juce::Path source;
+    source.startNewSubPath(-5.0f, 100.0f);
+    source.lineTo(-5.0f, 50.0f);
+    source.lineTo(0.0f, 50.0f);
+    source.lineTo(100.0f, 0.0f);
+    source.lineTo(200.0f, 50.0f);
+    source.lineTo(305.0f, 50.0f);
+    source.lineTo(305.0f, 100.0f);
+    const struct
+    {
+        const char* what;
+        juce::Rectangle<int> clip;
+        bool bipolar, fillBottom;
+        std::string expected;
+    } cases[] = {
+        {"entering and leaving lines are cut at the edges",
+         {50, 0, 100, 100},
+         false,
+         true,
+         "M -5.0 100.0 L 50.0 25.0 L 100.0 0.0 L 150.0 25.0 L 155.0 25.0 L 155.0 100.0 "},
+        {"bipolar: from and back to the middle line",
+         {50, 0, 100, 100},
+         true,
+         true,
+         "M 45.0 50.0 L 50.0 25.0 L 100.0 0.0 L 150.0 25.0 L 155.0 25.0 L 155.0 50.0 "},
+        {"without fill-bottom the baseline is half a point up",
+         {120, 0, 40, 100},
+         false,
+         false,
+         "M -5.0 68.0 L 120.0 10.0 L 160.0 30.0 L 165.0 30.0 L 165.0 68.0 "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Elements(BasicMultiPointEnvelopEditor::ClipCurvePath(c.clip, source, c.bipolar, 100,
+                                                                       c.fillBottom, 64)),
+                  c.expected)
+            << c.what;
+    // A closed sub-path inside ends the copy there.
+    juce::Path closed;
+    closed.startNewSubPath(10.0f, 10.0f);
+    closed.lineTo(20.0f, 20.0f);
+    closed.closeSubPath();
+    EXPECT_EQ(
+        Elements(BasicMultiPointEnvelopEditor::ClipCurvePath({0, 0, 50, 50}, closed, false, 100, true, 64)),
+        "M -5.0 100.0 M 10.0 10.0 L 20.0 20.0 Z ");
+    // The editor's own outline follows a moved point and spans the editor beyond both sides.
+    BasicMultiPointEnvelopEditor& editor = Editor("");
+    const juce::Rectangle<float> before = editor.GetCurvePath().getBounds();
+    EXPECT_FLOAT_EQ(before.getX(), -5.0f);
+    EXPECT_FLOAT_EQ(before.getRight(), kWidth + 5.0f);
+    EXPECT_FLOAT_EQ(before.getY(), 32.0f) << "point 1 at level 1";
+    DragBy(editor, 1, 0.0f, 50.0f);
+    EXPECT_FLOAT_EQ(editor.GetCurvePath().getBounds().getY(), static_cast<float>(CentreY(0.6f)));
+}
+
+TEST_F(MultiPointEditingTest, WhileAStateIsAppliedTheEditedRolesAndThePointRulesWait)
+{
+    BasicMultiPointEnvelopEditor& editor = Editor("");
+    // A host x for point 2 behind point 1 is put back on point 1 and written...
+    mModel.Change(kFirstPoint + 4, 0.1f);
+    EXPECT_FLOAT_EQ(X(2), 0.25f);
+    // ...but not while a state is applied, when the values come in any order.
+    mModel.mParams[kFirstPoint + 4].applyingState = true;
+    mModel.Change(kFirstPoint + 4, 0.1f);
+    EXPECT_FLOAT_EQ(X(2), 0.1f);
+    EXPECT_FLOAT_EQ(editor.GetPointX(2), 0.1f);
+    mModel.mParams[kEditedPoint].applyingState = true;
+    mModel.Change(kEditedPoint, 0.5f);
+    EXPECT_EQ(editor.GetEditedPoint(), 0) << "the edited point waits too";
+    mModel.mParams[kEditedPoint].applyingState = false;
+    mModel.Change(kEditedPoint, 0.5f);
+    EXPECT_EQ(editor.GetEditedPoint(), 2);
+    // While a preset loads the knob of the edited point is not echoed.
+    mModel.mParams[kFirstPoint + 4].applyingState = false;
+    mModel.mParams[kFirstPoint + 4].loadingPreset = true;
+    mModel.mParams[kEditedX].edits.clear();
+    mModel.Change(kFirstPoint + 4, 0.4f);
+    EXPECT_TRUE(mModel.mParams[kEditedX].edits.empty());
+    EXPECT_FLOAT_EQ(editor.GetPointX(2), 0.4f);
+}
+
+TEST_F(MultiPointEditingTest, InAWindowAPressAddsAPointAndTheHandlesShowTheirTriangles)
+{
+    BasicMultiPointEnvelopEditor& editor = Editor(R"(bg-color="ff101820")");
+    juce::Component desktop;
+    desktop.setBounds(60, 60, kWidth, kHeight);
+    mRoot->removeChildComponent(&editor);
+    desktop.addAndMakeVisible(editor);
+    desktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    desktop.setVisible(true);
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return desktop.isShowing(); }));
+    std::int64_t time = 1000;
+    const auto send = [&](juce::Point<float> p, bool down)
+    {
+        desktop.getPeer()->handleMouseEvent(
+            juce::MouseInputSource::InputSourceType::mouse, p,
+            down ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
+            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 50);
+    };
+    // A press on the background between points 2 and 3, dragged down, released.
+    const juce::Point<float> press{200.0f, static_cast<float>(CentreY(0.6f))};
+    send(press, false);
+    send(press, true);
+    send(press + juce::Point<float>{0.0f, 20.0f}, true);
+    send(press + juce::Point<float>{0.0f, 40.0f}, true);
+    send(press + juce::Point<float>{0.0f, 40.0f}, false);
+    ASSERT_EQ(editor.GetPointCount(), 5);
+    EXPECT_NEAR(X(3), 200.0f / kWidth, 1e-5);
+    EXPECT_NEAR(Y(3), 0.2f, 1e-5);
+    // The pointer parked off every widget, then the picture.
+    send({static_cast<float>(kWidth - 2), 2.0f}, false);
+    DeclarativeUI::Testing::PumpMessages(100);
+    const juce::Image shot = desktop.createComponentSnapshot(desktop.getLocalBounds());
+    SavePng(shot, "multipoint_window.png");
+    EXPECT_EQ(shot.getPixelAt(kWidth - 3, 3).getRed(), 0x10) << "the background above the curve";
+    // Segment 0's handle: its upper triangle's tip column is lit, the gap between the triangles is not.
+    const juce::Rectangle<int> handle = editor.GetSegmentHandle(0)->getBounds();
+    const juce::Colour tip = shot.getPixelAt(handle.getCentreX(), handle.getY() + handle.getHeight() / 4);
+    const juce::Colour side = shot.getPixelAt(handle.getX() + 1, handle.getY() + handle.getHeight() / 4);
+    EXPECT_GT(tip.getBrightness(), side.getBrightness() + 0.1f) << "the arrow inside the handle";
+    // On screen the "Edited X" knob moves the edited point, but never the pinned last one off the edge.
+    mModel.Change(kEditedPoint, 0.5f);
+    mModel.Change(kEditedX, 0.55f);
+    EXPECT_NEAR(X(2), 0.55f, 1e-6);
+    mModel.Change(kEditedPoint, 1.0f);
+    mModel.Change(kEditedX, 0.5f);
+    EXPECT_FLOAT_EQ(X(4), 1.0f);
+    EXPECT_EQ(editor.GetPoint(4)->GetCentre().x, kWidth);
+    desktop.removeChildComponent(&editor);
+    mRoot->addChildComponent(editor);
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing
