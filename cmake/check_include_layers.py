@@ -44,6 +44,14 @@ LAYERS = [
     ("engine-modules", "processor/src/modules/", ["engine-core", "engine-tables", "basictools", "platform"]),
     # The UI framework, bottom up.
     ("jql-undo", "jucequenmarlib/src/Undo/", []),
+    # The widget editor window on its panels; the panels on the GUI builder
+    # (the lookup of an element in the GUI files), the buttons and code boxes.
+    ("jql-widgeteditor", "jucequenmarlib/src/debug/WidgetEditor/",
+     ["jql-widgeteditor-panels", "jql-builder", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase",
+      "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"]),
+    ("jql-widgeteditor-panels", "jucequenmarlib/src/debug/WidgetEditorPanel/",
+     ["jql-builder", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
+      "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"]),
     ("jql-debug", "jucequenmarlib/src/debug/", ["basictools"]),
     ("jql-preset", "jucequenmarlib/src/Preset/", ["basictools", "platform", "ziptool"]),
     # The toolbar preset browser's presets from the preset browser's controller.
