@@ -53,10 +53,11 @@ protected:
 TEST_F(GuiElementWriterTest, UnchangedElementLeavesTheFileByteForByte)
 {
     // The element as the editor prints it: other spacing, same content.
-    const std::string printed = "<smartcomponent title=\"Panel\" x=\"0\" y=\"0\" w=\"200\" h=\"100\" text=\"a &gt; b\">\n"
-                                "\t<knob title=\"Knob\" x=\"10\" y=\"10\" w=\"40\" h=\"40\"/>\n"
-                                "\t<button title=\"Button\" x=\"60\" y=\"10\" w=\"40\" h=\"20\"/>\n"
-                                "</smartcomponent>\n";
+    const std::string printed =
+        "<smartcomponent title=\"Panel\" x=\"0\" y=\"0\" w=\"200\" h=\"100\" text=\"a &gt; b\">\n"
+        "\t<knob title=\"Knob\" x=\"10\" y=\"10\" w=\"40\" h=\"40\"/>\n"
+        "\t<button title=\"Button\" x=\"60\" y=\"10\" w=\"40\" h=\"20\"/>\n"
+        "</smartcomponent>\n";
     EXPECT_EQ(Save("components", printed).mOutcome, Outcome::kUnchanged);
     EXPECT_EQ(File(), kGuiFile);
     EXPECT_EQ(Save("predefined-styles", R"(<predefined-style title="Knob" bg-color="FF101010"/>)").mOutcome,
@@ -68,8 +69,9 @@ TEST_F(GuiElementWriterTest, EditReplacesOnlyThatElement)
 {
     // A child removed: the old element's own end decides what is replaced,
     // so nothing of it is left behind and its neighbour on the line stays.
-    const GuiElementWriter::Result result =
-        Save("components", R"(<smartcomponent title="Panel" x="5" y="0" w="200" h="100"><knob title="Knob" x="1" y="1" w="40" h="40"/></smartcomponent>)");
+    const GuiElementWriter::Result result = Save(
+        "components",
+        R"(<smartcomponent title="Panel" x="5" y="0" w="200" h="100"><knob title="Knob" x="1" y="1" w="40" h="40"/></smartcomponent>)");
     ASSERT_EQ(result.mOutcome, Outcome::kWritten) << result.mError;
     const std::string text = File();
     EXPECT_NE(text.find("<smartcomponent title=\"Panel\" x=\"5\""), std::string::npos);
@@ -83,7 +85,8 @@ TEST_F(GuiElementWriterTest, EditReplacesOnlyThatElement)
     EXPECT_NO_THROW(document.parse<0>(copy.data()));
 
     // The knob inside the panel, found in the components, not the style.
-    ASSERT_EQ(Save("components", R"(<knob title="Knob" x="2" y="2" w="40" h="40"/>)").mOutcome, Outcome::kWritten);
+    ASSERT_EQ(Save("components", R"(<knob title="Knob" x="2" y="2" w="40" h="40"/>)").mOutcome,
+              Outcome::kWritten);
     EXPECT_NE(File().find("<knob title=\"Knob\" x=\"2\""), std::string::npos);
     EXPECT_NE(File().find("<predefined-style title=\"Knob\" bg-color=\"FF101010\"/>"), std::string::npos);
     ASSERT_EQ(Save("predefined-styles", R"(<predefined-style title="Knob" bg-color="FF202020"/>)").mOutcome,

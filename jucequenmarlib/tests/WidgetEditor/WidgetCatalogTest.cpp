@@ -36,8 +36,10 @@ TEST(WidgetCatalogTest, TemplateTextsSplitAtTheCommasBetweenElements)
          "<predefined-style title=\"P\" b=\"2\"/>\n",
          R"(<button title="B" predefined-style="S"/>)",
          {R"(<predefined-style title="S:P" a="1"/>)", "<predefined-style title=\"P\" b=\"2\"/>\n"}},
-        {"nested component", R"(<panel title="P"><knob title="K"/></panel>,<predefined-style title="S"/>)",
-         R"(<panel title="P"><knob title="K"/></panel>)", {R"(<predefined-style title="S"/>)"}},
+        {"nested component",
+         R"(<panel title="P"><knob title="K"/></panel>,<predefined-style title="S"/>)",
+         R"(<panel title="P"><knob title="K"/></panel>)",
+         {R"(<predefined-style title="S"/>)"}},
         // Shapes the format does not foresee: split somehow, never a crash.
         {"comma not followed by an element", R"(<a title="A"/>, trailing)", R"(<a title="A"/>)", {}},
         {"a comma inside an attribute", R"(<a title="A" text="x>,y"/>)", R"(<a title="A" text="x>)", {}},

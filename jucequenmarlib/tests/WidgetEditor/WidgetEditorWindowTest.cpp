@@ -62,7 +62,10 @@ constexpr const char* kLogConfiguration = "LogInRelease 1\ngui debug\ninternal d
 class PlainBuilder : public DeclarativeUI::UIBuilder
 {
 public:
-    explicit PlainBuilder(SmartComponent* root) : UIBuilder(DeclarativeUI::ComposedTagTable(), nullptr, root, 0) {}
+    explicit PlainBuilder(SmartComponent* root)
+        : UIBuilder(DeclarativeUI::ComposedTagTable(), nullptr, root, 0)
+    {
+    }
     int ResolveParamId(const std::string&, const std::string& parameterText, bool& internal) override
     {
         internal = false;
@@ -98,7 +101,8 @@ public:
         mTarget.DeleteAllSmartChildren();
         mBuilder.reset();
     }
-    void Preview(const std::string& component, const std::vector<std::string>& styles, const AliasMap&) override
+    void Preview(const std::string& component, const std::vector<std::string>& styles,
+                 const AliasMap&) override
     {
         std::string joined = component;
         for (const std::string& style : styles)
@@ -116,7 +120,8 @@ public:
         for (auto style = styles.rbegin(); style != styles.rend(); ++style)
             text += *style;
         text += "</predefined-styles><components>" + centred + "</components></gui>";
-        const fs::path file = mFolder / ("preview-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".xml");
+        const fs::path file =
+            mFolder / ("preview-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".xml");
         WriteFile(file, text);
         mBuilder = std::make_unique<PlainBuilder>(&mTarget);
         if (!mBuilder->BuildUIFromXML(file.string(), nullptr))
@@ -151,9 +156,10 @@ protected:
     {
         const fs::path source = fs::path(TARVEX_SOURCE_DIR) / "resources" / "gui_xml";
         fs::create_directories(mResources / "gui_xml");
-        fs::copy_file(source / WidgetEditorWindow::kGuiFileName, mResources / "gui_xml" / WidgetEditorWindow::kGuiFileName);
-        fs::copy(source / "widgetEditorTemplatesGenerated", mResources / "gui_xml" / "widgetEditorTemplatesGenerated",
-                 fs::copy_options::recursive);
+        fs::copy_file(source / WidgetEditorWindow::kGuiFileName,
+                      mResources / "gui_xml" / WidgetEditorWindow::kGuiFileName);
+        fs::copy(source / "widgetEditorTemplatesGenerated",
+                 mResources / "gui_xml" / "widgetEditorTemplatesGenerated", fs::copy_options::recursive);
         mInstrumentRoot.setSize(400, 300);
         mPresetManager.mBuilder = &mInstrumentBuilder;
         FilePreviewer::mFailures = 0;
@@ -206,11 +212,11 @@ protected:
         juce::MouseInputSource source = juce::Desktop::getInstance().getMainMouseSource();
         const auto now = juce::Time::getCurrentTime();
         const juce::MouseEvent down(source, at, juce::ModifierKeys::leftButtonModifier,
-                                    juce::MouseInputSource::defaultPressure, 0, 0, 0, 0, &component, &component, now,
-                                    at, now, 1, false);
+                                    juce::MouseInputSource::defaultPressure, 0, 0, 0, 0, &component,
+                                    &component, now, at, now, 1, false);
         component.mouseDown(down);
-        const juce::MouseEvent up(source, at, juce::ModifierKeys(), juce::MouseInputSource::defaultPressure, 0, 0, 0,
-                                  0, &component, &component, now, at, now, 1, false);
+        const juce::MouseEvent up(source, at, juce::ModifierKeys(), juce::MouseInputSource::defaultPressure,
+                                  0, 0, 0, 0, &component, &component, now, at, now, 1, false);
         component.mouseUp(up);
     }
 
@@ -248,7 +254,10 @@ protected:
     }
 
     static std::string EditorText(CodeBox& box) { return box.GetEditor().getText().toStdString(); }
-    static void PressReturn(CodeBox& box) { box.GetEditor().keyPressed(juce::KeyPress(juce::KeyPress::returnKey)); }
+    static void PressReturn(CodeBox& box)
+    {
+        box.GetEditor().keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    }
 
     Quenmar::Testing::SingletonLogCapture mLog{kLogConfiguration};
     SmartComponent mInstrumentRoot{"instrument"};
@@ -275,7 +284,8 @@ TEST_F(WidgetEditorWindowTest, CatalogShowsCategoriesThenTemplatesAndOpensOne)
         EXPECT_EQ(tile->getWidth(), gridWidth / 4 - WidgetEditorCatalogPanel::kSpacing);
         EXPECT_EQ(tile->getHeight(), tile->getWidth());
         // Placed by the grid inside it, clear of each other.
-        EXPECT_TRUE(Catalog().GetGrid()->getLocalBounds().contains(tile->getBounds())) << tile->GetEntry().mName;
+        EXPECT_TRUE(Catalog().GetGrid()->getLocalBounds().contains(tile->getBounds()))
+            << tile->GetEntry().mName;
         EXPECT_TRUE(tile->isShowing());
     }
     EXPECT_FALSE(ShownTiles()[0]->getBounds().intersects(ShownTiles()[1]->getBounds()));
@@ -340,7 +350,8 @@ TEST_F(WidgetEditorWindowTest, CatalogShowsCategoriesThenTemplatesAndOpensOne)
     EXPECT_EQ(Advanced().GetStyleIndex(), 0u);
 
     // Return takes the edited texts into the preview, without saving.
-    const std::string editedStyle = R"(<predefined-style title="TemplateToggle:TemplateButtonBase" text-active="Locked"/>)";
+    const std::string editedStyle =
+        R"(<predefined-style title="TemplateToggle:TemplateButtonBase" text-active="Locked"/>)";
     styleEditor.GetEditor().setText(editedStyle);
     mPreviews.clear();
     PressReturn(styleEditor);
@@ -416,9 +427,8 @@ TEST_F(WidgetEditorWindowTest, NineTemplatesMakeTwoPagesOfEqualTiles)
     fs::remove_all(folder);
     for (int i = 1; i <= 9; ++i)
         WriteFile(folder / "Many" / ("T" + std::to_string(i) + ".xml"),
-                                                "<button title=\"B\" x=\"0\" y=\"0\" w=\"40\" h=\"20\"/>");
-    WriteFile(folder / "Other" / "Only.xml",
-                                            "<button title=\"O\" x=\"0\" y=\"0\" w=\"40\" h=\"20\"/>");
+                  "<button title=\"B\" x=\"0\" y=\"0\" w=\"40\" h=\"20\"/>");
+    WriteFile(folder / "Other" / "Only.xml", "<button title=\"O\" x=\"0\" y=\"0\" w=\"40\" h=\"20\"/>");
     Open();
     EXPECT_EQ(ShownNames(), (std::vector<std::string>{"Many", "Other"}));
     Click(ShownTile("Many"));
@@ -433,9 +443,10 @@ TEST_F(WidgetEditorWindowTest, NineTemplatesMakeTwoPagesOfEqualTiles)
     EXPECT_TRUE(Find("catalog-templates-previous-button").isVisible());
     EXPECT_FALSE(Find("catalog-templates-next-button").isVisible());
     // Next on the last page stays there.
-    Catalog().onSmartComponentClicked(&Find("catalog-templates-next-button"), juce::MouseEvent(
-        juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0, 0, 0, 0, 0, nullptr, nullptr,
-        juce::Time(), {}, juce::Time(), 1, false));
+    Catalog().onSmartComponentClicked(&Find("catalog-templates-next-button"),
+                                      juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {},
+                                                       {}, 0, 0, 0, 0, 0, nullptr, nullptr, juce::Time(), {},
+                                                       juce::Time(), 1, false));
     EXPECT_EQ(Catalog().GetPage(), 1u);
     EXPECT_EQ(ShownNames(), (std::vector<std::string>{"T9"}));
     Click(Find("catalog-templates-back-button"));
@@ -453,8 +464,9 @@ TEST_F(WidgetEditorWindowTest, EmptyTemplateFolderShowsNoTilesAndNoButtons)
 }
 
 // The instrument's GUI: a main file with the styles and a sub-file with a
-// component; the component's child uses a style that inherits another.
-constexpr const char* kInstrumentMain = R"(<gui>
+// component; the component's child uses a style that inherits another. The
+// element search reads files under a "rootnode" root.
+constexpr const char* kInstrumentMain = R"(<rootnode>
   <predefined-styles>
     <predefined-style title="Big:Base" bg-color="FF303030"/>
     <predefined-style title="Base" text-color="FFE0E0E0"/>
@@ -464,15 +476,15 @@ constexpr const char* kInstrumentMain = R"(<gui>
     <smartcomponent title="Single" x="0" y="0" w="10" h="10" predefined-style="Base"/>
     <xmlfile_component filename="gui_xml/section.xml"/>
   </components>
-</gui>
+</rootnode>
 )";
-constexpr const char* kInstrumentSection = R"(<gui>
+constexpr const char* kInstrumentSection = R"(<rootnode>
   <components>
     <smartcomponent title="Section" x="0"  y="0" w="200" h="100">
       <button title="Section_Button" x="10" y="10" w="60" h="20" predefined-style="Big" text="Go"/>
     </smartcomponent>
   </components>
-</gui>
+</rootnode>
 )";
 
 TEST_F(WidgetEditorWindowTest, InstrumentComponentIsLoadedEditedAndSavedIntoItsOwnFile)
@@ -522,7 +534,9 @@ TEST_F(WidgetEditorWindowTest, InstrumentComponentIsLoadedEditedAndSavedIntoItsO
 
     // The second style saves into the main file.
     Click(Find("style-editor-next"));
-    Find<CodeBox>("style-editor").GetEditor().setText(R"(<predefined-style title="Base" text-color="FF00FF00"/>)");
+    Find<CodeBox>("style-editor")
+        .GetEditor()
+        .setText(R"(<predefined-style title="Base" text-color="FF00FF00"/>)");
     EXPECT_TRUE(Advanced().Save(false));
     EXPECT_NE(xml_tools::ReadFileToString(mainPath).find("FF00FF00"), std::string::npos);
 

@@ -67,11 +67,7 @@ GuiNodeLocation Search(const std::string& folder, const std::string& fileName, c
         return result;
     }
     holder = std::move(loaded);
-    // The builder reads a file whatever its root element is called (the
-    // product's own files say "gui"): so does the search.
     Node* rootnode = holder->GetDocument().first_node("rootnode");
-    if (rootnode == nullptr)
-        rootnode = holder->GetDocument().first_node();
     if (rootnode == nullptr)
         return result;
     Node* searchRoot =

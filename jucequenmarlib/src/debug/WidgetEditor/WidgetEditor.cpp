@@ -13,12 +13,10 @@
 namespace Quenmar::JuceQuenmarLib::Debug
 {
 
-WidgetEditor::WidgetEditor(juce::Component* window, IPresetManager* presetManager, PreviewerFactory makePreviewer)
-    : SmartComponent(kName),
-      ISmartComponentListener(kListenerName),
-      mWindow(window),
-      mPresetManager(presetManager),
-      mMakePreviewer(std::move(makePreviewer))
+WidgetEditor::WidgetEditor(juce::Component* window, IPresetManager* presetManager,
+                           PreviewerFactory makePreviewer)
+    : SmartComponent(kName), ISmartComponentListener(kListenerName), mWindow(window),
+      mPresetManager(presetManager), mMakePreviewer(std::move(makePreviewer))
 {
 }
 

@@ -38,7 +38,8 @@ public:
     /// Makes both panels over the built GUI; a missing component raises the
     /// panels' CException, which fails the build.
     void InitAfterAllGUILoaded() override;
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
 
     /// Null until the GUI is built.
     WidgetEditorAdvancedPanel* GetAdvancedPanel() const { return mAdvancedPanel.get(); }

@@ -18,8 +18,7 @@ constexpr const char* kGuiCategory = "gui";
 WidgetEditorWindow::WidgetEditorWindow(IPresetManager* presetManager, WidgetEditorServices services)
     : juce::DocumentWindow(kTitle, juce::Colour(kBackground), juce::DocumentWindow::allButtons, true),
       mGuiFilePath(Resources::GetInstance().GetResourcesFolder() + kGuiFolder + kGuiFileName),
-      mPresetManager(presetManager),
-      mServices(std::move(services))
+      mPresetManager(presetManager), mServices(std::move(services))
 {
     setAlwaysOnTop(false);
     BuildEditor();

@@ -29,7 +29,8 @@ class WidgetEditor;
 /// instrument) and the previewers of its panels.
 struct WidgetEditorServices
 {
-    std::function<std::unique_ptr<DeclarativeUI::UIBuilder>(DeclarativeUI::SmartComponent& root)> mMakeBuilder;
+    std::function<std::unique_ptr<DeclarativeUI::UIBuilder>(DeclarativeUI::SmartComponent& root)>
+        mMakeBuilder;
     PreviewerFactory mMakePreviewer;
 };
 

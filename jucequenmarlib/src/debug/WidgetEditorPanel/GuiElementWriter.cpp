@@ -38,7 +38,8 @@ std::string TitleOf(const xml_tools::Node& element)
 /// The first element titled title in document order, depth first.
 const xml_tools::Node* FindTitled(const xml_tools::Node* element, const std::string& title)
 {
-    for (const xml_tools::Node* child = element->first_node(); child != nullptr; child = child->next_sibling())
+    for (const xml_tools::Node* child = element->first_node(); child != nullptr;
+         child = child->next_sibling())
     {
         if (child->type() != rapidxml::node_element)
             continue;
@@ -72,7 +73,8 @@ const xml_tools::Node* FindInSection(const xml_tools::Node& document, const std:
             if (const xml_tools::Node* found = FindTitled(element, title))
                 return found;
         std::vector<const xml_tools::Node*> children;
-        for (const xml_tools::Node* child = element->first_node(); child != nullptr; child = child->next_sibling())
+        for (const xml_tools::Node* child = element->first_node(); child != nullptr;
+             child = child->next_sibling())
             if (child->type() == rapidxml::node_element)
                 children.push_back(child);
         pending.insert(pending.end(), children.rbegin(), children.rend());
@@ -160,15 +162,17 @@ std::optional<std::string> GuiElementWriter::ConfinedPath(const std::string& res
     return full.string();
 }
 
-GuiElementWriter::Result GuiElementWriter::Save(const std::string& resourcesFolder, const std::string& fileName,
-                                                const std::string& section, const std::string& elementText)
+GuiElementWriter::Result GuiElementWriter::Save(const std::string& resourcesFolder,
+                                                const std::string& fileName, const std::string& section,
+                                                const std::string& elementText)
 {
     const std::optional<std::string> path = ConfinedPath(resourcesFolder, fileName);
     if (!path)
         return Failure("Refused to write outside the GUI folder: " + fileName);
     try
     {
-        std::unique_ptr<xml_tools::TextDocument> edited = xml_tools::TextDocument::FromString(elementText, false);
+        std::unique_ptr<xml_tools::TextDocument> edited =
+            xml_tools::TextDocument::FromString(elementText, false);
         const xml_tools::Node* element = edited->GetRoot();
         if (element == nullptr || element->type() != rapidxml::node_element)
             return Failure("The text holds no element");

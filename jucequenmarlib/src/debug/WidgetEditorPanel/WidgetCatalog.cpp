@@ -42,7 +42,8 @@ std::vector<fs::path> ListSorted(const fs::path& folder, bool folders)
         QUENMAR_LOG(kGuiCategory, LogLevel::Error, "Widget templates: cannot list ", folder.string(), ": ",
                     error.message());
     std::sort(found.begin(), found.end(),
-              [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+              [](const fs::path& a, const fs::path& b)
+              { return a.filename().string() < b.filename().string(); });
     return found;
 }
 
@@ -141,7 +142,8 @@ std::size_t WidgetCatalog::GetCount(std::size_t category) const
 std::size_t WidgetCatalog::GetFirstIndex(std::size_t category) const
 {
     const std::size_t end = std::min(category, mCounts.size());
-    return std::accumulate(mCounts.begin(), mCounts.begin() + static_cast<std::ptrdiff_t>(end), std::size_t{0});
+    return std::accumulate(mCounts.begin(), mCounts.begin() + static_cast<std::ptrdiff_t>(end),
+                           std::size_t{0});
 }
 
 } // namespace Quenmar::JuceQuenmarLib::Debug

@@ -97,7 +97,8 @@ void WidgetEditorAdvancedPanel::Clear()
     mPreviewArea->SetText(kNoWidgetText);
 }
 
-GuiNodeRecord WidgetEditorAdvancedPanel::FindNamedNode(const std::string& title, const std::string& section) const
+GuiNodeRecord WidgetEditorAdvancedPanel::FindNamedNode(const std::string& title,
+                                                       const std::string& section) const
 {
     GuiNodeRecord record;
     DeclarativeUI::UIBuilder* builder =
@@ -109,8 +110,9 @@ GuiNodeRecord WidgetEditorAdvancedPanel::FindNamedNode(const std::string& title,
         return record;
     }
     const std::string folder = Resources::GetInstance().GetResourcesFolder();
-    DeclarativeUI::GuiNodeLocation location = DeclarativeUI::FindNodeInGuiFiles(
-        folder, mModuleName + kGuiFileSuffix, title, section, record.mDocument, builder->GetShared(), false, true);
+    DeclarativeUI::GuiNodeLocation location =
+        DeclarativeUI::FindNodeInGuiFiles(folder, mModuleName + kGuiFileSuffix, title, section,
+                                          record.mDocument, builder->GetShared(), false, true);
     if (location.mNode == nullptr)
     {
         record.mDocument.reset();
@@ -130,7 +132,8 @@ void WidgetEditorAdvancedPanel::LoadComponent(const std::string& name)
         mShowsTemplate = false;
         if (mComponentRecord.mNode == nullptr)
         {
-            QUENMAR_LOG(kGuiCategory, LogLevel::Error, "Widget editor: no component ", name, " in the GUI files");
+            QUENMAR_LOG(kGuiCategory, LogLevel::Error, "Widget editor: no component ", name,
+                        " in the GUI files");
             return;
         }
         mComponentText = xml_tools::PrintToString(mComponentRecord.mNode);
@@ -228,8 +231,9 @@ bool WidgetEditorAdvancedPanel::Save(bool component)
 {
     if (mShowsTemplate)
     {
-        QUENMAR_LOG(kGuiCategory, LogLevel::Error,
-                    "Widget editor: not saved, the editors hold a catalog template, not a component of the GUI");
+        QUENMAR_LOG(
+            kGuiCategory, LogLevel::Error,
+            "Widget editor: not saved, the editors hold a catalog template, not a component of the GUI");
         return false;
     }
     if (!component && mStyleIndex >= mStyleRecords.size())

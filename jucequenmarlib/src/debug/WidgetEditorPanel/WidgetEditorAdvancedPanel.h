@@ -81,7 +81,8 @@ public:
     /// Previews the present texts with the alias map given.
     void Preview(const AliasMap& aliases);
 
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
     void textEditorReturnKeyPressed(juce::TextEditor& editor) override;
 
     const std::string& GetComponentText() const { return mComponentText; }

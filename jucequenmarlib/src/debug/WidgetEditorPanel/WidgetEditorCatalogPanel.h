@@ -45,7 +45,8 @@ public:
     /// Shows the tiles of the present page of the present category.
     void UpdatePage();
 
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
 
     const WidgetCatalog& GetCatalog() const { return mCatalog; }
     std::size_t GetCategory() const { return mCategory; }

@@ -9,9 +9,9 @@
 namespace Quenmar::JuceQuenmarLib::Debug
 {
 
-WidgetEditorPanel::WidgetEditorPanel(WidgetEditorContext context, DeclarativeUI::SmartComponent& panelComponent)
-    : DeclarativeUI::ISmartComponentListener(kListenerName),
-      mContext(std::move(context)),
+WidgetEditorPanel::WidgetEditorPanel(WidgetEditorContext context,
+                                     DeclarativeUI::SmartComponent& panelComponent)
+    : DeclarativeUI::ISmartComponentListener(kListenerName), mContext(std::move(context)),
       mModuleName(RemoveExtension(GetFileNameFromPath(Resources::GetInstance().GetModulePath()))),
       mPanelComponent(panelComponent)
 {

@@ -53,7 +53,8 @@ public:
     static DeclarativeUI::SmartComponent& FindComponent(const DeclarativeUI::SShared& registry,
                                                         const std::string& name);
     /// FindComponent of a T; one of another class raises the same exception.
-    template <class T> static T& FindComponentAs(const DeclarativeUI::SShared& registry, const std::string& name)
+    template <class T>
+    static T& FindComponentAs(const DeclarativeUI::SShared& registry, const std::string& name)
     {
         T* component = dynamic_cast<T*>(&FindComponent(registry, name));
         if (component == nullptr)

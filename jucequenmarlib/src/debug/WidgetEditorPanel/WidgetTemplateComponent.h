@@ -20,7 +20,8 @@ struct WidgetTemplate;
 /// One tile of the template catalog: a live preview of its entry under the
 /// entry's name; it brightens while the pointer is over it. Clicks reach the
 /// tile itself (its parts ignore the mouse). Message thread only.
-class WidgetTemplateComponent : public DeclarativeUI::SmartComponent, public DeclarativeUI::ISmartComponentListener
+class WidgetTemplateComponent : public DeclarativeUI::SmartComponent,
+                                public DeclarativeUI::ISmartComponentListener
 {
 public:
     static constexpr const char* kName = "Widget Template Component";
@@ -50,8 +51,10 @@ public:
     /// Previews the entry, shows its name and lays the parts out.
     void Refresh();
 
-    void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
-    void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component,
+                                    const juce::MouseEvent& event) override;
+    void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component,
+                                   const juce::MouseEvent& event) override;
 
     const WidgetTemplate& GetEntry() const { return mEntry; }
     DeclarativeUI::SmartComponent* GetTitle() const { return mTitle; }
