@@ -421,6 +421,32 @@ TEST_F(WidgetEditorWindowTest, EveryGeneratedTemplateBuildsInsideItsTile)
     Screenshot("widget_editor_knobs.png");
 }
 
+TEST_F(WidgetEditorWindowTest, TileBrightensUnderThePointerAndComesBack)
+{
+    struct BrightCase
+    {
+        std::uint32_t mColour;
+        std::uint32_t mBrighter;
+    };
+    // Each channel keeps 5/7 of its distance to white; alpha stays.
+    for (const BrightCase& c : {BrightCase{0x553C3A45, 0x5573727A}, BrightCase{0x22FFFFFF, 0x22FFFFFF},
+                                BrightCase{0x33CCCCCC, 0x33DADADA}, BrightCase{0xFF000000, 0xFF484848}})
+        EXPECT_EQ(WidgetTemplateComponent::Brighter(juce::Colour(c.mColour)).getARGB(), c.mBrighter)
+            << std::hex << c.mColour;
+
+    Open();
+    WidgetTemplateComponent& tile = *ShownTiles().front();
+    const juce::MouseEvent event(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0, 0, 0, 0, 0,
+                                 &tile, &tile, juce::Time(), {}, juce::Time(), 1, false);
+    EXPECT_EQ(tile.GetBackground().GetColour().getARGB(), WidgetTemplateComponent::kBackground);
+    tile.onSmartComponentMouseEnter(&tile, event);
+    EXPECT_EQ(tile.GetBackground().GetColour().getARGB(), 0x5573727Au);
+    EXPECT_EQ(tile.GetBorderPart().GetColour().getARGB(), 0x33DADADAu);
+    tile.onSmartComponentMouseExit(&tile, event);
+    EXPECT_EQ(tile.GetBackground().GetColour().getARGB(), WidgetTemplateComponent::kBackground);
+    EXPECT_EQ(tile.GetBorderPart().GetColour().getARGB(), WidgetTemplateComponent::kBorderColour);
+}
+
 TEST_F(WidgetEditorWindowTest, NineTemplatesMakeTwoPagesOfEqualTiles)
 {
     const fs::path folder = mResources / "gui_xml" / "widgetEditorTemplatesGenerated";
@@ -580,6 +606,21 @@ TEST_F(WidgetEditorWindowTest, StyleButtonsFollowTheNumberOfStyles)
         EXPECT_EQ(Find("style-editor-save").isVisible(), c.mCountShown) << c.mComponent;
         EXPECT_TRUE(Find("component-editor-save").isVisible()) << c.mComponent;
     }
+    // A template with fewer styles opened over the last style of a component:
+    // paging starts again at its first style and stays within its styles.
+    Click(Find("style-editor-next"));
+    EXPECT_EQ(Advanced().GetStyleIndex(), 1u);
+    const std::string style = R"(<predefined-style title="Only" bg-color="FF000000"/>)";
+    Advanced().SetTemplateTexts(R"(<button title="T" x="0" y="0" w="40" h="20"/>)", {style});
+    Advanced().ShowComponent();
+    EXPECT_EQ(Advanced().GetStyleIndex(), 0u);
+    Click(Find("style-editor-previous"));
+    Click(Find("style-editor-next"));
+    EXPECT_EQ(Advanced().GetStyleIndex(), 0u);
+    EXPECT_EQ(EditorText(Find<CodeBox>("style-editor")), style);
+    // The kept records cannot be saved into from a template: the style save is refused.
+    EXPECT_FALSE(Advanced().Save(false));
+
     // A name that is in no GUI file loads nothing and is logged.
     Advanced().Clear();
     Advanced().LoadComponent("Absent");

@@ -203,6 +203,10 @@ void WidgetEditorAdvancedPanel::SetTemplateTexts(const std::string& componentTex
 {
     mComponentText = componentText;
     mStyleTexts = styleTexts;
+    // The style editor shows the template's first style: paging starts there,
+    // not at a place of the component shown before (which may lie past the
+    // template's styles).
+    mStyleIndex = 0;
     mShowsTemplate = true;
 }
 
@@ -259,6 +263,8 @@ bool WidgetEditorAdvancedPanel::Save(bool component)
 
 void WidgetEditorAdvancedPanel::ShowStyleAt(std::size_t index)
 {
+    if (index >= mStyleTexts.size())
+        return;
     mStyleIndex = index;
     mStyleEditor->SetCode(mStyleTexts[index]);
     if (index < mStyleRecords.size())
