@@ -47,6 +47,14 @@ LAYERS = [
     # The sound-designer mode's controller on the preset manager, the browser's controller and the samples.
     ("jql-sounddesign", "jucequenmarlib/src/debug/SoundDesign/",
      ["jql-presetbrowser", "jql-userpresets", "jql-samples", "jql-preset", "basictools", "platform"]),
+    # The widget editor window on its panels; the panels on the GUI builder
+    # (the lookup of an element in the GUI files), the buttons and code boxes.
+    ("jql-widgeteditor", "jucequenmarlib/src/debug/WidgetEditor/",
+     ["jql-widgeteditor-panels", "jql-builder", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase",
+      "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"]),
+    ("jql-widgeteditor-panels", "jucequenmarlib/src/debug/WidgetEditorPanel/",
+     ["jql-builder", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
+      "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"]),
     ("jql-debug", "jucequenmarlib/src/debug/", ["basictools", "platform"]),
     ("jql-preset", "jucequenmarlib/src/Preset/", ["basictools", "platform", "ziptool"]),
     # The toolbar preset browser's presets from the preset browser's controller.

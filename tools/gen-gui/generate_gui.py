@@ -50,6 +50,7 @@ import scope_section
 import preset_browser
 import preset_columns
 import modulation_section
+import widget_editor
 
 CELL_W = 62
 CELL_H = 64
@@ -714,7 +715,10 @@ def build(root):
     main += ["  </components>"] + preset_columns.actions() + ["</gui>"]
     LABELS.check()
     files["Tarvex3_gui.xml"] = "\n".join(main) + "\n"
-    return {name: font_sizes_at_full_zoom(text) for name, text in files.items()}
+    files = {name: font_sizes_at_full_zoom(text) for name, text in files.items()}
+    # The developer's widget editor is shown at 100 %: its sizes stay as written.
+    files.update(widget_editor.build(root, metrics, {param["name"] for param in params}))
+    return files
 
 
 FONT_SIZE = re.compile(r'text-fontsize="([0-9.]+)"')
