@@ -8,6 +8,7 @@
 #include "DeclarativeCore/SShared.h"
 #include "basictools/tests/SingletonLogCapture.h"
 #include "error/CException.h"
+#include "widgets/viewport/ZoomableComponent.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -309,6 +310,77 @@ TEST_F(TutoZoneSelectionTest, AllButTheZonesIsDimmedAndTheZonesOutlinedAndBadged
             black = black || shot.getPixelAt(x, y).getBrightness() < 0.2f;
     EXPECT_TRUE(black);
     EXPECT_EQ(mSelection.GetDimArea().getBounds(), juce::Rectangle<int>(0, 0, kWidth, kHeight));
+}
+
+/// The overlay over a zoomable main view scrolled down by 100 pixels.
+class ScrolledZoneSelectionTest : public TutoZoneSelectionTest
+{
+protected:
+    ScrolledZoneSelectionTest()
+    {
+        mZoom.AddSmartChild(std::make_unique<DeclarativeUI::SmartComponent>("Content"))
+            ->setBounds(0, 0, kWidth, 900);
+        mZoom.UpdateAfterChildrenLoading();
+        mZoom.setBounds(0, 0, kWidth, kHeight);
+        mWindow.addAndMakeVisible(mZoom, 0);
+        mRegistry.GetComponents()["Main Viewport"] = &mZoom;
+        mText = R"(<zones viewport="Main Viewport"/>)";
+        mDocument.parse<0>(mText.data());
+        mMade = TutoZoneSelection::Create(*mDocument.first_node(), "Scrolled Zones", mRegistry);
+        mOver = dynamic_cast<TutoZoneSelection*>(mMade.get());
+        mWindow.removeChildComponent(&mSelection);
+        mOver->setBounds(0, 0, kWidth, kHeight);
+        mWindow.addAndMakeVisible(*mOver);
+        mZoom.GetViewport().setViewPosition(0, 100);
+        PumpMessages(50);
+    }
+    ~ScrolledZoneSelectionTest() override { mWindow.removeChildComponent(mOver); }
+
+    DeclarativeUI::SShared mRegistry;
+    ZoomableComponent mZoom{"Main Viewport", ZoomableComponent::Settings{"Content"}};
+    std::string mText;
+    rapidxml::xml_document<> mDocument;
+    std::unique_ptr<DeclarativeUI::SmartComponent> mMade;
+    TutoZoneSelection* mOver = nullptr;
+};
+
+TEST_F(ScrolledZoneSelectionTest, ZonesAreShownAndDrawnInTheScrolledContent)
+{
+    ASSERT_NE(mOver, nullptr);
+    EXPECT_EQ(mOver->GetZoomable(), &mZoom);
+    ASSERT_EQ(mOver->GetScrollY(), 100);
+    mOver->SetZones({Zone(100, 200, 100, 60)});
+    EXPECT_EQ(mOver->GetMoveArea(mOver->GetZones()[0]), juce::Rectangle<int>(100, 105, 100, 50));
+
+    Press({150, 130});
+    EXPECT_EQ(mOver->GetEditMode(), ZoneEditMode::kMove) << "the zone shows 100 pixels higher";
+    Send({160, 140}, juce::ModifierKeys::leftButtonModifier);
+    Release({160, 140});
+    EXPECT_EQ(mOver->GetZones()[0].scaledRect, (ZoneRect{110, 210, 100, 60}));
+
+    Drag({{10, 10}, {60, 40}});
+    ASSERT_EQ(mOver->GetZones().size(), 2u);
+    EXPECT_EQ(mOver->GetZones()[1].rect, (ZoneRect{10, 110, 50, 30})) << "in content coordinates";
+
+    const juce::RectangleList<int> dim = mOver->GetDimArea();
+    // The view's visible part, without its scroll bar.
+    const juce::Rectangle<int> view = mZoom.GetViewport().getViewArea();
+    EXPECT_EQ(view.getY(), 100);
+    EXPECT_EQ(dim.getBounds(), view.withY(0));
+    EXPECT_FALSE(dim.containsPoint({150, 140}));
+    EXPECT_FALSE(dim.containsPoint({30, 20}));
+    EXPECT_TRUE(dim.containsPoint({300, 20}));
+    const juce::Image shot = Shot("tuto_zone_selection_scrolled.png");
+    EXPECT_TRUE(Near(shot.getPixelAt(150, 140), kPanelColour)) << "the moved zone, 100 pixels up";
+    EXPECT_TRUE(Near(shot.getPixelAt(111, 111), juce::Colours::red)) << "its outline";
+    EXPECT_TRUE(Near(shot.getPixelAt(150, 250),
+                     kPanelColour.overlaidWith(juce::Colour(TutoZoneSelection::kDimColour))));
+
+    // The wheel scrolls the view under the overlay.
+    juce::MouseWheelDetails wheel{0.0f, -0.5f, false, false, false};
+    mWindow.getPeer()->handleMouseWheel(juce::MouseInputSource::InputSourceType::mouse, {200.0f, 150.0f},
+                                        mTime += 50, wheel);
+    EXPECT_GT(mOver->GetScrollY(), 100);
 }
 
 TEST(TutoZoneSelectionCreate, AViewportMustBeAZoomableThatCanBeConnected)
