@@ -88,6 +88,7 @@ TEST_F(NodeBuilderTest, TheGenericTagResolvesItsComponentAttribute)
     // A tutorial zone selector reads its children itself: they are not built as components.
     EXPECT_EQ(Component("inside"), nullptr);
     EXPECT_NE(dynamic_cast<TutoZoneSelection*>(Component("dial")), nullptr);
+    EXPECT_EQ(mBuilder.GetTutoZoneSelection(), Component("dial")) << "the builder keeps it";
 
     // The tag may come from the predefined style.
     mRegistry.GetStyles()["dials"] = &Parse(R"(<style component="tuto_zones_selection"/>)");

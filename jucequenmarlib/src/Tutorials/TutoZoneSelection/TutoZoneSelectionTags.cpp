@@ -13,7 +13,8 @@ using namespace TagCreators;
 using namespace ComponentTagFlags;
 
 const ComponentTagRow kComponentRows[] = {
-    {TutoZoneSelection::kTag, "TutoZoneSelection", FromRegistry<TutoZoneSelection>, kClearsChildren},
+    {TutoZoneSelection::kTag, "TutoZoneSelection", FromRegistry<TutoZoneSelection>,
+     kClearsChildren | kTutoZoneSelection},
 };
 
 } // namespace
