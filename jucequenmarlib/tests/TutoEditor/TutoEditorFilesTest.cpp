@@ -388,6 +388,16 @@ TEST_F(AnchorZonesTest, EachZoneGetsTheNamedTheToolbarTheBottomOrTheMainView)
     mController->AnchorZones();
     EXPECT_EQ(mZones.GetZones()[0].parent, mToolbar);
     EXPECT_EQ(mZones.GetZones()[0].offsetY, 15);
+
+    // A parent that goes leaves its name, so the anchor is still saved.
+    mKnob->AddListener(mController.get());
+    mViewport->DeleteSmartChild(mKnob);
+    EXPECT_EQ(mZones.GetZones()[6].parent, nullptr);
+    EXPECT_EQ(mZones.GetZones()[6].parentName, "Knob");
+    EXPECT_EQ(mController->GetCurrentStep()->mZones[6].parent, nullptr);
+    ASSERT_TRUE(mController->Save());
+    EXPECT_THAT(Bytes(mIntroPath),
+                HasSubstr(R"(<zone x="5" y="141" w="25" h="5" id="" parent="Knob" offset-y="10"/>)"));
 }
 
 TEST_F(AnchorZonesTest, RewritingZoneTagsTouchesOnlyAnchoredUnnamedZonesAndStaysInTheText)

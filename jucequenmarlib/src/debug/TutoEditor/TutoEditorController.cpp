@@ -31,6 +31,20 @@ DeclarativeUI::SmartComponent* FindNamed(const DeclarativeUI::SShared& registry,
                : dynamic_cast<DeclarativeUI::SmartComponent*>(found->second);
 }
 
+/// Zones anchored to a component that goes keep its name, so saving still writes the anchor.
+bool ForgetParent(std::vector<EditedZone>& zones, const DeclarativeUI::SmartComponent& component)
+{
+    bool changed = false;
+    for (EditedZone& zone : zones)
+        if (zone.parent == &component)
+        {
+            zone.parentName = component.getName().toStdString();
+            zone.parent = nullptr;
+            changed = true;
+        }
+    return changed;
+}
+
 } // namespace
 
 TutoEditorController::TutoEditorController(IPresetManager* presetManager, TutorialAction* tutoAction,
@@ -67,8 +81,17 @@ void TutoEditorController::onSmartComponentDeleted(SmartComponent* component)
     if (component == mZoneSelection)
         mZoneSelection = nullptr;
     for (StepController& step : mSteps)
+    {
         if (step.mZoneSelection == component)
             step.mZoneSelection = nullptr;
+        ForgetParent(step.mZones, *component);
+    }
+    if (mZoneSelection != nullptr)
+    {
+        std::vector<EditedZone> zones = mZoneSelection->GetZones();
+        if (ForgetParent(zones, *component))
+            mZoneSelection->SetZones(zones);
+    }
     for (SmartComponent** watched : {&mRootComponent, &mToolbarContainer, &mMainViewport, &mToolbarBottom})
         if (*watched == component)
             *watched = nullptr;
@@ -157,6 +180,9 @@ void TutoEditorController::LoadTutoFromPath(const std::string& path)
     }
     // A file without a root element cannot take steps: it stays unloaded.
     mTutoLoaded = mRootNode != nullptr;
+    if (!mTutoLoaded)
+        QUENMAR_LOG(kCategory, LogLevel::Error, "[LoadTutoFromPath] Failed to load tutorial", path,
+                    " : no rootnode element");
     mCurrentStep = 0;
     ShowCurrentZones();
     NotifyObservers();
