@@ -307,6 +307,67 @@ TEST_F(TutoEditorFilesTest, AStepPresetIsNamedAfterTheTutorialAndTheStep)
     EXPECT_THAT(Bytes(mIntroPath), HasSubstr("preset=\"/Tarvex3/Tutorials/Intro_Step3\""));
 }
 
+/// The titles of the root's screen elements, in document order.
+std::vector<std::string> ScreenTitles(const xml_tools::Node* root)
+{
+    std::vector<std::string> titles;
+    for (const xml_tools::Node* screen = root->first_node("screen"); screen != nullptr;
+         screen = screen->next_sibling("screen"))
+        titles.push_back(screen->first_attribute("title")->value());
+    return titles;
+}
+
+TEST_F(TutoEditorFilesTest, StepsKeepTheirScreensPositionsAndTheirElementsTheirOrder)
+{
+    const std::string path = mFolder.Write("resources/gui_xml/tutorials/Three.xml", R"(<rootnode>
+        <screen title="A"/><screen title="B"><zone x="bad" y="0" w="1" h="1"/></screen><screen title="C"/>
+      </rootnode>)");
+    mController->LoadTutoFromPath(path);
+    EXPECT_EQ(mController->mTutoIndex, TutoEditorController::kNotListed);
+    ASSERT_EQ(mController->mSteps.size(), 2u) << "the screen that fails is left out";
+    EXPECT_EQ(mController->mSteps[0].mId, 0);
+    EXPECT_EQ(mController->mSteps[1].mId, 2);
+    EXPECT_EQ(mLog.LinesWith("[LoadTutoFromPath] Failed to load tutorial" + path + " : "), 1);
+
+    const auto titles = [this]
+    {
+        std::vector<std::string> steps;
+        for (const StepController& step : mController->mSteps)
+            steps.push_back(step.mTitle + std::to_string(step.mId));
+        return steps;
+    };
+    using Names = std::vector<std::string>;
+    mController->AddStep(); // after A, before C's element (B's stays in the document)
+    EXPECT_EQ(titles(), (Names{"A0", "No Title2", "C2"}));
+    EXPECT_EQ(mController->mCurrentStep, 1u);
+    EXPECT_EQ(ScreenTitles(mController->mRootNode), (Names{"A", "B", "No Title", "C"}));
+
+    mController->SelectStep(2); // the first step with that id
+    EXPECT_EQ(mController->mCurrentStep, 1u);
+    mController->RemoveStep(2); // the current one, not the first: the previous becomes current
+    EXPECT_EQ(titles(), (Names{"A0", "C2"}));
+    EXPECT_EQ(mController->mCurrentStep, 0u);
+    EXPECT_EQ(ScreenTitles(mController->mRootNode), (Names{"A", "B", "C"}));
+
+    mController->SelectStep(2);
+    mController->AddStep(); // after the last: appended
+    EXPECT_EQ(titles(), (Names{"A0", "C2", "No Title2"}));
+    EXPECT_EQ(ScreenTitles(mController->mRootNode), (Names{"A", "B", "C", "No Title"}));
+
+    mController->SelectStep(0);
+    mController->RemoveStep(0); // the current first step: the next becomes current
+    EXPECT_EQ(mController->GetCurrentStep()->mTitle, "C");
+    mController->RemoveStep(5); // no such step
+    EXPECT_EQ(mController->mSteps.size(), 2u);
+    mController->RemoveStep(2);
+    mController->RemoveStep(2);
+    EXPECT_FALSE(mController->HasCurrentStep());
+    EXPECT_TRUE(mController->mTutoLoaded);
+    mController->AddStep(); // with no step: appended
+    EXPECT_EQ(titles(), (Names{"No Title0"}));
+    EXPECT_EQ(ScreenTitles(mController->mRootNode), (Names{"B", "No Title"}));
+}
+
 /// A plain component of the GUI as a smart child of parent, at given bounds.
 DeclarativeUI::SmartComponent* Box(const std::string& name, DeclarativeUI::SmartComponent& parent,
                                    juce::Rectangle<int> bounds)
