@@ -55,6 +55,12 @@ LAYERS = [
     ("jql-widgeteditor-panels", "jucequenmarlib/src/debug/WidgetEditorPanel/",
      ["jql-builder", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
       "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"]),
+    # The tutorial editor's model: the steps, the zone overlay and the tutorial files.
+    ("jql-debug-tutoeditor", "jucequenmarlib/src/debug/TutoEditor/",
+     ["jql-tutorials-zoneselection", "jql-tutorials-action", "jql-tutorials-build", "jql-tutorials-views", "jql-tutorials",
+      "jql-builder", "jql-presetbrowser-views", "jql-presetbrowser", "jql-userpresets", "jql-panels", "jql-buttons", "jql-viewport",
+      "jql-actions", "jql-preset", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils",
+      "ziptool", "basictools", "platform"]),
     ("jql-debug", "jucequenmarlib/src/debug/", ["basictools", "platform"]),
     ("jql-preset", "jucequenmarlib/src/Preset/", ["basictools", "platform", "ziptool"]),
     # The toolbar preset browser's presets from the preset browser's controller.
@@ -113,6 +119,9 @@ LAYERS = [
     # The tutorials inside a real GUI build: the reader's context on the builder.
     ("jql-tutorials-build", "jucequenmarlib/src/Tutorials/Build/",
      ["jql-tutorials", "jql-builder", "jql-declarative", "basictools", "platform"]),
+    # The tutorial editor's zone overlay on the widget base and the zoomable view.
+    ("jql-tutorials-zoneselection", "jucequenmarlib/src/Tutorials/TutoZoneSelection/",
+     ["jql-viewport", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
     # The tutorials' records and reader see the GUI build through their own narrow interface.
     ("jql-tutorials", "jucequenmarlib/src/Tutorials/", ["jql-declarative", "basictools", "platform"]),
     # The editor's views (root view, base view, skins) stand on the widgets
@@ -122,7 +131,7 @@ LAYERS = [
       "jql-preset", "basictools", "platform"]),
     # The editor's default tag table joins every widget subsystem's rows.
     ("jql-composedtags", "jucequenmarlib/src/Editor/Tags/",
-     ["jql-steproll", "jql-pianov1", "jql-builder", "jql-midi-views", "jql-presetbrowser-views", "jql-userpresets-views", "jql-soundstore-views", "jql-tutorials-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays", "jql-dialogs", "jql-highlight", "jql-envelopes", "jql-functions", "jql-modulation", "jql-viewport", "jql-tutorials-action", "jql-meters", "jql-lists", "jql-external", "jql-widgets-undo", "jql-dispersion", "jql-filebrowser", "jql-scales", "jql-slots",
+     ["jql-steproll", "jql-pianov1", "jql-builder", "jql-midi-views", "jql-presetbrowser-views", "jql-userpresets-views", "jql-soundstore-views", "jql-tutorials-views", "jql-tutorials-zoneselection", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays", "jql-dialogs", "jql-highlight", "jql-envelopes", "jql-functions", "jql-modulation", "jql-viewport", "jql-tutorials-action", "jql-meters", "jql-lists", "jql-external", "jql-widgets-undo", "jql-dispersion", "jql-filebrowser", "jql-scales", "jql-slots",
       "jql-displays2", "jql-samplememory", "jql-widgets-mcb", "jql-scopes", "jql-cursor", "jql-widgets-samples", "jql-pianoroll", "platform"]),
     # The GUI builder (its node builder in Nodes/): the widgets its tags make
     # and the shared objects (tooltips, message overlay, keyboard layers)

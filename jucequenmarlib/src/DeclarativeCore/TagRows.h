@@ -86,6 +86,8 @@ namespace ComponentTagFlags
 constexpr std::uint32_t kClearsChildren = 1u;
 /// The widget is one of the window-resizer buttons the builder keeps.
 constexpr std::uint32_t kWindowResizer = 2u;
+/// The widget is the tutorial editor's zone overlay, which the builder keeps.
+constexpr std::uint32_t kTutoZoneSelection = 4u;
 } // namespace ComponentTagFlags
 
 /// What an action construction receives.

@@ -29,7 +29,6 @@ const ComponentTagRow kComponentRows[] = {
     {"blurable-component", "BlurableComponent", Named<BlurableComponent>, 0},
     {"custom-shaped-component", "CustomShapedComponent", FromRegistry<CustomShapedComponent>, 0},
     {"filedroptarget", "FileDropTarget", FromRegistry<FileDropTarget>, 0},
-    {"tuto_zones_selection", "TutoZoneSelection", nullptr, kClearsChildren},
 };
 
 std::unique_ptr<juce::Component> TooltipBubble()

@@ -9,6 +9,7 @@
 #include "DeclarativeUI/Layout/Flex.h"
 #include "DeclarativeUI/Layout/SmartComponentMouseGroup.h"
 #include "DeclarativeUI/Layout/SmartComponentOver.h"
+#include "Tutorials/TutoZoneSelection/TutoZoneSelection.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
 {
@@ -86,15 +87,14 @@ TEST_F(NodeBuilderTest, TheGenericTagResolvesItsComponentAttribute)
     ASSERT_NE(Component("dial"), nullptr);
     // A tutorial zone selector reads its children itself: they are not built as components.
     EXPECT_EQ(Component("inside"), nullptr);
-    EXPECT_TRUE(Logged(
-        "component tag tuto_zones_selection: TutoZoneSelection not available in this build; \"dial\""));
+    EXPECT_NE(dynamic_cast<TutoZoneSelection*>(Component("dial")), nullptr);
+    EXPECT_EQ(mBuilder.GetTutoZoneSelection(), Component("dial")) << "the builder keeps it";
 
     // The tag may come from the predefined style.
     mRegistry.GetStyles()["dials"] = &Parse(R"(<style component="tuto_zones_selection"/>)");
     BuildComponents(
         R"(<components><component x="0" y="0" title="styled" w="1" h="1" predefined-style="dials"/></components>)");
-    EXPECT_TRUE(Logged(
-        "component tag tuto_zones_selection: TutoZoneSelection not available in this build; \"styled\""));
+    EXPECT_NE(dynamic_cast<TutoZoneSelection*>(Component("styled")), nullptr);
 
     const std::string error = ErrorOf(
         [this]

@@ -8,6 +8,7 @@
 #include "PresetBrowser/Views/PresetBrowserTags.h"
 #include "SoundStore/Views/SoundStoreTags.h"
 #include "Tutorials/Action/TutorialActionTags.h"
+#include "Tutorials/TutoZoneSelection/TutoZoneSelectionTags.h"
 #include "Tutorials/Views/TutorialViewTags.h"
 #include "UserPresets/Views/UserPresetTags.h"
 #include "actions/ActionTags.h"
@@ -82,6 +83,7 @@ const TagTable& ComposedTagTable()
         WidgetTags(),
         SoundStoreTags(),
         TutorialViewTags(),
+        TutoZoneSelectionTags(),
         MeterTags(),
         ListTags(),
         ExternalTags(),

@@ -110,6 +110,8 @@ public:
     // ---- Catalogue --------------------------------------------------------------------------
     void ReloadTutorials(ITutorialReaderContext& context);
     const std::vector<TutorialData>& GetTutorials() const { return mTutorials; }
+    /// The folder the tutorial files are read from.
+    const std::string& GetFolder() const { return mFolder; }
     bool HasCategory() const override { return mHasCategory; }
     const std::string& GetTitle() const override { return mTitle; }
     const std::string& GetNewsTutorialName() const { return mNewsTutorialName; }

@@ -258,6 +258,11 @@ SmartComponent& NodeBuilder::AttachAndRegisterComponent(SmartComponent& parent,
 
 // ---- Component tag factory ---------------------------------------------------------------------------
 
+SmartComponent* NodeBuilder::GetTutoZoneSelection() const
+{
+    return dynamic_cast<SmartComponent*>(mTutoZoneSelection.getComponent());
+}
+
 std::unique_ptr<SmartComponent> NodeBuilder::CreateComponent(const Node& element, const std::string& tag,
                                                              const std::string& name,
                                                              std::uint8_t& buildChildren)
@@ -268,6 +273,8 @@ std::unique_ptr<SmartComponent> NodeBuilder::CreateComponent(const Node& element
             CreateFromRow(ComponentCreation{*this, element, tag, name, buildChildren, *row});
         if ((row->mFlags & ComponentTagFlags::kWindowResizer) != 0)
             mWindowResizerButtons.push_back(widget.get());
+        if ((row->mFlags & ComponentTagFlags::kTutoZoneSelection) != 0)
+            mTutoZoneSelection = widget.get();
         return widget;
     }
     std::unique_ptr<SmartComponent> slider;

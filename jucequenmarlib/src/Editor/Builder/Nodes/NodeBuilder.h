@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
 #include "DeclarativeCore/SharedComponentMakers.h"
@@ -227,6 +228,8 @@ public:
 
     /// Window-resizer buttons created by the build, in order (not owned).
     const std::vector<juce::Component*>& GetWindowResizerButtons() const { return mWindowResizerButtons; }
+    /// The last tutorial zone overlay created (not owned); null before and once it is gone.
+    SmartComponent* GetTutoZoneSelection() const;
     /// The last tutorial action created (not owned); null before.
     ISmartComponentListener* GetTutorialAction() const { return mTutorialAction; }
 
@@ -269,6 +272,7 @@ private:
     class ColourSelectorWindow;
     std::unique_ptr<ColourSelectorWindow> mColourSelector;
     ISmartComponentListener* mTutorialAction = nullptr;
+    juce::Component::SafePointer<juce::Component> mTutoZoneSelection;
     std::unique_ptr<IAccessibilityLayers> mAccessibilityLayers;
     std::vector<std::unique_ptr<ISampleMemory>> mSampleMemories;
 };

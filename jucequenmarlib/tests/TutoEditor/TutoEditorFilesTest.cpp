@@ -1,0 +1,507 @@
+// The tutorial editor's file operations over a tutorial folder of its own:
+// a tutorial opened, edited and saved (unchanged parts byte for byte), new
+// and deleted tutorials, exports, the backup, step presets, the anchoring of
+// zones and the rewriting of zone tags.
+
+#include "debug/TutoEditor/TutoEditorController.h"
+
+#include "DeclarativeCore/BuilderConstants.h"
+#include "DeclarativeCore/SShared.h"
+#include "Preset/IPresetManager.h"
+#include "Tutorials/Action/TutorialAction.h"
+#include "Tutorials/TutoZoneSelection/TutoZoneSelection.h"
+#include "ZipFile.h"
+#include "basictools/tests/SingletonLogCapture.h"
+#include "basictools/tests/TestFolders.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib::TutoEditor
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+constexpr const char* kEmptyTemplate =
+    "<rootnode>\n\t<screen cond=\"next\" title=\"Empty Title\">\n\t</screen>\n</rootnode>";
+
+const char* const kIntro = R"(<rootnode>
+<screen cond="next" title="Welcome" components="Knob;" focus="Play">
+  <body style="title" text="Hello"/>
+  <zone x="3" y="7" w="11" h="5" id="1" parent="Knob" offset-y="2"/>
+  <tooltip id="1" text="a tip"/>
+</screen>
+<screen title="Filter" preset="/Tarvex3/Factory/Bass">
+  <signal dest="Play" slot="SwitchOn" value="1"/>
+  <body style="body" text="Turn the cutoff."/>
+  <zone x="20" y="30" w="40" h="50" id="2"/>
+</screen>
+</rootnode>)";
+
+std::string Bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class TempPresetManager : public IPresetManager
+{
+public:
+    explicit TempPresetManager(fs::path root) : mRoot(std::move(root)) {}
+    bool SaveCurrentPresetToTmp(std::string& outPath) override
+    {
+        outPath = (mRoot / "tmp" / "current.preset").string();
+        fs::create_directories(mRoot / "tmp");
+        std::ofstream(outPath) << "sound " << ++mSaved;
+        return true;
+    }
+    std::string GetPresetsRoot() const override { return mRoot.string(); }
+    fs::path mRoot;
+    int mSaved = 0;
+};
+
+class TutoEditorFilesTest : public ::testing::Test
+{
+protected:
+    TutoEditorFilesTest()
+    {
+        mTutorials = mFolder.MakeFolder("resources/gui_xml/tutorials");
+        mIntroPath = mFolder.Write("resources/gui_xml/tutorials/Intro.xml", kIntro);
+        mZones.SetScaleSource(&mScale);
+        MakeController({{"Intro", mIntroPath}});
+    }
+
+    void MakeController(std::vector<std::pair<std::string, std::string>> tutorials)
+    {
+        mController.reset();
+        TutorialAction::Setup setup;
+        setup.mName = "Tutorial";
+        setup.mFolder = mTutorials;
+        for (const auto& [name, path] : tutorials)
+        {
+            TutorialData data;
+            data.mName = name;
+            data.mPath = path;
+            setup.mTutorials.push_back(data);
+        }
+        mAction = std::make_unique<TutorialAction>(std::move(setup), nullptr, mRegistry, nullptr,
+                                                   [](const std::string&) { return true; });
+        mController =
+            std::make_unique<TutoEditorController>(&mPresets, mAction.get(), &mZones, &mRegistry, false);
+    }
+
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    Quenmar::Testing::SingletonLogCapture mLog;
+    Quenmar::Testing::TempFolder mFolder;
+    std::string mTutorials;
+    std::string mIntroPath;
+    DeclarativeUI::SShared mRegistry;
+    DeclarativeUI::GuiScaleSource mScale;
+    TutoZoneSelection mZones{"Zones"};
+    TempPresetManager mPresets{mFolder.Path() / "presets"};
+    std::unique_ptr<TutorialAction> mAction;
+    std::unique_ptr<TutoEditorController> mController;
+};
+
+TEST_F(TutoEditorFilesTest, AnUnchangedTutorialSavesToTheSameBytesAtAnyScale)
+{
+    mController->LoadTutoFromPath(mIntroPath);
+    ASSERT_TRUE(mController->Save());
+    const std::string first = Bytes(mIntroPath);
+    EXPECT_THAT(first, HasSubstr("listeners=\"Play\""));
+    EXPECT_THAT(first, Not(HasSubstr("focus")));
+    for (float scale : {1.0f, 1.5f, 1.25f, 2.0f})
+    {
+        mScale.SetGuiScale(scale);
+        mController->LoadTutoFromPath(mIntroPath);
+        mController->SelectStep(1);
+        mController->SelectStep(0);
+        ASSERT_TRUE(mController->Save());
+        EXPECT_EQ(Bytes(mIntroPath), first) << "scale " << scale;
+    }
+}
+
+TEST_F(TutoEditorFilesTest, AnEditedStepAndZoneAreSavedAndTheRestKept)
+{
+    mScale.SetGuiScale(1.5f);
+    mController->LoadTutoFromPath(mIntroPath);
+    ASSERT_TRUE(mController->Save());
+    const std::string before = Bytes(mIntroPath);
+
+    mController->LoadTutoFromPath(mIntroPath);
+    mController->SelectStep(1);
+    mController->GetCurrentStep()->mTexts[0].text = "Turn the cutoff down.";
+    std::vector<EditedZone> zones = mZones.GetZones();
+    ASSERT_EQ(zones.size(), 1u);
+    zones[0].scaledRect.x += 15; // the zone dragged 15 pixels to the right
+    mZones.SetZones(zones);
+    mController->SelectStep(0); // leaving the step keeps the zones
+    ASSERT_TRUE(mController->Save());
+
+    std::string expected = before;
+    const auto replace = [&expected](const std::string& from, const std::string& to)
+    {
+        const std::size_t at = expected.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        expected.replace(at, from.size(), to);
+    };
+    replace("Turn the cutoff.", "Turn the cutoff down.");
+    replace("x=\"20\" y=\"30\"", "x=\"30\" y=\"30\"");
+    EXPECT_EQ(Bytes(mIntroPath), expected);
+
+    mController->LoadTutoFromPath(mIntroPath);
+    ASSERT_EQ(mController->mSteps.size(), 2u);
+    EXPECT_EQ(mController->mSteps[1].mTexts[0].text, "Turn the cutoff down.");
+    EXPECT_EQ(mController->mSteps[1].mZones[0].rect, (ZoneRect{30, 30, 40, 50}));
+}
+
+TEST_F(TutoEditorFilesTest, SavingWithoutAFileOrAFailedWriteIsNoSuccess)
+{
+    mController->LoadTutoFromPath(mIntroPath);
+    fs::remove(mIntroPath);
+    EXPECT_FALSE(mController->Save());
+    EXPECT_FALSE(fs::exists(mIntroPath));
+
+    // A write that fails is reported as such, not as saved.
+    fs::create_directories(fs::path(mIntroPath) / "in the way");
+    EXPECT_FALSE(mController->Save());
+    EXPECT_EQ(mLog.LinesWith("[Save] Failed to save " + mIntroPath), 1);
+}
+
+TEST_F(TutoEditorFilesTest, CreateTutorialRefusesBadNamesMissingFoldersAndExistingFiles)
+{
+    const std::string intro = Bytes(mIntroPath);
+    for (const char* name : {"", ".", "..", "../Escaped", "sub/Name", "sub\\Name", "Intro"})
+        EXPECT_FALSE(mController->CreateTutorial(name, false)) << name;
+    EXPECT_EQ(Bytes(mIntroPath), intro);
+    EXPECT_FALSE(fs::exists(fs::path(mTutorials).parent_path() / "Escaped.xml"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(mTutorials), fs::directory_iterator()), 1);
+
+    fs::remove_all(mTutorials);
+    EXPECT_FALSE(mController->CreateTutorial("New", false)) << "no tutorial folder";
+    EXPECT_FALSE(mController->mTutoLoaded);
+}
+
+TEST_F(TutoEditorFilesTest, CreateTutorialWritesTheTemplateOrACopyAndLoadsIt)
+{
+    ASSERT_TRUE(mController->CreateTutorial("Empty", true)) << "a copy of nothing is the template";
+    const fs::path empty = fs::path(mTutorials) / "Empty.xml";
+    EXPECT_EQ(mController->mTutoPath, empty.string());
+    ASSERT_TRUE(mController->mTutoLoaded);
+    ASSERT_EQ(mController->mSteps.size(), 1u);
+    EXPECT_EQ(mController->mSteps[0].mTitle, "Empty Title");
+    EXPECT_EQ(mAction->GetTutoIdFromName("Empty"), 0) << "the list was read again";
+    EXPECT_EQ(Bytes(empty), kEmptyTemplate);
+
+    mController->LoadTutoFromPath(mIntroPath);
+    mController->mSteps[0].mTexts[0].text = "Hello again";
+    ASSERT_TRUE(mController->CreateTutorial("Copy", true));
+    const std::string copy = Bytes(fs::path(mTutorials) / "Copy.xml");
+    EXPECT_EQ(copy, Bytes(mIntroPath)) << "the loaded tutorial is saved, then copied";
+    EXPECT_THAT(copy, HasSubstr("Hello again"));
+    EXPECT_EQ(mController->mTutoPath, (fs::path(mTutorials) / "Copy.xml").string());
+}
+
+TEST_F(TutoEditorFilesTest, DeleteTutorialRemovesOnlyATutorialFile)
+{
+    const std::string outside = mFolder.Write("elsewhere/Keep.xml", kIntro);
+    mController->LoadTutoFromPath(outside);
+    ASSERT_TRUE(mController->mTutoLoaded);
+    mController->DeleteTutorial();
+    EXPECT_TRUE(fs::exists(outside)) << "outside the tutorial folder";
+    EXPECT_TRUE(mController->mTutoLoaded);
+
+    mController->LoadTutoFromPath(mIntroPath);
+    mController->DeleteTutorial();
+    EXPECT_FALSE(fs::exists(mIntroPath));
+    EXPECT_FALSE(mController->mTutoLoaded);
+    EXPECT_TRUE(mController->mSteps.empty());
+    EXPECT_EQ(mController->mTutoPath, "");
+    EXPECT_EQ(mController->mTutoIndex, 0);
+    EXPECT_FALSE(mController->Save());
+}
+
+TEST_F(TutoEditorFilesTest, BackupMovesTheFolderFilesBesideIt)
+{
+    mFolder.Write("resources/gui_xml/tutorials/notes.txt", "n");
+    mFolder.Write("resources/gui_xml/tutorials/sub/Deep.xml", "d");
+    mController->BackupTutorials();
+    std::vector<fs::path> backups;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(mTutorials).parent_path()))
+        if (entry.path().filename().string().rfind("tutorials_backup_", 0) == 0)
+            backups.push_back(entry.path());
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(Bytes(backups[0] / "Intro.xml"), kIntro);
+    EXPECT_EQ(Bytes(backups[0] / "notes.txt"), "n");
+    EXPECT_FALSE(fs::exists(mIntroPath));
+    EXPECT_FALSE(fs::exists(fs::path(mTutorials) / "notes.txt"));
+    EXPECT_TRUE(fs::exists(fs::path(mTutorials) / "sub" / "Deep.xml")) << "folders stay";
+
+    // Without tutorial files nothing moves.
+    mFolder.Write("resources/gui_xml/tutorials/other.txt", "o");
+    mController->BackupTutorials();
+    EXPECT_TRUE(fs::exists(fs::path(mTutorials) / "other.txt"));
+
+    fs::remove_all(mTutorials);
+    mController->BackupTutorials();
+    EXPECT_TRUE(fs::is_directory(mTutorials)) << "a missing folder is created";
+}
+
+TEST_F(TutoEditorFilesTest, ExportsCopyTheTutorialOrEverythingWithAnArchive)
+{
+    mController->LoadTutoFromPath(mIntroPath);
+    std::string single = mFolder.MakeFolder("out");
+    mController->Export(single, false);
+    EXPECT_EQ(single, (mFolder.Path() / "out" / "Intro.xml").string());
+    EXPECT_EQ(Bytes(single), Bytes(mIntroPath));
+
+    mController->SaveStepPreset();
+    std::string all = mFolder.MakeFolder("all");
+    mController->Export(all, true);
+    std::vector<fs::path> exports;
+    for (const fs::directory_entry& entry : fs::directory_iterator(all))
+        if (entry.is_directory())
+            exports.push_back(entry.path());
+    ASSERT_EQ(exports.size(), 1u);
+    EXPECT_THAT(exports[0].filename().string(), ::testing::StartsWith("export_tutorials_"));
+    EXPECT_EQ(Bytes(exports[0] / "Intro.xml"), Bytes(mIntroPath));
+    EXPECT_EQ(Bytes(exports[0] / "presets" / "Intro_Step1"), "sound 1");
+    std::ifstream zipped(exports[0].string() + ".zip", std::ios::binary);
+    zip::ZipFile archive(zipped);
+    std::set<std::string> names;
+    for (const auto& [name, content] : archive.mDataMap)
+        names.insert(name);
+    EXPECT_EQ(names, (std::set<std::string>{"Intro.xml", "presets/Intro_Step1"}));
+
+    // A second export in the same second finds its preset copy there: logged, nothing thrown.
+    if (exports[0].filename().string() == "export_tutorials_" + mController->MakeTimestamp())
+    {
+        EXPECT_NO_THROW(mController->Export(all, true));
+        EXPECT_GE(mLog.LinesWith("[Export] Target exists"), 1);
+    }
+}
+
+TEST_F(TutoEditorFilesTest, AStepPresetIsNamedAfterTheTutorialAndTheStep)
+{
+    mController->LoadTutoFromPath(mIntroPath);
+    mController->AddStep();
+    mController->AddStep();
+    ASSERT_EQ(mController->mCurrentStep, 2u);
+    mController->SaveStepPreset();
+    const fs::path stored = mPresets.mRoot / "Tarvex3" / "Tutorials" / "Intro_Step3";
+    EXPECT_EQ(Bytes(stored), "sound 1");
+    EXPECT_FALSE(fs::exists(mPresets.mRoot / "tmp" / "current.preset"));
+    EXPECT_EQ(mController->GetCurrentStep()->mPreset, "/Tarvex3/Tutorials/Intro_Step3");
+    mController->SaveStepPreset();
+    EXPECT_EQ(Bytes(stored), "sound 2") << "replaced";
+    ASSERT_TRUE(mController->Save());
+    EXPECT_THAT(Bytes(mIntroPath), HasSubstr("preset=\"/Tarvex3/Tutorials/Intro_Step3\""));
+}
+
+/// The titles of the root's screen elements, in document order.
+std::vector<std::string> ScreenTitles(const xml_tools::Node* root)
+{
+    std::vector<std::string> titles;
+    for (const xml_tools::Node* screen = root->first_node("screen"); screen != nullptr;
+         screen = screen->next_sibling("screen"))
+        titles.push_back(screen->first_attribute("title")->value());
+    return titles;
+}
+
+TEST_F(TutoEditorFilesTest, StepsKeepTheirScreensPositionsAndTheirElementsTheirOrder)
+{
+    const std::string path = mFolder.Write("resources/gui_xml/tutorials/Three.xml", R"(<rootnode>
+        <screen title="A"/><screen title="B"><zone x="bad" y="0" w="1" h="1"/></screen><screen title="C"/>
+      </rootnode>)");
+    mController->LoadTutoFromPath(path);
+    EXPECT_EQ(mController->mTutoIndex, TutoEditorController::kNotListed);
+    ASSERT_EQ(mController->mSteps.size(), 2u) << "the screen that fails is left out";
+    EXPECT_EQ(mController->mSteps[0].mId, 0);
+    EXPECT_EQ(mController->mSteps[1].mId, 2);
+    EXPECT_EQ(mLog.LinesWith("[LoadTutoFromPath] Failed to load tutorial" + path + " : "), 1);
+
+    const auto titles = [this]
+    {
+        std::vector<std::string> steps;
+        for (const StepController& step : mController->mSteps)
+            steps.push_back(step.mTitle + std::to_string(step.mId));
+        return steps;
+    };
+    using Names = std::vector<std::string>;
+    mController->AddStep(); // after A, before C's element (B's stays in the document)
+    EXPECT_EQ(titles(), (Names{"A0", "No Title2", "C2"}));
+    EXPECT_EQ(mController->mCurrentStep, 1u);
+    EXPECT_EQ(ScreenTitles(mController->mRootNode), (Names{"A", "B", "No Title", "C"}));
+
+    mController->SelectStep(2); // the first step with that id
+    EXPECT_EQ(mController->mCurrentStep, 1u);
+    mController->RemoveStep(2); // the current one, not the first: the previous becomes current
+    EXPECT_EQ(titles(), (Names{"A0", "C2"}));
+    EXPECT_EQ(mController->mCurrentStep, 0u);
+    EXPECT_EQ(ScreenTitles(mController->mRootNode), (Names{"A", "B", "C"}));
+
+    mController->SelectStep(2);
+    mController->AddStep(); // after the last: appended
+    EXPECT_EQ(titles(), (Names{"A0", "C2", "No Title2"}));
+    EXPECT_EQ(ScreenTitles(mController->mRootNode), (Names{"A", "B", "C", "No Title"}));
+
+    mController->SelectStep(0);
+    mController->RemoveStep(0); // the current first step: the next becomes current
+    EXPECT_EQ(mController->GetCurrentStep()->mTitle, "C");
+    mController->RemoveStep(5); // no such step
+    EXPECT_EQ(mController->mSteps.size(), 2u);
+    mController->RemoveStep(2);
+    mController->RemoveStep(2);
+    EXPECT_FALSE(mController->HasCurrentStep());
+    EXPECT_TRUE(mController->mTutoLoaded);
+    mController->AddStep(); // with no step: appended
+    EXPECT_EQ(titles(), (Names{"No Title0"}));
+    EXPECT_EQ(ScreenTitles(mController->mRootNode), (Names{"B", "No Title"}));
+}
+
+/// A plain component of the GUI as a smart child of parent, at given bounds.
+DeclarativeUI::SmartComponent* Box(const std::string& name, DeclarativeUI::SmartComponent& parent,
+                                   juce::Rectangle<int> bounds)
+{
+    DeclarativeUI::SmartComponent* box =
+        parent.AddSmartChild(std::make_unique<DeclarativeUI::SmartComponent>(name));
+    parent.addAndMakeVisible(box);
+    box->setBounds(bounds);
+    return box;
+}
+
+class AnchorZonesTest : public TutoEditorFilesTest
+{
+protected:
+    AnchorZonesTest()
+    {
+        mRoot.setBounds(0, 0, 800, 600);
+        mRoot.SetScaleSource(&mScale);
+        mRegistry.GetComponents()[std::string(DeclarativeUI::kRootComponentName)] = &mRoot;
+        for (DeclarativeUI::SmartComponent* box : {mToolbar, mViewport, mBottom})
+            mRegistry.GetComponents()[box->getName().toStdString()] = box;
+        mController->InitAfterAllGUILoaded(mRegistry);
+        mController->LoadTutoFromPath(mIntroPath);
+    }
+
+    EditedZone Zone(int y, int h, const std::string& parentName = "")
+    {
+        EditedZone zone;
+        zone.scaledRect = {10, y, 50, h};
+        zone.rect = zone.scaledRect;
+        zone.parentName = parentName;
+        return zone;
+    }
+
+    DeclarativeUI::SmartComponent mRoot{"View Component"};
+    DeclarativeUI::SmartComponent* mToolbar = Box("Toolbar_Container", mRoot, {0, 0, 800, 60});
+    DeclarativeUI::SmartComponent* mViewport = Box("Main Viewport", mRoot, {0, 60, 800, 480});
+    DeclarativeUI::SmartComponent* mBottom = Box("Toolbar_bottom_BG", mRoot, {0, 540, 800, 60});
+    DeclarativeUI::SmartComponent* mKnob = Box("Knob", *mViewport, {100, 100, 40, 40});
+};
+
+TEST_F(AnchorZonesTest, EachZoneGetsTheNamedTheToolbarTheBottomOrTheMainView)
+{
+    mScale.SetGuiScale(2.0f);
+    const struct
+    {
+        EditedZone zone;
+        juce::Component* parent;
+        int offsetY;
+    } cases[] = {
+        // The reference of a parent is its position taken in its own space, seen from the root:
+        // the toolbar's 0, the view's 120, the bottom toolbar's 1080 and the knob's 260.
+        {Zone(30, 10), mToolbar, 15},           // top at half the toolbar's bottom
+        {Zone(31, 10), mViewport, -44},         // just below: (31 - 120) / 2 truncated toward zero
+        {Zone(141, 10), mViewport, 10},         // 21 below the reference: 10
+        {Zone(530, 80), mBottom, -275},         // as tall as the toolbar plus 10 x 2, reaching it
+        {Zone(530, 81), mViewport, 205},        // one pixel taller
+        {Zone(450, 69), mViewport, 165},        // ending above the band
+        {Zone(281, 10, "Knob"), mKnob, 10},     // named: against the knob
+        {Zone(181, 10, "Missing"), nullptr, 0}, // a name with no component: none
+    };
+    std::vector<EditedZone> zones;
+    for (const auto& c : cases)
+        zones.push_back(c.zone);
+    mZones.SetZones(zones);
+    mController->AnchorZones();
+    ASSERT_EQ(mZones.GetZones().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        EXPECT_EQ(mZones.GetZones()[i].parent, cases[i].parent) << i;
+        EXPECT_EQ(mZones.GetZones()[i].offsetY, cases[i].offsetY) << i;
+    }
+    EXPECT_EQ(mController->GetCurrentStep()->mZones.size(), std::size(cases)) << "the step keeps them";
+
+    // Anchored zones keep their parent, even when moved.
+    zones = mZones.GetZones();
+    zones[0].scaledRect.y = 300;
+    mZones.SetZones(zones);
+    mController->AnchorZones();
+    EXPECT_EQ(mZones.GetZones()[0].parent, mToolbar);
+    EXPECT_EQ(mZones.GetZones()[0].offsetY, 15);
+
+    // A parent that goes leaves its name, so the anchor is still saved.
+    mKnob->AddListener(mController.get());
+    mViewport->DeleteSmartChild(mKnob);
+    EXPECT_EQ(mZones.GetZones()[6].parent, nullptr);
+    EXPECT_EQ(mZones.GetZones()[6].parentName, "Knob");
+    EXPECT_EQ(mController->GetCurrentStep()->mZones[6].parent, nullptr);
+    ASSERT_TRUE(mController->Save());
+    EXPECT_THAT(Bytes(mIntroPath),
+                HasSubstr(R"(<zone x="5" y="141" w="25" h="5" id="" parent="Knob" offset-y="10"/>)"));
+}
+
+TEST_F(AnchorZonesTest, RewritingZoneTagsTouchesOnlyAnchoredUnnamedZonesAndStaysInTheText)
+{
+    EditedZone first = Zone(30, 10);
+    first.rect = {5, 15, 25, 5};
+    first.id = "1";
+    first.parent = mToolbar;
+    first.offsetY = 15;
+    EditedZone named = Zone(200, 10, "Knob");
+    named.parent = mKnob;
+    EditedZone third = first;
+    third.id = "";
+    mZones.SetZones({first, named, third});
+
+    const std::string head = R"(<screen title="a"><zone x="9"/></screen><screen>)";
+    std::string text = head + R"(<zone x="1" hide="1"/><zone x="2" y="2"/><zone x="3"/></screen>)";
+    mController->RewriteZoneTags(text, head.size() - 8);
+    EXPECT_EQ(text,
+              head + R"(<zone x="5" y="15" w="25" h="5" id="1" parent="Toolbar_Container" offset-y="15" />)"
+                     R"(<zone x="2" y="2"/>)"
+                     R"(<zone x="5" y="15" w="25" h="5" id="" parent="Toolbar_Container" offset-y="15" />)"
+                     R"(</screen>)");
+
+    // Fewer tags than zones, or a tag without its end: the text ends the rewriting.
+    const struct
+    {
+        std::string text;
+        std::string rewritten;
+    } cases[] = {
+        {R"(<zone x="1"/>)",
+         R"(<zone x="5" y="15" w="25" h="5" id="1" parent="Toolbar_Container" offset-y="15" />)"},
+        {R"(<zone x="1")", R"(<zone x="1")"},
+        {"", ""},
+        {"<zone ", "<zone "},
+    };
+    for (const auto& c : cases)
+    {
+        std::string shortText = c.text;
+        mController->RewriteZoneTags(shortText, 0);
+        EXPECT_EQ(shortText, c.rewritten) << c.text;
+    }
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::TutoEditor
