@@ -31,6 +31,8 @@
 #include "DeclarativeCore/IParameterController.h"
 #include "DeclarativeUI/MouseEventSpec.h"
 #include "Editor/Builder/Nodes/NodeBuilder.h"
+#include "Editor/Builder/DebugToolWindow.h"
+#include "Editor/Views/DeveloperMode.h"
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -2085,6 +2087,104 @@ TEST_F(PanelEditorTest, TheToolbarPresetColumnsListThePresetsByTypeAndLoadOne)
     RunOnMessageThread([&]
                        { EXPECT_FALSE(columns->isShowing()) << "a click on a preset closes the columns"; });
     screenshot("panel-toolbar-preset-loaded.png");
+    view->removed();
+    view->release();
+}
+
+// In debug mode (its marker in the maker's folder) Shift+D opens the debug
+// window over the panel and closes it again, and the preset toolbar's menu
+// offers it; without the marker Shift+D does nothing.
+TEST_F(PanelEditorTest, InDebugModeShiftDAndTheToolbarMenuOpenTheDebugWindowOverThePanel)
+{
+    const std::filesystem::path programData =
+        std::filesystem::temp_directory_path() / ("tarvex-debug-mode-" + std::to_string(::getpid()));
+    const std::filesystem::path marker =
+        programData / Resources::kMakerFolder /
+        (std::string(JuceQuenmarLib::DeclarativeUI::DeveloperMode::kDebugKey) +
+         JuceQuenmarLib::DeclarativeUI::DeveloperMode::kMarkerSuffix);
+    std::filesystem::create_directories(marker.parent_path());
+    std::ofstream(marker) << "1";
+    const std::string savedProgramData = Resources::GetInstance().GetProgramDataPath();
+    Resources::GetInstance().SetProgramDataPath(programData.string());
+    struct Restore
+    {
+        ~Restore()
+        {
+            Resources::GetInstance().SetProgramDataPath(saved);
+            std::error_code error;
+            std::filesystem::remove_all(folder, error);
+        }
+        std::string saved;
+        std::filesystem::path folder;
+    } restore{savedProgramData, programData};
+
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    ViewRect size;
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    ControllerEditor& editor = mController->GetEditor();
+    auto type = [&](int code, int modifiers)
+    {
+        RunOnMessageThread(
+            [&]
+            {
+                juce::ComponentPeer* peer = editor.GetRootView()->getPeer();
+                ASSERT_NE(peer, nullptr);
+                // Typed in the editor's window: the debug window, which
+                // took the focus when it opened, has lost it.
+                juce::Component::unfocusAllComponents();
+                TypeKey(*peer, code, modifiers);
+            });
+        for (int i = 0; i < 10; ++i)
+            mFrame.FireTimers();
+    };
+    auto window = [&]
+    {
+        juce::DocumentWindow* open = nullptr;
+        RunOnMessageThread([&] { open = builder->GetDebugWindow(); });
+        return open;
+    };
+    const int shift = juce::ModifierKeys::shiftModifier;
+
+    std::filesystem::remove(marker);
+    type('D', shift);
+    EXPECT_EQ(window(), nullptr) << "no debug mode, no window";
+
+    std::ofstream(marker) << "1";
+    type('D', shift);
+    ASSERT_NE(window(), nullptr);
+    bool onDesktop = false;
+    RunOnMessageThread([&] { onDesktop = window()->isOnDesktop() && window()->isVisible(); });
+    EXPECT_TRUE(onDesktop);
+    for (int i = 0; i < 30; ++i)
+    {
+        mFrame.FireTimers();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::filesystem::create_directories("pictures");
+    const std::string shot =
+        (std::filesystem::current_path() / "pictures" / "debug-window-over-panel.png").string();
+    ASSERT_EQ(std::system(("import -window root -crop 700x800+0+0 " + shot).c_str()), 0);
+    const juce::Image image = juce::ImageFileFormat::loadFrom(juce::File(juce::String(shot)));
+    ASSERT_TRUE(image.isValid());
+    // The debug window's own background, right of its fields, over the panel.
+    const juce::Colour background = image.getPixelAt(560, 500);
+    EXPECT_LE(std::abs(background.getRed() - 0x1B) + std::abs(background.getBlue() - 0x20), 16)
+        << background.toDisplayString(true);
+
+    type('D', shift);
+    EXPECT_EQ(window(), nullptr) << "Shift+D again closes it";
+
+    // The toolbar's menu offers it and opens it.
+    juce::PopupMenu menu;
+    RunOnMessageThread([&] { menu = builder->GetToolbarComponents().GetToolbarPreset()->BuildMainMenu(); });
+    bool opened = false;
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+        if (it.getItem().text == "Open Debug Window " && it.getItem().action)
+            RunOnMessageThread([&] { it.getItem().action(); });
+    RunOnMessageThread([&] { opened = builder->GetDebugWindow() != nullptr; });
+    EXPECT_TRUE(opened);
+    RunOnMessageThread([&] { builder->CloseDebugWindow(); });
     view->removed();
     view->release();
 }
