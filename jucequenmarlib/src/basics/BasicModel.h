@@ -30,7 +30,8 @@ public:
     ~BasicUIBuilder() override;
 
     std::unique_ptr<DeclarativeUI::IParameterController>
-    CreateParamController(int paramId, DeclarativeUI::IViewOwner* owner, DeclarativeUI::IViewControlled* view) override;
+    CreateParamController(int paramId, DeclarativeUI::IViewOwner* owner,
+                          DeclarativeUI::IViewControlled* view) override;
     void RetargetParamController(DeclarativeUI::IParameterController& controller, int paramId,
                                  DeclarativeUI::IViewControlled* view) override;
     /// A null controller is ignored.
@@ -43,7 +44,8 @@ public:
     /// and raises CException "Param not found: <name>".
     int ParamIdFromName(const std::string& name) const;
     /// Numbers are ids; any other text is a basic parameter's name.
-    int ResolveParamId(const std::string& componentName, const std::string& parameterText, bool& internal) override;
+    int ResolveParamId(const std::string& componentName, const std::string& parameterText,
+                       bool& internal) override;
 
     /// The shared objects while at least one basic builder exists (else null).
     static BasicPresetManager* GetSharedPresetManager();

@@ -73,13 +73,15 @@ TEST_F(BasicModelTest, AnUnknownParameterNameIsLoggedAndThrown)
     const std::string file = WriteGui(mResources, R"(<gui><components>
         <knob title="K" x="0" y="0" w="20" h="20" param="Nowhere"/></components></gui>)");
     EXPECT_FALSE(builder.BuildUI(file, "", "", false, nullptr));
-    EXPECT_NE(builder.GetLastError().find("Param not found: Nowhere"), std::string::npos) << builder.GetLastError();
+    EXPECT_NE(builder.GetLastError().find("Param not found: Nowhere"), std::string::npos)
+        << builder.GetLastError();
 }
 
 TEST_F(BasicModelTest, ControllersComeFromTheBasicTableAndMoveBetweenIds)
 {
     BasicUIBuilder builder(&mRoot);
-    std::unique_ptr<DeclarativeUI::IParameterController> controller = builder.CreateParamController(5, nullptr, nullptr);
+    std::unique_ptr<DeclarativeUI::IParameterController> controller =
+        builder.CreateParamController(5, nullptr, nullptr);
     ASSERT_NE(dynamic_cast<BasicParameterController*>(controller.get()), nullptr);
     EXPECT_EQ(controller->GetParamId(), 5);
     builder.ChangeParamId(controller.get(), 9);

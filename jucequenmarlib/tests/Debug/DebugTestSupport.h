@@ -74,7 +74,8 @@ public:
         return std::make_unique<NamedController>(id, "P" + std::to_string(id), "Title " + std::to_string(id),
                                                  value == mValues.end() ? 0.5f : value->second);
     }
-    void RetargetParamController(DeclarativeUI::IParameterController&, int, DeclarativeUI::IViewControlled*) override
+    void RetargetParamController(DeclarativeUI::IParameterController&, int,
+                                 DeclarativeUI::IViewControlled*) override
     {
     }
     std::unique_ptr<DeclarativeUI::DebugToolWindow> CreateDebugWindow(bool openWidgetEditor) override

@@ -132,7 +132,8 @@ TEST_F(DebugWindowTest, OpensOnceOverTheEditorAndWatchesEveryNamedComponent)
     EXPECT_EQ(controller.GetLogLevelEditor().getBounds(), juce::Rectangle<int>(0, 430, w, 180));
     EXPECT_EQ(controller.GetRebuildButton().getBounds(), juce::Rectangle<int>(w / 5 - 70, 630, 140, 35));
     EXPECT_EQ(controller.GetRepaintButton().getBounds(), juce::Rectangle<int>(w / 2 - 70, 630, 140, 35));
-    EXPECT_EQ(controller.GetWidgetEditorButton().getBounds(), juce::Rectangle<int>(4 * w / 5 - 70, 630, 140, 35));
+    EXPECT_EQ(controller.GetWidgetEditorButton().getBounds(),
+              juce::Rectangle<int>(4 * w / 5 - 70, 630, 140, 35));
 }
 
 TEST_F(DebugWindowTest, AltClickSelectsAndDrivesBothInspectors)
@@ -160,7 +161,8 @@ TEST_F(DebugWindowTest, AltClickSelectsAndDrivesBothInspectors)
         // debug window's own background beside the editor.
         const juce::Colour overKnob = shot.getPixelAt(105, 75);
         EXPECT_GT(overKnob.getRed(), overKnob.getBlue()) << overKnob.toDisplayString(true);
-        EXPECT_TRUE(DeclarativeUI::Testing::NearColour(shot.getPixelAt(560, 500), juce::Colour(0xFF1B1B20), 12))
+        EXPECT_TRUE(
+            DeclarativeUI::Testing::NearColour(shot.getPixelAt(560, 500), juce::Colour(0xFF1B1B20), 12))
             << shot.getPixelAt(560, 500).toDisplayString(true);
     }
 

@@ -118,13 +118,15 @@ TEST_F(InspectorsTest, ARejectedExpressionKeepsTheBoundsAndIsReported)
     EXPECT_NO_THROW(Return(mMover, "x"));
     EXPECT_EQ(box.getBounds(), juce::Rectangle<int>(10, 20, 50, 40));
     EXPECT_NE(mMover.GetLastError().find("12+"), std::string::npos) << mMover.GetLastError();
-    EXPECT_TRUE(mMover.FindAttributeEditor("x")->GetEditor().isColourSpecified(juce::TextEditor::backgroundColourId));
+    EXPECT_TRUE(
+        mMover.FindAttributeEditor("x")->GetEditor().isColourSpecified(juce::TextEditor::backgroundColourId));
     EXPECT_GE(mSmartLog.LinesWith("Component Mover: "), 1);
     // Mended, the next Return applies and clears the mark.
     Type(mMover, "x", "30");
     Return(mMover, "x");
     EXPECT_EQ(box.getBounds(), juce::Rectangle<int>(30, 99, 50, 40));
-    EXPECT_FALSE(mMover.FindAttributeEditor("x")->GetEditor().isColourSpecified(juce::TextEditor::backgroundColourId));
+    EXPECT_FALSE(
+        mMover.FindAttributeEditor("x")->GetEditor().isColourSpecified(juce::TextEditor::backgroundColourId));
 }
 
 TEST_F(InspectorsTest, ShiftDragsMoveInsideTheParentAndPlainDragsDoNothing)

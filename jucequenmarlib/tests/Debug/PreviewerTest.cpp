@@ -75,7 +75,8 @@ TEST_F(PreviewerTest, ComposedTextInsertsCheckBoundsAndSubstitutesConstants)
         const char* expected;
     };
     const Case cases[] = {
-        {R"(<smartcomponent title="A" x="10" y="20"/>)", R"(<smartcomponent title="A" x="10" y="20" check-bounds="0"/>)"},
+        {R"(<smartcomponent title="A" x="10" y="20"/>)",
+         R"(<smartcomponent title="A" x="10" y="20" check-bounds="0"/>)"},
         {R"(<panel title="P"><smartcomponent title="C"/></panel>)",
          R"(<panel title="P" check-bounds="0"><smartcomponent title="C"/></panel>)"},
         {R"(<smartcomponent title="M" x="MARGIN+4" w="PW-MARGIN" h="PH"/>)",
@@ -124,8 +125,8 @@ TEST_F(PreviewerTest, AliasesOfTheComponentsFileAreSubstituted)
 
 TEST_F(PreviewerTest, APreviewIsBuiltCentredIntoTheTarget)
 {
-    mPreviewer.Preview(R"(<smartcomponent title="Tile" x="10" y="20" w="100" h="50" bg-color="FF0000FF"/>)", {},
-                       {});
+    mPreviewer.Preview(R"(<smartcomponent title="Tile" x="10" y="20" w="100" h="50" bg-color="FF0000FF"/>)",
+                       {}, {});
     ASSERT_NE(mPreviewer.GetBuilder(), nullptr) << mTarget.GetText();
     SmartComponent* tile = mPreviewer.GetBuilder()->FindComponentByName("Tile");
     ASSERT_NE(tile, nullptr);
@@ -161,7 +162,8 @@ TEST_F(PreviewerTest, WhatCannotBeShownIsSaidInTheTargetAndNothingOfTheLastPrevi
         mPreviewer.Preview(R"(<smartcomponent title="Good" x="0" y="0" w="20" h="20"/>)", {}, {});
         ASSERT_NE(mTarget.FindChild("Good", true), nullptr) << mTarget.GetText();
         mPreviewer.Preview(c.text, {}, {});
-        EXPECT_NE(mTarget.GetText().find(c.shown), std::string::npos) << c.text << " -> " << mTarget.GetText();
+        EXPECT_NE(mTarget.GetText().find(c.shown), std::string::npos)
+            << c.text << " -> " << mTarget.GetText();
         EXPECT_EQ(mTarget.GetSmartChildCount(), 0u) << c.text;
     }
     // An empty text changes nothing.

@@ -32,6 +32,7 @@
 #include "DeclarativeUI/MouseEventSpec.h"
 #include "Editor/Builder/Nodes/NodeBuilder.h"
 #include "Editor/Builder/DebugToolWindow.h"
+#include "debug/DebugTool/DebugWindow.h"
 #include "Editor/Views/DeveloperMode.h"
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetManager.h"
@@ -2156,6 +2157,24 @@ TEST_F(PanelEditorTest, InDebugModeShiftDAndTheToolbarMenuOpenTheDebugWindowOver
     bool onDesktop = false;
     RunOnMessageThread([&] { onDesktop = window()->isOnDesktop() && window()->isVisible(); });
     EXPECT_TRUE(onDesktop);
+    // An Alt-click on a knob of the panel selects it into the inspectors.
+    std::string moverTitle;
+    std::string paramName;
+    RunOnMessageThread(
+        [&]
+        {
+            JuceQuenmarLib::DeclarativeUI::SmartComponent* knob = builder->FindComponentByName("Osc2_Width");
+            ASSERT_NE(knob, nullptr);
+            auto& controller = static_cast<JuceQuenmarLib::Debug::DebugWindow*>(window())->GetController();
+            JuceQuenmarLib::DeclarativeUI::MouseEventSpec spec;
+            spec.mEventComponent = knob;
+            spec.mModifiers = juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier;
+            controller.onSmartComponentClicked(knob, JuceQuenmarLib::DeclarativeUI::MakeMouseEvent(spec));
+            moverTitle = controller.GetMover().FindAttributeEditor("title")->GetValue();
+            paramName = controller.GetParamEditor().FindAttributeEditor("param")->GetValue();
+        });
+    EXPECT_EQ(moverTitle, "Osc2_Width");
+    EXPECT_FALSE(paramName.empty());
     for (int i = 0; i < 30; ++i)
     {
         mFrame.FireTimers();
@@ -2183,8 +2202,29 @@ TEST_F(PanelEditorTest, InDebugModeShiftDAndTheToolbarMenuOpenTheDebugWindowOver
         if (it.getItem().text == "Open Debug Window " && it.getItem().action)
             RunOnMessageThread([&] { it.getItem().action(); });
     RunOnMessageThread([&] { opened = builder->GetDebugWindow() != nullptr; });
-    EXPECT_TRUE(opened);
-    RunOnMessageThread([&] { builder->CloseDebugWindow(); });
+    ASSERT_TRUE(opened);
+
+    // Shift+R rebuilds the GUI: the debug window comes back, where it was, on the new builder.
+    const juce::Rectangle<int> moved(150, 120, 500, 680);
+    RunOnMessageThread([&] { builder->GetDebugWindow()->setBounds(moved); });
+    type('R', shift);
+    JucedUIBuilder* rebuilt = builder;
+    for (int tries = 0; tries < 2000 && rebuilt == builder; ++tries)
+    {
+        mFrame.FireTimers();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        RunOnMessageThread([&] { rebuilt = editor.FindSlotUIBuilder(0); });
+    }
+    ASSERT_NE(rebuilt, builder) << "the GUI was rebuilt";
+    juce::Rectangle<int> reopened;
+    RunOnMessageThread(
+        [&]
+        {
+            if (rebuilt->GetDebugWindow() != nullptr)
+                reopened = rebuilt->GetDebugWindow()->getBounds();
+        });
+    EXPECT_EQ(reopened, moved);
+    RunOnMessageThread([&] { rebuilt->CloseDebugWindow(); });
     view->removed();
     view->release();
 }

@@ -42,9 +42,9 @@ DebugController::DebugController(IPresetManager* presets, bool openWidgetEditor)
     mRebuildButton = MakeDebugButton(*this, this, kRebuildName, kRebuildLabel);
     mRepaintButton = MakeDebugButton(*this, this, kRepaintName, kRepaintLabel, true);
     mWidgetEditorButton = MakeDebugButton(*this, this, kWidgetEditorName, kWidgetEditorLabel);
-    for (juce::Component* panel : {static_cast<juce::Component*>(mMover.get()),
-                                   static_cast<juce::Component*>(mParamEditor.get()),
-                                   static_cast<juce::Component*>(mLogLevelEditor.get())})
+    for (juce::Component* panel :
+         {static_cast<juce::Component*>(mMover.get()), static_cast<juce::Component*>(mParamEditor.get()),
+          static_cast<juce::Component*>(mLogLevelEditor.get())})
         addAndMakeVisible(*panel);
     if (openWidgetEditor)
         OpenWidgetEditor();
@@ -206,7 +206,8 @@ void DebugController::LayoutChildren()
     mMover->setBounds(0, kMoverY, width, kMoverHeight);
     mParamEditor->setBounds(0, kParamEditorY, width, kParamEditorHeight);
     mLogLevelEditor->setBounds(0, kLogLevelEditorY, width, kLogLevelEditorHeight);
-    const int xs[] = {width / 5 - kButtonHalfWidth, width / 2 - kButtonHalfWidth, 4 * width / 5 - kButtonHalfWidth};
+    const int xs[] = {width / 5 - kButtonHalfWidth, width / 2 - kButtonHalfWidth,
+                      4 * width / 5 - kButtonHalfWidth};
     Button* buttons[] = {mRebuildButton.get(), mRepaintButton.get(), mWidgetEditorButton.get()};
     for (std::size_t i = 0; i < std::size(buttons); ++i)
     {

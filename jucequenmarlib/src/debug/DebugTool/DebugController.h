@@ -71,7 +71,8 @@ public:
 
     // IDebugToolController
     void SetRootView(DeclarativeUI::SmartComponent* rootView) override { mRootView = rootView; }
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
 
     void timerCallback() override;

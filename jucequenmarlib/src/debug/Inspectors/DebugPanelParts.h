@@ -34,7 +34,8 @@ void MakeDebugTitle(DeclarativeUI::SmartComponent& title, DeclarativeUI::SmartCo
 /// visible to parent; the caller owns it. Its whole rectangle reacts.
 std::unique_ptr<Button> MakeDebugButton(DeclarativeUI::SmartComponent& parent,
                                         DeclarativeUI::ISmartComponentListener* listener,
-                                        const std::string& name, const std::string& label, bool toggle = false);
+                                        const std::string& name, const std::string& label,
+                                        bool toggle = false);
 
 } // namespace Debug
 } // namespace Quenmar::JuceQuenmarLib

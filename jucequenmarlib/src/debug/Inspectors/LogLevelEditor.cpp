@@ -21,8 +21,8 @@ constexpr int kButtonHeight = 40;
 } // namespace
 
 LogLevelEditor::LogLevelEditor(const std::string& name)
-    : SmartComponent(name), ISmartComponentListener(name), mTitle(name + kTitleSuffix), mCategory(kCategoryField),
-      mLevel(kLevelField)
+    : SmartComponent(name), ISmartComponentListener(name), mTitle(name + kTitleSuffix),
+      mCategory(kCategoryField), mLevel(kLevelField)
 {
     MakeDebugTitle(mTitle, *this, kTitleText);
     addAndMakeVisible(mCategory);

@@ -27,7 +27,8 @@ public:
     explicit LogLevelEditor(const std::string& name);
     ~LogLevelEditor() override;
 
-    void onSmartComponentMouseDown(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentMouseDown(DeclarativeUI::SmartComponent* component,
+                                   const juce::MouseEvent& event) override;
     void LayoutChildren() override;
 
     ComponentAttributeEditor& GetCategoryField() { return mCategory; }

@@ -64,7 +64,7 @@ void SmartComponentMover::Refresh()
 }
 
 void SmartComponentMover::onSmartComponentMouseDown(DeclarativeUI::SmartComponent* component,
-                                                   const juce::MouseEvent& event)
+                                                    const juce::MouseEvent& event)
 {
     DeclarativeUI::SmartComponent* edited = GetComponent();
     if (edited != nullptr && component == edited)
@@ -79,7 +79,7 @@ void SmartComponentMover::onSmartComponentMouseDown(DeclarativeUI::SmartComponen
 }
 
 void SmartComponentMover::onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component,
-                                                   const juce::MouseEvent& event)
+                                                    const juce::MouseEvent& event)
 {
     DeclarativeUI::SmartComponent* edited = GetComponent();
     if (!event.mods.isShiftDown() || edited == nullptr || component != edited)
@@ -125,8 +125,8 @@ void SmartComponentMover::textEditorReturnKeyPressed(juce::TextEditor& editor)
     // the field and logged, and goes no further than this handler.
     try
     {
-        const juce::Rectangle<int> bounds(EvaluateAttribute("x"), EvaluateAttribute("y"), EvaluateAttribute("w"),
-                                          EvaluateAttribute("h"));
+        const juce::Rectangle<int> bounds(EvaluateAttribute("x"), EvaluateAttribute("y"),
+                                          EvaluateAttribute("w"), EvaluateAttribute("h"));
         mLastError.clear();
         for (const auto& field : GetAttributeEditors())
             field->GetEditor().removeColour(juce::TextEditor::backgroundColourId);
@@ -145,14 +145,15 @@ void SmartComponentMover::LayoutChildren()
     LayoutRows(mTitle);
 }
 
-void SmartComponentMover::PlaceComponent(DeclarativeUI::SmartComponent& component, juce::Rectangle<int> bounds,
-                                         bool record)
+void SmartComponentMover::PlaceComponent(DeclarativeUI::SmartComponent& component,
+                                         juce::Rectangle<int> bounds, bool record)
 {
     component.setBounds(bounds);
     if (!record)
         return;
     if (auto* parent = dynamic_cast<DeclarativeUI::SmartComponent*>(component.getParentComponent()))
-        parent->StoreChildLayout(&component, bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight());
+        parent->StoreChildLayout(&component, bounds.getX(), bounds.getY(), bounds.getWidth(),
+                                 bounds.getHeight());
 }
 
 } // namespace Quenmar::JuceQuenmarLib::Debug

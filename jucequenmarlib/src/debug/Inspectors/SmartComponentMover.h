@@ -21,8 +21,10 @@ public:
     ~SmartComponentMover() override;
 
     void Refresh() override;
-    void onSmartComponentMouseDown(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
-    void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentMouseDown(DeclarativeUI::SmartComponent* component,
+                                   const juce::MouseEvent& event) override;
+    void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component,
+                                   const juce::MouseEvent& event) override;
     bool keyPressed(const juce::KeyPress& key) override;
     void textEditorReturnKeyPressed(juce::TextEditor& editor) override;
     void LayoutChildren() override;
@@ -32,7 +34,8 @@ public:
 
 private:
     /// Gives the component these bounds; with record, the smart parent keeps them.
-    static void PlaceComponent(DeclarativeUI::SmartComponent& component, juce::Rectangle<int> bounds, bool record);
+    static void PlaceComponent(DeclarativeUI::SmartComponent& component, juce::Rectangle<int> bounds,
+                               bool record);
 
     DeclarativeUI::SmartComponent mTitle;
     juce::Point<int> mStart;

@@ -21,8 +21,9 @@ const DeclarativeUI::IParameterController* CurrentController(const DeclarativeUI
     if (!view.HasControllers() || view.GetEntryCount() == 0)
         return nullptr;
     const int index = view.GetCurrentIndex();
-    const std::size_t entry =
-        index >= 0 && static_cast<std::size_t>(index) < view.GetEntryCount() ? static_cast<std::size_t>(index) : 0;
+    const std::size_t entry = index >= 0 && static_cast<std::size_t>(index) < view.GetEntryCount()
+                                  ? static_cast<std::size_t>(index)
+                                  : 0;
     if (const auto& controller = view.GetEntry(entry).controller)
         return controller.get();
     for (std::size_t i = 0; i < view.GetEntryCount(); ++i)
@@ -54,10 +55,12 @@ void SmartComponentParamEditor::Refresh()
     std::string value;
     std::string display;
     const DeclarativeUI::SmartComponent* component = GetComponent();
-    const DeclarativeUI::IViewControlled* view = component != nullptr ? component->GetViewControlled() : nullptr;
+    const DeclarativeUI::IViewControlled* view =
+        component != nullptr ? component->GetViewControlled() : nullptr;
     if (view == nullptr)
         view = dynamic_cast<const DeclarativeUI::IViewControlled*>(component);
-    if (const DeclarativeUI::IParameterController* controller = view != nullptr ? CurrentController(*view) : nullptr)
+    if (const DeclarativeUI::IParameterController* controller =
+            view != nullptr ? CurrentController(*view) : nullptr)
     {
         name = controller->GetName();
         const auto stored = mDisplayNames.find(name);

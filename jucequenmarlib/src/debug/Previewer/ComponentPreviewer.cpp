@@ -39,18 +39,25 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 } // namespace
 
 ComponentPreviewer::ComponentPreviewer(IPresetManager* presets, DeclarativeUI::SmartComponent* target)
-    : mModuleName(RemoveExtension(GetFileNameFromPath(Resources::GetInstance().GetModulePath()))), mPresets(presets),
-      mTarget(target)
+    : mModuleName(RemoveExtension(GetFileNameFromPath(Resources::GetInstance().GetModulePath()))),
+      mPresets(presets), mTarget(target)
 {
 }
 
 ComponentPreviewer::~ComponentPreviewer() = default;
 
+void ComponentPreviewer::ClearTarget()
+{
+    // The builder's actions watch the preview's components: they go first.
+    mBuilder.reset();
+    mTarget->DeleteAllSmartChildren();
+}
+
 void ComponentPreviewer::ShowMessage(const std::string& text)
 {
     if (mTarget == nullptr)
         return;
-    mTarget->DeleteAllSmartChildren();
+    ClearTarget();
     mTarget->SetText(text);
 }
 
@@ -59,7 +66,7 @@ void ComponentPreviewer::Preview(const std::string& componentText, const StyleTe
 {
     if (componentText.empty() || mTarget == nullptr)
         return;
-    mTarget->DeleteAllSmartChildren();
+    ClearTarget();
     mTarget->SetText("");
     std::unique_ptr<DeclarativeUI::GuiDocument> document = ParsePreview(componentText, styles, aliases);
     if (document == nullptr)

@@ -51,9 +51,8 @@ public:
     std::string ComposePreviewText(const std::string& componentText, const StyleTexts& styles,
                                    const StringConstants& aliases) const;
     /// The parsed document, or null after showing why there is none.
-    std::unique_ptr<DeclarativeUI::GuiDocument> ParsePreview(const std::string& componentText,
-                                                             const StyleTexts& styles,
-                                                             const StringConstants& aliases);
+    std::unique_ptr<DeclarativeUI::GuiDocument>
+    ParsePreview(const std::string& componentText, const StyleTexts& styles, const StringConstants& aliases);
     /// Centres the previewed component (the element's first child).
     static void CenterRoot(rapidxml::xml_node<>& components);
     /// The attributes of the style called name followed by those of the
@@ -63,10 +62,14 @@ public:
     static std::string StripStyleElement(const std::string& style);
 
     const std::string& GetModuleName() const { return mModuleName; }
+    /// The builder of the preview on show; null when none shows.
     DeclarativeUI::UIBuilder* GetBuilder() const { return mBuilder.get(); }
 
 private:
-    static std::string ExpandStyle(const std::string& name, const StyleTexts& styles, std::set<std::string>& chain);
+    static std::string ExpandStyle(const std::string& name, const StyleTexts& styles,
+                                   std::set<std::string>& chain);
+    /// Drops the last preview: its builder, then its components.
+    void ClearTarget();
     /// Clears the target and shows text in it.
     void ShowMessage(const std::string& text);
 
