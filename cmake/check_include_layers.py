@@ -61,6 +61,23 @@ LAYERS = [
       "jql-builder", "jql-presetbrowser-views", "jql-presetbrowser", "jql-userpresets", "jql-panels", "jql-buttons", "jql-viewport",
       "jql-actions", "jql-preset", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils",
       "ziptool", "basictools", "platform"]),
+    # The debug window's panels (shared field, title and button, the two
+    # inspectors, the log level editor) on the buttons and the widget base.
+    ("jql-debug-inspectors", "jucequenmarlib/src/debug/Inspectors/",
+     ["jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
+      "jql-utils", "basictools", "platform"]),
+    # The component previewer builds components with the instrument's UI builder.
+    ("jql-debug-previewer", "jucequenmarlib/src/debug/Previewer/",
+     ["jql-builder", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset",
+      "basictools", "platform"]),
+    # The debug tool's controller and window inspect the editor's views.
+    ("jql-debug-tool", "jucequenmarlib/src/debug/DebugTool/",
+     ["jql-debug-inspectors", "jql-views", "jql-builder", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase",
+      "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"]),
+    # The basic UI builder: the developer tools' GUIs on the basic model.
+    ("jql-basics", "jucequenmarlib/src/basics/",
+     ["jql-composedtags", "jql-userpresets-basicmodel", "jql-builder", "jql-widgetbase", "jql-graphics",
+      "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"]),
     ("jql-debug", "jucequenmarlib/src/debug/", ["basictools", "platform"]),
     ("jql-preset", "jucequenmarlib/src/Preset/", ["basictools", "platform", "ziptool"]),
     # The toolbar preset browser's presets from the preset browser's controller.
@@ -342,7 +359,7 @@ LAYERS = [
     # are defined here); its key commands open the preset browser's views.
     ("wl-gui", "wrapperlib/src/GUI/",
      ["aaxshim-interface", "wl-vst3", "wl-console", "jql-userpresets-views", "wl-enginehost", "wl-midi", "wl-macroviews", "wl-macros", "wl-actions", "wl-contentloader", "wl-params",
-      "wl-hostlog", "wl-guiparams", "jql-views", "jql-composedtags", "jql-builder", "jql-panels", "jql-buttons", "jql-widgets", "jql-undo", "jql-debug",
+      "wl-hostlog", "wl-guiparams", "jql-views", "jql-composedtags", "jql-builder", "jql-panels", "jql-buttons", "jql-widgets", "jql-undo", "jql-debug", "jql-debug-tool",
       "jql-widgetbase", "jql-preset", "jql-presetbrowser", "jql-presetbrowser-views", "jql-midi", "jql-utils", "jql-declarative",
       "jql-graphics", "jql-samples", "basictools", "platform"]),
     # The console's core and commands see the instance only through their own narrow interface.

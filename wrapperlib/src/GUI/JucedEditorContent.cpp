@@ -1,6 +1,10 @@
 #include "wrapperlib/src/GUI/JucedEditorContent.h"
 
+#include <optional>
+
 #include "DeclarativeCore/ShownOnScreen.h"
+#include "Editor/Builder/DebugToolWindow.h"
+#include "Editor/Views/DeveloperMode.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/BrowserPopupAdapters.h"
@@ -75,7 +79,32 @@ void JucedEditorContent::LayoutChildren()
 
 bool JucedEditorContent::Rebuild()
 {
-    return mView.RebuildGui();
+    // The debug window belongs to the builder the rebuild replaces: it is
+    // closed first and opened again, where it was, on the new builder.
+    std::optional<juce::Rectangle<int>> debugBounds;
+    if (mBuilder != nullptr && mBuilder->GetDebugWindow() != nullptr)
+    {
+        debugBounds = mBuilder->GetDebugWindow()->getBounds();
+        mBuilder->CloseDebugWindow();
+    }
+    const bool loaded = mView.RebuildGui();
+    if (debugBounds && mBuilder != nullptr)
+    {
+        mBuilder->ShowDebugWindow(false);
+        if (juce::DocumentWindow* window = mBuilder->GetDebugWindow())
+            window->setBounds(*debugBounds);
+    }
+    return loaded;
+}
+
+void JucedEditorContent::ToggleDebugWindow(bool withWidgetEditor)
+{
+    if (mBuilder == nullptr)
+        return;
+    if (mBuilder->GetDebugWindow() != nullptr)
+        mBuilder->CloseDebugWindow();
+    else
+        mBuilder->ShowDebugWindow(withWidgetEditor);
 }
 
 void JucedEditorContent::ShowRootView(JucedViewComp* root, JucedUIBuilder* builder,
@@ -170,6 +199,17 @@ bool JucedEditorContent::keyPressed(const juce::KeyPress& key)
     case EditorKeyCommand::Escape:
         if (mRoot != nullptr)
             mRoot->EmitKeyPressedEchap();
+        return true;
+    case EditorKeyCommand::DeveloperReload:
+    case EditorKeyCommand::DebugWindow:
+        // The developer commands exist only in debug mode (its marker file).
+        if (!JuceQuenmarLib::DeclarativeUI::DeveloperMode::IsModeFilePresent(
+                JuceQuenmarLib::DeclarativeUI::DeveloperMode::kDebugKey))
+            return false;
+        if (command.command == EditorKeyCommand::DeveloperReload)
+            RequestRebuild();
+        else
+            ToggleDebugWindow(key.getModifiers().isCtrlDown());
         return true;
     case EditorKeyCommand::None:
         break;

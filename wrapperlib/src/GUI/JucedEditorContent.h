@@ -37,7 +37,11 @@ public:
     /// Takes the root view's size and asks the host for it; the resulting height.
     int FollowRoot();
     void LayoutChildren() override;
+    /// Builds the GUI again; a debug window that was open opens again at its place.
     bool Rebuild() override;
+    /// Shift+D in debug mode: closes the debug window, or opens it (with the
+    /// widget editor when asked).
+    void ToggleDebugWindow(bool withWidgetEditor);
     /// Shows another root view (after a rebuild).
     void ShowRootView(JucedViewComp* root, JucedUIBuilder* builder,
                       JuceQuenmarLib::DeclarativeUI::IViewBuilder* link);

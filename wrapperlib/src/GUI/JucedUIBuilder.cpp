@@ -1,5 +1,8 @@
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "Editor/Tags/ComposedTags.h"
+#include "debug/DebugTool/DebugWindow.h"
+#include "Editor/Views/DeveloperMode.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
 
 #include <fstream>
 #include <iomanip>
@@ -27,6 +30,21 @@ JucedUIBuilder::JucedUIBuilder(IParamManager& manager, ParamMappingMgr* mappings
     : UIBuilder(JuceQuenmarLib::DeclarativeUI::ComposedTagTable(), presetManager, root, slot),
       mManager(manager), mMappings(mappings), mControllers(manager)
 {
+}
+
+std::unique_ptr<JuceQuenmarLib::DeclarativeUI::DebugToolWindow>
+JucedUIBuilder::CreateDebugWindow(bool openWidgetEditor)
+{
+    return std::make_unique<JuceQuenmarLib::Debug::DebugWindow>(GetPresetManager(), openWidgetEditor);
+}
+
+void JucedUIBuilder::KeepBuiltComponents()
+{
+    mToolbarComponents.Fill(GetShared().GetComponents());
+    JuceQuenmarLib::BrowserToolbarPreset* toolbar = mToolbarComponents.GetToolbarPreset();
+    if (toolbar != nullptr && JuceQuenmarLib::DeclarativeUI::DeveloperMode::IsModeFilePresent(
+                                  JuceQuenmarLib::DeclarativeUI::DeveloperMode::kDebugKey))
+        toolbar->SetDebugWindowOpener([this] { ShowDebugWindow(false); });
 }
 
 std::uint32_t JucedUIBuilder::GetInstrumentId() const

@@ -56,6 +56,10 @@ public:
     std::unique_ptr<JuceQuenmarLib::DeclarativeUI::SmartComponent>
     CreateComponent(const Node& element, const std::string& tag, const std::string& name) override;
 
+    /// The debug tool's window for this editor's GUI.
+    std::unique_ptr<JuceQuenmarLib::DeclarativeUI::DebugToolWindow>
+    CreateDebugWindow(bool openWidgetEditor) override;
+
     /// Writes the parameter list to the desktop folder (non-zero: with the MIDI helpers).
     void DumpParams(int includeMidiHelpers) override;
     /// The parameter list's text (what DumpParams writes).
@@ -82,7 +86,8 @@ public:
     }
 
     /// Keeps the preset-toolbar components of the built GUI.
-    void KeepBuiltComponents() override { mToolbarComponents.Fill(GetShared().GetComponents()); }
+    /// In debug mode the toolbar's menu also opens the debug window.
+    void KeepBuiltComponents() override;
     const JuceQuenmarLib::DeclarativeUI::ToolbarComponentsCache& GetToolbarComponents() const
     {
         return mToolbarComponents;

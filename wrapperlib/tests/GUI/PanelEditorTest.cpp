@@ -31,6 +31,9 @@
 #include "DeclarativeCore/IParameterController.h"
 #include "DeclarativeUI/MouseEventSpec.h"
 #include "Editor/Builder/Nodes/NodeBuilder.h"
+#include "Editor/Builder/DebugToolWindow.h"
+#include "debug/DebugTool/DebugWindow.h"
+#include "Editor/Views/DeveloperMode.h"
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -2085,6 +2088,143 @@ TEST_F(PanelEditorTest, TheToolbarPresetColumnsListThePresetsByTypeAndLoadOne)
     RunOnMessageThread([&]
                        { EXPECT_FALSE(columns->isShowing()) << "a click on a preset closes the columns"; });
     screenshot("panel-toolbar-preset-loaded.png");
+    view->removed();
+    view->release();
+}
+
+// In debug mode (its marker in the maker's folder) Shift+D opens the debug
+// window over the panel and closes it again, and the preset toolbar's menu
+// offers it; without the marker Shift+D does nothing.
+TEST_F(PanelEditorTest, InDebugModeShiftDAndTheToolbarMenuOpenTheDebugWindowOverThePanel)
+{
+    const std::filesystem::path programData =
+        std::filesystem::temp_directory_path() / ("tarvex-debug-mode-" + std::to_string(::getpid()));
+    const std::filesystem::path marker =
+        programData / Resources::kMakerFolder /
+        (std::string(JuceQuenmarLib::DeclarativeUI::DeveloperMode::kDebugKey) +
+         JuceQuenmarLib::DeclarativeUI::DeveloperMode::kMarkerSuffix);
+    std::filesystem::create_directories(marker.parent_path());
+    std::ofstream(marker) << "1";
+    const std::string savedProgramData = Resources::GetInstance().GetProgramDataPath();
+    Resources::GetInstance().SetProgramDataPath(programData.string());
+    struct Restore
+    {
+        ~Restore()
+        {
+            Resources::GetInstance().SetProgramDataPath(saved);
+            std::error_code error;
+            std::filesystem::remove_all(folder, error);
+        }
+        std::string saved;
+        std::filesystem::path folder;
+    } restore{savedProgramData, programData};
+
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    ViewRect size;
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    ControllerEditor& editor = mController->GetEditor();
+    auto type = [&](int code, int modifiers)
+    {
+        RunOnMessageThread(
+            [&]
+            {
+                juce::ComponentPeer* peer = editor.GetRootView()->getPeer();
+                ASSERT_NE(peer, nullptr);
+                // Typed in the editor's window: the debug window, which
+                // took the focus when it opened, has lost it.
+                juce::Component::unfocusAllComponents();
+                TypeKey(*peer, code, modifiers);
+            });
+        for (int i = 0; i < 10; ++i)
+            mFrame.FireTimers();
+    };
+    auto window = [&]
+    {
+        juce::DocumentWindow* open = nullptr;
+        RunOnMessageThread([&] { open = builder->GetDebugWindow(); });
+        return open;
+    };
+    const int shift = juce::ModifierKeys::shiftModifier;
+
+    std::filesystem::remove(marker);
+    type('D', shift);
+    EXPECT_EQ(window(), nullptr) << "no debug mode, no window";
+
+    std::ofstream(marker) << "1";
+    type('D', shift);
+    ASSERT_NE(window(), nullptr);
+    bool onDesktop = false;
+    RunOnMessageThread([&] { onDesktop = window()->isOnDesktop() && window()->isVisible(); });
+    EXPECT_TRUE(onDesktop);
+    // An Alt-click on a knob of the panel selects it into the inspectors.
+    std::string moverTitle;
+    std::string paramName;
+    RunOnMessageThread(
+        [&]
+        {
+            JuceQuenmarLib::DeclarativeUI::SmartComponent* knob = builder->FindComponentByName("Osc2_Width");
+            ASSERT_NE(knob, nullptr);
+            auto& controller = static_cast<JuceQuenmarLib::Debug::DebugWindow*>(window())->GetController();
+            JuceQuenmarLib::DeclarativeUI::MouseEventSpec spec;
+            spec.mEventComponent = knob;
+            spec.mModifiers = juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier;
+            controller.onSmartComponentClicked(knob, JuceQuenmarLib::DeclarativeUI::MakeMouseEvent(spec));
+            moverTitle = controller.GetMover().FindAttributeEditor("title")->GetValue();
+            paramName = controller.GetParamEditor().FindAttributeEditor("param")->GetValue();
+        });
+    EXPECT_EQ(moverTitle, "Osc2_Width");
+    EXPECT_FALSE(paramName.empty());
+    for (int i = 0; i < 30; ++i)
+    {
+        mFrame.FireTimers();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::filesystem::create_directories("pictures");
+    const std::string shot =
+        (std::filesystem::current_path() / "pictures" / "debug-window-over-panel.png").string();
+    ASSERT_EQ(std::system(("import -window root -crop 700x800+0+0 " + shot).c_str()), 0);
+    const juce::Image image = juce::ImageFileFormat::loadFrom(juce::File(juce::String(shot)));
+    ASSERT_TRUE(image.isValid());
+    // The debug window's own background, right of its fields, over the panel.
+    const juce::Colour background = image.getPixelAt(560, 500);
+    EXPECT_LE(std::abs(background.getRed() - 0x1B) + std::abs(background.getBlue() - 0x20), 16)
+        << background.toDisplayString(true);
+
+    type('D', shift);
+    EXPECT_EQ(window(), nullptr) << "Shift+D again closes it";
+
+    // The toolbar's menu offers it and opens it.
+    juce::PopupMenu menu;
+    RunOnMessageThread([&] { menu = builder->GetToolbarComponents().GetToolbarPreset()->BuildMainMenu(); });
+    bool opened = false;
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+        if (it.getItem().text == "Open Debug Window " && it.getItem().action)
+            RunOnMessageThread([&] { it.getItem().action(); });
+    RunOnMessageThread([&] { opened = builder->GetDebugWindow() != nullptr; });
+    ASSERT_TRUE(opened);
+
+    // Shift+R rebuilds the GUI: the debug window comes back, where it was, on the new builder.
+    const juce::Rectangle<int> moved(150, 120, 500, 680);
+    RunOnMessageThread([&] { builder->GetDebugWindow()->setBounds(moved); });
+    type('R', shift);
+    JucedUIBuilder* rebuilt = builder;
+    for (int tries = 0; tries < 2000 && rebuilt == builder; ++tries)
+    {
+        mFrame.FireTimers();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        RunOnMessageThread([&] { rebuilt = editor.FindSlotUIBuilder(0); });
+    }
+    ASSERT_NE(rebuilt, builder) << "the GUI was rebuilt";
+    juce::Rectangle<int> reopened;
+    RunOnMessageThread(
+        [&]
+        {
+            if (rebuilt->GetDebugWindow() != nullptr)
+                reopened = rebuilt->GetDebugWindow()->getBounds();
+        });
+    EXPECT_EQ(reopened, moved);
+    RunOnMessageThread([&] { rebuilt->CloseDebugWindow(); });
     view->removed();
     view->release();
 }

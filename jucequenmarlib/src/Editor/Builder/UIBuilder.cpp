@@ -2,7 +2,7 @@
 // component and action trees, the post-build phases and the build's report.
 
 #include "Editor/Builder/UIBuilder.h"
-#include "Editor/Builder/DebugWindow.h"
+#include "Editor/Builder/DebugToolWindow.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -112,6 +112,10 @@ UIBuilder::UIBuilder(const TagTable& tags, IPresetManager* presetManager, SmartC
 
 UIBuilder::~UIBuilder()
 {
+    // The built components may be gone already: the controller's own links
+    // let it leave the ones that remain.
+    mDebugController = nullptr;
+    mDebugWindow.reset();
     if (mScaledRoot != nullptr)
     {
         mScaledRoot->SetComponentScales(nullptr);

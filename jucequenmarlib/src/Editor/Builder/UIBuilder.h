@@ -32,8 +32,8 @@ class IParameterController;
 class ISmartComponentListener;
 class NodeBuilder;
 class TagTable;
-class DebugController;
-class DebugWindow;
+class DebugToolWindow;
+class IDebugToolController;
 class SmartComponent;
 
 /// One size the editor can be shown at: name and image-set path are
@@ -144,17 +144,21 @@ public:
     // ---- Developer tools and about box ------------------------------------------------
     /// Shows the component "AboutPanel"; without one, logs an error and shows nothing.
     void OpenAboutBox();
-    /// Opens the debug tool window (verbose: its controller also lists the
-    /// components the pointer enters) and makes its controller watch every
-    /// component; nothing when it is open already.
-    void OpenDebugWindow(bool verbose);
+    /// Opens the debug tool window (with the widget editor when asked) at
+    /// (100, 100, 500, 680) and attaches its controller to every named
+    /// component; nothing when it is open already, or when this builder
+    /// makes no debug tool (CreateDebugWindow).
+    void ShowDebugWindow(bool openWidgetEditor);
     /// Detaches the controller and destroys the window; nothing when closed.
     void CloseDebugWindow();
-    DebugWindow* GetDebugWindow() const { return mDebugWindow.get(); }
-    /// Makes controller (null: none) the one that watches every component of
-    /// the build, flagging them as watched; the previous one is detached.
-    void SetDebugListener(DebugController* controller);
-    DebugController* GetDebugListener() const { return mDebugListener; }
+    DebugToolWindow* GetDebugWindow() const { return mDebugWindow.get(); }
+    /// Makes controller (null: none) the listener of every named component of
+    /// the build, with the root view; the previous one is detached first.
+    void AttachDebugController(IDebugToolController* controller);
+    IDebugToolController* GetDebugController() const { return mDebugController; }
+    /// The debug tool's window, not shown yet: the tool lives above the
+    /// builder, so the builders of real editors make it. Null here.
+    virtual std::unique_ptr<DebugToolWindow> CreateDebugWindow(bool openWidgetEditor);
 
     // ---- GUI files ---------------------------------------------------------------
     /// Reads and parses one file; its root's "syntax_version" (default 1).
@@ -313,9 +317,9 @@ private:
     bool mChangingResolution = false;
     bool mSelectImages = true;
     int mSyntaxVersion = 1;
-    DebugController* mDebugListener = nullptr;
+    IDebugToolController* mDebugController = nullptr;
     /// Last member: the window goes first, while the registry still exists.
-    std::unique_ptr<DebugWindow> mDebugWindow;
+    std::unique_ptr<DebugToolWindow> mDebugWindow;
 };
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -1,7 +1,7 @@
 // The builder's developer tools (the debug tool window and its watching
 // controller) and the about box.
 
-#include "Editor/Builder/DebugWindow.h"
+#include "Editor/Builder/DebugToolWindow.h"
 #include "Editor/Builder/UIBuilder.h"
 
 #include "log/LogHelpers.h"
@@ -39,36 +39,55 @@ void UIBuilder::OpenAboutBox()
     panel->Show();
 }
 
-void UIBuilder::OpenDebugWindow(bool verbose)
+std::unique_ptr<DebugToolWindow> UIBuilder::CreateDebugWindow(bool /*openWidgetEditor*/)
+{
+    return nullptr;
+}
+
+void UIBuilder::ShowDebugWindow(bool openWidgetEditor)
 {
     if (mDebugWindow != nullptr)
         return;
+    std::unique_ptr<DebugToolWindow> window = CreateDebugWindow(openWidgetEditor);
+    if (window == nullptr)
+    {
+        QUENMAR_LOG_LOCATED(kGuiCategory, LogLevel::Error, "This editor has no debug tool");
+        return;
+    }
+    mDebugWindow = std::move(window);
+    mDebugWindow->setAlwaysOnTop(false);
     // The window exists only while this builder owns it, so the close
     // callback, which runs only while the window does, may use the builder.
-    mDebugWindow = std::make_unique<DebugWindow>(verbose, [this] { CloseDebugWindow(); });
-    SetDebugListener(&mDebugWindow->GetController());
+    mDebugWindow->SetCloseCallback([this] { CloseDebugWindow(); });
+    mDebugWindow->setBounds(DebugToolWindow::kX, DebugToolWindow::kY, DebugToolWindow::kWidth,
+                            DebugToolWindow::kHeight);
+    mDebugWindow->setUsingNativeTitleBar(true);
+    mDebugWindow->setVisible(true);
+    AttachDebugController(&mDebugWindow->GetController());
 }
 
 void UIBuilder::CloseDebugWindow()
 {
     if (mDebugWindow == nullptr)
         return;
-    SetDebugListener(nullptr);
+    AttachDebugController(nullptr);
     mDebugWindow.reset();
 }
 
-void UIBuilder::SetDebugListener(DebugController* controller)
+void UIBuilder::AttachDebugController(IDebugToolController* controller)
 {
-    if (controller == mDebugListener)
+    if (controller == mDebugController)
         return;
     ForEachRegisteredComponent(mShared,
                                [this](SmartComponent& component)
                                {
-                                   if (mDebugListener != nullptr)
-                                       component.RemoveListener(mDebugListener);
+                                   if (mDebugController != nullptr)
+                                       component.RemoveListener(mDebugController);
                                    component.mDebugToolWatched = false;
                                });
-    mDebugListener = controller;
+    if (mDebugController != nullptr)
+        mDebugController->SetRootView(nullptr);
+    mDebugController = controller;
     if (controller == nullptr)
         return;
     controller->SetRootView(mRootComponent);

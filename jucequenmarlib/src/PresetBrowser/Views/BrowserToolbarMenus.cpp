@@ -199,9 +199,18 @@ void BrowserToolbarPreset::AddAboutItem(juce::PopupMenu& menu)
 
 void BrowserToolbarPreset::AddDeveloperItems(juce::PopupMenu& menu)
 {
-    if (mPresetManager == nullptr || !mPresetManager->IsSoundDesignModeAvailable())
+    const bool soundDesign = mPresetManager != nullptr && mPresetManager->IsSoundDesignModeAvailable();
+    if (mOpenDebugWindow || soundDesign)
+        menu.addSeparator();
+    if (mOpenDebugWindow)
+        menu.addItem(MakeItem(*this, "Open Debug Window ", true,
+                              [](BrowserToolbarPreset& toolbar)
+                              {
+                                  if (toolbar.mOpenDebugWindow)
+                                      toolbar.mOpenDebugWindow();
+                              }));
+    if (!soundDesign)
         return;
-    menu.addSeparator();
     menu.addItem(MakeItem(
         *this, "Sound Designer Mode ", true,
         [](BrowserToolbarPreset& toolbar)

@@ -196,6 +196,10 @@ public:
     /// is loaded. Nothing for a dismissed menu.
     void ApplyPresetMenuChoice(int result);
 
+    /// In debug mode the editor gives the opener of its debug window: the
+    /// menu then offers "Open Debug Window ". An empty function removes it.
+    void SetDebugWindowOpener(std::function<void()> opener) { mOpenDebugWindow = std::move(opener); }
+
 protected:
     // The groups of the menus, in the order the main menu adds them.
     virtual bool AddNewPresetItem(juce::PopupMenu& menu);
@@ -318,6 +322,7 @@ private:
     boost::signals2::signal<void()> mTutoClicked;
     boost::signals2::signal<void()> mZoomIn;
     boost::signals2::signal<void()> mZoomOut;
+    std::function<void()> mOpenDebugWindow;
     boost::signals2::signal<void()> mPresetLoadedAllDone;
     boost::signals2::signal<void()> mDeletePreset;
     boost::signals2::signal<void()> mDeletePlaylistPreset;

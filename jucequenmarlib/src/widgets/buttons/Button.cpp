@@ -425,11 +425,17 @@ bool Button::AcceptsButton(const juce::MouseEvent& event) const
     return (!mRightClickOnly || right) && (!mLeftClickOnly || !right);
 }
 
+bool Button::IsDebugInspectedClick(const juce::MouseEvent& event) const
+{
+    // The debug tool moves its selected component with Shift held.
+    return mDebugToolSelected && event.mods.isShiftDown();
+}
+
 void Button::mouseDown(const juce::MouseEvent& event)
 {
     if (IsDisabledForMouse())
         return;
-    if (GetClickOnMouseDown() && AcceptsButton(event))
+    if (GetClickOnMouseDown() && AcceptsButton(event) && !IsDebugInspectedClick(event))
     {
         const juce::Component::SafePointer<juce::Component> self(this);
         SetToggleState(!GetToggleState());
@@ -453,7 +459,7 @@ void Button::mouseUp(const juce::MouseEvent& event)
     // A release outside the button is no click (touch releases always count).
     if (!IsHighlighted() && !event.source.isTouch())
         return;
-    if (!GetClickOnMouseDown() && mIsToggle && AcceptsButton(event))
+    if (!GetClickOnMouseDown() && mIsToggle && AcceptsButton(event) && !IsDebugInspectedClick(event))
     {
         SetToggleState(!GetToggleState());
         if (self == nullptr)

@@ -118,6 +118,8 @@ public:
 protected:
     /// The mouse-button filter of "right-click-only" and "left-click-only".
     bool AcceptsButton(const juce::MouseEvent& event) const;
+    /// A Shift-click on the component the debug tool has selected: no toggle.
+    bool IsDebugInspectedClick(const juce::MouseEvent& event) const;
     /// The hover background of the component: the hover look's own fill when
     /// it differs from the main look's, else unset.
     juce::Colour GetHoverBackground();

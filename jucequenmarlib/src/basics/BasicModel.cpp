@@ -1,0 +1,171 @@
+#include "basics/BasicModel.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <iomanip>
+#include <mutex>
+#include <sstream>
+
+#include "DeclarativeCore/IParameterController.h"
+#include "Editor/Tags/ComposedTags.h"
+#include "Midi/MidiConfigManager.h"
+#include "UserPresets/BasicModel/BasicParameterController.h"
+#include "UserPresets/BasicModel/BasicParametersDescriptors.h"
+#include "UserPresets/BasicModel/BasicPresetManager.h"
+#include "error/CException.h"
+#include "log/LogHelpers.h"
+#include "log/LogLevel.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+
+constexpr const char* kGuiCategory = "gui";
+
+/// One shared object of the basic model: created by the first user, deleted
+/// when its last user lets it go. Two plug-in instances may each have a
+/// widget editor open; neither may pull the model from under the other.
+template <class T> class SharedModelObject
+{
+public:
+    T& Acquire()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mUsers++ == 0)
+        {
+            mObject = std::make_unique<T>();
+            mCreated.store(true, std::memory_order_release);
+        }
+        return *mObject;
+    }
+
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mUsers == 0 || --mUsers != 0)
+            return;
+        mCreated.store(false, std::memory_order_release);
+        mObject.reset();
+    }
+
+    T* Get()
+    {
+        if (!mCreated.load(std::memory_order_acquire))
+            return nullptr;
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mObject.get();
+    }
+
+private:
+    std::mutex mMutex;
+    std::atomic<bool> mCreated{false};
+    int mUsers = 0;
+    std::unique_ptr<T> mObject;
+};
+
+SharedModelObject<MidiConfigManager>& MidiAssignments()
+{
+    static SharedModelObject<MidiConfigManager> holder;
+    return holder;
+}
+
+SharedModelObject<BasicPresetManager>& Presets()
+{
+    static SharedModelObject<BasicPresetManager> holder;
+    return holder;
+}
+
+/// The MIDI assignments first, then the presets: the order the base needs them in.
+IPresetManager* AcquireModel()
+{
+    MidiAssignments().Acquire();
+    return &Presets().Acquire();
+}
+
+} // namespace
+
+BasicUIBuilder::BasicUIBuilder(DeclarativeUI::SmartComponent* root)
+    : UIBuilder(DeclarativeUI::ComposedTagTable(), AcquireModel(), root, 0)
+{
+}
+
+BasicUIBuilder::~BasicUIBuilder()
+{
+    Presets().Release();
+    MidiAssignments().Release();
+}
+
+BasicPresetManager* BasicUIBuilder::GetSharedPresetManager()
+{
+    return Presets().Get();
+}
+
+MidiConfigManager* BasicUIBuilder::GetSharedMidiAssignmentManager()
+{
+    return MidiAssignments().Get();
+}
+
+std::unique_ptr<DeclarativeUI::IParameterController>
+BasicUIBuilder::CreateParamController(int paramId, DeclarativeUI::IViewOwner* /*owner*/,
+                                      DeclarativeUI::IViewControlled* view)
+{
+    return std::make_unique<BasicParameterController>(paramId, view);
+}
+
+void BasicUIBuilder::RetargetParamController(DeclarativeUI::IParameterController& controller, int paramId,
+                                             DeclarativeUI::IViewControlled* /*view*/)
+{
+    ChangeParamId(&controller, paramId);
+}
+
+void BasicUIBuilder::ChangeParamId(DeclarativeUI::IParameterController* controller, int paramId)
+{
+    if (auto* basic = dynamic_cast<BasicParameterController*>(controller))
+        basic->Retarget(paramId);
+}
+
+std::string BasicUIBuilder::FormatParamLine(const std::string& name, int id, float value)
+{
+    std::ostringstream line;
+    line << "Param: " << std::left << std::setw(kNameColumn) << name << " - Id:" << std::setw(kIdColumn) << id
+         << " - Val: " << std::setw(kValueColumn) << value;
+    return line.str();
+}
+
+void BasicUIBuilder::DumpParams(int /*includeHelpers*/)
+{
+    const BasicParametersDescriptors& table = BasicParametersDescriptors::GetInstance();
+    const int count = static_cast<int>(table.GetParameters().size());
+    for (int id = 0; id < count; ++id)
+    {
+        const BasicParameterRecord& record = table.Find(static_cast<unsigned>(id));
+        QUENMAR_LOG(kGuiCategory, LogLevel::Notice, FormatParamLine(record.mName, id, record.mValue));
+    }
+}
+
+int BasicUIBuilder::ParamIdFromName(const std::string& name) const
+{
+    const BasicParametersDescriptors& table = BasicParametersDescriptors::GetInstance();
+    for (const auto& [id, record] : table.GetParameters())
+        if (record.mName == name)
+            return static_cast<int>(id);
+    const BasicParameterRecord& fallback = table.Find(static_cast<unsigned>(-1));
+    if (name == fallback.mName)
+        return fallback.mId;
+    const std::string message = kNotFoundPrefix + name;
+    QUENMAR_LOG(kGuiCategory, LogLevel::Error, message);
+    QUENMAR_THROW(message);
+}
+
+int BasicUIBuilder::ResolveParamId(const std::string& componentName, const std::string& parameterText,
+                                   bool& internal)
+{
+    const int number = UIBuilder::ResolveParamId(componentName, parameterText, internal);
+    if (number >= 0 || parameterText.empty())
+        return number;
+    return ParamIdFromName(parameterText);
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,99 @@
+// The basic UI builder: the shared basic model's life across builders, the
+// parameter lookup by name and the parameter dump.
+
+#include <gtest/gtest.h>
+
+#include "../SmartComponent/SmartComponentTestSupport.h"
+#include "DebugTestSupport.h"
+#include "UserPresets/BasicModel/BasicParameterController.h"
+#include "UserPresets/BasicModel/BasicParametersDescriptors.h"
+#include "UserPresets/BasicModel/BasicPresetManager.h"
+#include "basics/BasicModel.h"
+#include "Midi/MidiConfigManager.h"
+#include "error/CException.h"
+
+namespace Quenmar::JuceQuenmarLib::Debug::Testing
+{
+namespace
+{
+
+using DeclarativeUI::SmartComponent;
+
+class BasicModelTest : public DeclarativeUI::Testing::SmartComponentTest
+{
+protected:
+    BasicModelTest() { mRoot.setBounds(0, 0, 200, 100); }
+    SmartComponent mRoot{"root"};
+};
+
+TEST_F(BasicModelTest, TheSharedModelLivesWhileAnyBuilderDoesAndIsRecreatedAfter)
+{
+    EXPECT_EQ(BasicUIBuilder::GetSharedPresetManager(), nullptr);
+    auto first = std::make_unique<BasicUIBuilder>(&mRoot);
+    BasicPresetManager* presets = BasicUIBuilder::GetSharedPresetManager();
+    ASSERT_NE(presets, nullptr);
+    ASSERT_NE(BasicUIBuilder::GetSharedMidiAssignmentManager(), nullptr);
+    EXPECT_EQ(first->GetPresetManager(), presets);
+    {
+        // A second editor open at the same time shares the model and leaves it when it goes.
+        BasicUIBuilder second(&mRoot);
+        EXPECT_EQ(second.GetPresetManager(), presets);
+    }
+    EXPECT_EQ(BasicUIBuilder::GetSharedPresetManager(), presets);
+    first.reset();
+    EXPECT_EQ(BasicUIBuilder::GetSharedPresetManager(), nullptr);
+    EXPECT_EQ(BasicUIBuilder::GetSharedMidiAssignmentManager(), nullptr);
+
+    // Open, close, open: a fresh model that works.
+    BasicUIBuilder again(&mRoot);
+    ASSERT_NE(BasicUIBuilder::GetSharedPresetManager(), nullptr);
+    const std::string file = WriteGui(mResources, R"(<gui><components>
+        <knob title="K" x="0" y="0" w="20" h="20" param="2"/></components></gui>)");
+    EXPECT_TRUE(again.BuildUI(file, "", "", false, nullptr)) << again.GetLastError();
+}
+
+TEST_F(BasicModelTest, AnUnknownParameterNameIsLoggedAndThrown)
+{
+    BasicUIBuilder builder(&mRoot);
+    std::string thrown;
+    try
+    {
+        builder.ParamIdFromName("Nowhere");
+    }
+    catch (const CException& error)
+    {
+        thrown = error.what();
+    }
+    EXPECT_EQ(thrown.rfind("Param not found: Nowhere", 0), 0u) << thrown;
+    EXPECT_TRUE(LoggedEndingWith("Param not found: Nowhere"));
+    // The default record's name is known.
+    EXPECT_EQ(builder.ParamIdFromName(BasicParametersDescriptors::GetInstance().Find(~0u).mName),
+              BasicParametersDescriptors::GetInstance().Find(~0u).mId);
+    // A GUI naming it fails to build, with the reason.
+    const std::string file = WriteGui(mResources, R"(<gui><components>
+        <knob title="K" x="0" y="0" w="20" h="20" param="Nowhere"/></components></gui>)");
+    EXPECT_FALSE(builder.BuildUI(file, "", "", false, nullptr));
+    EXPECT_NE(builder.GetLastError().find("Param not found: Nowhere"), std::string::npos)
+        << builder.GetLastError();
+}
+
+TEST_F(BasicModelTest, ControllersComeFromTheBasicTableAndMoveBetweenIds)
+{
+    BasicUIBuilder builder(&mRoot);
+    std::unique_ptr<DeclarativeUI::IParameterController> controller =
+        builder.CreateParamController(5, nullptr, nullptr);
+    ASSERT_NE(dynamic_cast<BasicParameterController*>(controller.get()), nullptr);
+    EXPECT_EQ(controller->GetParamId(), 5);
+    builder.ChangeParamId(controller.get(), 9);
+    EXPECT_EQ(controller->GetParamId(), 9);
+    EXPECT_NO_THROW(builder.ChangeParamId(nullptr, 3));
+}
+
+TEST_F(BasicModelTest, DumpLinesAreAligned)
+{
+    EXPECT_EQ(BasicUIBuilder::FormatParamLine("Cutoff", 3, 0.5f),
+              "Param: Cutoff               - Id:3      - Val: 0.5   ");
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Debug::Testing
