@@ -42,20 +42,19 @@ std::string Editor(const std::string& name, int y)
 std::string Selector(const std::string& name, const std::string& kind, int y)
 {
     return "<browsercombobox title=\"" + name + "\" item-type=\"" + kind + "\" x=\"110\" y=\"" +
-           std::to_string(y) +
-           "\" w=\"240\" h=\"24\"><textbox title=\"" + name +
+           std::to_string(y) + "\" w=\"240\" h=\"24\"><textbox title=\"" + name +
            " text\" x=\"0\" y=\"0\" w=\"216\" h=\"24\" bg-color=\"0xFF202020\" text-color=\"0xFFFFFFFF\"/>"
            "<button title=\"" +
            name +
-           " button\" x=\"216\" y=\"0\" w=\"24\" h=\"24\" text=\"v\" monostable=\"1\" bg-color=\"0xFF505070\" "
+           " button\" x=\"216\" y=\"0\" w=\"24\" h=\"24\" text=\"v\" monostable=\"1\" "
+           "bg-color=\"0xFF505070\" "
            "text-color=\"0xFFFFFFFF\"/></browsercombobox>";
 }
 
 std::string List(const std::string& name, int y, int height, int x = 6)
 {
     return "<smartfilledcomponent title=\"" + name + "\" x=\"" + std::to_string(x) + "\" y=\"" +
-           std::to_string(y) +
-           "\" w=\"344\" h=\"" + std::to_string(height) +
+           std::to_string(y) + "\" w=\"344\" h=\"" + std::to_string(height) +
            "\" elem-by-row=\"4\" item-h=\"22\" padding=\"3\" item-bg-color=\"0xFF3A3A44\" "
            "item-active-color=\"0xFF2E8B57\"/>";
 }
@@ -141,12 +140,14 @@ protected:
                        Viewer().InitAsynchronouslyAtTheEnd();
                        // As the GUI description connects them: a click in a set list reaches the viewer.
                        for (const auto& [category, list] : PresetInfoViewer::kSetLists)
-                           ASSERT_TRUE(DeclarativeUI::SignalConnector(Find<SimpleFilledComponent>(list), Viewer())
-                                           .Connect("AddOrRemoveNames", "AddOrRemoveCharacteristicsSet"));
+                           ASSERT_TRUE(
+                               DeclarativeUI::SignalConnector(Find<SimpleFilledComponent>(list), Viewer())
+                                   .Connect("AddOrRemoveNames", "AddOrRemoveCharacteristicsSet"));
                    });
         Click(Find<DeclarativeUI::SmartComponent>("ToolbarPreset Browser"));
         ASSERT_EQ(mController->GetBrowserPanel(), &Find<PresetBrowser>("Smart_preset_browser"));
-        ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([this] { return Rows().GetRows().size() == 6; }));
+        ASSERT_TRUE(
+            DeclarativeUI::Testing::PumpMessagesUntil([this] { return Rows().GetRows().size() == 6; }));
         Viewer().UpdateInfo();
     }
 
@@ -156,15 +157,16 @@ protected:
 
     boost::filesystem::path FileOf(const std::string& bank, const std::string& name, bool factory) const
     {
-        return mController->GetModel().GetPresetsFolder() / "Tarvex3" / (factory ? "Factory" : "User") / bank /
-               name;
+        return mController->GetModel().GetPresetsFolder() / "Tarvex3" / (factory ? "Factory" : "User") /
+               bank / name;
     }
 
     /// Makes the fixture preset of that name the current preset.
     void MakeCurrent(const std::string& name, bool factory, const std::string& bank)
     {
         PresetData preset;
-        ASSERT_TRUE(PresetData::ReadPresetFile(FileOf(bank, name, factory), preset, PresetData::eReadDefault));
+        ASSERT_TRUE(
+            PresetData::ReadPresetFile(FileOf(bank, name, factory), preset, PresetData::eReadDefault));
         mManager.SetCurrentPreset(preset, FileOf(bank, name, factory).string(), 0);
         mManager.ClearPresetModified();
     }
@@ -240,8 +242,8 @@ TEST_F(PresetInfoViewerWindowTest, MissingPartsAndAMissingControllerAreNamed)
             EXPECT_THAT(error, HasSubstr(each.mError)) << each.mWithout;
     }
     // A selector of the wrong kind counts as missing.
-    std::string wrongKind = ViewerChildren(PresetInfoViewer::kPackSelector) +
-                            Editor(PresetInfoViewer::kPackSelector, 156);
+    std::string wrongKind =
+        ViewerChildren(PresetInfoViewer::kPackSelector) + Editor(PresetInfoViewer::kPackSelector, 156);
     EXPECT_THAT(buildWithout(wrongKind), HasSubstr("Mandatory component Preset Pack Selector not found"));
     mManager.SetPresetBrowserController(nullptr);
     EXPECT_EQ(buildWithout(ViewerChildren()), "std: The preset Browser Controller hasn't been created yet");
@@ -283,7 +285,8 @@ TEST_F(PresetInfoViewerWindowTest, ARefusedSaveIsExplainedAndTheEditorsShowTheSt
     Snapshot("info_viewer_refused.png");
     EXPECT_EQ(Text(Viewer().GetNameEditor()), "Flux's Pad");
     EXPECT_TRUE(boost::filesystem::exists(FileOf("My Bank", "Flux's Pad", false))) << "nothing written";
-    EXPECT_EQ(Stored("My Bank", "Ember Keys", false).mSubtypeName, "Other") << "the other preset is untouched";
+    EXPECT_EQ(Stored("My Bank", "Ember Keys", false).mSubtypeName, "Other")
+        << "the other preset is untouched";
 }
 
 TEST_F(PresetInfoViewerWindowTest, SeveralRowsShowWhatTheyShareAndAnEditReachesEachOfThem)
@@ -379,6 +382,60 @@ TEST_F(PresetInfoViewerWindowTest, AFactoryPresetIsReadOnlyAndMayNotBeDeletedOut
     EXPECT_TRUE(Viewer().IsEditable());
     Viewer().AskToDelete();
     EXPECT_EQ(Message().GetMessagePart()->GetText(), "Are you sure you want to delete 1 preset?");
+}
+
+TEST_F(PresetInfoViewerWindowTest, ANameKeepsToItsInstrumentsLengthAndTakesTheMarkAfterAPartChange)
+{
+    BuildWindow();
+    const struct
+    {
+        std::int32_t mInstrument;
+        bool mPartChanged;
+        std::size_t mLimit;
+        std::string mMarkedName;
+    } cases[] = {
+        {kProductInstrumentId, false, 32, "ab"},
+        {66, false, 13, "ab"},
+        // The name shown after a part change carries the modified mark.
+        {66, true, 14, "ab*"},
+        {kProductInstrumentId, true, 33, "ab*"},
+    };
+    TextBox& name = *Viewer().GetNameEditor();
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(std::to_string(each.mInstrument) + (each.mPartChanged ? " after a part change" : ""));
+        mManager.GetCurrentPreset().mId.mInstrumentId = each.mInstrument;
+        if (each.mPartChanged)
+            Viewer().PartPresetChanged(mManager.GetCurrentPreset().mId, 0, -1);
+        else
+            Viewer().SetEditable(true);
+        name.GetEditor().setText("");
+        name.GetEditor().insertTextAtCaret(juce::String(std::string(40, 'x')));
+        EXPECT_EQ(Text(&name).size(), each.mLimit);
+        name.GetEditor().setText("");
+        name.GetEditor().insertTextAtCaret("ab*");
+        EXPECT_EQ(Text(&name), each.mMarkedName);
+    }
+}
+
+TEST_F(PresetInfoViewerWindowTest, TheSaveActionWritesTheEditsBeforeItSignals)
+{
+    BuildWindow();
+    int saves = 0;
+    DeclarativeUI::SignalSlotEntry signal;
+    ASSERT_TRUE(Viewer().GetSignal("Save", signal));
+    const boost::signals2::scoped_connection counting =
+        boost::any_cast<boost::signals2::signal<void()>*>(signal.mValue)->connect([&saves] { ++saves; });
+    DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(Viewer().GetSlot("SavePreset", slot));
+    const auto save = boost::any_cast<std::function<void(int)>>(slot.mValue);
+    Viewer().GetCommentsEditor()->GetEditor().setText("saved by the action", true);
+    save(0);
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(Stored("My Bank", "Flux's Pad", false).mComment, "");
+    save(1);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(Stored("My Bank", "Flux's Pad", false).mComment, "saved by the action");
 }
 
 } // namespace

@@ -131,12 +131,13 @@ void PresetInfoViewer::RegisterSignalsAndSlots()
     RegisterSignal<>("Save", &mSaveSignal);
     RegisterSignal<>("SaveAs", &mSaveAsSignal);
     RegisterSignal<>("DisableEdit", &mDisableEditSignal);
-    const TextAndInt toggle = [this](const std::string& name, int state) { ToggleCharacteristic(name, state > 0); };
+    const TextAndInt toggle = [this](const std::string& name, int state)
+    { ToggleCharacteristic(name, state > 0); };
     RegisterSlot<const std::string&, int>("AddOrRemoveCharacteristicsView", toggle);
     RegisterSlot<const std::string&, int>("AddOrRemoveCharacteristicsSet", toggle);
     RegisterSlot<>("UpdateInfo", Void([this] { UpdateInfo(); }));
-    RegisterSlot<const std::string&, int>("component-event", TextAndInt([this](const std::string&, int)
-                                                                        { UpdateInfo(); }));
+    RegisterSlot<const std::string&, int>("component-event",
+                                          TextAndInt([this](const std::string&, int) { UpdateInfo(); }));
     RegisterSlot<>("SaveChanges", Void([this] { SaveChanges(); }));
     RegisterSlot<int>("SavePreset", std::function<void(int)>([this](int save) { SavePreset(save); }));
     RegisterSlot<>("delete-preset", Void([this] { AskToDelete(); }));
@@ -321,12 +322,13 @@ void PresetInfoViewer::FindKeyOfCurrentPreset(PresetInfoFields& info)
     else
     {
         const std::int64_t instrument = std::strtoll(info.mInstrumentKey.c_str(), nullptr, 10);
-        AppendSql(query, {"INNER JOIN Packs p ON p.key_id = pi.pack INNER JOIN Instruments i ON i.key_id = "
-                          "pi.instrument_key WHERE p.name = ? AND (i.key_id = ? OR pi.instrument_key_part1 = ? "
-                          "OR pi.instrument_key_part2 = ?) AND pi.name = ? AND p.factory = ? AND "
-                          "pi.hide_in_browser = ?",
-                          {info.mPackName, instrument, instrument, instrument, info.mName,
-                           std::int64_t{info.mFactory}, std::int64_t{info.mPlaylistPreset}}});
+        AppendSql(query,
+                  {"INNER JOIN Packs p ON p.key_id = pi.pack INNER JOIN Instruments i ON i.key_id = "
+                   "pi.instrument_key WHERE p.name = ? AND (i.key_id = ? OR pi.instrument_key_part1 = ? "
+                   "OR pi.instrument_key_part2 = ?) AND pi.name = ? AND p.factory = ? AND "
+                   "pi.hide_in_browser = ?",
+                   {info.mPackName, instrument, instrument, instrument, info.mName,
+                    std::int64_t{info.mFactory}, std::int64_t{info.mPlaylistPreset}}});
     }
     std::string found;
     mController->GetModel().GetDatabase().Execute(query,
@@ -375,9 +377,9 @@ void PresetInfoViewer::FillEditors(const PresetInfoFields& info)
     SetShownText(mComments, info.mComment, multiple);
     ShowCharacteristics(several ? StoredCharacteristics(info.mKeys) : info.mCharacteristics);
 
-    const bool typeDiffers = (info.mDifferingFields & (PresetInfoFields::kTypeIdBit |
-                                                       PresetInfoFields::kSubtypeIdBit)) != 0;
-    const std::string typeText = typeDiffers               ? std::string()
+    const bool typeDiffers =
+        (info.mDifferingFields & (PresetInfoFields::kTypeIdBit | PresetInfoFields::kSubtypeIdBit)) != 0;
+    const std::string typeText = typeDiffers                  ? std::string()
                                  : !info.mSubtypeName.empty() ? info.mSubtypeName
                                                               : info.mTypeName;
     mType->SetText(typeText);
@@ -385,7 +387,8 @@ void PresetInfoViewer::FillEditors(const PresetInfoFields& info)
     mType->mPreviousType = mType->mCurrentType;
     if (TextBox* typeBox = mType->GetTextBox())
         typeBox->SetEmptyText(multiple);
-    mPack->SetText((info.mDifferingFields & PresetInfoFields::kPackIdBit) != 0 ? std::string() : info.mPackName);
+    mPack->SetText((info.mDifferingFields & PresetInfoFields::kPackIdBit) != 0 ? std::string()
+                                                                               : info.mPackName);
     if (TextBox* packBox = mPack->GetTextBox())
         packBox->SetEmptyText(multiple);
     mType->repaint();
@@ -454,7 +457,8 @@ void PresetInfoViewer::SetEditable(bool editable)
     if (mSummaryOffersLastElement && mSummaryList->IsLastElementShown() != editable)
     {
         mSummaryList->SetLastElementShown(editable);
-        ShowCharacteristics(mInfo.mKeys.size() >= kSeveral ? StoredCharacteristics(mInfo.mKeys) : mInfo.mCharacteristics);
+        ShowCharacteristics(mInfo.mKeys.size() >= kSeveral ? StoredCharacteristics(mInfo.mKeys)
+                                                           : mInfo.mCharacteristics);
     }
     if (editable)
     {
@@ -600,7 +604,8 @@ bool PresetInfoViewer::SaveChanges()
         mController->ApplyPresetInfo(record, key, characteristics);
     mController->CleanUnusedEntries(true);
     mController->UpdateSmartFilledControllers(false);
-    mController->RefreshPresetList(true, !several || (record.mDifferingFields & PresetInfoFields::kNameBit) == 0);
+    mController->RefreshPresetList(true,
+                                   !several || (record.mDifferingFields & PresetInfoFields::kNameBit) == 0);
     if ((record.mDifferingFields & PresetInfoFields::kNameBit) == 0)
         if (auto* manager = dynamic_cast<PresetManager*>(mManager))
             manager->NotifyCurrentPresetChanged();
@@ -757,7 +762,8 @@ bool PresetInfoViewer::keyPressed(const juce::KeyPress& key)
     }
 }
 
-void PresetInfoViewer::onSmartComponentEditingFinished(DeclarativeUI::SmartComponent* component, bool accepted)
+void PresetInfoViewer::onSmartComponentEditingFinished(DeclarativeUI::SmartComponent* component,
+                                                       bool accepted)
 {
     if (!accepted)
     {

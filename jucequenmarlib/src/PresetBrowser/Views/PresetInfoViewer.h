@@ -112,7 +112,8 @@ private:
     PresetInfoFields InfoOfCurrentPreset();
     void FindKeyOfCurrentPreset(PresetInfoFields& info);
     /// The characteristics of these presets as the database holds them.
-    std::map<std::string, std::vector<std::string>> StoredCharacteristics(const std::vector<std::string>& keys) const;
+    std::map<std::string, std::vector<std::string>>
+    StoredCharacteristics(const std::vector<std::string>& keys) const;
     void FillEditors(const PresetInfoFields& info);
     void ShowCharacteristics(const std::map<std::string, std::vector<std::string>>& shown);
     /// The summary list shows the names chosen in the set lists.
