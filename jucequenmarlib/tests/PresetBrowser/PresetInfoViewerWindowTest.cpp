@@ -128,7 +128,12 @@ protected:
     {
         FillBrowser();
         mController->ActivateList();
-        mController->SetRequestSender([](const PresetLoadRequest&) { return true; });
+        mController->SetRequestSender(
+            [this](const PresetLoadRequest& request)
+            {
+                mRequests.push_back(boost::filesystem::path(request.mPath).filename().string());
+                return true;
+            });
         mManager.SetPresetsFolder(mController->GetModel().GetPresetsFolder().string());
         mManager.SetPresetDatabase(mController.get());
         MakeCurrent("Flux's Pad", false, "My Bank");
@@ -209,6 +214,8 @@ protected:
         fields.mCharacteristics = id.mCharacteristics;
         return fields;
     }
+
+    std::vector<std::string> mRequests;
 };
 
 TEST_F(PresetInfoViewerWindowTest, MissingPartsAndAMissingControllerAreNamed)
@@ -272,6 +279,26 @@ TEST_F(PresetInfoViewerWindowTest, TheLoadedPresetIsShownAndAReturnWritesTheTrim
     EXPECT_EQ(Stored("My Bank", "Night Flux", false).mName, "Night Flux");
     EXPECT_EQ(Text(Viewer().GetNameEditor()), "Night Flux");
     EXPECT_NO_THROW(RowOf("Night Flux")) << "the list shows the new name";
+}
+
+TEST_F(PresetInfoViewerWindowTest, ASaveKeepsTheCharacteristicsOfCategoriesNoListShows)
+{
+    BuildWindow();
+    // A category the viewer has no list for, linked to the preset beside its styles.
+    PresetBrowserModel& model = mController->GetModel();
+    const std::map<std::string, std::vector<std::string>> linked = {{"Moods", {"Calm"}},
+                                                                    {"Styles", {"Dark", "Warm"}}};
+    model.AddCharacteristics(linked);
+    CharacteristicKeys keys;
+    model.LoadCharacteristicKeys(keys);
+    ASSERT_EQ(Viewer().GetInfo().mKeys.size(), 1u);
+    model.LinkPresetToCharacteristics(linked, std::stoll(Viewer().GetInfo().mKeys.front()), keys);
+
+    TypeAndReturn(*Viewer().GetCommentsEditor(), "calm and dark");
+    const PresetInfoFields stored = Stored("My Bank", "Flux's Pad", false);
+    EXPECT_EQ(stored.mComment, "calm and dark");
+    EXPECT_THAT(stored.mCharacteristics.at("Moods"), ElementsAre("Calm"));
+    EXPECT_THAT(stored.mCharacteristics.at("Styles"), ::testing::UnorderedElementsAre("Dark", "Warm"));
 }
 
 TEST_F(PresetInfoViewerWindowTest, ARefusedSaveIsExplainedAndTheEditorsShowTheStoredInformation)
@@ -436,6 +463,31 @@ TEST_F(PresetInfoViewerWindowTest, TheSaveActionWritesTheEditsBeforeItSignals)
     save(1);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(Stored("My Bank", "Flux's Pad", false).mComment, "saved by the action");
+}
+
+TEST_F(PresetInfoViewerWindowTest, InSoundDesignModeAFactoryPresetOpensToEditsAndShortcuts)
+{
+    BuildWindow();
+    MakeCurrent("Amber Bass", true, "Voltage Garden");
+    Viewer().UpdateInfo();
+    const juce::KeyPress q('q', 0, 'q');
+    EXPECT_FALSE(Viewer().keyPressed(q)) << "no shortcut outside sound-design mode";
+    EXPECT_FALSE(Viewer().IsEditable());
+
+    mManager.SetSoundDesignMode(true);
+    EXPECT_TRUE(Viewer().keyPressed(q));
+    EXPECT_TRUE(Viewer().IsEditable());
+    EXPECT_TRUE(Viewer().GetCommentsEditor()->isEnabled());
+    EXPECT_FALSE(Viewer().GetPackSelector()->GetTextBox()->IsEditable()) << "q leaves the bank's text alone";
+    EXPECT_FALSE(Viewer().keyPressed(juce::KeyPress('x', 0, 'x')));
+    // "z" saves and closes the edit; "d" steps on to the next preset.
+    Viewer().GetCommentsEditor()->GetEditor().setText("designer note", true);
+    EXPECT_TRUE(Viewer().keyPressed(juce::KeyPress('z', 0, 'z')));
+    EXPECT_EQ(Stored("Voltage Garden", "Amber Bass", true).mComment, "designer note");
+    mRequests.clear();
+    EXPECT_TRUE(Viewer().keyPressed(juce::KeyPress('d', 0, 'd')));
+    EXPECT_EQ(mRequests.size(), 1u);
+    mManager.SetSoundDesignMode(false);
 }
 
 } // namespace

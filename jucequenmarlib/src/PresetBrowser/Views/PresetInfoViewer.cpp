@@ -16,7 +16,6 @@
 #include "widgets/textbox/TextBox.h"
 
 #include <algorithm>
-#include <set>
 #include <stdexcept>
 
 namespace Quenmar::JuceQuenmarLib
@@ -129,6 +128,7 @@ void PresetInfoViewer::RegisterSignalsAndSlots()
     using Void = std::function<void()>;
     using TextAndInt = std::function<void(const std::string&, int)>;
     RegisterSignal<>("Save", &mSaveSignal);
+    // Offered to the GUI description like the toolbar's; the viewer itself never saves as.
     RegisterSignal<>("SaveAs", &mSaveAsSignal);
     RegisterSignal<>("DisableEdit", &mDisableEditSignal);
     const TextAndInt toggle = [this](const std::string& name, int state)
