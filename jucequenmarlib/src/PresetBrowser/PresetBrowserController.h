@@ -52,6 +52,25 @@ using PresetPathsAndStamps = std::unordered_map<std::string, std::pair<std::stri
 /// The preset information the info viewer shows and edits.
 struct PresetInfoFields
 {
+    /// Bits of mDifferingFields: the fields whose values differ across
+    /// several presets, or, in a record to save, the fields not to write.
+    enum FieldBit : std::uint32_t
+    {
+        kNameBit = 1u << 0,
+        kTypeIdBit = 1u << 1,
+        kTypeNameBit = 1u << 2,
+        kSubtypeIdBit = 1u << 3,
+        kSubtypeNameBit = 1u << 4,
+        kPackIdBit = 1u << 5,
+        kPackNameBit = 1u << 6,
+        kSoundDesignerBit = 1u << 7,
+        kArtistBit = 1u << 8,
+        kInstrumentBit = 1u << 9,
+        kFavoriteBit = 1u << 10,
+        kFilePathBit = 1u << 11,
+        kCommentBit = 1u << 12,
+    };
+
     std::string mName;
     std::vector<std::string> mKeys;
     std::map<std::string, std::vector<std::string>> mCharacteristics;
@@ -69,6 +88,8 @@ struct PresetInfoFields
     std::string mFavorite;
     std::string mFilePath;
     bool mFactory = false;
+    /// The preset is a playlist's own copy (hidden from the browser).
+    bool mPlaylistPreset = false;
     bool mArtistRemoved = false;
     std::uint32_t mDifferingFields = 0;
 };
@@ -300,7 +321,9 @@ public:
     virtual PresetDataId GetPresetInfoByKey(std::int64_t key);
     PresetDataId GetPresetInfoByPath(const std::string& path);
     std::string GetPresetFilePathByKey(const std::string& key);
-    /// The stored information of the presets with these keys, fields that differ blanked.
+    /// The stored information of the presets with these keys. A field whose
+    /// value differs from one set before it is blanked and marked; one that
+    /// was empty before takes the later value.
     PresetInfoFields GetPresetInfoFields(const std::vector<std::string>& keys);
 
     // ---- Rows and name lists -----------------------------------------------------------------

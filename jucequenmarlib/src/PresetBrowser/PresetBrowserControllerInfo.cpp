@@ -193,9 +193,11 @@ PresetInfoFields PresetBrowserController::GetPresetInfoFields(const std::vector<
                                          const std::string value = row[c + 1] != nullptr ? row[c + 1] : "";
                                          if ((fields.mDifferingFields & bit) != 0)
                                              continue;
-                                         if (fields.mKeys.size() == 1)
+                                         if (value == field)
+                                             continue;
+                                         if (field.empty())
                                              field = value;
-                                         else if (field != value)
+                                         else
                                          {
                                              field.clear();
                                              fields.mDifferingFields |= bit;

@@ -894,4 +894,52 @@ TEST_F(ControllerBrowsingTest, ASavedPresetBecomesTheCurrentOneThatARenameFollow
         << "the renamed current preset is found under its new file";
 }
 
+TEST_F(ControllerBrowsingTest, SeveralPresetsShareTheirCommonValuesAndMarkTheOthers)
+{
+    using Fields = PresetInfoFields;
+    // Filed after the others: its row comes after theirs.
+    WritePreset({"My Bank", "Zinc Pad", "Pad", "Warm Pad", "Me", false, {}, "late note"});
+    ASSERT_TRUE(Scan());
+    const struct
+    {
+        std::vector<std::string> mPresets;
+        std::string mComment;
+        std::string mDesigner;
+        std::uint32_t mDiffering;
+    } cases[] = {
+        // Empty in the first, set in the second: the value shows and is not marked.
+        {{"Ember Keys", "Zinc Pad"},
+         "late note",
+         "Me",
+         Fields::kNameBit | Fields::kTypeIdBit | Fields::kTypeNameBit | Fields::kSubtypeIdBit |
+             Fields::kSubtypeNameBit | Fields::kFilePathBit},
+        // A third value that differs from a shown one blanks and marks it.
+        {{"Amber Bass", "Basalt Pad", "Drift Bass"},
+         "",
+         "",
+         Fields::kNameBit | Fields::kTypeIdBit | Fields::kTypeNameBit | Fields::kSubtypeIdBit |
+             Fields::kSubtypeNameBit | Fields::kFilePathBit | Fields::kCommentBit |
+             Fields::kSoundDesignerBit | Fields::kPackIdBit | Fields::kPackNameBit},
+        {{"Ember Keys", "Flux's Pad"},
+         "",
+         "Me",
+         Fields::kNameBit | Fields::kTypeIdBit | Fields::kTypeNameBit | Fields::kSubtypeIdBit |
+             Fields::kSubtypeNameBit | Fields::kFilePathBit},
+        {{"Flux's Pad"}, "", "Me", 0},
+    };
+    for (const auto& each : cases)
+    {
+        std::vector<std::string> keys;
+        for (const std::string& name : each.mPresets)
+            keys.push_back(KeyOf(name));
+        const PresetInfoFields fields = mController.GetPresetInfoFields(keys);
+        SCOPED_TRACE(::testing::PrintToString(each.mPresets));
+        EXPECT_EQ(fields.mKeys.size(), keys.size());
+        EXPECT_EQ(fields.mComment, each.mComment);
+        EXPECT_EQ(fields.mSoundDesigner, each.mDesigner);
+        EXPECT_EQ(fields.mDifferingFields, each.mDiffering);
+        EXPECT_EQ(fields.mName.empty(), each.mPresets.size() > 1);
+    }
+}
+
 } // namespace

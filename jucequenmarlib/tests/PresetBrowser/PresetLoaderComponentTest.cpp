@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../Buttons/ButtonTestSupport.h"
-#include "BrowserControllerFixture.h"
-#include "Preset/PresetManager.h"
+#include "BrowserWindowFixture.h"
 #include "PresetBrowser/Views/PresetLoaderComponent.h"
 
 #include <cstring>
@@ -38,32 +36,14 @@ boost::signals2::signal<void(Args...)>& SignalOf(DeclarativeUI::SmartComponent& 
     return *boost::any_cast<boost::signals2::signal<void(Args...)>*>(entry.mValue);
 }
 
-class PresetLoaderComponentTest : public ButtonFixture
+class PresetLoaderComponentTest : public BrowserWindowFixture
 {
 protected:
     PresetLoaderComponentTest()
     {
-        for (const PresetDatabaseTest::FixturePreset& entry : PresetDatabaseTest::kPresets)
-            PresetDatabaseTest::WriteFixturePreset(mController->GetModel().GetPresetsFolder(), entry);
-        mController->Init(false);
-        mManager.SetPresetBrowserController(mController);
+        FillBrowser();
         mManager.GetCurrentPreset().mId.mInstrumentId = kProductInstrumentId;
-        mRegistry.SetPresetManager(&mManager);
-        mWindow = mBuilder.BuildComponentTree(Parse(kDescription), "window", kWidth, kHeight);
-        mWindow->SetBackgroundColour(juce::Colour(0xFF181818u));
-        mDesktop.setBounds(30, 20, kWidth, kHeight);
-        mDesktop.addAndMakeVisible(mWindow.get());
-        DeclarativeUI::Testing::ShowFocused(mDesktop, juce::ComponentPeer::windowIsTemporary);
-        DeclarativeUI::Testing::PumpMessages(100);
-    }
-    ~PresetLoaderComponentTest() override
-    {
-        juce::PopupMenu::dismissAllActiveMenus();
-        DeclarativeUI::Testing::PumpMessages(50);
-        mRoot->DeleteAllSmartChildren();
-        mWindow.reset();
-        mDesktop.removeFromDesktop();
-        mManager.SetPresetBrowserController(nullptr);
+        ShowWindow(kDescription, kWidth, kHeight, {}, 100);
     }
 
     PresetLoaderComponent& Loader(const std::string& name = "Loader")
@@ -73,32 +53,6 @@ protected:
             throw std::runtime_error("no " + name);
         return *loader;
     }
-    void SendMouse(juce::Point<float> position, juce::ModifierKeys mods)
-    {
-        juce::ComponentPeer* peer = mDesktop.getPeer();
-        ASSERT_NE(peer, nullptr);
-        juce::Desktop::setMousePosition(peer->localToGlobal(position).roundToInt());
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
-                               juce::MouseInputSource::defaultPressure,
-                               juce::MouseInputSource::defaultOrientation, mTime += 50);
-    }
-    juce::Component* ShownMenuWindow()
-    {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (juce::Component* each = desktop.getComponent(i);
-                each->isShowing() && std::strstr(typeid(*each).name(), "MenuWindow") != nullptr)
-                return each;
-        return nullptr;
-    }
-
-    PresetDatabaseTest::TempDatabase mFile;
-    PresetManager mManager;
-    std::shared_ptr<PresetBrowserController> mController = std::make_shared<PresetBrowserController>(
-        mFile.Path(), &mManager, std::vector<std::string>{"Tarvex3"});
-    juce::Component mDesktop;
-    std::unique_ptr<DeclarativeUI::SmartComponent> mWindow;
-    std::int64_t mTime = 1000;
 };
 
 TEST(PresetLoaderComponentModes, OnlyTheExactModeNamesCount)

@@ -7,8 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../Buttons/ButtonTestSupport.h"
-#include "BrowserControllerFixture.h"
+#include "BrowserWindowFixture.h"
 #include "Preset/Loader/PresetLoadRequest.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
@@ -118,76 +117,28 @@ bool RunItem(const juce::PopupMenu& menu, const std::string& text)
     return false;
 }
 
-class PresetToolbarWindowTest : public ButtonFixture
+class PresetToolbarWindowTest : public BrowserWindowFixture
 {
 protected:
     void BuildToolbar(bool withContainer)
     {
-        for (const PresetDatabaseTest::FixturePreset& entry : PresetDatabaseTest::kPresets)
-            PresetDatabaseTest::WriteFixturePreset(mController->GetModel().GetPresetsFolder(), entry);
-        mController->Init(false);
+        FillBrowser();
         mController->SetRequestSender(
             [this](const PresetLoadRequest& request)
             {
                 mRequests.push_back(boost::filesystem::path(request.mPath).filename().string());
                 return true;
             });
-        mManager.SetPresetBrowserController(mController);
-        mRegistry.SetPresetManager(&mManager);
-        mWindow = mBuilder.BuildComponentTree(Parse(Description(withContainer)), "window", kWidth, kHeight);
-        mWindow->SetBackgroundColour(juce::Colour(0xFF181818u));
-        Toolbar().InitAfterAllGUILoaded();
-        Message().Hide();
-        mDesktop.setBounds(30, 20, kWidth, kHeight);
-        mDesktop.addAndMakeVisible(mWindow.get());
-        DeclarativeUI::Testing::ShowFocused(mDesktop, juce::ComponentPeer::windowIsTemporary);
-        DeclarativeUI::Testing::PumpMessages(200);
+        ShowWindow(Description(withContainer), kWidth, kHeight,
+                   [this] { Toolbar().InitAfterAllGUILoaded(); });
     }
 
-    ~PresetToolbarWindowTest() override
-    {
-        // The views go before the preset manager they listen to.
-        juce::PopupMenu::dismissAllActiveMenus();
-        DeclarativeUI::Testing::PumpMessages(50);
-        mRoot->DeleteAllSmartChildren();
-        mWindow.reset();
-        mDesktop.removeFromDesktop();
-        mManager.SetPresetBrowserController(nullptr);
-    }
-
-    template <class Widget> Widget& Find(const std::string& name)
-    {
-        auto* widget = dynamic_cast<Widget*>(mWindow->FindChild(name, true));
-        if (widget == nullptr)
-            throw std::runtime_error("no " + name);
-        return *widget;
-    }
     BrowserToolbarPreset& Toolbar() { return Find<BrowserToolbarPreset>("ToolbarPreset"); }
-    MessagePopup& Message() { return Find<MessagePopup>("MessagePopup"); }
 
     /// Pumps until the reload timer has fired.
     bool WaitForReload()
     {
         return DeclarativeUI::Testing::PumpMessagesUntil([this] { return !Toolbar().IsReloadArmed(); });
-    }
-
-    void Click(juce::Component& component)
-    {
-        juce::ComponentPeer* peer = mDesktop.getPeer();
-        ASSERT_NE(peer, nullptr);
-        const juce::Point<float> centre =
-            mWindow->getLocalPoint(&component, component.getLocalBounds().getCentre()).toFloat();
-        for (const juce::ModifierKeys mods :
-             {juce::ModifierKeys(), juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
-              juce::ModifierKeys()})
-        {
-            juce::Desktop::setMousePosition(peer->localToGlobal(centre).roundToInt());
-            peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, centre, mods,
-                                   juce::MouseInputSource::defaultPressure,
-                                   juce::MouseInputSource::defaultOrientation, mTime += 50);
-        }
-        mTime += 1000;
-        DeclarativeUI::Testing::PumpMessages(30);
     }
 
     /// Makes the fixture preset of that name the current preset.
@@ -201,24 +152,7 @@ protected:
         mManager.ClearPresetModified();
     }
 
-    static bool IsMenuShown()
-    {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (juce::Component* each = desktop.getComponent(i);
-                each->isShowing() && std::strstr(typeid(*each).name(), "MenuWindow") != nullptr)
-                return true;
-        return false;
-    }
-
-    PresetDatabaseTest::TempDatabase mFile;
-    PresetManager mManager;
-    std::shared_ptr<PresetBrowserController> mController = std::make_shared<PresetBrowserController>(
-        mFile.Path(), &mManager, std::vector<std::string>{"Tarvex3"});
     std::vector<std::string> mRequests;
-    juce::Component mDesktop;
-    std::unique_ptr<DeclarativeUI::SmartComponent> mWindow;
-    std::int64_t mTime = 1000;
 };
 
 TEST_F(PresetToolbarWindowTest, QuickStepsShowEveryNameAndLoadOnlyTheLast)

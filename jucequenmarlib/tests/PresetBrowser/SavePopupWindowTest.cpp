@@ -8,11 +8,11 @@
 
 #include <gmock/gmock.h>
 
-#include "../Buttons/ButtonTestSupport.h"
-#include "BrowserControllerFixture.h"
-#include "Preset/PresetManager.h"
+#include "BrowserWindowFixture.h"
 #include "PresetBrowser/Views/BrowserCombobox.h"
+#include "PresetBrowser/CharacteristicChoices.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/panels/MessagePopup.h"
@@ -61,10 +61,12 @@ std::string Combobox(const std::string& suffix, const std::string& kind, int y)
            "\" text-color=\"0xFFB0B0B0\"/>";
 }
 
-std::string SavePopup()
+/// The pop-up; `extra` adds children (and attributes before the ">").
+std::string SavePopup(const std::string& attributes = "", const std::string& extra = "")
 {
-    return "<preset-save-popup title=\"PresetSavePopup\" x=\"120\" y=\"40\" w=\"400\" h=\"260\" "
-           "bg-color=\"0xFF30343C\" hide=\"1\">"
+    return "<preset-save-popup title=\"PresetSavePopup\" x=\"120\" y=\"40\" w=\"400\" h=\"" +
+           std::string(extra.empty() ? "260" : "370") + "\" bg-color=\"0xFF30343C\" hide=\"1\"" + attributes +
+           ">"
            "<smartcomponent title=\"PresetSavePopup Toolbar_Save Title\" x=\"10\" y=\"6\" w=\"380\" h=\"24\" "
            "text-color=\"0xFFFFFFFF\"/>" +
            Field(" Save Preset Name Editor", 36) + Field(" Save Author Name Editor", 66) +
@@ -73,8 +75,8 @@ std::string SavePopup()
            "<button title=\"PresetSavePopup Save Buttons Cancel\" x=\"110\" y=\"210\" w=\"90\" h=\"28\" "
            "text=\"Cancel\" monostable=\"1\" bg-color=\"0xFF505050\" text-color=\"0xFFFFFFFF\"/>"
            "<button title=\"PresetSavePopup Save Buttons Ok\" x=\"290\" y=\"210\" w=\"90\" h=\"28\" "
-           "text=\"Ok\" monostable=\"1\" bg-color=\"0xFF4060A0\" text-color=\"0xFFFFFFFF\"/>"
-           "</preset-save-popup>";
+           "text=\"Ok\" monostable=\"1\" bg-color=\"0xFF4060A0\" text-color=\"0xFFFFFFFF\"/>" +
+           extra + "</preset-save-popup>";
 }
 
 std::string MessageParts(const std::string& name)
@@ -94,7 +96,7 @@ std::string MessageParts(const std::string& name)
            "text-color=\"0xFFFFFFFF\"/>";
 }
 
-std::string Description(bool withSavePopup)
+std::string Description(const std::string& savePopup)
 {
     std::string text = "<components>"
                        "<browser_toolbar_preset title=\"ToolbarPreset\" x=\"0\" y=\"0\" w=\"640\" h=\"28\" "
@@ -102,8 +104,7 @@ std::string Description(bool withSavePopup)
                        "<button title=\"ToolbarPreset Name\" x=\"72\" y=\"2\" w=\"300\" h=\"24\" text=\"\" "
                        "monostable=\"1\" bg-color=\"0xFF101010\" text-color=\"0xFFE6E6E6\"/>"
                        "</browser_toolbar_preset>";
-    if (withSavePopup)
-        text += SavePopup();
+    text += savePopup;
     text += "<message-popup title=\"MessagePopup\" x=\"170\" y=\"90\" w=\"300\" h=\"160\" "
             "bg-color=\"0xFF404048\">" +
             MessageParts("MessagePopup") + "</message-popup></components>";
@@ -161,92 +162,31 @@ std::vector<std::string> Entries(const juce::PopupMenu& menu)
     return out;
 }
 
-class SavePopupWindowTest : public ButtonFixture
+class SavePopupWindowTest : public BrowserWindowFixture
 {
 protected:
-    void BuildWindow(bool withSavePopup)
+    void BuildWindow(bool withSavePopup, const std::string& popup = SavePopup())
     {
-        for (const PresetDatabaseTest::FixturePreset& entry : PresetDatabaseTest::kPresets)
-            PresetDatabaseTest::WriteFixturePreset(mController->GetModel().GetPresetsFolder(), entry);
-        mController->Init(false);
+        FillBrowser();
         mController->ActivateList();
-        mManager.SetPresetBrowserController(mController);
         // The manager writes where the browser reads: the fixture's folder.
         mManager.SetPresetsFolder(mController->GetModel().GetPresetsFolder().string());
         mManager.SetPresetDatabase(mController.get());
-        mRegistry.SetPresetManager(&mManager);
-        mWindow = mBuilder.BuildComponentTree(Parse(Description(withSavePopup)), "window", kWidth, kHeight);
-        mWindow->SetBackgroundColour(juce::Colour(0xFF181818u));
-        if (withSavePopup)
-            Popup().InitAfterAllGUILoaded();
-        Toolbar().InitAfterAllGUILoaded();
-        Message().Hide();
-        mDesktop.setBounds(30, 20, kWidth, kHeight);
-        mDesktop.addAndMakeVisible(mWindow.get());
-        DeclarativeUI::Testing::ShowFocused(mDesktop, juce::ComponentPeer::windowIsTemporary);
-        DeclarativeUI::Testing::PumpMessages(200);
+        ShowWindow(Description(withSavePopup ? popup : std::string()), kWidth, kHeight,
+                   [this, withSavePopup]
+                   {
+                       if (withSavePopup)
+                           Popup().InitAfterAllGUILoaded();
+                       Toolbar().InitAfterAllGUILoaded();
+                   });
     }
 
-    ~SavePopupWindowTest() override
-    {
-        juce::PopupMenu::dismissAllActiveMenus();
-        DeclarativeUI::Testing::PumpMessages(50);
-        mRoot->DeleteAllSmartChildren();
-        mWindow.reset();
-        mDesktop.removeFromDesktop();
-        mManager.SetPresetDatabase(nullptr);
-        mManager.SetPresetBrowserController(nullptr);
-    }
-
-    template <class Widget> Widget& Find(const std::string& name)
-    {
-        auto* widget = dynamic_cast<Widget*>(mWindow->FindChild(name, true));
-        if (widget == nullptr)
-            throw std::runtime_error("no " + name);
-        return *widget;
-    }
     BrowserToolbarPreset& Toolbar() { return Find<BrowserToolbarPreset>("ToolbarPreset"); }
     PresetSavePopup& Popup() { return Find<PresetSavePopup>("PresetSavePopup"); }
-    MessagePopup& Message() { return Find<MessagePopup>("MessagePopup"); }
     BrowserCombobox& Banks() { return *Popup().GetBankSelector(); }
     BrowserCombobox& Types() { return *Popup().GetTypeSelector(); }
 
-    /// A press and release at the component's centre through the window's peer.
-    void Click(juce::Component& component)
-    {
-        juce::ComponentPeer* peer = mDesktop.getPeer();
-        ASSERT_NE(peer, nullptr);
-        const juce::Point<float> centre =
-            mDesktop.getLocalPoint(&component, component.getLocalBounds().getCentre()).toFloat();
-        for (const juce::ModifierKeys mods :
-             {juce::ModifierKeys(), juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
-              juce::ModifierKeys()})
-        {
-            juce::Desktop::setMousePosition(peer->localToGlobal(centre).roundToInt());
-            peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, centre, mods,
-                                   juce::MouseInputSource::defaultPressure,
-                                   juce::MouseInputSource::defaultOrientation, mTime += 50);
-        }
-        mTime += 1000;
-        DeclarativeUI::Testing::PumpMessages(30);
-    }
-
-    static bool IsMenuShown()
-    {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (juce::Component* each = desktop.getComponent(i);
-                each->isShowing() && std::strstr(typeid(*each).name(), "MenuWindow") != nullptr)
-                return true;
-        return false;
-    }
-
     static std::string Text(TextBox* box) { return box->GetEditor().getText().toStdString(); }
-
-    void Snapshot(const std::string& file)
-    {
-        SavePng(mDesktop.createComponentSnapshot(mDesktop.getLocalBounds()), file);
-    }
 
     /// A preset to save as the toolbar hands it over.
     PresetDataId Preset(const std::string& name, const std::string& bank, bool factory) const
@@ -265,14 +205,7 @@ protected:
         return mController->GetModel().GetPresetsFolder() / "Tarvex3" / "User" / bank / name;
     }
 
-    PresetDatabaseTest::TempDatabase mFile;
-    PresetManager mManager;
-    std::shared_ptr<PresetBrowserController> mController = std::make_shared<PresetBrowserController>(
-        mFile.Path(), &mManager, std::vector<std::string>{"Tarvex3"});
-    juce::Component mDesktop;
-    std::unique_ptr<DeclarativeUI::SmartComponent> mWindow;
     RecordingListener mListener;
-    std::int64_t mTime = 1000;
 };
 
 TEST_F(SavePopupWindowTest, TheItemTypeChoosesTheListAndIsRequired)
@@ -568,6 +501,76 @@ TEST_F(SavePopupWindowTest, SaveAsFromTheToolbarWritesAUserPresetFoundAgain)
     EXPECT_EQ(found.mName, "Night Drive");
     EXPECT_EQ(found.mPack, "User");
     EXPECT_EQ(mManager.GetCurrentPreset().mId.mName, "Night Drive");
+}
+
+/// Two characteristics lists below the buttons: an editable one and a plain one.
+std::string CharacteristicsLists()
+{
+    return "<editablesmartfilledcomponent title=\"PresetSavePopup Save Viewer Characteristics Styles\" "
+           "x=\"10\" y=\"250\" w=\"380\" h=\"84\" elem-by-row=\"9\" item-h=\"24\"/>"
+           "<smartfilledcomponent title=\"PresetSavePopup Save Viewer Characteristics Genres\" x=\"10\" "
+           "y=\"338\" w=\"380\" h=\"28\" elem-by-row=\"9\" item-h=\"24\"/>";
+}
+
+TEST_F(SavePopupWindowTest, TheCharacteristicsListsShowThePresetsChoicesAndSaveWhatIsTicked)
+{
+    BuildWindow(true, SavePopup("", CharacteristicsLists()));
+    SimpleFilledComponent* styles = Popup().GetCharacteristicsList("Styles");
+    ASSERT_NE(styles, nullptr);
+    ASSERT_NE(Popup().GetCharacteristicsList("Genres"), nullptr);
+    EXPECT_EQ(Popup().GetCharacteristicsList("Characteristics"), nullptr) << "an absent list is skipped";
+
+    // A new name: no overwrite question comes between.
+    PresetDataId opened = Preset("Glass Pad", "My Bank", false);
+    opened.mCharacteristics["Styles"] = {"Dark"};
+    opened.mCharacteristics["Genres"] = {"Ambient"};
+    Popup().Open(opened, &mListener, 0);
+    // The names presets use come first, then the rest of the category's names.
+    ASSERT_GT(styles->GetNames().size(), 2u);
+    EXPECT_EQ(styles->GetNames()[0], "Dark");
+    EXPECT_EQ(styles->GetNames()[1], "Warm");
+    EXPECT_THAT(Popup().GetCharacteristicChoices("Styles")->GetChosenNames(), ElementsAre("Dark"));
+    EXPECT_THAT(Popup().GetCharacteristicChoices("Genres")->GetChosenNames(), ElementsAre("Ambient"));
+    EXPECT_TRUE(styles->IsLastElementShown()) << "its add item follows the names";
+
+    Popup().Show();
+    DeclarativeUI::Testing::PumpMessages(600);
+    Click(*styles, styles->GetItemBounds(1).getCentre());
+    // A typed name joins its list, chosen, and is kept to 16 letters of the name alphabet.
+    auto& editable = dynamic_cast<EditableSmartFilledComponent&>(*styles);
+    ASSERT_FALSE(editable.GetLastElementBounds().isEmpty());
+    Click(editable, editable.GetLastElementBounds().getCentre());
+    ASSERT_TRUE(editable.IsEditing());
+    editable.GetEditor().insertTextAtCaret("Glassy/Shimmering Airy");
+    EXPECT_EQ(editable.GetEditor().getText(), "GlassyShimmering");
+    editable.GetEditor().setText("Glassy");
+    editable.FinishEditing(editable.GetEditor().getText().toStdString());
+    Snapshot("save_popup_characteristics.png");
+    Click(*Popup().GetOkButton());
+    ASSERT_EQ(mListener.mSaved.size(), 1u);
+    const auto& saved = mListener.mSaved.front().mCharacteristics;
+    EXPECT_THAT(saved.at("Styles"), ElementsAre("Dark", "Warm", "Glassy"));
+    EXPECT_THAT(saved.at("Genres"), ElementsAre("Ambient"));
+    EXPECT_EQ(saved.size(), 2u) << "only the categories the pop-up shows";
+
+    // The next opening shows that preset's choices only, nothing left of the last one.
+    Popup().Open(Preset("Ember Keys", "My Bank", false), &mListener, 0);
+    EXPECT_TRUE(Popup().GetCharacteristicChoices("Styles")->GetChosenNames().empty());
+    EXPECT_TRUE(Popup().GetCharacteristicChoices("Genres")->GetChosenNames().empty());
+    EXPECT_FALSE(Popup().GetCharacteristicChoices("Styles")->IsOffered("Glassy")) << "it was never saved";
+}
+
+TEST_F(SavePopupWindowTest, WithoutEditableCharacteristicsTheListsOfferNoAddItem)
+{
+    BuildWindow(true, SavePopup(" editable-characteristics=\"0\"", CharacteristicsLists()));
+    PresetDataId opened = Preset("Flux's Pad", "My Bank", false);
+    opened.mCharacteristics["Styles"] = {"Warm", "Unknown"};
+    Popup().Open(opened, &mListener, 0);
+    SimpleFilledComponent* styles = Popup().GetCharacteristicsList("Styles");
+    EXPECT_FALSE(styles->IsLastElementShown());
+    EXPECT_TRUE(styles->GetLastElementBounds().isEmpty());
+    EXPECT_THAT(Popup().GetCharacteristicChoices("Styles")->GetChosenNames(), ElementsAre("Warm"))
+        << "a name the list does not offer cannot be chosen";
 }
 
 TEST_F(SavePopupWindowTest, WithoutASavePopupSaveAsStillAsksForANameInTheTextInput)

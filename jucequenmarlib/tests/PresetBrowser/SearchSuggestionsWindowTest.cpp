@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../Buttons/ButtonTestSupport.h"
-#include "BrowserControllerFixture.h"
-#include "Preset/PresetManager.h"
+#include "BrowserWindowFixture.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/SearchResultDialog.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
@@ -62,48 +60,16 @@ std::string Description()
 </components>)";
 }
 
-class SearchSuggestionsWindowTest : public ButtonFixture
+class SearchSuggestionsWindowTest : public BrowserWindowFixture
 {
 protected:
     SearchSuggestionsWindowTest()
     {
-        std::thread maker(
-            [this]
-            {
-                mController = std::make_shared<PresetBrowserController>(mFile.Path(), &mManager,
-                                                                        std::vector<std::string>{"Tarvex3"});
-                for (const PresetDatabaseTest::FixturePreset& entry : PresetDatabaseTest::kPresets)
-                    PresetDatabaseTest::WriteFixturePreset(mController->GetModel().GetPresetsFolder(), entry);
-                mController->Init(false);
-            });
-        maker.join();
+        FillBrowser(true);
         mController->SetRequestSender([](const PresetLoadRequest&) { return true; });
-        mManager.SetPresetBrowserController(mController);
-        mRegistry.SetPresetManager(&mManager);
-        mWindow = mBuilder.BuildComponentTree(Parse(Description()), "window", kWidth, kHeight);
-        mWindow->SetBackgroundColour(juce::Colour(0xFF181818u));
-        Bar().InitAfterAllGUILoaded();
-        mDesktop.setBounds(30, 20, kWidth, kHeight);
-        mDesktop.addAndMakeVisible(mWindow.get());
-        DeclarativeUI::Testing::ShowFocused(mDesktop, juce::ComponentPeer::windowIsTemporary);
-        DeclarativeUI::Testing::PumpMessages(200);
+        ShowWindow(Description(), kWidth, kHeight, [this] { Bar().InitAfterAllGUILoaded(); });
     }
 
-    ~SearchSuggestionsWindowTest() override
-    {
-        mRoot->DeleteAllSmartChildren();
-        mWindow.reset();
-        mDesktop.removeFromDesktop();
-        mManager.SetPresetBrowserController(nullptr);
-    }
-
-    template <class Widget> Widget& Find(const std::string& name)
-    {
-        auto* widget = dynamic_cast<Widget*>(mWindow->FindChild(name, true));
-        if (widget == nullptr)
-            throw std::runtime_error("no " + name);
-        return *widget;
-    }
     SmartSearchBarPresetBrowser& Bar() { return Find<SmartSearchBarPresetBrowser>("searchbar"); }
     SearchResultDialog& Dialog()
     {
@@ -133,13 +99,6 @@ protected:
                             chip->GetFilter().mName);
         return chips;
     }
-
-    PresetDatabaseTest::TempDatabase mFile;
-    PresetManager mManager;
-    std::shared_ptr<PresetBrowserController> mController;
-    juce::Component mDesktop;
-    std::unique_ptr<DeclarativeUI::SmartComponent> mWindow;
-    std::int64_t mTime = 1000;
 };
 
 TEST_F(SearchSuggestionsWindowTest, ASettledTextSuggestsTheNamesThatContainItWithinEachLimit)

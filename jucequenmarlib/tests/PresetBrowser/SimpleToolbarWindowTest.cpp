@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../Buttons/ButtonTestSupport.h"
-#include "BrowserControllerFixture.h"
-#include "Preset/PresetManager.h"
+#include "BrowserWindowFixture.h"
 #include "PresetBrowser/Views/SimpleBrowserToolbarPreset.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/panels/MessagePopup.h"
@@ -94,48 +92,23 @@ std::vector<MenuItem> Items(const juce::PopupMenu& menu)
     return items;
 }
 
-class SimpleToolbarWindowTest : public ButtonFixture
+class SimpleToolbarWindowTest : public BrowserWindowFixture
 {
 protected:
     SimpleToolbarWindowTest()
     {
-        for (const PresetDatabaseTest::FixturePreset& entry : PresetDatabaseTest::kPresets)
-            PresetDatabaseTest::WriteFixturePreset(mController->GetModel().GetPresetsFolder(), entry);
-        mController->Init(false);
+        FillBrowser();
         mController->SetRequestSender([](const PresetLoadRequest&) { return true; });
-        mManager.SetPresetBrowserController(mController);
-        mRegistry.SetPresetManager(&mManager);
-        mWindow = mBuilder.BuildComponentTree(Parse(Description()), "window", kWidth, kHeight);
-        mWindow->SetBackgroundColour(juce::Colour(0xFF181818u));
-        Simple().InitAfterAllGUILoaded();
-        Plain().InitAfterAllGUILoaded();
-        Message().Hide();
-        mDesktop.setBounds(30, 20, kWidth, kHeight);
-        mDesktop.addAndMakeVisible(mWindow.get());
-        DeclarativeUI::Testing::ShowFocused(mDesktop, juce::ComponentPeer::windowIsTemporary);
-        DeclarativeUI::Testing::PumpMessages(200);
+        ShowWindow(Description(), kWidth, kHeight,
+                   [this]
+                   {
+                       Simple().InitAfterAllGUILoaded();
+                       Plain().InitAfterAllGUILoaded();
+                   });
     }
 
-    ~SimpleToolbarWindowTest() override
-    {
-        juce::PopupMenu::dismissAllActiveMenus();
-        DeclarativeUI::Testing::PumpMessages(50);
-        mRoot->DeleteAllSmartChildren();
-        mWindow.reset();
-        mDesktop.removeFromDesktop();
-        mManager.SetPresetBrowserController(nullptr);
-    }
-
-    template <class Widget> Widget& Find(const std::string& name)
-    {
-        auto* widget = dynamic_cast<Widget*>(mWindow->FindChild(name, true));
-        if (widget == nullptr)
-            throw std::runtime_error("no " + name);
-        return *widget;
-    }
     SimpleBrowserToolbarPreset& Simple() { return Find<SimpleBrowserToolbarPreset>("Simple Toolbar"); }
     SimpleBrowserToolbarPreset& Plain() { return Find<SimpleBrowserToolbarPreset>("Plain Toolbar"); }
-    MessagePopup& Message() { return Find<MessagePopup>("MessagePopup"); }
 
     SimpleBrowserToolbarPreset::FilterMenu Menu(SimpleBrowserToolbarPreset& toolbar)
     {
@@ -162,43 +135,6 @@ protected:
             names.push_back(row.mId.mName);
         return names;
     }
-
-    void SendMouse(juce::Point<float> position, juce::ModifierKeys mods)
-    {
-        juce::ComponentPeer* peer = mDesktop.getPeer();
-        ASSERT_NE(peer, nullptr);
-        juce::Desktop::setMousePosition(peer->localToGlobal(position).roundToInt());
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
-                               juce::MouseInputSource::defaultPressure,
-                               juce::MouseInputSource::defaultOrientation, mTime += 50);
-    }
-    void Click(juce::Component& component)
-    {
-        const juce::Point<float> centre =
-            mWindow->getLocalPoint(&component, component.getLocalBounds().getCentre()).toFloat();
-        SendMouse(centre, {});
-        SendMouse(centre, juce::ModifierKeys::leftButtonModifier);
-        SendMouse(centre, {});
-        mTime += 1000;
-        DeclarativeUI::Testing::PumpMessages(30);
-    }
-    juce::Component* ShownMenuWindow()
-    {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (juce::Component* each = desktop.getComponent(i);
-                each->isShowing() && std::strstr(typeid(*each).name(), "MenuWindow") != nullptr)
-                return each;
-        return nullptr;
-    }
-
-    PresetDatabaseTest::TempDatabase mFile;
-    PresetManager mManager;
-    std::shared_ptr<PresetBrowserController> mController = std::make_shared<PresetBrowserController>(
-        mFile.Path(), &mManager, std::vector<std::string>{"Tarvex3"});
-    juce::Component mDesktop;
-    std::unique_ptr<DeclarativeUI::SmartComponent> mWindow;
-    std::int64_t mTime = 1000;
 };
 
 TEST_F(SimpleToolbarWindowTest, TheMenuNumbersAllThenBanksThenTypesAndTicksTheLastChoice)

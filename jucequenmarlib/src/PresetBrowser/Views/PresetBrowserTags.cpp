@@ -8,6 +8,7 @@
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "PresetBrowser/Views/PresetLoaderComponent.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "PresetBrowser/Views/SearchResultDialog.h"
@@ -26,7 +27,7 @@ namespace
 
 using namespace TagCreators;
 
-/// Widgets of the main slot only ("presetbrowser", "preset-viewer").
+/// Widgets of the main slot only ("presetbrowser").
 std::unique_ptr<SmartComponent> MainSlotOnly(const ComponentCreation& creation)
 {
     return IsSecondarySlot(creation) ? Placeholder(creation) : StandIn(creation);
@@ -47,6 +48,15 @@ std::unique_ptr<SmartComponent> ToolbarPreset(const ComponentCreation& creation)
         return StandIn(creation);
     }
     return BrowserToolbarPreset::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry());
+}
+
+/// "preset-viewer": the information viewer of the main slot; a secondary
+/// slot keeps a placeholder.
+std::unique_ptr<SmartComponent> InfoViewer(const ComponentCreation& creation)
+{
+    if (IsSecondarySlot(creation))
+        return Placeholder(creation);
+    return PresetInfoViewer::Create(creation.mName, creation.mContext.GetRegistry());
 }
 
 /// "simple_browser_toolbar_preset": the toolbar whose name opens a bank and type menu.
@@ -90,7 +100,7 @@ const ComponentTagRow kComponentRows[] = {
     {"editablebutton", "EditableButton", EditableButtonKind, 0},
     {"editablesmartfilledcomponent", "EditableSmartFilledComponent",
      FromRegistry<EditableSmartFilledComponent>, 0},
-    {"preset-viewer", "PresetInfoViewer", MainSlotOnly, 0},
+    {"preset-viewer", "PresetInfoViewer", InfoViewer, 0},
     {"presetbrowser", "PresetBrowser", PresetBrowserPanel, 0},
     {"presetbrowserresultlist", "PresetBrowserResultList", FromRegistry<PresetBrowserResultList>, 0},
     {"preset-save-popup", "PresetSavePopup", SavePopup, 0},

@@ -5,9 +5,12 @@
 #include "Preset/Catalogue/PresetTaxonomy.h"
 #include "Preset/PresetLog.h"
 #include "Preset/PresetManager.h"
+#include "PresetBrowser/CharacteristicChoices.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetNameOnDisk.h"
 #include "PresetBrowser/Views/BrowserCombobox.h"
+#include "PresetBrowser/Views/EditableSmartFilledComponent.h"
+#include "PresetBrowser/Views/PresetTextAlphabets.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "widgets/buttons/ButtonBase.h"
@@ -25,10 +28,8 @@ namespace
 {
 const char* const kCategory = "preset";
 const char* const kNoController = "The preset Browser Controller hasn't been created yet";
-const char* const kNameCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
-const char* const kExtendedCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'+,;:!?=<>#/\\\"";
+const char* const kNameCharacters = kPresetNameAlphabet;
+const char* const kExtendedCharacters = kPresetCommentAlphabet;
 const char* const kWhiteSpace = " \t\n\v\f\r";
 const char* const kFactoryBank = "Factory";
 const char* const kUserBank = "User";
@@ -55,6 +56,7 @@ constexpr int kPeopleNameLength = 21;
 constexpr int kBankLength = 24;
 constexpr int kTypeLength = 20;
 constexpr int kCommentLength = 250;
+constexpr int kCharacteristicLength = 16;
 constexpr std::int32_t kHostInstrument = 60;
 constexpr std::int32_t kMultiMode = 1;
 constexpr int kAllBanks = 2;
@@ -159,6 +161,7 @@ void PresetSavePopup::InitAfterAllGUILoaded()
     if (TextBox* typeText = mType->GetTextBox())
         typeText->SetInputRestriction(kTypeLength, kExtendedCharacters);
     mComment->SetInputRestriction(kCommentLength, kExtendedCharacters);
+    FindCharacteristicsLists();
     mType->SetTextEditable(false);
     for (DeclarativeUI::SmartComponent* child : std::initializer_list<DeclarativeUI::SmartComponent*>{
              mArtist, mName, mAuthor, mBank, mType, mComment, mCancel, mOk})
@@ -177,6 +180,41 @@ void PresetSavePopup::InitAfterAllGUILoaded()
     }
 }
 
+void PresetSavePopup::FindCharacteristicsLists()
+{
+    for (CharacteristicsList& each : mCharacteristics)
+        each.mChoices->ClearViews();
+    mCharacteristics.clear();
+    const std::string prefix = getName().toStdString() + kCharacteristicsSuffix;
+    for (const char* category : kCharacteristicCategories)
+    {
+        auto* list = FindAs<SimpleFilledComponent>(*this, prefix + category);
+        if (list == nullptr)
+            continue;
+        if (auto* editable = dynamic_cast<EditableSmartFilledComponent*>(list))
+            editable->GetEditor().setInputRestrictions(kCharacteristicLength, kNameCharacters);
+        CharacteristicsList entry{category, list, std::make_unique<CharacteristicChoices>(category)};
+        entry.mChoices->Bind(list);
+        mCharacteristics.push_back(std::move(entry));
+    }
+}
+
+SimpleFilledComponent* PresetSavePopup::GetCharacteristicsList(const std::string& category) const
+{
+    for (const CharacteristicsList& each : mCharacteristics)
+        if (each.mCategory == category)
+            return each.mList;
+    return nullptr;
+}
+
+CharacteristicChoices* PresetSavePopup::GetCharacteristicChoices(const std::string& category) const
+{
+    for (const CharacteristicsList& each : mCharacteristics)
+        if (each.mCategory == category)
+            return each.mChoices.get();
+    return nullptr;
+}
+
 // ---- Opening -------------------------------------------------------------------------------------
 
 std::vector<std::string> PresetSavePopup::GetSelectableBanks()
@@ -186,6 +224,34 @@ std::vector<std::string> PresetSavePopup::GetSelectableBanks()
                ? controller.GetBankNames(kAllBanks, kAnyPresetMode,
                                          static_cast<int>(PresetBrowserController::kOwnInstrumentId))
                : controller.GetBankNamesByKey(kUserBanks);
+}
+
+std::map<std::string, std::vector<std::string>> PresetSavePopup::GetCharacteristicsByCategory()
+{
+    std::map<std::string, std::vector<std::string>> byCategory;
+    RequireController().GetCharacteristicsByType(byCategory);
+    return byCategory;
+}
+
+void PresetSavePopup::FillCharacteristics(const PresetDataId& preset)
+{
+    if (mCharacteristics.empty())
+        return;
+    std::vector<std::string> presetNames;
+    for (const auto& category : preset.mCharacteristics)
+        presetNames.insert(presetNames.end(), category.second.begin(), category.second.end());
+    const std::map<std::string, std::vector<std::string>> byCategory = GetCharacteristicsByCategory();
+    for (CharacteristicsList& each : mCharacteristics)
+    {
+        const auto names = byCategory.find(each.mCategory);
+        if (names == byCategory.end())
+            continue;
+        // An editable list offers its add item after the names, unless the pop-up says not.
+        if (dynamic_cast<EditableSmartFilledComponent*>(each.mList) != nullptr)
+            each.mList->SetLastElementShown(mEditableCharacteristics);
+        each.mChoices->SetChoices(names->second);
+        each.mChoices->ChooseAmong(presetNames);
+    }
 }
 
 bool PresetSavePopup::PresetExists(const PresetDataId& preset)
@@ -243,6 +309,7 @@ void PresetSavePopup::Open(const PresetDataId& preset, SavePopupListener* listen
     mType->mCurrentType.clear();
     SetField(mComment, preset.mComment);
     SetField(mName, preset.mName);
+    FillCharacteristics(preset);
     mName->SetEditable(true);
 }
 
@@ -301,6 +368,9 @@ PresetDataId PresetSavePopup::MakeIdToSave()
             out.mType = kCustomType;
     }
     out.mComment = EditorText(mComment);
+    out.mCharacteristics.clear();
+    for (const CharacteristicsList& each : mCharacteristics)
+        out.mCharacteristics[each.mCategory] = each.mChoices->GetChosenNames();
     return out;
 }
 

@@ -18,6 +18,8 @@ namespace Quenmar::JuceQuenmarLib
 
 class BrowserCombobox;
 class ButtonBase;
+class CharacteristicChoices;
+class SimpleFilledComponent;
 class PresetBrowserController;
 class TextBox;
 
@@ -46,6 +48,9 @@ public:
     static constexpr const char* kCancelSuffix = " Save Buttons Cancel";
     static constexpr const char* kOkSuffix = " Save Buttons Ok";
     static constexpr const char* kTitleSuffix = " Toolbar_Save Title";
+    /// The characteristics lists: category and the suffix of the list's name.
+    static constexpr const char* kCharacteristicsSuffix = " Save Viewer Characteristics ";
+    static constexpr const char* kCharacteristicCategories[] = {"Styles", "Genres", "Characteristics"};
 
     PresetSavePopup(const std::string& name, IPresetManager* manager);
     ~PresetSavePopup() override;
@@ -66,6 +71,7 @@ public:
 
     bool PresetExists(const PresetDataId& preset);
     std::vector<std::string> GetSelectableBanks();
+    std::map<std::string, std::vector<std::string>> GetCharacteristicsByCategory();
 
     // ---- PresetSaveAsHelper --------------------------------------------------------------------
     PresetDataId MakeIdToSave() override;
@@ -91,6 +97,10 @@ public:
     ButtonBase* GetCancelButton() const { return mCancel; }
     SavePopupListener* GetListener() const { return mListener; }
     const PresetDataId& GetOpenedPreset() const { return mSourceId; }
+    /// The list of that category (null when the pop-up has none).
+    SimpleFilledComponent* GetCharacteristicsList(const std::string& category) const;
+    /// The choices behind the list of that category (null when the pop-up has none).
+    CharacteristicChoices* GetCharacteristicChoices(const std::string& category) const;
 
 private:
     void timerCallback() override;
@@ -104,6 +114,17 @@ private:
     void AskOverwrite(const std::string& question);
     std::string MakeTitle(int part) const;
     std::string BankToShow(const PresetDataId& preset);
+    void FindCharacteristicsLists();
+    /// Offers each list its category's names and chooses the preset's.
+    void FillCharacteristics(const PresetDataId& preset);
+
+    /// One characteristics list present in the pop-up and the choices it shows.
+    struct CharacteristicsList
+    {
+        std::string mCategory;
+        SimpleFilledComponent* mList = nullptr;
+        std::unique_ptr<CharacteristicChoices> mChoices;
+    };
 
     SavePopupListener* mListener = nullptr;
     TextBox* mName = nullptr;
@@ -116,6 +137,7 @@ private:
     ButtonBase* mOk = nullptr;
     DeclarativeUI::SmartComponent* mTitle = nullptr;
     bool mEditableCharacteristics = true;
+    std::vector<CharacteristicsList> mCharacteristics;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

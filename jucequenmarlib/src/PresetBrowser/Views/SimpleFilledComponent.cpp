@@ -259,6 +259,14 @@ int SimpleFilledComponent::Zoomed(int length) const
     return static_cast<int>(std::lround(static_cast<float>(length) * GetComponentScale()));
 }
 
+void SimpleFilledComponent::SetLastElementShown(bool shown)
+{
+    if (mStyle.mLastElement == shown)
+        return;
+    mStyle.mLastElement = shown;
+    RelayOutItems();
+}
+
 void SimpleFilledComponent::LayOutItems()
 {
     mItemBounds.assign(mNames.size(), {});

@@ -133,6 +133,9 @@ public:
     int GetFirstRow() const { return mFirstRow; }
     bool IsShowingAll() const { return mShowAll; }
     const Style& GetStyle() const { return mStyle; }
+    /// Shows or takes away the extra last item (laid out again when it changes).
+    void SetLastElementShown(bool shown);
+    bool IsLastElementShown() const { return mStyle.mLastElement; }
 
     void paint(juce::Graphics& g) override;
     void resized() override;

@@ -1,0 +1,494 @@
+// The preset information viewer built by the real builder beside the browser
+// panel, over the fixture's presets: what it shows for the loaded preset and
+// for several rows selected together, what an edit ended with Return writes
+// to the files and the database, a save the controller refuses, the
+// characteristics lists, who may edit, and the delete question.
+
+#include <gmock/gmock.h>
+
+#include "BrowserWindowFixture.h"
+#include "DeclarativeCore/SignalConnector.h"
+#include "PresetBrowser/CharacteristicChoices.h"
+#include "PresetBrowser/Views/BrowserCombobox.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/PresetInfoViewer.h"
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "widgets/buttons/ButtonBase.h"
+#include "widgets/textbox/TextBox.h"
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr int kWidth = 900;
+constexpr int kHeight = 520;
+/// The set lists stand below the viewer.
+constexpr int kSetListsX = 536;
+
+std::string Editor(const std::string& name, int y)
+{
+    return "<textbox title=\"" + name + "\" x=\"110\" y=\"" + std::to_string(y) +
+           "\" w=\"240\" h=\"24\" editable=\"1\" bg-color=\"0xFF202020\" text-color=\"0xFFFFFFFF\"/>"
+           "<label title=\"" +
+           name + " Caption\" x=\"6\" y=\"" + std::to_string(y) + "\" w=\"100\" h=\"24\" text=\"" +
+           name.substr(7, name.rfind(' ') - 7) + "\" text-color=\"0xFFB0B0B0\"/>";
+}
+
+std::string Selector(const std::string& name, const std::string& kind, int y)
+{
+    return "<browsercombobox title=\"" + name + "\" item-type=\"" + kind + "\" x=\"110\" y=\"" +
+           std::to_string(y) + "\" w=\"240\" h=\"24\"><textbox title=\"" + name +
+           " text\" x=\"0\" y=\"0\" w=\"216\" h=\"24\" bg-color=\"0xFF202020\" text-color=\"0xFFFFFFFF\"/>"
+           "<button title=\"" +
+           name +
+           " button\" x=\"216\" y=\"0\" w=\"24\" h=\"24\" text=\"v\" monostable=\"1\" "
+           "bg-color=\"0xFF505070\" "
+           "text-color=\"0xFFFFFFFF\"/></browsercombobox>";
+}
+
+std::string List(const std::string& name, int y, int height, int x = 6)
+{
+    return "<smartfilledcomponent title=\"" + name + "\" x=\"" + std::to_string(x) + "\" y=\"" +
+           std::to_string(y) + "\" w=\"344\" h=\"" + std::to_string(height) +
+           "\" elem-by-row=\"4\" item-h=\"22\" padding=\"3\" item-bg-color=\"0xFF3A3A44\" "
+           "item-active-color=\"0xFF2E8B57\"/>";
+}
+
+/// The viewer's children; `without` leaves one out.
+std::string ViewerChildren(const std::string& without = "")
+{
+    const std::pair<std::string, std::string> parts[] = {
+        {PresetInfoViewer::kSummaryList, List(PresetInfoViewer::kSummaryList, 186, 50)},
+        {PresetInfoViewer::kNameEditor, Editor(PresetInfoViewer::kNameEditor, 6)},
+        {PresetInfoViewer::kCommentsEditor, Editor(PresetInfoViewer::kCommentsEditor, 36)},
+        {PresetInfoViewer::kSoundDesignerEditor, Editor(PresetInfoViewer::kSoundDesignerEditor, 66)},
+        {PresetInfoViewer::kArtistEditor, Editor(PresetInfoViewer::kArtistEditor, 96)},
+        {PresetInfoViewer::kTypeSelector, Selector(PresetInfoViewer::kTypeSelector, "Types", 126)},
+        {PresetInfoViewer::kPackSelector, Selector(PresetInfoViewer::kPackSelector, "Packs", 156)},
+    };
+    std::string text;
+    for (const auto& [name, element] : parts)
+        if (name != without)
+            text += element;
+    return text;
+}
+
+std::string MessageParts(const std::string& name)
+{
+    std::string text = "<smartcomponent title=\"" + name +
+                       " Title\" x=\"10\" y=\"5\" w=\"280\" h=\"24\" text-color=\"0xFFFFFFFF\"/>"
+                       "<smartcomponent title=\"" +
+                       name +
+                       " Message\" x=\"10\" y=\"34\" w=\"280\" h=\"80\" text-color=\"0xFFE0E0E0\" "
+                       "text-multiline=\"1\"/>";
+    for (int button = 1; button <= 2; ++button)
+        text += "<button title=\"" + name + " Buttons " + std::to_string(button) + "\" x=\"" +
+                std::to_string(20 + 100 * (button - 1)) +
+                "\" y=\"120\" w=\"80\" h=\"26\" bg-color=\"0xFF6060A0\" text-color=\"0xFFFFFFFF\"/>";
+    return text;
+}
+
+std::string Description()
+{
+    return "<components>"
+           "<browser_toolbar_preset title=\"ToolbarPreset\" x=\"0\" y=\"0\" w=\"900\" h=\"28\" "
+           "bg-color=\"0xFF262626\">"
+           "<label title=\"ToolbarPreset Name\" x=\"72\" y=\"2\" w=\"300\" h=\"24\" text=\"\" "
+           "text-color=\"0xFFE6E6E6\"/>"
+           "<button title=\"ToolbarPreset Browser\" x=\"380\" y=\"2\" w=\"90\" h=\"24\" text=\"BROWSE\" "
+           "bg-color=\"0xFF3A3A3A\" text-color=\"0xFFE6E6E6\"/>"
+           "</browser_toolbar_preset>"
+           "<presetbrowser title=\"Smart_preset_browser\" x=\"0\" y=\"30\" w=\"520\" h=\"330\" "
+           "bg-color=\"0xFF141418\" hide=\"1\">"
+           "<smartfilledcomponent title=\"List Types Filter\" x=\"8\" y=\"8\" w=\"90\" h=\"150\" "
+           "elem-by-row=\"1\" item-h=\"24\"/>"
+           "<smartfilledcomponent title=\"List Packs Filter\" x=\"8\" y=\"166\" w=\"90\" h=\"150\" "
+           "elem-by-row=\"1\" item-h=\"24\"/>"
+           "<presetbrowserresultlist title=\"PRL Body\" x=\"104\" y=\"8\" w=\"410\" h=\"314\" row-h=\"24\" "
+           "row-selected-color=\"0xFFC07020\"/>"
+           "</presetbrowser>"
+           "<preset-viewer title=\"Viewer\" x=\"530\" y=\"30\" w=\"360\" h=\"250\" bg-color=\"0xFF24262C\">" +
+           ViewerChildren() + "</preset-viewer>" + List("Characteristics Set Styles", 290, 50, kSetListsX) +
+           List("Characteristics Set Genres", 346, 50, kSetListsX) +
+           List("Characteristics Set Characteristics", 402, 50, kSetListsX) +
+           "<message-popup title=\"MessagePopup\" x=\"300\" y=\"150\" w=\"300\" h=\"160\" "
+           "bg-color=\"0xFF404048\">" +
+           MessageParts("MessagePopup") + "</message-popup></components>";
+}
+
+class PresetInfoViewerWindowTest : public BrowserWindowFixture
+{
+protected:
+    void BuildWindow()
+    {
+        FillBrowser();
+        mController->ActivateList();
+        mController->SetRequestSender(
+            [this](const PresetLoadRequest& request)
+            {
+                mRequests.push_back(boost::filesystem::path(request.mPath).filename().string());
+                return true;
+            });
+        mManager.SetPresetsFolder(mController->GetModel().GetPresetsFolder().string());
+        mManager.SetPresetDatabase(mController.get());
+        MakeCurrent("Flux's Pad", false, "My Bank");
+        ShowWindow(Description(), kWidth, kHeight,
+                   [this]
+                   {
+                       Find<BrowserToolbarPreset>("ToolbarPreset").InitAfterAllGUILoaded();
+                       Viewer().InitAfterAllGUILoaded();
+                       Viewer().InitAsynchronouslyAtTheEnd();
+                       // As the GUI description connects them: a click in a set list reaches the viewer.
+                       for (const auto& [category, list] : PresetInfoViewer::kSetLists)
+                           ASSERT_TRUE(
+                               DeclarativeUI::SignalConnector(Find<SimpleFilledComponent>(list), Viewer())
+                                   .Connect("AddOrRemoveNames", "AddOrRemoveCharacteristicsSet"));
+                   });
+        Click(Find<DeclarativeUI::SmartComponent>("ToolbarPreset Browser"));
+        ASSERT_EQ(mController->GetBrowserPanel(), &Find<PresetBrowser>("Smart_preset_browser"));
+        ASSERT_TRUE(
+            DeclarativeUI::Testing::PumpMessagesUntil([this] { return Rows().GetRows().size() == 6; }));
+        Viewer().UpdateInfo();
+    }
+
+    PresetInfoViewer& Viewer() { return Find<PresetInfoViewer>("Viewer"); }
+    PresetBrowserResultList& Rows() { return Find<PresetBrowserResultList>("PRL Body"); }
+    static std::string Text(TextBox* box) { return box->GetEditor().getText().toStdString(); }
+
+    boost::filesystem::path FileOf(const std::string& bank, const std::string& name, bool factory) const
+    {
+        return mController->GetModel().GetPresetsFolder() / "Tarvex3" / (factory ? "Factory" : "User") /
+               bank / name;
+    }
+
+    /// Makes the fixture preset of that name the current preset.
+    void MakeCurrent(const std::string& name, bool factory, const std::string& bank)
+    {
+        PresetData preset;
+        ASSERT_TRUE(
+            PresetData::ReadPresetFile(FileOf(bank, name, factory), preset, PresetData::eReadDefault));
+        mManager.SetCurrentPreset(preset, FileOf(bank, name, factory).string(), 0);
+        mManager.ClearPresetModified();
+    }
+
+    /// The row's click through the window; with Shift held it widens the selection.
+    void ClickRow(int row, bool shift = false)
+    {
+        // The mouse events take the keys held from the keyboard's state, not from the event.
+        const juce::ModifierKeys before = juce::ModifierKeys::currentModifiers;
+        if (shift)
+            juce::ModifierKeys::currentModifiers = before.withFlags(juce::ModifierKeys::shiftModifier);
+        Click(Rows(), Rows().GetRowBounds(row).getCentre());
+        juce::ModifierKeys::currentModifiers = before;
+    }
+    int RowOf(const std::string& name)
+    {
+        const auto& rows = Rows().GetRows();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].mName == name)
+                return static_cast<int>(i);
+        throw std::runtime_error("no row " + name);
+    }
+
+    /// Types into the editor and ends the edit with Return.
+    static void TypeAndReturn(TextBox& box, const std::string& text)
+    {
+        box.GetEditor().setText(text, true);
+        box.GetEditor().keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+        // The editor tells its Return through the message loop.
+        DeclarativeUI::Testing::PumpMessages(50);
+    }
+
+    PresetInfoFields Stored(const std::string& bank, const std::string& name, bool factory)
+    {
+        const PresetDataId id = mController->GetPresetInfoByPath(FileOf(bank, name, factory).string());
+        PresetInfoFields fields;
+        fields.mName = id.mName;
+        fields.mComment = id.mComment;
+        fields.mSubtypeName = id.mSubtype;
+        fields.mCharacteristics = id.mCharacteristics;
+        return fields;
+    }
+
+    std::vector<std::string> mRequests;
+};
+
+TEST_F(PresetInfoViewerWindowTest, MissingPartsAndAMissingControllerAreNamed)
+{
+    FillBrowser();
+    const std::string box = " x=\"0\" y=\"0\" w=\"360\" h=\"250\">";
+    const struct
+    {
+        std::string mWithout;
+        std::string mError;
+    } cases[] = {
+        {PresetInfoViewer::kSummaryList,
+         "Mandatory component preset_viewer_characteristics for the characteristics not found"},
+        {PresetInfoViewer::kNameEditor, "Mandatory component Preset Name Editor not found"},
+        {PresetInfoViewer::kTypeSelector, "Mandatory component Preset Type Selector not found"},
+        {PresetInfoViewer::kArtistEditor, ""},
+    };
+    // Each build starts from an empty GUI: the editors' names are the viewer's own.
+    const auto buildWithout = [this, &box](const std::string& children)
+    {
+        mRoot->DeleteAllSmartChildren();
+        mRegistry.GetComponents().clear();
+        return BuildError("<preset-viewer" + box + children + "</preset-viewer>");
+    };
+    for (const auto& each : cases)
+    {
+        const std::string error = buildWithout(ViewerChildren(each.mWithout));
+        if (each.mError.empty())
+            EXPECT_EQ(error, "") << each.mWithout;
+        else
+            EXPECT_THAT(error, HasSubstr(each.mError)) << each.mWithout;
+    }
+    // A selector of the wrong kind counts as missing.
+    std::string wrongKind =
+        ViewerChildren(PresetInfoViewer::kPackSelector) + Editor(PresetInfoViewer::kPackSelector, 156);
+    EXPECT_THAT(buildWithout(wrongKind), HasSubstr("Mandatory component Preset Pack Selector not found"));
+    mManager.SetPresetBrowserController(nullptr);
+    EXPECT_EQ(buildWithout(ViewerChildren()), "std: The preset Browser Controller hasn't been created yet");
+    mRoot->DeleteAllSmartChildren();
+}
+
+TEST_F(PresetInfoViewerWindowTest, TheLoadedPresetIsShownAndAReturnWritesTheTrimmedName)
+{
+    BuildWindow();
+    ParkPointer();
+    EXPECT_EQ(Text(Viewer().GetNameEditor()), "Flux's Pad");
+    EXPECT_EQ(Text(Viewer().GetSoundDesignerEditor()), "Me");
+    EXPECT_EQ(Viewer().GetTypeSelector()->GetEnteredText(), "Warm Pad") << "the subtype stands for its type";
+    EXPECT_EQ(Viewer().GetPackSelector()->GetEnteredText(), "My Bank");
+    EXPECT_THAT(Viewer().GetSummaryList()->GetNames(), ElementsAre("Dark", "Warm"));
+    EXPECT_THAT(Viewer().GetSetChoices("Styles")->GetChosenNames(), ElementsAre("Dark", "Warm"));
+    ASSERT_EQ(Viewer().GetInfo().mKeys.size(), 1u) << "the loaded preset's row is found";
+    EXPECT_TRUE(Viewer().IsEditable()) << "a user preset";
+    EXPECT_TRUE(Viewer().GetNameEditor()->isEnabled());
+    Snapshot("info_viewer_single.png");
+
+    // The modified mark and the blanks around the name are not part of it.
+    TypeAndReturn(*Viewer().GetNameEditor(), "  Night Flux *");
+    EXPECT_TRUE(boost::filesystem::exists(FileOf("My Bank", "Night Flux", false)));
+    EXPECT_FALSE(boost::filesystem::exists(FileOf("My Bank", "Flux's Pad", false)));
+    EXPECT_EQ(Stored("My Bank", "Night Flux", false).mName, "Night Flux");
+    EXPECT_EQ(Text(Viewer().GetNameEditor()), "Night Flux");
+    EXPECT_NO_THROW(RowOf("Night Flux")) << "the list shows the new name";
+}
+
+TEST_F(PresetInfoViewerWindowTest, ASaveKeepsTheCharacteristicsOfCategoriesNoListShows)
+{
+    BuildWindow();
+    // A category the viewer has no list for, linked to the preset beside its styles.
+    PresetBrowserModel& model = mController->GetModel();
+    const std::map<std::string, std::vector<std::string>> linked = {{"Moods", {"Calm"}},
+                                                                    {"Styles", {"Dark", "Warm"}}};
+    model.AddCharacteristics(linked);
+    CharacteristicKeys keys;
+    model.LoadCharacteristicKeys(keys);
+    ASSERT_EQ(Viewer().GetInfo().mKeys.size(), 1u);
+    model.LinkPresetToCharacteristics(linked, std::stoll(Viewer().GetInfo().mKeys.front()), keys);
+
+    TypeAndReturn(*Viewer().GetCommentsEditor(), "calm and dark");
+    const PresetInfoFields stored = Stored("My Bank", "Flux's Pad", false);
+    EXPECT_EQ(stored.mComment, "calm and dark");
+    EXPECT_THAT(stored.mCharacteristics.at("Moods"), ElementsAre("Calm"));
+    EXPECT_THAT(stored.mCharacteristics.at("Styles"), ::testing::UnorderedElementsAre("Dark", "Warm"));
+}
+
+TEST_F(PresetInfoViewerWindowTest, ARefusedSaveIsExplainedAndTheEditorsShowTheStoredInformation)
+{
+    BuildWindow();
+    ParkPointer();
+    TypeAndReturn(*Viewer().GetNameEditor(), "Ember Keys");
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetTitlePart()->GetText(), "Operation canceled");
+    EXPECT_THAT(Message().GetMessagePart()->GetText(), HasSubstr("existing preset"));
+    Snapshot("info_viewer_refused.png");
+    EXPECT_EQ(Text(Viewer().GetNameEditor()), "Flux's Pad");
+    EXPECT_TRUE(boost::filesystem::exists(FileOf("My Bank", "Flux's Pad", false))) << "nothing written";
+    EXPECT_EQ(Stored("My Bank", "Ember Keys", false).mSubtypeName, "Other")
+        << "the other preset is untouched";
+}
+
+TEST_F(PresetInfoViewerWindowTest, SeveralRowsShowWhatTheyShareAndAnEditReachesEachOfThem)
+{
+    BuildWindow();
+    ClickRow(RowOf("Ember Keys"));
+    ClickRow(RowOf("Flux's Pad"), true);
+    ParkPointer();
+    ASSERT_EQ(Rows().GetSelectedRows().size(), 2u);
+    Viewer().UpdateInfo();
+    const PresetInfoFields& info = Viewer().GetInfo();
+    EXPECT_EQ(info.mKeys.size(), 2u);
+    EXPECT_EQ(Text(Viewer().GetNameEditor()), "");
+    EXPECT_EQ(Viewer().GetNameEditor()->GetEmptyText(), "Multiple Selection (2)");
+    EXPECT_EQ(Viewer().GetCommentsEditor()->GetEmptyText(), "Multiple Selection");
+    EXPECT_EQ(Text(Viewer().GetSoundDesignerEditor()), "Me") << "a shared value shows";
+    EXPECT_EQ(Viewer().GetTypeSelector()->GetEnteredText(), "") << "their subtypes differ";
+    EXPECT_FALSE(Viewer().GetNameEditor()->isEnabled()) << "one name cannot be given to both";
+    EXPECT_THAT(Viewer().GetSummaryList()->GetNames(), ElementsAre("Dark", "Warm"));
+    Snapshot("info_viewer_several.png");
+
+    // A typed comment goes to both; the differing subtypes, left empty, stay their own.
+    TypeAndReturn(*Viewer().GetCommentsEditor(), "shared note");
+    const PresetInfoFields ember = Stored("My Bank", "Ember Keys", false);
+    const PresetInfoFields flux = Stored("My Bank", "Flux's Pad", false);
+    EXPECT_EQ(ember.mComment, "shared note");
+    EXPECT_EQ(flux.mComment, "shared note");
+    EXPECT_EQ(ember.mSubtypeName, "Other");
+    EXPECT_EQ(flux.mSubtypeName, "Warm Pad");
+    EXPECT_EQ(ember.mName, "Ember Keys");
+    EXPECT_TRUE(ember.mCharacteristics.empty()) << "no characteristic was ticked: none is spread";
+    EXPECT_THAT(flux.mCharacteristics.at("Styles"), ElementsAre("Dark", "Warm"));
+
+    // Only what is ticked or unticked changes: Warm off, then on, for both; Dark stays Flux's alone.
+    SimpleFilledComponent& styles = Find<SimpleFilledComponent>("Characteristics Set Styles");
+    ASSERT_EQ(styles.GetNames().at(1), "Warm");
+    Click(styles, styles.GetItemBounds(1).getCentre());
+    EXPECT_THAT(Stored("My Bank", "Flux's Pad", false).mCharacteristics.at("Styles"), ElementsAre("Dark"));
+    Click(styles, styles.GetItemBounds(1).getCentre());
+    ParkPointer();
+    EXPECT_THAT(Stored("My Bank", "Ember Keys", false).mCharacteristics.at("Styles"), ElementsAre("Warm"));
+    EXPECT_THAT(Stored("My Bank", "Flux's Pad", false).mCharacteristics.at("Styles"),
+                ::testing::UnorderedElementsAre("Dark", "Warm"));
+
+    // Delete asks with the count and the plural.
+    Viewer().AskToDelete();
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetMessagePart()->GetText(), "Are you sure you want to delete 2 presets?");
+    Click(*Message().GetButtonSlot(1).mButton);
+    EXPECT_FALSE(Message().isVisible());
+    EXPECT_TRUE(boost::filesystem::exists(FileOf("My Bank", "Ember Keys", false))) << "cancelled";
+}
+
+TEST_F(PresetInfoViewerWindowTest, AClickInASetListLinksOrUnlinksTheCharacteristic)
+{
+    BuildWindow();
+    SimpleFilledComponent& styles = Find<SimpleFilledComponent>("Characteristics Set Styles");
+    // The names presets use come first, then the rest of the category's.
+    ASSERT_GT(styles.GetNames().size(), 2u);
+    ASSERT_EQ(styles.GetNames()[1], "Warm");
+    Click(styles, styles.GetItemBounds(1).getCentre());
+    ParkPointer();
+    EXPECT_THAT(Viewer().GetSummaryList()->GetNames(), ElementsAre("Dark"));
+    EXPECT_THAT(Stored("My Bank", "Flux's Pad", false).mCharacteristics.at("Styles"), ElementsAre("Dark"));
+    Snapshot("info_viewer_unlinked.png");
+    Click(styles, styles.GetItemBounds(1).getCentre());
+    EXPECT_THAT(Stored("My Bank", "Flux's Pad", false).mCharacteristics.at("Styles"),
+                ElementsAre("Dark", "Warm"));
+}
+
+TEST_F(PresetInfoViewerWindowTest, AFactoryPresetIsReadOnlyAndMayNotBeDeletedOutsideSoundDesign)
+{
+    BuildWindow();
+    MakeCurrent("Amber Bass", true, "Voltage Garden");
+    int disabled = 0;
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(Viewer().GetSignal("DisableEdit", entry));
+    const boost::signals2::scoped_connection counting =
+        boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)->connect([&disabled] { ++disabled; });
+    Viewer().UpdateInfo();
+    EXPECT_FALSE(Viewer().IsEditable());
+    EXPECT_FALSE(Viewer().GetCommentsEditor()->isEnabled());
+    EXPECT_FALSE(Viewer().GetPackSelector()->isEnabled());
+    EXPECT_GE(disabled, 1);
+    Viewer().AskToDelete();
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetMessagePart()->GetText(), "You are not allowed to delete the selected presets");
+    Message().Hide();
+
+    // One user preset: the question has no plural.
+    MakeCurrent("Ember Keys", false, "My Bank");
+    Viewer().UpdateInfo();
+    EXPECT_TRUE(Viewer().IsEditable());
+    Viewer().AskToDelete();
+    EXPECT_EQ(Message().GetMessagePart()->GetText(), "Are you sure you want to delete 1 preset?");
+}
+
+TEST_F(PresetInfoViewerWindowTest, ANameKeepsToItsInstrumentsLengthAndTakesTheMarkAfterAPartChange)
+{
+    BuildWindow();
+    const struct
+    {
+        std::int32_t mInstrument;
+        bool mPartChanged;
+        std::size_t mLimit;
+        std::string mMarkedName;
+    } cases[] = {
+        {kProductInstrumentId, false, 32, "ab"},
+        {66, false, 13, "ab"},
+        // The name shown after a part change carries the modified mark.
+        {66, true, 14, "ab*"},
+        {kProductInstrumentId, true, 33, "ab*"},
+    };
+    TextBox& name = *Viewer().GetNameEditor();
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(std::to_string(each.mInstrument) + (each.mPartChanged ? " after a part change" : ""));
+        mManager.GetCurrentPreset().mId.mInstrumentId = each.mInstrument;
+        if (each.mPartChanged)
+            Viewer().PartPresetChanged(mManager.GetCurrentPreset().mId, 0, -1);
+        else
+            Viewer().SetEditable(true);
+        name.GetEditor().setText("");
+        name.GetEditor().insertTextAtCaret(juce::String(std::string(40, 'x')));
+        EXPECT_EQ(Text(&name).size(), each.mLimit);
+        name.GetEditor().setText("");
+        name.GetEditor().insertTextAtCaret("ab*");
+        EXPECT_EQ(Text(&name), each.mMarkedName);
+    }
+}
+
+TEST_F(PresetInfoViewerWindowTest, TheSaveActionWritesTheEditsBeforeItSignals)
+{
+    BuildWindow();
+    int saves = 0;
+    DeclarativeUI::SignalSlotEntry signal;
+    ASSERT_TRUE(Viewer().GetSignal("Save", signal));
+    const boost::signals2::scoped_connection counting =
+        boost::any_cast<boost::signals2::signal<void()>*>(signal.mValue)->connect([&saves] { ++saves; });
+    DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(Viewer().GetSlot("SavePreset", slot));
+    const auto save = boost::any_cast<std::function<void(int)>>(slot.mValue);
+    Viewer().GetCommentsEditor()->GetEditor().setText("saved by the action", true);
+    save(0);
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(Stored("My Bank", "Flux's Pad", false).mComment, "");
+    save(1);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(Stored("My Bank", "Flux's Pad", false).mComment, "saved by the action");
+}
+
+TEST_F(PresetInfoViewerWindowTest, InSoundDesignModeAFactoryPresetOpensToEditsAndShortcuts)
+{
+    BuildWindow();
+    MakeCurrent("Amber Bass", true, "Voltage Garden");
+    Viewer().UpdateInfo();
+    const juce::KeyPress q('q', 0, 'q');
+    EXPECT_FALSE(Viewer().keyPressed(q)) << "no shortcut outside sound-design mode";
+    EXPECT_FALSE(Viewer().IsEditable());
+
+    mManager.SetSoundDesignMode(true);
+    EXPECT_TRUE(Viewer().keyPressed(q));
+    EXPECT_TRUE(Viewer().IsEditable());
+    EXPECT_TRUE(Viewer().GetCommentsEditor()->isEnabled());
+    EXPECT_FALSE(Viewer().GetPackSelector()->GetTextBox()->IsEditable()) << "q leaves the bank's text alone";
+    EXPECT_FALSE(Viewer().keyPressed(juce::KeyPress('x', 0, 'x')));
+    // "z" saves and closes the edit; "d" steps on to the next preset.
+    Viewer().GetCommentsEditor()->GetEditor().setText("designer note", true);
+    EXPECT_TRUE(Viewer().keyPressed(juce::KeyPress('z', 0, 'z')));
+    EXPECT_EQ(Stored("Voltage Garden", "Amber Bass", true).mComment, "designer note");
+    mRequests.clear();
+    EXPECT_TRUE(Viewer().keyPressed(juce::KeyPress('d', 0, 'd')));
+    EXPECT_EQ(mRequests.size(), 1u);
+    mManager.SetSoundDesignMode(false);
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing
