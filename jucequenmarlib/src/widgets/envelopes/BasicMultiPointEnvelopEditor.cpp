@@ -72,7 +72,7 @@ BasicMultiPointEnvelopEditor::BindingNames(const DeclarativeUI::IViewControlled&
 BasicMultiPointEnvelopEditor::BasicMultiPointEnvelopEditor(
     const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
     const std::vector<int>& ids)
-    : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
+    : IMultiPointEnvelopeEditor(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
       IViewControlled(generator, ids, this), mIds(ids)
 {
     setMouseCursor(juce::MouseCursor::CrosshairCursor);
@@ -419,6 +419,26 @@ float BasicMultiPointEnvelopEditor::GetDefaultX(int index) const
 juce::Point<float> BasicMultiPointEnvelopEditor::CentreOf(int index) const
 {
     return {static_cast<float>(mModel.CentreX(index)), static_cast<float>(mModel.CentreY(index))};
+}
+
+float BasicMultiPointEnvelopEditor::PixelToX(int pixel) const
+{
+    return mModel.PixelToNormX(pixel, mModel.FindSegmentAt(pixel));
+}
+
+float BasicMultiPointEnvelopEditor::PixelToY(int pixel) const
+{
+    return mModel.PixelToNormY(pixel);
+}
+
+int BasicMultiPointEnvelopEditor::XToPixel(int index) const
+{
+    return mModel.CentreX(index);
+}
+
+int BasicMultiPointEnvelopEditor::YToPixel(int index) const
+{
+    return mModel.CentreY(index);
 }
 
 // ---- Points and parameters -----------------------------------------------------------------------

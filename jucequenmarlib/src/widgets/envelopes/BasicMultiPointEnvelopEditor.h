@@ -14,6 +14,7 @@
 #include "widgets/editors/BendableSegment.h"
 #include "widgets/editors/DraggablePoint.h"
 #include "widgets/editors/IMouseBoundsScrollComp.h"
+#include "widgets/editors/IMultiPointEnvelopeEditor.h"
 #include "widgets/editors/RandomnessMarker.h"
 #include "widgets/envelopes/MultiPointEnvelopeModel.h"
 
@@ -44,14 +45,17 @@ class SShared;
 /// live in a MultiPointEnvelopeModel.
 /// This is the part of the multipoint editor the looping editor stands on.
 /// Message thread only.
-class BasicMultiPointEnvelopEditor : public DeclarativeUI::SmartComponent,
+class BasicMultiPointEnvelopEditor : public IMultiPointEnvelopeEditor,
                                      public DeclarativeUI::SmartViewOwner,
                                      public DeclarativeUI::IViewControlled,
-                                     public DraggablePoint::Owner,
-                                     public BendableSegment::Owner,
+                                     public ::Quenmar::JuceQuenmarLib::BendableSegment::Owner,
                                      public IMouseBoundsScrollComp
 {
 public:
+    /// The handles of this editor report their bends to it as their owner
+    /// (the inherited handle type writes straight to the editor's cache).
+    using BendableSegment = ::Quenmar::JuceQuenmarLib::BendableSegment;
+
     static constexpr const char* kPointCountRole = "EnvelopLastActivePointIndex";
     static constexpr const char* kPointMovedSignal = "PointMoved";
     static constexpr int kEditableMode = 3;
@@ -151,6 +155,18 @@ public:
     virtual void SetDisplayMode(int mode);
     /// True for a parameter name that plays a role (and so is no segment curve).
     virtual bool IsRoleName(const std::string& name) const;
+
+    // ---- The model the base reads: the parameters' values, through the point model -----------------
+    int GetModelPointCount() const override { return GetPointCount(); }
+    float GetModelPointX(int index) const override { return GetPointX(index); }
+    float GetModelPointY(int index) const override { return GetPointY(index); }
+    float GetModelTension(int index) const override { return GetSegmentCurve(index); }
+    float PixelToX(int pixel) const override;
+    float PixelToY(int pixel) const override;
+    int XToPixel(int index) const override;
+    int YToPixel(int index) const override;
+    /// Every point, curve and the count written to the parameters.
+    void WriteModel() override { SendPointsFrom(0); }
 
     // ---- DraggablePoint::Owner ---------------------------------------------------------------------
     void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
