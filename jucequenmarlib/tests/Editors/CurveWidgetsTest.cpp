@@ -446,6 +446,36 @@ TEST_F(CurveWidgetsTest, NoteCurveSegmentHandlesBendTheirSegment)
     EXPECT_EQ(editor.GetTension(2), IMultiPointEnvelopeEditor::kStraight);
 }
 
+TEST_F(CurveWidgetsTest, NoteCurvePointAddedOnABentSegmentKeepsTheBendOnItsLeft)
+{
+    // Curvature -2 of the fixture's maximum 4: curve 0.25.
+    NoteCurveRecord bent;
+    bent.count = 2;
+    bent.x = {0.0f, 1.0f};
+    bent.y = {1.0f, 0.0f};
+    bent.tension = {-2.0f};
+    mModel.mParams[kCurve].data = Bytes(bent);
+    NoteCurveEditor& editor = Notes();
+    ASSERT_FLOAT_EQ(editor.GetTension(0), 0.25f);
+    editor.mouseDown(At(editor, 127, 60));
+    ASSERT_EQ(editor.GetPointCount(), 3);
+    EXPECT_FLOAT_EQ(editor.GetTension(0), 0.25f) << "the split segment keeps its own curve";
+    EXPECT_FLOAT_EQ(editor.GetTension(1), IMultiPointEnvelopeEditor::kStraight) << "the new one is straight";
+    NoteCurveRecord written;
+    ASSERT_EQ(NoteCurveRecord::Parse(mModel.mParams[kCurve].data.data(), mModel.mParams[kCurve].data.size(),
+                                     written),
+              NoteCurveRecord::Status::Valid);
+    EXPECT_EQ(written.count, 3);
+    EXPECT_NEAR(written.tension[0], -2.0f, 1e-5f);
+    EXPECT_NEAR(written.tension[1], 0.0f, 1e-5f);
+    // The curves passed to an addition are the ones the two segments take.
+    IMultiPointEnvelopeEditor& shared = editor;
+    const int added = shared.AddPoint(200, 60, 0.9f, 0.1f, false);
+    ASSERT_EQ(added, 2);
+    EXPECT_FLOAT_EQ(editor.GetTension(1), 0.9f);
+    EXPECT_FLOAT_EQ(editor.GetTension(2), 0.1f);
+}
+
 TEST_F(CurveWidgetsTest, NoteCurveBindingNeedsItsParameters)
 {
     EXPECT_THAT(ErrorOf([&] { Notes({}, false); }),

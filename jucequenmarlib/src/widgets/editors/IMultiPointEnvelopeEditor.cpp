@@ -223,7 +223,18 @@ void IMultiPointEnvelopeEditor::UpdateCurvePath()
 
 void IMultiPointEnvelopeEditor::RebuildFromModel()
 {
-    const int count = std::clamp(GetModelPointCount(), kMinPoints, kMaxPoints);
+    ReadModel(GetModelPointCount());
+}
+
+void IMultiPointEnvelopeEditor::SetNumPoints(int count)
+{
+    if (std::clamp(count, kMinPoints, kMaxPoints) != GetPointCount())
+        ReadModel(count);
+}
+
+void IMultiPointEnvelopeEditor::ReadModel(int count)
+{
+    count = std::clamp(count, kMinPoints, kMaxPoints);
     mX.assign(static_cast<std::size_t>(count), 0.0f);
     mY.assign(static_cast<std::size_t>(count), 0.0f);
     mTension.assign(static_cast<std::size_t>(count - 1), kStraight);
@@ -297,21 +308,32 @@ void IMultiPointEnvelopeEditor::MovePointTo(int index, float x, float y)
     repaint();
 }
 
-int IMultiPointEnvelopeEditor::InsertPoint(float x, float y)
+int IMultiPointEnvelopeEditor::FindSegmentAt(int x) const
+{
+    const int count = GetPointCount();
+    for (int i = 0; i < count; ++i)
+        if (PointCentre(i).x > static_cast<float>(x))
+            return i - 1;
+    return count - 1;
+}
+
+int IMultiPointEnvelopeEditor::AddPoint(int x, int y, float leftCurve, float rightCurve, bool notify)
 {
     if (GetPointCount() >= kMaxPoints)
         return -1;
-    int index = 0;
-    while (index < GetPointCount() && mX[static_cast<std::size_t>(index)] <= x)
-        ++index;
     // Never before the first point nor after the last: those keep the ends.
-    index = std::clamp(index, 1, GetPointCount() - 1);
-    mX.insert(mX.begin() + index, std::clamp(x, 0.0f, 1.0f));
-    mY.insert(mY.begin() + index, std::clamp(y, 0.0f, 1.0f));
-    // The segment it splits keeps its bend on both halves.
-    mTension.insert(mTension.begin() + index, mTension[static_cast<std::size_t>(index - 1)]);
+    const int index = std::clamp(FindSegmentAt(x) + 1, 1, GetPointCount() - 1);
+    mX.insert(mX.begin() + index, std::clamp(PixelToX(x), 0.0f, 1.0f));
+    mY.insert(mY.begin() + index, std::clamp(PixelToY(y), 0.0f, 1.0f));
+    mTension[static_cast<std::size_t>(index - 1)] = std::clamp(leftCurve, 0.0f, 1.0f);
+    mTension.insert(mTension.begin() + index, std::clamp(rightCurve, 0.0f, 1.0f));
     MakePointComponents();
     repaint();
+    if (notify)
+    {
+        PointMoved(index);
+        WriteModel();
+    }
     return index;
 }
 
@@ -343,11 +365,10 @@ void IMultiPointEnvelopeEditor::mouseDown(const juce::MouseEvent& event)
     SmartComponent::mouseDown(event);
     if (!event.mods.isLeftButtonDown())
         return;
-    const int index = InsertPoint(PixelToX(event.getPosition().x), PixelToY(event.getPosition().y));
-    if (index < 0)
-        return;
-    PointMoved(index);
-    WriteModel();
+    // The split segment keeps its own curve on the left; a straight one follows the new point.
+    const juce::Point<int> at = event.getPosition();
+    const int split = std::clamp(FindSegmentAt(at.x), 0, GetSegmentCount() - 1);
+    AddPoint(at.x, at.y, GetTension(split), kStraight, true);
 }
 
 void IMultiPointEnvelopeEditor::PointDragged(int index, juce::Point<int> centre,

@@ -84,6 +84,8 @@ public:
     void ReadEnvelopeAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
     /// Builds the points from the model.
     void RebuildFromModel();
+    /// Uses `count` points (within the limits), every value read from the model again.
+    virtual void SetNumPoints(int count);
 
     int GetPointCount() const { return static_cast<int>(mX.size()); }
     /// A point's normalized x and level; 0 outside the points.
@@ -112,8 +114,14 @@ public:
 
     /// Moves a point to a normalized position within its neighbours.
     void MovePointTo(int index, float x, float y);
-    /// Inserts a point in x order; its index, or -1 when full.
-    int InsertPoint(float x, float y);
+    /// Inserts a point at pixel (x, y) in x order, never before the first point nor
+    /// after the last: the segment it splits takes leftCurve, the new segment after
+    /// it rightCurve (both normalized). Its index, or -1 when full; with notify the
+    /// point's signal and the model write follow.
+    virtual int AddPoint(int x, int y, float leftCurve, float rightCurve, bool notify);
+    /// The index of the first point whose centre is right of pixel x, minus one
+    /// (-1 left of the first point, the last index when none is).
+    int FindSegmentAt(int x) const;
     void DeletePoint(int index);
 
     void UpdateAfterChildrenLoading() override;
@@ -132,6 +140,8 @@ protected:
 
 private:
     void MakePointComponents();
+    /// Takes `count` points' values and curves from the model.
+    void ReadModel(int count);
     void UpdateCurvePath();
     juce::Point<float> PointCentre(int index) const;
     int HandleWidth() const;

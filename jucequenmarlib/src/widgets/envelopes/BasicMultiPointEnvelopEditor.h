@@ -138,8 +138,11 @@ public:
     // ---- The operations derived editors extend -----------------------------------------------------
     /// The x (normalised) a point index takes by default: spread evenly.
     virtual float GetDefaultX(int index) const;
-    /// Inserts a point at (x, y) pixels in x order; the new index, -1 when full.
-    virtual int AddPoint(float x, float y, bool notify);
+    /// Inserts a point at pixel (x, y) in x order: the segment it splits takes
+    /// leftCurve, the new segment after it rightCurve. The new index, -1 when full.
+    int AddPoint(int x, int y, float leftCurve, float rightCurve, bool notify) override;
+    /// The index of the first point whose centre is right of pixel x, minus one.
+    int FindSegmentAt(int x) const { return mModel.FindSegmentAt(x); }
     /// Removes a point other than the first; the last only while CanRemoveLastPoint().
     virtual void RemovePoint(int index, bool notify);
     /// The last point may go only while it is free and neither linked nor pinned to zero.
@@ -147,7 +150,9 @@ public:
     /// Reads the roles from the parameter names and the editor's attributes.
     virtual void BindParameters(const rapidxml::xml_node<>& node, const std::vector<std::string>& names,
                                 const DeclarativeUI::SShared& shared);
-    virtual void SetPointCount(int count);
+    /// Uses `count` points: new ones after the last, removals before it; every
+    /// value is read from the parameters again.
+    void SetNumPoints(int count) override;
     /// Centres the point on its values.
     void RepositionPoint(int index);
     /// A point moved: its signal.
