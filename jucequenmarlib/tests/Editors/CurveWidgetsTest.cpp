@@ -316,6 +316,12 @@ TEST_F(CurveWidgetsTest, NoteCurveWritesItsRecordAndTableAfterEdits)
     editor.PointDragged(2, {100, margin / 2}, At(editor, 0, 0));
     EXPECT_FLOAT_EQ(editor.GetPointX(2), 1.0f);
     EXPECT_FLOAT_EQ(editor.GetPointY(2), 0.0f);
+    // The drag is kept for a zoomable view's auto-scroll, which never moves the first point.
+    EXPECT_EQ(editor.GetDragAutoScrollInfo().index, 2);
+    EXPECT_EQ(editor.GetDragAutoScrollInfo().x, editor.GetPointComponent(2)->GetCentre().x);
+    EXPECT_EQ(editor.GetDraggablePoint(0), nullptr);
+    EXPECT_EQ(editor.GetDraggablePoint(2), editor.GetPointComponent(2));
+    EXPECT_EQ(editor.GetDraggablePoint(3), nullptr);
     // A right press removes an inner point and writes the record.
     editor.PointPressed(1, {}, At(editor, 0, 0, true));
     ASSERT_EQ(NoteCurveRecord::Parse(mModel.mParams[kCurve].data.data(), mModel.mParams[kCurve].data.size(),
@@ -465,7 +471,7 @@ TEST_F(CurveWidgetsTest, NoteCurvePointAddedOnABentSegmentKeepsTheBendOnItsLeft)
     ASSERT_EQ(NoteCurveRecord::Parse(mModel.mParams[kCurve].data.data(), mModel.mParams[kCurve].data.size(),
                                      written),
               NoteCurveRecord::Status::Valid);
-    EXPECT_EQ(written.count, 3);
+    EXPECT_EQ(written.count, 3u);
     EXPECT_NEAR(written.tension[0], -2.0f, 1e-5f);
     EXPECT_NEAR(written.tension[1], 0.0f, 1e-5f);
     // The curves passed to an addition are the ones the two segments take.

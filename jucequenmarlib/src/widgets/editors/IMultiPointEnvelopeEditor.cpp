@@ -376,7 +376,14 @@ void IMultiPointEnvelopeEditor::PointDragged(int index, juce::Point<int> centre,
 {
     MovePointTo(index, PixelToX(centre.x), PixelToY(centre.y));
     PointMoved(index);
-    juce::ignoreUnused(event);
+    if (const DraggablePoint* point = GetPointComponent(index))
+        GetDragAutoScrollInfo().Store(point->GetCentre().x, index, event);
+}
+
+DraggablePoint* IMultiPointEnvelopeEditor::GetDraggablePoint(int index)
+{
+    // The first point never scrolls the view: it stays on the left edge.
+    return index == 0 ? nullptr : GetPointComponent(index);
 }
 
 void IMultiPointEnvelopeEditor::PointPressed(int index, juce::Point<int> /*position*/,

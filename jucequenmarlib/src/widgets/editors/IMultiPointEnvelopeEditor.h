@@ -9,6 +9,7 @@
 
 #include "DeclarativeUI/SmartComponent.h"
 #include "widgets/editors/DraggablePoint.h"
+#include "widgets/editors/IMouseBoundsScrollComp.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -24,9 +25,11 @@ class SShared;
 /// and asks for it to be written after every edit. A left press on the
 /// background adds a point, a drag moves one within its neighbours, a right
 /// press removes one (never the first or the last). Each segment has a
-/// handle on its middle that bends it when dragged vertically. Message
-/// thread only.
-class IMultiPointEnvelopeEditor : public DeclarativeUI::SmartComponent, public DraggablePoint::Owner
+/// handle on its middle that bends it when dragged vertically. A point drag
+/// is kept for the drag auto-scroll of a zoomable view. Message thread only.
+class IMultiPointEnvelopeEditor : public DeclarativeUI::SmartComponent,
+                                  public DraggablePoint::Owner,
+                                  public IMouseBoundsScrollComp
 {
 public:
     /// The bend handle of segment index (point index to index + 1).
@@ -131,6 +134,8 @@ public:
     void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
     void PointPressed(int index, juce::Point<int> position, const juce::MouseEvent& event) override;
     bool CreateSignal(const std::string& name) override;
+    /// Every point but the first (0 < index < count); null otherwise.
+    DraggablePoint* GetDraggablePoint(int index) override;
 
 protected:
     /// Places the point components at their pixels.

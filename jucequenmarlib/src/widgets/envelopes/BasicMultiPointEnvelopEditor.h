@@ -13,7 +13,6 @@
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "widgets/editors/BendableSegment.h"
 #include "widgets/editors/DraggablePoint.h"
-#include "widgets/editors/IMouseBoundsScrollComp.h"
 #include "widgets/editors/IMultiPointEnvelopeEditor.h"
 #include "widgets/editors/RandomnessMarker.h"
 #include "widgets/envelopes/MultiPointEnvelopeModel.h"
@@ -48,8 +47,7 @@ class SShared;
 class BasicMultiPointEnvelopEditor : public IMultiPointEnvelopeEditor,
                                      public DeclarativeUI::SmartViewOwner,
                                      public DeclarativeUI::IViewControlled,
-                                     public ::Quenmar::JuceQuenmarLib::BendableSegment::Owner,
-                                     public IMouseBoundsScrollComp
+                                     public ::Quenmar::JuceQuenmarLib::BendableSegment::Owner
 {
 public:
     /// The handles of this editor report their bends to it as their owner
