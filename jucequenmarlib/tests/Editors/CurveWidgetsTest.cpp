@@ -312,8 +312,16 @@ TEST_F(CurveWidgetsTest, NoteCurveWritesItsRecordAndTableAfterEdits)
     EXPECT_NEAR(table[127], 1.0f, 1e-6f);
     EXPECT_NEAR(table[32], 0.75f * 32.0f / 63.5f, 1e-3f);
 
-    // Dragged: the last point keeps x 1 (constrained by default), y follows.
+    // Dragged: the last point keeps x 1 (constrained by default), y follows,
+    // and "PointMoved" tells which point moved.
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(editor.GetSignal(IMultiPointEnvelopeEditor::kPointMovedSignal, entry));
+    std::vector<int> moved;
+    const boost::signals2::scoped_connection connection =
+        boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)
+            ->connect([&](int i) { moved.push_back(i); });
     editor.PointDragged(2, {100, margin / 2}, At(editor, 0, 0));
+    EXPECT_EQ(moved, std::vector<int>{2});
     EXPECT_FLOAT_EQ(editor.GetPointX(2), 1.0f);
     EXPECT_FLOAT_EQ(editor.GetPointY(2), 0.0f);
     // The drag is kept for a zoomable view's auto-scroll, which never moves the first point.

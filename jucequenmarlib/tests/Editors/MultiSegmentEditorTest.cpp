@@ -401,6 +401,15 @@ TEST_F(MultiSegmentRolesTest, TheSharedEditorOperationsWorkOnTheParameters)
             << "point " << k;
     }
     EXPECT_FLOAT_EQ(shared.GetModelTension(1), 0.9f);
+    // The editor has one "PointMoved" signal, the shared editor's: a drag reaches it.
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(editor.GetSignal(IMultiPointEnvelopeEditor::kPointMovedSignal, entry));
+    std::vector<int> moved;
+    const boost::signals2::scoped_connection connection =
+        boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)
+            ->connect([&](int i) { moved.push_back(i); });
+    editor.PointDragged(1, editor.GetPoint(1)->GetCentre(), At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_NE(std::find(moved.begin(), moved.end(), 1), moved.end()) << "the dragged point";
     // An addition between points 2 (x 160) and 3 (x 240): the split segment
     // takes the left curve, the new one the right curve, all written.
     ASSERT_EQ(shared.AddPoint(200, 50, 0.8f, 0.1f, true), 3);

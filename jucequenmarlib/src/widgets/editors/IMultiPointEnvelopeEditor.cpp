@@ -16,7 +16,6 @@ namespace
 {
 constexpr float kSegmentThickness = 2.0f;
 constexpr std::uint8_t kFillAlpha = 40;
-constexpr const char* kPointSignal = "PointChanged";
 /// The outline runs this far past both sides so that the stroke's ends fall outside.
 constexpr float kPathOverhang = 5.0f;
 constexpr std::uint8_t kIdleHandleAlpha = 128;
@@ -86,12 +85,14 @@ void IMultiPointEnvelopeEditor::BendableSegment::mouseDoubleClick(const juce::Mo
 
 // ---- The editor --------------------------------------------------------------------------------
 
-IMultiPointEnvelopeEditor::IMultiPointEnvelopeEditor(const std::string& name) : SmartComponent(name) {}
+IMultiPointEnvelopeEditor::IMultiPointEnvelopeEditor(const std::string& name) : SmartComponent(name)
+{
+    RegisterSignal<int>(kPointMovedSignal, &mPointMovedSignal);
+}
 
 IMultiPointEnvelopeEditor::~IMultiPointEnvelopeEditor()
 {
-    if (mPointChanged)
-        UnregisterSignal<int>(kPointSignal, mPointChanged.get());
+    UnregisterSignal<int>(kPointMovedSignal, &mPointMovedSignal);
 }
 
 void IMultiPointEnvelopeEditor::ReadEnvelopeAttributes(const rapidxml::xml_node<>& node,
@@ -287,8 +288,7 @@ void IMultiPointEnvelopeEditor::LayoutPoints()
 
 void IMultiPointEnvelopeEditor::PointMoved(int index)
 {
-    if (mPointChanged)
-        (*mPointChanged)(index);
+    mPointMovedSignal(index);
 }
 
 void IMultiPointEnvelopeEditor::MovePointTo(int index, float x, float y)
@@ -417,18 +417,6 @@ void IMultiPointEnvelopeEditor::PaintBackground(juce::Graphics& g)
 {
     SmartComponent::PaintBackground(g);
     PaintSegments(g);
-}
-
-bool IMultiPointEnvelopeEditor::CreateSignal(const std::string& name)
-{
-    if (name != kPointSignal)
-        return SmartComponent::CreateSignal(name);
-    if (!mPointChanged)
-    {
-        mPointChanged = std::make_unique<IntSignal>();
-        RegisterSignal<int>(name, mPointChanged.get());
-    }
-    return true;
 }
 
 } // namespace Quenmar::JuceQuenmarLib

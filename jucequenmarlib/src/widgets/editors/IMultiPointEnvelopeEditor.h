@@ -64,6 +64,8 @@ public:
     /// The points' size; their centre is their top-left corner plus half of it.
     static constexpr int kPointSize = 32;
     static constexpr float kStraight = 0.5f;
+    /// Emitted with a point's index whenever it moves.
+    static constexpr const char* kPointMovedSignal = "PointMoved";
 
     explicit IMultiPointEnvelopeEditor(const std::string& name);
     ~IMultiPointEnvelopeEditor() override;
@@ -79,7 +81,7 @@ public:
     virtual int XToPixel(int index) const = 0;
     virtual int YToPixel(int index) const = 0;
     virtual void WriteModel() = 0;
-    /// Emits the point signal (derived editors re-lay out first).
+    /// Emits "PointMoved" (derived editors re-lay out first).
     virtual void PointMoved(int index);
 
     /// Reads the common attributes: "segment-color" (required), "bipolar-line-color",
@@ -133,7 +135,6 @@ public:
     void mouseDown(const juce::MouseEvent& event) override;
     void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
     void PointPressed(int index, juce::Point<int> position, const juce::MouseEvent& event) override;
-    bool CreateSignal(const std::string& name) override;
     /// Every point but the first (0 < index < count); null otherwise.
     DraggablePoint* GetDraggablePoint(int index) override;
 
@@ -166,7 +167,7 @@ private:
     bool mFillBottom = false;
     float mWidgetsScale = 1.0f;
     int mReferenceHeight = 1;
-    std::unique_ptr<IntSignal> mPointChanged;
+    IntSignal mPointMovedSignal;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -76,7 +76,6 @@ BasicMultiPointEnvelopEditor::BasicMultiPointEnvelopEditor(
       IViewControlled(generator, ids, this), mIds(ids)
 {
     setMouseCursor(juce::MouseCursor::CrosshairCursor);
-    RegisterSignal<int>(kPointMovedSignal, &mPointMoved);
     RegisterSignal<int>(kIsFirstPointSelectedSignal, &mIsFirstPointSelected);
     RegisterSignal<int>(kIsLastPointSelectedSignal, &mIsLastPointSelected);
     RegisterSignal<double>(kSendLastPtPositionSignal, &mSendLastPtPosition);
@@ -858,11 +857,6 @@ void BasicMultiPointEnvelopEditor::SetNumPoints(int count)
             break;
     }
     ReadPointsFromParameters();
-}
-
-void BasicMultiPointEnvelopEditor::PointMoved(int index)
-{
-    mPointMoved(index);
 }
 
 void BasicMultiPointEnvelopEditor::SetEditable(bool editable)

@@ -55,7 +55,6 @@ public:
     using BendableSegment = ::Quenmar::JuceQuenmarLib::BendableSegment;
 
     static constexpr const char* kPointCountRole = "EnvelopLastActivePointIndex";
-    static constexpr const char* kPointMovedSignal = "PointMoved";
     static constexpr int kEditableMode = 3;
     /// Design sizes of the points and the bend handles, before the GUI scale and "widgets-scale".
     static constexpr int kPointDesignSize = 64;
@@ -153,8 +152,6 @@ public:
     void SetNumPoints(int count) override;
     /// Centres the point on its values.
     void RepositionPoint(int index);
-    /// A point moved: its signal.
-    virtual void PointMoved(int index);
     virtual void SetDisplayMode(int mode);
     /// True for a parameter name that plays a role (and so is no segment curve).
     virtual bool IsRoleName(const std::string& name) const;
@@ -380,7 +377,6 @@ private:
     float mGridColourAlpha = kDefaultGridAlpha;
     float mGridSnapFactor = kDefaultGridSnapFactor;
     float mGridQuarterLineFactor = kDefaultGridQuarterLineFactor;
-    boost::signals2::signal<void(int)> mPointMoved;
     boost::signals2::signal<void(int)> mIsFirstPointSelected;
     boost::signals2::signal<void(int)> mIsLastPointSelected;
     boost::signals2::signal<void(double)> mSendLastPtPosition;
