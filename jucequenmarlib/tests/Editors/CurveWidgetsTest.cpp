@@ -330,8 +330,14 @@ TEST_F(CurveWidgetsTest, NoteCurveWritesItsRecordAndTableAfterEdits)
     EXPECT_EQ(editor.GetDraggablePoint(0), nullptr);
     EXPECT_EQ(editor.GetDraggablePoint(2), editor.GetPointComponent(2));
     EXPECT_EQ(editor.GetDraggablePoint(3), nullptr);
-    // A right press removes an inner point and writes the record.
+    // The ends stay on a right press; an inner point goes, and the record is written.
+    for (const int end : {0, 2})
+    {
+        editor.PointPressed(end, {}, At(editor, 0, 0, true));
+        EXPECT_EQ(editor.GetPointCount(), 3) << "end " << end;
+    }
     editor.PointPressed(1, {}, At(editor, 0, 0, true));
+    EXPECT_EQ(editor.GetPointCount(), 2);
     ASSERT_EQ(NoteCurveRecord::Parse(mModel.mParams[kCurve].data.data(), mModel.mParams[kCurve].data.size(),
                                      written),
               NoteCurveRecord::Status::Valid);

@@ -429,6 +429,11 @@ TEST_F(MultiSegmentRolesTest, TheSharedEditorOperationsWorkOnTheParameters)
     EXPECT_EQ(editor.GetSegmentHandle(2), nullptr);
     for (int k = 0; k < 3; ++k)
         EXPECT_FLOAT_EQ(editor.GetPointX(k), X(k)) << "point " << k;
+    // The removal rules are the parameter-bound editor's: its free last point may go.
+    EXPECT_TRUE(shared.CanRemoveLastPoint());
+    shared.RemovePoint(1, true);
+    EXPECT_EQ(editor.GetPointCount(), 2);
+    EXPECT_FLOAT_EQ(Value(kCount), 0.25f) << "two points of five, written";
 }
 
 TEST_F(MultiSegmentRolesTest, DraggingASegmentsHandleBendsItAndADoubleClickStraightensIt)

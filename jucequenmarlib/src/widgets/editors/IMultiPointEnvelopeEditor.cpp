@@ -337,15 +337,21 @@ int IMultiPointEnvelopeEditor::AddPoint(int x, int y, float leftCurve, float rig
     return index;
 }
 
-void IMultiPointEnvelopeEditor::DeletePoint(int index)
+void IMultiPointEnvelopeEditor::RemovePoint(int index, bool notify)
 {
-    if (index <= 0 || index >= GetPointCount() - 1)
+    const int last = GetPointCount() - 1;
+    if (index <= 0 || index > last || GetPointCount() <= kMinPoints)
+        return;
+    if (index == last && (mConstrainedLastPoint || !CanRemoveLastPoint()))
         return;
     mX.erase(mX.begin() + index);
     mY.erase(mY.begin() + index);
-    mTension.erase(mTension.begin() + index);
+    // The segment before the point takes over the merged span (the last point takes its own).
+    mTension.erase(mTension.begin() + std::min(index, last - 1));
     MakePointComponents();
     repaint();
+    if (notify)
+        WriteModel();
 }
 
 void IMultiPointEnvelopeEditor::UpdateAfterChildrenLoading()
@@ -391,8 +397,7 @@ void IMultiPointEnvelopeEditor::PointPressed(int index, juce::Point<int> /*posit
 {
     if (!event.mods.isRightButtonDown())
         return;
-    DeletePoint(index);
-    WriteModel();
+    RemovePoint(index, true);
 }
 
 void IMultiPointEnvelopeEditor::PaintSegments(juce::Graphics& g)

@@ -127,7 +127,12 @@ public:
     /// The index of the first point whose centre is right of pixel x, minus one
     /// (-1 left of the first point, the last index when none is).
     int FindSegmentAt(int x) const;
-    void DeletePoint(int index);
+    /// Removes a point other than the first, never going below the fewest points;
+    /// the last only when it is free and CanRemoveLastPoint(). With notify the
+    /// model is written.
+    virtual void RemovePoint(int index, bool notify);
+    /// Whether the last point may be removed: never here.
+    virtual bool CanRemoveLastPoint() const { return false; }
 
     void UpdateAfterChildrenLoading() override;
     void resized() override;

@@ -141,9 +141,9 @@ public:
     /// The index of the first point whose centre is right of pixel x, minus one.
     int FindSegmentAt(int x) const { return mModel.FindSegmentAt(x); }
     /// Removes a point other than the first; the last only while CanRemoveLastPoint().
-    virtual void RemovePoint(int index, bool notify);
+    void RemovePoint(int index, bool notify) override;
     /// The last point may go only while it is free and neither linked nor pinned to zero.
-    virtual bool CanRemoveLastPoint() const;
+    bool CanRemoveLastPoint() const override;
     /// Reads the roles from the parameter names and the editor's attributes.
     virtual void BindParameters(const rapidxml::xml_node<>& node, const std::vector<std::string>& names,
                                 const DeclarativeUI::SShared& shared);
