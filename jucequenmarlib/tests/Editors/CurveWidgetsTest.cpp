@@ -312,12 +312,32 @@ TEST_F(CurveWidgetsTest, NoteCurveWritesItsRecordAndTableAfterEdits)
     EXPECT_NEAR(table[127], 1.0f, 1e-6f);
     EXPECT_NEAR(table[32], 0.75f * 32.0f / 63.5f, 1e-3f);
 
-    // Dragged: the last point keeps x 1 (constrained by default), y follows.
+    // Dragged: the last point keeps x 1 (constrained by default), y follows,
+    // and "PointMoved" tells which point moved.
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(editor.GetSignal(IMultiPointEnvelopeEditor::kPointMovedSignal, entry));
+    std::vector<int> moved;
+    const boost::signals2::scoped_connection connection =
+        boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)
+            ->connect([&](int i) { moved.push_back(i); });
     editor.PointDragged(2, {100, margin / 2}, At(editor, 0, 0));
+    EXPECT_EQ(moved, std::vector<int>{2});
     EXPECT_FLOAT_EQ(editor.GetPointX(2), 1.0f);
     EXPECT_FLOAT_EQ(editor.GetPointY(2), 0.0f);
-    // A right press removes an inner point and writes the record.
+    // The drag is kept for a zoomable view's auto-scroll, which never moves the first point.
+    EXPECT_EQ(editor.GetDragAutoScrollInfo().index, 2);
+    EXPECT_EQ(editor.GetDragAutoScrollInfo().x, editor.GetPointComponent(2)->GetCentre().x);
+    EXPECT_EQ(editor.GetDraggablePoint(0), nullptr);
+    EXPECT_EQ(editor.GetDraggablePoint(2), editor.GetPointComponent(2));
+    EXPECT_EQ(editor.GetDraggablePoint(3), nullptr);
+    // The ends stay on a right press; an inner point goes, and the record is written.
+    for (const int end : {0, 2})
+    {
+        editor.PointPressed(end, {}, At(editor, 0, 0, true));
+        EXPECT_EQ(editor.GetPointCount(), 3) << "end " << end;
+    }
     editor.PointPressed(1, {}, At(editor, 0, 0, true));
+    EXPECT_EQ(editor.GetPointCount(), 2);
     ASSERT_EQ(NoteCurveRecord::Parse(mModel.mParams[kCurve].data.data(), mModel.mParams[kCurve].data.size(),
                                      written),
               NoteCurveRecord::Status::Valid);
@@ -444,6 +464,36 @@ TEST_F(CurveWidgetsTest, NoteCurveSegmentHandlesBendTheirSegment)
     EXPECT_EQ(editor.GetPointX(7), 0.0f);
     EXPECT_EQ(editor.GetPointY(-1), 0.0f);
     EXPECT_EQ(editor.GetTension(2), IMultiPointEnvelopeEditor::kStraight);
+}
+
+TEST_F(CurveWidgetsTest, NoteCurvePointAddedOnABentSegmentKeepsTheBendOnItsLeft)
+{
+    // Curvature -2 of the fixture's maximum 4: curve 0.25.
+    NoteCurveRecord bent;
+    bent.count = 2;
+    bent.x = {0.0f, 1.0f};
+    bent.y = {1.0f, 0.0f};
+    bent.tension = {-2.0f};
+    mModel.mParams[kCurve].data = Bytes(bent);
+    NoteCurveEditor& editor = Notes();
+    ASSERT_FLOAT_EQ(editor.GetTension(0), 0.25f);
+    editor.mouseDown(At(editor, 127, 60));
+    ASSERT_EQ(editor.GetPointCount(), 3);
+    EXPECT_FLOAT_EQ(editor.GetTension(0), 0.25f) << "the split segment keeps its own curve";
+    EXPECT_FLOAT_EQ(editor.GetTension(1), IMultiPointEnvelopeEditor::kStraight) << "the new one is straight";
+    NoteCurveRecord written;
+    ASSERT_EQ(NoteCurveRecord::Parse(mModel.mParams[kCurve].data.data(), mModel.mParams[kCurve].data.size(),
+                                     written),
+              NoteCurveRecord::Status::Valid);
+    EXPECT_EQ(written.count, 3u);
+    EXPECT_NEAR(written.tension[0], -2.0f, 1e-5f);
+    EXPECT_NEAR(written.tension[1], 0.0f, 1e-5f);
+    // The curves passed to an addition are the ones the two segments take.
+    IMultiPointEnvelopeEditor& shared = editor;
+    const int added = shared.AddPoint(200, 60, 0.9f, 0.1f, false);
+    ASSERT_EQ(added, 2);
+    EXPECT_FLOAT_EQ(editor.GetTension(1), 0.9f);
+    EXPECT_FLOAT_EQ(editor.GetTension(2), 0.1f);
 }
 
 TEST_F(CurveWidgetsTest, NoteCurveBindingNeedsItsParameters)

@@ -354,7 +354,8 @@ TEST_F(MultiSegmentRolesTest, SegmentCurvesBendTheCurveAndStayWithTheirSegments)
     EXPECT_FLOAT_EQ(editor.GetSegmentCurve(2), 0.2f) << "a host change of a curve";
     // A point added inside segment 1 (x 120): the segment keeps its bend on
     // the left of the new point, a straight one follows, and the old segment 2 moves up.
-    const int added = editor.AddPoint(120.0f, 50.0f, true);
+    const int added = editor.AddPoint(120, 50, editor.GetSegmentCurve(editor.FindSegmentAt(120)),
+                                      MultiPointEnvelopeModel::kStraight, true);
     ASSERT_EQ(added, 2);
     const float expected[] = {0.5f, 0.9f, 0.5f, 0.2f};
     for (int j = 0; j < 4; ++j)
@@ -384,6 +385,55 @@ TEST_F(MultiSegmentRolesTest, SegmentCurvesBendTheCurveAndStayWithTheirSegments)
     editor.SetDisplayMode(1);
     const juce::Image faint = editor.createComponentSnapshot(editor.getLocalBounds(), false);
     EXPECT_NEAR(faint.getPixelAt(20, 95).getAlpha(), 51, 2) << "0.2 in the display looks";
+}
+
+TEST_F(MultiSegmentRolesTest, TheSharedEditorOperationsWorkOnTheParameters)
+{
+    BasicMultiPointEnvelopEditor& editor = RoleEditor({0.5f, 0.9f, 0.3f, 0.7f});
+    IMultiPointEnvelopeEditor& shared = editor;
+    // The shared editor's model reads are the parameters and the points' centres.
+    ASSERT_EQ(shared.GetModelPointCount(), 4);
+    for (int k = 0; k < 4; ++k)
+    {
+        EXPECT_FLOAT_EQ(shared.GetModelPointX(k), X(k)) << "point " << k;
+        EXPECT_FLOAT_EQ(shared.GetModelPointY(k), Y(k)) << "point " << k;
+        EXPECT_EQ(juce::Point<int>(shared.XToPixel(k), shared.YToPixel(k)), editor.GetPoint(k)->GetCentre())
+            << "point " << k;
+    }
+    EXPECT_FLOAT_EQ(shared.GetModelTension(1), 0.9f);
+    // The editor has one "PointMoved" signal, the shared editor's: a drag reaches it.
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(editor.GetSignal(IMultiPointEnvelopeEditor::kPointMovedSignal, entry));
+    std::vector<int> moved;
+    const boost::signals2::scoped_connection connection =
+        boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)
+            ->connect([&](int i) { moved.push_back(i); });
+    editor.PointDragged(1, editor.GetPoint(1)->GetCentre(), At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_NE(std::find(moved.begin(), moved.end(), 1), moved.end()) << "the dragged point";
+    // An addition between points 2 (x 160) and 3 (x 240): the split segment
+    // takes the left curve, the new one the right curve, all written.
+    ASSERT_EQ(shared.AddPoint(200, 50, 0.8f, 0.1f, true), 3);
+    ASSERT_EQ(editor.GetPointCount(), 5);
+    const float expected[] = {0.5f, 0.9f, 0.8f, 0.1f};
+    for (int j = 0; j < 4; ++j)
+    {
+        EXPECT_FLOAT_EQ(editor.GetSegmentCurve(j), expected[j]) << "segment " << j;
+        EXPECT_FLOAT_EQ(Value(kFirstCurve + j), expected[j]) << "curve parameter " << j;
+    }
+    EXPECT_NEAR(X(3), 200.0f / kWidth, 1e-6);
+    EXPECT_FLOAT_EQ(Value(kCount), 1.0f) << "five points of five";
+    // Fewer points: the editor takes the first ones' values from the parameters again.
+    shared.SetNumPoints(3);
+    ASSERT_EQ(editor.GetPointCount(), 3);
+    ASSERT_NE(editor.GetSegmentHandle(1), nullptr);
+    EXPECT_EQ(editor.GetSegmentHandle(2), nullptr);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_FLOAT_EQ(editor.GetPointX(k), X(k)) << "point " << k;
+    // The removal rules are the parameter-bound editor's: its free last point may go.
+    EXPECT_TRUE(shared.CanRemoveLastPoint());
+    shared.RemovePoint(1, true);
+    EXPECT_EQ(editor.GetPointCount(), 2);
+    EXPECT_FLOAT_EQ(Value(kCount), 0.25f) << "two points of five, written";
 }
 
 TEST_F(MultiSegmentRolesTest, DraggingASegmentsHandleBendsItAndADoubleClickStraightensIt)

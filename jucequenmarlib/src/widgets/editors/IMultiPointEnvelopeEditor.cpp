@@ -16,7 +16,6 @@ namespace
 {
 constexpr float kSegmentThickness = 2.0f;
 constexpr std::uint8_t kFillAlpha = 40;
-constexpr const char* kPointSignal = "PointChanged";
 /// The outline runs this far past both sides so that the stroke's ends fall outside.
 constexpr float kPathOverhang = 5.0f;
 constexpr std::uint8_t kIdleHandleAlpha = 128;
@@ -86,12 +85,14 @@ void IMultiPointEnvelopeEditor::BendableSegment::mouseDoubleClick(const juce::Mo
 
 // ---- The editor --------------------------------------------------------------------------------
 
-IMultiPointEnvelopeEditor::IMultiPointEnvelopeEditor(const std::string& name) : SmartComponent(name) {}
+IMultiPointEnvelopeEditor::IMultiPointEnvelopeEditor(const std::string& name) : SmartComponent(name)
+{
+    RegisterSignal<int>(kPointMovedSignal, &mPointMovedSignal);
+}
 
 IMultiPointEnvelopeEditor::~IMultiPointEnvelopeEditor()
 {
-    if (mPointChanged)
-        UnregisterSignal<int>(kPointSignal, mPointChanged.get());
+    UnregisterSignal<int>(kPointMovedSignal, &mPointMovedSignal);
 }
 
 void IMultiPointEnvelopeEditor::ReadEnvelopeAttributes(const rapidxml::xml_node<>& node,
@@ -223,7 +224,18 @@ void IMultiPointEnvelopeEditor::UpdateCurvePath()
 
 void IMultiPointEnvelopeEditor::RebuildFromModel()
 {
-    const int count = std::clamp(GetModelPointCount(), kMinPoints, kMaxPoints);
+    ReadModel(GetModelPointCount());
+}
+
+void IMultiPointEnvelopeEditor::SetNumPoints(int count)
+{
+    if (std::clamp(count, kMinPoints, kMaxPoints) != GetPointCount())
+        ReadModel(count);
+}
+
+void IMultiPointEnvelopeEditor::ReadModel(int count)
+{
+    count = std::clamp(count, kMinPoints, kMaxPoints);
     mX.assign(static_cast<std::size_t>(count), 0.0f);
     mY.assign(static_cast<std::size_t>(count), 0.0f);
     mTension.assign(static_cast<std::size_t>(count - 1), kStraight);
@@ -276,8 +288,7 @@ void IMultiPointEnvelopeEditor::LayoutPoints()
 
 void IMultiPointEnvelopeEditor::PointMoved(int index)
 {
-    if (mPointChanged)
-        (*mPointChanged)(index);
+    mPointMovedSignal(index);
 }
 
 void IMultiPointEnvelopeEditor::MovePointTo(int index, float x, float y)
@@ -297,33 +308,50 @@ void IMultiPointEnvelopeEditor::MovePointTo(int index, float x, float y)
     repaint();
 }
 
-int IMultiPointEnvelopeEditor::InsertPoint(float x, float y)
+int IMultiPointEnvelopeEditor::FindSegmentAt(int x) const
+{
+    const int count = GetPointCount();
+    for (int i = 0; i < count; ++i)
+        if (PointCentre(i).x > static_cast<float>(x))
+            return i - 1;
+    return count - 1;
+}
+
+int IMultiPointEnvelopeEditor::AddPoint(int x, int y, float leftCurve, float rightCurve, bool notify)
 {
     if (GetPointCount() >= kMaxPoints)
         return -1;
-    int index = 0;
-    while (index < GetPointCount() && mX[static_cast<std::size_t>(index)] <= x)
-        ++index;
     // Never before the first point nor after the last: those keep the ends.
-    index = std::clamp(index, 1, GetPointCount() - 1);
-    mX.insert(mX.begin() + index, std::clamp(x, 0.0f, 1.0f));
-    mY.insert(mY.begin() + index, std::clamp(y, 0.0f, 1.0f));
-    // The segment it splits keeps its bend on both halves.
-    mTension.insert(mTension.begin() + index, mTension[static_cast<std::size_t>(index - 1)]);
+    const int index = std::clamp(FindSegmentAt(x) + 1, 1, GetPointCount() - 1);
+    mX.insert(mX.begin() + index, std::clamp(PixelToX(x), 0.0f, 1.0f));
+    mY.insert(mY.begin() + index, std::clamp(PixelToY(y), 0.0f, 1.0f));
+    mTension[static_cast<std::size_t>(index - 1)] = std::clamp(leftCurve, 0.0f, 1.0f);
+    mTension.insert(mTension.begin() + index, std::clamp(rightCurve, 0.0f, 1.0f));
     MakePointComponents();
     repaint();
+    if (notify)
+    {
+        PointMoved(index);
+        WriteModel();
+    }
     return index;
 }
 
-void IMultiPointEnvelopeEditor::DeletePoint(int index)
+void IMultiPointEnvelopeEditor::RemovePoint(int index, bool notify)
 {
-    if (index <= 0 || index >= GetPointCount() - 1)
+    const int last = GetPointCount() - 1;
+    if (index <= 0 || index > last || GetPointCount() <= kMinPoints)
+        return;
+    if (index == last && (mConstrainedLastPoint || !CanRemoveLastPoint()))
         return;
     mX.erase(mX.begin() + index);
     mY.erase(mY.begin() + index);
-    mTension.erase(mTension.begin() + index);
+    // The segment before the point takes over the merged span (the last point takes its own).
+    mTension.erase(mTension.begin() + std::min(index, last - 1));
     MakePointComponents();
     repaint();
+    if (notify)
+        WriteModel();
 }
 
 void IMultiPointEnvelopeEditor::UpdateAfterChildrenLoading()
@@ -343,11 +371,10 @@ void IMultiPointEnvelopeEditor::mouseDown(const juce::MouseEvent& event)
     SmartComponent::mouseDown(event);
     if (!event.mods.isLeftButtonDown())
         return;
-    const int index = InsertPoint(PixelToX(event.getPosition().x), PixelToY(event.getPosition().y));
-    if (index < 0)
-        return;
-    PointMoved(index);
-    WriteModel();
+    // The split segment keeps its own curve on the left; a straight one follows the new point.
+    const juce::Point<int> at = event.getPosition();
+    const int split = std::clamp(FindSegmentAt(at.x), 0, GetSegmentCount() - 1);
+    AddPoint(at.x, at.y, GetTension(split), kStraight, true);
 }
 
 void IMultiPointEnvelopeEditor::PointDragged(int index, juce::Point<int> centre,
@@ -355,7 +382,14 @@ void IMultiPointEnvelopeEditor::PointDragged(int index, juce::Point<int> centre,
 {
     MovePointTo(index, PixelToX(centre.x), PixelToY(centre.y));
     PointMoved(index);
-    juce::ignoreUnused(event);
+    if (const DraggablePoint* point = GetPointComponent(index))
+        GetDragAutoScrollInfo().Store(point->GetCentre().x, index, event);
+}
+
+DraggablePoint* IMultiPointEnvelopeEditor::GetDraggablePoint(int index)
+{
+    // The first point never scrolls the view: it stays on the left edge.
+    return index == 0 ? nullptr : GetPointComponent(index);
 }
 
 void IMultiPointEnvelopeEditor::PointPressed(int index, juce::Point<int> /*position*/,
@@ -363,8 +397,7 @@ void IMultiPointEnvelopeEditor::PointPressed(int index, juce::Point<int> /*posit
 {
     if (!event.mods.isRightButtonDown())
         return;
-    DeletePoint(index);
-    WriteModel();
+    RemovePoint(index, true);
 }
 
 void IMultiPointEnvelopeEditor::PaintSegments(juce::Graphics& g)
@@ -389,18 +422,6 @@ void IMultiPointEnvelopeEditor::PaintBackground(juce::Graphics& g)
 {
     SmartComponent::PaintBackground(g);
     PaintSegments(g);
-}
-
-bool IMultiPointEnvelopeEditor::CreateSignal(const std::string& name)
-{
-    if (name != kPointSignal)
-        return SmartComponent::CreateSignal(name);
-    if (!mPointChanged)
-    {
-        mPointChanged = std::make_unique<IntSignal>();
-        RegisterSignal<int>(name, mPointChanged.get());
-    }
-    return true;
 }
 
 } // namespace Quenmar::JuceQuenmarLib

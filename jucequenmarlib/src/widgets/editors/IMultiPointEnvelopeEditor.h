@@ -9,6 +9,7 @@
 
 #include "DeclarativeUI/SmartComponent.h"
 #include "widgets/editors/DraggablePoint.h"
+#include "widgets/editors/IMouseBoundsScrollComp.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -24,9 +25,11 @@ class SShared;
 /// and asks for it to be written after every edit. A left press on the
 /// background adds a point, a drag moves one within its neighbours, a right
 /// press removes one (never the first or the last). Each segment has a
-/// handle on its middle that bends it when dragged vertically. Message
-/// thread only.
-class IMultiPointEnvelopeEditor : public DeclarativeUI::SmartComponent, public DraggablePoint::Owner
+/// handle on its middle that bends it when dragged vertically. A point drag
+/// is kept for the drag auto-scroll of a zoomable view. Message thread only.
+class IMultiPointEnvelopeEditor : public DeclarativeUI::SmartComponent,
+                                  public DraggablePoint::Owner,
+                                  public IMouseBoundsScrollComp
 {
 public:
     /// The bend handle of segment index (point index to index + 1).
@@ -61,6 +64,8 @@ public:
     /// The points' size; their centre is their top-left corner plus half of it.
     static constexpr int kPointSize = 32;
     static constexpr float kStraight = 0.5f;
+    /// Emitted with a point's index whenever it moves.
+    static constexpr const char* kPointMovedSignal = "PointMoved";
 
     explicit IMultiPointEnvelopeEditor(const std::string& name);
     ~IMultiPointEnvelopeEditor() override;
@@ -76,7 +81,7 @@ public:
     virtual int XToPixel(int index) const = 0;
     virtual int YToPixel(int index) const = 0;
     virtual void WriteModel() = 0;
-    /// Emits the point signal (derived editors re-lay out first).
+    /// Emits "PointMoved" (derived editors re-lay out first).
     virtual void PointMoved(int index);
 
     /// Reads the common attributes: "segment-color" (required), "bipolar-line-color",
@@ -84,6 +89,8 @@ public:
     void ReadEnvelopeAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
     /// Builds the points from the model.
     void RebuildFromModel();
+    /// Uses `count` points (within the limits), every value read from the model again.
+    virtual void SetNumPoints(int count);
 
     int GetPointCount() const { return static_cast<int>(mX.size()); }
     /// A point's normalized x and level; 0 outside the points.
@@ -112,9 +119,20 @@ public:
 
     /// Moves a point to a normalized position within its neighbours.
     void MovePointTo(int index, float x, float y);
-    /// Inserts a point in x order; its index, or -1 when full.
-    int InsertPoint(float x, float y);
-    void DeletePoint(int index);
+    /// Inserts a point at pixel (x, y) in x order, never before the first point nor
+    /// after the last: the segment it splits takes leftCurve, the new segment after
+    /// it rightCurve (both normalized). Its index, or -1 when full; with notify the
+    /// point's signal and the model write follow.
+    virtual int AddPoint(int x, int y, float leftCurve, float rightCurve, bool notify);
+    /// The index of the first point whose centre is right of pixel x, minus one
+    /// (-1 left of the first point, the last index when none is).
+    int FindSegmentAt(int x) const;
+    /// Removes a point other than the first, never going below the fewest points;
+    /// the last only when it is free and CanRemoveLastPoint(). With notify the
+    /// model is written.
+    virtual void RemovePoint(int index, bool notify);
+    /// Whether the last point may be removed: never here.
+    virtual bool CanRemoveLastPoint() const { return false; }
 
     void UpdateAfterChildrenLoading() override;
     void resized() override;
@@ -122,7 +140,8 @@ public:
     void mouseDown(const juce::MouseEvent& event) override;
     void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
     void PointPressed(int index, juce::Point<int> position, const juce::MouseEvent& event) override;
-    bool CreateSignal(const std::string& name) override;
+    /// Every point but the first (0 < index < count); null otherwise.
+    DraggablePoint* GetDraggablePoint(int index) override;
 
 protected:
     /// Places the point components at their pixels.
@@ -132,6 +151,8 @@ protected:
 
 private:
     void MakePointComponents();
+    /// Takes `count` points' values and curves from the model.
+    void ReadModel(int count);
     void UpdateCurvePath();
     juce::Point<float> PointCentre(int index) const;
     int HandleWidth() const;
@@ -151,7 +172,7 @@ private:
     bool mFillBottom = false;
     float mWidgetsScale = 1.0f;
     int mReferenceHeight = 1;
-    std::unique_ptr<IntSignal> mPointChanged;
+    IntSignal mPointMovedSignal;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -72,11 +72,10 @@ BasicMultiPointEnvelopEditor::BindingNames(const DeclarativeUI::IViewControlled&
 BasicMultiPointEnvelopEditor::BasicMultiPointEnvelopEditor(
     const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
     const std::vector<int>& ids)
-    : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
+    : IMultiPointEnvelopeEditor(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
       IViewControlled(generator, ids, this), mIds(ids)
 {
     setMouseCursor(juce::MouseCursor::CrosshairCursor);
-    RegisterSignal<int>(kPointMovedSignal, &mPointMoved);
     RegisterSignal<int>(kIsFirstPointSelectedSignal, &mIsFirstPointSelected);
     RegisterSignal<int>(kIsLastPointSelectedSignal, &mIsLastPointSelected);
     RegisterSignal<double>(kSendLastPtPositionSignal, &mSendLastPtPosition);
@@ -421,6 +420,26 @@ juce::Point<float> BasicMultiPointEnvelopEditor::CentreOf(int index) const
     return {static_cast<float>(mModel.CentreX(index)), static_cast<float>(mModel.CentreY(index))};
 }
 
+float BasicMultiPointEnvelopEditor::PixelToX(int pixel) const
+{
+    return mModel.PixelToNormX(pixel, mModel.FindSegmentAt(pixel));
+}
+
+float BasicMultiPointEnvelopEditor::PixelToY(int pixel) const
+{
+    return mModel.PixelToNormY(pixel);
+}
+
+int BasicMultiPointEnvelopEditor::XToPixel(int index) const
+{
+    return mModel.CentreX(index);
+}
+
+int BasicMultiPointEnvelopEditor::YToPixel(int index) const
+{
+    return mModel.CentreY(index);
+}
+
 // ---- Points and parameters -----------------------------------------------------------------------
 
 std::unique_ptr<DraggablePoint> BasicMultiPointEnvelopEditor::MakePoint(int index)
@@ -749,16 +768,12 @@ void BasicMultiPointEnvelopEditor::SendPointsFrom(int index)
         SetParamDiscreteIndex(mPointCountParamId, GetPointCount() - 1, false);
 }
 
-int BasicMultiPointEnvelopEditor::AddPoint(float x, float y, bool notify)
+int BasicMultiPointEnvelopEditor::AddPoint(int x, int y, float leftCurve, float rightCurve, bool notify)
 {
     if (GetPointCount() >= mMaxPoints)
         return -1;
     SyncModel();
-    const auto px = static_cast<int>(x);
-    // The segment the point splits keeps its curve on the left; the new one on the right is straight.
-    const int segment = mModel.FindSegmentAt(px);
-    const int at = mModel.AddPoint(px, static_cast<int>(y), GetSegmentCurve(segment),
-                                   MultiPointEnvelopeModel::kStraight);
+    const int at = mModel.AddPoint(x, y, leftCurve, rightCurve);
     if (at < 0)
         return -1;
     mPoints.insert(mPoints.begin() + at, MakePoint(at));
@@ -821,7 +836,7 @@ void BasicMultiPointEnvelopEditor::RemovePoint(int index, bool notify)
     repaint();
 }
 
-void BasicMultiPointEnvelopEditor::SetPointCount(int count)
+void BasicMultiPointEnvelopEditor::SetNumPoints(int count)
 {
     count = mModel.LimitCount(count);
     if (count == GetPointCount())
@@ -830,7 +845,8 @@ void BasicMultiPointEnvelopEditor::SetPointCount(int count)
     while (GetPointCount() < count)
     {
         // New points come after the last one; their values are read below.
-        if (AddPoint(static_cast<float>(getWidth() + 1), 0.0f, false) < 0)
+        const int last = GetPointCount() - 1;
+        if (AddPoint(getWidth() + 1, 0, GetSegmentCurve(last), GetSegmentCurve(last + 1), false) < 0)
             break;
     }
     while (GetPointCount() > count)
@@ -841,11 +857,6 @@ void BasicMultiPointEnvelopEditor::SetPointCount(int count)
             break;
     }
     ReadPointsFromParameters();
-}
-
-void BasicMultiPointEnvelopEditor::PointMoved(int index)
-{
-    mPointMoved(index);
 }
 
 void BasicMultiPointEnvelopEditor::SetEditable(bool editable)
@@ -933,7 +944,7 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
         return;
     if (paramId == mPointCountParamId)
     {
-        SetPointCount(GetParameterController(paramId).GetDiscreteIndex() + 1);
+        SetNumPoints(GetParameterController(paramId).GetDiscreteIndex() + 1);
         repaint();
         return;
     }
@@ -1060,7 +1071,11 @@ void BasicMultiPointEnvelopEditor::mouseDown(const juce::MouseEvent& event)
     if (!mEditable || !event.mods.isLeftButtonDown() || GetPointCount() >= mMaxPoints)
         return;
     // A press on the background adds a point there and goes on as its drag.
-    const int added = AddPoint(event.position.x, event.position.y, true);
+    SyncModel();
+    // The split segment keeps its own curve on the left; a straight one follows the new point.
+    const int x = static_cast<int>(event.position.x);
+    const int added = AddPoint(x, static_cast<int>(event.position.y), GetSegmentCurve(FindSegmentAt(x)),
+                               MultiPointEnvelopeModel::kStraight, true);
     if (added < 0)
         return;
     mDraggedPoint = added;

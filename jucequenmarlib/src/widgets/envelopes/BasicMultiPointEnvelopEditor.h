@@ -13,7 +13,7 @@
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "widgets/editors/BendableSegment.h"
 #include "widgets/editors/DraggablePoint.h"
-#include "widgets/editors/IMouseBoundsScrollComp.h"
+#include "widgets/editors/IMultiPointEnvelopeEditor.h"
 #include "widgets/editors/RandomnessMarker.h"
 #include "widgets/envelopes/MultiPointEnvelopeModel.h"
 
@@ -44,16 +44,17 @@ class SShared;
 /// live in a MultiPointEnvelopeModel.
 /// This is the part of the multipoint editor the looping editor stands on.
 /// Message thread only.
-class BasicMultiPointEnvelopEditor : public DeclarativeUI::SmartComponent,
+class BasicMultiPointEnvelopEditor : public IMultiPointEnvelopeEditor,
                                      public DeclarativeUI::SmartViewOwner,
                                      public DeclarativeUI::IViewControlled,
-                                     public DraggablePoint::Owner,
-                                     public BendableSegment::Owner,
-                                     public IMouseBoundsScrollComp
+                                     public ::Quenmar::JuceQuenmarLib::BendableSegment::Owner
 {
 public:
+    /// The handles of this editor report their bends to it as their owner
+    /// (the inherited handle type writes straight to the editor's cache).
+    using BendableSegment = ::Quenmar::JuceQuenmarLib::BendableSegment;
+
     static constexpr const char* kPointCountRole = "EnvelopLastActivePointIndex";
-    static constexpr const char* kPointMovedSignal = "PointMoved";
     static constexpr int kEditableMode = 3;
     /// Design sizes of the points and the bend handles, before the GUI scale and "widgets-scale".
     static constexpr int kPointDesignSize = 64;
@@ -134,23 +135,38 @@ public:
     // ---- The operations derived editors extend -----------------------------------------------------
     /// The x (normalised) a point index takes by default: spread evenly.
     virtual float GetDefaultX(int index) const;
-    /// Inserts a point at (x, y) pixels in x order; the new index, -1 when full.
-    virtual int AddPoint(float x, float y, bool notify);
+    /// Inserts a point at pixel (x, y) in x order: the segment it splits takes
+    /// leftCurve, the new segment after it rightCurve. The new index, -1 when full.
+    int AddPoint(int x, int y, float leftCurve, float rightCurve, bool notify) override;
+    /// The index of the first point whose centre is right of pixel x, minus one.
+    int FindSegmentAt(int x) const { return mModel.FindSegmentAt(x); }
     /// Removes a point other than the first; the last only while CanRemoveLastPoint().
-    virtual void RemovePoint(int index, bool notify);
+    void RemovePoint(int index, bool notify) override;
     /// The last point may go only while it is free and neither linked nor pinned to zero.
-    virtual bool CanRemoveLastPoint() const;
+    bool CanRemoveLastPoint() const override;
     /// Reads the roles from the parameter names and the editor's attributes.
     virtual void BindParameters(const rapidxml::xml_node<>& node, const std::vector<std::string>& names,
                                 const DeclarativeUI::SShared& shared);
-    virtual void SetPointCount(int count);
+    /// Uses `count` points: new ones after the last, removals before it; every
+    /// value is read from the parameters again.
+    void SetNumPoints(int count) override;
     /// Centres the point on its values.
     void RepositionPoint(int index);
-    /// A point moved: its signal.
-    virtual void PointMoved(int index);
     virtual void SetDisplayMode(int mode);
     /// True for a parameter name that plays a role (and so is no segment curve).
     virtual bool IsRoleName(const std::string& name) const;
+
+    // ---- The model the base reads: the parameters' values, through the point model -----------------
+    int GetModelPointCount() const override { return GetPointCount(); }
+    float GetModelPointX(int index) const override { return GetPointX(index); }
+    float GetModelPointY(int index) const override { return GetPointY(index); }
+    float GetModelTension(int index) const override { return GetSegmentCurve(index); }
+    float PixelToX(int pixel) const override;
+    float PixelToY(int pixel) const override;
+    int XToPixel(int index) const override;
+    int YToPixel(int index) const override;
+    /// Every point, curve and the count written to the parameters.
+    void WriteModel() override { SendPointsFrom(0); }
 
     // ---- DraggablePoint::Owner ---------------------------------------------------------------------
     void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
@@ -361,7 +377,6 @@ private:
     float mGridColourAlpha = kDefaultGridAlpha;
     float mGridSnapFactor = kDefaultGridSnapFactor;
     float mGridQuarterLineFactor = kDefaultGridQuarterLineFactor;
-    boost::signals2::signal<void(int)> mPointMoved;
     boost::signals2::signal<void(int)> mIsFirstPointSelected;
     boost::signals2::signal<void(int)> mIsLastPointSelected;
     boost::signals2::signal<void(double)> mSendLastPtPosition;

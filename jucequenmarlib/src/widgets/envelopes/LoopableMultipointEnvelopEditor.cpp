@@ -244,9 +244,9 @@ void LoopableMultipointEnvelopEditor::UpdateViewFromModel(int paramId)
         BasicMultiPointEnvelopEditor::UpdateViewFromModel(paramId);
 }
 
-int LoopableMultipointEnvelopEditor::AddPoint(float x, float y, bool notify)
+int LoopableMultipointEnvelopEditor::AddPoint(int x, int y, float leftCurve, float rightCurve, bool notify)
 {
-    const int added = BasicMultiPointEnvelopEditor::AddPoint(x, y, notify);
+    const int added = BasicMultiPointEnvelopEditor::AddPoint(x, y, leftCurve, rightCurve, notify);
     if (added < 0)
         return added;
     const int last = BasicMultiPointEnvelopEditor::GetPointCount() - 1;
@@ -268,7 +268,7 @@ void LoopableMultipointEnvelopEditor::RemovePoint(int index, bool notify)
         mLoop.PointRemoved(index, notify);
 }
 
-void LoopableMultipointEnvelopEditor::SetPointCount(int count)
+void LoopableMultipointEnvelopEditor::SetNumPoints(int count)
 {
     count = std::clamp(count, 2, GetMaxPoints());
     const int current = BasicMultiPointEnvelopEditor::GetPointCount();
@@ -278,9 +278,10 @@ void LoopableMultipointEnvelopEditor::SetPointCount(int count)
     {
         while (BasicMultiPointEnvelopEditor::GetPointCount() < count)
         {
-            const juce::Point<float> centre =
-                GetPoint(BasicMultiPointEnvelopEditor::GetPointCount() - 1)->GetCentre().toFloat();
-            AddPoint(centre.x, centre.y, false);
+            const juce::Point<int> centre =
+                GetPoint(BasicMultiPointEnvelopEditor::GetPointCount() - 1)->GetCentre();
+            AddPoint(centre.x, centre.y, GetSegmentCurve(FindSegmentAt(centre.x)),
+                     MultiPointEnvelopeModel::kStraight, false);
         }
         const int last = count - 1;
         SetPointValues(last, GetDefaultX(last), GetPointY(last));

@@ -40,11 +40,11 @@ public:
     void UpdateAfterChildrenLoading() override;
     void PaintOverlays(juce::Graphics& g) override;
     void LayoutChildren() override;
-    int AddPoint(float x, float y, bool notify) override;
+    int AddPoint(int x, int y, float leftCurve, float rightCurve, bool notify) override;
     void RemovePoint(int index, bool notify) override;
     void BindParameters(const rapidxml::xml_node<>& node, const std::vector<std::string>& names,
                         const DeclarativeUI::SShared& shared) override;
-    void SetPointCount(int count) override;
+    void SetNumPoints(int count) override;
     void PointMoved(int index) override;
     void SetDisplayMode(int mode) override;
     bool IsRoleName(const std::string& name) const override;

@@ -235,7 +235,9 @@ template <class Editor> void MsegRegenDrawingFeature<Editor>::DrawStep(const juc
         const int k = static_cast<int>(mStepPoints.size());
         const int room = this->GetMaxPoints() - this->GetPointCount();
         for (int n = 0; n < std::min(kPointsPerColumn - k, room); ++n)
-            this->AddPoint(left, 0.0f, true);
+            this->AddPoint(static_cast<int>(left), 0,
+                           this->GetSegmentCurve(this->FindSegmentAt(static_cast<int>(left))),
+                           MultiPointEnvelopeModel::kStraight, true);
         collect();
         // Extra points of the column go, but never the envelope's ends.
         while (static_cast<int>(mStepPoints.size()) > kPointsPerColumn)
