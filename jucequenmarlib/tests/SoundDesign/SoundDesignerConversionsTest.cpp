@@ -53,7 +53,8 @@ TEST_F(ConversionsTest, HostPresetsAreLeftAsTheyAre)
 
 TEST_F(ConversionsTest, EffectBusSettingsAreCopiedFromTheBasePreset)
 {
-    const std::map<std::string, float> base = {{"FXBus1_Type", 0.25f}, {"FXBus2_Mix", 0.75f}, {"fxbusLow", 0.1f}};
+    const std::map<std::string, float> base = {
+        {"FXBus1_Type", 0.25f}, {"FXBus2_Mix", 0.75f}, {"fxbusLow", 0.1f}};
     Fill({{"Hosts", "Base Host", true, 60, "Comment.", base},
           {"Hosts", "Other Host", true, 60, "Comment.", {{"FXBus1_Type", 0.0f}}},
           {"Hosts", "Single", true, 5}},
@@ -89,9 +90,10 @@ TEST_F(ConversionsTest, VariationRefusalsTouchNothing)
     {
         SCOPED_TRACE(status);
         run();
-        const Controller& controller = status == "Variation is empty." || status == "This instrument is not an FX."
-                                           ? *mController
-                                           : static_cast<const Controller&>(effect);
+        const Controller& controller =
+            status == "Variation is empty." || status == "This instrument is not an FX."
+                ? *mController
+                : static_cast<const Controller&>(effect);
         EXPECT_EQ(controller.GetStatus().mText, status);
         EXPECT_EQ(controller.GetStatus().mCode, Controller::eStatusError);
     }
@@ -130,7 +132,11 @@ class MacrosTest : public SoundDesignFixture
 
 TEST_F(MacrosTest, ResettingAllMacrosOfSinglesOnlyRemovesThem)
 {
-    Fill({{"Voltage Garden", "Amber Bass", true, 5, "Comment.",
+    Fill({{"Voltage Garden",
+           "Amber Bass",
+           true,
+           5,
+           "Comment.",
            {{"Filter_Cutoff", 0.5f}, {"__Macro1", 0.3f}, {"Macro2_Amount1", 0.4f}}}});
     ASSERT_TRUE(mController->SelectPack("Voltage Garden"));
     mController->RunTask([this] { mController->ResetMacros(std::nullopt); }, false);
@@ -144,7 +150,11 @@ TEST_F(MacrosTest, ResettingAllMacrosOfSinglesOnlyRemovesThem)
 
 TEST_F(MacrosTest, OneMacroOfASingleIsRegeneratedThroughAHostPreset)
 {
-    Fill({{"Voltage Garden", "Amber Bass", true, 5, "Comment.",
+    Fill({{"Voltage Garden",
+           "Amber Bass",
+           true,
+           5,
+           "Comment.",
            {{"Filter_Cutoff", 0.5f}, {"Macro2_Amount1", 0.4f}, {"Macro1_Amount1", 0.2f}}}});
     ASSERT_TRUE(mController->SelectPack("Voltage Garden"));
     mController->RunTask([this] { mController->ResetMacros(1); }, false);
@@ -165,7 +175,8 @@ TEST_F(MacrosTest, FailedLoadStillRewritesTheRemovals)
     ASSERT_TRUE(mController->SelectPack("Voltage Garden"));
     mController->RunTask([this] { mController->ResetMacros(1); }, false);
     EXPECT_EQ(Status().mText, "Reset Macros Done");
-    const PresetData reset = ReadBack(FileOf("Voltage Garden", "Amber Bass", true, GetInstrumentName(60, true)));
+    const PresetData reset =
+        ReadBack(FileOf("Voltage Garden", "Amber Bass", true, GetInstrumentName(60, true)));
     EXPECT_EQ(reset.mParams.count("_Slot1_Macro2_Amount1"), 0u);
 }
 

@@ -114,7 +114,13 @@ TEST_F(RewritesTest, OneParameterForAllPresets)
         SCOPED_TRACE(entry.mName + " = " + entry.mValue);
         TearDownPack();
         Fill({{"Voltage Garden", "Amber Bass"},
-              {"Voltage Garden", "Cool Pad", true, 5, "Comment.", {{"Filter_Cutoff", 0.5f}}, {{"Arp_Pattern", "old"}}}});
+              {"Voltage Garden",
+               "Cool Pad",
+               true,
+               5,
+               "Comment.",
+               {{"Filter_Cutoff", 0.5f}},
+               {{"Arp_Pattern", "old"}}}});
         Select("Voltage Garden");
         RunAndWait([&] { mController->SetParameterForAll(entry.mName, entry.mValue, entry.mCreate); });
         const PresetData amber = ReadBack(FileOf("Voltage Garden", "Amber Bass"));
