@@ -8,6 +8,7 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "debug/SoundDesign/SoundDesignerModeController.h"
+#include "resources/Resources.h"
 
 #include "basictools/tests/TestFolders.h"
 
@@ -97,6 +98,33 @@ inline PresetData RecordOf(const PackPreset& entry)
         preset.mData[key] = text;
     return preset;
 }
+
+/// Points the resource lookup at a folder holding the spell checker's
+/// dictionaries (the product list optional) while it lives.
+class ScopedDictionaryResources
+{
+public:
+    explicit ScopedDictionaryResources(bool withAffix = true, bool withProductWords = true)
+        : mPrevious(Quenmar::Resources::GetInstance().GetResourcesFolderIfSet())
+    {
+        const fs::path dictionary = fs::path(mFolder.String()) / "dictionary";
+        fs::create_directories(dictionary);
+        fs::copy_file(TARVEX_HUNSPELL_EN_US_DIC, dictionary / "en_US.dic");
+        if (withAffix)
+            fs::copy_file(TARVEX_HUNSPELL_EN_US_AFF, dictionary / "en_US.aff");
+        if (withProductWords)
+            fs::copy_file(std::string(TARVEX_SOURCE_DIR) + "/resources/dictionary/en_US_quenmar.dic",
+                          dictionary / "en_US_quenmar.dic");
+        Quenmar::Resources::GetInstance().SetResourcesFolder(mFolder.String());
+    }
+    ~ScopedDictionaryResources() { Quenmar::Resources::GetInstance().SetResourcesFolder(mPrevious); }
+    ScopedDictionaryResources(const ScopedDictionaryResources&) = delete;
+    ScopedDictionaryResources& operator=(const ScopedDictionaryResources&) = delete;
+
+private:
+    Quenmar::Testing::TempFolder mFolder;
+    std::string mPrevious;
+};
 
 /// The preset manager with a stand-in for the running instrument: a load
 /// keeps the record as the instrument's state, and regenerating macros adds

@@ -3,8 +3,6 @@
 // destruction while a task waits for the message-manager lock.
 #include "SoundDesignTestSupport.h"
 
-#include "resources/Resources.h"
-
 #include <atomic>
 #include <future>
 
@@ -22,7 +20,7 @@ const std::vector<PackPreset> kPack = {
     {"Other Engine", "Foreign Lead", true, 22},
 };
 
-class ControllerTest : public SoundDesignFixture
+class SoundDesignControllerTest : public SoundDesignFixture
 {
 protected:
     void SetUp() override { Fill(kPack); }
@@ -48,7 +46,7 @@ struct SelectCase
     std::size_t mCount;
 };
 
-TEST_F(ControllerTest, SelectPackFromEachSource)
+TEST_F(SoundDesignControllerTest, SelectPackFromEachSource)
 {
     mBrowser->RefreshPresetList(true, false);
     const std::size_t rows = mBrowser->GetModel().GetResultRows().size();
@@ -109,20 +107,20 @@ TEST_F(ControllerTest, SelectPackFromEachSource)
     EXPECT_EQ(Status().mText, "Unable to get presets from the result list selection");
 }
 
-TEST_F(ControllerTest, SelectionBeforeAnyPackAsksForOne)
+TEST_F(SoundDesignControllerTest, SelectionBeforeAnyPackAsksForOne)
 {
     EXPECT_TRUE(mController->GetSelectedPresets().empty());
     EXPECT_EQ(Status().mCode, Controller::eStatusError);
     EXPECT_EQ(Status().mText, "Please select a pack");
 }
 
-TEST_F(ControllerTest, PackNamesHoldOnlyThisInstrumentsPacksSorted)
+TEST_F(SoundDesignControllerTest, PackNamesHoldOnlyThisInstrumentsPacksSorted)
 {
     EXPECT_EQ(mController->GetPackNames(),
               (std::vector<std::string>{"My Bank", "Patch Stories", "Voltage Garden"}));
 }
 
-TEST_F(ControllerTest, UnreadablePresetFilesLeaveTheResultListSelection)
+TEST_F(SoundDesignControllerTest, UnreadablePresetFilesLeaveTheResultListSelection)
 {
     mBrowser->RefreshPresetList(true, false);
     const std::string damaged = mBrowser->GetModel().GetResultRows().front().mFilePath;
@@ -131,7 +129,7 @@ TEST_F(ControllerTest, UnreadablePresetFilesLeaveTheResultListSelection)
     EXPECT_EQ(mController->GetSelectedPresets().size(), mBrowser->GetModel().GetResultRows().size() - 1);
 }
 
-TEST_F(ControllerTest, TaskStatesOfAsynchronousAndSynchronousRuns)
+TEST_F(SoundDesignControllerTest, TaskStatesOfAsynchronousAndSynchronousRuns)
 {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
@@ -186,7 +184,7 @@ TEST_F(ControllerTest, TaskStatesOfAsynchronousAndSynchronousRuns)
     EXPECT_EQ(runs.load(), 3);
 }
 
-TEST_F(ControllerTest, WorkerErrorEndsTheTaskWithAStatusLine)
+TEST_F(SoundDesignControllerTest, WorkerErrorEndsTheTaskWithAStatusLine)
 {
     PresetManager withoutBrowser;
     Controller controller(&withoutBrowser, 5);
@@ -197,7 +195,7 @@ TEST_F(ControllerTest, WorkerErrorEndsTheTaskWithAStatusLine)
     EXPECT_TRUE(controller.AcknowledgeFinishedTask());
 }
 
-TEST_F(ControllerTest, MissingBrowserIsRaisedToADirectCaller)
+TEST_F(SoundDesignControllerTest, MissingBrowserIsRaisedToADirectCaller)
 {
     PresetManager withoutBrowser;
     Controller controller(&withoutBrowser, 5);
@@ -216,7 +214,7 @@ TEST_F(ControllerTest, MissingBrowserIsRaisedToADirectCaller)
         std::runtime_error);
 }
 
-TEST_F(ControllerTest, WorkerSavesUnderTheMessageManagerLock)
+TEST_F(SoundDesignControllerTest, WorkerSavesUnderTheMessageManagerLock)
 {
     PresetData record = RecordOf({"Voltage Garden", "Cobalt Lead"});
     std::atomic<bool> saved{false};
@@ -226,7 +224,7 @@ TEST_F(ControllerTest, WorkerSavesUnderTheMessageManagerLock)
     EXPECT_FALSE(mBrowser->GetPresetPath(record.mId, true).empty());
 }
 
-TEST_F(ControllerTest, ClosingWhileASaveWaitsForTheLockGivesTheSaveUp)
+TEST_F(SoundDesignControllerTest, ClosingWhileASaveWaitsForTheLockGivesTheSaveUp)
 {
     // The message thread (this one) dispatches nothing while the controller
     // goes: a save waiting for the lock must give up instead of deadlocking.
@@ -247,33 +245,22 @@ TEST_F(ControllerTest, ClosingWhileASaveWaitsForTheLockGivesTheSaveUp)
     EXPECT_FALSE(fs::exists(FileOf("Voltage Garden", "Cobalt Lead")));
 }
 
-TEST(ControllerSpelling, SpellCheckerNeedsBothDictionaryFiles)
+TEST(SoundDesignSpelling, SpellCheckerNeedsBothDictionaryFiles)
 {
     juce::ScopedJuceInitialiser_GUI juceRuntime;
-    Quenmar::Testing::TempFolder resources;
-    Quenmar::Resources& lookup = Quenmar::Resources::GetInstance();
-    const std::string previous = lookup.GetResourcesFolderIfSet();
-    lookup.SetResourcesFolder(resources.String());
     PresetManager manager;
     {
-        // The dictionary without its affix file.
-        const fs::path dictionary = fs::path(resources.String()) / "dictionary";
-        fs::create_directories(dictionary);
-        fs::copy_file("/usr/share/hunspell/en_US.dic", dictionary / "en_US.dic");
+        const ScopedDictionaryResources withoutAffix(false);
         Controller controller(&manager, 5);
         EXPECT_EQ(controller.GetSpellChecker(), nullptr);
     }
-    {
-        fs::copy_file("/usr/share/hunspell/en_US.aff",
-                      fs::path(resources.String()) / "dictionary" / "en_US.aff");
-        resources.Write("dictionary/en_US_quenmar.dic", "1\nTarvex\n");
-        Controller controller(&manager, 5);
-        ASSERT_NE(controller.GetSpellChecker(), nullptr);
-        EXPECT_TRUE(controller.GetSpellChecker()->Spell("warm"));
-        EXPECT_TRUE(controller.GetSpellChecker()->Spell("Tarvex"));
-        EXPECT_FALSE(controller.GetSpellChecker()->Spell("wramth"));
-    }
-    lookup.SetResourcesFolder(previous);
+    const ScopedDictionaryResources resources;
+    Controller controller(&manager, 5);
+    ASSERT_NE(controller.GetSpellChecker(), nullptr);
+    EXPECT_TRUE(controller.GetSpellChecker()->Spell("warm"));
+    EXPECT_TRUE(controller.GetSpellChecker()->Spell("Tarvex"));
+    EXPECT_TRUE(controller.GetSpellChecker()->Spell("arpeggiator"));
+    EXPECT_FALSE(controller.GetSpellChecker()->Spell("wramth"));
 }
 
 } // namespace

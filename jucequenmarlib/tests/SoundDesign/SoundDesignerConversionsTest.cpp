@@ -15,7 +15,7 @@ public:
     using SoundDesignerModeController::SoundDesignerModeController;
 };
 
-class ConversionsTest : public SoundDesignFixture
+class SoundDesignConversionsTest : public SoundDesignFixture
 {
 protected:
     static std::string FileText(const fs::path& path)
@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(ConversionsTest, SinglesBecomeHostPresetsWithTheirFirstPart)
+TEST_F(SoundDesignConversionsTest, SinglesBecomeHostPresetsWithTheirFirstPart)
 {
     Fill({{"Voltage Garden", "Amber Bass"}}, "Tarvex3", 60);
     ASSERT_TRUE(mController->SelectPack("Voltage Garden"));
@@ -39,7 +39,7 @@ TEST_F(ConversionsTest, SinglesBecomeHostPresetsWithTheirFirstPart)
     EXPECT_EQ(converted.mParams.at("_Slot1_Filter_Cutoff"), 0.5f);
 }
 
-TEST_F(ConversionsTest, HostPresetsAreLeftAsTheyAre)
+TEST_F(SoundDesignConversionsTest, HostPresetsAreLeftAsTheyAre)
 {
     Fill({{"Hosts", "Host One", true, 60}, {"Hosts", "Host Two", true, 60}}, "Tarvex3", 60);
     const std::string before = FileText(FileOf("Hosts", "Host One"));
@@ -51,7 +51,7 @@ TEST_F(ConversionsTest, HostPresetsAreLeftAsTheyAre)
     EXPECT_DOUBLE_EQ(mController->GetProgress(), 0.0);
 }
 
-TEST_F(ConversionsTest, EffectBusSettingsAreCopiedFromTheBasePreset)
+TEST_F(SoundDesignConversionsTest, EffectBusSettingsAreCopiedFromTheBasePreset)
 {
     const std::map<std::string, float> base = {
         {"FXBus1_Type", 0.25f}, {"FXBus2_Mix", 0.75f}, {"fxbusLow", 0.1f}};
@@ -73,7 +73,7 @@ TEST_F(ConversionsTest, EffectBusSettingsAreCopiedFromTheBasePreset)
     EXPECT_EQ(Status().mCode, Controller::eStatusError);
 }
 
-TEST_F(ConversionsTest, VariationRefusalsTouchNothing)
+TEST_F(SoundDesignConversionsTest, VariationRefusalsTouchNothing)
 {
     Fill({{"Voltage Garden", "Amber Bass"}});
     ASSERT_TRUE(mController->SelectPack("Voltage Garden"));
@@ -100,7 +100,7 @@ TEST_F(ConversionsTest, VariationRefusalsTouchNothing)
     EXPECT_EQ(FilesOf(), std::vector<std::string>{"Factory/Voltage Garden/Amber Bass"});
 }
 
-TEST_F(ConversionsTest, VariationCopiesAreCreatedThenReplaced)
+TEST_F(SoundDesignConversionsTest, VariationCopiesAreCreatedThenReplaced)
 {
     ASSERT_TRUE(InstrumentTables::GetDefault().IsEffect(22));
     Fill({{"Source", "Amber Verb", true, 22}, {"Source", "Bright Verb", true, 22}}, "Lumeris", 22);
@@ -126,11 +126,11 @@ TEST_F(ConversionsTest, VariationCopiesAreCreatedThenReplaced)
     EXPECT_EQ(Controller::FormatConversionCounts(1, 2, 5), "(Presets :1 created, 2 replaced, 2 left)");
 }
 
-class MacrosTest : public SoundDesignFixture
+class SoundDesignMacrosTest : public SoundDesignFixture
 {
 };
 
-TEST_F(MacrosTest, ResettingAllMacrosOfSinglesOnlyRemovesThem)
+TEST_F(SoundDesignMacrosTest, ResettingAllMacrosOfSinglesOnlyRemovesThem)
 {
     Fill({{"Voltage Garden",
            "Amber Bass",
@@ -148,7 +148,7 @@ TEST_F(MacrosTest, ResettingAllMacrosOfSinglesOnlyRemovesThem)
     EXPECT_EQ(reset.mParams.at("Filter_Cutoff"), 0.5f);
 }
 
-TEST_F(MacrosTest, OneMacroOfASingleIsRegeneratedThroughAHostPreset)
+TEST_F(SoundDesignMacrosTest, OneMacroOfASingleIsRegeneratedThroughAHostPreset)
 {
     Fill({{"Voltage Garden",
            "Amber Bass",
@@ -168,7 +168,7 @@ TEST_F(MacrosTest, OneMacroOfASingleIsRegeneratedThroughAHostPreset)
     EXPECT_EQ(reset.mParams.at("Filter_Cutoff"), 0.5f);
 }
 
-TEST_F(MacrosTest, FailedLoadStillRewritesTheRemovals)
+TEST_F(SoundDesignMacrosTest, FailedLoadStillRewritesTheRemovals)
 {
     mManager.mLoadSucceeds = false;
     Fill({{"Voltage Garden", "Amber Bass", true, 5, "Comment.", {{"Macro2_Amount1", 0.4f}}}});
@@ -180,7 +180,7 @@ TEST_F(MacrosTest, FailedLoadStillRewritesTheRemovals)
     EXPECT_EQ(reset.mParams.count("_Slot1_Macro2_Amount1"), 0u);
 }
 
-TEST_F(MacrosTest, MacroNamesAreRenamedAndReformattedInPlace)
+TEST_F(SoundDesignMacrosTest, MacroNamesAreRenamedAndReformattedInPlace)
 {
     const std::map<std::string, std::string> names = {{"__Macro1_Name", "fX"},
                                                       {"__Macro2_Name", "tIMBRE"},
@@ -211,7 +211,7 @@ TEST_F(MacrosTest, MacroNamesAreRenamedAndReformattedInPlace)
                                                                         {"__Macro4_Name", "Movement"}}));
 }
 
-TEST_F(MacrosTest, MacroRangeRepairTakesTheInstrumentsState)
+TEST_F(SoundDesignMacrosTest, MacroRangeRepairTakesTheInstrumentsState)
 {
     Fill({});
     PresetData preset = RecordOf({"Pads", "Calm Pad"});

@@ -8,7 +8,7 @@ namespace
 {
 using Controller = SoundDesignerModeController;
 
-class RewritesTest : public SoundDesignFixture
+class SoundDesignRewritesTest : public SoundDesignFixture
 {
 protected:
     /// The names of the pack's presets in the database, sorted.
@@ -33,7 +33,7 @@ struct AffixCase
     std::vector<std::string> mAfter;
 };
 
-TEST_F(RewritesTest, AffixesRenameFilesAndRows)
+TEST_F(SoundDesignRewritesTest, AffixesRenameFilesAndRows)
 {
     const std::vector<AffixCase> cases = {
         {true, true, "Dark ", {"Amber Bass", "Cold Pad"}, {"Dark Amber Bass", "Dark Cold Pad"}},
@@ -67,7 +67,7 @@ TEST_F(RewritesTest, AffixesRenameFilesAndRows)
     }
 }
 
-TEST_F(RewritesTest, CapitalsInsideWordsBecomeLowerCase)
+TEST_F(SoundDesignRewritesTest, CapitalsInsideWordsBecomeLowerCase)
 {
     Fill({{"Voltage Garden", "AAA BBB"}, {"Voltage Garden", "MY_PRESET"}, {"Voltage Garden", "aBC"}});
     Select("Voltage Garden");
@@ -77,7 +77,7 @@ TEST_F(RewritesTest, CapitalsInsideWordsBecomeLowerCase)
     EXPECT_EQ(Status().mText, "Conversion Done");
 }
 
-TEST_F(RewritesTest, InstrumentIdMovesThePresets)
+TEST_F(SoundDesignRewritesTest, InstrumentIdMovesThePresets)
 {
     Fill({{"Voltage Garden", "Amber Bass"}});
     Select("Voltage Garden");
@@ -98,7 +98,7 @@ struct ParameterCase
     std::string mCoolData;
 };
 
-TEST_F(RewritesTest, OneParameterForAllPresets)
+TEST_F(SoundDesignRewritesTest, OneParameterForAllPresets)
 {
     const std::vector<ParameterCase> cases = {
         {"Filter_Cutoff", "1", false, 1.0f, std::nullopt, "old"},
@@ -134,7 +134,7 @@ TEST_F(RewritesTest, OneParameterForAllPresets)
     }
 }
 
-TEST_F(RewritesTest, EmptySelectionEndsWithTheFinalStatus)
+TEST_F(SoundDesignRewritesTest, EmptySelectionEndsWithTheFinalStatus)
 {
     Fill({{"Voltage Garden", "Amber Bass"}});
     EXPECT_FALSE(mController->SelectPack("Empty Pack"));
@@ -155,7 +155,7 @@ TEST_F(RewritesTest, EmptySelectionEndsWithTheFinalStatus)
     EXPECT_EQ(FilesOf(), std::vector<std::string>{"Factory/Voltage Garden/Amber Bass"});
 }
 
-TEST_F(RewritesTest, SameInstrumentCheckFollowsTheSelection)
+TEST_F(SoundDesignRewritesTest, SameInstrumentCheckFollowsTheSelection)
 {
     Fill({{"Hosts", "Host One", true, 60},
           {"Hosts", "Host Two", true, 60},
@@ -176,7 +176,7 @@ TEST_F(RewritesTest, SameInstrumentCheckFollowsTheSelection)
     }
 }
 
-TEST_F(RewritesTest, UnreadablePresetIsReportedAndTheRunGoesOn)
+TEST_F(SoundDesignRewritesTest, UnreadablePresetIsReportedAndTheRunGoesOn)
 {
     Fill({{"Voltage Garden", "Amber Bass"}, {"Voltage Garden", "Cold Pad"}});
     std::ofstream(FileOf("Voltage Garden", "Amber Bass").string(), std::ios::trunc) << "broken";

@@ -30,7 +30,7 @@ PresetData GoodRecord(const PackPreset& entry)
     return preset;
 }
 
-class ValidationTest : public SoundDesignFixture
+class SoundDesignValidationTest : public SoundDesignFixture
 {
 protected:
     /// Writes the presets as GoodRecord makes them, after `plant` changed each.
@@ -63,7 +63,7 @@ protected:
     }
 };
 
-TEST_F(ValidationTest, CleanPackIsValid)
+TEST_F(SoundDesignValidationTest, CleanPackIsValid)
 {
     FillPack({{Good("Warm Pad of Night"), nullptr}, {Good("Cold Pad"), nullptr}});
     Validate();
@@ -74,7 +74,7 @@ TEST_F(ValidationTest, CleanPackIsValid)
     EXPECT_DOUBLE_EQ(mController->GetProgress(), 1.0);
 }
 
-TEST_F(ValidationTest, PlantedFaultsBecomeIssues)
+TEST_F(SoundDesignValidationTest, PlantedFaultsBecomeIssues)
 {
     FillPack({
         {Good("Warm Pad of Night"), nullptr},
@@ -98,6 +98,18 @@ TEST_F(ValidationTest, PlantedFaultsBecomeIssues)
     EXPECT_EQ(Status().mText, "Deep Space is not valid");
 }
 
+TEST_F(SoundDesignValidationTest, CommentSpellingIsCheckedWithTheProductWords)
+{
+    const ScopedDictionaryResources dictionaries;
+    FillPack({{Good("Warm Pad of Night"),
+               [](PresetData& p) { p.mId.mComment = "A detuned supersaw pad with a slow wramth."; }}});
+    Validate();
+    ASSERT_EQ(mController->GetWarnings().Count(44), 1u);
+    const std::string message = mController->GetWarnings().GetIssues().at(44).front().mMessage;
+    EXPECT_EQ(message.rfind("Warm Pad of Night: wramth", 0), 0u) << message;
+    EXPECT_EQ(Counts(mController->GetErrors()), (std::map<int, std::size_t>{}));
+}
+
 /// Cancels the task as soon as the first preset was validated.
 class CancellingController : public SoundDesignerModeController
 {
@@ -111,7 +123,7 @@ public:
     std::vector<std::string> mSeen;
 };
 
-TEST_F(ValidationTest, CancelKeepsTheIssuesFoundSoFar)
+TEST_F(SoundDesignValidationTest, CancelKeepsTheIssuesFoundSoFar)
 {
     FillPack({{Good("Alpha Pad"), [](PresetData& p) { p.mId.mIsFavorite = true; }},
               {Good("Beta Pad"), [](PresetData& p) { p.mId.mIsFavorite = true; }}});
@@ -135,7 +147,7 @@ struct FixCase
     bool mFixed;
 };
 
-TEST_F(ValidationTest, RepairsOfEachIssueType)
+TEST_F(SoundDesignValidationTest, RepairsOfEachIssueType)
 {
     Fill({});
     const std::string root = Root().string() + "/Tarvex3/";
@@ -226,7 +238,7 @@ TEST_F(ValidationTest, RepairsOfEachIssueType)
     }
 }
 
-TEST_F(ValidationTest, SavedRepairReplacesTheFileAndUpdatesTheLists)
+TEST_F(SoundDesignValidationTest, SavedRepairReplacesTheFileAndUpdatesTheLists)
 {
     FillPack({{Good("Deep_Space_Pad"), [](PresetData& p) { p.mId.mIsFavorite = true; }}});
     Validate();
@@ -252,7 +264,7 @@ TEST_F(ValidationTest, SavedRepairReplacesTheFileAndUpdatesTheLists)
     EXPECT_EQ(mObserver.mTaskFinished, 2);
 }
 
-TEST_F(ValidationTest, FailedSaveKeepsTheOldPreset)
+TEST_F(SoundDesignValidationTest, FailedSaveKeepsTheOldPreset)
 {
     FillPack({{Good("Calm Pad"), [](PresetData& p) { p.mId.mIsFavorite = true; }}});
     Validate();
@@ -276,7 +288,7 @@ struct FixAllCase
     std::string mStatus;
 };
 
-TEST_F(ValidationTest, FixAllReportsTheRunAndEndsFinished)
+TEST_F(SoundDesignValidationTest, FixAllReportsTheRunAndEndsFinished)
 {
     for (const FixAllCase& entry :
          {FixAllCase{"all saved", false, Controller::eStatusSuccess, "Fixed 3 Presets"},
@@ -308,7 +320,7 @@ TEST_F(ValidationTest, FixAllReportsTheRunAndEndsFinished)
     }
 }
 
-TEST_F(ValidationTest, FixAllWhileATaskRunsIsRefused)
+TEST_F(SoundDesignValidationTest, FixAllWhileATaskRunsIsRefused)
 {
     Fill({});
     std::promise<void> release;
