@@ -58,7 +58,8 @@ TEST(SoundDesignWordList, CatalogueNamesAndTypicalCommentsSpell)
         for (std::string word; words >> word;)
             EXPECT_TRUE(product.Spell(word)) << word;
     }
-    std::istringstream comment("A detuned supersaw through the Tarvex VCF with an arpeggiated LFO and aftertouch");
+    std::istringstream comment(
+        "A detuned supersaw through the Tarvex VCF with an arpeggiated LFO and aftertouch");
     for (std::string word; comment >> word;)
         EXPECT_TRUE(product.Spell(word)) << word;
 }
