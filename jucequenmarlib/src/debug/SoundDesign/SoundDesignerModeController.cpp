@@ -57,6 +57,12 @@ SoundDesignerModeController::SoundDesignerModeController(PresetManager* presetMa
 
 SoundDesignerModeController::~SoundDesignerModeController()
 {
+    StopTasks();
+    mAlive.reset();
+}
+
+void SoundDesignerModeController::StopTasks()
+{
     mTaskState.store(eTaskCancelRequested);
     {
         // A task waiting for the message-manager lock would wait for this
@@ -67,7 +73,6 @@ SoundDesignerModeController::~SoundDesignerModeController()
             mAbortLockWait();
     }
     JoinWorker();
-    mAlive.reset();
 }
 
 void SoundDesignerModeController::ValidatePresetHook(ValidationReport& errors, ValidationReport& warnings,
@@ -80,6 +85,8 @@ void SoundDesignerModeController::ValidatePresetHook(ValidationReport& errors, V
 
 void SoundDesignerModeController::RunTask(Task task, bool asynchronous)
 {
+    if (mStopping.load())
+        return;
     if (!asynchronous)
     {
         mProgress.store(0.0);
@@ -196,6 +203,11 @@ void SoundDesignerModeController::ShowInfoBar()
     }
     if (mInfoBar != nullptr)
         mInfoBar->ShowWithCancel(kInfoBarTimerMs);
+}
+
+void SoundDesignerModeController::RemoveObserver(ObserverSoundDesigner* observer)
+{
+    mObservers.erase(std::remove(mObservers.begin(), mObservers.end(), observer), mObservers.end());
 }
 
 void SoundDesignerModeController::NotifyPackSelected()

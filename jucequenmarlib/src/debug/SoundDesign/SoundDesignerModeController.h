@@ -92,6 +92,10 @@ public:
     /// Cancels the running task and waits for it; a task waiting for the
     /// message-manager lock gives up (its save does not happen).
     virtual ~SoundDesignerModeController();
+    /// Cancels the running task and waits for its thread, a save waiting for
+    /// the message-manager lock giving up; no task starts afterwards. The
+    /// window calls it before its views go, so no task reaches a deleted view.
+    void StopTasks();
     SoundDesignerModeController(const SoundDesignerModeController&) = delete;
     SoundDesignerModeController& operator=(const SoundDesignerModeController&) = delete;
 
@@ -109,6 +113,8 @@ public:
     void DeletePresetByPath(const std::string& path);
 
     void AddObserver(ObserverSoundDesigner* observer) { mObservers.push_back(observer); }
+    /// A view that goes before the controller leaves the observers first.
+    void RemoveObserver(ObserverSoundDesigner* observer);
     void NotifyPackSelected();
     void NotifyTaskFinished();
     /// The information bar registers itself (null: none).
