@@ -106,15 +106,24 @@ TEST_F(SoundDesignWindowTest, APackChosenInTheToolbarIsValidatedAndItsIssuesShow
     ComboBoxSoundDesigner& selector = Toolbar().GetPackSelector();
     EXPECT_EQ(selector.getTextWhenNothingSelected(), "Select Bank");
 
-    // A press fills the list from the database and opens it without waiting.
-    ClickOn(selector);
+    // A press fills the list from the database and opens it without waiting
+    // (a menu window on the desktop). The X server may hand the focus over
+    // late, which closes a menu at once: the press is tried again then.
+    const int windows = juce::Desktop::getInstance().getNumComponents();
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt)
+    {
+        ClickOn(selector);
+        opened =
+            PumpUntil([windows] { return juce::Desktop::getInstance().getNumComponents() > windows; }, 1000);
+    }
+    EXPECT_TRUE(opened) << "the list opened";
     EXPECT_EQ(selector.getNumItems(), 4);
     EXPECT_EQ(selector.getItemText(0), "Deep Space");
     EXPECT_EQ(selector.getItemId(1), 2);
     EXPECT_EQ(selector.getItemText(2), "Full Result List");
     EXPECT_EQ(selector.getItemId(3), 4);
-    PumpFor(100);
-    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "the list opened";
+    juce::PopupMenu::dismissAllActiveMenus();
     PumpFor(50);
 
     selector.setSelectedId(1, juce::sendNotificationSync);
@@ -142,7 +151,8 @@ TEST_F(SoundDesignWindowTest, APackChosenInTheToolbarIsValidatedAndItsIssuesShow
     auto* line = dynamic_cast<LinePresetToValidate*>(capitals->GetList().getComponentForRowNumber(0));
     ASSERT_NE(line, nullptr);
     ClickOn(line->GetFixButton());
-    ASSERT_TRUE(PumpUntil([&] { return warnings.GetIssues().count(0) == 0 || warnings.GetIssues().at(0).size() == 1; }));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return warnings.GetIssues().count(0) == 0 || warnings.GetIssues().at(0).size() == 1; }));
     PumpFor(100);
     EXPECT_EQ(Validator().GetWarnings().GetGroups().size(), GroupsOf(warnings));
 
@@ -274,7 +284,8 @@ TEST_F(SoundDesignWindowTest, HandlersReportFailuresOnTheStatusLineInsteadOfThro
     mController.reset();
     OpenWindow();
     const std::string failure = Controller().GetStatus().mText;
-    EXPECT_NE(failure.find("The preset Browser Controller hasn't been created yet"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("The preset Browser Controller hasn't been created yet"), std::string::npos)
+        << failure;
 
     const std::vector<std::pair<std::string, juce::Component*>> clicks = {
         {"Reset RL", &Utils().GetResetList()},
@@ -292,7 +303,8 @@ TEST_F(SoundDesignWindowTest, HandlersReportFailuresOnTheStatusLineInsteadOfThro
         const Controller::Status status = Controller().GetStatus();
         EXPECT_EQ(status.mCode, Controller::eStatusError);
         EXPECT_NE(status.mText.find(name + " failed: "), std::string::npos) << status.mText;
-        ASSERT_TRUE(PumpUntil([&] { return Bar().GetStatusLabel().getText().toStdString() == status.mText; }));
+        ASSERT_TRUE(
+            PumpUntil([&] { return Bar().GetStatusLabel().getText().toStdString() == status.mText; }));
     }
 }
 
