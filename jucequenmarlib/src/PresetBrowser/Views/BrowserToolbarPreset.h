@@ -25,6 +25,11 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
+namespace SoundDesignManager
+{
+class SoundDesignerWindow;
+}
+
 namespace DeclarativeUI
 {
 class SShared;
@@ -196,6 +201,10 @@ public:
     /// is loaded. Nothing for a dismissed menu.
     void ApplyPresetMenuChoice(int result);
 
+    /// Opens the sound-design window, replacing one already open ("Open Sound Design Window ").
+    void OpenSoundDesignWindow();
+    SoundDesignManager::SoundDesignerWindow* GetSoundDesignWindow() const { return mSoundDesignWindow.get(); }
+
 protected:
     // The groups of the menus, in the order the main menu adds them.
     virtual bool AddNewPresetItem(juce::PopupMenu& menu);
@@ -298,6 +307,7 @@ private:
     std::string mBackupExtension;
     bool mUpdateFiltersAfterImport = true;
     std::unique_ptr<juce::FileChooser> mFileChooser;
+    std::unique_ptr<SoundDesignManager::SoundDesignerWindow> mSoundDesignWindow;
 
     boost::signals2::signal<void(int)> mCustomItemClicked;
     boost::signals2::signal<void()> mLoadAnyPreset;
