@@ -31,8 +31,15 @@ TEST(SoundDesignPageRows, OperatorsMacroButtonsAndGroupHeights)
         std::optional<int> mCode;
         bool mSet;
     } operators[] = {
-        {"==", 0, false}, {"<=", 1, false}, {">=", 2, false}, {"<", 3, false}, {">", 4, false},
-        {"!=", 5, false}, {"=", std::nullopt, true}, {"New", std::nullopt, true}, {"Get", std::nullopt, false},
+        {"==", 0, false},
+        {"<=", 1, false},
+        {">=", 2, false},
+        {"<", 3, false},
+        {">", 4, false},
+        {"!=", 5, false},
+        {"=", std::nullopt, true},
+        {"New", std::nullopt, true},
+        {"Get", std::nullopt, false},
     };
     for (const auto& each : operators)
     {
@@ -65,7 +72,8 @@ TEST(SoundDesignPageRows, TheInstrumentAndDesignerListsSkipEmptyNames)
         EXPECT_LE(GetInstrumentIdFromName(name), id - 1) << name;
     }
     EXPECT_GT(instruments.front().first, 1) << "row 0 has no name";
-    EXPECT_LE(instruments.back().first, static_cast<int>(kInstrumentCount) - 1) << "the last row is not offered";
+    EXPECT_LE(instruments.back().first, static_cast<int>(kInstrumentCount) - 1)
+        << "the last row is not offered";
 
     std::vector<PresetDataId> presets(5);
     const char* designers[] = {"Quenmar", "", "Ada Vell", "Quenmar", "ada vell"};
@@ -140,7 +148,8 @@ TEST_F(SoundDesignPagesTest, RepairsAreOfferedForRepairableTypesInTheSoundDesign
         for (std::size_t i = 0; i < groups.size(); ++i)
         {
             EXPECT_EQ(groups[i]->GetFixAllButton() != nullptr, fixable[i]) << i;
-            auto* line = dynamic_cast<LinePresetToValidate*>(groups[i]->GetList().getComponentForRowNumber(0));
+            auto* line =
+                dynamic_cast<LinePresetToValidate*>(groups[i]->GetList().getComponentForRowNumber(0));
             ASSERT_NE(line, nullptr);
             EXPECT_EQ(line->GetFixButton().isVisible(), fixable[i]) << i;
         }
@@ -273,10 +282,10 @@ TEST_F(SoundDesignPagesTest, TheParameterFieldProposesMatchingNamesAndTheHintBef
     ASSERT_TRUE(PumpUntil([&field] { return field.GetPopup() != nullptr; }, 3000));
     EXPECT_EQ(field.GetPopup()->GetSuggestions(), (std::vector<std::string>{TypeaheadEditor::kHint}));
     // Clicking the hint chooses nothing.
-    field.GetPopup()->listBoxItemClicked(0, juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {},
-                                                             {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, field.GetPopup(),
-                                                             field.GetPopup(), juce::Time(), {}, juce::Time(), 1,
-                                                             false));
+    field.GetPopup()->listBoxItemClicked(
+        0,
+        juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f,
+                         0.0f, field.GetPopup(), field.GetPopup(), juce::Time(), {}, juce::Time(), 1, false));
     EXPECT_EQ(field.GetText(), "check");
 
     // Twenty names: the list is fifteen rows high and scrolls.
@@ -285,7 +294,9 @@ TEST_F(SoundDesignPagesTest, TheParameterFieldProposesMatchingNamesAndTheHintBef
         many.push_back("Env_" + std::to_string(i));
     field.SetNames(many);
     field.GetEditor().setText("env", true);
-    ASSERT_TRUE(PumpUntil([&field] { return field.GetPopup() != nullptr && field.GetPopup()->GetSuggestions().size() == 20; }, 3000));
+    ASSERT_TRUE(PumpUntil(
+        [&field] { return field.GetPopup() != nullptr && field.GetPopup()->GetSuggestions().size() == 20; },
+        3000));
     EXPECT_EQ(field.GetPopup()->getHeight(), field.GetPopup()->GetList().getRowHeight() * 15);
     EXPECT_EQ(field.GetPopup()->getWidth(), static_cast<int>(2.5f * static_cast<float>(field.getWidth())));
     field.GetPopup()->returnKeyPressed(3);
@@ -313,8 +324,10 @@ TEST_F(SoundDesignPagesTest, TheExportFolderComesFromTheSettingAndTheChosenFolde
     ClickOn(page.GetButton("Select Folder"));
     ASSERT_NE(page.GetChooser(), nullptr);
     page.CompleteChooser(juce::File(chosen.string()));
-    EXPECT_EQ(page.GetFolderLabel().getText().toStdString(), std::string(TabExport::kChosenFolderPrefix) + chosen.string());
-    EXPECT_EQ(page.ProposedParameterFile(true).getFullPathName().toStdString(), (chosen / "presets_diff.csv").string());
+    EXPECT_EQ(page.GetFolderLabel().getText().toStdString(),
+              std::string(TabExport::kChosenFolderPrefix) + chosen.string());
+    EXPECT_EQ(page.ProposedParameterFile(true).getFullPathName().toStdString(),
+              (chosen / "presets_diff.csv").string());
 
     // A chooser left without a choice starts nothing.
     ClickOn(page.GetButton("Import Comments"));

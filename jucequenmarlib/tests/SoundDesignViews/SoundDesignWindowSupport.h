@@ -104,7 +104,10 @@ protected:
     BottomInfoBar& Bar() { return *mWindow->GetBottomBar(); }
     ToolbarSoundDesigner& Toolbar() { return *mWindow->GetToolbar(); }
     Tab& Pages() { return *mWindow->GetTab(); }
-    TabPresetValidator& Validator() { return dynamic_cast<TabPresetValidator&>(*Pages().getTabContentComponent(0)); }
+    TabPresetValidator& Validator()
+    {
+        return dynamic_cast<TabPresetValidator&>(*Pages().getTabContentComponent(0));
+    }
     TabUtils& Utils() { return dynamic_cast<TabUtils&>(*Pages().getTabContentComponent(1)); }
     TabExport& Export() { return dynamic_cast<TabExport&>(*Pages().getTabContentComponent(2)); }
 
@@ -115,8 +118,8 @@ protected:
         (void)clicks;
         juce::Desktop::setMousePosition(peer->localToGlobal(position).roundToInt());
         peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
-                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                               mTime += 400);
+                               juce::MouseInputSource::defaultPressure,
+                               juce::MouseInputSource::defaultOrientation, mTime += 400);
     }
 
     /// A left click in the middle of the component, the pointer then parked off the widgets.
@@ -141,8 +144,8 @@ protected:
     /// Pumps until the information bar has acknowledged the running task.
     bool WaitForTaskEnd()
     {
-        return PumpUntil([this] { return Controller().GetTaskState() == SoundDesignerModeController::eTaskIdle; },
-                         20000);
+        return PumpUntil(
+            [this] { return Controller().GetTaskState() == SoundDesignerModeController::eTaskIdle; }, 20000);
     }
 
     void Picture(const std::string& name)

@@ -52,8 +52,7 @@ void CustomLabelListener::mouseDown(const juce::MouseEvent& event)
     SoundDesignerModeController& controller = mGroup.GetController();
     const std::string path = mPath;
     RunGuardedHandler(controller, "Load preset",
-                      [&controller, &path]
-                      {
+                      [&controller, &path] {
                           controller.RequireBrowserController().LoadPresetFromPath(kSynchronousLoad, 0, path,
                                                                                    kLoadFlags, false);
                       });
@@ -128,8 +127,7 @@ GroupPresetToValidate::GroupPresetToValidate(int type, std::vector<ValidationIss
       mHeaderColour(ColourFromHexString("FF202025")), mFrameColour(ColourFromHexString("FF1b1b20")),
       mListColour(ColourFromHexString("FF27272d"))
 {
-    const std::string header =
-        GetValidationTitle(type) + " (" + std::to_string(mIssues.size()) + ") ";
+    const std::string header = GetValidationTitle(type) + " (" + std::to_string(mIssues.size()) + ") ";
     mHeader.setText(juce::String::fromUTF8(header.c_str()), juce::dontSendNotification);
     mHeader.setFont(juce::Font(kHeaderFontHeight));
     mHeader.setColour(juce::Label::textColourId, juce::Colours::white);
@@ -143,7 +141,8 @@ GroupPresetToValidate::GroupPresetToValidate(int type, std::vector<ValidationIss
     const bool modeAvailable = manager != nullptr && manager->IsSoundDesignModeAvailable();
     if (mFixable && modeAvailable && !mIssues.empty())
     {
-        mFixAll = std::make_unique<juce::TextButton>(juce::String::fromUTF8(GetValidationTitle(type).c_str()));
+        mFixAll =
+            std::make_unique<juce::TextButton>(juce::String::fromUTF8(GetValidationTitle(type).c_str()));
         mFixAll->addListener(this);
         mFixAll->addMouseListener(this, false);
         mFixAll->setButtonText("Fix All");
@@ -182,7 +181,8 @@ GroupPresetToValidate::~GroupPresetToValidate()
         mFixAll->setLookAndFeel(nullptr);
     }
     // A help text shown for this group's "Fix All" goes with it.
-    if (BottomInfoBar* bar = mTab.GetInfoBar(); bar != nullptr && mFixAll != nullptr && mFixAll->isMouseOver())
+    if (BottomInfoBar* bar = mTab.GetInfoBar();
+        bar != nullptr && mFixAll != nullptr && mFixAll->isMouseOver())
         bar->HideHelp();
 }
 
@@ -208,7 +208,8 @@ void GroupPresetToValidate::paintListBoxItem(int row, juce::Graphics& g, int wid
         g.fillAll(juce::Colours::white);
 }
 
-juce::Component* GroupPresetToValidate::refreshComponentForRow(int row, bool selected, juce::Component* existing)
+juce::Component* GroupPresetToValidate::refreshComponentForRow(int row, bool selected,
+                                                               juce::Component* existing)
 {
     if (row < 0 || row >= getNumRows())
     {

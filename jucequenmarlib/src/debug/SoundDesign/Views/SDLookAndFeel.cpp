@@ -62,8 +62,8 @@ void SDLookAndFeel::drawScrollbar(juce::Graphics& g, juce::ScrollBar& scrollbar,
 }
 
 void SDLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& button,
-                                         const juce::Colour& backgroundColour, bool shouldDrawButtonAsHighlighted,
-                                         bool shouldDrawButtonAsDown)
+                                         const juce::Colour& backgroundColour,
+                                         bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
     const bool focused = button.hasKeyboardFocus(true);
     const float saturation =

@@ -17,7 +17,8 @@ constexpr bool kAddToDesktop = true;
 
 SoundDesignerWindow::SoundDesignerWindow(PresetManager* presetManager, bool keepNormal, float areaWidth,
                                          float areaHeight)
-    : juce::DocumentWindow(kTitle, juce::Colour(kBackground), juce::DocumentWindow::allButtons, kAddToDesktop),
+    : juce::DocumentWindow(kTitle, juce::Colour(kBackground), juce::DocumentWindow::allButtons,
+                           kAddToDesktop),
       mPresetManager(presetManager), mKeepNormal(keepNormal), mAreaWidth(areaWidth), mAreaHeight(areaHeight)
 {
 }

@@ -52,8 +52,9 @@ void Tab::currentTabChanged(int newCurrentTabIndex, const juce::String& newCurre
     }
     else if (newCurrentTabName == kUtilitiesPage || newCurrentTabName == kExportPage)
     {
-        mController.SetCurrentPage(newCurrentTabName == kUtilitiesPage ? SoundDesignerModeController::ePageUtilities
-                                                                        : SoundDesignerModeController::ePageExport);
+        mController.SetCurrentPage(newCurrentTabName == kUtilitiesPage
+                                       ? SoundDesignerModeController::ePageUtilities
+                                       : SoundDesignerModeController::ePageExport);
         action.setVisible(false);
     }
 }

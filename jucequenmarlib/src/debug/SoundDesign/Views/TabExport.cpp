@@ -16,7 +16,8 @@ constexpr juce::uint32 kButtonColour = 0xff47464d;
 constexpr const char* kAnyFile = "*";
 constexpr const char* kCsvFiles = "*.csv";
 constexpr int kOpenFile = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
-constexpr int kOpenFolder = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories;
+constexpr int kOpenFolder =
+    juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories;
 constexpr int kSaveFile = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
                           juce::FileBrowserComponent::warnAboutOverwriting;
 constexpr std::array<const char*, 2> kFactoryBanks = {"Factory", "Vintage Factory"};
@@ -26,7 +27,8 @@ TabExport::TabExport(SoundDesignerModeController& controller)
     : mController(controller), mBackground(ColourFromHexString("FF27272d"))
 {
     mController.ResolveExportFolder();
-    mFolderLabel.setText(juce::String(kFolderPrefix) + juce::String::fromUTF8(mController.GetExportFolder().c_str()),
+    mFolderLabel.setText(juce::String(kFolderPrefix) +
+                             juce::String::fromUTF8(mController.GetExportFolder().c_str()),
                          juce::dontSendNotification);
     mFolderLabel.setJustificationType(juce::Justification::centred);
     for (juce::TextButton* button : {&mYaml, &mInApp, &mCsv, &mComments, &mArtists, &mSpell, &mImportFactory,
@@ -59,7 +61,8 @@ TabExport::~TabExport()
 juce::TextButton& TabExport::GetButton(const std::string& text)
 {
     for (juce::Component* child : getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*>(child); button != nullptr && button->getButtonText().toStdString() == text)
+        if (auto* button = dynamic_cast<juce::TextButton*>(child);
+            button != nullptr && button->getButtonText().toStdString() == text)
             return *button;
     throw std::out_of_range("No button " + text);
 }
@@ -109,17 +112,19 @@ juce::File TabExport::ProposedParameterFile(bool diff) const
         .getChildFile(diff ? "presets_diff.csv" : "presets.csv");
 }
 
-void TabExport::Launch(const std::string& title, const juce::File& start, const std::string& filter, int flags,
-                       ChooserResult onChosen)
+void TabExport::Launch(const std::string& title, const juce::File& start, const std::string& filter,
+                       int flags, ChooserResult onChosen)
 {
     mOnChosen = std::move(onChosen);
-    mChooser = std::make_unique<juce::FileChooser>(juce::String::fromUTF8(title.c_str()), start, filter, true);
-    mChooser->launchAsync(flags,
-                          [self = juce::Component::SafePointer<TabExport>(this)](const juce::FileChooser& chooser)
-                          {
-                              if (self != nullptr)
-                                  self->CompleteChooser(chooser.getResult());
-                          });
+    mChooser =
+        std::make_unique<juce::FileChooser>(juce::String::fromUTF8(title.c_str()), start, filter, true);
+    mChooser->launchAsync(
+        flags,
+        [self = juce::Component::SafePointer<TabExport>(this)](const juce::FileChooser& chooser)
+        {
+            if (self != nullptr)
+                self->CompleteChooser(chooser.getResult());
+        });
 }
 
 void TabExport::CompleteChooser(const juce::File& result)
@@ -143,11 +148,12 @@ void TabExport::ChooseFactoryBank()
                            if (self == nullptr || chosen <= 0)
                                return;
                            const std::string bank = kFactoryBanks[static_cast<std::size_t>(chosen - 1)];
-                           self->Launch("Choose an exported file...", juce::File::getCurrentWorkingDirectory(),
-                                        kAnyFile, kOpenFile,
+                           self->Launch("Choose an exported file...",
+                                        juce::File::getCurrentWorkingDirectory(), kAnyFile, kOpenFile,
                                         [self, bank](const juce::File& file)
                                         {
-                                            self->mController.SetImportFilePath(file.getFullPathName().toStdString());
+                                            self->mController.SetImportFilePath(
+                                                file.getFullPathName().toStdString());
                                             self->mController.SetImportBankName(bank);
                                             self->Task([](Controller& c) { c.ImportAsFactoryBank(); });
                                         });
@@ -167,52 +173,52 @@ void TabExport::ExportParameters(bool diff)
 void TabExport::buttonClicked(juce::Button* button)
 {
     const juce::File here = juce::File::getCurrentWorkingDirectory();
-    RunGuardedHandler(
-        mController, button->getButtonText().toStdString(),
-        [this, button, here]
-        {
-            if (button == &mYaml)
-                Task([](Controller& c) { c.ExportPackInfoYaml(); });
-            else if (button == &mInApp)
-                Task([](Controller& c) { c.ExportInApp(); });
-            else if (button == &mCsv)
-                Task([](Controller& c) { c.ExportPackCsv(); });
-            else if (button == &mComments)
-                Task([](Controller& c) { c.ExportComments(); });
-            else if (button == &mArtists)
-                Task([](Controller& c) { c.ExportArtists(); });
-            else if (button == &mSpell)
-                Task([](Controller& c) { c.ExportSpellIssues(); });
-            else if (button == &mImportDefault)
-                Launch("Choose a exported file...", here, kAnyFile, kOpenFile,
-                       [this](const juce::File& file)
-                       {
-                           mController.SetImportFilePath(file.getFullPathName().toStdString());
-                           Task([](Controller& c) { c.ImportAsDefaultBank(); });
-                       });
-            else if (button == &mImportFactory)
-                ChooseFactoryBank();
-            else if (button == &mImportComments)
-                Launch("Choose the comments file...", here, kAnyFile, kOpenFile,
-                       [this](const juce::File& file)
-                       {
-                           mController.SetImportFilePath(file.getFullPathName().toStdString());
-                           Task([](Controller& c) { c.ImportComments(); });
-                       });
-            else if (button == &mSelectFolder)
-                Launch("Choose a directory...", here, kAnyFile, kOpenFolder,
-                       [this](const juce::File& folder)
-                       {
-                           const std::string path = folder.getFullPathName().toStdString();
-                           mFolderLabel.setText(juce::String(kChosenFolderPrefix) + juce::String::fromUTF8(path.c_str()),
-                                                juce::dontSendNotification);
-                           mController.SetExportFolder(path);
-                       });
-            else if (button == &mParams)
-                ExportParameters(false);
-            else if (button == &mDiff)
-                ExportParameters(true);
-        });
+    RunGuardedHandler(mController, button->getButtonText().toStdString(),
+                      [this, button, here]
+                      {
+                          if (button == &mYaml)
+                              Task([](Controller& c) { c.ExportPackInfoYaml(); });
+                          else if (button == &mInApp)
+                              Task([](Controller& c) { c.ExportInApp(); });
+                          else if (button == &mCsv)
+                              Task([](Controller& c) { c.ExportPackCsv(); });
+                          else if (button == &mComments)
+                              Task([](Controller& c) { c.ExportComments(); });
+                          else if (button == &mArtists)
+                              Task([](Controller& c) { c.ExportArtists(); });
+                          else if (button == &mSpell)
+                              Task([](Controller& c) { c.ExportSpellIssues(); });
+                          else if (button == &mImportDefault)
+                              Launch("Choose a exported file...", here, kAnyFile, kOpenFile,
+                                     [this](const juce::File& file)
+                                     {
+                                         mController.SetImportFilePath(file.getFullPathName().toStdString());
+                                         Task([](Controller& c) { c.ImportAsDefaultBank(); });
+                                     });
+                          else if (button == &mImportFactory)
+                              ChooseFactoryBank();
+                          else if (button == &mImportComments)
+                              Launch("Choose the comments file...", here, kAnyFile, kOpenFile,
+                                     [this](const juce::File& file)
+                                     {
+                                         mController.SetImportFilePath(file.getFullPathName().toStdString());
+                                         Task([](Controller& c) { c.ImportComments(); });
+                                     });
+                          else if (button == &mSelectFolder)
+                              Launch("Choose a directory...", here, kAnyFile, kOpenFolder,
+                                     [this](const juce::File& folder)
+                                     {
+                                         const std::string path = folder.getFullPathName().toStdString();
+                                         mFolderLabel.setText(juce::String(kChosenFolderPrefix) +
+                                                                  juce::String::fromUTF8(path.c_str()),
+                                                              juce::dontSendNotification);
+                                         mController.SetExportFolder(path);
+                                     });
+                          else if (button == &mParams)
+                              ExportParameters(false);
+                          else if (button == &mDiff)
+                              ExportParameters(true);
+                      });
 }
 
 } // namespace Quenmar::JuceQuenmarLib::SoundDesignManager

@@ -29,8 +29,8 @@ TabPresetValidator::TabPresetValidator(SoundDesignerModeController& controller, 
         box->setTextLabelPosition(juce::Justification::centred);
         addAndMakeVisible(*box);
     }
-    for (auto [view, container] : {std::pair{&mWarningsView, &mWarningsContainer},
-                                   std::pair{&mErrorsView, &mErrorsContainer}})
+    for (auto [view, container] :
+         {std::pair{&mWarningsView, &mWarningsContainer}, std::pair{&mErrorsView, &mErrorsContainer}})
     {
         view->setScrollBarThickness(kScrollBarThickness);
         view->setLookAndFeel(&mLookAndFeel);
@@ -93,8 +93,8 @@ void TabPresetValidator::resized()
     const bool wide = getWidth() >= areaWidth / 2;
     const bool hasErrors = !mErrorsContainer.GetGroups().empty();
     const bool hasWarnings = !mWarningsContainer.GetGroups().empty();
-    for (auto [shown, box, view] :
-         {std::tuple{hasErrors, &mErrorsBox, &mErrorsView}, std::tuple{hasWarnings, &mWarningsBox, &mWarningsView}})
+    for (auto [shown, box, view] : {std::tuple{hasErrors, &mErrorsBox, &mErrorsView},
+                                    std::tuple{hasWarnings, &mWarningsBox, &mWarningsView}})
     {
         box->setVisible(shown);
         view->setVisible(shown);
@@ -174,15 +174,16 @@ void TabPresetValidator::ChooseExportFile()
     mChooser = std::make_unique<juce::FileChooser>(kExportTitle, juce::File(), "*.csv", true);
     const int flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
                       juce::FileBrowserComponent::warnAboutOverwriting;
-    mChooser->launchAsync(flags,
-                          [self = juce::Component::SafePointer<TabPresetValidator>(this)](const juce::FileChooser& chooser)
-                          {
-                              const juce::File file = chooser.getResult();
-                              if (self == nullptr || file == juce::File())
-                                  return;
-                              RunGuardedHandler(self->mController, "Export validation",
-                                                [&] { self->ExportValidationResults(file); });
-                          });
+    mChooser->launchAsync(
+        flags,
+        [self = juce::Component::SafePointer<TabPresetValidator>(this)](const juce::FileChooser& chooser)
+        {
+            const juce::File file = chooser.getResult();
+            if (self == nullptr || file == juce::File())
+                return;
+            RunGuardedHandler(self->mController, "Export validation",
+                              [&] { self->ExportValidationResults(file); });
+        });
 }
 
 bool TabPresetValidator::ExportValidationResults(const juce::File& file)

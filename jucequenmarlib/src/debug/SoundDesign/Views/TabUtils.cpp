@@ -74,7 +74,8 @@ TabUtils::TabUtils(SoundDesignerModeController& controller)
     RunGuardedHandler(mController, "Designers",
                       [this]
                       {
-                          for (const auto& [designerId, name] : DesignerListItems(mController.GetAllPresets()))
+                          for (const auto& [designerId, name] :
+                               DesignerListItems(mController.GetAllPresets()))
                               mDesigners.addItem(juce::String::fromUTF8(name.c_str()), designerId);
                       });
     addAndMakeVisible(mDesigners);
@@ -120,7 +121,8 @@ void TabUtils::resized()
     const auto place = [this, width, r](juce::Component& component, int x, int y, int w, int h = -1)
     {
         const int height = h < 0 ? r : h;
-        component.setBounds(x, y, std::max(0, std::min(w, width - x)), std::max(0, std::min(height, getHeight() - y)));
+        component.setBounds(x, y, std::max(0, std::min(w, width - x)),
+                            std::max(0, std::min(height, getHeight() - y)));
     };
     place(mAffixLabel, 0, 0, c);
     place(mAffix, c, 0, c + t);
@@ -199,7 +201,8 @@ void TabUtils::RunParameterAction()
     if (!code.has_value())
         return;
     const float number = juce::String(value).getFloatValue();
-    Task([name, comparison = *code, number](Controller& c) { c.FilterByParameter(name, comparison, number); });
+    Task([name, comparison = *code, number](Controller& c)
+         { c.FilterByParameter(name, comparison, number); });
 }
 
 void TabUtils::buttonClicked(juce::Button* button)
@@ -228,9 +231,11 @@ void TabUtils::buttonClicked(juce::Button* button)
             {
                 mController.CheckSameInstrument();
                 if (mController.IsSameInstrument())
-                    mController.SetStatus(Controller::eStatusSuccess, "All presets shared the same instrument");
+                    mController.SetStatus(Controller::eStatusSuccess,
+                                          "All presets shared the same instrument");
                 else
-                    mController.SetStatus(Controller::eStatusError, "All presets doesnt share the same instrument");
+                    mController.SetStatus(Controller::eStatusError,
+                                          "All presets doesnt share the same instrument");
                 mController.ShowInfoBar();
             }
             else if (button == &mResetList)
@@ -246,7 +251,8 @@ void TabUtils::buttonClicked(juce::Button* button)
                     // Runs here and now; refused like the others while a task runs.
                     if (mController.GetTaskState() == Controller::eTaskRunning)
                     {
-                        mController.SetStatus(Controller::eStatusProgress, "A task is running. Wait or cancel it");
+                        mController.SetStatus(Controller::eStatusProgress,
+                                              "A task is running. Wait or cancel it");
                         mController.ShowInfoBar();
                         return;
                     }
@@ -269,7 +275,8 @@ void TabUtils::comboBoxChanged(juce::ComboBox* comboBox)
         return;
     const std::string designer = mDesigners.getText().toStdString();
     RunGuardedHandler(mController, "Designers",
-                      [this, designer] { Task([designer](Controller& c) { c.FilterBySoundDesigner(designer); }); });
+                      [this, designer]
+                      { Task([designer](Controller& c) { c.FilterBySoundDesigner(designer); }); });
 }
 
 } // namespace Quenmar::JuceQuenmarLib::SoundDesignManager

@@ -12,7 +12,9 @@ class SoundDesignerModeController;
 
 /// The strip at the top of the sound-design window: the pack selector and the
 /// button that validates the selected pack.
-class ToolbarSoundDesigner : public juce::Component, public juce::Button::Listener, public juce::ComboBox::Listener
+class ToolbarSoundDesigner : public juce::Component,
+                             public juce::Button::Listener,
+                             public juce::ComboBox::Listener
 {
 public:
     explicit ToolbarSoundDesigner(SoundDesignerModeController& controller);

@@ -45,7 +45,8 @@ TypeaheadEditor::~TypeaheadEditor()
     mEditor.removeMouseListener(this);
 }
 
-std::vector<std::string> TypeaheadEditor::Matching(const std::vector<std::string>& names, const std::string& text)
+std::vector<std::string> TypeaheadEditor::Matching(const std::vector<std::string>& names,
+                                                   const std::string& text)
 {
     const std::string wanted = Lowered(text);
     std::vector<std::string> found;
@@ -110,7 +111,8 @@ void TypeaheadEditor::UpdateSuggestions()
         mPopup = std::make_unique<TypeaheadPopupMenu>(kHint);
         mPopup->addToDesktop(juce::ComponentPeer::windowIsTemporary);
         mPopup->setVisible(true);
-        mPopup->mOnChoose = [self = juce::Component::SafePointer<TypeaheadEditor>(this)](const std::string& chosen)
+        mPopup->mOnChoose =
+            [self = juce::Component::SafePointer<TypeaheadEditor>(this)](const std::string& chosen)
         {
             if (self == nullptr)
                 return;
@@ -155,8 +157,8 @@ bool TypeaheadEditor::keyPressed(const juce::KeyPress& key, juce::Component* ori
 {
     if (originatingComponent == &mEditor)
     {
-        const bool plainDown = key.getKeyCode() == juce::KeyPress::downKey &&
-                               !key.getModifiers().isAnyModifierKeyDown();
+        const bool plainDown =
+            key.getKeyCode() == juce::KeyPress::downKey && !key.getModifiers().isAnyModifierKeyDown();
         if (!plainDown)
             return false;
         if (mPopup != nullptr)
@@ -167,7 +169,8 @@ bool TypeaheadEditor::keyPressed(const juce::KeyPress& key, juce::Component* ori
         }
         return true;
     }
-    if (mPopup != nullptr && (originatingComponent == mPopup.get() || mPopup->isParentOf(originatingComponent)))
+    if (mPopup != nullptr &&
+        (originatingComponent == mPopup.get() || mPopup->isParentOf(originatingComponent)))
     {
         toFront(true);
         mEditor.grabKeyboardFocus();
@@ -227,7 +230,8 @@ void TypeaheadEditor::OnTaskFinished(std::int32_t& currentPage)
                           if (selected.empty())
                               return;
                           const PresetManager* manager = mController.GetPresetManager();
-                          if (manager != nullptr && selected.front().mName == manager->GetCurrentPreset().mId.mName)
+                          if (manager != nullptr &&
+                              selected.front().mName == manager->GetCurrentPreset().mId.mName)
                               return;
                           PresetBrowserController& browser = mController.RequireBrowserController();
                           const std::string path = mController.GetPresetPathOf(selected.front());

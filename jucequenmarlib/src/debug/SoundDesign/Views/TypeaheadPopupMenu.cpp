@@ -35,8 +35,8 @@ void TypeaheadPopupMenu::paintListBoxItem(int row, juce::Graphics& g, int width,
         return;
     g.fillAll(selected ? juce::Colours::white : juce::Colours::black);
     g.setColour(selected ? juce::Colours::black : juce::Colours::white);
-    g.drawText(juce::String::fromUTF8(mSuggestions[static_cast<std::size_t>(row)].c_str()), 0, 0, width, height,
-               juce::Justification::left, true);
+    g.drawText(juce::String::fromUTF8(mSuggestions[static_cast<std::size_t>(row)].c_str()), 0, 0, width,
+               height, juce::Justification::left, true);
 }
 
 void TypeaheadPopupMenu::listBoxItemClicked(int row, const juce::MouseEvent& event)

@@ -19,7 +19,8 @@ constexpr int kFirstDesignerId = 2;
 std::optional<int> ComparisonCodeOf(const std::string& operatorText)
 {
     static const std::map<std::string, int> kCodes = {
-        {"==", Equal}, {"<=", LessOrEqual}, {">=", GreaterOrEqual}, {"<", Less}, {">", Greater}, {"!=", NotEqual},
+        {"==", Equal}, {"<=", LessOrEqual}, {">=", GreaterOrEqual},
+        {"<", Less},   {">", Greater},      {"!=", NotEqual},
     };
     const auto found = kCodes.find(operatorText);
     if (found == kCodes.end())

@@ -11,7 +11,8 @@ namespace Quenmar::JuceQuenmarLib::SoundDesignManager
 
 namespace
 {
-constexpr const char* kHeader = "Preset,Designer,Bank,Instrument,Type,Comment,Error Type,Error Message,Styles";
+constexpr const char* kHeader =
+    "Preset,Designer,Bank,Instrument,Type,Comment,Error Type,Error Message,Styles";
 constexpr const char* kValueSeparator = ", ";
 
 void WriteIssueRows(std::ostream& out, const ValidationReport& report)
