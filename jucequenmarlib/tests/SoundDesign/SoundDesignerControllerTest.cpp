@@ -145,11 +145,15 @@ TEST_F(SoundDesignControllerTest, TaskStatesOfAsynchronousAndSynchronousRuns)
     EXPECT_EQ(mController->GetTaskState(), Controller::eTaskRunning);
     ASSERT_TRUE(PumpUntil([&] { return runs.load() == 1; }));
 
-    // A second request while one runs is refused with a message.
-    mController->RunTask([&] { ++runs; });
-    EXPECT_EQ(Status().mCode, Controller::eStatusProgress);
-    EXPECT_EQ(Status().mText, "A task is running. Wait or cancel it");
-    EXPECT_EQ(mController->GetTaskState(), Controller::eTaskRunning);
+    // A second request while one runs is refused with a message, synchronous or not.
+    for (const bool asynchronous : {true, false})
+    {
+        mController->SetStatus(Controller::eStatusSuccess, "before");
+        mController->RunTask([&] { ++runs; }, asynchronous);
+        EXPECT_EQ(Status().mCode, Controller::eStatusProgress);
+        EXPECT_EQ(Status().mText, "A task is running. Wait or cancel it");
+        EXPECT_EQ(mController->GetTaskState(), Controller::eTaskRunning);
+    }
 
     // Cancelled but not yet returned: nothing starts and nothing is reported.
     mController->CancelTask();
@@ -224,6 +228,21 @@ TEST_F(SoundDesignControllerTest, WorkerSavesUnderTheMessageManagerLock)
     EXPECT_FALSE(mBrowser->GetPresetPath(record.mId, true).empty());
 }
 
+TEST_F(SoundDesignControllerTest, WorkerReadsTheResultListUnderTheMessageManagerLock)
+{
+    mBrowser->RefreshPresetList(true, false);
+    mBrowser->GetModel().mSelectedRows = {1};
+    for (const auto& [source, expected] : {std::pair<std::string, std::size_t>{"Full Result List", 0},
+                                           std::pair<std::string, std::size_t>{"From Selection", 1}})
+    {
+        SCOPED_TRACE(source);
+        ASSERT_TRUE(mController->SelectPack(source));
+        std::size_t count = 0;
+        RunAndWait([&] { count = mController->GetSelectedPresets().size(); });
+        EXPECT_EQ(count, expected == 0 ? mBrowser->GetModel().GetResultRows().size() : expected);
+    }
+}
+
 TEST_F(SoundDesignControllerTest, ClosingWhileASaveWaitsForTheLockGivesTheSaveUp)
 {
     // The message thread (this one) dispatches nothing while the controller
@@ -231,11 +250,13 @@ TEST_F(SoundDesignControllerTest, ClosingWhileASaveWaitsForTheLockGivesTheSaveUp
     PresetData record = RecordOf({"Voltage Garden", "Cobalt Lead"});
     std::atomic<bool> entered{false};
     std::atomic<int> result{-1};
-    mController->RunTask(
-        [&]
+    // The task holds the controller itself: the test's owner of it goes meanwhile.
+    Controller* controller = mController.get();
+    controller->RunTask(
+        [&, controller]
         {
             entered = true;
-            result = mController->SavePresetLocked(record) ? 1 : 0;
+            result = controller->SavePresetLocked(record) ? 1 : 0;
         });
     while (!entered.load())
         std::this_thread::yield();

@@ -91,7 +91,8 @@ void SoundDesignerModeController::RenameMacros(std::optional<std::uint64_t> macr
             return;
         }
         record.SetDefaultMacroNames(macro);
-        if (!ReplacePresetFile(path, record))
+        // The record writer replaces the file through a temporary one: a failed write keeps the old file.
+        if (!PresetData::WritePresetFile(path, record))
         {
             SetStatus(eStatusError, kSaveError + record.mId.mName);
             return;
@@ -115,7 +116,7 @@ void SoundDesignerModeController::ReformatMacroNames()
             return;
         }
         record.NormalizeMacroNames();
-        if (!ReplacePresetFile(path, record))
+        if (!PresetData::WritePresetFile(path, record))
         {
             SetStatus(eStatusError, kSaveError + record.mId.mName);
             return;

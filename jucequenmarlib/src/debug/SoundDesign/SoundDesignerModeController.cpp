@@ -22,8 +22,6 @@ const std::string kProductWordsFile = "dictionary/en_US_quenmar.dic";
 constexpr unsigned kAnyInstrument = 105;
 constexpr int kAnyMode = 2;
 constexpr int kAnyOrigin = 2;
-/// How long a save sleeps between two tries for the message-manager lock.
-constexpr int kLockRetryMs = 1;
 
 /// The full path of a resource file, or empty when it is not a file.
 std::string FindResourceFile(const std::string& name)
@@ -63,15 +61,11 @@ SoundDesignerModeController::~SoundDesignerModeController()
 
 void SoundDesignerModeController::StopTasks()
 {
+    mTasksStopped.store(true);
     mTaskState.store(eTaskCancelRequested);
-    {
-        // A task waiting for the message-manager lock would wait for this
-        // (message) thread forever: it is told to give up first.
-        const std::lock_guard<std::mutex> guard(mLockWaitMutex);
-        mStopping.store(true);
-        if (mAbortLockWait)
-            mAbortLockWait();
-    }
+    // A task waiting for the message-manager lock would wait for this
+    // (message) thread forever: it is told to give up first.
+    mMessageLock.Stop();
     JoinWorker();
 }
 
@@ -85,9 +79,10 @@ void SoundDesignerModeController::ValidatePresetHook(ValidationReport& errors, V
 
 void SoundDesignerModeController::RunTask(Task task, bool asynchronous)
 {
-    if (mStopping.load())
+    if (mTasksStopped.load())
         return;
-    if (!asynchronous)
+    const std::int32_t state = mTaskState.load();
+    if (!asynchronous && state != eTaskRunning && state != eTaskCancelRequested)
     {
         mProgress.store(0.0);
         mTaskState.store(eTaskRunning);
@@ -97,7 +92,8 @@ void SoundDesignerModeController::RunTask(Task task, bool asynchronous)
         mTaskState.store(eTaskFinished);
         return;
     }
-    switch (mTaskState.load())
+    // A synchronous run while a task runs on the worker would work on the same presets at once: refused too.
+    switch (state)
     {
     case eTaskRunning:
         SetStatus(eStatusProgress, "A task is running. Wait or cancel it");
@@ -288,88 +284,96 @@ std::vector<std::string> SoundDesignerModeController::GetPackNames()
 std::vector<PresetDataId> SoundDesignerModeController::GetSelectedPresets()
 {
     PresetBrowserController& browser = RequireBrowserController();
-    std::vector<PresetDataId> selection;
-    const std::string pack = GetPackName();
-    if (mUseResultList)
+    std::string pack;
+    bool useResultList = false;
+    bool selectionOnly = false;
     {
-        const PresetBrowserModel& model = browser.GetModel();
-        std::vector<std::string> paths;
-        if (mSelectionOnly)
-        {
-            if (!browser.IsListActivated() || model.mSelectedRows.empty())
-            {
-                SetStatus(eStatusError, "Unable to get presets from the result list selection");
-                return {};
-            }
-            paths = model.GetFilePathsAt(model.mSelectedRows);
-        }
-        else
-        {
-            for (const PresetResultRow& row : model.GetResultRows())
-                paths.push_back(row.mFilePath);
-        }
-        for (const std::string& path : paths)
-        {
-            PresetDataId id;
-            if (PresetData::ReadPresetId(path, id, PresetData::eReadDefault))
-                selection.push_back(std::move(id));
-        }
-        return selection;
+        const std::lock_guard<std::mutex> guard(mStatusMutex);
+        pack = mPackName;
+        useResultList = mUseResultList;
+        selectionOnly = mSelectionOnly;
     }
-    if (pack.empty())
+    if (!useResultList)
     {
-        SetStatus(eStatusError, "Please select a pack");
+        if (pack.empty())
+        {
+            SetStatus(eStatusError, "Please select a pack");
+            return {};
+        }
+        const int instrument =
+            mInstrumentId == kHostInstrumentId ? static_cast<int>(kAnyInstrument) : mInstrumentId;
+        return browser.GetPresetsByTypesAndPacks(kAnyMode, pack, kAnyOrigin, "", instrument, "", {}, false);
+    }
+    // The browser's list belongs to the message thread: a task copies it under the message-manager lock.
+    std::vector<std::string> paths;
+    bool selected = true;
+    const bool copied = RunWithMessageManagerLock(
+        [&]
+        {
+            const PresetBrowserModel& model = browser.GetModel();
+            if (!selectionOnly)
+            {
+                for (const PresetResultRow& row : model.GetResultRows())
+                    paths.push_back(row.mFilePath);
+            }
+            else if (browser.IsListActivated() && !model.mSelectedRows.empty())
+            {
+                paths = model.GetFilePathsAt(model.mSelectedRows);
+            }
+            else
+            {
+                selected = false;
+            }
+        });
+    if (!copied)
+        return {};
+    if (!selected)
+    {
+        SetStatus(eStatusError, "Unable to get presets from the result list selection");
         return {};
     }
-    const int instrument =
-        mInstrumentId == kHostInstrumentId ? static_cast<int>(kAnyInstrument) : mInstrumentId;
-    return browser.GetPresetsByTypesAndPacks(kAnyMode, pack, kAnyOrigin, "", instrument, "", {}, false);
+    std::vector<PresetDataId> selection;
+    for (const std::string& path : paths)
+    {
+        PresetDataId id;
+        if (PresetData::ReadPresetId(path, id, PresetData::eReadDefault))
+            selection.push_back(std::move(id));
+    }
+    return selection;
+}
+
+bool SoundDesignerModeController::RunWithMessageManagerLock(const std::function<void()>& work)
+{
+    if (mMessageLock.Run(work))
+        return true;
+    PresetLog::Log("preset", LogLevel::Error,
+                   "A sound designer task could not lock the message thread (the window closed)");
+    return false;
 }
 
 bool SoundDesignerModeController::SavePresetLocked(const PresetData& preset)
 {
-    if (mPresetManager == nullptr || juce::MessageManager::getInstanceWithoutCreating() == nullptr)
-    {
-        PresetLog::Log("preset", LogLevel::Error, "No message thread to save ", preset.mId.mName, " on");
+    if (mPresetManager == nullptr)
         return false;
-    }
-    juce::MessageManager::Lock lock;
-    {
-        const std::lock_guard<std::mutex> guard(mLockWaitMutex);
-        if (mStopping.load())
-            return false;
-        mAbortLockWait = [&lock] { lock.abort(); };
-    }
-    bool locked = false;
-    while (!locked && !mStopping.load())
-    {
-        locked = lock.tryEnter();
-        if (!locked)
-            std::this_thread::sleep_for(std::chrono::milliseconds(kLockRetryMs));
-    }
-    {
-        const std::lock_guard<std::mutex> guard(mLockWaitMutex);
-        mAbortLockWait = nullptr;
-    }
-    if (!locked)
-    {
-        PresetLog::Log("preset", LogLevel::Error, "The save of ", preset.mId.mName,
-                       " was given up: the sound design window closed");
-        return false;
-    }
     bool saved = false;
-    try
-    {
-        if (PresetBrowserController* browser = mPresetManager->GetPresetBrowserController())
-            browser->ConnectCallingThread();
-        saved = mPresetManager->SavePresetFileAndUpdatePresetList(preset, 0, true, true).mOk;
-    }
-    catch (const std::exception& error)
-    {
-        PresetLog::Log("preset", LogLevel::Error, "Saving ", preset.mId.mName, " failed: ", error.what());
-    }
-    lock.exit();
-    return saved;
+    const bool locked = RunWithMessageManagerLock(
+        [&]
+        {
+            try
+            {
+                if (PresetBrowserController* browser = mPresetManager->GetPresetBrowserController())
+                    browser->ConnectCallingThread();
+                saved = mPresetManager->SavePresetFileAndUpdatePresetList(preset, 0, true, true).mOk;
+            }
+            catch (const std::exception& error)
+            {
+                PresetLog::Log("preset", LogLevel::Error, "Saving ", preset.mId.mName,
+                               " failed: ", error.what());
+            }
+        });
+    if (!locked)
+        PresetLog::Log("preset", LogLevel::Error, "The save of ", preset.mId.mName, " did not take place");
+    return locked && saved;
 }
 
 void SoundDesignerModeController::DeletePresetByPath(const std::string& path)

@@ -4,8 +4,10 @@
 #include "Preset/PresetDataId.h"
 #include "Preset/Validation/ValidationReport.h"
 #include "PresetBrowser/PresetResultRow.h"
+#include "debug/SoundDesign/AbortableMessageLock.h"
 #include "debug/SoundDesign/CsvTable.h"
 #include "debug/SoundDesign/HunspellSpellChecker.h"
+#include "debug/SoundDesign/ISoundDesignInfoBar.h"
 #include "debug/SoundDesign/ObserverSoundDesigner.h"
 
 #include <boost/filesystem/path.hpp>
@@ -265,10 +267,12 @@ private:
     /// The FixAll steps, one record per message-thread callback.
     void FixNextRecord(std::shared_ptr<std::vector<ValidationIssue>> records, std::size_t index, bool failed);
     void FinishFixAll(std::size_t count, bool failed);
+    /// Runs the work holding the JUCE message-manager lock (at once on the
+    /// message thread). A wait for the lock gives up when the controller
+    /// goes; false then, and the work did not run.
+    bool RunWithMessageManagerLock(const std::function<void()>& work);
     /// Runs the callback on the message thread while this controller lives.
     void PostToMessageThread(std::function<void()> callback);
-    /// Writes the record over the file at `path` through a temporary file.
-    static bool ReplacePresetFile(const std::string& path, PresetData& record);
     /// Lets the running instrument repair the preset's macro ranges; false when it changed nothing.
     bool FixMacroRanges(PresetData& preset);
 
@@ -299,10 +303,10 @@ private:
     std::int32_t mCurrentPage = ePageValidation;
     std::unique_ptr<HunspellSpellChecker> mSpellChecker;
 
-    /// A save waiting for the message-manager lock can be told to give up.
-    std::mutex mLockWaitMutex;
-    std::function<void()> mAbortLockWait;
-    std::atomic<bool> mStopping{false};
+    /// Saves from the worker wait for the message thread through this.
+    AbortableMessageLock mMessageLock;
+    /// Set by StopTasks: no task starts any more.
+    std::atomic<bool> mTasksStopped{false};
     /// Posted callbacks hold a weak reference and do nothing once it is gone.
     std::shared_ptr<SoundDesignerModeController*> mAlive =
         std::make_shared<SoundDesignerModeController*>(this);

@@ -6,6 +6,7 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "debug/SoundDesign/PresetNameCase.h"
+#include "stlutils/FileReplacement.h"
 #include "stlutils/utils.h"
 
 #include <boost/filesystem.hpp>
@@ -39,13 +40,15 @@ bool MoveFile(const fs::path& from, const fs::path& to)
     fs::rename(from, to, error);
     if (!error)
         return true;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-    if (!error)
-        fs::remove(from, error);
-    if (error)
+    std::error_code copyError;
+    if (!CopyFileSafely(from.string(), to.string(), CopyMode::ReplaceExisting, copyError))
+    {
         PresetLog::Log("preset", LogLevel::Error, "Could not move ", from.string(), " to ", to.string(), ": ",
-                       error.message());
-    return !error;
+                       copyError.message());
+        return false;
+    }
+    fs::remove(from, error);
+    return true;
 }
 
 /// The number of a text that IsFloatString accepted, read in the C locale (hosts may change the locale).
@@ -110,27 +113,6 @@ bool SoundDesignerModeController::RewritePreset(const std::string& oldPath, cons
             browser.AddPresetToDatabase(restored, oldPath, 0, true);
     }
     return false;
-}
-
-bool SoundDesignerModeController::ReplacePresetFile(const std::string& path, PresetData& record)
-{
-    const fs::path target(path);
-    const fs::path temporary =
-        target.parent_path() / ("." + target.filename().string() + "." + BackupFolderName() + ".tmp");
-    boost::system::error_code error;
-    if (!PresetData::WritePresetFile(temporary, record))
-    {
-        fs::remove(temporary, error);
-        return false;
-    }
-    fs::rename(temporary, target, error);
-    if (error)
-    {
-        PresetLog::Log("preset", LogLevel::Error, "Could not replace ", path, ": ", error.message());
-        fs::remove(temporary, error);
-        return false;
-    }
-    return true;
 }
 
 void SoundDesignerModeController::SetAffix(bool prefix, bool add, const std::string& affix)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "debug/SoundDesign/ObserverSoundDesigner.h"
+#include "debug/SoundDesign/ISoundDesignInfoBar.h"
 #include "debug/SoundDesign/Views/SDLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

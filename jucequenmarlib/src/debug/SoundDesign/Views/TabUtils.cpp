@@ -248,14 +248,7 @@ void TabUtils::buttonClicked(juce::Button* button)
                 Controller* controller = &mController;
                 if (button == &mResetMacros[static_cast<std::size_t>(k)])
                 {
-                    // Runs here and now; refused like the others while a task runs.
-                    if (mController.GetTaskState() == Controller::eTaskRunning)
-                    {
-                        mController.SetStatus(Controller::eStatusProgress,
-                                              "A task is running. Wait or cancel it");
-                        mController.ShowInfoBar();
-                        return;
-                    }
+                    // Runs here and now; the controller refuses it while a task runs.
                     mController.RunTask([controller, macro] { controller->ResetMacros(macro); }, false);
                 }
                 else if (button == &mRenameMacros[static_cast<std::size_t>(k)])
