@@ -44,6 +44,10 @@ LAYERS = [
     ("engine-modules", "processor/src/modules/", ["engine-core", "engine-tables", "basictools", "platform"]),
     # The UI framework, bottom up.
     ("jql-undo", "jucequenmarlib/src/Undo/", []),
+    # The sound-design window and its views on the sound-designer controller (never the reverse).
+    ("jql-sounddesign-views", "jucequenmarlib/src/debug/SoundDesign/Views/",
+     ["jql-sounddesign", "jql-graphics", "jql-presetbrowser", "jql-userpresets", "jql-samples", "jql-preset",
+      "basictools", "platform"]),
     # The sound-designer mode's controller on the preset manager, the browser's controller and the samples.
     ("jql-sounddesign", "jucequenmarlib/src/debug/SoundDesign/",
      ["jql-presetbrowser", "jql-userpresets", "jql-samples", "jql-preset", "basictools", "platform"]),
@@ -91,7 +95,7 @@ LAYERS = [
     # sources' interface, the GUI's shared pop-ups, the buttons and the
     # widget base.
     ("jql-presetbrowser-views", "jucequenmarlib/src/PresetBrowser/Views/",
-     ["jql-dialogs", "jql-panels", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
+     ["jql-sounddesign-views", "jql-dialogs", "jql-panels", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
       "jql-utils", "jql-preset", "jql-presetbrowser", "jql-userpresets", "basictools", "platform"]),
     # The developer tools' stand-alone parameter model on the parameter interfaces.
     ("jql-userpresets-basicmodel", "jucequenmarlib/src/UserPresets/BasicModel/",

@@ -12,6 +12,7 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetTransferNames.h"
+#include "debug/SoundDesign/Views/SoundDesignerWindow.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/panels/ATopLevelComponent.h"
 #include "widgets/panels/MessagePopup.h"
@@ -609,6 +610,97 @@ TEST_F(PresetToolbarWindowTest, FailedTransfersSayWhy)
         ASSERT_TRUE(Message().isVisible());
         EXPECT_EQ(Message().GetMessagePart()->GetText(), each.mMessage);
     }
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+/// The developer marker folder of one case, and the sound-design items of the main menu.
+class SoundDesignMenuTest : public PresetToolbarWindowTest
+{
+protected:
+    SoundDesignMenuTest() { boost::filesystem::create_directories(mMarkers); }
+    ~SoundDesignMenuTest() override
+    {
+        boost::system::error_code error;
+        boost::filesystem::remove_all(mMarkers, error);
+    }
+
+    void Markers(const char* soundDesign, bool validator)
+    {
+        boost::system::error_code error;
+        boost::filesystem::remove(mMarkers / "sounddesignmode.txt", error);
+        boost::filesystem::remove(mMarkers / "validatormode.txt", error);
+        if (soundDesign != nullptr)
+            std::ofstream((mMarkers / "sounddesignmode.txt").string()) << soundDesign;
+        if (validator)
+            std::ofstream((mMarkers / "validatormode.txt").string()) << "1";
+        mManager.ReadInternalModes(mMarkers);
+    }
+
+    std::vector<std::string> SoundDesignItems()
+    {
+        std::vector<std::string> found;
+        for (const std::string& text : Texts(Toolbar().BuildMainMenu()))
+            if (text.rfind("Sound Designer Mode ", 0) == 0 || text.rfind("Open Sound Design Window ", 0) == 0)
+                found.push_back(text);
+        return found;
+    }
+
+    const boost::filesystem::path mMarkers = boost::filesystem::temp_directory_path() /
+                                             ("tarvex-sd-markers-" + juce::Uuid().toString().toStdString());
+};
+
+TEST_F(SoundDesignMenuTest, TheMarkersOfferTheModeAndTheWindowWhichTheToolbarOwns)
+{
+    BuildToolbar(false);
+    MakeCurrent("Ember Keys", false, "My Bank");
+    const struct
+    {
+        const char* mSoundDesign; // null: no marker
+        bool mValidator;
+        std::vector<std::string> mItems;
+    } cases[] = {
+        {nullptr, false, {}},
+        {"0", false, {"Sound Designer Mode "}},
+        {"1", false, {"Sound Designer Mode *", "Open Sound Design Window "}},
+        {nullptr, true, {"Open Sound Design Window "}},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mItems.size());
+        Markers(each.mSoundDesign, each.mValidator);
+        EXPECT_EQ(SoundDesignItems(), each.mItems);
+    }
+
+    Markers("1", false);
+    ASSERT_TRUE(RunItem(Toolbar().BuildMainMenu(), "Open Sound Design Window "));
+    auto* first = Toolbar().GetSoundDesignWindow();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getName(), "Sound Design Manager");
+    const juce::Rectangle<int> area =
+        juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    EXPECT_EQ(first->getBounds(),
+              SoundDesignManager::SoundDesignerWindow::BoundsForArea(area.getWidth(), area.getHeight()));
+    EXPECT_TRUE(first->isVisible());
+
+    // Choosing the item again replaces the window with a new one.
+    juce::Component::SafePointer<juce::Component> old(first);
+    ASSERT_TRUE(RunItem(Toolbar().BuildMainMenu(), "Open Sound Design Window "));
+    EXPECT_EQ(old.getComponent(), nullptr);
+    auto* second = Toolbar().GetSoundDesignWindow();
+    ASSERT_NE(second, nullptr);
+
+    // The close button gives the window up; it goes once its click is over.
+    juce::Component::SafePointer<juce::Component> closing(second);
+    second->closeButtonPressed();
+    EXPECT_EQ(Toolbar().GetSoundDesignWindow(), nullptr);
+    EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&closing] { return closing == nullptr; }));
 }
 
 } // namespace

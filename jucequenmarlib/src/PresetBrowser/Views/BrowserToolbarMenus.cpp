@@ -7,6 +7,7 @@
 #include "Preset/PresetData.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "debug/SoundDesign/Views/SoundDesignerWindow.h"
 #include "widgets/panels/OkCancelQuestion.h"
 #include "log/CLog.h"
 #include "widgets/buttons/Button.h"
@@ -199,8 +200,10 @@ void BrowserToolbarPreset::AddAboutItem(juce::PopupMenu& menu)
 
 void BrowserToolbarPreset::AddDeveloperItems(juce::PopupMenu& menu)
 {
-    const bool soundDesign = mPresetManager != nullptr && mPresetManager->IsSoundDesignModeAvailable();
-    if (mOpenDebugWindow || soundDesign)
+    const bool available = mPresetManager != nullptr && mPresetManager->IsSoundDesignModeAvailable();
+    const bool window =
+        mPresetManager != nullptr && (mPresetManager->IsSoundDesignMode() || mPresetManager->IsValidatorMode());
+    if (mOpenDebugWindow || available || window)
         menu.addSeparator();
     if (mOpenDebugWindow)
         menu.addItem(MakeItem(*this, "Open Debug Window ", true,
@@ -209,18 +212,49 @@ void BrowserToolbarPreset::AddDeveloperItems(juce::PopupMenu& menu)
                                   if (toolbar.mOpenDebugWindow)
                                       toolbar.mOpenDebugWindow();
                               }));
-    if (!soundDesign)
+    if (available)
+        menu.addItem(MakeItem(
+            *this, "Sound Designer Mode ", true,
+            [](BrowserToolbarPreset& toolbar)
+            {
+                PresetManager* manager = toolbar.GetPresetManager();
+                manager->SetSoundDesignMode(!manager->IsSoundDesignMode());
+                // What may be saved, renamed and deleted has changed.
+                toolbar.ShowCurrentPreset();
+            },
+            mPresetManager->IsSoundDesignMode()));
+    if (window)
+        menu.addItem(MakeItem(*this, "Open Sound Design Window ", true,
+                              [](BrowserToolbarPreset& toolbar) { toolbar.OpenSoundDesignWindow(); }));
+}
+
+void BrowserToolbarPreset::OpenSoundDesignWindow()
+{
+    using SoundDesignManager::SoundDesignerWindow;
+    const juce::Displays::Display* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    if (display == nullptr)
+    {
+        CLog::GetInstance().Log("gui", LogLevel::Error, "No main display for the sound design window");
         return;
-    menu.addItem(MakeItem(
-        *this, "Sound Designer Mode ", true,
-        [](BrowserToolbarPreset& toolbar)
-        {
-            PresetManager* manager = toolbar.GetPresetManager();
-            manager->SetSoundDesignMode(!manager->IsSoundDesignMode());
-            // What may be saved, renamed and deleted has changed.
-            toolbar.ShowCurrentPreset();
-        },
-        mPresetManager->IsSoundDesignMode()));
+    }
+    const int width = display->userArea.getWidth();
+    const int height = display->userArea.getHeight();
+    mSoundDesignWindow.reset();
+    mSoundDesignWindow = std::make_unique<SoundDesignerWindow>(
+        mPresetManager, mIsStandalone, static_cast<float>(width), static_cast<float>(height));
+    mSoundDesignWindow->BuildContent();
+    mSoundDesignWindow->mCloseCallback = [self = juce::Component::SafePointer<BrowserToolbarPreset>(this)]
+    {
+        if (self == nullptr || self->mSoundDesignWindow == nullptr)
+            return;
+        // The close button's own click is still on the stack: the window goes right after it.
+        std::shared_ptr<SoundDesignerWindow> closing(self->mSoundDesignWindow.release());
+        closing->setVisible(false);
+        juce::MessageManager::callAsync([closing]() mutable { closing.reset(); });
+    };
+    mSoundDesignWindow->setBounds(SoundDesignerWindow::BoundsForArea(width, height));
+    mSoundDesignWindow->setUsingNativeTitleBar(true);
+    mSoundDesignWindow->setVisible(true);
 }
 
 void BrowserToolbarPreset::AddExtraItems(juce::PopupMenu& menu)

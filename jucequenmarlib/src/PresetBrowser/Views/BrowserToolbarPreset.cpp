@@ -1,4 +1,6 @@
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
+
+#include "debug/SoundDesign/Views/SoundDesignerWindow.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 
 #include "DeclarativeCore/SShared.h"

@@ -25,6 +25,11 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
+namespace SoundDesignManager
+{
+class SoundDesignerWindow;
+}
+
 namespace DeclarativeUI
 {
 class SShared;
@@ -199,6 +204,9 @@ public:
     /// In debug mode the editor gives the opener of its debug window: the
     /// menu then offers "Open Debug Window ". An empty function removes it.
     void SetDebugWindowOpener(std::function<void()> opener) { mOpenDebugWindow = std::move(opener); }
+    /// Opens the sound-design window, replacing one already open ("Open Sound Design Window ").
+    void OpenSoundDesignWindow();
+    SoundDesignManager::SoundDesignerWindow* GetSoundDesignWindow() const { return mSoundDesignWindow.get(); }
 
 protected:
     // The groups of the menus, in the order the main menu adds them.
@@ -302,6 +310,7 @@ private:
     std::string mBackupExtension;
     bool mUpdateFiltersAfterImport = true;
     std::unique_ptr<juce::FileChooser> mFileChooser;
+    std::unique_ptr<SoundDesignManager::SoundDesignerWindow> mSoundDesignWindow;
 
     boost::signals2::signal<void(int)> mCustomItemClicked;
     boost::signals2::signal<void()> mLoadAnyPreset;

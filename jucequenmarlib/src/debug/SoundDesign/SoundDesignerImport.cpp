@@ -83,7 +83,7 @@ bool SoundDesignerModeController::WriteFactoryPreset(PresetData& preset)
         return false;
     }
     // Written beside the old file and renamed over it: a failed write keeps the old preset.
-    return PresetData::WritePresetFile(target, preset);
+    return PresetData::WritePresetFile(target.string(), preset);
 }
 
 void SoundDesignerModeController::ImportAsDefaultBank()

@@ -4,17 +4,20 @@
 
 #include "Preset/PresetLog.h"
 
+#include <juce_events/juce_events.h>
+
 namespace Quenmar::JuceQuenmarLib::SoundDesignManager
 {
 
 bool SoundDesignerModeController::RunWithMessageLock(const std::function<void()>& work)
 {
-    if (mMessageLock.Run(work))
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
     {
-        return true;
+        PresetLog::Log("preset", LogLevel::Error, "No message thread to run the sound designer's work on");
+        return false;
     }
-    PresetLog::Log("preset", LogLevel::Error, "The sound designer's work was given up: the window closed");
-    return false;
+    // The message thread holds the lock already: the work runs at once there.
+    return RunWithMessageManagerLock(work);
 }
 
 } // namespace Quenmar::JuceQuenmarLib::SoundDesignManager

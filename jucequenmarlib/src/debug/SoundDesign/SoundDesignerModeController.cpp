@@ -55,12 +55,18 @@ SoundDesignerModeController::SoundDesignerModeController(PresetManager* presetMa
 
 SoundDesignerModeController::~SoundDesignerModeController()
 {
+    StopTasks();
+    mAlive.reset();
+}
+
+void SoundDesignerModeController::StopTasks()
+{
+    mTasksStopped.store(true);
     mTaskState.store(eTaskCancelRequested);
     // A task waiting for the message-manager lock would wait for this
     // (message) thread forever: it is told to give up first.
     mMessageLock.Stop();
     JoinWorker();
-    mAlive.reset();
 }
 
 void SoundDesignerModeController::ValidatePresetHook(ValidationReport& errors, ValidationReport& warnings,
@@ -73,6 +79,8 @@ void SoundDesignerModeController::ValidatePresetHook(ValidationReport& errors, V
 
 void SoundDesignerModeController::RunTask(Task task, bool asynchronous)
 {
+    if (mTasksStopped.load())
+        return;
     const std::int32_t state = mTaskState.load();
     if (!asynchronous && state != eTaskRunning && state != eTaskCancelRequested)
     {
@@ -191,6 +199,11 @@ void SoundDesignerModeController::ShowInfoBar()
     }
     if (mInfoBar != nullptr)
         mInfoBar->ShowWithCancel(kInfoBarTimerMs);
+}
+
+void SoundDesignerModeController::RemoveObserver(ObserverSoundDesigner* observer)
+{
+    mObservers.erase(std::remove(mObservers.begin(), mObservers.end(), observer), mObservers.end());
 }
 
 void SoundDesignerModeController::NotifyPackSelected()

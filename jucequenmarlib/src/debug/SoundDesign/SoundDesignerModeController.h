@@ -4,8 +4,8 @@
 #include "Preset/PresetDataId.h"
 #include "Preset/Validation/ValidationReport.h"
 #include "PresetBrowser/PresetResultRow.h"
-#include "debug/SoundDesign/CsvTable.h"
 #include "debug/SoundDesign/AbortableMessageLock.h"
+#include "debug/SoundDesign/CsvTable.h"
 #include "debug/SoundDesign/HunspellSpellChecker.h"
 #include "debug/SoundDesign/ISoundDesignInfoBar.h"
 #include "debug/SoundDesign/ObserverSoundDesigner.h"
@@ -94,6 +94,10 @@ public:
     /// Cancels the running task and waits for it; a task waiting for the
     /// message-manager lock gives up (its save does not happen).
     virtual ~SoundDesignerModeController();
+    /// Cancels the running task and waits for its thread, a save waiting for
+    /// the message-manager lock giving up; no task starts afterwards. The
+    /// window calls it before its views go, so no task reaches a deleted view.
+    void StopTasks();
     SoundDesignerModeController(const SoundDesignerModeController&) = delete;
     SoundDesignerModeController& operator=(const SoundDesignerModeController&) = delete;
 
@@ -111,6 +115,8 @@ public:
     void DeletePresetByPath(const std::string& path);
 
     void AddObserver(ObserverSoundDesigner* observer) { mObservers.push_back(observer); }
+    /// A view that goes before the controller leaves the observers first.
+    void RemoveObserver(ObserverSoundDesigner* observer);
     void NotifyPackSelected();
     void NotifyTaskFinished();
     /// The information bar registers itself (null: none).
@@ -299,6 +305,8 @@ private:
 
     /// Saves from the worker wait for the message thread through this.
     AbortableMessageLock mMessageLock;
+    /// Set by StopTasks: no task starts any more.
+    std::atomic<bool> mTasksStopped{false};
     /// Posted callbacks hold a weak reference and do nothing once it is gone.
     std::shared_ptr<SoundDesignerModeController*> mAlive =
         std::make_shared<SoundDesignerModeController*>(this);

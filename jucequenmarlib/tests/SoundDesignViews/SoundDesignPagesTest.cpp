@@ -1,0 +1,341 @@
+// The row logic of the window's pages: the issue groups of the "Validation"
+// page and its CSV export, the lists and parameter row of "Utilities", the
+// parameter-name field's proposals and the folder of the "Export" page.
+#include "SoundDesignWindowSupport.h"
+
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "debug/SoundDesign/Views/TypeaheadEditor.h"
+#include "debug/SoundDesign/Views/UtilsTabRows.h"
+#include "debug/SoundDesign/Views/ValidationResultsCsv.h"
+
+#include <sstream>
+
+namespace SoundDesignTest
+{
+namespace
+{
+using Controller = SoundDesignerModeController;
+
+PresetData IssuePreset(const std::string& name)
+{
+    PresetData preset = RecordOf({"Deep Space", name});
+    preset.mId.mComment = "Warm, wide and slow";
+    return preset;
+}
+
+TEST(SoundDesignPageRows, OperatorsMacroButtonsAndGroupHeights)
+{
+    const struct
+    {
+        const char* mText;
+        std::optional<int> mCode;
+        bool mSet;
+    } operators[] = {
+        {"==", 0, false},
+        {"<=", 1, false},
+        {">=", 2, false},
+        {"<", 3, false},
+        {">", 4, false},
+        {"!=", 5, false},
+        {"=", std::nullopt, true},
+        {"New", std::nullopt, true},
+        {"Get", std::nullopt, false},
+    };
+    for (const auto& each : operators)
+    {
+        EXPECT_EQ(ComparisonCodeOf(each.mText), each.mCode) << each.mText;
+        EXPECT_EQ(IsSetOperator(each.mText), each.mSet) << each.mText;
+    }
+    EXPECT_EQ(MacroIndexOfButton(0), std::nullopt);
+    EXPECT_EQ(MacroIndexOfButton(4), std::optional<std::uint64_t>(3));
+
+    // Rows of 25 pixels; half the tab's height decides whether the list scrolls.
+    const struct
+    {
+        std::size_t mRows;
+        int mHalf;
+        int mHeight;
+    } heights[] = {{1, 400, 50}, {15, 400, 400}, {16, 400, 205}, {40, 301, 155}};
+    for (const auto& each : heights)
+        EXPECT_EQ(GroupPresetToValidate::HeightFor(each.mRows, each.mHalf), each.mHeight) << each.mRows;
+}
+
+TEST(SoundDesignPageRows, TheInstrumentAndDesignerListsSkipEmptyNames)
+{
+    const std::vector<ListItem> instruments = InstrumentListItems();
+    ASSERT_FALSE(instruments.empty());
+    for (const auto& [id, name] : instruments)
+    {
+        EXPECT_FALSE(name.empty());
+        EXPECT_EQ(GetInstrumentTableName(static_cast<unsigned>(id - 1)), name);
+        // Rows may share a table name: the name stands for the first of them.
+        EXPECT_LE(GetInstrumentIdFromName(name), id - 1) << name;
+    }
+    EXPECT_GT(instruments.front().first, 1) << "row 0 has no name";
+    EXPECT_LE(instruments.back().first, static_cast<int>(kInstrumentCount) - 1)
+        << "the last row is not offered";
+
+    std::vector<PresetDataId> presets(5);
+    const char* designers[] = {"Quenmar", "", "Ada Vell", "Quenmar", "ada vell"};
+    for (std::size_t i = 0; i < presets.size(); ++i)
+        presets[i].mSoundDesigner = designers[i];
+    // Byte order: capitals first; the empty name uses up id 2.
+    EXPECT_EQ(DesignerListItems(presets),
+              (std::vector<ListItem>{{3, "Ada Vell"}, {4, "Quenmar"}, {5, "ada vell"}}));
+}
+
+TEST(SoundDesignPageRows, TheExportWritesOneRowPerIssueWithItsCommasRemoved)
+{
+    ValidationReport errors;
+    ValidationReport warnings;
+    PresetData styled = IssuePreset("Pad, Wide");
+    styled.mId.mCharacteristics["Characteristics"] = {"Analog", "Warm"};
+    styled.mId.mCharacteristics["Genre"] = {"Ambient"};
+    errors.AddIssue(4, "Name, with underscore", styled);
+    PresetData plain = IssuePreset("Plain");
+    plain.mId.mInstrumentId = 200;
+    warnings.AddIssue(19, "Too short", plain);
+    std::ostringstream out;
+    WriteValidationResults(out, "Deep Space", "Mon Jan  5 10:00:00 2026", errors, warnings);
+    const std::string type4 = RemoveCommas(GetValidationTitle(4));
+    const std::string type19 = RemoveCommas(GetValidationTitle(19));
+    EXPECT_EQ(out.str(), "Validation of bank Deep Space on Mon Jan  5 10:00:00 2026\n\n"
+                         "Preset,Designer,Bank,Instrument,Type,Comment,Error Type,Error Message,Styles\n"
+                         "Pad, Wide,Orvine Kessal,Deep Space," +
+                             GetInstrumentTableName(5) + ",Pad,Warm wide and slow," + type4 +
+                             ",Name with underscore, Analog, Warm, Ambient\n"
+                             "\n"
+                             "Plain,Orvine Kessal,Deep Space,,Pad,Warm wide and slow," +
+                             type19 + ",Too short\n\n");
+}
+
+class SoundDesignPagesTest : public SoundDesignWindowFixture
+{
+protected:
+    void AddIssue(ValidationReport& report, int type, const std::string& name)
+    {
+        report.AddIssue(type, "issue of " + name, IssuePreset(name));
+    }
+    /// The page shows the controller's reports as after a validation.
+    void ShowReports()
+    {
+        std::int32_t page = Controller::ePageValidation;
+        Validator().OnTaskFinished(page);
+        PumpFor(50);
+    }
+};
+
+TEST_F(SoundDesignPagesTest, RepairsAreOfferedForRepairableTypesInTheSoundDesignModeOnly)
+{
+    for (const bool modeAvailable : {true, false})
+    {
+        SCOPED_TRACE(modeAvailable);
+        mWindow.reset();
+        if (!modeAvailable)
+        {
+            fs::remove(MakerFolder() / "sounddesignmode.txt");
+            std::ofstream(MakerFolder() / "validatormode.txt") << "1";
+        }
+        mManager.ReadInternalModes(MakerFolder());
+        Open(modeAvailable ? FaultyPackForRows() : std::vector<PackPreset>{});
+        AddIssue(Controller().GetErrors(), 0, "Lower Pad");
+        AddIssue(Controller().GetErrors(), 16, "Mapped Pad");
+        AddIssue(Controller().GetErrors(), 17, "Guideline Pad");
+        ShowReports();
+        const auto& groups = Validator().GetErrors().GetGroups();
+        ASSERT_EQ(groups.size(), 3u);
+        const bool fixable[] = {modeAvailable, modeAvailable, false};
+        for (std::size_t i = 0; i < groups.size(); ++i)
+        {
+            EXPECT_EQ(groups[i]->GetFixAllButton() != nullptr, fixable[i]) << i;
+            auto* line =
+                dynamic_cast<LinePresetToValidate*>(groups[i]->GetList().getComponentForRowNumber(0));
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->GetFixButton().isVisible(), fixable[i]) << i;
+        }
+        // Errors alone: their area reaches down to the "Export" strip.
+        EXPECT_FALSE(Validator().GetWarningsBox().isVisible());
+        EXPECT_EQ(Validator().GetErrorsBox().getBounds(),
+                  juce::Rectangle<int>(0, 0, Validator().getWidth(), Validator().getHeight() - 40));
+    }
+}
+
+TEST_F(SoundDesignPagesTest, SelectingARowClearsTheOtherGroupsAndAnEmptyResultKeepsTheAreas)
+{
+    Open(FaultyPackForRows());
+    AddIssue(Controller().GetErrors(), 0, "Lower Pad");
+    AddIssue(Controller().GetErrors(), 1, "Period Pad");
+    AddIssue(Controller().GetWarnings(), 19, "Short Pad");
+    ShowReports();
+    auto& errors = Validator().GetErrors().GetGroups();
+    auto& warnings = Validator().GetWarnings().GetGroups();
+    ASSERT_EQ(errors.size(), 2u);
+    ASSERT_EQ(warnings.size(), 1u);
+    // Both areas share the page, stacked.
+    EXPECT_TRUE(Validator().GetWarningsBox().isVisible());
+    Picture("sounddesign_validation_groups.png");
+
+    const auto select = [this](GroupPresetToValidate& group)
+    {
+        auto* line = dynamic_cast<LinePresetToValidate*>(group.GetList().getComponentForRowNumber(0));
+        ASSERT_NE(line, nullptr);
+        ClickOn(line->GetLabel());
+    };
+    select(*errors[0]);
+    EXPECT_TRUE(errors[0]->GetList().isRowSelected(0));
+    select(*warnings[0]);
+    EXPECT_TRUE(warnings[0]->GetList().isRowSelected(0));
+    EXPECT_FALSE(errors[0]->GetList().isRowSelected(0));
+    EXPECT_FALSE(errors[1]->GetList().isRowSelected(0));
+
+    // Folding and unfolding keep the group's height for the list.
+    GroupPresetToValidate& first = *errors[0];
+    const int height = first.getHeight();
+    first.ToggleFold();
+    EXPECT_EQ(first.getHeight(), GroupPresetToValidate::kHeaderHeight);
+    EXPECT_FALSE(first.GetList().isVisible());
+    first.ToggleFold();
+    EXPECT_EQ(first.getHeight(), height);
+
+    // A validation without issues deletes the groups but lays nothing out again.
+    Controller().GetErrors() = ValidationReport();
+    Controller().GetWarnings() = ValidationReport();
+    ShowReports();
+    EXPECT_TRUE(Validator().GetErrors().GetGroups().empty());
+    EXPECT_TRUE(Validator().GetErrorsBox().isVisible());
+    EXPECT_TRUE(Validator().GetWarningsBox().isVisible());
+}
+
+TEST_F(SoundDesignPagesTest, TheParameterRowChecksItsValueAndSwitchesModes)
+{
+    Open(FaultyPackForRows());
+    Pages().setCurrentTabIndex(1);
+    PumpFor(50);
+    TabUtils& utils = Utils();
+    EXPECT_EQ(utils.GetInstrument().getText(), "");
+    EXPECT_EQ(utils.GetInstrument().getTextWhenNothingSelected(), "Instrument");
+    EXPECT_EQ(utils.GetOperator().getText(), "==");
+    juce::TextEditor& value = utils.GetValue();
+
+    // Get mode: digits and points only, ten at most.
+    value.setText({}, false);
+    value.insertTextAtCaret("1.5abc7");
+    EXPECT_EQ(value.getText(), "1.57");
+    value.insertTextAtCaret("123456789");
+    EXPECT_EQ(value.getText().length(), TabUtils::kValueLength);
+
+    utils.GetOperator().setSelectedId(8, juce::sendNotificationSync); // "New"
+    EXPECT_EQ(utils.GetGetSet().getButtonText(), "SET");
+    value.setText({}, false);
+    value.insertTextAtCaret("Bright");
+    EXPECT_EQ(value.getText(), "Bright");
+    utils.GetOperator().setSelectedId(1, juce::sendNotificationSync); // "=="
+    EXPECT_EQ(utils.GetGetSet().getButtonText(), "GET");
+    EXPECT_EQ(value.getText(), "Bright") << "text typed before stays";
+    value.insertTextAtCaret("x");
+    EXPECT_EQ(value.getText(), "Bright");
+
+    // A value that is no number is refused before any task.
+    CountingObserver observer;
+    Controller().AddObserver(&observer);
+    for (const char* wrong : {"", "1.2.3"})
+    {
+        SCOPED_TRACE(wrong);
+        value.setText(wrong, false);
+        ClickOn(utils.GetGetSet());
+        EXPECT_EQ(Controller().GetStatus().mText, "Wrong value");
+        EXPECT_EQ(Controller().GetStatus().mCode, Controller::eStatusError);
+    }
+    EXPECT_EQ(observer.mTaskFinished, 2);
+    EXPECT_EQ(observer.mLastPage, Controller::ePageUtilities);
+    Controller().RemoveObserver(&observer);
+    Picture("sounddesign_utilities_row.png");
+}
+
+TEST_F(SoundDesignPagesTest, TheParameterFieldProposesMatchingNamesAndTheHintBeforeTheCheck)
+{
+    const std::vector<std::string> names = {"Filter_Cutoff", "FILTER_RESO", "Osc1_Level", "LFO_Rate"};
+    const struct
+    {
+        const char* mText;
+        std::vector<std::string> mFound;
+    } cases[] = {
+        {"filter", {"Filter_Cutoff", "FILTER_RESO"}},
+        {"", names},
+        {"RATE", {"LFO_Rate"}},
+        {"none", {}},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(TypeaheadEditor::Matching(names, each.mText), each.mFound) << each.mText;
+
+    Open(FaultyPackForRows());
+    Pages().setCurrentTabIndex(1);
+    PumpFor(50);
+    TypeaheadEditor& field = Utils().GetParameterName();
+    // Before the "Check": the hint on the status line and as the only proposal.
+    ClickOn(field.GetEditor());
+    EXPECT_EQ(Controller().GetStatus().mText, TypeaheadEditor::kHint);
+    EXPECT_EQ(Controller().GetStatus().mCode, Controller::eStatusError);
+    ClickOn(field.GetEditor());
+    field.GetEditor().insertTextAtCaret("check");
+    // The editor tells its listeners of a change after the event.
+    ASSERT_TRUE(PumpUntil([&field] { return field.GetPopup() != nullptr; }, 3000));
+    EXPECT_EQ(field.GetPopup()->GetSuggestions(), (std::vector<std::string>{TypeaheadEditor::kHint}));
+    // Clicking the hint chooses nothing.
+    field.GetPopup()->listBoxItemClicked(
+        0,
+        juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f,
+                         0.0f, field.GetPopup(), field.GetPopup(), juce::Time(), {}, juce::Time(), 1, false));
+    EXPECT_EQ(field.GetText(), "check");
+
+    // Twenty names: the list is fifteen rows high and scrolls.
+    std::vector<std::string> many;
+    for (int i = 0; i < 20; ++i)
+        many.push_back("Env_" + std::to_string(i));
+    field.SetNames(many);
+    field.GetEditor().setText("env", true);
+    ASSERT_TRUE(PumpUntil(
+        [&field] { return field.GetPopup() != nullptr && field.GetPopup()->GetSuggestions().size() == 20; },
+        3000));
+    EXPECT_EQ(field.GetPopup()->getHeight(), field.GetPopup()->GetList().getRowHeight() * 15);
+    EXPECT_EQ(field.GetPopup()->getWidth(), static_cast<int>(2.5f * static_cast<float>(field.getWidth())));
+    field.GetPopup()->returnKeyPressed(3);
+    EXPECT_EQ(field.GetText(), "Env_3");
+    ASSERT_TRUE(PumpUntil([&field] { return field.GetPopup() == nullptr; }));
+}
+
+TEST_F(SoundDesignPagesTest, TheExportFolderComesFromTheSettingAndTheChosenFolder)
+{
+    Open(FaultyPackForRows());
+    Pages().setCurrentTabIndex(2);
+    PumpFor(50);
+    TabExport& page = Export();
+    std::string desktop;
+    Quenmar::GetKnownFolderPath(Quenmar::Platform::KnownFolder::Desktop, desktop);
+    EXPECT_EQ(page.GetFolderLabel().getText().toStdString(), std::string(TabExport::kFolderPrefix) + desktop);
+    EXPECT_EQ(page.ProposedParameterFile(false).getFullPathName().toStdString(),
+              juce::File(desktop).getChildFile("presets.csv").getFullPathName().toStdString());
+    EXPECT_FALSE(page.GetButton("Export to Yaml").isVisible());
+    EXPECT_TRUE(page.GetButton("Spell Issues").isVisible());
+
+    // "Select Folder": the chosen folder becomes the export folder.
+    const fs::path chosen = Root() / "exports";
+    fs::create_directories(chosen);
+    ClickOn(page.GetButton("Select Folder"));
+    ASSERT_NE(page.GetChooser(), nullptr);
+    page.CompleteChooser(juce::File(chosen.string()));
+    EXPECT_EQ(page.GetFolderLabel().getText().toStdString(),
+              std::string(TabExport::kChosenFolderPrefix) + chosen.string());
+    EXPECT_EQ(page.ProposedParameterFile(true).getFullPathName().toStdString(),
+              (chosen / "presets_diff.csv").string());
+
+    // A chooser left without a choice starts nothing.
+    ClickOn(page.GetButton("Import Comments"));
+    page.CompleteChooser(juce::File());
+    EXPECT_EQ(Controller().GetImportFilePath(), "");
+    EXPECT_NE(Controller().GetTaskState(), Controller::eTaskRunning);
+    Picture("sounddesign_export_folder.png");
+}
+
+} // namespace
+} // namespace SoundDesignTest

@@ -1,0 +1,168 @@
+#pragma once
+
+// The sound-design window on a temporary pack: the controller fixture's
+// presets and database, the window on the desktop, synthetic mouse clicks
+// through its peer and pictures of it for a person to look at.
+#include "../SoundDesign/SoundDesignTestSupport.h"
+
+#include "debug/SoundDesign/Views/BottomInfoBar.h"
+#include "debug/SoundDesign/Views/SoundDesignerWindow.h"
+#include "debug/SoundDesign/Views/Tab.h"
+#include "debug/SoundDesign/Views/TabExport.h"
+#include "debug/SoundDesign/Views/TabPresetValidator.h"
+#include "debug/SoundDesign/Views/TabUtils.h"
+#include "debug/SoundDesign/Views/ToolbarSoundDesigner.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "stlutils/PathUtils.h"
+
+#include <filesystem>
+#include <map>
+
+namespace SoundDesignTest
+{
+
+/// A small pack for the pages' tests.
+inline std::vector<PackPreset> FaultyPackForRows()
+{
+    return {PackPreset{"Deep Space", "Lower Pad"}};
+}
+
+/// The front end's per-slot text settings, kept in memory.
+class SettingsHost : public PresetManager::IHost
+{
+public:
+    bool IsRestoringState() const override { return false; }
+    void BeforePresetLoad(int part) override { (void)part; }
+    void AfterPresetLoad() override {}
+    void CancelPresetLoad() override {}
+    void OnPresetValuesApplied() override {}
+    bool GetSlotTextSetting(const std::string& key, std::string& out, unsigned slot) const override
+    {
+        const auto found = mTexts.find({slot, key});
+        if (found == mTexts.end())
+            return false;
+        out = found->second;
+        return true;
+    }
+    void SetSlotTextSetting(const std::string& key, const std::string& value, unsigned slot) override
+    {
+        mTexts[{slot, key}] = value;
+    }
+
+private:
+    std::map<std::pair<unsigned, std::string>, std::string> mTexts;
+};
+
+class SoundDesignWindowFixture : public SoundDesignFixture
+{
+protected:
+    static constexpr int kAreaWidth = 1280;
+    static constexpr int kAreaHeight = 800;
+
+    SoundDesignWindowFixture() { mManager.SetHost(&mHost); }
+    ~SoundDesignWindowFixture() override
+    {
+        // The views and their controller go before the database they read.
+        mWindow.reset();
+        mManager.SetHost(nullptr);
+    }
+
+    /// Fills the pack and opens the window on it, as the preset toolbar does.
+    void Open(const std::vector<PackPreset>& presets)
+    {
+        if (!presets.empty() || mBrowser == nullptr)
+            Fill(presets);
+        // The window makes its own controller.
+        mController.reset();
+        OpenWindow();
+    }
+
+    void OpenWindow()
+    {
+        mWindow = std::make_unique<SoundDesignerWindow>(&mManager, true, static_cast<float>(kAreaWidth),
+                                                        static_cast<float>(kAreaHeight));
+        mWindow->BuildContent();
+        mWindow->setBounds(SoundDesignerWindow::BoundsForArea(kAreaWidth, kAreaHeight));
+        mWindow->setUsingNativeTitleBar(true);
+        mWindow->setVisible(true);
+        mWindow->toFront(true);
+        // A menu opens only while the process has the focus, which the X server gives late.
+        PumpUntil([] { return juce::Process::isForegroundProcess(); }, 5000);
+        PumpFor(100);
+        ParkPointer();
+    }
+
+    static void PumpFor(int milliseconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        PumpUntil([end] { return std::chrono::steady_clock::now() >= end; }, milliseconds + 1000);
+    }
+
+    SoundDesignerModeController& Controller() { return *mWindow->GetController(); }
+    BottomInfoBar& Bar() { return *mWindow->GetBottomBar(); }
+    ToolbarSoundDesigner& Toolbar() { return *mWindow->GetToolbar(); }
+    Tab& Pages() { return *mWindow->GetTab(); }
+    TabPresetValidator& Validator()
+    {
+        return dynamic_cast<TabPresetValidator&>(*Pages().getTabContentComponent(0));
+    }
+    TabUtils& Utils() { return dynamic_cast<TabUtils&>(*Pages().getTabContentComponent(1)); }
+    TabExport& Export() { return dynamic_cast<TabExport&>(*Pages().getTabContentComponent(2)); }
+
+    void SendMouse(juce::Point<float> position, juce::ModifierKeys mods, int clicks = 1)
+    {
+        juce::ComponentPeer* peer = mWindow->getPeer();
+        ASSERT_NE(peer, nullptr);
+        (void)clicks;
+        juce::Desktop::setMousePosition(peer->localToGlobal(position).roundToInt());
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
+                               juce::MouseInputSource::defaultPressure,
+                               juce::MouseInputSource::defaultOrientation, mTime += 400);
+    }
+
+    /// A left click in the middle of the component, the pointer then parked off the widgets.
+    void ClickOn(juce::Component& component)
+    {
+        ASSERT_TRUE(component.isShowing());
+        const juce::Point<float> centre =
+            mWindow->getLocalPoint(&component, component.getLocalBounds().getCentre()).toFloat();
+        SendMouse(centre, {});
+        SendMouse(centre, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+        SendMouse(centre, {});
+        PumpFor(30);
+        ParkPointer();
+    }
+
+    void ParkPointer()
+    {
+        if (mWindow != nullptr && mWindow->getPeer() != nullptr)
+            SendMouse({2.0f, 2.0f}, {});
+    }
+
+    /// Pumps until the information bar has acknowledged the running task.
+    bool WaitForTaskEnd()
+    {
+        return PumpUntil(
+            [this] { return Controller().GetTaskState() == SoundDesignerModeController::eTaskIdle; }, 20000);
+    }
+
+    void Picture(const std::string& name)
+    {
+        PumpFor(50);
+        const juce::Image image = mWindow->createComponentSnapshot(mWindow->getLocalBounds());
+        const std::filesystem::path folder = std::filesystem::current_path() / "pictures";
+        std::filesystem::create_directories(folder);
+        juce::File file(juce::String((folder / name).string()));
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        juce::PNGImageFormat().writeImageToStream(image, out);
+    }
+
+    SettingsHost mHost;
+    std::unique_ptr<SoundDesignerWindow> mWindow;
+    std::int64_t mTime = 1000;
+};
+
+} // namespace SoundDesignTest
