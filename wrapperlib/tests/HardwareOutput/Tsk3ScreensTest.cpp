@@ -319,6 +319,12 @@ TEST_F(Tsk3ScreensTest, PopupsShowTheirEventWhenItComesAndOnlyThen)
     EXPECT_EQ(mDisplays,
               Entries({"\x1b" + line("Part 2 - Transp", std::nullopt, 0) +
                        line("-1", Tsk3Browser::kPart2Colour, 3) + std::string("\x06\x51\x00", 3)}));
+    // The manager's part offset reaches the same popup.
+    mDisplays.clear();
+    mManager->ShowPartTranspose(2, "-1", true, -1);
+    EXPECT_EQ(mDisplays,
+              Entries({"\x1b" + line("Part 2 - Transp", std::nullopt, 0) +
+                       line("-1", Tsk3Browser::kPart2Colour, 3) + std::string("\x06\x51\x00", 3)}));
     EXPECT_EQ(Tsk3Format::NoteName(0), "C-2");
     EXPECT_EQ(Tsk3Format::NoteName(13), "C#-1");
     EXPECT_EQ(Tsk3Format::NoteName(127), "G8");
