@@ -69,8 +69,8 @@ bool OfferEncoderClick(OutputHWManager& hardware, bool pressed)
 }
 } // namespace
 
-bool RouteHardwareControl(BaseController& owner, OutputHWManager* hardware, ParamId id, const ParamValue& value,
-                          int origin)
+bool RouteHardwareControl(BaseController& owner, OutputHWManager* hardware, ParamId id,
+                          const ParamValue& value, int origin)
 {
     if (hardware == nullptr || !value.IsFloat())
         return false;

@@ -19,7 +19,7 @@ class OutputHWManager;
 /// Preset" turns, "Validate Preset" clicks) go to the controller browser, else to the compact
 /// keyboard's state; a click nobody takes is the manager's validation. True when the parameter was
 /// one of them. Nothing happens without a hardware output manager.
-bool RouteHardwareControl(BaseController& owner, OutputHWManager* hardware, ParamId id, const ParamValue& value,
-                          int origin);
+bool RouteHardwareControl(BaseController& owner, OutputHWManager* hardware, ParamId id,
+                          const ParamValue& value, int origin);
 
 } // namespace Quenmar::WrapperLib

@@ -821,7 +821,7 @@ public:
     int mSaves = 0;
 };
 
-/// A preset browser that records the loads by path.
+/// A preset browser that records the loads by path and the page hooks.
 class HookedBrowser : public JuceQuenmarLib::PresetBrowserController
 {
 public:
@@ -835,6 +835,14 @@ public:
         mCalls.push_back("load " + std::to_string(asynchronous) + " " + std::to_string(origin) + " " + path +
                          " " + std::to_string(options) + (notify ? " notify" : ""));
         return true;
+    }
+    void OnHardwareKeyboardSettings(bool entering) override
+    {
+        mCalls.push_back(std::string("keyboard settings ") + (entering ? "in" : "out"));
+    }
+    void OnHardwareEditPreset(bool entering) override
+    {
+        mCalls.push_back(std::string("edit preset ") + (entering ? "in" : "out"));
     }
     std::vector<std::string> mCalls;
 };
@@ -895,4 +903,13 @@ TEST_F(Tsk3PartSwapTest, UndoingAPartSwapReloadsThePresetKeptWhenItStarted)
         EXPECT_EQ(mHooked->mCalls, c.mCalls);
         EXPECT_EQ(Keyboard().GetPendingPresetPath(), c.mStillPending ? KeepingPresets::kKeptPath : "");
     }
+}
+
+TEST_F(Tsk3PartSwapTest, ThePresetBrowserIsToldOfTheSettingsAndEditPages)
+{
+    Keyboard().SetState(Tsk3Browser::kKeyboardSettings, false);
+    Keyboard().SetState(Tsk3Browser::kEditPreset, false);
+    Keyboard().SetState(Tsk3Browser::kBrowsingPresets, true);
+    EXPECT_EQ(mHooked->mCalls, (std::vector<std::string>{"keyboard settings in", "keyboard settings out",
+                                                         "edit preset in", "edit preset out"}));
 }

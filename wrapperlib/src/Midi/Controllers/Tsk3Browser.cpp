@@ -151,6 +151,14 @@ void Tsk3Browser::OnStateChanging(int64_t from, int64_t to, bool fromHistory)
                 SetState(kSwappingPart, false);
         }
         break;
+    case kKeyboardSettings:
+        if (browser != nullptr)
+            browser->OnHardwareKeyboardSettings(false);
+        break;
+    case kEditPreset:
+        if (browser != nullptr)
+            browser->OnHardwareEditPreset(false);
+        break;
     default:
         break;
     }
@@ -197,6 +205,7 @@ int Tsk3Browser::CurrentPart() const
 
 void Tsk3Browser::OnStateEntered(int64_t to)
 {
+    JuceQuenmarLib::PresetBrowserController* browser = mManager.GetBrowserController();
     switch (to)
     {
     case kBrowsingPresets:
@@ -213,6 +222,14 @@ void Tsk3Browser::OnStateEntered(int64_t to)
         break;
     case kSwappingPart:
         SavePresetBeforeSwap();
+        break;
+    case kKeyboardSettings:
+        if (browser != nullptr)
+            browser->OnHardwareKeyboardSettings(true);
+        break;
+    case kEditPreset:
+        if (browser != nullptr)
+            browser->OnHardwareEditPreset(true);
         break;
     default:
         break;
