@@ -356,7 +356,7 @@ LAYERS = [
     ("wl-hwcontrollers", "wrapperlib/src/Midi/Controllers/",
      ["wl-midi", "wl-hostlog", "wl-params", "jql-undo", "jql-midi", "jql-preset", "jql-presetbrowser", "jql-userpresets", "jql-declarative",
       "jql-graphics", "jql-utils", "basictools", "platform"]),
-    ("wl-midi", "wrapperlib/src/Midi/", ["wl-hostlog", "wl-params", "jql-undo", "jql-midi", "jql-preset", "jql-presetbrowser", "basictools", "platform"]),
+    ("wl-midi", "wrapperlib/src/Midi/", ["wl-hostlog", "wl-params", "jql-undo", "jql-midi", "jql-preset", "jql-presetbrowser", "jql-utils", "basictools", "platform"]),
     ("wl-enginehost", "wrapperlib/src/QuenmarProcessor/",
      ["wl-midi", "wl-macros", "wl-params", "wl-hostlog", "processor-interface", "basictools", "platform"]),
     # The editor in the host on the front end (the controller's editor members

@@ -567,6 +567,10 @@ public:
     virtual void RefreshHardwareBrowserState();
     virtual void ShowPresetOnHardware(const PresetDataId& id);
     virtual void ShowHardwareBrowseDisplay(const HardwareBrowseDisplay& display);
+    /// A keyboard's browser enters (true) or leaves its keyboard-settings or edit-preset page. An
+    /// instrument with settings of its own there follows it; this one has none.
+    virtual void OnHardwareKeyboardSettings(bool /*entering*/) {}
+    virtual void OnHardwareEditPreset(bool /*entering*/) {}
     virtual void SetMidiControllerName(const std::string& name) { mMidiControllerName = name; }
     virtual void SetMidiFocusButtonState(unsigned int state) { mMidiFocusState = state; }
     virtual void FlashMidiLed() {}

@@ -1,4 +1,5 @@
 #include "Utils/XMLUtils.h"
+#include "Utils/XMLRequiredIntAttribute.h"
 
 #include <cmath>
 #include <cstdint>
@@ -142,6 +143,37 @@ TEST(XMLUtilsTest, IntReaderTruncatesAndChecksTheMaximum)
                   { XMLUtils::GetRequiredAttributeWithMax<int>("size", eleven.Get(), nullptr, "", 10); }));
     // The first attribute, whatever its name.
     EXPECT_EQ(11, XMLUtils::GetAttributeWithMax<int>("", eleven.Get(), nullptr, 0, 100));
+}
+
+TEST(XMLUtilsTest, RequiredIntWithAContextTextEvaluatesAndBoundsIt)
+{
+    const Element control("control=\"2*32+1\"");
+    EXPECT_EQ(65, XMLUtils::GetRequiredIntAttributeWithMax("control", control.Get(), "", 2147483647));
+    struct Case
+    {
+        std::string mAttributes;
+        std::string mContext;
+        int32_t mMaximum;
+        std::string mError;
+    };
+    const std::vector<Case> cases = {
+        {"", "", 10, "Attribute (control) required not defined"},
+        {"", "keys.xml", 10, "keys.xml: Attribute (control) required not defined"},
+        {"control=\"11\"", "keys.xml", 10, "keys.xml: attribute control too big: 11 (max 10)"},
+        {"control=\"11\"", "", 10, ": attribute control too big: 11 (max 10)"},
+        {"control=\"3000000000\"", "", 2147483647,
+         ": attribute control too big: 3000000000 (max 2147483647)"},
+    };
+    for (const Case& c : cases)
+    {
+        const Element element(c.mAttributes);
+        EXPECT_EQ(c.mError, ThrownMessage(
+                                [&] {
+                                    XMLUtils::GetRequiredIntAttributeWithMax("control", element.Get(),
+                                                                             c.mContext, c.mMaximum);
+                                }))
+            << c.mAttributes << " in '" << c.mContext << "'";
+    }
 }
 
 TEST(XMLUtilsTest, ValuesOutsideTheTypeAreRefusedBeforeNarrowing)

@@ -8,6 +8,7 @@
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/HostLog/ThreadRole.h"
 
+#include "Utils/XMLRequiredIntAttribute.h"
 #include "error/CException.h"
 #include "log/CLog.h"
 #include "log/LogHelpers.h"
@@ -30,6 +31,8 @@ namespace
 
 using Node = xml_tools::Node;
 using Attribute = xml_tools::Attribute;
+/// The largest controller number a "control" action may name.
+constexpr int32_t kMaxControlNumber = 2147483647;
 
 constexpr const char* kMidi = "midi";
 constexpr int32_t kMaxDataByte = 0x7F;
@@ -386,7 +389,8 @@ private:
              child = child->next_sibling("control"))
         {
             OutputAction action = MakeAction(header);
-            action.mControlNumber = Stoi(xml_tools::GetRequiredAttribute(child, "control"));
+            action.mControlNumber =
+                XMLUtils::GetRequiredIntAttributeWithMax("control", child, "", kMaxControlNumber);
             if (definition.mControlActions.count(action.mControlNumber) != 0)
                 QUENMAR_THROW(mName + ": cc " + std::to_string(action.mControlNumber) +
                               " has been assigned twice.");

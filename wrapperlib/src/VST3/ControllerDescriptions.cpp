@@ -12,6 +12,7 @@
 #include "ModulePath.h"
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetManager.h"
+#include "wrapperlib/src/Midi/ControllersFolder.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/ContentLoader/ContentLoader.h"
@@ -61,10 +62,11 @@ void ControllerDescriptions::SetResourceFiles(const std::string& moduleName)
 
     const std::string paramFolder = GetFolderFromPath(mOwner.mParamXML);
     std::error_code error;
-    mOwner.mControllersPrefMidiXML = paramFolder + "/controllers/controllers.prefmidi.xml";
+    const std::filesystem::path controllers = std::filesystem::path(paramFolder) / GetControllersFolderPath();
+    mOwner.mControllersPrefMidiXML = (controllers / "controllers.prefmidi.xml").string();
     if (!std::filesystem::is_regular_file(mOwner.mControllersPrefMidiXML, error))
     {
-        mOwner.mControllersPrefMidiXML = paramFolder + "/controllers/controllers-common.prefmidi.xml";
+        mOwner.mControllersPrefMidiXML = (controllers / "controllers-common.prefmidi.xml").string();
         if (!std::filesystem::is_regular_file(mOwner.mControllersPrefMidiXML, error))
             mOwner.mControllersPrefMidiXML.clear();
     }

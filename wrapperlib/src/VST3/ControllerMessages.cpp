@@ -3,6 +3,7 @@
 #include "wrapperlib/src/VST3/ControllerMessages.h"
 
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/ControllerHardwareRouting.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/HostLog/ThreadRole.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
@@ -204,6 +205,7 @@ void ControllerMessages::ParamChangedNotification(ParamId id, const ParamValue& 
     mOwner.OnMidiReservedParamChanged(id, value, origin);
     mOwner.OnGlobalInputChannelChanged(id, value);
     mOwner.OnKeyboardNoteChanged(id, value, origin);
+    RouteHardwareControl(mOwner, mOwner.GetOutputHWManager(), id, value, origin);
     // The keyboard announced itself: it is told that the instrument listens.
     if (const auto softConnect =
             mOwner.GetReservedInternalParamId(ReservedParams::kHardwareReceiveSoftConnect, 0);

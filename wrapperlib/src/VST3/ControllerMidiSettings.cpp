@@ -14,6 +14,7 @@
 #include "stlutils/PathUtils.h"
 #include "Midi/MidiHostMapping.h"
 #include "Preset/PresetManager.h"
+#include "wrapperlib/src/Midi/ControllersFolder.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/HardwareOutput/RpnOutput.h"
@@ -72,8 +73,10 @@ std::string ControllerMidiSettings::SharedControllerFile() const
 {
     try
     {
-        return Resources::GetInstance().GetSharedFolder() + "controllers/" +
-               mOwner.GetInstrumentName(mOwner.mMainInstrumentId, true) + ".xml";
+        return (std::filesystem::path(Resources::GetInstance().GetSharedFolder()) /
+                GetControllersFolderPath() /
+                (mOwner.GetInstrumentName(mOwner.mMainInstrumentId, true) + ".xml"))
+            .string();
     }
     catch (const std::exception& e)
     {

@@ -722,6 +722,9 @@ HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
     frontEnd.mApplyRelativeChange = [&owner](int32_t id, int32_t steps, float fraction) {
         owner.ApplyRelativeControllerChange(static_cast<ParamId>(id), {steps, fraction});
     };
+    // The part the keyboard controls becomes the hardware's slot of the parameter mapping.
+    frontEnd.mSelectHardwareSlot = [&owner](int32_t part)
+    { owner.GetMappingManager().SelectSlotFromHardware(static_cast<uint32_t>(part), part); };
     frontEnd.mValidatePreset = [&owner](int32_t pressed)
     {
         JuceQuenmarLib::PresetManager* presets = owner.mPresetManager.get();

@@ -739,6 +739,12 @@ TEST_F(ParameterPopup, CompactKeyboardTitlesAreShortenedFromFourteenBytes)
             '\x01';
         EXPECT_EQ(Screens(), std::vector<std::string>{expected});
     }
+
+    // The value byte of a parameter at its minimum is 00: it stays the field's one byte.
+    const int32_t level = mParams.Add("Level", {"Min", "Max"});
+    OutputHWManager manager(PopupFrontEnd());
+    manager.ShowParameterValue(level, 0.0f, 20, true, true);
+    EXPECT_EQ(Screens(), std::vector<std::string>{std::string("\x14\x01Level\0\x02Min\0\x03\0\0\x01", 17)});
 }
 
 TEST_F(OutputHWManagerTest, TheSaveLedLightsForAModifiedPresetThatCanBeSaved)
@@ -1110,6 +1116,46 @@ TEST_F(CompactKeyboard, SplitPointPopupsByKeyboard)
     }
     manager.ShowTwoLinePopup("A", "B");
     EXPECT_TRUE(Screens().empty()) << "two-line popups are the compact keyboard's";
+}
+
+TEST_F(CompactKeyboard, SplitPromptAndPartOffsetsKeepTheirWholeTexts)
+{
+    OutputHWManager manager(FrontEnd());
+    Screens();
+    manager.ShowSplitPointPrompt();
+    EXPECT_EQ(Screens(),
+              std::vector<std::string>{Bytes({0x12, 0x01}) + "Split point setting" + Bytes({0, 0x02}) +
+                                       "Press a key to set split\nOr release button to edit" + Bytes({0})})
+        << "the compact keyboard's fields are longer than a plain-text line and go whole";
+    manager.ShowPreset(mPresets->GetCurrentPreset(), false, true);
+    const std::string longName(30, 'N');
+    mPresets->GetCurrentPreset().mId.mName = longName;
+    manager.ShowPreset(mPresets->GetCurrentPreset(), false, true);
+    EXPECT_EQ(LastScreen(manager)[0].substr(0, 2 + longName.size() + 1),
+              Bytes({0x1C, 0x01}) + longName + Bytes({0}));
+
+    mControllerName = "Some Keyboard";
+    manager.ShowSplitPointPrompt();
+    EXPECT_TRUE(Screens().empty()) << "the prompt is the compact keyboard's";
+    struct Case
+    {
+        int32_t mPart;
+        std::string mText;
+        bool mTranspose;
+        int32_t mValue;
+        std::string mShown;
+    };
+    const Case cases[] = {
+        {1, "+2", false, 2, "Part 1 Oct:\n+2"},
+        {2, "-7", true, -7, "Part 2 Transp:\n-7"},
+        {1, "0", true, 0, "Part 1 Transp:\n0"},
+    };
+    for (const Case& c : cases)
+    {
+        manager.ShowPartTranspose(c.mPart, c.mText, c.mTranspose, c.mValue);
+        EXPECT_EQ(Screens(), std::vector<std::string>{c.mShown}) << c.mShown;
+        EXPECT_EQ(manager.GetLastDisplayText(), c.mShown) << "shown again when a popup ends";
+    }
 }
 
 TEST_F(CompactKeyboard, LoadingIntoAPartEntersTheAddingStateWithItsHeader)

@@ -319,6 +319,12 @@ TEST_F(Tsk3ScreensTest, PopupsShowTheirEventWhenItComesAndOnlyThen)
     EXPECT_EQ(mDisplays,
               Entries({"\x1b" + line("Part 2 - Transp", std::nullopt, 0) +
                        line("-1", Tsk3Browser::kPart2Colour, 3) + std::string("\x06\x51\x00", 3)}));
+    // The manager's part offset reaches the same popup.
+    mDisplays.clear();
+    mManager->ShowPartTranspose(2, "-1", true, -1);
+    EXPECT_EQ(mDisplays,
+              Entries({"\x1b" + line("Part 2 - Transp", std::nullopt, 0) +
+                       line("-1", Tsk3Browser::kPart2Colour, 3) + std::string("\x06\x51\x00", 3)}));
     EXPECT_EQ(Tsk3Format::NoteName(0), "C-2");
     EXPECT_EQ(Tsk3Format::NoteName(13), "C#-1");
     EXPECT_EQ(Tsk3Format::NoteName(127), "G8");
@@ -793,4 +799,117 @@ TEST_F(Tsk3BrowserTest, TheFilterStateSwitchesTheManagersFilterBrowsing)
     EXPECT_FALSE(mManager->IsFilterBrowsing());
     EXPECT_EQ(Keyboard().GetState(), Tsk3Browser::kKeyboardSettings)
         << "leaving the filters for another page does not send the keyboard home";
+}
+
+namespace
+{
+
+/// A preset manager whose save of the current preset gives a fixed path (or fails).
+class KeepingPresets : public JuceQuenmarLib::PresetManager
+{
+public:
+    bool SaveCurrentPresetToTmp(std::string& outPath) override
+    {
+        ++mSaves;
+        if (!mSaveWorks)
+            return false;
+        outPath = kKeptPath;
+        return true;
+    }
+    static constexpr const char* kKeptPath = "/kept/before-swap.tpreset";
+    bool mSaveWorks = true;
+    int mSaves = 0;
+};
+
+/// A preset browser that records the loads by path and the page hooks.
+class HookedBrowser : public JuceQuenmarLib::PresetBrowserController
+{
+public:
+    HookedBrowser(const std::string& database, JuceQuenmarLib::IPresetManager* manager)
+        : PresetBrowserController(database, manager, {"Tarvex3"})
+    {
+    }
+    bool LoadPresetFromPath(int asynchronous, int origin, const std::string& path, int options,
+                            bool notify) override
+    {
+        mCalls.push_back("load " + std::to_string(asynchronous) + " " + std::to_string(origin) + " " + path +
+                         " " + std::to_string(options) + (notify ? " notify" : ""));
+        return true;
+    }
+    void OnHardwareKeyboardSettings(bool entering) override
+    {
+        mCalls.push_back(std::string("keyboard settings ") + (entering ? "in" : "out"));
+    }
+    void OnHardwareEditPreset(bool entering) override
+    {
+        mCalls.push_back(std::string("edit preset ") + (entering ? "in" : "out"));
+    }
+    std::vector<std::string> mCalls;
+};
+
+class Tsk3PartSwapTest : public Tsk3BrowserTest
+{
+protected:
+    Tsk3PartSwapTest()
+    {
+        auto presets = std::make_unique<KeepingPresets>();
+        mKeeping = presets.get();
+        mPresets = std::move(presets);
+        mHooked = std::make_shared<HookedBrowser>((mFolder.Path() / "db.db3").string(), mPresets.get());
+        mPresets->SetPresetBrowserController(mHooked);
+    }
+    KeepingPresets* mKeeping = nullptr;
+    std::shared_ptr<HookedBrowser> mHooked;
+};
+
+} // namespace
+
+TEST_F(Tsk3PartSwapTest, UndoingAPartSwapReloadsThePresetKeptWhenItStarted)
+{
+    const std::string reload = std::string("load 1 0 ") + KeepingPresets::kKeptPath + " 3 notify";
+    struct Case
+    {
+        const char* mName;
+        unsigned mPart;
+        bool mSaveWorks;
+        int64_t mLeaveTo;
+        bool mFromHistory;
+        int mSaves;
+        std::vector<std::string> mCalls;
+        bool mStillPending;
+    };
+    const std::vector<Case> cases = {
+        {"undone", 2, true, Tsk3Browser::kBrowsingPresets, true, 1, {reload}, false},
+        {"left for home, not undone", 2, true, Tsk3Browser::kBrowsingPresets, false, 1, {}, true},
+        {"to the filters", 2, true, Tsk3Browser::kBrowsingFilters, true, 1, {}, true},
+        {"to the removal prompt", 2, true, Tsk3Browser::kRemovingPart2, true, 1, {}, true},
+        // The earlier cases left a kept preset behind: it is not this swap's to reload.
+        {"no part being loaded", 0, true, Tsk3Browser::kBrowsingPresets, true, 0, {}, false},
+        {"the save failed", 1, false, Tsk3Browser::kBrowsingPresets, true, 1, {}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        Keyboard().SetState(Tsk3Browser::kBrowsingPresets, false);
+        mHooked->mCalls.clear();
+        mKeeping->mSaves = 0;
+        mKeeping->mSaveWorks = c.mSaveWorks;
+        mManager->SetPartMode(c.mPart);
+        Testing::SingletonLogCapture log;
+        Keyboard().SetState(Tsk3Browser::kSwappingPart, false);
+        EXPECT_EQ(mKeeping->mSaves, c.mSaves);
+        EXPECT_EQ(log.LinesWith("could not be kept before the part swap"), c.mSaveWorks ? 0 : 1);
+        Keyboard().SetState(c.mLeaveTo, c.mFromHistory);
+        EXPECT_EQ(mHooked->mCalls, c.mCalls);
+        EXPECT_EQ(Keyboard().GetPendingPresetPath(), c.mStillPending ? KeepingPresets::kKeptPath : "");
+    }
+}
+
+TEST_F(Tsk3PartSwapTest, ThePresetBrowserIsToldOfTheSettingsAndEditPages)
+{
+    Keyboard().SetState(Tsk3Browser::kKeyboardSettings, false);
+    Keyboard().SetState(Tsk3Browser::kEditPreset, false);
+    Keyboard().SetState(Tsk3Browser::kBrowsingPresets, true);
+    EXPECT_EQ(mHooked->mCalls, (std::vector<std::string>{"keyboard settings in", "keyboard settings out",
+                                                         "edit preset in", "edit preset out"}));
 }

@@ -372,6 +372,10 @@ TEST_F(OutputControllers, RefusedNodes)
                 "itemid=\"1\"/>"
                 "<control control=\"7\" itemid=\"2\"/></actions>"),
          "A: cc 7 has been assigned twice.", 1},
+        {"a control number beyond 32 bits",
+         action("<actions type=\"set_value\" version=\"1\" subcommandid=\"1\"><control "
+                "control=\"3000000000\" itemid=\"1\"/></actions>"),
+         ": attribute control too big: 3000000000 (max 2147483647)", 1},
         {"onvalue out of range",
          action("<action type=\"set_value\" version=\"1\" init=\"1\" itemid=\"1\" onvalue=\"128\"/>"),
          "A: onvalue must be between 0 and 127.", 1},

@@ -1,6 +1,7 @@
 // Parameter edits from every change source: what the listeners, the undo
 // history, the preset's modified mark, the host and the engine see; edit
-// gestures; the undo history's names and replays; hardware controller steps.
+// gestures; the undo history's names and replays; hardware controller steps
+// and the keyboard's screen buttons and encoder on their way to its screens.
 
 #include "tests/VST3State/StateTestSupport.h"
 
@@ -8,6 +9,9 @@
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/Midi/Controllers/Tskm3Browser.h"
+#include "wrapperlib/src/VST3/ControllerHardwareRouting.h"
+#include "Midi/MidiControllerNames.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 #include <filesystem>
@@ -383,6 +387,134 @@ TEST(PresetUndo, RecordingCanBeSwitchedOffAndTheHardwareLightsFollowTheHistory)
     instance.Advance(10 * kSecond);
     instance.Edit(cutoff, ParamValue(0.2f));
     EXPECT_EQ(history.GetNumTransactions(), 0);
+}
+
+} // namespace
+} // namespace Quenmar::WrapperLib::Testing
+
+namespace Quenmar::WrapperLib::Testing
+{
+namespace
+{
+
+/// A compact keyboard's hardware manager over the instance's presets, recording what reaches the
+/// front end.
+struct CompactKeyboardRecorder
+{
+    explicit CompactKeyboardRecorder(StateController& controller)
+    {
+        HardwareFrontEnd frontEnd;
+        frontEnd.mControllerName = []
+        { return JuceQuenmarLib::MidiControllerNames::kCompactThirdGenKeyboard; };
+        frontEnd.mPresetManager = [&controller] { return controller.GetPresetManager(); };
+        frontEnd.mValidatePreset = [this](int32_t pressed)
+        { mCalls.push_back("validate preset " + std::to_string(pressed)); };
+        frontEnd.mBrowseFilter = [this](int32_t steps, float, bool)
+        { mCalls.push_back("browse filter " + std::to_string(steps)); };
+        frontEnd.mValidateFilter = [this](bool pressed)
+        { mCalls.push_back(std::string("validate filter ") + (pressed ? "1" : "0")); };
+        mManager = std::make_unique<OutputHWManager>(std::move(frontEnd));
+    }
+    std::vector<std::string> mCalls;
+    std::unique_ptr<OutputHWManager> mManager;
+};
+
+TEST(HardwareRouting, ScreenButtonsAndTheEncoderReachTheCompactKeyboard)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    StateController& controller = *instance.controller;
+    // The keyboard's encoder is relative around 64.
+    controller.SetCurrentControllerName(JuceQuenmarLib::MidiControllerNames::kCompactThirdGenKeyboard);
+    ScopedMessageThreadAccess access;
+    const ParamId firstButton = instance.Id("HardwareDisplayControl1");
+    const ParamId browse = instance.Id("Browse Preset");
+    const ParamId validate = instance.Id("Validate Preset");
+    const int keyboard = OriginCode(ChangeOrigin::kMidiLearn);
+    const int host = OriginCode(ChangeOrigin::kHost);
+    const int program = OriginCode(ChangeOrigin::kProgram);
+    constexpr float kOneStepUp = 66.0f / 127.0f;
+
+    struct Step
+    {
+        const char* mWhat;
+        ParamId mId;
+        float mValue;
+        int mOrigin;
+        bool mRouted;
+        int mState; // the compact keyboard's state afterwards
+        std::vector<std::string> mCalls;
+    };
+    const std::vector<Step> steps = {
+        {"an automated screen button is no press",
+         firstButton,
+         1.0f,
+         host,
+         true,
+         Tskm3Browser::kBrowsingPresets,
+         {}},
+        {"an encoder click while browsing presets is the manager's validation",
+         validate,
+         1.0f,
+         keyboard,
+         true,
+         Tskm3Browser::kBrowsingPresets,
+         {"validate preset 1"}},
+        {"its release",
+         validate,
+         0.0f,
+         keyboard,
+         true,
+         Tskm3Browser::kBrowsingPresets,
+         {"validate preset 0"}},
+        {"the first screen button opens the filters",
+         firstButton,
+         1.0f,
+         keyboard,
+         true,
+         Tskm3Browser::kBrowsingFilters,
+         {}},
+        {"the filters take the turn",
+         browse,
+         kOneStepUp,
+         keyboard,
+         true,
+         Tskm3Browser::kBrowsingFilters,
+         {"browse filter 1"}},
+        {"the instance's own re-centring is no turn",
+         browse,
+         kOneStepUp,
+         program,
+         true,
+         Tskm3Browser::kBrowsingFilters,
+         {}},
+        {"and the click",
+         validate,
+         1.0f,
+         keyboard,
+         true,
+         Tskm3Browser::kBrowsingFilters,
+         {"validate filter 1"}},
+        {"another parameter is not the keyboard's",
+         instance.Id("Filter_Cutoff"),
+         1.0f,
+         keyboard,
+         false,
+         Tskm3Browser::kBrowsingFilters,
+         {}},
+    };
+    CompactKeyboardRecorder recorder(controller);
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.mWhat);
+        EXPECT_EQ(RouteHardwareControl(controller, recorder.mManager.get(), step.mId, ParamValue(step.mValue),
+                                       step.mOrigin),
+                  step.mRouted);
+        EXPECT_EQ(recorder.mManager->GetTskm3Browser().GetId(), step.mState);
+        EXPECT_EQ(std::exchange(recorder.mCalls, {}), step.mCalls);
+    }
+    EXPECT_FALSE(RouteHardwareControl(controller, nullptr, firstButton, ParamValue(1.0f), keyboard))
+        << "no hardware manager";
 }
 
 } // namespace

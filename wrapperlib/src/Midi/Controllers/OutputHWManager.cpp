@@ -1,6 +1,7 @@
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 
 #include "wrapperlib/src/Midi/ControllerDefinition.h"
+#include "wrapperlib/src/Midi/ControllersFolder.h"
 #include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
 #include "wrapperlib/src/Midi/Controllers/SysexShared.h"
 #include "wrapperlib/src/Midi/Controllers/SysexUIBuilder.h"
@@ -26,6 +27,9 @@ constexpr const char* kControllers = "controllers";
 /// The kind byte of a plain-text preset screen.
 constexpr char kPresetScreenKind = 0x01;
 constexpr const char* kBrowseToLoad = "Browse to load";
+/// A keyboard's screen description: "<controllers>/browser/<name>-generated.xml".
+constexpr const char* kBrowserFolder = "browser";
+constexpr const char* kDescriptionSuffix = "-generated.xml";
 /// Instrument ids from here on have no name on the keyboard.
 constexpr int32_t kFirstUnnamedInstrument = 105;
 } // namespace
@@ -69,9 +73,9 @@ bool OutputHWManager::BuildSysexBrowser(const std::string& controllerName, bool 
     if (mRoot != nullptr && mRoot->GetName() == name && !force)
         return true;
     mBrowser = nullptr;
-    const std::string path = mFrontEnd.mFindResource
-                                 ? mFrontEnd.mFindResource("controllers/browser/" + name + "-generated.xml")
-                                 : std::string();
+    const std::string relative =
+        (GetControllersFolderPath() / kBrowserFolder / (name + kDescriptionSuffix)).generic_string();
+    const std::string path = mFrontEnd.mFindResource ? mFrontEnd.mFindResource(relative) : std::string();
     if (path.empty())
     {
         DropBrowserTree();

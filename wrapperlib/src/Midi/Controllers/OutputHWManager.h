@@ -316,6 +316,10 @@ public:
     void ShowSplitPoint(int32_t note, bool enabled);
     /// Compact keyboard only: a popup of two lines.
     void ShowTwoLinePopup(const std::string& line1, const std::string& line2);
+    /// Compact keyboard only: the split shortcut is held on a two-part multi, a key sets the split.
+    void ShowSplitPointPrompt();
+    /// A part's octave (transpose false) or transpose changed to the value shown as text.
+    void ShowPartTranspose(int32_t part, const std::string& text, bool transpose, int32_t value);
     /// The preset manager's controlled part changed: the browser, the part LED and the screen follow.
     void UpdateControlledPart();
     /// The preset browser loads into that part (0: the whole preset); true when the compact

@@ -154,9 +154,9 @@ void OutputHWManager::BuildPopup(float v)
         const std::string title =
             mPopupTitle.size() >= kTitleLimit ? mPopupTitle.substr(0, kTitleLimit - 1) + "..." : mPopupTitle;
         mPendingPopup = std::string(1, mPopupKnobMode ? kCompactKnobKind : kCompactOtherKind) +
-                        HardwareOutput::EncodeScreenFields(
-                            {{1, title}, {2, mPopupValue}, {3, std::string(1, valueByte)}}) +
-                        kCompactEnd;
+                        HardwareOutput::EncodeScreenFields({{1, title}, {2, mPopupValue}},
+                                                           HardwareOutput::FieldCut::kNone) +
+                        HardwareOutput::EncodeIconField(3, static_cast<uint8_t>(valueByte)) + kCompactEnd;
         return;
     }
     const std::string control =

@@ -26,12 +26,18 @@ namespace Quenmar::WrapperLib
 namespace
 {
 using HardwareOutput::EncodeIconField;
-using HardwareOutput::EncodeScreenFields;
 using HardwareOutput::EncodeTitleField;
+
+/// The compact keyboard lays out its own fields: their texts go whole.
+std::string CompactFields(const std::map<int32_t, std::string>& fields)
+{
+    return HardwareOutput::EncodeScreenFields(fields, HardwareOutput::FieldCut::kNone);
+}
 
 /// First byte of a compact-keyboard fields payload: the screen it draws.
 namespace Kind
 {
+constexpr char kSplitPointPrompt = 0x12;
 constexpr char kTwoLinePopup = 0x17;
 constexpr char kRemovePart2 = 0x1A;
 constexpr char kFilterItem = 0x1B;
@@ -201,14 +207,13 @@ void OutputHWManager::ShowTskm3PresetScreen(const JuceQuenmarLib::PresetData& pr
 
     const std::string header =
         part == 0 ? EncodeTitleField(0, "") : EncodeTitleField(kPartIcon, AddOrReplaceText(part));
-    std::string fields = EncodeScreenFields({{1, name}});
+    std::string fields = CompactFields({{1, name}});
     if (part == 0 && mTskm3Browser->GetId() == Tskm3Browser::kControllingPart)
-        fields +=
-            EncodeScreenFields({{2, "Controlling Part " + std::to_string(mPartLedValue - 1)}, {3, "\t"}});
+        fields += CompactFields({{2, "Controlling Part " + std::to_string(mPartLedValue - 1)}, {3, "\t"}});
     else if (IsPlaylistPlaying())
-        fields += EncodeScreenFields({{2, PlaylistSong()}, {3, ""}});
+        fields += CompactFields({{2, PlaylistSong()}, {3, ""}});
     else
-        fields += EncodeScreenFields({{2, CategoryLine(preset.mId)}}) +
+        fields += CompactFields({{2, CategoryLine(preset.mId)}}) +
                   EncodeIconField(3, GetCategoryIcon(preset.mId.mType, false));
 
     JuceQuenmarLib::PresetBrowserController* browser = BrowserController();
@@ -232,7 +237,7 @@ void OutputHWManager::ShowFilterItem(const JuceQuenmarLib::HardwareBrowseDisplay
     if (mTskm3Browser->GetId() != Tskm3Browser::kBrowsingFilters ||
         (item.mItem.empty() && item.mCategory.empty()))
         return;
-    const std::string fields = Kind::kFilterItem + EncodeScreenFields({{1, item.mItem}}) +
+    const std::string fields = Kind::kFilterItem + CompactFields({{1, item.mItem}}) +
                                EncodeIconField(3, GetCategoryIcon(item.mItem, true));
     QueueTskm3Screen(fields, EncodeTitleField(GetCategoryIcon(item.mCategory, false), item.mCategory));
 }
@@ -286,7 +291,7 @@ void OutputHWManager::ShowPartsScreenAt(int32_t row, bool editing)
 
 void OutputHWManager::ShowPartSetting(int32_t part, const std::string& name, const std::string& value)
 {
-    const std::string fields = Kind::kPartSetting + EncodeScreenFields({{1, name}, {2, value}});
+    const std::string fields = Kind::kPartSetting + CompactFields({{1, name}, {2, value}});
     QueueTskm3Screen(fields, EncodeTitleField(0, "Editing part " + std::to_string(part)));
 }
 
@@ -323,8 +328,8 @@ void OutputHWManager::ShowRemovePart2()
 {
     if (!IsTskm3Keyboard())
         return;
-    const std::string fields = Kind::kRemovePart2 + EncodeScreenFields({{1, "Remove Part 2 ?"}}) +
-                               EncodeIconField(3, kSinglePartIcon);
+    const std::string fields =
+        Kind::kRemovePart2 + CompactFields({{1, "Remove Part 2 ?"}}) + EncodeIconField(3, kSinglePartIcon);
     QueueTskm3Screen(fields, EncodeTitleField(0, ""));
 }
 
@@ -359,8 +364,35 @@ void OutputHWManager::ShowTwoLinePopup(const std::string& line1, const std::stri
 {
     if (!IsTskm3Keyboard())
         return;
-    SendDisplayText(
-        Kind::kTwoLinePopup + EncodeScreenFields({{1, line1}, {2, line2}}) + EncodeIconField(3, 0), true);
+    SendDisplayText(Kind::kTwoLinePopup + CompactFields({{1, line1}, {2, line2}}) + EncodeIconField(3, 0),
+                    true);
+}
+
+void OutputHWManager::ShowSplitPointPrompt()
+{
+    if (!IsTskm3Keyboard())
+        return;
+    SendDisplayText(Kind::kSplitPointPrompt +
+                        CompactFields({{1, "Split point setting"},
+                                       {2, "Press a key to set split\nOr release button to edit"}}),
+                    true);
+}
+
+void OutputHWManager::ShowPartTranspose(int32_t part, const std::string& text, bool transpose, int32_t value)
+{
+    if (mBrowser != nullptr)
+    {
+        ControllerEvent event;
+        event.mKind = ControllerEvent::Kind::PartOffset;
+        event.mIndex = part;
+        event.mText = text;
+        event.mFlag = transpose;
+        event.mValue = value;
+        DispatchControllerEvent(event);
+        UpdateTransposeLEDs();
+        return;
+    }
+    SendDisplayText("Part " + std::to_string(part) + (transpose ? " Transp" : " Oct") + ":\n" + text, true);
 }
 
 void OutputHWManager::UpdateControlledPart()
@@ -384,10 +416,10 @@ void OutputHWManager::UpdateControlledPart()
     {
         mTskm3Browser->EnterControllingPart();
         ShowPreset(mShownPreset, false, false);
-        SendDisplayText(Kind::kTwoLinePopup +
-                            EncodeScreenFields({{1, "Controlling P" + std::to_string(controlled)},
-                                                {2, "Long press to edit"}}),
-                        true);
+        SendDisplayText(
+            Kind::kTwoLinePopup +
+                CompactFields({{1, "Controlling P" + std::to_string(controlled)}, {2, "Long press to edit"}}),
+            true);
         return;
     }
     ShowPreset(mShownPreset, false, false);

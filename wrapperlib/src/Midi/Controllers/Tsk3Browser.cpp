@@ -21,8 +21,13 @@ constexpr uint8_t kGlobalColourMessage = 0;
 constexpr int32_t kMultiMode = 1;
 constexpr int32_t kPartsInstrument = 1;
 constexpr int32_t kMultiInstrument = 60;
-/// The part being loaded: this instrument loads presets whole, never into a part.
+/// No part being loaded: the preset is loaded whole.
 constexpr int kNoPartLoading = 0;
+/// How an undone part swap reloads the kept preset: asynchronously, from no playlist, as a whole
+/// preset file.
+constexpr int kReloadAsynchronous = 1;
+constexpr int kReloadOrigin = 0;
+constexpr int kReloadOptions = 3;
 
 std::string ArgbText(uint32_t colour)
 {
@@ -124,42 +129,110 @@ bool Tsk3Browser::AcceptsPresetUpdate() const
 void Tsk3Browser::OnStateChanging(int64_t from, int64_t to, bool fromHistory)
 {
     mEnteringState = to;
-    if (from == kBrowsingFilters)
+    JuceQuenmarLib::PresetBrowserController* browser = mManager.GetBrowserController();
+    switch (from)
+    {
+    case kBrowsingFilters:
         mManager.SetFilterBrowsing(false);
-    if (from == kBrowsingFilters && to == kBrowsingPresets && !fromHistory)
-    {
+        if (CurrentPart() != kNoPartLoading && to != kSwappingPart)
+            mManager.ResetControlledPart();
         // Leaving the filters for the presets shows the first preset they leave.
-        if (JuceQuenmarLib::PresetBrowserController* browser = mManager.GetBrowserController())
+        if (to == kBrowsingPresets && !fromHistory && browser != nullptr)
             browser->LoadFirstResult();
-    }
-    else if (from == kRemovingPart2 && fromHistory)
-    {
-        mManager.SetControlledPart(mSavedPart);
-        if (mSavedPart > 0)
-            SetState(kSwappingPart, false);
-    }
-    else if (from == kSwappingPart && to == kRemovingPart2)
-    {
-        mSavedPart = kNoPartLoading;
+        break;
+    case kSwappingPart:
+        LeaveSwappingPart(to, fromHistory);
+        break;
+    case kRemovingPart2:
+        if (fromHistory)
+        {
+            mManager.SetControlledPart(mSavedPart);
+            if (mSavedPart > 0)
+                SetState(kSwappingPart, false);
+        }
+        break;
+    case kKeyboardSettings:
+        if (browser != nullptr)
+            browser->OnHardwareKeyboardSettings(false);
+        break;
+    case kEditPreset:
+        if (browser != nullptr)
+            browser->OnHardwareEditPreset(false);
+        break;
+    default:
+        break;
     }
     UpdateGlobalColor();
 }
 
+void Tsk3Browser::LeaveSwappingPart(int64_t to, bool fromHistory)
+{
+    if (to == kBrowsingFilters)
+        return;
+    if (to == kRemovingPart2)
+        mSavedPart = CurrentPart();
+    mManager.ResetControlledPart();
+    if (!fromHistory || mPendingPresetPath.empty() || to == kRemovingPart2)
+        return;
+    // Back out of the swap: the preset as it was before it comes back.
+    if (JuceQuenmarLib::PresetBrowserController* browser = mManager.GetBrowserController())
+        browser->LoadPresetFromPath(kReloadAsynchronous, kReloadOrigin, mPendingPresetPath, kReloadOptions,
+                                    true);
+    mPendingPresetPath.clear();
+}
+
+void Tsk3Browser::SavePresetBeforeSwap()
+{
+    // A preset kept by an earlier swap that was never undone belongs to that swap: undoing this
+    // one must not bring it back over the edits made since.
+    mPendingPresetPath.clear();
+    JuceQuenmarLib::PresetManager* presets = mManager.GetPresetManager();
+    if (CurrentPart() == kNoPartLoading || presets == nullptr)
+        return;
+    if (!presets->SaveCurrentPresetToTmp(mPendingPresetPath))
+    {
+        mPendingPresetPath.clear();
+        CLog::GetInstance().Log(kControllers, LogLevel::Error,
+                                "[Tsk3Browser] The preset could not be kept before the part swap: undoing "
+                                "the swap will not bring it back.");
+    }
+}
+
+int Tsk3Browser::CurrentPart() const
+{
+    return mManager.GetLoadingPart().value_or(kNoPartLoading);
+}
+
 void Tsk3Browser::OnStateEntered(int64_t to)
 {
-    if (to == kBrowsingPresets)
+    JuceQuenmarLib::PresetBrowserController* browser = mManager.GetBrowserController();
+    switch (to)
     {
+    case kBrowsingPresets:
         if (JuceQuenmarLib::PresetManager* presets = mManager.GetPresetManager())
             mManager.SetSaveLedArmed(presets->IsCurrentPresetEdited());
         mManager.ShowPreset(mManager.GetShownPreset(), false, false);
-    }
-    else if (to == kBrowsingFilters)
-    {
+        break;
+    case kBrowsingFilters:
         // The filter page shows the value last chosen in the category while it is set.
         mManager.SetFilterRestoreRequested(true);
         mManager.SetFilterBrowsing(true);
         mManager.SetFilterCategory(mFilterCategory);
         mManager.SetFilterRestoreRequested(false);
+        break;
+    case kSwappingPart:
+        SavePresetBeforeSwap();
+        break;
+    case kKeyboardSettings:
+        if (browser != nullptr)
+            browser->OnHardwareKeyboardSettings(true);
+        break;
+    case kEditPreset:
+        if (browser != nullptr)
+            browser->OnHardwareEditPreset(true);
+        break;
+    default:
+        break;
     }
     mEnteringState = kStateCount;
     UpdateGlobalColor();

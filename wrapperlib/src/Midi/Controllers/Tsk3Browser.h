@@ -9,6 +9,7 @@
 #include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Quenmar::WrapperLib
 {
@@ -58,6 +59,8 @@ public:
     void UpdateGlobalColor();
 
     int GetFilterCategory() const { return mFilterCategory; }
+    /// The preset saved when a part swap started, reloaded when the swap is undone.
+    const std::string& GetPendingPresetPath() const { return mPendingPresetPath; }
     uint32_t GetLastSentColour() const { return mLastSentColour; }
 
 private:
@@ -65,6 +68,11 @@ private:
     bool IsShownPresetMulti() const;
     void SendMessage(const std::vector<uint8_t>& bytes);
     void PartShortcutPressed(int part, int value);
+    /// The part of a multi preset being loaded (0: the whole preset).
+    int CurrentPart() const;
+    void LeaveSwappingPart(int64_t to, bool fromHistory);
+    /// The part swap may be undone: the preset as it is now is kept in a file of its own.
+    void SavePresetBeforeSwap();
 
     int64_t mState = kBrowsingPresets;
     int64_t mEnteringState = kStateCount;
@@ -74,6 +82,7 @@ private:
     uint32_t mEditPresetColour = kPart1Colour;
     uint32_t mLastSentColour = kNeutralColour;
     int mSavedPart = 0;
+    std::string mPendingPresetPath;
     bool mChanging = false;
 };
 

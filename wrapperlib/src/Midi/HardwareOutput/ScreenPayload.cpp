@@ -13,14 +13,20 @@ constexpr char kFieldEnd = '\0';
 constexpr char kButtonsTag = 0x03;
 constexpr int kButtonFieldStride = 16;
 
-/// A field's text: ASCII, no NUL inside (it would end the field early), at most one line.
+constexpr int32_t kFirstLineField = 1;
+constexpr int32_t kSecondLineField = 2;
+
+/// A field's text: ASCII, no NUL inside (it would end the field early).
 std::string FieldText(std::string_view text)
 {
     std::string ascii = ToSysexText(text);
     ascii.erase(std::remove(ascii.begin(), ascii.end(), kFieldEnd), ascii.end());
-    if (ascii.size() > kScreenLineWidth)
-        ascii.resize(kScreenLineWidth);
     return ascii;
+}
+
+bool IsCutField(int32_t id, FieldCut cut)
+{
+    return cut == FieldCut::kPlainTextLines && (id == kFirstLineField || id == kSecondLineField);
 }
 
 void AppendField(std::string& out, uint8_t id, std::string_view text)
@@ -31,11 +37,16 @@ void AppendField(std::string& out, uint8_t id, std::string_view text)
 }
 } // namespace
 
-std::string EncodeScreenFields(const std::map<int32_t, std::string>& fields)
+std::string EncodeScreenFields(const std::map<int32_t, std::string>& fields, FieldCut cut)
 {
     std::string out;
     for (const auto& [id, text] : fields)
-        AppendField(out, static_cast<uint8_t>(id), FieldText(text));
+    {
+        std::string kept = FieldText(text);
+        if (IsCutField(id, cut) && kept.size() > kScreenLineWidth)
+            kept.resize(kScreenLineWidth);
+        AppendField(out, static_cast<uint8_t>(id), kept);
+    }
     return out;
 }
 

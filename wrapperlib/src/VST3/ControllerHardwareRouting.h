@@ -1,0 +1,25 @@
+#pragma once
+
+// The keyboard's screen buttons and preset encoder reach the instance as
+// reserved parameters set through the controller's MIDI configuration. Here
+// they become what the keyboard shows: a controller-screen browser gets them
+// as controller events, the compact keyboard's own state machine as button
+// presses and encoder steps.
+
+#include "wrapperlib/src/Params/ParamValue.h"
+#include "wrapperlib/src/VST3/ControllerTypes.h"
+
+namespace Quenmar::WrapperLib
+{
+
+class BaseController;
+class OutputHWManager;
+
+/// "HardwareDisplayControl1" to 8 (pressed from the keyboard only) and the preset encoder ("Browse
+/// Preset" turns, "Validate Preset" clicks) go to the controller browser, else to the compact
+/// keyboard's state; a click nobody takes is the manager's validation. True when the parameter was
+/// one of them. Nothing happens without a hardware output manager.
+bool RouteHardwareControl(BaseController& owner, OutputHWManager* hardware, ParamId id,
+                          const ParamValue& value, int origin);
+
+} // namespace Quenmar::WrapperLib
