@@ -107,7 +107,7 @@ LAYERS = [
     # The sound store's views (its preset list and header, the pack page, the
     # pack grid on the browser's filter list) on its models and the widgets.
     ("jql-soundstore-views", "jucequenmarlib/src/SoundStore/Views/",
-     ["jql-soundstore", "jql-presetbrowser-views", "jql-panels", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics",
+     ["jql-soundstore", "jql-presetbrowser-views", "jql-panels", "jql-buttons", "jql-displays", "jql-widgets", "jql-widgetbase", "jql-graphics",
       "jql-declarative", "jql-midi", "jql-utils", "jql-presetbrowser", "jql-userpresets", "jql-preset",
       "basictools", "platform"]),
     # The sound store's models stand on the preset browser's controller (its base) and the database.

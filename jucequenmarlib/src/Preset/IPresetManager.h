@@ -279,6 +279,13 @@ public:
     virtual void DumpNksInfo() {}
     /// Switches the pack demo's playback off; nothing without a front end.
     virtual void StopDemoStream() {}
+    /// Whether the product is one of the front end's special products of the
+    /// maker's catalogue (the store shows no icon for them); none here.
+    virtual bool IsSpecialProduct(std::int32_t productId) const
+    {
+        (void)productId;
+        return false;
+    }
 
     // ---- Parameter wrapper -----------------------------------------------------
 

@@ -66,6 +66,12 @@ void SmartFilledController::Init(const FilterSetup& setup, PresetBrowserControll
     mSortNames = setup.mSortNames;
     mMultiSelect = setup.mMultiSelect;
     mOwner = owner;
+    ReloadDescriptions();
+}
+
+void SmartFilledController::ReloadDescriptions()
+{
+    mDescriptions.clear();
     if (Database* database = GetDatabase())
     {
         database->Execute({"SELECT name, description FROM Descriptions WHERE table_display_name=?", {mTitle}},

@@ -80,6 +80,9 @@ public:
 
     /// Copies the set-up, keeps the owner and loads the category's descriptions.
     virtual void Init(const FilterSetup& setup, PresetBrowserController* owner);
+    /// Reads the category's descriptions again, in place of those read before
+    /// (for an owner whose database was not yet filled when it set the category up).
+    void ReloadDescriptions();
 
     /// The SQL of the category's name list: `prefix` (a WITH clause), the
     /// names of the category table under `joins` and `where` (whose values

@@ -73,6 +73,14 @@ void SoundStoreController::InitFilters()
     mSubgenres.Init(FilterSetup("SubGenres", "ppg.subgenre_id", "Sub-Genres", "sg"), this);
 }
 
+void SoundStoreController::ReloadFilterDescriptions()
+{
+    for (int list = 0; list < static_cast<int>(StoreList::Count); ++list)
+        List(static_cast<StoreList>(list)).ReloadDescriptions();
+    mGenres.ReloadDescriptions();
+    mSubgenres.ReloadDescriptions();
+}
+
 SoundStoreController::~SoundStoreController()
 {
     if (!mTemporaryFolder.empty())
@@ -199,6 +207,10 @@ void SoundStoreController::RefreshStore(bool rebuildAll)
     }
     if (!mStoreOpen && !rebuildAll)
         return;
+    // The lists were set up with the controller, before the population merged
+    // the descriptions into the database.
+    if (rebuildAll)
+        ReloadFilterDescriptions();
     LoadPackList(StoreList::Promotions, packWhere, ranking, true);
     LoadPackList(StoreList::Library, searchWhere, ranking, true);
     LoadPackList(StoreList::FreePacks, searchWhere, ranking, true);

@@ -265,6 +265,7 @@ private:
     void ShowDownloadState(std::int32_t productId);
     PurchasablePacksController& List(StoreList list) { return mLists[static_cast<int>(list)]; }
     void InitFilters();
+    void ReloadFilterDescriptions();
     /// Lists the pack list's names: its query under `where` with the search rank column.
     void LoadPackList(StoreList list, const SqlStatement& where, const SqlStatement& ranking, bool prune);
     std::vector<std::string> QueryNames(const SqlStatement& query);

@@ -146,6 +146,15 @@ void ResultListHeader::onSmartComponentClicked(SmartComponent* component, const 
     }
 }
 
+void ResultListHeader::ResetSort(int column)
+{
+    if (column < 0 || column >= static_cast<int>(mColumns.size()))
+        return;
+    mColumns[static_cast<std::size_t>(column)].ascending = true;
+    ShowDirection(column);
+    SetSortedColumn(column);
+}
+
 void ResultListHeader::ShowDirection(int column)
 {
     ColumnDescription& description = mColumns[static_cast<std::size_t>(column)];

@@ -49,6 +49,10 @@ public:
     int GetSortedColumn() const { return mSortedColumn; }
     /// Colours the sorted column's children; nothing out of range.
     void SetSortedColumn(int column);
+    /// Makes the column the sorted one again in ascending order, its sort
+    /// button showing the ascending marker, without telling the listeners
+    /// (for a list that resets its own order); nothing out of range.
+    void ResetSort(int column);
     /// The menu result of a column's selection button (0: dismissed).
     void OnTitleChosenFromMenu(int column, int itemId);
     /// The text colour of the sorted column (the header's own text colour).

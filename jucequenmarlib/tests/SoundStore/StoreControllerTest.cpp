@@ -242,3 +242,30 @@ TEST_F(StoreControllerTest, ACompletedDownloadIsFullForSamplesAndAPreviewOtherwi
     mController->OnPackDownloadDone(4, true, "");
     EXPECT_EQ(mController->GetPackStep(), step);
 }
+
+TEST_F(StoreControllerTest, OpeningTheStoreReadsTheListsDescriptionsFromTheFilledDatabase)
+{
+    // What the population merges into the database after the controller set
+    // its lists up: each list must show it once the store opens.
+    for (const auto& [table, name, text] :
+         {std::tuple<const char*, const char*, const char*>{"Banks", "Neon Pads", "Bright pads"},
+          {"Genres", "Ambient", "Slow and wide"},
+          {"Sub-Genres", "Drone", "One long note"}})
+        Db().Execute({"INSERT INTO Descriptions (table_display_name, name, description) VALUES (?, ?, ?)",
+                      {std::string(table), std::string(name), std::string(text)}});
+    mController->OnStoreShown(false);
+    mController->OnStoreShown(true);
+    using M = std::map<std::string, std::string>;
+    for (int list = 0; list < static_cast<int>(StoreList::Count); ++list)
+        EXPECT_EQ(mController->GetList(static_cast<StoreList>(list)).GetDescriptions(),
+                  (M{{"Neon Pads", "Bright pads"}}))
+            << "list " << list;
+    EXPECT_EQ(mController->GetGenresFilter().GetDescriptions(), (M{{"Ambient", "Slow and wide"}}));
+    EXPECT_EQ(mController->GetSubgenresFilter().GetDescriptions(), (M{{"Drone", "One long note"}}));
+
+    // A description changed by a later population replaces the old one.
+    Db().Execute({"UPDATE Descriptions SET description=? WHERE name=?",
+                  {std::string("Warm pads"), std::string("Neon Pads")}});
+    mController->OnStoreShown(true);
+    EXPECT_EQ(mController->GetList(StoreList::AllPacks).GetDescriptions(), (M{{"Neon Pads", "Warm pads"}}));
+}

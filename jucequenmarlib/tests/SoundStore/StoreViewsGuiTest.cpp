@@ -14,6 +14,10 @@
 #include "Preset/Loader/PresetLoadRequest.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetManager.h"
+#include "widgets/displays/Spinner.h"
+#include "widgets/panels/StatusBar.h"
+
+#include <set>
 #include "SoundStore/Views/PackInfoViewer.h"
 #include "SoundStore/Views/PurchasablePacksFilter.h"
 #include "SoundStore/Views/SoundStore.h"
@@ -46,16 +50,35 @@ constexpr const char* kListStyle =
         text-color-grey="0xFFA0A0A0" font="DejaVuSans.ttf" fontsize-title="14" fontsize="13" scrollbar-width="8"
         row-height="26" text-color="0xFFE0E0E0" )";
 
-std::string Widgets();
-std::string SharedWidgets();
+std::string Widgets(bool templates);
+std::string SharedWidgets(bool templates);
 
 /// The store's widgets, inside the store panel when `panel`.
-std::string Description(bool panel)
+/// With templates, the grids give their cells copied buttons, a spinner and a status bar.
+std::string Description(bool panel, bool templates)
 {
     if (!panel)
-        return "<components>" + Widgets() + "</components>";
-    return R"(<components><soundstore title="Sound Store" x="0" y="0" w="910" h="380">)" + Widgets() +
-           "</soundstore>" + SharedWidgets() + "</components>";
+        return "<components>" + Widgets(templates) + "</components>";
+    return R"(<components><soundstore title="Sound Store" x="0" y="0" w="910" h="380">)" +
+           Widgets(templates) + "</soundstore>" + SharedWidgets(templates) + "</components>";
+}
+
+/// The templates of the all-packs grid, placed inside a cell (201 x 90).
+std::string GridTemplates()
+{
+    const std::string label = R"( text-color="0xFFFFFFFF" font="DejaVuSans.ttf" font-size="12")";
+    return R"(
+    <button title="Store All Packs Action Template" x="112" y="60" w="84" h="24" text="-" bg-color="0xFF3060B0")" +
+           label + R"(/>
+    <spinner title="Store All Packs Busy Template" x="142" y="60" w="24" h="24" text="*" period="0.8")" +
+           label +
+           R"(/>
+    <button title="Store All Packs Download Template" x="172" y="4" w="24" h="22" text="v" bg-color="0xFF506070")" +
+           label + R"(/>
+    <smartcomponent title="Store All Packs Downloaded Template" x="172" y="4" w="24" h="22" bg-color="0xFF30A050"/>
+    <circularstatusbar title="Store All Packs Status Bar Template" x="140" y="2" w="28" h="28" radius="12" thickness="3"
+        fg-color="0xFFFFC040"/>
+)";
 }
 
 /// A badge with its count child, as the side panel and the toolbar have them.
@@ -67,7 +90,7 @@ std::string Badge(const std::string& name, int x)
 }
 
 /// The widgets of the editor the panel finds outside itself.
-std::string SharedWidgets()
+std::string SharedWidgets(bool templates)
 {
     const std::string label = R"( text-color="0xFFFFFFFF" font="DejaVuSans.ttf" font-size="13")";
     return Badge("Left_Panel_SoundStore_New_Packs", 490) + Badge("Toolbar_New_Packs", 540) +
@@ -79,7 +102,13 @@ std::string SharedWidgets()
            label + R"(/>
     <purchasablepacksfilter title="Store Cart List" x="4" y="48" w="192" h="62" pack-list="cart" elem-by-row="1"
         item-h="58" padding="2" item-bg-color="0xFF404858" item-active-color="0xFF4070C0" text-color="0xFFE0E0E0"
-        text-color-active="0xFFFFFFFF" not-matching="show"/>
+        text-color-active="0xFFFFFFFF" not-matching="show">)" +
+           std::string(templates ? R"(
+      <button title="Store Cart List Delete Template" x="162" y="4" w="24" h="20" text="x" bg-color="0xFF804040")" +
+                                       label + "/>"
+                                 : "") +
+           R"(
+    </purchasablepacksfilter>
   </smartcomponent>
   <smartcomponent title="Login Popup" x="700" y="230" w="200" h="130" bg-color="0xFF284038">
     <smartcomponent title="Login Email" x="6" y="4" w="188" h="20" bg-color="0xFF101214")" +
@@ -101,7 +130,7 @@ std::string SharedWidgets()
   </message-popup>)";
 }
 
-std::string Widgets()
+std::string Widgets(bool templates)
 {
     const std::string label = R"( text-color="0xFFFFFFFF" font="DejaVuSans.ttf" font-size="14")";
     return std::string(R"(
@@ -125,9 +154,14 @@ std::string Widgets()
   <purchasablepacksfilter title="Store All Packs" x="480" y="10" w="420" h="200" pack-list="all" elem-by-row="2"
       notification-color="0xFFFF4040"
       item-h="90" padding="6" item-bg-color="0xFF303848" item-active-color="0xFF4070C0" text-color="0xFFE0E0E0"
-      text-color-active="0xFFFFFFFF" not-matching="show"/>
+      text-color-active="0xFFFFFFFF" not-matching="show">)" +
+           (templates ? GridTemplates() : std::string()) + R"(
+  </purchasablepacksfilter>
   <storeresultlistheader title="Store PRL Header" x="10" y="220" w="460" h="26" bg-color="0xFF181C20")" +
-           kListStyle + R"(/>
+           kListStyle + R"(>
+    <button title="Store PRL Header Sort Button 1" x="104" y="3" w="20" h="20" text-color="0xFFFFFFFF"/>
+    <button title="Store PRL Header Sort Button 2" x="214" y="3" w="20" h="20" text-color="0xFFFFFFFF"/>
+  </storeresultlistheader>
   <smartcomponent title="Sound Store Comments Container" x="10" y="165" w="460" h="40" bg-color="0xFF384048">
     <smartcomponent title="Sound Store Preset Comments" x="6" y="4" w="448" h="32" text-color="0xFFFFFFFF"
         font="DejaVuSans.ttf" font-size="13"/>
@@ -148,6 +182,18 @@ void WritePreset(const fs::path& path, const std::string& pack, const std::strin
     preset.mParams["Filter_Cutoff"] = 0.5f;
     fs::create_directories(path.parent_path());
     ASSERT_TRUE(PresetData::WritePresetFile(path, preset));
+}
+
+using IndexedButton = PurchasablePacksFilter::IndexedButton;
+
+/// A copied download button's visibility, toggle and enablement.
+void IndexedButtonCheck(const IndexedButton* button, bool visible, bool on, bool enabled)
+{
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->isVisible(), visible);
+    EXPECT_EQ(button->GetToggleState(), on);
+    EXPECT_EQ(button->isEnabled(), enabled);
+    EXPECT_EQ(button->GetKind(), IndexedButton::kDownload);
 }
 
 /// Remembers the rows the list reports clicked.
@@ -214,9 +260,9 @@ protected:
         mRegistry.SetColourConstant(PackInfoViewer::kBrightTextColourKey, 0xFFFFFFFF);
         Parse(false);
     }
-    void Parse(bool panel)
+    void Parse(bool panel, bool templates = false)
     {
-        const std::string text = Description(panel);
+        const std::string text = Description(panel, templates);
         mText.assign(text.begin(), text.end());
         mText.push_back('\0');
         mDocument.clear();
@@ -232,10 +278,10 @@ protected:
         AFont::Destroy();
     }
 
-    void Build(bool panel = false)
+    void Build(bool panel = false, bool templates = false)
     {
-        if (panel)
-            Parse(true);
+        if (panel || templates)
+            Parse(panel, templates);
         mRoot = mBuilder->BuildComponentTree(*mDocument.first_node(), "root", kWidth, kHeight);
         mRoot->SetBackgroundColour(juce::Colour(0xFF101214));
         for (const auto& entry : mRegistry.GetComponents())
@@ -299,7 +345,18 @@ protected:
 
     Quenmar::Testing::TempFolder mFolder;
     FakeInstallerService mService;
-    PresetManager mManager;
+    /// The plug-in's preset manager with the special products a test gives it.
+    class SpecialProductsManager : public PresetManager
+    {
+    public:
+        bool IsSpecialProduct(std::int32_t productId) const override
+        {
+            return mSpecial.count(productId) != 0;
+        }
+        std::set<std::int32_t> mSpecial;
+    };
+
+    SpecialProductsManager mManager;
     std::shared_ptr<SoundStoreController> mStore;
     std::vector<std::string> mLoads;
     DeclarativeUI::SShared mRegistry;
@@ -791,6 +848,108 @@ TEST_F(StoreViewsGui, TheCornerDownloadsAnOwnedPackAndTheCartsDeleteEmptiesIt)
     EXPECT_FALSE(mStore->PackIsInCart(kNeon));
 }
 
+TEST_F(StoreViewsGui, TemplatesGiveEachCellItsOwnButtonsSpinnerAndProgress)
+{
+    Build(true, true);
+    auto& grid = Find<PurchasablePacksFilter>("Store All Packs");
+    auto& cart = Find<PurchasablePacksFilter>("Store Cart List");
+    mStore->OnStoreShown(true);
+    ASSERT_EQ(grid.GetNames().size(), 2u);
+    const int neon = grid.GetNames()[0] == "Neon Pads" ? 0 : 1;
+    const int dust = 1 - neon;
+    for (const char* suffix :
+         {PurchasablePacksFilter::kActionTemplate, PurchasablePacksFilter::kBusyTemplate,
+          PurchasablePacksFilter::kDownloadTemplate, PurchasablePacksFilter::kStatusBarTemplate})
+        EXPECT_FALSE(Find<SmartComponent>(std::string("Store All Packs") + suffix).isVisible()) << suffix;
+
+    // Each cell has its own copies, named after its pack, where the templates lie in a cell.
+    const auto clones = [&grid](int index) { return grid.GetCellClones(index); };
+    ASSERT_NE(clones(neon).mAction, nullptr);
+    ASSERT_NE(clones(dust).mAction, nullptr);
+    ASSERT_NE(clones(neon).mAction, clones(dust).mAction);
+    EXPECT_EQ(clones(neon).mAction->getName(), "Neon Pads action");
+    EXPECT_EQ(clones(neon).mAction->getBounds(),
+              Find<SmartComponent>("Store All Packs Action Template").getBounds() +
+                  grid.GetItemBounds(neon).getTopLeft());
+    EXPECT_EQ(clones(neon).mAction->getParentComponent(), &grid);
+    struct Shown
+    {
+        int mIndex;
+        const char* mLabel;
+        bool mEnabled;
+    };
+    for (const Shown& c : {Shown{neon, "Add to cart", true}, Shown{dust, "Get", true}})
+    {
+        SCOPED_TRACE(c.mLabel);
+        EXPECT_TRUE(clones(c.mIndex).mAction->isVisible());
+        EXPECT_EQ(clones(c.mIndex).mAction->GetText(), c.mLabel);
+        EXPECT_EQ(clones(c.mIndex).mAction->isEnabled(), c.mEnabled);
+        EXPECT_EQ(clones(c.mIndex).mAction->GetTextPart().GetColour(), juce::Colour(0xFFFFFFFF))
+            << "as its template";
+        EXPECT_FALSE(clones(c.mIndex).mBusy->isVisible());
+        EXPECT_FALSE(clones(c.mIndex).mDownload->isVisible()) << "not owned";
+        EXPECT_FALSE(clones(c.mIndex).mDownloaded->isVisible());
+        EXPECT_FALSE(clones(c.mIndex).mProgress->isVisible());
+    }
+    PumpMessages(100);
+    Screenshot("store-grid-template-copies.png");
+
+    // The action copy acts on its own pack; the store's rebuilt lists keep the copies.
+    Click(*clones(neon).mAction, {20, 12});
+    ASSERT_TRUE(PumpMessagesUntil([&] { return mStore->PackIsInCart(kNeon); }, 2000));
+    EXPECT_EQ(clones(neon).mAction->GetText(), "In Cart");
+    EXPECT_FALSE(clones(neon).mAction->isEnabled());
+    EXPECT_FALSE(mStore->PackIsInCart(kDust));
+
+    // While a request runs the spinner stands in for the button; any later state brings it back.
+    mStore->SetPackState(kDust, PackState::Busy);
+    EXPECT_FALSE(clones(dust).mAction->isVisible());
+    EXPECT_TRUE(clones(dust).mBusy->isVisible());
+    EXPECT_TRUE(clones(dust).mBusy->IsTurning());
+    PumpMessages(100);
+    Screenshot("store-grid-template-busy.png");
+    mStore->SetPackState(kDust, PackState::Retry);
+    EXPECT_TRUE(clones(dust).mAction->isVisible());
+    EXPECT_EQ(clones(dust).mAction->GetText(), "Retry");
+    EXPECT_FALSE(clones(dust).mBusy->isVisible());
+
+    // An owned pack offers its download; a click fetches it and shows the download running.
+    mStore->SetOwnedProducts({kDust});
+    mStore->RefreshStore(false);
+    IndexedButtonCheck(clones(dust).mDownload, true, false, true);
+    const std::size_t downloads = mService.mDownloads.size();
+    Click(*clones(dust).mDownload, {12, 11});
+    ASSERT_TRUE(PumpMessagesUntil([&] { return mService.mDownloads.size() == downloads + 1; }, 2000));
+    EXPECT_EQ(mService.mDownloads.back().mProductId, kDust);
+    IndexedButtonCheck(clones(dust).mDownload, true, true, false);
+    mStore->SetPackDownloadProgress(kDust, 0.6f);
+    EXPECT_TRUE(clones(dust).mProgress->isVisible());
+    EXPECT_TRUE(clones(dust).mProgress->IsRunning());
+    mStore->RefreshStore(false);
+    PumpMessages(200);
+    EXPECT_TRUE(clones(dust).mProgress->isVisible()) << "through the store's refreshes";
+    Screenshot("store-grid-template-download.png");
+    mStore->SetPackDownloadProgress(kDust, 0.0f);
+    EXPECT_FALSE(clones(dust).mProgress->isVisible());
+    EXPECT_FALSE(clones(dust).mProgress->IsRunning());
+
+    // The cart's copies take a pack out of the cart, the copy itself going with its cell.
+    cart.RefreshFromStore();
+    ASSERT_EQ(cart.GetNames(), (std::vector<std::string>{"Neon Pads"}));
+    IndexedButton* remove = cart.GetCellClones(0).mDelete;
+    ASSERT_NE(remove, nullptr);
+    EXPECT_TRUE(remove->isVisible());
+    EXPECT_EQ(remove->GetKind(), IndexedButton::kDelete);
+    PumpMessages(100);
+    Screenshot("store-cart-template-delete.png");
+    Click(*remove, {12, 10});
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !mStore->PackIsInCart(kNeon); }, 2000));
+    cart.RefreshFromStore();
+    PumpMessages(100);
+    EXPECT_TRUE(cart.GetNames().empty());
+    EXPECT_EQ(cart.GetCellClones(0).mDelete, nullptr);
+}
+
 TEST(PurchasablePacksFilterTest, ActionLabelsFollowTheStateCodes)
 {
     const struct
@@ -1113,6 +1272,24 @@ TEST_F(StoreViewsGui, TheHeaderSortsThePacksPresets)
     EXPECT_EQ(mStore->GetPresetSortColumn(), 0);
     EXPECT_TRUE(mStore->IsPresetSortAscending());
     EXPECT_EQ(header.GetSortedColumn(), 0);
+
+    // The name column sorted downwards by its button: the next pack's header
+    // shows the upward marker again, as its list is in upward order.
+    const std::string up = juce::String::charToString(ResultListHeader::kAscendingGlyph).toStdString();
+    const std::string down = juce::String::charToString(ResultListHeader::kDescendingGlyph).toStdString();
+    mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
+    auto& nameSort = Find<Button>("Store PRL Header Sort Button 1");
+    Click(nameSort, {10, 10});
+    ASSERT_EQ(TextOf("Store PRL Header Sort Button 1"), down);
+    ASSERT_FALSE(mStore->IsPresetSortAscending());
+    mStore->SelectPack(StoreList::AllPacks, "Dust");
+    EXPECT_TRUE(mStore->IsPresetSortAscending());
+    EXPECT_EQ(TextOf("Store PRL Header Sort Button 1"), up);
+    EXPECT_TRUE(header.GetColumns()[0].ascending);
+    // A click now sorts downwards, as the marker promises.
+    Click(nameSort, {10, 10});
+    EXPECT_FALSE(mStore->IsPresetSortAscending());
+    EXPECT_EQ(TextOf("Store PRL Header Sort Button 1"), down);
 }
 
 TEST_F(StoreViewsGui, TheGridsFilterBanksSlotListsMatchingPacks)
@@ -1171,6 +1348,45 @@ TEST_F(StoreViewsGui, ThePackPageShowsTheIconsOfItsProducts)
     fs::remove(icon);
     mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
     EXPECT_EQ(viewer.GetShownProductIcons(), (std::vector<std::string>{""}));
+
+    // A special product of the preset manager keeps its name but shows no icon.
+    mManager.mSpecial = {SoundStoreTest::kInstrument};
+    mStore->SelectPack(StoreList::AllPacks, "Dust");
+    mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
+    EXPECT_TRUE(viewer.GetShownProductIcons().empty());
+    EXPECT_EQ(TextOf("Pack Info Instruments"), "Tarvex3");
+}
+
+TEST(PackInfoViewerIcons, TheManagersSpecialProductsHaveNoIcon)
+{
+    struct Manager : PresetManager
+    {
+        bool IsSpecialProduct(std::int32_t productId) const override
+        {
+            return productId == 7 || productId == 9;
+        }
+    } manager;
+    PurchasablePack pack;
+    pack.mIconsFolder = "icons";
+    using V = std::vector<std::string>;
+    struct Case
+    {
+        std::vector<std::int32_t> mParents;
+        const IPresetManager* mManager;
+        V mExpected;
+    };
+    const Case cases[] = {
+        {{7, 8, 9}, &manager, {"icons/8.png"}},
+        {{7, 9}, &manager, {}},
+        {{9, 8}, nullptr, {"icons/9.png", "icons/8.png"}},
+    };
+    for (const Case& c : cases)
+    {
+        pack.mParents.clear();
+        for (const std::int32_t code : c.mParents)
+            pack.mParents.push_back({code, "Product " + std::to_string(code)});
+        EXPECT_EQ(PackInfoViewer::ProductIconPaths(pack, c.mManager), c.mExpected);
+    }
 }
 
 } // namespace

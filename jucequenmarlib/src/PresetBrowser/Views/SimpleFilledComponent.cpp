@@ -296,6 +296,7 @@ void SimpleFilledComponent::LayOutItems()
         const juce::Rectangle<int> lastPlace = boundsAt(place);
         mLastElementBounds = lastPlace.isEmpty() ? lastPlace : ShapeLastElement(lastPlace);
     }
+    OnItemsLaidOut();
 }
 
 int SimpleFilledComponent::RowCount() const

@@ -162,6 +162,9 @@ protected:
     Style& GetMutableStyle() { return mStyle; }
     /// A declared length (item height, padding) at the editor's zoom, as the boxes are laid out.
     int Zoomed(int length) const;
+    /// The items have new places (resized, paged, new names): for widgets
+    /// placed over the items.
+    virtual void OnItemsLaidOut() {}
     /// Lays the items out again (after the extra item changed its shape).
     void RelayOutItems()
     {

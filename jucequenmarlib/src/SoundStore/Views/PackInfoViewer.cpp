@@ -158,11 +158,13 @@ void PackInfoViewer::SetPack(const PurchasablePack& pack)
     repaint();
 }
 
-std::vector<std::string> PackInfoViewer::ProductIconPaths(const PurchasablePack& pack)
+std::vector<std::string> PackInfoViewer::ProductIconPaths(const PurchasablePack& pack,
+                                                          const IPresetManager* manager)
 {
     std::vector<std::string> paths;
     for (const PackParent& parent : pack.mParents)
-        paths.push_back(pack.mIconsFolder + "/" + std::to_string(parent.mProductCode) + ".png");
+        if (manager == nullptr || !manager->IsSpecialProduct(parent.mProductCode))
+            paths.push_back(pack.mIconsFolder + "/" + std::to_string(parent.mProductCode) + ".png");
     return paths;
 }
 
@@ -171,7 +173,7 @@ void PackInfoViewer::ShowProductIcons(const PurchasablePack& pack)
     SmartComponent* icons = FindChild(kProductIcons, true);
     if (icons == nullptr)
         return;
-    const std::vector<std::string> paths = ProductIconPaths(pack);
+    const std::vector<std::string> paths = ProductIconPaths(pack, mController.GetPresetManager());
     if (auto* list = dynamic_cast<ISmartFilledView*>(icons))
     {
         list->SetNames(paths, 0, true);

@@ -23,6 +23,7 @@ namespace Quenmar::JuceQuenmarLib
 {
 
 class Button;
+class IPresetManager;
 class IStatusBar;
 class SoundStoreController;
 
@@ -85,8 +86,10 @@ public:
     std::string CountText(bool afterPrice) const;
     double GetProgress() const { return mProgress; }
     /// The icon files of the shown pack's products, in order: the icons
-    /// folder, "/", the product code and ".png".
-    static std::vector<std::string> ProductIconPaths(const PurchasablePack& pack);
+    /// folder, "/", the product code and ".png"; the preset manager's special
+    /// products have none.
+    static std::vector<std::string> ProductIconPaths(const PurchasablePack& pack,
+                                                     const IPresetManager* manager);
     /// The pictures the product icons show, in order (empty for a missing file).
     std::vector<std::string> GetShownProductIcons() const;
     const TextStyles& GetTextStyles() const { return mTextStyles; }

@@ -6,6 +6,8 @@
 #include "Preset/PresetManager.h"
 #include "error/CException.h"
 #include "graphics/AColour.h"
+#include "widgets/displays/Spinner.h"
+#include "widgets/panels/StatusBar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,11 +46,61 @@ juce::String Text(const std::string& text)
 {
     return juce::String::fromUTF8(text.c_str());
 }
+
+/// The copies' names: the pack's name and these.
+constexpr const char* kActionClone = " action";
+constexpr const char* kBusyClone = " busy";
+constexpr const char* kDeleteClone = " delete";
+constexpr const char* kDownloadClone = " download";
+constexpr const char* kDownloadedClone = " downloaded";
+constexpr const char* kProgressClone = " progress";
+
+/// The grid's template of that name and kind, hidden and left alone by the
+/// grid's layout; null when missing or of another kind.
+template <class Kind> Kind* FindTemplate(DeclarativeUI::SmartComponent& grid, const char* suffix)
+{
+    auto* found = dynamic_cast<Kind*>(grid.FindChild(grid.getName().toStdString() + suffix, true));
+    if (found != nullptr)
+    {
+        found->setVisible(false);
+        found->SetResizeMode(DeclarativeUI::SmartComponent::kResizeNone);
+    }
+    return found;
+}
+
+/// A template's bounds scaled into a cell whose top left is the origin.
+juce::Rectangle<int> CloneBounds(const juce::Component& model, float factor, juce::Point<int> origin)
+{
+    return (model.getBounds().toFloat() * factor).getSmallestIntegerContainer() + origin;
+}
 } // namespace
+
+/// A cell's copies, owned by the grid; they are children of the grid placed over the cell.
+struct PurchasablePacksFilter::Cell
+{
+    std::string mPack;
+    std::unique_ptr<IndexedButton> mAction;
+    std::unique_ptr<Spinner> mBusy;
+    std::unique_ptr<IndexedButton> mDelete;
+    std::unique_ptr<IndexedButton> mDownload;
+    std::unique_ptr<DeclarativeUI::SmartComponent> mDownloaded;
+    std::unique_ptr<CircularStatusBar> mProgress;
+    /// What the status bar reads while it runs.
+    double mProgressValue = 0.0;
+    /// Out of view (paged out, no room): its copies are hidden and keep no state.
+    bool mHidden = true;
+};
+
+PurchasablePacksFilter::IndexedButton::IndexedButton(const std::string& name, std::int64_t index, int kind)
+    : Button(name, kind == kDownload), mIndex(index), mKind(kind)
+{
+    mAlphaHitTestOff = true;
+}
 
 PurchasablePacksFilter::PurchasablePacksFilter(const std::string& name, Style style,
                                                SoundStoreController& store, StoreList list, PackLook look)
-    : SimpleFilledComponent(name, std::move(style)), mStore(store), mList(list), mLook(look)
+    : SimpleFilledComponent(name, std::move(style)), ISmartComponentListener(name + "_Listener"),
+      mStore(store), mList(list), mLook(look)
 {
     RegisterSlot<const std::string&>(
         "FilterBanks",
@@ -59,6 +111,12 @@ PurchasablePacksFilter::PurchasablePacksFilter(const std::string& name, Style st
                     packs->LoadNamesContaining(text);
                 repaint();
             }));
+}
+
+PurchasablePacksFilter::~PurchasablePacksFilter()
+{
+    // The copies go before the grid they tell of their clicks.
+    mCells.clear();
 }
 
 std::unique_ptr<PurchasablePacksFilter> PurchasablePacksFilter::Create(const rapidxml::xml_node<>& node,
@@ -164,19 +222,33 @@ void PurchasablePacksFilter::RepaintPack(const std::string& packName)
 
 void PurchasablePacksFilter::ApplyPackState(const std::string& packName, PackState state)
 {
-    // The cell reads the state from the store when it paints.
-    (void)state;
+    // A painted cell reads the state from the store when it paints.
+    if (Cell* cell = FindCell(packName))
+        ApplyCellState(*cell, state);
     RepaintPack(packName);
 }
 
 void PurchasablePacksFilter::UpdateDownloadButtons(const std::string& packName)
 {
+    if (Cell* cell = FindCell(packName))
+        ApplyCellMarks(*cell);
     RepaintPack(packName);
 }
 
 void PurchasablePacksFilter::ShowProgress(const std::string& packName, float progress)
 {
-    (void)progress;
+    Cell* cell = FindCell(packName);
+    if (cell != nullptr && cell->mProgress != nullptr && !cell->mHidden)
+    {
+        cell->mProgressValue = progress;
+        const bool shown = progress != 0.0f;
+        cell->mProgress->setVisible(shown);
+        if (shown && !cell->mProgress->IsRunning())
+            cell->mProgress->Start(&cell->mProgressValue, false, "");
+        else if (!shown && cell->mProgress->IsRunning())
+            cell->mProgress->Stop();
+        cell->mProgress->repaint();
+    }
     RepaintPack(packName);
 }
 
@@ -229,7 +301,8 @@ void PurchasablePacksFilter::PaintItemContent(juce::Graphics& g, int index, juce
     PaintPriceArea(g, pack, cell.withTop(action.getY()).withRight(action.getX()), text);
     bool enabled = false;
     const std::string label = ActionText(mStore.GetPackState(pack.mProductId), enabled);
-    if (label.empty())
+    // The action template's copies show it.
+    if (label.empty() || mTemplates.mAction != nullptr)
         return;
     const float alpha = enabled ? 1.0f : kDisabledAlpha;
     g.setColour(GetStyle().mActiveColour.withMultipliedAlpha(alpha));
@@ -262,6 +335,8 @@ void PurchasablePacksFilter::PaintPriceArea(juce::Graphics& g, const PresetPackS
 void PurchasablePacksFilter::PaintCorner(juce::Graphics& g, const PresetPackShortInfo& pack,
                                          juce::Rectangle<int> corner, juce::Colour text)
 {
+    if (CornerIsCopied())
+        return;
     const juce::Rectangle<float> box = corner.toFloat().reduced(2.0f);
     if (mList == StoreList::Cart)
     {
@@ -331,8 +406,9 @@ void PurchasablePacksFilter::mouseUp(const juce::MouseEvent& event)
             continue;
         // The store may rebuild its lists: keep the name.
         const std::string name = names[static_cast<std::size_t>(index)];
-        const bool corner = GetCornerBounds(index).contains(event.getPosition()) && PressCorner(name);
-        if (!corner && GetActionBounds(index).contains(event.getPosition()))
+        const bool corner =
+            !CornerIsCopied() && GetCornerBounds(index).contains(event.getPosition()) && PressCorner(name);
+        if (!corner && mTemplates.mAction == nullptr && GetActionBounds(index).contains(event.getPosition()))
         {
             bool enabled = false;
             ActionText(mStore.GetPackState(mStore.GetPackProductId(name)), enabled);
@@ -346,6 +422,250 @@ void PurchasablePacksFilter::mouseUp(const juce::MouseEvent& event)
         repaint();
         return;
     }
+}
+
+// ---- Cell copies of the templates ---------------------------------------------------------------
+
+void PurchasablePacksFilter::UpdateAfterChildrenLoading()
+{
+    SimpleFilledComponent::UpdateAfterChildrenLoading();
+    mTemplates.mAction = FindTemplate<Button>(*this, kActionTemplate);
+    mTemplates.mBusy = FindTemplate<Spinner>(*this, kBusyTemplate);
+    mTemplates.mDelete = FindTemplate<Button>(*this, kDeleteTemplate);
+    mTemplates.mDownload = FindTemplate<Button>(*this, kDownloadTemplate);
+    mTemplates.mDownloaded = FindTemplate<DeclarativeUI::SmartComponent>(*this, kDownloadedTemplate);
+    mTemplates.mProgress = FindTemplate<CircularStatusBar>(*this, kStatusBarTemplate);
+    OnItemsLaidOut();
+}
+
+void PurchasablePacksFilter::InitAfterAllGUILoaded()
+{
+    SimpleFilledComponent::InitAfterAllGUILoaded();
+    if (mTemplates.mDelete != nullptr)
+        mDeleteTemplateWidth = mTemplates.mDelete->getWidth();
+}
+
+bool PurchasablePacksFilter::CornerIsCopied() const
+{
+    return mList == StoreList::Cart ? mTemplates.mDelete != nullptr
+                                    : mTemplates.mDownload != nullptr || mTemplates.mDownloaded != nullptr;
+}
+
+bool PurchasablePacksFilter::HasTemplates() const
+{
+    const Templates& t = mTemplates;
+    return t.mAction != nullptr || t.mBusy != nullptr || t.mDelete != nullptr || t.mDownload != nullptr ||
+           t.mDownloaded != nullptr || t.mProgress != nullptr;
+}
+
+void PurchasablePacksFilter::OnItemsLaidOut()
+{
+    if (!HasTemplates())
+        return;
+    const std::vector<std::string>& names = GetNames();
+    // Clicks reach the store only after they end, so no copy goes during its own click.
+    mCells.resize(names.size());
+    for (std::size_t index = 0; index < names.size(); ++index)
+    {
+        std::unique_ptr<Cell>& cell = mCells[index];
+        if (cell == nullptr || cell->mPack != names[index])
+            cell = MakeCell(static_cast<int>(index));
+        PlaceCell(*cell, static_cast<int>(index));
+    }
+}
+
+void PurchasablePacksFilter::AdoptClone(DeclarativeUI::SmartComponent& clone,
+                                        DeclarativeUI::SmartComponent& model, bool listen)
+{
+    clone.CopyAttributes(model);
+    // The text colour is the text part's own, which the attributes leave unset.
+    clone.GetMainDrawable().SetTextColour(model.GetTextPart().GetColour());
+    clone.CopyEffectsFrom(model);
+    clone.SetResizeMode(kResizeNone);
+    addChildComponent(clone);
+    clone.UpdateAfterChildrenLoading();
+    if (listen)
+        clone.AddListener(this);
+    clone.AttachRenderContext();
+}
+
+std::unique_ptr<PurchasablePacksFilter::Cell> PurchasablePacksFilter::MakeCell(int index)
+{
+    auto cell = std::make_unique<Cell>();
+    cell->mPack = GetNames()[static_cast<std::size_t>(index)];
+    const auto button = [this, index, &cell](Button* model, const char* suffix, int kind)
+    {
+        if (model == nullptr)
+            return std::unique_ptr<IndexedButton>();
+        auto clone = std::make_unique<IndexedButton>(cell->mPack + suffix, index, kind);
+        AdoptClone(*clone, *model, true);
+        return clone;
+    };
+    cell->mAction = button(mTemplates.mAction, kActionClone, IndexedButton::kAction);
+    if (mTemplates.mBusy != nullptr)
+    {
+        cell->mBusy =
+            std::make_unique<Spinner>(cell->mPack + kBusyClone, mTemplates.mBusy->GetPeriodSeconds());
+        AdoptClone(*cell->mBusy, *mTemplates.mBusy, false);
+    }
+    cell->mDelete = button(mTemplates.mDelete, kDeleteClone, IndexedButton::kDelete);
+    cell->mDownload = button(mTemplates.mDownload, kDownloadClone, IndexedButton::kDownload);
+    if (mTemplates.mDownloaded != nullptr)
+    {
+        cell->mDownloaded = std::make_unique<DeclarativeUI::SmartComponent>(cell->mPack + kDownloadedClone);
+        AdoptClone(*cell->mDownloaded, *mTemplates.mDownloaded, true);
+    }
+    if (mTemplates.mProgress != nullptr)
+    {
+        cell->mProgress = std::make_unique<CircularStatusBar>(cell->mPack + kProgressClone);
+        cell->mProgress->SetRadius(mTemplates.mProgress->GetRadius());
+        cell->mProgress->SetThickness(mTemplates.mProgress->GetThickness());
+        cell->mProgress->SetForegroundColour(mTemplates.mProgress->GetForegroundColour());
+        AdoptClone(*cell->mProgress, *mTemplates.mProgress, false);
+    }
+    return cell;
+}
+
+void PurchasablePacksFilter::PlaceCell(Cell& cell, int index)
+{
+    const juce::Rectangle<int> box = GetItemBounds(index);
+    const std::initializer_list<juce::Component*> clones = {cell.mAction.get(),     cell.mBusy.get(),
+                                                            cell.mDelete.get(),     cell.mDownload.get(),
+                                                            cell.mDownloaded.get(), cell.mProgress.get()};
+    if (box.isEmpty())
+    {
+        for (juce::Component* clone : clones)
+            if (clone != nullptr)
+                clone->setVisible(false);
+        cell.mHidden = true;
+        return;
+    }
+    const float scale = GetComponentScale();
+    const std::pair<juce::Component*, juce::Component*> pairs[] = {
+        {cell.mAction.get(), mTemplates.mAction},     {cell.mBusy.get(), mTemplates.mBusy},
+        {cell.mDownload.get(), mTemplates.mDownload}, {cell.mDownloaded.get(), mTemplates.mDownloaded},
+        {cell.mProgress.get(), mTemplates.mProgress},
+    };
+    for (const auto& [clone, model] : pairs)
+        if (clone != nullptr)
+            clone->setBounds(CloneBounds(*model, scale, box.getTopLeft()));
+    if (cell.mDelete != nullptr)
+    {
+        // The delete button follows its template's width where the GUI changed it since it was loaded.
+        const int width = mTemplates.mDelete->getWidth();
+        const float factor = mDeleteTemplateWidth > 0 && width != mDeleteTemplateWidth
+                                 ? static_cast<float>(width) / static_cast<float>(mDeleteTemplateWidth)
+                                 : scale;
+        cell.mDelete->setBounds(CloneBounds(*mTemplates.mDelete, factor, box.getTopLeft()));
+    }
+    // The cells are laid out whenever the store lists them again: they show the packs as they are now.
+    cell.mHidden = false;
+    RefreshCell(cell);
+}
+
+void PurchasablePacksFilter::RefreshCell(Cell& cell)
+{
+    const PresetPackShortInfo pack = mStore.GetPresetPackShortInfo(cell.mPack);
+    PackState state = mStore.GetPackState(pack.mProductId);
+    // Installed by the account, but not on this machine: the store syncs it.
+    if (state == PackState::Installed && !mStore.IsPackDownloaded(pack.mProductId) &&
+        !mStore.IsPackInstalled(pack.mProductId))
+        state = PackState::Syncing;
+    ApplyCellState(cell, state);
+    if (cell.mDelete != nullptr)
+        cell.mDelete->setVisible(true);
+    ApplyCellMarks(cell);
+    // A running download keeps showing its progress through the store's refreshes.
+    if (cell.mProgress != nullptr)
+        cell.mProgress->setVisible(cell.mProgress->IsRunning() && mStore.IsPackDownloading(pack.mProductId));
+}
+
+void PurchasablePacksFilter::ApplyCellState(Cell& cell, PackState state)
+{
+    if (cell.mAction == nullptr || cell.mHidden)
+        return;
+    bool enabled = false;
+    const std::string label = ActionText(state, enabled);
+    if (!label.empty())
+        cell.mAction->SetText(label);
+    cell.mAction->setEnabled(enabled);
+    cell.mAction->setVisible(!label.empty());
+    if (cell.mBusy != nullptr)
+        cell.mBusy->setVisible(state == PackState::Busy);
+}
+
+void PurchasablePacksFilter::ApplyCellMarks(Cell& cell)
+{
+    if (cell.mHidden)
+        return;
+    const DownloadMark mark = GetDownloadMark(mStore.GetPresetPackShortInfo(cell.mPack));
+    if (cell.mDownload != nullptr)
+    {
+        cell.mDownload->setVisible(mark == DownloadMark::Download || mark == DownloadMark::Downloading);
+        cell.mDownload->SetToggleState(mark == DownloadMark::Downloading);
+        cell.mDownload->setEnabled(mark == DownloadMark::Download);
+    }
+    if (cell.mDownloaded != nullptr)
+        cell.mDownloaded->setVisible(mark == DownloadMark::Downloaded);
+}
+
+PurchasablePacksFilter::Cell* PurchasablePacksFilter::FindCell(const std::string& packName)
+{
+    for (const std::unique_ptr<Cell>& cell : mCells)
+        if (cell != nullptr && cell->mPack == packName)
+            return cell.get();
+    return nullptr;
+}
+
+PurchasablePacksFilter::CellClones PurchasablePacksFilter::GetCellClones(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(mCells.size()) ||
+        mCells[static_cast<std::size_t>(index)] == nullptr)
+        return {};
+    const Cell& cell = *mCells[static_cast<std::size_t>(index)];
+    return {cell.mAction.get(),   cell.mBusy.get(),       cell.mDelete.get(),
+            cell.mDownload.get(), cell.mDownloaded.get(), cell.mProgress.get()};
+}
+
+void PurchasablePacksFilter::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                                     const juce::MouseEvent& /*event*/)
+{
+    const auto* button = dynamic_cast<IndexedButton*>(component);
+    const std::vector<std::string>& names = GetNames();
+    if (button == nullptr || button->GetIndex() < 0 ||
+        button->GetIndex() >= static_cast<std::int64_t>(names.size()))
+        return;
+    const std::string name = names[static_cast<std::size_t>(button->GetIndex())];
+    const int kind = button->GetKind();
+    // The store rebuilds its lists, and with them this cell's copies: act once the click is over.
+    const juce::Component::SafePointer<PurchasablePacksFilter> alive(this);
+    juce::MessageManager::callAsync(
+        [alive, name, kind]
+        {
+            if (alive != nullptr)
+                alive->RunCellAction(name, kind);
+        });
+}
+
+void PurchasablePacksFilter::RunCellAction(const std::string& packName, int kind)
+{
+    switch (kind)
+    {
+    case IndexedButton::kAction:
+        mStore.OnPackButtonAction(packName);
+        break;
+    case IndexedButton::kDelete:
+        if (mList == StoreList::Cart)
+            mStore.RemoveFromCart(mStore.GetPackProductId(packName));
+        break;
+    case IndexedButton::kDownload:
+        // Installing downloads the pack first when it is not there yet.
+        mStore.InstallPack(mStore.GetPackProductId(packName));
+        break;
+    default:
+        break;
+    }
+    repaint();
 }
 
 } // namespace Quenmar::JuceQuenmarLib

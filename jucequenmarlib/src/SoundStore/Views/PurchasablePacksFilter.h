@@ -12,15 +12,68 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include "DeclarativeUI/ISmartComponentListener.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "SoundStore/SoundStoreController.h"
+#include "widgets/buttons/Button.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
 
-class PurchasablePacksFilter : public SimpleFilledComponent, public IPackGridView
+class CircularStatusBar;
+class Spinner;
+
+/// Children named after the grid (its name, then " Action Template", " Busy
+/// Template", " Delete Template", " Download Template", " Downloaded
+/// Template" or " Status Bar Template") are templates: hidden themselves,
+/// each gives every cell its own copy, placed at the template's bounds inside
+/// the cell, in place of what the cell would paint there. The action copy
+/// shows the pack's state, the busy spinner replaces it while a request runs,
+/// the delete copy takes a pack out of the cart, the download copy installs an
+/// owned pack and the status bar shows its download.
+class PurchasablePacksFilter : public SimpleFilledComponent,
+                               public IPackGridView,
+                               public DeclarativeUI::ISmartComponentListener
 {
 public:
+    /// A cell's copy of a template button: it knows its cell and what it does.
+    class IndexedButton : public Button
+    {
+    public:
+        enum Kind : int
+        {
+            kAction = 0,
+            kDelete = 1,
+            kDownload = 2,
+        };
+        /// The download button is a toggle; clicks count over the whole rectangle.
+        IndexedButton(const std::string& name, std::int64_t index, int kind);
+        std::int64_t GetIndex() const { return mIndex; }
+        int GetKind() const { return mKind; }
+
+    private:
+        std::int64_t mIndex;
+        int mKind;
+    };
+
+    static constexpr const char* kActionTemplate = " Action Template";
+    static constexpr const char* kBusyTemplate = " Busy Template";
+    static constexpr const char* kDeleteTemplate = " Delete Template";
+    static constexpr const char* kDownloadTemplate = " Download Template";
+    static constexpr const char* kDownloadedTemplate = " Downloaded Template";
+    static constexpr const char* kStatusBarTemplate = " Status Bar Template";
+
+    /// A cell's copies of the templates; null where the grid has no template.
+    struct CellClones
+    {
+        IndexedButton* mAction = nullptr;
+        Spinner* mBusy = nullptr;
+        IndexedButton* mDelete = nullptr;
+        IndexedButton* mDownload = nullptr;
+        DeclarativeUI::SmartComponent* mDownloaded = nullptr;
+        CircularStatusBar* mProgress = nullptr;
+    };
+
     /// What a cell's price line shows: `mPrice` after `mOldPrice`, which is
     /// struck through when `mStruck` (a discount or a pack free for now).
     struct PriceArea
@@ -52,6 +105,7 @@ public:
 
     PurchasablePacksFilter(const std::string& name, Style style, SoundStoreController& store, StoreList list,
                            PackLook look);
+    ~PurchasablePacksFilter() override;
 
     /// Needs the preset manager's browser controller to be the store's:
     /// throws CException "Can't use PurchasablePacksFilter if there's no SoundStoreController !" otherwise.
@@ -75,6 +129,15 @@ public:
     juce::Rectangle<int> GetActionBounds(int index) const;
 
     void mouseUp(const juce::MouseEvent& event) override;
+    /// Finds the templates (after the base's set-up).
+    void UpdateAfterChildrenLoading() override;
+    /// Records the delete template's width as the whole GUI has it.
+    void InitAfterAllGUILoaded() override;
+    /// A click on a cell's copied button acts on its pack once the click is over.
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
+    /// The copies of the cell at the index (all null without templates or cell).
+    CellClones GetCellClones(int index) const;
 
     // The pack list's controller shows a pack's state, downloads and progress in its cell.
     void ApplyPackState(const std::string& packName, PackState state) override;
@@ -83,8 +146,34 @@ public:
 
 protected:
     void PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box, juce::Colour text) override;
+    /// Gives new cells their copies and places every cell's copies.
+    void OnItemsLaidOut() override;
 
 private:
+    struct Templates
+    {
+        Button* mAction = nullptr;
+        Spinner* mBusy = nullptr;
+        Button* mDelete = nullptr;
+        Button* mDownload = nullptr;
+        DeclarativeUI::SmartComponent* mDownloaded = nullptr;
+        CircularStatusBar* mProgress = nullptr;
+    };
+    struct Cell;
+
+    bool HasTemplates() const;
+    /// The cell's corner (delete in the cart, else the download marks) is a template's copy.
+    bool CornerIsCopied() const;
+    std::unique_ptr<Cell> MakeCell(int index);
+    /// Gives a copy the template's look and adds it, hidden, to the grid.
+    void AdoptClone(DeclarativeUI::SmartComponent& clone, DeclarativeUI::SmartComponent& model, bool listen);
+    void PlaceCell(Cell& cell, int index);
+    /// The pack's state and marks on a cell in view.
+    void RefreshCell(Cell& cell);
+    void ApplyCellState(Cell& cell, PackState state);
+    void ApplyCellMarks(Cell& cell);
+    Cell* FindCell(const std::string& packName);
+    void RunCellAction(const std::string& packName, int kind);
     void PaintCorner(juce::Graphics& g, const PresetPackShortInfo& pack, juce::Rectangle<int> corner,
                      juce::Colour text);
     void PaintPriceArea(juce::Graphics& g, const PresetPackShortInfo& pack, juce::Rectangle<int> line,
@@ -97,6 +186,10 @@ private:
     SoundStoreController& mStore;
     StoreList mList;
     PackLook mLook;
+    Templates mTemplates;
+    int mDeleteTemplateWidth = 0;
+    /// One per cell while the grid has templates, in the cells' order.
+    std::vector<std::unique_ptr<Cell>> mCells;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

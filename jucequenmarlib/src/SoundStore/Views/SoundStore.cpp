@@ -317,7 +317,7 @@ void SoundStore::ResetPackPage()
         mPresetList->repaint();
     }
     if (mPresetListHeader != nullptr)
-        mPresetListHeader->SetSortedColumn(0);
+        mPresetListHeader->ResetSort(0);
     ShowComments("");
     mShowPackPage();
 }

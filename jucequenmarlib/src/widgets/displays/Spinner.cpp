@@ -20,7 +20,7 @@ constexpr float kMsPerSecond = 1000.0f;
 } // namespace
 
 Spinner::Spinner(const std::string& name, float periodSeconds)
-    : SmartComponent(name), mStep(StepForPeriod(periodSeconds))
+    : SmartComponent(name), mPeriodSeconds(periodSeconds), mStep(StepForPeriod(periodSeconds))
 {
     SetSpinning(mSpinning);
 }

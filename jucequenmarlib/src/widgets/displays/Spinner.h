@@ -40,6 +40,8 @@ public:
     bool IsSpinning() const { return mSpinning; }
     bool IsTurning() const { return isTimerRunning(); }
     float GetStep() const { return mStep; }
+    /// The time of one full turn it was made with.
+    float GetPeriodSeconds() const { return mPeriodSeconds; }
     /// One tick of the turn, as the timer runs it.
     void Advance();
 
@@ -50,6 +52,7 @@ private:
     void timerCallback() override { Advance(); }
 
     bool mSpinning = true;
+    float mPeriodSeconds;
     float mStep;
 };
 

@@ -112,6 +112,8 @@ public:
     void PaintBackground(juce::Graphics& g) override;
     void SetRadius(float radius) { mRadius = radius; }
     void SetThickness(float thickness) { mThickness = thickness; }
+    float GetRadius() const { return mRadius; }
+    float GetThickness() const { return mThickness; }
 
 private:
     float mRadius = 0.0f;
