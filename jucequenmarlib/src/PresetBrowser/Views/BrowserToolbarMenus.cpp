@@ -201,8 +201,8 @@ void BrowserToolbarPreset::AddAboutItem(juce::PopupMenu& menu)
 void BrowserToolbarPreset::AddDeveloperItems(juce::PopupMenu& menu)
 {
     const bool available = mPresetManager != nullptr && mPresetManager->IsSoundDesignModeAvailable();
-    const bool window =
-        mPresetManager != nullptr && (mPresetManager->IsSoundDesignMode() || mPresetManager->IsValidatorMode());
+    const bool window = mPresetManager != nullptr &&
+                        (mPresetManager->IsSoundDesignMode() || mPresetManager->IsValidatorMode());
     if (mOpenDebugWindow || available || window)
         menu.addSeparator();
     if (mOpenDebugWindow)
