@@ -84,7 +84,8 @@ protected:
         setup.mFolder = mFolder.Path() / "gui_xml/tutorials";
         mAction = std::make_unique<TutorialAction>(std::move(setup), nullptr, mRegistry, nullptr,
                                                    [](const std::string&) { return true; });
-        mController = std::make_unique<TutoEditorController>(nullptr, mAction.get(), &mZones, &mRegistry, false);
+        mController =
+            std::make_unique<TutoEditorController>(nullptr, mAction.get(), &mZones, &mRegistry, false);
         mController->mObservers.push_back(&mObserver);
     }
 
@@ -274,7 +275,8 @@ protected:
         for (const char* name : {"en_US.aff", "en_US.dic"})
             fs::copy_file(fs::path(kSystemDictionary) / name, dictionary / name);
         mFolder.Write("resources/dictionary/en_US_quenmar.dic", "1\nTarvex\n");
-        mController = std::make_unique<TutoEditorController>(nullptr, mAction.get(), &mZones, &mRegistry, false);
+        mController =
+            std::make_unique<TutoEditorController>(nullptr, mAction.get(), &mZones, &mRegistry, false);
     }
     ScopedResourceFolder mResources{(mFolder.Path() / "resources").string()};
 };

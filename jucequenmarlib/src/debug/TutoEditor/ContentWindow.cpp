@@ -30,9 +30,12 @@ void ExchangeWithNext(xml_tools::Node& root, xml_tools::Node* element)
 } // namespace
 
 ContentWindow::ContentWindow(TutoEditorController* controller)
-    : mController(controller), mBackground(juce::Colour::fromString(kBackground))
+    : mController(controller), mToolbar(controller, this), mStepEditor(controller),
+      mBackground(juce::Colour::fromString(kBackground))
 {
     addAndMakeVisible(mListHolder);
+    addAndMakeVisible(mToolbar);
+    addChildComponent(mStepEditor);
     addAndMakeVisible(mListViewport);
     mListViewport.setViewedComponent(&mListHolder, false);
     mListViewport.setScrollBarThickness(kScrollBarThickness);
@@ -79,10 +82,11 @@ void ContentWindow::UpdateFromController()
     for (const StepController& step : mController->mSteps)
     {
         const bool selected = current != nullptr && step.mId == current->mId;
-        mRows.push_back(std::make_unique<TutoStepItem>(mController, n++, juce::String::fromUTF8(step.mTitle.c_str()),
-                                                       step.mId, selected));
+        mRows.push_back(std::make_unique<TutoStepItem>(
+            mController, n++, juce::String::fromUTF8(step.mTitle.c_str()), step.mId, selected));
         mListHolder.addAndMakeVisible(*mRows.back());
     }
+    mStepEditor.setVisible(mController->mTutoLoaded);
     for (juce::TextButton* button : {&mNewStep, &mMoveUp, &mMoveDown})
         button->setVisible(mController->mTutoLoaded);
     resized();
@@ -122,6 +126,7 @@ void ContentWindow::SetListShown(bool shown)
 {
     mListHolder.setVisible(shown);
     mListViewport.setVisible(shown);
+    mStepEditor.setVisible(shown && mController != nullptr && mController->mTutoLoaded);
 }
 
 void ContentWindow::resized()
@@ -130,6 +135,7 @@ void ContentWindow::resized()
     const int h = getHeight();
     mStepCount = mController != nullptr ? static_cast<int>(mController->mSteps.size()) : 0;
     const int b = w / 9 - kInset;
+    mToolbar.setBounds(0, 0, w / 3, kToolbarHeight);
     mListViewport.setBounds(0, kToolbarHeight, w / 3 - kInset, h - 2 * kToolbarHeight);
     mListHolder.setBounds(0, kToolbarHeight, w / 3 - 2 * kInset, mStepCount * kRowHeight);
     for (int i = 0; i < mStepCount && i < static_cast<int>(mRows.size()); ++i)
@@ -137,6 +143,7 @@ void ContentWindow::resized()
     mNewStep.setBounds(kInset, h - kButtonHeight, b, kButtonHeight);
     mMoveUp.setBounds(kInset + b, h - kButtonHeight, b, kButtonHeight);
     mMoveDown.setBounds(kInset + 2 * b, h - kButtonHeight, b, kButtonHeight);
+    mStepEditor.setBounds(w / 3, 0, (2 * w) / 3, h);
 }
 
 void ContentWindow::paint(juce::Graphics& g)

@@ -2,6 +2,8 @@
 
 #include "debug/TutoEditor/TELookAndFeel.h"
 #include "debug/TutoEditor/TutoCompObserver.h"
+#include "debug/TutoEditor/TutoEditorToolbar.h"
+#include "debug/TutoEditor/TutoStepEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -14,9 +16,9 @@ namespace Quenmar::JuceQuenmarLib::TutoEditor
 class TutoEditorController;
 class TutoStepItem;
 
-/// The tutorial editor window's content: on the left the list of steps with
+/// The tutorial editor window's content: on the left the toolbar and the list of steps with
 /// "New Step", "Move Up" and "Move Down"; it rebuilds the list whenever the
-/// controller reports a change. The right two thirds are left to the step editor.
+/// controller reports a change; the right two thirds show the step editor.
 class ContentWindow : public juce::Component, public juce::Button::Listener, public TutoCompObserver
 {
 public:
@@ -32,7 +34,7 @@ public:
     void resized() override;
     void paint(juce::Graphics& g) override;
 
-    /// The prompts of the toolbar hide the list and the step editor meanwhile.
+    /// The toolbar's prompts hide the list and the step editor meanwhile.
     void SetListShown(bool shown);
 
     const std::vector<std::unique_ptr<TutoStepItem>>& GetRows() const { return mRows; }
@@ -41,6 +43,8 @@ public:
     juce::TextButton& GetMoveDownButton() { return mMoveDown; }
     juce::Component& GetListHolder() { return mListHolder; }
     juce::Viewport& GetListViewport() { return mListViewport; }
+    TutoStepEditor& GetStepEditor() { return mStepEditor; }
+    TutoEditorToolbar& GetToolbar() { return mToolbar; }
 
 private:
     /// Exchanges the current step with the one before (up) or after it, in
@@ -49,6 +53,8 @@ private:
 
     TELookAndFeel mLookAndFeel;
     TutoEditorController* mController = nullptr;
+    TutoEditorToolbar mToolbar;
+    TutoStepEditor mStepEditor;
     juce::Component mListHolder;
     juce::Viewport mListViewport;
     juce::TextButton mNewStep{"New Step"};

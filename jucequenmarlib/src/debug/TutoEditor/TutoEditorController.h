@@ -120,6 +120,8 @@ public:
     /// file name, the folder is missing or the file exists.
     bool CreateTutorial(const std::string& name, bool duplicate);
     void DeleteTutorial();
+    /// The tutorial action reads its tutorial folder again.
+    void ReloadTutorials();
     /// Moves the tutorial folder's files into a dated folder beside it.
     void BackupTutorials();
     /// Stores the current sound as the current step's preloaded preset.

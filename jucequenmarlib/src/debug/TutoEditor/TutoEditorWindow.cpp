@@ -13,8 +13,8 @@ TutoEditorWindow::TutoEditorWindow(IPresetManager* presetManager, TutorialAction
                                    bool debugMode)
     : juce::DocumentWindow(kTitle, juce::Colour(kBackground), juce::DocumentWindow::allButtons)
 {
-    mController = std::make_unique<TutoEditorController>(presetManager, tutoAction, zoneSelection, registry,
-                                                         debugMode);
+    mController =
+        std::make_unique<TutoEditorController>(presetManager, tutoAction, zoneSelection, registry, debugMode);
     mContent = std::make_unique<ContentWindow>(mController.get());
     setContentNonOwned(mContent.get(), false);
     setResizable(true, true);
@@ -36,7 +36,8 @@ juce::Rectangle<int> TutoEditorWindow::OpeningBounds(int width, int height)
 void TutoEditorWindow::Open()
 {
     const juce::Displays::Display* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-    const juce::Rectangle<int> area = display != nullptr ? display->userArea : juce::Rectangle<int>(1280, 800);
+    const juce::Rectangle<int> area =
+        display != nullptr ? display->userArea : juce::Rectangle<int>(1280, 800);
     setBounds(OpeningBounds(area.getWidth(), area.getHeight()));
     setUsingNativeTitleBar(true);
     setVisible(true);

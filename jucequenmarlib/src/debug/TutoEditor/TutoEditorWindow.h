@@ -19,8 +19,8 @@ public:
     static constexpr const char* kTitle = "Tutorial Editor";
 
     /// Builds the controller with these arguments, then the content.
-    TutoEditorWindow(IPresetManager* presetManager, TutorialAction* tutoAction, TutoZoneSelection* zoneSelection,
-                     DeclarativeUI::SShared* registry, bool debugMode);
+    TutoEditorWindow(IPresetManager* presetManager, TutorialAction* tutoAction,
+                     TutoZoneSelection* zoneSelection, DeclarativeUI::SShared* registry, bool debugMode);
     ~TutoEditorWindow() override;
 
     /// Places the window on the main display's user area and shows it.

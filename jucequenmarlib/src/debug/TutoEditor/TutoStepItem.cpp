@@ -38,9 +38,9 @@ TutoStepItem::TutoStepItem(TutoEditorController* controller, int n, const juce::
     mRemoveButton.setLookAndFeel(&mLookAndFeel);
     for (juce::Label* label : {&mNumberLabel, &mTitleLabel})
         label->setInterceptsMouseClicks(false, false);
-    for (juce::Component* part : {static_cast<juce::Component*>(&mNumberLabel),
-                                  static_cast<juce::Component*>(&mTitleLabel),
-                                  static_cast<juce::Component*>(&mRemoveButton)})
+    for (juce::Component* part :
+         {static_cast<juce::Component*>(&mNumberLabel), static_cast<juce::Component*>(&mTitleLabel),
+          static_cast<juce::Component*>(&mRemoveButton)})
         addAndMakeVisible(part);
     addListener(this);
     mRemoveButton.addListener(this);

@@ -18,7 +18,8 @@ public:
     /// The longest part of a title a row shows.
     static constexpr int kTitleLength = 50;
 
-    TutoStepItem(TutoEditorController* controller, int n, const juce::String& title, int stepId, bool selected);
+    TutoStepItem(TutoEditorController* controller, int n, const juce::String& title, int stepId,
+                 bool selected);
     ~TutoStepItem() override;
 
     void buttonClicked(juce::Button* button) override;
