@@ -6,6 +6,7 @@
 #include "debug/TutoEditor/TutoEditorWindow.h"
 
 #include "DeclarativeCore/SShared.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "Tutorials/Action/TutorialAction.h"
 #include "Tutorials/TutoZoneSelection/TutoZoneSelection.h"
 #include "basictools/tests/SingletonLogCapture.h"
@@ -311,8 +312,9 @@ TEST_F(TutoEditorWindowTest, LayoutAndLongTitles)
     EXPECT_EQ(TutoEditorWindow::OpeningBounds(1920, 1040), juce::Rectangle<int>(240, 65, 1440, 832));
     LoadIntro();
     Content().setSize(900, 600);
-    for (auto [button, x] : {std::pair{&Content().GetNewStepButton(), 20}, std::pair{&Content().GetMoveUpButton(), 100},
-                             std::pair{&Content().GetMoveDownButton(), 180}})
+    for (auto [button, x] :
+         {std::pair{&Content().GetNewStepButton(), 20}, std::pair{&Content().GetMoveUpButton(), 100},
+          std::pair{&Content().GetMoveDownButton(), 180}})
     {
         EXPECT_EQ(button->getX(), x);
         EXPECT_EQ(button->getWidth(), 80);
@@ -366,7 +368,58 @@ TEST_F(TutoEditorWindowTest, NamePromptRefusesTakenAndWrongNames)
     EXPECT_FALSE(Toolbar().GetNameExistsLabel().isVisible());
     EXPECT_TRUE(Toolbar().GetSaveButton().isVisible());
     EXPECT_TRUE(StepEditor().isVisible());
-    EXPECT_EQ(Toolbar().GetNameEditor().getText(), TutoEditorToolbar::kWrongCharacter) << "kept between prompts";
+    EXPECT_EQ(Toolbar().GetNameEditor().getText(), TutoEditorToolbar::kWrongCharacter)
+        << "kept between prompts";
+}
+
+bool MenuHas(const juce::PopupMenu& menu, const juce::String& text)
+{
+    for (juce::PopupMenu::MenuItemIterator item(menu, true); item.next();)
+        if (item.getItem().text == text)
+            return true;
+    return false;
+}
+
+/// The toolbar's developer group, without the browser the whole menu needs.
+class DeveloperToolbar : public BrowserToolbarPreset
+{
+public:
+    using BrowserToolbarPreset::BrowserToolbarPreset;
+    juce::PopupMenu DeveloperMenu()
+    {
+        juce::PopupMenu menu;
+        AddDeveloperItems(menu);
+        return menu;
+    }
+};
+
+TEST_F(TutoEditorWindowTest, ThePresetToolbarOffersOpensAndClosesOneEditor)
+{
+    DeveloperToolbar toolbar("Toolbar");
+    bool marker = false;
+    int opened = 0;
+    toolbar.SetTutoEditorHook(
+        {[&marker] { return marker; },
+         [this, &opened](BrowserToolbarPreset&,
+                         std::function<void()> close) -> std::unique_ptr<juce::Component>
+         {
+             ++opened;
+             auto window =
+                 std::make_unique<TutoEditorWindow>(nullptr, mAction.get(), &mZones, &mRegistry, false);
+             window->SetCloseAction(std::move(close));
+             return window;
+         }});
+    EXPECT_FALSE(MenuHas(toolbar.DeveloperMenu(), "Open Tuto Editor Window ")) << "no marker file";
+    marker = true;
+    EXPECT_TRUE(MenuHas(toolbar.DeveloperMenu(), "Open Tuto Editor Window "));
+
+    toolbar.OpenTutoEditor();
+    toolbar.OpenTutoEditor();
+    EXPECT_EQ(opened, 1) << "at most one window";
+    auto* window = dynamic_cast<TutoEditorWindow*>(toolbar.GetTutoEditorWindow());
+    ASSERT_NE(window, nullptr);
+    window->closeButtonPressed();
+    EXPECT_EQ(toolbar.GetTutoEditorWindow(), nullptr);
 }
 
 class TutoGeneratorTest : public TutoEditorWindowTest
@@ -378,8 +431,9 @@ protected:
         const fs::path folder = mFolder.Path() / "data" / "Quenmar" / "parse_tuto";
         fs::create_directories(folder);
         const fs::path program = folder / "parse_tuto";
-        std::ofstream(program) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << mArgsFile.string()
-                               << "\"\necho '<rootnode/>' > \"$4/New.xml\"\nexit " << status << "\n";
+        std::ofstream(program) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
+                               << mArgsFile.string() << "\"\necho '<rootnode/>' > \"$4/New.xml\"\nexit "
+                               << status << "\n";
         fs::permissions(program, fs::perms::owner_all);
         fs::permissions(folder, folderPerms);
         std::ofstream(folder / "token.json") << "{}";
@@ -436,9 +490,11 @@ TEST_F(TutoGeneratorTest, FailuresKeepTheDialogOpenWithTheirMessage)
     const fs::perms shared = fs::perms::owner_all | fs::perms::group_all;
     const Case cases[] = {
         {"empty id", true, 0, fs::perms::owner_all, "", "Error parsing the tutorial (internal).", false},
-        {"no generator", false, 0, fs::perms::owner_all, "Tuto ID", "The parser hasn't been found in : ", false},
+        {"no generator", false, 0, fs::perms::owner_all, "Tuto ID",
+         "The parser hasn't been found in : ", false},
         {"folder others may change", true, 0, shared, "Tuto ID", "The parser hasn't been found in : ", false},
-        {"generator fails", true, 3, fs::perms::owner_all, "Tuto ID", "Error parsing the tutorial, no file were", true},
+        {"generator fails", true, 3, fs::perms::owner_all, "Tuto ID",
+         "Error parsing the tutorial, no file were", true},
     };
     for (const Case& c : cases)
     {

@@ -155,6 +155,10 @@ public:
     /// the build, flagging them as watched; the previous one is detached.
     void SetDebugListener(DebugController* controller);
     DebugController* GetDebugListener() const { return mDebugListener; }
+    /// Makes listener (null: none) the tutorial editor's watcher of every
+    /// component of the build; the previous one is detached.
+    void SetTutoEditorListener(ISmartComponentListener* listener);
+    ISmartComponentListener* GetTutoEditorListener() const { return mTutoEditorListener; }
 
     // ---- GUI files ---------------------------------------------------------------
     /// Reads and parses one file; its root's "syntax_version" (default 1).
@@ -314,6 +318,7 @@ private:
     bool mSelectImages = true;
     int mSyntaxVersion = 1;
     DebugController* mDebugListener = nullptr;
+    ISmartComponentListener* mTutoEditorListener = nullptr;
     /// Last member: the window goes first, while the registry still exists.
     std::unique_ptr<DebugWindow> mDebugWindow;
 };

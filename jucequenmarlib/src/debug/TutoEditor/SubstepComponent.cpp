@@ -81,7 +81,8 @@ void SubstepComponent::textEditorTextChanged(juce::TextEditor& editor)
 void SubstepComponent::comboBoxChanged(juce::ComboBox* box)
 {
     StepController* step = mController != nullptr ? mController->GetCurrentStep() : nullptr;
-    if (step == nullptr || box != &mStyleBox || mIndex < 0 || static_cast<std::size_t>(mIndex) >= step->mTexts.size())
+    if (step == nullptr || box != &mStyleBox || mIndex < 0 ||
+        static_cast<std::size_t>(mIndex) >= step->mTexts.size())
         return;
     step->mTexts[static_cast<std::size_t>(mIndex)].style = mStyleBox.getSelectedId();
 }

@@ -128,15 +128,17 @@ void TutoEditorToolbar::SetPromptMode(int mode)
     const bool normal = mode == kNormal;
     const bool naming = mode == kNamePrompt;
     const bool deleting = mode == kDeletePrompt;
-    for (juce::Component* part : {static_cast<juce::Component*>(&mMenuButton),
-                                  static_cast<juce::Component*>(&mNameLabel), static_cast<juce::Component*>(&mSaveButton)})
+    for (juce::Component* part :
+         {static_cast<juce::Component*>(&mMenuButton), static_cast<juce::Component*>(&mNameLabel),
+          static_cast<juce::Component*>(&mSaveButton)})
         part->setVisible(normal);
     for (juce::Component* part :
          {static_cast<juce::Component*>(&mPromptLabel), static_cast<juce::Component*>(&mNameEditor),
           static_cast<juce::Component*>(&mPromptSaveButton), static_cast<juce::Component*>(&mCancelButton)})
         part->setVisible(naming);
-    for (juce::Component* part : {static_cast<juce::Component*>(&mYesButton),
-                                  static_cast<juce::Component*>(&mNoButton), static_cast<juce::Component*>(&mDeleteLabel)})
+    for (juce::Component* part :
+         {static_cast<juce::Component*>(&mYesButton), static_cast<juce::Component*>(&mNoButton),
+          static_cast<juce::Component*>(&mDeleteLabel)})
         part->setVisible(deleting);
     if (mWindow != nullptr)
         mWindow->SetListShown(normal);
@@ -199,12 +201,13 @@ void TutoEditorToolbar::ShowMenu()
     menu.addItem(kMenuExportAll, "Export All");
     menu.addSeparator();
     menu.addItem(kMenuRun, "Run Tuto");
-    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&mMenuButton).withMinimumWidth(mMenuButton.getWidth()),
-                       [safe = juce::Component::SafePointer<TutoEditorToolbar>(this)](int id)
-                       {
-                           if (safe != nullptr)
-                               safe->HandleMenu(id);
-                       });
+    menu.showMenuAsync(
+        juce::PopupMenu::Options().withTargetComponent(&mMenuButton).withMinimumWidth(mMenuButton.getWidth()),
+        [safe = juce::Component::SafePointer<TutoEditorToolbar>(this)](int id)
+        {
+            if (safe != nullptr)
+                safe->HandleMenu(id);
+        });
 }
 
 void TutoEditorToolbar::HandleMenu(int id)
@@ -244,7 +247,8 @@ void TutoEditorToolbar::HandleMenu(int id)
             break;
         }
         const int position = id - kMenuFirstTutorial;
-        const auto* tutorials = mController->mTutoAction != nullptr ? &mController->mTutoAction->GetTutorials() : nullptr;
+        const auto* tutorials =
+            mController->mTutoAction != nullptr ? &mController->mTutoAction->GetTutorials() : nullptr;
         if (tutorials == nullptr || position >= static_cast<int>(tutorials->size()))
         {
             QUENMAR_LOG(kToolbarCategory, LogLevel::Error, "[ButtonClicked] id ", position, " not found");
@@ -264,18 +268,19 @@ void TutoEditorToolbar::HandleMenu(int id)
 
 void TutoEditorToolbar::ChooseExportFolder(bool all)
 {
-    mFolderChooser = std::make_unique<juce::FileChooser>(
-        all ? "Export all tutorials into: " : "Export current tutorial into: ",
-        juce::File::getCurrentWorkingDirectory(), "*");
-    mFolderChooser->launchAsync(juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
-                                [safe = juce::Component::SafePointer<TutoEditorToolbar>(this), all](const juce::FileChooser& chooser)
-                                {
-                                    const juce::File folder = chooser.getResult();
-                                    if (safe == nullptr || folder == juce::File() || safe->mController == nullptr)
-                                        return;
-                                    std::string path = folder.getFullPathName().toStdString();
-                                    safe->mController->Export(path, all);
-                                });
+    mFolderChooser = std::make_unique<juce::FileChooser>(all ? "Export all tutorials into: "
+                                                             : "Export current tutorial into: ",
+                                                         juce::File::getCurrentWorkingDirectory(), "*");
+    mFolderChooser->launchAsync(
+        juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+        [safe = juce::Component::SafePointer<TutoEditorToolbar>(this), all](const juce::FileChooser& chooser)
+        {
+            const juce::File folder = chooser.getResult();
+            if (safe == nullptr || folder == juce::File() || safe->mController == nullptr)
+                return;
+            std::string path = folder.getFullPathName().toStdString();
+            safe->mController->Export(path, all);
+        });
 }
 
 void TutoEditorToolbar::PromptSave()
@@ -298,10 +303,11 @@ void TutoEditorToolbar::OpenParseDialog()
 {
     mParseDialog = std::make_unique<QuenmarDialog>("TEST", kDialogWidth, kDialogHeight, this, true);
     mParseDialog->SetTitle("Parse Tutorials from Google Docs");
-    mParseDialog->SetMessage("WARNING ! Parsing tutorials from Google Docs will erase the current ones, hence "
-                             "deleting zones and linked presets. A backup will be created in the tutorial root "
-                             "folder.",
-                             kDialogHeight - kIdInputHeight);
+    mParseDialog->SetMessage(
+        "WARNING ! Parsing tutorials from Google Docs will erase the current ones, hence "
+        "deleting zones and linked presets. A backup will be created in the tutorial root "
+        "folder.",
+        kDialogHeight - kIdInputHeight);
     mParseDialog->AddTextEditor("tuto_id", "Tuto ID", "Tuto ID", kIdInputHeight, kIdMaxLength,
                                 [](QuenmarDialog*) { return true; });
     mParseDialog->AddButton("Parse", [this](QuenmarDialog* dialog) { return ParseTutorials(dialog); });
@@ -385,7 +391,8 @@ bool TutoEditorToolbar::RunGenerator(const std::string& program, const juce::Str
     const juce::uint32 status = process.getExitCode();
     if (status != 0)
     {
-        QUENMAR_LOG(kGuiCategory, LogLevel::Error, "[ParseTutorials] ", program, " failed with status ", status);
+        QUENMAR_LOG(kGuiCategory, LogLevel::Error, "[ParseTutorials] ", program, " failed with status ",
+                    status);
         return false;
     }
     return true;
@@ -405,7 +412,8 @@ void TutoEditorToolbar::Migrate()
         std::string text = xml_tools::ReadFileToString(mController->mTutoPath);
         if (text.empty())
         {
-            QUENMAR_LOG(kGuiCategory, LogLevel::Warning, kMigration, "Can not read tuto file: ", mController->mTutoPath);
+            QUENMAR_LOG(kGuiCategory, LogLevel::Warning, kMigration,
+                        "Can not read tuto file: ", mController->mTutoPath);
             continue;
         }
         mController->AnchorZones();
@@ -425,7 +433,8 @@ void TutoEditorToolbar::Migrate()
         }
         action->CloseTuto();
         if (!xml_tools::WriteFileAtomically(mController->mTutoPath, text))
-            QUENMAR_LOG(kGuiCategory, LogLevel::Warning, kMigration, "Can not write tuto file: ", mController->mTutoPath);
+            QUENMAR_LOG(kGuiCategory, LogLevel::Warning, kMigration,
+                        "Can not write tuto file: ", mController->mTutoPath);
     }
     QUENMAR_LOG(kGuiCategory, LogLevel::Info, kMigration, "End migration of all tuto");
     mMigrationButton.setVisible(false);

@@ -79,7 +79,8 @@ TutoStepEditor::TutoStepEditor(TutoEditorController* controller)
           static_cast<juce::Component*>(&mHighlightButton), static_cast<juce::Component*>(&mZonesButton),
           static_cast<juce::Component*>(&mSpellButton)})
         addAndMakeVisible(child);
-    for (juce::TextButton* button : {&mAddButton, &mSaveStateButton, &mHighlightButton, &mZonesButton, &mSpellButton})
+    for (juce::TextButton* button :
+         {&mAddButton, &mSaveStateButton, &mHighlightButton, &mZonesButton, &mSpellButton})
         button->addListener(this);
     mTitleEditor.addListener(this);
 
@@ -144,20 +145,24 @@ void TutoStepEditor::resized()
     {
         const int x = 2 * m + k * (destinationWidth + m);
         mDestinationButtons[k]->setBounds(x, 2 * m + kRowHeight, destinationWidth, kBottomRowHeight);
-        mSignalBoxes[k]->setBounds(x, 2 * m + kRowHeight + kBottomRowHeight, destinationWidth, kBottomRowHeight);
+        mSignalBoxes[k]->setBounds(x, 2 * m + kRowHeight + kBottomRowHeight, destinationWidth,
+                                   kBottomRowHeight);
     }
 
     const int top = kRowGap + kBottomRowHeight + 2 * m + kRowHeight + kBottomRowHeight;
-    const int textHeight = static_cast<int>(static_cast<float>(h) * kTextAreaShare) - 2 * m - kBottomRowHeight - top;
+    const int textHeight =
+        static_cast<int>(static_cast<float>(h) * kTextAreaShare) - 2 * m - kBottomRowHeight - top;
     mTextViewport.setBounds(2 * m, top, w - 3 * m, textHeight);
     const int rowCount = static_cast<int>(mRows.size());
     mTextList.setBounds(2 * m, top, w - 4 * m, rowCount * (kTextRowHeight + kRowGap));
     for (int i = 0; i < rowCount; ++i)
-        mRows[static_cast<std::size_t>(i)]->setBounds(0, i * (kTextRowHeight + kRowGap), w - 4 * m, kTextRowHeight);
+        mRows[static_cast<std::size_t>(i)]->setBounds(0, i * (kTextRowHeight + kRowGap), w - 4 * m,
+                                                      kTextRowHeight);
 
     const int warningsTop = top + textHeight + m;
     mWarningsLabel.setBounds(0, warningsTop, TextWidth(mWarningsLabel), kLabelHeight);
-    mSpellButton.setBounds(mWarningsLabel.getWidth() + m, warningsTop, mWarningsLabel.getWidth(), kLabelHeight);
+    mSpellButton.setBounds(mWarningsLabel.getWidth() + m, warningsTop, mWarningsLabel.getWidth(),
+                           kLabelHeight);
     mWarningViewport.setBounds(0, warningsTop + kLabelHeight, w - 2 * m,
                                h - 2 * m - kBottomRowHeight - (top + textHeight) - kLabelHeight);
     const int labelCount = static_cast<int>(mWarningLabels.size());
@@ -191,12 +196,15 @@ void TutoStepEditor::UpdateFromController()
 
     const bool anyStep = mController->mTutoLoaded && !mController->mSteps.empty();
     const StepController* shown = anyStep ? mController->GetCurrentStep() : nullptr;
-    const juce::String title = shown != nullptr ? juce::String::fromUTF8(shown->mTitle.c_str()) : mController->mEmptyTitle;
+    const juce::String title =
+        shown != nullptr ? juce::String::fromUTF8(shown->mTitle.c_str()) : mController->mEmptyTitle;
     mTitleEditor.setText(title.removeCharacters("\r").removeCharacters("\n"), true);
     const std::size_t before = mController->HasCurrentStep() ? mController->mCurrentStep : 0;
-    mTitleLabel.setText("Step " + juce::String(static_cast<int>(before) + 1) + " title ", juce::dontSendNotification);
+    mTitleLabel.setText("Step " + juce::String(static_cast<int>(before) + 1) + " title ",
+                        juce::dontSendNotification);
     const std::string preset = shown != nullptr ? shown->mPreset : std::string();
-    mPreloadLabel.setText(preset.empty() ? juce::String() : kPreloadPrefix + juce::String::fromUTF8(preset.c_str()),
+    mPreloadLabel.setText(preset.empty() ? juce::String()
+                                         : kPreloadPrefix + juce::String::fromUTF8(preset.c_str()),
                           juce::dontSendNotification);
     RefreshDestinations();
 }
@@ -206,7 +214,8 @@ void TutoStepEditor::RefreshDestinations()
     for (int k = 0; k < kDestinationCount; ++k)
     {
         const auto found = mController->mDestinations.find(k);
-        const DestinationEntry* entry = found != mController->mDestinations.end() ? found->second.get() : nullptr;
+        const DestinationEntry* entry =
+            found != mController->mDestinations.end() ? found->second.get() : nullptr;
         if (entry != nullptr && entry->component != nullptr)
         {
             mDestinationButtons[k]->setButtonText(entry->component->getName());
