@@ -231,6 +231,18 @@ TEST_F(TutoEditorWindowTest, OpensOverTheInstrumentWithTheStepsOfTheLoadedTutori
                      (mWindow->getHeight() - Content().getHeight());
     EXPECT_EQ(image.getPixelAt(5, rowY).getARGB(), juce::Colour::fromString("FF1b1b20").getARGB());
     EXPECT_EQ(image.getPixelAt(40, rowY + 12).getARGB(), juce::Colour::fromString("FF27272d").getARGB());
+
+    // The whole screen: the editor in front of the instrument's panel.
+    const fs::path screen = fs::path(TARVEX_TEST_OUTPUT_DIR) / "tutoeditor-screen.png";
+    juce::ChildProcess grab;
+    ASSERT_TRUE(grab.start(juce::StringArray{"import", "-window", "root", screen.string()}, 0));
+    ASSERT_TRUE(grab.waitForProcessToFinish(20000));
+    const juce::Image whole = juce::ImageFileFormat::loadFrom(juce::File(screen.string()));
+    ASSERT_TRUE(whole.isValid());
+    const juce::Rectangle<int> bounds = mWindow->getScreenBounds();
+    EXPECT_EQ(whole.getPixelAt(bounds.getX() + 5, bounds.getY() + rowY).getARGB(),
+              juce::Colour::fromString("FF1b1b20").getARGB());
+    EXPECT_EQ(whole.getPixelAt(bounds.getX() / 2, bounds.getY() / 2).getARGB(), kPanelColour.getARGB());
 }
 
 TEST_F(TutoEditorWindowTest, AnUnchangedTutorialSavesToTheSameBytesAndEditsSurviveAReopen)

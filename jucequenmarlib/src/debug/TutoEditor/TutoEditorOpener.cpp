@@ -16,7 +16,8 @@ std::unique_ptr<juce::Component> OpenTutoEditorWindow(DeclarativeUI::UIBuilder& 
     DeclarativeUI::NodeBuilder& nodes = builder.GetNodeBuilder();
     auto* action = dynamic_cast<TutorialAction*>(nodes.GetTutorialAction());
     auto* zones = dynamic_cast<TutoZoneSelection*>(nodes.GetTutoZoneSelection());
-    auto window = std::make_unique<TutoEditorWindow>(presetManager, action, zones, &builder.GetShared(), debugMode);
+    auto window =
+        std::make_unique<TutoEditorWindow>(presetManager, action, zones, &builder.GetShared(), debugMode);
     TutoEditorController& controller = window->GetController();
     builder.SetTutoEditorListener(&controller);
     controller.InitAfterAllGUILoaded(builder.GetShared());
