@@ -434,6 +434,18 @@ TEST_F(TutoEditorWindowTest, ThePresetToolbarOffersOpensAndClosesOneEditor)
     EXPECT_EQ(toolbar.GetTutoEditorWindow(), nullptr);
 }
 
+TEST_F(TutoEditorWindowTest, TheMenuOpensWithoutAModalLoop)
+{
+    mWindow->toFront(true);
+    ASSERT_TRUE(PumpUntil([] { return juce::Process::isForegroundProcess(); }));
+    // A menu run in a modal loop would not return from the click until it closed.
+    Toolbar().GetMenuButton().triggerClick();
+    PumpMessages(200);
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "the menu is open after the click returned";
+    PumpMessages(50);
+    EXPECT_FALSE(Controller().mTutoLoaded) << "dismissing it chose nothing";
+}
+
 class TutoGeneratorTest : public TutoEditorWindowTest
 {
 protected:
