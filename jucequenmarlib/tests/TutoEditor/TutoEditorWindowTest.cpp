@@ -6,6 +6,7 @@
 #include "debug/TutoEditor/TutoEditorWindow.h"
 
 #include "DeclarativeCore/SShared.h"
+#include "Preset/IPresetManager.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "Tutorials/Action/TutorialAction.h"
 #include "Tutorials/TutoZoneSelection/TutoZoneSelection.h"
@@ -384,6 +385,30 @@ TEST_F(TutoEditorWindowTest, NamePromptRefusesTakenAndWrongNames)
         << "kept between prompts";
 }
 
+/// A preset manager whose disk is gone.
+class FailingPresetManager : public IPresetManager
+{
+public:
+    bool SaveCurrentPresetToTmp(std::string& /*outPath*/) override
+    {
+        throw fs::filesystem_error("cannot write the preset", std::make_error_code(std::errc::io_error));
+    }
+    std::string GetPresetsRoot() const override { return "/nonexistent"; }
+};
+
+TEST_F(TutoEditorWindowTest, AFileSystemErrorInAButtonIsLoggedNotThrown)
+{
+    FailingPresetManager presets;
+    mWindow.reset();
+    mWindow = std::make_unique<TutoEditorWindow>(&presets, mAction.get(), &mZones, &mRegistry, false);
+    mWindow->Open();
+    LoadIntro();
+    EXPECT_NO_THROW(StepEditor().buttonClicked(&StepEditor().GetSaveStateButton()));
+    EXPECT_EQ(mLog.LinesWith("cannot write the preset"), 1);
+    EXPECT_EQ(Controller().GetCurrentStep()->mPreset, "");
+    mWindow.reset();
+}
+
 bool MenuHas(const juce::PopupMenu& menu, const juce::String& text)
 {
     for (juce::PopupMenu::MenuItemIterator item(menu, true); item.next();)
@@ -436,12 +461,15 @@ TEST_F(TutoEditorWindowTest, ThePresetToolbarOffersOpensAndClosesOneEditor)
 
 TEST_F(TutoEditorWindowTest, TheMenuOpensWithoutAModalLoop)
 {
+    constexpr int kFocusWaitMs = 10000;
     mWindow->toFront(true);
-    ASSERT_TRUE(PumpUntil([] { return juce::Process::isForegroundProcess(); }));
+    ASSERT_TRUE(PumpUntil([] { return juce::Process::isForegroundProcess(); }, kFocusWaitMs));
     // A menu run in a modal loop would not return from the click until it closed.
     Toolbar().GetMenuButton().triggerClick();
-    PumpMessages(200);
-    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "the menu is open after the click returned";
+    EXPECT_TRUE(PumpUntil(
+        [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }, kFocusWaitMs))
+        << "the menu is open after the click returned";
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
     PumpMessages(50);
     EXPECT_FALSE(Controller().mTutoLoaded) << "dismissing it chose nothing";
 }

@@ -3,6 +3,8 @@
 #include "Tutorials/TutoZoneSelection/TutoZoneSelection.h"
 #include "debug/TutoEditor/AllowedNames.h"
 #include "debug/TutoEditor/TutoEditorController.h"
+#include "log/LogHelpers.h"
+#include "log/LogLevel.h"
 
 #include <cmath>
 
@@ -11,6 +13,7 @@ namespace Quenmar::JuceQuenmarLib::TutoEditor
 
 namespace
 {
+constexpr const char* kGuiCategory = "gui";
 constexpr const char* kBackground = "FF27272d";
 constexpr juce::uint32 kGreen = 0xff008000;
 constexpr juce::uint32 kDarkBlue = 0xff00008b;
@@ -240,6 +243,20 @@ void TutoStepEditor::CommitZones()
 }
 
 void TutoStepEditor::buttonClicked(juce::Button* button)
+{
+    // Saving the step's preset reaches the file system: a failure there is
+    // logged, never carried out of the click into the host.
+    try
+    {
+        HandleButton(button);
+    }
+    catch (const std::exception& error)
+    {
+        QUENMAR_LOG(kGuiCategory, LogLevel::Error, "[ButtonClicked] ", error.what());
+    }
+}
+
+void TutoStepEditor::HandleButton(juce::Button* button)
 {
     if (mController == nullptr)
         return;

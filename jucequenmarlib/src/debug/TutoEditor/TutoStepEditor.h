@@ -53,6 +53,7 @@ public:
     const std::vector<std::unique_ptr<juce::Label>>& GetWarningLabels() const { return mWarningLabels; }
 
 private:
+    void HandleButton(juce::Button* button);
     void RefreshDestinations();
     void CommitZones();
     void CheckSpell();
