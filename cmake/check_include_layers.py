@@ -363,7 +363,7 @@ LAYERS = [
     # are defined here); its key commands open the preset browser's views.
     ("wl-gui", "wrapperlib/src/GUI/",
      ["aaxshim-interface", "wl-vst3", "wl-console", "jql-userpresets-views", "wl-enginehost", "wl-midi", "wl-macroviews", "wl-macros", "wl-actions", "wl-contentloader", "wl-params",
-      "wl-hostlog", "wl-guiparams", "jql-views", "jql-composedtags", "jql-builder", "jql-panels", "jql-buttons", "jql-widgets", "jql-undo", "jql-debug", "jql-debug-tool",
+      "wl-hostlog", "wl-guiparams", "jql-debug-tutoeditor", "jql-views", "jql-composedtags", "jql-builder", "jql-panels", "jql-buttons", "jql-widgets", "jql-undo", "jql-debug", "jql-debug-tool",
       "jql-widgetbase", "jql-preset", "jql-presetbrowser", "jql-presetbrowser-views", "jql-midi", "jql-utils", "jql-declarative",
       "jql-graphics", "jql-samples", "basictools", "platform"]),
     # The console's core and commands see the instance only through their own narrow interface.

@@ -19,6 +19,9 @@
 #include "widgets/ITooltipMessageDisplay.h"
 #include "widgets/ParamTooltipManager.h"
 #include "Editor/Builder/Nodes/NodeBuilder.h"
+#include "Editor/Views/DeveloperMode.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "debug/TutoEditor/TutoEditorOpener.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "resources/Resources.h"
 #include "KnownFolders.h"
@@ -422,6 +425,29 @@ std::string ControllerEditor::FindGuiFile() const
     return folder + name;
 }
 
+namespace
+{
+constexpr const char* kTutoEditorKey = "tutoeditor";
+
+/// Lets the GUI's preset toolbars open the tutorial editor over this GUI on
+/// a machine with the tutorial editor's marker file.
+void InstallTutoEditorHook(JuceQuenmarLib::DeclarativeUI::UIBuilder& builder,
+                           JuceQuenmarLib::IPresetManager* presetManager)
+{
+    using JuceQuenmarLib::DeclarativeUI::DeveloperMode;
+    for (const auto& [name, holder] : builder.GetShared().GetComponents())
+        if (auto* toolbar = dynamic_cast<JuceQuenmarLib::BrowserToolbarPreset*>(holder))
+            toolbar->SetTutoEditorHook(
+                {[] { return DeveloperMode::IsModeFilePresent(kTutoEditorKey); },
+                 [&builder, presetManager](JuceQuenmarLib::BrowserToolbarPreset&, std::function<void()> close)
+                 {
+                     return JuceQuenmarLib::TutoEditor::OpenTutoEditorWindow(
+                         builder, presetManager, DeveloperMode::IsModeFilePresent(DeveloperMode::kDebugKey),
+                         std::move(close));
+                 }});
+}
+} // namespace
+
 bool ControllerEditor::LoadGUI(bool keepCaches)
 {
     mOwner.mSlots[0].mPreferences.Load();
@@ -434,6 +460,7 @@ bool ControllerEditor::LoadGUI(bool keepCaches)
     builder.SetHostType(mHostType);
     builder.SetStandaloneHost(mHostType == HostType::kStandalone);
     bool ok = builder.BuildUI(file, "", "", true, nullptr);
+    InstallTutoEditorHook(builder, mOwner.GetPresetManager());
     const std::string resources = mOwner.GetResourcesVersion();
     const std::string instrument = BuildVersionText();
     if (resources != instrument)

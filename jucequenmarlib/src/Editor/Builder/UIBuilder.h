@@ -159,6 +159,10 @@ public:
     /// The debug tool's window, not shown yet: the tool lives above the
     /// builder, so the builders of real editors make it. Null here.
     virtual std::unique_ptr<DebugToolWindow> CreateDebugWindow(bool openWidgetEditor);
+    /// Makes listener (null: none) the tutorial editor's watcher of every
+    /// component of the build; the previous one is detached.
+    void SetTutoEditorListener(ISmartComponentListener* listener);
+    ISmartComponentListener* GetTutoEditorListener() const { return mTutoEditorListener; }
 
     // ---- GUI files ---------------------------------------------------------------
     /// Reads and parses one file; its root's "syntax_version" (default 1).
@@ -318,6 +322,7 @@ private:
     bool mSelectImages = true;
     int mSyntaxVersion = 1;
     IDebugToolController* mDebugController = nullptr;
+    ISmartComponentListener* mTutoEditorListener = nullptr;
     /// Last member: the window goes first, while the registry still exists.
     std::unique_ptr<DebugToolWindow> mDebugWindow;
 };

@@ -99,4 +99,21 @@ void UIBuilder::AttachDebugController(IDebugToolController* controller)
                                });
 }
 
+void UIBuilder::SetTutoEditorListener(ISmartComponentListener* listener)
+{
+    if (listener == mTutoEditorListener)
+        return;
+    ForEachRegisteredComponent(mShared,
+                               [this](SmartComponent& component)
+                               {
+                                   if (mTutoEditorListener != nullptr)
+                                       component.RemoveListener(mTutoEditorListener);
+                               });
+    mTutoEditorListener = listener;
+    if (listener == nullptr)
+        return;
+    ForEachRegisteredComponent(mShared,
+                               [listener](SmartComponent& component) { component.AddListener(listener); });
+}
+
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

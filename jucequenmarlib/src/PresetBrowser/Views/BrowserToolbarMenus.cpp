@@ -198,8 +198,36 @@ void BrowserToolbarPreset::AddAboutItem(juce::PopupMenu& menu)
     menu.addItem(MakeItem(*this, "About", true, [](BrowserToolbarPreset& toolbar) { toolbar.mOpenAbout(); }));
 }
 
+void BrowserToolbarPreset::OpenTutoEditor()
+{
+    if (mTutoEditorWindow != nullptr)
+    {
+        mTutoEditorWindow->toFront(true);
+        return;
+    }
+    if (!mTutoEditorHook.open)
+        return;
+    mTutoEditorWindow = mTutoEditorHook.open(*this,
+                                             [safe = juce::Component::SafePointer<BrowserToolbarPreset>(this)]
+                                             {
+                                                 if (safe != nullptr)
+                                                     safe->CloseTutoEditor();
+                                             });
+}
+
+void BrowserToolbarPreset::CloseTutoEditor()
+{
+    mTutoEditorWindow.reset();
+}
+
 void BrowserToolbarPreset::AddDeveloperItems(juce::PopupMenu& menu)
 {
+    if (mTutoEditorHook.open && mTutoEditorHook.available && mTutoEditorHook.available())
+    {
+        menu.addSeparator();
+        menu.addItem(MakeItem(*this, "Open Tuto Editor Window ", true,
+                              [](BrowserToolbarPreset& toolbar) { toolbar.OpenTutoEditor(); }));
+    }
     const bool available = mPresetManager != nullptr && mPresetManager->IsSoundDesignModeAvailable();
     const bool window = mPresetManager != nullptr &&
                         (mPresetManager->IsSoundDesignMode() || mPresetManager->IsValidatorMode());

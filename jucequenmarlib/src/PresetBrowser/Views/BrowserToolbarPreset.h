@@ -98,6 +98,23 @@ public:
     /// toggles the favourite mark as a click on the heart does; Ctrl+1 to
     /// Ctrl+9 go to the browser panel.
     bool keyPressed(const juce::KeyPress& key) override;
+    /// How the tutorial editor window is offered and opened; set by the
+    /// plug-in, which knows the GUI's builder, once the GUI is built. `available` says whether the
+    /// developer menu offers it; `open` makes the window and gives it the
+    /// close action to install.
+    struct TutoEditorHook
+    {
+        std::function<bool()> available;
+        std::function<std::unique_ptr<juce::Component>(BrowserToolbarPreset&, std::function<void()> close)>
+            open;
+    };
+    void SetTutoEditorHook(TutoEditorHook hook) { mTutoEditorHook = std::move(hook); }
+    /// Opens the tutorial editor window, or brings the open one to the front.
+    void OpenTutoEditor();
+    /// Deletes the tutorial editor window (its close action).
+    void CloseTutoEditor();
+    juce::Component* GetTutoEditorWindow() const { return mTutoEditorWindow.get(); }
+
     /// What a click on the tutorials entry does: emits "TutoClicked", which
     /// the GUI connects to whatever opens the tutorials.
     void ClickTutorials() { mTutoClicked(); }
@@ -311,6 +328,8 @@ private:
     bool mUpdateFiltersAfterImport = true;
     std::unique_ptr<juce::FileChooser> mFileChooser;
     std::unique_ptr<SoundDesignManager::SoundDesignerWindow> mSoundDesignWindow;
+    TutoEditorHook mTutoEditorHook;
+    std::unique_ptr<juce::Component> mTutoEditorWindow;
 
     boost::signals2::signal<void(int)> mCustomItemClicked;
     boost::signals2::signal<void()> mLoadAnyPreset;

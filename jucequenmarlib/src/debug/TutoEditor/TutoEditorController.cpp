@@ -8,9 +8,15 @@
 #include "Tutorials/TutoZoneSelection/TutoZoneSelection.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
+#include "resources/Resources.h"
+#include "widgets/buttons/Button.h"
 
+#include <hunspell/hunspell.hxx>
+
+#include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
 namespace Quenmar::JuceQuenmarLib::TutoEditor
@@ -22,6 +28,34 @@ namespace
 constexpr const char* kCategory = "gui";
 constexpr const char* kScreen = "screen";
 constexpr const char* kTutorialsSubfolder = "Tutorials";
+constexpr const char* kAffixFile = "dictionary/en_US.aff";
+constexpr const char* kDictionaryFile = "dictionary/en_US.dic";
+constexpr const char* kProductWordsFile = "dictionary/en_US_quenmar.dic";
+/// A word's last character that the spelling check drops before asking.
+constexpr std::string_view kTrailingPunctuation = "?,;:!+&-;.";
+constexpr const char* kSuggestionArrow = " -> ";
+
+/// The file's path in the resource folders; empty when it is not there.
+std::string FindResource(const char* name)
+{
+    std::string folder;
+    if (!Resources::GetInstance().FindFile(name, folder, false))
+        return {};
+    return folder + name;
+}
+
+void SetHighlight(DeclarativeUI::SmartComponent& component, bool on)
+{
+    component.mShowErrorHighlight = on;
+    component.repaint();
+}
+
+template <class T> void EraseFirst(std::vector<T>& items, const T& item)
+{
+    const auto found = std::find(items.begin(), items.end(), item);
+    if (found != items.end())
+        items.erase(found);
+}
 
 DeclarativeUI::SmartComponent* FindNamed(const DeclarativeUI::SShared& registry, const std::string& name)
 {
@@ -54,6 +88,7 @@ TutoEditorController::TutoEditorController(IPresetManager* presetManager, Tutori
       mDocument(std::make_unique<xml_tools::Document>()), mTutoAction(tutoAction),
       mZoneSelection(zoneSelection), mRegistry(registry), mDebugMode(debugMode)
 {
+    MakeSpellChecker();
     mTutoPresetsSubfolder =
         "/" + GetInstrumentName(kProductInstrumentId, true) + "/" + std::string(kTutorialsSubfolder);
     if (mPresetManager != nullptr)
@@ -62,8 +97,36 @@ TutoEditorController::TutoEditorController(IPresetManager* presetManager, Tutori
 
 TutoEditorController::~TutoEditorController()
 {
+    UnhighlightAll();
+    mPickedComponents.clear();
+    mDestinations.clear();
+    mSpellChecker.reset();
     if (mZoneSelection != nullptr)
         mZoneSelection->Hide();
+}
+
+void TutoEditorController::MakeSpellChecker()
+{
+    const std::string affix = FindResource(kAffixFile);
+    const std::string dictionary = FindResource(kDictionaryFile);
+    if (!PathExists(affix) || !PathExists(dictionary))
+    {
+        QUENMAR_LOG(kCategory, LogLevel::Warning, "[TutoEditorController] No dictionary: no spelling check");
+        return;
+    }
+    mSpellChecker = std::make_unique<Hunspell>(affix.c_str(), dictionary.c_str());
+    const std::string productWords = FindResource(kProductWordsFile);
+    if (!productWords.empty())
+        mSpellChecker->add_dic(productWords.c_str());
+}
+
+void TutoEditorController::UnhighlightAll()
+{
+    for (SmartComponent* component : mPickedComponents)
+        SetHighlight(*component, false);
+    for (const auto& [number, entry] : mDestinations)
+        if (entry != nullptr && entry->component != nullptr)
+            SetHighlight(*entry->component, false);
 }
 
 void TutoEditorController::InitAfterAllGUILoaded(DeclarativeUI::SShared& registry)
@@ -80,6 +143,12 @@ void TutoEditorController::onSmartComponentDeleted(SmartComponent* component)
         return;
     if (component == mZoneSelection)
         mZoneSelection = nullptr;
+    EraseFirst(mPickedComponents, component);
+    for (auto entry = mDestinations.begin(); entry != mDestinations.end();)
+        if (entry->second != nullptr && entry->second->component == component)
+            entry = mDestinations.erase(entry);
+        else
+            ++entry;
     for (StepController& step : mSteps)
     {
         if (step.mZoneSelection == component)
@@ -185,6 +254,7 @@ void TutoEditorController::LoadTutoFromPath(const std::string& path)
                     " : no rootnode element");
     mCurrentStep = 0;
     ShowCurrentZones();
+    UpdateHighlights();
     NotifyObservers();
 }
 
@@ -217,6 +287,7 @@ void TutoEditorController::AddStep()
         mRootNode->append_node(element);
     ShowCurrentZones();
     NotifyObservers();
+    UpdateHighlights();
 }
 
 void TutoEditorController::SelectStep(int id)
@@ -228,6 +299,7 @@ void TutoEditorController::SelectStep(int id)
         KeepCurrentZones();
         mCurrentStep = i;
         ShowCurrentZones();
+        UpdateHighlights();
         NotifyObservers();
         return;
     }
@@ -249,6 +321,7 @@ void TutoEditorController::RemoveStep(int id)
         if (mSteps.empty())
             mCurrentStep = 0;
         NotifyObservers();
+        UpdateHighlights();
         ShowCurrentZones();
         return;
     }
@@ -259,6 +332,175 @@ void TutoEditorController::NotifyObservers()
     for (TutoCompObserver* observer : mObservers)
         if (observer != nullptr)
             observer->UpdateFromController();
+}
+
+DeclarativeUI::SmartComponent* TutoEditorController::FindInRegistry(const std::string& name) const
+{
+    return mRegistry != nullptr ? FindNamed(*mRegistry, name) : nullptr;
+}
+
+void TutoEditorController::UpdateHighlights()
+{
+    mPickedComponents.clear();
+    mDestinations.clear();
+    const StepController* step = GetCurrentStep();
+    if (step == nullptr)
+        return;
+    for (const std::vector<std::string>* names : {&step->mComponents, &step->mListeners})
+        for (const std::string& name : *names)
+        {
+            SmartComponent* component = FindInRegistry(name);
+            if (component != nullptr && std::find(mPickedComponents.begin(), mPickedComponents.end(),
+                                                  component) == mPickedComponents.end())
+                mPickedComponents.push_back(component);
+        }
+    int number = 0;
+    for (const auto& [name, slotId] : step->mSignals)
+    {
+        if (number >= kMaxDestinations)
+            break;
+        if (SmartComponent* component = FindInRegistry(name))
+            mDestinations[number++] =
+                std::make_unique<DestinationEntry>(DestinationEntry{name, slotId, component});
+    }
+}
+
+void TutoEditorController::onSmartComponentClicked(SmartComponent* component,
+                                                   const juce::MouseEvent& /*event*/)
+{
+    if (!mTutoLoaded || component == nullptr)
+        return;
+    if (mSelectionMode == kModeComponents)
+        ClickInComponentMode(*component);
+    else if (mSelectionMode == kModeDestination)
+        ClickInDestinationMode(*component);
+    ApplySelectionMode();
+    NotifyObservers();
+}
+
+void TutoEditorController::ClickInComponentMode(SmartComponent& component)
+{
+    StepController* step = GetCurrentStep();
+    const std::string name = component.getName().toStdString();
+    if (std::find(mPickedComponents.begin(), mPickedComponents.end(), &component) != mPickedComponents.end())
+    {
+        SetHighlight(component, false);
+        if (step != nullptr)
+        {
+            EraseFirst(step->mComponents, name);
+            EraseFirst(step->mListeners, name);
+        }
+        EraseFirst(mPickedComponents, &component);
+        return;
+    }
+    // Without a step there is nowhere to keep the name, so nothing is picked.
+    if (step == nullptr)
+        return;
+    SetHighlight(component, true);
+    const auto listed = [&name](const std::vector<std::string>& names)
+    { return std::find(names.begin(), names.end(), name) != names.end(); };
+    if (!listed(step->mComponents) && !listed(step->mListeners))
+        step->mComponents.push_back(name);
+    mPickedComponents.push_back(&component);
+}
+
+void TutoEditorController::ClickInDestinationMode(SmartComponent& component)
+{
+    if (dynamic_cast<Button*>(&component) == nullptr)
+        return;
+    std::unique_ptr<DestinationEntry>& active = mDestinations[mActiveDestination];
+    const std::string name = component.getName().toStdString();
+    if (active != nullptr && active->component != nullptr)
+    {
+        SetHighlight(*active->component, false);
+        if (active->component == &component)
+        {
+            active.reset();
+            if (StepController* step = GetCurrentStep())
+                step->mSignals.erase(name);
+            return;
+        }
+    }
+    for (const auto& [number, entry] : mDestinations)
+        if (entry != nullptr && entry->component == &component)
+            return;
+    active = std::make_unique<DestinationEntry>(DestinationEntry{name, kSwitchOn, &component});
+    SetSignalSlot(name, kSwitchOn);
+}
+
+void TutoEditorController::ApplySelectionMode()
+{
+    switch (mSelectionMode)
+    {
+    case kModeNone:
+    case kModeComponents:
+        SetGroupHighlight(kGroupPicked, mSelectionMode == kModeComponents);
+        SetGroupHighlight(kGroupDestinations, false);
+        break;
+    case kModeZones:
+        if (mZoneSelection != nullptr)
+            mZoneSelection->Show();
+        SetGroupHighlight(kGroupPicked, false);
+        SetGroupHighlight(kGroupDestinations, false);
+        return;
+    case kModeDestination:
+        SetGroupHighlight(kGroupPicked, false);
+        SetGroupHighlight(kGroupDestinations, false);
+        if (SmartComponent* active = GetDestinationComponent(mActiveDestination))
+            SetHighlight(*active, true);
+        break;
+    default:
+        return;
+    }
+    if (mZoneSelection != nullptr)
+        mZoneSelection->Hide();
+}
+
+void TutoEditorController::SetGroupHighlight(int group, bool on)
+{
+    if (group == kGroupPicked)
+        for (SmartComponent* component : mPickedComponents)
+            SetHighlight(*component, on);
+    else if (group == kGroupDestinations)
+        for (const auto& [number, entry] : mDestinations)
+            if (entry != nullptr && entry->component != nullptr)
+                SetHighlight(*entry->component, on);
+}
+
+void TutoEditorController::SetSignalSlot(const std::string& name, int slotId)
+{
+    for (const auto& [number, entry] : mDestinations)
+        if (entry != nullptr && entry->name == name)
+            entry->slotId = slotId;
+    if (StepController* step = GetCurrentStep())
+        step->mSignals[name] = slotId;
+}
+
+DeclarativeUI::SmartComponent* TutoEditorController::GetDestinationComponent(int number) const
+{
+    const auto found = mDestinations.find(number);
+    return found != mDestinations.end() && found->second != nullptr ? found->second->component : nullptr;
+}
+
+void TutoEditorController::CheckSpelling(const juce::String& text)
+{
+    if (mSpellChecker == nullptr)
+        return;
+    std::istringstream words(text.toStdString());
+    std::string word;
+    while (words >> word)
+    {
+        if (kTrailingPunctuation.find(word.back()) != std::string_view::npos)
+            word.pop_back();
+        if (word.empty() || mSpellChecker->spell(word))
+            continue;
+        // One warning per rejected word, also without suggestions: the author
+        // must see every word the dictionary does not know.
+        std::string warning = word + kSuggestionArrow;
+        for (const std::string& suggestion : mSpellChecker->suggest(word))
+            warning += suggestion + " ";
+        mSpellWarnings.push_back(std::move(warning));
+    }
 }
 
 } // namespace Quenmar::JuceQuenmarLib::TutoEditor

@@ -8,9 +8,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+class Hunspell;
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -25,6 +28,14 @@ class SShared;
 
 namespace Quenmar::JuceQuenmarLib::TutoEditor
 {
+
+/// One destination of the current step's signals: the button that receives a signal slot.
+struct DestinationEntry
+{
+    std::string name;
+    int slotId = 1;
+    DeclarativeUI::SmartComponent* component = nullptr;
+};
 
 /// The model and logic of the tutorial editor window: the tutorial file being
 /// edited (parsed in place), one step per "screen" element, the current step,
@@ -42,6 +53,22 @@ public:
     static constexpr const char* kToolbarBottom = "Toolbar_bottom_BG";
     /// mTutoIndex of a tutorial that is not in the tutorial action's list.
     static constexpr std::uint8_t kNotListed = 255;
+    /// The destinations a rebuild fills at most.
+    static constexpr int kMaxDestinations = 6;
+    static constexpr int kSwitchOn = 1;
+
+    enum SelectionMode
+    {
+        kModeNone = 0,
+        kModeComponents = 1,
+        kModeZones = 2,
+        kModeDestination = 3
+    };
+    enum HighlightGroup
+    {
+        kGroupPicked = 1,
+        kGroupDestinations = 3
+    };
 
     TutoEditorController(IPresetManager* presetManager, TutorialAction* tutoAction,
                          TutoZoneSelection* zoneSelection, DeclarativeUI::SShared* registry, bool debugMode);
@@ -51,6 +78,7 @@ public:
     /// Finds the root and the components the zone anchoring places zones on.
     void InitAfterAllGUILoaded(DeclarativeUI::SShared& registry);
     void onSmartComponentDeleted(SmartComponent* component) override;
+    void onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent& event) override;
 
     // ---- Loading and the step list ---------------------------------------------------------
     void LoadTutoFromName(const std::string& name);
@@ -61,6 +89,19 @@ public:
     bool HasCurrentStep() const { return mTutoLoaded && mCurrentStep < mSteps.size(); }
     StepController* GetCurrentStep() { return HasCurrentStep() ? &mSteps[mCurrentStep] : nullptr; }
     void NotifyObservers();
+
+    // ---- Picking components -----------------------------------------------------------------
+    /// Rebuilds the picked components and the destinations from the current
+    /// step; the highlight flags stay as they are.
+    void UpdateHighlights();
+    /// Sets the highlight flags and the zone overlay's visibility for mSelectionMode.
+    void ApplySelectionMode();
+    void SetGroupHighlight(int group, bool on);
+    void SetSignalSlot(const std::string& name, int slotId);
+    SmartComponent* GetDestinationComponent(int number) const;
+    /// Appends a warning per word the spell checker rejects: "word -> " and its suggestions.
+    void CheckSpelling(const juce::String& text);
+    bool HasSpellChecker() const { return mSpellChecker != nullptr; }
 
     // ---- Files ---------------------------------------------------------------------------
     /// Writes every step into the document and saves it to mTutoPath; false
@@ -79,6 +120,8 @@ public:
     /// file name, the folder is missing or the file exists.
     bool CreateTutorial(const std::string& name, bool duplicate);
     void DeleteTutorial();
+    /// The tutorial action reads its tutorial folder again.
+    void ReloadTutorials();
     /// Moves the tutorial folder's files into a dated folder beside it.
     void BackupTutorials();
     /// Stores the current sound as the current step's preloaded preset.
@@ -95,14 +138,21 @@ public:
     TutorialAction* mTutoAction = nullptr;
     TutoZoneSelection* mZoneSelection = nullptr;
     std::vector<StepController> mSteps;
+    std::vector<SmartComponent*> mPickedComponents;
+    std::map<int, std::unique_ptr<DestinationEntry>> mDestinations;
     std::size_t mCurrentStep = 0;
     std::string mTutoPath;
     std::uint8_t mTutoIndex = 0;
+    const juce::String mEmptyTitle;
+    std::vector<std::string> mSpellWarnings;
     std::string mTutoPresetsSubfolder;
     std::string mTutoPresetsFolder;
     bool mTutoLoaded = false;
+    std::unique_ptr<Hunspell> mSpellChecker;
     std::vector<TutoCompObserver*> mObservers;
     DeclarativeUI::SShared* mRegistry = nullptr;
+    int mSelectionMode = kModeNone;
+    int mActiveDestination = 0;
     SmartComponent* mRootComponent = nullptr;
     SmartComponent* mToolbarContainer = nullptr;
     SmartComponent* mMainViewport = nullptr;
@@ -110,6 +160,11 @@ public:
     bool mDebugMode = false;
 
 private:
+    void MakeSpellChecker();
+    SmartComponent* FindInRegistry(const std::string& name) const;
+    void ClickInComponentMode(SmartComponent& component);
+    void ClickInDestinationMode(SmartComponent& component);
+    void UnhighlightAll();
     /// Something is at path (not found and failures count as nothing).
     static bool PathExists(const std::string& path);
     void ClearTutorial();

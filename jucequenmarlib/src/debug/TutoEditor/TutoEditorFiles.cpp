@@ -287,14 +287,18 @@ bool TutoEditorController::CreateTutorial(const std::string& name, bool duplicat
         return false;
     }
     Save();
-    if (mTutoAction != nullptr && mRegistry != nullptr)
-    {
-        GuiBuildTutorialContext context(*mRegistry,
-                                        mPresetManager != nullptr ? mPresetManager->GetPresetsRoot() : "");
-        mTutoAction->ReloadTutorials(context);
-    }
+    ReloadTutorials();
     LoadTutoFromPath(path);
     return true;
+}
+
+void TutoEditorController::ReloadTutorials()
+{
+    if (mTutoAction == nullptr || mRegistry == nullptr)
+        return;
+    GuiBuildTutorialContext context(*mRegistry,
+                                    mPresetManager != nullptr ? mPresetManager->GetPresetsRoot() : "");
+    mTutoAction->ReloadTutorials(context);
 }
 
 void TutoEditorController::DeleteTutorial()

@@ -1,0 +1,299 @@
+// The tutorial editor controller picking the GUI's components for the current
+// step: highlighted components, the destinations of its signals, the highlight
+// flags of each selection mode, and the spelling check of step texts.
+
+#include "debug/TutoEditor/TutoEditorController.h"
+
+#include "DeclarativeCore/SShared.h"
+#include "DeclarativeUI/MouseEventSpec.h"
+#include "Tutorials/Action/TutorialAction.h"
+#include "Tutorials/TutoZoneSelection/TutoZoneSelection.h"
+#include "basictools/tests/SingletonLogCapture.h"
+#include "basictools/tests/TestFolders.h"
+#include "resources/Resources.h"
+#include "widgets/buttons/Button.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib::TutoEditor
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+const char* const kTutorial = R"(<rootnode>
+<screen title="Pick" components="Knob" listeners="Play">
+  <signal dest="Stop" slot="SwitchOff" value="1"/>
+  <body style="body" text="Turn the knob."/>
+</screen>
+<screen title="Second">
+</screen>
+</rootnode>)";
+
+const char* const kSystemDictionary = "/usr/share/hunspell";
+
+class CountingObserver : public TutoCompObserver
+{
+public:
+    void UpdateFromController() override { ++mUpdates; }
+    int mUpdates = 0;
+};
+
+/// Points the resources at a folder of its own for the life of the object.
+class ScopedResourceFolder
+{
+public:
+    explicit ScopedResourceFolder(const std::string& folder)
+    {
+        Resources::GetInstance().EnsureInitialized();
+        mSaved = Resources::GetInstance().GetResourcesFolderIfSet();
+        Resources::GetInstance().SetResourcesFolder(folder);
+    }
+    ~ScopedResourceFolder() { Resources::GetInstance().SetResourcesFolder(mSaved); }
+    ScopedResourceFolder(const ScopedResourceFolder&) = delete;
+    ScopedResourceFolder& operator=(const ScopedResourceFolder&) = delete;
+
+private:
+    std::string mSaved;
+};
+
+class TutoEditorPickingTest : public ::testing::Test
+{
+protected:
+    TutoEditorPickingTest()
+    {
+        mPath = mFolder.Write("gui_xml/tutorials/Pick.xml", kTutorial);
+        for (const char* name : {"Play", "Stop", "Rec", "Loop", "Mute", "Solo", "Arp", "Hold"})
+            Register(std::make_unique<Button>(name, false));
+        Register(std::make_unique<DeclarativeUI::SmartComponent>("Knob"));
+        Register(std::make_unique<DeclarativeUI::SmartComponent>("Panel"));
+        TutorialAction::Setup setup;
+        setup.mName = "Tutorial";
+        setup.mFolder = mFolder.Path() / "gui_xml/tutorials";
+        mAction = std::make_unique<TutorialAction>(std::move(setup), nullptr, mRegistry, nullptr,
+                                                   [](const std::string&) { return true; });
+        mController =
+            std::make_unique<TutoEditorController>(nullptr, mAction.get(), &mZones, &mRegistry, false);
+        mController->mObservers.push_back(&mObserver);
+    }
+
+    ~TutoEditorPickingTest() override { mController.reset(); }
+
+    void Register(std::unique_ptr<DeclarativeUI::SmartComponent> component)
+    {
+        mRegistry.GetComponents()[component->getName().toStdString()] = component.get();
+        mComponents[component->getName().toStdString()] = std::move(component);
+    }
+
+    DeclarativeUI::SmartComponent& C(const std::string& name) { return *mComponents.at(name); }
+    bool Lit(const std::string& name) { return C(name).mShowErrorHighlight; }
+
+    void Click(const std::string& name)
+    {
+        DeclarativeUI::SmartComponent& component = C(name);
+        DeclarativeUI::MouseEventSpec spec;
+        spec.mEventComponent = &component;
+        mController->onSmartComponentClicked(&component, DeclarativeUI::MakeMouseEvent(spec));
+    }
+
+    void Load(int mode)
+    {
+        mController->LoadTutoFromPath(mPath);
+        mController->mSelectionMode = mode;
+        mController->ApplySelectionMode();
+    }
+
+    StepController& Step() { return *mController->GetCurrentStep(); }
+
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    Quenmar::Testing::SingletonLogCapture mLog;
+    Quenmar::Testing::TempFolder mFolder;
+    std::string mPath;
+    DeclarativeUI::SShared mRegistry;
+    std::map<std::string, std::unique_ptr<DeclarativeUI::SmartComponent>> mComponents;
+    TutoZoneSelection mZones{"Zones"};
+    std::unique_ptr<TutorialAction> mAction;
+    CountingObserver mObserver;
+    std::unique_ptr<TutoEditorController> mController;
+};
+
+TEST_F(TutoEditorPickingTest, ComponentModePicksAndUnpicksNamesOfBothLists)
+{
+    Load(TutoEditorController::kModeComponents);
+    // From the file: "Knob" (components) and "Play" (listeners).
+    EXPECT_TRUE(Lit("Knob"));
+    EXPECT_TRUE(Lit("Play"));
+
+    Click("Panel");
+    EXPECT_TRUE(Lit("Panel"));
+    EXPECT_THAT(Step().mComponents, ElementsAre("Knob", "Panel"));
+
+    Click("Play"); // picked from the listeners: unpicking removes it there
+    EXPECT_FALSE(Lit("Play"));
+    EXPECT_THAT(Step().mListeners, IsEmpty());
+
+    Click("Play"); // picked again: a new name in the components
+    EXPECT_THAT(Step().mComponents, ElementsAre("Knob", "Panel", "Play"));
+    EXPECT_EQ(mController->mPickedComponents.size(), 3u);
+
+    Click("Knob");
+    EXPECT_FALSE(Lit("Knob"));
+    EXPECT_THAT(Step().mComponents, ElementsAre("Panel", "Play"));
+}
+
+TEST_F(TutoEditorPickingTest, AListenerNameIsPickedWithoutAddingIt)
+{
+    Load(TutoEditorController::kModeComponents);
+    Click("Play"); // unpicked, and gone from the listeners
+    Step().mListeners = {"Play"};
+    Click("Play"); // picked again: the name is a listener already
+    EXPECT_THAT(Step().mComponents, ElementsAre("Knob"));
+    EXPECT_THAT(Step().mListeners, ElementsAre("Play"));
+    EXPECT_TRUE(Lit("Play"));
+}
+
+TEST_F(TutoEditorPickingTest, DestinationModeFillsClearsAndRefusesButtons)
+{
+    Load(TutoEditorController::kModeDestination);
+    ASSERT_EQ(mController->GetDestinationComponent(0), &C("Stop"));
+    EXPECT_TRUE(Lit("Stop"));
+
+    // A non-button changes nothing.
+    Click("Knob");
+    EXPECT_EQ(mController->GetDestinationComponent(0), &C("Stop"));
+
+    // The active destination's own button clears it and its signal.
+    Click("Stop");
+    EXPECT_EQ(mController->GetDestinationComponent(0), nullptr);
+    EXPECT_THAT(Step().mSignals, IsEmpty());
+    EXPECT_FALSE(Lit("Stop"));
+
+    Click("Rec");
+    EXPECT_EQ(mController->GetDestinationComponent(0), &C("Rec"));
+    EXPECT_EQ(Step().mSignals.at("Rec"), 1);
+    EXPECT_TRUE(Lit("Rec"));
+
+    // A new button for a filled destination keeps the former one's signal.
+    Click("Loop");
+    EXPECT_EQ(mController->GetDestinationComponent(0), &C("Loop"));
+    EXPECT_FALSE(Lit("Rec"));
+    EXPECT_EQ(Step().mSignals.count("Rec"), 1u);
+
+    // A button that fills another destination is not assigned again.
+    mController->mActiveDestination = 1;
+    Click("Play");
+    mController->mActiveDestination = 0;
+    Click("Loop"); // clears destination 0
+    Click("Play");
+    EXPECT_EQ(mController->GetDestinationComponent(0), nullptr);
+    EXPECT_EQ(mController->GetDestinationComponent(1), &C("Play"));
+    EXPECT_FALSE(Lit("Loop"));
+}
+
+TEST_F(TutoEditorPickingTest, SignalSlotsAndTheFirstSixDestinationsInNameOrder)
+{
+    Load(TutoEditorController::kModeNone);
+    for (const char* name : {"Play", "Stop", "Rec", "Loop", "Mute", "Solo", "Arp", "Hold", "Gone"})
+        Step().mSignals[name] = 1;
+    mController->UpdateHighlights();
+    std::vector<std::string> names;
+    for (int number = 0; number < 8; ++number)
+        if (auto* component = mController->GetDestinationComponent(number))
+            names.push_back(component->getName().toStdString());
+    EXPECT_THAT(names, ElementsAre("Arp", "Hold", "Loop", "Mute", "Play", "Rec"));
+    EXPECT_EQ(mController->mDestinations.count(7), 0u) << "the lookup creates no entry";
+
+    mController->SetSignalSlot("Hold", 2);
+    EXPECT_EQ(mController->mDestinations.at(1)->slotId, 2);
+    EXPECT_EQ(Step().mSignals.at("Hold"), 2);
+}
+
+TEST_F(TutoEditorPickingTest, EachModeSetsTheHighlightsAndTheZoneOverlay)
+{
+    struct Case
+    {
+        int mode;
+        bool picked, destination, zones;
+    };
+    const Case cases[] = {
+        {TutoEditorController::kModeNone, false, false, false},
+        {TutoEditorController::kModeComponents, true, false, false},
+        {TutoEditorController::kModeZones, false, false, true},
+        {TutoEditorController::kModeDestination, false, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        Load(c.mode);
+        EXPECT_EQ(Lit("Knob"), c.picked);
+        EXPECT_EQ(Lit("Stop"), c.destination);
+        EXPECT_EQ(mZones.isVisible(), c.zones);
+    }
+}
+
+TEST_F(TutoEditorPickingTest, ClicksNotifyOnlyWhileLoaded)
+{
+    Click("Play");
+    EXPECT_EQ(mObserver.mUpdates, 0);
+    Load(TutoEditorController::kModeZones);
+    const int afterLoad = mObserver.mUpdates;
+    Click("Play");
+    EXPECT_EQ(mObserver.mUpdates, afterLoad + 1);
+    EXPECT_TRUE(mZones.isVisible());
+}
+
+TEST_F(TutoEditorPickingTest, ADeletedComponentLeavesThePicksAndDestinations)
+{
+    Load(TutoEditorController::kModeComponents);
+    mController->onSmartComponentDeleted(&C("Knob"));
+    mController->onSmartComponentDeleted(&C("Stop"));
+    EXPECT_EQ(mController->mPickedComponents.size(), 1u);
+    EXPECT_EQ(mController->GetDestinationComponent(0), nullptr);
+    mController->mSelectionMode = TutoEditorController::kModeNone;
+    mController->ApplySelectionMode(); // must not touch the deleted ones
+    EXPECT_FALSE(Lit("Play"));
+}
+
+class TutoEditorSpellingTest : public TutoEditorPickingTest
+{
+protected:
+    TutoEditorSpellingTest()
+    {
+        const fs::path dictionary = mFolder.MakeFolder("resources/dictionary");
+        for (const char* name : {"en_US.aff", "en_US.dic"})
+            fs::copy_file(fs::path(kSystemDictionary) / name, dictionary / name);
+        mFolder.Write("resources/dictionary/en_US_quenmar.dic", "1\nTarvex\n");
+        mController =
+            std::make_unique<TutoEditorController>(nullptr, mAction.get(), &mZones, &mRegistry, false);
+    }
+    ScopedResourceFolder mResources{(mFolder.Path() / "resources").string()};
+};
+
+TEST_F(TutoEditorSpellingTest, RejectedWordsGiveWarningsWithSuggestions)
+{
+    ASSERT_TRUE(mController->HasSpellChecker());
+    mController->CheckSpelling("Turn teh knob of the Tarvex; now!");
+    ASSERT_EQ(mController->mSpellWarnings.size(), 1u);
+    EXPECT_THAT(mController->mSpellWarnings[0], StartsWith("teh -> "));
+    EXPECT_THAT(mController->mSpellWarnings[0], HasSubstr("the "));
+
+    // The list grows; one trailing mark is dropped, a second one stays.
+    mController->CheckSpelling("Fine!! good.");
+    ASSERT_EQ(mController->mSpellWarnings.size(), 2u);
+    EXPECT_THAT(mController->mSpellWarnings[1], StartsWith("Fine! -> "));
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::TutoEditor
