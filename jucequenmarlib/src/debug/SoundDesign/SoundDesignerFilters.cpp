@@ -59,7 +59,7 @@ void SoundDesignerModeController::PublishResultRows(std::vector<PresetResultRow>
 {
     PresetBrowserController& browser = RequireBrowserController();
     const std::string status = std::to_string(rows.size()) + " presets match. See the result list";
-    RunWithMessageLock(
+    RunWithMessageManagerLock(
         [&]
         {
             if (before)

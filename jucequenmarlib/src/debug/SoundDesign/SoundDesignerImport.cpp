@@ -38,7 +38,7 @@ bool SoundDesignerModeController::OpenImportFile(const std::string& what, std::v
     const fs::path source = fs::path(GetImportFilePath());
     bool read = false;
     refused = 0;
-    const bool ran = RunWithMessageLock(
+    const bool ran = RunWithMessageManagerLock(
         [&]
         {
             try
@@ -82,8 +82,8 @@ bool SoundDesignerModeController::WriteFactoryPreset(PresetData& preset)
                        error.message());
         return false;
     }
-    // Written beside the old file and renamed over it: a failed write keeps the old preset.
-    return ReplacePresetFile(target.string(), preset);
+    // The record writer replaces the file through a temporary one: a failed write keeps the old preset.
+    return PresetData::WritePresetFile(target, preset);
 }
 
 void SoundDesignerModeController::ImportAsDefaultBank()

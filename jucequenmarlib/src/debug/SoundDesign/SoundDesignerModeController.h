@@ -233,9 +233,6 @@ protected:
     void ConvertToVariationOf(std::int32_t productId, const std::string& variation);
 
 private:
-    /// Runs the work while holding the JUCE message-manager lock (at once on the
-    /// message thread); false, without running it, when the window closed first.
-    bool RunWithMessageLock(const std::function<void()>& work);
     bool PackageInAppPreset(const PresetDataId& id, const boost::filesystem::path& datedFolder,
                             std::vector<PresetData>& kept);
     void CompressInApp(const boost::filesystem::path& datedFolder, const std::string& pack,

@@ -95,7 +95,7 @@ void SoundDesignerModeController::ImportComments()
             return;
         }
         preset.mId.mComment = comment;
-        if (!ReplacePresetFile(path, preset))
+        if (!PresetData::WritePresetFile(path, preset))
         {
             SetStatus(eStatusError, "Cannot write comment for " + line);
             return;
