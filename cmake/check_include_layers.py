@@ -82,6 +82,10 @@ LAYERS = [
     ("jql-basics", "jucequenmarlib/src/basics/",
      ["jql-composedtags", "jql-userpresets-basicmodel", "jql-builder", "jql-widgetbase", "jql-graphics",
       "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"]),
+    # The developer tools joined: the debug window's hooks to the widget
+    # editor, its basic builder and the instrument's previewer.
+    ("jql-debug-tools", "jucequenmarlib/src/debug/Tools/",
+     ["jql-debug-tool", "jql-widgeteditor", "jql-widgeteditor-panels", "jql-debug-previewer", "jql-basics"]),
     ("jql-debug", "jucequenmarlib/src/debug/", ["basictools", "platform"]),
     ("jql-preset", "jucequenmarlib/src/Preset/", ["basictools", "platform", "ziptool"]),
     # The toolbar preset browser's presets from the preset browser's controller.
@@ -363,7 +367,7 @@ LAYERS = [
     # are defined here); its key commands open the preset browser's views.
     ("wl-gui", "wrapperlib/src/GUI/",
      ["aaxshim-interface", "wl-vst3", "wl-console", "jql-userpresets-views", "wl-enginehost", "wl-midi", "wl-macroviews", "wl-macros", "wl-actions", "wl-contentloader", "wl-params",
-      "wl-hostlog", "wl-guiparams", "jql-debug-tutoeditor", "jql-views", "jql-composedtags", "jql-builder", "jql-panels", "jql-buttons", "jql-widgets", "jql-undo", "jql-debug", "jql-debug-tool",
+      "wl-hostlog", "wl-guiparams", "jql-debug-tutoeditor", "jql-views", "jql-composedtags", "jql-builder", "jql-panels", "jql-buttons", "jql-widgets", "jql-undo", "jql-debug", "jql-debug-tool", "jql-debug-tools",
       "jql-widgetbase", "jql-preset", "jql-presetbrowser", "jql-presetbrowser-views", "jql-midi", "jql-utils", "jql-declarative",
       "jql-graphics", "jql-samples", "basictools", "platform"]),
     # The console's core and commands see the instance only through their own narrow interface.

@@ -87,7 +87,8 @@ public:
 
 /// A panel with a plain box, a knob and a toggle button bound to parameters
 /// 3 and 4, and a plain toggle button; a second knob bound to parameter 3.
-inline const char* kInspectedGui = R"(<gui syntax_version="1"><components>
+/// Under "rootnode", where the widget editor's component lookup reads.
+inline const char* kInspectedGui = R"(<rootnode syntax_version="1"><components>
   <smartcomponent title="Panel" x="0" y="0" w="600" h="300" bg-color="FF303038">
     <smartcomponent title="Box" x="10" y="20" w="50" h="40" bg-color="FF20A0A0"/>
     <knob title="Cutoff" x="100" y="20" w="60" h="60" param="3" bg-color="FFD08020"/>
@@ -95,7 +96,7 @@ inline const char* kInspectedGui = R"(<gui syntax_version="1"><components>
     <buttoncontrolled title="Sync" x="260" y="20" w="60" h="20" param="4" bg-color="FF4060D0"/>
     <button title="Plain" x="340" y="20" w="80" h="30" bg-color="FF40A040"/>
   </smartcomponent>
-</components></gui>)";
+</components></rootnode>)";
 
 inline std::string WriteGui(const std::filesystem::path& resources, const std::string& text)
 {

@@ -2,7 +2,8 @@
 // OpenGL in a real window: opening, the Alt-click selection that drives the
 // inspectors, the deselection tick, the Shift-click guard of toggle buttons,
 // a selected component's destruction, the repaint zones, the rebuild, the
-// widget editor hook and the close button.
+// widget editor hook and the close button; the real widget editor that the
+// connected hooks open from the debug window.
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,13 @@
 #include "../DeclarativeViews/ViewsTestSupport.h"
 #include "DebugTestSupport.h"
 #include "Editor/Views/UIBuilderLink.h"
+#include "Preset/IPresetManager.h"
+#include "debug/Tools/WidgetEditorConnection.h"
+#include "debug/WidgetEditor/WidgetEditor.h"
+#include "debug/WidgetEditor/WidgetEditorWindow.h"
+#include "debug/WidgetEditorPanel/WidgetEditorAdvancedPanel.h"
+#include "resources/Resources.h"
+#include "stlutils/PathUtils.h"
 
 namespace Quenmar::JuceQuenmarLib::Debug::Testing
 {
@@ -40,7 +48,7 @@ protected:
     {
         mRoot = std::make_unique<DeclarativeUI::ViewComp>("JUCED_VIEW_COMP");
         mRoot->setBounds(0, 0, kWidth, kHeight);
-        mUIBuilder = std::make_unique<DebugTestBuilder>(mRoot.get());
+        mUIBuilder = std::make_unique<DebugTestBuilder>(mRoot.get(), mPresets);
         ASSERT_TRUE(mUIBuilder->BuildUI(WriteGui(mResources, kInspectedGui), "", "", false, nullptr))
             << mUIBuilder->GetLastError();
         mLink = std::make_unique<DeclarativeUI::UIBuilderLink>(*mUIBuilder);
@@ -91,19 +99,66 @@ protected:
     }
 
     /// The screen with the editor and the debug window, saved for a person to look at.
-    juce::Image ScreenShot(const std::string& name)
+    juce::Image ScreenShot(const std::string& name, int width = kScreenWidth, int height = kScreenHeight)
     {
         PumpMessages(300);
         const std::filesystem::path file = JuceQuenmarLib::Testing::PictureFolder() / name;
-        const std::string command = "import -window root -crop " + std::to_string(kScreenWidth) + "x" +
-                                    std::to_string(kScreenHeight) + "+0+0 " + file.string() + " 2>/dev/null";
+        const std::string command = "import -window root -crop " + std::to_string(width) + "x" +
+                                    std::to_string(height) + "+0+0 " + file.string() + " 2>/dev/null";
         if (std::getenv("DISPLAY") == nullptr || std::system(command.c_str()) != 0)
             return {};
         return juce::ImageFileFormat::loadFrom(juce::File(juce::String(file.string())));
     }
 
+    /// The editor's preset manager (null: none), set before SetUp.
+    IPresetManager* mPresets = nullptr;
     std::unique_ptr<DebugTestBuilder> mUIBuilder;
     std::unique_ptr<DeclarativeUI::UIBuilderLink> mLink;
+};
+
+/// The instrument as the widget editor sees it: the editor's builder, whose
+/// registry the component lookup reads, and fresh builders for the previews.
+class EditorPresets : public IPresetManager
+{
+public:
+    DeclarativeUI::UIBuilder* GetUIBuilder() const override { return mMain; }
+    std::shared_ptr<DeclarativeUI::UIBuilder> CreateUIBuilder(unsigned, SmartComponent* root) override
+    {
+        return std::make_shared<DebugTestBuilder>(root, this);
+    }
+    DeclarativeUI::UIBuilder* mMain = nullptr;
+};
+
+/// The debug window with the hooks the plug-in connects: the widget editor
+/// is the real window, built from the checked-in widget editor GUI, over
+/// the inspected GUI saved as the module's GUI file.
+class ConnectedWidgetEditorTest : public DebugWindowTest
+{
+protected:
+    static constexpr int kWholeScreenWidth = 1280;
+
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        const fs::path source = fs::path(TARVEX_SOURCE_DIR) / "resources" / "gui_xml";
+        fs::create_directories(mResources / "gui_xml");
+        fs::copy_file(source / WidgetEditorWindow::kGuiFileName,
+                      mResources / "gui_xml" / WidgetEditorWindow::kGuiFileName);
+        fs::copy(source / "widgetEditorTemplatesGenerated",
+                 mResources / "gui_xml" / "widgetEditorTemplatesGenerated", fs::copy_options::recursive);
+        std::ofstream(mResources / ModuleGuiFile()) << kInspectedGui;
+        mPresets = &mInstrument;
+        DebugWindowTest::SetUp();
+        mInstrument.mMain = mUIBuilder.get();
+        ConnectWidgetEditor();
+    }
+
+    static std::string ModuleGuiFile()
+    {
+        return RemoveExtension(GetFileNameFromPath(Resources::GetInstance().GetModulePath())) + "_gui.xml";
+    }
+
+    EditorPresets mInstrument;
 };
 
 TEST_F(DebugWindowTest, OpensOnceOverTheEditorAndWatchesEveryNamedComponent)
@@ -242,6 +297,49 @@ TEST_F(DebugWindowTest, TheWidgetEditorOpensOnceAndShowsTheSelectedComponent)
     EXPECT_EQ(controller.GetWidgetEditorWindow(), nullptr);
     Click(controller.GetWidgetEditorButton(), kPlain);
     EXPECT_EQ(record.mCreated, 2);
+}
+
+TEST_F(ConnectedWidgetEditorTest, TheButtonOpensTheWidgetEditorThatShowsTheSelectedComponent)
+{
+    ConnectWidgetEditor();
+    DebugController& controller = OpenDebugWindow();
+    Click(controller.GetWidgetEditorButton(), kPlain);
+    auto* window = dynamic_cast<WidgetEditorWindow*>(controller.GetWidgetEditorWindow());
+    ASSERT_NE(window, nullptr) << "the connected hooks make the real widget editor";
+    ASSERT_TRUE(window->IsGuiBuilt());
+    EXPECT_TRUE(window->isOnDesktop());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isUsingNativeTitleBar());
+    window->setTopLeftPosition(kWidth + 10, 0);
+
+    Click(Find("Box"), kAlt);
+    WidgetEditorAdvancedPanel& panel = *window->GetEditor()->GetAdvancedPanel();
+    EXPECT_NE(panel.GetComponentText().find("title=\"Box\""), std::string::npos) << panel.GetComponentText();
+    EXPECT_EQ(panel.GetComponentRecord().mFileName, ModuleGuiFile());
+    SmartComponent* preview = window->GetEditor()->FindChild(WidgetEditorAdvancedPanel::kPreviewArea, true);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_NE(preview->FindChild("Box", true), nullptr) << "the instrument's previewer built the component";
+    Click(*window->GetEditor()->FindChild(WidgetEditor::kAdvancedTab, true), kPlain);
+    const juce::Image shot = ScreenShot("debug_window_widget_editor.png", kWholeScreenWidth);
+    if (shot.isValid())
+    {
+        // The previewed box's colour inside the widget editor's window (the
+        // editor's own box lies left of it): the preview was drawn.
+        const juce::Rectangle<int> area =
+            window->getScreenBounds().getIntersection(shot.getBounds()).withTrimmedLeft(1);
+        bool previewDrawn = false;
+        for (int y = area.getY(); y < area.getBottom() && !previewDrawn; ++y)
+            for (int x = area.getX(); x < area.getRight() && !previewDrawn; ++x)
+                previewDrawn =
+                    DeclarativeUI::Testing::NearColour(shot.getPixelAt(x, y), juce::Colour(0xFF20A0A0), 12);
+        EXPECT_TRUE(previewDrawn);
+    }
+
+    window->closeButtonPressed();
+    EXPECT_EQ(controller.GetWidgetEditorWindow(), nullptr);
+    Click(controller.GetWidgetEditorButton(), kPlain);
+    EXPECT_NE(dynamic_cast<WidgetEditorWindow*>(controller.GetWidgetEditorWindow()), nullptr)
+        << "a closed widget editor opens again";
 }
 
 TEST_F(DebugWindowTest, TheCloseButtonDetachesAfterTheClick)

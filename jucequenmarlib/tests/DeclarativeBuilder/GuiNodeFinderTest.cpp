@@ -1,11 +1,13 @@
 // Finding a component's element in the GUI files: directly, inside loops,
-// and in the files that "xmlfile_component" elements name.
+// and in the files that "xmlfile_component" elements name; the product's own
+// GUI files.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "BuilderTestSupport.h"
 #include "Editor/Builder/GuiNodeFinder.h"
+#include "xml/xml_tools.h"
 
 using namespace Quenmar::JuceQuenmarLib;
 using namespace Quenmar::JuceQuenmarLib::Testing;
@@ -96,6 +98,51 @@ TEST_F(GuiNodeFinderTest, FilesWithoutRootnodeGiveNothing)
                                                 mShared, false, true)
                   .mNode,
               nullptr);
+}
+
+/// The title of the first titled element of a GUI file's components.
+std::string FirstTitleIn(const std::string& path)
+{
+    std::unique_ptr<Quenmar::xml_tools::TextDocument> document =
+        Quenmar::xml_tools::TextDocument::FromString(Quenmar::xml_tools::ReadFileToString(path), false);
+    rapidxml::xml_node<>* rootnode = document->GetDocument().first_node("rootnode");
+    if (rootnode == nullptr || rootnode->first_node("components") == nullptr)
+        return {};
+    for (rapidxml::xml_node<>* element :
+         DeclarativeUI::FindNodesByName(rootnode->first_node("components"), "components"))
+        for (rapidxml::xml_node<>* child = element->first_node(); child != nullptr;
+             child = child->next_sibling())
+            if (const rapidxml::xml_attribute<>* title = child->first_attribute("title"))
+                return title->value();
+    return {};
+}
+
+TEST(ProductGuiFilesTest, EveryComponentFileOfTheProductsGuiIsSearched)
+{
+    const std::string folder = std::string(TARVEX_SOURCE_DIR) + "/resources/";
+    const std::string mainFile = "Tarvex3_gui.xml";
+    DeclarativeUI::SShared registry;
+    std::unique_ptr<Quenmar::xml_tools::TextDocument> holder;
+
+    DeclarativeUI::GuiNodeLocation panel = DeclarativeUI::FindNodeInGuiFiles(
+        folder, mainFile, "Panel", "components", holder, registry, false, true);
+    ASSERT_NE(panel.mNode, nullptr) << "the main file's own components";
+    EXPECT_EQ(panel.mFileName, mainFile);
+
+    std::vector<std::string> files;
+    rapidxml::xml_node<>* components = holder->GetDocument().first_node("rootnode")->first_node("components");
+    for (rapidxml::xml_node<>* include : DeclarativeUI::FindNodesByName(components, "xmlfile_component"))
+        files.emplace_back(include->first_attribute("filename")->value());
+    ASSERT_FALSE(files.empty());
+    for (const std::string& file : files)
+    {
+        const std::string title = FirstTitleIn(folder + file);
+        ASSERT_FALSE(title.empty()) << file;
+        DeclarativeUI::GuiNodeLocation found = DeclarativeUI::FindNodeInGuiFiles(
+            folder, mainFile, title, "components", holder, registry, false, true);
+        ASSERT_NE(found.mNode, nullptr) << title << " in " << file;
+        EXPECT_EQ(found.mFileName, file) << title;
+    }
 }
 
 } // namespace

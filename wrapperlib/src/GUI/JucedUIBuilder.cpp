@@ -1,6 +1,7 @@
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "Editor/Tags/ComposedTags.h"
 #include "debug/DebugTool/DebugWindow.h"
+#include "debug/Tools/WidgetEditorConnection.h"
 #include "Editor/Views/DeveloperMode.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 
@@ -30,6 +31,8 @@ JucedUIBuilder::JucedUIBuilder(IParamManager& manager, ParamMappingMgr* mappings
     : UIBuilder(JuceQuenmarLib::DeclarativeUI::ComposedTagTable(), presetManager, root, slot),
       mManager(manager), mMappings(mappings), mControllers(manager)
 {
+    // The debug window this builder makes opens the widget editor through these hooks.
+    JuceQuenmarLib::Debug::ConnectWidgetEditor();
 }
 
 std::unique_ptr<JuceQuenmarLib::DeclarativeUI::DebugToolWindow>
