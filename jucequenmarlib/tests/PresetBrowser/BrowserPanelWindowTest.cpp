@@ -463,6 +463,8 @@ TEST_F(BrowserPanelWindowTest, TheToolbarStepsEvenWhenTheBrowserWasNeverShown)
 {
     // Before the list was ever filled, next loads the first preset after the default.
     Click("ToolbarPreset Next");
+    // The load follows once the toolbar's reload timer fires.
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return !mRequests.empty(); }));
     ASSERT_EQ(mRequests.size(), 1u);
     EXPECT_NE(std::find(kAllNames.begin(), kAllNames.end(), mRequests.back()), kAllNames.end());
 }

@@ -3,9 +3,11 @@
 // hands over a WAV the test wrote, the sample shows in the list, and the
 // row's remove button with the confirmation's "Ok" deletes it again.
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -28,6 +30,9 @@ namespace Folders = SampleBrowserFolders;
 constexpr int kPathId = 7;
 constexpr int kWindowWidth = 520;
 constexpr int kWindowHeight = 320;
+/// A picture taken again until the rows show: at most this many, this far apart.
+constexpr int kScreenshotTries = 20;
+constexpr int kScreenshotRetryMs = 100;
 const juce::Colour kRowText{0xFFE0E0E0u};
 const juce::Colour kChosenText{0xFF40E0FFu};
 
@@ -230,7 +235,22 @@ TEST_F(NewSampleBrowserWindowTest, TheExplorerShowsAnAddedFolderAsATree)
     ASSERT_EQ(list.GetRows().size(), 4u);
     EXPECT_EQ(list.GetRows()[1]->GetLabel(), "robin");
     EXPECT_GT(list.GetRows()[1]->getX(), list.GetRows()[0]->getX()) << "one level in";
-    const juce::Image shot = Screenshot("new-sample-browser-explorer.png");
+    // On a loaded machine the window system may show the new rows a little
+    // later than the messages that painted them: the picture is taken again
+    // until they are there, for a few seconds at most.
+    juce::Image shot;
+    const auto drawn = [&]
+    {
+        return CountColour(shot, *list.GetRows()[1], kRowText) > 10 &&
+               CountColour(shot, *banks.GetRows()[0], kChosenText) > 10;
+    };
+    for (int tries = 0; tries < kScreenshotTries; ++tries)
+    {
+        shot = Screenshot("new-sample-browser-explorer.png");
+        if (!shot.isValid() || drawn())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kScreenshotRetryMs));
+    }
     ASSERT_TRUE(shot.isValid()) << "no screenshot";
     EXPECT_GT(CountColour(shot, *list.GetRows()[1], kRowText), 10) << "the nested sample's name";
     EXPECT_GT(CountColour(shot, *banks.GetRows()[0], kChosenText), 10) << "the chosen explorer folder";

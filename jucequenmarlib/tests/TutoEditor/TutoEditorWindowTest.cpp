@@ -53,6 +53,11 @@ const char* const kIntro = R"(<rootnode>
 
 const juce::Colour kPanelColour(0xFF2060E0u);
 
+/// The whole screen is taken again until the window shows: at most this many
+/// times, this far apart.
+constexpr int kScreenTries = 20;
+constexpr int kScreenRetryMs = 100;
+
 void PumpMessages(int milliseconds)
 {
     const juce::uint32 end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
@@ -234,16 +239,30 @@ TEST_F(TutoEditorWindowTest, OpensOverTheInstrumentWithTheStepsOfTheLoadedTutori
     EXPECT_EQ(image.getPixelAt(40, rowY + 12).getARGB(), juce::Colour::fromString("FF27272d").getARGB());
 
     // The whole screen: the editor in front of the instrument's panel.
+    // The window system may show the window a little after it was painted
+    // on a loaded machine: the screen is taken again until it is there, for
+    // a few seconds at most.
     const fs::path screen = fs::path(TARVEX_TEST_OUTPUT_DIR) / "tutoeditor-screen.png";
-    juce::ChildProcess grab;
-    ASSERT_TRUE(grab.start(juce::StringArray{"import", "-window", "root", screen.string()}, 0));
-    ASSERT_TRUE(grab.waitForProcessToFinish(20000));
-    const juce::Image whole = juce::ImageFileFormat::loadFrom(juce::File(screen.string()));
-    ASSERT_TRUE(whole.isValid());
     const juce::Rectangle<int> bounds = mWindow->getScreenBounds();
-    EXPECT_EQ(whole.getPixelAt(bounds.getX() + 5, bounds.getY() + rowY).getARGB(),
-              juce::Colour::fromString("FF1b1b20").getARGB());
-    EXPECT_EQ(whole.getPixelAt(bounds.getX() / 2, bounds.getY() / 2).getARGB(), kPanelColour.getARGB());
+    const auto listPixel = [&](const juce::Image& whole)
+    { return whole.getPixelAt(bounds.getX() + 5, bounds.getY() + rowY).getARGB(); };
+    const auto panelPixel = [&](const juce::Image& whole)
+    { return whole.getPixelAt(bounds.getX() / 2, bounds.getY() / 2).getARGB(); };
+    const juce::uint32 listColour = juce::Colour::fromString("FF1b1b20").getARGB();
+    juce::Image whole;
+    for (int tries = 0; tries < kScreenTries; ++tries)
+    {
+        juce::ChildProcess grab;
+        ASSERT_TRUE(grab.start(juce::StringArray{"import", "-window", "root", screen.string()}, 0));
+        ASSERT_TRUE(grab.waitForProcessToFinish(20000));
+        whole = juce::ImageFileFormat::loadFrom(juce::File(screen.string()));
+        ASSERT_TRUE(whole.isValid());
+        if (listPixel(whole) == listColour && panelPixel(whole) == kPanelColour.getARGB())
+            break;
+        PumpMessages(kScreenRetryMs);
+    }
+    EXPECT_EQ(listPixel(whole), listColour);
+    EXPECT_EQ(panelPixel(whole), kPanelColour.getARGB());
 }
 
 TEST_F(TutoEditorWindowTest, AnUnchangedTutorialSavesToTheSameBytesAndEditsSurviveAReopen)

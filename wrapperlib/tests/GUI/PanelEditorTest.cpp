@@ -2206,16 +2206,31 @@ TEST_F(PanelEditorTest, InDebugModeShiftDAndTheToolbarMenuOpenTheDebugWindowOver
 
     // Shift+R rebuilds the GUI: the debug window comes back, where it was, on the new builder.
     const juce::Rectangle<int> moved(150, 120, 500, 680);
-    RunOnMessageThread([&] { builder->GetDebugWindow()->setBounds(moved); });
+    // The old window is watched, not the builder's address: a new builder
+    // may well be allocated where the old one was.
+    juce::Component::SafePointer<juce::Component> oldWindow;
+    RunOnMessageThread(
+        [&]
+        {
+            builder->GetDebugWindow()->setBounds(moved);
+            oldWindow = builder->GetDebugWindow();
+        });
     type('R', shift);
-    JucedUIBuilder* rebuilt = builder;
-    for (int tries = 0; tries < 2000 && rebuilt == builder; ++tries)
+    JucedUIBuilder* rebuilt = nullptr;
+    bool rebuiltWithWindow = false;
+    for (int tries = 0; tries < 2000 && !rebuiltWithWindow; ++tries)
     {
         mFrame.FireTimers();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        RunOnMessageThread([&] { rebuilt = editor.FindSlotUIBuilder(0); });
+        RunOnMessageThread(
+            [&]
+            {
+                rebuilt = editor.FindSlotUIBuilder(0);
+                rebuiltWithWindow =
+                    oldWindow == nullptr && rebuilt != nullptr && rebuilt->GetDebugWindow() != nullptr;
+            });
     }
-    ASSERT_NE(rebuilt, builder) << "the GUI was rebuilt";
+    ASSERT_TRUE(rebuiltWithWindow) << "the GUI was rebuilt and the debug window came back";
     juce::Rectangle<int> reopened;
     RunOnMessageThread(
         [&]

@@ -221,12 +221,13 @@ TEST_F(ConsoleEditorTest, MouseAndClickReachTheEditorsComponents)
     EXPECT_EQ(Ask("mouse hover true Filter_Resonance"), "Simulated hover");
     EXPECT_TRUE(highlighted());
     EXPECT_EQ(Ask("click Filter_Resonance"), "MouseClick Filter_Resonance");
-    EXPECT_FALSE(highlighted());
-    // A knob puts the real pointer back where the press was once released:
-    // it goes off the editor again before hovering is read once more.
+    // A knob puts the real pointer back where the press was once released,
+    // which hovers it again as soon as the window system says so: the
+    // pointer goes off the editor before hovering is read.
     RunOnMessageThread([] { juce::Desktop::setMousePosition({kScreenCorner, kScreenCorner}); });
     for (int tries = 0; tries < kPointerWaitTries && highlighted(); ++tries)
         Pump(1);
+    EXPECT_FALSE(highlighted());
     EXPECT_EQ(Ask("mouse hover true Filter_Resonance"), "Simulated hover");
     EXPECT_EQ(Ask("mouse hover false Filter_Resonance"), "Simulated hover");
     EXPECT_FALSE(highlighted());
