@@ -25,11 +25,7 @@ pkg_check_modules(TARVEX_JUCE_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbis
 set(TARVEX_JUCE_DEFINITIONS JUCE_WEB_BROWSER=0 JUCE_USE_CURL=0 JUCE_DISPLAY_SPLASH_SCREEN=0)
 
 function(_tarvex_juce_library_properties target)
-  set_target_properties(${target} PROPERTIES
-    POSITION_INDEPENDENT_CODE ON
-    C_VISIBILITY_PRESET hidden
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   # Third-party code: its warnings would drown ours.
   target_compile_options(${target} PRIVATE -w)
   if(TARVEX_SANITIZE)

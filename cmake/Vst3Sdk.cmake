@@ -64,10 +64,7 @@ set(TARVEX_VST3_SDK_SOURCES
 list(TRANSFORM TARVEX_VST3_SDK_SOURCES PREPEND "${TARVEX_VST3_SDK_DIR}/")
 
 add_library(tarvex_vst3sdk STATIC ${TARVEX_VST3_SDK_SOURCES})
-set_target_properties(tarvex_vst3sdk PROPERTIES
-  POSITION_INDEPENDENT_CODE ON
-  CXX_VISIBILITY_PRESET hidden
-  VISIBILITY_INLINES_HIDDEN ON)
+set_target_properties(tarvex_vst3sdk PROPERTIES POSITION_INDEPENDENT_CODE ON)
 # Third-party code: its warnings would drown ours.
 target_compile_options(tarvex_vst3sdk PRIVATE -w)
 tarvex_share_ccache(tarvex_vst3sdk)

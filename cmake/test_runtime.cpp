@@ -1,0 +1,2 @@
+// The shared test runtime is made of whole libraries only (see
+// cmake/TarvexTestRuntime.cmake); a shared library still needs a source.
