@@ -408,8 +408,19 @@ TEST_F(MultiSegmentRolesTest, TheSharedEditorOperationsWorkOnTheParameters)
     const boost::signals2::scoped_connection connection =
         boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)
             ->connect([&](int i) { moved.push_back(i); });
-    editor.PointDragged(1, editor.GetPoint(1)->GetCentre(), At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
+    editor.PointDragged(1, editor.GetPoint(1)->GetCentre() + juce::Point<int>(10, -10),
+                        At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_NE(std::find(moved.begin(), moved.end(), 1), moved.end()) << "the dragged point";
+    // The shared editor holds the one set of points: after the drag its
+    // points, components and values are the editor's and its parameters'.
+    ASSERT_EQ(shared.GetPointCount(), 4);
+    for (int k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ(shared.GetPointComponent(k), editor.GetPoint(k)) << "point " << k;
+        EXPECT_FLOAT_EQ(shared.GetPointX(k), X(k)) << "point " << k;
+        EXPECT_FLOAT_EQ(shared.GetPointY(k), Y(k)) << "point " << k;
+    }
+    EXPECT_GT(X(1), 0.25f) << "the drag reached the parameters";
     // An addition between points 2 (x 160) and 3 (x 240): the split segment
     // takes the left curve, the new one the right curve, all written.
     ASSERT_EQ(shared.AddPoint(200, 50, 0.8f, 0.1f, true), 3);

@@ -10,6 +10,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "widgets/editors/DraggablePoint.h"
 #include "widgets/editors/IMouseBoundsScrollComp.h"
+#include "widgets/editors/MultiPointEnvelopeModel.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -92,7 +93,7 @@ public:
     /// Uses `count` points (within the limits), every value read from the model again.
     virtual void SetNumPoints(int count);
 
-    int GetPointCount() const { return static_cast<int>(mX.size()); }
+    int GetPointCount() const { return mModel.GetNumPoints(); }
     /// A point's normalized x and level; 0 outside the points.
     float GetPointX(int index) const;
     float GetPointY(int index) const;
@@ -101,11 +102,13 @@ public:
     int GetSegmentCount() const { return std::max(0, GetPointCount() - 1); }
     DraggablePoint* GetPointComponent(int index) const;
     BendableSegment* GetSegmentComponent(int index) const;
-    float GetMaxTension() const { return mMaxTension; }
+    float GetMaxTension() const { return mModel.GetSettings().mMaxTension; }
     float GetWidgetsScale() const { return mWidgetsScale; }
     juce::Colour GetSegmentColour() const { return mSegmentColour; }
-    void SetBipolar(bool on) { mBipolar = on; }
-    void SetConstrainedLastPoint(bool on) { mConstrainedLastPoint = on; }
+    void SetBipolar(bool on) { mModel.SetBipolar(on); }
+    void SetConstrainedLastPoint(bool on);
+    /// The one store of the points' values and the rules that keep them ordered.
+    const MultiPointEnvelopeModel& GetPointModel() const { return mModel; }
     int GetReferenceHeight() const { return mReferenceHeight; }
     /// The segment's bend in the record's units (-max..+max).
     float SegmentBend(int index) const;
@@ -144,6 +147,11 @@ public:
     DraggablePoint* GetDraggablePoint(int index) override;
 
 protected:
+    MultiPointEnvelopeModel& PointModel() { return mModel; }
+    const MultiPointEnvelopeModel& PointModel() const { return mModel; }
+    /// One component per point in use, index = point index.
+    std::vector<std::unique_ptr<DraggablePoint>>& PointComponents() { return mPoints; }
+    const std::vector<std::unique_ptr<DraggablePoint>>& PointComponents() const { return mPoints; }
     /// Places the point components at their pixels.
     void LayoutPoints();
     /// Draws the segments and the bipolar line.
@@ -158,17 +166,12 @@ private:
     int HandleWidth() const;
     int HandleHeight() const;
 
-    std::vector<float> mX;
-    std::vector<float> mY;
-    std::vector<float> mTension;
-    std::vector<std::unique_ptr<DraggablePoint>> mPointComponents;
+    MultiPointEnvelopeModel mModel;
+    std::vector<std::unique_ptr<DraggablePoint>> mPoints;
     std::vector<std::unique_ptr<BendableSegment>> mSegmentComponents;
     juce::Path mCurvePath;
     juce::Colour mSegmentColour{0xFFFFFFFFu};
     juce::Colour mBipolarLineColour{0x40FFFFFFu};
-    float mMaxTension = 10.0f;
-    bool mConstrainedLastPoint = false;
-    bool mBipolar = false;
     bool mFillBottom = false;
     float mWidgetsScale = 1.0f;
     int mReferenceHeight = 1;

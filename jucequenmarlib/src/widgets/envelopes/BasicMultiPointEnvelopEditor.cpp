@@ -214,7 +214,7 @@ void BasicMultiPointEnvelopEditor::BindParameters(const rapidxml::xml_node<>& no
     settings.mXRelative = XMLUtils::GetBoolAttribute("x-relative", &node, style, false, numbers);
     settings.mForceRelativeMove =
         XMLUtils::GetBoolAttribute("force-relative-move", &node, style, false, numbers);
-    mModel.Configure(settings);
+    PointModel().Configure(settings);
     mBound = true;
     ReadGridAndLinks(node, names, shared);
 }
@@ -340,16 +340,6 @@ void BasicMultiPointEnvelopEditor::ReadRoles(const std::vector<std::string>& nam
     }
 }
 
-float BasicMultiPointEnvelopEditor::GetPointX(int index) const
-{
-    return index >= 0 && index < GetPointCount() ? mModel.GetX(index) : 0.0f;
-}
-
-float BasicMultiPointEnvelopEditor::GetPointY(int index) const
-{
-    return index >= 0 && index < GetPointCount() ? mModel.GetY(index) : 0.0f;
-}
-
 int BasicMultiPointEnvelopEditor::SegmentId(int segment) const
 {
     if (!mHasTension || segment < 0 || segment >= mMaxPoints - 1)
@@ -373,14 +363,14 @@ int BasicMultiPointEnvelopEditor::SegmentOfParam(int paramId) const
 
 float BasicMultiPointEnvelopEditor::GetSegmentCurve(int segment) const
 {
-    return segment >= 0 && segment < GetPointCount() - 1 ? mModel.GetCurve(segment)
+    return segment >= 0 && segment < GetPointCount() - 1 ? PointModel().GetCurve(segment)
                                                          : MultiPointEnvelopeModel::kStraight;
 }
 
 void BasicMultiPointEnvelopEditor::SyncModel()
 {
-    mModel.SetGeometry({getWidth(), getHeight(), GetPointSize()});
-    mModel.SetGrid({mSnapToGrid, mGridSize, mGridSizeY, mMagnetism});
+    PointModel().SetGeometry({getWidth(), getHeight(), GetPointSize()});
+    PointModel().SetGrid({mSnapToGrid, mGridSize, mGridSizeY, mMagnetism});
 }
 
 float BasicMultiPointEnvelopEditor::SnapToGrid(float position, int divisions) const
@@ -407,7 +397,8 @@ int BasicMultiPointEnvelopEditor::PointYId(int index) const
 
 DraggablePoint* BasicMultiPointEnvelopEditor::GetPoint(int index) const
 {
-    return index >= 0 && index < GetPointCount() ? mPoints[static_cast<std::size_t>(index)].get() : nullptr;
+    return index >= 0 && index < GetPointCount() ? PointComponents()[static_cast<std::size_t>(index)].get()
+                                                 : nullptr;
 }
 
 float BasicMultiPointEnvelopEditor::GetDefaultX(int index) const
@@ -417,27 +408,27 @@ float BasicMultiPointEnvelopEditor::GetDefaultX(int index) const
 
 juce::Point<float> BasicMultiPointEnvelopEditor::CentreOf(int index) const
 {
-    return {static_cast<float>(mModel.CentreX(index)), static_cast<float>(mModel.CentreY(index))};
+    return {static_cast<float>(PointModel().CentreX(index)), static_cast<float>(PointModel().CentreY(index))};
 }
 
 float BasicMultiPointEnvelopEditor::PixelToX(int pixel) const
 {
-    return mModel.PixelToNormX(pixel, mModel.FindSegmentAt(pixel));
+    return PointModel().PixelToNormX(pixel, PointModel().FindSegmentAt(pixel));
 }
 
 float BasicMultiPointEnvelopEditor::PixelToY(int pixel) const
 {
-    return mModel.PixelToNormY(pixel);
+    return PointModel().PixelToNormY(pixel);
 }
 
 int BasicMultiPointEnvelopEditor::XToPixel(int index) const
 {
-    return mModel.CentreX(index);
+    return PointModel().CentreX(index);
 }
 
 int BasicMultiPointEnvelopEditor::YToPixel(int index) const
 {
-    return mModel.CentreY(index);
+    return PointModel().CentreY(index);
 }
 
 // ---- Points and parameters -----------------------------------------------------------------------
@@ -454,20 +445,20 @@ std::unique_ptr<DraggablePoint> BasicMultiPointEnvelopEditor::MakePoint(int inde
 
 void BasicMultiPointEnvelopEditor::BuildPoints()
 {
-    mPoints.clear();
+    PointComponents().clear();
     int count = mMaxPoints;
     if (mPointCountParamId != -1)
-        count = mModel.LimitCount(GetParameterController(mPointCountParamId).GetDiscreteIndex() + 1);
-    mModel.SetNumPoints(count);
+        count = PointModel().LimitCount(GetParameterController(mPointCountParamId).GetDiscreteIndex() + 1);
+    PointModel().SetNumPoints(count);
     SyncModel();
     for (int index = 0; index < count; ++index)
-        mPoints.push_back(MakePoint(index));
+        PointComponents().push_back(MakePoint(index));
     ReadPointsFromParameters();
     for (int j = 0; j < mMaxPoints - 1; ++j)
         if (const int id = SegmentId(j); id != -1)
-            mModel.SetCurve(j, GetParameterController(id).GetValue());
+            PointModel().SetCurve(j, GetParameterController(id).GetValue());
     if (mBipolarParamId != -1)
-        mModel.SetBipolar(GetParameterController(mBipolarParamId).GetValue() > 0.0f);
+        PointModel().SetBipolar(GetParameterController(mBipolarParamId).GetValue() > 0.0f);
     if (mScaleParamId != -1)
         mScale = 2.0f * GetParameterController(mScaleParamId).GetValue() - 1.0f;
     SetEditedPoint(0, false);
@@ -599,8 +590,8 @@ void BasicMultiPointEnvelopEditor::PlaceSegmentHandle(int index)
     const float ya = GetScaledY(a.y);
     const float yb = GetScaledY(b.y);
     const float xm = (a.x + b.x) / 2.0f;
-    const float maxBend = mModel.GetSettings().mMaxTension;
-    const float bend = mModel.CurvatureOf(GetSegmentCurve(index));
+    const float maxBend = PointModel().GetSettings().mMaxTension;
+    const float bend = PointModel().CurvatureOf(GetSegmentCurve(index));
     const float ym = bend != 0.0f ? EnvelopeCurve::Value(a.x, ya, b.x, yb, xm, bend) : (ya + yb) / 2.0f;
     handle->SetBend(std::clamp(bend, -maxBend, maxBend));
     handle->setBounds(static_cast<int>(xm - static_cast<float>(GetHandleWidth()) * 0.5f),
@@ -635,7 +626,7 @@ void BasicMultiPointEnvelopEditor::OnSegmentReleased(BendableSegment&, int index
 void BasicMultiPointEnvelopEditor::ApplySegmentBend(int index)
 {
     if (const BendableSegment* handle = GetSegmentHandle(index))
-        mModel.SetCurve(index, mModel.CurveOf(handle->GetBend()));
+        PointModel().SetCurve(index, PointModel().CurveOf(handle->GetBend()));
     PlaceSegmentHandle(index);
     // Bending a segment makes its first point the edited one.
     mRestoreEditedPoint = index;
@@ -645,7 +636,7 @@ void BasicMultiPointEnvelopEditor::ApplySegmentBend(int index)
 void BasicMultiPointEnvelopEditor::CommitSegmentBend(int index)
 {
     if (const int id = SegmentId(index); id != -1)
-        SetParamValue(id, mModel.GetCurve(index), false);
+        SetParamValue(id, PointModel().GetCurve(index), false);
 }
 
 void BasicMultiPointEnvelopEditor::UpdateSegment(int index)
@@ -662,8 +653,8 @@ void BasicMultiPointEnvelopEditor::RenumberPoints()
 {
     for (int index = 0; index < GetPointCount(); ++index)
     {
-        mPoints[static_cast<std::size_t>(index)]->SetIndex(index);
-        mPoints[static_cast<std::size_t>(index)]->setName("Point " + std::to_string(index));
+        PointComponents()[static_cast<std::size_t>(index)]->SetIndex(index);
+        PointComponents()[static_cast<std::size_t>(index)]->setName("Point " + std::to_string(index));
     }
 }
 
@@ -672,8 +663,8 @@ void BasicMultiPointEnvelopEditor::SetPointValues(int index, float x, float y)
     // An index past the model (a count or index from outside) is refused.
     if (index < 0 || index >= mMaxPoints)
         return;
-    mModel.SetX(index, std::clamp(x, 0.0f, 1.0f));
-    mModel.SetY(index, mWithLevel ? std::clamp(y, 0.0f, 1.0f) : MultiPointEnvelopeModel::kStraight);
+    PointModel().SetX(index, std::clamp(x, 0.0f, 1.0f));
+    PointModel().SetY(index, mWithLevel ? std::clamp(y, 0.0f, 1.0f) : MultiPointEnvelopeModel::kStraight);
     RepositionPoint(index);
 }
 
@@ -683,16 +674,16 @@ void BasicMultiPointEnvelopEditor::ReadPointsFromParameters()
     {
         float x = GetParameterController(PointXId(index)).GetValue();
         // A pinned last point stands on the right edge whatever its parameter says.
-        if (index == GetPointCount() - 1 && index > 0 && mModel.GetSettings().mConstrainedLastPoint)
+        if (index == GetPointCount() - 1 && index > 0 && PointModel().GetSettings().mConstrainedLastPoint)
             x = 1.0f;
         const float y = mWithLevel ? GetParameterController(PointYId(index)).GetValue()
                                    : MultiPointEnvelopeModel::kStraight;
-        mModel.SetRand(index, GetRandX(index), GetRandY(index));
+        PointModel().SetRand(index, GetRandX(index), GetRandY(index));
         SetPointValues(index, x, y);
     }
     for (int j = 0; j < mMaxPoints - 1; ++j)
         if (const int id = SegmentId(j); id != -1)
-            mModel.SetCurve(j, GetParameterController(id).GetValue());
+            PointModel().SetCurve(j, GetParameterController(id).GetValue());
     for (int j = 0; j < static_cast<int>(mSegmentHandles.size()); ++j)
         PlaceSegmentHandle(j);
 }
@@ -762,7 +753,7 @@ void BasicMultiPointEnvelopEditor::SendPointsFrom(int index)
     {
         SendPoint(i);
         if (const int id = SegmentId(i); id != -1 && i < GetPointCount() - 1)
-            SetParamValue(id, mModel.GetCurve(i), false);
+            SetParamValue(id, PointModel().GetCurve(i), false);
     }
     if (mPointCountParamId != -1)
         SetParamDiscreteIndex(mPointCountParamId, GetPointCount() - 1, false);
@@ -773,10 +764,10 @@ int BasicMultiPointEnvelopEditor::AddPoint(int x, int y, float leftCurve, float 
     if (GetPointCount() >= mMaxPoints)
         return -1;
     SyncModel();
-    const int at = mModel.AddPoint(x, y, leftCurve, rightCurve);
+    const int at = PointModel().AddPoint(x, y, leftCurve, rightCurve);
     if (at < 0)
         return -1;
-    mPoints.insert(mPoints.begin() + at, MakePoint(at));
+    PointComponents().insert(PointComponents().begin() + at, MakePoint(at));
     RenumberPoints();
     SyncSegmentHandles();
     SyncRandomnessMarkers();
@@ -797,14 +788,14 @@ int BasicMultiPointEnvelopEditor::AddPoint(int x, int y, float leftCurve, float 
 
 bool BasicMultiPointEnvelopEditor::CanRemoveLastPoint() const
 {
-    return !mModel.GetSettings().mConstrainedLastPoint && !mLinkFirstAndLast && !mZeroFirstLast &&
+    return !PointModel().GetSettings().mConstrainedLastPoint && !mLinkFirstAndLast && !mZeroFirstLast &&
            !mZeroLastY;
 }
 
 void BasicMultiPointEnvelopEditor::RemovePoint(int index, bool notify)
 {
     const int last = GetPointCount() - 1;
-    if (index <= 0 || index > last || GetPointCount() <= mModel.GetSettings().mMinPoints)
+    if (index <= 0 || index > last || GetPointCount() <= PointModel().GetSettings().mMinPoints)
         return;
     if (index == last && !CanRemoveLastPoint())
         return;
@@ -812,14 +803,14 @@ void BasicMultiPointEnvelopEditor::RemovePoint(int index, bool notify)
     for (EnvelopeListener* listener : mListeners)
         if (!listener->CanRemovePoint(index))
             return;
-    if (!mModel.RemovePoint(index, CanRemoveLastPoint()))
+    if (!PointModel().RemovePoint(index, CanRemoveLastPoint()))
         return;
     // The removed point's component may be the one whose release asked for the
     // removal: it is kept, out of the editor, until the next removal.
-    mRetiredPoint = std::move(mPoints[static_cast<std::size_t>(index)]);
+    mRetiredPoint = std::move(PointComponents()[static_cast<std::size_t>(index)]);
     mRetiredPoint->SetCircled(false);
     removeChildComponent(mRetiredPoint.get());
-    mPoints.erase(mPoints.begin() + index);
+    PointComponents().erase(PointComponents().begin() + index);
     RenumberPoints();
     SyncSegmentHandles();
     SyncRandomnessMarkers();
@@ -838,7 +829,7 @@ void BasicMultiPointEnvelopEditor::RemovePoint(int index, bool notify)
 
 void BasicMultiPointEnvelopEditor::SetNumPoints(int count)
 {
-    count = mModel.LimitCount(count);
+    count = PointModel().LimitCount(count);
     if (count == GetPointCount())
         return;
     SyncModel();
@@ -862,7 +853,7 @@ void BasicMultiPointEnvelopEditor::SetNumPoints(int count)
 void BasicMultiPointEnvelopEditor::SetEditable(bool editable)
 {
     mEditable = editable;
-    for (const auto& point : mPoints)
+    for (const auto& point : PointComponents())
     {
         point->setEnabled(editable);
         point->setVisible(editable);
@@ -909,9 +900,9 @@ void BasicMultiPointEnvelopEditor::SetDisplayMode(int mode)
 void BasicMultiPointEnvelopEditor::SendLastPointPosition()
 {
     if ((mDisplayMode != kHighlightMode && mDisplayMode != kEditableMode) || !isVisible() ||
-        getWidth() <= 0 || mPoints.empty())
+        getWidth() <= 0 || PointComponents().empty())
         return;
-    const DraggablePoint& last = *mPoints.back();
+    const DraggablePoint& last = *PointComponents().back();
     mSendLastPtPosition(static_cast<double>(last.getX() + last.getWidth()) / static_cast<double>(getWidth()));
 }
 
@@ -930,7 +921,7 @@ void BasicMultiPointEnvelopEditor::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
     SyncModel();
-    for (const auto& point : mPoints)
+    for (const auto& point : PointComponents())
         point->setSize(GetPointSize(), GetPointSize());
     for (const auto& handle : mSegmentHandles)
         handle->setSize(GetHandleWidth(), GetHandleHeight());
@@ -978,10 +969,10 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
     bool randY = false;
     if (const int k = RandPointOf(paramId, randY); k != -1)
     {
-        mModel.SetRand(k, GetRandX(k), GetRandY(k));
+        PointModel().SetRand(k, GetRandX(k), GetRandY(k));
         // The pinned points have no x randomness.
         const bool pinned =
-            k == 0 || (k == GetPointCount() - 1 && mModel.GetSettings().mConstrainedLastPoint);
+            k == 0 || (k == GetPointCount() - 1 && PointModel().GetSettings().mConstrainedLastPoint);
         if (!randY && pinned && GetRandX(k) != 0.0f)
             SetParamValue(paramId, 0.0f, false);
         PlaceRandomnessMarker(k);
@@ -989,7 +980,7 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
     }
     if (const int segment = SegmentOfParam(paramId); segment != -1)
     {
-        mModel.SetCurve(segment, changed.GetValue());
+        PointModel().SetCurve(segment, changed.GetValue());
         PlaceSegmentHandle(segment);
         return;
     }
@@ -1022,7 +1013,7 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
 void BasicMultiPointEnvelopEditor::UpdatePointFromParameter(int index, bool xChanged, bool applyingState,
                                                             bool loadingPreset)
 {
-    const MultiPointEnvelopeModel::Settings& settings = mModel.GetSettings();
+    const MultiPointEnvelopeModel::Settings& settings = PointModel().GetSettings();
     const int last = GetPointCount() - 1;
     float x = GetParameterController(PointXId(index)).GetValue();
     float y =
@@ -1081,7 +1072,7 @@ void BasicMultiPointEnvelopEditor::mouseDown(const juce::MouseEvent& event)
     mDraggedPoint = added;
     mRestoreEditedPoint = added;
     SetEditedPoint(added, true);
-    DraggablePoint& point = *mPoints[static_cast<std::size_t>(added)];
+    DraggablePoint& point = *PointComponents()[static_cast<std::size_t>(added)];
     point.mouseDown(event.getEventRelativeTo(&point));
 }
 
@@ -1128,9 +1119,9 @@ void BasicMultiPointEnvelopEditor::PointDragged(int index, juce::Point<int> cent
     SyncModel();
     // With Shift (or "force-relative-move") the later points move along.
     const MultiPointEnvelopeModel::MoveResult moved =
-        mModel.MovePoint(centre.x, centre.y, index, event.mods.isShiftDown());
+        PointModel().MovePoint(centre.x, centre.y, index, event.mods.isShiftDown());
     if (mZeroLastY && index == last)
-        mModel.SetY(index, 0.0f);
+        PointModel().SetY(index, 0.0f);
     RepositionPoint(index);
     for (const int other : moved.mOthers)
     {
@@ -1150,7 +1141,8 @@ void BasicMultiPointEnvelopEditor::PointDragged(int index, juce::Point<int> cent
     PointMoved(index);
     FollowLinkedEnd(index);
     repaint();
-    GetDragAutoScrollInfo().Store(mPoints[static_cast<std::size_t>(index)]->GetCentre().x, index, event);
+    GetDragAutoScrollInfo().Store(PointComponents()[static_cast<std::size_t>(index)]->GetCentre().x, index,
+                                  event);
     // The editor's listeners (the drag auto-scroll) follow the drags of its points.
     const juce::MouseEvent relative = event.getEventRelativeTo(this);
     ForEachListener("onSmartComponentMouseDrag", [&](DeclarativeUI::ISmartComponentListener& listener)
@@ -1161,7 +1153,7 @@ DraggablePoint* BasicMultiPointEnvelopEditor::GetDraggablePoint(int index)
 {
     if (index <= 0 || index >= GetPointCount())
         return nullptr;
-    return mPoints[static_cast<std::size_t>(index)].get();
+    return PointComponents()[static_cast<std::size_t>(index)].get();
 }
 
 void BasicMultiPointEnvelopEditor::PointReleased(int index, const juce::MouseEvent& event)
@@ -1188,7 +1180,7 @@ void BasicMultiPointEnvelopEditor::PointDoubleClicked(int index, const juce::Mou
     if (index < 0 || index >= GetPointCount())
         return;
     // A double click puts the point back on the zero level (the middle line when bipolar).
-    SetPointValues(index, GetPointX(index), mModel.ResetLevel());
+    SetPointValues(index, GetPointX(index), PointModel().ResetLevel());
     SendPoint(index);
     PointMoved(index);
     FollowLinkedEnd(index);
@@ -1268,7 +1260,7 @@ void BasicMultiPointEnvelopEditor::UpdateFromEditedRole(int paramId)
     {
         if (e == 0)
             v = 0.0f;
-        else if (e == last && mModel.GetSettings().mConstrainedLastPoint)
+        else if (e == last && PointModel().GetSettings().mConstrainedLastPoint)
             v = 1.0f; // the pinned last point stays on the right edge
         else
         {
@@ -1310,7 +1302,7 @@ juce::Rectangle<float> BasicMultiPointEnvelopEditor::GetPhaseMarkerBounds() cons
     if (a.x != b.x && b.x != x)
         y = x == a.x ? ya
                      : EnvelopeCurve::Value(a.x, ya, b.x, yb, x,
-                                            mModel.CurvatureOf(GetSegmentCurve(mPhasePoint - 1)));
+                                            PointModel().CurvatureOf(GetSegmentCurve(mPhasePoint - 1)));
     const float d = kPhaseMarkerShare * static_cast<float>(GetPoint(0)->getHeight());
     if (mDisplayFeedbackLine)
         return {x - d / 2.0f, y, 1.0f, static_cast<float>(getHeight())};
@@ -1329,12 +1321,12 @@ void BasicMultiPointEnvelopEditor::UpdatePhase(int paramId)
 
 void BasicMultiPointEnvelopEditor::SetBipolar(bool on)
 {
-    mModel.SetBipolar(on);
+    PointModel().SetBipolar(on);
     // Pinned ends sit on the zero level: the middle line when bipolar.
     if (mZeroFirstLast && GetPointCount() > 0)
         for (const int end : {0, GetPointCount() - 1})
         {
-            SetPointValues(end, GetPointX(end), mModel.ResetLevel());
+            SetPointValues(end, GetPointX(end), PointModel().ResetLevel());
             SendPoint(end);
             PointMoved(end);
         }

@@ -15,7 +15,7 @@
 #include "widgets/editors/DraggablePoint.h"
 #include "widgets/editors/IMultiPointEnvelopeEditor.h"
 #include "widgets/editors/RandomnessMarker.h"
-#include "widgets/envelopes/MultiPointEnvelopeModel.h"
+#include "widgets/editors/MultiPointEnvelopeModel.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -138,8 +138,6 @@ public:
     /// Inserts a point at pixel (x, y) in x order: the segment it splits takes
     /// leftCurve, the new segment after it rightCurve. The new index, -1 when full.
     int AddPoint(int x, int y, float leftCurve, float rightCurve, bool notify) override;
-    /// The index of the first point whose centre is right of pixel x, minus one.
-    int FindSegmentAt(int x) const { return mModel.FindSegmentAt(x); }
     /// Removes a point other than the first; the last only while CanRemoveLastPoint().
     void RemovePoint(int index, bool notify) override;
     /// The last point may go only while it is free and neither linked nor pinned to zero.
@@ -183,7 +181,7 @@ public:
     void ApplySegmentBend(int index) override;
     void UpdateSegment(int index) override;
     void OnSegmentReset(int index, bool reset) override;
-    float GetMaxBend() const override { return mModel.GetSettings().mMaxTension; }
+    float GetMaxBend() const override { return GetMaxTension(); }
     void OnSegmentDragged(BendableSegment& segment, int index, juce::Point<int> position,
                           const juce::MouseEvent& event) override;
     /// With "set-value-on-mouse-up" the bend is written here rather than during the drag.
@@ -211,7 +209,7 @@ public:
     /// in the highlighted and editable looks while visible.
     void SendLastPointPosition();
     int GetEditedPoint() const { return mEditedPoint; }
-    bool IsBipolar() const { return mModel.GetSettings().mBipolar; }
+    bool IsBipolar() const { return GetPointModel().GetSettings().mBipolar; }
     float GetScale() const { return mScale; }
     /// A segment's curve (0.5 straight); straight outside the segments.
     float GetSegmentCurve(int segment) const;
@@ -219,17 +217,12 @@ public:
     float GetScaledY(float y) const;
     /// The playback marker's rectangle; empty without a phase.
     juce::Rectangle<float> GetPhaseMarkerBounds() const;
-    const MultiPointEnvelopeModel& GetModel() const { return mModel; }
 
-    int GetPointCount() const { return static_cast<int>(mPoints.size()); }
     /// Every point but the first (0 < index < count); null otherwise.
     DraggablePoint* GetDraggablePoint(int index) override;
     int GetMaxPoints() const { return mMaxPoints; }
     int GetDisplayMode() const { return mDisplayMode; }
     DraggablePoint* GetPoint(int index) const;
-    /// The point's normalised x and level; 0 for an index outside the points in use.
-    float GetPointX(int index) const;
-    float GetPointY(int index) const;
     /// A normalised position (x, or y from the top) pulled onto the nearest of
     /// `divisions` grid lines when within the magnetism.
     float SnapToGrid(float position, int divisions) const;
@@ -308,7 +301,6 @@ private:
     std::vector<EnvelopeListener*> mListeners;
     std::vector<int> mIds;
     std::vector<std::string> mNames;
-    std::vector<std::unique_ptr<DraggablePoint>> mPoints;
     /// The component of the last removed point (see RemovePoint).
     std::unique_ptr<DraggablePoint> mRetiredPoint;
     std::vector<std::unique_ptr<BendableSegment>> mSegmentHandles;
@@ -317,7 +309,6 @@ private:
     std::vector<int> mRandIds;
     bool mShowRandom = false;
     IPresetManager* mPresetManager = nullptr;
-    MultiPointEnvelopeModel mModel;
     int mMaxPoints = 2;
     bool mBound = false;
     int mPointCountParamId = -1;

@@ -180,9 +180,9 @@ template <class Editor> float MsegRegenDrawingFeature<Editor>::CurveYAt(float x)
         if (static_cast<float>(a.x) <= x && x <= static_cast<float>(b.x))
         {
             // The column's edges carry over the bent curve, not a straight line between the points.
-            const float maxBend = this->GetModel().GetSettings().mMaxTension;
+            const float maxBend = this->GetPointModel().GetSettings().mMaxTension;
             const float bend =
-                std::clamp(this->GetModel().CurvatureOf(this->GetSegmentCurve(i)), -maxBend, maxBend);
+                std::clamp(this->GetPointModel().CurvatureOf(this->GetSegmentCurve(i)), -maxBend, maxBend);
             return EnvelopeCurve::Value(static_cast<float>(a.x), static_cast<float>(a.y),
                                         static_cast<float>(b.x), static_cast<float>(b.y), x, bend);
         }
@@ -198,7 +198,7 @@ template <class Editor> void MsegRegenDrawingFeature<Editor>::MovePointTo(int in
         return;
     // Pixels to values as the editor maps them, with its margins.
     this->SetPointValues(index, x / width,
-                         std::clamp(this->GetModel().PixelToNormY(static_cast<int>(y)), 0.0f, 1.0f));
+                         std::clamp(this->GetPointModel().PixelToNormY(static_cast<int>(y)), 0.0f, 1.0f));
     this->SendPoint(index);
 }
 
