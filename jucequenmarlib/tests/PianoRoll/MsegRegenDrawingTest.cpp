@@ -165,8 +165,8 @@ TEST_F(MsegRegenDrawingTest, DrawingAColumnMakesFourPoints)
     std::vector<float> ys;
     for (int k = 1; k <= 4; ++k)
     {
-        xs.push_back(editor.GetPointX(k));
-        ys.push_back(editor.GetPointY(k));
+        xs.push_back(editor.PointX(k));
+        ys.push_back(editor.PointY(k));
     }
     EXPECT_EQ(xs, (std::vector<float>{0.25f, 0.25f, 0.375f, 0.375f}));
     // Within the pixels of the 36 between the margins of half a point: the

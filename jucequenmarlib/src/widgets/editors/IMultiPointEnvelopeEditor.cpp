@@ -68,7 +68,7 @@ void IMultiPointEnvelopeEditor::BendableSegment::mouseDrag(const juce::MouseEven
     mLastDragY = at;
     mCurvature = EnvelopeCurve::Bend(mCurvature, delta, mEditor.GetMaxTension());
     mEditor.UpdateCurveFromSegment(mIndex);
-    mEditor.WriteModel();
+    mEditor.SendSegmentCurve(mIndex);
 }
 
 void IMultiPointEnvelopeEditor::BendableSegment::mouseUp(const juce::MouseEvent& event)
@@ -80,7 +80,7 @@ void IMultiPointEnvelopeEditor::BendableSegment::mouseDoubleClick(const juce::Mo
 {
     mCurvature = 0.0f;
     mEditor.UpdateCurveFromSegment(mIndex);
-    mEditor.WriteModel();
+    mEditor.SendSegmentCurve(mIndex);
 }
 
 // ---- The editor --------------------------------------------------------------------------------
@@ -144,24 +144,24 @@ IMultiPointEnvelopeEditor::BendableSegment* IMultiPointEnvelopeEditor::GetSegmen
     return mSegmentComponents[static_cast<std::size_t>(index)].get();
 }
 
-float IMultiPointEnvelopeEditor::GetPointX(int index) const
+float IMultiPointEnvelopeEditor::PointX(int index) const
 {
     return index >= 0 && index < GetPointCount() ? mModel.GetX(index) : 0.0f;
 }
 
-float IMultiPointEnvelopeEditor::GetPointY(int index) const
+float IMultiPointEnvelopeEditor::PointY(int index) const
 {
     return index >= 0 && index < GetPointCount() ? mModel.GetY(index) : 0.0f;
 }
 
-float IMultiPointEnvelopeEditor::GetTension(int index) const
+float IMultiPointEnvelopeEditor::SegmentCurve(int index) const
 {
     return index >= 0 && index < GetSegmentCount() ? mModel.GetCurve(index) : kStraight;
 }
 
 float IMultiPointEnvelopeEditor::SegmentBend(int index) const
 {
-    return EnvelopeCurve::CurvatureFromCurve(GetTension(index), GetMaxTension());
+    return EnvelopeCurve::CurvatureFromCurve(SegmentCurve(index), GetMaxTension());
 }
 
 int IMultiPointEnvelopeEditor::HandleWidth() const
@@ -176,7 +176,7 @@ int IMultiPointEnvelopeEditor::HandleHeight() const
 
 juce::Point<float> IMultiPointEnvelopeEditor::PointCentre(int index) const
 {
-    return {static_cast<float>(XToPixel(index)), static_cast<float>(YToPixel(index))};
+    return {static_cast<float>(GetPointPixelX(index)), static_cast<float>(GetPointPixelY(index))};
 }
 
 void IMultiPointEnvelopeEditor::UpdateCurveFromSegment(int index)
@@ -237,7 +237,7 @@ void IMultiPointEnvelopeEditor::UpdateCurvePath()
 
 void IMultiPointEnvelopeEditor::RebuildFromModel()
 {
-    ReadModel(GetModelPointCount());
+    ReadModel(GetNumPoints());
 }
 
 void IMultiPointEnvelopeEditor::SetNumPoints(int count)
@@ -252,10 +252,10 @@ void IMultiPointEnvelopeEditor::ReadModel(int count)
     count = GetPointCount();
     for (int i = 0; i < count; ++i)
     {
-        mModel.SetX(i, std::clamp(GetModelPointX(i), 0.0f, 1.0f));
-        mModel.SetY(i, std::clamp(GetModelPointY(i), 0.0f, 1.0f));
+        mModel.SetX(i, std::clamp(GetPointX(i), 0.0f, 1.0f));
+        mModel.SetY(i, std::clamp(GetPointY(i), 0.0f, 1.0f));
         mModel.SetRand(i, 0.0f, 0.0f);
-        mModel.SetCurve(i, i + 1 < count ? std::clamp(GetModelTension(i), 0.0f, 1.0f) : kStraight);
+        mModel.SetCurve(i, i + 1 < count ? std::clamp(GetSegmentCurve(i), 0.0f, 1.0f) : kStraight);
     }
     MakePointComponents();
     repaint();
@@ -290,13 +290,45 @@ void IMultiPointEnvelopeEditor::MakePointComponents()
 void IMultiPointEnvelopeEditor::LayoutPoints()
 {
     for (int i = 0; i < static_cast<int>(mPoints.size()); ++i)
-        mPoints[static_cast<std::size_t>(i)]->SetCentrePosition(XToPixel(i), YToPixel(i));
+        mPoints[static_cast<std::size_t>(i)]->SetCentrePosition(GetPointPixelX(i), GetPointPixelY(i));
     for (int j = 0; j < GetSegmentCount(); ++j)
         UpdateSegmentHandle(j);
     UpdateCurvePath();
 }
 
-void IMultiPointEnvelopeEditor::PointMoved(int index)
+void IMultiPointEnvelopeEditor::OnPointAdded(int index)
+{
+    SendAddedPoint(index);
+    SendNumPoints();
+    SendAllFrom(index);
+}
+
+void IMultiPointEnvelopeEditor::OnPointRemoved(int index)
+{
+    SendRemovedPoint(index);
+    SendNumPoints();
+    SendAllFrom(index);
+}
+
+void IMultiPointEnvelopeEditor::SendAllFrom(int index)
+{
+    const int last = GetPointCount() - 1;
+    if (index > 0)
+        SendSegmentCurve(index - 1);
+    for (int k = std::max(0, index); k < last; ++k)
+    {
+        SendPoint(k);
+        SendSegmentCurve(k);
+        SendRandomness(k);
+    }
+    if (last >= 0)
+    {
+        SendPoint(last);
+        SendRandomness(last);
+    }
+}
+
+void IMultiPointEnvelopeEditor::EmitPointMoved(int index)
 {
     mPointMovedSignal(index);
 }
@@ -333,8 +365,8 @@ int IMultiPointEnvelopeEditor::AddPoint(int x, int y, float leftCurve, float rig
         return -1;
     // Never before the first point nor after the last: those keep the ends.
     const int index = std::clamp(FindSegmentAt(x) + 1, 1, GetPointCount() - 1);
-    const float nx = std::clamp(PixelToX(x), 0.0f, 1.0f);
-    const float ny = std::clamp(PixelToY(y), 0.0f, 1.0f);
+    const float nx = std::clamp(PixelToNormX(x, index - 1), 0.0f, 1.0f);
+    const float ny = std::clamp(PixelToNormY(y), 0.0f, 1.0f);
     mModel.InsertPointAt(index);
     mModel.SetX(index, nx);
     mModel.SetY(index, ny);
@@ -344,8 +376,8 @@ int IMultiPointEnvelopeEditor::AddPoint(int x, int y, float leftCurve, float rig
     repaint();
     if (notify)
     {
-        PointMoved(index);
-        WriteModel();
+        EmitPointMoved(index);
+        OnPointAdded(index);
     }
     return index;
 }
@@ -361,7 +393,7 @@ void IMultiPointEnvelopeEditor::RemovePoint(int index, bool notify)
     MakePointComponents();
     repaint();
     if (notify)
-        WriteModel();
+        OnPointRemoved(index);
 }
 
 void IMultiPointEnvelopeEditor::UpdateAfterChildrenLoading()
@@ -384,14 +416,14 @@ void IMultiPointEnvelopeEditor::mouseDown(const juce::MouseEvent& event)
     // The split segment keeps its own curve on the left; a straight one follows the new point.
     const juce::Point<int> at = event.getPosition();
     const int split = std::clamp(FindSegmentAt(at.x), 0, GetSegmentCount() - 1);
-    AddPoint(at.x, at.y, GetTension(split), kStraight, true);
+    AddPoint(at.x, at.y, SegmentCurve(split), kStraight, true);
 }
 
 void IMultiPointEnvelopeEditor::PointDragged(int index, juce::Point<int> centre,
                                              const juce::MouseEvent& event)
 {
-    MovePointTo(index, PixelToX(centre.x), PixelToY(centre.y));
-    PointMoved(index);
+    MovePointTo(index, PixelToNormX(centre.x, index - 1), PixelToNormY(centre.y));
+    EmitPointMoved(index);
     if (const DraggablePoint* point = GetPointComponent(index))
         GetDragAutoScrollInfo().Store(point->GetCentre().x, index, event);
 }

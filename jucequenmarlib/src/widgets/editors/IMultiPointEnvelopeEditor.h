@@ -72,18 +72,34 @@ public:
     ~IMultiPointEnvelopeEditor() override;
 
     // ---- The model, supplied by the derived editor ----------------------------------------------
-    virtual int GetModelPointCount() const = 0;
-    virtual float GetModelPointX(int index) const = 0;
-    virtual float GetModelPointY(int index) const = 0;
+    // Derived editors (the looping and regeneration-drawing ones too) rely on this order.
+    virtual int GetNumPoints() const = 0;
+    virtual float GetPointX(int index) const = 0;
+    virtual float GetPointY(int index) const = 0;
     /// The segment's bend normalized to 0..1 (0.5 straight).
-    virtual float GetModelTension(int index) const = 0;
-    virtual float PixelToX(int pixel) const = 0;
-    virtual float PixelToY(int pixel) const = 0;
-    virtual int XToPixel(int index) const = 0;
-    virtual int YToPixel(int index) const = 0;
-    virtual void WriteModel() = 0;
+    virtual float GetSegmentCurve(int index) const = 0;
+    virtual float GetRandX(int /*index*/) const { return 0.0f; }
+    virtual float GetRandY(int /*index*/) const { return 0.0f; }
+    /// The normalized x of pixel x for a point that follows point `previous`.
+    virtual float PixelToNormX(int x, int previous) const = 0;
+    virtual float PixelToNormY(int y) const = 0;
+    /// The centre of a point, in pixels.
+    virtual int GetPointPixelX(int index) const = 0;
+    virtual int GetPointPixelY(int index) const = 0;
+    /// Write a point's values, the number of points, a segment's curve to the model.
+    virtual void SendPoint(int index) = 0;
+    virtual void SendNumPoints() = 0;
+    virtual void SendSegmentCurve(int segment) = 0;
+    virtual void SendRandomness(int /*index*/) {}
+    virtual void SendAddedPoint(int /*index*/) {}
+    virtual void SendRemovedPoint(int /*index*/) {}
+    /// After an addition or removal at index: the change, the count and every value from index on.
+    virtual void OnPointAdded(int index);
+    virtual void OnPointRemoved(int index);
+    /// Writes the curve before point index, then every point, curve and randomness from it on.
+    virtual void SendAllFrom(int index);
     /// Emits "PointMoved" (derived editors re-lay out first).
-    virtual void PointMoved(int index);
+    virtual void EmitPointMoved(int index);
 
     /// Reads the common attributes: "segment-color" (required), "bipolar-line-color",
     /// "max-tension", "constrained-last-point", "bipolar", "widgets-scale", "fill-bottom".
@@ -94,11 +110,12 @@ public:
     virtual void SetNumPoints(int count);
 
     int GetPointCount() const { return mModel.GetNumPoints(); }
-    /// A point's normalized x and level; 0 outside the points.
-    float GetPointX(int index) const;
-    float GetPointY(int index) const;
+    /// A point's normalized x and level as the editor holds them (the model
+    /// reads GetPointX and GetPointY give the derived editor's store); 0 outside the points.
+    float PointX(int index) const;
+    float PointY(int index) const;
     /// The segment after the point, normalized (0.5 straight; straight outside the segments).
-    float GetTension(int index) const;
+    float SegmentCurve(int index) const;
     int GetSegmentCount() const { return std::max(0, GetPointCount() - 1); }
     DraggablePoint* GetPointComponent(int index) const;
     BendableSegment* GetSegmentComponent(int index) const;

@@ -361,12 +361,6 @@ int BasicMultiPointEnvelopEditor::SegmentOfParam(int paramId) const
     return -1;
 }
 
-float BasicMultiPointEnvelopEditor::GetSegmentCurve(int segment) const
-{
-    return segment >= 0 && segment < GetPointCount() - 1 ? PointModel().GetCurve(segment)
-                                                         : MultiPointEnvelopeModel::kStraight;
-}
-
 void BasicMultiPointEnvelopEditor::SyncModel()
 {
     PointModel().SetGeometry({getWidth(), getHeight(), GetPointSize()});
@@ -395,12 +389,6 @@ int BasicMultiPointEnvelopEditor::PointYId(int index) const
     return mWithLevel && index >= 0 && at < mIds.size() ? mIds[at] : -1;
 }
 
-DraggablePoint* BasicMultiPointEnvelopEditor::GetPoint(int index) const
-{
-    return index >= 0 && index < GetPointCount() ? PointComponents()[static_cast<std::size_t>(index)].get()
-                                                 : nullptr;
-}
-
 float BasicMultiPointEnvelopEditor::GetDefaultX(int index) const
 {
     return mMaxPoints > 1 ? static_cast<float>(index) / static_cast<float>(mMaxPoints - 1) : 0.0f;
@@ -411,22 +399,46 @@ juce::Point<float> BasicMultiPointEnvelopEditor::CentreOf(int index) const
     return {static_cast<float>(PointModel().CentreX(index)), static_cast<float>(PointModel().CentreY(index))};
 }
 
-float BasicMultiPointEnvelopEditor::PixelToX(int pixel) const
+float BasicMultiPointEnvelopEditor::PixelToNormX(int x, int previous) const
 {
-    return PointModel().PixelToNormX(pixel, PointModel().FindSegmentAt(pixel));
+    return PointModel().PixelToNormX(x, previous);
 }
 
-float BasicMultiPointEnvelopEditor::PixelToY(int pixel) const
+int BasicMultiPointEnvelopEditor::GetNumPoints() const
 {
-    return PointModel().PixelToNormY(pixel);
+    return mPointCountParamId != -1 ? GetParameterController(mPointCountParamId).GetDiscreteIndex() + 1
+                                    : mMaxPoints;
 }
 
-int BasicMultiPointEnvelopEditor::XToPixel(int index) const
+float BasicMultiPointEnvelopEditor::GetPointX(int index) const
+{
+    const int id = PointXId(index);
+    return id != -1 ? GetParameterController(id).GetValue() : 0.0f;
+}
+
+float BasicMultiPointEnvelopEditor::GetPointY(int index) const
+{
+    const int id = PointYId(index);
+    return id != -1 ? GetParameterController(id).GetValue() : MultiPointEnvelopeModel::kStraight;
+}
+
+float BasicMultiPointEnvelopEditor::GetSegmentCurve(int segment) const
+{
+    const int id = SegmentId(segment);
+    return id != -1 ? GetParameterController(id).GetValue() : MultiPointEnvelopeModel::kStraight;
+}
+
+float BasicMultiPointEnvelopEditor::PixelToNormY(int y) const
+{
+    return PointModel().PixelToNormY(y);
+}
+
+int BasicMultiPointEnvelopEditor::GetPointPixelX(int index) const
 {
     return PointModel().CentreX(index);
 }
 
-int BasicMultiPointEnvelopEditor::YToPixel(int index) const
+int BasicMultiPointEnvelopEditor::GetPointPixelY(int index) const
 {
     return PointModel().CentreY(index);
 }
@@ -446,17 +458,12 @@ std::unique_ptr<DraggablePoint> BasicMultiPointEnvelopEditor::MakePoint(int inde
 void BasicMultiPointEnvelopEditor::BuildPoints()
 {
     PointComponents().clear();
-    int count = mMaxPoints;
-    if (mPointCountParamId != -1)
-        count = PointModel().LimitCount(GetParameterController(mPointCountParamId).GetDiscreteIndex() + 1);
+    const int count = PointModel().LimitCount(GetNumPoints());
     PointModel().SetNumPoints(count);
     SyncModel();
     for (int index = 0; index < count; ++index)
         PointComponents().push_back(MakePoint(index));
     ReadPointsFromParameters();
-    for (int j = 0; j < mMaxPoints - 1; ++j)
-        if (const int id = SegmentId(j); id != -1)
-            PointModel().SetCurve(j, GetParameterController(id).GetValue());
     if (mBipolarParamId != -1)
         PointModel().SetBipolar(GetParameterController(mBipolarParamId).GetValue() > 0.0f);
     if (mScaleParamId != -1)
@@ -591,7 +598,7 @@ void BasicMultiPointEnvelopEditor::PlaceSegmentHandle(int index)
     const float yb = GetScaledY(b.y);
     const float xm = (a.x + b.x) / 2.0f;
     const float maxBend = PointModel().GetSettings().mMaxTension;
-    const float bend = PointModel().CurvatureOf(GetSegmentCurve(index));
+    const float bend = PointModel().CurvatureOf(SegmentCurve(index));
     const float ym = bend != 0.0f ? EnvelopeCurve::Value(a.x, ya, b.x, yb, xm, bend) : (ya + yb) / 2.0f;
     handle->SetBend(std::clamp(bend, -maxBend, maxBend));
     handle->setBounds(static_cast<int>(xm - static_cast<float>(GetHandleWidth()) * 0.5f),
@@ -635,8 +642,7 @@ void BasicMultiPointEnvelopEditor::ApplySegmentBend(int index)
 
 void BasicMultiPointEnvelopEditor::CommitSegmentBend(int index)
 {
-    if (const int id = SegmentId(index); id != -1)
-        SetParamValue(id, PointModel().GetCurve(index), false);
+    SendSegmentCurve(index);
 }
 
 void BasicMultiPointEnvelopEditor::UpdateSegment(int index)
@@ -672,18 +678,16 @@ void BasicMultiPointEnvelopEditor::ReadPointsFromParameters()
 {
     for (int index = 0; index < GetPointCount(); ++index)
     {
-        float x = GetParameterController(PointXId(index)).GetValue();
+        float x = GetPointX(index);
         // A pinned last point stands on the right edge whatever its parameter says.
         if (index == GetPointCount() - 1 && index > 0 && PointModel().GetSettings().mConstrainedLastPoint)
             x = 1.0f;
-        const float y = mWithLevel ? GetParameterController(PointYId(index)).GetValue()
-                                   : MultiPointEnvelopeModel::kStraight;
         PointModel().SetRand(index, GetRandX(index), GetRandY(index));
-        SetPointValues(index, x, y);
+        SetPointValues(index, x, GetPointY(index));
     }
     for (int j = 0; j < mMaxPoints - 1; ++j)
-        if (const int id = SegmentId(j); id != -1)
-            PointModel().SetCurve(j, GetParameterController(id).GetValue());
+        if (SegmentId(j) != -1)
+            PointModel().SetCurve(j, GetSegmentCurve(j));
     for (int j = 0; j < static_cast<int>(mSegmentHandles.size()); ++j)
         PlaceSegmentHandle(j);
 }
@@ -709,13 +713,13 @@ void BasicMultiPointEnvelopEditor::SendPoint(int index)
 {
     if (index < 0 || index >= GetPointCount())
         return;
-    SetParamValue(PointXId(index), GetPointX(index), false);
+    SetParamValue(PointXId(index), PointX(index), false);
     if (mWithLevel)
-        SetParamValue(PointYId(index), GetPointY(index), false);
+        SetParamValue(PointYId(index), PointY(index), false);
     if (index == mEditedPoint)
     {
-        SendEdited(mEditedXParamId, GetPointX(index));
-        SendEdited(mEditedYParamId, GetPointY(index));
+        SendEdited(mEditedXParamId, PointX(index));
+        SendEdited(mEditedYParamId, PointY(index));
     }
 }
 
@@ -752,11 +756,21 @@ void BasicMultiPointEnvelopEditor::SendPointsFrom(int index)
     for (int i = std::max(0, index); i < GetPointCount(); ++i)
     {
         SendPoint(i);
-        if (const int id = SegmentId(i); id != -1 && i < GetPointCount() - 1)
-            SetParamValue(id, PointModel().GetCurve(i), false);
+        SendSegmentCurve(i);
     }
+    SendNumPoints();
+}
+
+void BasicMultiPointEnvelopEditor::SendNumPoints()
+{
     if (mPointCountParamId != -1)
         SetParamDiscreteIndex(mPointCountParamId, GetPointCount() - 1, false);
+}
+
+void BasicMultiPointEnvelopEditor::SendSegmentCurve(int segment)
+{
+    if (const int id = SegmentId(segment); id != -1 && segment < GetPointCount() - 1)
+        SetParamValue(id, PointModel().GetCurve(segment), false);
 }
 
 int BasicMultiPointEnvelopEditor::AddPoint(int x, int y, float leftCurve, float rightCurve, bool notify)
@@ -837,7 +851,7 @@ void BasicMultiPointEnvelopEditor::SetNumPoints(int count)
     {
         // New points come after the last one; their values are read below.
         const int last = GetPointCount() - 1;
-        if (AddPoint(getWidth() + 1, 0, GetSegmentCurve(last), GetSegmentCurve(last + 1), false) < 0)
+        if (AddPoint(getWidth() + 1, 0, SegmentCurve(last), SegmentCurve(last + 1), false) < 0)
             break;
     }
     while (GetPointCount() > count)
@@ -1015,17 +1029,15 @@ void BasicMultiPointEnvelopEditor::UpdatePointFromParameter(int index, bool xCha
 {
     const MultiPointEnvelopeModel::Settings& settings = PointModel().GetSettings();
     const int last = GetPointCount() - 1;
-    float x = GetParameterController(PointXId(index)).GetValue();
-    float y =
-        mWithLevel ? GetParameterController(PointYId(index)).GetValue() : MultiPointEnvelopeModel::kStraight;
+    float x = GetPointX(index);
+    float y = GetPointY(index);
     if (!applyingState)
     {
         // A point from outside that falls behind its predecessor is put back on it.
         const bool absolute = !settings.mXRelative && !settings.mUsingRates;
-        if (absolute && settings.mConstrainedLastPoint && index > 0 && index < last &&
-            GetPointX(index - 1) > x)
+        if (absolute && settings.mConstrainedLastPoint && index > 0 && index < last && PointX(index - 1) > x)
         {
-            x = GetPointX(index - 1);
+            x = PointX(index - 1);
             SetParamValue(PointXId(index), x, false);
         }
         if (mWithLevel && mZeroLastY && index == last && y != 0.0f)
@@ -1037,7 +1049,7 @@ void BasicMultiPointEnvelopEditor::UpdatePointFromParameter(int index, bool xCha
     SetPointValues(index, x, y);
     if (!xChanged)
         FollowLinkedEnd(index);
-    PointMoved(index);
+    EmitPointMoved(index);
     // Relative x values carry the later points along.
     if (settings.mUsingRates || settings.mXRelative)
         for (int later = index + 1; later < GetPointCount(); ++later)
@@ -1047,7 +1059,7 @@ void BasicMultiPointEnvelopEditor::UpdatePointFromParameter(int index, bool xCha
     if (index == mEditedPoint && !mUpdatingParamBlock && !applyingState && !loadingPreset)
     {
         const int role = xChanged ? mEditedXParamId : mEditedYParamId;
-        const float value = xChanged ? GetPointX(index) : GetPointY(index);
+        const float value = xChanged ? PointX(index) : PointY(index);
         if (role != -1 && GetParameterController(role).GetValue() != value)
             SendEdited(role, value);
     }
@@ -1065,7 +1077,7 @@ void BasicMultiPointEnvelopEditor::mouseDown(const juce::MouseEvent& event)
     SyncModel();
     // The split segment keeps its own curve on the left; a straight one follows the new point.
     const int x = static_cast<int>(event.position.x);
-    const int added = AddPoint(x, static_cast<int>(event.position.y), GetSegmentCurve(FindSegmentAt(x)),
+    const int added = AddPoint(x, static_cast<int>(event.position.y), SegmentCurve(FindSegmentAt(x)),
                                MultiPointEnvelopeModel::kStraight, true);
     if (added < 0)
         return;
@@ -1127,18 +1139,18 @@ void BasicMultiPointEnvelopEditor::PointDragged(int index, juce::Point<int> cent
     {
         RepositionPoint(other);
         SendPoint(other);
-        PointMoved(other);
+        EmitPointMoved(other);
     }
     if (moved.mRelayoutFollowing)
         for (int later = index + 1; later < GetPointCount(); ++later)
         {
             RepositionPoint(later);
-            PointMoved(later);
+            EmitPointMoved(later);
         }
     // With "set-value-on-mouse-up" the moved point is written on release.
     if (!mSetValueOnMouseUp)
         SendPoint(index);
-    PointMoved(index);
+    EmitPointMoved(index);
     FollowLinkedEnd(index);
     repaint();
     GetDragAutoScrollInfo().Store(PointComponents()[static_cast<std::size_t>(index)]->GetCentre().x, index,
@@ -1180,9 +1192,9 @@ void BasicMultiPointEnvelopEditor::PointDoubleClicked(int index, const juce::Mou
     if (index < 0 || index >= GetPointCount())
         return;
     // A double click puts the point back on the zero level (the middle line when bipolar).
-    SetPointValues(index, GetPointX(index), PointModel().ResetLevel());
+    SetPointValues(index, PointX(index), PointModel().ResetLevel());
     SendPoint(index);
-    PointMoved(index);
+    EmitPointMoved(index);
     FollowLinkedEnd(index);
     repaint();
 }
@@ -1222,8 +1234,8 @@ void BasicMultiPointEnvelopEditor::SetEditedPoint(int index, bool notify)
         SendEditedPointParam();
     if (isShowing() && !mUpdatingParamBlock)
     {
-        SendEdited(mEditedXParamId, GetPointX(mEditedPoint));
-        SendEdited(mEditedYParamId, GetPointY(mEditedPoint));
+        SendEdited(mEditedXParamId, PointX(mEditedPoint));
+        SendEdited(mEditedYParamId, PointY(mEditedPoint));
     }
 }
 
@@ -1265,14 +1277,14 @@ void BasicMultiPointEnvelopEditor::UpdateFromEditedRole(int paramId)
         else
         {
             // The edited x stays between the neighbours; outside, the point's own x is shown again.
-            const float upper = e == last ? 1.0f : GetPointX(e + 1);
-            if (v < GetPointX(e - 1) || v > upper)
+            const float upper = e == last ? 1.0f : PointX(e + 1);
+            if (v < PointX(e - 1) || v > upper)
             {
-                SendEdited(mEditedXParamId, GetPointX(e));
-                v = std::clamp(v, GetPointX(e - 1), upper);
+                SendEdited(mEditedXParamId, PointX(e));
+                v = std::clamp(v, PointX(e - 1), upper);
             }
         }
-        SetPointValues(e, v, GetPointY(e));
+        SetPointValues(e, v, PointY(e));
         SetParamValue(PointXId(e), v, false);
     }
     else
@@ -1282,10 +1294,10 @@ void BasicMultiPointEnvelopEditor::UpdateFromEditedRole(int paramId)
             return;
         if (mZeroFirstLast && (e == 0 || e == last))
             v = IsBipolar() ? MultiPointEnvelopeModel::kStraight : 0.0f;
-        SetPointValues(e, GetPointX(e), v);
+        SetPointValues(e, PointX(e), v);
         SetParamValue(PointYId(e), v, false);
     }
-    PointMoved(e);
+    EmitPointMoved(e);
     repaint();
 }
 
@@ -1302,7 +1314,7 @@ juce::Rectangle<float> BasicMultiPointEnvelopEditor::GetPhaseMarkerBounds() cons
     if (a.x != b.x && b.x != x)
         y = x == a.x ? ya
                      : EnvelopeCurve::Value(a.x, ya, b.x, yb, x,
-                                            PointModel().CurvatureOf(GetSegmentCurve(mPhasePoint - 1)));
+                                            PointModel().CurvatureOf(SegmentCurve(mPhasePoint - 1)));
     const float d = kPhaseMarkerShare * static_cast<float>(GetPoint(0)->getHeight());
     if (mDisplayFeedbackLine)
         return {x - d / 2.0f, y, 1.0f, static_cast<float>(getHeight())};
@@ -1326,9 +1338,9 @@ void BasicMultiPointEnvelopEditor::SetBipolar(bool on)
     if (mZeroFirstLast && GetPointCount() > 0)
         for (const int end : {0, GetPointCount() - 1})
         {
-            SetPointValues(end, GetPointX(end), PointModel().ResetLevel());
+            SetPointValues(end, PointX(end), PointModel().ResetLevel());
             SendPoint(end);
-            PointMoved(end);
+            EmitPointMoved(end);
         }
     repaint();
 }
@@ -1349,12 +1361,12 @@ void BasicMultiPointEnvelopEditor::FollowLinkedEnd(int movedIndex)
     if (!mWithLevel)
         return;
     const int other = movedIndex == 0 ? last : 0;
-    const float level = GetPointY(movedIndex);
-    if (GetPointY(other) == level)
+    const float level = PointY(movedIndex);
+    if (PointY(other) == level)
         return;
-    SetPointValues(other, GetPointX(other), level);
+    SetPointValues(other, PointX(other), level);
     SetParamValue(PointYId(other), level, false);
-    PointMoved(other);
+    EmitPointMoved(other);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

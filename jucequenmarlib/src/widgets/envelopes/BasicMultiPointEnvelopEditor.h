@@ -154,17 +154,26 @@ public:
     /// True for a parameter name that plays a role (and so is no segment curve).
     virtual bool IsRoleName(const std::string& name) const;
 
-    // ---- The model the base reads: the parameters' values, through the point model -----------------
-    int GetModelPointCount() const override { return GetPointCount(); }
-    float GetModelPointX(int index) const override { return GetPointX(index); }
-    float GetModelPointY(int index) const override { return GetPointY(index); }
-    float GetModelTension(int index) const override { return GetSegmentCurve(index); }
-    float PixelToX(int pixel) const override;
-    float PixelToY(int pixel) const override;
-    int XToPixel(int index) const override;
-    int YToPixel(int index) const override;
-    /// Every point, curve and the count written to the parameters.
-    void WriteModel() override { SendPointsFrom(0); }
+    // ---- The model: the bound parameters' values -----------------------------------------------------
+    /// The "EnvelopLastActivePointIndex" step + 1; every point when that role is not bound.
+    int GetNumPoints() const override;
+    float GetPointX(int index) const override;
+    /// The level parameter's value; the middle line without level.
+    float GetPointY(int index) const override;
+    /// The curve parameter's value; straight for a segment without one.
+    float GetSegmentCurve(int segment) const override;
+    /// A point's x and level randomness (0 without a bound "RandX"/"RandY" parameter).
+    float GetRandX(int index) const override;
+    float GetRandY(int index) const override;
+    float PixelToNormX(int x, int previous) const override;
+    float PixelToNormY(int y) const override;
+    int GetPointPixelX(int index) const override;
+    int GetPointPixelY(int index) const override;
+    /// Writes point index's x and level to its parameters (and the edited-point roles for it).
+    void SendPoint(int index) override;
+    void SendNumPoints() override;
+    /// Writes the segment's curve to its parameter, when it has one.
+    void SendSegmentCurve(int segment) override;
 
     // ---- DraggablePoint::Owner ---------------------------------------------------------------------
     void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
@@ -191,9 +200,6 @@ public:
     void SetShowRandom(bool on);
     /// The randomness marker of point index while they are shown; null otherwise.
     RandomnessMarker* GetRandomnessMarker(int index) const;
-    /// A point's x and level randomness (0 without a bound "RandX"/"RandY" parameter).
-    float GetRandX(int index) const;
-    float GetRandY(int index) const;
 
     /// The bend handle of segment index; null without one.
     BendableSegment* GetSegmentHandle(int index) const;
@@ -211,8 +217,6 @@ public:
     int GetEditedPoint() const { return mEditedPoint; }
     bool IsBipolar() const { return GetPointModel().GetSettings().mBipolar; }
     float GetScale() const { return mScale; }
-    /// A segment's curve (0.5 straight); straight outside the segments.
-    float GetSegmentCurve(int segment) const;
     /// The drawn height of a point centre y under the display scale.
     float GetScaledY(float y) const;
     /// The playback marker's rectangle; empty without a phase.
@@ -222,7 +226,8 @@ public:
     DraggablePoint* GetDraggablePoint(int index) override;
     int GetMaxPoints() const { return mMaxPoints; }
     int GetDisplayMode() const { return mDisplayMode; }
-    DraggablePoint* GetPoint(int index) const;
+    /// The point component at index, as the envelope widgets name it; null outside the points.
+    DraggablePoint* GetPoint(int index) const { return GetPointComponent(index); }
     /// A normalised position (x, or y from the top) pulled onto the nearest of
     /// `divisions` grid lines when within the magnetism.
     float SnapToGrid(float position, int divisions) const;
@@ -237,8 +242,6 @@ public:
 protected:
     /// The parameter ids of the binding, in the description's order.
     const std::vector<int>& GetBoundIds() const { return mIds; }
-    /// Writes point index's x and level to its parameters (no echo).
-    void SendPoint(int index);
     /// Writes every point from index on, and the count.
     void SendPointsFrom(int index);
     /// The centre point index is placed on: its model pixels, the first on

@@ -100,7 +100,7 @@ void BasicMultiPointEnvelopEditor::UpdateCurvePath()
             break;
         const float ya = GetScaledY(a.y);
         const float yb = GetScaledY(b.y);
-        const float bend = std::clamp(PointModel().CurvatureOf(GetSegmentCurve(j)), -maxBend, maxBend);
+        const float bend = std::clamp(PointModel().CurvatureOf(SegmentCurve(j)), -maxBend, maxBend);
         // A bent segment is drawn through every pixel column between its ends.
         if (a.x != b.x && std::fabs(bend) >= EnvelopeCurve::kStraightCurvature)
             for (float x = std::floor(a.x) + 1.0f; x < b.x; x += 1.0f)
