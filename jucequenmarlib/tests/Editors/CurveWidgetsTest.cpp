@@ -10,6 +10,7 @@
 
 #include "../LocalPresets/LocalPresetTestSupport.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "DeclarativeCore/GuiScaleSource.h"
 #include "log/CLog.h"
 #include "widgets/editors/EnvelopeCurve.h"
 #include "widgets/editors/NoteCurveEditor.h"
@@ -464,6 +465,42 @@ TEST_F(CurveWidgetsTest, NoteCurveSegmentHandlesBendTheirSegment)
     EXPECT_EQ(editor.PointX(7), 0.0f);
     EXPECT_EQ(editor.PointY(-1), 0.0f);
     EXPECT_EQ(editor.SegmentCurve(2), IMultiPointEnvelopeEditor::kStraight);
+}
+
+TEST_F(CurveWidgetsTest, NoteCurvePointsAndHandlesFollowTheGuiScale)
+{
+    NoteCurveRecord rising;
+    rising.count = 2;
+    rising.x = {0.0f, 1.0f};
+    rising.y = {0.0f, 1.0f};
+    mModel.mParams[kCurve].data = Bytes(rising);
+    NoteCurveEditor& editor = Notes(R"(widgets-scale="1.5")");
+    DeclarativeUI::GuiScaleSource scale;
+    const struct
+    {
+        float gui;
+        int point, handleWidth, handleHeight;
+    } cases[] = {{1.0f, 96, 39, 57}, {2.0f, 192, 78, 114}, {0.5f, 48, 19, 28}};
+    for (const auto& c : cases)
+    {
+        scale.SetGuiScale(c.gui);
+        editor.GetMainDrawable().SetScaleSource(&scale);
+        editor.resized();
+        EXPECT_EQ(editor.GetPointSize(), c.point) << c.gui;
+        for (int i = 0; i < 2; ++i)
+        {
+            const DraggablePoint& point = *editor.GetPointComponent(i);
+            EXPECT_EQ(point.getWidth(), c.point) << c.gui << " point " << i;
+            EXPECT_EQ(point.getHeight(), c.point) << c.gui << " point " << i;
+        }
+        const juce::Rectangle<int> handle = editor.GetSegmentComponent(0)->getBounds();
+        EXPECT_EQ(handle.getWidth(), c.handleWidth) << c.gui;
+        EXPECT_EQ(handle.getHeight(), c.handleHeight) << c.gui;
+        // The centres keep half a point from the top and bottom edges.
+        EXPECT_EQ(editor.GetPointComponent(0)->GetCentre().y, c.point / 2) << c.gui;
+        EXPECT_EQ(editor.GetPointComponent(1)->GetCentre().y, c.point / 2 + (200 - c.point)) << c.gui;
+    }
+    editor.GetMainDrawable().SetScaleSource(nullptr);
 }
 
 TEST_F(CurveWidgetsTest, NoteCurvePointAddedOnABentSegmentKeepsTheBendOnItsLeft)

@@ -1,6 +1,7 @@
 #include "widgets/editors/IMultiPointEnvelopeEditor.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
@@ -28,7 +29,7 @@ IMultiPointEnvelopeEditor::BendableSegment::BendableSegment(const std::string& n
     : SmartComponent(name), mEditor(editor), mIndex(index)
 {
     setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
-    setSize(kHandleWidth, kHandleHeight);
+    setSize(kHandleDesignWidth, kHandleDesignHeight);
 }
 
 void IMultiPointEnvelopeEditor::BendableSegment::paint(juce::Graphics& g)
@@ -114,8 +115,7 @@ void IMultiPointEnvelopeEditor::ReadEnvelopeAttributes(const rapidxml::xml_node<
     MultiPointEnvelopeModel::Settings settings = mModel.GetSettings();
     if (const XMLUtils::Attribute* tension = XMLUtils::FindAttribute("max-tension", &node, style))
         settings.mMaxTension = static_cast<float>(XMLUtils::Detail::Evaluate(tension, constants));
-    if (const XMLUtils::Attribute* scale = XMLUtils::FindAttribute("widgets-scale", &node, style))
-        mWidgetsScale = static_cast<float>(XMLUtils::Detail::Evaluate(scale, constants));
+    ReadWidgetsScale(node, style);
     settings.mConstrainedLastPoint = XMLUtils::GetBoolAttribute("constrained-last-point", &node, style,
                                                                 settings.mConstrainedLastPoint, constants);
     settings.mBipolar = XMLUtils::GetBoolAttribute("bipolar", &node, style, settings.mBipolar, constants);
@@ -164,14 +164,31 @@ float IMultiPointEnvelopeEditor::SegmentBend(int index) const
     return EnvelopeCurve::CurvatureFromCurve(SegmentCurve(index), GetMaxTension());
 }
 
-int IMultiPointEnvelopeEditor::HandleWidth() const
+void IMultiPointEnvelopeEditor::ReadWidgetsScale(const rapidxml::xml_node<>& node,
+                                                 const rapidxml::xml_node<>* style)
 {
-    return static_cast<int>(kHandleWidth * mWidgetsScale);
+    if (const XMLUtils::Attribute* scale = XMLUtils::FindAttribute("widgets-scale", &node, style))
+        mWidgetsScale = std::strtof(scale->value(), nullptr);
 }
 
-int IMultiPointEnvelopeEditor::HandleHeight() const
+int IMultiPointEnvelopeEditor::ScaledSize(int designSize) const
 {
-    return static_cast<int>(kHandleHeight * mWidgetsScale);
+    return static_cast<int>(static_cast<float>(designSize) * GetScale() * mWidgetsScale);
+}
+
+int IMultiPointEnvelopeEditor::GetPointSize() const
+{
+    return ScaledSize(kPointDesignSize);
+}
+
+int IMultiPointEnvelopeEditor::GetHandleWidth() const
+{
+    return ScaledSize(kHandleDesignWidth);
+}
+
+int IMultiPointEnvelopeEditor::GetHandleHeight() const
+{
+    return ScaledSize(kHandleDesignHeight);
 }
 
 juce::Point<float> IMultiPointEnvelopeEditor::PointCentre(int index) const
@@ -198,8 +215,8 @@ void IMultiPointEnvelopeEditor::UpdateSegmentHandle(int index)
     const float middle = (a.x + b.x) / 2.0f;
     const float curvature = std::clamp(SegmentBend(index), -GetMaxTension(), GetMaxTension());
     const float y = EnvelopeCurve::Value(a.x, a.y, b.x, b.y, middle, curvature);
-    handle->setTopLeftPosition(static_cast<int>(middle - static_cast<float>(HandleWidth()) * 0.5f),
-                               static_cast<int>(y - static_cast<float>(HandleHeight()) * 0.5f));
+    handle->setTopLeftPosition(static_cast<int>(middle - static_cast<float>(GetHandleWidth()) * 0.5f),
+                               static_cast<int>(y - static_cast<float>(GetHandleHeight()) * 0.5f));
     handle->SetCurvature(curvature);
     UpdateCurvePath();
 }
@@ -272,14 +289,14 @@ void IMultiPointEnvelopeEditor::MakePointComponents()
     for (int j = 0; j < GetSegmentCount(); ++j)
     {
         auto segment = std::make_unique<BendableSegment>("Segment " + std::to_string(j), *this, j);
-        segment->setSize(HandleWidth(), HandleHeight());
+        segment->setSize(GetHandleWidth(), GetHandleHeight());
         addAndMakeVisible(*segment);
         segment->toBack();
         mSegmentComponents.push_back(std::move(segment));
     }
     for (int i = 0; i < GetPointCount(); ++i)
     {
-        auto point = std::make_unique<DraggablePoint>("Point " + std::to_string(i), *this, i, kPointSize);
+        auto point = std::make_unique<DraggablePoint>("Point " + std::to_string(i), *this, i, GetPointSize());
         point->SetColour(mSegmentColour);
         addAndMakeVisible(*point);
         mPoints.push_back(std::move(point));
@@ -289,8 +306,15 @@ void IMultiPointEnvelopeEditor::MakePointComponents()
 
 void IMultiPointEnvelopeEditor::LayoutPoints()
 {
+    // The sizes follow the GUI scale, which may have changed since the components were made.
     for (int i = 0; i < static_cast<int>(mPoints.size()); ++i)
-        mPoints[static_cast<std::size_t>(i)]->SetCentrePosition(GetPointPixelX(i), GetPointPixelY(i));
+    {
+        DraggablePoint& point = *mPoints[static_cast<std::size_t>(i)];
+        point.setSize(GetPointSize(), GetPointSize());
+        point.SetCentrePosition(GetPointPixelX(i), GetPointPixelY(i));
+    }
+    for (auto& segment : mSegmentComponents)
+        segment->setSize(GetHandleWidth(), GetHandleHeight());
     for (int j = 0; j < GetSegmentCount(); ++j)
         UpdateSegmentHandle(j);
     UpdateCurvePath();

@@ -57,13 +57,13 @@ public:
         float mLastDragY = 0.0f;
     };
 
-    static constexpr int kHandleWidth = 26;
-    static constexpr int kHandleHeight = 38;
+    /// Design sizes of the points and the bend handles, before the GUI scale and "widgets-scale".
+    static constexpr int kPointDesignSize = 64;
+    static constexpr int kHandleDesignWidth = 26;
+    static constexpr int kHandleDesignHeight = 38;
 
     static constexpr int kMaxPoints = 32;
     static constexpr int kMinPoints = 2;
-    /// The points' size; their centre is their top-left corner plus half of it.
-    static constexpr int kPointSize = 32;
     static constexpr float kStraight = 0.5f;
     /// Emitted with a point's index whenever it moves.
     static constexpr const char* kPointMovedSignal = "PointMoved";
@@ -121,6 +121,12 @@ public:
     BendableSegment* GetSegmentComponent(int index) const;
     float GetMaxTension() const { return mModel.GetSettings().mMaxTension; }
     float GetWidgetsScale() const { return mWidgetsScale; }
+    /// Points (S x S, their centre their top-left corner plus half of it) and
+    /// bend handles in pixels: the design sizes times the GUI scale and
+    /// "widgets-scale", truncated.
+    int GetPointSize() const;
+    int GetHandleWidth() const;
+    int GetHandleHeight() const;
     juce::Colour GetSegmentColour() const { return mSegmentColour; }
     void SetBipolar(bool on) { mModel.SetBipolar(on); }
     void SetConstrainedLastPoint(bool on);
@@ -164,12 +170,14 @@ public:
     DraggablePoint* GetDraggablePoint(int index) override;
 
 protected:
+    /// "widgets-scale": a plain decimal number, no expression.
+    void ReadWidgetsScale(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style);
     MultiPointEnvelopeModel& PointModel() { return mModel; }
     const MultiPointEnvelopeModel& PointModel() const { return mModel; }
     /// One component per point in use, index = point index.
     std::vector<std::unique_ptr<DraggablePoint>>& PointComponents() { return mPoints; }
     const std::vector<std::unique_ptr<DraggablePoint>>& PointComponents() const { return mPoints; }
-    /// Places the point components at their pixels.
+    /// Sizes the point components and handles and places them at their pixels.
     void LayoutPoints();
     /// Draws the segments and the bipolar line.
     void PaintSegments(juce::Graphics& g);
@@ -180,8 +188,7 @@ private:
     void ReadModel(int count);
     void UpdateCurvePath();
     juce::Point<float> PointCentre(int index) const;
-    int HandleWidth() const;
-    int HandleHeight() const;
+    int ScaledSize(int designSize) const;
 
     MultiPointEnvelopeModel mModel;
     std::vector<std::unique_ptr<DraggablePoint>> mPoints;

@@ -127,11 +127,6 @@ float NoteCurveEditor::GetSegmentCurve(int index) const
     return (mModel.tension[static_cast<std::size_t>(index)] + m) / (2.0f * m);
 }
 
-int NoteCurveEditor::Margin() const
-{
-    return static_cast<int>(GetWidgetsScale() * GetScale() * kMarginBase);
-}
-
 float NoteCurveEditor::PixelToNormX(int x, int /*previous*/) const
 {
     return static_cast<float>(x) / static_cast<float>(std::max(1, getWidth()));
@@ -139,7 +134,8 @@ float NoteCurveEditor::PixelToNormX(int x, int /*previous*/) const
 
 float NoteCurveEditor::PixelToNormY(int pixel) const
 {
-    const int m = Margin();
+    // The centres keep half a point from the edges.
+    const int m = GetPointSize();
     return static_cast<float>(pixel - m / 2) / static_cast<float>(std::max(1, getHeight() - m));
 }
 
@@ -154,7 +150,8 @@ int NoteCurveEditor::GetPointPixelY(int index) const
 {
     if (index < 0 || index >= GetPointCount())
         return 0;
-    const int m = Margin();
+    // The centres keep half a point from the edges.
+    const int m = GetPointSize();
     return static_cast<int>(static_cast<float>(m / 2) + static_cast<float>(getHeight() - m) * PointY(index));
 }
 

@@ -38,7 +38,6 @@ public:
     static constexpr int kTableIndex = 129;
     static constexpr int kFullLevel = 20;
     static constexpr int kTickMs = 60;
-    static constexpr float kMarginBase = 64.0f;
 
     NoteCurveEditor(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                     const std::vector<int>& ids);
@@ -96,7 +95,6 @@ private:
     void timerCallback() override { Tick(); }
     /// Writes the record of the points and, when sending to the processor, its sampled table.
     void WriteRecord();
-    int Margin() const;
 
     std::vector<int> mIds;
     NoteCurveRecord mModel;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 
@@ -15,7 +14,6 @@
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "graphics/AColour.h"
-#include "graphics/IDrawable.h"
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
 #include "widgets/editors/EnvelopeCurve.h"
 #include "widgets/envelopes/MultiPointEnvelopeRoles.h"
@@ -99,27 +97,6 @@ void BasicMultiPointEnvelopEditor::RemoveEnvelopeListener(EnvelopeListener* list
     mListeners.erase(std::remove(mListeners.begin(), mListeners.end(), listener), mListeners.end());
 }
 
-float BasicMultiPointEnvelopEditor::GetGuiScale() const
-{
-    const auto* source = IDrawable::FindScaleSource(&GetMainDrawable());
-    return source != nullptr ? source->GetGuiScale() : 1.0f;
-}
-
-int BasicMultiPointEnvelopEditor::GetPointSize() const
-{
-    return static_cast<int>(static_cast<float>(kPointDesignSize) * GetGuiScale() * mWidgetsScale);
-}
-
-int BasicMultiPointEnvelopEditor::GetHandleWidth() const
-{
-    return static_cast<int>(static_cast<float>(kHandleDesignWidth) * GetGuiScale() * mWidgetsScale);
-}
-
-int BasicMultiPointEnvelopEditor::GetHandleHeight() const
-{
-    return static_cast<int>(static_cast<float>(kHandleDesignHeight) * GetGuiScale() * mWidgetsScale);
-}
-
 void BasicMultiPointEnvelopEditor::RegisterSlots()
 {
     RegisterSlot<double, double>("SetGridSize", std::function<void(double, double)>(
@@ -194,9 +171,7 @@ void BasicMultiPointEnvelopEditor::BindParameters(const rapidxml::xml_node<>& no
     mFillBottom = XMLUtils::GetBoolAttribute("fill-bottom", &node, style, true, numbers);
     mShowRandom = XMLUtils::GetBoolAttribute("show-random", &node, style, false, numbers);
     mSetValueOnMouseUp = XMLUtils::GetBoolAttribute("set-value-on-mouse-up", &node, style, false, numbers);
-    // A plain decimal number: the scale of the drawn sizes, no expression.
-    if (const rapidxml::xml_attribute<>* scale = XMLUtils::FindAttribute("widgets-scale", &node, style))
-        mWidgetsScale = std::strtof(scale->value(), nullptr);
+    ReadWidgetsScale(node, style);
     MultiPointEnvelopeModel::Settings settings;
     settings.mMaxPoints = mMaxPoints;
     settings.mMinPoints = XMLUtils::GetIntAttributeWithMax("min-points", &node, style, kMinPoints, numbers,

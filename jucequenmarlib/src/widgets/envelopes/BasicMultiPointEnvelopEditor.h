@@ -56,10 +56,6 @@ public:
 
     static constexpr const char* kPointCountRole = "EnvelopLastActivePointIndex";
     static constexpr int kEditableMode = 3;
-    /// Design sizes of the points and the bend handles, before the GUI scale and "widgets-scale".
-    static constexpr int kPointDesignSize = 64;
-    static constexpr int kHandleDesignWidth = 26;
-    static constexpr int kHandleDesignHeight = 38;
     static constexpr const char* kSnapToGridRole = "Snap To Grid";
     static constexpr const char* kLinkFirstAndLastRole = "LinkFirstAndLast";
     static constexpr float kDefaultMagnetism = 0.2f;
@@ -108,11 +104,6 @@ public:
     /// Appends a listener (once); it must outlive the editor or be removed.
     void AddEnvelopeListener(EnvelopeListener* listener);
     void RemoveEnvelopeListener(EnvelopeListener* listener);
-    /// Points (S x S) and bend handles in pixels: the design sizes times the
-    /// GUI scale and "widgets-scale", truncated.
-    int GetPointSize() const;
-    int GetHandleWidth() const;
-    int GetHandleHeight() const;
     /// Background presses add points, and points and handles are shown and
     /// enabled, only while editable.
     void SetEditable(bool editable);
@@ -279,7 +270,6 @@ private:
     void PaintCurve(juce::Graphics& g);
     /// Rebuilds the outline from the points and handles; repaints only when it changed.
     void UpdateCurvePath();
-    float GetGuiScale() const;
     /// Every listener's PointMoved for a point placed anew.
     void TellPointMoved(int index);
     /// One handle per segment with a bound curve; each on the middle of its drawn curve.
@@ -343,7 +333,6 @@ private:
     bool mDrawGlowAttribute = true;
     bool mFillBottom = true;
     int mReferenceHeight = 0;
-    float mWidgetsScale = 1.0f;
     bool mEditable = true;
     bool mSetValueOnMouseUp = false;
     /// The point a background press added and goes on dragging; -1 for none.
