@@ -252,9 +252,16 @@ void IMultiPointEnvelopeEditor::UpdateCurvePath()
     repaint();
 }
 
-void IMultiPointEnvelopeEditor::RebuildFromModel()
+void IMultiPointEnvelopeEditor::RebuildPoints(bool sendLastPoint)
 {
     ReadModel(GetNumPoints());
+    SendPinnedLastPoint(sendLastPoint);
+}
+
+void IMultiPointEnvelopeEditor::SendPinnedLastPoint(bool sendLastPoint)
+{
+    if (sendLastPoint && mModel.GetSettings().mConstrainedLastPoint && GetPointCount() > 0)
+        SendPoint(GetPointCount() - 1);
 }
 
 void IMultiPointEnvelopeEditor::SetNumPoints(int count)
@@ -423,7 +430,7 @@ void IMultiPointEnvelopeEditor::RemovePoint(int index, bool notify)
 void IMultiPointEnvelopeEditor::UpdateAfterChildrenLoading()
 {
     mReferenceHeight = std::max(1, getHeight());
-    RebuildFromModel();
+    RebuildPoints(false);
 }
 
 void IMultiPointEnvelopeEditor::resized()

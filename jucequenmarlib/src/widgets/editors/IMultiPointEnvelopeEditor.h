@@ -104,8 +104,9 @@ public:
     /// Reads the common attributes: "segment-color" (required), "bipolar-line-color",
     /// "max-tension", "constrained-last-point", "bipolar", "widgets-scale", "fill-bottom".
     void ReadEnvelopeAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
-    /// Builds the points from the model.
-    void RebuildFromModel();
+    /// Builds the points anew from the model; with sendLastPoint a last point
+    /// pinned to the right edge is written back.
+    virtual void RebuildPoints(bool sendLastPoint);
     /// Uses `count` points (within the limits), every value read from the model again.
     virtual void SetNumPoints(int count);
 
@@ -177,6 +178,8 @@ protected:
     /// One component per point in use, index = point index.
     std::vector<std::unique_ptr<DraggablePoint>>& PointComponents() { return mPoints; }
     const std::vector<std::unique_ptr<DraggablePoint>>& PointComponents() const { return mPoints; }
+    /// Writes the last point when asked and it is pinned to the right edge.
+    void SendPinnedLastPoint(bool sendLastPoint);
     /// Sizes the point components and handles and places them at their pixels.
     void LayoutPoints();
     /// Draws the segments and the bipolar line.

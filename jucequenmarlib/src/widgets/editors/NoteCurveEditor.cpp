@@ -98,7 +98,7 @@ bool NoteCurveEditor::ConsumeGuiData(const std::uint8_t* bytes, std::size_t size
     if (status == NoteCurveRecord::Status::RepairedCount)
         QUENMAR_LOG("preset", LogLevel::Error, kCorrupted);
     mModel = record;
-    RebuildFromModel();
+    RebuildPoints(false);
     return status == NoteCurveRecord::Status::Valid;
 }
 

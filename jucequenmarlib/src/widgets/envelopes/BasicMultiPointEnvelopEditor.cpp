@@ -430,7 +430,7 @@ std::unique_ptr<DraggablePoint> BasicMultiPointEnvelopEditor::MakePoint(int inde
     return point;
 }
 
-void BasicMultiPointEnvelopEditor::BuildPoints()
+void BasicMultiPointEnvelopEditor::RebuildPoints(bool sendLastPoint)
 {
     PointComponents().clear();
     const int count = PointModel().LimitCount(GetNumPoints());
@@ -443,6 +443,7 @@ void BasicMultiPointEnvelopEditor::BuildPoints()
         PointModel().SetBipolar(GetParameterController(mBipolarParamId).GetValue() > 0.0f);
     if (mScaleParamId != -1)
         mScale = 2.0f * GetParameterController(mScaleParamId).GetValue() - 1.0f;
+    SendPinnedLastPoint(sendLastPoint);
     SetEditedPoint(0, false);
     SyncSegmentHandles();
     SyncRandomnessMarkers();
@@ -903,7 +904,7 @@ void BasicMultiPointEnvelopEditor::UpdateAfterChildrenLoading()
         QUENMAR_THROW(getName().toStdString() + ": parameters not bound");
     // Strokes keep their thickness relative to the height the editor was loaded at.
     mReferenceHeight = getHeight();
-    BuildPoints();
+    RebuildPoints(false);
 }
 
 void BasicMultiPointEnvelopEditor::LayoutChildren()

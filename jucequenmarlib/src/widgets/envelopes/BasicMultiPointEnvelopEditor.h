@@ -41,7 +41,7 @@ class SShared;
 /// "Feedback Current Phase" and "Current Phase Position" place the playback
 /// marker; with "has-tension" the segments' curves are read from binding
 /// index 2 x max-points + segment and drawn bent. The points and their rules
-/// live in a MultiPointEnvelopeModel.
+/// live in the shared editor's MultiPointEnvelopeModel, its one store.
 /// This is the part of the multipoint editor the looping editor stands on.
 /// Message thread only.
 class BasicMultiPointEnvelopEditor : public IMultiPointEnvelopeEditor,
@@ -136,6 +136,8 @@ public:
     /// Reads the roles from the parameter names and the editor's attributes.
     virtual void BindParameters(const rapidxml::xml_node<>& node, const std::vector<std::string>& names,
                                 const DeclarativeUI::SShared& shared);
+    /// Points, handles and markers made anew from the parameters (the count within the limits).
+    void RebuildPoints(bool sendLastPoint) override;
     /// Uses `count` points: new ones after the last, removals before it; every
     /// value is read from the parameters again.
     void SetNumPoints(int count) override;
@@ -250,7 +252,6 @@ protected:
     bool HasLevel() const { return mWithLevel; }
 
 private:
-    void BuildPoints();
     void ReadRoles(const std::vector<std::string>& names);
     void RegisterSlots();
     /// The model's geometry and grid, taken from the component and the snapping state.
