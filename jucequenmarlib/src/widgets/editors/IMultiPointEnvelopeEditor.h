@@ -86,7 +86,7 @@ public:
     /// The centre of a point, in pixels.
     virtual int GetPointPixelX(int index) const = 0;
     virtual int GetPointPixelY(int index) const = 0;
-    /// Write a point's values, the number of points, a segment's curve to the model.
+    /// Write a point's values, the number of points and a segment's curve to the model.
     virtual void SendPoint(int index) = 0;
     virtual void SendNumPoints() = 0;
     virtual void SendSegmentCurve(int segment) = 0;
@@ -111,8 +111,8 @@ public:
     virtual void SetNumPoints(int count);
 
     int GetPointCount() const { return mModel.GetNumPoints(); }
-    /// A point's normalized x and level as the editor holds them (the model
-    /// reads GetPointX and GetPointY give the derived editor's store); 0 outside the points.
+    /// A point's normalized x and level as the editor holds them (GetPointX and
+    /// GetPointY read the derived editor's store instead); 0 outside the points.
     float PointX(int index) const;
     float PointY(int index) const;
     /// The segment after the point, normalized (0.5 straight; straight outside the segments).
@@ -129,7 +129,8 @@ public:
     int GetHandleWidth() const;
     int GetHandleHeight() const;
     juce::Colour GetSegmentColour() const { return mSegmentColour; }
-    void SetBipolar(bool on) { mModel.SetBipolar(on); }
+    /// Levels centred on the middle line.
+    virtual void SetBipolar(bool on) { mModel.SetBipolar(on); }
     void SetConstrainedLastPoint(bool on);
     /// The one store of the points' values and the rules that keep them ordered.
     const MultiPointEnvelopeModel& GetPointModel() const { return mModel; }

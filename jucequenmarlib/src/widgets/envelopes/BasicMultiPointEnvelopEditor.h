@@ -203,7 +203,7 @@ public:
     /// Gives the undo system that groups the writes of an added or removed point (may be null).
     void SetPresetManager(IPresetManager* manager) { mPresetManager = manager; }
     /// Levels centred on the middle line; pinned ends move onto it.
-    void SetBipolar(bool on);
+    void SetBipolar(bool on) override;
     /// Emits "SendLastPtPosition" (the last point's right edge over the width)
     /// in the highlighted and editable looks while visible.
     void SendLastPointPosition();
