@@ -10,6 +10,7 @@
 
 #include "../LocalPresets/LocalPresetTestSupport.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "DeclarativeCore/GuiScaleSource.h"
 #include "log/CLog.h"
 #include "widgets/editors/EnvelopeCurve.h"
 #include "widgets/editors/NoteCurveEditor.h"
@@ -284,7 +285,7 @@ TEST_F(CurveWidgetsTest, NoteCurveRecordsAreCheckedBeforeTheyAreTaken)
     mRoot->DeleteSmartChild(&editor);
     NoteCurveEditor& rebuilt = Notes();
     EXPECT_EQ(rebuilt.GetPointCount(), 2);
-    EXPECT_FLOAT_EQ(rebuilt.GetPointY(0), 1.0f);
+    EXPECT_FLOAT_EQ(rebuilt.PointY(0), 1.0f);
 }
 
 TEST_F(CurveWidgetsTest, NoteCurveWritesItsRecordAndTableAfterEdits)
@@ -322,8 +323,8 @@ TEST_F(CurveWidgetsTest, NoteCurveWritesItsRecordAndTableAfterEdits)
             ->connect([&](int i) { moved.push_back(i); });
     editor.PointDragged(2, {100, margin / 2}, At(editor, 0, 0));
     EXPECT_EQ(moved, std::vector<int>{2});
-    EXPECT_FLOAT_EQ(editor.GetPointX(2), 1.0f);
-    EXPECT_FLOAT_EQ(editor.GetPointY(2), 0.0f);
+    EXPECT_FLOAT_EQ(editor.PointX(2), 1.0f);
+    EXPECT_FLOAT_EQ(editor.PointY(2), 0.0f);
     // The drag is kept for a zoomable view's auto-scroll, which never moves the first point.
     EXPECT_EQ(editor.GetDragAutoScrollInfo().index, 2);
     EXPECT_EQ(editor.GetDragAutoScrollInfo().x, editor.GetPointComponent(2)->GetCentre().x);
@@ -461,9 +462,45 @@ TEST_F(CurveWidgetsTest, NoteCurveSegmentHandlesBendTheirSegment)
     ASSERT_NE(editor.GetSegmentComponent(1), nullptr);
     EXPECT_NEAR(editor.GetSegmentComponent(1)->getBounds().getCentreX(), (centre(1).x + centre(2).x) / 2, 1);
     // Indexes outside the points are refused rather than read past the end.
-    EXPECT_EQ(editor.GetPointX(7), 0.0f);
-    EXPECT_EQ(editor.GetPointY(-1), 0.0f);
-    EXPECT_EQ(editor.GetTension(2), IMultiPointEnvelopeEditor::kStraight);
+    EXPECT_EQ(editor.PointX(7), 0.0f);
+    EXPECT_EQ(editor.PointY(-1), 0.0f);
+    EXPECT_EQ(editor.SegmentCurve(2), IMultiPointEnvelopeEditor::kStraight);
+}
+
+TEST_F(CurveWidgetsTest, NoteCurvePointsAndHandlesFollowTheGuiScale)
+{
+    NoteCurveRecord rising;
+    rising.count = 2;
+    rising.x = {0.0f, 1.0f};
+    rising.y = {0.0f, 1.0f};
+    mModel.mParams[kCurve].data = Bytes(rising);
+    NoteCurveEditor& editor = Notes(R"(widgets-scale="1.5")");
+    DeclarativeUI::GuiScaleSource scale;
+    const struct
+    {
+        float gui;
+        int point, handleWidth, handleHeight;
+    } cases[] = {{1.0f, 96, 39, 57}, {2.0f, 192, 78, 114}, {0.5f, 48, 19, 28}};
+    for (const auto& c : cases)
+    {
+        scale.SetGuiScale(c.gui);
+        editor.GetMainDrawable().SetScaleSource(&scale);
+        editor.resized();
+        EXPECT_EQ(editor.GetPointSize(), c.point) << c.gui;
+        for (int i = 0; i < 2; ++i)
+        {
+            const DraggablePoint& point = *editor.GetPointComponent(i);
+            EXPECT_EQ(point.getWidth(), c.point) << c.gui << " point " << i;
+            EXPECT_EQ(point.getHeight(), c.point) << c.gui << " point " << i;
+        }
+        const juce::Rectangle<int> handle = editor.GetSegmentComponent(0)->getBounds();
+        EXPECT_EQ(handle.getWidth(), c.handleWidth) << c.gui;
+        EXPECT_EQ(handle.getHeight(), c.handleHeight) << c.gui;
+        // The centres keep half a point from the top and bottom edges.
+        EXPECT_EQ(editor.GetPointComponent(0)->GetCentre().y, c.point / 2) << c.gui;
+        EXPECT_EQ(editor.GetPointComponent(1)->GetCentre().y, c.point / 2 + (200 - c.point)) << c.gui;
+    }
+    editor.GetMainDrawable().SetScaleSource(nullptr);
 }
 
 TEST_F(CurveWidgetsTest, NoteCurvePointAddedOnABentSegmentKeepsTheBendOnItsLeft)
@@ -476,11 +513,12 @@ TEST_F(CurveWidgetsTest, NoteCurvePointAddedOnABentSegmentKeepsTheBendOnItsLeft)
     bent.tension = {-2.0f};
     mModel.mParams[kCurve].data = Bytes(bent);
     NoteCurveEditor& editor = Notes();
-    ASSERT_FLOAT_EQ(editor.GetTension(0), 0.25f);
+    ASSERT_FLOAT_EQ(editor.SegmentCurve(0), 0.25f);
     editor.mouseDown(At(editor, 127, 60));
     ASSERT_EQ(editor.GetPointCount(), 3);
-    EXPECT_FLOAT_EQ(editor.GetTension(0), 0.25f) << "the split segment keeps its own curve";
-    EXPECT_FLOAT_EQ(editor.GetTension(1), IMultiPointEnvelopeEditor::kStraight) << "the new one is straight";
+    EXPECT_FLOAT_EQ(editor.SegmentCurve(0), 0.25f) << "the split segment keeps its own curve";
+    EXPECT_FLOAT_EQ(editor.SegmentCurve(1), IMultiPointEnvelopeEditor::kStraight)
+        << "the new one is straight";
     NoteCurveRecord written;
     ASSERT_EQ(NoteCurveRecord::Parse(mModel.mParams[kCurve].data.data(), mModel.mParams[kCurve].data.size(),
                                      written),
@@ -492,8 +530,8 @@ TEST_F(CurveWidgetsTest, NoteCurvePointAddedOnABentSegmentKeepsTheBendOnItsLeft)
     IMultiPointEnvelopeEditor& shared = editor;
     const int added = shared.AddPoint(200, 60, 0.9f, 0.1f, false);
     ASSERT_EQ(added, 2);
-    EXPECT_FLOAT_EQ(editor.GetTension(1), 0.9f);
-    EXPECT_FLOAT_EQ(editor.GetTension(2), 0.1f);
+    EXPECT_FLOAT_EQ(editor.SegmentCurve(1), 0.9f);
+    EXPECT_FLOAT_EQ(editor.SegmentCurve(2), 0.1f);
 }
 
 TEST_F(CurveWidgetsTest, NoteCurveBindingNeedsItsParameters)
@@ -573,7 +611,7 @@ TEST_F(CurveWidgetsTest, EditorsInAWindow)
     send(point, down);
     send(point.translated(0.0f, -80.0f), down);
     send(point.translated(0.0f, -80.0f), {});
-    EXPECT_LT(notes.GetPointY(1), 0.3f);
+    EXPECT_LT(notes.PointY(1), 0.3f);
     // A press on the velocity curve adds a point and drags it in the same gesture.
     send({270.0f + 40.0f, 40.0f}, {});
     send({270.0f + 40.0f, 40.0f}, down);

@@ -141,7 +141,7 @@ TEST_F(LoopableEnvelopeEditorTest, TheSustainPointIsKeptOffTheLastPointAndFollow
     mModel.Change(kCount, 2.0f / (kMaxPoints - 1));
     EXPECT_EQ(editor.GetPointCount(), 3);
     EXPECT_EQ(editor.GetPoint(2), last);
-    EXPECT_FLOAT_EQ(editor.GetPointX(2), 0.25f);
+    EXPECT_FLOAT_EQ(editor.PointX(2), 0.25f);
     EXPECT_EQ(last->getName(), "Point 2");
 }
 

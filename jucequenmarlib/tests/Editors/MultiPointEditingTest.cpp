@@ -201,7 +201,7 @@ TEST_F(MultiPointEditingTest, SetValueOnMouseUpHoldsTheWritesUntilTheRelease)
 {
     BasicMultiPointEnvelopEditor& editor = Editor(R"(set-value-on-mouse-up="1")");
     DragBy(editor, 2, 20.0f, -20.0f, false);
-    EXPECT_NEAR(editor.GetPointX(2), 180.0f / kWidth, 1e-5) << "the point moves";
+    EXPECT_NEAR(editor.PointX(2), 180.0f / kWidth, 1e-5) << "the point moves";
     EXPECT_FLOAT_EQ(X(2), 0.5f) << "its parameter waits";
     DraggablePoint& point = *editor.GetPoint(2);
     const auto half = static_cast<float>(point.getWidth() / 2);
@@ -214,21 +214,21 @@ TEST_F(MultiPointEditingTest, SetValueOnMouseUpHoldsTheWritesUntilTheRelease)
     handle.mouseDown(Event(handle, grip, grip));
     handle.mouseDrag(Event(handle, grip + juce::Point<float>{0.0f, -50.0f}, grip));
     EXPECT_FLOAT_EQ(Value(kFirstCurve + 1), 0.5f);
-    EXPECT_NE(editor.GetSegmentCurve(1), 0.5f) << "the drawn curve bends already";
+    EXPECT_NE(editor.SegmentCurve(1), 0.5f) << "the drawn curve bends already";
     handle.mouseUp(Event(handle, grip + juce::Point<float>{0.0f, -50.0f}, grip));
-    EXPECT_FLOAT_EQ(Value(kFirstCurve + 1), editor.GetSegmentCurve(1));
+    EXPECT_FLOAT_EQ(Value(kFirstCurve + 1), editor.SegmentCurve(1));
 }
 
 TEST_F(MultiPointEditingTest, WithoutLevelEachPointHasOneParameterAndSitsOnTheMiddleLine)
 {
     BasicMultiPointEnvelopEditor& editor = Editor(R"(without-level="1")", 4, false);
     mModel.Change(kFirstCurve + 1, 0.8f);
-    EXPECT_FLOAT_EQ(editor.GetSegmentCurve(1), 0.8f) << "curves stay at 2 x max-points + segment";
+    EXPECT_FLOAT_EQ(editor.SegmentCurve(1), 0.8f) << "curves stay at 2 x max-points + segment";
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(editor.GetPoint(k)->GetCentre().y, kHeight / 2) << k;
     DragBy(editor, 2, 16.0f, -40.0f);
     EXPECT_NEAR(Value(kFirstPoint + 2), 176.0f / kWidth, 1e-5) << "x of point 2 at binding index 2";
-    EXPECT_FLOAT_EQ(editor.GetPointY(2), 0.5f);
+    EXPECT_FLOAT_EQ(editor.PointY(2), 0.5f);
     EXPECT_FLOAT_EQ(Value(kFirstPoint + 3), 0.75f) << "binding index 3 is point 3's x, untouched";
 }
 
@@ -345,7 +345,7 @@ TEST_F(MultiPointEditingTest, WithoutTensionTheHandlesAreInertAndClicksReachTheE
     bool children = true;
     handle->getInterceptsMouseClicks(self, children);
     EXPECT_FALSE(self);
-    EXPECT_FLOAT_EQ(editor.GetSegmentCurve(0), 0.5f) << "the curve parameter is not read";
+    EXPECT_FLOAT_EQ(editor.SegmentCurve(0), 0.5f) << "the curve parameter is not read";
     // A press where the handle lies adds a point; no curve is written.
     const juce::Point<float> middle = handle->getBounds().getCentre().toFloat();
     editor.mouseDown(Event(editor, middle, middle));
@@ -438,7 +438,7 @@ TEST_F(MultiPointEditingTest, WhileAStateIsAppliedTheEditedRolesAndThePointRules
     mModel.mParams[kFirstPoint + 4].applyingState = true;
     mModel.Change(kFirstPoint + 4, 0.1f);
     EXPECT_FLOAT_EQ(X(2), 0.1f);
-    EXPECT_FLOAT_EQ(editor.GetPointX(2), 0.1f);
+    EXPECT_FLOAT_EQ(editor.PointX(2), 0.1f);
     mModel.mParams[kEditedPoint].applyingState = true;
     mModel.Change(kEditedPoint, 0.5f);
     EXPECT_EQ(editor.GetEditedPoint(), 0) << "the edited point waits too";
@@ -451,7 +451,7 @@ TEST_F(MultiPointEditingTest, WhileAStateIsAppliedTheEditedRolesAndThePointRules
     mModel.mParams[kEditedX].edits.clear();
     mModel.Change(kFirstPoint + 4, 0.4f);
     EXPECT_TRUE(mModel.mParams[kEditedX].edits.empty());
-    EXPECT_FLOAT_EQ(editor.GetPointX(2), 0.4f);
+    EXPECT_FLOAT_EQ(editor.PointX(2), 0.4f);
 }
 
 TEST_F(MultiPointEditingTest, InAWindowAPressAddsAPointAndTheHandlesShowTheirTriangles)

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "widgets/envelopes/MultiPointEnvelopeModel.h"
+#include "widgets/editors/MultiPointEnvelopeModel.h"
 #include "widgets/envelopes/MultiPointEnvelopeRoles.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing

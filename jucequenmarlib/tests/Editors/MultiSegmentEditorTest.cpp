@@ -215,9 +215,9 @@ TEST_F(MultiSegmentEditorTest, LinkedEndsShareTheirLevelAndPinnedEndsStayPut)
         DragTo(editor, 4, kWidth, 10);
         EXPECT_NEAR(Y(4), 0.9f, 1e-5);
         EXPECT_NEAR(Y(0), 0.9f, 1e-5) << "the first point follows a drag of the last";
-        EXPECT_NEAR(editor.GetPointY(0), 0.9f, 1e-5);
+        EXPECT_NEAR(editor.PointY(0), 0.9f, 1e-5);
         mModel.Change(kFirstPoint + 1, 0.3f);
-        EXPECT_NEAR(editor.GetPointY(4), 0.3f, 1e-5) << "the last point follows a host change of the first";
+        EXPECT_NEAR(editor.PointY(4), 0.3f, 1e-5) << "the last point follows a host change of the first";
         EXPECT_NEAR(Y(4), 0.3f, 1e-5);
         mModel.Change(kFirstPoint + 5, 0.8f);
         EXPECT_NEAR(Y(0), 0.3f, 1e-5) << "inner points are not linked";
@@ -276,8 +276,8 @@ TEST_F(MultiSegmentEditorTest, IndexesOutsideThePointsAreRefused)
     BasicMultiPointEnvelopEditor& editor = Editor("");
     for (const int index : {-1, 5, 99})
     {
-        EXPECT_EQ(editor.GetPointX(index), 0.0f) << index;
-        EXPECT_EQ(editor.GetPointY(index), 0.0f) << index;
+        EXPECT_EQ(editor.PointX(index), 0.0f) << index;
+        EXPECT_EQ(editor.PointY(index), 0.0f) << index;
         EXPECT_EQ(editor.GetPoint(index), nullptr) << index;
         // A press or release of an unknown point begins or ends no edit of another parameter.
         editor.PointPressed(index, {}, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
@@ -290,11 +290,11 @@ TEST_F(MultiSegmentEditorTest, IndexesOutsideThePointsAreRefused)
     EXPECT_EQ(editor.GetPointCount(), kMaxPoints);
     mModel.Change(kCount, 0.0f);
     EXPECT_EQ(editor.GetPointCount(), 2);
-    EXPECT_EQ(editor.GetPointX(3), 0.0f) << "a point no longer in use";
+    EXPECT_EQ(editor.PointX(3), 0.0f) << "a point no longer in use";
     // The roles at the binding indexes of segment curves (10 to 12 here) are no curves: inert handles.
     EXPECT_NE(dynamic_cast<BasicMultiPointEnvelopEditor::NotBendableSegment*>(editor.GetSegmentHandle(0)),
               nullptr);
-    EXPECT_FLOAT_EQ(editor.GetSegmentCurve(0), 0.5f);
+    EXPECT_FLOAT_EQ(editor.SegmentCurve(0), 0.5f);
 }
 
 TEST_F(MultiSegmentRolesTest, TheEditedPointRolesFollowAndEditTheHighlightedPoint)
@@ -323,7 +323,7 @@ TEST_F(MultiSegmentRolesTest, TheEditedPointRolesFollowAndEditTheHighlightedPoin
         mModel.Change(c.role, c.value);
         EXPECT_NEAR(X(2), c.x, 1e-6) << c.what;
         EXPECT_NEAR(Y(2), c.y, 1e-6) << c.what;
-        EXPECT_NEAR(editor.GetPointX(2), c.x, 1e-6) << c.what;
+        EXPECT_NEAR(editor.PointX(2), c.x, 1e-6) << c.what;
     }
     // Hovering point 3 edits it (the role written as step 3 of 4) and leaving gives point 2 back.
     editor.PointMouseEnter(3, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
@@ -341,7 +341,7 @@ TEST_F(MultiSegmentRolesTest, TheEditedPointRolesFollowAndEditTheHighlightedPoin
     boost::any_cast<std::function<void(int)>>(slot.mValue)(1);
     mModel.Change(kFirstPoint + 4, 0.35f);
     EXPECT_FLOAT_EQ(Value(kEditedX), 0.3f) << "no echo during a block write";
-    EXPECT_FLOAT_EQ(editor.GetPointX(2), 0.35f);
+    EXPECT_FLOAT_EQ(editor.PointX(2), 0.35f);
     boost::any_cast<std::function<void(int)>>(slot.mValue)(0);
     Unshow(editor);
 }
@@ -349,18 +349,18 @@ TEST_F(MultiSegmentRolesTest, TheEditedPointRolesFollowAndEditTheHighlightedPoin
 TEST_F(MultiSegmentRolesTest, SegmentCurvesBendTheCurveAndStayWithTheirSegments)
 {
     BasicMultiPointEnvelopEditor& editor = RoleEditor({0.5f, 0.9f, 0.3f, 0.7f});
-    EXPECT_FLOAT_EQ(editor.GetSegmentCurve(1), 0.9f);
+    EXPECT_FLOAT_EQ(editor.SegmentCurve(1), 0.9f);
     mModel.Change(kFirstCurve + 2, 0.2f);
-    EXPECT_FLOAT_EQ(editor.GetSegmentCurve(2), 0.2f) << "a host change of a curve";
+    EXPECT_FLOAT_EQ(editor.SegmentCurve(2), 0.2f) << "a host change of a curve";
     // A point added inside segment 1 (x 120): the segment keeps its bend on
     // the left of the new point, a straight one follows, and the old segment 2 moves up.
-    const int added = editor.AddPoint(120, 50, editor.GetSegmentCurve(editor.FindSegmentAt(120)),
+    const int added = editor.AddPoint(120, 50, editor.SegmentCurve(editor.FindSegmentAt(120)),
                                       MultiPointEnvelopeModel::kStraight, true);
     ASSERT_EQ(added, 2);
     const float expected[] = {0.5f, 0.9f, 0.5f, 0.2f};
     for (int j = 0; j < 4; ++j)
     {
-        EXPECT_FLOAT_EQ(editor.GetSegmentCurve(j), expected[j]) << "segment " << j;
+        EXPECT_FLOAT_EQ(editor.SegmentCurve(j), expected[j]) << "segment " << j;
         EXPECT_FLOAT_EQ(Value(kFirstCurve + j), expected[j]) << "curve parameter " << j;
     }
     EXPECT_NEAR(X(2), 120.0f / kWidth, 1e-6);
@@ -392,15 +392,16 @@ TEST_F(MultiSegmentRolesTest, TheSharedEditorOperationsWorkOnTheParameters)
     BasicMultiPointEnvelopEditor& editor = RoleEditor({0.5f, 0.9f, 0.3f, 0.7f});
     IMultiPointEnvelopeEditor& shared = editor;
     // The shared editor's model reads are the parameters and the points' centres.
-    ASSERT_EQ(shared.GetModelPointCount(), 4);
+    ASSERT_EQ(shared.GetNumPoints(), 4);
     for (int k = 0; k < 4; ++k)
     {
-        EXPECT_FLOAT_EQ(shared.GetModelPointX(k), X(k)) << "point " << k;
-        EXPECT_FLOAT_EQ(shared.GetModelPointY(k), Y(k)) << "point " << k;
-        EXPECT_EQ(juce::Point<int>(shared.XToPixel(k), shared.YToPixel(k)), editor.GetPoint(k)->GetCentre())
+        EXPECT_FLOAT_EQ(shared.GetPointX(k), X(k)) << "point " << k;
+        EXPECT_FLOAT_EQ(shared.GetPointY(k), Y(k)) << "point " << k;
+        EXPECT_EQ(juce::Point<int>(shared.GetPointPixelX(k), shared.GetPointPixelY(k)),
+                  editor.GetPoint(k)->GetCentre())
             << "point " << k;
     }
-    EXPECT_FLOAT_EQ(shared.GetModelTension(1), 0.9f);
+    EXPECT_FLOAT_EQ(shared.GetSegmentCurve(1), 0.9f);
     // The editor has one "PointMoved" signal, the shared editor's: a drag reaches it.
     DeclarativeUI::SignalSlotEntry entry;
     ASSERT_TRUE(editor.GetSignal(IMultiPointEnvelopeEditor::kPointMovedSignal, entry));
@@ -408,8 +409,19 @@ TEST_F(MultiSegmentRolesTest, TheSharedEditorOperationsWorkOnTheParameters)
     const boost::signals2::scoped_connection connection =
         boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)
             ->connect([&](int i) { moved.push_back(i); });
-    editor.PointDragged(1, editor.GetPoint(1)->GetCentre(), At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
+    editor.PointDragged(1, editor.GetPoint(1)->GetCentre() + juce::Point<int>(10, -10),
+                        At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_NE(std::find(moved.begin(), moved.end(), 1), moved.end()) << "the dragged point";
+    // The shared editor holds the one set of points: after the drag its
+    // points, components and values are the editor's and its parameters'.
+    ASSERT_EQ(shared.GetPointCount(), 4);
+    for (int k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ(shared.GetPointComponent(k), editor.GetPoint(k)) << "point " << k;
+        EXPECT_FLOAT_EQ(shared.PointX(k), X(k)) << "point " << k;
+        EXPECT_FLOAT_EQ(shared.PointY(k), Y(k)) << "point " << k;
+    }
+    EXPECT_GT(X(1), 0.25f) << "the drag reached the parameters";
     // An addition between points 2 (x 160) and 3 (x 240): the split segment
     // takes the left curve, the new one the right curve, all written.
     ASSERT_EQ(shared.AddPoint(200, 50, 0.8f, 0.1f, true), 3);
@@ -417,7 +429,7 @@ TEST_F(MultiSegmentRolesTest, TheSharedEditorOperationsWorkOnTheParameters)
     const float expected[] = {0.5f, 0.9f, 0.8f, 0.1f};
     for (int j = 0; j < 4; ++j)
     {
-        EXPECT_FLOAT_EQ(editor.GetSegmentCurve(j), expected[j]) << "segment " << j;
+        EXPECT_FLOAT_EQ(editor.SegmentCurve(j), expected[j]) << "segment " << j;
         EXPECT_FLOAT_EQ(Value(kFirstCurve + j), expected[j]) << "curve parameter " << j;
     }
     EXPECT_NEAR(X(3), 200.0f / kWidth, 1e-6);
@@ -428,7 +440,7 @@ TEST_F(MultiSegmentRolesTest, TheSharedEditorOperationsWorkOnTheParameters)
     ASSERT_NE(editor.GetSegmentHandle(1), nullptr);
     EXPECT_EQ(editor.GetSegmentHandle(2), nullptr);
     for (int k = 0; k < 3; ++k)
-        EXPECT_FLOAT_EQ(editor.GetPointX(k), X(k)) << "point " << k;
+        EXPECT_FLOAT_EQ(editor.PointX(k), X(k)) << "point " << k;
     // The removal rules are the parameter-bound editor's: its free last point may go.
     EXPECT_TRUE(shared.CanRemoveLastPoint());
     shared.RemovePoint(1, true);

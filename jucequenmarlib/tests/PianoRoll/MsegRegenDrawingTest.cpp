@@ -165,8 +165,8 @@ TEST_F(MsegRegenDrawingTest, DrawingAColumnMakesFourPoints)
     std::vector<float> ys;
     for (int k = 1; k <= 4; ++k)
     {
-        xs.push_back(editor.GetPointX(k));
-        ys.push_back(editor.GetPointY(k));
+        xs.push_back(editor.PointX(k));
+        ys.push_back(editor.PointY(k));
     }
     EXPECT_EQ(xs, (std::vector<float>{0.25f, 0.25f, 0.375f, 0.375f}));
     // Within the pixels of the 36 between the margins of half a point: the
@@ -214,7 +214,7 @@ TEST_F(MsegRegenDrawingTest, ADrawnColumnCarriesTheBentCurveOverAtItsEdges)
     // The bent curve's height at x 40 (column 1 runs from 40 to 80), from the point centres.
     const juce::Point<int> a = editor.GetPoint(0)->GetCentre();
     const juce::Point<int> b = editor.GetPoint(1)->GetCentre();
-    const float bend = editor.GetModel().CurvatureOf(0.8f);
+    const float bend = editor.GetPointModel().CurvatureOf(0.8f);
     const float bentY = EnvelopeCurve::Value(static_cast<float>(a.x), static_cast<float>(a.y),
                                              static_cast<float>(b.x), static_cast<float>(b.y), 40.0f, bend);
     const float straightY = static_cast<float>(a.y) + 0.25f * static_cast<float>(b.y - a.y);

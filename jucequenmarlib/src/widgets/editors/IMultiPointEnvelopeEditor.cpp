@@ -1,6 +1,7 @@
 #include "widgets/editors/IMultiPointEnvelopeEditor.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
@@ -28,7 +29,7 @@ IMultiPointEnvelopeEditor::BendableSegment::BendableSegment(const std::string& n
     : SmartComponent(name), mEditor(editor), mIndex(index)
 {
     setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
-    setSize(kHandleWidth, kHandleHeight);
+    setSize(kHandleDesignWidth, kHandleDesignHeight);
 }
 
 void IMultiPointEnvelopeEditor::BendableSegment::paint(juce::Graphics& g)
@@ -68,7 +69,7 @@ void IMultiPointEnvelopeEditor::BendableSegment::mouseDrag(const juce::MouseEven
     mLastDragY = at;
     mCurvature = EnvelopeCurve::Bend(mCurvature, delta, mEditor.GetMaxTension());
     mEditor.UpdateCurveFromSegment(mIndex);
-    mEditor.WriteModel();
+    mEditor.SendSegmentCurve(mIndex);
 }
 
 void IMultiPointEnvelopeEditor::BendableSegment::mouseUp(const juce::MouseEvent& event)
@@ -80,13 +81,18 @@ void IMultiPointEnvelopeEditor::BendableSegment::mouseDoubleClick(const juce::Mo
 {
     mCurvature = 0.0f;
     mEditor.UpdateCurveFromSegment(mIndex);
-    mEditor.WriteModel();
+    mEditor.SendSegmentCurve(mIndex);
 }
 
 // ---- The editor --------------------------------------------------------------------------------
 
 IMultiPointEnvelopeEditor::IMultiPointEnvelopeEditor(const std::string& name) : SmartComponent(name)
 {
+    MultiPointEnvelopeModel::Settings settings;
+    settings.mMinPoints = kMinPoints;
+    settings.mMaxPoints = kMaxPoints;
+    settings.mConstrainedLastPoint = false;
+    mModel.Configure(settings);
     RegisterSignal<int>(kPointMovedSignal, &mPointMovedSignal);
 }
 
@@ -106,21 +112,29 @@ void IMultiPointEnvelopeEditor::ReadEnvelopeAttributes(const rapidxml::xml_node<
     mSegmentColour = AColour::ColourFromXmlAttribute(segment, shared);
     if (const XMLUtils::Attribute* bipolar = XMLUtils::FindAttribute("bipolar-line-color", &node, style))
         mBipolarLineColour = AColour::ColourFromXmlAttribute(bipolar, shared);
+    MultiPointEnvelopeModel::Settings settings = mModel.GetSettings();
     if (const XMLUtils::Attribute* tension = XMLUtils::FindAttribute("max-tension", &node, style))
-        mMaxTension = static_cast<float>(XMLUtils::Detail::Evaluate(tension, constants));
-    if (const XMLUtils::Attribute* scale = XMLUtils::FindAttribute("widgets-scale", &node, style))
-        mWidgetsScale = static_cast<float>(XMLUtils::Detail::Evaluate(scale, constants));
-    mConstrainedLastPoint =
-        XMLUtils::GetBoolAttribute("constrained-last-point", &node, style, mConstrainedLastPoint, constants);
-    mBipolar = XMLUtils::GetBoolAttribute("bipolar", &node, style, mBipolar, constants);
+        settings.mMaxTension = static_cast<float>(XMLUtils::Detail::Evaluate(tension, constants));
+    ReadWidgetsScale(node, style);
+    settings.mConstrainedLastPoint = XMLUtils::GetBoolAttribute("constrained-last-point", &node, style,
+                                                                settings.mConstrainedLastPoint, constants);
+    settings.mBipolar = XMLUtils::GetBoolAttribute("bipolar", &node, style, settings.mBipolar, constants);
+    mModel.Configure(settings);
     mFillBottom = XMLUtils::GetBoolAttribute("fill-bottom", &node, style, mFillBottom, constants);
+}
+
+void IMultiPointEnvelopeEditor::SetConstrainedLastPoint(bool on)
+{
+    MultiPointEnvelopeModel::Settings settings = mModel.GetSettings();
+    settings.mConstrainedLastPoint = on;
+    mModel.Configure(settings);
 }
 
 DraggablePoint* IMultiPointEnvelopeEditor::GetPointComponent(int index) const
 {
-    if (index < 0 || index >= static_cast<int>(mPointComponents.size()))
+    if (index < 0 || index >= static_cast<int>(mPoints.size()))
         return nullptr;
-    return mPointComponents[static_cast<std::size_t>(index)].get();
+    return mPoints[static_cast<std::size_t>(index)].get();
 }
 
 IMultiPointEnvelopeEditor::BendableSegment* IMultiPointEnvelopeEditor::GetSegmentComponent(int index) const
@@ -130,39 +144,56 @@ IMultiPointEnvelopeEditor::BendableSegment* IMultiPointEnvelopeEditor::GetSegmen
     return mSegmentComponents[static_cast<std::size_t>(index)].get();
 }
 
-float IMultiPointEnvelopeEditor::GetPointX(int index) const
+float IMultiPointEnvelopeEditor::PointX(int index) const
 {
-    return index >= 0 && index < GetPointCount() ? mX[static_cast<std::size_t>(index)] : 0.0f;
+    return index >= 0 && index < GetPointCount() ? mModel.GetX(index) : 0.0f;
 }
 
-float IMultiPointEnvelopeEditor::GetPointY(int index) const
+float IMultiPointEnvelopeEditor::PointY(int index) const
 {
-    return index >= 0 && index < GetPointCount() ? mY[static_cast<std::size_t>(index)] : 0.0f;
+    return index >= 0 && index < GetPointCount() ? mModel.GetY(index) : 0.0f;
 }
 
-float IMultiPointEnvelopeEditor::GetTension(int index) const
+float IMultiPointEnvelopeEditor::SegmentCurve(int index) const
 {
-    return index >= 0 && index < GetSegmentCount() ? mTension[static_cast<std::size_t>(index)] : kStraight;
+    return index >= 0 && index < GetSegmentCount() ? mModel.GetCurve(index) : kStraight;
 }
 
 float IMultiPointEnvelopeEditor::SegmentBend(int index) const
 {
-    return EnvelopeCurve::CurvatureFromCurve(GetTension(index), mMaxTension);
+    return EnvelopeCurve::CurvatureFromCurve(SegmentCurve(index), GetMaxTension());
 }
 
-int IMultiPointEnvelopeEditor::HandleWidth() const
+void IMultiPointEnvelopeEditor::ReadWidgetsScale(const rapidxml::xml_node<>& node,
+                                                 const rapidxml::xml_node<>* style)
 {
-    return static_cast<int>(kHandleWidth * mWidgetsScale);
+    if (const XMLUtils::Attribute* scale = XMLUtils::FindAttribute("widgets-scale", &node, style))
+        mWidgetsScale = std::strtof(scale->value(), nullptr);
 }
 
-int IMultiPointEnvelopeEditor::HandleHeight() const
+int IMultiPointEnvelopeEditor::ScaledSize(int designSize) const
 {
-    return static_cast<int>(kHandleHeight * mWidgetsScale);
+    return static_cast<int>(static_cast<float>(designSize) * GetScale() * mWidgetsScale);
+}
+
+int IMultiPointEnvelopeEditor::GetPointSize() const
+{
+    return ScaledSize(kPointDesignSize);
+}
+
+int IMultiPointEnvelopeEditor::GetHandleWidth() const
+{
+    return ScaledSize(kHandleDesignWidth);
+}
+
+int IMultiPointEnvelopeEditor::GetHandleHeight() const
+{
+    return ScaledSize(kHandleDesignHeight);
 }
 
 juce::Point<float> IMultiPointEnvelopeEditor::PointCentre(int index) const
 {
-    return {static_cast<float>(XToPixel(index)), static_cast<float>(YToPixel(index))};
+    return {static_cast<float>(GetPointPixelX(index)), static_cast<float>(GetPointPixelY(index))};
 }
 
 void IMultiPointEnvelopeEditor::UpdateCurveFromSegment(int index)
@@ -170,8 +201,7 @@ void IMultiPointEnvelopeEditor::UpdateCurveFromSegment(int index)
     const BendableSegment* handle = GetSegmentComponent(index);
     if (handle == nullptr || index >= GetSegmentCount())
         return;
-    mTension[static_cast<std::size_t>(index)] =
-        EnvelopeCurve::CurveFromCurvature(handle->GetCurvature(), mMaxTension);
+    mModel.SetCurve(index, EnvelopeCurve::CurveFromCurvature(handle->GetCurvature(), GetMaxTension()));
     UpdateSegmentHandle(index);
 }
 
@@ -183,10 +213,10 @@ void IMultiPointEnvelopeEditor::UpdateSegmentHandle(int index)
     const juce::Point<float> a = PointCentre(index);
     const juce::Point<float> b = PointCentre(index + 1);
     const float middle = (a.x + b.x) / 2.0f;
-    const float curvature = std::clamp(SegmentBend(index), -mMaxTension, mMaxTension);
+    const float curvature = std::clamp(SegmentBend(index), -GetMaxTension(), GetMaxTension());
     const float y = EnvelopeCurve::Value(a.x, a.y, b.x, b.y, middle, curvature);
-    handle->setTopLeftPosition(static_cast<int>(middle - static_cast<float>(HandleWidth()) * 0.5f),
-                               static_cast<int>(y - static_cast<float>(HandleHeight()) * 0.5f));
+    handle->setTopLeftPosition(static_cast<int>(middle - static_cast<float>(GetHandleWidth()) * 0.5f),
+                               static_cast<int>(y - static_cast<float>(GetHandleHeight()) * 0.5f));
     handle->SetCurvature(curvature);
     UpdateCurvePath();
 }
@@ -194,8 +224,8 @@ void IMultiPointEnvelopeEditor::UpdateSegmentHandle(int index)
 void IMultiPointEnvelopeEditor::UpdateCurvePath()
 {
     const float width = static_cast<float>(getWidth());
-    const float baseline =
-        mBipolar ? static_cast<float>(getHeight()) / 2.0f : static_cast<float>(getHeight());
+    const float baseline = mModel.GetSettings().mBipolar ? static_cast<float>(getHeight()) / 2.0f
+                                                         : static_cast<float>(getHeight());
     juce::Path path;
     if (GetPointCount() > 0)
     {
@@ -207,7 +237,7 @@ void IMultiPointEnvelopeEditor::UpdateCurvePath()
         {
             const juce::Point<float> a = PointCentre(j);
             const juce::Point<float> b = PointCentre(j + 1);
-            const float curvature = std::clamp(SegmentBend(j), -mMaxTension, mMaxTension);
+            const float curvature = std::clamp(SegmentBend(j), -GetMaxTension(), GetMaxTension());
             if (a.x != b.x && std::fabs(curvature) >= EnvelopeCurve::kStraightCurvature)
                 for (float x = std::floor(a.x) + 1.0f; x < b.x; x += 1.0f)
                     path.lineTo(x, EnvelopeCurve::Value(a.x, a.y, b.x, b.y, x, curvature));
@@ -222,29 +252,34 @@ void IMultiPointEnvelopeEditor::UpdateCurvePath()
     repaint();
 }
 
-void IMultiPointEnvelopeEditor::RebuildFromModel()
+void IMultiPointEnvelopeEditor::RebuildPoints(bool sendLastPoint)
 {
-    ReadModel(GetModelPointCount());
+    ReadModel(GetNumPoints());
+    SendPinnedLastPoint(sendLastPoint);
+}
+
+void IMultiPointEnvelopeEditor::SendPinnedLastPoint(bool sendLastPoint)
+{
+    if (sendLastPoint && mModel.GetSettings().mConstrainedLastPoint && GetPointCount() > 0)
+        SendPoint(GetPointCount() - 1);
 }
 
 void IMultiPointEnvelopeEditor::SetNumPoints(int count)
 {
-    if (std::clamp(count, kMinPoints, kMaxPoints) != GetPointCount())
+    if (mModel.LimitCount(count) != GetPointCount())
         ReadModel(count);
 }
 
 void IMultiPointEnvelopeEditor::ReadModel(int count)
 {
-    count = std::clamp(count, kMinPoints, kMaxPoints);
-    mX.assign(static_cast<std::size_t>(count), 0.0f);
-    mY.assign(static_cast<std::size_t>(count), 0.0f);
-    mTension.assign(static_cast<std::size_t>(count - 1), kStraight);
+    mModel.SetNumPoints(count);
+    count = GetPointCount();
     for (int i = 0; i < count; ++i)
     {
-        mX[static_cast<std::size_t>(i)] = std::clamp(GetModelPointX(i), 0.0f, 1.0f);
-        mY[static_cast<std::size_t>(i)] = std::clamp(GetModelPointY(i), 0.0f, 1.0f);
-        if (i + 1 < count)
-            mTension[static_cast<std::size_t>(i)] = std::clamp(GetModelTension(i), 0.0f, 1.0f);
+        mModel.SetX(i, std::clamp(GetPointX(i), 0.0f, 1.0f));
+        mModel.SetY(i, std::clamp(GetPointY(i), 0.0f, 1.0f));
+        mModel.SetRand(i, 0.0f, 0.0f);
+        mModel.SetCurve(i, i + 1 < count ? std::clamp(GetSegmentCurve(i), 0.0f, 1.0f) : kStraight);
     }
     MakePointComponents();
     repaint();
@@ -252,41 +287,79 @@ void IMultiPointEnvelopeEditor::ReadModel(int count)
 
 void IMultiPointEnvelopeEditor::MakePointComponents()
 {
-    for (auto& point : mPointComponents)
+    for (auto& point : mPoints)
         removeChildComponent(point.get());
-    mPointComponents.clear();
+    mPoints.clear();
     for (auto& segment : mSegmentComponents)
         removeChildComponent(segment.get());
     mSegmentComponents.clear();
     for (int j = 0; j < GetSegmentCount(); ++j)
     {
         auto segment = std::make_unique<BendableSegment>("Segment " + std::to_string(j), *this, j);
-        segment->setSize(HandleWidth(), HandleHeight());
+        segment->setSize(GetHandleWidth(), GetHandleHeight());
         addAndMakeVisible(*segment);
         segment->toBack();
         mSegmentComponents.push_back(std::move(segment));
     }
     for (int i = 0; i < GetPointCount(); ++i)
     {
-        auto point = std::make_unique<DraggablePoint>("Point " + std::to_string(i), *this, i, kPointSize);
+        auto point = std::make_unique<DraggablePoint>("Point " + std::to_string(i), *this, i, GetPointSize());
         point->SetColour(mSegmentColour);
         addAndMakeVisible(*point);
-        mPointComponents.push_back(std::move(point));
+        mPoints.push_back(std::move(point));
     }
     LayoutPoints();
 }
 
 void IMultiPointEnvelopeEditor::LayoutPoints()
 {
-    for (int i = 0; i < static_cast<int>(mPointComponents.size()); ++i)
-        mPointComponents[static_cast<std::size_t>(i)]->setTopLeftPosition(XToPixel(i) - kPointSize / 2,
-                                                                          YToPixel(i) - kPointSize / 2);
+    // The sizes follow the GUI scale, which may have changed since the components were made.
+    for (int i = 0; i < static_cast<int>(mPoints.size()); ++i)
+    {
+        DraggablePoint& point = *mPoints[static_cast<std::size_t>(i)];
+        point.setSize(GetPointSize(), GetPointSize());
+        point.SetCentrePosition(GetPointPixelX(i), GetPointPixelY(i));
+    }
+    for (auto& segment : mSegmentComponents)
+        segment->setSize(GetHandleWidth(), GetHandleHeight());
     for (int j = 0; j < GetSegmentCount(); ++j)
         UpdateSegmentHandle(j);
     UpdateCurvePath();
 }
 
-void IMultiPointEnvelopeEditor::PointMoved(int index)
+void IMultiPointEnvelopeEditor::OnPointAdded(int index)
+{
+    SendAddedPoint(index);
+    SendNumPoints();
+    SendAllFrom(index);
+}
+
+void IMultiPointEnvelopeEditor::OnPointRemoved(int index)
+{
+    SendRemovedPoint(index);
+    SendNumPoints();
+    SendAllFrom(index);
+}
+
+void IMultiPointEnvelopeEditor::SendAllFrom(int index)
+{
+    const int last = GetPointCount() - 1;
+    if (index > 0)
+        SendSegmentCurve(index - 1);
+    for (int k = std::max(0, index); k < last; ++k)
+    {
+        SendPoint(k);
+        SendSegmentCurve(k);
+        SendRandomness(k);
+    }
+    if (last >= 0)
+    {
+        SendPoint(last);
+        SendRandomness(last);
+    }
+}
+
+void IMultiPointEnvelopeEditor::EmitPointMoved(int index)
 {
     mPointMovedSignal(index);
 }
@@ -296,14 +369,14 @@ void IMultiPointEnvelopeEditor::MovePointTo(int index, float x, float y)
     const int count = GetPointCount();
     if (index < 0 || index >= count)
         return;
-    float low = index == 0 ? 0.0f : mX[static_cast<std::size_t>(index - 1)];
-    float high = index == count - 1 ? 1.0f : mX[static_cast<std::size_t>(index + 1)];
+    float low = index == 0 ? 0.0f : mModel.GetX(index - 1);
+    float high = index == count - 1 ? 1.0f : mModel.GetX(index + 1);
     if (index == 0)
         high = 0.0f;
-    if (index == count - 1 && mConstrainedLastPoint)
+    if (index == count - 1 && mModel.GetSettings().mConstrainedLastPoint)
         low = 1.0f;
-    mX[static_cast<std::size_t>(index)] = std::clamp(x, low, std::max(low, high));
-    mY[static_cast<std::size_t>(index)] = std::clamp(y, 0.0f, 1.0f);
+    mModel.SetX(index, std::clamp(x, low, std::max(low, high)));
+    mModel.SetY(index, std::clamp(y, 0.0f, 1.0f));
     LayoutPoints();
     repaint();
 }
@@ -319,20 +392,23 @@ int IMultiPointEnvelopeEditor::FindSegmentAt(int x) const
 
 int IMultiPointEnvelopeEditor::AddPoint(int x, int y, float leftCurve, float rightCurve, bool notify)
 {
-    if (GetPointCount() >= kMaxPoints)
+    if (GetPointCount() >= mModel.GetSettings().mMaxPoints)
         return -1;
     // Never before the first point nor after the last: those keep the ends.
     const int index = std::clamp(FindSegmentAt(x) + 1, 1, GetPointCount() - 1);
-    mX.insert(mX.begin() + index, std::clamp(PixelToX(x), 0.0f, 1.0f));
-    mY.insert(mY.begin() + index, std::clamp(PixelToY(y), 0.0f, 1.0f));
-    mTension[static_cast<std::size_t>(index - 1)] = std::clamp(leftCurve, 0.0f, 1.0f);
-    mTension.insert(mTension.begin() + index, std::clamp(rightCurve, 0.0f, 1.0f));
+    const float nx = std::clamp(PixelToNormX(x, index - 1), 0.0f, 1.0f);
+    const float ny = std::clamp(PixelToNormY(y), 0.0f, 1.0f);
+    mModel.InsertPointAt(index);
+    mModel.SetX(index, nx);
+    mModel.SetY(index, ny);
+    mModel.SetCurve(index - 1, std::clamp(leftCurve, 0.0f, 1.0f));
+    mModel.SetCurve(index, std::clamp(rightCurve, 0.0f, 1.0f));
     MakePointComponents();
     repaint();
     if (notify)
     {
-        PointMoved(index);
-        WriteModel();
+        EmitPointMoved(index);
+        OnPointAdded(index);
     }
     return index;
 }
@@ -340,24 +416,21 @@ int IMultiPointEnvelopeEditor::AddPoint(int x, int y, float leftCurve, float rig
 void IMultiPointEnvelopeEditor::RemovePoint(int index, bool notify)
 {
     const int last = GetPointCount() - 1;
-    if (index <= 0 || index > last || GetPointCount() <= kMinPoints)
+    if (index <= 0 || index > last || GetPointCount() <= mModel.GetSettings().mMinPoints)
         return;
-    if (index == last && (mConstrainedLastPoint || !CanRemoveLastPoint()))
+    if (index == last && (mModel.GetSettings().mConstrainedLastPoint || !CanRemoveLastPoint()))
         return;
-    mX.erase(mX.begin() + index);
-    mY.erase(mY.begin() + index);
-    // The segment before the point takes over the merged span (the last point takes its own).
-    mTension.erase(mTension.begin() + std::min(index, last - 1));
+    mModel.ErasePointAt(index);
     MakePointComponents();
     repaint();
     if (notify)
-        WriteModel();
+        OnPointRemoved(index);
 }
 
 void IMultiPointEnvelopeEditor::UpdateAfterChildrenLoading()
 {
     mReferenceHeight = std::max(1, getHeight());
-    RebuildFromModel();
+    RebuildPoints(false);
 }
 
 void IMultiPointEnvelopeEditor::resized()
@@ -374,14 +447,14 @@ void IMultiPointEnvelopeEditor::mouseDown(const juce::MouseEvent& event)
     // The split segment keeps its own curve on the left; a straight one follows the new point.
     const juce::Point<int> at = event.getPosition();
     const int split = std::clamp(FindSegmentAt(at.x), 0, GetSegmentCount() - 1);
-    AddPoint(at.x, at.y, GetTension(split), kStraight, true);
+    AddPoint(at.x, at.y, SegmentCurve(split), kStraight, true);
 }
 
 void IMultiPointEnvelopeEditor::PointDragged(int index, juce::Point<int> centre,
                                              const juce::MouseEvent& event)
 {
-    MovePointTo(index, PixelToX(centre.x), PixelToY(centre.y));
-    PointMoved(index);
+    MovePointTo(index, PixelToNormX(centre.x, index - 1), PixelToNormY(centre.y));
+    EmitPointMoved(index);
     if (const DraggablePoint* point = GetPointComponent(index))
         GetDragAutoScrollInfo().Store(point->GetCentre().x, index, event);
 }
@@ -402,7 +475,7 @@ void IMultiPointEnvelopeEditor::PointPressed(int index, juce::Point<int> /*posit
 
 void IMultiPointEnvelopeEditor::PaintSegments(juce::Graphics& g)
 {
-    if (mBipolar)
+    if (mModel.GetSettings().mBipolar)
     {
         g.setColour(mBipolarLineColour);
         g.fillRect(0, getHeight() / 2, getWidth(), 1);

@@ -10,6 +10,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "widgets/editors/DraggablePoint.h"
 #include "widgets/editors/IMouseBoundsScrollComp.h"
+#include "widgets/editors/MultiPointEnvelopeModel.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -56,13 +57,13 @@ public:
         float mLastDragY = 0.0f;
     };
 
-    static constexpr int kHandleWidth = 26;
-    static constexpr int kHandleHeight = 38;
+    /// Design sizes of the points and the bend handles, before the GUI scale and "widgets-scale".
+    static constexpr int kPointDesignSize = 64;
+    static constexpr int kHandleDesignWidth = 26;
+    static constexpr int kHandleDesignHeight = 38;
 
     static constexpr int kMaxPoints = 32;
     static constexpr int kMinPoints = 2;
-    /// The points' size; their centre is their top-left corner plus half of it.
-    static constexpr int kPointSize = 32;
     static constexpr float kStraight = 0.5f;
     /// Emitted with a point's index whenever it moves.
     static constexpr const char* kPointMovedSignal = "PointMoved";
@@ -71,41 +72,68 @@ public:
     ~IMultiPointEnvelopeEditor() override;
 
     // ---- The model, supplied by the derived editor ----------------------------------------------
-    virtual int GetModelPointCount() const = 0;
-    virtual float GetModelPointX(int index) const = 0;
-    virtual float GetModelPointY(int index) const = 0;
+    // Derived editors (the looping and regeneration-drawing ones too) rely on this order.
+    virtual int GetNumPoints() const = 0;
+    virtual float GetPointX(int index) const = 0;
+    virtual float GetPointY(int index) const = 0;
     /// The segment's bend normalized to 0..1 (0.5 straight).
-    virtual float GetModelTension(int index) const = 0;
-    virtual float PixelToX(int pixel) const = 0;
-    virtual float PixelToY(int pixel) const = 0;
-    virtual int XToPixel(int index) const = 0;
-    virtual int YToPixel(int index) const = 0;
-    virtual void WriteModel() = 0;
+    virtual float GetSegmentCurve(int index) const = 0;
+    virtual float GetRandX(int /*index*/) const { return 0.0f; }
+    virtual float GetRandY(int /*index*/) const { return 0.0f; }
+    /// The normalized x of pixel x for a point that follows point `previous`.
+    virtual float PixelToNormX(int x, int previous) const = 0;
+    virtual float PixelToNormY(int y) const = 0;
+    /// The centre of a point, in pixels.
+    virtual int GetPointPixelX(int index) const = 0;
+    virtual int GetPointPixelY(int index) const = 0;
+    /// Write a point's values, the number of points and a segment's curve to the model.
+    virtual void SendPoint(int index) = 0;
+    virtual void SendNumPoints() = 0;
+    virtual void SendSegmentCurve(int segment) = 0;
+    virtual void SendRandomness(int /*index*/) {}
+    virtual void SendAddedPoint(int /*index*/) {}
+    virtual void SendRemovedPoint(int /*index*/) {}
+    /// After an addition or removal at index: the change, the count and every value from index on.
+    virtual void OnPointAdded(int index);
+    virtual void OnPointRemoved(int index);
+    /// Writes the curve before point index, then every point, curve and randomness from it on.
+    virtual void SendAllFrom(int index);
     /// Emits "PointMoved" (derived editors re-lay out first).
-    virtual void PointMoved(int index);
+    virtual void EmitPointMoved(int index);
 
     /// Reads the common attributes: "segment-color" (required), "bipolar-line-color",
     /// "max-tension", "constrained-last-point", "bipolar", "widgets-scale", "fill-bottom".
     void ReadEnvelopeAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
-    /// Builds the points from the model.
-    void RebuildFromModel();
+    /// Builds the points anew from the model; with sendLastPoint a last point
+    /// pinned to the right edge is written back.
+    virtual void RebuildPoints(bool sendLastPoint);
     /// Uses `count` points (within the limits), every value read from the model again.
     virtual void SetNumPoints(int count);
 
-    int GetPointCount() const { return static_cast<int>(mX.size()); }
-    /// A point's normalized x and level; 0 outside the points.
-    float GetPointX(int index) const;
-    float GetPointY(int index) const;
+    int GetPointCount() const { return mModel.GetNumPoints(); }
+    /// A point's normalized x and level as the editor holds them (GetPointX and
+    /// GetPointY read the derived editor's store instead); 0 outside the points.
+    float PointX(int index) const;
+    float PointY(int index) const;
     /// The segment after the point, normalized (0.5 straight; straight outside the segments).
-    float GetTension(int index) const;
+    float SegmentCurve(int index) const;
     int GetSegmentCount() const { return std::max(0, GetPointCount() - 1); }
     DraggablePoint* GetPointComponent(int index) const;
     BendableSegment* GetSegmentComponent(int index) const;
-    float GetMaxTension() const { return mMaxTension; }
+    float GetMaxTension() const { return mModel.GetSettings().mMaxTension; }
     float GetWidgetsScale() const { return mWidgetsScale; }
+    /// Points (S x S, their centre their top-left corner plus half of it) and
+    /// bend handles in pixels: the design sizes times the GUI scale and
+    /// "widgets-scale", truncated.
+    int GetPointSize() const;
+    int GetHandleWidth() const;
+    int GetHandleHeight() const;
     juce::Colour GetSegmentColour() const { return mSegmentColour; }
-    void SetBipolar(bool on) { mBipolar = on; }
-    void SetConstrainedLastPoint(bool on) { mConstrainedLastPoint = on; }
+    /// Levels centred on the middle line.
+    virtual void SetBipolar(bool on) { mModel.SetBipolar(on); }
+    void SetConstrainedLastPoint(bool on);
+    /// The one store of the points' values and the rules that keep them ordered.
+    const MultiPointEnvelopeModel& GetPointModel() const { return mModel; }
     int GetReferenceHeight() const { return mReferenceHeight; }
     /// The segment's bend in the record's units (-max..+max).
     float SegmentBend(int index) const;
@@ -144,7 +172,16 @@ public:
     DraggablePoint* GetDraggablePoint(int index) override;
 
 protected:
-    /// Places the point components at their pixels.
+    /// "widgets-scale": a plain decimal number, no expression.
+    void ReadWidgetsScale(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style);
+    MultiPointEnvelopeModel& PointModel() { return mModel; }
+    const MultiPointEnvelopeModel& PointModel() const { return mModel; }
+    /// One component per point in use, index = point index.
+    std::vector<std::unique_ptr<DraggablePoint>>& PointComponents() { return mPoints; }
+    const std::vector<std::unique_ptr<DraggablePoint>>& PointComponents() const { return mPoints; }
+    /// Writes the last point when asked and it is pinned to the right edge.
+    void SendPinnedLastPoint(bool sendLastPoint);
+    /// Sizes the point components and handles and places them at their pixels.
     void LayoutPoints();
     /// Draws the segments and the bipolar line.
     void PaintSegments(juce::Graphics& g);
@@ -155,20 +192,14 @@ private:
     void ReadModel(int count);
     void UpdateCurvePath();
     juce::Point<float> PointCentre(int index) const;
-    int HandleWidth() const;
-    int HandleHeight() const;
+    int ScaledSize(int designSize) const;
 
-    std::vector<float> mX;
-    std::vector<float> mY;
-    std::vector<float> mTension;
-    std::vector<std::unique_ptr<DraggablePoint>> mPointComponents;
+    MultiPointEnvelopeModel mModel;
+    std::vector<std::unique_ptr<DraggablePoint>> mPoints;
     std::vector<std::unique_ptr<BendableSegment>> mSegmentComponents;
     juce::Path mCurvePath;
     juce::Colour mSegmentColour{0xFFFFFFFFu};
     juce::Colour mBipolarLineColour{0x40FFFFFFu};
-    float mMaxTension = 10.0f;
-    bool mConstrainedLastPoint = false;
-    bool mBipolar = false;
     bool mFillBottom = false;
     float mWidgetsScale = 1.0f;
     int mReferenceHeight = 1;

@@ -98,28 +98,28 @@ bool NoteCurveEditor::ConsumeGuiData(const std::uint8_t* bytes, std::size_t size
     if (status == NoteCurveRecord::Status::RepairedCount)
         QUENMAR_LOG("preset", LogLevel::Error, kCorrupted);
     mModel = record;
-    RebuildFromModel();
+    RebuildPoints(false);
     return status == NoteCurveRecord::Status::Valid;
 }
 
 // ---- The model and its pixels -------------------------------------------------------------------
 
-int NoteCurveEditor::GetModelPointCount() const
+int NoteCurveEditor::GetNumPoints() const
 {
     return static_cast<int>(mModel.count);
 }
 
-float NoteCurveEditor::GetModelPointX(int index) const
+float NoteCurveEditor::GetPointX(int index) const
 {
     return mModel.x.at(static_cast<std::size_t>(index));
 }
 
-float NoteCurveEditor::GetModelPointY(int index) const
+float NoteCurveEditor::GetPointY(int index) const
 {
     return mModel.y.at(static_cast<std::size_t>(index));
 }
 
-float NoteCurveEditor::GetModelTension(int index) const
+float NoteCurveEditor::GetSegmentCurve(int index) const
 {
     const float m = GetMaxTension();
     if (m == 0.0f || index < 0 || index >= static_cast<int>(mModel.tension.size()))
@@ -127,36 +127,32 @@ float NoteCurveEditor::GetModelTension(int index) const
     return (mModel.tension[static_cast<std::size_t>(index)] + m) / (2.0f * m);
 }
 
-int NoteCurveEditor::Margin() const
+float NoteCurveEditor::PixelToNormX(int x, int /*previous*/) const
 {
-    return static_cast<int>(GetWidgetsScale() * GetScale() * kMarginBase);
+    return static_cast<float>(x) / static_cast<float>(std::max(1, getWidth()));
 }
 
-float NoteCurveEditor::PixelToX(int pixel) const
+float NoteCurveEditor::PixelToNormY(int pixel) const
 {
-    return static_cast<float>(pixel) / static_cast<float>(std::max(1, getWidth()));
-}
-
-float NoteCurveEditor::PixelToY(int pixel) const
-{
-    const int m = Margin();
+    // The centres keep half a point from the edges.
+    const int m = GetPointSize();
     return static_cast<float>(pixel - m / 2) / static_cast<float>(std::max(1, getHeight() - m));
 }
 
-int NoteCurveEditor::XToPixel(int index) const
+int NoteCurveEditor::GetPointPixelX(int index) const
 {
     if (index < 0 || index >= GetPointCount())
         return 0;
-    return static_cast<int>(static_cast<float>(getWidth()) * GetPointX(index));
+    return static_cast<int>(static_cast<float>(getWidth()) * PointX(index));
 }
 
-int NoteCurveEditor::YToPixel(int index) const
+int NoteCurveEditor::GetPointPixelY(int index) const
 {
     if (index < 0 || index >= GetPointCount())
         return 0;
-    const int m = Margin();
-    return static_cast<int>(static_cast<float>(m / 2) +
-                            static_cast<float>(getHeight() - m) * GetPointY(index));
+    // The centres keep half a point from the edges.
+    const int m = GetPointSize();
+    return static_cast<int>(static_cast<float>(m / 2) + static_cast<float>(getHeight() - m) * PointY(index));
 }
 
 NoteCurveRecord NoteCurveEditor::BuildRecord() const
@@ -166,15 +162,45 @@ NoteCurveRecord NoteCurveEditor::BuildRecord() const
     const float m = GetMaxTension();
     for (int i = 0; i < GetPointCount() && i < static_cast<int>(NoteCurveRecord::kMaxPoints); ++i)
     {
-        record.x[static_cast<std::size_t>(i)] = GetPointX(i);
-        record.y[static_cast<std::size_t>(i)] = GetPointY(i);
+        record.x[static_cast<std::size_t>(i)] = PointX(i);
+        record.y[static_cast<std::size_t>(i)] = PointY(i);
         if (i < GetSegmentCount())
-            record.tension[static_cast<std::size_t>(i)] = 2.0f * m * GetTension(i) - m;
+            record.tension[static_cast<std::size_t>(i)] = 2.0f * m * SegmentCurve(i) - m;
     }
     return record;
 }
 
-void NoteCurveEditor::WriteModel()
+void NoteCurveEditor::SendPoint(int /*index*/)
+{
+    WriteRecord();
+}
+
+void NoteCurveEditor::SendNumPoints()
+{
+    WriteRecord();
+}
+
+void NoteCurveEditor::SendSegmentCurve(int /*segment*/)
+{
+    WriteRecord();
+}
+
+void NoteCurveEditor::OnPointAdded(int /*index*/)
+{
+    WriteRecord();
+}
+
+void NoteCurveEditor::OnPointRemoved(int /*index*/)
+{
+    WriteRecord();
+}
+
+void NoteCurveEditor::SendAllFrom(int /*index*/)
+{
+    WriteRecord();
+}
+
+void NoteCurveEditor::WriteRecord()
 {
     mModel = BuildRecord();
     SetParamDataValue(mIds[kCurveIndex], mModel.Serialize(), false);
@@ -192,18 +218,18 @@ void NoteCurveEditor::WriteModel()
     SetParamDataValue(mIds[kTableIndex], bytes, false);
 }
 
-void NoteCurveEditor::PointMoved(int index)
+void NoteCurveEditor::EmitPointMoved(int index)
 {
     if (index >= GetPointCount())
         return;
     LayoutPoints();
-    IMultiPointEnvelopeEditor::PointMoved(index);
+    IMultiPointEnvelopeEditor::EmitPointMoved(index);
 }
 
 void NoteCurveEditor::PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event)
 {
     IMultiPointEnvelopeEditor::PointDragged(index, centre, event);
-    WriteModel();
+    SendPoint(index);
 }
 
 // ---- Parameters and activity --------------------------------------------------------------------

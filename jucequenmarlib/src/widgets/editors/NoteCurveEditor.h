@@ -38,7 +38,6 @@ public:
     static constexpr int kTableIndex = 129;
     static constexpr int kFullLevel = 20;
     static constexpr int kTickMs = 60;
-    static constexpr float kMarginBase = 64.0f;
 
     NoteCurveEditor(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                     const std::vector<int>& ids);
@@ -57,16 +56,22 @@ public:
     /// The record of the points as edited now.
     NoteCurveRecord BuildRecord() const;
 
-    int GetModelPointCount() const override;
-    float GetModelPointX(int index) const override;
-    float GetModelPointY(int index) const override;
-    float GetModelTension(int index) const override;
-    float PixelToX(int pixel) const override;
-    float PixelToY(int pixel) const override;
-    int XToPixel(int index) const override;
-    int YToPixel(int index) const override;
-    void WriteModel() override;
-    void PointMoved(int index) override;
+    int GetNumPoints() const override;
+    float GetPointX(int index) const override;
+    float GetPointY(int index) const override;
+    float GetSegmentCurve(int index) const override;
+    float PixelToNormX(int x, int previous) const override;
+    float PixelToNormY(int pixel) const override;
+    int GetPointPixelX(int index) const override;
+    int GetPointPixelY(int index) const override;
+    /// The curve is one record: every write sends the whole of it, once per edit.
+    void SendPoint(int index) override;
+    void SendNumPoints() override;
+    void SendSegmentCurve(int segment) override;
+    void OnPointAdded(int index) override;
+    void OnPointRemoved(int index) override;
+    void SendAllFrom(int index) override;
+    void EmitPointMoved(int index) override;
 
     void PaintBackground(juce::Graphics& g) override;
     void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
@@ -88,7 +93,8 @@ public:
 
 private:
     void timerCallback() override { Tick(); }
-    int Margin() const;
+    /// Writes the record of the points and, when sending to the processor, its sampled table.
+    void WriteRecord();
 
     std::vector<int> mIds;
     NoteCurveRecord mModel;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 
@@ -15,7 +14,6 @@
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "graphics/AColour.h"
-#include "graphics/IDrawable.h"
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
 #include "widgets/editors/EnvelopeCurve.h"
 #include "widgets/envelopes/MultiPointEnvelopeRoles.h"
@@ -99,27 +97,6 @@ void BasicMultiPointEnvelopEditor::RemoveEnvelopeListener(EnvelopeListener* list
     mListeners.erase(std::remove(mListeners.begin(), mListeners.end(), listener), mListeners.end());
 }
 
-float BasicMultiPointEnvelopEditor::GetGuiScale() const
-{
-    const auto* source = IDrawable::FindScaleSource(&GetMainDrawable());
-    return source != nullptr ? source->GetGuiScale() : 1.0f;
-}
-
-int BasicMultiPointEnvelopEditor::GetPointSize() const
-{
-    return static_cast<int>(static_cast<float>(kPointDesignSize) * GetGuiScale() * mWidgetsScale);
-}
-
-int BasicMultiPointEnvelopEditor::GetHandleWidth() const
-{
-    return static_cast<int>(static_cast<float>(kHandleDesignWidth) * GetGuiScale() * mWidgetsScale);
-}
-
-int BasicMultiPointEnvelopEditor::GetHandleHeight() const
-{
-    return static_cast<int>(static_cast<float>(kHandleDesignHeight) * GetGuiScale() * mWidgetsScale);
-}
-
 void BasicMultiPointEnvelopEditor::RegisterSlots()
 {
     RegisterSlot<double, double>("SetGridSize", std::function<void(double, double)>(
@@ -194,9 +171,7 @@ void BasicMultiPointEnvelopEditor::BindParameters(const rapidxml::xml_node<>& no
     mFillBottom = XMLUtils::GetBoolAttribute("fill-bottom", &node, style, true, numbers);
     mShowRandom = XMLUtils::GetBoolAttribute("show-random", &node, style, false, numbers);
     mSetValueOnMouseUp = XMLUtils::GetBoolAttribute("set-value-on-mouse-up", &node, style, false, numbers);
-    // A plain decimal number: the scale of the drawn sizes, no expression.
-    if (const rapidxml::xml_attribute<>* scale = XMLUtils::FindAttribute("widgets-scale", &node, style))
-        mWidgetsScale = std::strtof(scale->value(), nullptr);
+    ReadWidgetsScale(node, style);
     MultiPointEnvelopeModel::Settings settings;
     settings.mMaxPoints = mMaxPoints;
     settings.mMinPoints = XMLUtils::GetIntAttributeWithMax("min-points", &node, style, kMinPoints, numbers,
@@ -214,7 +189,7 @@ void BasicMultiPointEnvelopEditor::BindParameters(const rapidxml::xml_node<>& no
     settings.mXRelative = XMLUtils::GetBoolAttribute("x-relative", &node, style, false, numbers);
     settings.mForceRelativeMove =
         XMLUtils::GetBoolAttribute("force-relative-move", &node, style, false, numbers);
-    mModel.Configure(settings);
+    PointModel().Configure(settings);
     mBound = true;
     ReadGridAndLinks(node, names, shared);
 }
@@ -340,16 +315,6 @@ void BasicMultiPointEnvelopEditor::ReadRoles(const std::vector<std::string>& nam
     }
 }
 
-float BasicMultiPointEnvelopEditor::GetPointX(int index) const
-{
-    return index >= 0 && index < GetPointCount() ? mModel.GetX(index) : 0.0f;
-}
-
-float BasicMultiPointEnvelopEditor::GetPointY(int index) const
-{
-    return index >= 0 && index < GetPointCount() ? mModel.GetY(index) : 0.0f;
-}
-
 int BasicMultiPointEnvelopEditor::SegmentId(int segment) const
 {
     if (!mHasTension || segment < 0 || segment >= mMaxPoints - 1)
@@ -371,16 +336,10 @@ int BasicMultiPointEnvelopEditor::SegmentOfParam(int paramId) const
     return -1;
 }
 
-float BasicMultiPointEnvelopEditor::GetSegmentCurve(int segment) const
-{
-    return segment >= 0 && segment < GetPointCount() - 1 ? mModel.GetCurve(segment)
-                                                         : MultiPointEnvelopeModel::kStraight;
-}
-
 void BasicMultiPointEnvelopEditor::SyncModel()
 {
-    mModel.SetGeometry({getWidth(), getHeight(), GetPointSize()});
-    mModel.SetGrid({mSnapToGrid, mGridSize, mGridSizeY, mMagnetism});
+    PointModel().SetGeometry({getWidth(), getHeight(), GetPointSize()});
+    PointModel().SetGrid({mSnapToGrid, mGridSize, mGridSizeY, mMagnetism});
 }
 
 float BasicMultiPointEnvelopEditor::SnapToGrid(float position, int divisions) const
@@ -405,11 +364,6 @@ int BasicMultiPointEnvelopEditor::PointYId(int index) const
     return mWithLevel && index >= 0 && at < mIds.size() ? mIds[at] : -1;
 }
 
-DraggablePoint* BasicMultiPointEnvelopEditor::GetPoint(int index) const
-{
-    return index >= 0 && index < GetPointCount() ? mPoints[static_cast<std::size_t>(index)].get() : nullptr;
-}
-
 float BasicMultiPointEnvelopEditor::GetDefaultX(int index) const
 {
     return mMaxPoints > 1 ? static_cast<float>(index) / static_cast<float>(mMaxPoints - 1) : 0.0f;
@@ -417,27 +371,51 @@ float BasicMultiPointEnvelopEditor::GetDefaultX(int index) const
 
 juce::Point<float> BasicMultiPointEnvelopEditor::CentreOf(int index) const
 {
-    return {static_cast<float>(mModel.CentreX(index)), static_cast<float>(mModel.CentreY(index))};
+    return {static_cast<float>(PointModel().CentreX(index)), static_cast<float>(PointModel().CentreY(index))};
 }
 
-float BasicMultiPointEnvelopEditor::PixelToX(int pixel) const
+float BasicMultiPointEnvelopEditor::PixelToNormX(int x, int previous) const
 {
-    return mModel.PixelToNormX(pixel, mModel.FindSegmentAt(pixel));
+    return PointModel().PixelToNormX(x, previous);
 }
 
-float BasicMultiPointEnvelopEditor::PixelToY(int pixel) const
+int BasicMultiPointEnvelopEditor::GetNumPoints() const
 {
-    return mModel.PixelToNormY(pixel);
+    return mPointCountParamId != -1 ? GetParameterController(mPointCountParamId).GetDiscreteIndex() + 1
+                                    : mMaxPoints;
 }
 
-int BasicMultiPointEnvelopEditor::XToPixel(int index) const
+float BasicMultiPointEnvelopEditor::GetPointX(int index) const
 {
-    return mModel.CentreX(index);
+    const int id = PointXId(index);
+    return id != -1 ? GetParameterController(id).GetValue() : 0.0f;
 }
 
-int BasicMultiPointEnvelopEditor::YToPixel(int index) const
+float BasicMultiPointEnvelopEditor::GetPointY(int index) const
 {
-    return mModel.CentreY(index);
+    const int id = PointYId(index);
+    return id != -1 ? GetParameterController(id).GetValue() : MultiPointEnvelopeModel::kStraight;
+}
+
+float BasicMultiPointEnvelopEditor::GetSegmentCurve(int segment) const
+{
+    const int id = SegmentId(segment);
+    return id != -1 ? GetParameterController(id).GetValue() : MultiPointEnvelopeModel::kStraight;
+}
+
+float BasicMultiPointEnvelopEditor::PixelToNormY(int y) const
+{
+    return PointModel().PixelToNormY(y);
+}
+
+int BasicMultiPointEnvelopEditor::GetPointPixelX(int index) const
+{
+    return PointModel().CentreX(index);
+}
+
+int BasicMultiPointEnvelopEditor::GetPointPixelY(int index) const
+{
+    return PointModel().CentreY(index);
 }
 
 // ---- Points and parameters -----------------------------------------------------------------------
@@ -452,24 +430,20 @@ std::unique_ptr<DraggablePoint> BasicMultiPointEnvelopEditor::MakePoint(int inde
     return point;
 }
 
-void BasicMultiPointEnvelopEditor::BuildPoints()
+void BasicMultiPointEnvelopEditor::RebuildPoints(bool sendLastPoint)
 {
-    mPoints.clear();
-    int count = mMaxPoints;
-    if (mPointCountParamId != -1)
-        count = mModel.LimitCount(GetParameterController(mPointCountParamId).GetDiscreteIndex() + 1);
-    mModel.SetNumPoints(count);
+    PointComponents().clear();
+    const int count = PointModel().LimitCount(GetNumPoints());
+    PointModel().SetNumPoints(count);
     SyncModel();
     for (int index = 0; index < count; ++index)
-        mPoints.push_back(MakePoint(index));
+        PointComponents().push_back(MakePoint(index));
     ReadPointsFromParameters();
-    for (int j = 0; j < mMaxPoints - 1; ++j)
-        if (const int id = SegmentId(j); id != -1)
-            mModel.SetCurve(j, GetParameterController(id).GetValue());
     if (mBipolarParamId != -1)
-        mModel.SetBipolar(GetParameterController(mBipolarParamId).GetValue() > 0.0f);
+        PointModel().SetBipolar(GetParameterController(mBipolarParamId).GetValue() > 0.0f);
     if (mScaleParamId != -1)
         mScale = 2.0f * GetParameterController(mScaleParamId).GetValue() - 1.0f;
+    SendPinnedLastPoint(sendLastPoint);
     SetEditedPoint(0, false);
     SyncSegmentHandles();
     SyncRandomnessMarkers();
@@ -599,8 +573,8 @@ void BasicMultiPointEnvelopEditor::PlaceSegmentHandle(int index)
     const float ya = GetScaledY(a.y);
     const float yb = GetScaledY(b.y);
     const float xm = (a.x + b.x) / 2.0f;
-    const float maxBend = mModel.GetSettings().mMaxTension;
-    const float bend = mModel.CurvatureOf(GetSegmentCurve(index));
+    const float maxBend = PointModel().GetSettings().mMaxTension;
+    const float bend = PointModel().CurvatureOf(SegmentCurve(index));
     const float ym = bend != 0.0f ? EnvelopeCurve::Value(a.x, ya, b.x, yb, xm, bend) : (ya + yb) / 2.0f;
     handle->SetBend(std::clamp(bend, -maxBend, maxBend));
     handle->setBounds(static_cast<int>(xm - static_cast<float>(GetHandleWidth()) * 0.5f),
@@ -635,7 +609,7 @@ void BasicMultiPointEnvelopEditor::OnSegmentReleased(BendableSegment&, int index
 void BasicMultiPointEnvelopEditor::ApplySegmentBend(int index)
 {
     if (const BendableSegment* handle = GetSegmentHandle(index))
-        mModel.SetCurve(index, mModel.CurveOf(handle->GetBend()));
+        PointModel().SetCurve(index, PointModel().CurveOf(handle->GetBend()));
     PlaceSegmentHandle(index);
     // Bending a segment makes its first point the edited one.
     mRestoreEditedPoint = index;
@@ -644,8 +618,7 @@ void BasicMultiPointEnvelopEditor::ApplySegmentBend(int index)
 
 void BasicMultiPointEnvelopEditor::CommitSegmentBend(int index)
 {
-    if (const int id = SegmentId(index); id != -1)
-        SetParamValue(id, mModel.GetCurve(index), false);
+    SendSegmentCurve(index);
 }
 
 void BasicMultiPointEnvelopEditor::UpdateSegment(int index)
@@ -662,8 +635,8 @@ void BasicMultiPointEnvelopEditor::RenumberPoints()
 {
     for (int index = 0; index < GetPointCount(); ++index)
     {
-        mPoints[static_cast<std::size_t>(index)]->SetIndex(index);
-        mPoints[static_cast<std::size_t>(index)]->setName("Point " + std::to_string(index));
+        PointComponents()[static_cast<std::size_t>(index)]->SetIndex(index);
+        PointComponents()[static_cast<std::size_t>(index)]->setName("Point " + std::to_string(index));
     }
 }
 
@@ -672,8 +645,8 @@ void BasicMultiPointEnvelopEditor::SetPointValues(int index, float x, float y)
     // An index past the model (a count or index from outside) is refused.
     if (index < 0 || index >= mMaxPoints)
         return;
-    mModel.SetX(index, std::clamp(x, 0.0f, 1.0f));
-    mModel.SetY(index, mWithLevel ? std::clamp(y, 0.0f, 1.0f) : MultiPointEnvelopeModel::kStraight);
+    PointModel().SetX(index, std::clamp(x, 0.0f, 1.0f));
+    PointModel().SetY(index, mWithLevel ? std::clamp(y, 0.0f, 1.0f) : MultiPointEnvelopeModel::kStraight);
     RepositionPoint(index);
 }
 
@@ -681,18 +654,16 @@ void BasicMultiPointEnvelopEditor::ReadPointsFromParameters()
 {
     for (int index = 0; index < GetPointCount(); ++index)
     {
-        float x = GetParameterController(PointXId(index)).GetValue();
+        float x = GetPointX(index);
         // A pinned last point stands on the right edge whatever its parameter says.
-        if (index == GetPointCount() - 1 && index > 0 && mModel.GetSettings().mConstrainedLastPoint)
+        if (index == GetPointCount() - 1 && index > 0 && PointModel().GetSettings().mConstrainedLastPoint)
             x = 1.0f;
-        const float y = mWithLevel ? GetParameterController(PointYId(index)).GetValue()
-                                   : MultiPointEnvelopeModel::kStraight;
-        mModel.SetRand(index, GetRandX(index), GetRandY(index));
-        SetPointValues(index, x, y);
+        PointModel().SetRand(index, GetRandX(index), GetRandY(index));
+        SetPointValues(index, x, GetPointY(index));
     }
     for (int j = 0; j < mMaxPoints - 1; ++j)
-        if (const int id = SegmentId(j); id != -1)
-            mModel.SetCurve(j, GetParameterController(id).GetValue());
+        if (SegmentId(j) != -1)
+            PointModel().SetCurve(j, GetSegmentCurve(j));
     for (int j = 0; j < static_cast<int>(mSegmentHandles.size()); ++j)
         PlaceSegmentHandle(j);
 }
@@ -718,13 +689,13 @@ void BasicMultiPointEnvelopEditor::SendPoint(int index)
 {
     if (index < 0 || index >= GetPointCount())
         return;
-    SetParamValue(PointXId(index), GetPointX(index), false);
+    SetParamValue(PointXId(index), PointX(index), false);
     if (mWithLevel)
-        SetParamValue(PointYId(index), GetPointY(index), false);
+        SetParamValue(PointYId(index), PointY(index), false);
     if (index == mEditedPoint)
     {
-        SendEdited(mEditedXParamId, GetPointX(index));
-        SendEdited(mEditedYParamId, GetPointY(index));
+        SendEdited(mEditedXParamId, PointX(index));
+        SendEdited(mEditedYParamId, PointY(index));
     }
 }
 
@@ -761,11 +732,21 @@ void BasicMultiPointEnvelopEditor::SendPointsFrom(int index)
     for (int i = std::max(0, index); i < GetPointCount(); ++i)
     {
         SendPoint(i);
-        if (const int id = SegmentId(i); id != -1 && i < GetPointCount() - 1)
-            SetParamValue(id, mModel.GetCurve(i), false);
+        SendSegmentCurve(i);
     }
+    SendNumPoints();
+}
+
+void BasicMultiPointEnvelopEditor::SendNumPoints()
+{
     if (mPointCountParamId != -1)
         SetParamDiscreteIndex(mPointCountParamId, GetPointCount() - 1, false);
+}
+
+void BasicMultiPointEnvelopEditor::SendSegmentCurve(int segment)
+{
+    if (const int id = SegmentId(segment); id != -1 && segment < GetPointCount() - 1)
+        SetParamValue(id, PointModel().GetCurve(segment), false);
 }
 
 int BasicMultiPointEnvelopEditor::AddPoint(int x, int y, float leftCurve, float rightCurve, bool notify)
@@ -773,10 +754,10 @@ int BasicMultiPointEnvelopEditor::AddPoint(int x, int y, float leftCurve, float 
     if (GetPointCount() >= mMaxPoints)
         return -1;
     SyncModel();
-    const int at = mModel.AddPoint(x, y, leftCurve, rightCurve);
+    const int at = PointModel().AddPoint(x, y, leftCurve, rightCurve);
     if (at < 0)
         return -1;
-    mPoints.insert(mPoints.begin() + at, MakePoint(at));
+    PointComponents().insert(PointComponents().begin() + at, MakePoint(at));
     RenumberPoints();
     SyncSegmentHandles();
     SyncRandomnessMarkers();
@@ -797,14 +778,14 @@ int BasicMultiPointEnvelopEditor::AddPoint(int x, int y, float leftCurve, float 
 
 bool BasicMultiPointEnvelopEditor::CanRemoveLastPoint() const
 {
-    return !mModel.GetSettings().mConstrainedLastPoint && !mLinkFirstAndLast && !mZeroFirstLast &&
+    return !PointModel().GetSettings().mConstrainedLastPoint && !mLinkFirstAndLast && !mZeroFirstLast &&
            !mZeroLastY;
 }
 
 void BasicMultiPointEnvelopEditor::RemovePoint(int index, bool notify)
 {
     const int last = GetPointCount() - 1;
-    if (index <= 0 || index > last || GetPointCount() <= mModel.GetSettings().mMinPoints)
+    if (index <= 0 || index > last || GetPointCount() <= PointModel().GetSettings().mMinPoints)
         return;
     if (index == last && !CanRemoveLastPoint())
         return;
@@ -812,14 +793,14 @@ void BasicMultiPointEnvelopEditor::RemovePoint(int index, bool notify)
     for (EnvelopeListener* listener : mListeners)
         if (!listener->CanRemovePoint(index))
             return;
-    if (!mModel.RemovePoint(index, CanRemoveLastPoint()))
+    if (!PointModel().RemovePoint(index, CanRemoveLastPoint()))
         return;
     // The removed point's component may be the one whose release asked for the
     // removal: it is kept, out of the editor, until the next removal.
-    mRetiredPoint = std::move(mPoints[static_cast<std::size_t>(index)]);
+    mRetiredPoint = std::move(PointComponents()[static_cast<std::size_t>(index)]);
     mRetiredPoint->SetCircled(false);
     removeChildComponent(mRetiredPoint.get());
-    mPoints.erase(mPoints.begin() + index);
+    PointComponents().erase(PointComponents().begin() + index);
     RenumberPoints();
     SyncSegmentHandles();
     SyncRandomnessMarkers();
@@ -838,7 +819,7 @@ void BasicMultiPointEnvelopEditor::RemovePoint(int index, bool notify)
 
 void BasicMultiPointEnvelopEditor::SetNumPoints(int count)
 {
-    count = mModel.LimitCount(count);
+    count = PointModel().LimitCount(count);
     if (count == GetPointCount())
         return;
     SyncModel();
@@ -846,7 +827,7 @@ void BasicMultiPointEnvelopEditor::SetNumPoints(int count)
     {
         // New points come after the last one; their values are read below.
         const int last = GetPointCount() - 1;
-        if (AddPoint(getWidth() + 1, 0, GetSegmentCurve(last), GetSegmentCurve(last + 1), false) < 0)
+        if (AddPoint(getWidth() + 1, 0, SegmentCurve(last), SegmentCurve(last + 1), false) < 0)
             break;
     }
     while (GetPointCount() > count)
@@ -862,7 +843,7 @@ void BasicMultiPointEnvelopEditor::SetNumPoints(int count)
 void BasicMultiPointEnvelopEditor::SetEditable(bool editable)
 {
     mEditable = editable;
-    for (const auto& point : mPoints)
+    for (const auto& point : PointComponents())
     {
         point->setEnabled(editable);
         point->setVisible(editable);
@@ -909,9 +890,9 @@ void BasicMultiPointEnvelopEditor::SetDisplayMode(int mode)
 void BasicMultiPointEnvelopEditor::SendLastPointPosition()
 {
     if ((mDisplayMode != kHighlightMode && mDisplayMode != kEditableMode) || !isVisible() ||
-        getWidth() <= 0 || mPoints.empty())
+        getWidth() <= 0 || PointComponents().empty())
         return;
-    const DraggablePoint& last = *mPoints.back();
+    const DraggablePoint& last = *PointComponents().back();
     mSendLastPtPosition(static_cast<double>(last.getX() + last.getWidth()) / static_cast<double>(getWidth()));
 }
 
@@ -923,14 +904,14 @@ void BasicMultiPointEnvelopEditor::UpdateAfterChildrenLoading()
         QUENMAR_THROW(getName().toStdString() + ": parameters not bound");
     // Strokes keep their thickness relative to the height the editor was loaded at.
     mReferenceHeight = getHeight();
-    BuildPoints();
+    RebuildPoints(false);
 }
 
 void BasicMultiPointEnvelopEditor::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
     SyncModel();
-    for (const auto& point : mPoints)
+    for (const auto& point : PointComponents())
         point->setSize(GetPointSize(), GetPointSize());
     for (const auto& handle : mSegmentHandles)
         handle->setSize(GetHandleWidth(), GetHandleHeight());
@@ -978,10 +959,10 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
     bool randY = false;
     if (const int k = RandPointOf(paramId, randY); k != -1)
     {
-        mModel.SetRand(k, GetRandX(k), GetRandY(k));
+        PointModel().SetRand(k, GetRandX(k), GetRandY(k));
         // The pinned points have no x randomness.
         const bool pinned =
-            k == 0 || (k == GetPointCount() - 1 && mModel.GetSettings().mConstrainedLastPoint);
+            k == 0 || (k == GetPointCount() - 1 && PointModel().GetSettings().mConstrainedLastPoint);
         if (!randY && pinned && GetRandX(k) != 0.0f)
             SetParamValue(paramId, 0.0f, false);
         PlaceRandomnessMarker(k);
@@ -989,7 +970,7 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
     }
     if (const int segment = SegmentOfParam(paramId); segment != -1)
     {
-        mModel.SetCurve(segment, changed.GetValue());
+        PointModel().SetCurve(segment, changed.GetValue());
         PlaceSegmentHandle(segment);
         return;
     }
@@ -1022,19 +1003,17 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
 void BasicMultiPointEnvelopEditor::UpdatePointFromParameter(int index, bool xChanged, bool applyingState,
                                                             bool loadingPreset)
 {
-    const MultiPointEnvelopeModel::Settings& settings = mModel.GetSettings();
+    const MultiPointEnvelopeModel::Settings& settings = PointModel().GetSettings();
     const int last = GetPointCount() - 1;
-    float x = GetParameterController(PointXId(index)).GetValue();
-    float y =
-        mWithLevel ? GetParameterController(PointYId(index)).GetValue() : MultiPointEnvelopeModel::kStraight;
+    float x = GetPointX(index);
+    float y = GetPointY(index);
     if (!applyingState)
     {
         // A point from outside that falls behind its predecessor is put back on it.
         const bool absolute = !settings.mXRelative && !settings.mUsingRates;
-        if (absolute && settings.mConstrainedLastPoint && index > 0 && index < last &&
-            GetPointX(index - 1) > x)
+        if (absolute && settings.mConstrainedLastPoint && index > 0 && index < last && PointX(index - 1) > x)
         {
-            x = GetPointX(index - 1);
+            x = PointX(index - 1);
             SetParamValue(PointXId(index), x, false);
         }
         if (mWithLevel && mZeroLastY && index == last && y != 0.0f)
@@ -1046,7 +1025,7 @@ void BasicMultiPointEnvelopEditor::UpdatePointFromParameter(int index, bool xCha
     SetPointValues(index, x, y);
     if (!xChanged)
         FollowLinkedEnd(index);
-    PointMoved(index);
+    EmitPointMoved(index);
     // Relative x values carry the later points along.
     if (settings.mUsingRates || settings.mXRelative)
         for (int later = index + 1; later < GetPointCount(); ++later)
@@ -1056,7 +1035,7 @@ void BasicMultiPointEnvelopEditor::UpdatePointFromParameter(int index, bool xCha
     if (index == mEditedPoint && !mUpdatingParamBlock && !applyingState && !loadingPreset)
     {
         const int role = xChanged ? mEditedXParamId : mEditedYParamId;
-        const float value = xChanged ? GetPointX(index) : GetPointY(index);
+        const float value = xChanged ? PointX(index) : PointY(index);
         if (role != -1 && GetParameterController(role).GetValue() != value)
             SendEdited(role, value);
     }
@@ -1074,14 +1053,14 @@ void BasicMultiPointEnvelopEditor::mouseDown(const juce::MouseEvent& event)
     SyncModel();
     // The split segment keeps its own curve on the left; a straight one follows the new point.
     const int x = static_cast<int>(event.position.x);
-    const int added = AddPoint(x, static_cast<int>(event.position.y), GetSegmentCurve(FindSegmentAt(x)),
+    const int added = AddPoint(x, static_cast<int>(event.position.y), SegmentCurve(FindSegmentAt(x)),
                                MultiPointEnvelopeModel::kStraight, true);
     if (added < 0)
         return;
     mDraggedPoint = added;
     mRestoreEditedPoint = added;
     SetEditedPoint(added, true);
-    DraggablePoint& point = *mPoints[static_cast<std::size_t>(added)];
+    DraggablePoint& point = *PointComponents()[static_cast<std::size_t>(added)];
     point.mouseDown(event.getEventRelativeTo(&point));
 }
 
@@ -1128,29 +1107,30 @@ void BasicMultiPointEnvelopEditor::PointDragged(int index, juce::Point<int> cent
     SyncModel();
     // With Shift (or "force-relative-move") the later points move along.
     const MultiPointEnvelopeModel::MoveResult moved =
-        mModel.MovePoint(centre.x, centre.y, index, event.mods.isShiftDown());
+        PointModel().MovePoint(centre.x, centre.y, index, event.mods.isShiftDown());
     if (mZeroLastY && index == last)
-        mModel.SetY(index, 0.0f);
+        PointModel().SetY(index, 0.0f);
     RepositionPoint(index);
     for (const int other : moved.mOthers)
     {
         RepositionPoint(other);
         SendPoint(other);
-        PointMoved(other);
+        EmitPointMoved(other);
     }
     if (moved.mRelayoutFollowing)
         for (int later = index + 1; later < GetPointCount(); ++later)
         {
             RepositionPoint(later);
-            PointMoved(later);
+            EmitPointMoved(later);
         }
     // With "set-value-on-mouse-up" the moved point is written on release.
     if (!mSetValueOnMouseUp)
         SendPoint(index);
-    PointMoved(index);
+    EmitPointMoved(index);
     FollowLinkedEnd(index);
     repaint();
-    GetDragAutoScrollInfo().Store(mPoints[static_cast<std::size_t>(index)]->GetCentre().x, index, event);
+    GetDragAutoScrollInfo().Store(PointComponents()[static_cast<std::size_t>(index)]->GetCentre().x, index,
+                                  event);
     // The editor's listeners (the drag auto-scroll) follow the drags of its points.
     const juce::MouseEvent relative = event.getEventRelativeTo(this);
     ForEachListener("onSmartComponentMouseDrag", [&](DeclarativeUI::ISmartComponentListener& listener)
@@ -1161,7 +1141,7 @@ DraggablePoint* BasicMultiPointEnvelopEditor::GetDraggablePoint(int index)
 {
     if (index <= 0 || index >= GetPointCount())
         return nullptr;
-    return mPoints[static_cast<std::size_t>(index)].get();
+    return PointComponents()[static_cast<std::size_t>(index)].get();
 }
 
 void BasicMultiPointEnvelopEditor::PointReleased(int index, const juce::MouseEvent& event)
@@ -1188,9 +1168,9 @@ void BasicMultiPointEnvelopEditor::PointDoubleClicked(int index, const juce::Mou
     if (index < 0 || index >= GetPointCount())
         return;
     // A double click puts the point back on the zero level (the middle line when bipolar).
-    SetPointValues(index, GetPointX(index), mModel.ResetLevel());
+    SetPointValues(index, PointX(index), PointModel().ResetLevel());
     SendPoint(index);
-    PointMoved(index);
+    EmitPointMoved(index);
     FollowLinkedEnd(index);
     repaint();
 }
@@ -1230,8 +1210,8 @@ void BasicMultiPointEnvelopEditor::SetEditedPoint(int index, bool notify)
         SendEditedPointParam();
     if (isShowing() && !mUpdatingParamBlock)
     {
-        SendEdited(mEditedXParamId, GetPointX(mEditedPoint));
-        SendEdited(mEditedYParamId, GetPointY(mEditedPoint));
+        SendEdited(mEditedXParamId, PointX(mEditedPoint));
+        SendEdited(mEditedYParamId, PointY(mEditedPoint));
     }
 }
 
@@ -1268,19 +1248,19 @@ void BasicMultiPointEnvelopEditor::UpdateFromEditedRole(int paramId)
     {
         if (e == 0)
             v = 0.0f;
-        else if (e == last && mModel.GetSettings().mConstrainedLastPoint)
+        else if (e == last && PointModel().GetSettings().mConstrainedLastPoint)
             v = 1.0f; // the pinned last point stays on the right edge
         else
         {
             // The edited x stays between the neighbours; outside, the point's own x is shown again.
-            const float upper = e == last ? 1.0f : GetPointX(e + 1);
-            if (v < GetPointX(e - 1) || v > upper)
+            const float upper = e == last ? 1.0f : PointX(e + 1);
+            if (v < PointX(e - 1) || v > upper)
             {
-                SendEdited(mEditedXParamId, GetPointX(e));
-                v = std::clamp(v, GetPointX(e - 1), upper);
+                SendEdited(mEditedXParamId, PointX(e));
+                v = std::clamp(v, PointX(e - 1), upper);
             }
         }
-        SetPointValues(e, v, GetPointY(e));
+        SetPointValues(e, v, PointY(e));
         SetParamValue(PointXId(e), v, false);
     }
     else
@@ -1290,10 +1270,10 @@ void BasicMultiPointEnvelopEditor::UpdateFromEditedRole(int paramId)
             return;
         if (mZeroFirstLast && (e == 0 || e == last))
             v = IsBipolar() ? MultiPointEnvelopeModel::kStraight : 0.0f;
-        SetPointValues(e, GetPointX(e), v);
+        SetPointValues(e, PointX(e), v);
         SetParamValue(PointYId(e), v, false);
     }
-    PointMoved(e);
+    EmitPointMoved(e);
     repaint();
 }
 
@@ -1310,7 +1290,7 @@ juce::Rectangle<float> BasicMultiPointEnvelopEditor::GetPhaseMarkerBounds() cons
     if (a.x != b.x && b.x != x)
         y = x == a.x ? ya
                      : EnvelopeCurve::Value(a.x, ya, b.x, yb, x,
-                                            mModel.CurvatureOf(GetSegmentCurve(mPhasePoint - 1)));
+                                            PointModel().CurvatureOf(SegmentCurve(mPhasePoint - 1)));
     const float d = kPhaseMarkerShare * static_cast<float>(GetPoint(0)->getHeight());
     if (mDisplayFeedbackLine)
         return {x - d / 2.0f, y, 1.0f, static_cast<float>(getHeight())};
@@ -1329,14 +1309,14 @@ void BasicMultiPointEnvelopEditor::UpdatePhase(int paramId)
 
 void BasicMultiPointEnvelopEditor::SetBipolar(bool on)
 {
-    mModel.SetBipolar(on);
+    PointModel().SetBipolar(on);
     // Pinned ends sit on the zero level: the middle line when bipolar.
     if (mZeroFirstLast && GetPointCount() > 0)
         for (const int end : {0, GetPointCount() - 1})
         {
-            SetPointValues(end, GetPointX(end), mModel.ResetLevel());
+            SetPointValues(end, PointX(end), PointModel().ResetLevel());
             SendPoint(end);
-            PointMoved(end);
+            EmitPointMoved(end);
         }
     repaint();
 }
@@ -1357,12 +1337,12 @@ void BasicMultiPointEnvelopEditor::FollowLinkedEnd(int movedIndex)
     if (!mWithLevel)
         return;
     const int other = movedIndex == 0 ? last : 0;
-    const float level = GetPointY(movedIndex);
-    if (GetPointY(other) == level)
+    const float level = PointY(movedIndex);
+    if (PointY(other) == level)
         return;
-    SetPointValues(other, GetPointX(other), level);
+    SetPointValues(other, PointX(other), level);
     SetParamValue(PointYId(other), level, false);
-    PointMoved(other);
+    EmitPointMoved(other);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -15,7 +15,7 @@
 #include "widgets/editors/DraggablePoint.h"
 #include "widgets/editors/IMultiPointEnvelopeEditor.h"
 #include "widgets/editors/RandomnessMarker.h"
-#include "widgets/envelopes/MultiPointEnvelopeModel.h"
+#include "widgets/editors/MultiPointEnvelopeModel.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -41,7 +41,7 @@ class SShared;
 /// "Feedback Current Phase" and "Current Phase Position" place the playback
 /// marker; with "has-tension" the segments' curves are read from binding
 /// index 2 x max-points + segment and drawn bent. The points and their rules
-/// live in a MultiPointEnvelopeModel.
+/// live in the shared editor's MultiPointEnvelopeModel, its one store.
 /// This is the part of the multipoint editor the looping editor stands on.
 /// Message thread only.
 class BasicMultiPointEnvelopEditor : public IMultiPointEnvelopeEditor,
@@ -56,10 +56,6 @@ public:
 
     static constexpr const char* kPointCountRole = "EnvelopLastActivePointIndex";
     static constexpr int kEditableMode = 3;
-    /// Design sizes of the points and the bend handles, before the GUI scale and "widgets-scale".
-    static constexpr int kPointDesignSize = 64;
-    static constexpr int kHandleDesignWidth = 26;
-    static constexpr int kHandleDesignHeight = 38;
     static constexpr const char* kSnapToGridRole = "Snap To Grid";
     static constexpr const char* kLinkFirstAndLastRole = "LinkFirstAndLast";
     static constexpr float kDefaultMagnetism = 0.2f;
@@ -108,11 +104,6 @@ public:
     /// Appends a listener (once); it must outlive the editor or be removed.
     void AddEnvelopeListener(EnvelopeListener* listener);
     void RemoveEnvelopeListener(EnvelopeListener* listener);
-    /// Points (S x S) and bend handles in pixels: the design sizes times the
-    /// GUI scale and "widgets-scale", truncated.
-    int GetPointSize() const;
-    int GetHandleWidth() const;
-    int GetHandleHeight() const;
     /// Background presses add points, and points and handles are shown and
     /// enabled, only while editable.
     void SetEditable(bool editable);
@@ -138,8 +129,6 @@ public:
     /// Inserts a point at pixel (x, y) in x order: the segment it splits takes
     /// leftCurve, the new segment after it rightCurve. The new index, -1 when full.
     int AddPoint(int x, int y, float leftCurve, float rightCurve, bool notify) override;
-    /// The index of the first point whose centre is right of pixel x, minus one.
-    int FindSegmentAt(int x) const { return mModel.FindSegmentAt(x); }
     /// Removes a point other than the first; the last only while CanRemoveLastPoint().
     void RemovePoint(int index, bool notify) override;
     /// The last point may go only while it is free and neither linked nor pinned to zero.
@@ -147,6 +136,8 @@ public:
     /// Reads the roles from the parameter names and the editor's attributes.
     virtual void BindParameters(const rapidxml::xml_node<>& node, const std::vector<std::string>& names,
                                 const DeclarativeUI::SShared& shared);
+    /// Points, handles and markers made anew from the parameters (the count within the limits).
+    void RebuildPoints(bool sendLastPoint) override;
     /// Uses `count` points: new ones after the last, removals before it; every
     /// value is read from the parameters again.
     void SetNumPoints(int count) override;
@@ -156,17 +147,26 @@ public:
     /// True for a parameter name that plays a role (and so is no segment curve).
     virtual bool IsRoleName(const std::string& name) const;
 
-    // ---- The model the base reads: the parameters' values, through the point model -----------------
-    int GetModelPointCount() const override { return GetPointCount(); }
-    float GetModelPointX(int index) const override { return GetPointX(index); }
-    float GetModelPointY(int index) const override { return GetPointY(index); }
-    float GetModelTension(int index) const override { return GetSegmentCurve(index); }
-    float PixelToX(int pixel) const override;
-    float PixelToY(int pixel) const override;
-    int XToPixel(int index) const override;
-    int YToPixel(int index) const override;
-    /// Every point, curve and the count written to the parameters.
-    void WriteModel() override { SendPointsFrom(0); }
+    // ---- The model: the bound parameters' values -----------------------------------------------------
+    /// The "EnvelopLastActivePointIndex" step + 1; every point when that role is not bound.
+    int GetNumPoints() const override;
+    float GetPointX(int index) const override;
+    /// The level parameter's value; the middle line without level.
+    float GetPointY(int index) const override;
+    /// The curve parameter's value; straight for a segment without one.
+    float GetSegmentCurve(int segment) const override;
+    /// A point's x and level randomness (0 without a bound "RandX"/"RandY" parameter).
+    float GetRandX(int index) const override;
+    float GetRandY(int index) const override;
+    float PixelToNormX(int x, int previous) const override;
+    float PixelToNormY(int y) const override;
+    int GetPointPixelX(int index) const override;
+    int GetPointPixelY(int index) const override;
+    /// Writes point index's x and level to its parameters (and the edited-point roles for it).
+    void SendPoint(int index) override;
+    void SendNumPoints() override;
+    /// Writes the segment's curve to its parameter, when it has one.
+    void SendSegmentCurve(int segment) override;
 
     // ---- DraggablePoint::Owner ---------------------------------------------------------------------
     void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
@@ -183,7 +183,7 @@ public:
     void ApplySegmentBend(int index) override;
     void UpdateSegment(int index) override;
     void OnSegmentReset(int index, bool reset) override;
-    float GetMaxBend() const override { return mModel.GetSettings().mMaxTension; }
+    float GetMaxBend() const override { return GetMaxTension(); }
     void OnSegmentDragged(BendableSegment& segment, int index, juce::Point<int> position,
                           const juce::MouseEvent& event) override;
     /// With "set-value-on-mouse-up" the bend is written here rather than during the drag.
@@ -193,9 +193,6 @@ public:
     void SetShowRandom(bool on);
     /// The randomness marker of point index while they are shown; null otherwise.
     RandomnessMarker* GetRandomnessMarker(int index) const;
-    /// A point's x and level randomness (0 without a bound "RandX"/"RandY" parameter).
-    float GetRandX(int index) const;
-    float GetRandY(int index) const;
 
     /// The bend handle of segment index; null without one.
     BendableSegment* GetSegmentHandle(int index) const;
@@ -206,30 +203,24 @@ public:
     /// Gives the undo system that groups the writes of an added or removed point (may be null).
     void SetPresetManager(IPresetManager* manager) { mPresetManager = manager; }
     /// Levels centred on the middle line; pinned ends move onto it.
-    void SetBipolar(bool on);
+    void SetBipolar(bool on) override;
     /// Emits "SendLastPtPosition" (the last point's right edge over the width)
     /// in the highlighted and editable looks while visible.
     void SendLastPointPosition();
     int GetEditedPoint() const { return mEditedPoint; }
-    bool IsBipolar() const { return mModel.GetSettings().mBipolar; }
+    bool IsBipolar() const { return GetPointModel().GetSettings().mBipolar; }
     float GetScale() const { return mScale; }
-    /// A segment's curve (0.5 straight); straight outside the segments.
-    float GetSegmentCurve(int segment) const;
     /// The drawn height of a point centre y under the display scale.
     float GetScaledY(float y) const;
     /// The playback marker's rectangle; empty without a phase.
     juce::Rectangle<float> GetPhaseMarkerBounds() const;
-    const MultiPointEnvelopeModel& GetModel() const { return mModel; }
 
-    int GetPointCount() const { return static_cast<int>(mPoints.size()); }
     /// Every point but the first (0 < index < count); null otherwise.
     DraggablePoint* GetDraggablePoint(int index) override;
     int GetMaxPoints() const { return mMaxPoints; }
     int GetDisplayMode() const { return mDisplayMode; }
-    DraggablePoint* GetPoint(int index) const;
-    /// The point's normalised x and level; 0 for an index outside the points in use.
-    float GetPointX(int index) const;
-    float GetPointY(int index) const;
+    /// The point component at index, as the envelope widgets name it; null outside the points.
+    DraggablePoint* GetPoint(int index) const { return GetPointComponent(index); }
     /// A normalised position (x, or y from the top) pulled onto the nearest of
     /// `divisions` grid lines when within the magnetism.
     float SnapToGrid(float position, int divisions) const;
@@ -244,8 +235,6 @@ public:
 protected:
     /// The parameter ids of the binding, in the description's order.
     const std::vector<int>& GetBoundIds() const { return mIds; }
-    /// Writes point index's x and level to its parameters (no echo).
-    void SendPoint(int index);
     /// Writes every point from index on, and the count.
     void SendPointsFrom(int index);
     /// The centre point index is placed on: its model pixels, the first on
@@ -263,7 +252,6 @@ protected:
     bool HasLevel() const { return mWithLevel; }
 
 private:
-    void BuildPoints();
     void ReadRoles(const std::vector<std::string>& names);
     void RegisterSlots();
     /// The model's geometry and grid, taken from the component and the snapping state.
@@ -283,7 +271,6 @@ private:
     void PaintCurve(juce::Graphics& g);
     /// Rebuilds the outline from the points and handles; repaints only when it changed.
     void UpdateCurvePath();
-    float GetGuiScale() const;
     /// Every listener's PointMoved for a point placed anew.
     void TellPointMoved(int index);
     /// One handle per segment with a bound curve; each on the middle of its drawn curve.
@@ -308,7 +295,6 @@ private:
     std::vector<EnvelopeListener*> mListeners;
     std::vector<int> mIds;
     std::vector<std::string> mNames;
-    std::vector<std::unique_ptr<DraggablePoint>> mPoints;
     /// The component of the last removed point (see RemovePoint).
     std::unique_ptr<DraggablePoint> mRetiredPoint;
     std::vector<std::unique_ptr<BendableSegment>> mSegmentHandles;
@@ -317,7 +303,6 @@ private:
     std::vector<int> mRandIds;
     bool mShowRandom = false;
     IPresetManager* mPresetManager = nullptr;
-    MultiPointEnvelopeModel mModel;
     int mMaxPoints = 2;
     bool mBound = false;
     int mPointCountParamId = -1;
@@ -349,7 +334,6 @@ private:
     bool mDrawGlowAttribute = true;
     bool mFillBottom = true;
     int mReferenceHeight = 0;
-    float mWidgetsScale = 1.0f;
     bool mEditable = true;
     bool mSetValueOnMouseUp = false;
     /// The point a background press added and goes on dragging; -1 for none.

@@ -73,7 +73,7 @@ void BasicMultiPointEnvelopEditor::PaintBackground(juce::Graphics& g)
 {
     SmartComponent::PaintBackground(g);
     PaintGrid(g);
-    if (mPoints.empty())
+    if (PointComponents().empty())
         return;
     PaintCurve(g);
     PaintPhaseMarker(g);
@@ -86,7 +86,7 @@ void BasicMultiPointEnvelopEditor::UpdateCurvePath()
         return;
     const auto w = static_cast<float>(getWidth());
     const float baseline = Baseline(IsBipolar(), getHeight(), mFillBottom, GetPointSize());
-    const float maxBend = mModel.GetSettings().mMaxTension;
+    const float maxBend = PointModel().GetSettings().mMaxTension;
     juce::Path path;
     const juce::Point<float> first = CentreOf(0);
     path.startNewSubPath(-kOutlineOverhang, baseline);
@@ -100,7 +100,7 @@ void BasicMultiPointEnvelopEditor::UpdateCurvePath()
             break;
         const float ya = GetScaledY(a.y);
         const float yb = GetScaledY(b.y);
-        const float bend = std::clamp(mModel.CurvatureOf(GetSegmentCurve(j)), -maxBend, maxBend);
+        const float bend = std::clamp(PointModel().CurvatureOf(SegmentCurve(j)), -maxBend, maxBend);
         // A bent segment is drawn through every pixel column between its ends.
         if (a.x != b.x && std::fabs(bend) >= EnvelopeCurve::kStraightCurvature)
             for (float x = std::floor(a.x) + 1.0f; x < b.x; x += 1.0f)
@@ -177,7 +177,7 @@ juce::Path BasicMultiPointEnvelopEditor::ClipCurvePath(juce::Rectangle<int> clip
 
 void BasicMultiPointEnvelopEditor::PaintCurve(juce::Graphics& g)
 {
-    if (mPoints.empty())
+    if (PointComponents().empty())
         return;
     const auto w = static_cast<float>(getWidth());
     const auto h = static_cast<float>(getHeight());

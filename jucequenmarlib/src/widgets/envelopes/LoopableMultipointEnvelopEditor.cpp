@@ -250,9 +250,9 @@ int LoopableMultipointEnvelopEditor::AddPoint(int x, int y, float leftCurve, flo
     if (added < 0)
         return added;
     const int last = BasicMultiPointEnvelopEditor::GetPointCount() - 1;
-    if (notify && GetZeroLastY() && isShowing() && GetPointY(last) != 0.0f)
+    if (notify && GetZeroLastY() && isShowing() && PointY(last) != 0.0f)
     {
-        SetPointValues(last, GetPointX(last), 0.0f);
+        SetPointValues(last, PointX(last), 0.0f);
         SendPoint(last);
     }
     ApplyHighlightColour(added);
@@ -280,11 +280,11 @@ void LoopableMultipointEnvelopEditor::SetNumPoints(int count)
         {
             const juce::Point<int> centre =
                 GetPoint(BasicMultiPointEnvelopEditor::GetPointCount() - 1)->GetCentre();
-            AddPoint(centre.x, centre.y, GetSegmentCurve(FindSegmentAt(centre.x)),
+            AddPoint(centre.x, centre.y, SegmentCurve(FindSegmentAt(centre.x)),
                      MultiPointEnvelopeModel::kStraight, false);
         }
         const int last = count - 1;
-        SetPointValues(last, GetDefaultX(last), GetPointY(last));
+        SetPointValues(last, GetDefaultX(last), PointY(last));
         return;
     }
     // The last point survives: each removal takes the one before it, after the
@@ -292,14 +292,14 @@ void LoopableMultipointEnvelopEditor::SetNumPoints(int count)
     while (BasicMultiPointEnvelopEditor::GetPointCount() > count)
     {
         const int last = BasicMultiPointEnvelopEditor::GetPointCount() - 1;
-        SetPointValues(last, GetPointX(last - 1), GetPointY(last - 1));
+        SetPointValues(last, PointX(last - 1), PointY(last - 1));
         RemovePoint(last - 1, false);
     }
 }
 
-void LoopableMultipointEnvelopEditor::PointMoved(int index)
+void LoopableMultipointEnvelopEditor::EmitPointMoved(int index)
 {
-    BasicMultiPointEnvelopEditor::PointMoved(index);
+    BasicMultiPointEnvelopEditor::EmitPointMoved(index);
     if (index == mLoop.GetLoopStart())
         PlaceStartPin();
     else if (index == mLoop.GetLoopEnd())

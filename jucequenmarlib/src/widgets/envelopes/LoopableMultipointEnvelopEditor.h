@@ -45,7 +45,7 @@ public:
     void BindParameters(const rapidxml::xml_node<>& node, const std::vector<std::string>& names,
                         const DeclarativeUI::SShared& shared) override;
     void SetNumPoints(int count) override;
-    void PointMoved(int index) override;
+    void EmitPointMoved(int index) override;
     void SetDisplayMode(int mode) override;
     bool IsRoleName(const std::string& name) const override;
     void UpdateViewFromModel(int paramId) override;

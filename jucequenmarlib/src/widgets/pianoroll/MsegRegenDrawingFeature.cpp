@@ -135,7 +135,7 @@ template <class Editor> void MsegRegenDrawingFeature<Editor>::Regenerate()
     mRegenValues.assign(static_cast<std::size_t>(count), 0.0f);
     for (int i = 0; i < count; ++i)
     {
-        const float captured = this->GetPointY(i);
+        const float captured = this->PointY(i);
         const double unit = static_cast<double>(mRandom()) * kDrawScale;
         mOriginalValues[static_cast<std::size_t>(i)] = captured;
         mRegenValues[static_cast<std::size_t>(i)] = captured + static_cast<float>(2.0 * unit - 1.0);
@@ -155,8 +155,8 @@ template <class Editor> void MsegRegenDrawingFeature<Editor>::ApplyRegenAmount(f
         float value =
             std::clamp(mOriginalValues[k] + amount * (mRegenValues[k] - mOriginalValues[k]), 0.0f, 1.0f);
         if (i == count - 1 && count > 1 && this->IsLinkingFirstAndLast())
-            value = this->GetPointY(0);
-        this->SetPointValues(i, this->GetPointX(i), value);
+            value = this->PointY(0);
+        this->SetPointValues(i, this->PointX(i), value);
         this->SendPoint(i);
     }
     mRegenAmount = amount;
@@ -180,9 +180,9 @@ template <class Editor> float MsegRegenDrawingFeature<Editor>::CurveYAt(float x)
         if (static_cast<float>(a.x) <= x && x <= static_cast<float>(b.x))
         {
             // The column's edges carry over the bent curve, not a straight line between the points.
-            const float maxBend = this->GetModel().GetSettings().mMaxTension;
+            const float maxBend = this->GetPointModel().GetSettings().mMaxTension;
             const float bend =
-                std::clamp(this->GetModel().CurvatureOf(this->GetSegmentCurve(i)), -maxBend, maxBend);
+                std::clamp(this->GetPointModel().CurvatureOf(this->SegmentCurve(i)), -maxBend, maxBend);
             return EnvelopeCurve::Value(static_cast<float>(a.x), static_cast<float>(a.y),
                                         static_cast<float>(b.x), static_cast<float>(b.y), x, bend);
         }
@@ -198,7 +198,7 @@ template <class Editor> void MsegRegenDrawingFeature<Editor>::MovePointTo(int in
         return;
     // Pixels to values as the editor maps them, with its margins.
     this->SetPointValues(index, x / width,
-                         std::clamp(this->GetModel().PixelToNormY(static_cast<int>(y)), 0.0f, 1.0f));
+                         std::clamp(this->GetPointModel().PixelToNormY(static_cast<int>(y)), 0.0f, 1.0f));
     this->SendPoint(index);
 }
 
@@ -236,7 +236,7 @@ template <class Editor> void MsegRegenDrawingFeature<Editor>::DrawStep(const juc
         const int room = this->GetMaxPoints() - this->GetPointCount();
         for (int n = 0; n < std::min(kPointsPerColumn - k, room); ++n)
             this->AddPoint(static_cast<int>(left), 0,
-                           this->GetSegmentCurve(this->FindSegmentAt(static_cast<int>(left))),
+                           this->SegmentCurve(this->FindSegmentAt(static_cast<int>(left))),
                            MultiPointEnvelopeModel::kStraight, true);
         collect();
         // Extra points of the column go, but never the envelope's ends.

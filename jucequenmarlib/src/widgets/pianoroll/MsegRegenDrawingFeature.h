@@ -65,7 +65,6 @@ public:
     void PointAdded(int index) override;
     bool CanRemovePoint(int index) override;
     void PointMoved(DraggablePoint* point, int index) override;
-    using Editor::PointMoved;
 
     /// Captures the levels and draws the regenerated targets.
     void Regenerate();

@@ -109,6 +109,13 @@ public:
     int FindSegmentAt(int x) const;
 
     // ---- Editing ---------------------------------------------------------------------------------
+    /// Makes room for a point at index k (0 < k <= count, below the maximum):
+    /// the values from k on move one place up, and so do the curves of the
+    /// segments after the one that ends at k; the new point has no randomness.
+    void InsertPointAt(int k);
+    /// Takes point index out: the later values move one place down, and the
+    /// segment before it takes over the merged span.
+    void ErasePointAt(int index);
     /// Inserts a point at pixel (x, y) after the segment holding x; its
     /// index, or -1 when the model is full.
     int AddPoint(int x, int y, float leftCurve, float rightCurve);

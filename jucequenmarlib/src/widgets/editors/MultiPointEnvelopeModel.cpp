@@ -1,4 +1,4 @@
-#include "widgets/envelopes/MultiPointEnvelopeModel.h"
+#include "widgets/editors/MultiPointEnvelopeModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -213,17 +213,10 @@ int MultiPointEnvelopeModel::AddPoint(int x, int y, float leftCurve, float right
         y = mGeometry.mHeight / 2;
     const int d = FindSegmentAt(x);
     const int k = d + 1;
-    const int n = ++mNumPoints;
-    for (int i = n - 1; i >= k + 1; --i)
-    {
-        SetX(i, GetX(i - 1));
-        SetY(i, GetY(i - 1));
-        SetRand(i, GetRandX(i - 1), GetRandY(i - 1));
-        SetCurve(i - 1, mSettings.mHasTension ? GetCurve(i - 2) : kStraight);
-    }
+    InsertPointAt(k);
+    const int n = mNumPoints;
     SetX(k, PixelToNormX(x, d));
     SetY(k, Clamp01(PixelToNormY(y)));
-    SetRand(k, 0.0f, 0.0f);
     if (mSettings.mXRelative && k != n - 1)
     {
         // The next point keeps its place: its relative x loses what the new one took.
@@ -253,6 +246,30 @@ bool MultiPointEnvelopeModel::RemovePoint(int index, bool canRemoveLast)
         else
             SetX(index + 1, GetX(index + 1) + GetX(index));
     }
+    ErasePointAt(index);
+    return true;
+}
+
+void MultiPointEnvelopeModel::InsertPointAt(int k)
+{
+    if (mNumPoints >= mSettings.mMaxPoints || k < 0 || k > mNumPoints)
+        return;
+    const int n = ++mNumPoints;
+    for (int i = n - 1; i >= k + 1; --i)
+    {
+        SetX(i, GetX(i - 1));
+        SetY(i, GetY(i - 1));
+        SetRand(i, GetRandX(i - 1), GetRandY(i - 1));
+        SetCurve(i - 1, mSettings.mHasTension ? GetCurve(i - 2) : kStraight);
+    }
+    SetRand(k, 0.0f, 0.0f);
+}
+
+void MultiPointEnvelopeModel::ErasePointAt(int index)
+{
+    const int last = GetLast();
+    if (index < 0 || index > last)
+        return;
     for (int j = index; j < last; ++j)
     {
         SetX(j, GetX(j + 1));
@@ -262,7 +279,6 @@ bool MultiPointEnvelopeModel::RemovePoint(int index, bool canRemoveLast)
     for (int j = index; j < last - 1; ++j)
         SetCurve(j, GetCurve(j + 1));
     --mNumPoints;
-    return true;
 }
 
 int MultiPointEnvelopeModel::ClampPointX(int index, int x, bool relative) const
