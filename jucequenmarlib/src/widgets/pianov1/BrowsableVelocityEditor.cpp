@@ -172,7 +172,11 @@ bool VelocityCurvePopupMenu::DeleteProfileItem(int id, const VelocityProfiles& p
     if (id < 1 || id > static_cast<int>(items.size()) || items[static_cast<std::size_t>(id - 1)] == nullptr)
         return false;
     VelocityCurvePopupItem& item = *items[static_cast<std::size_t>(id - 1)];
-    if (!item.IsUser() || !profiles.Remove(item.getName().toStdString()))
+    if (!item.IsUser())
+        return false;
+    const std::string relativePath =
+        userFolder + "/" + item.getName().toStdString() + "." + VelocityProfiles::kExtension;
+    if (!profiles.RemoveUserFile(relativePath))
         return false;
     items.erase(items.begin() + (id - 1));
     return true;
