@@ -65,6 +65,17 @@ protected:
         return nullptr;
     }
 
+    /// How many pixels right of x the entry paints in a light colour.
+    static int BrightPixels(juce::Component& item, int x)
+    {
+        const juce::Image shot = item.createComponentSnapshot(item.getLocalBounds());
+        int count = 0;
+        for (int px = x; px < shot.getWidth(); ++px)
+            for (int py = 0; py < shot.getHeight(); ++py)
+                count += shot.getPixelAt(px, py).getBrightness() > 0.6f ? 1 : 0;
+        return count;
+    }
+
     std::int64_t mTime = 1000;
 };
 
@@ -153,6 +164,12 @@ TEST_F(VelocityEditorsWindowTest, ClickingTheMarkOfAUserEntryDeletesItAndTheMenu
     const std::filesystem::path screen = PictureFolder() / "velocity_profile_menu_after_delete.png";
     EXPECT_EQ(std::system(("import -window root -crop 400x400+0+0 " + screen.string()).c_str()), 0);
     EXPECT_EQ(browser.GetMenu()->items[1]->getName(), "Other");
+    // The user entry left keeps its delete mark; the factory entry has none.
+    for (std::size_t i : {0u, 1u})
+    {
+        VelocityCurvePopupItem& item = *browser.GetMenu()->items[i];
+        EXPECT_EQ(BrightPixels(item, item.getWidth() * 9 / 10) > 20, item.IsUser()) << item.getName();
+    }
     EXPECT_TRUE(std::filesystem::exists(mFolder / "User" / "Other.vel"));
     EXPECT_TRUE(std::filesystem::exists(mFolder / "Factory" / "Soft.vel"));
 
