@@ -10,6 +10,7 @@
 
 #include "../Editors/EditorWidgetsSupport.h"
 #include "DeclarativeUI/TagCreators.h"
+#include "resources/Resources.h"
 #include "widgets/pianov1/BrowsableVelocityEditor.h"
 #include "widgets/pianov1/DeprecatedVelocityCurveEditor.h"
 
@@ -33,13 +34,20 @@ protected:
         mBuilder.SetProductName(DeclarativeUI::TagCreators::kLegacySlotProduct);
         mModel.Discrete(kCount, kPairCount + 1, 0.5f);
         StoreDiagonal();
-        std::filesystem::remove_all(mFolder);
+        // The delete mark of the user profiles is a glyph of the icon font.
+        std::filesystem::copy_file(std::filesystem::path(TARVEX_GENERATED_FONTS_DIR) / "Quenmar.ttf",
+                                   mResources / "fonts" / "Quenmar.ttf",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove_all(mTop);
+        // The resource folders of these tests: deleting a user profile looks
+        // its file up there, as the instrument looks it up in its own.
+        mProfileResources.AddNewResourcesPath(mTop.string());
     }
 
     void TearDown() override
     {
         mRoot->DeleteAllSmartChildren();
-        std::filesystem::remove_all(mFolder);
+        std::filesystem::remove_all(mTop);
         EditorWidgetsFixture::TearDown();
     }
 
@@ -102,9 +110,21 @@ protected:
         return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>" + points + "</rootnode>\n";
     }
 
+    /// The profiles of the browser: the test's own, and found by its own resource folders.
+    void UseTestProfiles(BrowsableVelocityEditor& browser)
+    {
+        browser.SetProfiles(VelocityProfiles(mFolder.string(), &mProfileResources));
+        browser.RefreshProfileList();
+    }
+
     // A folder of this process's own: CTest runs the cases side by side.
-    std::filesystem::path mFolder = std::filesystem::temp_directory_path() /
-                                    ("velocity-profiles-test-" + juce::Uuid().toString().toStdString());
+    std::filesystem::path mTop = std::filesystem::temp_directory_path() /
+                                 ("velocity-profiles-test-" + juce::Uuid().toString().toStdString());
+    /// The profiles folder as the resource folders reach it.
+    std::filesystem::path mFolder = mTop / "resources" / "vel_profiles";
+    /// No library folder and an application data folder inside the test's
+    /// folder: only the test's folders are searched.
+    Resources mProfileResources{(mTop / "appdata").string(), ""};
 };
 
 } // namespace Quenmar::JuceQuenmarLib::Testing

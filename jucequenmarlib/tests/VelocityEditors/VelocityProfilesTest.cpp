@@ -2,7 +2,8 @@
 // (none without a factory folder), a saved profile's file and its reading
 // back, loads that clamp, refuse or ignore malformed files, a loaded profile
 // written to the editor's parameters, Save As names kept inside the user
-// folder, and the menu: loading an entry, the current entry, deleting a
+// folder, deletion found through the resource folders and kept inside the
+// user folder, and the menu: loading an entry, the current entry, deleting a
 // user entry by its mark, and the Save As dialog.
 
 #include <filesystem>
@@ -32,8 +33,7 @@ protected:
                 EditorElement("bve Editor") +
                 R"(<smartcomponent title="bve List Button" x="0" y="150" w="300" h="26"/></browsablevelocityeditor>)",
             "bve");
-        browser.SetProfilesRoot(mFolder.string());
-        browser.RefreshProfileList();
+        UseTestProfiles(browser);
         return browser;
     }
 
@@ -199,7 +199,75 @@ TEST_F(VelocityProfilesTest, TheMenuLoadsMarksTheCurrentEntryAndDeletesUserEntri
     EXPECT_EQ(browser.GetMenu()->saveAsId, 3);
     EXPECT_FALSE(browser.GetMenu()->deleteRequested);
     juce::PopupMenu::dismissAllActiveMenus();
+    // Closing the menu re-reads the folders: the browser lists it no more.
+    browser.HandleMenuResult(0);
+    EXPECT_EQ(browser.GetProfileNames(), (std::vector<std::string>{"Hard", "Soft"}));
     DeclarativeUI::Testing::PumpMessages(50);
+}
+
+TEST_F(VelocityProfilesTest, DeletionFindsTheFileThroughTheResourceFoldersAndStaysInTheUserFolder)
+{
+    Standard();
+    WriteFile("User/Second.vel", Profile(""));
+    BrowsableVelocityEditor& browser = Browser();
+    const std::filesystem::path outside = mTop / "resources" / "outside.vel";
+    std::filesystem::create_directories(outside.parent_path());
+    std::ofstream(outside) << "not the user's profile";
+    const std::filesystem::path factory = mFolder / "Factory" / "Soft.vel";
+    const std::filesystem::path mine = mFolder / "User" / "Mine.vel";
+    const std::string user = "resources/vel_profiles//User/";
+    const VelocityProfiles& profiles = browser.GetProfiles();
+
+    // Paths that reach past the user folder delete nothing, however they get there.
+    for (const std::string& path :
+         {user + "../../outside.vel", user + "../Factory/Soft.vel", outside.string(), factory.string(),
+          std::string("resources/vel_profiles/Factory/Soft.vel"), user + "Absent.vel"})
+        EXPECT_FALSE(profiles.RemoveUserFile(path)) << path;
+    EXPECT_TRUE(std::filesystem::exists(outside));
+    EXPECT_TRUE(std::filesystem::exists(factory));
+    EXPECT_TRUE(std::filesystem::exists(mine));
+
+    // A menu entry whose name climbs out stays, and so does the file it names.
+    browser.OpenMenu();
+    VelocityCurvePopupMenu& menu = *browser.GetMenu();
+    juce::PopupMenu::dismissAllActiveMenus();
+    menu.AddProfileItem(5, "../../outside", true, false);
+    EXPECT_FALSE(menu.DeleteProfileItem(5, profiles));
+    EXPECT_EQ(menu.items.size(), 5u);
+    EXPECT_TRUE(std::filesystem::exists(outside));
+    // A factory entry is never deleted; a user entry is, with the entries after it moving up.
+    EXPECT_FALSE(menu.DeleteProfileItem(1, profiles));
+    EXPECT_TRUE(menu.DeleteProfileItem(3, profiles));
+    EXPECT_FALSE(std::filesystem::exists(mine));
+    EXPECT_TRUE(std::filesystem::exists(mFolder / "User" / "Second.vel"));
+    ASSERT_EQ(menu.items.size(), 4u);
+    EXPECT_EQ(menu.items[2]->getName(), "Second");
+    // The absolute path of a user profile is one of the user folder's files.
+    EXPECT_TRUE(profiles.RemoveUserFile((mFolder / "User" / "Second.vel").string()));
+
+    // A user profile that is a link goes, never what it points to.
+    std::error_code error;
+    std::filesystem::create_symlink(outside, mFolder / "User" / "Link.vel", error);
+    ASSERT_FALSE(error) << error.message();
+    EXPECT_TRUE(profiles.RemoveUserFile(user + "Link.vel"));
+    EXPECT_FALSE(std::filesystem::is_symlink(mFolder / "User" / "Link.vel"));
+    EXPECT_TRUE(std::filesystem::exists(outside));
+}
+
+TEST_F(VelocityProfilesTest, AFileThatAnEarlierResourceFolderShadowsIsNotDeleted)
+{
+    Standard();
+    BrowsableVelocityEditor& browser = Browser();
+    // Another resource folder, searched first, holds a profile of the same name:
+    // it is not the listed profile, and neither file goes.
+    const std::filesystem::path shadowTop = mTop / "shadow";
+    const std::filesystem::path shadow = shadowTop / "resources" / "vel_profiles" / "User" / "Mine.vel";
+    std::filesystem::create_directories(shadow.parent_path());
+    std::ofstream(shadow) << Profile("");
+    mProfileResources.AddNewResourcesPath(shadowTop.string());
+    EXPECT_FALSE(browser.GetProfiles().RemoveUserFile("resources/vel_profiles//User/Mine.vel"));
+    EXPECT_TRUE(std::filesystem::exists(shadow));
+    EXPECT_TRUE(std::filesystem::exists(mFolder / "User" / "Mine.vel"));
 }
 
 TEST_F(VelocityProfilesTest, SaveAsOpensADialogWhoseOkWritesTheProfile)

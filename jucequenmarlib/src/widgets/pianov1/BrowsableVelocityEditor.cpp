@@ -143,11 +143,14 @@ void VelocityCurvePopupItem::PaintBackground(juce::Graphics& g)
                juce::Justification::centredLeft, true);
     if (!mUser)
         return;
-    g.setFont(mSymbolFont.withHeight(kMarkHeight * h));
-    g.drawText(juce::String::charToString(kDeleteMark),
-               juce::Rectangle<int>(static_cast<int>(kMarkLeft * w), 0, static_cast<int>(kMarkWidth * w),
-                                    getHeight()),
-               juce::Justification::centred, false);
+    // Centred on its tenth of the entry even when the glyph is wider than that
+    // tenth: a narrow entry would otherwise lose its delete mark altogether.
+    juce::GlyphArrangement mark;
+    mark.addLineOfText(mSymbolFont.withHeight(kMarkHeight * h), juce::String::charToString(kDeleteMark), 0.0f,
+                       0.0f);
+    mark.justifyGlyphs(0, mark.getNumGlyphs(), static_cast<float>(static_cast<int>(kMarkLeft * w)), 0.0f,
+                       static_cast<float>(static_cast<int>(kMarkWidth * w)), h, juce::Justification::centred);
+    mark.draw(g);
 }
 
 // ---- Menu record ------------------------------------------------------------------------
@@ -172,7 +175,11 @@ bool VelocityCurvePopupMenu::DeleteProfileItem(int id, const VelocityProfiles& p
     if (id < 1 || id > static_cast<int>(items.size()) || items[static_cast<std::size_t>(id - 1)] == nullptr)
         return false;
     VelocityCurvePopupItem& item = *items[static_cast<std::size_t>(id - 1)];
-    if (!item.IsUser() || !profiles.Remove(item.getName().toStdString()))
+    if (!item.IsUser())
+        return false;
+    const std::string relativePath =
+        userFolder + "/" + item.getName().toStdString() + "." + VelocityProfiles::kExtension;
+    if (!profiles.RemoveUserFile(relativePath))
         return false;
     items.erase(items.begin() + (id - 1));
     return true;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -60,7 +61,8 @@ struct VelocityCurvePopupMenu
     int saveAsId = 1;
 
     void AddProfileItem(int id, const std::string& name, bool user, bool current);
-    /// Removes a user entry and its file; false for a factory entry or a missing file.
+    /// Removes a user entry and its file, found through the resource folders;
+    /// false for a factory entry, a missing file or one outside the user folder.
     bool DeleteProfileItem(int id, const VelocityProfiles& profiles);
     /// The header, every entry, a separator and "Save As".
     void Fill();
@@ -106,7 +108,8 @@ public:
     void HandleMenuResult(int result);
     void OpenSaveAsDialog();
 
-    void SetProfilesRoot(const std::string& root) { mProfiles = VelocityProfiles(root); }
+    void SetProfiles(VelocityProfiles profiles) { mProfiles = std::move(profiles); }
+    void SetProfilesRoot(const std::string& root) { SetProfiles(VelocityProfiles(root)); }
     const VelocityProfiles& GetProfiles() const { return mProfiles; }
     const std::vector<std::string>& GetProfileNames() const { return mNames; }
     const std::vector<bool>& GetUserFlags() const { return mUserFlags; }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "Utils/ValidateConfigName.h"
+#include "log/LogHelpers.h"
 #include "resources/Resources.h"
 #include "stlutils/PathUtils.h"
 #include "xml/xml_tools.h"
@@ -21,6 +22,7 @@ namespace
 constexpr const char* kProfilesFolder = "resources/vel_profiles";
 constexpr const char* kPointElement = "velocity-curve-point";
 constexpr int kDecimals = 6;
+constexpr const char* kLogCategory = "midi";
 
 std::string FileExtension()
 {
@@ -62,6 +64,26 @@ std::vector<fs::path> SortedProfileFiles(const fs::path& folder)
             files.push_back(it->path());
     std::sort(files.begin(), files.end());
     return files;
+}
+
+/// A path with a ".." step could name a file anywhere; a full path is
+/// judged by the folder it names.
+bool ClimbsOut(const fs::path& path)
+{
+    return std::any_of(path.begin(), path.end(), [](const fs::path& part) { return part == ".."; });
+}
+
+/// Whether the file lies directly in the folder, links in the folders
+/// resolved; the file's own name stays as it is (a link is deleted, never
+/// what it points to).
+bool IsDirectlyIn(const fs::path& file, const fs::path& folder)
+{
+    std::error_code error;
+    const fs::path parent = fs::weakly_canonical(file.parent_path(), error);
+    if (error)
+        return false;
+    const fs::path expected = fs::weakly_canonical(folder, error);
+    return !error && parent == expected;
 }
 } // namespace
 
@@ -171,13 +193,40 @@ bool VelocityProfiles::Save(const std::string& name, const Points& points, std::
     return true;
 }
 
-bool VelocityProfiles::Remove(const std::string& name) const
+Resources& VelocityProfiles::GetResources() const
 {
-    std::string unused;
-    if (!ValidateConfigName(name, kMaxNameLength, unused))
+    return mResources != nullptr ? *mResources : Resources::GetInstance();
+}
+
+bool VelocityProfiles::RemoveUserFile(const std::string& relativePath) const
+{
+    // The path carries a profile's name, which comes from a file name or from
+    // the user: it may only ever delete a profile of this user folder.
+    if (ClimbsOut(fs::path(relativePath)))
+    {
+        QUENMAR_LOG(kLogCategory, LogLevel::Error, "Velocity profile path refused: ", relativePath);
         return false;
+    }
+    Resources& resources = GetResources();
+    resources.EnsureInitialized();
+    std::string folder;
+    if (!resources.FindFile(relativePath, folder))
+        return false;
+    const fs::path found(folder + relativePath);
+    if (!IsDirectlyIn(found, FolderPath(true)))
+    {
+        QUENMAR_LOG(kLogCategory, LogLevel::Error,
+                    "Velocity profile outside the user profiles folder not deleted: ", found.string());
+        return false;
+    }
     std::error_code error;
-    return fs::remove(fs::path(FolderPath(true)) / (name + FileExtension()), error);
+    if (fs::is_directory(fs::symlink_status(found, error)) || !fs::remove(found, error))
+    {
+        QUENMAR_LOG(kLogCategory, LogLevel::Error, "Could not delete the velocity profile ", found.string(),
+                    error ? " : " + error.message() : std::string());
+        return false;
+    }
+    return true;
 }
 
 } // namespace Quenmar::JuceQuenmarLib

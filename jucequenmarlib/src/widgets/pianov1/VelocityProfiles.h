@@ -4,6 +4,11 @@
 #include <utility>
 #include <vector>
 
+namespace Quenmar
+{
+class Resources;
+}
+
 namespace Quenmar::JuceQuenmarLib
 {
 
@@ -42,7 +47,12 @@ public:
     /// The profiles folder: "resources/vel_profiles" beside the resources folder.
     static std::string DefaultRoot();
 
-    explicit VelocityProfiles(std::string root) : mRoot(std::move(root)) {}
+    /// The resource folders that deletion looks user profiles up in: the
+    /// library's own unless given.
+    explicit VelocityProfiles(std::string root, Resources* resources = nullptr)
+        : mRoot(std::move(root)), mResources(resources)
+    {
+    }
 
     const std::string& GetRoot() const { return mRoot; }
     std::string FolderPath(bool user) const;
@@ -56,11 +66,17 @@ public:
     /// Writes a user profile (creating the user folder); false with error for
     /// a name outside the name alphabet or a file that cannot be written.
     bool Save(const std::string& name, const Points& points, std::string& error) const;
-    /// Removes a user profile's file; false when there is none.
-    bool Remove(const std::string& name) const;
+    /// Deletes the user profile that a path relative to the resource folders
+    /// names, as the resource look-up finds it. Refuses, with a log line, a
+    /// path that climbs out of its folder or a file found anywhere but
+    /// directly in this user folder; false when nothing was deleted.
+    bool RemoveUserFile(const std::string& relativePath) const;
 
 private:
+    Resources& GetResources() const;
+
     std::string mRoot;
+    Resources* mResources;
 };
 
 } // namespace Quenmar::JuceQuenmarLib
