@@ -31,6 +31,10 @@ constexpr int kCornerSide = 20;
 constexpr float kNewDot = 8.0f;
 constexpr float kRingWidth = 3.0f;
 constexpr float kMarkStroke = 2.0f;
+/// The play icon's diameter in text lines, its ring's width and its triangle's size in diameters.
+constexpr float kPlayLines = 2.0f;
+constexpr float kPlayRing = 1.5f;
+constexpr float kPlayTriangle = 0.4f;
 
 const std::map<std::string, StoreList>& ListNames()
 {
@@ -148,7 +152,7 @@ std::string PurchasablePacksFilter::ActionText(PackState state, bool& enabled)
     {
     case PackState::Buy:
         enabled = true;
-        return "Add to cart";
+        return "Add to Cart";
     case PackState::Get:
         enabled = true;
         return "Get";
@@ -262,6 +266,42 @@ juce::Rectangle<int> PurchasablePacksFilter::GetActionBounds(int index) const
     return {cell.getRight() - width, cell.getBottom() - height, width, height};
 }
 
+juce::Rectangle<int> PurchasablePacksFilter::GetPlayBounds(int index) const
+{
+    const juce::Rectangle<int> cell = GetItemBounds(index).reduced(kInset);
+    if (cell.isEmpty())
+        return {};
+    const int line = static_cast<int>(static_cast<float>(cell.getHeight()) * kLineHeight);
+    const int top = cell.getY() + kCornerSide;
+    const int bottom = GetActionBounds(index).getY();
+    const int side = std::min(static_cast<int>(static_cast<float>(line) * kPlayLines), bottom - top);
+    if (side <= 0)
+        return {};
+    return {cell.getRight() - side, top + (bottom - top - side) / 2, side, side};
+}
+
+juce::Colour PurchasablePacksFilter::GetPlayIconColour(int index) const
+{
+    return juce::Colour(index >= 0 && index == GetHoveredIndex() ? kPlayShown : kPlayHidden);
+}
+
+void PurchasablePacksFilter::PaintPlayIcon(juce::Graphics& g, int index)
+{
+    const juce::Colour colour = GetPlayIconColour(index);
+    const juce::Rectangle<float> box = GetPlayBounds(index).toFloat().reduced(kPlayRing);
+    if (colour.isTransparent() || box.isEmpty())
+        return;
+    g.setColour(colour);
+    g.drawEllipse(box, kPlayRing);
+    // A triangle pointing right, its weight a little right of the centre as the eye expects.
+    const float half = box.getWidth() * kPlayTriangle / 2.0f;
+    const juce::Point<float> centre = box.getCentre() + juce::Point<float>(half / 4.0f, 0.0f);
+    juce::Path triangle;
+    triangle.addTriangle(centre.x - half, centre.y - half, centre.x - half, centre.y + half, centre.x + half,
+                         centre.y);
+    g.fillPath(triangle);
+}
+
 void PurchasablePacksFilter::PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box,
                                               juce::Colour text)
 {
@@ -296,6 +336,7 @@ void PurchasablePacksFilter::PaintItemContent(juce::Graphics& g, int index, juce
                       kNewDot, kNewDot);
     }
     PaintCorner(g, pack, GetCornerBounds(index), text);
+    PaintPlayIcon(g, index);
 
     const juce::Rectangle<int> action = GetActionBounds(index);
     PaintPriceArea(g, pack, cell.withTop(action.getY()).withRight(action.getX()), text);

@@ -127,6 +127,12 @@ public:
     StoreList GetList() const { return mList; }
     /// The part of a cell its action label takes.
     juce::Rectangle<int> GetActionBounds(int index) const;
+    /// The demo play icon's place in a cell: on its right, between the corner and the action.
+    juce::Rectangle<int> GetPlayBounds(int index) const;
+    /// The play icon shows white in the cell under the pointer, transparent white elsewhere.
+    juce::Colour GetPlayIconColour(int index) const;
+    static constexpr juce::uint32 kPlayShown = 0xFFFFFFFF;
+    static constexpr juce::uint32 kPlayHidden = 0x00FFFFFF;
 
     void mouseUp(const juce::MouseEvent& event) override;
     /// Finds the templates (after the base's set-up).
@@ -178,6 +184,7 @@ private:
                      juce::Colour text);
     void PaintPriceArea(juce::Graphics& g, const PresetPackShortInfo& pack, juce::Rectangle<int> line,
                         juce::Colour text);
+    void PaintPlayIcon(juce::Graphics& g, int index);
     /// A click on a cell's corner; false when the corner shows nothing to press.
     bool PressCorner(const std::string& name);
     /// Paints the first cell of that pack again.
