@@ -988,6 +988,14 @@ TEST_F(StoreViewsGui, TheActionCopyShowsEveryStateAndOwnedWhileAnOwnedPackDownlo
         EXPECT_EQ(clones().mBusy->isVisible(), c.mBusy);
     }
 
+    // "Installed" for a pack that is not here: the refilled cell says the store syncs it.
+    mStore->SetPackState(kNeon, PackState::Installed);
+    EXPECT_EQ(clones().mAction->GetText(), "Installed");
+    EXPECT_EQ(grid.ShownState(mStore->GetPresetPackShortInfo("Neon Pads")), PackState::Syncing);
+    grid.RefreshFromStore();
+    EXPECT_EQ(clones().mAction->GetText(), "Syncing...");
+    EXPECT_FALSE(clones().mAction->isEnabled());
+
     // An owned pack fetched through its download copy reads "Owned" while the download runs,
     // through the store's refreshes too, and "Installed" once it is in.
     mStore->SetOwnedProducts({kNeon});

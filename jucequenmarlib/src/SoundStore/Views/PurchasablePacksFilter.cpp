@@ -174,6 +174,16 @@ std::string PurchasablePacksFilter::ActionText(PackState state, bool& enabled)
     }
 }
 
+PackState PurchasablePacksFilter::ShownState(const PresetPackShortInfo& pack) const
+{
+    const PackState state = mStore.GetPackState(pack.mProductId);
+    // Installed by the account, but not on this machine: the store syncs it.
+    if (state == PackState::Installed && !mStore.IsPackDownloaded(pack.mProductId) &&
+        !mStore.IsPackInstalled(pack.mProductId))
+        return PackState::Syncing;
+    return state;
+}
+
 PurchasablePacksFilter::PriceArea PurchasablePacksFilter::GetPriceArea(const PresetPackShortInfo& pack) const
 {
     if (mStore.IsPackInstalled(pack.mProductId) || mStore.IsPackOwned(pack.mProductId) ||
@@ -341,7 +351,7 @@ void PurchasablePacksFilter::PaintItemContent(juce::Graphics& g, int index, juce
     const juce::Rectangle<int> action = GetActionBounds(index);
     PaintPriceArea(g, pack, cell.withTop(action.getY()).withRight(action.getX()), text);
     bool enabled = false;
-    const std::string label = ActionText(mStore.GetPackState(pack.mProductId), enabled);
+    const std::string label = ActionText(ShownState(pack), enabled);
     // The action template's copies show it.
     if (label.empty() || mTemplates.mAction != nullptr)
         return;
@@ -452,7 +462,7 @@ void PurchasablePacksFilter::mouseUp(const juce::MouseEvent& event)
         if (!corner && mTemplates.mAction == nullptr && GetActionBounds(index).contains(event.getPosition()))
         {
             bool enabled = false;
-            ActionText(mStore.GetPackState(mStore.GetPackProductId(name)), enabled);
+            ActionText(ShownState(mStore.GetPresetPackShortInfo(name)), enabled);
             if (enabled)
                 mStore.OnPackButtonAction(name);
         }
@@ -607,12 +617,7 @@ void PurchasablePacksFilter::PlaceCell(Cell& cell, int index)
 void PurchasablePacksFilter::RefreshCell(Cell& cell)
 {
     const PresetPackShortInfo pack = mStore.GetPresetPackShortInfo(cell.mPack);
-    PackState state = mStore.GetPackState(pack.mProductId);
-    // Installed by the account, but not on this machine: the store syncs it.
-    if (state == PackState::Installed && !mStore.IsPackDownloaded(pack.mProductId) &&
-        !mStore.IsPackInstalled(pack.mProductId))
-        state = PackState::Syncing;
-    ApplyCellState(cell, state);
+    ApplyCellState(cell, ShownState(pack));
     if (cell.mDelete != nullptr)
         cell.mDelete->setVisible(true);
     ApplyCellMarks(cell);

@@ -117,6 +117,9 @@ public:
     /// The price shown for the pack: empty once installed, owned or being bought; "Free" for a free pack.
     std::string PriceText(const PresetPackShortInfo& pack) const;
     PriceArea GetPriceArea(const PresetPackShortInfo& pack) const;
+    /// The state a cell shows: the store's, "Syncing..." for a pack the account has installed
+    /// that is neither downloaded nor installed here.
+    PackState ShownState(const PresetPackShortInfo& pack) const;
     DownloadMark GetDownloadMark(const PresetPackShortInfo& pack) const;
     /// The cell's corner: the cart's delete button on the cart list, else the download mark.
     juce::Rectangle<int> GetCornerBounds(int index) const;
