@@ -1084,6 +1084,76 @@ TEST_F(StoreViewsGui, HoveringACellShowsItsPlayIconAndLeavingHidesIt)
     EXPECT_EQ(grid.GetPlayIconColour(0), juce::Colour(PurchasablePacksFilter::kPlayHidden));
 }
 
+/// A square picture of one colour.
+void WriteIcon(const fs::path& path, juce::Colour colour)
+{
+    fs::create_directories(path.parent_path());
+    juce::Image image(juce::Image::ARGB, 16, 16, true);
+    image.clear(image.getBounds(), colour);
+    const juce::File file(path.string());
+    file.deleteFile();
+    juce::FileOutputStream stream(file);
+    ASSERT_TRUE(stream.openedOk());
+    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(image, stream));
+}
+
+TEST_F(StoreViewsGui, ACellShowsItsPacksPictureOrTheFoldersDefault)
+{
+    Build();
+    auto& grid = Find<PurchasablePacksFilter>("Store All Packs");
+    mStore->OnStoreShown(true);
+    grid.RefreshFromStore();
+    ASSERT_EQ(grid.GetNames().size(), 2u);
+    const int neon = grid.GetNames()[0] == "Neon Pads" ? 0 : 1;
+    const fs::path icons = fs::path(mFolder.String()) / "Shared" / "icons";
+    const auto pixels = [&](int index, juce::Colour colour)
+    {
+        const juce::Image image = grid.createComponentSnapshot(grid.GetIconBounds(index));
+        int count = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                count += image.getPixelAt(x, y) == colour ? 1 : 0;
+        return count;
+    };
+    const juce::Colour own(0xFFE03020);
+    const juce::Colour fallback(0xFF2040E0);
+    const int area = grid.GetIconBounds(neon).getWidth() * grid.GetIconBounds(neon).getHeight();
+    ASSERT_GT(area, 0);
+    const struct
+    {
+        const char* mWhat;
+        const char* mFile; ///< written before the look; empty: none
+        juce::Colour mColour;
+        const char* mPath; ///< the picture's file name, empty: none
+    } cases[] = {
+        {"no picture", "", own, ""},
+        {"the folder's default", "default.png", fallback, "default.png"},
+        {"its own before the default", "1001.png", own, "1001.png"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        if (*c.mFile != '\0')
+            WriteIcon(icons / c.mFile, c.mFile == std::string("default.png") ? fallback : own);
+        const std::string path = mStore->GetPresetPackShortInfo("Neon Pads").GetImagePath();
+        EXPECT_EQ(path, *c.mPath == '\0' ? std::string() : (icons / c.mPath).string());
+        grid.repaint();
+        PumpMessages(50);
+        if (*c.mPath == '\0')
+        {
+            EXPECT_EQ(pixels(neon, own) + pixels(neon, fallback), 0);
+        }
+        else
+        {
+            EXPECT_GT(pixels(neon, c.mColour), area / 2) << "the picture fills its place";
+        }
+    }
+    // A pack without an icons folder has no picture, whatever the folder of another holds.
+    EXPECT_EQ(mStore->GetPresetPackShortInfo("Dust").GetImagePath(), "");
+    EXPECT_EQ(pixels(1 - neon, own) + pixels(1 - neon, fallback), 0);
+    Screenshot("store-grid-pictures.png");
+}
+
 TEST(PurchasablePacksFilterTest, ActionLabelsFollowTheStateCodes)
 {
     const struct

@@ -31,6 +31,8 @@ constexpr int kCornerSide = 20;
 constexpr float kNewDot = 8.0f;
 constexpr float kRingWidth = 3.0f;
 constexpr float kMarkStroke = 2.0f;
+/// The pack picture's side in text lines: the name, count and baseline rows beside it.
+constexpr int kIconLines = 3;
 /// The play icon's diameter in text lines, its ring's width and its triangle's size in diameters.
 constexpr float kPlayLines = 2.0f;
 constexpr float kPlayRing = 1.5f;
@@ -276,6 +278,13 @@ juce::Rectangle<int> PurchasablePacksFilter::GetActionBounds(int index) const
     return {cell.getRight() - width, cell.getBottom() - height, width, height};
 }
 
+juce::Rectangle<int> PurchasablePacksFilter::GetIconBounds(int index) const
+{
+    const juce::Rectangle<int> cell = GetItemBounds(index).reduced(kInset);
+    const int side = static_cast<int>(static_cast<float>(cell.getHeight()) * kLineHeight) * kIconLines;
+    return cell.isEmpty() ? juce::Rectangle<int>() : cell.withSize(side, side);
+}
+
 juce::Rectangle<int> PurchasablePacksFilter::GetPlayBounds(int index) const
 {
     const juce::Rectangle<int> cell = GetItemBounds(index).reduced(kInset);
@@ -327,6 +336,16 @@ void PurchasablePacksFilter::PaintItemContent(juce::Graphics& g, int index, juce
     }
     const int line = static_cast<int>(static_cast<float>(cell.getHeight()) * kLineHeight);
     juce::Rectangle<int> rows = cell;
+    // The pack's picture before its texts; without one the texts take the whole width.
+    const std::string iconPath = pack.GetImagePath();
+    const juce::Image icon =
+        iconPath.empty() ? juce::Image() : juce::ImageCache::getFromFile(juce::File(Text(iconPath)));
+    if (icon.isValid())
+    {
+        const juce::Rectangle<int> place = GetIconBounds(index);
+        g.drawImage(icon, place.toFloat(), juce::RectanglePlacement::centred);
+        rows.removeFromLeft(place.getWidth() + kInset);
+    }
     g.setColour(text);
     g.setFont(juce::Font(static_cast<float>(line) * 0.9f, juce::Font::bold));
     g.drawFittedText(Text(name), rows.removeFromTop(line), juce::Justification::centredLeft, 1);

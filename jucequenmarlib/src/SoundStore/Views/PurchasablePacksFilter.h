@@ -130,6 +130,8 @@ public:
     StoreList GetList() const { return mList; }
     /// The part of a cell its action label takes.
     juce::Rectangle<int> GetActionBounds(int index) const;
+    /// The pack picture's place in a cell: its top left, as high as the three text rows.
+    juce::Rectangle<int> GetIconBounds(int index) const;
     /// The demo play icon's place in a cell: on its right, between the corner and the action.
     juce::Rectangle<int> GetPlayBounds(int index) const;
     /// The play icon shows white in the cell under the pointer, transparent white elsewhere.
