@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include <boost/date_time/gregorian/formatters.hpp>
+#include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
 
@@ -130,6 +131,22 @@ void PurchasablePack::ComputeContentHash()
     }
     mContentHash = hash.Value();
     mHashSet = true;
+}
+
+std::string PresetPackShortInfo::GetImagePath() const
+{
+    if (mIconsFolder.empty())
+        return {};
+    const auto isFile = [](const std::string& path)
+    {
+        boost::system::error_code error;
+        return boost::filesystem::is_regular_file(path, error);
+    };
+    const std::string own = mIconsFolder + "/" + std::to_string(mProductId) + ".png";
+    if (isFile(own))
+        return own;
+    const std::string fallback = mIconsFolder + "/default.png";
+    return isFile(fallback) ? fallback : std::string();
 }
 
 } // namespace Quenmar::JuceQuenmarLib

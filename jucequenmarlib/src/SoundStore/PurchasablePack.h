@@ -97,6 +97,10 @@ struct PresetPackShortInfo
     std::string mIconsFolder;
     std::string mBaseline;
     PackState mState = PackState::Buy;
+
+    /// The pack's picture: "<icons folder>/<product id>.png", else the folder's
+    /// "default.png", else empty (also without an icons folder).
+    std::string GetImagePath() const;
 };
 
 /// The store's record of one pack.

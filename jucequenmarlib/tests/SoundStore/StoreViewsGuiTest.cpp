@@ -878,7 +878,7 @@ TEST_F(StoreViewsGui, TemplatesGiveEachCellItsOwnButtonsSpinnerAndProgress)
         const char* mLabel;
         bool mEnabled;
     };
-    for (const Shown& c : {Shown{neon, "Add to cart", true}, Shown{dust, "Get", true}})
+    for (const Shown& c : {Shown{neon, "Add to Cart", true}, Shown{dust, "Get", true}})
     {
         SCOPED_TRACE(c.mLabel);
         EXPECT_TRUE(clones(c.mIndex).mAction->isVisible());
@@ -950,6 +950,210 @@ TEST_F(StoreViewsGui, TemplatesGiveEachCellItsOwnButtonsSpinnerAndProgress)
     EXPECT_EQ(cart.GetCellClones(0).mDelete, nullptr);
 }
 
+TEST_F(StoreViewsGui, TheActionCopyShowsEveryStateAndOwnedWhileAnOwnedPackDownloads)
+{
+    Build(true, true);
+    auto& grid = Find<PurchasablePacksFilter>("Store All Packs");
+    mStore->OnStoreShown(true);
+    ASSERT_EQ(grid.GetNames().size(), 2u);
+    const int neon = grid.GetNames()[0] == "Neon Pads" ? 0 : 1;
+    const auto clones = [&grid, neon] { return grid.GetCellClones(neon); };
+    ASSERT_NE(clones().mAction, nullptr);
+    ASSERT_NE(clones().mBusy, nullptr);
+    const struct
+    {
+        int mCode;
+        const char* mLabel; ///< empty: the action copy is hidden
+        bool mEnabled;
+        bool mBusy;
+    } cases[] = {
+        {0, "Add to Cart", true, false}, {1, "Get", true, false},   {2, "Owned", false, false},
+        {3, "Installed", false, false},  {4, "", false, true},      {5, "Owned", false, false},
+        {6, "Syncing...", false, false}, {7, "Retry", true, false}, {8, "In Cart", false, false},
+        {9, "", false, false},           {12, "", false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mCode);
+        // From a state that shows the button, so that hiding it is seen.
+        mStore->SetPackState(kNeon, PackState::Retry);
+        mStore->SetPackState(kNeon, static_cast<PackState>(c.mCode));
+        const bool shown = *c.mLabel != '\0';
+        EXPECT_EQ(clones().mAction->isVisible(), shown);
+        if (shown)
+        {
+            EXPECT_EQ(clones().mAction->GetText(), c.mLabel);
+            EXPECT_EQ(clones().mAction->isEnabled(), c.mEnabled);
+        }
+        EXPECT_EQ(clones().mBusy->isVisible(), c.mBusy);
+    }
+
+    // "Installed" for a pack that is not here: the refilled cell says the store syncs it.
+    mStore->SetPackState(kNeon, PackState::Installed);
+    EXPECT_EQ(clones().mAction->GetText(), "Installed");
+    EXPECT_EQ(grid.ShownState(mStore->GetPresetPackShortInfo("Neon Pads")), PackState::Syncing);
+    grid.RefreshFromStore();
+    EXPECT_EQ(clones().mAction->GetText(), "Syncing...");
+    EXPECT_FALSE(clones().mAction->isEnabled());
+
+    // An owned pack fetched through its download copy reads "Owned" while the download runs,
+    // through the store's refreshes too, and "Installed" once it is in.
+    mStore->SetOwnedProducts({kNeon});
+    mStore->RefreshStore(false);
+    ASSERT_EQ(clones().mAction->GetText(), "Owned");
+    IndexedButtonCheck(clones().mDownload, true, false, true);
+    const std::size_t downloads = mService.mDownloads.size();
+    Click(*clones().mDownload, {12, 11});
+    ASSERT_TRUE(PumpMessagesUntil([&] { return mService.mDownloads.size() == downloads + 1; }, 2000));
+    EXPECT_EQ(mService.mDownloads.back().mKind, "");
+    EXPECT_EQ(mStore->GetPackState(kNeon), PackState::InProgress);
+    for (const char* moment : {"requested", "refreshed"})
+    {
+        SCOPED_TRACE(moment);
+        EXPECT_TRUE(clones().mAction->isVisible());
+        EXPECT_EQ(clones().mAction->GetText(), "Owned");
+        EXPECT_FALSE(clones().mAction->isEnabled());
+        EXPECT_FALSE(clones().mBusy->isVisible());
+        IndexedButtonCheck(clones().mDownload, true, true, false);
+        mStore->SetPackDownloadProgress(kNeon, 0.5f);
+        mStore->RefreshStore(false);
+    }
+    PumpMessages(100);
+    Screenshot("store-grid-template-owned-downloading.png");
+
+    // A failed download gives the pack back its download button, still owned.
+    mStore->OnPackDownloadDone(kNeon, false, "");
+    EXPECT_EQ(clones().mAction->GetText(), "Owned");
+    IndexedButtonCheck(clones().mDownload, true, false, true);
+}
+
+TEST_F(StoreViewsGui, HoveringACellShowsItsPlayIconAndLeavingHidesIt)
+{
+    Build(true, true);
+    auto& grid = Find<PurchasablePacksFilter>("Store All Packs");
+    mStore->OnStoreShown(true);
+    ASSERT_EQ(grid.GetNames().size(), 2u);
+    // The pointer moves through the window's peer, as the system's own moves arrive.
+    juce::int64 time = juce::Time::currentTimeMillis();
+    const auto moveTo = [&](juce::Point<int> screen, int expected)
+    {
+        juce::Desktop::getInstance().getMainMouseSource().setScreenPosition(screen.toFloat());
+        mRoot->getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse,
+                                           mRoot->getLocalPoint(nullptr, screen).toFloat(),
+                                           juce::ModifierKeys(), juce::MouseInputSource::defaultPressure,
+                                           juce::MouseInputSource::defaultOrientation, time += 30);
+        return PumpMessagesUntil([&] { return grid.GetHoveredIndex() == expected; }, 2000);
+    };
+    /// Pure white pixels in the cell's play area: the icon is drawn.
+    const auto whitePixels = [&](int index)
+    {
+        const juce::Image image = grid.createComponentSnapshot(grid.GetPlayBounds(index));
+        int count = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                count += image.getPixelAt(x, y).getARGB() == PurchasablePacksFilter::kPlayShown ? 1 : 0;
+        return count;
+    };
+    // A corner of the window clear of every widget.
+    const juce::Point<int> off = mRoot->localPointToGlobal(juce::Point<int>(kWidth - 4, kHeight - 4));
+    ASSERT_TRUE(moveTo(off, -1));
+    for (int index : {0, 1})
+    {
+        EXPECT_FALSE(grid.GetPlayBounds(index).isEmpty());
+        EXPECT_EQ(grid.GetPlayIconColour(index), juce::Colour(PurchasablePacksFilter::kPlayHidden));
+        EXPECT_EQ(whitePixels(index), 0) << index;
+    }
+    // Over a cell's text, clear of its copies: that cell's icon alone is white.
+    const auto over = [&grid](int index)
+    { return grid.localPointToGlobal(grid.GetItemBounds(index).getTopLeft() + juce::Point<int>(20, 30)); };
+    for (int index : {0, 1, 0})
+    {
+        SCOPED_TRACE(index);
+        ASSERT_TRUE(moveTo(over(index), index));
+        PumpMessages(50);
+        EXPECT_EQ(grid.GetPlayIconColour(index), juce::Colour(PurchasablePacksFilter::kPlayShown));
+        EXPECT_EQ(grid.GetPlayIconColour(1 - index), juce::Colour(PurchasablePacksFilter::kPlayHidden));
+        EXPECT_GT(whitePixels(index), 10);
+        EXPECT_EQ(whitePixels(1 - index), 0);
+    }
+    Screenshot("store-grid-hover-play.png");
+    // Leaving the grid takes the icon away again.
+    ASSERT_TRUE(moveTo(off, -1));
+    PumpMessages(50);
+    EXPECT_EQ(whitePixels(0), 0);
+    EXPECT_EQ(grid.GetPlayIconColour(0), juce::Colour(PurchasablePacksFilter::kPlayHidden));
+}
+
+/// A square picture of one colour.
+void WriteIcon(const fs::path& path, juce::Colour colour)
+{
+    fs::create_directories(path.parent_path());
+    juce::Image image(juce::Image::ARGB, 16, 16, true);
+    image.clear(image.getBounds(), colour);
+    const juce::File file(path.string());
+    file.deleteFile();
+    juce::FileOutputStream stream(file);
+    ASSERT_TRUE(stream.openedOk());
+    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(image, stream));
+}
+
+TEST_F(StoreViewsGui, ACellShowsItsPacksPictureOrTheFoldersDefault)
+{
+    Build();
+    auto& grid = Find<PurchasablePacksFilter>("Store All Packs");
+    mStore->OnStoreShown(true);
+    grid.RefreshFromStore();
+    ASSERT_EQ(grid.GetNames().size(), 2u);
+    const int neon = grid.GetNames()[0] == "Neon Pads" ? 0 : 1;
+    const fs::path icons = fs::path(mFolder.String()) / "Shared" / "icons";
+    const auto pixels = [&](int index, juce::Colour colour)
+    {
+        const juce::Image image = grid.createComponentSnapshot(grid.GetIconBounds(index));
+        int count = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                count += image.getPixelAt(x, y) == colour ? 1 : 0;
+        return count;
+    };
+    const juce::Colour own(0xFFE03020);
+    const juce::Colour fallback(0xFF2040E0);
+    const int area = grid.GetIconBounds(neon).getWidth() * grid.GetIconBounds(neon).getHeight();
+    ASSERT_GT(area, 0);
+    const struct
+    {
+        const char* mWhat;
+        const char* mFile; ///< written before the look; empty: none
+        juce::Colour mColour;
+        const char* mPath; ///< the picture's file name, empty: none
+    } cases[] = {
+        {"no picture", "", own, ""},
+        {"the folder's default", "default.png", fallback, "default.png"},
+        {"its own before the default", "1001.png", own, "1001.png"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        if (*c.mFile != '\0')
+            WriteIcon(icons / c.mFile, c.mFile == std::string("default.png") ? fallback : own);
+        const std::string path = mStore->GetPresetPackShortInfo("Neon Pads").GetImagePath();
+        EXPECT_EQ(path, *c.mPath == '\0' ? std::string() : (icons / c.mPath).string());
+        grid.repaint();
+        PumpMessages(50);
+        if (*c.mPath == '\0')
+        {
+            EXPECT_EQ(pixels(neon, own) + pixels(neon, fallback), 0);
+        }
+        else
+        {
+            EXPECT_GT(pixels(neon, c.mColour), area / 2) << "the picture fills its place";
+        }
+    }
+    // A pack without an icons folder has no picture, whatever the folder of another holds.
+    EXPECT_EQ(mStore->GetPresetPackShortInfo("Dust").GetImagePath(), "");
+    EXPECT_EQ(pixels(1 - neon, own) + pixels(1 - neon, fallback), 0);
+    Screenshot("store-grid-pictures.png");
+}
+
 TEST(PurchasablePacksFilterTest, ActionLabelsFollowTheStateCodes)
 {
     const struct
@@ -958,7 +1162,7 @@ TEST(PurchasablePacksFilterTest, ActionLabelsFollowTheStateCodes)
         const char* mText;
         bool mEnabled;
     } cases[] = {
-        {PackState::Buy, "Add to cart", true},
+        {PackState::Buy, "Add to Cart", true},
         {PackState::Get, "Get", true},
         {PackState::Owned, "Owned", false},
         {PackState::Installed, "Installed", false},

@@ -123,6 +123,8 @@ public:
     void SetUpdateWhileDisabled(bool update) { mUpdateWhileDisabled = update; }
     const std::vector<std::string>& GetNames() const { return mNames; }
     int GetHighlightedIndex() const { return mHighlighted; }
+    /// The item under the pointer (-1: none).
+    int GetHoveredIndex() const { return mHovered; }
     /// The selected names joined by ", " (empty when none is selected).
     const std::string& GetSelectionSummary() const { return mSummary; }
     /// The item's place in the list, empty for a hidden or unknown item.

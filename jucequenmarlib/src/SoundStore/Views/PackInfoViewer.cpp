@@ -25,21 +25,6 @@ namespace
 constexpr float kCountGap = 8.0f;
 constexpr float kIconsGap = 10.0f;
 
-bool IsFile(const std::string& path)
-{
-    boost::system::error_code error;
-    return boost::filesystem::is_regular_file(path, error);
-}
-
-/// The pack's picture: its own, else the folder's default, else none.
-std::string PackImagePath(const PurchasablePack& pack)
-{
-    const std::string own = pack.mIconsFolder + "/" + std::to_string(pack.mProductId) + ".png";
-    if (IsFile(own))
-        return own;
-    const std::string fallback = pack.mIconsFolder + "/default.png";
-    return IsFile(fallback) ? fallback : std::string();
-}
 } // namespace
 
 PackInfoViewer::PackInfoViewer(const std::string& name, SoundStoreController& controller, TextStyles texts,
@@ -136,7 +121,7 @@ void PackInfoViewer::SetPack(const PurchasablePack& pack)
     SmartComponent* icon = FindChild(kIcon, true);
     if (icon != nullptr && !pack.mIconsFolder.empty())
     {
-        const std::string path = PackImagePath(pack);
+        const std::string path = pack.GetImagePath();
         if (path != icon->GetImagePath(kIconImage))
         {
             if (path.empty())

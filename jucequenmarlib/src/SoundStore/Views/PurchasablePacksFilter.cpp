@@ -31,6 +31,12 @@ constexpr int kCornerSide = 20;
 constexpr float kNewDot = 8.0f;
 constexpr float kRingWidth = 3.0f;
 constexpr float kMarkStroke = 2.0f;
+/// The pack picture's side in text lines: the name, count and baseline rows beside it.
+constexpr int kIconLines = 3;
+/// The play icon's diameter in text lines, its ring's width and its triangle's size in diameters.
+constexpr float kPlayLines = 2.0f;
+constexpr float kPlayRing = 1.5f;
+constexpr float kPlayTriangle = 0.4f;
 
 const std::map<std::string, StoreList>& ListNames()
 {
@@ -148,7 +154,7 @@ std::string PurchasablePacksFilter::ActionText(PackState state, bool& enabled)
     {
     case PackState::Buy:
         enabled = true;
-        return "Add to cart";
+        return "Add to Cart";
     case PackState::Get:
         enabled = true;
         return "Get";
@@ -168,6 +174,16 @@ std::string PurchasablePacksFilter::ActionText(PackState state, bool& enabled)
     default:
         return {};
     }
+}
+
+PackState PurchasablePacksFilter::ShownState(const PresetPackShortInfo& pack) const
+{
+    const PackState state = mStore.GetPackState(pack.mProductId);
+    // Installed by the account, but not on this machine: the store syncs it.
+    if (state == PackState::Installed && !mStore.IsPackDownloaded(pack.mProductId) &&
+        !mStore.IsPackInstalled(pack.mProductId))
+        return PackState::Syncing;
+    return state;
 }
 
 PurchasablePacksFilter::PriceArea PurchasablePacksFilter::GetPriceArea(const PresetPackShortInfo& pack) const
@@ -262,6 +278,49 @@ juce::Rectangle<int> PurchasablePacksFilter::GetActionBounds(int index) const
     return {cell.getRight() - width, cell.getBottom() - height, width, height};
 }
 
+juce::Rectangle<int> PurchasablePacksFilter::GetIconBounds(int index) const
+{
+    const juce::Rectangle<int> cell = GetItemBounds(index).reduced(kInset);
+    const int side = static_cast<int>(static_cast<float>(cell.getHeight()) * kLineHeight) * kIconLines;
+    return cell.isEmpty() ? juce::Rectangle<int>() : cell.withSize(side, side);
+}
+
+juce::Rectangle<int> PurchasablePacksFilter::GetPlayBounds(int index) const
+{
+    const juce::Rectangle<int> cell = GetItemBounds(index).reduced(kInset);
+    if (cell.isEmpty())
+        return {};
+    const int line = static_cast<int>(static_cast<float>(cell.getHeight()) * kLineHeight);
+    const int top = cell.getY() + kCornerSide;
+    const int bottom = GetActionBounds(index).getY();
+    const int side = std::min(static_cast<int>(static_cast<float>(line) * kPlayLines), bottom - top);
+    if (side <= 0)
+        return {};
+    return {cell.getRight() - side, top + (bottom - top - side) / 2, side, side};
+}
+
+juce::Colour PurchasablePacksFilter::GetPlayIconColour(int index) const
+{
+    return juce::Colour(index >= 0 && index == GetHoveredIndex() ? kPlayShown : kPlayHidden);
+}
+
+void PurchasablePacksFilter::PaintPlayIcon(juce::Graphics& g, int index)
+{
+    const juce::Colour colour = GetPlayIconColour(index);
+    const juce::Rectangle<float> box = GetPlayBounds(index).toFloat().reduced(kPlayRing);
+    if (colour.isTransparent() || box.isEmpty())
+        return;
+    g.setColour(colour);
+    g.drawEllipse(box, kPlayRing);
+    // A triangle pointing right, its weight a little right of the centre as the eye expects.
+    const float half = box.getWidth() * kPlayTriangle / 2.0f;
+    const juce::Point<float> centre = box.getCentre() + juce::Point<float>(half / 4.0f, 0.0f);
+    juce::Path triangle;
+    triangle.addTriangle(centre.x - half, centre.y - half, centre.x - half, centre.y + half, centre.x + half,
+                         centre.y);
+    g.fillPath(triangle);
+}
+
 void PurchasablePacksFilter::PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box,
                                               juce::Colour text)
 {
@@ -277,6 +336,16 @@ void PurchasablePacksFilter::PaintItemContent(juce::Graphics& g, int index, juce
     }
     const int line = static_cast<int>(static_cast<float>(cell.getHeight()) * kLineHeight);
     juce::Rectangle<int> rows = cell;
+    // The pack's picture before its texts; without one the texts take the whole width.
+    const std::string iconPath = pack.GetImagePath();
+    const juce::Image icon =
+        iconPath.empty() ? juce::Image() : juce::ImageCache::getFromFile(juce::File(Text(iconPath)));
+    if (icon.isValid())
+    {
+        const juce::Rectangle<int> place = GetIconBounds(index);
+        g.drawImage(icon, place.toFloat(), juce::RectanglePlacement::centred);
+        rows.removeFromLeft(place.getWidth() + kInset);
+    }
     g.setColour(text);
     g.setFont(juce::Font(static_cast<float>(line) * 0.9f, juce::Font::bold));
     g.drawFittedText(Text(name), rows.removeFromTop(line), juce::Justification::centredLeft, 1);
@@ -296,11 +365,12 @@ void PurchasablePacksFilter::PaintItemContent(juce::Graphics& g, int index, juce
                       kNewDot, kNewDot);
     }
     PaintCorner(g, pack, GetCornerBounds(index), text);
+    PaintPlayIcon(g, index);
 
     const juce::Rectangle<int> action = GetActionBounds(index);
     PaintPriceArea(g, pack, cell.withTop(action.getY()).withRight(action.getX()), text);
     bool enabled = false;
-    const std::string label = ActionText(mStore.GetPackState(pack.mProductId), enabled);
+    const std::string label = ActionText(ShownState(pack), enabled);
     // The action template's copies show it.
     if (label.empty() || mTemplates.mAction != nullptr)
         return;
@@ -411,7 +481,7 @@ void PurchasablePacksFilter::mouseUp(const juce::MouseEvent& event)
         if (!corner && mTemplates.mAction == nullptr && GetActionBounds(index).contains(event.getPosition()))
         {
             bool enabled = false;
-            ActionText(mStore.GetPackState(mStore.GetPackProductId(name)), enabled);
+            ActionText(ShownState(mStore.GetPresetPackShortInfo(name)), enabled);
             if (enabled)
                 mStore.OnPackButtonAction(name);
         }
@@ -566,12 +636,7 @@ void PurchasablePacksFilter::PlaceCell(Cell& cell, int index)
 void PurchasablePacksFilter::RefreshCell(Cell& cell)
 {
     const PresetPackShortInfo pack = mStore.GetPresetPackShortInfo(cell.mPack);
-    PackState state = mStore.GetPackState(pack.mProductId);
-    // Installed by the account, but not on this machine: the store syncs it.
-    if (state == PackState::Installed && !mStore.IsPackDownloaded(pack.mProductId) &&
-        !mStore.IsPackInstalled(pack.mProductId))
-        state = PackState::Syncing;
-    ApplyCellState(cell, state);
+    ApplyCellState(cell, ShownState(pack));
     if (cell.mDelete != nullptr)
         cell.mDelete->setVisible(true);
     ApplyCellMarks(cell);

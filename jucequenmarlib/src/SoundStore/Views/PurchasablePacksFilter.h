@@ -117,6 +117,9 @@ public:
     /// The price shown for the pack: empty once installed, owned or being bought; "Free" for a free pack.
     std::string PriceText(const PresetPackShortInfo& pack) const;
     PriceArea GetPriceArea(const PresetPackShortInfo& pack) const;
+    /// The state a cell shows: the store's, "Syncing..." for a pack the account has installed
+    /// that is neither downloaded nor installed here.
+    PackState ShownState(const PresetPackShortInfo& pack) const;
     DownloadMark GetDownloadMark(const PresetPackShortInfo& pack) const;
     /// The cell's corner: the cart's delete button on the cart list, else the download mark.
     juce::Rectangle<int> GetCornerBounds(int index) const;
@@ -127,6 +130,14 @@ public:
     StoreList GetList() const { return mList; }
     /// The part of a cell its action label takes.
     juce::Rectangle<int> GetActionBounds(int index) const;
+    /// The pack picture's place in a cell: its top left, as high as the three text rows.
+    juce::Rectangle<int> GetIconBounds(int index) const;
+    /// The demo play icon's place in a cell: on its right, between the corner and the action.
+    juce::Rectangle<int> GetPlayBounds(int index) const;
+    /// The play icon shows white in the cell under the pointer, transparent white elsewhere.
+    juce::Colour GetPlayIconColour(int index) const;
+    static constexpr juce::uint32 kPlayShown = 0xFFFFFFFF;
+    static constexpr juce::uint32 kPlayHidden = 0x00FFFFFF;
 
     void mouseUp(const juce::MouseEvent& event) override;
     /// Finds the templates (after the base's set-up).
@@ -178,6 +189,7 @@ private:
                      juce::Colour text);
     void PaintPriceArea(juce::Graphics& g, const PresetPackShortInfo& pack, juce::Rectangle<int> line,
                         juce::Colour text);
+    void PaintPlayIcon(juce::Graphics& g, int index);
     /// A click on a cell's corner; false when the corner shows nothing to press.
     bool PressCorner(const std::string& name);
     /// Paints the first cell of that pack again.
