@@ -75,6 +75,7 @@ void ComponentPreviewer::Preview(const std::string& componentText, const StyleTe
     if (components == nullptr)
         return;
     CenterRoot(*components);
+    KeepTargetLayout(*components);
     std::shared_ptr<DeclarativeUI::UIBuilder> builder =
         mPresets != nullptr ? mPresets->CreateUIBuilder(0, mTarget) : nullptr;
     if (builder == nullptr)
@@ -147,6 +148,16 @@ void ComponentPreviewer::CenterRoot(rapidxml::xml_node<>& components)
         y->name("center-y");
         y->value("PH/2");
     }
+}
+
+void ComponentPreviewer::KeepTargetLayout(rapidxml::xml_node<>& components)
+{
+    // The builder places a root by its element's geometry, read against the
+    // root's parent: the prefix's "0, 0, PW, PH" would stretch the target over
+    // the whole of its parent (and under its siblings). Without attributes the
+    // root keeps the place, size and look its own GUI gave it, and the
+    // preview's elements still read PW and PH as the target's size.
+    components.remove_all_attributes();
 }
 
 std::string ComponentPreviewer::ExpandStyle(const std::string& name, const StyleTexts& styles)

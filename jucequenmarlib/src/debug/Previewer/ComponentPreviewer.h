@@ -55,6 +55,9 @@ public:
     ParsePreview(const std::string& componentText, const StyleTexts& styles, const StringConstants& aliases);
     /// Centres the previewed component (the element's first child).
     static void CenterRoot(rapidxml::xml_node<>& components);
+    /// Leaves the target where and as large as its owner laid it out: the
+    /// document's root only gathers the preview's elements.
+    static void KeepTargetLayout(rapidxml::xml_node<>& components);
     /// The attributes of the style called name followed by those of the
     /// styles it inherits from; a chain that comes back to a style stops there.
     static std::string ExpandStyle(const std::string& name, const StyleTexts& styles);
