@@ -436,6 +436,18 @@ TEST_F(ConnectedWidgetEditorTest, APreviewStaysInsideThePreviewArea)
         EXPECT_EQ(huge.mInside, onScreen.getWidth() * onScreen.getHeight()) << "the whole area is covered";
         EXPECT_EQ(huge.mOutside, 0) << "nothing of the preview outside the area";
     }
+
+    // Erase all drops the preview; the area, where it was, says so, and a
+    // new preview is built there again.
+    Click(*editor.FindChild("erase-all-button", true), kPlain);
+    EXPECT_EQ(area.GetSmartChildCount(), 0u);
+    EXPECT_EQ(area.GetText(), "No widget to show");
+    EXPECT_EQ(area.getBounds(), laidOut);
+    Click(*editor.FindChild(WidgetEditor::kTemplatesTab, true), kPlain);
+    ASSERT_NE(tile("Toggle"), nullptr);
+    Click(*tile("Toggle"), kPlain);
+    EXPECT_NE(area.FindChild("Toggle", true), nullptr) << area.GetText();
+    EXPECT_EQ(area.getBounds(), laidOut);
     window->closeButtonPressed();
 }
 
