@@ -177,10 +177,18 @@ TEST_F(PreviewerTest, WhatCannotBeShownIsSaidInTheTargetAndNothingOfTheLastPrevi
         EXPECT_NE(mTarget.GetText().find(c.shown), std::string::npos)
             << c.text << " -> " << mTarget.GetText();
         EXPECT_EQ(mTarget.GetSmartChildCount(), 0u) << c.text;
+        EXPECT_EQ(mPreviewer.GetBuilder(), nullptr) << c.text;
     }
     // An empty text changes nothing.
     mPreviewer.Preview("", {}, {});
     EXPECT_NE(mTarget.GetText().find(ComponentPreviewer::kNotAvailable), std::string::npos);
+
+    // Clear drops the builder with the widgets it made.
+    mPreviewer.Preview(R"(<smartcomponent title="Good" x="0" y="0" w="20" h="20"/>)", {}, {});
+    ASSERT_NE(mPreviewer.GetBuilder(), nullptr) << mTarget.GetText();
+    mPreviewer.Clear();
+    EXPECT_EQ(mPreviewer.GetBuilder(), nullptr);
+    EXPECT_EQ(mTarget.GetSmartChildCount(), 0u);
 }
 
 } // namespace

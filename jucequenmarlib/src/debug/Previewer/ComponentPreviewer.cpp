@@ -46,18 +46,19 @@ ComponentPreviewer::ComponentPreviewer(IPresetManager* presets, DeclarativeUI::S
 
 ComponentPreviewer::~ComponentPreviewer() = default;
 
-void ComponentPreviewer::ClearTarget()
+void ComponentPreviewer::Clear()
 {
     // The builder's actions watch the preview's components: they go first.
     mBuilder.reset();
-    mTarget->DeleteAllSmartChildren();
+    if (mTarget != nullptr)
+        mTarget->DeleteAllSmartChildren();
 }
 
 void ComponentPreviewer::ShowMessage(const std::string& text)
 {
     if (mTarget == nullptr)
         return;
-    ClearTarget();
+    Clear();
     mTarget->SetText(text);
 }
 
@@ -66,7 +67,7 @@ void ComponentPreviewer::Preview(const std::string& componentText, const StyleTe
 {
     if (componentText.empty() || mTarget == nullptr)
         return;
-    ClearTarget();
+    Clear();
     mTarget->SetText("");
     std::unique_ptr<DeclarativeUI::GuiDocument> document = ParsePreview(componentText, styles, aliases);
     if (document == nullptr)

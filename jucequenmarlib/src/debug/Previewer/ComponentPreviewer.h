@@ -46,6 +46,8 @@ public:
     ~ComponentPreviewer();
 
     void Preview(const std::string& componentText, const StyleTexts& styles, const StringConstants& aliases);
+    /// Drops the last preview: its builder, then its components.
+    void Clear();
     /// The whole preview document. Raises CException when the component text
     /// has no tag or a constant reference cannot be resolved.
     std::string ComposePreviewText(const std::string& componentText, const StyleTexts& styles,
@@ -71,8 +73,6 @@ public:
 private:
     static std::string ExpandStyle(const std::string& name, const StyleTexts& styles,
                                    std::set<std::string>& chain);
-    /// Drops the last preview: its builder, then its components.
-    void ClearTarget();
     /// Clears the target and shows text in it.
     void ShowMessage(const std::string& text);
 
