@@ -3,7 +3,8 @@
 // inspectors, the deselection tick, the Shift-click guard of toggle buttons,
 // a selected component's destruction, the repaint zones, the rebuild, the
 // widget editor hook and the close button; the real widget editor that the
-// connected hooks open from the debug window.
+// connected hooks open from the debug window, and its previews kept inside
+// the preview area.
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,8 +19,11 @@
 #include "debug/WidgetEditor/WidgetEditor.h"
 #include "debug/WidgetEditor/WidgetEditorWindow.h"
 #include "debug/WidgetEditorPanel/WidgetEditorAdvancedPanel.h"
+#include "debug/WidgetEditorPanel/WidgetEditorCatalogPanel.h"
+#include "debug/WidgetEditorPanel/WidgetTemplateComponent.h"
 #include "resources/Resources.h"
 #include "stlutils/PathUtils.h"
+#include "widgets/textbox/CodeBox.h"
 
 namespace Quenmar::JuceQuenmarLib::Debug::Testing
 {
@@ -340,6 +344,111 @@ TEST_F(ConnectedWidgetEditorTest, TheButtonOpensTheWidgetEditorThatShowsTheSelec
     Click(controller.GetWidgetEditorButton(), kPlain);
     EXPECT_NE(dynamic_cast<WidgetEditorWindow*>(controller.GetWidgetEditorWindow()), nullptr)
         << "a closed widget editor opens again";
+}
+
+/// How many pixels of the shot, inside and outside the area, are near the colour.
+struct ColourCount
+{
+    int mInside = 0;
+    int mOutside = 0;
+};
+
+ColourCount CountColour(const juce::Image& shot, juce::Rectangle<int> area, juce::Rectangle<int> searched,
+                        juce::Colour colour)
+{
+    ColourCount count;
+    const juce::Rectangle<int> within = searched.getIntersection(shot.getBounds());
+    for (int y = within.getY(); y < within.getBottom(); ++y)
+        for (int x = within.getX(); x < within.getRight(); ++x)
+            if (DeclarativeUI::Testing::NearColour(shot.getPixelAt(x, y), colour, 12))
+                ++(area.contains(x, y) ? count.mInside : count.mOutside);
+    return count;
+}
+
+// A template chosen in the catalog, and then a component larger than the
+// preview area, are previewed by the instrument's previewer: the area keeps
+// the place and size its layout gives it, the preview lies inside it, and
+// what the area cannot hold is cut at its edges instead of spreading under
+// the code editors.
+TEST_F(ConnectedWidgetEditorTest, APreviewStaysInsideThePreviewArea)
+{
+    DebugController& controller = OpenDebugWindow();
+    Click(controller.GetWidgetEditorButton(), kPlain);
+    auto* window = dynamic_cast<WidgetEditorWindow*>(controller.GetWidgetEditorWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsGuiBuilt());
+    window->setTopLeftPosition(0, 0);
+    WidgetEditor& editor = *window->GetEditor();
+    SmartComponent& area = *editor.FindChild(WidgetEditorAdvancedPanel::kPreviewArea, true);
+    auto& componentEditor = dynamic_cast<CodeBox&>(*editor.FindChild("component-editor", true));
+    const juce::Rectangle<int> laidOut = area.getBounds();
+    ASSERT_FALSE(laidOut.isEmpty());
+    ASSERT_FALSE(laidOut.intersects(componentEditor.getBounds()));
+
+    // Buttons, then Toggle: the template opens in the advanced panel.
+    WidgetEditorCatalogPanel& catalog = *editor.GetCatalogPanel();
+    const auto tile = [&catalog](const std::string& name) -> SmartComponent*
+    {
+        SmartComponent& grid = *catalog.GetGrid();
+        for (std::size_t i = 0; i < grid.GetSmartChildCount(); ++i)
+            if (auto* shown = dynamic_cast<WidgetTemplateComponent*>(grid.GetSmartChildAt(i));
+                shown != nullptr && shown->GetEntry().mName == name)
+                return shown;
+        return nullptr;
+    };
+    ASSERT_NE(tile("Buttons"), nullptr);
+    Click(*tile("Buttons"), kPlain);
+    ASSERT_NE(tile("Toggle"), nullptr);
+    Click(*tile("Toggle"), kPlain);
+    ASSERT_TRUE(editor.FindChild("advanced-editor-panel", true)->isVisible());
+    SmartComponent* toggle = area.FindChild("Toggle", true);
+    ASSERT_NE(toggle, nullptr) << area.GetText();
+    EXPECT_EQ(area.getBounds(), laidOut);
+    EXPECT_EQ(toggle->getParentComponent(), &area);
+    EXPECT_TRUE(area.getLocalBounds().contains(toggle->getBounds())) << toggle->getBounds().toString();
+    EXPECT_EQ(toggle->getBounds().getCentre(), area.getLocalBounds().getCentre());
+    const juce::Image templateShot =
+        ScreenShot("widget_editor_template_preview.png", window->getWidth(), window->getHeight());
+    if (templateShot.isValid())
+    {
+        // The toggle's own grey over most of its face (the rest is its text
+        // and rounded corners): drawn, and covered by nothing.
+        const juce::Rectangle<int> face = toggle->getScreenBounds();
+        const ColourCount grey = CountColour(templateShot, face, face, juce::Colour(0xFF3A3A3A));
+        EXPECT_GT(grey.mInside, face.getWidth() * face.getHeight() * 3 / 4) << face.toString();
+    }
+
+    // A component larger than the area, typed in and previewed with Return.
+    constexpr std::uint32_t kHugeColour = 0xFFFF00FF;
+    componentEditor.GetEditor().setText(
+        R"(<smartcomponent title="Huge" x="0" y="0" w="1400" h="900" bg-color="FFFF00FF"/>)");
+    componentEditor.GetEditor().keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    ASSERT_TRUE(PumpMessagesUntil([&area] { return area.FindChild("Huge", true) != nullptr; }))
+        << area.GetText();
+    EXPECT_EQ(area.getBounds(), laidOut);
+    const juce::Image hugeShot =
+        ScreenShot("widget_editor_large_preview.png", window->getWidth(), window->getHeight());
+    if (hugeShot.isValid())
+    {
+        const juce::Rectangle<int> onScreen = area.getScreenBounds();
+        const ColourCount huge =
+            CountColour(hugeShot, onScreen, window->getScreenBounds(), juce::Colour(kHugeColour));
+        EXPECT_EQ(huge.mInside, onScreen.getWidth() * onScreen.getHeight()) << "the whole area is covered";
+        EXPECT_EQ(huge.mOutside, 0) << "nothing of the preview outside the area";
+    }
+
+    // Erase all drops the preview; the area, where it was, says so, and a
+    // new preview is built there again.
+    Click(*editor.FindChild("erase-all-button", true), kPlain);
+    EXPECT_EQ(area.GetSmartChildCount(), 0u);
+    EXPECT_EQ(area.GetText(), "No widget to show");
+    EXPECT_EQ(area.getBounds(), laidOut);
+    Click(*editor.FindChild(WidgetEditor::kTemplatesTab, true), kPlain);
+    ASSERT_NE(tile("Toggle"), nullptr);
+    Click(*tile("Toggle"), kPlain);
+    EXPECT_NE(area.FindChild("Toggle", true), nullptr) << area.GetText();
+    EXPECT_EQ(area.getBounds(), laidOut);
+    window->closeButtonPressed();
 }
 
 TEST_F(DebugWindowTest, TheCloseButtonDetachesAfterTheClick)

@@ -134,6 +134,18 @@ TEST_F(PreviewerTest, APreviewIsBuiltCentredIntoTheTarget)
     EXPECT_FALSE(tile->mCheckBounds);
     EXPECT_EQ(mTarget.GetText(), "");
 
+    // A target laid out inside a larger parent keeps its place and size.
+    SmartComponent parent("PreviewParent");
+    parent.setBounds(0, 0, 800, 600);
+    mTarget.setBounds(20, 10, 300, 200);
+    parent.addAndMakeVisible(mTarget);
+    mPreviewer.Preview(R"(<smartcomponent title="Tile" x="10" y="20" w="100" h="50"/>)", {}, {});
+    ASSERT_NE(mPreviewer.GetBuilder(), nullptr) << mTarget.GetText();
+    EXPECT_EQ(mTarget.getBounds(), juce::Rectangle<int>(20, 10, 300, 200));
+    EXPECT_EQ(mPreviewer.GetBuilder()->FindComponentByName("Tile")->getBounds(),
+              juce::Rectangle<int>(100, 75, 100, 50));
+    parent.removeChildComponent(&mTarget);
+
     // The centring itself: x and y become center-x and center-y.
     std::unique_ptr<DeclarativeUI::GuiDocument> document =
         mPreviewer.ParsePreview(R"(<smartcomponent title="A" x="10" y="20"/>)", {}, {});
@@ -165,10 +177,18 @@ TEST_F(PreviewerTest, WhatCannotBeShownIsSaidInTheTargetAndNothingOfTheLastPrevi
         EXPECT_NE(mTarget.GetText().find(c.shown), std::string::npos)
             << c.text << " -> " << mTarget.GetText();
         EXPECT_EQ(mTarget.GetSmartChildCount(), 0u) << c.text;
+        EXPECT_EQ(mPreviewer.GetBuilder(), nullptr) << c.text;
     }
     // An empty text changes nothing.
     mPreviewer.Preview("", {}, {});
     EXPECT_NE(mTarget.GetText().find(ComponentPreviewer::kNotAvailable), std::string::npos);
+
+    // Clear drops the builder with the widgets it made.
+    mPreviewer.Preview(R"(<smartcomponent title="Good" x="0" y="0" w="20" h="20"/>)", {}, {});
+    ASSERT_NE(mPreviewer.GetBuilder(), nullptr) << mTarget.GetText();
+    mPreviewer.Clear();
+    EXPECT_EQ(mPreviewer.GetBuilder(), nullptr);
+    EXPECT_EQ(mTarget.GetSmartChildCount(), 0u);
 }
 
 } // namespace

@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <map>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -96,10 +98,26 @@ public:
         : mTarget(target), mFolder(folder), mCalls(calls)
     {
     }
-    ~FilePreviewer() override
+    /// A component text holding this builds, then fails with an exception.
+    static constexpr const char* kBreakOff = "break-off";
+
+    ~FilePreviewer() override { Clear(); }
+    void Clear() override
     {
-        mTarget.DeleteAllSmartChildren();
+        // The builder before the widgets it made, as the instrument's previewer.
         mBuilder.reset();
+        mTarget.DeleteAllSmartChildren();
+    }
+    /// Whether the builder of the preview on show still lists a widget of
+    /// that name (without touching the widget).
+    bool Holds(const std::string& name) const
+    {
+        return mBuilder != nullptr && mBuilder->GetShared().GetComponents().count(name) != 0;
+    }
+    /// The widget of that name as the builder of the preview on show knows it.
+    SmartComponent* Lookup(const std::string& name) const
+    {
+        return mBuilder != nullptr ? mBuilder->FindComponentByName(name) : nullptr;
     }
     void Preview(const std::string& component, const std::vector<std::string>& styles,
                  const AliasMap&) override
@@ -108,8 +126,7 @@ public:
         for (const std::string& style : styles)
             joined += "|" + style;
         mCalls.push_back(joined);
-        mTarget.DeleteAllSmartChildren();
-        mBuilder.reset();
+        Clear();
         mTarget.SetText({});
         std::string centred = component;
         const std::string origin = "x=\"0\" y=\"0\"";
@@ -126,10 +143,12 @@ public:
         mBuilder = std::make_unique<PlainBuilder>(&mTarget);
         if (!mBuilder->BuildUIFromXML(file.string(), nullptr))
         {
-            mTarget.DeleteAllSmartChildren();
+            Clear();
             mTarget.SetText("Preview not available");
             ++mFailures;
         }
+        if (component.find(kBreakOff) != std::string::npos)
+            throw std::runtime_error("The preview broke off");
     }
     static int mFailures;
 
@@ -180,7 +199,12 @@ protected:
         WidgetEditorServices services;
         services.mMakeBuilder = [](SmartComponent& root) { return std::make_unique<PlainBuilder>(&root); };
         services.mMakePreviewer = [this](IPresetManager*, SmartComponent& target)
-        { return std::make_unique<FilePreviewer>(target, mFolder.Path(), mPreviews); };
+        {
+            auto previewer = std::make_unique<FilePreviewer>(target, mFolder.Path(), mPreviews);
+            if (target.getName() == WidgetEditorAdvancedPanel::kPreviewArea)
+                mAreaPreviewer = previewer.get();
+            return previewer;
+        };
         return services;
     }
 
@@ -264,6 +288,8 @@ protected:
     PlainBuilder mInstrumentBuilder{&mInstrumentRoot};
     InstrumentPresetManager mPresetManager;
     std::vector<std::string> mPreviews;
+    /// The advanced panel's previewer, while the window lives.
+    FilePreviewer* mAreaPreviewer = nullptr;
     int mCloseRequests = 0;
     std::unique_ptr<WidgetEditorWindow> mWindow;
 };
@@ -381,6 +407,54 @@ TEST_F(WidgetEditorWindowTest, CatalogShowsCategoriesThenTemplatesAndOpensOne)
     Click(Find("open-advanced-editor-panel-button"));
     EXPECT_TRUE(Find("advanced-editor-panel").isVisible());
     EXPECT_EQ(mCloseRequests, 0);
+}
+
+// Erase all, and a preview that breaks off with an error, empty the preview
+// area through its previewer: the builder of the preview goes with its
+// widgets, so nothing reaches a deleted widget through it (ASan tells a
+// lookup of a freed one), and closing the editor afterwards is clean.
+TEST_F(WidgetEditorWindowTest, EmptiedPreviewAreaLeavesNoBuilderOnItsWidgets)
+{
+    Open();
+    ASSERT_NE(mAreaPreviewer, nullptr);
+    Click(Find(WidgetEditor::kAdvancedTab));
+    SmartComponent& area = Find(WidgetEditorAdvancedPanel::kPreviewArea);
+    const std::string shown = R"(<smartcomponent title="Shown" x="0" y="0" w="40" h="20"/>)";
+    const std::string broken =
+        std::string(R"(<smartcomponent title="Shown" x="0" y="0" w="40" h="20" text=")") +
+        FilePreviewer::kBreakOff + R"("/>)";
+    struct EmptyCase
+    {
+        const char* mName;
+        std::function<void()> mEmpty;
+        const char* mShown;
+    };
+    const EmptyCase cases[] = {
+        {"erase all", [this] { Click(Find(WidgetEditorAdvancedPanel::kEraseAll)); }, "No widget to show"},
+        {"broken preview",
+         [this, &broken]
+         {
+             Advanced().SetTemplateTexts(broken, {});
+             Advanced().Preview({});
+         },
+         "The preview broke off"},
+    };
+    for (const EmptyCase& c : cases)
+    {
+        Advanced().SetTemplateTexts(shown, {});
+        Advanced().ShowComponent();
+        Advanced().Preview({});
+        ASSERT_NE(area.FindChild("Shown", true), nullptr) << c.mName;
+        ASSERT_EQ(mAreaPreviewer->Lookup("Shown"), area.FindChild("Shown", true)) << c.mName;
+        c.mEmpty();
+        EXPECT_EQ(area.GetSmartChildCount(), 0u) << c.mName;
+        // A builder left over would hand out the freed widget.
+        ASSERT_FALSE(mAreaPreviewer->Holds("Shown")) << c.mName;
+        EXPECT_EQ(mAreaPreviewer->Lookup("Shown"), nullptr) << c.mName;
+        EXPECT_EQ(area.GetText(), c.mShown) << c.mName;
+    }
+    EXPECT_EQ(mLog.LinesWith("preview failed: The preview broke off"), 1);
+    mWindow.reset();
 }
 
 // The generated catalog on measured figures: every template builds, and its

@@ -46,18 +46,19 @@ ComponentPreviewer::ComponentPreviewer(IPresetManager* presets, DeclarativeUI::S
 
 ComponentPreviewer::~ComponentPreviewer() = default;
 
-void ComponentPreviewer::ClearTarget()
+void ComponentPreviewer::Clear()
 {
     // The builder's actions watch the preview's components: they go first.
     mBuilder.reset();
-    mTarget->DeleteAllSmartChildren();
+    if (mTarget != nullptr)
+        mTarget->DeleteAllSmartChildren();
 }
 
 void ComponentPreviewer::ShowMessage(const std::string& text)
 {
     if (mTarget == nullptr)
         return;
-    ClearTarget();
+    Clear();
     mTarget->SetText(text);
 }
 
@@ -66,7 +67,7 @@ void ComponentPreviewer::Preview(const std::string& componentText, const StyleTe
 {
     if (componentText.empty() || mTarget == nullptr)
         return;
-    ClearTarget();
+    Clear();
     mTarget->SetText("");
     std::unique_ptr<DeclarativeUI::GuiDocument> document = ParsePreview(componentText, styles, aliases);
     if (document == nullptr)
@@ -75,6 +76,7 @@ void ComponentPreviewer::Preview(const std::string& componentText, const StyleTe
     if (components == nullptr)
         return;
     CenterRoot(*components);
+    KeepTargetLayout(*components);
     std::shared_ptr<DeclarativeUI::UIBuilder> builder =
         mPresets != nullptr ? mPresets->CreateUIBuilder(0, mTarget) : nullptr;
     if (builder == nullptr)
@@ -147,6 +149,16 @@ void ComponentPreviewer::CenterRoot(rapidxml::xml_node<>& components)
         y->name("center-y");
         y->value("PH/2");
     }
+}
+
+void ComponentPreviewer::KeepTargetLayout(rapidxml::xml_node<>& components)
+{
+    // The builder places a root by its element's geometry, read against the
+    // root's parent: the prefix's "0, 0, PW, PH" would stretch the target over
+    // the whole of its parent (and under its siblings). Without attributes the
+    // root keeps the place, size and look its own GUI gave it, and the
+    // preview's elements still read PW and PH as the target's size.
+    components.remove_all_attributes();
 }
 
 std::string ComponentPreviewer::ExpandStyle(const std::string& name, const StyleTexts& styles)

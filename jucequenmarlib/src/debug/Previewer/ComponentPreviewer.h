@@ -46,6 +46,8 @@ public:
     ~ComponentPreviewer();
 
     void Preview(const std::string& componentText, const StyleTexts& styles, const StringConstants& aliases);
+    /// Drops the last preview: its builder, then its components.
+    void Clear();
     /// The whole preview document. Raises CException when the component text
     /// has no tag or a constant reference cannot be resolved.
     std::string ComposePreviewText(const std::string& componentText, const StyleTexts& styles,
@@ -55,6 +57,9 @@ public:
     ParsePreview(const std::string& componentText, const StyleTexts& styles, const StringConstants& aliases);
     /// Centres the previewed component (the element's first child).
     static void CenterRoot(rapidxml::xml_node<>& components);
+    /// Leaves the target where and as large as its owner laid it out: the
+    /// document's root only gathers the preview's elements.
+    static void KeepTargetLayout(rapidxml::xml_node<>& components);
     /// The attributes of the style called name followed by those of the
     /// styles it inherits from; a chain that comes back to a style stops there.
     static std::string ExpandStyle(const std::string& name, const StyleTexts& styles);
@@ -68,8 +73,6 @@ public:
 private:
     static std::string ExpandStyle(const std::string& name, const StyleTexts& styles,
                                    std::set<std::string>& chain);
-    /// Drops the last preview: its builder, then its components.
-    void ClearTarget();
     /// Clears the target and shows text in it.
     void ShowMessage(const std::string& text);
 

@@ -30,6 +30,7 @@ public:
     {
         mPreviewer.Preview(componentText, styleTexts, aliases);
     }
+    void Clear() override { mPreviewer.Clear(); }
 
 private:
     ComponentPreviewer mPreviewer;

@@ -29,6 +29,9 @@ public:
     virtual ~IComponentPreviewer() = default;
     virtual void Preview(const std::string& componentText, const std::vector<std::string>& styleTexts,
                          const AliasMap& aliases) = 0;
+    /// Drops the preview on show: the builder that made it first (its parts
+    /// watch the preview's widgets), then the widgets themselves.
+    virtual void Clear() = 0;
 };
 
 /// Makes the previewer of one preview area (the advanced panel's, a

@@ -49,7 +49,9 @@ WidgetEditorAdvancedPanel::~WidgetEditorAdvancedPanel()
         mComponentEditor->GetEditor().removeListener(this);
     if (mStyleEditor != nullptr)
         mStyleEditor->GetEditor().removeListener(this);
-    // The previewer's widgets live in the preview area: they go first.
+    // The previewer's widgets live in the preview area: they go first, after
+    // the builder that watches them.
+    DropPreview();
     mPreviewer.reset();
 }
 
@@ -93,8 +95,18 @@ void WidgetEditorAdvancedPanel::Clear()
     mComponentRecord = GuiNodeRecord();
     mStyleIndex = 0;
     mShowsTemplate = false;
-    mPreviewArea->DeleteAllSmartChildren();
+    DropPreview();
     mPreviewArea->SetText(kNoWidgetText);
+}
+
+void WidgetEditorAdvancedPanel::DropPreview()
+{
+    // The previewer's builder holds the preview's widgets: deleting them
+    // behind its back would leave it pointing at freed ones.
+    if (mPreviewer != nullptr)
+        mPreviewer->Clear();
+    else if (mPreviewArea != nullptr)
+        mPreviewArea->DeleteAllSmartChildren();
 }
 
 GuiNodeRecord WidgetEditorAdvancedPanel::FindNamedNode(const std::string& title,
@@ -225,7 +237,7 @@ void WidgetEditorAdvancedPanel::PreviewSafely(const AliasMap& aliases)
     }
     catch (const std::exception& error)
     {
-        mPreviewArea->DeleteAllSmartChildren();
+        DropPreview();
         mPreviewArea->SetText(error.what());
         QUENMAR_LOG(kGuiCategory, LogLevel::Error, "Widget editor: preview failed: ", error.what());
     }

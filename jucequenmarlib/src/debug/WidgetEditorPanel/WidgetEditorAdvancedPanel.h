@@ -97,6 +97,8 @@ private:
     void LoadStylesOfTree(const xml_tools::Node& node);
     void ShowStyleAt(std::size_t index);
     void PreviewSafely(const AliasMap& aliases);
+    /// Empties the preview area through the previewer, builder first.
+    void DropPreview();
 
     DeclarativeUI::SmartComponent* mPreviewArea = nullptr;
     std::unique_ptr<IComponentPreviewer> mPreviewer;
