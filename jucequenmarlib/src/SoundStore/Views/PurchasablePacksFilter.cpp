@@ -352,7 +352,7 @@ void PurchasablePacksFilter::PaintItemContent(juce::Graphics& g, int index, juce
     g.setFont(juce::Font(static_cast<float>(line) * 0.75f));
     const juce::Colour baseline = text.withMultipliedAlpha(0.7f);
     g.setColour(mLook.mCountColourAsBaseline ? baseline : text);
-    g.drawFittedText(Text(SoundCountText(pack.mPresetCount)), rows.removeFromTop(line),
+    g.drawFittedText(Text(GridPresetCountText(pack.mPresetCount)), rows.removeFromTop(line),
                      juce::Justification::centredLeft, 1);
     g.setColour(baseline);
     g.drawFittedText(Text(pack.mBaseline), rows.removeFromTop(line), juce::Justification::centredLeft, 1);
