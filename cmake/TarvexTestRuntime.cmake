@@ -14,6 +14,10 @@
 #   - the hosting build of JUCE and what is built on it (other definitions of
 #     the same modules);
 #   - test support from the tests folders.
+# The test programs on the hosting build of JUCE link statically, as before:
+# that build carries its own copy of the VST3 SDK's interface ids, which would
+# meet the project's copy in the runtime, and JUCE's inline statics (its leak
+# counters) must be one copy in a program.
 
 # The targets <target> links, directly or through other targets, in the
 # order first met.
@@ -83,7 +87,7 @@ function(tarvex_link_tests_to_runtime)
   set(held "")
   foreach(test IN LISTS tests)
     _tarvex_link_closure(${test} closure)
-    if(NOT "tarvex_juce_gui" IN_LIST closure)
+    if(NOT "tarvex_juce_gui" IN_LIST closure OR "tarvex_juce_host" IN_LIST closure)
       continue()
     endif()
     list(APPEND users ${test})
