@@ -750,7 +750,7 @@ TEST_F(PanelEditorTest, TheBrowserAndSaveKeysShowTheBrowserAndSaveThroughTheName
     // The focus arrives once the window system has focused the window, which
     // a loaded machine may take a moment to do.
     bool searchFocused = false;
-    constexpr int kFocusTries = 600; // about 6 s
+    constexpr int kFocusTries = 2000; // about 20 s, as TSan on a busy machine needed
     for (int tries = 0; tries < kFocusTries && !searchFocused; ++tries)
     {
         RunOnMessageThread(
