@@ -121,4 +121,17 @@ TEST(SampleHelperTest, DescriptionLiesThreeLevelsAboveTheLibraryFolder)
     EXPECT_FALSE(IsSampleUsingInstrument(5));
 }
 
+// The checkout's own description reads cleanly, and this instrument, which
+// plays no samples, has no entry and no complaint.
+TEST(SampleHelperTest, TheCheckoutsDescriptionReadsAndNamesNoSampleOfThisInstrument)
+{
+    const std::string path =
+        std::string(TARVEX_SOURCE_DIR) + "/jucequenmarlib/data/resources/samples/SamplesParameters.xml";
+    LogCapture log;
+    SampleDescription description;
+    EXPECT_FALSE(GetSampleHelper(5, description, path));
+    EXPECT_TRUE(description.mSamples.empty());
+    EXPECT_EQ(log.Count(), 0u);
+}
+
 } // namespace
