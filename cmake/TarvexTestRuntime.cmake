@@ -19,42 +19,6 @@
 # meet the project's copy in the runtime, and JUCE's inline statics (its leak
 # counters) must be one copy in a program.
 
-# The targets <target> links, directly or through other targets, in the
-# order first met.
-function(_tarvex_link_closure target out)
-  set(seen "")
-  set(queue ${target})
-  while(queue)
-    list(POP_FRONT queue current)
-    if(current IN_LIST seen OR NOT TARGET ${current})
-      continue()
-    endif()
-    list(APPEND seen ${current})
-    get_target_property(type ${current} TYPE)
-    set(links "")
-    if(NOT type STREQUAL "INTERFACE_LIBRARY")
-      get_target_property(direct ${current} LINK_LIBRARIES)
-      if(direct)
-        list(APPEND links ${direct})
-      endif()
-    endif()
-    get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
-    if(interface)
-      list(APPEND links ${interface})
-    endif()
-    foreach(link IN LISTS links)
-      # Links made from another folder carry a directory marker; the ones
-      # made PRIVATE in a static library show as $<LINK_ONLY:...>.
-      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
-      if(NOT link MATCHES "^::@" AND TARGET ${link})
-        list(APPEND queue ${link})
-      endif()
-    endforeach()
-  endwhile()
-  list(REMOVE_AT seen 0)
-  set(${out} ${seen} PARENT_SCOPE)
-endfunction()
-
 # Whether the runtime may hold <lib>: a static library of the project's own
 # that neither the engine's folder nor a tests folder builds and that does
 # not use the hosting build of JUCE.
