@@ -139,6 +139,15 @@ rapidxml::xml_node<>* SShared::GetPredefinedStyleNode(const rapidxml::xml_node<>
     return GetStyleNodeFromAttribute(XMLUtils::FindAttribute(kPredefinedStyleAttribute, element, nullptr));
 }
 
+std::string SShared::GetStyledAttribute(const rapidxml::xml_node<>& element, const char* name) const
+{
+    const rapidxml::xml_attribute<>* attribute = element.first_attribute(name);
+    if (attribute == nullptr)
+        if (const rapidxml::xml_node<>* style = GetPredefinedStyleNode(&element))
+            attribute = style->first_attribute(name);
+    return attribute == nullptr ? std::string() : ResolveConstants(attribute->value());
+}
+
 rapidxml::xml_node<>* SShared::GetStyleNodeFromAttribute(const rapidxml::xml_attribute<>* attribute) const
 {
     if (attribute == nullptr)

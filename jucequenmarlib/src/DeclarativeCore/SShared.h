@@ -113,6 +113,10 @@ public:
                                                 const rapidxml::xml_node<>* style, const std::string& name,
                                                 const std::string& separators) const;
 
+    /// The element's attribute, else its predefined style's, with the
+    /// constants substituted; empty when neither has it.
+    std::string GetStyledAttribute(const rapidxml::xml_node<>& element, const char* name) const;
+
     /// The element's own attribute (no style) with the string constants
     /// substituted; with the braced syntax a reference to an unknown name
     /// stays as written. Absent: CException "[<context>: ]Attribute (<name>)

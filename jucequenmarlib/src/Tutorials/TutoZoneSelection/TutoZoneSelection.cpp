@@ -34,17 +34,6 @@ ZoneRect FromJuce(const juce::Rectangle<int>& rect)
     return {rect.getX(), rect.getY(), rect.getWidth(), rect.getHeight()};
 }
 
-/// The element's attribute, else its predefined style's, constants substituted; empty when absent.
-std::string ReadAttribute(const rapidxml::xml_node<>& element, const DeclarativeUI::SShared& registry,
-                          const char* name)
-{
-    const rapidxml::xml_attribute<>* attribute = element.first_attribute(name);
-    if (attribute == nullptr)
-        if (const rapidxml::xml_node<>* style = registry.GetPredefinedStyleNode(&element))
-            attribute = style->first_attribute(name);
-    return attribute == nullptr ? std::string() : registry.ResolveConstants(attribute->value());
-}
-
 /// A range from start to start + length (length may be negative: empty).
 juce::Rectangle<int> Span(int x, int width, int y, int height)
 {
@@ -67,7 +56,7 @@ std::unique_ptr<SmartComponent> TutoZoneSelection::Create(const rapidxml::xml_no
                                                           DeclarativeUI::SShared& registry)
 {
     auto selection = std::make_unique<TutoZoneSelection>(name);
-    const std::string viewport = ReadAttribute(element, registry, kViewportAttribute);
+    const std::string viewport = registry.GetStyledAttribute(element, kViewportAttribute);
     if (viewport.empty())
         return selection;
     const auto found = registry.GetComponents().find(viewport);

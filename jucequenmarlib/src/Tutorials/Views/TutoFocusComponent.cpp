@@ -36,18 +36,6 @@ TutorialRect FromJuce(const juce::Rectangle<int>& rect)
     return {rect.getX(), rect.getY(), rect.getWidth(), rect.getHeight()};
 }
 
-/// The element's attribute, else its predefined style's, constants
-/// substituted; empty when absent.
-std::string ReadAttribute(const rapidxml::xml_node<>& element, const DeclarativeUI::SShared& registry,
-                          const char* name)
-{
-    const rapidxml::xml_attribute<>* attribute = element.first_attribute(name);
-    if (attribute == nullptr)
-        if (const rapidxml::xml_node<>* style = registry.GetPredefinedStyleNode(&element))
-            attribute = style->first_attribute(name);
-    return attribute == nullptr ? std::string() : registry.ResolveConstants(attribute->value());
-}
-
 /// Fills the rows of an edge table with OpenGL rectangles (mostly covered pixels only).
 struct GlSpans
 {
@@ -88,10 +76,10 @@ std::unique_ptr<SmartComponent> TutoFocusComponent::Create(const rapidxml::xml_n
                                                            DeclarativeUI::SShared& registry)
 {
     auto overlay = std::make_unique<TutoFocusComponent>(name, &registry);
-    const std::string colour = ReadAttribute(element, registry, "focus-color");
+    const std::string colour = registry.GetStyledAttribute(element, "focus-color");
     if (!colour.empty())
         overlay->mFocusColour = AColour::ParseColour(registry, colour);
-    const std::string viewport = ReadAttribute(element, registry, "viewport");
+    const std::string viewport = registry.GetStyledAttribute(element, "viewport");
     if (viewport.empty())
         return overlay;
     const auto found = registry.GetComponents().find(viewport);
