@@ -243,6 +243,15 @@ TEST_F(MultiSegmentEditorTest, LinkedEndsShareTheirLevelAndPinnedEndsStayPut)
         DragTo(editor, 2, 160, 10);
         EXPECT_NEAR(Y(2), 0.9f, 1e-5) << "inner points move";
     }
+    mRoot->DeleteAllSmartChildren();
+    {
+        // A last point held at zero stays there, and the linked first point follows it there.
+        BasicMultiPointEnvelopEditor& editor = Editor(R"(link-first-last="1" zero-last-y="1")");
+        DragTo(editor, 4, kWidth, 10);
+        EXPECT_FLOAT_EQ(Y(4), 0.0f);
+        EXPECT_FLOAT_EQ(Y(0), 0.0f) << "the ends keep sharing one level";
+        EXPECT_FLOAT_EQ(editor.PointY(0), 0.0f);
+    }
 }
 
 TEST_F(MultiSegmentEditorTest, EveryFourthGridLineIsEmphasisedButTheClosingEdge)

@@ -165,8 +165,8 @@ void IMultiPointEnvelopeEditor::PaintCurve(juce::Graphics& g)
     }
     if (!mDrawAlpha || path.isEmpty())
         return;
-    const auto alpha = static_cast<std::uint8_t>(
-        mAlpha <= 0.0f ? 0 : (mAlpha >= 1.0f ? 255 : std::lround(255.0f * mAlpha)));
+    const auto alpha =
+        static_cast<std::uint8_t>(mAlpha <= 0.0f ? 0 : (mAlpha >= 1.0f ? 255 : std::lround(255.0f * mAlpha)));
     if (mPrettyAlpha)
     {
         const float fade = IsBipolar() ? 1.0f : kPrettyFadeShare;
