@@ -23,11 +23,9 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
-constexpr float kDefaultSegmentThickness = 3.0f;
 /// The fill's opacity in the editable look and in the display looks (times "alpha-multiplier").
 constexpr float kEditFillAlpha = 0.1f;
 constexpr float kDisplayFillAlpha = 0.2f;
-constexpr int kMinPoints = 2;
 /// The playback marker: a dot (or line) 0.4 of a point's height across.
 constexpr float kPhaseMarkerShare = 0.4f;
 constexpr const char* kIsFirstPointSelectedSignal = "IsFirstPointSelected";
