@@ -131,8 +131,8 @@ TEST_F(MultiPointEditingTest, PointsTakeTheirSizeAndTheirCentresKeepHalfAPointFr
         BasicMultiPointEnvelopEditor& editor = Editor(s.extra);
         EXPECT_EQ(editor.GetPoint(1)->getWidth(), s.point) << s.extra;
         EXPECT_EQ(editor.GetPoint(1)->getHeight(), s.point) << s.extra;
-        EXPECT_EQ(editor.GetSegmentHandle(0)->getWidth(), s.handleWidth) << s.extra;
-        EXPECT_EQ(editor.GetSegmentHandle(0)->getHeight(), s.handleHeight) << s.extra;
+        EXPECT_EQ(editor.GetSegmentComponent(0)->getWidth(), s.handleWidth) << s.extra;
+        EXPECT_EQ(editor.GetSegmentComponent(0)->getHeight(), s.handleHeight) << s.extra;
         mRoot->DeleteAllSmartChildren();
     }
     // The GUI scale multiplies too: 64 x 2 x 1.5 and the handles alike, once laid out again.
@@ -142,8 +142,8 @@ TEST_F(MultiPointEditingTest, PointsTakeTheirSizeAndTheirCentresKeepHalfAPointFr
     scaled.GetMainDrawable().SetScaleSource(&scale);
     scaled.LayoutChildren();
     EXPECT_EQ(scaled.GetPoint(1)->getWidth(), 192);
-    EXPECT_EQ(scaled.GetSegmentHandle(0)->getBounds().getWidth(), 78);
-    EXPECT_EQ(scaled.GetSegmentHandle(0)->getBounds().getHeight(), 114);
+    EXPECT_EQ(scaled.GetSegmentComponent(0)->getBounds().getWidth(), 78);
+    EXPECT_EQ(scaled.GetSegmentComponent(0)->getBounds().getHeight(), 114);
     scaled.GetMainDrawable().SetScaleSource(nullptr);
     mRoot->DeleteAllSmartChildren();
     // Level 1 sits half a point below the top, level 0.2 at 32 + 80.
@@ -189,7 +189,7 @@ TEST_F(MultiPointEditingTest, ABackgroundPressAddsAPointThatTheSameGestureDrags)
     EXPECT_EQ(other.GetPointCount(), 4) << "right button";
     other.SetEditable(false);
     EXPECT_FALSE(other.GetPoint(1)->isVisible());
-    EXPECT_FALSE(other.GetSegmentHandle(0)->isVisible());
+    EXPECT_FALSE(other.GetSegmentComponent(0)->isVisible());
     other.mouseDown(Event(other, again, again));
     EXPECT_EQ(other.GetPointCount(), 4) << "not editable";
     other.SetEditable(true);
@@ -209,7 +209,7 @@ TEST_F(MultiPointEditingTest, SetValueOnMouseUpHoldsTheWritesUntilTheRelease)
     EXPECT_NEAR(X(2), 180.0f / kWidth, 1e-5);
     EXPECT_NEAR(Y(2), 0.8f, 1e-5);
     // A bend is written on the handle's release too.
-    BendableSegment& handle = *editor.GetSegmentHandle(1);
+    IMultiPointEnvelopeEditor::BendableSegment& handle = *editor.GetSegmentComponent(1);
     const juce::Point<float> grip{10.0f, 10.0f};
     handle.mouseDown(Event(handle, grip, grip));
     handle.mouseDrag(Event(handle, grip + juce::Point<float>{0.0f, -50.0f}, grip));
@@ -336,9 +336,9 @@ TEST_F(MultiPointEditingTest, WithoutTensionTheHandlesAreInertAndClicksReachTheE
 {
     BasicMultiPointEnvelopEditor& editor = Editor(R"(has-tension="0")");
     mModel.Change(kFirstCurve, 0.9f);
-    ASSERT_NE(editor.GetSegmentHandle(0), nullptr);
+    ASSERT_NE(editor.GetSegmentComponent(0), nullptr);
     auto* handle =
-        dynamic_cast<BasicMultiPointEnvelopEditor::NotBendableSegment*>(editor.GetSegmentHandle(0));
+        dynamic_cast<BasicMultiPointEnvelopEditor::NotBendableSegment*>(editor.GetSegmentComponent(0));
     ASSERT_NE(handle, nullptr);
     EXPECT_FALSE(handle->isVisible());
     bool self = true;
@@ -489,7 +489,7 @@ TEST_F(MultiPointEditingTest, InAWindowAPressAddsAPointAndTheHandlesShowTheirTri
     SavePng(shot, "multipoint_window.png");
     EXPECT_EQ(shot.getPixelAt(kWidth - 3, 3).getRed(), 0x10) << "the background above the curve";
     // Segment 0's handle: its upper triangle's tip column is lit, the gap between the triangles is not.
-    const juce::Rectangle<int> handle = editor.GetSegmentHandle(0)->getBounds();
+    const juce::Rectangle<int> handle = editor.GetSegmentComponent(0)->getBounds();
     const juce::Colour tip = shot.getPixelAt(handle.getCentreX(), handle.getY() + handle.getHeight() / 4);
     const juce::Colour side = shot.getPixelAt(handle.getX() + 1, handle.getY() + handle.getHeight() / 4);
     EXPECT_GT(tip.getBrightness(), side.getBrightness() + 0.1f) << "the arrow inside the handle";

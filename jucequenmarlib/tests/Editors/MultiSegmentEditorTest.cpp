@@ -243,6 +243,15 @@ TEST_F(MultiSegmentEditorTest, LinkedEndsShareTheirLevelAndPinnedEndsStayPut)
         DragTo(editor, 2, 160, 10);
         EXPECT_NEAR(Y(2), 0.9f, 1e-5) << "inner points move";
     }
+    mRoot->DeleteAllSmartChildren();
+    {
+        // A last point held at zero stays there, and the linked first point follows it there.
+        BasicMultiPointEnvelopEditor& editor = Editor(R"(link-first-last="1" zero-last-y="1")");
+        DragTo(editor, 4, kWidth, 10);
+        EXPECT_FLOAT_EQ(Y(4), 0.0f);
+        EXPECT_FLOAT_EQ(Y(0), 0.0f) << "the ends keep sharing one level";
+        EXPECT_FLOAT_EQ(editor.PointY(0), 0.0f);
+    }
 }
 
 TEST_F(MultiSegmentEditorTest, EveryFourthGridLineIsEmphasisedButTheClosingEdge)
@@ -292,7 +301,7 @@ TEST_F(MultiSegmentEditorTest, IndexesOutsideThePointsAreRefused)
     EXPECT_EQ(editor.GetPointCount(), 2);
     EXPECT_EQ(editor.PointX(3), 0.0f) << "a point no longer in use";
     // The roles at the binding indexes of segment curves (10 to 12 here) are no curves: inert handles.
-    EXPECT_NE(dynamic_cast<BasicMultiPointEnvelopEditor::NotBendableSegment*>(editor.GetSegmentHandle(0)),
+    EXPECT_NE(dynamic_cast<BasicMultiPointEnvelopEditor::NotBendableSegment*>(editor.GetSegmentComponent(0)),
               nullptr);
     EXPECT_FLOAT_EQ(editor.SegmentCurve(0), 0.5f);
 }
@@ -382,7 +391,7 @@ TEST_F(MultiSegmentRolesTest, SegmentCurvesBendTheCurveAndStayWithTheirSegments)
     // Below the curve its light fill (0.1 of the segment colour in the editable look), above it nothing.
     EXPECT_NEAR(image.getPixelAt(20, 95).getAlpha(), 26, 2);
     EXPECT_EQ(image.getPixelAt(20, 30).getAlpha(), 0);
-    editor.SetDisplayMode(1);
+    editor.SetStatus(1);
     const juce::Image faint = editor.createComponentSnapshot(editor.getLocalBounds(), false);
     EXPECT_NEAR(faint.getPixelAt(20, 95).getAlpha(), 51, 2) << "0.2 in the display looks";
 }
@@ -437,8 +446,8 @@ TEST_F(MultiSegmentRolesTest, TheSharedEditorOperationsWorkOnTheParameters)
     // Fewer points: the editor takes the first ones' values from the parameters again.
     shared.SetNumPoints(3);
     ASSERT_EQ(editor.GetPointCount(), 3);
-    ASSERT_NE(editor.GetSegmentHandle(1), nullptr);
-    EXPECT_EQ(editor.GetSegmentHandle(2), nullptr);
+    ASSERT_NE(editor.GetSegmentComponent(1), nullptr);
+    EXPECT_EQ(editor.GetSegmentComponent(2), nullptr);
     for (int k = 0; k < 3; ++k)
         EXPECT_FLOAT_EQ(editor.PointX(k), X(k)) << "point " << k;
     // The removal rules are the parameter-bound editor's: its free last point may go.
@@ -452,10 +461,10 @@ TEST_F(MultiSegmentRolesTest, DraggingASegmentsHandleBendsItAndADoubleClickStrai
 {
     BasicMultiPointEnvelopEditor& editor = RoleEditor({0.5f, 0.5f, 0.5f, 0.5f});
     ASSERT_EQ(editor.GetPointCount(), 4);
-    ASSERT_NE(editor.GetSegmentHandle(2), nullptr);
-    EXPECT_EQ(editor.GetSegmentHandle(3), nullptr) << "one handle per segment in use";
+    ASSERT_NE(editor.GetSegmentComponent(2), nullptr);
+    EXPECT_EQ(editor.GetSegmentComponent(3), nullptr) << "one handle per segment in use";
     // Segment 0 rises from (0, 80) to (80, 0): its straight handle sits halfway.
-    BendableSegment& handle = *editor.GetSegmentHandle(0);
+    IMultiPointEnvelopeEditor::BendableSegment& handle = *editor.GetSegmentComponent(0);
     EXPECT_EQ(handle.getBounds().getCentre(), juce::Point<int>(40, 40));
     // 50 pixels up in one drag step on a rising segment: (0 + 1) e^-1 - 1.
     const auto drag = [&](int mods, float dy)
@@ -473,22 +482,22 @@ TEST_F(MultiSegmentRolesTest, DraggingASegmentsHandleBendsItAndADoubleClickStrai
     };
     drag(juce::ModifierKeys::leftButtonModifier, -50.0f);
     const float bend = std::exp(-1.0f) - 1.0f;
-    EXPECT_NEAR(handle.GetBend(), bend, 1e-5);
+    EXPECT_NEAR(handle.GetCurvature(), bend, 1e-5);
     EXPECT_NEAR(Value(kFirstCurve), (10.0f + bend) / 20.0f, 1e-5) << "the curve parameter, T = 10";
     EXPECT_NE(handle.getBounds().getCentre(), juce::Point<int>(40, 40))
         << "the handle follows the bent curve";
     // The right button bends ten times more finely.
-    handle.SetBend(0.0f);
-    editor.ApplySegmentBend(0);
+    handle.SetCurvature(0.0f);
+    editor.UpdateCurveFromSegment(0);
     drag(juce::ModifierKeys::rightButtonModifier, -50.0f);
-    EXPECT_NEAR(handle.GetBend(), std::exp(-0.1f) - 1.0f, 1e-5);
+    EXPECT_NEAR(handle.GetCurvature(), std::exp(-0.1f) - 1.0f, 1e-5);
     // A double click makes it straight again and writes 0.5.
     handle.mouseDoubleClick(At(handle, 13.0f, 19.0f, 13.0f, 19.0f));
     EXPECT_FLOAT_EQ(Value(kFirstCurve), 0.5f);
     EXPECT_EQ(handle.getBounds().getCentre(), juce::Point<int>(40, 40));
     // A host change of a curve moves its handle.
     mModel.Change(kFirstCurve + 1, 0.9f);
-    EXPECT_FLOAT_EQ(editor.GetSegmentHandle(1)->GetBend(), 8.0f);
+    EXPECT_FLOAT_EQ(editor.GetSegmentComponent(1)->GetCurvature(), 8.0f);
 }
 
 TEST_F(MultiSegmentRolesTest, RandomnessMarkersShowTheRandomRangesOfThePoints)
@@ -632,8 +641,7 @@ TEST_F(MultiSegmentEditorTest, TheStatusSlotSwitchesOnlyItsOwnEditorsLook)
     ASSERT_TRUE(editor.GetSlot("Status", slot));
     const auto status = boost::any_cast<std::function<void(int, int)>>(slot.mValue);
     status(0, 2);
-    EXPECT_EQ(editor.GetDisplayMode(), BasicMultiPointEnvelopEditor::kEditableMode)
-        << "another editor's index";
+    EXPECT_EQ(editor.GetStatus(), BasicMultiPointEnvelopEditor::kEditableMode) << "another editor's index";
     const struct
     {
         int mode;
@@ -642,7 +650,7 @@ TEST_F(MultiSegmentEditorTest, TheStatusSlotSwitchesOnlyItsOwnEditorsLook)
     for (const auto& c : cases)
     {
         status(1, c.mode);
-        EXPECT_EQ(editor.GetDisplayMode(), c.mode);
+        EXPECT_EQ(editor.GetStatus(), c.mode);
         EXPECT_EQ(editor.GetPoint(2)->isVisible(), c.editable) << c.mode;
         bool self = false;
         bool children = false;

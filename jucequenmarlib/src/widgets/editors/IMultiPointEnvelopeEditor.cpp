@@ -15,10 +15,6 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
-constexpr float kSegmentThickness = 2.0f;
-constexpr std::uint8_t kFillAlpha = 40;
-/// The outline runs this far past both sides so that the stroke's ends fall outside.
-constexpr float kPathOverhang = 5.0f;
 constexpr std::uint8_t kIdleHandleAlpha = 128;
 } // namespace
 
@@ -69,12 +65,16 @@ void IMultiPointEnvelopeEditor::BendableSegment::mouseDrag(const juce::MouseEven
     mLastDragY = at;
     mCurvature = EnvelopeCurve::Bend(mCurvature, delta, mEditor.GetMaxTension());
     mEditor.UpdateCurveFromSegment(mIndex);
-    mEditor.SendSegmentCurve(mIndex);
+    // With "set-value-on-mouse-up" the bend is written on release.
+    if (!mEditor.mSetValueOnMouseUp)
+        mEditor.SendSegmentCurve(mIndex);
 }
 
 void IMultiPointEnvelopeEditor::BendableSegment::mouseUp(const juce::MouseEvent& event)
 {
     RestoreMouseCursorPosition(this, event, localPointToGlobal(getLocalBounds().getCentre()));
+    if (mEditor.mSetValueOnMouseUp)
+        mEditor.SendSegmentCurve(mIndex);
 }
 
 void IMultiPointEnvelopeEditor::BendableSegment::mouseDoubleClick(const juce::MouseEvent& /*event*/)
@@ -110,6 +110,7 @@ void IMultiPointEnvelopeEditor::ReadEnvelopeAttributes(const rapidxml::xml_node<
     if (segment == nullptr)
         XMLUtils::Detail::ThrowRequiredNotDefined("segment-color", getName().toStdString());
     mSegmentColour = AColour::ColourFromXmlAttribute(segment, shared);
+    mBipolarLineColour = mSegmentColour;
     if (const XMLUtils::Attribute* bipolar = XMLUtils::FindAttribute("bipolar-line-color", &node, style))
         mBipolarLineColour = AColour::ColourFromXmlAttribute(bipolar, shared);
     MultiPointEnvelopeModel::Settings settings = mModel.GetSettings();
@@ -196,6 +197,29 @@ juce::Point<float> IMultiPointEnvelopeEditor::PointCentre(int index) const
     return {static_cast<float>(GetPointPixelX(index)), static_cast<float>(GetPointPixelY(index))};
 }
 
+void IMultiPointEnvelopeEditor::SetBipolar(bool on)
+{
+    if (on == IsBipolar())
+        return;
+    mModel.SetBipolar(on);
+    UpdateSegmentHandlesFrom(0);
+    UpdateCurvePath();
+}
+
+float IMultiPointEnvelopeEditor::GetScaledY(float y) const
+{
+    const auto h = static_cast<float>(getHeight());
+    if (IsBipolar())
+        return (y - h / 2.0f) * mScale + h / 2.0f;
+    // A negative scale turns the drawing upside down.
+    return mScale >= 0.0f ? (y - h) * mScale + h : y * mScale + h;
+}
+
+float IMultiPointEnvelopeEditor::GetBaselineY() const
+{
+    return static_cast<float>(mFillBottom ? getHeight() : getHeight() - GetPointSize() / 2);
+}
+
 void IMultiPointEnvelopeEditor::UpdateCurveFromSegment(int index)
 {
     const BendableSegment* handle = GetSegmentComponent(index);
@@ -208,48 +232,27 @@ void IMultiPointEnvelopeEditor::UpdateCurveFromSegment(int index)
 void IMultiPointEnvelopeEditor::UpdateSegmentHandle(int index)
 {
     BendableSegment* handle = GetSegmentComponent(index);
-    if (handle == nullptr)
+    if (handle == nullptr || index + 1 >= GetPointCount())
         return;
     const juce::Point<float> a = PointCentre(index);
     const juce::Point<float> b = PointCentre(index + 1);
+    const float ya = GetScaledY(a.y);
+    const float yb = GetScaledY(b.y);
     const float middle = (a.x + b.x) / 2.0f;
-    const float curvature = std::clamp(SegmentBend(index), -GetMaxTension(), GetMaxTension());
-    const float y = EnvelopeCurve::Value(a.x, a.y, b.x, b.y, middle, curvature);
-    handle->setTopLeftPosition(static_cast<int>(middle - static_cast<float>(GetHandleWidth()) * 0.5f),
-                               static_cast<int>(y - static_cast<float>(GetHandleHeight()) * 0.5f));
-    handle->SetCurvature(curvature);
+    const float curvature = SegmentBend(index);
+    const float y =
+        curvature != 0.0f ? EnvelopeCurve::Value(a.x, ya, b.x, yb, middle, curvature) : (ya + yb) / 2.0f;
+    handle->setBounds(static_cast<int>(middle - static_cast<float>(GetHandleWidth()) * 0.5f),
+                      static_cast<int>(y - static_cast<float>(GetHandleHeight()) * 0.5f), GetHandleWidth(),
+                      GetHandleHeight());
+    handle->SetCurvature(std::clamp(curvature, -GetMaxTension(), GetMaxTension()));
     UpdateCurvePath();
 }
 
-void IMultiPointEnvelopeEditor::UpdateCurvePath()
+void IMultiPointEnvelopeEditor::UpdateSegmentHandlesFrom(int index)
 {
-    const float width = static_cast<float>(getWidth());
-    const float baseline = mModel.GetSettings().mBipolar ? static_cast<float>(getHeight()) / 2.0f
-                                                         : static_cast<float>(getHeight());
-    juce::Path path;
-    if (GetPointCount() > 0)
-    {
-        const juce::Point<float> first = PointCentre(0);
-        path.startNewSubPath(-kPathOverhang, baseline);
-        path.lineTo(-kPathOverhang, first.y);
-        path.lineTo(first);
-        for (int j = 0; j < GetSegmentCount(); ++j)
-        {
-            const juce::Point<float> a = PointCentre(j);
-            const juce::Point<float> b = PointCentre(j + 1);
-            const float curvature = std::clamp(SegmentBend(j), -GetMaxTension(), GetMaxTension());
-            if (a.x != b.x && std::fabs(curvature) >= EnvelopeCurve::kStraightCurvature)
-                for (float x = std::floor(a.x) + 1.0f; x < b.x; x += 1.0f)
-                    path.lineTo(x, EnvelopeCurve::Value(a.x, a.y, b.x, b.y, x, curvature));
-            path.lineTo(b);
-        }
-        path.lineTo(width + kPathOverhang, PointCentre(GetPointCount() - 1).y);
-        path.lineTo(width + kPathOverhang, baseline);
-    }
-    if (path == mCurvePath)
-        return;
-    mCurvePath = path;
-    repaint();
+    for (int j = std::max(0, index); j < GetSegmentCount(); ++j)
+        UpdateSegmentHandle(j);
 }
 
 void IMultiPointEnvelopeEditor::RebuildPoints(bool sendLastPoint)
@@ -285,6 +288,35 @@ void IMultiPointEnvelopeEditor::ReadModel(int count)
     repaint();
 }
 
+std::unique_ptr<IMultiPointEnvelopeEditor::BendableSegment>
+IMultiPointEnvelopeEditor::CreateSegment(const std::string& name, int segment)
+{
+    auto handle = std::make_unique<BendableSegment>(name, *this, segment);
+    handle->setVisible(true);
+    return handle;
+}
+
+void IMultiPointEnvelopeEditor::SyncSegmentHandles()
+{
+    const int wanted = GetSegmentCount();
+    while (static_cast<int>(mSegmentComponents.size()) > wanted)
+    {
+        removeChildComponent(mSegmentComponents.back().get());
+        mSegmentComponents.pop_back();
+    }
+    while (static_cast<int>(mSegmentComponents.size()) < wanted)
+    {
+        const int j = static_cast<int>(mSegmentComponents.size());
+        std::unique_ptr<BendableSegment> segment = CreateSegment("Segment " + std::to_string(j), j);
+        segment->setSize(GetHandleWidth(), GetHandleHeight());
+        addChildComponent(*segment);
+        // Points take the clicks where they overlap a handle.
+        segment->toBack();
+        mSegmentComponents.push_back(std::move(segment));
+    }
+    UpdateSegmentHandlesFrom(0);
+}
+
 void IMultiPointEnvelopeEditor::MakePointComponents()
 {
     for (auto& point : mPoints)
@@ -293,14 +325,7 @@ void IMultiPointEnvelopeEditor::MakePointComponents()
     for (auto& segment : mSegmentComponents)
         removeChildComponent(segment.get());
     mSegmentComponents.clear();
-    for (int j = 0; j < GetSegmentCount(); ++j)
-    {
-        auto segment = std::make_unique<BendableSegment>("Segment " + std::to_string(j), *this, j);
-        segment->setSize(GetHandleWidth(), GetHandleHeight());
-        addAndMakeVisible(*segment);
-        segment->toBack();
-        mSegmentComponents.push_back(std::move(segment));
-    }
+    SyncSegmentHandles();
     for (int i = 0; i < GetPointCount(); ++i)
     {
         auto point = std::make_unique<DraggablePoint>("Point " + std::to_string(i), *this, i, GetPointSize());
@@ -311,19 +336,29 @@ void IMultiPointEnvelopeEditor::MakePointComponents()
     LayoutPoints();
 }
 
+void IMultiPointEnvelopeEditor::UpdatePointPosition(int index)
+{
+    DraggablePoint* point = GetPointComponent(index);
+    if (point == nullptr)
+        return;
+    point->SetCentrePosition(GetPointPixelX(index), GetPointPixelY(index));
+    // The handles of the segments on both sides follow it, and so does the outline.
+    UpdateSegmentHandle(index - 1);
+    UpdateSegmentHandle(index);
+    UpdateCurvePath();
+}
+
 void IMultiPointEnvelopeEditor::LayoutPoints()
 {
     // The sizes follow the GUI scale, which may have changed since the components were made.
     for (int i = 0; i < static_cast<int>(mPoints.size()); ++i)
     {
-        DraggablePoint& point = *mPoints[static_cast<std::size_t>(i)];
-        point.setSize(GetPointSize(), GetPointSize());
-        point.SetCentrePosition(GetPointPixelX(i), GetPointPixelY(i));
+        mPoints[static_cast<std::size_t>(i)]->setSize(GetPointSize(), GetPointSize());
+        UpdatePointPosition(i);
     }
     for (auto& segment : mSegmentComponents)
         segment->setSize(GetHandleWidth(), GetHandleHeight());
-    for (int j = 0; j < GetSegmentCount(); ++j)
-        UpdateSegmentHandle(j);
+    UpdateSegmentHandlesFrom(0);
     UpdateCurvePath();
 }
 
@@ -364,21 +399,29 @@ void IMultiPointEnvelopeEditor::EmitPointMoved(int index)
     mPointMovedSignal(index);
 }
 
-void IMultiPointEnvelopeEditor::MovePointTo(int index, float x, float y)
+void IMultiPointEnvelopeEditor::MovePoint(int x, int y, int index, bool send, bool relative)
 {
-    const int count = GetPointCount();
-    if (index < 0 || index >= count)
+    if (index < 0 || index >= GetPointCount())
         return;
-    float low = index == 0 ? 0.0f : mModel.GetX(index - 1);
-    float high = index == count - 1 ? 1.0f : mModel.GetX(index + 1);
-    if (index == 0)
-        high = 0.0f;
-    if (index == count - 1 && mModel.GetSettings().mConstrainedLastPoint)
-        low = 1.0f;
-    mModel.SetX(index, std::clamp(x, low, std::max(low, high)));
-    mModel.SetY(index, std::clamp(y, 0.0f, 1.0f));
-    LayoutPoints();
-    repaint();
+    // The rules clamp to the editor's present size.
+    mModel.SetGeometry({getWidth(), getHeight(), GetPointSize()});
+    const MultiPointEnvelopeModel::MoveResult moved = mModel.MovePoint(x, y, index, relative, &mPixels);
+    UpdatePointPosition(index);
+    EmitPointMoved(index);
+    for (const int other : moved.mOthers)
+    {
+        UpdatePointPosition(other);
+        SendPoint(other);
+        EmitPointMoved(other);
+    }
+    if (moved.mRelayoutFollowing)
+        for (int later = index + 1; later < GetPointCount(); ++later)
+        {
+            UpdatePointPosition(later);
+            EmitPointMoved(later);
+        }
+    if (send)
+        SendPoint(index);
 }
 
 int IMultiPointEnvelopeEditor::FindSegmentAt(int x) const
@@ -429,13 +472,13 @@ void IMultiPointEnvelopeEditor::RemovePoint(int index, bool notify)
 
 void IMultiPointEnvelopeEditor::UpdateAfterChildrenLoading()
 {
-    mReferenceHeight = std::max(1, getHeight());
+    mReferenceHeight = getHeight();
     RebuildPoints(false);
 }
 
-void IMultiPointEnvelopeEditor::resized()
+void IMultiPointEnvelopeEditor::LayoutChildren()
 {
-    SmartComponent::resized();
+    SmartComponent::LayoutChildren();
     LayoutPoints();
 }
 
@@ -453,8 +496,8 @@ void IMultiPointEnvelopeEditor::mouseDown(const juce::MouseEvent& event)
 void IMultiPointEnvelopeEditor::PointDragged(int index, juce::Point<int> centre,
                                              const juce::MouseEvent& event)
 {
-    MovePointTo(index, PixelToNormX(centre.x, index - 1), PixelToNormY(centre.y));
-    EmitPointMoved(index);
+    // Shift moves the later points along.
+    MovePoint(centre.x, centre.y, index, true, event.mods.isShiftDown());
     if (const DraggablePoint* point = GetPointComponent(index))
         GetDragAutoScrollInfo().Store(point->GetCentre().x, index, event);
 }
@@ -473,28 +516,10 @@ void IMultiPointEnvelopeEditor::PointPressed(int index, juce::Point<int> /*posit
     RemovePoint(index, true);
 }
 
-void IMultiPointEnvelopeEditor::PaintSegments(juce::Graphics& g)
-{
-    if (mModel.GetSettings().mBipolar)
-    {
-        g.setColour(mBipolarLineColour);
-        g.fillRect(0, getHeight() / 2, getWidth(), 1);
-    }
-    if (GetPointCount() < kMinPoints || mCurvePath.isEmpty())
-        return;
-    if (mFillBottom)
-    {
-        g.setColour(mSegmentColour.withAlpha(kFillAlpha));
-        g.fillPath(mCurvePath);
-    }
-    g.setColour(mSegmentColour);
-    g.strokePath(mCurvePath, juce::PathStrokeType(kSegmentThickness));
-}
-
 void IMultiPointEnvelopeEditor::PaintBackground(juce::Graphics& g)
 {
     SmartComponent::PaintBackground(g);
-    PaintSegments(g);
+    PaintCurve(g);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -39,6 +39,7 @@ public:
     public:
         BendableSegment(const std::string& name, IMultiPointEnvelopeEditor& editor, int index);
 
+        int GetIndex() const { return mIndex; }
         float GetCurvature() const { return mCurvature; }
         void SetCurvature(float curvature) { mCurvature = curvature; }
 
@@ -65,6 +66,8 @@ public:
     static constexpr int kMaxPoints = 32;
     static constexpr int kMinPoints = 2;
     static constexpr float kStraight = 0.5f;
+    static constexpr float kDefaultSegmentThickness = 3.0f;
+    static constexpr float kDefaultAlpha = 0.3f;
     /// Emitted with a point's index whenever it moves.
     static constexpr const char* kPointMovedSignal = "PointMoved";
 
@@ -101,8 +104,9 @@ public:
     /// Emits "PointMoved" (derived editors re-lay out first).
     virtual void EmitPointMoved(int index);
 
-    /// Reads the common attributes: "segment-color" (required), "bipolar-line-color",
-    /// "max-tension", "constrained-last-point", "bipolar", "widgets-scale", "fill-bottom".
+    /// Reads the common attributes: "segment-color" (required), "bipolar-line-color"
+    /// (the segment colour when absent), "max-tension", "constrained-last-point",
+    /// "bipolar", "widgets-scale", "fill-bottom".
     void ReadEnvelopeAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
     /// Builds the points anew from the model; with sendLastPoint a last point
     /// pinned to the right edge is written back.
@@ -129,8 +133,14 @@ public:
     int GetHandleWidth() const;
     int GetHandleHeight() const;
     juce::Colour GetSegmentColour() const { return mSegmentColour; }
+    bool IsBipolar() const { return mModel.GetSettings().mBipolar; }
+    /// The drawn height of a point centre y under the display scale (-1..1):
+    /// the curve, its fill and the handles follow it, the points do not.
+    float GetScaledY(float y) const;
+    /// Where the fill closes: the bottom edge with "fill-bottom", else half a point above it.
+    float GetBaselineY() const;
     /// Levels centred on the middle line.
-    virtual void SetBipolar(bool on) { mModel.SetBipolar(on); }
+    virtual void SetBipolar(bool on);
     void SetConstrainedLastPoint(bool on);
     /// The one store of the points' values and the rules that keep them ordered.
     const MultiPointEnvelopeModel& GetPointModel() const { return mModel; }
@@ -139,14 +149,20 @@ public:
     float SegmentBend(int index) const;
 
     /// The segment's curve taken from its handle's curvature, the handle re-placed.
-    void UpdateCurveFromSegment(int index);
+    virtual void UpdateCurveFromSegment(int index);
     /// Places segment index's handle on the middle of its drawn curve.
     void UpdateSegmentHandle(int index);
+    /// Every handle from segment index to the last.
+    void UpdateSegmentHandlesFrom(int index);
+    /// Centres point index's component on its pixels (ignored past the last point).
+    virtual void UpdatePointPosition(int index);
     /// The drawn outline of the curve, from the baseline at both sides.
     const juce::Path& GetCurvePath() const { return mCurvePath; }
+    /// The part of `source` between the clip's left and right edges, closed
+    /// down to the baseline 5 pixels beyond them.
+    static juce::Path ClipCurvePath(juce::Rectangle<int> clip, const juce::Path& source, bool bipolar,
+                                    int height, bool fillBottom, int pointSize);
 
-    /// Moves a point to a normalized position within its neighbours.
-    void MovePointTo(int index, float x, float y);
     /// Inserts a point at pixel (x, y) in x order, never before the first point nor
     /// after the last: the segment it splits takes leftCurve, the new segment after
     /// it rightCurve (both normalized). Its index, or -1 when full; with notify the
@@ -159,11 +175,17 @@ public:
     /// the last only when it is free and CanRemoveLastPoint(). With notify the
     /// model is written.
     virtual void RemovePoint(int index, bool notify);
+    /// Moves point index towards pixel (x, y) within its neighbours and the
+    /// rules of the point model; with relative (Shift, or "force-relative-move")
+    /// the later points move along. The points changed besides it are written;
+    /// with send the moved point is written too.
+    virtual void MovePoint(int x, int y, int index, bool send, bool relative);
     /// Whether the last point may be removed: never here.
     virtual bool CanRemoveLastPoint() const { return false; }
 
     void UpdateAfterChildrenLoading() override;
-    void resized() override;
+    /// The children laid out, then the points and handles sized and placed.
+    void LayoutChildren() override;
     void PaintBackground(juce::Graphics& g) override;
     void mouseDown(const juce::MouseEvent& event) override;
     void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
@@ -183,26 +205,63 @@ protected:
     void SendPinnedLastPoint(bool sendLastPoint);
     /// Sizes the point components and handles and places them at their pixels.
     void LayoutPoints();
-    /// Draws the segments and the bipolar line.
-    void PaintSegments(juce::Graphics& g);
+    /// The bend handle of a new segment; a derived editor may give an inert one.
+    virtual std::unique_ptr<BendableSegment> CreateSegment(const std::string& name, int segment);
+    /// One handle per segment in use (sent behind the points), each on the middle of its curve.
+    void SyncSegmentHandles();
+    const std::vector<std::unique_ptr<BendableSegment>>& SegmentComponents() const
+    {
+        return mSegmentComponents;
+    }
+    /// Rebuilds the outline from the points and handles; repaints only when it changed.
+    virtual void UpdateCurvePath();
+    /// The bipolar line, the stroke (glowing or plain) and the fill (flat or gradient).
+    void PaintCurve(juce::Graphics& g);
+
+    // The look of the curve, set from the attributes and the derived editor's statuses.
+    juce::Colour mSegmentColour{0x00000000u};
+    juce::Colour mBipolarLineColour{0x00000000u};
+    float mSegmentThickness = kDefaultSegmentThickness;
+    /// The fill's opacity and the factor of "alpha-multiplier" on it.
+    float mAlpha = kDefaultAlpha;
+    float mAlphaMultiplier = 1.0f;
+    bool mDrawGlow = true;
+    bool mDrawAlpha = true;
+    bool mPrettyAlpha = false;
+    bool mFillBottom = true;
+    /// The levels' display scale, -1..1.
+    float mScale = 1.0f;
+    /// Values are written when the mouse is released rather than during a drag.
+    bool mSetValueOnMouseUp = false;
+    /// The height the children were loaded at: strokes keep their thickness relative to it.
+    int mReferenceHeight = 0;
 
 private:
+    /// The moves of the point model follow this editor's own pixel mapping.
+    class EditorPixels : public MultiPointEnvelopeModel::PixelMapping
+    {
+    public:
+        explicit EditorPixels(const IMultiPointEnvelopeEditor& editor) : mEditor(editor) {}
+        int MappedCentreX(int index) const override { return mEditor.GetPointPixelX(index); }
+        float MappedNormX(int x, int previous) const override { return mEditor.PixelToNormX(x, previous); }
+        float MappedNormY(int y) const override { return mEditor.PixelToNormY(y); }
+
+    private:
+        const IMultiPointEnvelopeEditor& mEditor;
+    };
+
     void MakePointComponents();
     /// Takes `count` points' values and curves from the model.
     void ReadModel(int count);
-    void UpdateCurvePath();
     juce::Point<float> PointCentre(int index) const;
     int ScaledSize(int designSize) const;
 
     MultiPointEnvelopeModel mModel;
+    EditorPixels mPixels{*this};
     std::vector<std::unique_ptr<DraggablePoint>> mPoints;
     std::vector<std::unique_ptr<BendableSegment>> mSegmentComponents;
     juce::Path mCurvePath;
-    juce::Colour mSegmentColour{0xFFFFFFFFu};
-    juce::Colour mBipolarLineColour{0x40FFFFFFu};
-    bool mFillBottom = false;
     float mWidgetsScale = 1.0f;
-    int mReferenceHeight = 1;
     IntSignal mPointMovedSignal;
 };
 

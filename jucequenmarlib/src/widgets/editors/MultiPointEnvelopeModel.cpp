@@ -281,7 +281,12 @@ void MultiPointEnvelopeModel::ErasePointAt(int index)
     --mNumPoints;
 }
 
-int MultiPointEnvelopeModel::ClampPointX(int index, int x, bool relative) const
+int MultiPointEnvelopeModel::MappedCentreX(int index, const PixelMapping* mapping) const
+{
+    return mapping != nullptr ? mapping->MappedCentreX(index) : CentreX(index);
+}
+
+int MultiPointEnvelopeModel::ClampPointX(int index, int x, bool relative, const PixelMapping* mapping) const
 {
     const int width = mGeometry.mWidth;
     if (mGrid.mSnap && mGrid.mSize > 0)
@@ -296,14 +301,14 @@ int MultiPointEnvelopeModel::ClampPointX(int index, int x, bool relative) const
             return width;
     }
     else if (relative && mSettings.mXRelative)
-        upper = CentreX(index) + width - CentreX(last);
+        upper = MappedCentreX(index, mapping) + width - MappedCentreX(last, mapping);
     else if (relative)
-        upper = CentreX(last) == width ? CentreX(index + 1) : width;
+        upper = MappedCentreX(last, mapping) == width ? MappedCentreX(index + 1, mapping) : width;
     else
-        upper = CentreX(index + 1);
+        upper = MappedCentreX(index + 1, mapping);
     if (x >= upper)
         return upper;
-    return std::max(x, CentreX(index - 1));
+    return std::max(x, MappedCentreX(index - 1, mapping));
 }
 
 int MultiPointEnvelopeModel::ClampPointY(int, int y) const
@@ -313,7 +318,8 @@ int MultiPointEnvelopeModel::ClampPointY(int, int y) const
     return y;
 }
 
-MultiPointEnvelopeModel::MoveResult MultiPointEnvelopeModel::MovePoint(int x, int y, int index, bool relative)
+MultiPointEnvelopeModel::MoveResult MultiPointEnvelopeModel::MovePoint(int x, int y, int index, bool relative,
+                                                                       const PixelMapping* mapping)
 {
     MoveResult result;
     if (index < 0 || index > GetLast())
@@ -321,9 +327,9 @@ MultiPointEnvelopeModel::MoveResult MultiPointEnvelopeModel::MovePoint(int x, in
     const Settings& s = mSettings;
     const bool rel = s.mForceRelativeMove || relative;
     const bool bound = rel && (s.mXRelative || (!s.mUsingRates && !s.mConstrainedLastPoint));
-    const int cx = ClampPointX(index, x, bound);
+    const int cx = ClampPointX(index, x, bound, mapping);
     const float old = GetX(index);
-    const float nx = PixelToNormX(cx, index - 1);
+    const float nx = mapping != nullptr ? mapping->MappedNormX(cx, index - 1) : PixelToNormX(cx, index - 1);
     const float delta = nx - old;
     SetX(index, s.mUsingRates || s.mXRelative || index == 0 ? nx : std::max(nx, GetX(index - 1)));
     if (!rel && s.mXRelative && index != GetLast())
@@ -333,14 +339,16 @@ MultiPointEnvelopeModel::MoveResult MultiPointEnvelopeModel::MovePoint(int x, in
         result.mOthers.push_back(index + 1);
     }
     const int cy = ClampPointY(index, y);
-    SetY(index, s.mWithLevel ? Clamp01(PixelToNormY(cy)) : kStraight);
+    SetY(index, s.mWithLevel ? Clamp01(mapping != nullptr ? mapping->MappedNormY(cy) : PixelToNormY(cy))
+                             : kStraight);
     if (rel && s.mXRelative)
     {
         // Relative x: the later points ride along without a change of their own.
         result.mRelayoutFollowing = true;
         return result;
     }
-    if (rel && !s.mUsingRates && !s.mConstrainedLastPoint && index > 0 && CentreX(index - 1) < CentreX(index))
+    if (rel && !s.mUsingRates && !s.mConstrainedLastPoint && index > 0 &&
+        MappedCentreX(index - 1, mapping) < MappedCentreX(index, mapping))
     {
         for (int j = index + 1; j <= GetLast(); ++j)
         {

@@ -60,6 +60,18 @@ public:
         bool mRelayoutFollowing = false;
     };
 
+    /// Where an editor lays the points out and how it reads pixels back, when
+    /// that differs from this model's own mapping (an editor with its own
+    /// margins or direction of levels). The moves then follow the editor.
+    class PixelMapping
+    {
+    public:
+        virtual ~PixelMapping() = default;
+        virtual int MappedCentreX(int index) const = 0;
+        virtual float MappedNormX(int x, int previous) const = 0;
+        virtual float MappedNormY(int y) const = 0;
+    };
+
     MultiPointEnvelopeModel();
     explicit MultiPointEnvelopeModel(const Settings& settings);
 
@@ -122,17 +134,19 @@ public:
     /// Removes point index; false when it may not go (the minimum reached,
     /// the last point while it is pinned or `canRemoveLast` is false).
     bool RemovePoint(int index, bool canRemoveLast);
-    /// The centre x point index may take for a wanted x.
-    int ClampPointX(int index, int x, bool relative) const;
+    /// The centre x point index may take for a wanted x (centres as `mapping`
+    /// lays them out; this model's own without one).
+    int ClampPointX(int index, int x, bool relative, const PixelMapping* mapping = nullptr) const;
     /// The centre y after snapping levels to the y grid.
     int ClampPointY(int index, int y) const;
     /// Moves point index towards pixel (x, y) within the rules.
-    MoveResult MovePoint(int x, int y, int index, bool relative);
+    MoveResult MovePoint(int x, int y, int index, bool relative, const PixelMapping* mapping = nullptr);
     /// The level a double click gives: the middle line when bipolar or without level, else 0.
     float ResetLevel() const;
 
 private:
     int HalfPoint() const { return mGeometry.mPointSize / 2; }
+    int MappedCentreX(int index, const PixelMapping* mapping) const;
     int SnapPixel(int pixel, int extent, int divisions) const;
     float SnapNorm(float e) const;
     static float Clamp01(float v);

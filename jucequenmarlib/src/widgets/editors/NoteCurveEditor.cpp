@@ -226,12 +226,6 @@ void NoteCurveEditor::EmitPointMoved(int index)
     IMultiPointEnvelopeEditor::EmitPointMoved(index);
 }
 
-void NoteCurveEditor::PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event)
-{
-    IMultiPointEnvelopeEditor::PointDragged(index, centre, event);
-    SendPoint(index);
-}
-
 // ---- Parameters and activity --------------------------------------------------------------------
 
 void NoteCurveEditor::UpdateViewFromModel(int paramId)
@@ -351,7 +345,7 @@ void NoteCurveEditor::PaintBackground(juce::Graphics& g)
             }
         }
     }
-    PaintSegments(g);
+    PaintCurve(g);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -74,7 +74,6 @@ public:
     void EmitPointMoved(int index) override;
 
     void PaintBackground(juce::Graphics& g) override;
-    void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
     void UpdateViewFromModel(int paramId) override;
 
     const NoteCurveRecord& GetModel() const { return mModel; }

@@ -23,11 +23,9 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
-constexpr float kDefaultSegmentThickness = 3.0f;
 /// The fill's opacity in the editable look and in the display looks (times "alpha-multiplier").
 constexpr float kEditFillAlpha = 0.1f;
 constexpr float kDisplayFillAlpha = 0.2f;
-constexpr int kMinPoints = 2;
 /// The playback marker: a dot (or line) 0.4 of a point's height across.
 constexpr float kPhaseMarkerShare = 0.4f;
 constexpr const char* kIsFirstPointSelectedSignal = "IsFirstPointSelected";
@@ -110,7 +108,7 @@ void BasicMultiPointEnvelopEditor::RegisterSlots()
                                          {
                                              // Editors sharing one signal each answer to their own "index".
                                              if (mStatusIndex == index + 1)
-                                                 SetDisplayMode(status);
+                                                 SetStatus(status);
                                          }));
     RegisterSlot<>("LastPtPositionAsked", std::function<void()>([this] { SendLastPointPosition(); }));
     RegisterSlot<int>("ShowRandom", std::function<void(int)>([this](int on) { SetShowRandom(on != 0); }));
@@ -163,11 +161,12 @@ void BasicMultiPointEnvelopEditor::BindParameters(const rapidxml::xml_node<>& no
                                            numbers, std::numeric_limits<float>::max());
     mAlphaMultiplier = XMLUtils::GetFloatAttributeWithMax("alpha-multiplier", &node, style, 1.0f, numbers,
                                                           std::numeric_limits<float>::max());
-    mFillAlpha = kEditFillAlpha * mAlphaMultiplier;
+    mAlpha = kEditFillAlpha * mAlphaMultiplier;
     mDrawAlphaAttribute = XMLUtils::GetBoolAttribute("draw-alpha", &node, style, true, numbers);
     mPrettyAlpha =
         mDrawAlphaAttribute && XMLUtils::GetBoolAttribute("pretty-alpha", &node, style, false, numbers);
     mDrawGlowAttribute = XMLUtils::GetBoolAttribute("draw-glow", &node, style, true, numbers);
+    ApplyStatusDrawing();
     mFillBottom = XMLUtils::GetBoolAttribute("fill-bottom", &node, style, true, numbers);
     mShowRandom = XMLUtils::GetBoolAttribute("show-random", &node, style, false, numbers);
     mSetValueOnMouseUp = XMLUtils::GetBoolAttribute("set-value-on-mouse-up", &node, style, false, numbers);
@@ -369,11 +368,6 @@ float BasicMultiPointEnvelopEditor::GetDefaultX(int index) const
     return mMaxPoints > 1 ? static_cast<float>(index) / static_cast<float>(mMaxPoints - 1) : 0.0f;
 }
 
-juce::Point<float> BasicMultiPointEnvelopEditor::CentreOf(int index) const
-{
-    return {static_cast<float>(PointModel().CentreX(index)), static_cast<float>(PointModel().CentreY(index))};
-}
-
 float BasicMultiPointEnvelopEditor::PixelToNormX(int x, int previous) const
 {
     return PointModel().PixelToNormX(x, previous);
@@ -525,110 +519,24 @@ void BasicMultiPointEnvelopEditor::PlaceRandomnessMarker(int index)
     marker->SetHighlighted(index == mEditedPoint);
 }
 
-void BasicMultiPointEnvelopEditor::SyncSegmentHandles()
+std::unique_ptr<IMultiPointEnvelopeEditor::BendableSegment>
+BasicMultiPointEnvelopEditor::CreateSegment(const std::string& name, int segment)
 {
-    const int wanted = std::max(0, GetPointCount() - 1);
-    while (static_cast<int>(mSegmentHandles.size()) > wanted)
-        mSegmentHandles.pop_back();
-    while (static_cast<int>(mSegmentHandles.size()) < wanted)
-    {
-        const int j = static_cast<int>(mSegmentHandles.size());
-        const std::string name = "Segment " + std::to_string(j);
-        // A segment without a curve parameter keeps an inert handle: it is drawn straight.
-        std::unique_ptr<BendableSegment> handle;
-        if (SegmentId(j) == -1)
-            handle = std::make_unique<NotBendableSegment>(name, *this, j);
-        else
-        {
-            handle = std::make_unique<BendableSegment>(name, *this, j);
-            handle->SetArrowLook(BendableSegment::ArrowLook::Triangles);
-            handle->setVisible(mEditable);
-            handle->setEnabled(mEditable);
-        }
-        handle->SetColour(mSegmentColour);
-        handle->setSize(GetHandleWidth(), GetHandleHeight());
-        addChildComponent(*handle);
-        // Points take the clicks where they overlap a handle.
-        handle->toBack();
-        mSegmentHandles.push_back(std::move(handle));
-    }
-    for (int j = 0; j < static_cast<int>(mSegmentHandles.size()); ++j)
-        PlaceSegmentHandle(j);
+    // A segment without a curve parameter keeps an inert handle: it is drawn straight.
+    if (SegmentId(segment) == -1)
+        return std::make_unique<NotBendableSegment>(name, *this, segment);
+    std::unique_ptr<BendableSegment> handle = IMultiPointEnvelopeEditor::CreateSegment(name, segment);
+    handle->setVisible(mEditable);
+    handle->setEnabled(mEditable);
+    return handle;
 }
 
-BendableSegment* BasicMultiPointEnvelopEditor::GetSegmentHandle(int index) const
+void BasicMultiPointEnvelopEditor::UpdateCurveFromSegment(int index)
 {
-    return index >= 0 && index < static_cast<int>(mSegmentHandles.size())
-               ? mSegmentHandles[static_cast<std::size_t>(index)].get()
-               : nullptr;
-}
-
-void BasicMultiPointEnvelopEditor::PlaceSegmentHandle(int index)
-{
-    BendableSegment* handle = GetSegmentHandle(index);
-    if (handle == nullptr || index + 1 >= GetPointCount())
-        return;
-    const juce::Point<float> a = CentreOf(index);
-    const juce::Point<float> b = CentreOf(index + 1);
-    const float ya = GetScaledY(a.y);
-    const float yb = GetScaledY(b.y);
-    const float xm = (a.x + b.x) / 2.0f;
-    const float maxBend = PointModel().GetSettings().mMaxTension;
-    const float bend = PointModel().CurvatureOf(SegmentCurve(index));
-    const float ym = bend != 0.0f ? EnvelopeCurve::Value(a.x, ya, b.x, yb, xm, bend) : (ya + yb) / 2.0f;
-    handle->SetBend(std::clamp(bend, -maxBend, maxBend));
-    handle->setBounds(static_cast<int>(xm - static_cast<float>(GetHandleWidth()) * 0.5f),
-                      static_cast<int>(ym - static_cast<float>(GetHandleHeight()) * 0.5f), GetHandleWidth(),
-                      GetHandleHeight());
-    UpdateCurvePath();
-}
-
-int BasicMultiPointEnvelopEditor::GetSegmentPointY(int pointIndex) const
-{
-    const DraggablePoint* point = GetPoint(pointIndex);
-    return point != nullptr ? point->GetCentre().y : 0;
-}
-
-void BasicMultiPointEnvelopEditor::OnSegmentDragged(BendableSegment& segment, int index, juce::Point<int>,
-                                                    const juce::MouseEvent& event)
-{
-    segment.UpdateBendFromDrag(static_cast<float>(event.getDistanceFromDragStartY()),
-                               event.mods.isPopupMenu());
-    ApplySegmentBend(index);
-    if (!mSetValueOnMouseUp)
-        CommitSegmentBend(index);
-}
-
-void BasicMultiPointEnvelopEditor::OnSegmentReleased(BendableSegment&, int index, juce::Point<int>,
-                                                     const juce::MouseEvent&)
-{
-    if (mSetValueOnMouseUp)
-        CommitSegmentBend(index);
-}
-
-void BasicMultiPointEnvelopEditor::ApplySegmentBend(int index)
-{
-    if (const BendableSegment* handle = GetSegmentHandle(index))
-        PointModel().SetCurve(index, PointModel().CurveOf(handle->GetBend()));
-    PlaceSegmentHandle(index);
+    IMultiPointEnvelopeEditor::UpdateCurveFromSegment(index);
     // Bending a segment makes its first point the edited one.
     mRestoreEditedPoint = index;
     SetEditedPoint(index, true);
-}
-
-void BasicMultiPointEnvelopEditor::CommitSegmentBend(int index)
-{
-    SendSegmentCurve(index);
-}
-
-void BasicMultiPointEnvelopEditor::UpdateSegment(int index)
-{
-    PlaceSegmentHandle(index);
-}
-
-void BasicMultiPointEnvelopEditor::OnSegmentReset(int index, bool)
-{
-    CommitSegmentBend(index);
 }
 
 void BasicMultiPointEnvelopEditor::RenumberPoints()
@@ -647,7 +555,7 @@ void BasicMultiPointEnvelopEditor::SetPointValues(int index, float x, float y)
         return;
     PointModel().SetX(index, std::clamp(x, 0.0f, 1.0f));
     PointModel().SetY(index, mWithLevel ? std::clamp(y, 0.0f, 1.0f) : MultiPointEnvelopeModel::kStraight);
-    RepositionPoint(index);
+    UpdatePointPosition(index);
 }
 
 void BasicMultiPointEnvelopEditor::ReadPointsFromParameters()
@@ -664,23 +572,14 @@ void BasicMultiPointEnvelopEditor::ReadPointsFromParameters()
     for (int j = 0; j < mMaxPoints - 1; ++j)
         if (SegmentId(j) != -1)
             PointModel().SetCurve(j, GetSegmentCurve(j));
-    for (int j = 0; j < static_cast<int>(mSegmentHandles.size()); ++j)
-        PlaceSegmentHandle(j);
+    UpdateSegmentHandlesFrom(0);
 }
 
-void BasicMultiPointEnvelopEditor::RepositionPoint(int index)
+void BasicMultiPointEnvelopEditor::UpdatePointPosition(int index)
 {
-    DraggablePoint* point = GetPoint(index);
-    if (point != nullptr)
-    {
-        const juce::Point<int> centre = CentreOf(index).roundToInt();
-        point->SetCentrePosition(centre.x, centre.y);
-    }
-    PlaceSegmentHandle(index - 1);
-    PlaceSegmentHandle(index);
+    IMultiPointEnvelopeEditor::UpdatePointPosition(index);
     PlaceRandomnessMarker(index);
-    UpdateCurvePath();
-    if (point != nullptr)
+    if (DraggablePoint* point = GetPoint(index))
         for (EnvelopeListener* listener : mListeners)
             listener->PointMoved(point, index);
 }
@@ -764,7 +663,7 @@ int BasicMultiPointEnvelopEditor::AddPoint(int x, int y, float leftCurve, float 
     for (EnvelopeListener* listener : mListeners)
         listener->PointAdded(at);
     for (int i = std::max(0, at - 1); i < GetPointCount(); ++i)
-        RepositionPoint(i);
+        UpdatePointPosition(i);
     if (notify)
         InUndoTransaction(" : Adding Point",
                           [&]
@@ -805,7 +704,7 @@ void BasicMultiPointEnvelopEditor::RemovePoint(int index, bool notify)
     SyncSegmentHandles();
     SyncRandomnessMarkers();
     for (int i = index - 1; i < GetPointCount(); ++i)
-        RepositionPoint(i);
+        UpdatePointPosition(i);
     SetEditedPoint(index - 1, notify);
     if (notify)
         InUndoTransaction(" : Removing Point",
@@ -848,7 +747,7 @@ void BasicMultiPointEnvelopEditor::SetEditable(bool editable)
         point->setEnabled(editable);
         point->setVisible(editable);
     }
-    for (const auto& handle : mSegmentHandles)
+    for (const auto& handle : SegmentComponents())
         if (dynamic_cast<NotBendableSegment*>(handle.get()) == nullptr)
         {
             handle->setEnabled(editable);
@@ -861,15 +760,16 @@ void BasicMultiPointEnvelopEditor::SetEditable(bool editable)
     }
 }
 
-void BasicMultiPointEnvelopEditor::SetDisplayMode(int mode)
+void BasicMultiPointEnvelopEditor::SetStatus(int mode)
 {
-    mDisplayMode = mode;
+    mStatus = mode;
     if (mode == kBehindMode)
         toBack();
     else
         toFront(false);
     const bool editable = mode == kEditableMode;
     SetEditable(editable);
+    ApplyStatusDrawing();
     if (mode == kBehindMode)
         mSegmentColour = mHighlightColour.withAlpha(kBehindAlpha);
     else if (mode == kHighlightMode)
@@ -879,18 +779,25 @@ void BasicMultiPointEnvelopEditor::SetDisplayMode(int mode)
     else if (mode == 1)
         mSegmentColour = mDisplayColour;
     if (mode == 1 || mode == kHighlightMode)
-        mFillAlpha = kDisplayFillAlpha * mAlphaMultiplier;
+        mAlpha = kDisplayFillAlpha * mAlphaMultiplier;
     else if (mode == kEditableMode)
-        mFillAlpha = kEditFillAlpha * mAlphaMultiplier;
+        mAlpha = kEditFillAlpha * mAlphaMultiplier;
     // Only the editable look takes clicks; the others let them through to what lies below.
     setInterceptsMouseClicks(editable, editable);
     repaint();
 }
 
+void BasicMultiPointEnvelopEditor::ApplyStatusDrawing()
+{
+    // The attributes allow the glow and the fill; the status decides whether they show.
+    mDrawGlow = mDrawGlowAttribute && mStatus == kEditableMode;
+    mDrawAlpha = mDrawAlphaAttribute && mStatus != kBehindMode;
+}
+
 void BasicMultiPointEnvelopEditor::SendLastPointPosition()
 {
-    if ((mDisplayMode != kHighlightMode && mDisplayMode != kEditableMode) || !isVisible() ||
-        getWidth() <= 0 || PointComponents().empty())
+    if ((mStatus != kHighlightMode && mStatus != kEditableMode) || !isVisible() || getWidth() <= 0 ||
+        PointComponents().empty())
         return;
     const DraggablePoint& last = *PointComponents().back();
     mSendLastPtPosition(static_cast<double>(last.getX() + last.getWidth()) / static_cast<double>(getWidth()));
@@ -903,20 +810,14 @@ void BasicMultiPointEnvelopEditor::UpdateAfterChildrenLoading()
     if (!mBound)
         QUENMAR_THROW(getName().toStdString() + ": parameters not bound");
     // Strokes keep their thickness relative to the height the editor was loaded at.
-    mReferenceHeight = getHeight();
-    RebuildPoints(false);
+    IMultiPointEnvelopeEditor::UpdateAfterChildrenLoading();
 }
 
 void BasicMultiPointEnvelopEditor::LayoutChildren()
 {
-    SmartComponent::LayoutChildren();
+    // The point pixels follow the new size.
     SyncModel();
-    for (const auto& point : PointComponents())
-        point->setSize(GetPointSize(), GetPointSize());
-    for (const auto& handle : mSegmentHandles)
-        handle->setSize(GetHandleWidth(), GetHandleHeight());
-    for (int index = 0; index < GetPointCount(); ++index)
-        RepositionPoint(index);
+    IMultiPointEnvelopeEditor::LayoutChildren();
 }
 
 void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
@@ -951,9 +852,13 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
     }
     if (paramId == mScaleParamId)
     {
-        mScale = 2.0f * changed.GetValue() - 1.0f;
-        SyncSegmentHandles();
-        repaint();
+        const float scale = 2.0f * changed.GetValue() - 1.0f;
+        if (scale != mScale)
+        {
+            mScale = scale;
+            UpdateSegmentHandlesFrom(0);
+            UpdateCurvePath();
+        }
         return;
     }
     bool randY = false;
@@ -971,7 +876,7 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
     if (const int segment = SegmentOfParam(paramId); segment != -1)
     {
         PointModel().SetCurve(segment, changed.GetValue());
-        PlaceSegmentHandle(segment);
+        UpdateSegmentHandle(segment);
         return;
     }
     if (paramId == mSnapParamId)
@@ -1029,7 +934,7 @@ void BasicMultiPointEnvelopEditor::UpdatePointFromParameter(int index, bool xCha
     // Relative x values carry the later points along.
     if (settings.mUsingRates || settings.mXRelative)
         for (int later = index + 1; later < GetPointCount(); ++later)
-            RepositionPoint(later);
+            UpdatePointPosition(later);
     // The knobs of the edited point follow a change from elsewhere, but not a block write
     // nor a state or preset being applied.
     if (index == mEditedPoint && !mUpdatingParamBlock && !applyingState && !loadingPreset)
@@ -1099,42 +1004,35 @@ void BasicMultiPointEnvelopEditor::PointPressed(int index, juce::Point<int>, con
 void BasicMultiPointEnvelopEditor::PointDragged(int index, juce::Point<int> centre,
                                                 const juce::MouseEvent& event)
 {
-    if (mDisplayMode != kEditableMode || index < 0 || index >= GetPointCount())
+    if (mStatus != kEditableMode || index < 0 || index >= GetPointCount())
         return;
-    const int last = GetPointCount() - 1;
-    if (mZeroFirstLast && (index == 0 || index == last))
-        return;
-    SyncModel();
-    // With Shift (or "force-relative-move") the later points move along.
-    const MultiPointEnvelopeModel::MoveResult moved =
-        PointModel().MovePoint(centre.x, centre.y, index, event.mods.isShiftDown());
-    if (mZeroLastY && index == last)
-        PointModel().SetY(index, 0.0f);
-    RepositionPoint(index);
-    for (const int other : moved.mOthers)
-    {
-        RepositionPoint(other);
-        SendPoint(other);
-        EmitPointMoved(other);
-    }
-    if (moved.mRelayoutFollowing)
-        for (int later = index + 1; later < GetPointCount(); ++later)
-        {
-            RepositionPoint(later);
-            EmitPointMoved(later);
-        }
-    // With "set-value-on-mouse-up" the moved point is written on release.
-    if (!mSetValueOnMouseUp)
-        SendPoint(index);
-    EmitPointMoved(index);
-    FollowLinkedEnd(index);
-    repaint();
+    // With Shift (or "force-relative-move") the later points move along; with
+    // "set-value-on-mouse-up" the moved point is written on release.
+    MovePoint(centre.x, centre.y, index, !mSetValueOnMouseUp, event.mods.isShiftDown());
     GetDragAutoScrollInfo().Store(PointComponents()[static_cast<std::size_t>(index)]->GetCentre().x, index,
                                   event);
     // The editor's listeners (the drag auto-scroll) follow the drags of its points.
     const juce::MouseEvent relative = event.getEventRelativeTo(this);
     ForEachListener("onSmartComponentMouseDrag", [&](DeclarativeUI::ISmartComponentListener& listener)
                     { listener.onSmartComponentMouseDrag(this, relative); });
+}
+
+void BasicMultiPointEnvelopEditor::MovePoint(int x, int y, int index, bool send, bool relative)
+{
+    const int last = GetPointCount() - 1;
+    if (index < 0 || index > last || (mZeroFirstLast && (index == 0 || index == last)))
+        return;
+    SyncModel();
+    IMultiPointEnvelopeEditor::MovePoint(x, y, index, send, relative);
+    // The last point's level is held at zero before the first one follows it:
+    // linked ends keep sharing one level.
+    if (mWithLevel && mZeroLastY && index == last && PointY(index) != 0.0f)
+    {
+        SetPointValues(index, PointX(index), 0.0f);
+        SetParamValue(PointYId(index), 0.0f, false);
+    }
+    FollowLinkedEnd(index);
+    repaint();
 }
 
 DraggablePoint* BasicMultiPointEnvelopEditor::GetDraggablePoint(int index)
@@ -1309,7 +1207,7 @@ void BasicMultiPointEnvelopEditor::UpdatePhase(int paramId)
 
 void BasicMultiPointEnvelopEditor::SetBipolar(bool on)
 {
-    PointModel().SetBipolar(on);
+    IMultiPointEnvelopeEditor::SetBipolar(on);
     // Pinned ends sit on the zero level: the middle line when bipolar.
     if (mZeroFirstLast && GetPointCount() > 0)
         for (const int end : {0, GetPointCount() - 1})
@@ -1319,14 +1217,6 @@ void BasicMultiPointEnvelopEditor::SetBipolar(bool on)
             EmitPointMoved(end);
         }
     repaint();
-}
-
-float BasicMultiPointEnvelopEditor::GetScaledY(float y) const
-{
-    const auto h = static_cast<float>(getHeight());
-    if (IsBipolar())
-        return (y - h / 2.0f) * mScale + h / 2.0f;
-    return mScale >= 0.0f ? (y - h) * mScale + h : y * mScale + h;
 }
 
 void BasicMultiPointEnvelopEditor::FollowLinkedEnd(int movedIndex)

@@ -11,7 +11,6 @@
 #include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartViewOwner.h"
-#include "widgets/editors/BendableSegment.h"
 #include "widgets/editors/DraggablePoint.h"
 #include "widgets/editors/IMultiPointEnvelopeEditor.h"
 #include "widgets/editors/RandomnessMarker.h"
@@ -31,7 +30,7 @@ class SShared;
 /// by the mouse, each point's x and level held in a parameter pair (binding
 /// index 2k and 2k + 1 of point k, normalised 0..1) and the number of points
 /// in use in the role "EnvelopLastActivePointIndex" (count - 1). Points keep
-/// their x order and never pass their neighbours. Display mode 3 is the
+/// their x order and never pass their neighbours. Status 3 is the
 /// editable look. Optional roles: "Snap To Grid" (snapping x, and y with
 /// "grid-size-y", to a grid of "grid-size" columns within "magnetism" of a
 /// line) and "LinkFirstAndLast" (the first and last points share their
@@ -46,14 +45,9 @@ class SShared;
 /// Message thread only.
 class BasicMultiPointEnvelopEditor : public IMultiPointEnvelopeEditor,
                                      public DeclarativeUI::SmartViewOwner,
-                                     public DeclarativeUI::IViewControlled,
-                                     public ::Quenmar::JuceQuenmarLib::BendableSegment::Owner
+                                     public DeclarativeUI::IViewControlled
 {
 public:
-    /// The handles of this editor report their bends to it as their owner
-    /// (the inherited handle type writes straight to the editor's cache).
-    using BendableSegment = ::Quenmar::JuceQuenmarLib::BendableSegment;
-
     static constexpr const char* kPointCountRole = "EnvelopLastActivePointIndex";
     static constexpr int kEditableMode = 3;
     static constexpr const char* kSnapToGridRole = "Snap To Grid";
@@ -88,8 +82,8 @@ public:
     class NotBendableSegment : public BendableSegment
     {
     public:
-        NotBendableSegment(const std::string& name, Owner& owner, int index);
-        void PaintBackground(juce::Graphics& g) override;
+        NotBendableSegment(const std::string& name, IMultiPointEnvelopeEditor& editor, int index);
+        void paint(juce::Graphics& g) override;
         void mouseDown(const juce::MouseEvent& event) override;
         void mouseDrag(const juce::MouseEvent& event) override;
         void mouseUp(const juce::MouseEvent& event) override;
@@ -108,12 +102,6 @@ public:
     /// enabled, only while editable.
     void SetEditable(bool editable);
     bool IsEditable() const { return mEditable; }
-    /// The outline of the curve and its fill, rebuilt when a point or handle moves.
-    const juce::Path& GetCurvePath() const { return mCurvePath; }
-    /// The part of `source` between the clip's left and right edges, closed
-    /// down to the baseline 5 pixels beyond them.
-    static juce::Path ClipCurvePath(juce::Rectangle<int> clip, const juce::Path& source, bool bipolar,
-                                    int height, bool fillBottom, int pointSize);
 
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
@@ -141,9 +129,15 @@ public:
     /// Uses `count` points: new ones after the last, removals before it; every
     /// value is read from the parameters again.
     void SetNumPoints(int count) override;
-    /// Centres the point on its values.
-    void RepositionPoint(int index);
-    virtual void SetDisplayMode(int mode);
+    /// Centres the point on its values; the handles on both sides, its marker
+    /// and the outline follow.
+    void UpdatePointPosition(int index) override;
+    /// The ends pinned to zero stay; a moved end carries the linked other end
+    /// along, and a last point held at zero keeps its level.
+    void MovePoint(int x, int y, int index, bool send, bool relative) override;
+    /// The look: 0 behind the others, 1 faint, 2 highlighted, 3 editable (the
+    /// only one that takes clicks).
+    virtual void SetStatus(int mode);
     /// True for a parameter name that plays a role (and so is no segment curve).
     virtual bool IsRoleName(const std::string& name) const;
 
@@ -177,25 +171,12 @@ public:
     void PointMouseEnter(int index, const juce::MouseEvent& event) override;
     void PointMouseExit(int index, const juce::MouseEvent& event) override;
 
-    // ---- BendableSegment::Owner: the bend handles of the segments whose curves are bound -----------
-    int GetSegmentPointY(int pointIndex) const override;
-    void CommitSegmentBend(int index) override;
-    void ApplySegmentBend(int index) override;
-    void UpdateSegment(int index) override;
-    void OnSegmentReset(int index, bool reset) override;
-    float GetMaxBend() const override { return GetMaxTension(); }
-    void OnSegmentDragged(BendableSegment& segment, int index, juce::Point<int> position,
-                          const juce::MouseEvent& event) override;
-    /// With "set-value-on-mouse-up" the bend is written here rather than during the drag.
-    void OnSegmentReleased(BendableSegment& segment, int index, juce::Point<int> position,
-                           const juce::MouseEvent& event) override;
+    /// Bending a segment makes its first point the edited one.
+    void UpdateCurveFromSegment(int index) override;
     /// Shows or hides the randomness markers (slot "ShowRandom", attribute "show-random").
     void SetShowRandom(bool on);
     /// The randomness marker of point index while they are shown; null otherwise.
     RandomnessMarker* GetRandomnessMarker(int index) const;
-
-    /// The bend handle of segment index; null without one.
-    BendableSegment* GetSegmentHandle(int index) const;
 
     /// Highlights point index (ignored outside the points); with notify the
     /// "Edited Point" role is written.
@@ -208,17 +189,14 @@ public:
     /// in the highlighted and editable looks while visible.
     void SendLastPointPosition();
     int GetEditedPoint() const { return mEditedPoint; }
-    bool IsBipolar() const { return GetPointModel().GetSettings().mBipolar; }
     float GetScale() const { return mScale; }
-    /// The drawn height of a point centre y under the display scale.
-    float GetScaledY(float y) const;
     /// The playback marker's rectangle; empty without a phase.
     juce::Rectangle<float> GetPhaseMarkerBounds() const;
 
     /// Every point but the first (0 < index < count); null otherwise.
     DraggablePoint* GetDraggablePoint(int index) override;
     int GetMaxPoints() const { return mMaxPoints; }
-    int GetDisplayMode() const { return mDisplayMode; }
+    int GetStatus() const { return mStatus; }
     /// The point component at index, as the envelope widgets name it; null outside the points.
     DraggablePoint* GetPoint(int index) const { return GetPointComponent(index); }
     /// A normalised position (x, or y from the top) pulled onto the nearest of
@@ -237,9 +215,6 @@ protected:
     const std::vector<int>& GetBoundIds() const { return mIds; }
     /// Writes every point from index on, and the count.
     void SendPointsFrom(int index);
-    /// The centre point index is placed on: its model pixels, the first on
-    /// the left edge and a constrained last one on the right edge.
-    juce::Point<float> CentreOf(int index) const;
     void SetPointValues(int index, float x, float y);
     /// Every point's values, randomness and the segment curves read again from the parameters.
     void ReadPointsFromParameters();
@@ -249,6 +224,8 @@ protected:
     /// The binding indexes of the points and of the segment curves; throws
     /// std::logic_error with fewer than 2 points or, with tension, no segment.
     virtual void BuildParamIndexLists();
+    /// An inert handle for a segment without a curve parameter; the others show while editable.
+    std::unique_ptr<BendableSegment> CreateSegment(const std::string& name, int segment) override;
     bool HasLevel() const { return mWithLevel; }
 
 private:
@@ -256,6 +233,8 @@ private:
     void RegisterSlots();
     /// The model's geometry and grid, taken from the component and the snapping state.
     void SyncModel();
+    /// The glow and the fill the attributes allow in the present status.
+    void ApplyStatusDrawing();
     void SendEditedPointParam();
     void SendEdited(int roleId, float value);
     /// Writes (index + 1) / (max points - 1) to the "Added Point" or "Removed Point" role.
@@ -268,14 +247,8 @@ private:
     /// The segment whose curve parameter paramId is; -1 for none.
     int SegmentOfParam(int paramId) const;
     int SegmentId(int segment) const;
-    void PaintCurve(juce::Graphics& g);
-    /// Rebuilds the outline from the points and handles; repaints only when it changed.
-    void UpdateCurvePath();
     /// Every listener's PointMoved for a point placed anew.
     void TellPointMoved(int index);
-    /// One handle per segment with a bound curve; each on the middle of its drawn curve.
-    void SyncSegmentHandles();
-    void PlaceSegmentHandle(int index);
     void SyncRandomnessMarkers();
     void BindRandomness(const std::string& name, int id);
     void PlaceRandomnessMarker(int index);
@@ -297,7 +270,6 @@ private:
     std::vector<std::string> mNames;
     /// The component of the last removed point (see RemovePoint).
     std::unique_ptr<DraggablePoint> mRetiredPoint;
-    std::vector<std::unique_ptr<BendableSegment>> mSegmentHandles;
     std::vector<std::unique_ptr<RandomnessMarker>> mRandomnessMarkers;
     /// Rand x of point k at entry 2k, rand y at 2k + 1; -1 where none is bound.
     std::vector<int> mRandIds;
@@ -322,31 +294,21 @@ private:
     bool mWithLevel = true;
     std::vector<int> mPointParamIndexes;
     std::vector<int> mSegmentParamIndexes;
-    float mScale = 1.0f;
     int mPhasePoint = 0;
     float mPhasePosition = 0.0f;
     bool mDisplayFeedbackLine = false;
-    float mSegmentThickness = 3.0f;
-    float mAlphaMultiplier = 1.0f;
-    float mFillAlpha = 0.1f;
+    /// "draw-alpha" and "draw-glow": the fill and the glow where the status shows them.
     bool mDrawAlphaAttribute = true;
-    bool mPrettyAlpha = false;
     bool mDrawGlowAttribute = true;
-    bool mFillBottom = true;
-    int mReferenceHeight = 0;
     bool mEditable = true;
-    bool mSetValueOnMouseUp = false;
     /// The point a background press added and goes on dragging; -1 for none.
     int mDraggedPoint = -1;
-    juce::Path mCurvePath;
-    juce::Colour mBipolarLineColour{0x00ffffffu};
     juce::Colour mEditColour{0x00ffffffu};
     juce::Colour mDisplayColour{0x00000000u};
     int mStatusIndex = 1;
     bool mRemovePending = false;
-    int mDisplayMode = kEditableMode;
+    int mStatus = kEditableMode;
     juce::Colour mHighlightColour{0x00ffffffu};
-    juce::Colour mSegmentColour{0xffffffffu};
     bool mZeroLastY = false;
     bool mZeroFirstLast = false;
     bool mLinkFirstAndLast = false;

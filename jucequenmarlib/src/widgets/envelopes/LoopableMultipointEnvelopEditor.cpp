@@ -146,7 +146,7 @@ void LoopableMultipointEnvelopEditor::PlaceEndPin()
 
 void LoopableMultipointEnvelopEditor::ShowLoop(bool on)
 {
-    const bool shown = on && GetDisplayMode() == kEditableMode;
+    const bool shown = on && GetStatus() == kEditableMode;
     for (const auto& pin : mPins)
     {
         if (shown)
@@ -162,7 +162,7 @@ void LoopableMultipointEnvelopEditor::ShowLoop(bool on)
 void LoopableMultipointEnvelopEditor::HighlightSustainPoint(int index)
 {
     for (int i = 0; i < BasicMultiPointEnvelopEditor::GetPointCount(); ++i)
-        GetPoint(i)->SetPointHighlighted(i == index && GetDisplayMode() == kEditableMode);
+        GetPoint(i)->SetPointHighlighted(i == index && GetStatus() == kEditableMode);
 }
 
 void LoopableMultipointEnvelopEditor::ApplyHighlightColour(int index)
@@ -306,9 +306,9 @@ void LoopableMultipointEnvelopEditor::EmitPointMoved(int index)
         PlaceEndPin();
 }
 
-void LoopableMultipointEnvelopEditor::SetDisplayMode(int mode)
+void LoopableMultipointEnvelopEditor::SetStatus(int mode)
 {
-    BasicMultiPointEnvelopEditor::SetDisplayMode(mode);
+    BasicMultiPointEnvelopEditor::SetStatus(mode);
     if (mode == kEditableMode)
         mLoop.SetLoopMode(mLoop.IsLoopMode());
     else

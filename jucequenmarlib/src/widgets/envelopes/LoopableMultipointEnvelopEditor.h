@@ -46,7 +46,7 @@ public:
                         const DeclarativeUI::SShared& shared) override;
     void SetNumPoints(int count) override;
     void EmitPointMoved(int index) override;
-    void SetDisplayMode(int mode) override;
+    void SetStatus(int mode) override;
     bool IsRoleName(const std::string& name) const override;
     void UpdateViewFromModel(int paramId) override;
     void PointDoubleClicked(int index, const juce::MouseEvent& event) override;

@@ -3,9 +3,10 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
-BasicMultiPointEnvelopEditor::NotBendableSegment::NotBendableSegment(const std::string& name, Owner& owner,
+BasicMultiPointEnvelopEditor::NotBendableSegment::NotBendableSegment(const std::string& name,
+                                                                     IMultiPointEnvelopeEditor& editor,
                                                                      int index)
-    : BendableSegment(name, owner, index)
+    : BendableSegment(name, editor, index)
 {
     // Clicks on it reach the editor below: a press there adds a point.
     setInterceptsMouseClicks(false, false);
@@ -13,7 +14,7 @@ BasicMultiPointEnvelopEditor::NotBendableSegment::NotBendableSegment(const std::
     setMouseCursor(juce::MouseCursor::NormalCursor);
 }
 
-void BasicMultiPointEnvelopEditor::NotBendableSegment::PaintBackground(juce::Graphics&) {}
+void BasicMultiPointEnvelopEditor::NotBendableSegment::paint(juce::Graphics&) {}
 
 void BasicMultiPointEnvelopEditor::NotBendableSegment::mouseDown(const juce::MouseEvent&) {}
 
