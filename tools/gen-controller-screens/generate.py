@@ -24,6 +24,8 @@ NEXT_BUTTON = BUTTON_COUNT - 1  # the last one walks to the next page
 CONTROLS_PER_PAGE = BUTTON_COUNT - 1
 BUTTON_LABEL_BYTES = 10  # the keyboard draws at most ten bytes of a button's text
 LINE_BYTES = 16  # page titles stay within the width of a screen line
+# Whether the value beside a label carries its unit: left out where it would not fit the button.
+UNIT_CHOICES = {"yes": "true", "no": "false"}
 
 
 class TableError(Exception):
@@ -31,22 +33,24 @@ class TableError(Exception):
 
 
 def read_pages(root):
-    """The pages in table order: (id, title, [(label, param)])."""
+    """The pages in table order: (id, title, [(label, param, unit)])."""
     pages = []
     with open(root / TABLE, newline="", encoding="utf-8") as handle:
         for number, row in enumerate(csv.reader(handle, delimiter="\t"), start=1):
             if not row or row[0].startswith("#"):
                 continue
-            if len(row) != 4:
-                raise TableError(f"{TABLE}:{number}: four columns expected, got {len(row)}")
-            page, title, label, param = row
+            if len(row) != 5:
+                raise TableError(f"{TABLE}:{number}: five columns expected, got {len(row)}")
+            page, title, label, param, unit = row
+            if unit not in UNIT_CHOICES:
+                raise TableError(f"{TABLE}:{number}: unit is yes or no, not {unit!r}")
             if not pages or pages[-1][0] != page:
                 if any(p[0] == page for p in pages):
                     raise TableError(f"{TABLE}:{number}: the rows of page {page} are not together")
                 pages.append((page, title, []))
             if pages[-1][1] != title:
                 raise TableError(f"{TABLE}:{number}: page {page} has two titles")
-            pages[-1][2].append((label, param))
+            pages[-1][2].append((label, param, UNIT_CHOICES[unit]))
     return pages
 
 
@@ -68,7 +72,7 @@ def validate(pages, params):
             raise TableError(f"page {page}: title {title!r} is longer than {LINE_BYTES} bytes")
         if len(controls) != CONTROLS_PER_PAGE:
             raise TableError(f"page {page}: {len(controls)} controls, {CONTROLS_PER_PAGE} expected")
-        for label, param in controls:
+        for label, param, _ in controls:
             if not label or len(label.encode()) > BUTTON_LABEL_BYTES:
                 raise TableError(f"page {page}: label {label!r} must be 1 to {BUTTON_LABEL_BYTES} bytes")
             if param not in params:
@@ -99,9 +103,9 @@ def render(pages):
         name = page_name(page)
         add(f"\t\t\t<tsk3_screen2l title={quoteattr(name)} text-l1={quoteattr(title)} "
             f"text-l2=\"PAGE {number} OF {total}\">")
-        for index, (label, param) in enumerate(controls):
+        for index, (label, param, unit) in enumerate(controls):
             add(f"\t\t\t\t<tsk3_buttoncontrolled title={quoteattr(name + '_' + param)} index=\"{index}\" "
-                f"param={quoteattr(param)} text={quoteattr(label)} unit=\"true\"/>")
+                f"param={quoteattr(param)} text={quoteattr(label)} unit=\"{unit}\"/>")
         next_text = "PRESETS" if number == total else "NEXT"
         add(f"\t\t\t\t<tsk3_button title={quoteattr(name + '_Next')} index=\"{NEXT_BUTTON}\" "
             f"text=\"{next_text}\" icon=\"arrow-right\" monostable=\"true\"/>")
@@ -125,7 +129,7 @@ def render(pages):
         name = page_name(page)
         add(f"\t\t<tab_group title={quoteattr(name + '_Controls')}>")
         add("\t\t\t<default index=\"0\"/>")
-        for _, param in controls:
+        for _, param, _ in controls:
             add(f"\t\t\t<controller control={quoteattr(name + '_' + param)}/>")
         add("\t\t</tab_group>")
     add("\t\t<connect signal=\"ToggleOn\" src=\"Presets_Next\" slot=\"Next\" dest=\"Pages\"/>")
