@@ -588,7 +588,9 @@ protected:
             param.mTitle = mParams.mNames[Index(id)];
             param.mValueTexts = mParams.mTexts[Index(id)];
             param.mToDisplay = [](float v) { return v * 100.0f; };
-            param.mUnit = id == mDelay ? "ms-s" : "Hz";
+            // The units as the instrument's description writes them: the keyboard shows the unit
+            // the value is given in, never the code.
+            param.mUnit = id == mDelay ? "ms-s-prec-2-1" : "Hz-kHz-prec-2-2";
             param.mPrecision = id == mDelay ? -1 : 1;
             param.mHostVisible = id != mHidden;
             param.mTooltipIndex = id == mDelay ? mTooltipIndex : -1;

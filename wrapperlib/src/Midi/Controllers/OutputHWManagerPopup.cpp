@@ -8,6 +8,7 @@
 #include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
 
 #include "wrapperlib/src/Midi/HardwareOutput/ScreenPayload.h"
+#include "wrapperlib/src/Params/UnitText.h"
 #include "wrapperlib/src/Params/ValueText.h"
 
 #include <algorithm>
@@ -39,15 +40,6 @@ uint8_t ValueByte(float v)
     return static_cast<uint8_t>(std::clamp(std::trunc(v * 127.0f), 0.0f, 127.0f));
 }
 
-/// The unit as the keyboard shows it: two-way time units read as their first unit.
-std::string ShownUnit(const std::string& unit)
-{
-    if (unit.rfind("s-ms", 0) == 0)
-        return "s";
-    if (unit.rfind("ms-s", 0) == 0)
-        return "ms";
-    return unit;
-}
 } // namespace
 
 void OutputHWManager::ShowParameterValue(int32_t paramId, float v, int32_t controller, bool knobMode,
@@ -96,7 +88,7 @@ void OutputHWManager::ShowParameterValue(int32_t paramId, float v, int32_t contr
     else
     {
         const float shown = param->mToDisplay ? param->mToDisplay(v) : v;
-        const std::string unit = ShownUnit(param->mUnit);
+        const std::string unit = GetHostUnit(param->mUnit);
         text = FormatValueAutoPrecision(shown, param->mPrecision) + (unit.empty() ? "" : " " + unit);
     }
     if (!text.empty())
@@ -130,7 +122,7 @@ std::string OutputHWManager::FormatValueText(int32_t id, float value, bool withU
         return param->mValueTexts[static_cast<size_t>(index)];
     }
     const float shown = param->mToDisplay ? param->mToDisplay(value) : value;
-    const std::string unit = withUnit ? ShownUnit(param->mUnit) : std::string();
+    const std::string unit = withUnit ? GetHostUnit(param->mUnit) : std::string();
     return FormatValueAutoPrecision(shown, param->mPrecision) + (unit.empty() ? "" : " " + unit);
 }
 
