@@ -78,6 +78,10 @@ struct ComponentTagRow
     const char* mClassName;
     ComponentCreator mCreate;
     std::uint32_t mFlags;
+    /// The tag hash descriptions written elsewhere use for this widget, when
+    /// only that hash is known and not its text: an element whose tag hashes
+    /// to it makes the widget too. 0 for none (mTag alone names the row).
+    std::uint64_t mKnownHash = 0;
 };
 
 namespace ComponentTagFlags

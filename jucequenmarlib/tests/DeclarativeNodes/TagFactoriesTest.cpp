@@ -40,10 +40,57 @@ TEST(ComponentTagTable, EveryTagHasItsOwnRowAndNoTwoTagsShareAHash)
     {
         EXPECT_EQ(ComposedTagTable().FindComponentRow(row.mTag), &row) << row.mTag;
         EXPECT_TRUE(hashes.insert(TagHash(row.mTag)).second) << row.mTag;
+        if (row.mKnownHash == 0)
+            continue;
+        EXPECT_EQ(ComposedTagTable().FindComponentRowByHash(row.mKnownHash), &row) << row.mTag;
+        EXPECT_TRUE(hashes.insert(row.mKnownHash).second) << row.mTag << " (known hash)";
     }
     EXPECT_EQ(ComposedTagTable().FindComponentRow(""), nullptr);
     EXPECT_EQ(ComposedTagTable().FindComponentRow("LED"), nullptr);
     EXPECT_EQ(ComposedTagTable().FindComponentRow("mcbfilebrowser"), nullptr);
+}
+
+TEST(ComponentTagTable, WidgetsKnownElsewhereOnlyByTagHashAreFoundByThatHashAndByOurTag)
+{
+    constexpr const char* kBasicRegen = "MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>";
+    constexpr const char* kLoopableRegen = "MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>";
+    constexpr const char* kRangeDisplay = "FreePianoRollRangeDisplay<1024>";
+    struct ByHash
+    {
+        std::uint64_t mHash;
+        const char* mClassName;
+    };
+    for (const ByHash& wanted :
+         {ByHash{0x3259FD741BEAF1ECu, kBasicRegen}, ByHash{0xFC44418AFF73A1BAu, kLoopableRegen},
+          ByHash{0x3DAF928D11527387u, kRangeDisplay}})
+    {
+        const ComponentTagRow* row = ComposedTagTable().FindComponentRowByHash(wanted.mHash);
+        ASSERT_NE(row, nullptr) << wanted.mClassName;
+        EXPECT_STREQ(row->mClassName, wanted.mClassName);
+    }
+    struct ByText
+    {
+        const char* mTag;
+        const char* mClassName;
+    };
+    for (const ByText& wanted : {ByText{"mseg-regen-multisegment", kBasicRegen},
+                                 ByText{"mseg-regen-loopablemultisegment", kLoopableRegen},
+                                 // Our range display tag is a text of the hash others use.
+                                 ByText{"freepianoroll-rangedisplay", kRangeDisplay},
+                                 ByText{"multisegment", "BasicMultiPointEnvelopEditor"},
+                                 ByText{"mseg-regen", nullptr}, ByText{"Mseg-regen-multisegment", nullptr}})
+    {
+        const ComponentTagRow* row = ComposedTagTable().FindComponentRow(wanted.mTag);
+        if (wanted.mClassName == nullptr)
+        {
+            EXPECT_EQ(row, nullptr) << wanted.mTag;
+            continue;
+        }
+        ASSERT_NE(row, nullptr) << wanted.mTag;
+        EXPECT_STREQ(row->mClassName, wanted.mClassName) << wanted.mTag;
+    }
+    EXPECT_EQ(TagHash("freepianoroll-rangedisplay"), 0x3DAF928D11527387u);
+    EXPECT_EQ(ComposedTagTable().FindComponentRowByHash(0), nullptr);
 }
 
 TEST(ActionTagTable, EveryTagHasItsOwnRowAndNoTwoTagsShareAHash)
@@ -441,6 +488,7 @@ TEST_F(NodeBuilderTest, ActionsOnAComponentNeedThatComponent)
 struct FakeCall
 {
     std::string mTag;
+    std::string mClassName;
     std::string mName;
     const ITagBuildContext* mContext;
     std::string mProductName;
@@ -449,15 +497,15 @@ std::vector<FakeCall> gFakeCalls;
 
 std::unique_ptr<SmartComponent> FakeWidget(const ComponentCreation& creation)
 {
-    gFakeCalls.push_back(
-        {creation.mTag, creation.mName, &creation.mContext, creation.mContext.GetProductName()});
+    gFakeCalls.push_back({creation.mTag, creation.mRow.mClassName, creation.mName, &creation.mContext,
+                          creation.mContext.GetProductName()});
     return std::make_unique<SmartComponent>(creation.mName);
 }
 
 std::unique_ptr<ISmartComponentListener> FakeAction(const ActionCreation& creation)
 {
-    gFakeCalls.push_back(
-        {creation.mTag, creation.mTitle, &creation.mContext, creation.mContext.GetProductName()});
+    gFakeCalls.push_back({creation.mTag, creation.mRow.mClassName, creation.mTitle, &creation.mContext,
+                          creation.mContext.GetProductName()});
     return MakeStandInAction(creation.mTag, creation.mRow.mClassName, creation.mTitle);
 }
 
@@ -468,7 +516,7 @@ bool FakeFamily(std::unique_ptr<SmartComponent>& widget, ITagBuildContext& conte
 {
     if (tag.rfind("fake_family_", 0) != 0)
         return false;
-    gFakeCalls.push_back({tag, name, &context, context.GetProductName()});
+    gFakeCalls.push_back({tag, "FakeFamily", name, &context, context.GetProductName()});
     if (usedNames != nullptr)
         usedNames->insert("FakeFamily");
     widget = std::make_unique<SmartComponent>(name);
@@ -479,6 +527,8 @@ const ComponentTagRow kFakeComponentRows[] = {
     {"fake_panel", "FakePanel", FakeWidget, 0},
     {"fake_reader", "FakeReader", FakeWidget, ComponentTagFlags::kClearsChildren},
     {"fake_missing", "FakeMissing", nullptr, 0},
+    // Known elsewhere by the hash of "fake_written_elsewhere" only.
+    {"fake_readable", "FakeByHash", FakeWidget, 0, TagHash("fake_written_elsewhere")},
 };
 const ActionTagRow kFakeActionRows[] = {
     {"fake_action", "FakeAction", FakeAction},
@@ -542,6 +592,44 @@ TEST_F(FakeSpanBuilderTest, TagsOfTheComposedTableAreUnknownToABuilderGivenOther
     EXPECT_EQ(mFakeTable.FindComponentRow("fake_panel"), &mFakeTable.GetComponentRows()[0]);
     EXPECT_EQ(mFakeTable.FindActionRow("fake_action"), &mFakeTable.GetActionRows()[0]);
     EXPECT_TRUE(gFakeCalls.empty());
+}
+
+TEST_F(FakeSpanBuilderTest, ARowKnownByAHashIsBuiltFromAnyTagOfThatHashAndFromItsOwnTag)
+{
+    mFakeBuilder.BuildComponentsNode(Parse(R"(<components>
+        <fake_written_elsewhere x="0" y="0" w="10" h="10" title="elsewhere"/>
+        <fake_readable x="0" y="0" w="10" h="10" title="readable"/>
+        <fake_panel x="0" y="0" w="10" h="10" title="panel"/>
+      </components>)"),
+                                     *mRoot, 0);
+    struct Built
+    {
+        const char* mTag;
+        const char* mClassName;
+        const char* mName;
+    };
+    const std::vector<Built> built = {{"fake_written_elsewhere", "FakeByHash", "elsewhere"},
+                                      {"fake_readable", "FakeByHash", "readable"},
+                                      {"fake_panel", "FakePanel", "panel"}};
+    ASSERT_EQ(gFakeCalls.size(), built.size());
+    for (std::size_t i = 0; i < built.size(); ++i)
+    {
+        // The creator sees the element's own tag text.
+        EXPECT_EQ(gFakeCalls[i].mTag, built[i].mTag);
+        EXPECT_EQ(gFakeCalls[i].mClassName, built[i].mClassName) << built[i].mTag;
+        EXPECT_NE(Component(built[i].mName), nullptr) << built[i].mTag;
+    }
+    EXPECT_EQ(mFakeTable.FindComponentRowByHash(TagHash("fake_written_elsewhere")),
+              &mFakeTable.GetComponentRows()[3]);
+    EXPECT_THAT(ErrorOf(
+                    [this]
+                    {
+                        mFakeBuilder.BuildComponentsNode(Parse(R"(<components>
+                            <fake_written_elsewherE x="0" y="0" title="near"/></components>)"),
+                                                         *mRoot, 0);
+                    }),
+                ::testing::HasSubstr("Node not existing fake_written_elsewherE"));
+    EXPECT_EQ(gFakeCalls.size(), built.size());
 }
 
 TEST_F(FakeSpanBuilderTest, ATagNoRowNamesGoesToTheSpansFallbackAndSlidersComeOnlyWithTheirSpan)

@@ -326,6 +326,44 @@ TEST_F(BankMenuWindowTest, RenamingABankAsksTheNewNameAndReportsARefusal)
     EXPECT_EQ(std::find(banks.begin(), banks.end(), "My Bank"), banks.end());
 }
 
+TEST_F(BankMenuWindowTest, TheBankActionsAnswerWhetherABrowserControllerWasThereToAct)
+{
+    SmartFilledBankList& list = Banks();
+    const auto has = [this](const std::string& bank)
+    {
+        const std::vector<std::string> banks = UserBanks();
+        return std::find(banks.begin(), banks.end(), bank) != banks.end();
+    };
+    list.OnChoice(BankMenu::kDeleteBank, "My Bank");
+    Message().Hide();
+
+    // A list whose browser controller has gone ignores both actions.
+    list.SetFilterController(nullptr);
+    EXPECT_FALSE(list.DeleteBankAction());
+    EXPECT_FALSE(list.RenameBankAction("My Bank", "Live Set"));
+    EXPECT_FALSE(Message().isVisible());
+    EXPECT_TRUE(has("My Bank"));
+    EXPECT_FALSE(has("Live Set"));
+    list.SetFilterController(&mController.GetPacksFilter());
+
+    // A refused name is reported, yet the action was carried out.
+    EXPECT_TRUE(list.RenameBankAction("My Bank", "CON"));
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetTitlePart()->GetText(), "Operation canceled");
+    EXPECT_TRUE(has("My Bank"));
+    Message().Hide();
+
+    EXPECT_TRUE(list.RenameBankAction("My Bank", "Live Set"));
+    EXPECT_FALSE(Message().isVisible());
+    EXPECT_TRUE(has("Live Set"));
+    EXPECT_FALSE(has("My Bank"));
+
+    list.OnChoice(BankMenu::kDeleteBank, "Live Set");
+    Message().Hide();
+    EXPECT_TRUE(list.DeleteBankAction());
+    EXPECT_FALSE(has("Live Set"));
+}
+
 TEST_F(BankMenuWindowTest, ABankPictureIsWrittenAsItsSquareAndRemovedInThePicturesFolderOnly)
 {
     SmartFilledBankList& list = Banks();

@@ -210,7 +210,7 @@ void BankMenu::AskDeleteBank(const std::string& bank)
     AskOkCancel(popup, mList, "", question, [this] { return ConfirmDeleteBank(); });
 }
 
-bool BankMenu::ConfirmDeleteBank()
+bool BankMenu::DeleteBankAction()
 {
     PresetBrowserController* browser = GetBrowserController();
     if (browser == nullptr)
@@ -235,31 +235,37 @@ void BankMenu::AskRenameBank(const std::string& bank)
         [this, alive, bank](const std::string& newName)
         {
             if (alive != nullptr)
-                RenameBank(bank, newName);
+                RenameBankAction(bank, newName);
             return true;
         });
     popup->SetCancelCallback({});
     popup->Show();
 }
 
-void BankMenu::RenameBank(const std::string& bank, const std::string& newName)
+bool BankMenu::RenameBankAction(const std::string& oldName, const std::string& newName)
 {
     PresetBrowserController* browser = GetBrowserController();
     if (browser == nullptr)
-        return;
+        return false;
     const std::string instrument = std::to_string(browser->GetCurrentPresetId().mInstrumentId);
     PresetInfoFields target;
     target.mPackName = newName;
     target.mInstrumentKey = instrument;
     PresetInfoFields source;
-    source.mPackName = bank;
+    source.mPackName = oldName;
     source.mInstrumentKey = instrument;
     std::string reason;
     if (browser->ValidatePresetSaveTarget(target, source, reason))
     {
-        browser->RenameBank(bank, newName);
-        return;
+        browser->RenameBank(oldName, newName);
+        return true;
     }
+    ShowRenameRefused(reason);
+    return true;
+}
+
+void BankMenu::ShowRenameRefused(const std::string& reason)
+{
     MessagePopup* popup = GetMessagePopup();
     if (popup == nullptr)
     {

@@ -67,10 +67,13 @@ public:
     std::filesystem::path GetBankImagePath(const std::string& bank) const;
     /// Writes the picture of a bank, or removes it when the image is invalid; false on failure.
     bool ReplaceBankImage(const std::string& bank, const juce::Image& image);
-    /// Deletes the bank asked for last; false (the pop-up stays) without a browser controller.
-    bool ConfirmDeleteBank();
-    /// Renames a bank when the browser controller accepts the new name, else shows why not.
-    void RenameBank(const std::string& bank, const std::string& newName);
+    /// Deletes the bank asked for last; false (nothing done) without a browser controller.
+    bool DeleteBankAction();
+    /// The delete question's "Ok": the deletion, which leaves the pop-up open when it fails.
+    bool ConfirmDeleteBank() { return DeleteBankAction(); }
+    /// Renames a bank when the browser controller accepts the new name, else shows why not;
+    /// false (nothing done) without a browser controller.
+    bool RenameBankAction(const std::string& oldName, const std::string& newName);
     const std::string& GetBankPendingDeletion() const { return mPendingDeletion; }
 
 protected:
@@ -83,6 +86,7 @@ protected:
 private:
     void AskDeleteBank(const std::string& bank);
     void AskRenameBank(const std::string& bank);
+    void ShowRenameRefused(const std::string& reason);
     void ImportImage(const std::string& bank);
     void ImportImageFrom(const std::string& bank, const juce::File& file);
     void ExportBank(const std::string& bank);

@@ -10,12 +10,16 @@ namespace
 {
 
 template <class Row>
+const Row* FindRowByHash(const std::unordered_map<std::uint64_t, const Row*>& index, std::uint64_t hash)
+{
+    const auto found = index.find(hash);
+    return found == index.end() ? nullptr : found->second;
+}
+
+template <class Row>
 const Row* FindRow(const std::unordered_map<std::uint64_t, const Row*>& index, std::string_view tag)
 {
-    if (tag.empty())
-        return nullptr;
-    const auto found = index.find(TagHash(tag));
-    return found == index.end() ? nullptr : found->second;
+    return tag.empty() ? nullptr : FindRowByHash(index, TagHash(tag));
 }
 
 template <class Maker> void TakeIfUnset(Maker& maker, Maker offered)
@@ -50,7 +54,11 @@ TagTable::TagTable(const std::vector<TagSpans>& spans)
     }
     // Indexed once the rows no longer move.
     for (const ComponentTagRow& row : mComponentRows)
+    {
         mComponentIndex.emplace(TagHash(row.mTag), &row);
+        if (row.mKnownHash != 0)
+            mComponentIndex.emplace(row.mKnownHash, &row);
+    }
     for (const ActionTagRow& row : mActionRows)
         mActionIndex.emplace(TagHash(row.mTag), &row);
 }
@@ -58,6 +66,11 @@ TagTable::TagTable(const std::vector<TagSpans>& spans)
 const ComponentTagRow* TagTable::FindComponentRow(std::string_view tag) const
 {
     return FindRow(mComponentIndex, tag);
+}
+
+const ComponentTagRow* TagTable::FindComponentRowByHash(std::uint64_t hash) const
+{
+    return FindRowByHash(mComponentIndex, hash);
 }
 
 const ActionTagRow* TagTable::FindActionRow(std::string_view tag) const

@@ -18,8 +18,9 @@ namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 /// the spans it was given, joined in their order, and found by tag hash.
 ///
 /// A tag is looked up by its hash alone, as descriptions have always been
-/// read; two rows whose tags share a hash would make the later one
-/// unreachable, which the tag tests rule out for the composed table.
+/// read; a component row is also found by its known hash, if it has one.
+/// Two rows whose keys share a hash would make the later one unreachable,
+/// which the tag tests rule out for the composed table.
 class TagTable
 {
 public:
@@ -30,8 +31,11 @@ public:
     /// Every tag, one row per tag, in the spans' order.
     const std::vector<ComponentTagRow>& GetComponentRows() const { return mComponentRows; }
     const std::vector<ActionTagRow>& GetActionRows() const { return mActionRows; }
-    /// The row whose tag hashes like tag; null when none (and for the empty tag).
+    /// The row whose tag, or known hash, is the hash of tag; null when none
+    /// (and for the empty tag).
     const ComponentTagRow* FindComponentRow(std::string_view tag) const;
+    /// The row whose tag, or known hash, is hash; null when none.
+    const ComponentTagRow* FindComponentRowByHash(std::uint64_t hash) const;
     const ActionTagRow* FindActionRow(std::string_view tag) const;
     /// Offers a tag no row names to the spans' fallbacks in order; false when
     /// none takes it.
