@@ -310,6 +310,9 @@ TEST_F(ResultListTest, PaintsSelectedHoveredAndUnselectableRowsApart)
     mList->mouseMove(Event(*mList, {20, 1 * kRowHeight + 5}, {20, 1 * kRowHeight + 5}, {}));
     mList->mouseMove(Event(*mList, {20, 2 * kRowHeight + 5}, {20, 2 * kRowHeight + 5}, {}));
     PumpMessages(100);
+    // JUCE's own check of the real pointer, which is not over the list, may
+    // have ended the hover while the messages ran: the pointer comes back.
+    mList->mouseMove(Event(*mList, {20, 2 * kRowHeight + 5}, {20, 2 * kRowHeight + 5}, {}));
     const juce::Image image = Snapshot();
     const auto background = [&](int row) { return image.getPixelAt(kWidth - 3, row * kRowHeight + 3); };
     EXPECT_EQ(background(0), kBackground);
