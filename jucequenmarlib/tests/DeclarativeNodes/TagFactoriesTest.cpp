@@ -243,6 +243,7 @@ const std::set<std::string> kBuiltTags = {"liveplaylistcomponent",
 /// attributes (a bound parameter, a custom component) or, for the views that
 /// always bind parameters, without the registry's parameter controllers.
 const std::set<std::string> kNeedsAttributesTags = {"led",
+                                                    "presetmultiloader",
                                                     "browsercombobox",
                                                     "pianoroll",
                                                     "velocityroll",
