@@ -744,11 +744,32 @@ TEST_F(PanelEditorTest, TheBrowserAndSaveKeysShowTheBrowserAndSaveThroughTheName
         return shown;
     };
 
+    // The keys are typed straight into the window, not through the X server,
+    // so the window has the keyboard focus only if it is given it, as a
+    // musician's click in it would. An earlier window of the same process may
+    // still hold it for a moment while the server takes it down.
+    bool windowFocused = false;
+    constexpr int kWindowFocusTries = 2000; // about 20 s
+    for (int tries = 0; tries < kWindowFocusTries && !windowFocused; ++tries)
+    {
+        RunOnMessageThread(
+            [&]
+            {
+                juce::ComponentPeer* peer = editor.GetRootView()->getPeer();
+                if (peer != nullptr && !peer->isFocused())
+                    peer->grabFocus();
+                windowFocused = peer != nullptr && peer->isFocused();
+            });
+        if (!windowFocused)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(windowFocused) << "the editor's window takes the keyboard focus";
+
     ASSERT_FALSE(showing(*toolbar->GetBrowserPanel()));
     type('f', ctrl);
     EXPECT_TRUE(showing(*toolbar->GetBrowserPanel()));
-    // The focus arrives once the window system has focused the window, which
-    // a loaded machine may take a moment to do.
+    // The field takes the focus at once in a focused window; the wait only
+    // covers a loaded machine's message thread.
     bool searchFocused = false;
     constexpr int kFocusTries = 2000; // about 20 s, as TSan on a busy machine needed
     for (int tries = 0; tries < kFocusTries && !searchFocused; ++tries)
@@ -762,7 +783,23 @@ TEST_F(PanelEditorTest, TheBrowserAndSaveKeysShowTheBrowserAndSaveThroughTheName
         mFrame.FireTimers();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_TRUE(searchFocused) << "the search field takes the typing";
+    std::string why;
+    RunOnMessageThread(
+        [&]
+        {
+            auto* search = builder->GetToolbarComponents().GetSearchBar();
+            juce::Component* f = juce::Component::getCurrentlyFocusedComponent();
+            why = std::string("search=") + (search ? "yes" : "null") +
+                  " showing=" + (search && search->isShowing() ? "1" : "0") +
+                  " editorShowing=" + (search && search->GetEditor().isShowing() ? "1" : "0") +
+                  " wants=" + (search && search->GetEditor().getWantsKeyboardFocus() ? "1" : "0") +
+                  " enabled=" + (search && search->GetEditor().isEnabled() ? "1" : "0") +
+                  " peerFocused=" + (editor.GetRootView()->getPeer()->isFocused() ? "1" : "0") +
+                  " focused=" + (f ? (f->getName().toStdString() + "/" + typeid(*f).name()) : "none") +
+                  " modal=" +
+                  std::to_string(juce::ModalComponentManager::getInstance()->getNumModalComponents());
+        });
+    EXPECT_TRUE(searchFocused) << "the search field takes the typing " << why;
     RunOnMessageThread(
         [&]
         {
