@@ -39,7 +39,8 @@ public:
     using IPresetParamWrapper::IPresetParamWrapper;
     void ApplyParamValue(PresetData& preset, ParamId id, int) override
     {
-        mApplied.push_back(std::to_string(id) + ":" + (preset.mId.mName.empty() ? "default" : preset.mId.mName));
+        mApplied.push_back(std::to_string(id) + ":" +
+                           (preset.mId.mName.empty() ? "default" : preset.mId.mName));
     }
     void StoreParamValue(PresetData& preset, ParamId id, int) override
     {
@@ -129,8 +130,8 @@ std::string Voice(int n, bool withGroupLabel)
                " bg-color=\"0xFF505070\" text-color=\"0xFFFFFFFF\"/>";
     };
     std::string text = button("PresetMultiLoader_Button_Single", 8, "On", false) +
-                       "<presetloader title=\"PresetMultiLoader_Preset_Single" + number +
-                       "\" x=\"56\" y=\"" + y +
+                       "<presetloader title=\"PresetMultiLoader_Preset_Single" + number + "\" x=\"56\" y=\"" +
+                       y +
                        "\" w=\"220\" h=\"26\" text=\"\" text-color=\"0xFFE6E6E6\" bg-color=\"0xFF303038\"/>" +
                        button("PresetMultiLoader_Button_previous", 284, "<", true) +
                        button("PresetMultiLoader_Button_next", 332, ">", true) +
@@ -241,15 +242,19 @@ protected:
             mRegistry.GetComponents().clear();
         }
         // The builder's last pass, which the plug-in's editor runs once the whole GUI exists.
-        ShowWindow(description, kWidth, kHeight, [this] { Multi().InitAfterAllGUILoaded(); }, 100);
+        ShowWindow(
+            description, kWidth, kHeight, [this] { Multi().InitAfterAllGUILoaded(); }, 100);
         mStates.clear();
         mGroupNames.clear();
         mGroupIds.clear();
         mConnections.emplace_back(SignalOf<int, int>(Multi(), "Children_State_Changed")
-                                      .connect([this](int voice, int state)
-                                               { mStates.push_back({voice, state}); }));
-        mConnections.emplace_back(SignalOf<const std::string&>(Multi(), "CurrentGroupChanged_PresetName")
-                                      .connect([this](const std::string& name) { mGroupNames.push_back(name); }));
+                                      .connect(
+                                          [this](int voice, int state) {
+                                              mStates.push_back({voice, state});
+                                          }));
+        mConnections.emplace_back(
+            SignalOf<const std::string&>(Multi(), "CurrentGroupChanged_PresetName")
+                .connect([this](const std::string& name) { mGroupNames.push_back(name); }));
         mConnections.emplace_back(SignalOf<const std::string&>(Multi(), "CurrentGroupChanged_Id")
                                       .connect([this](const std::string& id) { mGroupIds.push_back(id); }));
         mConnections.emplace_back(SignalOf<int>(Multi(), "SingleWasReset")
@@ -367,7 +372,11 @@ TEST_F(PresetMultiLoaderTest, EqualNamesShareAGroupAndTheFirstVoicesGroupIsCurre
          {"1", "2", "1"}},
         // Without a group label each voice is a group of its own.
         {{"Amber Bass", "Basalt Pad", "Amber Bass"}, false, {0, 1, 2}, {{0, 1}, {1, 0}, {2, 0}}, {}},
-        {{"Cobalt Lead", "Cobalt Lead", "Cobalt Lead"}, true, {0, 0, 0}, {{0, 1}, {1, 1}, {2, 1}}, {"1", "1", "1"}},
+        {{"Cobalt Lead", "Cobalt Lead", "Cobalt Lead"},
+         true,
+         {0, 0, 0},
+         {{0, 1}, {1, 1}, {2, 1}},
+         {"1", "1", "1"}},
     };
     for (const Case& each : cases)
     {
@@ -380,9 +389,10 @@ TEST_F(PresetMultiLoaderTest, EqualNamesShareAGroupAndTheFirstVoicesGroupIsCurre
         EXPECT_THAT(mGroupIds, ElementsAre("1"));
         EXPECT_THAT(mGroupNames, ElementsAre(each.mParts[0]));
         for (std::size_t i = 0; i < each.mLabelTexts.size(); ++i)
-            EXPECT_EQ(Find<DeclarativeUI::SmartComponent>("PresetMultiLoader_SC_Group" + std::to_string(i + 1))
-                          .GetText(),
-                      each.mLabelTexts[i]);
+            EXPECT_EQ(
+                Find<DeclarativeUI::SmartComponent>("PresetMultiLoader_SC_Group" + std::to_string(i + 1))
+                    .GetText(),
+                each.mLabelTexts[i]);
         EXPECT_TRUE(Loader(2).isEnabled());
         EXPECT_EQ(Loader(2).GetText(), each.mParts[1]);
     }
@@ -415,8 +425,9 @@ TEST_F(PresetMultiLoaderTest, TheGroupMenuListsGroupsAndMovesAVoiceWithAnUndoSte
 {
     MakeMulti({"Amber Bass", "Basalt Pad", "Basalt Pad"});
     Show(Description(3, " nb-child=\"3\""));
-    EXPECT_THAT(MenuEntries(Multi().BuildGroupMenu()),
-                ElementsAre("[Assign To]", "G1: Amber Bass #1", "G2: Basalt Pad #2", "--", "Create New group #3"));
+    EXPECT_THAT(
+        MenuEntries(Multi().BuildGroupMenu()),
+        ElementsAre("[Assign To]", "G1: Amber Bass #1", "G2: Basalt Pad #2", "--", "Create New group #3"));
     // A dismissed menu (result 0) records nothing and changes nothing.
     Multi().AssignVoiceToGroup(1, -1);
     EXPECT_TRUE(mUndo.mChanges.empty());
@@ -486,8 +497,9 @@ TEST_F(PresetMultiLoaderTest, TheResetButtonAsksThenRestoresTheVoicesDefaults)
     EXPECT_EQ(Loader(2).GetText(), "");
 
     // With a reset preset the voice loads that preset of the factory pack.
-    PresetDatabaseTest::WriteFixturePreset(mController->GetModel().GetPresetsFolder(),
-                                           {"Factory", "Init Voice", "Template", "", "Orvine Kessal", true, {}, ""});
+    PresetDatabaseTest::WriteFixturePreset(
+        mController->GetModel().GetPresetsFolder(),
+        {"Factory", "Init Voice", "Template", "", "Orvine Kessal", true, {}, ""});
     mController->Init(false);
     Show(Description(3, " nb-child=\"3\" reset-preset-name=\"Init Voice\""));
     Multi().ResetVoice(2);
@@ -506,8 +518,11 @@ TEST_F(PresetMultiLoaderTest, GroupStepsSkipGroupsSwitchedOffAndKeepTheLastOne)
         const char* mSlot;
         int mExpected;
     };
-    const Step steps[] = {{"EditNextGroup", 1}, {"EditNextGroup", 2}, {"EditNextGroup", 0},
-                          {"EditPreviousGroup", 2}, {"EditPreviousGroup", 1}};
+    const Step steps[] = {{"EditNextGroup", 1},
+                          {"EditNextGroup", 2},
+                          {"EditNextGroup", 0},
+                          {"EditPreviousGroup", 2},
+                          {"EditPreviousGroup", 1}};
     for (const Step& step : steps)
     {
         CallSlot<const std::string&>(Multi(), step.mSlot, std::string());

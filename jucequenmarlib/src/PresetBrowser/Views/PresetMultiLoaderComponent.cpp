@@ -100,8 +100,8 @@ PresetMultiLoaderAttributes PresetMultiLoaderComponent::ReadAttributes(const rap
         "nb-child", &node, nullptr, shared.GetDoubleConstants(), name, static_cast<unsigned int>(INT_MAX)));
     attributes.mSingleType = XMLUtils::ResolveConstants(
         shared, XMLUtils::GetStringAttribute("single-type", &node, nullptr, attributes.mSingleType));
-    attributes.mResetPresetName =
-        XMLUtils::ResolveConstants(shared, XMLUtils::GetStringAttribute("reset-preset-name", &node, nullptr, ""));
+    attributes.mResetPresetName = XMLUtils::ResolveConstants(
+        shared, XMLUtils::GetStringAttribute("reset-preset-name", &node, nullptr, ""));
     return attributes;
 }
 
@@ -124,19 +124,23 @@ void PresetMultiLoaderComponent::RegisterSignalsAndSlots()
     RegisterSignal<int>("SingleWasReset", &mSingleWasReset);
 
     using Text = std::function<void(const std::string&)>;
-    RegisterSlot<const std::string&>(kChosenSlot, Text([this](const std::string& loader) { OnPresetChosen(loader); }));
-    RegisterSlot<int>("presetmodified", std::function<void(int)>(
-                                            [this](int part)
-                                            {
-                                                if (mPresetManager != nullptr)
-                                                    mPresetManager->NotifyPresetEdited(static_cast<unsigned>(part));
-                                                OnPartModified(part);
-                                            }));
-    RegisterSlot<const std::string&>("EditPreviousGroup", Text([this](const std::string&) { SelectPreviousGroup(); }));
-    RegisterSlot<const std::string&>("EditNextGroup", Text([this](const std::string&) { SelectNextGroup(); }));
-    RegisterSlot<const std::string&, int>("SetSingleName",
-                                          std::function<void(const std::string&, int)>(
-                                              [this](const std::string& name, int voice) { SetSingleName(name, voice); }));
+    RegisterSlot<const std::string&>(kChosenSlot,
+                                     Text([this](const std::string& loader) { OnPresetChosen(loader); }));
+    RegisterSlot<int>("presetmodified",
+                      std::function<void(int)>(
+                          [this](int part)
+                          {
+                              if (mPresetManager != nullptr)
+                                  mPresetManager->NotifyPresetEdited(static_cast<unsigned>(part));
+                              OnPartModified(part);
+                          }));
+    RegisterSlot<const std::string&>("EditPreviousGroup",
+                                     Text([this](const std::string&) { SelectPreviousGroup(); }));
+    RegisterSlot<const std::string&>("EditNextGroup",
+                                     Text([this](const std::string&) { SelectNextGroup(); }));
+    RegisterSlot<const std::string&, int>("SetSingleName", std::function<void(const std::string&, int)>(
+                                                               [this](const std::string& name, int voice)
+                                                               { SetSingleName(name, voice); }));
 }
 
 void PresetMultiLoaderComponent::UpdateAfterChildrenLoading()
@@ -158,32 +162,36 @@ PresetMultiLoaderVoice PresetMultiLoaderComponent::BuildVoice(int number)
     voice.mReset = FindAs<ButtonBase>(*this, kResetPrefix + suffix);
     voice.mSingle = FindAs<ButtonBase>(*this, kSinglePrefix + suffix);
     voice.mGroupLabel = FindChild(kGroupPrefix + suffix, true);
-    for (DeclarativeUI::SmartComponent* child : {static_cast<DeclarativeUI::SmartComponent*>(voice.mNext),
-                                                 static_cast<DeclarativeUI::SmartComponent*>(voice.mPrevious),
-                                                 static_cast<DeclarativeUI::SmartComponent*>(voice.mSave),
-                                                 static_cast<DeclarativeUI::SmartComponent*>(voice.mReset),
-                                                 static_cast<DeclarativeUI::SmartComponent*>(voice.mSingle),
-                                                 voice.mGroupLabel})
+    for (DeclarativeUI::SmartComponent* child :
+         {static_cast<DeclarativeUI::SmartComponent*>(voice.mNext),
+          static_cast<DeclarativeUI::SmartComponent*>(voice.mPrevious),
+          static_cast<DeclarativeUI::SmartComponent*>(voice.mSave),
+          static_cast<DeclarativeUI::SmartComponent*>(voice.mReset),
+          static_cast<DeclarativeUI::SmartComponent*>(voice.mSingle), voice.mGroupLabel})
         if (child != nullptr)
             child->AddListener(this);
     voice.mLoader = FindAs<PresetLoaderComponent>(*this, kLoaderPrefix + suffix);
     if (voice.mLoader == nullptr)
-        QUENMAR_THROW("The PresetLoaderComponent has not been defined - " + std::string(kLoaderPrefix) + suffix);
+        QUENMAR_THROW("The PresetLoaderComponent has not been defined - " + std::string(kLoaderPrefix) +
+                      suffix);
     voice.mLoader->GetMenu().SetShowFilterSection(false);
     voice.mLoader->CreateSignal(kChangedSignal);
     if (!DeclarativeUI::SignalConnector(*voice.mLoader, *this).Connect(kChangedSignal, kChosenSlot))
         QUENMAR_THROW("Cannot connect signal " + std::string(kChangedSignal) +
-                      " from PresetLoaderComponent to slot " + kChosenSlot + " from PresetMultiLoaderComponent");
+                      " from PresetLoaderComponent to slot " + kChosenSlot +
+                      " from PresetMultiLoaderComponent");
     return voice;
 }
 
 void PresetMultiLoaderComponent::InitAfterAllGUILoaded()
 {
-    if (const DeclarativeUI::SShared* shared = GetSharedRegistry() != nullptr ? GetSharedRegistry() : mRegistry)
+    if (const DeclarativeUI::SShared* shared =
+            GetSharedRegistry() != nullptr ? GetSharedRegistry() : mRegistry)
     {
         mSavePopup = shared->GetRequiredComponentAs<PresetSavePopup>(kSavePopupName, "", "");
-        const bool resets = std::any_of(mVoices.begin(), mVoices.end(),
-                                        [](const PresetMultiLoaderVoice& voice) { return voice.mReset != nullptr; });
+        const bool resets =
+            std::any_of(mVoices.begin(), mVoices.end(),
+                        [](const PresetMultiLoaderVoice& voice) { return voice.mReset != nullptr; });
         if (resets)
             mMessagePopup = shared->GetRequiredComponentAs<MessagePopup>(
                 "MessagePopup", "PresetMultiLoaderComponent", "Required if you have Reset buttons.");
@@ -226,7 +234,8 @@ void PresetMultiLoaderComponent::CurrentPresetChanged()
         return;
     const PresetDataId& preset = GetComponentPreset();
     Log::GetInstance().Log(kCategory, LogLevel::Notice,
-                           "PresetMultiLoaderComponent : the current preset has changed ", preset.ToDebugString());
+                           "PresetMultiLoaderComponent : the current preset has changed ",
+                           preset.ToDebugString());
     const std::vector<PresetDataId>& children = *GetChildren();
     const bool editable = !children.empty();
     for (PresetMultiLoaderVoice& voice : mVoices)
@@ -235,11 +244,10 @@ void PresetMultiLoaderComponent::CurrentPresetChanged()
         voice.mPreset = index < children.size() ? children[index] : preset;
         ShowOnLoader(voice, voice.mPreset);
         voice.mLoader->setEnabled(editable);
-        for (juce::Component* child : {static_cast<juce::Component*>(voice.mNext),
-                                       static_cast<juce::Component*>(voice.mPrevious),
-                                       static_cast<juce::Component*>(voice.mReset),
-                                       static_cast<juce::Component*>(voice.mSave),
-                                       static_cast<juce::Component*>(voice.mGroupLabel)})
+        for (juce::Component* child :
+             {static_cast<juce::Component*>(voice.mNext), static_cast<juce::Component*>(voice.mPrevious),
+              static_cast<juce::Component*>(voice.mReset), static_cast<juce::Component*>(voice.mSave),
+              static_cast<juce::Component*>(voice.mGroupLabel)})
             SetVisibleIfAny(child, editable);
     }
     RebuildGroups();
@@ -293,12 +301,15 @@ std::string PresetMultiLoaderComponent::CurrentGroupName() const
 
 void PresetMultiLoaderComponent::SendVoiceStates()
 {
-    Log::GetInstance().Log(kCategory, LogLevel::Notice, "PresetMultiLoaderComponent : send single state changed ");
+    Log::GetInstance().Log(kCategory, LogLevel::Notice,
+                           "PresetMultiLoaderComponent : send single state changed ");
     const bool multi = GetComponentPreset().mMode != PresetDataId::eMode_Single;
     for (const PresetMultiLoaderVoice& voice : mVoices)
-        mChildrenStateChanged(voice.mIndex, (multi ? voice.mGroup == mCurrentGroup : voice.mIndex == 0) ? 1 : 0);
-    const bool shown = std::any_of(mVoices.begin(), mVoices.end(), [this](const PresetMultiLoaderVoice& voice)
-                                   { return voice.mGroup == mCurrentGroup; });
+        mChildrenStateChanged(voice.mIndex,
+                              (multi ? voice.mGroup == mCurrentGroup : voice.mIndex == 0) ? 1 : 0);
+    const bool shown =
+        std::any_of(mVoices.begin(), mVoices.end(),
+                    [this](const PresetMultiLoaderVoice& voice) { return voice.mGroup == mCurrentGroup; });
     if (!shown)
         return;
     mCurrentGroupName(CurrentGroupName());
@@ -322,7 +333,8 @@ PresetMultiLoaderVoice* PresetMultiLoaderComponent::FindVoice(int index)
 
 void PresetMultiLoaderComponent::OnPresetChosen(const std::string& loaderName)
 {
-    const auto chosen = std::find_if(mVoices.begin(), mVoices.end(), [&](const PresetMultiLoaderVoice& voice)
+    const auto chosen = std::find_if(mVoices.begin(), mVoices.end(),
+                                     [&](const PresetMultiLoaderVoice& voice)
                                      { return voice.mLoader->getName().toStdString() == loaderName; });
     if (chosen == mVoices.end() || mPresetManager == nullptr)
         return;
@@ -332,7 +344,8 @@ void PresetMultiLoaderComponent::OnPresetChosen(const std::string& loaderName)
     const int part = chosen->mLoader->GetMenu().GetSelectedPart();
     if (preset.mMode == PresetDataId::eMode_Multi && part == PresetPopupMenu::kFilterPart)
     {
-        Log::GetInstance().Log(kCategory, LogLevel::Error, "Cannot copy a complete multi into a part of a multi");
+        Log::GetInstance().Log(kCategory, LogLevel::Error,
+                               "Cannot copy a complete multi into a part of a multi");
         return;
     }
     IUndoSystem* undo = mPresetManager->GetUndoSystem();
@@ -466,7 +479,8 @@ juce::PopupMenu PresetMultiLoaderComponent::BuildGroupMenu() const
     }
     menu.addSeparator();
     // Without a free group the item stays, disabled, under an id that names no group.
-    menu.addItem(firstFree.value_or(static_cast<int>(table.size()) + 1), "Create New group", firstFree.has_value());
+    menu.addItem(firstFree.value_or(static_cast<int>(table.size()) + 1), "Create New group",
+                 firstFree.has_value());
     return menu;
 }
 
@@ -501,7 +515,8 @@ void PresetMultiLoaderComponent::AssignVoiceToGroup(int voiceIndex, int group)
             self->AssignVoiceToGroup(voiceIndex, target);
             return true;
         };
-        undo->AddLambdaChange([assign, group] { return assign(group); }, [assign, former] { return assign(former); },
+        undo->AddLambdaChange([assign, group] { return assign(group); },
+                              [assign, former] { return assign(former); },
                               "Assign Voice " + Number(voiceIndex + 1) + " to Group : " + Number(former + 1) +
                                   " --> " + Number(group + 1));
     }
@@ -515,8 +530,10 @@ void PresetMultiLoaderComponent::AssignVoiceToGroup(int voiceIndex, int group)
     SetLabelGroup(*voice);
     if (target.mGroup == kNoGroup)
     {
-        const bool shared = std::any_of(mVoices.begin(), mVoices.end(), [&](const PresetMultiLoaderVoice& other)
-                                        { return other.mPreset.mName == voice->mPreset.mName && other.mGroup != group; });
+        const bool shared =
+            std::any_of(mVoices.begin(), mVoices.end(),
+                        [&](const PresetMultiLoaderVoice& other)
+                        { return other.mPreset.mName == voice->mPreset.mName && other.mGroup != group; });
         if (!shared)
             return;
         std::string name = voice->mPreset.mName;
@@ -524,7 +541,8 @@ void PresetMultiLoaderComponent::AssignVoiceToGroup(int voiceIndex, int group)
             name = name.size() < kGroupSuffixLength ? name : name.substr(0, name.size() - kGroupSuffixLength);
         name += " (" + Number(group) + ")";
         voice->mNameSuffixed = true;
-        Log::GetInstance().Log(kCategory, LogLevel::Notice, "Update Preset Name on voice ", voiceIndex, " to ", name);
+        Log::GetInstance().Log(kCategory, LogLevel::Notice, "Update Preset Name on voice ", voiceIndex,
+                               " to ", name);
         voice->mPreset.mName = name;
         ShowOnLoader(*voice, voice->mPreset);
         CommitVoicePresets();
@@ -561,8 +579,9 @@ void PresetMultiLoaderComponent::SetSingleName(const std::string& name, int voic
                 self->SetSingleName(text, voiceIndex);
                 return true;
             };
-            undo->AddLambdaChange([rename, name] { return rename(name); }, [rename, former] { return rename(former); },
-                                  "Single " + Number(voiceIndex + 1) + " rename : " + former + " --> " + name);
+            undo->AddLambdaChange(
+                [rename, name] { return rename(name); }, [rename, former] { return rename(former); },
+                "Single " + Number(voiceIndex + 1) + " rename : " + former + " --> " + name);
         }
         PresetDataId source;
         source.mName = name;
@@ -589,8 +608,10 @@ void PresetMultiLoaderComponent::StepVoice(PresetMultiLoaderVoice& voice, bool n
         menu.GetMode() == PresetPopupMenu::eModeSingle && selected.mMode == PresetDataId::eMode_Multi;
     const int countedPart =
         next ? static_cast<int>(GetSlotCount(static_cast<unsigned>(selected.mInstrumentId))) - 1 : 0;
-    const auto found = std::find_if(items.begin(), items.end(), [&](const PresetPopupMenu::Item& item)
-                                    { return item.mId == selected && (!wholeParts || item.mPart == countedPart); });
+    const auto found =
+        std::find_if(items.begin(), items.end(),
+                     [&](const PresetPopupMenu::Item& item)
+                     { return item.mId == selected && (!wholeParts || item.mPart == countedPart); });
     if (found == items.end() || (next ? std::next(found) == items.end() : found == items.begin()))
         return;
     const PresetDataId target = (next ? std::next(found) : std::prev(found))->mId;
@@ -614,9 +635,10 @@ void PresetMultiLoaderComponent::OnResetClicked(int voice)
     if (mMessagePopup == nullptr)
     {
         // A click is no place for an exception: the host would go down with it.
-        Log::GetInstance().Log(kCategory, LogLevel::Error,
-                               "PresetMultiLoaderComponent: MessagePopup not found. (Required if you have Reset "
-                               "buttons)");
+        Log::GetInstance().Log(
+            kCategory, LogLevel::Error,
+            "PresetMultiLoaderComponent: MessagePopup not found. (Required if you have Reset "
+            "buttons)");
         return;
     }
     AskOkCancel(
@@ -676,11 +698,13 @@ void PresetMultiLoaderComponent::PopupSaveOk(const PresetDataId& id, bool)
     if (mPresetManager == nullptr)
         return;
     const PresetMultiLoaderVoice* voice = FindVoice(mVoiceBeingSaved);
-    const PresetDataId source = voice != nullptr ? voice->mLoader->GetMenu().GetSelectedPreset() : PresetDataId();
+    const PresetDataId source =
+        voice != nullptr ? voice->mLoader->GetMenu().GetSelectedPreset() : PresetDataId();
     const int slot = mPresetManager->GetCurrentPart();
     mPresetManager->RequirePresetParamWrapper();
     PresetData data;
-    mPresetManager->GetPresetParamWrapper()->CollectChildParams(data, mVoiceBeingSaved, static_cast<unsigned>(slot));
+    mPresetManager->GetPresetParamWrapper()->CollectChildParams(data, mVoiceBeingSaved,
+                                                                static_cast<unsigned>(slot));
     if (slot != 0)
     {
         data.mId.mInstrumentId = kProductInstrumentId;
@@ -707,7 +731,8 @@ void PresetMultiLoaderComponent::SaveVoicePreset(PresetData& data)
         mPresetManager->SavePresetFileAndUpdatePresetList(data, 0, false, true);
         if (voice != nullptr)
         {
-            voice->mLoader->GetMenu().SetSelectedPreset(data.mId, voice->mLoader->GetMenu().GetSelectedPart());
+            voice->mLoader->GetMenu().SetSelectedPreset(data.mId,
+                                                        voice->mLoader->GetMenu().GetSelectedPart());
             ShowOnLoader(*voice, data.mId);
             OnPresetChosen(voice->mLoader->getName().toStdString());
         }
