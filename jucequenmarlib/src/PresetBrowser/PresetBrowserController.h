@@ -555,6 +555,9 @@ public:
     virtual void BrowseSoundBanks() { SetCurrentFilterCategory(eBrowseSoundBanks); }
     virtual void StartHardwareBrowsing();
     virtual void ReturnToBrowseRoot();
+    /// The browser's own say over a browsing change a controller keyboard makes with that change
+    /// source (the parameter edit's origin): true refuses it. This browser refuses none.
+    virtual bool IsHardwareBrowseChangeIgnored(int /*source*/) const { return false; }
     virtual HardwareBrowseDisplay HardwareBrowseTurn(HardwareBrowseStep step, bool singleStep);
     virtual HardwareBrowseDisplay HardwareBrowsePush(bool apply);
     virtual PresetDataId ResetHardwareBrowsing(bool resetPanel);

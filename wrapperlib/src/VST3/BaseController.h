@@ -8,6 +8,7 @@
 #include "wrapperlib/src/Remote/RemoteController.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/VST3/ControllerEdits.h"
+#include "wrapperlib/src/VST3/ControllerHardwareBrowsing.h"
 #include "wrapperlib/src/VST3/ControllerLifecycle.h"
 #include "wrapperlib/src/VST3/ControllerMappings.h"
 #include "wrapperlib/src/VST3/ControllerMessages.h"
@@ -620,6 +621,26 @@ public:
     {
         mEdits.ApplyRelativeControllerChange(id, step);
     }
+    // ---- The controller keyboards' browsing and part edits (ControllerHardwareBrowsing) -------
+    virtual bool IsHardwareBrowseChangeIgnored(int source) const
+    {
+        return mHardwareBrowsing.IsHardwareBrowseChangeIgnored(source);
+    }
+    void BrowseFilterFromHardware(int32_t steps, float fraction, bool fromEncoder)
+    {
+        mHardwareBrowsing.BrowseFilterFromHardware(steps, fraction, fromEncoder);
+    }
+    void ValidateFilterFromHardware(bool pressed) { mHardwareBrowsing.ValidateFilterFromHardware(pressed); }
+    void StepPartTransposeOrOctave(int32_t part, int32_t delta, bool transpose)
+    {
+        mHardwareBrowsing.StepPartTransposeOrOctave(part, delta, transpose);
+    }
+    void StepPartMidiChannel(int32_t part, int32_t delta)
+    {
+        mHardwareBrowsing.StepPartMidiChannel(part, delta);
+    }
+    void StepPartKeyRange(int32_t delta) { mHardwareBrowsing.StepPartKeyRange(delta); }
+
     const std::string& GetCurrentControllerName() const { return mFrontEndServices.mCurrentControllerName; }
     void SetCurrentControllerName(const std::string& name)
     {
@@ -999,6 +1020,7 @@ private:
     ControllerDescriptions mDescriptions{*this};
     ControllerServices mFrontEndServices{*this};
     ControllerStore mStore{*this};
+    ControllerHardwareBrowsing mHardwareBrowsing{*this};
     /// After the services: its loader stops before the preset manager's host goes.
     ControllerPresetLoading mPresetLoader{*this};
     /// The sample descriptions the preset export reads.

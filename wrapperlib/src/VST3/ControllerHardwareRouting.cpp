@@ -16,21 +16,6 @@ namespace
 {
 constexpr uint32_t kDisplayButtonCount = 8;
 constexpr float kPressedAbove = 0.5f;
-/// The change sources a browsing control answers: the host, the keyboard through its MIDI
-/// assignment, and the mapping assignments of the keyboard's screens. The instance's re-centring
-/// (program) is not a turn.
-constexpr std::array<int, 3> kBrowseSources = {OriginCode(ChangeOrigin::kHost),
-                                               OriginCode(ChangeOrigin::kMidiLearn),
-                                               OriginCode(ChangeOrigin::kMappingAssign)};
-
-bool IsBrowseSource(int origin)
-{
-    for (const int source : kBrowseSources)
-        if (origin == source)
-            return true;
-    return false;
-}
-
 bool Is(const std::optional<ParamId>& reserved, ParamId id)
 {
     return reserved.has_value() && *reserved == id;
@@ -39,8 +24,8 @@ bool Is(const std::optional<ParamId>& reserved, ParamId id)
 /// The entry's index in the reserved VST table (its names are the keyboards' contract).
 uint32_t ReservedVstIndex(std::string_view name)
 {
-    const auto& names = ReservedParams::kReservedVstNames;
-    return static_cast<uint32_t>(std::find(names.begin(), names.end(), name) - names.begin());
+    return static_cast<uint32_t>(
+        ReservedParams::FindReservedVstIndex(name).value_or(ReservedParams::kReservedVstCount));
 }
 
 bool OfferEncoderTurn(OutputHWManager& hardware, int32_t steps, float fraction)
@@ -87,7 +72,7 @@ bool RouteHardwareControl(BaseController& owner, OutputHWManager* hardware, Para
     }
     if (Is(owner.GetReservedVstParamId(ReservedParams::kBrowsePreset, 0), id))
     {
-        if (IsBrowseSource(origin))
+        if (!owner.IsHardwareBrowseChangeIgnored(origin))
         {
             const auto [steps, fraction] = owner.DecodeControllerStep(id, v);
             if (steps != 0 || fraction != 0.0f)
@@ -97,12 +82,28 @@ bool RouteHardwareControl(BaseController& owner, OutputHWManager* hardware, Para
     }
     if (Is(owner.GetReservedVstParamId(ReservedVstIndex("Validate Preset"), 0), id))
     {
-        if (IsBrowseSource(origin))
+        if (!owner.IsHardwareBrowseChangeIgnored(origin))
         {
             const bool pressed = owner.DecodeButtonValue(id, v) >= kPressedAbove;
             if (!OfferEncoderClick(*hardware, pressed))
                 hardware->OnValidatePresetControl(pressed ? 1 : 0);
         }
+        return true;
+    }
+    // The filter encoder and its button go straight to the preset browser's filter walk.
+    if (Is(owner.GetReservedVstParamId(ReservedParams::kBrowseFilter, 0), id))
+    {
+        if (!owner.IsHardwareBrowseChangeIgnored(origin))
+        {
+            const auto [steps, fraction] = owner.DecodeControllerStep(id, v);
+            owner.BrowseFilterFromHardware(steps, fraction, true);
+        }
+        return true;
+    }
+    if (Is(owner.GetReservedVstParamId(ReservedVstIndex("Validate Filter"), 0), id))
+    {
+        if (!owner.IsHardwareBrowseChangeIgnored(origin))
+            owner.ValidateFilterFromHardware(owner.DecodeButtonValue(id, v) >= kPressedAbove);
         return true;
     }
     return false;

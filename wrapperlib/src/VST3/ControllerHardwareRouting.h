@@ -17,7 +17,9 @@ class OutputHWManager;
 
 /// "HardwareDisplayControl1" to 8 (pressed from the keyboard only) and the preset encoder ("Browse
 /// Preset" turns, "Validate Preset" clicks) go to the controller browser, else to the compact
-/// keyboard's state; a click nobody takes is the manager's validation. True when the parameter was
+/// keyboard's state; a click nobody takes is the manager's validation. The filter encoder ("Browse
+/// Filter", "Validate Filter") walks the preset browser's filters. The encoders answer only the
+/// changes the instance does not veto (IsHardwareBrowseChangeIgnored). True when the parameter was
 /// one of them. Nothing happens without a hardware output manager.
 bool RouteHardwareControl(BaseController& owner, OutputHWManager* hardware, ParamId id,
                           const ParamValue& value, int origin);

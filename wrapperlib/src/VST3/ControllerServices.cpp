@@ -734,6 +734,14 @@ HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
         if (browser != nullptr && pressed == 0)
             browser->LoadSelectedPreset();
     };
+    frontEnd.mBrowseFilter = [&owner](int32_t steps, float fraction, bool fromEncoder)
+    { owner.BrowseFilterFromHardware(steps, fraction, fromEncoder); };
+    frontEnd.mValidateFilter = [&owner](bool pressed) { owner.ValidateFilterFromHardware(pressed); };
+    frontEnd.mChangeMultiPartValue = [&owner](int32_t steps) { owner.StepPartKeyRange(steps); };
+    frontEnd.mChangePartOctave = [&owner](int32_t part, int32_t steps)
+    { owner.StepPartTransposeOrOctave(part, steps, false); };
+    frontEnd.mChangePartMidiChannel = [&owner](int32_t part, int32_t steps)
+    { owner.StepPartMidiChannel(part, steps); };
     return frontEnd;
 }
 

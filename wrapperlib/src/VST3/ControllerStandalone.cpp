@@ -56,23 +56,14 @@ std::vector<uint8_t> NameListBytes(const std::vector<std::string>& names)
     return bytes;
 }
 
-template <size_t N> std::optional<size_t> IndexIn(const std::array<const char*, N>& names, const char* name)
-{
-    const auto found =
-        std::find_if(names.begin(), names.end(), [name](const char* n) { return std::strcmp(n, name) == 0; });
-    if (found == names.end())
-        return std::nullopt;
-    return static_cast<size_t>(found - names.begin());
-}
-
 std::optional<size_t> ReservedIndex(const char* name)
 {
-    return IndexIn(ReservedParams::kReservedNames, name);
+    return ReservedParams::FindReservedIndex(name);
 }
 
 std::optional<size_t> ReservedInternalIndex(const char* name)
 {
-    return IndexIn(ReservedParams::kReservedInternalNames, name);
+    return ReservedParams::FindReservedInternalIndex(name);
 }
 } // namespace
 

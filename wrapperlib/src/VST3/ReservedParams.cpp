@@ -1,5 +1,7 @@
 #include "wrapperlib/src/VST3/ReservedParams.h"
 
+#include <algorithm>
+
 namespace Quenmar::WrapperLib::ReservedParams
 {
 
@@ -171,6 +173,33 @@ size_t GetReservedVstRunLength(size_t index)
 size_t GetReservedInternalRunLength(size_t index)
 {
     return index < 2 ? 20 : 1;
+}
+
+namespace
+{
+template <size_t N>
+std::optional<size_t> IndexIn(const std::array<const char*, N>& names, std::string_view name)
+{
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found == names.end())
+        return std::nullopt;
+    return static_cast<size_t>(found - names.begin());
+}
+} // namespace
+
+std::optional<size_t> FindReservedIndex(std::string_view name)
+{
+    return IndexIn(kReservedNames, name);
+}
+
+std::optional<size_t> FindReservedVstIndex(std::string_view name)
+{
+    return IndexIn(kReservedVstNames, name);
+}
+
+std::optional<size_t> FindReservedInternalIndex(std::string_view name)
+{
+    return IndexIn(kReservedInternalNames, name);
 }
 
 std::string GetControllerParamName(size_t kind, size_t variant)

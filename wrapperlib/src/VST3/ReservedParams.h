@@ -3,7 +3,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace Quenmar::WrapperLib::ReservedParams
 {
@@ -97,6 +99,11 @@ enum ControllerKind : size_t
 size_t GetReservedRunLength(size_t index);
 size_t GetReservedVstRunLength(size_t index);
 size_t GetReservedInternalRunLength(size_t index);
+
+/// The entry's index in its table (none: the name is not in it).
+std::optional<size_t> FindReservedIndex(std::string_view name);
+std::optional<size_t> FindReservedVstIndex(std::string_view name);
+std::optional<size_t> FindReservedInternalIndex(std::string_view name);
 
 /// The parameter name of a controller kind and channel variant: the bare kind
 /// name for variant 0, "Channel" + variant + "_" + kind name otherwise.

@@ -117,10 +117,11 @@ struct HardwareFrontEnd
     // The plug-in controller's edits that the compact keyboard's buttons and encoder trigger.
     std::function<void()> mToggleCurrentPresetLike;
     std::function<void(bool pressed)> mValidateFilter;
-    /// Relative: the steps move the filter walk; otherwise they are the position to go to.
-    std::function<void(int32_t steps, float fraction, bool relative)> mBrowseFilter;
-    /// Moves the key-range screen's row (0 to 3: the parts' low and high notes) by the steps.
-    std::function<void(int32_t row, int32_t steps)> mChangeMultiPartValue;
+    /// Moves the filter walk by the amount; an encoder's turn moves it one entry at a time.
+    std::function<void(int32_t steps, float fraction, bool fromEncoder)> mBrowseFilter;
+    /// Moves the bound of the key-range screen's row (GetPartsRow: the parts' low and high notes)
+    /// by the steps.
+    std::function<void(int32_t steps)> mChangeMultiPartValue;
     std::function<void(int32_t part, int32_t steps)> mChangePartOctave;
     std::function<void(int32_t part, int32_t steps)> mChangePartMidiChannel;
 };
@@ -337,7 +338,7 @@ public:
     /// Filter icon (forFilter) or preset-screen icon of a preset type; 0 for a type not listed.
     static uint16_t GetCategoryIcon(const std::string& type, bool forFilter);
     /// The keyboard's filter walk, forwarded to the front end.
-    void OnBrowseFilterControl(int32_t steps, float fraction, bool relative);
+    void OnBrowseFilterControl(int32_t steps, float fraction, bool fromEncoder);
     void OnValidateFilterControl(bool pressed);
     /// The filter value last chosen on the keyboard for a filter category (0 to 4; none for others).
     std::string GetRememberedFilter(int32_t category) const;

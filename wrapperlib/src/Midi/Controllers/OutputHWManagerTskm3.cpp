@@ -519,10 +519,10 @@ void OutputHWManager::StepFilterItem(int32_t steps)
         ShowFilterItem(browser->HardwareBrowseTurn({steps, 0.0f}, true));
 }
 
-void OutputHWManager::OnBrowseFilterControl(int32_t steps, float fraction, bool relative)
+void OutputHWManager::OnBrowseFilterControl(int32_t steps, float fraction, bool fromEncoder)
 {
     if (mFrontEnd.mBrowseFilter)
-        mFrontEnd.mBrowseFilter(steps, fraction, relative);
+        mFrontEnd.mBrowseFilter(steps, fraction, fromEncoder);
 }
 
 void OutputHWManager::OnValidateFilterControl(bool pressed)
@@ -613,7 +613,7 @@ void OutputHWManager::OnHardwareBrowseFilter(int32_t steps, float fraction)
 void OutputHWManager::ChangeMultiPartValue(int32_t steps)
 {
     if (mFrontEnd.mChangeMultiPartValue)
-        mFrontEnd.mChangeMultiPartValue(mPartsRow, steps);
+        mFrontEnd.mChangeMultiPartValue(steps);
 }
 
 void OutputHWManager::ChangePartOctave(int32_t part, int32_t steps)

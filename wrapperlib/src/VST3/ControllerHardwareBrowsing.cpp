@@ -1,0 +1,157 @@
+#include "wrapperlib/src/VST3/ControllerHardwareBrowsing.h"
+
+#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/ReservedParams.h"
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "encoding/Accessibility.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace Quenmar::WrapperLib
+{
+
+namespace
+{
+constexpr const char* kUsageCategory = "HW";
+constexpr int kUsageRevision = 1;
+
+/// The sources a keyboard's browsing arrives with: the host, the keyboard through its learned MIDI
+/// assignment, and the mapping assignments of the keyboard's screens. The instance's own
+/// re-centring of an encoder parameter is no turn.
+constexpr std::array<int, 3> kBrowseSources = {OriginCode(ChangeOrigin::kHost),
+                                               OriginCode(ChangeOrigin::kMidiLearn),
+                                               OriginCode(ChangeOrigin::kMappingAssign)};
+
+/// The key-range bounds in the order of the keyboard's key-range rows.
+constexpr std::array<const char*, 4> kKeyRangeParams = {"Slot1_LowNote", "Slot1_HighNote", "Slot2_LowNote",
+                                                        "Slot2_HighNote"};
+
+bool IsPart(int32_t part)
+{
+    return part == 1 || part == 2;
+}
+
+std::string PartParamName(int32_t part, const char* setting)
+{
+    return "Slot" + std::to_string(part) + "_" + setting;
+}
+
+JuceQuenmarLib::PresetBrowserController* BrowserOf(const BaseController& owner)
+{
+    JuceQuenmarLib::PresetManager* presets = owner.GetPresetManager();
+    return presets != nullptr ? presets->GetPresetBrowserController() : nullptr;
+}
+} // namespace
+
+ControllerHardwareBrowsing::ControllerHardwareBrowsing(BaseController& owner) : ControllerPart(owner) {}
+
+bool ControllerHardwareBrowsing::IsHardwareBrowseChangeIgnored(int source) const
+{
+    if (const JuceQuenmarLib::PresetBrowserController* browser = BrowserOf(mOwner))
+        if (browser->IsHardwareBrowseChangeIgnored(source))
+            return true;
+    return std::find(kBrowseSources.begin(), kBrowseSources.end(), source) == kBrowseSources.end();
+}
+
+void ControllerHardwareBrowsing::BrowseFilterFromHardware(int32_t steps, float fraction, bool fromEncoder)
+{
+    JuceQuenmarLib::PresetBrowserController* browser = BrowserOf(mOwner);
+    if (browser == nullptr || (steps == 0 && fraction == 0.0f))
+        return;
+    browser->WaitForPopulation();
+    mOwner.ReportUsageEvent(kUsageCategory, "Browse Filter", kUsageRevision);
+    const JuceQuenmarLib::HardwareBrowseDisplay display = browser->HardwareBrowseTurn({steps, fraction}, fromEncoder);
+    if (OutputHWManager* hardware = mOwner.GetOutputHWManager())
+        hardware->ShowFilterItem(display);
+}
+
+void ControllerHardwareBrowsing::ValidateFilterFromHardware(bool pressed)
+{
+    JuceQuenmarLib::PresetBrowserController* browser = BrowserOf(mOwner);
+    if (browser == nullptr)
+        return;
+    browser->WaitForPopulation();
+    // The release validates: the press is only the start of the gesture.
+    if (pressed)
+        return;
+    mOwner.ReportUsageEvent(kUsageCategory, "Validate Filter", kUsageRevision);
+    const JuceQuenmarLib::HardwareBrowseDisplay display = browser->HardwareBrowsePush(true);
+    browser->AnnounceBrowsing(display);
+    if (OutputHWManager* hardware = mOwner.GetOutputHWManager())
+        hardware->ShowFilterItem(display);
+}
+
+void ControllerHardwareBrowsing::StepPartTransposeOrOctave(int32_t part, int32_t delta, bool transpose)
+{
+    if (!IsPart(part))
+        return;
+    const auto id = ReservedParam(PartParamName(part, transpose ? "Transpose" : "TransposeOctave"));
+    if (!id)
+        return;
+    mOwner.ApplyRelativeControllerChange(*id, {delta, 0.0f});
+    const size_t index = ValueIndex(*id).first;
+    const std::vector<std::string>& texts = mOwner.GetDescriptor(*id).GetItemList().mItems;
+    const std::string text = index < texts.size() ? texts[index] : std::string();
+    if (OutputHWManager* hardware = mOwner.GetOutputHWManager())
+        hardware->ShowPartTranspose(part, text, transpose, static_cast<int32_t>(index));
+    AnnounceForAccessibility(std::string(transpose ? "Transpose" : "Octave") + " Part " + std::to_string(part) +
+                             " " + text);
+}
+
+void ControllerHardwareBrowsing::StepPartMidiChannel(int32_t part, int32_t delta)
+{
+    // The hardware manager shows the channel's screen itself once the step is made.
+    if (IsPart(part))
+        if (const auto id = ReservedParam(PartParamName(part, "MidiChannel")))
+            StepValueIndex(*id, delta);
+}
+
+void ControllerHardwareBrowsing::StepPartKeyRange(int32_t delta)
+{
+    OutputHWManager* hardware = mOwner.GetOutputHWManager();
+    if (hardware == nullptr)
+        return;
+    const int32_t row = hardware->GetPartsRow();
+    if (row < 0 || static_cast<size_t>(row) >= kKeyRangeParams.size())
+        return;
+    if (const auto id = ReservedParam(kKeyRangeParams[static_cast<size_t>(row)]))
+    {
+        StepValueIndex(*id, delta);
+        hardware->ShowPartsScreen();
+    }
+}
+
+std::optional<ParamId> ControllerHardwareBrowsing::ReservedParam(const std::string& name) const
+{
+    const auto index = ReservedParams::FindReservedIndex(name);
+    if (!index)
+        return std::nullopt;
+    return mOwner.GetReservedParamId(static_cast<uint32_t>(*index), 0);
+}
+
+std::pair<size_t, size_t> ControllerHardwareBrowsing::ValueIndex(ParamId id) const
+{
+    const size_t count = mOwner.GetDescriptor(id).GetItemList().mItems.size();
+    if (count == 0)
+        return {0, 0};
+    const auto scaled = static_cast<int64_t>(static_cast<float>(count) * mOwner.GetParamFloatValue(id));
+    return {static_cast<size_t>(std::clamp<int64_t>(scaled, 0, static_cast<int64_t>(count) - 1)), count};
+}
+
+void ControllerHardwareBrowsing::StepValueIndex(ParamId id, int32_t delta)
+{
+    const auto [index, count] = ValueIndex(id);
+    if (count == 0)
+        return;
+    const int64_t last = static_cast<int64_t>(count) - 1;
+    const int64_t next = std::clamp<int64_t>(static_cast<int64_t>(index) + delta, 0, last);
+    const float value = last == 0 ? 0.0f : static_cast<float>(next) / static_cast<float>(last);
+    mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), id, ParamValue(value));
+}
+
+} // namespace Quenmar::WrapperLib

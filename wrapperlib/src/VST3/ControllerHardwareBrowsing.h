@@ -1,0 +1,53 @@
+#pragma once
+
+#include "wrapperlib/src/VST3/ControllerTypes.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Quenmar::WrapperLib
+{
+
+/// What the maker's controller keyboards do to the instance through the
+/// front end: walking and applying the preset browser's filters, and the
+/// part edits of their part pages. The keyboards reach these through reserved
+/// parameters (the routing) and through the hardware output manager's hooks.
+///
+/// Before the preset browser exists every browsing step does nothing: a
+/// keyboard turn is a parameter change of the host, and nothing may be thrown
+/// back into it. The part edits need the parts' reserved parameters; an
+/// instrument that declares none of them has no part to edit.
+///
+/// Threads: the message thread.
+class ControllerHardwareBrowsing : private ControllerPart
+{
+public:
+    explicit ControllerHardwareBrowsing(BaseController& owner);
+
+    /// True when a browsing change of that source is not the keyboard's: the
+    /// preset browser's own veto, else every source but the host, a learned
+    /// MIDI assignment and a mapping assignment.
+    bool IsHardwareBrowseChangeIgnored(int source) const;
+    /// Moves the filter walk by the encoder amount and shows where it went.
+    void BrowseFilterFromHardware(int32_t steps, float fraction, bool fromEncoder);
+    /// The release of the filter button enters the highlighted filter entry.
+    void ValidateFilterFromHardware(bool pressed);
+
+    /// Part 1 or 2: octave (transpose false) or transpose moves by delta steps.
+    void StepPartTransposeOrOctave(int32_t part, int32_t delta, bool transpose);
+    /// Part 1 or 2: the MIDI channel moves by delta entries, clamped to its list.
+    void StepPartMidiChannel(int32_t part, int32_t delta);
+    /// The key-range bound edited on the keyboard moves by delta notes.
+    void StepPartKeyRange(int32_t delta);
+
+private:
+    /// Slot 0's reserved parameter of that name (none: the instrument does not declare it).
+    std::optional<ParamId> ReservedParam(const std::string& name) const;
+    /// The entry of the parameter's value list its value falls on, and the list's size.
+    std::pair<size_t, size_t> ValueIndex(ParamId id) const;
+    /// Moves a discrete parameter by delta entries, clamped to its list.
+    void StepValueIndex(ParamId id, int32_t delta);
+};
+
+} // namespace Quenmar::WrapperLib
