@@ -2,6 +2,7 @@
 
 #include "log/CLog.h"
 #include "ThreadName.h"
+#include "XErrorHandling.h"
 #include "XlibThreads.h"
 #include "Midi/IMidiAssignmentManager.h"
 #include "graphics/AColour.h"
@@ -153,6 +154,9 @@ void DispatchUntilQuit(Loop& loop)
             polled.push_back({fd, POLLIN, 0});
         if (::poll(polled.data(), static_cast<nfds_t>(polled.size()), kIdlePollMs) <= 0)
             continue;
+        // A host may have put Xlib's exiting error handler back since the
+        // last turn; the GUI's next error must not end the host.
+        Platform::KeepXErrorsNonFatal();
         if (polled[0].revents != 0)
             loop.ClearWake();
         for (size_t i = 1; i < polled.size() && !loop.mQuit.load(); ++i)
@@ -172,6 +176,16 @@ void DispatchUntilQuit(Loop& loop)
 /// point into, as memory nothing can reach.
 void DestroyLibraryGuiObjects()
 {
+    // Every instance is gone, so a window still on the screen is the
+    // library's: an alert box nobody answered, say. It is dismissed and
+    // taken off the screen first, or the look-and-feel change below would
+    // make it a new window after the host's windows have gone.
+    if (juce::ModalComponentManager* modal = juce::ModalComponentManager::getInstanceWithoutCreating())
+        modal->cancelAllModalComponents();
+    juce::Desktop& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (juce::Component* shown = desktop.getComponent(i))
+            shown->removeFromDesktop();
     // The application look-and-feel belongs to the library, not to JUCE: JUCE
     // gets its own default back before the library's is deleted, so that
     // neither outlives the library nor points into it.
@@ -196,6 +210,7 @@ void RunMessageLoop(std::shared_ptr<Loop> loop, std::promise<void>* started)
 
     DispatchUntilQuit(*loop);
 
+    Platform::KeepXErrorsNonFatal();
     DestroyLibraryGuiObjects();
     // Work still queued belongs to instances that are gone: it is deleted
     // with the queue, never run.
