@@ -65,7 +65,8 @@ void ControllerHardwareBrowsing::BrowseFilterFromHardware(int32_t steps, float f
         return;
     browser->WaitForPopulation();
     mOwner.ReportUsageEvent(kUsageCategory, "Browse Filter", kUsageRevision);
-    const JuceQuenmarLib::HardwareBrowseDisplay display = browser->HardwareBrowseTurn({steps, fraction}, fromEncoder);
+    const JuceQuenmarLib::HardwareBrowseDisplay display =
+        browser->HardwareBrowseTurn({steps, fraction}, fromEncoder);
     if (OutputHWManager* hardware = mOwner.GetOutputHWManager())
         hardware->ShowFilterItem(display);
 }
@@ -99,8 +100,8 @@ void ControllerHardwareBrowsing::StepPartTransposeOrOctave(int32_t part, int32_t
     const std::string text = index < texts.size() ? texts[index] : std::string();
     if (OutputHWManager* hardware = mOwner.GetOutputHWManager())
         hardware->ShowPartTranspose(part, text, transpose, static_cast<int32_t>(index));
-    AnnounceForAccessibility(std::string(transpose ? "Transpose" : "Octave") + " Part " + std::to_string(part) +
-                             " " + text);
+    AnnounceForAccessibility(std::string(transpose ? "Transpose" : "Octave") + " Part " +
+                             std::to_string(part) + " " + text);
 }
 
 void ControllerHardwareBrowsing::StepPartMidiChannel(int32_t part, int32_t delta)

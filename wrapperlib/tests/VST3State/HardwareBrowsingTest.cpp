@@ -97,20 +97,22 @@ struct CompactKeyboard
     /// Two presets of two types, so that the types list has two entries to walk.
     void AddPresets() const
     {
-        const std::filesystem::path bank = std::filesystem::path(browser->GetModel().GetPresetsFolder().string()) /
-                                           "Tarvex3" / "User" / "Walk Bank";
+        const std::filesystem::path bank =
+            std::filesystem::path(browser->GetModel().GetPresetsFolder().string()) / "Tarvex3" / "User" /
+            "Walk Bank";
         std::filesystem::create_directories(bank);
         for (const char* type : {"Bass", "Pad"})
         {
             JuceQuenmarLib::PresetData preset;
             preset.mId = JuceQuenmarLib::PresetDataId("Walk Bank", std::string("Walk ") + type, type, "Me");
             preset.mId.mInstrumentId = JuceQuenmarLib::kProductInstrumentId;
-            ASSERT_TRUE(JuceQuenmarLib::PresetData::WritePresetFile((bank / preset.mId.mName).string(), preset));
+            ASSERT_TRUE(
+                JuceQuenmarLib::PresetData::WritePresetFile((bank / preset.mId.mName).string(), preset));
         }
         JuceQuenmarLib::PresetPathsAndStamps stamps;
         browser->FillPathsAndStamps(stamps, JuceQuenmarLib::PresetBrowserController::kAllInstruments);
-        ASSERT_TRUE(
-            browser->processPresetsFiles(bank.parent_path().parent_path().generic_string(), true, stamps, "", false));
+        ASSERT_TRUE(browser->processPresetsFiles(bank.parent_path().parent_path().generic_string(), true,
+                                                 stamps, "", false));
     }
     /// The screen that a burst of changes left pending goes out now.
     void Flush() const
@@ -164,32 +166,72 @@ TEST(HardwareBrowsing, TheFilterWalkFollowsTheKeyboardAndShowsOnItsScreen)
     // The compact keyboard's filter screen: the item with its icon, the category title, then the
     // four screen buttons of the filter state.
     const std::string title = "\\x01\\x01\\x00\\x00\\x02Types\\x00";
-    const std::string buttons = "\\x03\\x10\\x00\\x00\\x11\\x00\\x12\\x02\\x00 \\x00\\x00!\\x00\"=\\x000\\x00\\x001\\x002;"
-                                "\\x00@\\x00\\x00A\\x00B<\\x00";
+    const std::string buttons =
+        "\\x03\\x10\\x00\\x00\\x11\\x00\\x12\\x02\\x00 \\x00\\x00!\\x00\"=\\x000\\x00\\x001\\x002;"
+        "\\x00@\\x00\\x00A\\x00B<\\x00";
     const std::vector<Step> steps = {
-        {"the first screen button opens the filters; nothing is browsed yet", firstButton, 1.0f, keyboardSource,
-         Tskm3Browser::kBrowsingFilters, "none", {}},
-        {"the preset encoder walks the filters from their first category", browsePreset, kOneStepUp,
-         keyboardSource, Tskm3Browser::kBrowsingFilters, "Types 0",
+        {"the first screen button opens the filters; nothing is browsed yet",
+         firstButton,
+         1.0f,
+         keyboardSource,
+         Tskm3Browser::kBrowsingFilters,
+         "none",
+         {}},
+        {"the preset encoder walks the filters from their first category",
+         browsePreset,
+         kOneStepUp,
+         keyboardSource,
+         Tskm3Browser::kBrowsingFilters,
+         "Types 0",
          {"\\x1b\\x01Bass\\x00\\x03\\x03\\x00", title, buttons}},
-        {"the instance's own re-centring is no turn", browsePreset, kOneStepUp, program,
-         Tskm3Browser::kBrowsingFilters, "Types 0", {}},
-        {"the filter encoder turned by the host", browseFilter, kOneStepUp, host, Tskm3Browser::kBrowsingFilters,
-         "Types 1", {"\\x1b\\x01Pad\\x00\\x03!\\x00", title, buttons}},
-        {"a preset's value is no turn", browseFilter, kOneStepUp, OriginCode(ChangeOrigin::kPreset),
-         Tskm3Browser::kBrowsingFilters, "Types 1", {}},
-        {"the filter button's press validates nothing yet", validateFilter, 1.0f, keyboardSource,
-         Tskm3Browser::kBrowsingFilters, "Types 1", {}},
-        {"an automated release is no release", validateFilter, 0.0f, program, Tskm3Browser::kBrowsingFilters,
-         "Types 1", {}},
-        {"the release enters the type (its presets have no subtype)", validateFilter, 0.0f, keyboardSource,
-         Tskm3Browser::kBrowsingFilters, " 0", {}},
+        {"the instance's own re-centring is no turn",
+         browsePreset,
+         kOneStepUp,
+         program,
+         Tskm3Browser::kBrowsingFilters,
+         "Types 0",
+         {}},
+        {"the filter encoder turned by the host",
+         browseFilter,
+         kOneStepUp,
+         host,
+         Tskm3Browser::kBrowsingFilters,
+         "Types 1",
+         {"\\x1b\\x01Pad\\x00\\x03!\\x00", title, buttons}},
+        {"a preset's value is no turn",
+         browseFilter,
+         kOneStepUp,
+         OriginCode(ChangeOrigin::kPreset),
+         Tskm3Browser::kBrowsingFilters,
+         "Types 1",
+         {}},
+        {"the filter button's press validates nothing yet",
+         validateFilter,
+         1.0f,
+         keyboardSource,
+         Tskm3Browser::kBrowsingFilters,
+         "Types 1",
+         {}},
+        {"an automated release is no release",
+         validateFilter,
+         0.0f,
+         program,
+         Tskm3Browser::kBrowsingFilters,
+         "Types 1",
+         {}},
+        {"the release enters the type (its presets have no subtype)",
+         validateFilter,
+         0.0f,
+         keyboardSource,
+         Tskm3Browser::kBrowsingFilters,
+         " 0",
+         {}},
     };
     for (const Step& step : steps)
     {
         SCOPED_TRACE(step.mWhat);
-        EXPECT_TRUE(RouteHardwareControl(keyboard.controller, keyboard.hardware, step.mId, ParamValue(step.mValue),
-                                         step.mSource));
+        EXPECT_TRUE(RouteHardwareControl(keyboard.controller, keyboard.hardware, step.mId,
+                                         ParamValue(step.mValue), step.mSource));
         keyboard.Flush();
         EXPECT_EQ(keyboard.hardware->GetTskm3Browser().GetId(), step.mState);
         EXPECT_EQ(keyboard.Position(), step.mPosition);
@@ -210,10 +252,12 @@ TEST(HardwareBrowsing, OnlyTheHostTheKeyboardAndTheScreensMappingsBrowse)
         bool mIgnored;
     };
     const std::vector<Case> cases = {
-        {ChangeOrigin::kHost, false},     {ChangeOrigin::kMidiLearn, false}, {ChangeOrigin::kMappingAssign, false},
-        {ChangeOrigin::kSilent, true},    {ChangeOrigin::kProgram, true},    {ChangeOrigin::kEngine, true},
-        {ChangeOrigin::kPreset, true},    {ChangeOrigin::kNotifyOnly, true}, {ChangeOrigin::kMapping, true},
-        {ChangeOrigin::kMappingFollow, true}, {ChangeOrigin::kOneShot, true}, {ChangeOrigin::kRpn, true},
+        {ChangeOrigin::kHost, false},           {ChangeOrigin::kMidiLearn, false},
+        {ChangeOrigin::kMappingAssign, false},  {ChangeOrigin::kSilent, true},
+        {ChangeOrigin::kProgram, true},         {ChangeOrigin::kEngine, true},
+        {ChangeOrigin::kPreset, true},          {ChangeOrigin::kNotifyOnly, true},
+        {ChangeOrigin::kMapping, true},         {ChangeOrigin::kMappingFollow, true},
+        {ChangeOrigin::kOneShot, true},         {ChangeOrigin::kRpn, true},
         {ChangeOrigin::kFirstRegistered, true},
     };
     for (const Case& c : cases)
