@@ -9,10 +9,12 @@
 #include "DeclarativeCore/SShared.h"
 #include "Samples/ISamplesManager.h"
 #include "Samples/SamplePaths.h"
+#include "Samples/SamplesFolder.h"
 #include "error/CException.h"
 #include "graphics/AColour.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
+#include "resources/Resources.h"
 #include "widgets/samplememory/SampleFileLoader.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -60,8 +62,14 @@ std::unique_ptr<SampleWaveformViewer> SampleWaveformViewer::Create(const rapidxm
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     std::vector<std::string> folders;
+    // The path comes from a parameter that presets and the host's state set,
+    // so only files of the instrument's samples folder are read: the samples
+    // manager's, else, for an instrument that has none, the folder where its
+    // samples would lie.
     if (const ISamplesManager* samples = shared.GetSamplesManager(); samples != nullptr)
         folders.push_back(samples->GetSamplesFolder());
+    else if (const std::string& product = Resources::GetInstance().GetProductName(); !product.empty())
+        folders.push_back(FindSamplesFolder(product));
     if (folders.empty())
         QUENMAR_LOG(kLogCategory, LogLevel::Error, "SampleWaveformViewer ", name,
                     ": no sample folder is known, no file will be read");
