@@ -17,6 +17,12 @@
 # cases need another than the usual 1280x800.
 # COST: about how long a case takes under a sanitizer, for programs whose
 # cases take tens of seconds there.
+# LOADS_SHIPPED_LIBRARIES: the cases load the shipped libraries (the plug-in,
+# the engine, the shim), whose static initialisers then run inside a case:
+# under AddressSanitizer every case checks their initialisation order.
+# Every other program's order is checked once, by <name>.init_order, which
+# starts it without running a case: its initialisers all run before main,
+# and the check costs each process of a large program over a second.
 # Either way each case runs on a virtual X server of its own
 # (scripts/with-own-display), so such cases still run side by side with all
 # the others; every other test shares the one display of the test scripts.
@@ -24,7 +30,8 @@ set(TARVEX_OWN_DISPLAY ${PROJECT_SOURCE_DIR}/scripts/with-own-display)
 set(TARVEX_OWN_USER_FOLDERS ${PROJECT_SOURCE_DIR}/scripts/with-own-user-folders)
 
 function(tarvex_add_gtest name)
-  cmake_parse_arguments(ARG "SERIAL;X_POINTER;OWN_USER_FOLDERS" "COST;SCREEN" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL;X_POINTER;OWN_USER_FOLDERS;LOADS_SHIPPED_LIBRARIES" "COST;SCREEN"
+    "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_property(GLOBAL APPEND PROPERTY TARVEX_GTESTS ${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
@@ -65,8 +72,19 @@ function(tarvex_add_gtest name)
   if(ARG_COST)
     set(cost COST ${ARG_COST})
   endif()
+  # scripts/test-asan runs the cases without the initialisation-order check.
+  set(init_order "ASAN_OPTIONS=string_append::check_initialization_order=1:strict_init_order=1")
+  set(case_environment "")
+  if(TARVEX_SANITIZE AND ARG_LOADS_SHIPPED_LIBRARIES)
+    set(case_environment ENVIRONMENT_MODIFICATION "${init_order}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${filter}
-    PROPERTIES ENVIRONMENT "TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${cost})
+    PROPERTIES ENVIRONMENT "TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${cost} ${case_environment})
+  if(TARVEX_SANITIZE)
+    add_test(NAME ${name}.init_order COMMAND ${name} --gtest_list_tests)
+    set_tests_properties(${name}.init_order PROPERTIES
+      ENVIRONMENT "TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ENVIRONMENT_MODIFICATION "${init_order}")
+  endif()
   # Only in the plain build, where a whole program takes seconds: instrumented,
   # the GUI programs run whole would come near the tests' time-out. The
   # target's emulator (its launchers) runs this one too.

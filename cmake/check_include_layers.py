@@ -97,10 +97,10 @@ LAYERS = [
     # editable button, multi-part loader groups, the preset drop target) on
     # the preset interfaces, the browser's controllers, the preset drag
     # sources' interface, the GUI's shared pop-ups, the buttons and the
-    # widget base.
+    # widget base; the multi-part loader records its steps in the undo history.
     ("jql-presetbrowser-views", "jucequenmarlib/src/PresetBrowser/Views/",
      ["jql-sounddesign-views", "jql-dialogs", "jql-panels", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
-      "jql-utils", "jql-preset", "jql-presetbrowser", "jql-userpresets", "basictools", "platform"]),
+      "jql-utils", "jql-preset", "jql-presetbrowser", "jql-userpresets", "jql-undo", "basictools", "platform"]),
     # The developer tools' stand-alone parameter model on the parameter interfaces.
     ("jql-userpresets-basicmodel", "jucequenmarlib/src/UserPresets/BasicModel/",
      ["jql-declarative", "jql-preset", "jql-midi", "jql-utils", "basictools", "platform"]),

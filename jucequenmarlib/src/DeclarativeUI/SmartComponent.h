@@ -372,6 +372,12 @@ public:
     /// for a class it does not know.
     static std::unique_ptr<IDrawable> CopyDrawable(const IDrawable* drawable);
     const std::vector<std::unique_ptr<IDrawable>>& GetExtraDrawables() const { return mExtraDrawables; }
+    /// The colour a disabled component is covered with ("disable-color").
+    juce::Colour GetDisableColour() const { return mDisableColour; }
+    void SetDisableColour(juce::Colour colour) { mDisableColour = colour; }
+    /// Takes the first extra drawable of that title out of the component's
+    /// look, for a widget that paints it elsewhere; null when there is none.
+    std::unique_ptr<IDrawable> TakeExtraDrawable(const std::string& title);
     /// Takes the effects over (null removes them).
     void SetEffects(std::unique_ptr<ComponentFXStack> effects) { mEffects = std::move(effects); }
     ComponentFXStack* GetEffects() const { return mEffects.get(); }

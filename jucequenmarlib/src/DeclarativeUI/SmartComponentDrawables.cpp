@@ -1,6 +1,7 @@
 // The extra drawables of a component: read from the children of its
 // "graphics" element, and copied by class for widgets that clone a look.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,20 @@ void SmartComponent::ReadExtraDrawables(const Node* element, SShared& shared)
         drawable->SetRepaintHandler(this);
         mExtraDrawables.push_back(std::move(drawable));
     }
+}
+
+std::unique_ptr<IDrawable> SmartComponent::TakeExtraDrawable(const std::string& title)
+{
+    const auto found = std::find_if(mExtraDrawables.begin(), mExtraDrawables.end(),
+                                    [&title](const std::unique_ptr<IDrawable>& drawable)
+                                    { return drawable->GetTitle() == title; });
+    if (found == mExtraDrawables.end())
+        return nullptr;
+    std::unique_ptr<IDrawable> taken = std::move(*found);
+    mExtraDrawables.erase(found);
+    taken->SetRepaintHandler(nullptr);
+    repaint();
+    return taken;
 }
 
 std::unique_ptr<IDrawable> SmartComponent::CopyDrawable(const IDrawable* drawable)

@@ -322,7 +322,8 @@ TEST_F(CurveWidgetsTest, NoteCurveWritesItsRecordAndTableAfterEdits)
         boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)
             ->connect([&](int i) { moved.push_back(i); });
     editor.PointDragged(2, {100, margin / 2}, At(editor, 0, 0));
-    EXPECT_EQ(moved, std::vector<int>{2});
+    // Placing the point says so, and so does the move itself: only point 2.
+    EXPECT_EQ(moved, (std::vector<int>{2, 2}));
     EXPECT_FLOAT_EQ(editor.PointX(2), 1.0f);
     EXPECT_FLOAT_EQ(editor.PointY(2), 0.0f);
     // The drag is kept for a zoomable view's auto-scroll, which never moves the first point.

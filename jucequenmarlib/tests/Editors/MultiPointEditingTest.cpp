@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <boost/signals2.hpp>
 #include <gtest/gtest.h>
 
 #include "../GraphicsMedia/GraphicsTestSupport.h"
@@ -308,6 +309,33 @@ TEST_F(MultiPointEditingTest, RelativeMovesCarryTheLaterPoints)
     DragBy(relative, 1, 16.0f, 0.0f);
     EXPECT_NEAR(X(1), 0.3f, 1e-5);
     EXPECT_NEAR(X(2), 0.45f, 1e-5) << "0.5 - 0.05";
+}
+
+// Placing a point tells the "PointMoved" signal and the point listeners;
+// an index past the last point places nothing, and a segment asked for
+// beyond the points is refused.
+TEST_F(MultiPointEditingTest, PlacingAPointSignalsItAndStrayIndexesAreRefused)
+{
+    BasicMultiPointEnvelopEditor& editor = Editor("");
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(editor.GetSignal(IMultiPointEnvelopeEditor::kPointMovedSignal, entry));
+    std::vector<int> moved;
+    const boost::signals2::scoped_connection connection =
+        boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)
+            ->connect([&](int i) { moved.push_back(i); });
+    editor.UpdatePointPosition(2);
+    editor.UpdatePointPosition(editor.GetPointCount());
+    EXPECT_EQ(moved, std::vector<int>{2});
+
+    // A handle is only ever placed between two points: asking for one outside
+    // them changes no handle (the editor says so on standard output).
+    std::vector<juce::Rectangle<int>> before;
+    for (int j = 0; j < editor.GetSegmentCount(); ++j)
+        before.push_back(editor.GetSegmentComponent(j)->getBounds());
+    for (const int stray : {-1, editor.GetSegmentCount(), kMaxPoints})
+        editor.UpdateSegmentHandle(stray);
+    for (int j = 0; j < editor.GetSegmentCount(); ++j)
+        EXPECT_EQ(editor.GetSegmentComponent(j)->getBounds(), before[static_cast<std::size_t>(j)]) << j;
 }
 
 TEST_F(MultiPointEditingTest, CreationNeedsTheSegmentColourAndTwoPoints)

@@ -65,6 +65,8 @@ std::string Description(bool withContainer)
                        "monostable=\"1\" bg-color=\"0xFF101010\" text-color=\"0xFFE6E6E6\"/>"
                        "<button title=\"Toolbar_Preset_Favorite\" x=\"380\" y=\"2\" w=\"28\" h=\"24\" "
                        "text=\"L\" bg-color=\"0xFF3A3A3A\" bg-active-color=\"0xFFC07020\"/>"
+                       "<label title=\"Toolbar_banner\" x=\"420\" y=\"2\" w=\"120\" h=\"24\" text=\"\" "
+                       "text-color=\"0xFFB0B0B0\"/>"
                        "</browser_toolbar_preset>";
     if (withContainer)
         text += "<toplevel title=\"PresetToolbarPopup Container\" x=\"72\" y=\"30\" w=\"300\" h=\"200\" "
@@ -270,6 +272,12 @@ TEST_F(PresetToolbarWindowTest, LoadResultsSignalSuccessAndShowFailures)
     Toolbar().setVisible(false);
     Toolbar().OnPresetLoadResult(ePresetFileMissing);
     EXPECT_FALSE(Message().isVisible());
+}
+
+TEST_F(PresetToolbarWindowTest, TheBannerShowsTheInstrumentsNameWithoutItsVersion)
+{
+    BuildToolbar(false);
+    EXPECT_EQ(Find<DeclarativeUI::SmartComponent>("Toolbar_banner").GetText(), "Tarvex");
 }
 
 TEST_F(PresetToolbarWindowTest, ACurrentPresetChangeEmitsItsSignalsInOrder)

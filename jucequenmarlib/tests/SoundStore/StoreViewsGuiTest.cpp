@@ -50,17 +50,50 @@ constexpr const char* kListStyle =
         text-color-grey="0xFFA0A0A0" font="DejaVuSans.ttf" fontsize-title="14" fontsize="13" scrollbar-width="8"
         row-height="26" text-color="0xFFE0E0E0" )";
 
-std::string Widgets(bool templates);
+std::string Widgets(bool templates, const std::string& cellParts);
 std::string SharedWidgets(bool templates);
 
 /// The store's widgets, inside the store panel when `panel`.
-/// With templates, the grids give their cells copied buttons, a spinner and a status bar.
-std::string Description(bool panel, bool templates)
+/// With templates, the grids give their cells copied buttons, a spinner and a status bar;
+/// `cellParts` are the drawables the all-packs grid declares for its cells.
+std::string Description(bool panel, bool templates, const std::string& cellParts)
 {
     if (!panel)
-        return "<components>" + Widgets(templates) + "</components>";
+        return "<components>" + Widgets(templates, cellParts) + "</components>";
     return R"(<components><soundstore title="Sound Store" x="0" y="0" w="910" h="380">)" +
-           Widgets(templates) + "</soundstore>" + SharedWidgets(templates) + "</components>";
+           Widgets(templates, cellParts) + "</soundstore>" + SharedWidgets(templates) + "</components>";
+}
+
+/// Colours the cell parts below declare.
+constexpr juce::uint32 kDeclaredPriceColour = 0xFFFF3030;
+constexpr juce::uint32 kDeclaredBaselineColour = 0xFF30E070;
+
+/// A cell's parts: name and baseline on top, the price row (old price, new
+/// price, delimiter, count) at the bottom left, the "new" marker and the play icon.
+std::string CellParts(bool colours)
+{
+    const std::string font = R"( font="DejaVuSans.ttf" fontsize="13" text-justify="l")";
+    const std::string price = colours ? R"( text-color="0xFFFF3030")" : "";
+    const std::string baseline = colours ? R"( text-color="0xFF30E070")" : "";
+    return R"(<graphics>
+      <drawable title="Sound Bank Name" x="8" y="6" w="150" h="20")" +
+           font + R"(/>
+      <drawable title="Sound Bank Baseline" x="8" y="28" w="150" h="20")" +
+           font + baseline + R"(/>
+      <drawable title="Sound Bank New Icon" x="186" y="2" w="12" h="14" text="*")" +
+           font + R"(/>
+      <drawable title="Sound Bank Price 1" x="0" y="60" w="110" h="20")" +
+           font + price + R"(/>
+      <drawable title="Sound Bank Price 2" x="0" y="60" w="110" h="20")" +
+           font + R"(/>
+      <line title="Sound Bank Price Strikethrough" x1="0" y1="0" x2="1" y2="0" line-thickness="2"/>
+      <drawable title="Sound Bank Price Delimiter" x="0" y="60" w="20" h="20" text=" | ")" +
+           font + R"(/>
+      <drawable title="Sound Bank Count" x="0" y="60" w="100" h="20")" +
+           font + R"(/>
+      <drawable title="Sound Bank Play" x="160" y="30" w="24" h="24" text=">" border="1" border-thickness="1")" +
+           font + R"(/>
+    </graphics>)";
 }
 
 /// The templates of the all-packs grid, placed inside a cell (201 x 90).
@@ -68,7 +101,8 @@ std::string GridTemplates()
 {
     const std::string label = R"( text-color="0xFFFFFFFF" font="DejaVuSans.ttf" font-size="12")";
     return R"(
-    <button title="Store All Packs Action Template" x="112" y="60" w="84" h="24" text="-" bg-color="0xFF3060B0")" +
+    <button title="Store All Packs Action Template" x="112" y="60" w="84" h="24" text="-" bg-color="0xFF3060B0"
+        disable-color="0x60101214")" +
            label + R"(/>
     <spinner title="Store All Packs Busy Template" x="142" y="60" w="24" h="24" text="*" period="0.8")" +
            label +
@@ -130,7 +164,7 @@ std::string SharedWidgets(bool templates)
   </message-popup>)";
 }
 
-std::string Widgets(bool templates)
+std::string Widgets(bool templates, const std::string& cellParts)
 {
     const std::string label = R"( text-color="0xFFFFFFFF" font="DejaVuSans.ttf" font-size="14")";
     return std::string(R"(
@@ -155,7 +189,7 @@ std::string Widgets(bool templates)
       notification-color="0xFFFF4040"
       item-h="90" padding="6" item-bg-color="0xFF303848" item-active-color="0xFF4070C0" text-color="0xFFE0E0E0"
       text-color-active="0xFFFFFFFF" not-matching="show">)" +
-           (templates ? GridTemplates() : std::string()) + R"(
+           (templates ? GridTemplates() : std::string()) + cellParts + R"(
   </purchasablepacksfilter>
   <storeresultlistheader title="Store PRL Header" x="10" y="220" w="460" h="26" bg-color="0xFF181C20")" +
            kListStyle + R"(>
@@ -262,7 +296,7 @@ protected:
     }
     void Parse(bool panel, bool templates = false)
     {
-        const std::string text = Description(panel, templates);
+        const std::string text = Description(panel, templates, mCellParts);
         mText.assign(text.begin(), text.end());
         mText.push_back('\0');
         mDocument.clear();
@@ -280,7 +314,7 @@ protected:
 
     void Build(bool panel = false, bool templates = false)
     {
-        if (panel || templates)
+        if (panel || templates || !mCellParts.empty())
             Parse(panel, templates);
         mRoot = mBuilder->BuildComponentTree(*mDocument.first_node(), "root", kWidth, kHeight);
         mRoot->SetBackgroundColour(juce::Colour(0xFF101214));
@@ -363,6 +397,8 @@ protected:
     std::unique_ptr<DeclarativeUI::NodeBuilder> mBuilder =
         std::make_unique<DeclarativeUI::NodeBuilder>(mRegistry, DeclarativeUI::ComposedTagTable());
     std::vector<char> mText;
+    /// The all-packs grid's cell parts ("graphics"), none unless a test sets them.
+    std::string mCellParts;
     rapidxml::xml_document<> mDocument;
     std::unique_ptr<SmartComponent> mRoot;
 };
@@ -805,6 +841,211 @@ TEST_F(StoreViewsGui, ThePriceAreaStrikesTheOldPriceAndLeavesOwnedPacksBare)
     EXPECT_FALSE(all.GetPackLook().mCountColourAsBaseline);
 }
 
+/// Pixels of an area of a component's snapshot within a small distance of a colour (text is anti-aliased).
+int PixelsNear(juce::Component& component, juce::Rectangle<int> area, juce::Colour colour)
+{
+    constexpr int kTolerance = 24;
+    const juce::Image image = component.createComponentSnapshot(area);
+    int count = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const juce::Colour pixel = image.getPixelAt(x, y);
+            count += std::abs(pixel.getRed() - colour.getRed()) +
+                                 std::abs(pixel.getGreen() - colour.getGreen()) +
+                                 std::abs(pixel.getBlue() - colour.getBlue()) <=
+                             kTolerance
+                         ? 1
+                         : 0;
+        }
+    return count;
+}
+
+/// A grid whose cells are drawn from declared parts, over a discounted "Neon Pads" whose old price is struck.
+class StoreGridPartColours : public StoreViewsGui
+{
+protected:
+    /// Builds the grid with or without the parts' colours and checks the colours it reads and paints.
+    void CheckColours(bool declared)
+    {
+        PurchasableContent neon = Item(kNeon, "Neon Pads", "$ 4.99");
+        neon.mBasePrice = "$ 9.99";
+        neon.mMetadata.mPresetCount = "2";
+        neon.mParents = {{SoundStoreTest::kInstrument, ""}};
+        PurchasableCatalogue catalogue(SoundStoreTest::kProductText,
+                                       SoundStoreTest::StoreFixture::InstrumentName);
+        catalogue.OnContentReply(true, {neon});
+        mStore->SyncPurchasablePacks(catalogue.ConvertContent());
+        mCellParts = CellParts(declared);
+        Build();
+        auto& grid = Find<PurchasablePacksFilter>("Store All Packs");
+        ASSERT_TRUE(grid.UsesCellParts());
+        const juce::Colour text(0xFFE0E0E0);
+        EXPECT_EQ(grid.GetPriceColour(), declared ? juce::Colour(kDeclaredPriceColour) : text);
+        // A part without a colour of its own takes the grid's.
+        EXPECT_EQ(grid.GetBaselineColour(), declared ? juce::Colour(kDeclaredBaselineColour) : text);
+        mStore->OnStoreShown(true);
+        grid.RefreshFromStore();
+        ASSERT_EQ(grid.GetNames(), (std::vector<std::string>{"Neon Pads"}));
+        grid.repaint();
+        PumpMessages(100);
+        const juce::Rectangle<int> cell = grid.GetItemBounds(0);
+        const juce::Rectangle<int> nameRow = cell.withTrimmedTop(6).withHeight(20);
+        const juce::Rectangle<int> baselineRow = cell.withTrimmedTop(28).withHeight(20);
+        const juce::Rectangle<int> priceRow = cell.withTrimmedTop(60).withHeight(20);
+        const juce::Colour green(kDeclaredBaselineColour);
+        const juce::Colour red(kDeclaredPriceColour);
+        EXPECT_GT(PixelsNear(grid, nameRow, text), 20) << "the name is drawn";
+        if (!declared)
+        {
+            EXPECT_EQ(PixelsNear(grid, baselineRow, green), 0);
+            EXPECT_GT(PixelsNear(grid, baselineRow, text), 20) << "the baseline takes the text colour";
+            EXPECT_EQ(PixelsNear(grid, priceRow, red), 0);
+            EXPECT_GT(PixelsNear(grid, priceRow, text), 20) << "the old price takes the text colour";
+            return;
+        }
+        EXPECT_GT(PixelsNear(grid, baselineRow, green), 20) << "the baseline is drawn in its colour";
+        // The old price and its strike line, two pixels thick over the old price's width.
+        const PackCellParts::Cell filled =
+            grid.FillCell("Neon Pads", mStore->GetPresetPackShortInfo("Neon Pads"), false, 0);
+        const int width = PartTextWidth(*filled.Get(PackCellParts::kPrice2), "$ 9.99");
+        EXPECT_GT(PixelsNear(grid, priceRow, red), width * 2) << "old price and strike line";
+        Screenshot("store-grid-cell-parts.png");
+    }
+};
+
+TEST_F(StoreGridPartColours, DeclaredCellPartsGiveTheBaselineAndTheStruckOldPriceTheirColours)
+{
+    CheckColours(true);
+}
+
+TEST_F(StoreGridPartColours, PartsWithoutColoursTakeTheGridsTextColour)
+{
+    CheckColours(false);
+}
+
+TEST_F(StoreViewsGui, AGridWithoutPartsHasATransparentBaselineAndItsTextColourForPrices)
+{
+    SimpleFilledComponent::Style style;
+    style.mTextColour = juce::Colour(0xFFC0C0C0);
+    PurchasablePacksFilter bare("Bare Packs", style, *mStore, StoreList::AllPacks, {});
+    bare.UpdateAfterChildrenLoading();
+    EXPECT_FALSE(bare.UsesCellParts());
+    EXPECT_EQ(bare.GetPriceColour(), juce::Colour(0xFFC0C0C0));
+    EXPECT_EQ(bare.GetBaselineColour(), juce::Colour(PurchasablePacksFilter::kDefaultBaselineColour));
+}
+
+TEST_F(StoreViewsGui, CellPartsLineUpThePriceTheDelimiterAndTheCount)
+{
+    mCellParts = CellParts(true);
+    Build();
+    auto& grid = Find<PurchasablePacksFilter>("Store All Packs");
+    mStore->OnStoreShown(true);
+    grid.RefreshFromStore();
+    ASSERT_EQ(grid.GetNames().size(), 2u);
+    const auto pack = [](const char* price, const char* base, bool isFree, bool currentlyFree)
+    {
+        PresetPackShortInfo info;
+        info.mProductId = 7001;
+        info.mPrice = price;
+        info.mBasePrice = base;
+        info.mIsFree = isFree;
+        info.mIsCurrentlyFree = currentlyFree;
+        info.mPresetCount = 12;
+        info.mBaseline = "Warm pads";
+        return info;
+    };
+    const juce::Colour text(0xFFE0E0E0);
+    const juce::Colour red(kDeclaredPriceColour);
+    const juce::Colour hidden(PurchasablePacksFilter::kHiddenStrikeColour);
+    const struct
+    {
+        const char* mWhat;
+        PresetPackShortInfo mPack;
+        bool mOwned;
+        const char* mFirst;  ///< price 1 after its leading blanks
+        const char* mSecond; ///< price 2
+        bool mStruck;
+    } cases[] = {
+        {"full price", pack("$ 9.99", "$ 9.99", false, false), false, "", "$ 9.99", false},
+        {"discount", pack("$ 4.99", "$ 9.99", false, false), false, "$ 4.99", "$ 9.99", true},
+        {"free for now", pack("$ 9.99", "$ 9.99", false, true), false, "Free", "$ 9.99", true},
+        {"always free", pack("$ 0", "$ 0", true, false), false, "", "Free", false},
+        {"owned", pack("$ 4.99", "$ 9.99", false, false), true, "", "", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        mStore->SetOwnedProducts(c.mOwned ? std::vector<std::int32_t>{7001} : std::vector<std::int32_t>{});
+        const PackCellParts::Cell cell = grid.FillCell("Warm Pack", c.mPack, false, 0);
+        ADrawable& first = *cell.Get(PackCellParts::kPrice1);
+        ADrawable& second = *cell.Get(PackCellParts::kPrice2);
+        ADrawable& delimiter = *cell.Get(PackCellParts::kDelimiter);
+        ADrawable& count = *cell.Get(PackCellParts::kCount);
+        DrawableLine& strike = *cell.GetStrikethrough();
+        const std::string firstText = first.GetText();
+        const std::size_t blanks = firstText.find_first_not_of(' ');
+        EXPECT_EQ(firstText.substr(blanks == std::string::npos ? firstText.size() : blanks), c.mFirst);
+        EXPECT_EQ(second.GetText(), c.mSecond);
+        EXPECT_EQ(first.GetTextPart().GetColour(), text);
+        EXPECT_EQ(second.GetTextPart().GetColour(), c.mStruck ? red : text);
+        EXPECT_EQ(strike.GetColour(), c.mStruck ? red : hidden);
+        const int oldWidth = PartTextWidth(second, c.mSecond);
+        if (c.mStruck)
+        {
+            // The new price starts after the old one, which the line covers at its text's middle.
+            EXPECT_GT(PartTextWidth(first, firstText.substr(0, blanks)), oldWidth);
+            const DrawableLine::Line line = strike.GetLine();
+            const float cellWidth = strike.GetReferenceArea().getWidth();
+            EXPECT_NEAR((line[2] - line[0]) * cellWidth, static_cast<float>(oldWidth), 0.01f);
+            EXPECT_EQ(line[1], line[3]);
+            EXPECT_NEAR(line[1] * strike.GetReferenceArea().getHeight(),
+                        second.GetBounds().getY() + second.GetTextPart().GetScaledFont().getHeight() / 2.0f,
+                        0.01f);
+        }
+        // The delimiter follows the price's text; with no price it is empty at 0.
+        const std::string shown = !firstText.empty() ? firstText : second.GetText();
+        EXPECT_EQ(delimiter.GetBounds().getX(),
+                  static_cast<float>(PartTextWidth(
+                      shown.empty() ? delimiter : (!firstText.empty() ? first : second), shown)));
+        EXPECT_EQ(delimiter.GetText(), shown.empty() ? "" : " | ");
+        EXPECT_EQ(delimiter.GetBounds().getY(), 60.0f) << "only x moves";
+        EXPECT_EQ(count.GetBounds().getX(),
+                  delimiter.GetBounds().getX() +
+                      static_cast<float>(PartTextWidth(delimiter, delimiter.GetText())));
+        EXPECT_EQ(count.GetText(), "12 presets");
+    }
+    mStore->SetOwnedProducts({});
+
+    // Name, count and baseline colours of an unselected and of a selected cell; the "new" marker.
+    PresetPackShortInfo fresh = pack("$ 9.99", "$ 9.99", false, false);
+    fresh.mIsNew = true;
+    const struct
+    {
+        bool mSelected;
+        juce::Colour mName;
+        juce::Colour mBaseline;
+    } looks[] = {
+        {false, text, juce::Colour(kDeclaredBaselineColour)},
+        {true, juce::Colour(0xFFFFFFFF), juce::Colour(0xFFFFFFFF)},
+    };
+    for (const auto& look : looks)
+    {
+        SCOPED_TRACE(look.mSelected ? "selected" : "not selected");
+        const PackCellParts::Cell cell = grid.FillCell("Warm Pack", fresh, look.mSelected, 0);
+        EXPECT_EQ(cell.Get(PackCellParts::kName)->GetText(), "Warm Pack");
+        EXPECT_EQ(cell.Get(PackCellParts::kName)->GetTextPart().GetColour(), look.mName);
+        EXPECT_EQ(cell.Get(PackCellParts::kCount)->GetTextPart().GetColour(), look.mName);
+        EXPECT_EQ(cell.Get(PackCellParts::kBaseline)->GetText(), "Warm pads");
+        EXPECT_EQ(cell.Get(PackCellParts::kBaseline)->GetTextPart().GetColour(), look.mBaseline);
+        EXPECT_EQ(cell.Get(PackCellParts::kNewIcon)->GetTextPart().GetColour(), juce::Colour(0xFFFF4040));
+    }
+    fresh.mIsNew = false;
+    EXPECT_EQ(
+        grid.FillCell("Warm Pack", fresh, false, 0).Get(PackCellParts::kNewIcon)->GetTextPart().GetColour(),
+        juce::Colour(PurchasablePacksFilter::kHiddenNewIconColour));
+}
+
 TEST_F(StoreViewsGui, TheCornerDownloadsAnOwnedPackAndTheCartsDeleteEmptiesIt)
 {
     Build(true);
@@ -960,6 +1201,8 @@ TEST_F(StoreViewsGui, TheActionCopyShowsEveryStateAndOwnedWhileAnOwnedPackDownlo
     const auto clones = [&grid, neon] { return grid.GetCellClones(neon); };
     ASSERT_NE(clones().mAction, nullptr);
     ASSERT_NE(clones().mBusy, nullptr);
+    // A disabled copy is covered as its template is, not with the button's default veil.
+    EXPECT_EQ(clones().mAction->GetDisableColour(), juce::Colour(0x60101214));
     const struct
     {
         int mCode;

@@ -198,7 +198,14 @@ void BrowserToolbarPreset::UpdateAfterChildrenLoading()
         if (PresetBrowserController* controller = mPresetManager->GetPresetBrowserController())
             controller->SetToolbarBrowser(this);
     }
+    UpdateBanner();
     ShowCurrentPreset();
+}
+
+void BrowserToolbarPreset::UpdateBanner()
+{
+    if (DeclarativeUI::SmartComponent* banner = FindChild(kBanner, true))
+        banner->SetText(GetInstrumentName(kProductInstrumentId, false));
 }
 
 void BrowserToolbarPreset::InitAfterAllGUILoaded()

@@ -75,6 +75,8 @@ public:
     static constexpr const char* kSettingsButton = "Toolbar_Settings_Button";
     /// Takes the keyboard focus for the slot FocusToolbar.
     static constexpr const char* kLibButton = "Toolbar_Preset_Lib";
+    /// Shows the instrument's name, when the GUI has it.
+    static constexpr const char* kBanner = "Toolbar_banner";
     static constexpr const char* kDefaultBrowserName = "Smart_preset_browser";
     static constexpr const char* kPopupContainerName = "PresetToolbarPopup Container";
     static constexpr const char* kSavePopupName = "PresetSavePopup";
@@ -268,6 +270,7 @@ private:
     /// The name and the favourite mark of the current preset.
     void ShowCurrentPreset();
     void ShowPresetName();
+    void UpdateBanner();
     void ShowFavorite();
     /// The preset menu at the mouse position.
     void ShowPresetMenu();

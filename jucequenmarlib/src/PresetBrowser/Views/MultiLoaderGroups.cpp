@@ -17,19 +17,20 @@ namespace
 constexpr const char* kGuiCategory = "gui";
 constexpr int kNoGroup = -1;
 
-bool IsUsable(const MultiLoaderVoice& voice)
-{
-    return voice.groupId != kNoGroup && (voice.loader == nullptr || voice.loader->isEnabled());
-}
-
 } // namespace
+
+bool IsUsableForGroupSearch(const MultiLoaderVoice& voice)
+{
+    return voice.groupId != kNoGroup && !voice.switchedOff &&
+           (voice.loader == nullptr || voice.loader->isEnabled());
+}
 
 MultiLoaderVoiceIterator FindEnabledVoiceOfGroup(int groupId, MultiLoaderVoiceIterator first,
                                                  MultiLoaderVoiceIterator last)
 {
     const auto found = std::find_if(first, last,
                                     [groupId](const MultiLoaderVoice& voice)
-                                    { return voice.groupId == groupId && IsUsable(voice); });
+                                    { return voice.groupId == groupId && IsUsableForGroupSearch(voice); });
     if (found != last)
         return found;
     QUENMAR_LOG(kGuiCategory, LogLevel::Notice,
@@ -46,15 +47,20 @@ MultiLoaderVoiceIterator FindNextGroupVoice(MultiLoaderVoiceIterator start, Mult
     const bool fromNowhere = start == last;
     const int startGroup = fromNowhere ? kNoGroup : start->groupId;
     const auto ofAnotherGroup = [fromNowhere, startGroup](const MultiLoaderVoice& voice)
-    { return IsUsable(voice) && (fromNowhere || voice.groupId != startGroup); };
+    { return IsUsableForGroupSearch(voice) && (fromNowhere || voice.groupId != startGroup); };
     if (const auto after = std::find_if(start, last, ofAnotherGroup); after != last)
         return after;
     if (const auto before = std::find_if(first, start, ofAnotherGroup); before != start)
         return before;
     if (fromNowhere)
-        QUENMAR_LOG(kGuiCategory, LogLevel::Notice,
-                    "PresetMultiLoaderComponent : No free group - dont change the active one's");
+        LogNoFreeGroup();
     return start;
+}
+
+void LogNoFreeGroup()
+{
+    QUENMAR_LOG(kGuiCategory, LogLevel::Notice,
+                "PresetMultiLoaderComponent : No free group - dont change the active one's");
 }
 
 std::optional<int> FindNextActiveGroup(const MultiLoaderVoices& voices, int activeGroup)

@@ -15,16 +15,21 @@ namespace Quenmar::JuceQuenmarLib
 class IPresetManager;
 
 /// One voice of the multi-part preset loader: the group it belongs to (-1:
-/// none) and its loader widget, which may be absent. A voice can be used for
-/// its group when it has a group and its loader, if any, is enabled.
+/// none), its loader widget, which may be absent, and whether its on/off
+/// button is off. A voice can be used for its group when it has a group, is
+/// not switched off and its loader, if any, is enabled.
 struct MultiLoaderVoice
 {
     int groupId = -1;
     const juce::Component* loader = nullptr;
+    bool switchedOff = false;
 };
 
 using MultiLoaderVoices = std::vector<MultiLoaderVoice>;
 using MultiLoaderVoiceIterator = MultiLoaderVoices::const_iterator;
+
+/// The voice can be used for its group.
+bool IsUsableForGroupSearch(const MultiLoaderVoice& voice);
 
 /// The first usable voice of the group; when it has none, the voice of
 /// another group that FindNextGroupVoice finds from the group's first voice
@@ -38,6 +43,9 @@ MultiLoaderVoiceIterator FindEnabledVoiceOfGroup(int groupId, MultiLoaderVoiceIt
 /// and gives last when there is none.
 MultiLoaderVoiceIterator FindNextGroupVoice(MultiLoaderVoiceIterator start, MultiLoaderVoiceIterator first,
                                             MultiLoaderVoiceIterator last);
+
+/// Logs that no other group can become the active one.
+void LogNoFreeGroup();
 
 /// The loader's move to the next group: the group of a usable voice of
 /// another group than the active one, or nothing (the active group stays).

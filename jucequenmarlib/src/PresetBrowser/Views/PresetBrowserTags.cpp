@@ -10,6 +10,7 @@
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "PresetBrowser/Views/PresetLoaderComponent.h"
+#include "PresetBrowser/Views/PresetMultiLoaderComponent.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "PresetBrowser/Views/SearchResultDialog.h"
 #include "PresetBrowser/Views/SimpleBrowserToolbarPreset.h"
@@ -105,7 +106,7 @@ const ComponentTagRow kComponentRows[] = {
     {"presetbrowserresultlist", "PresetBrowserResultList", FromRegistry<PresetBrowserResultList>, 0},
     {"preset-save-popup", "PresetSavePopup", SavePopup, 0},
     {"presetloader", "PresetLoaderComponent", FromRegistry<PresetLoaderComponent>, 0},
-    {"presetmultiloader", "PresetMultiLoaderComponent", nullptr, 0},
+    {"presetmultiloader", "PresetMultiLoaderComponent", FromRegistry<PresetMultiLoaderComponent>, 0},
     {"search-result-dialog", "SearchResultDialog", FromRegistry<SearchResultDialog>, 0},
     {"simple_browser_toolbar_preset", "SimpleBrowserToolbarPreset", SimpleToolbarPreset, 0},
     {"simplefilledcomponent", "SimpleFilledComponent", FromRegistry<SimpleFilledComponent>, 0},

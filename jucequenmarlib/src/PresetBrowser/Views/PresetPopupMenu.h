@@ -107,6 +107,8 @@ public:
     int GetFilterItemCount() const { return mFilterItemCount; }
     const std::vector<Item>& GetItemTable() const { return mItems; }
     int GetInstrumentId() const { return mInstrumentId; }
+    /// Which presets are plain items (a Mode).
+    int GetMode() const { return mMode; }
 
 private:
     PresetBrowserController& RequireController() const;

@@ -106,7 +106,7 @@ PurchasablePacksFilter::IndexedButton::IndexedButton(const std::string& name, st
 PurchasablePacksFilter::PurchasablePacksFilter(const std::string& name, Style style,
                                                SoundStoreController& store, StoreList list, PackLook look)
     : SimpleFilledComponent(name, std::move(style)), ISmartComponentListener(name + "_Listener"),
-      mStore(store), mList(list), mLook(look)
+      mStore(store), mList(list), mLook(look), mPriceColour(GetStyle().mTextColour)
 {
     RegisterSlot<const std::string&>(
         "FilterBanks",
@@ -324,10 +324,14 @@ void PurchasablePacksFilter::PaintPlayIcon(juce::Graphics& g, int index)
 void PurchasablePacksFilter::PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box,
                                               juce::Colour text)
 {
+    if (UsesCellParts())
+    {
+        PaintCellParts(g, index, box);
+        return;
+    }
     const std::string& name = GetNames()[static_cast<std::size_t>(index)];
     const PresetPackShortInfo pack = mStore.GetPresetPackShortInfo(name);
-    const std::vector<std::string> selection = mStore.GetList(mList).GetSelectedNames();
-    const bool selected = std::find(selection.begin(), selection.end(), name) != selection.end();
+    const bool selected = IsPackSelected(name);
     const juce::Rectangle<int> cell = box.reduced(kInset);
     if (selected)
     {
@@ -379,6 +383,117 @@ void PurchasablePacksFilter::PaintItemContent(juce::Graphics& g, int index, juce
     g.fillRoundedRectangle(action.toFloat(), kCorner);
     g.setColour(GetStyle().mActiveTextColour.withMultipliedAlpha(alpha));
     g.drawFittedText(Text(label), action, juce::Justification::centred, 1);
+}
+
+bool PurchasablePacksFilter::IsPackSelected(const std::string& packName) const
+{
+    const std::vector<std::string> selection = mStore.GetList(mList).GetSelectedNames();
+    return std::find(selection.begin(), selection.end(), packName) != selection.end();
+}
+
+void PurchasablePacksFilter::PaintCellParts(juce::Graphics& g, int index, juce::Rectangle<int> box)
+{
+    const std::string& name = GetNames()[static_cast<std::size_t>(index)];
+    const PresetPackShortInfo pack = mStore.GetPresetPackShortInfo(name);
+    const PackCellParts::Cell cell = FillCell(name, pack, IsPackSelected(name), index);
+    const std::string iconPath = pack.GetImagePath();
+    const juce::Image icon =
+        iconPath.empty() ? juce::Image() : juce::ImageCache::getFromFile(juce::File(Text(iconPath)));
+    const juce::Graphics::ScopedSaveState state(g);
+    g.reduceClipRegion(box);
+    g.setOrigin(box.getTopLeft());
+    cell.Draw(g, icon);
+}
+
+PackCellParts::Cell PurchasablePacksFilter::FillCell(const std::string& name, const PresetPackShortInfo& pack,
+                                                     bool selected, int index) const
+{
+    using Part = PackCellParts::Part;
+    PackCellParts::Cell cell = mParts.MakeCell(GetItemBounds(index), GetComponentScale());
+    const juce::Colour nameColour = selected ? GetStyle().mActiveTextColour : GetStyle().mTextColour;
+    const juce::Colour secondary = selected ? GetStyle().mActiveTextColour : mBaselineColour;
+    const auto fill = [&cell](Part part, juce::Colour colour, const std::string& text)
+    {
+        if (ADrawable* drawable = cell.Get(part))
+        {
+            drawable->SetTextColour(colour);
+            drawable->SetText(text);
+        }
+    };
+    fill(Part::kName, nameColour, name);
+    fill(Part::kCount, mLook.mCountColourAsBaseline ? secondary : nameColour,
+         GridPresetCountText(pack.mPresetCount));
+    UpdatePriceArea(cell, pack);
+    fill(Part::kBaseline, secondary, pack.mBaseline);
+    if (ADrawable* marker = cell.Get(Part::kNewIcon))
+        marker->SetTextColour(pack.mIsNew ? mLook.mNotificationColour : juce::Colour(kHiddenNewIconColour));
+    if (ADrawable* play = cell.Get(Part::kPlay))
+    {
+        // The demo's play icon shows only under the pointer.
+        play->SetTextColour(GetPlayIconColour(index));
+        play->SetBorderColour(GetPlayIconColour(index));
+    }
+    return cell;
+}
+
+void PurchasablePacksFilter::UpdatePriceArea(const PackCellParts::Cell& cell,
+                                             const PresetPackShortInfo& pack) const
+{
+    using Part = PackCellParts::Part;
+    ADrawable* first = cell.Get(Part::kPrice1);
+    ADrawable* second = cell.Get(Part::kPrice2);
+    if (first == nullptr || second == nullptr)
+        return;
+    DrawableLine* strike = cell.GetStrikethrough();
+    first->SetTextColour(GetStyle().mTextColour);
+    second->SetTextColour(GetStyle().mTextColour);
+    if (strike != nullptr)
+        strike->SetColour(juce::Colour(kHiddenStrikeColour));
+    const PriceArea area = GetPriceArea(pack);
+    std::string firstText;
+    std::string secondText = area.mStruck ? std::string() : area.mPrice;
+    if (area.mStruck && strike == nullptr)
+    {
+        firstText = area.mPrice;
+    }
+    else if (area.mStruck)
+    {
+        // The old price struck through in price 2, the new one after it in price 1.
+        second->SetTextColour(mPriceColour);
+        secondText = area.mOldPrice;
+        const int oldWidth = PartTextWidth(*second, secondText);
+        const int blank = PartTextWidth(*first, " ");
+        std::string blanks;
+        // A font whose blank takes no room cannot push the new price along.
+        for (int taken = 0; blank > 0 && taken <= oldWidth + blank; taken += blank)
+            blanks += ' ';
+        firstText = blanks + area.mPrice;
+        const float x = strike->GetLineBeginX();
+        const juce::Rectangle<float> place = second->GetBounds();
+        const float y = place.getY() + second->GetTextPart().GetScaledFont().getHeight() / 2.0f;
+        strike->SetColour(mPriceColour);
+        strike->SetLine(x, y, x + static_cast<float>(oldWidth), y);
+    }
+    first->SetText(firstText);
+    second->SetText(secondText);
+    ADrawable* delimiter = cell.Get(Part::kDelimiter);
+    if (delimiter == nullptr)
+        return;
+    const auto moveTo = [](ADrawable& part, float x)
+    {
+        const juce::Rectangle<float> place = part.GetBounds();
+        part.SetBounds(place.withX(x));
+    };
+    float x = 0.0f;
+    if (!firstText.empty())
+        x = static_cast<float>(PartTextWidth(*first, firstText));
+    else if (!secondText.empty())
+        x = static_cast<float>(PartTextWidth(*second, secondText));
+    else
+        delimiter->SetText({});
+    moveTo(*delimiter, x);
+    if (ADrawable* count = cell.Get(Part::kCount))
+        moveTo(*count, x + static_cast<float>(PartTextWidth(*delimiter, delimiter->GetText())));
 }
 
 void PurchasablePacksFilter::PaintPriceArea(juce::Graphics& g, const PresetPackShortInfo& pack,
@@ -476,9 +591,10 @@ void PurchasablePacksFilter::mouseUp(const juce::MouseEvent& event)
             continue;
         // The store may rebuild its lists: keep the name.
         const std::string name = names[static_cast<std::size_t>(index)];
-        const bool corner =
-            !CornerIsCopied() && GetCornerBounds(index).contains(event.getPosition()) && PressCorner(name);
-        if (!corner && mTemplates.mAction == nullptr && GetActionBounds(index).contains(event.getPosition()))
+        const bool corner = !UsesCellParts() && !CornerIsCopied() &&
+                            GetCornerBounds(index).contains(event.getPosition()) && PressCorner(name);
+        if (!corner && !UsesCellParts() && mTemplates.mAction == nullptr &&
+            GetActionBounds(index).contains(event.getPosition()))
         {
             bool enabled = false;
             ActionText(ShownState(mStore.GetPresetPackShortInfo(name)), enabled);
@@ -499,6 +615,12 @@ void PurchasablePacksFilter::mouseUp(const juce::MouseEvent& event)
 void PurchasablePacksFilter::UpdateAfterChildrenLoading()
 {
     SimpleFilledComponent::UpdateAfterChildrenLoading();
+    // The cells' parts give the price and baseline colours; without them the grid's text colour and
+    // a transparent baseline stand.
+    mParts.TakeFrom(*this);
+    mPriceColour = mParts.GetTextColour(PackCellParts::kPrice1).value_or(GetStyle().mTextColour);
+    if (const std::optional<juce::Colour> baseline = mParts.GetTextColour(PackCellParts::kBaseline))
+        mBaselineColour = *baseline;
     mTemplates.mAction = FindTemplate<Button>(*this, kActionTemplate);
     mTemplates.mBusy = FindTemplate<Spinner>(*this, kBusyTemplate);
     mTemplates.mDelete = FindTemplate<Button>(*this, kDeleteTemplate);
@@ -550,6 +672,8 @@ void PurchasablePacksFilter::AdoptClone(DeclarativeUI::SmartComponent& clone,
     clone.CopyAttributes(model);
     // The text colour is the text part's own, which the attributes leave unset.
     clone.GetMainDrawable().SetTextColour(model.GetTextPart().GetColour());
+    // A disabled copy ("Owned", "In Cart") is covered as its template is, not with the widget's default.
+    clone.SetDisableColour(model.GetDisableColour());
     clone.CopyEffectsFrom(model);
     clone.SetResizeMode(kResizeNone);
     addChildComponent(clone);

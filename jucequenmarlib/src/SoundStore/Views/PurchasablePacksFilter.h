@@ -14,6 +14,7 @@
 
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "SoundStore/Views/PackCellParts.h"
 #include "SoundStore/SoundStoreController.h"
 #include "widgets/buttons/Button.h"
 
@@ -124,6 +125,23 @@ public:
     /// The cell's corner: the cart's delete button on the cart list, else the download mark.
     juce::Rectangle<int> GetCornerBounds(int index) const;
     const PackLook& GetPackLook() const { return mLook; }
+    /// The old price's and its strike line's colour: the declared "Sound Bank
+    /// Price 1" part's text colour, else the grid's text colour.
+    juce::Colour GetPriceColour() const { return mPriceColour; }
+    /// The baseline's colour in unselected cells: the declared "Sound Bank
+    /// Baseline" part's text colour, else transparent white.
+    juce::Colour GetBaselineColour() const { return mBaselineColour; }
+    /// The cells are drawn from the parts the grid declares in its "graphics"
+    /// element; a grid that declares none paints its cells' own layout.
+    bool UsesCellParts() const { return !mParts.IsEmpty(); }
+    /// The parts of the cell at the index filled with a pack: its name, count
+    /// and baseline in the name or secondary colour, its price row, its "new"
+    /// marker and its play icon.
+    PackCellParts::Cell FillCell(const std::string& name, const PresetPackShortInfo& pack, bool selected,
+                                 int index) const;
+    static constexpr juce::uint32 kDefaultBaselineColour = 0x00FFFFFF;
+    static constexpr juce::uint32 kHiddenStrikeColour = 0x00FFFFFF;
+    static constexpr juce::uint32 kHiddenNewIconColour = 0x00000000;
 
     /// Shows the list's packs as the store last listed them.
     void RefreshFromStore();
@@ -190,6 +208,11 @@ private:
     void PaintPriceArea(juce::Graphics& g, const PresetPackShortInfo& pack, juce::Rectangle<int> line,
                         juce::Colour text);
     void PaintPlayIcon(juce::Graphics& g, int index);
+    bool IsPackSelected(const std::string& packName) const;
+    /// A cell drawn from the declared parts, filled with its pack.
+    void PaintCellParts(juce::Graphics& g, int index, juce::Rectangle<int> box);
+    /// The price parts, the delimiter after them and the count after the delimiter.
+    void UpdatePriceArea(const PackCellParts::Cell& cell, const PresetPackShortInfo& pack) const;
     /// A click on a cell's corner; false when the corner shows nothing to press.
     bool PressCorner(const std::string& name);
     /// Paints the first cell of that pack again.
@@ -200,6 +223,9 @@ private:
     PackLook mLook;
     Templates mTemplates;
     int mDeleteTemplateWidth = 0;
+    PackCellParts mParts;
+    juce::Colour mPriceColour;
+    juce::Colour mBaselineColour{kDefaultBaselineColour};
     /// One per cell while the grid has templates, in the cells' order.
     std::vector<std::unique_ptr<Cell>> mCells;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
@@ -231,8 +232,15 @@ void IMultiPointEnvelopeEditor::UpdateCurveFromSegment(int index)
 
 void IMultiPointEnvelopeEditor::UpdateSegmentHandle(int index)
 {
+    // A segment joins point index and the next one; a call for another is a
+    // caller's slip, said where a developer running the editor sees it.
+    if (index < 0 || index + 1 >= GetPointCount())
+    {
+        std::cout << "out of bounds dragging" << std::endl;
+        return;
+    }
     BendableSegment* handle = GetSegmentComponent(index);
-    if (handle == nullptr || index + 1 >= GetPointCount())
+    if (handle == nullptr)
         return;
     const juce::Point<float> a = PointCentre(index);
     const juce::Point<float> b = PointCentre(index + 1);
@@ -342,9 +350,14 @@ void IMultiPointEnvelopeEditor::UpdatePointPosition(int index)
     if (point == nullptr)
         return;
     point->SetCentrePosition(GetPointPixelX(index), GetPointPixelY(index));
+    // The signal itself, not EmitPointMoved: an editor that lays its points
+    // out again on a move overrides that one, and would come back here.
+    mPointMovedSignal(index);
     // The handles of the segments on both sides follow it, and so does the outline.
-    UpdateSegmentHandle(index - 1);
-    UpdateSegmentHandle(index);
+    if (index > 0)
+        UpdateSegmentHandle(index - 1);
+    if (index + 1 < GetPointCount())
+        UpdateSegmentHandle(index);
     UpdateCurvePath();
 }
 

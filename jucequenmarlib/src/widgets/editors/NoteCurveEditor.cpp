@@ -222,7 +222,8 @@ void NoteCurveEditor::EmitPointMoved(int index)
 {
     if (index >= GetPointCount())
         return;
-    LayoutPoints();
+    // The bends on both sides of the moved point follow it.
+    UpdateSegmentHandlesFrom(std::max(index - 1, 0));
     IMultiPointEnvelopeEditor::EmitPointMoved(index);
 }
 

@@ -876,7 +876,9 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
     if (const int segment = SegmentOfParam(paramId); segment != -1)
     {
         PointModel().SetCurve(segment, changed.GetValue());
-        UpdateSegmentHandle(segment);
+        // The parameters cover every segment the editor may have, shown or not.
+        if (segment + 1 < GetPointCount())
+            UpdateSegmentHandle(segment);
         return;
     }
     if (paramId == mSnapParamId)
