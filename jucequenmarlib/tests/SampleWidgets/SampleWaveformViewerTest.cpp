@@ -27,6 +27,8 @@ namespace fs = std::filesystem;
 constexpr int kPathId = 1;
 constexpr int kWidth = 500;
 constexpr int kHeight = 100;
+/// This product's instrument, as the samples manager names its folder.
+constexpr const char* kInstrumentDisplayName = "Tarvex3";
 
 class SampleWaveformViewerTest : public ButtonFixture
 {
@@ -186,13 +188,15 @@ TEST_F(SampleWaveformViewerTest, EmptyAndRefusedPathsDrawNothing)
 TEST_F(SampleWaveformViewerTest, WithoutASamplesManagerTheInstrumentsSamplesFolderIsRead)
 {
     // An instrument without a samples manager: the viewer reads the files of
-    // the folder where the instrument's samples lie, and no other.
+    // the folder where the instrument's samples lie, and no other. The folder
+    // bears the instrument's display name, not the module file's (this test
+    // program's).
     mRegistry.SetSamplesManager(nullptr);
     Resources& resources = Resources::GetInstance();
     const std::string savedData = resources.GetProgramDataPath();
     const fs::path data = mResources / "viewer-app-data";
     resources.SetProgramDataPath(data.string());
-    const fs::path own = data / Resources::kMakerFolder / "Samples" / resources.GetProductName();
+    const fs::path own = data / Resources::kMakerFolder / "Samples" / kInstrumentDisplayName;
     fs::create_directories(own);
     const std::string inside = WriteWav(own / "own.wav", 1000, 8000);
     const std::string outside = WriteWav(mOutside / "other.wav", 1000, 8000);
