@@ -37,6 +37,11 @@ using NameSignal = boost::signals2::signal<void(const std::string&)>;
 constexpr int kPathParam = 20;
 constexpr int kNameParam = 21;
 constexpr int kFloatParam = 22;
+// Internal parameters' ids have their top bit set: as ints they are negative.
+constexpr int kInternalBit = static_cast<int>(0x80000000u);
+constexpr int kInternalPathParam = kInternalBit | 30;
+constexpr int kInternalNameParam = kInternalBit | 31;
+constexpr int kInternalFloatParam = kInternalBit | 32;
 constexpr std::size_t kNameSize = 16;
 
 /// Delivers messages until done holds or the limit has passed; true when it held.
@@ -68,6 +73,9 @@ protected:
         mModel.Data(kPathParam, "FilePath", {});
         mModel.Data(kNameParam, "FileName", std::vector<std::uint8_t>(kNameSize, 0));
         mModel.Float(kFloatParam, "Level", 0.0f);
+        mModel.Data(kInternalPathParam, "InternalPath", {});
+        mModel.Data(kInternalNameParam, "InternalName", std::vector<std::uint8_t>(kNameSize, 0));
+        mModel.Float(kInternalFloatParam, "InternalLevel", 0.0f);
         mRegistry.SetParamControllerGenerator(&mModel);
         mRegistry.SetParamIdResolver([this](const std::string&, const std::string& name, bool&)
                                      { return mModel.IdOf(name); });
@@ -272,6 +280,8 @@ TEST_F(MiniFileBrowserTest, CreationErrorsNameTheFault)
         {"", R"(<folder path="plain.xml"/>)", "plain.xml is not a directory."},
         {R"(extension=".a;.b")", R"(<folder path="user"/><save_as/>)", "extension"},
         {R"(param="Level")", R"(<folder path="user"/>)", "MiniFileBrowser : file path param must be a data."},
+        {R"(param="InternalLevel")", R"(<folder path="user"/>)",
+         "MiniFileBrowser : file path param must be a data."},
         {R"(extension=".xml")", R"(<folder path="user" is-read-only="1"/><save_as/>)",
          "Mandatory component TextInputPopup not found"},
     };
@@ -309,6 +319,42 @@ TEST_F(MiniFileBrowserTest, ABoundPathParameterDrivesTheFaceAndTheSignals)
     mHeard.clear();
     browser.SaveCurrentFile();
     EXPECT_TRUE(Saves().empty());
+}
+
+TEST_F(MiniFileBrowserTest, AChosenFileIsWrittenToItsParametersWhateverTheirKind)
+{
+    Touch("user/mine.xml");
+    struct Case
+    {
+        const char* binding;
+        int pathParam;
+        int nameParam;
+    };
+    const Case cases[] = {
+        {R"(param="FilePath")", kPathParam, MiniFileBrowserControlled::kNoParam},
+        {R"(param="InternalPath")", kInternalPathParam, MiniFileBrowserControlled::kNoParam},
+        {R"(<multiple_params param="InternalPath" title="file-path"/>)"
+         R"(<multiple_params param="InternalName" title="file-name"/>)",
+         kInternalPathParam, kInternalNameParam},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string binding = c.binding;
+        const bool children = binding.front() == '<';
+        auto& browser =
+            Make(children ? "" : binding, (children ? binding : std::string()) + R"(<folder path="user"/>)");
+        ASSERT_NE(dynamic_cast<MiniFileBrowserControlled*>(&browser), nullptr) << binding;
+        browser.SelectFile(PathOf("user/mine.xml"));
+        const auto& path = mModel.mParams.at(c.pathParam).data;
+        EXPECT_EQ(std::string(path.begin(), path.end()), PathOf("user/mine.xml")) << binding;
+        EXPECT_EQ(browser.GetDisplayedName(), "mine") << binding;
+        if (c.nameParam != MiniFileBrowserControlled::kNoParam)
+        {
+            const auto& name = mModel.mParams.at(c.nameParam).data;
+            EXPECT_EQ(std::string(name.begin(), name.begin() + 4), "mine") << binding;
+        }
+        mModel.mParams.at(c.pathParam).data.clear();
+    }
 }
 
 /// A press in a real window opens the menu of the folder's files; the face shows the chosen one.

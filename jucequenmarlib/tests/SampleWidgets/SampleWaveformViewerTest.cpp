@@ -1,7 +1,8 @@
 // The waveform viewer built by the real node builder: the peaks it draws
 // checked against the samples of files the tests write (sine, noise,
 // impulse), points mode when zoomed in, the zoom window, its signals, and
-// the files it refuses to read (outside the sample folders).
+// the files it refuses to read (outside the sample folders), and the folder
+// it reads for an instrument without a samples manager.
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "SampleWidgetsTestSupport.h"
 #include "Samples/ISamplesManager.h"
+#include "resources/Resources.h"
 #include "widgets/samples/SampleWaveformViewer.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -25,6 +27,8 @@ namespace fs = std::filesystem;
 constexpr int kPathId = 1;
 constexpr int kWidth = 500;
 constexpr int kHeight = 100;
+/// This product's instrument, as the samples manager names its folder.
+constexpr const char* kInstrumentDisplayName = "Tarvex3";
 
 class SampleWaveformViewerTest : public ButtonFixture
 {
@@ -179,6 +183,30 @@ TEST_F(SampleWaveformViewerTest, EmptyAndRefusedPathsDrawNothing)
     EXPECT_TRUE(viewer.GetSamples().empty());
     viewer.mouseDown(Event(viewer));
     EXPECT_EQ(mEmptyClicks, 1);
+}
+
+TEST_F(SampleWaveformViewerTest, WithoutASamplesManagerTheInstrumentsSamplesFolderIsRead)
+{
+    // An instrument without a samples manager: the viewer reads the files of
+    // the folder where the instrument's samples lie, and no other. The folder
+    // bears the instrument's display name, not the module file's (this test
+    // program's).
+    mRegistry.SetSamplesManager(nullptr);
+    Resources& resources = Resources::GetInstance();
+    const std::string savedData = resources.GetProgramDataPath();
+    const fs::path data = mResources / "viewer-app-data";
+    resources.SetProgramDataPath(data.string());
+    const fs::path own = data / Resources::kMakerFolder / "Samples" / kInstrumentDisplayName;
+    fs::create_directories(own);
+    const std::string inside = WriteWav(own / "own.wav", 1000, 8000);
+    const std::string outside = WriteWav(mOutside / "other.wav", 1000, 8000);
+    SampleWaveformViewer& viewer = Viewer();
+    resources.SetProgramDataPath(savedData);
+
+    Show(viewer, inside);
+    EXPECT_EQ(viewer.GetSamples().size(), 1000u);
+    Show(viewer, outside);
+    EXPECT_TRUE(viewer.GetSamples().empty());
 }
 
 TEST_F(SampleWaveformViewerTest, TheSamePathIsNotReadAgain)

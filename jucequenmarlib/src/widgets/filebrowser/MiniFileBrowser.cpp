@@ -147,7 +147,7 @@ std::unique_ptr<SmartComponent> MiniFileBrowser::Create(const rapidxml::xml_node
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     std::unique_ptr<MiniFileBrowser> browser;
-    if (binding.ids.empty() && binding.id < 0)
+    if (binding.ids.empty() && binding.id == MiniFileBrowserControlled::kNoParam)
         browser = std::make_unique<MiniFileBrowser>(name);
     else
     {
@@ -165,7 +165,7 @@ std::unique_ptr<SmartComponent> MiniFileBrowser::Create(const rapidxml::xml_node
             {controlled->GetFileNameParam(), "MiniFileBrowser : file name param must be a data."},
         };
         for (const auto& [id, message] : checks)
-            if (id >= 0 && !controlled->GetParameterController(id).IsData())
+            if (id != MiniFileBrowserControlled::kNoParam && !controlled->GetParameterController(id).IsData())
                 QUENMAR_THROW(message);
         browser = std::move(controlled);
     }
@@ -727,7 +727,7 @@ MiniFileBrowserControlled::MiniFileBrowserControlled(const std::string& name, co
 
 void MiniFileBrowserControlled::SelectFile(const std::string& path)
 {
-    if (GetFilePathParam() < 0)
+    if (GetFilePathParam() == kNoParam)
         return MiniFileBrowser::SelectFile(path);
     SetParamDataValue(GetFilePathParam(), std::vector<std::uint8_t>(path.begin(), path.end()), true);
 }
@@ -735,7 +735,7 @@ void MiniFileBrowserControlled::SelectFile(const std::string& path)
 void MiniFileBrowserControlled::DisplayFileName(const std::string& text)
 {
     const int id = GetFileNameParam();
-    if (id < 0)
+    if (id == kNoParam)
         return MiniFileBrowser::DisplayFileName(text);
     std::vector<std::uint8_t> bytes(text.begin(), text.end());
     const int size = GetParameterController(id).GetDataSize();

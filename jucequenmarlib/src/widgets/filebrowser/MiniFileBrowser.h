@@ -152,6 +152,9 @@ class MiniFileBrowserControlled : public MiniFileBrowser,
 public:
     static constexpr std::size_t kFilePathRole = 0;
     static constexpr std::size_t kFileNameRole = 1;
+    /// A role without a parameter. Only this value: an internal parameter's
+    /// id has its top bit set, so it is a negative int.
+    static constexpr int kNoParam = -1;
 
     MiniFileBrowserControlled(const std::string& name, const ParamListArgs& args);
 

@@ -7,8 +7,10 @@
 
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Samples/ISamplesManager.h"
 #include "Samples/SamplePaths.h"
+#include "Samples/SamplesFolder.h"
 #include "error/CException.h"
 #include "graphics/AColour.h"
 #include "log/LogHelpers.h"
@@ -60,8 +62,15 @@ std::unique_ptr<SampleWaveformViewer> SampleWaveformViewer::Create(const rapidxm
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     std::vector<std::string> folders;
+    // The path comes from a parameter that presets and the host's state set,
+    // so only files of the instrument's samples folder are read: the samples
+    // manager's, else, for an instrument that has none, the folder where its
+    // samples would lie. That folder is named, as the manager names it, by the
+    // instrument's display name, which a renamed module file does not change.
     if (const ISamplesManager* samples = shared.GetSamplesManager(); samples != nullptr)
         folders.push_back(samples->GetSamplesFolder());
+    else if (const std::string product = GetProductDisplayName(); !product.empty())
+        folders.push_back(FindSamplesFolder(product));
     if (folders.empty())
         QUENMAR_LOG(kLogCategory, LogLevel::Error, "SampleWaveformViewer ", name,
                     ": no sample folder is known, no file will be read");
