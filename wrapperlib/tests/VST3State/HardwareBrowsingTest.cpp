@@ -265,5 +265,19 @@ TEST(HardwareBrowsing, OnlyTheHostTheKeyboardAndTheScreensMappingsBrowse)
             << OriginCode(c.mSource);
 }
 
+// Before the instance is initialised there is no preset browser: the
+// keyboards' filter browsing does nothing, and nothing is thrown into the
+// host's parameter notification that carries it.
+TEST(HardwareBrowsing, WithoutAPresetBrowserFilterBrowsingDoesNothing)
+{
+    StateController* controller = StateController::Make();
+    ASSERT_EQ(controller->GetPresetManager(), nullptr);
+    EXPECT_NO_THROW(controller->BrowseFilterFromHardware(1, 0.0f, true));
+    EXPECT_NO_THROW(controller->ValidateFilterFromHardware(true));
+    EXPECT_NO_THROW(controller->ValidateFilterFromHardware(false));
+    EXPECT_FALSE(controller->IsHardwareBrowseChangeIgnored(OriginCode(ChangeOrigin::kHost)));
+    controller->release();
+}
+
 } // namespace
 } // namespace Quenmar::WrapperLib::Testing
