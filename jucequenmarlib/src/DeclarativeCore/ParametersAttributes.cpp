@@ -107,11 +107,11 @@ std::int32_t ParametersAttributes::ResolveParamId(const std::string& componentNa
                                                   const std::string& name, bool internal)
 {
     const int id = registry.ResolveParamName(componentName, name, internal);
-    if (id != -1)
+    if (id != kNoParam)
         return id;
     if ((registry.GetBuildFlags() & SShared::kStrictParamLookup) != 0)
         QUENMAR_THROW("Param id not found " + name);
-    return LeadingInt(name).value_or(-1);
+    return LeadingInt(name).value_or(kNoParam);
 }
 
 ParametersAttributes::ParamIndex ParametersAttributes::ReadParamIndex(const Node& node,

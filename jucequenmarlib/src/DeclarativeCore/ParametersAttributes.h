@@ -32,10 +32,14 @@ struct ParametersAttributes
     bool tooltipDescription = true;
     IParameterControllerGenerator* generator = nullptr;
 
+    /// The id that names no parameter. Internal parameters' ids have their
+    /// top bit set, so any other negative id is a parameter too.
+    static constexpr std::int32_t kNoParam = -1;
+
     struct ParamIndex
     {
         std::string name;
-        std::int32_t id = -1;
+        std::int32_t id = kNoParam;
         bool internal = false;
     };
 
@@ -55,7 +59,7 @@ struct ParametersAttributes
     static ParamIndex ReadParamIndex(const rapidxml::xml_node<>& node, const std::string& componentName,
                                      const rapidxml::xml_attribute<>* attribute, const SShared& registry);
     /// The id of a parameter name: the registry's resolver, else (unless the
-    /// lookup is strict) the name read as a number, else -1.
+    /// lookup is strict) the name read as a number, else kNoParam.
     static std::int32_t ResolveParamId(const std::string& componentName, const SShared& registry,
                                        const std::string& name, bool internal);
     static AddResult AddMultipleParam(const rapidxml::xml_node<>& child, const std::string& componentName,

@@ -15,6 +15,7 @@
 #include "widgets/editors/EnvelopeCurve.h"
 #include "widgets/editors/NoteCurveEditor.h"
 #include "widgets/editors/VelocityCurveEditor.h"
+#include "PointMovedRecorder.h"
 
 namespace juce
 {
@@ -315,12 +316,9 @@ TEST_F(CurveWidgetsTest, NoteCurveWritesItsRecordAndTableAfterEdits)
 
     // Dragged: the last point keeps x 1 (constrained by default), y follows,
     // and "PointMoved" tells which point moved.
-    DeclarativeUI::SignalSlotEntry entry;
-    ASSERT_TRUE(editor.GetSignal(IMultiPointEnvelopeEditor::kPointMovedSignal, entry));
-    std::vector<int> moved;
-    const boost::signals2::scoped_connection connection =
-        boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)
-            ->connect([&](int i) { moved.push_back(i); });
+    const PointMovedRecorder recorder(editor);
+    ASSERT_TRUE(recorder.IsListening());
+    const std::vector<int>& moved = recorder.Moved();
     editor.PointDragged(2, {100, margin / 2}, At(editor, 0, 0));
     // Placing the point says so, and so does the move itself: only point 2.
     EXPECT_EQ(moved, (std::vector<int>{2, 2}));

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include <boost/signals2.hpp>
 #include <gtest/gtest.h>
 
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "DeclarativeCore/GuiScaleSource.h"
 #include "EditorWidgetsSupport.h"
 #include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
+#include "PointMovedRecorder.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -317,12 +317,9 @@ TEST_F(MultiPointEditingTest, RelativeMovesCarryTheLaterPoints)
 TEST_F(MultiPointEditingTest, PlacingAPointSignalsItAndStrayIndexesAreRefused)
 {
     BasicMultiPointEnvelopEditor& editor = Editor("");
-    DeclarativeUI::SignalSlotEntry entry;
-    ASSERT_TRUE(editor.GetSignal(IMultiPointEnvelopeEditor::kPointMovedSignal, entry));
-    std::vector<int> moved;
-    const boost::signals2::scoped_connection connection =
-        boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)
-            ->connect([&](int i) { moved.push_back(i); });
+    const PointMovedRecorder recorder(editor);
+    ASSERT_TRUE(recorder.IsListening());
+    const std::vector<int>& moved = recorder.Moved();
     editor.UpdatePointPosition(2);
     editor.UpdatePointPosition(editor.GetPointCount());
     EXPECT_EQ(moved, std::vector<int>{2});

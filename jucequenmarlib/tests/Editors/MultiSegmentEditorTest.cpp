@@ -20,6 +20,7 @@
 #include "Preset/IPresetManager.h"
 #include "Undo/IUndoSystem.h"
 #include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
+#include "PointMovedRecorder.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -412,12 +413,9 @@ TEST_F(MultiSegmentRolesTest, TheSharedEditorOperationsWorkOnTheParameters)
     }
     EXPECT_FLOAT_EQ(shared.GetSegmentCurve(1), 0.9f);
     // The editor has one "PointMoved" signal, the shared editor's: a drag reaches it.
-    DeclarativeUI::SignalSlotEntry entry;
-    ASSERT_TRUE(editor.GetSignal(IMultiPointEnvelopeEditor::kPointMovedSignal, entry));
-    std::vector<int> moved;
-    const boost::signals2::scoped_connection connection =
-        boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)
-            ->connect([&](int i) { moved.push_back(i); });
+    const PointMovedRecorder recorder(editor);
+    ASSERT_TRUE(recorder.IsListening());
+    const std::vector<int>& moved = recorder.Moved();
     editor.PointDragged(1, editor.GetPoint(1)->GetCentre() + juce::Point<int>(10, -10),
                         At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_NE(std::find(moved.begin(), moved.end(), 1), moved.end()) << "the dragged point";

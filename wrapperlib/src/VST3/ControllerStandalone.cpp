@@ -56,15 +56,6 @@ std::vector<uint8_t> NameListBytes(const std::vector<std::string>& names)
     return bytes;
 }
 
-std::optional<size_t> ReservedIndex(const char* name)
-{
-    return ReservedParams::FindReservedIndex(name);
-}
-
-std::optional<size_t> ReservedInternalIndex(const char* name)
-{
-    return ReservedParams::FindReservedInternalIndex(name);
-}
 } // namespace
 
 void BaseController::SetStandaloneListener(IStandaloneApplication* listener)
@@ -125,7 +116,8 @@ void BaseController::SendControllerPortsToStandalone()
 
 void BaseController::OnGlobalInputChannelChanged(ParamId id, const ParamValue& value)
 {
-    static const std::optional<size_t> index = ReservedInternalIndex("GlobalInputMidiChannel");
+    static const std::optional<size_t> index =
+        ReservedParams::FindReservedInternalIndex("GlobalInputMidiChannel");
     const auto channel = index ? GetReservedInternalParamId(static_cast<uint32_t>(*index), 0) : std::nullopt;
     if (!channel || *channel != id || !value.IsFloat())
         return;
@@ -236,14 +228,14 @@ void BaseController::OnStandaloneHostNotification(int32_t type, const void* data
         float tempo = 0.0f;
         std::memcpy(&tempo, data, sizeof(tempo));
         const uint8_t sync = static_cast<const uint8_t*>(data)[sizeof(float)];
-        if (const auto index = ReservedIndex("StandaloneTempo"))
+        if (const auto index = ReservedParams::FindReservedIndex("StandaloneTempo"))
             if (const auto id = GetReservedParamId(*index, 0))
             {
                 const float normalized = GetDescriptor(*id).mMapping.ValueToNormalized(tempo);
                 if (normalized != GetParamFloatValue(*id))
                     SetParamValue(0, *id, ParamValue(normalized));
             }
-        if (const auto index = ReservedIndex("StandaloneTempoExternalSync"))
+        if (const auto index = ReservedParams::FindReservedIndex("StandaloneTempoExternalSync"))
             if (const auto id = GetReservedParamId(*index, 0))
             {
                 const float value = sync != 0 ? 1.0f : 0.0f;

@@ -520,9 +520,9 @@ void PresetMultiLoaderComponent::AssignVoiceToGroup(int voiceIndex, int group)
                               "Assign Voice " + Number(voiceIndex + 1) + " to Group : " + Number(former + 1) +
                                   " --> " + Number(group + 1));
     }
-    const std::vector<PresetMultiLoaderVoice> table = BuildGroupTable();
     if (!validGroup)
         return;
+    const std::vector<PresetMultiLoaderVoice> table = BuildGroupTable();
     const PresetMultiLoaderVoice& target = table[static_cast<std::size_t>(group)];
     Log::GetInstance().Log(kCategory, LogLevel::Notice, "Assign Voice to group ", target.mGroup,
                            " not yet assigned");

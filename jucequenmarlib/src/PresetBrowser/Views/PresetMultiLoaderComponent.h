@@ -81,8 +81,6 @@ public:
     static constexpr const char* kSavePrefix = "PresetMultiLoader_Button_save";
     static constexpr const char* kResetPrefix = "PresetMultiLoader_Button_reset";
     static constexpr const char* kGroupPrefix = "PresetMultiLoader_SC_Group";
-    /// The group label's menu: the id of "Create New group" when no group is free.
-    static constexpr int kNoFreeGroupItem = 0;
 
     PresetMultiLoaderComponent(const std::string& name, PresetManager* manager,
                                const PresetMultiLoaderAttributes& attributes, int slot);

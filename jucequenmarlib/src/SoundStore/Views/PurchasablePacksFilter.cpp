@@ -79,6 +79,13 @@ juce::Rectangle<int> CloneBounds(const juce::Component& model, float factor, juc
 {
     return (model.getBounds().toFloat() * factor).getSmallestIntegerContainer() + origin;
 }
+/// The pack's picture (its own or the icons folder's default), or none.
+juce::Image PackPicture(const PresetPackShortInfo& pack)
+{
+    const std::string path = pack.GetImagePath();
+    return path.empty() ? juce::Image() : juce::ImageCache::getFromFile(juce::File(Text(path)));
+}
+
 } // namespace
 
 /// A cell's copies, owned by the grid; they are children of the grid placed over the cell.
@@ -341,9 +348,7 @@ void PurchasablePacksFilter::PaintItemContent(juce::Graphics& g, int index, juce
     const int line = static_cast<int>(static_cast<float>(cell.getHeight()) * kLineHeight);
     juce::Rectangle<int> rows = cell;
     // The pack's picture before its texts; without one the texts take the whole width.
-    const std::string iconPath = pack.GetImagePath();
-    const juce::Image icon =
-        iconPath.empty() ? juce::Image() : juce::ImageCache::getFromFile(juce::File(Text(iconPath)));
+    const juce::Image icon = PackPicture(pack);
     if (icon.isValid())
     {
         const juce::Rectangle<int> place = GetIconBounds(index);
@@ -396,9 +401,7 @@ void PurchasablePacksFilter::PaintCellParts(juce::Graphics& g, int index, juce::
     const std::string& name = GetNames()[static_cast<std::size_t>(index)];
     const PresetPackShortInfo pack = mStore.GetPresetPackShortInfo(name);
     const PackCellParts::Cell cell = FillCell(name, pack, IsPackSelected(name), index);
-    const std::string iconPath = pack.GetImagePath();
-    const juce::Image icon =
-        iconPath.empty() ? juce::Image() : juce::ImageCache::getFromFile(juce::File(Text(iconPath)));
+    const juce::Image icon = PackPicture(pack);
     const juce::Graphics::ScopedSaveState state(g);
     g.reduceClipRegion(box);
     g.setOrigin(box.getTopLeft());

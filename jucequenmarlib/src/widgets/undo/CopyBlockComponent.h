@@ -8,6 +8,7 @@
 #include <boost/signals2/signal.hpp>
 
 #include "DeclarativeCore/IViewControlled.h"
+#include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "widgets/buttons/Button.h"
 
@@ -26,7 +27,7 @@ class CopyBlockComponent : public Button,
                            public DeclarativeUI::IViewControlled
 {
 public:
-    static constexpr int kNoParam = -1;
+    static constexpr int kNoParam = DeclarativeUI::ParametersAttributes::kNoParam;
     static constexpr int kMenuFirstId = 1;
     static constexpr const char* kMenuPrefix = "Copy to ";
 
