@@ -1,6 +1,7 @@
 #include "dialogs/DialogTags.h"
 
 #include "DeclarativeUI/TagCreators.h"
+#include "dialogs/AboutPanel.h"
 #include "dialogs/BrowserComboboxMessagePopup.h"
 #include "dialogs/ProgressBarPopup.h"
 #include "dialogs/SampleMissingPopup.h"
@@ -15,6 +16,7 @@ namespace
 using namespace TagCreators;
 
 const ComponentTagRow kComponentRows[] = {
+    {"aboutpanel", "AboutPanel", FromRegistry<AboutPanel>, 0},
     {"combobox-popup", "BrowserComboboxMessagePopup", FromRegistry<BrowserComboboxMessagePopup>, 0},
     {"progressbar-popup", "ProgressBarPopup", FromRegistry<ProgressBarPopup>, 0},
     {"sample-missing-popup", "SampleMissingPopup", FromRegistry<SampleMissingPopup>, 0},

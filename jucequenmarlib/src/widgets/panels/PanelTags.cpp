@@ -40,7 +40,6 @@ std::unique_ptr<SmartComponent> Dialog(const ComponentCreation& creation)
 }
 
 const ComponentTagRow kComponentRows[] = {
-    {"aboutpanel", "AboutPanel", nullptr, 0},
     {"circularstatusbar", "CircularStatusBar", StatusBar, 0},
     {"dialog", "QuenmarDialog", Dialog, 0},
     {"message-popup", "MessagePopup", FromRegistry<MessagePopup>, 0},

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "Editor/Builder/Nodes/CpuMeter.h"
 #include "Editor/Builder/Nodes/ParamChangedNotifier.h"
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
@@ -40,7 +41,7 @@ std::unique_ptr<ISmartComponentListener> MakeParamChangedNotifier(const ActionCr
 }
 
 const ComponentTagRow kComponentRows[] = {
-    {"cpumeter", "CpuMeter", nullptr, 0},
+    {"cpumeter", "CpuMeter", TagCreators::FromRegistry<CpuMeter>, 0},
 };
 
 const ActionTagRow kActionRows[] = {
