@@ -15,10 +15,13 @@ option(TARVEX_TSAN "Build with ThreadSanitizer" OFF)
 # lands; empty this list then. An entry is a CTest name or a GoogleTest pattern
 # ("Suite.*"): GoogleTest programs leave matching cases out when they list
 # their cases (tarvex_add_gtest), and CTestCustom.cmake drops the other names.
+set(TARVEX_SANITIZER_PENDING_TESTS "")
+# The same, for the ThreadSanitizer run alone.
 # vst3host.cli.plugin_cycles_one_core: in the TSan build the host stops at
 # start-up, before any test code runs, with "ThreadSanitizer failed to
-# allocate" (ENOMEM) for its shadow memory; not yet understood.
-set(TARVEX_SANITIZER_PENDING_TESTS "vst3host.cli.plugin_cycles_one_core")
+# allocate" (ENOMEM) for its shadow memory; not yet understood. It passes
+# under AddressSanitizer.
+set(TARVEX_TSAN_PENDING_TESTS "vst3host.cli.plugin_cycles_one_core")
 
 if(TARVEX_SANITIZE AND TARVEX_TSAN)
   message(FATAL_ERROR "TARVEX_SANITIZE and TARVEX_TSAN cannot be combined: use two build folders")
@@ -111,13 +114,20 @@ if(TARVEX_SANITIZE OR TARVEX_TSAN)
 endif()
 
 set(TARVEX_GTEST_PENDING_FILTER "")
-if((TARVEX_SANITIZE OR TARVEX_TSAN) AND TARVEX_SANITIZER_PENDING_TESTS)
-  list(JOIN TARVEX_SANITIZER_PENDING_TESTS ":" pending)
+set(tarvex_pending_tests "")
+if(TARVEX_SANITIZE OR TARVEX_TSAN)
+  list(APPEND tarvex_pending_tests ${TARVEX_SANITIZER_PENDING_TESTS})
+endif()
+if(TARVEX_TSAN)
+  list(APPEND tarvex_pending_tests ${TARVEX_TSAN_PENDING_TESTS})
+endif()
+if(tarvex_pending_tests)
+  list(JOIN tarvex_pending_tests ":" pending)
   set(TARVEX_GTEST_PENDING_FILTER "-${pending}")
   # CTest reads CTestCustom.cmake from the top build folder on every run.
-  list(JOIN TARVEX_SANITIZER_PENDING_TESTS "\n  " pending)
+  list(JOIN tarvex_pending_tests "\n  " pending)
   file(WRITE ${PROJECT_BINARY_DIR}/CTestCustom.cmake
-    "# Written by cmake/Sanitizers.cmake: tests waiting for a fix (TARVEX_SANITIZER_PENDING_TESTS).\n"
+    "# Written by cmake/Sanitizers.cmake: tests waiting for a fix (TARVEX_SANITIZER_PENDING_TESTS, TARVEX_TSAN_PENDING_TESTS).\n"
     "set(CTEST_CUSTOM_TESTS_IGNORE\n  ${pending})\n")
 else()
   file(REMOVE ${PROJECT_BINARY_DIR}/CTestCustom.cmake)
