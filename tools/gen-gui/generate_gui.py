@@ -35,7 +35,8 @@ The oscilloscope section (scope_section.py) fills the rest of the free end of
 the last row, under the description strip.
 A preset toolbar strip runs over the sections; the preset browser it shows
 covers them (preset_browser.py), and its preset columns open under it
-(preset_columns.py).
+(preset_columns.py). The toolbar menu's About box lies over all of it
+(about_box.py).
 """
 
 import math
@@ -45,6 +46,7 @@ import struct
 import sys
 from xml.sax.saxutils import quoteattr
 
+import about_box
 import macro_section
 import scope_section
 import preset_browser
@@ -714,7 +716,9 @@ def build(root):
     main += preset_browser.browser_panel(0, sections_top, total_w, keyboard_y - GAP - sections_top)
     main += preset_browser.search_suggestions()
     main += preset_browser.popups(total_w, total_h)
-    main += ["  </components>"] + preset_columns.actions() + ["</rootnode>"]
+    main += about_box.panel(total_w, total_h)
+    main += ["  </components>", "  <actions>"] + preset_columns.connections() + about_box.connections()
+    main += ["  </actions>", "</rootnode>"]
     LABELS.check()
     files["Tarvex3_gui.xml"] = "\n".join(main) + "\n"
     files = {name: font_sizes_at_full_zoom(text) for name, text in files.items()}

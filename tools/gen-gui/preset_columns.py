@@ -58,10 +58,6 @@ def columns(x, y):
     ]
 
 
-def actions():
+def connections():
     """The connection of the TYPES button to the browser."""
-    return [
-        "  <actions>",
-        f'    <connect src="{BUTTON}" signal="ToggleOn" dest="{BROWSER}" slot="ToggleVisibleBrowser"/>',
-        "  </actions>",
-    ]
+    return [f'    <connect src="{BUTTON}" signal="ToggleOn" dest="{BROWSER}" slot="ToggleVisibleBrowser"/>']

@@ -35,12 +35,14 @@
 #include "debug/DebugTool/DebugWindow.h"
 #include "Editor/Views/DeveloperMode.h"
 #include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/PresetIdentityUpkeep.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+#include "dialogs/AboutPanel.h"
 #include "dialogs/TextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/TextTooltipManager.h"
@@ -2277,6 +2279,87 @@ TEST_F(PanelEditorTest, InDebugModeShiftDAndTheToolbarMenuOpenTheDebugWindowOver
         });
     EXPECT_EQ(reopened, moved);
     RunOnMessageThread([&] { rebuilt->CloseDebugWindow(); });
+    view->removed();
+    view->release();
+}
+
+} // namespace Quenmar::WrapperLib::Testing
+
+namespace Quenmar::WrapperLib::Testing
+{
+
+TEST_F(PanelEditorTest, TheToolbarMenusAboutItemShowsTheAboutBoxAndAClickClosesIt)
+{
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    ViewRect size;
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    juce::PopupMenu menu;
+    RunOnMessageThread([&] { menu = builder->GetToolbarComponents().GetToolbarPreset()->BuildMainMenu(); });
+    bool chosen = false;
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+        if (it.getItem().text == "About" && it.getItem().action)
+        {
+            RunOnMessageThread([&] { it.getItem().action(); });
+            chosen = true;
+        }
+    ASSERT_TRUE(chosen) << "the menu offers About";
+    auto* panel = dynamic_cast<JuceQuenmarLib::AboutPanel*>(builder->FindComponentByName("AboutPanel"));
+    ASSERT_NE(panel, nullptr);
+    std::string name;
+    std::string version;
+    bool shown = false;
+    RunOnMessageThread(
+        [&]
+        {
+            shown = panel->isShowing();
+            name = builder->FindComponentByName("AboutPanel_Name")->GetText();
+            version = builder->FindComponentByName("AboutPanel_Version")->GetText();
+        });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(name, "Tarvex3");
+    EXPECT_EQ(version, JuceQuenmarLib::GetProductVersionText());
+    for (int i = 0; i < 30; ++i)
+    {
+        mFrame.FireTimers();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // The panels draw through OpenGL: the X server's picture shows what the musician sees.
+    std::filesystem::create_directories("pictures");
+    const std::string shot =
+        (std::filesystem::current_path() / "pictures" / "about-box-over-panel.png").string();
+    ASSERT_EQ(std::system(("import -window root " + shot).c_str()), 0);
+    const juce::Image image = juce::ImageFileFormat::loadFrom(juce::File(juce::String(shot)));
+    ASSERT_TRUE(image.isValid());
+    juce::Rectangle<int> box;
+    RunOnMessageThread([&] { box = panel->getScreenBounds(); });
+    // The box's own background inside it, the darkened panel outside it.
+    const juce::Colour inside = image.getPixelAt(box.getX() + 8, box.getBottom() - 8);
+    EXPECT_LE(std::abs(inside.getRed() - 0x20) + std::abs(inside.getGreen() - 0x22) +
+                  std::abs(inside.getBlue() - 0x28),
+              12)
+        << inside.toDisplayString(true);
+    int light = 0;
+    for (int y = box.getY(); y < box.getY() + box.getHeight() / 2; ++y)
+        for (int x = box.getX(); x < box.getRight(); ++x)
+            light += image.getPixelAt(x, y).getBrightness() > 0.6f ? 1 : 0;
+    EXPECT_GT(light, 100) << "the name and version are drawn";
+
+    RunOnMessageThread(
+        [&]
+        {
+            auto* content = builder->FindComponentByName("AboutPanel_Content");
+            JuceQuenmarLib::DeclarativeUI::MouseEventSpec spec;
+            spec.mX = spec.mMouseDownX = 20.0f;
+            spec.mY = spec.mMouseDownY = 20.0f;
+            spec.mEventComponent = content;
+            spec.mModifiers = juce::ModifierKeys::leftButtonModifier;
+            content->mouseDown(JuceQuenmarLib::DeclarativeUI::MakeMouseEvent(spec));
+            spec.mModifiers = 0;
+            content->mouseUp(JuceQuenmarLib::DeclarativeUI::MakeMouseEvent(spec));
+            shown = panel->isShowing();
+        });
+    EXPECT_FALSE(shown) << "a click on the box closes it";
     view->removed();
     view->release();
 }
