@@ -17,7 +17,8 @@ namespace Quenmar::JuceQuenmarLib
 class AboutPanel : public ATopLevelComponent
 {
 public:
-    static constexpr std::uint8_t kOptions = kCloseOnClick | kCloseOnEscape | kDarkeningParent | kCenterOnOpening;
+    static constexpr std::uint8_t kOptions =
+        kCloseOnClick | kCloseOnEscape | kDarkeningParent | kCenterOnOpening;
     static constexpr const char* kContentName = "AboutPanel_Content";
     static constexpr const char* kScrollableContentName = "AboutPanel_ScrollableContent";
 
@@ -29,7 +30,8 @@ public:
                                               DeclarativeUI::SShared& shared);
 
     void UpdateAfterChildrenLoading() override;
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
 
     /// "<build number>_<date>-<time>", the date and time as the compiler wrote them.

@@ -19,8 +19,7 @@ using ::testing::MatchesRegex;
 std::string Label(const std::string& suffix, int x, int y, const std::string& text = {})
 {
     return R"(<smartcomponent title="AboutPanel)" + suffix + R"(" x=")" + std::to_string(x) + R"(" y=")" +
-           std::to_string(y) +
-           R"(" w="260" h="22" text-color="0xFFFFFFFF" font-size="16")" +
+           std::to_string(y) + R"(" w="260" h="22" text-color="0xFFFFFFFF" font-size="16")" +
            (text.empty() ? "" : " text=\"" + text + "\"") + "/>";
 }
 

@@ -30,7 +30,8 @@ void CpuMeter::UpdateViewFromModel(int /*paramId*/)
 {
     if (!HasControllers())
         return;
-    const int percent = static_cast<int>(GetParameterController(ParametersAttributes::kNoParam).GetValue() * kPercent);
+    const int percent =
+        static_cast<int>(GetParameterController(ParametersAttributes::kNoParam).GetValue() * kPercent);
     if (percent == mShownPercent)
         return;
     mShownPercent = percent;
