@@ -97,6 +97,7 @@ class BaseController : public BaseControllerInitFirst,
     friend class ControllerMappings;
     friend class ControllerMidiSettings;
     friend class ControllerMessages;
+    friend class ControllerHardwareBrowsing;
     friend class ControllerEditor;
     friend class ControllerSlotGuis;
     friend class ControllerPresetHost;
@@ -631,6 +632,15 @@ public:
         mHardwareBrowsing.BrowseFilterFromHardware(steps, fraction, fromEncoder);
     }
     void ValidateFilterFromHardware(bool pressed) { mHardwareBrowsing.ValidateFilterFromHardware(pressed); }
+    void BrowsePresetFromHardware(int32_t steps, float fraction)
+    {
+        mHardwareBrowsing.BrowsePresetFromHardware(steps, fraction);
+    }
+    void ValidatePresetFromHardware(bool pressed) { mHardwareBrowsing.ValidatePresetFromHardware(pressed); }
+    void OnValidateLongPress(bool fromTimer) { mHardwareBrowsing.OnValidateLongPress(fromTimer); }
+    void ShowBrowserStateOnHardware() { mHardwareBrowsing.ShowBrowserStateOnHardware(); }
+    void RefreshHiddenBrowserView() { mHardwareBrowsing.RefreshHiddenBrowserView(); }
+    ControllerHardwareBrowsing& GetHardwareBrowsing() { return mHardwareBrowsing; }
     void StepPartTransposeOrOctave(int32_t part, int32_t delta, bool transpose)
     {
         mHardwareBrowsing.StepPartTransposeOrOctave(part, delta, transpose);

@@ -1,16 +1,21 @@
 #include "wrapperlib/src/VST3/ControllerHardwareBrowsing.h"
 
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Subvisitable.h"
 #include "encoding/Accessibility.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace Quenmar::WrapperLib
 {
@@ -19,6 +24,12 @@ namespace
 {
 constexpr const char* kUsageCategory = "HW";
 constexpr int kUsageRevision = 1;
+
+/// How long the validate button is held before the press likes the preset instead of loading it.
+constexpr int kLongPressMs = 1000;
+constexpr int kLongPressTimer = BaseControllerMessageListener::kValidateLongPressTimer;
+/// What the announcements of the preset encoder call the presets they walk.
+constexpr const char* kPresetsCategory = "presets";
 
 /// The sources a keyboard's browsing arrives with: the host, the keyboard through its learned MIDI
 /// assignment, and the mapping assignments of the keyboard's screens. The instance's own
@@ -85,6 +96,109 @@ void ControllerHardwareBrowsing::ValidateFilterFromHardware(bool pressed)
     browser->AnnounceBrowsing(display);
     if (OutputHWManager* hardware = mOwner.GetOutputHWManager())
         hardware->ShowFilterItem(display);
+}
+
+void ControllerHardwareBrowsing::BrowsePresetFromHardware(int32_t steps, float fraction)
+{
+    JuceQuenmarLib::PresetBrowserController* browser = BrowserOf(mOwner);
+    if (browser == nullptr)
+        return;
+    browser->WaitForPopulation();
+    if (steps == 0 && fraction == 0.0f)
+        return;
+    mOwner.ReportUsageEvent(kUsageCategory, "Browse Preset", kUsageRevision);
+    const JuceQuenmarLib::PresetDataId target = browser->GetRelativePreset(steps, fraction);
+    if (browser->IsPlaylistModeActive())
+    {
+        browser->LoadSelectedPreset();
+    }
+    else if (!target.mName.empty())
+    {
+        browser->LoadSelectedPreset();
+        browser->AnnounceBrowsing({target.mName, kPresetsCategory, std::string(), false});
+    }
+    RefreshHiddenBrowserView();
+}
+
+void ControllerHardwareBrowsing::ValidatePresetFromHardware(bool pressed)
+{
+    JuceQuenmarLib::PresetBrowserController* browser = BrowserOf(mOwner);
+    if (browser == nullptr)
+        return;
+    browser->WaitForPopulation();
+    mOwner.SwitchTimer(kLongPressTimer, pressed, kLongPressMs);
+    if (pressed)
+    {
+        // A playlist's entry plays from the press: a song is not held back to the release.
+        if (browser->IsPlaylistModeActive())
+            browser->LoadSelectedPreset();
+        return;
+    }
+    if (std::exchange(mValidateLongPressed, false))
+        return;
+    mOwner.ReportUsageEvent(kUsageCategory, "Validate Preset", kUsageRevision);
+    const JuceQuenmarLib::PresetDataId selected = browser->GetSelectedPresetId();
+    browser->LoadSelectedPreset();
+    AnnounceForAccessibility("Load " + selected.mName);
+}
+
+void ControllerHardwareBrowsing::OnValidateLongPress(bool fromTimer)
+{
+    JuceQuenmarLib::PresetBrowserController* browser = BrowserOf(mOwner);
+    if (browser == nullptr)
+        return;
+    // With shift held the keyboard walks filters: only a preset list has a preset to like.
+    if (mShiftHeld)
+    {
+        const JuceQuenmarLib::Subvisitable* node = browser->GetCurrentBrowseNode();
+        if (node == nullptr || node->mKind != JuceQuenmarLib::eBrowsePresetList)
+            return;
+    }
+    if (!browser->GetSelectedPresetId().mName.empty())
+    {
+        const bool liked = browser->ToggleSelectedPresetFavorite();
+        const JuceQuenmarLib::PresetDataId preset = browser->GetRelativePreset(0, 0.0f);
+        OutputHWManager* hardware = mOwner.GetOutputHWManager();
+        // A keyboard without the like screen shows the preset again, with its new mark. It is not
+        // loaded: a like must not replace the sound being edited.
+        if (hardware == nullptr || !hardware->ShowLiked(liked, preset.mName))
+            browser->ShowPresetOnHardware(preset);
+    }
+    if (fromTimer)
+    {
+        mOwner.SwitchTimer(kLongPressTimer, false, 0);
+        mValidateLongPressed = true;
+    }
+}
+
+void ControllerHardwareBrowsing::ShowBrowserStateOnHardware()
+{
+    JuceQuenmarLib::PresetBrowserController* browser = BrowserOf(mOwner);
+    if (browser == nullptr)
+        return;
+    const JuceQuenmarLib::HardwareBrowseDisplay display = browser->GetHardwareBrowseDisplay();
+    if (display.mItem.empty())
+        return;
+    browser->AnnounceBrowsing(display);
+    if (OutputHWManager* hardware = mOwner.GetOutputHWManager())
+        hardware->ShowFilterItem(display);
+}
+
+void ControllerHardwareBrowsing::RefreshHiddenBrowserView()
+{
+    JuceQuenmarLib::PresetBrowserController* browser = BrowserOf(mOwner);
+    if (browser == nullptr)
+        return;
+    // The panel is a component of the editor: one not on screen (or no editor at all) is hidden.
+    auto* panel = dynamic_cast<juce::Component*>(browser->GetBrowserPanel());
+    if (panel == nullptr || panel->isShowing())
+        return;
+    juce::MessageManager::callAsync(
+        [view = juce::Component::SafePointer<juce::Component>(panel)]
+        {
+            if (auto* shown = dynamic_cast<JuceQuenmarLib::IPresetBrowserPanel*>(view.getComponent()))
+                shown->FillResultRows();
+        });
 }
 
 void ControllerHardwareBrowsing::StepPartTransposeOrOctave(int32_t part, int32_t delta, bool transpose)

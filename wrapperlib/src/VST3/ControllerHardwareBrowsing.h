@@ -33,6 +33,25 @@ public:
     void BrowseFilterFromHardware(int32_t steps, float fraction, bool fromEncoder);
     /// The release of the filter button enters the highlighted filter entry.
     void ValidateFilterFromHardware(bool pressed);
+    /// Loads the preset the encoder amount away and says its name.
+    void BrowsePresetFromHardware(int32_t steps, float fraction);
+    /// The release of the preset button loads the selection, unless the press was held long
+    /// enough to like the preset instead (the validate long-press timer).
+    void ValidatePresetFromHardware(bool pressed);
+    /// Likes or unlikes the selected preset and shows it on the keyboard. fromTimer: the
+    /// validate button is still held, and its release must not load.
+    void OnValidateLongPress(bool fromTimer);
+    /// Shows where the browser stands on the keyboard's screen.
+    void ShowBrowserStateOnHardware();
+    /// A browser panel that is not on screen does not follow the keyboard's browsing by itself:
+    /// its list is refreshed once the message loop is free.
+    void RefreshHiddenBrowserView();
+
+    /// The keyboard's shift button: while held, the preset encoder and the previous/next buttons
+    /// of the keyboards that choose their filtering mode step filters instead of presets.
+    void SetShiftHeld(bool held) { mShiftHeld = held; }
+    bool IsShiftHeld() const { return mShiftHeld; }
+    bool IsValidateLongPressed() const { return mValidateLongPressed; }
 
     /// Part 1 or 2: octave (transpose false) or transpose moves by delta steps.
     void StepPartTransposeOrOctave(int32_t part, int32_t delta, bool transpose);
@@ -48,6 +67,10 @@ private:
     std::pair<size_t, size_t> ValueIndex(ParamId id) const;
     /// Moves a discrete parameter by delta entries, clamped to its list.
     void StepValueIndex(ParamId id, int32_t delta);
+
+    bool mShiftHeld = false;
+    /// Set when the validate button was held for the long press; its release then loads nothing.
+    bool mValidateLongPressed = false;
 };
 
 } // namespace Quenmar::WrapperLib

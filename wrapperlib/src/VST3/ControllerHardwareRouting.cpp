@@ -2,11 +2,18 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
+#include "wrapperlib/src/Midi/ControllerDefinition.h"
 #include "wrapperlib/src/Midi/Controllers/ControllerEvent.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
+
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "log/CLog.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 namespace Quenmar::WrapperLib
@@ -16,16 +23,63 @@ namespace
 {
 constexpr uint32_t kDisplayButtonCount = 8;
 constexpr float kPressedAbove = 0.5f;
-bool Is(const std::optional<ParamId>& reserved, ParamId id)
+/// The maker's relative encoders rest on controller value 64.
+constexpr float kEncoderCentre = 64.0f / 127.0f;
+constexpr float kControllerSteps = 127.0f;
+constexpr long kEncoderCentreStep = 64;
+constexpr const char* kUsageCategory = "HW";
+constexpr int kUsageRevision = 1;
+const int kKeyboardSource = OriginCode(ChangeOrigin::kMidiLearn);
+const int kOwnSource = OriginCode(ChangeOrigin::kProgram);
+
+/// Which changes a reaction answers.
+enum class Gate
 {
-    return reserved.has_value() && *reserved == id;
-}
+    /// Browsing: only the changes the instance does not veto (IsHardwareBrowseChangeIgnored).
+    kBrowse,
+    /// Only the keyboard's own presses, through its learned MIDI assignment.
+    kKeyboard,
+    kAny,
+};
+
+/// One notification of a reserved control.
+struct Change
+{
+    BaseController& mOwner;
+    OutputHWManager* mHardware;
+    ParamId mId;
+    float mValue;
+    int mOrigin;
+
+    JuceQuenmarLib::PresetBrowserController* Browser() const
+    {
+        JuceQuenmarLib::PresetManager* presets = mOwner.GetPresetManager();
+        return presets != nullptr ? presets->GetPresetBrowserController() : nullptr;
+    }
+    void Usage(const char* event) const { mOwner.ReportUsageEvent(kUsageCategory, event, kUsageRevision); }
+};
 
 /// The entry's index in the reserved VST table (its names are the keyboards' contract).
 uint32_t ReservedVstIndex(std::string_view name)
 {
     return static_cast<uint32_t>(
         ReservedParams::FindReservedVstIndex(name).value_or(ReservedParams::kReservedVstCount));
+}
+
+std::optional<ParamId> ReservedVst(const BaseController& owner, std::string_view name)
+{
+    return owner.GetReservedVstParamId(ReservedVstIndex(name), 0);
+}
+
+bool Is(const std::optional<ParamId>& reserved, ParamId id)
+{
+    return reserved.has_value() && *reserved == id;
+}
+
+uint32_t CurrentControllerFlags(BaseController& owner)
+{
+    const OutputMidiManager* output = owner.GetOutputMidiManager();
+    return output != nullptr ? output->FindController(output->GetCurrentControllerName()).mFlags : 0u;
 }
 
 bool OfferEncoderTurn(OutputHWManager& hardware, int32_t steps, float fraction)
@@ -52,58 +106,241 @@ bool OfferEncoderClick(OutputHWManager& hardware, bool pressed)
     }
     return hardware.OnTskm3EncoderClick(pressed);
 }
+
+/// A keyboard whose definition fixes its browsing controls has one encoder for both walks: shift
+/// chooses the filter walk, else the preset walk.
+ParamId RemapBrowsingControl(BaseController& owner, ParamId id)
+{
+    if ((CurrentControllerFlags(owner) & ControllerFlags::kFixBrowsingParams) == 0)
+        return id;
+    const auto browsePreset = ReservedVst(owner, "Browse Preset");
+    const auto validatePreset = ReservedVst(owner, "Validate Preset");
+    const auto browseFilter = ReservedVst(owner, "Browse Filter");
+    const auto validateFilter = ReservedVst(owner, "Validate Filter");
+    const bool shift = owner.GetHardwareBrowsing().IsShiftHeld();
+    const std::array<std::pair<std::optional<ParamId>, std::optional<ParamId>>, 2> moves = {
+        shift ? std::pair{browsePreset, browseFilter} : std::pair{browseFilter, browsePreset},
+        shift ? std::pair{validatePreset, validateFilter} : std::pair{validateFilter, validatePreset}};
+    for (const auto& [from, to] : moves)
+        if (Is(from, id) && to.has_value())
+            return *to;
+    return id;
+}
+
+// ---- The reactions -----------------------------------------------------------------------------
+
+void SelectPresetTimeout(const Change& change)
+{
+    JuceQuenmarLib::PresetBrowserController* browser = change.Browser();
+    if (browser == nullptr || change.mValue == kEncoderCentre || change.mValue == 0.0f)
+        return;
+    const long step = std::clamp(std::lround(change.mValue * kControllerSteps) - kEncoderCentreStep, -1L, 1L);
+    browser->WaitForPopulation();
+    browser->GetRelativePreset(static_cast<int>(step), 0.0f);
+    // Re-centred for the next turn; the instance's own write is no turn.
+    change.mOwner.SetParamValue(kOwnSource, change.mId, ParamValue(kEncoderCentre));
+}
+
+void BrowsePreset(const Change& change)
+{
+    const auto [steps, fraction] = change.mOwner.DecodeControllerStep(change.mId, change.mValue);
+    if (steps == 0 && fraction == 0.0f)
+        return;
+    if (change.mHardware == nullptr || !OfferEncoderTurn(*change.mHardware, steps, fraction))
+        change.mOwner.BrowsePresetFromHardware(steps, fraction);
+}
+
+void ValidatePreset(const Change& change)
+{
+    if (change.mHardware == nullptr)
+        return;
+    const bool pressed = change.mOwner.DecodeButtonValue(change.mId, change.mValue) >= kPressedAbove;
+    if (!OfferEncoderClick(*change.mHardware, pressed))
+        change.mHardware->OnValidatePresetControl(pressed ? 1 : 0);
+}
+
+void BrowseFilter(const Change& change)
+{
+    const auto [steps, fraction] = change.mOwner.DecodeControllerStep(change.mId, change.mValue);
+    change.mOwner.BrowseFilterFromHardware(steps, fraction, true);
+}
+
+void ValidateFilter(const Change& change)
+{
+    change.mOwner.ValidateFilterFromHardware(change.mOwner.DecodeButtonValue(change.mId, change.mValue) >=
+                                             kPressedAbove);
+}
+
+void StepPresetButton(const Change& change, int step)
+{
+    JuceQuenmarLib::PresetBrowserController* browser = change.Browser();
+    if (browser == nullptr || change.mValue <= 0.0f)
+        return;
+    browser->WaitForPopulation();
+    change.Usage(step < 0 ? "Previous" : "Next");
+    const bool filtering =
+        (CurrentControllerFlags(change.mOwner) & ControllerFlags::kCanSelectFilteringMode) != 0;
+    if (filtering && change.mOwner.GetHardwareBrowsing().IsShiftHeld())
+    {
+        // The button lets go by itself on the keyboard: its light goes out without a host edit.
+        if (BaseParameter* button = change.mOwner.FindParamInterface(change.mId))
+            button->SetValue(ParamValue(0.0f), kOwnSource, NotifyMode::Always);
+        browser->HardwareBrowseTurn({step, 0.0f}, true);
+    }
+    else
+    {
+        browser->LoadRelativePreset(step);
+    }
+    change.mOwner.ShowBrowserStateOnHardware();
+}
+
+void PreviousPreset(const Change& change)
+{
+    StepPresetButton(change, -1);
+}
+
+void NextPreset(const Change& change)
+{
+    StepPresetButton(change, 1);
+}
+
+void Shift(const Change& change)
+{
+    CLog::GetInstance().Log("midi", LogLevel::Warning, "[MidiController] SHIFT ", change.mValue);
+    const bool held = change.mValue != 0.0f;
+    change.mOwner.GetHardwareBrowsing().SetShiftHeld(held);
+    if (held)
+        return;
+    if (JuceQuenmarLib::PresetBrowserController* browser = change.Browser())
+        if (browser->GetBrowserPanel() != nullptr)
+            browser->RefreshFilterViewStates();
+    if (change.mHardware != nullptr)
+        change.mHardware->RefreshBrowserState();
+}
+
+void ClearFilters(const Change& change)
+{
+    JuceQuenmarLib::PresetBrowserController* browser = change.Browser();
+    if (browser == nullptr || change.mValue < kPressedAbove)
+        return;
+    browser->WaitForPopulation();
+    change.Usage("Clear Filter");
+    browser->ClearFilters(true);
+}
+
+void Save(const Change& change)
+{
+    JuceQuenmarLib::PresetBrowserController* browser = change.Browser();
+    const bool pressed = browser != nullptr && browser->CanSavePreset() && change.mValue > kPressedAbove;
+    if (change.mHardware != nullptr)
+        change.mHardware->UpdateSaveLED(pressed);
+    // A keyboard has no name field: a preset that only "save as" could store stays unsaved.
+    if (pressed && change.mOrigin == kKeyboardSource)
+        browser->SaveCurrentPreset(false, nullptr, nullptr);
+}
+
+void UndoOrRedo(const Change& change, bool undo)
+{
+    const bool pressed = change.mValue > kPressedAbove;
+    if (change.mHardware != nullptr)
+        change.mHardware->UpdateUndoRedoLED(undo, pressed);
+    if (pressed || change.mOrigin != kKeyboardSource)
+        return;
+    UndoSystem& history = change.mOwner.GetUndoHistory();
+    if (undo && history.CanUndo())
+        history.Undo();
+    else if (!undo && history.CanRedo())
+        history.Redo();
+}
+
+void Undo(const Change& change)
+{
+    UndoOrRedo(change, true);
+}
+
+void Redo(const Change& change)
+{
+    UndoOrRedo(change, false);
+}
+
+void Back(const Change& change)
+{
+    if (change.mHardware != nullptr)
+        change.mHardware->OnBackButton(change.mValue > kPressedAbove ? 1 : 0);
+}
+
+void SendValues(const Change& change)
+{
+    if (change.mValue < kPressedAbove)
+        return;
+    if (OutputMidiManager* output = change.mOwner.GetOutputMidiManager())
+        output->RefreshControllerOutput();
+}
+
+struct Reaction
+{
+    const char* mName;
+    Gate mGate;
+    void (*mReact)(const Change&);
+};
+
+/// In the order the notification tests them.
+constexpr std::array<Reaction, 14> kReactions = {{
+    {"Select Preset Timeout", Gate::kBrowse, SelectPresetTimeout},
+    {"Browse Preset", Gate::kBrowse, BrowsePreset},
+    {"Validate Preset", Gate::kBrowse, ValidatePreset},
+    {"Browse Filter", Gate::kBrowse, BrowseFilter},
+    {"Validate Filter", Gate::kBrowse, ValidateFilter},
+    {"Previous Preset", Gate::kBrowse, PreviousPreset},
+    {"Next Preset", Gate::kBrowse, NextPreset},
+    {"HW Controller Shift", Gate::kBrowse, Shift},
+    {"Clear Filters", Gate::kKeyboard, ClearFilters},
+    {"HardwareSaveControl", Gate::kAny, Save},
+    {"HardwareUndoControl", Gate::kAny, Undo},
+    {"HardwareRedoControl", Gate::kAny, Redo},
+    {"HardwareBackControl", Gate::kKeyboard, Back},
+    {"SendValuesToMIDIController", Gate::kKeyboard, SendValues},
+}};
+
+bool Answers(const Change& change, Gate gate)
+{
+    switch (gate)
+    {
+    case Gate::kBrowse:
+        return !change.mOwner.IsHardwareBrowseChangeIgnored(change.mOrigin);
+    case Gate::kKeyboard:
+        return change.mOrigin == kKeyboardSource;
+    case Gate::kAny:
+        break;
+    }
+    return true;
+}
 } // namespace
 
 bool RouteHardwareControl(BaseController& owner, OutputHWManager* hardware, ParamId id,
                           const ParamValue& value, int origin)
 {
-    if (hardware == nullptr || !value.IsFloat())
+    if (!value.IsFloat())
         return false;
     static const uint32_t firstDisplayButton = ReservedVstIndex("HardwareDisplayControl1");
     const float v = value.GetFloat();
-    for (uint32_t k = 0; k < kDisplayButtonCount; ++k)
+    // The screen buttons are the manager's alone: without one they are not routed.
+    for (uint32_t k = 0; hardware != nullptr && k < kDisplayButtonCount; ++k)
     {
         if (!Is(owner.GetReservedVstParamId(firstDisplayButton + k, 0), id))
             continue;
         // Only the keyboard's own presses: an automation lane or a restored state is no press.
-        if (origin == OriginCode(ChangeOrigin::kMidiLearn))
+        if (origin == kKeyboardSource)
             hardware->OnScreenButton(static_cast<int32_t>(k), v > kPressedAbove);
         return true;
     }
-    if (Is(owner.GetReservedVstParamId(ReservedParams::kBrowsePreset, 0), id))
+    const Change change{owner, hardware, RemapBrowsingControl(owner, id), v, origin};
+    for (const Reaction& reaction : kReactions)
     {
-        if (!owner.IsHardwareBrowseChangeIgnored(origin))
-        {
-            const auto [steps, fraction] = owner.DecodeControllerStep(id, v);
-            if (steps != 0 || fraction != 0.0f)
-                OfferEncoderTurn(*hardware, steps, fraction);
-        }
-        return true;
-    }
-    if (Is(owner.GetReservedVstParamId(ReservedVstIndex("Validate Preset"), 0), id))
-    {
-        if (!owner.IsHardwareBrowseChangeIgnored(origin))
-        {
-            const bool pressed = owner.DecodeButtonValue(id, v) >= kPressedAbove;
-            if (!OfferEncoderClick(*hardware, pressed))
-                hardware->OnValidatePresetControl(pressed ? 1 : 0);
-        }
-        return true;
-    }
-    // The filter encoder and its button go straight to the preset browser's filter walk.
-    if (Is(owner.GetReservedVstParamId(ReservedParams::kBrowseFilter, 0), id))
-    {
-        if (!owner.IsHardwareBrowseChangeIgnored(origin))
-        {
-            const auto [steps, fraction] = owner.DecodeControllerStep(id, v);
-            owner.BrowseFilterFromHardware(steps, fraction, true);
-        }
-        return true;
-    }
-    if (Is(owner.GetReservedVstParamId(ReservedVstIndex("Validate Filter"), 0), id))
-    {
-        if (!owner.IsHardwareBrowseChangeIgnored(origin))
-            owner.ValidateFilterFromHardware(owner.DecodeButtonValue(id, v) >= kPressedAbove);
+        if (!Is(ReservedVst(owner, reaction.mName), change.mId))
+            continue;
+        if (Answers(change, reaction.mGate))
+            reaction.mReact(change);
         return true;
     }
     return false;

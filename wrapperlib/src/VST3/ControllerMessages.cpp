@@ -81,6 +81,9 @@ void ControllerMessages::HandleTimer(int timerId)
     case BaseController::kDrainTimer:
         mOwner.DrainEngineOutputs();
         break;
+    case Listener::kValidateLongPressTimer:
+        mOwner.OnValidateLongPress(true);
+        break;
     case Listener::kEditorFocusTimer:
         if (mOwner.PollEditorFocus() && mOwner.GetMessageListener() != nullptr)
             mOwner.GetMessageListener()->SwitchTimer(Listener::kEditorFocusTimer, false, 0);

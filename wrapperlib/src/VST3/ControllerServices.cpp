@@ -725,15 +725,9 @@ HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
     // The part the keyboard controls becomes the hardware's slot of the parameter mapping.
     frontEnd.mSelectHardwareSlot = [&owner](int32_t part)
     { owner.GetMappingManager().SelectSlotFromHardware(static_cast<uint32_t>(part), part); };
-    frontEnd.mValidatePreset = [&owner](int32_t pressed)
-    {
-        JuceQuenmarLib::PresetManager* presets = owner.mPresetManager.get();
-        JuceQuenmarLib::PresetBrowserController* browser =
-            presets != nullptr ? presets->GetPresetBrowserController() : nullptr;
-        // The click that lets go of the control loads the highlighted preset.
-        if (browser != nullptr && pressed == 0)
-            browser->LoadSelectedPreset();
-    };
+    frontEnd.mValidatePreset = [&owner](int32_t pressed) { owner.ValidatePresetFromHardware(pressed != 0); };
+    // The compact keyboard's like button: the like of a long press, with the button already let go.
+    frontEnd.mToggleCurrentPresetLike = [&owner] { owner.OnValidateLongPress(false); };
     frontEnd.mBrowseFilter = [&owner](int32_t steps, float fraction, bool fromEncoder)
     { owner.BrowseFilterFromHardware(steps, fraction, fromEncoder); };
     frontEnd.mValidateFilter = [&owner](bool pressed) { owner.ValidateFilterFromHardware(pressed); };

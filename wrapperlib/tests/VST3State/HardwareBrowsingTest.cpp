@@ -1,8 +1,9 @@
-// The filter walk of the maker's controller keyboards through the front end:
+// The browsing of the maker's controller keyboards through the front end:
 // the compact keyboard's screen buttons and encoder and the filter encoder's
 // parameters, down to the preset browser's walk, the screens written to
-// "Hardware Display" and the screen-button lights; and which change sources
-// the browsing answers.
+// "Hardware Display" and the screen-button lights; which change sources
+// the browsing answers; the preset button's load and long-press like, the
+// encoders a shift button swaps, and the undo and redo buttons.
 
 #include "tests/VST3State/StateTestSupport.h"
 
@@ -12,12 +13,14 @@
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/Controllers/Tskm3Browser.h"
 #include "wrapperlib/src/Params/IParamListener.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/ControllerHardwareRouting.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 
 #include <filesystem>
 #include <iomanip>
+#include <optional>
 #include <sstream>
 
 namespace Quenmar::WrapperLib::Testing
@@ -75,14 +78,23 @@ private:
     std::vector<ParamId> mLights;
 };
 
+/// A keyboard of that name and definition flags, and two presets to browse.
 struct CompactKeyboard
 {
-    explicit CompactKeyboard(LiveInstance& instance) : controller(*instance.controller)
+    explicit CompactKeyboard(
+        LiveInstance& instance,
+        const std::string& name = JuceQuenmarLib::MidiControllerNames::kCompactThirdGenKeyboard,
+        uint32_t flags = 0)
+        : controller(*instance.controller)
     {
         // The instrument ships no definition of the keyboard: one without a port stands in.
         ControllerDefinition definition;
-        definition.mName = JuceQuenmarLib::MidiControllerNames::kCompactThirdGenKeyboard;
+        definition.mName = name;
+        definition.mFlags = flags;
         definition.mOpenOutput = false;
+        // The definition flags are read from the known definitions: a shipped one takes them too.
+        if (ControllerDefinition* shipped = controller.GetOutputMidiManager()->FindControllerToExtend(name))
+            shipped->mFlags = flags;
         controller.GetOutputMidiManager()->SetCurrentController(definition, {}, "", "");
         controller.SetCurrentControllerName(definition.mName);
         controller.CreateOutputHWManager();
@@ -111,8 +123,12 @@ struct CompactKeyboard
         }
         JuceQuenmarLib::PresetPathsAndStamps stamps;
         browser->FillPathsAndStamps(stamps, JuceQuenmarLib::PresetBrowserController::kAllInstruments);
-        ASSERT_TRUE(browser->processPresetsFiles(bank.parent_path().parent_path().generic_string(), true,
-                                                 stamps, "", false));
+        // A second instance of the program finds them indexed already: nothing new to store.
+        const bool stored = browser->processPresetsFiles(bank.parent_path().parent_path().generic_string(),
+                                                         true, stamps, "", false);
+        for (const char* name : {"Walk Bass", "Walk Pad"})
+            EXPECT_TRUE(stored || !browser->GetPresetInfoByPath((bank / name).string()).mName.empty())
+                << name;
     }
     /// The screen that a burst of changes left pending goes out now.
     void Flush() const
@@ -125,10 +141,32 @@ struct CompactKeyboard
         const JuceQuenmarLib::Subvisitable* node = browser->GetCurrentBrowseNode();
         return node == nullptr ? "none" : node->mName + " " + std::to_string(node->mIndex);
     }
+    /// The change as the front end's notification routes it, then the screen it left pending.
+    void Route(ParamId id, float value, int source) const
+    {
+        ScopedMessageThreadAccess access;
+        EXPECT_TRUE(RouteHardwareControl(controller, hardware, id, ParamValue(value), source));
+        Flush();
+    }
+    std::string Selected() const { return browser->GetSelectedPresetId().mName; }
     StateController& controller;
     JuceQuenmarLib::PresetBrowserController* browser = nullptr;
     OutputHWManager* hardware = nullptr;
 };
+
+/// The keyboard set up on the message thread, which the test then leaves free for the loads.
+CompactKeyboard
+MakeKeyboard(LiveInstance& instance,
+             const std::string& name = JuceQuenmarLib::MidiControllerNames::kCompactThirdGenKeyboard,
+             uint32_t flags = 0)
+{
+    ScopedMessageThreadAccess access;
+    return CompactKeyboard(instance, name, flags);
+}
+
+constexpr float kOneStepUp = 66.0f / 127.0f;
+constexpr float kEncoderCentre = 64.0f / 127.0f;
+constexpr int64_t kSecond = 1'000'000'000LL;
 
 TEST(HardwareBrowsing, TheFilterWalkFollowsTheKeyboardAndShowsOnItsScreen)
 {
@@ -151,7 +189,6 @@ TEST(HardwareBrowsing, TheFilterWalkFollowsTheKeyboardAndShowsOnItsScreen)
     const int keyboardSource = OriginCode(ChangeOrigin::kMidiLearn);
     const int host = OriginCode(ChangeOrigin::kHost);
     const int program = OriginCode(ChangeOrigin::kProgram);
-    constexpr float kOneStepUp = 66.0f / 127.0f;
 
     struct Step
     {
@@ -263,6 +300,165 @@ TEST(HardwareBrowsing, OnlyTheHostTheKeyboardAndTheScreensMappingsBrowse)
     for (const Case& c : cases)
         EXPECT_EQ(instance.controller->IsHardwareBrowseChangeIgnored(OriginCode(c.mSource)), c.mIgnored)
             << OriginCode(c.mSource);
+}
+
+TEST(HardwareBrowsing, ThePresetButtonLoadsOnReleaseUnlessHeldToLikeThePreset)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    CompactKeyboard keyboard = MakeKeyboard(instance);
+    ASSERT_NE(keyboard.browser, nullptr);
+    const ParamId browsePreset = instance.Id("Browse Preset");
+    const ParamId validatePreset = instance.Id("Validate Preset");
+    const ParamId selectTimeout = instance.Id("Select Preset Timeout");
+    const auto display = keyboard.controller.GetReservedInternalParamId(
+        static_cast<uint32_t>(*ReservedParams::FindReservedInternalIndex("Hardware Display")), 0);
+    ASSERT_TRUE(display.has_value());
+    std::optional<HardwareRecorder> recorder;
+    {
+        ScopedMessageThreadAccess access;
+        recorder.emplace(keyboard.controller, *display, std::vector<ParamId>{});
+    }
+    const int keyboardSource = OriginCode(ChangeOrigin::kMidiLearn);
+    JuceQuenmarLib::PresetManager& presets = *keyboard.controller.GetPresetManager();
+
+    // The compact keyboard's preset page leaves the encoder to the instance: the turn loads.
+    keyboard.Route(browsePreset, kOneStepUp, keyboardSource);
+    WaitForLoads(keyboard.controller);
+    const std::string first = keyboard.Selected();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(presets.GetCurrentPreset().mId.mName, first);
+
+    // The timed selector moves the selection by one only, loads nothing and is re-centred.
+    keyboard.Route(selectTimeout, 0.52f, keyboardSource);
+    const std::string second = keyboard.Selected();
+    EXPECT_NE(second, first);
+    EXPECT_FLOAT_EQ(instance.Value("Select Preset Timeout"), kEncoderCentre);
+    keyboard.Route(selectTimeout, kEncoderCentre, keyboardSource);
+    EXPECT_EQ(keyboard.Selected(), second) << "the resting value is no turn";
+
+    // Held for a second: the selection is liked and the keyboard says so; the release loads nothing.
+    recorder->mWrites.clear();
+    keyboard.Route(validatePreset, 1.0f, keyboardSource);
+    {
+        ScopedMessageThreadAccess access;
+        keyboard.controller.HandleTimer(BaseControllerMessageListener::kValidateLongPressTimer);
+    }
+    EXPECT_TRUE(keyboard.controller.GetHardwareBrowsing().IsValidateLongPressed());
+    EXPECT_TRUE(keyboard.browser->GetSelectedPresetId().mIsFavorite);
+    keyboard.Route(validatePreset, 0.0f, keyboardSource);
+    WaitForLoads(keyboard.controller);
+    EXPECT_EQ(presets.GetCurrentPreset().mId.mName, first);
+    EXPECT_FALSE(keyboard.controller.GetHardwareBrowsing().IsValidateLongPressed());
+    // The like screen: the first line cut to the screen's 16 characters, the whole text after it.
+    const std::string liked = "Liked " + second;
+    EXPECT_EQ(recorder->mWrites, std::vector<std::string>{"\\x01\\x01" + liked.substr(0, 16) +
+                                                          "\\x00\\x02\\x00\\x03" + liked + "\\x00"});
+
+    // A short press loads the selection on its release.
+    keyboard.Route(validatePreset, 1.0f, keyboardSource);
+    keyboard.Route(validatePreset, 0.0f, keyboardSource);
+    WaitForLoads(keyboard.controller);
+    EXPECT_EQ(presets.GetCurrentPreset().mId.mName, second);
+
+    // The compact keyboard's like button likes at once, and unlikes the liked preset.
+    {
+        ScopedMessageThreadAccess access;
+        keyboard.hardware->ToggleCurrentPresetLike();
+    }
+    EXPECT_FALSE(keyboard.browser->GetSelectedPresetId().mIsFavorite);
+    EXPECT_FALSE(keyboard.controller.GetHardwareBrowsing().IsValidateLongPressed());
+}
+
+// A definition that fixes its browsing controls has one encoder for both walks: the shift button
+// chooses the filters, else the presets. With its filtering mode, previous/next step the filters
+// under shift too, and the button lets go by itself.
+TEST(HardwareBrowsing, AFixedBrowsingDefinitionSwapsTheWalksByShift)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    CompactKeyboard keyboard =
+        MakeKeyboard(instance, "Generic MIDI Controller",
+                     ControllerFlags::kFixBrowsingParams | ControllerFlags::kCanSelectFilteringMode);
+    ASSERT_NE(keyboard.browser, nullptr);
+    const ParamId browsePreset = instance.Id("Browse Preset");
+    const ParamId browseFilter = instance.Id("Browse Filter");
+    const ParamId shift = instance.Id("HW Controller Shift");
+    const ParamId next = instance.Id("Next Preset");
+    const int host = OriginCode(ChangeOrigin::kHost);
+    struct Step
+    {
+        const char* mWhat;
+        ParamId mId;
+        float mValue;
+        std::string mPosition;
+        bool mPresetMoves;
+        /// The next button's value after the step, where it lets go by itself.
+        std::optional<float> mNextAfter;
+    };
+    // A generic controller's knobs are absolute: each turn is the change from the last value.
+    const std::vector<Step> steps = {
+        {"a knob's first value only sets where it stands", browseFilter, 0.4f, "none", false, {}},
+        {"without shift the filter encoder walks the presets", browseFilter, 0.6f, "none", true, {}},
+        {"shift pressed", shift, 1.0f, "none", false, {}},
+        {"the preset knob's first value", browsePreset, 0.4f, "none", false, {}},
+        {"with shift the preset encoder walks the filters", browsePreset, 0.6f, "Types 0", false, {}},
+        {"with shift next steps the filter and lets go", next, 1.0f, "Types 1", false, 0.0f},
+        {"shift released", shift, 0.0f, "Types 1", false, {}},
+        {"without shift next steps the preset", next, 1.0f, "Types 1", true, {}},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.mWhat);
+        const std::string before = keyboard.Selected();
+        keyboard.Route(step.mId, step.mValue, host);
+        WaitForLoads(keyboard.controller);
+        EXPECT_EQ(keyboard.Position(), step.mPosition);
+        EXPECT_EQ(keyboard.Selected() != before, step.mPresetMoves);
+        if (step.mNextAfter)
+            EXPECT_FLOAT_EQ(instance.Value("Next Preset"), *step.mNextAfter);
+    }
+}
+
+// The keyboard's undo and redo buttons step the history on their release; a host lane moving the
+// same parameters steps nothing.
+TEST(HardwareBrowsing, UndoAndRedoButtonsStepTheHistoryOnTheKeyboardsRelease)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    const ParamId cutoff = instance.Id("Filter_Cutoff");
+    const ParamId undo = instance.Id("HardwareUndoControl");
+    const ParamId redo = instance.Id("HardwareRedoControl");
+    instance.Edit(cutoff, ParamValue(0.25f), OriginCode(ChangeOrigin::kProgram));
+    instance.Advance(kSecond);
+    // A knob of the editor: one undo step.
+    instance.Edit(cutoff, ParamValue(0.5f));
+    instance.Advance(kSecond);
+    const int host = OriginCode(ChangeOrigin::kHost);
+    const int keyboardSource = OriginCode(ChangeOrigin::kMidiLearn);
+    struct Step
+    {
+        const char* mWhat;
+        ParamId mId;
+        float mValue;
+        int mSource;
+        float mCutoff;
+    };
+    const std::vector<Step> steps = {
+        {"a host press", undo, 1.0f, host, 0.5f},
+        {"a host release", undo, 0.0f, host, 0.5f},
+        {"the keyboard's press", undo, 1.0f, keyboardSource, 0.5f},
+        {"the keyboard's release undoes", undo, 0.0f, keyboardSource, 0.25f},
+        {"the redo press", redo, 1.0f, keyboardSource, 0.25f},
+        {"the redo release redoes", redo, 0.0f, keyboardSource, 0.5f},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.mWhat);
+        instance.Edit(step.mId, ParamValue(step.mValue), step.mSource);
+        instance.Advance(kSecond);
+        EXPECT_FLOAT_EQ(instance.Value("Filter_Cutoff"), step.mCutoff);
+    }
 }
 
 // Before the instance is initialised there is no preset browser: the

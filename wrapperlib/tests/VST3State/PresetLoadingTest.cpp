@@ -40,24 +40,6 @@ std::string WritePreset(const std::string& name, float cutoff)
     return file;
 }
 
-/// Waits until the loader has nothing queued or running and the message
-/// thread has run what it posted (bounded: a hang fails the test, no timing is checked).
-void WaitForLoads(StateController& controller)
-{
-    constexpr int kMaxRounds = 2000;
-    for (int round = 0; round < kMaxRounds; ++round)
-    {
-        PluginMessageThread::WaitForPostedWork();
-        if (!controller.IsLoadingQueuedPreset())
-        {
-            PluginMessageThread::WaitForPostedWork();
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ADD_FAILURE() << "the queued load never finished";
-}
-
 bool Request(StateController& controller, const std::string& path, int async, bool markEdited = false)
 {
     JuceQuenmarLib::PresetLoadRequest request;

@@ -28,6 +28,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Quenmar::WrapperLib::Testing
@@ -182,6 +183,24 @@ protected:
         return engine;
     }
 };
+
+/// Waits until the loader has nothing queued or running and the message
+/// thread has run what it posted (bounded: a hang fails the test, no timing is checked).
+inline void WaitForLoads(StateController& controller)
+{
+    constexpr int kMaxRounds = 2000;
+    for (int round = 0; round < kMaxRounds; ++round)
+    {
+        PluginMessageThread::WaitForPostedWork();
+        if (!controller.IsLoadingQueuedPreset())
+        {
+            PluginMessageThread::WaitForPostedWork();
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ADD_FAILURE() << "the queued load never finished";
+}
 
 /// An initialised instance with a recording component handler; terminated and released at the end.
 struct LiveInstance
