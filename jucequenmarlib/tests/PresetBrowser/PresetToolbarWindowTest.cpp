@@ -349,11 +349,15 @@ TEST_F(PresetToolbarWindowTest, TheMenusOfferWhatTheCurrentPresetAndTheHostAllow
                             "Audio Midi Settings",
                             "-",
                             "Tutorials",
+                            "Help>",
+                            "  User Manual",
+                            "  FAQ",
                             "About"};
     // Every user bank can be exported; the fixture has one.
     const Texts_ transfer = {"Import...", "Export>", "  Export Preset...", "  Export Bank>", "    My Bank"};
-    const Texts_ tail = {"-", "Resize Window>", "  Zoom Out", "  Zoom In", "Audio Midi Settings",
-                         "-", "Tutorials",      "About"};
+    const Texts_ tail = {"-",    "Resize Window>", "  Zoom Out", "  Zoom In",     "Audio Midi Settings",
+                         "-",    "Tutorials",      "Help>",      "  User Manual", "  FAQ",
+                         "About"};
     const auto with = [&transfer](Texts_ head, const Texts_& rest)
     {
         head.insert(head.end(), transfer.begin(), transfer.end());

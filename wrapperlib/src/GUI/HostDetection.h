@@ -11,6 +11,8 @@ namespace Quenmar::WrapperLib
 namespace HostType
 {
 constexpr int kUnknown = 0;
+constexpr int kFirstLive = 1;
+constexpr int kLastLive = 4;
 constexpr int kArdour = 8;
 constexpr int kStandalone = 9;
 constexpr int kFirstCubase = 22;
@@ -32,6 +34,10 @@ int DetectHostName();
 std::string GetHostTypeName(int type, const std::string& executablePath);
 std::string GetHostTypeName(int type);
 
+inline bool IsLiveFamily(int type)
+{
+    return type >= HostType::kFirstLive && type <= HostType::kLastLive;
+}
 inline bool IsCubaseFamily(int type)
 {
     return type >= HostType::kFirstCubase && type <= HostType::kLastCubase;

@@ -2,7 +2,9 @@
 #include "Editor/Tags/ComposedTags.h"
 #include "debug/DebugTool/DebugWindow.h"
 #include "debug/Tools/WidgetEditorConnection.h"
+#include "Editor/Builder/SkinLoader.h"
 #include "Editor/Views/DeveloperMode.h"
+#include "wrapperlib/src/GUI/HostDetection.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 
 #include <fstream>
@@ -41,13 +43,35 @@ JucedUIBuilder::CreateDebugWindow(bool openWidgetEditor)
     return std::make_unique<JuceQuenmarLib::Debug::DebugWindow>(GetPresetManager(), openWidgetEditor);
 }
 
+JucedUIBuilder::~JucedUIBuilder()
+{
+    // A toolbar that outlives this builder loses its link.
+    if (JuceQuenmarLib::BrowserToolbarPreset* toolbar = mToolbarComponents.GetToolbarPreset())
+        toolbar->SetGuiLink(nullptr);
+}
+
 void JucedUIBuilder::KeepBuiltComponents()
 {
     mToolbarComponents.Fill(GetShared().GetComponents());
     JuceQuenmarLib::BrowserToolbarPreset* toolbar = mToolbarComponents.GetToolbarPreset();
-    if (toolbar != nullptr && JuceQuenmarLib::DeclarativeUI::DeveloperMode::IsModeFilePresent(
-                                  JuceQuenmarLib::DeclarativeUI::DeveloperMode::kDebugKey))
-        toolbar->SetDebugWindowOpener([this] { ShowDebugWindow(false); });
+    if (toolbar == nullptr)
+        return;
+    toolbar->SetGuiLink(&mToolbarLink);
+    toolbar->SetStandalone(mStandaloneHost);
+    // The toolbar's menu names Live's zoom keys; Live is the only such host this plug-in meets.
+    if (IsLiveFamily(mHostType))
+        toolbar->SetHostKind(JuceQuenmarLib::BrowserToolbarPreset::kHostKindLive);
+}
+
+std::optional<std::string> JucedUIBuilder::GetStoredSkin() const
+{
+    std::string skin;
+    const JuceQuenmarLib::IPresetManager* presets = GetPresetManager();
+    if (presets != nullptr &&
+        presets->GetSlotSetting(JuceQuenmarLib::DeclarativeUI::SkinLoader::kSkinConstant, skin,
+                                GetSlotIndex()))
+        return skin;
+    return std::nullopt;
 }
 
 std::uint32_t JucedUIBuilder::GetInstrumentId() const

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Editor/Builder/UIBuilder.h"
 #include "PresetBrowser/Views/ToolbarComponentsCache.h"
 #include "Undo/IUndoSystemGetter.h"
+#include "wrapperlib/src/GUI/JucedToolbarLink.h"
 #include "wrapperlib/src/GuiParams/GuiParamControllerGenerator.h"
 
 namespace Quenmar::WrapperLib
@@ -38,6 +40,7 @@ public:
     JucedUIBuilder(IParamManager& manager, ParamMappingMgr* mappings,
                    JuceQuenmarLib::IPresetManager* presetManager,
                    JuceQuenmarLib::DeclarativeUI::SmartComponent* root, std::uint32_t slot);
+    ~JucedUIBuilder() override;
 
     // IParameterControllerGenerator
     std::unique_ptr<IParameterController> CreateParamController(int paramId, IViewOwner* owner,
@@ -85,9 +88,11 @@ public:
         SetFlags(flags);
     }
 
-    /// Keeps the preset-toolbar components of the built GUI.
-    /// In debug mode the toolbar's menu also opens the debug window.
+    /// Keeps the preset-toolbar components of the built GUI and gives the
+    /// toolbar its link to this builder (sizes, skins, developer items).
     void KeepBuiltComponents() override;
+    /// The skin stored in the slot's settings ("__SKIN__"), which the menu's theme items write.
+    std::optional<std::string> GetStoredSkin() const override;
     const JuceQuenmarLib::DeclarativeUI::ToolbarComponentsCache& GetToolbarComponents() const
     {
         return mToolbarComponents;
@@ -108,6 +113,7 @@ private:
     int mHostType = 0;
     std::string mVersionError;
     JuceQuenmarLib::DeclarativeUI::ToolbarComponentsCache mToolbarComponents;
+    JucedToolbarLink mToolbarLink{*this};
 };
 
 } // namespace Quenmar::WrapperLib

@@ -190,6 +190,8 @@ public:
     void BuildPredefinedStylesArray(const Node& element);
     const std::vector<std::string>& GetSkins() const { return mSkins; }
     const std::string& GetCurrentSkin() const { return mCurrentSkin; }
+    /// The name a menu shows for the skin: its "display-name", else the skin's name.
+    std::string GetSkinDisplayName(const std::string& skin) const;
 
     // ---- Resolutions -------------------------------------------------------------------
     bool BuildResolutionsNode(const Node* element);
@@ -304,6 +306,7 @@ private:
     /// Derived styles and loop/array copies of styles, kept until destruction.
     std::vector<std::unique_ptr<Document>> mExpandedNodes;
     std::vector<std::string> mSkins;
+    std::map<std::string, std::string> mSkinDisplayNames;
     std::string mCurrentSkin;
     std::vector<ResolutionEntry> mResolutions;
     std::string mCurrentResolution;

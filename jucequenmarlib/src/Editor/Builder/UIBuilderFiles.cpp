@@ -258,17 +258,28 @@ void UIBuilder::ReadTemplatesNode(const Node& element)
 void UIBuilder::LoadSkins()
 {
     mSkins.clear();
+    mSkinDisplayNames.clear();
     mCurrentSkin.clear();
     mShared.RemoveStringConstant(SkinLoader::kSkinConstant);
     const SkinLoader::Result skins =
         SkinLoader::LoadSkins(mShared.GetSyntaxVersion(), GetStoredSkin(), static_cast<int>(mSlotIndex));
     for (const SkinLoader::Skin& skin : skins.mSkins)
+    {
         mSkins.push_back(skin.mName);
+        if (!skin.mDisplayName.empty())
+            mSkinDisplayNames[skin.mName] = skin.mDisplayName;
+    }
     if (skins.mDefinesConstant && !skins.mCurrent.empty())
     {
         mCurrentSkin = skins.mCurrent;
         mShared.AddStringConstant(SkinLoader::kSkinConstant, mCurrentSkin, true);
     }
+}
+
+std::string UIBuilder::GetSkinDisplayName(const std::string& skin) const
+{
+    const auto found = mSkinDisplayNames.find(skin);
+    return found != mSkinDisplayNames.end() ? found->second : skin;
 }
 
 std::optional<std::string> UIBuilder::GetStoredSkin() const

@@ -4,16 +4,23 @@
 // menu has closed.
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "UserPresets/PlaylistController.h"
 #include "debug/SoundDesign/Views/SoundDesignerWindow.h"
+#include "graphics/ColourFromHexString.h"
 #include "widgets/panels/OkCancelQuestion.h"
 #include "log/CLog.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/panels/MessagePopup.h"
 
 #include <boost/filesystem.hpp>
+
+#include <algorithm>
+#include <set>
+#include <utility>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -39,6 +46,33 @@ constexpr const char* kZoomInShortcut = " (Ctrl +)";
 constexpr int kBothBankKinds = 2;
 constexpr int kUserBanks = 1;
 constexpr int kAnyMode = 2;
+/// The tag pictures beside the tag items.
+constexpr int kTagIconSize = 100;
+constexpr float kTagIconInset = 12.0f;
+constexpr float kTagIconRing = 10.0f;
+/// The developer marker files whose items the menu offers.
+constexpr const char* kNks2Key = "nks2";
+constexpr const char* kDebugKey = "debug";
+constexpr const char* kSkinSetting = "__SKIN__";
+constexpr bool kSaveSetting = true;
+/// The help items and the description keys of their web pages.
+constexpr std::pair<const char*, const char*> kHelpItems[] = {{"User Manual", "ResourcesUrl"},
+                                                              {"FAQ", "FAQUrl"}};
+
+/// A tag's picture: a ring of its colour, filled while the tag is applied.
+juce::Image MakeTagIcon(const std::string& colour, bool applied)
+{
+    juce::Image image(juce::Image::ARGB, kTagIconSize, kTagIconSize, true);
+    juce::Graphics g(image);
+    g.setColour(ColourFromHexString(colour));
+    const juce::Rectangle<float> disc =
+        image.getBounds().toFloat().reduced(kTagIconInset + kTagIconRing / 2.0f);
+    if (applied)
+        g.fillEllipse(disc.expanded(kTagIconRing / 2.0f));
+    else
+        g.drawEllipse(disc, kTagIconRing);
+    return image;
+}
 
 /// An item whose action runs only while the toolbar still exists.
 juce::PopupMenu::Item MakeItem(BrowserToolbarPreset& toolbar, const std::string& text, bool enabled,
@@ -177,7 +211,51 @@ void BrowserToolbarPreset::AddResizeWindowMenu(juce::PopupMenu& menu)
                            [](BrowserToolbarPreset& toolbar) { toolbar.mZoomOut(); }));
     sizes.addItem(MakeItem(*this, std::string("Zoom In") + (withKeys ? kZoomInShortcut : ""), true,
                            [](BrowserToolbarPreset& toolbar) { toolbar.mZoomIn(); }));
+    if (mGuiLink != nullptr)
+    {
+        const std::string current = mGuiLink->GetCurrentWindowSize();
+        for (const std::string& size : mGuiLink->GetWindowSizes())
+            sizes.addItem(MakeItem(
+                *this, size, true,
+                [size](BrowserToolbarPreset& toolbar)
+                {
+                    if (toolbar.mGuiLink != nullptr)
+                        toolbar.mGuiLink->SetWindowSize(size);
+                },
+                size == current));
+    }
     menu.addSubMenu("Resize Window", sizes);
+}
+
+void BrowserToolbarPreset::AddThemeMenu(juce::PopupMenu& menu)
+{
+    if (mGuiLink == nullptr)
+        return;
+    const std::vector<IToolbarGuiLink::Skin> skins = mGuiLink->GetSkins();
+    if (skins.size() < 2)
+        return;
+    const std::string current = mGuiLink->GetCurrentSkin();
+    juce::PopupMenu themes;
+    for (const IToolbarGuiLink::Skin& skin : skins)
+        themes.addItem(MakeItem(
+            *this, skin.mDisplayName, true,
+            [name = skin.mName](BrowserToolbarPreset& toolbar) { toolbar.ChooseSkin(name); },
+            skin.mName == current));
+    menu.addSubMenu("Theme", themes);
+}
+
+void BrowserToolbarPreset::ChooseSkin(const std::string& name)
+{
+    if (mGuiLink == nullptr || name == mGuiLink->GetCurrentSkin())
+        return;
+    const std::vector<IToolbarGuiLink::Skin> skins = mGuiLink->GetSkins();
+    // A skin gone since the menu was built is no choice.
+    if (std::none_of(skins.begin(), skins.end(),
+                     [&name](const IToolbarGuiLink::Skin& skin) { return skin.mName == name; }))
+        return;
+    if (mPresetManager != nullptr)
+        mPresetManager->SetSlotDataValue(kSkinSetting, name, kSaveSetting, mGuiLink->GetSlotIndex());
+    mGuiLink->RequestGuiRebuild();
 }
 
 void BrowserToolbarPreset::AddAudioMidiSettingsItem(juce::PopupMenu& menu)
@@ -191,6 +269,25 @@ void BrowserToolbarPreset::AddTutorialsItem(juce::PopupMenu& menu)
 {
     menu.addItem(
         MakeItem(*this, "Tutorials", true, [](BrowserToolbarPreset& toolbar) { toolbar.ClickTutorials(); }));
+}
+
+void BrowserToolbarPreset::AddHelpMenu(juce::PopupMenu& menu)
+{
+    juce::PopupMenu help;
+    for (const auto& [text, key] : kHelpItems)
+        help.addItem(
+            MakeItem(*this, text, true,
+                     [key = std::string(key)](BrowserToolbarPreset& toolbar)
+                     {
+                         const DescriptionProvider provider = toolbar.mGuiLink != nullptr
+                                                                  ? toolbar.mGuiLink->GetDescriptionProvider()
+                                                                  : DescriptionProvider();
+                         // Only an http or https link comes back: nothing else is opened.
+                         if (const std::optional<std::string> url =
+                                 GetUrlFromDescription(provider, kProductDescriptionId, key))
+                             juce::URL(juce::String::fromUTF8(url->c_str())).launchInDefaultBrowser();
+                     }));
+    menu.addSubMenu("Help", help);
 }
 
 void BrowserToolbarPreset::AddAboutItem(juce::PopupMenu& menu)
@@ -222,38 +319,51 @@ void BrowserToolbarPreset::CloseTutoEditor()
 
 void BrowserToolbarPreset::AddDeveloperItems(juce::PopupMenu& menu)
 {
-    if (mTutoEditorHook.open && mTutoEditorHook.available && mTutoEditorHook.available())
+    // The first developer item brings the separator: none trails a user's menu.
+    bool first = true;
+    const auto add = [&menu, &first](juce::PopupMenu::Item item)
     {
-        menu.addSeparator();
-        menu.addItem(MakeItem(*this, "Open Tuto Editor Window ", true,
-                              [](BrowserToolbarPreset& toolbar) { toolbar.OpenTutoEditor(); }));
-    }
-    const bool available = mPresetManager != nullptr && mPresetManager->IsSoundDesignModeAvailable();
-    const bool window = mPresetManager != nullptr &&
-                        (mPresetManager->IsSoundDesignMode() || mPresetManager->IsValidatorMode());
-    if (mOpenDebugWindow || available || window)
-        menu.addSeparator();
-    if (mOpenDebugWindow)
-        menu.addItem(MakeItem(*this, "Open Debug Window ", true,
-                              [](BrowserToolbarPreset& toolbar)
-                              {
-                                  if (toolbar.mOpenDebugWindow)
-                                      toolbar.mOpenDebugWindow();
-                              }));
-    if (available)
-        menu.addItem(MakeItem(
+        if (std::exchange(first, false))
+            menu.addSeparator();
+        menu.addItem(std::move(item));
+    };
+    if (mPresetManager != nullptr && mPresetManager->IsSoundDesignModeAvailable())
+        add(MakeItem(
             *this, "Sound Designer Mode ", true,
             [](BrowserToolbarPreset& toolbar)
             {
                 PresetManager* manager = toolbar.GetPresetManager();
                 manager->SetSoundDesignMode(!manager->IsSoundDesignMode());
-                // What may be saved, renamed and deleted has changed.
+                // What may be saved, renamed and deleted has changed, and the GUI shows the mode.
                 toolbar.ShowCurrentPreset();
+                if (toolbar.mGuiLink != nullptr)
+                    toolbar.mGuiLink->RequestGuiRebuild();
             },
             mPresetManager->IsSoundDesignMode()));
-    if (window)
-        menu.addItem(MakeItem(*this, "Open Sound Design Window ", true,
-                              [](BrowserToolbarPreset& toolbar) { toolbar.OpenSoundDesignWindow(); }));
+    if (mPresetManager != nullptr &&
+        (mPresetManager->IsSoundDesignMode() || mPresetManager->IsValidatorMode()))
+        add(MakeItem(*this, "Open Sound Design Window ", true,
+                     [](BrowserToolbarPreset& toolbar) { toolbar.OpenSoundDesignWindow(); }));
+    // The plug-in's opener looks for the tutorial editor's marker file itself.
+    if (mTutoEditorHook.open && mTutoEditorHook.available && mTutoEditorHook.available())
+        add(MakeItem(*this, "Open Tuto Editor Window ", true,
+                     [](BrowserToolbarPreset& toolbar) { toolbar.OpenTutoEditor(); }));
+    if (mGuiLink == nullptr)
+        return;
+    if (mGuiLink->IsModeFilePresent(kNks2Key))
+        add(MakeItem(*this, "NKS2 Viewer ", true,
+                     [](BrowserToolbarPreset& toolbar)
+                     {
+                         if (PresetManager* manager = toolbar.GetPresetManager())
+                             manager->DumpNksInfo();
+                     }));
+    if (mGuiLink->IsModeFilePresent(kDebugKey))
+        add(MakeItem(*this, "Open Debug Window ", true,
+                     [](BrowserToolbarPreset& toolbar)
+                     {
+                         if (toolbar.mGuiLink != nullptr)
+                             toolbar.mGuiLink->OpenDebugWindow();
+                     }));
 }
 
 void BrowserToolbarPreset::OpenSoundDesignWindow()
@@ -290,13 +400,66 @@ void BrowserToolbarPreset::AddExtraItems(juce::PopupMenu& menu)
     (void)menu;
 }
 
+std::vector<std::string> BrowserToolbarPreset::GetPresetsToActOn(const PresetDataId& id) const
+{
+    PresetBrowserController& controller = RequireController();
+    const PresetBrowserModel& model = controller.GetModel();
+    // Without the panel nothing is selected.
+    const IPresetBrowserPanel* panel = controller.GetBrowserPanel();
+    if (panel != nullptr && panel->GetSelectedRowCount() >= 2)
+        return model.GetFilePathsAt(model.mSelectedRows);
+    return {controller.GetPresetPath(id, true)};
+}
+
+void BrowserToolbarPreset::AddTagItems(juce::PopupMenu& menu, const PresetDataId& id)
+{
+    PresetBrowserController& controller = RequireController();
+    if (InstrumentTables::GetDefault().IsEffect(kProductInstrumentId) || id.mPlaylistPreset != 0)
+        return;
+    menu.addSeparator();
+    const std::vector<TagListEntry> tags = controller.GetTagsModel().GetTags();
+    const std::set<std::string> applied = controller.GetModel().GetTagsOfPresets(GetPresetsToActOn(id));
+    for (const TagListEntry& tag : tags)
+    {
+        const bool ticked = applied.count(tag.mName) != 0;
+        juce::PopupMenu::Item item = MakeItem(
+            *this, tag.mDisplayName.empty() ? tag.mName : tag.mDisplayName, true,
+            [id, tag, ticked](BrowserToolbarPreset& toolbar)
+            {
+                // The selection at the time of the click.
+                const std::vector<std::string> paths = toolbar.GetPresetsToActOn(id);
+                TagsModel& model = toolbar.RequireController().GetTagsModel();
+                if (ticked)
+                    model.RemovePresetsFromTag(paths, tag);
+                else
+                    model.AddPresetsToTag(paths, tag);
+            },
+            ticked);
+        item.setImage(std::make_unique<juce::DrawableImage>(MakeTagIcon(tag.mColor, ticked)));
+        menu.addItem(std::move(item));
+    }
+}
+
 void BrowserToolbarPreset::AddPlaylistMenu(juce::PopupMenu& menu, const PresetDataId& id)
 {
     if (!mUsingPlaylists || id.mPlaylistPreset != 0)
         return;
-    RequireController();
+    PresetBrowserController& controller = RequireController();
+    const IPlaylistController* playlistController = controller.GetPlaylistController();
+    const std::vector<std::string> names =
+        playlistController != nullptr ? playlistController->GetPlaylistNames() : std::vector<std::string>();
     menu.addSeparator();
     juce::PopupMenu playlists;
+    for (const std::string& name : names)
+        playlists.addItem(MakeItem(*this, name, true,
+                                   [id, name](BrowserToolbarPreset& toolbar)
+                                   {
+                                       auto* playlists = dynamic_cast<PlaylistController*>(
+                                           toolbar.RequireController().GetPlaylistController());
+                                       if (playlists != nullptr)
+                                           playlists->AddPresetFiles(toolbar.GetPresetsToActOn(id), name);
+                                   }));
+    playlists.addSeparator();
     playlists.addItem(MakeItem(*this, "+ New Playlist", true,
                                [](BrowserToolbarPreset& toolbar) { toolbar.mCreateNewPlaylist(); }));
     menu.addSubMenu("Add To Playlist", playlists);
@@ -317,9 +480,11 @@ juce::PopupMenu BrowserToolbarPreset::BuildMainMenu()
         menu.addSeparator();
     }
     AddResizeWindowMenu(menu);
+    AddThemeMenu(menu);
     AddAudioMidiSettingsItem(menu);
     menu.addSeparator();
     AddTutorialsItem(menu);
+    AddHelpMenu(menu);
     AddAboutItem(menu);
     // The developer items bring their own separator: none trails a user's menu.
     AddDeveloperItems(menu);
@@ -334,6 +499,7 @@ juce::PopupMenu BrowserToolbarPreset::BuildPresetMenu()
     AddDeleteItem(menu);
     const PresetDataId id =
         mPresetManager != nullptr ? mPresetManager->GetCurrentPreset().mId : PresetDataId();
+    AddTagItems(menu, id);
     AddPlaylistMenu(menu, id);
     return menu;
 }

@@ -14,6 +14,13 @@
 #include "log/CLog.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include <boost/filesystem.hpp>
+
+#include "graphics/QuenmarImageManager.h"
+#include "resources/Resources.h"
 #include "widgets/buttons/Button.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -30,18 +37,42 @@ constexpr int kWholePreset = 0;
 /// Longer than any sensible wait between a step and its load.
 constexpr int kMaxPresetLoadDelayMs = 10000;
 constexpr const char* kPresetMissingText = "The preset can't be found.";
+constexpr int kMainToolbar = 0;
+constexpr const char* kEllipsis = "...";
+constexpr const char* kPresetInfoSubfolder = "preset_bg";
+constexpr const char* kDefaultPresetInfoFolder = "Default/";
+constexpr const char* kPresetInfoFile = "PRESET-INFO.png";
+constexpr const char* kSizeMacro = "__SIZE__";
+constexpr std::uint64_t kFnvOffsetBasis = 0xcbf29ce484222325ull;
+constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
+
+/// The 64-bit FNV-1a hash of the text's bytes: the same name always picks the same picture.
+std::uint64_t HashName(const std::string& text)
+{
+    std::uint64_t hash = kFnvOffsetBasis;
+    for (const char c : text)
+    {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= kFnvPrime;
+    }
+    return hash;
+}
 } // namespace
 
 BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, PresetManager* manager,
-                                           std::string browserName)
+                                           std::string browserName, int toolbarIndex)
     : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mPresetManager(manager),
-      mBrowserName(std::move(browserName)), mPresetMenu(manager, PresetPopupMenu::eModeAll, true),
+      mBrowserName(std::move(browserName)), mToolbarIndex(toolbarIndex),
+      mPresetMenu(manager, PresetPopupMenu::eModeAll, true),
       mLastFolder(
           juce::File::getSpecialLocation(juce::File::userDocumentsDirectory).getFullPathName().toStdString())
 {
     RegisterSignalsAndSlots();
     if (mPresetManager != nullptr)
+    {
         mPresetManager->AddListener(static_cast<IPresetManagerListener*>(this));
+        mPresetManager->AddListener(static_cast<IPresetManager::IListener*>(this));
+    }
 }
 
 BrowserToolbarPreset::~BrowserToolbarPreset()
@@ -52,6 +83,7 @@ BrowserToolbarPreset::~BrowserToolbarPreset()
         if (PresetBrowserController* controller = mPresetManager->GetPresetBrowserController())
             controller->ForgetToolbarBrowser(this);
         mPresetManager->RemoveListener(static_cast<IPresetManagerListener*>(this));
+        mPresetManager->RemoveListener(static_cast<IPresetManager::IListener*>(this));
     }
 }
 
@@ -62,7 +94,8 @@ std::unique_ptr<DeclarativeUI::SmartComponent> BrowserToolbarPreset::Create(cons
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     auto toolbar = std::make_unique<BrowserToolbarPreset>(
         name, dynamic_cast<PresetManager*>(shared.GetPresetManager()),
-        XMLUtils::GetStringAttribute("browser", &node, style, kDefaultBrowserName));
+        XMLUtils::GetStringAttribute("browser", &node, style, kDefaultBrowserName),
+        static_cast<int>(shared.GetSlotIndex()));
     toolbar->ApplyAttributes(node, style);
     return toolbar;
 }
@@ -183,6 +216,12 @@ void BrowserToolbarPreset::Listen(DeclarativeUI::SmartComponent* child)
 void BrowserToolbarPreset::UpdateAfterChildrenLoading()
 {
     SmartComponent::UpdateAfterChildrenLoading();
+    const std::optional<std::string>& size =
+        QuenmarImageManager::GetInstance().GetDefaultContext().GetSizeName();
+    ScanPresetInfoImages(size.value_or(""));
+    // A slot toolbar only shows its part's name through its signals and loads into its part.
+    if (mToolbarIndex != kMainToolbar)
+        return;
     mNameLabel = FindChild(kNameLabel, true);
     mPrevious = FindChild(kPreviousButton, true);
     mNext = FindChild(kNextButton, true);
@@ -211,8 +250,19 @@ void BrowserToolbarPreset::UpdateBanner()
 void BrowserToolbarPreset::InitAfterAllGUILoaded()
 {
     SmartComponent::InitAfterAllGUILoaded();
-    if (const DeclarativeUI::SShared* shared = GetSharedRegistry())
-        FindPopups(*shared);
+    const DeclarativeUI::SShared* registry = GetSharedRegistry();
+    if (registry != nullptr)
+    {
+        const auto found = registry->GetComponents().find(kPresetInfoImageName);
+        if (found != registry->GetComponents().end())
+            mPresetInfoImage = dynamic_cast<DeclarativeUI::SmartComponent*>(found->second);
+    }
+    if (mPresetManager != nullptr)
+        UpdatePresetInfoImage(mPresetManager->GetCurrentPreset().mId);
+    if (mToolbarIndex != kMainToolbar)
+        return;
+    if (registry != nullptr)
+        FindPopups(*registry);
     // A GUI whose pop-ups are plain children of the panel, not registered
     // as shared, still has them: they are then found by name.
     if (mMessagePopup == nullptr)
@@ -384,17 +434,44 @@ void BrowserToolbarPreset::timerCallback(int timerId)
         return;
     stopTimer(kReloadTimer);
     if (PresetBrowserController* controller = GetConnectedController())
+    {
+        UpdatePresetInfoImage(controller->GetPresetInfoByPath(mPendingPresetPath));
         controller->LoadPresetFromPath(kAsynchronousLoad, kWholePreset, mPendingPresetPath,
                                        kMenuLoadReadFlags, false);
+    }
 }
 
 void BrowserToolbarPreset::LoadPresetFromSlotToolbar(const std::string& path, int part)
 {
-    // This toolbar is the main one: a slot's load of the whole preset without a file is no load.
-    if (part == kWholePreset && path.empty())
+    int target = part;
+    if (part == kWholePreset && mToolbarIndex != kMainToolbar)
+    {
+        // A slot toolbar's load of the whole preset goes to its own part.
+        if (path.empty())
+            return;
+        CLog::GetInstance().Log("preset", LogLevel::Notice,
+                                "Loading preset on a slot toolbar, transfert to the main browser");
+        target = mToolbarIndex;
+    }
+    // The main toolbar's load of the whole preset without a file is no load.
+    if (target == kWholePreset && path.empty())
         return;
-    if (PresetBrowserController* controller = GetConnectedController())
-        controller->LoadPresetFromPath(kAsynchronousLoad, part, path, kMenuLoadReadFlags, false);
+    PresetBrowserController* controller = GetConnectedController();
+    if (controller == nullptr)
+        return;
+    if (target == kWholePreset)
+    {
+        controller->LoadPresetFromPath(kAsynchronousLoad, kWholePreset, path, kMenuLoadReadFlags, false);
+        return;
+    }
+    // The controller's path load is for whole presets: a part's load names its part.
+    PresetLoadRequest request;
+    request.mPath = path;
+    request.mPart = static_cast<unsigned>(target);
+    request.mHostInstrumentId = static_cast<std::int32_t>(PresetBrowserController::kOwnInstrumentId);
+    request.mReadFlags = kMenuLoadReadFlags;
+    request.mAsync = kAsynchronousLoad;
+    controller->SendLoadRequest(request);
 }
 
 void BrowserToolbarPreset::OnPresetLoadResult(int code)
@@ -452,11 +529,79 @@ void BrowserToolbarPreset::OnCurrentPresetChanged()
     mNameRefresh.Request();
 }
 
+void BrowserToolbarPreset::PresetManagerChanged()
+{
+    UpdateBanner();
+}
+
+void BrowserToolbarPreset::CurrentPresetChanged()
+{
+    // The manager tells the same change to its own listeners too: shown once, from there.
+}
+
+PresetDataId BrowserToolbarPreset::GetDisplayedPresetId() const
+{
+    if (mPresetManager == nullptr)
+        return {};
+    const PresetData& current = mPresetManager->GetCurrentPreset();
+    if (mToolbarIndex > kMainToolbar && static_cast<std::size_t>(mToolbarIndex) <= current.mChildren.size())
+        return current.mChildren[static_cast<std::size_t>(mToolbarIndex - 1)];
+    return current.mId;
+}
+
+std::string BrowserToolbarPreset::FitPresetNameToButton(const std::string& name,
+                                                        const std::string& mark) const
+{
+    const DeclarativeUI::SmartComponent* label = mNameLabel.getComponent();
+    if (name.empty() || label == nullptr)
+        return name.empty() ? std::string() : name + mark;
+    const juce::Font font = label->GetTextPart().GetScaledFont();
+    const int width = label->getWidth();
+    const auto fits = [&font, width](const std::string& text)
+    { return std::ceil(font.getStringWidthFloat(juce::String::fromUTF8(text.c_str()))) <= width; };
+    std::string fitted = name + mark;
+    if (fits(fitted))
+        return fitted;
+    // Whole characters come off the end until the text fits, "..." at the least.
+    const juce::String whole = juce::String::fromUTF8(name.c_str());
+    const int length = whole.length();
+    for (int kept = length - 2; kept >= 0; --kept)
+    {
+        fitted = whole.substring(0, kept).toStdString() + kEllipsis + mark;
+        if (fits(fitted))
+            break;
+    }
+    return fitted;
+}
+
+void BrowserToolbarPreset::PartPresetChanged(const PresetDataId& id, unsigned part, int child)
+{
+    // A part changing while a preset loads is the load's own step: its end shows the preset.
+    if (mPresetManager == nullptr || mPresetManager->IsLoadingPreset())
+        return;
+    DeclarativeUI::SmartComponent* label = mNameLabel.getComponent();
+    if (label == nullptr)
+    {
+        EmitCurrentPresetSignals();
+        return;
+    }
+    const PresetDataId shown = part != 0 || child != -1 ? GetDisplayedPresetId() : id;
+    const std::string text = FitPresetNameToButton(shown.mName, mPresetManager->GetEditedMark());
+    if (text == label->GetText())
+        return;
+    label->SetText(text);
+    label->setTitle(juce::String::fromUTF8(shown.mName.c_str()));
+    if (juce::AccessibilityHandler* handler = label->getAccessibilityHandler())
+        handler->notifyAccessibilityEvent(juce::AccessibilityEvent::titleChanged);
+    label->repaint();
+    EmitCurrentPresetSignals();
+}
+
 void BrowserToolbarPreset::EmitCurrentPresetSignals()
 {
     if (mPresetManager == nullptr)
         return;
-    const PresetDataId& id = mPresetManager->GetCurrentPreset().mId;
+    const PresetDataId id = GetDisplayedPresetId();
     const bool multi = id.mMode != 0;
     mStopLoadPreset();
     if (multi)
@@ -464,12 +609,15 @@ void BrowserToolbarPreset::EmitCurrentPresetSignals()
     else
         mLoadPreset();
     mLoadAnyPreset();
-    const std::string text = GetShownPresetName();
+    // A slot toolbar has no name child: its text is its part's name and mark.
+    const std::string text =
+        mNameLabel != nullptr ? GetShownPresetName() : id.mName + mPresetManager->GetEditedMark();
     if (multi)
         mChangeCurrentPresetMultiName(text);
     else
         mChangeCurrentPresetName(text);
     mIsPlaylistPreset(id.mPlaylistPreset != 0 ? 1 : 0);
+    UpdatePresetInfoImage(mPresetManager->GetCurrentPreset().mId);
 }
 
 void BrowserToolbarPreset::ShowCurrentPreset()
@@ -483,7 +631,7 @@ void BrowserToolbarPreset::ShowPresetName()
     DeclarativeUI::SmartComponent* label = mNameLabel.getComponent();
     if (label == nullptr || mPresetManager == nullptr)
         return;
-    const PresetDataId& id = mPresetManager->GetCurrentPreset().mId;
+    const PresetDataId id = GetDisplayedPresetId();
     std::string name = id.mName;
     if (name.empty() || PresetManager::IsUnnamedState(id))
     {
@@ -493,6 +641,58 @@ void BrowserToolbarPreset::ShowPresetName()
         name = controller != nullptr ? controller->GetDefaultPresetName() : kDefaultPresetName;
     }
     label->SetText(name + mPresetManager->GetEditedMark());
+}
+
+} // namespace Quenmar::JuceQuenmarLib
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+void BrowserToolbarPreset::ScanPresetInfoImages(const std::string& sizeFolder)
+{
+    for (const std::string& root : Resources::GetInstance().GetSearchPaths())
+    {
+        const boost::filesystem::path folder =
+            boost::filesystem::path(root) / kPresetInfoImagesFolder / sizeFolder / kPresetInfoSubfolder;
+        boost::system::error_code error;
+        if (!boost::filesystem::is_directory(folder, error))
+            continue;
+        for (boost::filesystem::directory_iterator type(folder, error), end; !error && type != end;
+             type.increment(error))
+        {
+            if (!boost::filesystem::is_directory(type->status()))
+                continue;
+            int count = 0;
+            boost::system::error_code inner;
+            for (boost::filesystem::directory_iterator each(type->path(), inner); !inner && each != end;
+                 each.increment(inner))
+                if (boost::filesystem::is_directory(each->status()))
+                    ++count;
+            mPresetInfoFolderCounts.emplace(type->path().filename().string(), count);
+        }
+        return;
+    }
+}
+
+std::string BrowserToolbarPreset::PickPresetInfoImage(const PresetDataId& id) const
+{
+    const auto found = mPresetInfoFolderCounts.find(id.mType);
+    if (found == mPresetInfoFolderCounts.end() || found->second <= 0)
+        return kDefaultPresetInfoFolder;
+    const std::uint64_t number = HashName(id.mName) % static_cast<std::uint64_t>(found->second) + 1;
+    return id.mType + "/" + std::to_string(number) + "/";
+}
+
+void BrowserToolbarPreset::UpdatePresetInfoImage(const PresetDataId& id)
+{
+    DeclarativeUI::SmartComponent* picture = mPresetInfoImage.getComponent();
+    if (picture == nullptr)
+        return;
+    const std::string path = std::string(kPresetInfoImagesFolder) + kSizeMacro + "/" + kPresetInfoSubfolder +
+                             "/" + PickPresetInfoImage(id) + kPresetInfoFile;
+    if (picture->SetImagePath("bg-image", path, 0))
+        picture->SetImagePath("bg-image-hover", path, 0);
+    picture->repaint();
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -3,6 +3,7 @@
 #include <boost/filesystem/path.hpp>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,9 +11,11 @@
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeCore/MessageThreadRefresh.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Preset/IPresetManager.h"
 #include "Preset/IPresetManagerListener.h"
 #include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/Views/BrowserPopupAdapters.h"
+#include "PresetBrowser/Views/IToolbarGuiLink.h"
 #include "PresetBrowser/Views/PresetPopupMenu.h"
 #include "PresetBrowser/Views/SavePopupListener.h"
 #include "Utils/XMLUtils.h"
@@ -62,6 +65,7 @@ class BrowserToolbarPreset : public DeclarativeUI::SmartComponent,
                              public IBrowserToolbar,
                              private DeclarativeUI::ISmartComponentListener,
                              private IPresetManagerListener,
+                             private IPresetManager::IListener,
                              private PopupsHelper,
                              public SavePopupListener,
                              private juce::MultiTimer
@@ -80,15 +84,19 @@ public:
     static constexpr const char* kDefaultBrowserName = "Smart_preset_browser";
     static constexpr const char* kPopupContainerName = "PresetToolbarPopup Container";
     static constexpr const char* kSavePopupName = "PresetSavePopup";
+    /// The shared picture of the preset information, which follows the preset's type.
+    static constexpr const char* kPresetInfoImageName = "preset info viewer image background";
     static constexpr int kDefaultPresetLoadDelayMs = 10;
 
     /// Host kinds that change the main menu (the plug-in front end's numbering).
     static constexpr int kHostKindLive = 1;
     static constexpr int kHostKindProTools = 7;
 
-    /// Without a preset manager the toolbar shows and does nothing.
+    /// Without a preset manager the toolbar shows and does nothing. Toolbar
+    /// index 0 is the main toolbar; n >= 1 shows part n of a multi preset and
+    /// loads into that part (a slot toolbar).
     explicit BrowserToolbarPreset(const std::string& name, PresetManager* manager = nullptr,
-                                  std::string browserName = kDefaultBrowserName);
+                                  std::string browserName = kDefaultBrowserName, int toolbarIndex = 0);
     ~BrowserToolbarPreset() override;
 
     static std::unique_ptr<DeclarativeUI::SmartComponent>
@@ -220,9 +228,27 @@ public:
     /// is loaded. Nothing for a dismissed menu.
     void ApplyPresetMenuChoice(int result);
 
-    /// In debug mode the editor gives the opener of its debug window: the
-    /// menu then offers "Open Debug Window ". An empty function removes it.
-    void SetDebugWindowOpener(std::function<void()> opener) { mOpenDebugWindow = std::move(opener); }
+    /// The editor's link to the builder of this GUI (not owned; null: none),
+    /// for the window sizes, skins and developer items of the main menu.
+    void SetGuiLink(IToolbarGuiLink* link) { mGuiLink = link; }
+    IToolbarGuiLink* GetGuiLink() const { return mGuiLink; }
+    int GetToolbarIndex() const { return mToolbarIndex; }
+    /// The preset this toolbar shows: the current one for the main toolbar,
+    /// part n of it for slot toolbar n (the current one when it has fewer parts).
+    PresetDataId GetDisplayedPresetId() const;
+    /// The name and modified mark shortened with "..." to the name child's
+    /// width in its font (the shortest is "..." and the mark).
+    std::string FitPresetNameToButton(const std::string& name, const std::string& mark) const;
+    /// The folder of the preset-information pictures, relative to the resource folders.
+    static constexpr const char* kPresetInfoImagesFolder = "images/lumo8_images/bmp/";
+    /// The picture sub-folder of a preset: one of its type's numbered folders,
+    /// the same for the same name, else "Default/".
+    std::string PickPresetInfoImage(const PresetDataId& id) const;
+    /// Counts the numbered folders of each type under "preset_bg" of the size folder.
+    void ScanPresetInfoImages(const std::string& sizeFolder);
+    /// The files a tag or playlist item acts on: the browser's selected rows
+    /// when two or more are selected, else the preset's own file.
+    std::vector<std::string> GetPresetsToActOn(const PresetDataId& id) const;
     /// Opens the sound-design window, replacing one already open ("Open Sound Design Window ").
     void OpenSoundDesignWindow();
     SoundDesignManager::SoundDesignerWindow* GetSoundDesignWindow() const { return mSoundDesignWindow.get(); }
@@ -235,12 +261,15 @@ protected:
     virtual void AddOpeningPresetItem(juce::PopupMenu& menu);
     virtual void AddImportExportItems(juce::PopupMenu& menu);
     virtual void AddResizeWindowMenu(juce::PopupMenu& menu);
+    virtual void AddThemeMenu(juce::PopupMenu& menu);
     virtual void AddAudioMidiSettingsItem(juce::PopupMenu& menu);
     virtual void AddTutorialsItem(juce::PopupMenu& menu);
+    virtual void AddHelpMenu(juce::PopupMenu& menu);
     virtual void AddAboutItem(juce::PopupMenu& menu);
     virtual void AddDeveloperItems(juce::PopupMenu& menu);
     /// A hook for variants; empty here.
     virtual void AddExtraItems(juce::PopupMenu& menu);
+    virtual void AddTagItems(juce::PopupMenu& menu, const PresetDataId& id);
     virtual void AddPlaylistMenu(juce::PopupMenu& menu, const PresetDataId& id);
     /// Files with the backup extension; nothing here (the import counts as failed).
     virtual void ImportBackupFile(const std::string& path);
@@ -267,6 +296,15 @@ private:
     /// The current preset's signals, in the order the GUI description expects them.
     void EmitCurrentPresetSignals();
     void OnCurrentPresetChanged() override;
+    // IPresetManager::IListener: the conversions between single and multi
+    // presets and the edits of a part reach the toolbar this way.
+    void PresetManagerChanged() override;
+    void CurrentPresetChanged() override;
+    void PartPresetChanged(const PresetDataId& id, unsigned part, int child) override;
+    /// Shows the preset of the preset information picture.
+    void UpdatePresetInfoImage(const PresetDataId& id);
+    /// Chooses a theme entry: stores the skin and rebuilds the GUI with it.
+    void ChooseSkin(const std::string& name);
     /// The name and the favourite mark of the current preset.
     void ShowCurrentPreset();
     void ShowPresetName();
@@ -353,7 +391,11 @@ private:
     boost::signals2::signal<void()> mTutoClicked;
     boost::signals2::signal<void()> mZoomIn;
     boost::signals2::signal<void()> mZoomOut;
-    std::function<void()> mOpenDebugWindow;
+    IToolbarGuiLink* mGuiLink = nullptr;
+    int mToolbarIndex = 0;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mPresetInfoImage;
+    /// Numbered picture folders per type folder, counted once.
+    std::map<std::string, int> mPresetInfoFolderCounts;
     boost::signals2::signal<void()> mPresetLoadedAllDone;
     boost::signals2::signal<void()> mDeletePreset;
     boost::signals2::signal<void()> mDeletePlaylistPreset;
