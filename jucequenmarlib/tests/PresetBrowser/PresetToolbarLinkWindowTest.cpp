@@ -171,8 +171,8 @@ protected:
     }
     boost::filesystem::path PresetFile(const std::string& name, bool factory, const std::string& bank)
     {
-        return mController->GetModel().GetPresetsFolder() / "Tarvex3" / (factory ? "Factory" : "User") / bank /
-               name;
+        return mController->GetModel().GetPresetsFolder() / "Tarvex3" / (factory ? "Factory" : "User") /
+               bank / name;
     }
 
     RecordingHost mHost;
