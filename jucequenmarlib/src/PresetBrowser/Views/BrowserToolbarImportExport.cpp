@@ -1,14 +1,19 @@
 // The toolbar's export of the current preset or of a bank to a file the user
 // chooses, and the import of the files the user chooses (preset archives,
-// and the kinds routed by their extension). The file choosers are
-// asynchronous: each operation ends in a Finish step when the user answers.
+// playlist archives, system-exclusive bank dumps, routed by their extension).
+// The file choosers are asynchronous: each operation ends in a Finish step
+// when the user answers. A playlist archive is read on the playlist
+// controller's worker; the files after it are imported when it has ended.
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/Export/PresetExport.h"
+#include "Preset/PresetLog.h"
 #include "Preset/PresetManager.h"
+#include "Preset/PresetNameValidity.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PresetTransferNames.h"
+#include "UserPresets/PlaylistController.h"
 #include "log/CLog.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/panels/ATopLevelComponent.h"
@@ -16,6 +21,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <ctime>
 
 namespace Quenmar::JuceQuenmarLib
@@ -233,9 +239,8 @@ bool BrowserToolbarPreset::ReportExport(const ExportResult& result, const std::s
 void BrowserToolbarPreset::OpenImportDialog(const std::string& pattern)
 {
     RequireController();
-    std::string filters = std::string("*") + PresetTransferNames::kPlaylistExtension + ";" + pattern + ";";
-    if (mPresetManager->HasSysexConverter())
-        filters += std::string(";*") + PresetTransferNames::kSysexExtension;
+    const std::string filters =
+        PresetTransferNames::ImportFilters(pattern, mPresetManager->HasSysexConverter());
     // An import in progress is not closed by a stray click or key.
     if (MessagePopup* popup = GetMessagePopup())
         popup->SetOptions(static_cast<std::uint8_t>(
@@ -261,12 +266,31 @@ bool BrowserToolbarPreset::FinishImport(const std::vector<std::string>& paths)
         HideMessage();
         return false;
     }
-    bool allImported = true;
-    for (const std::string& path : paths)
+    return ImportFrom(std::make_shared<const std::vector<std::string>>(paths), 0, true);
+}
+
+bool BrowserToolbarPreset::ImportFrom(std::shared_ptr<const std::vector<std::string>> paths, std::size_t next,
+                                      bool allImported)
+{
+    for (std::size_t index = next; index < paths->size(); ++index)
     {
+        const std::string& path = (*paths)[index];
         mLastFolder = boost::filesystem::path(path).parent_path();
         // A failing file does not stop the others.
-        allImported = Import(path) && allImported;
+        if (PresetTransferNames::ClassifyImportFile(path, mBackupExtension) != ImportKind::ePlaylist)
+        {
+            allImported = Import(path) && allImported;
+            continue;
+        }
+        const juce::Component::SafePointer<BrowserToolbarPreset> self(this);
+        if (StartPlaylistImport(path,
+                                [self, paths, index, allImported](bool imported)
+                                {
+                                    if (self != nullptr)
+                                        self->ImportFrom(paths, index + 1, allImported && imported);
+                                }))
+            return allImported;
+        allImported = false;
     }
     if (!allImported)
         return false;
@@ -283,10 +307,7 @@ bool BrowserToolbarPreset::Import(const std::string& path)
     case ImportKind::eSysex:
         return ImportSysex(path);
     case ImportKind::ePlaylist:
-        // Playlist files are the playlists panel's to import.
-        ShowTransferMessage(IMessagePopup::kError, "", kImportErrorPrefix + path, false);
-        CLog::GetInstance().Log("playlist", LogLevel::Error, kImportErrorPrefix, path);
-        return false;
+        return StartPlaylistImport(path, {});
     case ImportKind::eBackup:
         ImportBackupFile(path);
         return false;
@@ -294,6 +315,34 @@ bool BrowserToolbarPreset::Import(const std::string& path)
         break;
     }
     return ImportArchive(controller, path);
+}
+
+bool BrowserToolbarPreset::StartPlaylistImport(const std::string& path, std::function<void(bool)> done)
+{
+    // The playlists' own controller reads their archives; a replacement that is not one reads none.
+    auto* playlists = dynamic_cast<PlaylistController*>(RequireController().GetPlaylistController());
+    const juce::Component::SafePointer<BrowserToolbarPreset> self(this);
+    const bool started =
+        playlists != nullptr &&
+        playlists->ImportPlaylistFile(path,
+                                      [self, path, done = std::move(done)](bool imported, const std::string&)
+                                      {
+                                          if (self == nullptr)
+                                              return;
+                                          if (!imported)
+                                              self->ShowImportFailure(path);
+                                          if (done)
+                                              done(imported);
+                                      });
+    if (!started)
+        ShowImportFailure(path);
+    return started;
+}
+
+void BrowserToolbarPreset::ShowImportFailure(const std::string& path)
+{
+    ShowTransferMessage(IMessagePopup::kError, "", kImportErrorPrefix + path, false);
+    PRESET_LOG_LOCATED("playlist", LogLevel::Error, kImportErrorPrefix, path);
 }
 
 bool BrowserToolbarPreset::ImportSysex(const std::string& path)
@@ -305,12 +354,26 @@ bool BrowserToolbarPreset::ImportSysex(const std::string& path)
         mPresetManager->AddUsageEvent("Preset", "Import Sysex", kUsageRevision);
         mPresetManager->ImportSysexPresets(path, presets, boost::filesystem::path(path).stem().string());
     }
-    if (presets.empty())
+    if (!AnyPresetSaved(presets))
     {
         ShowInfoMessage("Error", "The Sysex file could not be converted.");
         return false;
     }
     return true;
+}
+
+bool BrowserToolbarPreset::AnyPresetSaved(const std::vector<PresetData>& presets) const
+{
+    // The manager lists every converted patch, also one whose name no file can carry.
+    const bool factory = mPresetManager->IsSoundDesignMode();
+    return std::any_of(presets.begin(), presets.end(),
+                       [this, factory](const PresetData& preset)
+                       {
+                           PresetDataId saved = preset.mId;
+                           saved.mIsFactory = factory;
+                           return IsSafePathElement(saved.mPack) && IsSafePathElement(saved.mName) &&
+                                  mPresetManager->PresetFileExists(saved);
+                       });
 }
 
 void BrowserToolbarPreset::ShowInfoMessage(const std::string& title, const std::string& text)
@@ -339,7 +402,7 @@ bool BrowserToolbarPreset::ImportArchive(PresetBrowserController& controller, co
     }
     catch (const std::exception& error)
     {
-        CLog::GetInstance().Log("preset", LogLevel::Error, kImportErrorPrefix, path, " : ", error.what());
+        PRESET_LOG_LOCATED("preset", LogLevel::Error, kImportErrorPrefix, path, " : ", error.what());
         ok = false;
     }
     if (!ok)

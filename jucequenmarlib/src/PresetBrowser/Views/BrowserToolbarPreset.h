@@ -2,6 +2,7 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -204,9 +205,14 @@ public:
     bool FinishExportBank(const std::string& bank, const std::string& path);
     /// The chooser of files to import, filtered by `pattern` and the playlist files.
     void OpenImportDialog(const std::string& pattern);
-    /// Imports each file; true when every one was imported (then a success message).
+    /// Imports the files one after another; once the last has ended and every
+    /// one was imported, the success message. A playlist file's import ends
+    /// later on the message thread, and the files after it wait for it. False
+    /// for no file or when a file failed before this returns.
     bool FinishImport(const std::vector<std::string>& paths);
     /// Imports one file by the kind its extension names; a failure is shown.
+    /// A playlist file's import ends later (its failure shown then): true
+    /// here when it started.
     bool Import(const std::string& path);
     /// The folder every chooser opens in: the last one a file was chosen in.
     const boost::filesystem::path& GetLastFolder() const { return mLastFolder; }
@@ -328,7 +334,17 @@ private:
     void LaunchChooser(const std::string& title, const juce::File& initial, const std::string& filter,
                        int flags, std::function<void(const juce::Array<juce::File>&)> done);
     bool ReportExport(const ExportResult& result, const std::string& fallback);
+    /// Imports paths[next] and the files after it; `allImported` tells of the files before.
+    bool ImportFrom(std::shared_ptr<const std::vector<std::string>> paths, std::size_t next,
+                    bool allImported);
+    /// Starts the playlist controller's import; `done` runs on the message thread
+    /// when it has ended. False (not started) when there is no playlist
+    /// controller or it refuses. A failure is shown either way.
+    bool StartPlaylistImport(const std::string& path, std::function<void(bool imported)> done);
+    void ShowImportFailure(const std::string& path);
     bool ImportSysex(const std::string& path);
+    /// Whether any of the presets reached its file (an import saves them as user presets).
+    bool AnyPresetSaved(const std::vector<PresetData>& presets) const;
     bool ImportArchive(PresetBrowserController& controller, const std::string& path);
     /// The banks of the imported presets in the browser; one preset is loaded
     /// when this sound can play it (false when it cannot).

@@ -1,5 +1,7 @@
 #include "PresetBrowser/Views/PresetTransferNames.h"
 
+#include "UserPresets/PlaylistController.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -64,11 +66,20 @@ ImportKind ClassifyImportFile(const std::string& path, const std::string& backup
     const std::string extension = LowerAscii(Extension(path));
     if (extension == kSysexExtension)
         return ImportKind::eSysex;
-    if (extension == kPlaylistExtension)
+    if (extension == kPlaylistExtension || extension == LowerAscii(PlaylistController::GetArchiveExtension()))
         return ImportKind::ePlaylist;
     if (!backupExtension.empty() && extension == "." + LowerAscii(backupExtension))
         return ImportKind::eBackup;
     return ImportKind::eArchive;
+}
+
+std::string ImportFilters(const std::string& pattern, bool withSysex)
+{
+    std::string filters = std::string("*") + kPlaylistExtension + ";*" +
+                          PlaylistController::GetArchiveExtension() + ";" + pattern + ";";
+    if (withSysex)
+        filters += std::string(";*") + kSysexExtension;
+    return filters;
 }
 
 } // namespace Quenmar::JuceQuenmarLib::PresetTransferNames

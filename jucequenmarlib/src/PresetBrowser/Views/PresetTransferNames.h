@@ -20,6 +20,9 @@ enum class ImportKind
     eArchive,
 };
 
+/// The playlist files the import dialog offers. The playlists' own archives
+/// (PlaylistController::GetArchiveExtension) are offered and read beside
+/// them: a playlist the playlists menu exported comes back through this dialog.
 constexpr const char* kPlaylistExtension = ".vudod";
 constexpr const char* kSysexExtension = ".syx";
 
@@ -34,6 +37,10 @@ std::string BankFileName(const std::string& instrument, const std::string& bank,
 std::string RelativePath(bool factory, const std::string& bank, const std::string& preset = "");
 /// The kind of a chosen file by its extension, letter case ignored.
 ImportKind ClassifyImportFile(const std::string& path, const std::string& backupExtension);
+/// The import dialog's filter: the playlist files, then `pattern`, then the
+/// system-exclusive files when a converter reads them ("a;b;;c": the chooser
+/// skips the empty entry).
+std::string ImportFilters(const std::string& pattern, bool withSysex);
 
 } // namespace PresetTransferNames
 
