@@ -1,4 +1,5 @@
 // Lifecycle of a plug-in instance: initialize, terminate, the slot preference files.
+#include "wrapperlib/src/VST3/PresetManagerMessageThread.h"
 #include "wrapperlib/src/VST3/ControllerLifecycle.h"
 
 #include "wrapperlib/src/VST3/BaseController.h"
@@ -163,8 +164,7 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
     if (!working.empty() && !std::filesystem::is_directory(working, error))
         std::filesystem::create_directories(working);
 
-    mOwner.mPresetManager = std::make_unique<JuceQuenmarLib::PresetManager>();
-    mOwner.mPresetManager->SetPresetsFolder(JuceQuenmarLib::GetPresetsFolder());
+    mOwner.mPresetManager = MakePluginPresetManager();
     mOwner.ListenEditorToPresets();
 
     mOwner.mSlots[0].mPreferences.Load();

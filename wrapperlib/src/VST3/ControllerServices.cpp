@@ -1,5 +1,6 @@
 // The instance's preset manager and browser, its output managers, its start
 // state, the default preset, mono routing and the accessibility option.
+#include "wrapperlib/src/VST3/PresetManagerMessageThread.h"
 #include "wrapperlib/src/VST3/ControllerServices.h"
 
 #include "wrapperlib/src/VST3/BaseController.h"
@@ -481,8 +482,7 @@ void ControllerServices::CreateFrontEndServices()
     mOwner.mUndo.GetHistory().Clear();
     if (mOwner.mPresetManager == nullptr)
     {
-        mOwner.mPresetManager = std::make_unique<JuceQuenmarLib::PresetManager>();
-        mOwner.mPresetManager->SetPresetsFolder(JuceQuenmarLib::GetPresetsFolder());
+        mOwner.mPresetManager = MakePluginPresetManager();
         mOwner.ListenEditorToPresets();
     }
     JuceQuenmarLib::PresetManager& manager = *mOwner.mPresetManager;

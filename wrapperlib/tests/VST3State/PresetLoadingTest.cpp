@@ -19,6 +19,7 @@
 #include <chrono>
 #include <fstream>
 #include <filesystem>
+#include <atomic>
 #include <thread>
 
 namespace Quenmar::WrapperLib::Testing
@@ -208,6 +209,44 @@ TEST(PluginPresetManager, KeysAreFoundByTitle)
     ASSERT_FALSE(title.empty());
     EXPECT_EQ(manager.GetParamKeyFromTitle(title), manager.GetParamKey(cutoff));
     EXPECT_EQ(manager.GetParamKeyFromTitle("No Such Title"), "");
+}
+
+TEST(PluginPresetManager, NoticesFromAnotherThreadReachItsListenersOnTheMessageThread)
+{
+    struct Listener : JuceQuenmarLib::IPresetManager::IListener
+    {
+        void PresetManagerChanged() override { Record(); }
+        void CurrentPresetChanged() override { Record(); }
+        void Record()
+        {
+            ++mNotices;
+            mOnMessageThread = mOnMessageThread && !PluginMessageThread::IsOffMessageThread();
+        }
+        std::atomic<int> mNotices{0};
+        std::atomic<bool> mOnMessageThread{true};
+    };
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    auto& manager = *instance.controller->GetPresetManager();
+    ASSERT_NE(manager.GetMessageThread(), nullptr) << "a playlist import needs it to start";
+    Listener listener;
+    {
+        ScopedMessageThreadAccess access;
+        manager.AddListener(&listener);
+    }
+    // As a loader or an import worker tells of its result.
+    std::thread worker([&]
+                       { manager.NotifyListeners(JuceQuenmarLib::IPresetManager::eCurrentPresetChanged); });
+    worker.join();
+    PluginMessageThread::WaitForPostedWork();
+    {
+        ScopedMessageThreadAccess access;
+        // A host thread holding the access lock is told at once.
+        manager.NotifyListeners(JuceQuenmarLib::IPresetManager::ePresetManagerChanged);
+        manager.RemoveListener(&listener);
+    }
+    EXPECT_EQ(listener.mNotices.load(), 2);
+    EXPECT_TRUE(listener.mOnMessageThread.load());
 }
 
 TEST(PresetManagerHooks, ReachTheHardwareStreamerAndDescriptionsOfTheInstrument)
