@@ -64,7 +64,8 @@ protected:
                 throw std::runtime_error(std::string("no signal ") + name);
             if (std::string(name) == "FilterValidated")
                 boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)
-                    ->connect([this](int value) { mSignals.push_back("FilterValidated " + std::to_string(value)); });
+                    ->connect([this](int value)
+                              { mSignals.push_back("FilterValidated " + std::to_string(value)); });
             else
                 boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)
                     ->connect([this, name] { mSignals.push_back(name); });
@@ -109,7 +110,13 @@ TEST_F(SearchBarKeysTest, ValidatingAndDeletingEmitTheirSignals)
         std::vector<std::string> mSignals;
         bool mListFocused;
     } cases[] = {
-        {"a clicked chip", [this] { Type("pad"), Click(*Dialog().GetChips().front()); }, kValidated, true},
+        {"a clicked chip",
+         [this]
+         {
+             Type("pad");
+             Click(*Dialog().GetChips().front());
+         },
+         kValidated, true},
         {"Return on a chip chosen with Down",
          [this]
          {
@@ -118,7 +125,13 @@ TEST_F(SearchBarKeysTest, ValidatingAndDeletingEmitTheirSignals)
              Press(juce::KeyPress::returnKey);
          },
          kValidated, true},
-        {"Return in the text", [this] { EditAt("bass", 4), Press(juce::KeyPress::returnKey); }, kValidated, true},
+        {"Return in the text",
+         [this]
+         {
+             EditAt("bass", 4);
+             Press(juce::KeyPress::returnKey);
+         },
+         kValidated, true},
         {"Delete after Tab",
          [this]
          {
@@ -126,7 +139,8 @@ TEST_F(SearchBarKeysTest, ValidatingAndDeletingEmitTheirSignals)
              Press(juce::KeyPress::tabKey);
              Press(juce::KeyPress::deleteKey);
          },
-         {"DeleteKeyPressed"}, false},
+         {"DeleteKeyPressed"},
+         false},
         {"Backspace after Tab",
          [this]
          {
@@ -134,9 +148,25 @@ TEST_F(SearchBarKeysTest, ValidatingAndDeletingEmitTheirSignals)
              Press(juce::KeyPress::tabKey);
              Press(juce::KeyPress::backspaceKey);
          },
-         {"DeleteKeyPressed"}, false},
-        {"Backspace in the text", [this] { EditAt("bass", 4), Press(juce::KeyPress::backspaceKey); }, {}, false},
-        {"no such chip", [this] { Type("pad"), Bar().ApplySuggestion(-1), Bar().ApplySuggestion(9); }, {}, false},
+         {"DeleteKeyPressed"},
+         false},
+        {"Backspace in the text",
+         [this]
+         {
+             EditAt("bass", 4);
+             Press(juce::KeyPress::backspaceKey);
+         },
+         {},
+         false},
+        {"no such chip",
+         [this]
+         {
+             Type("pad");
+             EXPECT_FALSE(Bar().ApplySuggestion(-1));
+             EXPECT_FALSE(Bar().ApplySuggestion(9));
+         },
+         {},
+         false},
     };
     for (const auto& each : cases)
     {
@@ -146,7 +176,8 @@ TEST_F(SearchBarKeysTest, ValidatingAndDeletingEmitTheirSignals)
         mSignals.clear();
         each.mAct();
         EXPECT_EQ(mSignals, each.mSignals);
-        EXPECT_EQ(ListHasFocus(), each.mListFocused) << "the result list takes the keyboard after a validation";
+        EXPECT_EQ(ListHasFocus(), each.mListFocused)
+            << "the result list takes the keyboard after a validation";
     }
 }
 
@@ -250,7 +281,8 @@ TEST_F(SearchBarKeysTest, TheArrowsAtTheEndsOfTheTextWalkTheActiveFilters)
     Press(juce::KeyPress::rightKey);
     Press(juce::KeyPress::rightKey);
     EXPECT_EQ(Strip().GetHighlightedIndex(), 1);
-    EXPECT_EQ(Strip().getTitle().toStdString(), std::string("Bass") + ActiveFiltersComponent::kAccessibilityEnd);
+    EXPECT_EQ(Strip().getTitle().toStdString(),
+              std::string("Bass") + ActiveFiltersComponent::kAccessibilityEnd);
     Snapshot("search_bar_active_filter_cursor.png");
     Press(juce::KeyPress::rightKey);
     EXPECT_EQ(Focused(), &Bar().GetEditor()) << "Right on the last filter edits the text";
@@ -286,8 +318,9 @@ TEST_F(SearchBarKeysTest, AScreenReaderHearsWhatTheKeysFindNothingFor)
 
 TEST_F(SearchBarKeysTest, TheTextsAScreenReaderReads)
 {
-    const std::string emptyHint = " Type in to search presets then press Enter to apply filter, use arrow keys to "
-                                  "select filters or tab to exit the editor. ";
+    const std::string emptyHint =
+        " Type in to search presets then press Enter to apply filter, use arrow keys to "
+        "select filters or tab to exit the editor. ";
     EXPECT_EQ(Bar().GetActiveFiltersText(), "Currently  no active filters.");
     EditAt("", 0);
     EXPECT_EQ(Bar().GetEditor().getTitle().toStdString(),
@@ -297,17 +330,20 @@ TEST_F(SearchBarKeysTest, TheTextsAScreenReaderReads)
     mController->GetPacksFilter().ToggleName("My Bank", true, true);
     mController->GetActiveFiltersModel().Refresh();
     EditAt("lea", 3);
-    EXPECT_EQ(Bar().GetEditor().getTitle().toStdString(),
-              "Search editor, Currently 2 Active filters : My Bank, Pad,  Press Enter to filter by current name : "
-              "lea, type in to change it, use arrow keys to select filters or tab to exit the editor. ");
+    EXPECT_EQ(
+        Bar().GetEditor().getTitle().toStdString(),
+        "Search editor, Currently 2 Active filters : My Bank, Pad,  Press Enter to filter by current name : "
+        "lea, type in to change it, use arrow keys to select filters or tab to exit the editor. ");
     Press(juce::KeyPress::tabKey);
-    EXPECT_EQ(Bar().getTitle().toStdString(), "Preset Searchbar : Currently 2 Active filters : My Bank, Pad, ");
+    EXPECT_EQ(Bar().getTitle().toStdString(),
+              "Preset Searchbar : Currently 2 Active filters : My Bank, Pad, ");
     EXPECT_TRUE(Bar().getDescription().isEmpty());
 
     // Each chip reads its filter; the panel's own rows name theirs.
     Type("lead");
     ASSERT_EQ(Dialog().GetChips().size(), 2u);
-    EXPECT_EQ(Dialog().GetChips()[0]->getTitle().toStdString(), "Filter by type : Lead. Press Enter to add this filter");
+    EXPECT_EQ(Dialog().GetChips()[0]->getTitle().toStdString(),
+              "Filter by type : Lead. Press Enter to add this filter");
     EXPECT_EQ(Dialog().GetChips()[1]->getTitle().toStdString(),
               "Filter by sub-type : Mono Lead. Press Enter to add this filter");
     juce::AccessibilityHandler* handler = Dialog().GetChips()[0]->getAccessibilityHandler();
