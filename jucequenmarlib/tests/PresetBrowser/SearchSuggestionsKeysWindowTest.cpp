@@ -9,6 +9,7 @@
 
 #include "PresetBrowser/Views/ActiveFiltersComponent.h"
 #include "SearchSuggestionsFixture.h"
+#include "basictools/tests/SingletonLogCapture.h"
 #include "encoding/Accessibility.h"
 
 #include <boost/any.hpp>
@@ -370,6 +371,17 @@ TEST_F(SearchBarKeysTest, TheTextsAScreenReaderReads)
     std::vector<std::string> types = mController->GetTypesFilter().GetSelectedNames();
     std::sort(types.begin(), types.end());
     EXPECT_EQ(types, (std::vector<std::string>{"Lead", "Pad"}));
+}
+
+TEST_F(SearchBarKeysTest, WithoutItsResultListTheBarLeavesItsKeysAlone)
+{
+    const Quenmar::Testing::SingletonLogCapture log{"LogInRelease 1\ngui debug\n"};
+    // A hidden browser panel lets the controller forget it, and its result list with it.
+    Find<PresetBrowser>("Smart_preset_browser").setVisible(false);
+    EXPECT_FALSE(Bar().GetEditor().keyPressed(juce::KeyPress(juce::KeyPress::tabKey)));
+    EXPECT_TRUE(log.HasMessage(SmartSearchBarPresetBrowser::kMissingComponentsLog));
+    EXPECT_FALSE(Bar().keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
+    EXPECT_TRUE(mSignals.empty());
 }
 
 } // namespace
