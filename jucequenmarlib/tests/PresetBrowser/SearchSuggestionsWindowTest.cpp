@@ -6,10 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "BrowserWindowFixture.h"
-#include "PresetBrowser/Views/PresetBrowser.h"
-#include "PresetBrowser/Views/SearchResultDialog.h"
-#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+#include "SearchSuggestionsFixture.h"
 
 #include <algorithm>
 #include <map>
@@ -19,87 +16,6 @@ namespace Quenmar::JuceQuenmarLib::Testing
 {
 namespace
 {
-
-constexpr int kWidth = 640;
-constexpr int kHeight = 420;
-constexpr int kZoneHeight = 30;
-
-std::string Rows()
-{
-    const char* const words[] = {"Instrument", "Type",       "Subtype",  "Style",
-                                 "Banks",      "SoundStore", "Designer", "Artist"};
-    std::string text;
-    int y = 0;
-    for (const char* word : words)
-    {
-        text += std::string("<smartcomponent title=\"") + word + " Filter Zone\" x=\"0\" y=\"" +
-                std::to_string(y) + "\" w=\"400\" h=\"30\"><smartcomponent title=\"" + word +
-                " Filter Result\" x=\"4\" y=\"2\" w=\"392\" h=\"26\"/></smartcomponent>";
-        y += kZoneHeight;
-    }
-    return text;
-}
-
-std::string Description()
-{
-    return R"(<components>
-  <presetbrowser title="Smart_preset_browser" x="0" y="0" w="640" h="330" bg-color="0xFF141418">
-    <smartsearchbarpresetbrowser title="searchbar" x="8" y="8" w="400" h="26" refresh-delay="20"/>
-    <smartfilledcomponent title="List Types Filter" x="8" y="42" w="200" h="130" elem-by-row="2" item-h="28"
-        padding="4" item-active-color="0xFFC07020"/>
-    <smartfilledcomponent title="List Packs Filter" x="8" y="180" w="200" h="130" elem-by-row="1" item-h="28"
-        padding="4" item-active-color="0xFFC07020"/>
-    <label title="PRL Count" x="216" y="8" w="416" h="18" text="" text-color="0xFFE6E6E6" text-justify="l"/>
-    <presetbrowserresultlist title="PRL Body" x="216" y="100" w="416" h="222" row-h="24"
-        row-selected-color="0xFFC07020"/>
-  </presetbrowser>
-  <search-result-dialog title="SearchResultDialog" x="0" y="0" w="400" h="240" bg-color="0xFF202830" hide="1"
-      item-bg-color="0xFF3A3A44" item-text-color="0xFFE6E6E6" item-text-color-active="0xFFFFC860"
-      search-result-width="400">)" +
-           Rows() + R"(</search-result-dialog>
-</components>)";
-}
-
-class SearchSuggestionsWindowTest : public BrowserWindowFixture
-{
-protected:
-    SearchSuggestionsWindowTest()
-    {
-        FillBrowser(true);
-        mController->SetRequestSender([](const PresetLoadRequest&) { return true; });
-        ShowWindow(Description(), kWidth, kHeight, [this] { Bar().InitAfterAllGUILoaded(); });
-    }
-
-    SmartSearchBarPresetBrowser& Bar() { return Find<SmartSearchBarPresetBrowser>("searchbar"); }
-    SearchResultDialog& Dialog()
-    {
-        SearchResultDialog* dialog = Bar().GetSuggestions();
-        if (dialog == nullptr)
-            throw std::runtime_error("the bar has no suggestions");
-        return *dialog;
-    }
-
-    /// Types as a user does, then waits for the refresh delay.
-    void Type(const std::string& text)
-    {
-        Bar().GetEditor().setText(juce::String::fromUTF8(text.c_str()), true);
-        // Ten times the bar's refresh delay: its timer fires late on a loaded machine.
-        constexpr juce::uint32 kSettleMs = 200;
-        const juce::uint32 settled = juce::Time::getMillisecondCounter() + kSettleMs;
-        DeclarativeUI::Testing::PumpMessagesUntil([settled]
-                                                  { return juce::Time::getMillisecondCounter() >= settled; });
-    }
-
-    /// The chips as "Category:name".
-    std::vector<std::string> Chips()
-    {
-        std::vector<std::string> chips;
-        for (const auto& chip : Dialog().GetChips())
-            chips.push_back(SearchFilters::GetDisplayName(chip->GetFilter().mCategory) + ":" +
-                            chip->GetFilter().mName);
-        return chips;
-    }
-};
 
 TEST_F(SearchSuggestionsWindowTest, ASettledTextSuggestsTheNamesThatContainItWithinEachLimit)
 {

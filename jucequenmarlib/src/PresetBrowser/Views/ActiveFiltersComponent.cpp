@@ -1,5 +1,11 @@
 #include "PresetBrowser/Views/ActiveFiltersComponent.h"
 
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+
+#include <algorithm>
+
 namespace Quenmar::JuceQuenmarLib
 {
 
@@ -7,6 +13,8 @@ ActiveFiltersComponent::ActiveFiltersComponent(const std::string& name, Style st
     : SimpleFilledComponent(name, std::move(style))
 {
     SetAccessibilityTitleEnd(kAccessibilityEnd);
+    // The strip is one focus stop; its cursor walks the filters.
+    setWantsKeyboardFocus(true);
 }
 
 ActiveFiltersComponent::~ActiveFiltersComponent()
@@ -38,6 +46,87 @@ void ActiveFiltersComponent::mouseUp(const juce::MouseEvent& event)
     if (index < 0 || mModel == nullptr || event.mods.isPopupMenu())
         return;
     mModel->RemoveEntry(static_cast<std::size_t>(index), true);
+}
+
+void ActiveFiltersComponent::PlaceCursor(int index)
+{
+    SetHighlightedIndex(index, 0.0f);
+    SetAccessibilityTexts(GetItemAccessibilityTitle(GetNames()[static_cast<std::size_t>(index)]), "", "",
+                          true);
+}
+
+void ActiveFiltersComponent::MoveSelection(bool forward)
+{
+    const int count = static_cast<int>(GetNames().size());
+    if (count == 0)
+        return;
+    const int cursor = GetHighlightedIndex();
+    const bool entering = !hasKeyboardFocus(false) || cursor < 0 || cursor >= count;
+    const int step = forward ? 1 : -1;
+    PlaceCursor(entering ? (forward ? 0 : count - 1) : std::clamp(cursor + step, 0, count - 1));
+    grabKeyboardFocus();
+}
+
+void ActiveFiltersComponent::ReturnToSearchBar(bool edit)
+{
+    PresetBrowserController* controller = mModel->GetController();
+    auto* panel =
+        controller != nullptr ? dynamic_cast<PresetBrowser*>(controller->GetBrowserPanel()) : nullptr;
+    if (panel == nullptr)
+        return;
+    panel->ClosePanels();
+    SmartSearchBarPresetBrowser* bar = panel->GetSearchBar();
+    if (bar == nullptr || !bar->isShowing())
+        return;
+    if (edit)
+        bar->StartEditing();
+    else
+        bar->grabKeyboardFocus();
+}
+
+bool ActiveFiltersComponent::keyPressed(const juce::KeyPress& key)
+{
+    if (mModel == nullptr)
+        return SimpleFilledComponent::keyPressed(key);
+    const int code = key.getKeyCode();
+    const juce::ModifierKeys mods = key.getModifiers();
+    const bool plain = !mods.isShiftDown() && !mods.isCtrlDown() && !mods.isAltDown();
+    const int cursor = GetHighlightedIndex();
+    const int last = static_cast<int>(GetNames().size()) - 1;
+    if (code == juce::KeyPress::tabKey)
+    {
+        ReturnToSearchBar(false);
+        return true;
+    }
+    if (plain && (code == juce::KeyPress::rightKey || code == juce::KeyPress::leftKey))
+    {
+        const bool right = code == juce::KeyPress::rightKey;
+        if (cursor == (right ? last : 0))
+            ReturnToSearchBar(true);
+        else
+            MoveSelection(right);
+        return true;
+    }
+    if (plain && code == juce::KeyPress::returnKey && cursor >= 0 && cursor <= last)
+    {
+        // The strip is filled again without that filter: the cursor stays in it.
+        mModel->RemoveEntry(static_cast<std::size_t>(cursor), true);
+        mModel->Refresh();
+        const int remaining = static_cast<int>(GetNames().size());
+        if (remaining > 0)
+            PlaceCursor(std::min(cursor, remaining - 1));
+        else
+            ReturnToSearchBar(true);
+        return true;
+    }
+    return SimpleFilledComponent::keyPressed(key);
+}
+
+void ActiveFiltersComponent::focusLost(juce::Component::FocusChangeType cause)
+{
+    SimpleFilledComponent::focusLost(cause);
+    if (mModel != nullptr)
+        SetHighlightedIndex(-1, 0.0f);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -15,6 +15,11 @@ namespace Quenmar::JuceQuenmarLib
 /// the order they were chosen; a click on one removes that filter. The
 /// browser controller gives it its model when it binds the panel. Message
 /// thread only.
+///
+/// The keyboard walks the filters with a cursor: the search bar moves it in
+/// (Right to the first filter, Left to the last), the arrows step it, Return
+/// removes the filter under it, and Right past the last (Left before the
+/// first) or Tab give the keyboard back to the search bar.
 class ActiveFiltersComponent : public SimpleFilledComponent, public IActiveFiltersView
 {
 public:
@@ -32,7 +37,18 @@ public:
 
     void mouseUp(const juce::MouseEvent& event) override;
 
+    /// Steps the cursor towards the end (or the start) and takes the keyboard;
+    /// a strip without the keyboard starts at its first (or last) filter.
+    void MoveSelection(bool forward);
+    bool keyPressed(const juce::KeyPress& key) override;
+    void focusLost(juce::Component::FocusChangeType cause) override;
+
 private:
+    /// The cursor on that filter: outlined, and read by screen readers.
+    void PlaceCursor(int index);
+    /// The panel closes its panels; the search bar edits (or only takes the keyboard).
+    void ReturnToSearchBar(bool edit);
+
     ActiveFiltersModel* mModel = nullptr;
 };
 

@@ -227,6 +227,19 @@ void PresetBrowserResultList::FocusList()
     mList.grabKeyboardFocus();
 }
 
+void PresetBrowserResultList::SelectFirstRowAndFocus()
+{
+    const juce::Component::SafePointer<PresetBrowserResultList> alive(this);
+    if (!mRows.empty())
+    {
+        mList.selectRow(0);
+        if (alive != nullptr && mListener != nullptr)
+            mListener->OnRowActivated(0, kClick);
+    }
+    if (alive != nullptr)
+        FocusList();
+}
+
 void PresetBrowserResultList::resized()
 {
     SmartComponent::resized();

@@ -4,6 +4,7 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/ActiveFiltersModel.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "graphics/AColour.h"
 
 #include <algorithm>
@@ -47,6 +48,11 @@ constexpr int kChipHeight = 45;
 constexpr float kFontSize = 28.0f;
 constexpr char kLikeEscape = '\\';
 
+/// What a chip's accessible title calls its row's filter, row by row.
+constexpr std::array<const char*, SearchResultDialog::kRowCount> kRowWords = {
+    "instrument", "type", "sub-type", "style", "bank", "", "designer", "artist"};
+constexpr std::size_t kStoreRow = 5;
+
 std::string LowerBytes(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -77,13 +83,23 @@ juce::Colour ReadColour(const char* name, const rapidxml::xml_node<>& node, cons
 
 // ---- Chip ----------------------------------------------------------------------------------------
 
+SearchResultComponent::SearchResultComponentAH::SearchResultComponentAH(SearchResultComponent& chip)
+    : SmartComponentAH(chip, juce::AccessibilityRole::button)
+{
+}
+
 SearchResultComponent::SearchResultComponent(SearchFilter filter, std::size_t index,
-                                             std::function<void(std::size_t)> chosen)
+                                             SearchResultDialog& panel)
     : SmartComponent(SearchFilters::GetDisplayName(filter.mCategory) + " " + filter.mName + " Filter Result"),
-      mFilter(std::move(filter)), mIndex(index), mChosen(std::move(chosen))
+      mFilter(std::move(filter)), mIndex(index), mPanel(panel)
 {
     SetText(mFilter.mName);
     setWantsKeyboardFocus(true);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> SearchResultComponent::createAccessibilityHandler()
+{
+    return std::make_unique<SearchResultComponentAH>(*this);
 }
 
 void SearchResultComponent::SetColours(juce::Colour background, juce::Colour text)
@@ -107,8 +123,17 @@ void SearchResultComponent::paint(juce::Graphics& g)
 void SearchResultComponent::mouseDown(const juce::MouseEvent& event)
 {
     (void)event;
-    if (mChosen)
-        mChosen(mIndex);
+    mPanel.ApplySuggestion(mIndex);
+}
+
+bool SearchResultComponent::keyPressed(const juce::KeyPress& key)
+{
+    if (key.getKeyCode() == juce::KeyPress::returnKey && SearchResultDialog::IsPlainKey(key))
+    {
+        mPanel.ApplySuggestion(mIndex);
+        return true;
+    }
+    return mPanel.keyPressed(key);
 }
 
 // ---- Panel ---------------------------------------------------------------------------------------
@@ -246,6 +271,8 @@ bool SearchResultDialog::PlaceChip(std::unique_ptr<SearchResultComponent> chip)
         return false;
     chip->setBounds(start, 0, juce::roundToInt(scale * minimumWidth),
                     std::min(row->getHeight(), juce::roundToInt(scale * kChipHeight)));
+    chip->SetAccessibilityTexts(
+        ChipAccessibilityTitle(RowOf(chip->GetFilter().mCategory), chip->GetFilter().mName), "", "", false);
     row->addAndMakeVisible(chip.get(), 0);
     mChips.push_back(std::move(chip));
     return true;
@@ -265,8 +292,8 @@ void SearchResultDialog::UpdateSuggestions(const std::string& text, int x, int y
         for (const std::string& name : QueryNames(source.mCategory, text, source.mLimit))
         {
             const std::size_t index = mChips.size();
-            auto chip = std::make_unique<SearchResultComponent>(
-                SearchFilter(source.mCategory, name), index, [this](std::size_t i) { ApplySuggestion(i); });
+            auto chip =
+                std::make_unique<SearchResultComponent>(SearchFilter(source.mCategory, name), index, *this);
             PlaceChip(std::move(chip)); // a chip that does not fit is dropped
         }
     std::array<bool, kRowCount> used{};
@@ -343,6 +370,20 @@ std::optional<std::size_t> SearchResultDialog::FirstChipOfRow(std::size_t row, b
     return found;
 }
 
+std::string SearchResultDialog::ChipAccessibilityTitle(std::size_t row, const std::string& name)
+{
+    const std::string what = row == kStoreRow         ? std::string("Search in sound store")
+                             : row < kRowWords.size() ? std::string("Filter by ") + kRowWords[row]
+                                                      : std::string("Filter by unknown category");
+    return what + " : " + name + ". Press Enter to add this filter";
+}
+
+void SearchResultDialog::ClearHighlight()
+{
+    mHighlight.reset();
+    RefreshColours();
+}
+
 bool SearchResultDialog::MoveHighlight(Step step)
 {
     if (!mShown || mChips.empty())
@@ -370,8 +411,10 @@ bool SearchResultDialog::MoveHighlight(Step step)
             mHighlight ? FirstChipOfRow(RowOfChip(*mHighlight), false) : std::nullopt;
         if (!above)
         {
-            mHighlight.reset();
-            RefreshColours();
+            ClearHighlight();
+            // Back to the text: the suggestions stay for the next Down.
+            if (mSearchBar != nullptr)
+                mSearchBar->GetEditor().grabKeyboardFocus();
             return false;
         }
         mHighlight = above;
@@ -379,27 +422,59 @@ bool SearchResultDialog::MoveHighlight(Step step)
     }
     }
     RefreshColours();
+    // A screen reader reads the chip that has the focus.
+    if (mHighlight)
+        mChips[*mHighlight]->grabKeyboardFocus();
     return true;
-}
-
-bool SearchResultDialog::ApplyHighlighted()
-{
-    return mHighlight && ApplySuggestion(*mHighlight);
 }
 
 bool SearchResultDialog::ApplySuggestion(std::size_t index)
 {
-    if (index >= mChips.size() || mChips[index] == nullptr)
-        return false;
-    const SearchFilter filter = mChips[index]->GetFilter();
-    mHighlight.reset();
-    RefreshColours();
+    return mSearchBar != nullptr && index < mChips.size() &&
+           mSearchBar->ApplySuggestion(static_cast<int>(index));
+}
+
+bool SearchResultDialog::keyPressed(const juce::KeyPress& key)
+{
+    const int code = key.getKeyCode();
+    std::optional<Step> step;
+    if (code == juce::KeyPress::rightKey)
+        step = Step::eRight;
+    else if (code == juce::KeyPress::leftKey)
+        step = Step::eLeft;
+    else if (code == juce::KeyPress::downKey)
+        step = Step::eDown;
+    else if (code == juce::KeyPress::upKey)
+        step = Step::eUp;
+    if (step && mShown && IsPlainKey(key))
+    {
+        MoveHighlight(*step);
+        return true;
+    }
+    if (code == juce::KeyPress::tabKey && IsPlainKey(key))
+        return SmartComponent::keyPressed(key);
+    return mSearchBar != nullptr && mSearchBar->keyPressed(key);
+}
+
+void SearchResultDialog::focusOfChildComponentChanged(juce::Component::FocusChangeType cause)
+{
+    SmartComponent::focusOfChildComponentChanged(cause);
+    if (hasKeyboardFocus(true))
+        return;
+    juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+    // Up from the chips gives the text field the focus back with the suggestions shown.
+    const bool toSearchBar = mSearchBar != nullptr && focused != nullptr &&
+                             (focused == mSearchBar || mSearchBar->isParentOf(focused));
+    if (toSearchBar)
+        return;
     Hide();
-    filter.Apply(&mController);
-    mController.GetActiveFiltersModel().Refresh();
-    if (mApplied)
-        mApplied();
-    return true;
+    ClearHighlight();
+}
+
+void SearchResultDialog::parentSizeChanged()
+{
+    SmartComponent::parentSizeChanged();
+    Hide();
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,26 +18,39 @@ namespace DeclarativeUI
 class SShared;
 }
 class PresetBrowserController;
+class SearchResultDialog;
+class SmartSearchBarPresetBrowser;
 
 /// One suggestion of the search panel: a chip with the suggested name that
-/// applies its filter when clicked.
+/// applies its filter when clicked or, holding the keyboard focus, on Return
+/// (or a screen reader's press); its other keys are the panel's.
 class SearchResultComponent : public DeclarativeUI::SmartComponent
 {
 public:
-    SearchResultComponent(SearchFilter filter, std::size_t index, std::function<void(std::size_t)> chosen);
+    /// A button to screen readers, read by its title, pressed as Return.
+    class SearchResultComponentAH : public SmartComponentAH
+    {
+    public:
+        explicit SearchResultComponentAH(SearchResultComponent& chip);
+    };
+
+    SearchResultComponent(SearchFilter filter, std::size_t index, SearchResultDialog& panel);
 
     const SearchFilter& GetFilter() const { return mFilter; }
     std::size_t GetIndex() const { return mIndex; }
     void SetColours(juce::Colour background, juce::Colour text);
     juce::Colour GetTextColour() const { return mText; }
+    juce::Colour GetBackgroundColour() const { return mBackground; }
 
     void paint(juce::Graphics& g) override;
     void mouseDown(const juce::MouseEvent& event) override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
 private:
     SearchFilter mFilter;
     std::size_t mIndex;
-    std::function<void(std::size_t)> mChosen;
+    SearchResultDialog& mPanel;
     juce::Colour mBackground;
     juce::Colour mText;
 };
@@ -69,10 +81,15 @@ public:
     void Hide() override;
     bool IsShown() const { return mShown; }
 
-    /// Applies the chip's filter, hides the panel and tells the applied
-    /// callback (the search bar empties itself). False for no such chip.
+    /// The search bar's ApplySuggestion: the chip's filter in force, the
+    /// text emptied. False for no such chip, or without a search bar.
     bool ApplySuggestion(std::size_t index);
-    void SetAppliedCallback(std::function<void()> applied) { mApplied = std::move(applied); }
+    /// The bar the chips and the keys report to (null: none).
+    void SetSearchBar(SmartSearchBarPresetBrowser* bar) { mSearchBar = bar; }
+    SmartSearchBarPresetBrowser* GetSearchBar() const { return mSearchBar; }
+    PresetBrowserController& GetController() const { return mController; }
+    /// The accessible title of a chip of that row for that name.
+    static std::string ChipAccessibilityTitle(std::size_t row, const std::string& name);
 
     const std::vector<std::unique_ptr<SearchResultComponent>>& GetChips() const { return mChips; }
 
@@ -84,14 +101,25 @@ public:
         eDown,
         eUp,
     };
-    /// Moves the highlight; false when Up leaves the panel (the highlight is
-    /// cleared: the text field has the keys again) or nothing is shown.
+    /// Moves the highlight and gives the highlighted chip the keyboard focus;
+    /// false when Up leaves the panel (the highlight is cleared and the text
+    /// field has the focus again) or nothing is shown.
     bool MoveHighlight(Step step);
     const std::optional<std::size_t>& GetHighlight() const { return mHighlight; }
-    /// Applies the highlighted chip; false without one.
-    bool ApplyHighlighted();
+    /// No chip highlighted, the colours shown so.
+    void ClearHighlight();
+
+    /// The arrows move between the chips while the panel shows; Tab moves the
+    /// focus on; any other key is the search bar's.
+    bool keyPressed(const juce::KeyPress& key) override;
+    /// The focus gone elsewhere than a chip or the search bar closes the panel.
+    void focusOfChildComponentChanged(juce::Component::FocusChangeType cause) override;
+    /// A new editor size re-lays the GUI out: the suggestions close.
+    void parentSizeChanged() override;
     /// The row of a category's chips.
     static std::size_t RowOf(SearchFilters::FiltersCategories category);
+    /// A key without Shift, Ctrl, Alt or Command: the suggestions' keys are such.
+    static bool IsPlainKey(const juce::KeyPress& key) { return !key.getModifiers().isAnyModifierKeyDown(); }
 
 private:
     /// The names of one category that contain the text, at most `limit`.
@@ -109,7 +137,7 @@ private:
     std::array<DeclarativeUI::SmartComponent*, kRowCount> mZones{};
     std::vector<std::unique_ptr<SearchResultComponent>> mChips;
     std::optional<std::size_t> mHighlight;
-    std::function<void()> mApplied;
+    SmartSearchBarPresetBrowser* mSearchBar = nullptr;
     bool mShown = false;
     int mShownZones = 0;
     /// The zones' size as the GUI description gives it, kept while the panel resizes.
