@@ -45,7 +45,8 @@ std::string Description()
     return "<components>"
            "<browser_toolbar_preset title=\"ToolbarPreset\" x=\"0\" y=\"0\" w=\"480\" h=\"28\" "
            "bg-color=\"0xFF262626\"/>"
-           "<message-popup title=\"MessagePopup\" x=\"90\" y=\"50\" w=\"300\" h=\"160\" bg-color=\"0xFF404048\">" +
+           "<message-popup title=\"MessagePopup\" x=\"90\" y=\"50\" w=\"300\" h=\"160\" "
+           "bg-color=\"0xFF404048\">" +
            MessageParts("MessagePopup") + "</message-popup></components>";
 }
 
@@ -54,7 +55,10 @@ class JuceMessageThread : public IPresetManager::IMessageThread
 {
 public:
     bool IsMessageThread() const override { return juce::MessageManager::existsAndIsCurrentThread(); }
-    void Post(std::function<void()> callback) override { juce::MessageManager::callAsync(std::move(callback)); }
+    void Post(std::function<void()> callback) override
+    {
+        juce::MessageManager::callAsync(std::move(callback));
+    }
 };
 
 /// The error lines of the preset code's log.
@@ -151,8 +155,8 @@ std::vector<std::string> Contents(const std::vector<PlaylistEntry>& entries)
 {
     std::vector<std::string> contents;
     for (const PlaylistEntry& entry : entries)
-        contents.push_back((entry.mIsSong ? "song " : "preset ") + entry.mName + " | " + entry.mSongName + " | " +
-                           entry.mUuid);
+        contents.push_back((entry.mIsSong ? "song " : "preset ") + entry.mName + " | " + entry.mSongName +
+                           " | " + entry.mUuid);
     return contents;
 }
 
@@ -200,7 +204,8 @@ protected:
     void MakeCurrent(const std::string& name)
     {
         PresetData preset;
-        ASSERT_TRUE(PresetData::ReadPresetFile(UserPreset("My Bank", name), preset, PresetData::eReadDefault));
+        ASSERT_TRUE(
+            PresetData::ReadPresetFile(UserPreset("My Bank", name), preset, PresetData::eReadDefault));
         mManager.SetCurrentPreset(preset, UserPreset("My Bank", name).string(), 0);
         mManager.ClearPresetModified();
     }
@@ -212,7 +217,8 @@ protected:
         std::string error;
         ASSERT_TRUE(Playlists().CreatePlaylist(name, error, false)) << error;
         Playlists().AddPresetFiles(
-            {UserPreset("My Bank", "Ember Keys").string(), UserPreset("My Bank", "Flux's Pad").string()}, "Gig");
+            {UserPreset("My Bank", "Ember Keys").string(), UserPreset("My Bank", "Flux's Pad").string()},
+            "Gig");
         std::string outro = "Outro";
         ASSERT_TRUE(Playlists().AddSong("Gig", outro, error, false)) << error;
         Playlists().AddPresetToNamedSong(UserPreset("My Bank", "Ember Keys").string(), "Gig", "Outro");
@@ -225,7 +231,8 @@ protected:
     bool WaitForResult()
     {
         return DeclarativeUI::Testing::PumpMessagesUntil(
-            [this] { return !Playlists().IsImporting() && Message().isVisible() && MessageText() != kProgress; });
+            [this]
+            { return !Playlists().IsImporting() && Message().isVisible() && MessageText() != kProgress; });
     }
 
     /// The progress form the import dialog shows before the chooser opens.
@@ -261,7 +268,8 @@ TEST_F(PresetTransferWindowTest, AnExportedPlaylistComesBackWithItsSongsAndEntri
     DeclarativeUI::SignalSlotEntry entry;
     ASSERT_TRUE(Toolbar().GetSignal("ImportSuccessful", entry));
     const boost::signals2::scoped_connection connection =
-        boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)->connect([&signalled] { ++signalled; });
+        boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)
+            ->connect([&signalled] { ++signalled; });
 
     // The playlists' own archives and the files the import dialog names playlists.
     for (const char* file : {"Gig.qplst", "Gig.vudod"})
@@ -301,12 +309,16 @@ TEST_F(PresetTransferWindowTest, BrokenAndHostilePlaylistFilesAreRefusedWithTheT
         bool mWithMessageThread;
     } cases[] = {
         {"not an archive", "Text.qplst", {}, true},
-        {"an entry climbs out", "Solo.qplst", {{"Solo/Solo.json", good}, {"Solo/../../../../evil", "x"}}, true},
+        {"an entry climbs out",
+         "Solo.qplst",
+         {{"Solo/Solo.json", good}, {"Solo/../../../../evil", "x"}},
+         true},
         {"an absolute entry", "Solo.vudod", {{"Solo/Solo.json", good}, {"/tmp/tarvex-evil", "x"}}, true},
         {"a name that leaves the folder", "Up.qplst", {{"../Up.json", good}}, true},
         {"another instrument's playlist",
          "Other.qplst",
-         {{"Other/Other.json", R"({"idx":0,"instrument":"Othersynth2","name":"Other","songs":[],"version":2})"}},
+         {{"Other/Other.json",
+           R"({"idx":0,"instrument":"Othersynth2","name":"Other","songs":[],"version":2})"}},
          true},
         {"no message thread to report to", "Gig.qplst", {}, false},
     };
@@ -355,7 +367,9 @@ TEST_F(PresetTransferWindowTest, FilesAfterAPlaylistWaitForItsImportAndAFailureS
         std::string mMessage;
     } cases[] = {
         {"both imported: then the success message", playlist, {"Gig", "Gig (1)"}, kSuccess},
-        {"the playlist fails: the presets still come in", broken, {"Gig", "Gig (1)"},
+        {"the playlist fails: the presets still come in",
+         broken,
+         {"Gig", "Gig (1)"},
          kImportError + broken.string()},
     };
     for (const auto& each : cases)
@@ -384,7 +398,9 @@ TEST_F(PresetTransferWindowTest, ABankDumpBecomesUserPresetsOnlyWhenAConverterRe
     } cases[] = {
         {"two patches", "Dx7.SYX", FakeBank({"Brass 1", "E.Piano"}, true), {"01 Brass 1", "02 E.Piano"}},
         {"one patch: no number", "Solo.syx", FakeBank({"Lead"}, true), {"Lead"}},
-        {"names that would leave the bank's folder", "Up.syx", FakeBank({"../../evil", "a/b"}, true),
+        {"names that would leave the bank's folder",
+         "Up.syx",
+         FakeBank({"../../evil", "a/b"}, true),
          {"01 ....evil", "02 ab"}},
         {"no converter", "None.syx", std::nullopt, {}},
         {"a dump the converter cannot read", "Bad.syx", FakeBank({"Lead"}, false), {}},
@@ -419,7 +435,8 @@ TEST_F(PresetTransferWindowTest, ABankDumpBecomesUserPresetsOnlyWhenAConverterRe
         for (const std::string& name : each.mPresets)
             EXPECT_TRUE(fs::exists(UserPreset(bank, name))) << name;
     }
-    for (const fs::path& outside : {PresetsRoot() / "Tarvex3" / "evil", PresetsRoot() / "Tarvex3" / "User" / "evil"})
+    for (const fs::path& outside :
+         {PresetsRoot() / "Tarvex3" / "evil", PresetsRoot() / "Tarvex3" / "User" / "evil"})
         EXPECT_FALSE(fs::exists(outside)) << outside;
 }
 
