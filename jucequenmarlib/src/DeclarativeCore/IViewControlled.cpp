@@ -98,7 +98,7 @@ void IViewControlled::Init(const std::vector<int>& ids)
     for (const int id : ids)
     {
         BindingEntry entry;
-        if (id != -1)
+        if (id != kNoParam)
         {
             entry.paramId = id;
             entry.selected = !selectedOne;
@@ -149,7 +149,7 @@ void IViewControlled::SetParamIds(const std::vector<int>& ids)
     const int firstId = hadEntries ? mEntries.front().paramId : 0;
     for (BindingEntry& entry : mEntries)
         if (entry.controller != nullptr && mGenerator != nullptr)
-            mGenerator->RetargetParamController(*entry.controller, -1, this);
+            mGenerator->RetargetParamController(*entry.controller, kNoParam, this);
     mEntries.clear();
     Init(ids);
     int index = 0;
@@ -164,7 +164,7 @@ void IViewControlled::SetParamIdAtIdx(std::size_t index, int paramId)
         return;
     BindingEntry& entry = mEntries[index];
     entry.paramId = paramId;
-    if (paramId == -1)
+    if (paramId == kNoParam)
     {
         entry.controller.reset();
         return;
@@ -193,7 +193,7 @@ int IViewControlled::GetParamIdFromIdx(int index) const
                             "Cannot find index " + std::to_string(index) +
                                 " on the parameter controller list (size:" + std::to_string(mEntries.size()) +
                                 ")");
-        return -1;
+        return kNoParam;
     }
     return mEntries[static_cast<std::size_t>(index)].paramId;
 }
@@ -206,7 +206,7 @@ int IViewControlled::GetParamIdFromIdx(std::size_t index) const
                             "Cannot find index " + std::to_string(index) +
                                 " on the parameter controller list (size:" + std::to_string(mEntries.size()) +
                                 ")");
-        return -1;
+        return kNoParam;
     }
     return mEntries[index].paramId;
 }
@@ -228,7 +228,7 @@ IParameterController& IViewControlled::GetParameterController(int paramId) const
     if (mCurrentIndex != -1)
         paramId = GetParamIdFromIdx(mCurrentIndex);
     const BindingEntry* found = nullptr;
-    if (paramId == -1)
+    if (paramId == kNoParam)
     {
         if (!mEntries.empty())
             found = &mEntries.front();
@@ -318,13 +318,13 @@ void IViewControlled::RefreshAllParams()
     std::vector<int> ids;
     for (std::size_t i = 0; i < mEntries.size(); ++i)
     {
-        if (mEntries[i].paramId != -1)
+        if (mEntries[i].paramId != kNoParam)
             OnParamIdSet(i, mEntries[i].paramId);
         ids.push_back(mEntries[i].paramId);
     }
     std::sort(ids.begin(), ids.end());
     for (const int id : ids)
-        if (id != -1)
+        if (id != kNoParam)
             UpdateViewFromModel(id);
 }
 
@@ -418,18 +418,18 @@ std::string IViewControlled::GetTooltipName(int paramId) const
 void IViewControlled::CollectParamEntries(std::vector<ParamEntry>& entries) const
 {
     entries.clear();
-    const IParameterController& first = GetParameterController(-1);
+    const IParameterController& first = GetParameterController(kNoParam);
     // The value as the musician reads it: item names, numbers with their units.
     const std::string value = GetParameterController(GetTooltipParamId()).GetValueText();
-    entries.push_back({first.GetParamId(), GetTooltipName(-1), value, mTooltipColour, 0,
-                       FormatFixed(first.GetValue(), kSixDecimals), GetParamName(-1)});
+    entries.push_back({first.GetParamId(), GetTooltipName(kNoParam), value, mTooltipColour, 0,
+                       FormatFixed(first.GetValue(), kSixDecimals), GetParamName(kNoParam)});
 }
 
 void IViewControlled::CollectParamDescriptionEntries(std::vector<ParamEntry>& entries) const
 {
     entries.clear();
-    entries.push_back({GetTooltipParamId(), GetTooltipName(-1), GetParamDescription(GetTooltipParamId()),
-                       kNoColour, 0, std::string(), std::string()});
+    entries.push_back({GetTooltipParamId(), GetTooltipName(kNoParam),
+                       GetParamDescription(GetTooltipParamId()), kNoColour, 0, std::string(), std::string()});
 }
 
 void IViewControlled::OnParamIdSet(std::size_t, int) {}
@@ -554,7 +554,7 @@ bool IViewControlled::OnSlotRequested(ISignalSlotHolder& component, const std::s
         RegisterViewSlot<const std::string&>(
             *slots, name,
             [this](const std::string&)
-            { Guarded(kSlotResetParam, [&] { SetSelectedValue(GetParamDefaultValue(-1), true); }); });
+            { Guarded(kSlotResetParam, [&] { SetSelectedValue(GetParamDefaultValue(kNoParam), true); }); });
     else if (name == kSlotSetParamValue)
         RegisterViewSlot<double>(
             *slots, name,
@@ -658,13 +658,13 @@ std::vector<int> IViewControlledWithParamList::BuildParamIds(const IViewOwner* o
         owner != nullptr ? owner->GetViewOwnerName() : std::string("IViewControlledWithParamList");
     if (count != roleNames.size())
         QUENMAR_THROW(ownerName + " : param count and param name incompatible");
-    std::vector<int> ordered(count, -1);
+    std::vector<int> ordered(count, kNoParam);
     for (std::size_t i = 0; i < titles.size(); ++i)
     {
         const auto role = std::find(roleNames.begin(), roleNames.end(), titles[i]);
         if (role == roleNames.end())
             QUENMAR_THROW(ownerName + " : unsupported parameter " + titles[i]);
-        ordered[static_cast<std::size_t>(role - roleNames.begin())] = i < ids.size() ? ids[i] : -1;
+        ordered[static_cast<std::size_t>(role - roleNames.begin())] = i < ids.size() ? ids[i] : kNoParam;
     }
     return ordered;
 }

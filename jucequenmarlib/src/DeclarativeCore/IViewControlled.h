@@ -10,6 +10,7 @@
 #include "DeclarativeCore/IParameterController.h"
 #include "DeclarativeCore/IParameterControllerGenerator.h"
 #include "DeclarativeCore/IRegisterSignalSlotListener.h"
+#include "DeclarativeCore/ParametersAttributes.h"
 #include "Midi/MidiAssignable.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -36,19 +37,22 @@ class IViewControlled : public IRegisterSignalSlotListener
 public:
     /// ARGB that means "no colour given".
     static constexpr std::uint32_t kNoColour = 0x00FFFFFFu;
+    /// The id of an entry bound to nothing. The only one: an internal
+    /// parameter's id is a negative int, so a sign test would take it for none.
+    static constexpr int kNoParam = ParametersAttributes::kNoParam;
 
     struct BindingEntry
     {
         bool selected = false;
         std::unique_ptr<IParameterController> controller;
         MidiAssignable midiAssignable;
-        int paramId = -1;
+        int paramId = kNoParam;
     };
 
     /// The tooltip record of one parameter.
     struct ParamEntry
     {
-        int paramId = -1;
+        int paramId = kNoParam;
         std::string displayName;
         std::string valueText;
         std::uint32_t colour = kNoColour;
@@ -69,7 +73,7 @@ public:
     void Init(const std::vector<int>& ids);
     /// Rebinds to a new list, keeping the current parameter selected when it stays.
     void SetParamIds(const std::vector<int>& ids);
-    /// Rebinds one entry; -1 drops its controller. Nothing for an index past the end.
+    /// Rebinds one entry; kNoParam drops its controller. Nothing for an index past the end.
     void SetParamIdAtIdx(std::size_t index, int paramId);
     /// Gives every entry that holds a controller the manager and the widget
     /// and initialises its MIDI-learn handle on the controller. A null parent
@@ -78,12 +82,12 @@ public:
 
     // ---- Look-up -------------------------------------------------------------
 
-    /// The id of the entry; outside the list: logged, -1.
+    /// The id of the entry; outside the list: logged, kNoParam.
     int GetParamIdFromIdx(int index) const;
     int GetParamIdFromIdx(std::size_t index) const;
     /// The index of the first entry bound to paramId; none: logged, -1.
     int GetParamIdxFromId(int paramId) const;
-    /// The controller of paramId (-1: the first entry; while a current index
+    /// The controller of paramId (kNoParam: the first entry; while a current index
     /// is set, always the current entry's). None: CException.
     IParameterController& GetParameterController(int paramId) const;
     IParameterController& GetParamControllerAtIdx(std::size_t index) const;
@@ -145,7 +149,7 @@ public:
     virtual std::vector<std::string> GetSelectedParamValueTexts() const;
     virtual std::vector<float> GetSelectedParamValues() const;
     virtual std::string GetTooltipName(int paramId) const;
-    virtual int GetTooltipParamId() const { return -1; }
+    virtual int GetTooltipParamId() const { return kNoParam; }
     virtual void CollectParamEntries(std::vector<ParamEntry>& entries) const;
     /// One entry with the tooltip name and, in the value text, the parameter's description.
     virtual void CollectParamDescriptionEntries(std::vector<ParamEntry>& entries) const;
@@ -246,7 +250,7 @@ public:
 
     IViewControlledWithParamList(const ParamListArgs& args, IViewOwner* owner);
 
-    /// The ids in role order (-1 for a role without title). A count other
+    /// The ids in role order (kNoParam for a role without title). A count other
     /// than the roles' or a title that names no role raises CException.
     static std::vector<int> BuildParamIds(const IViewOwner* owner, std::size_t count,
                                           const std::vector<std::string>& roleNames,

@@ -228,6 +228,14 @@ ParametersAttributes ParametersAttributes::Parse(const Node& node, const std::st
     return record;
 }
 
+std::vector<std::int32_t> ParametersAttributes::ListWithMainId() const
+{
+    std::vector<std::int32_t> list = ids;
+    if (id != kNoParam && (list.empty() || list.front() != id))
+        list.insert(list.begin(), id);
+    return list;
+}
+
 void ParametersAttributes::InitFromNode(const Node& node, const std::string& componentName,
                                         const SShared& registry, const ParametersAttributes& record,
                                         IViewControlled& view, bool rebind)

@@ -21,9 +21,12 @@ struct ParametersAttributes
 {
     /// "param-tooltip-popup" not given.
     static constexpr std::int32_t kPopupNotGiven = 2;
+    /// The id that names no parameter. Internal parameters' ids have their
+    /// top bit set, so any other negative id is a parameter too.
+    static constexpr std::int32_t kNoParam = -1;
 
     std::string name;
-    std::int32_t id = -1;
+    std::int32_t id = kNoParam;
     bool internal = false;
     std::vector<std::int32_t> ids;
     std::vector<std::string> titles;
@@ -31,10 +34,6 @@ struct ParametersAttributes
     std::int32_t tooltipPopup = kPopupNotGiven;
     bool tooltipDescription = true;
     IParameterControllerGenerator* generator = nullptr;
-
-    /// The id that names no parameter. Internal parameters' ids have their
-    /// top bit set, so any other negative id is a parameter too.
-    static constexpr std::int32_t kNoParam = -1;
 
     struct ParamIndex
     {
@@ -68,6 +67,10 @@ struct ParametersAttributes
     static void ReadMultipleParams(const rapidxml::xml_node<>& node, const std::string& componentName,
                                    SShared& registry, std::vector<std::int32_t>& ids,
                                    std::vector<std::string>& titles);
+
+    /// The ids of a view over several parameters: the list, with the main
+    /// parameter put in front when it is bound and does not head the list.
+    std::vector<std::int32_t> ListWithMainId() const;
 
     /// Binds a freshly built view with the element: the list (when rebind),
     /// the macro parameter, the tooltip's name and colour.

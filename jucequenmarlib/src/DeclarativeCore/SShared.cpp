@@ -8,6 +8,7 @@
 #include "stlutils/utils.h"
 #include "DeclarativeCore/IParameterController.h"
 #include "DeclarativeCore/IParameterControllerGenerator.h"
+#include "DeclarativeCore/ParametersAttributes.h"
 #include "Utils/XMLUtils.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -195,7 +196,7 @@ int SShared::ResolveParamName(const std::string& componentName, const std::strin
                               bool& internal) const
 {
     if (!mParamIdResolver)
-        return -1;
+        return ParametersAttributes::kNoParam;
     return mParamIdResolver(componentName, paramName, internal);
 }
 

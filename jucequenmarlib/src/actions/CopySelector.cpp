@@ -116,9 +116,7 @@ std::unique_ptr<CopySelector> CopySelector::Create(const Node& element, const st
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(element, title, registry, "param");
     // The "param" attribute, when given, names the selection before the listed parameters.
-    std::vector<int> ids(binding.ids.begin(), binding.ids.end());
-    if (binding.id != -1 && (ids.empty() || ids.front() != binding.id))
-        ids.insert(ids.begin(), binding.id);
+    const std::vector<int> ids = binding.ListWithMainId();
     Settings settings;
     settings.count = ReadCount(element, title, settings.count);
     settings.showOnCopy = TextOf(Plain("show-on-copy", element)) == "1";

@@ -18,6 +18,7 @@
 #include "DeclarativeCore/BuilderConstants.h"
 #include "DeclarativeCore/IParameterController.h"
 #include "DeclarativeCore/IParameterControllerGenerator.h"
+#include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeCore/UIBuilderUtils.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -68,7 +69,7 @@ int ResolveParam(DeclarativeUI::SShared& registry, const std::string& title, con
 {
     bool internal = false;
     const int id = registry.ResolveParamName(title, name, internal);
-    if (id < 0)
+    if (id == DeclarativeUI::ParametersAttributes::kNoParam)
         QUENMAR_THROW("[MiniPresetManager] Unknown parameter " + name + " [" + title + "]");
     return id;
 }

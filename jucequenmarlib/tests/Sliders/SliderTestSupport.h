@@ -164,7 +164,7 @@ public:
     std::unique_ptr<DeclarativeUI::IParameterController>
     CreateParamController(int id, DeclarativeUI::IViewOwner*, DeclarativeUI::IViewControlled* view) override
     {
-        if (id < 0 || !mModel.Has(id))
+        if (id == DeclarativeUI::IViewControlled::kNoParam || !mModel.Has(id))
             return nullptr;
         mModel.mViews.emplace(id, view);
         return std::make_unique<FakeController>(mModel, id, view);

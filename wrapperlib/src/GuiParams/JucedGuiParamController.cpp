@@ -64,10 +64,12 @@ JuceQuenmarLib::MidiAssignmentNotice DecodeNotice(const std::uint8_t* bytes, std
 constexpr int kFloatDataSize = static_cast<int>(sizeof(float));
 
 /// The views carry ids as int: an internal parameter's id (bit 31 set) is a
-/// negative int, and only -1 means "no parameter".
+/// negative int, and only the views' kNoParam means "no parameter".
 ParamId ToParamId(int paramId)
 {
-    return paramId == -1 ? kInvalidParamId : static_cast<ParamId>(paramId);
+    return paramId == JuceQuenmarLib::DeclarativeUI::IViewControlled::kNoParam
+               ? kInvalidParamId
+               : static_cast<ParamId>(paramId);
 }
 
 } // namespace

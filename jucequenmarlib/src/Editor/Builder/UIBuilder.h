@@ -17,6 +17,7 @@
 #include "DeclarativeCore/ComponentScales.h"
 #include "DeclarativeCore/GuiScaleSource.h"
 #include "DeclarativeCore/IParameterControllerGenerator.h"
+#include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -318,7 +319,7 @@ private:
     /// The zoom the root's drawables, and those of every component under it,
     /// scale their fonts and lengths by (shared while mScaledRoot is set).
     GuiScaleSource mGuiScaleSource;
-    int mGuiSizeParamId = -1;
+    int mGuiSizeParamId = ParametersAttributes::kNoParam;
     std::string mGuiSizeText;
     std::unique_ptr<IParameterController> mGuiSizeController;
     bool mChangingResolution = false;

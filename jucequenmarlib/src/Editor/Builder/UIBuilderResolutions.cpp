@@ -10,6 +10,7 @@
 #include "log/CLog.h"
 #include "Editor/Builder/UIBuilder.h"
 #include "DeclarativeCore/IParameterController.h"
+#include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/LookAndFeel/ALookAndFeel.h"
@@ -53,7 +54,7 @@ int EvaluateSide(const UIBuilder::Node& element, const char* name, const SShared
 
 IParameterController* UIBuilder::GetGuiSizeController()
 {
-    if (mGuiSizeParamId < 0)
+    if (mGuiSizeParamId == ParametersAttributes::kNoParam)
         return nullptr;
     if (!mGuiSizeController)
         mGuiSizeController = CreateParamController(mGuiSizeParamId, nullptr, nullptr);

@@ -23,8 +23,6 @@ constexpr const char* kAudioRole = "audio-in";
 constexpr const char* kOutputRole = "env-follower-out";
 constexpr const char* kThresholdRole = "threshold";
 constexpr std::size_t kThresholdIndex = 2;
-/// The id of a role the binding lacks.
-constexpr int kNoParam = -1;
 constexpr float kBarThicknessUnits = 2.0f;
 /// Decibels to a linear amplitude: 10^(dB / 20).
 constexpr float kDbToExponent = 0.05f;

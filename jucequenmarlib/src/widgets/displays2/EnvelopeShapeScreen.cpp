@@ -149,7 +149,7 @@ void EnvelopeShapeScreen::UpdateViewFromModel(int paramId)
         }
         return;
     }
-    if (paramId == GetParamList()[kEnvType] && paramId >= 0)
+    if (paramId == GetParamList()[kEnvType] && paramId != kNoParam)
     {
         const int index = GetParameterController(paramId).GetDiscreteIndex();
         // An index past the order (a description out of step with the parameter) keeps the last shape.

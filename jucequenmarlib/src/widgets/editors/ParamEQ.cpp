@@ -78,7 +78,7 @@ ParamEQ::ParamEQ(const std::string& name, const ParamEQAttributes& attributes,
         QUENMAR_THROW("param-eq " + name + " needs " + std::to_string(kBoundRoles) + " parameters, got " +
                       std::to_string(mParamIds.size()));
     for (int role = 0; role < kBoundRoles; ++role)
-        if (Id(role) < 0)
+        if (Id(role) == kNoParam)
             QUENMAR_THROW("param-eq " + name + ": parameter " + std::to_string(role) + " is not bound");
     SetClickOnMouseDown(true);
     mBands[0].range = {static_cast<float>(20), static_cast<float>(kHighestAxisFrequency)};
@@ -190,7 +190,7 @@ void ParamEQ::LayoutChildren()
 
 void ParamEQ::UpdateViewFromModel(int paramId)
 {
-    if (paramId >= 0 && paramId == mSelectedBandId)
+    if (paramId != kNoParam && paramId == mSelectedBandId)
     {
         SelectBand(GetParameterController(paramId).GetDiscreteIndex());
         return;
@@ -203,7 +203,7 @@ void ParamEQ::UpdateViewFromModel(int paramId)
 
 void ParamEQ::SelectBand(int band)
 {
-    if (mSelectedBandId < 0 || band < 0 || band >= kBandCount)
+    if (mSelectedBandId == kNoParam || band < 0 || band >= kBandCount)
         return;
     GetHandle(mSelectedBand).SetCircled(false);
     GetHandle(band).SetCircled(true);

@@ -63,7 +63,7 @@ EnvelopeEditor::EnvelopeEditor(const std::string& name, const EnvelopeEditorAttr
         QUENMAR_THROW("envelopeeditor " + name + " needs " + std::to_string(kRoleCount) +
                       " parameters, got " + std::to_string(mParamIds.size()));
     for (int role = 0; role < kRoleCount; ++role)
-        if (Id(role) < 0)
+        if (Id(role) == kNoParam)
             QUENMAR_THROW("envelopeeditor " + name + ": parameter " + std::to_string(role) + " is not bound");
     SetClickOnMouseDown(true);
     UpdateViewFromModel(-1);

@@ -10,7 +10,6 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "DeclarativeCore/IViewControlled.h"
-#include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "widgets/combobox/ComboboxView.h"
 
@@ -153,8 +152,6 @@ class MiniFileBrowserControlled : public MiniFileBrowser,
 public:
     static constexpr std::size_t kFilePathRole = 0;
     static constexpr std::size_t kFileNameRole = 1;
-    /// A role without a parameter (an internal parameter's id is negative too).
-    static constexpr int kNoParam = DeclarativeUI::ParametersAttributes::kNoParam;
 
     MiniFileBrowserControlled(const std::string& name, const ParamListArgs& args);
 

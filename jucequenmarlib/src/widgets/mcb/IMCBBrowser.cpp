@@ -172,7 +172,7 @@ std::string IMCBBrowser::ParamText(int paramId) const
 
 void IMCBBrowser::WriteText(int paramId, const std::string& text)
 {
-    if (paramId < 0)
+    if (paramId == kNoParam)
         return;
     std::vector<std::uint8_t> bytes(text.begin(), text.end());
     // A fixed-size block is padded; a longer text is never cut (a cut path names another file).

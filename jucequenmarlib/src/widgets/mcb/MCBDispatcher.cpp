@@ -46,7 +46,7 @@ std::unique_ptr<MCBDispatcher> MCBDispatcher::Create(const rapidxml::xml_node<>&
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     ParamListArgs args{
         {kSelectedItemRole}, binding.titles, binding.ids, shared.GetParamControllerGenerator()};
-    if (binding.ids.empty() && binding.id >= 0)
+    if (binding.ids.empty() && binding.id != DeclarativeUI::ParametersAttributes::kNoParam)
         args = {{kSelectedItemRole}, {kSelectedItemRole}, {binding.id}, args.generator};
     else if (binding.titles.empty() && !binding.ids.empty())
         args.titles = {kSelectedItemRole};

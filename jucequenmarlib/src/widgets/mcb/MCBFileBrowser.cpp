@@ -117,10 +117,10 @@ MCBFileBrowser::FileModel::Selection MCBFileBrowser::BoundSelection() const
     FileModel::Selection selection;
     const int pathParam = ParamId(kSelectedItem);
     const int nameParam = ParamId(kSelectedItemName);
-    selection.mPathBound = pathParam >= 0;
+    selection.mPathBound = pathParam != kNoParam;
     if (selection.mPathBound)
         selection.mPath = ParamText(pathParam);
-    selection.mNameBound = nameParam >= 0;
+    selection.mNameBound = nameParam != kNoParam;
     if (selection.mNameBound)
         selection.mName = ParamText(nameParam);
     selection.mDefaultItem = GetSettings().mDefaultItem;

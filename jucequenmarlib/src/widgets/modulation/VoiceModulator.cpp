@@ -56,7 +56,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> VoiceModulator::Create(const rapi
     const bool multi = !binding.ids.empty();
     // A row bound to nothing (no "param") lights nothing.
     std::vector<int> ids(binding.ids.begin(), binding.ids.end());
-    if (!multi && binding.id >= 0)
+    if (!multi && binding.id != DeclarativeUI::ParametersAttributes::kNoParam)
         ids.push_back(binding.id);
     juce::Colour active{0};
     if (const auto* attribute = XMLUtils::FindAttribute("active-color", &node, nullptr))

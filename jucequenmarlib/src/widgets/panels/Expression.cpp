@@ -228,7 +228,7 @@ std::unique_ptr<Expression> Expression::Create(const Node& node, const std::stri
         if (kind >= 0)
         {
             const int id = DeclarativeUI::ParametersAttributes::ResolveParamId(title, registry, inner, false);
-            if (id < 0)
+            if (id == kNoParam)
                 QUENMAR_THROW("[Expression] Unknown parameter in attribute" + value);
             definition.mParams[name] = {id, kind};
             continue;
@@ -455,7 +455,7 @@ void Expression::ReadParameter(int paramId)
 
 void Expression::UpdateViewFromModel(int paramId)
 {
-    if (paramId == -1)
+    if (paramId == kNoParam)
     {
         for (std::size_t i = 0; i < GetEntryCount(); ++i)
             ReadParameter(GetEntry(i).paramId);

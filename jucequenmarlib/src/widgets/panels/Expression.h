@@ -53,7 +53,7 @@ public:
     };
     struct ParamReference
     {
-        int mParamId = -1;
+        int mParamId = kNoParam;
         int mKind = kNormalized;
     };
     struct Variable

@@ -70,11 +70,8 @@ std::unique_ptr<MessageManager> MessageManager::Create(const Node& node, const s
     {
         const DeclarativeUI::ParametersAttributes binding =
             DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
-        std::vector<int> ids = binding.ids;
-        if (binding.id != -1 && (ids.empty() || ids.front() != binding.id))
-            ids.insert(ids.begin(), binding.id);
-        manager = std::make_unique<MessageManagerControlled>(name, shared.GetParamControllerGenerator(), ids,
-                                                             std::move(overlay));
+        manager = std::make_unique<MessageManagerControlled>(name, shared.GetParamControllerGenerator(),
+                                                             binding.ListWithMainId(), std::move(overlay));
     }
     else
         manager = std::make_unique<MessageManager>(name, std::move(overlay));

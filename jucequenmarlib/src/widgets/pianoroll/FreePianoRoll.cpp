@@ -91,7 +91,7 @@ FreePianoRoll<N>::FreePianoRoll(const std::string& name, const Grid& grid, const
       IViewControlledWithParamList(binding.WithLeadingNames(kRoleNames), this), mShared(shared)
 {
     const int dataId = RoleId(kData);
-    const int dataSize = dataId >= 0 ? GetParameterController(dataId).GetDataSize() : 0;
+    const int dataSize = dataId != kNoParam ? GetParameterController(dataId).GetDataSize() : 0;
     if (dataSize != static_cast<int>(FreePianoRollModel<N>::kBlockBytes))
         QUENMAR_THROW("data param must be size of " + std::to_string(FreePianoRollModel<N>::kBlockBytes) +
                       " because you have specified " + std::to_string(N) +
@@ -214,13 +214,13 @@ template <std::size_t N> juce::Colour FreePianoRoll<N>::GetVelocityColour(float 
 
 template <std::size_t N> void FreePianoRoll<N>::OnDataWritten(const std::vector<std::uint8_t>& block)
 {
-    if (const int id = RoleId(kData); id >= 0)
+    if (const int id = RoleId(kData); id != kNoParam)
         SetParamDataValue(id, block, false);
 }
 
 template <std::size_t N> void FreePianoRoll<N>::OnTrackLengthWritten(float normalised)
 {
-    if (const int id = RoleId(kTrackLengthRole); id >= 0)
+    if (const int id = RoleId(kTrackLengthRole); id != kNoParam)
         EditParamValue(id, normalised, false);
 }
 

@@ -104,7 +104,7 @@ template <class Editor> int MsegRegenDrawingFeature<Editor>::RoleIndexOf(int par
 
 template <class Editor> void MsegRegenDrawingFeature<Editor>::UpdateViewFromModel(int paramId)
 {
-    const int role = paramId < 0 ? -1 : RoleIndexOf(paramId);
+    const int role = paramId == DeclarativeUI::IViewControlled::kNoParam ? -1 : RoleIndexOf(paramId);
     const bool visible = this->isVisible();
     if (role >= 0 && role == mDrawingToolIndex)
     {

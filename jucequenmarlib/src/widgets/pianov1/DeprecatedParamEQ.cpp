@@ -289,7 +289,7 @@ void DeprecatedParamEQ::SetGestures(int band, bool begin)
 {
     const BandIds ids = IdsOf(band);
     for (int id : {ids.frequency, ids.gain, ids.q})
-        if (id >= 0)
+        if (id != kNoParam)
         {
             DeclarativeUI::IParameterController& controller = GetParameterController(id);
             if (begin)

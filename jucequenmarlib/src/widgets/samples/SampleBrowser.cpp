@@ -50,9 +50,7 @@ std::unique_ptr<SampleBrowser> SampleBrowser::Create(const rapidxml::xml_node<>&
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
-    std::vector<int> ids(binding.ids.begin(), binding.ids.end());
-    if (binding.id != -1 && (ids.empty() || ids.front() != binding.id))
-        ids.insert(ids.begin(), binding.id);
+    const std::vector<int> ids = binding.ListWithMainId();
     Settings settings;
     if (const ISamplesManager* samples = shared.GetSamplesManager(); samples != nullptr)
         settings.mRootFolder = samples->GetSamplesFolder();

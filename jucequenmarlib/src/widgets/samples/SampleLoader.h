@@ -9,7 +9,6 @@
 #include <juce_events/juce_events.h>
 
 #include "DeclarativeCore/IViewControlled.h"
-#include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "Samples/ISamplesManager.h"
 #include "widgets/buttons/Button.h"
@@ -95,7 +94,6 @@ class SampleLoader : public ISampleLoader,
 public:
     static constexpr const char* kSampleRole = "sample-object";
     static constexpr const char* kShortNameRole = "sample-short-name";
-    static constexpr int kNoParam = DeclarativeUI::ParametersAttributes::kNoParam;
 
     static std::unique_ptr<SampleLoader> Create(const Node& node, const std::string& name,
                                                 DeclarativeUI::SShared& shared);

@@ -22,14 +22,6 @@ constexpr const char* kMessagePrefix = "[Scales] : ";
 constexpr float kWeightStep = 1.0f / static_cast<float>(Scales::kMaxWeight);
 constexpr float kMaskScale = 1.0f / static_cast<float>(Scales::kScaleDataValues - 1);
 
-std::vector<int> BoundIds(const DeclarativeUI::ParametersAttributes& binding)
-{
-    std::vector<int> ids(binding.ids.begin(), binding.ids.end());
-    if (ids.empty() || (binding.id >= 0 && ids.front() != binding.id))
-        ids.insert(ids.begin(), binding.id);
-    return ids;
-}
-
 bool HasBit(std::uint32_t mask, std::size_t bit)
 {
     return ((mask >> bit) & 1u) != 0;
@@ -42,7 +34,8 @@ std::unique_ptr<Scales> Scales::Create(const rapidxml::xml_node<>& node, const s
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
-    auto scales = std::make_unique<Scales>(name, shared.GetParamControllerGenerator(), BoundIds(binding));
+    auto scales =
+        std::make_unique<Scales>(name, shared.GetParamControllerGenerator(), binding.ListWithMainId());
     if (scales->HasSelector())
         scales->ChooseScales(shared.GetAttributeAsList(&node, shared.GetPredefinedStyleNode(&node),
                                                        kScalesToUse, kListSeparators));
@@ -88,12 +81,12 @@ int Scales::ScaleDataId() const
 
 int Scales::SelectorId() const
 {
-    return GetEntryCount() > 1 ? GetEntry(1).paramId : -1;
+    return GetEntryCount() > 1 ? GetEntry(1).paramId : kNoParam;
 }
 
 bool Scales::HasSelector() const
 {
-    return SelectorId() != -1 && GetEntry(1).controller != nullptr;
+    return SelectorId() != kNoParam && GetEntry(1).controller != nullptr;
 }
 
 void Scales::UpdateAfterChildrenLoading()
@@ -137,7 +130,7 @@ void Scales::FindWeightSliders()
         QUENMAR_THROW(std::string(kMessagePrefix) + "if using weights, 12 weight sliders must be defined");
     for (SoftBar* slider : mSliders)
     {
-        const DeclarativeUI::IParameterController& weight = slider->GetParameterController(-1);
+        const DeclarativeUI::IParameterController& weight = slider->GetParameterController(kNoParam);
         if (!weight.IsDiscrete() || weight.GetNbValues() != kWeightValues)
             QUENMAR_THROW(std::string(kMessagePrefix) +
                           "weights sliders must use a discrete parameter with " +
@@ -277,7 +270,7 @@ void Scales::onSmartComponentDeleted(DeclarativeUI::SmartComponent* component)
 
 void Scales::StoreWeight(std::size_t slider)
 {
-    const float x = mSliders[slider]->GetDisplayedValue(-1);
+    const float x = mSliders[slider]->GetDisplayedValue(kNoParam);
     const int weight = static_cast<int>(x * static_cast<float>(kWeightValues));
     mCustomWeights[slider] = static_cast<std::uint8_t>(std::clamp(weight, 0, static_cast<int>(kMaxWeight)));
 }

@@ -316,7 +316,7 @@ void PartialSelector::UpdateItem(int item)
 void PartialSelector::UpdateViewFromModel(int paramId)
 {
     const auto found = std::find(mParamIds.begin(), mParamIds.end(), paramId);
-    if (paramId < 0 || found == mParamIds.end())
+    if (paramId == kNoParam || found == mParamIds.end())
         return;
     const int position = static_cast<int>(found - mParamIds.begin());
     if (position == static_cast<int>(kActivePosition))

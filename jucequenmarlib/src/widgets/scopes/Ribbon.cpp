@@ -45,7 +45,7 @@ Ribbon::Create(const rapidxml::xml_node<>& node, const std::string& name, Declar
 
 float Ribbon::Value() const
 {
-    return mParamId < 0 ? 0.0f : GetParameterController(mParamId).GetValue();
+    return mParamId == kNoParam ? 0.0f : GetParameterController(mParamId).GetValue();
 }
 
 bool Ribbon::IsCentred() const
@@ -69,7 +69,7 @@ int Ribbon::MarkerAt(float x) const
 
 void Ribbon::mouseDown(const juce::MouseEvent& event)
 {
-    if (mParamId >= 0)
+    if (mParamId != kNoParam)
         GetParameterController(mParamId).BeginEdit();
     mImageVisible = true;
     mPressed = true;
@@ -89,7 +89,7 @@ void Ribbon::mouseDrag(const juce::MouseEvent& event)
     const float x = juce::jlimit(0.0f, usable, static_cast<float>(event.x));
     mImageX = MarkerAt(x);
     const float value = (usable + x - static_cast<float>(mPressX)) * (kCentre / usable);
-    if (mParamId >= 0)
+    if (mParamId != kNoParam)
         SetParamValue(mParamId, value, true);
 }
 
@@ -99,7 +99,7 @@ void Ribbon::mouseUp(const juce::MouseEvent& /*event*/)
     mPressed = false;
     mReturning = true;
     repaint();
-    if (mParamId >= 0)
+    if (mParamId != kNoParam)
     {
         SetParamValue(mParamId, kCentre, false);
         GetParameterController(mParamId).EndEdit();

@@ -66,7 +66,7 @@ TranceGateSequencerEditor::Create(const rapidxml::xml_node<>& node, const std::s
     // The pattern shows the parameters from the start; the rotate triggers
     // act only on a change.
     for (std::size_t role = kSteps; role <= kCurrentStep; ++role)
-        if (editor->RoleId(role) >= 0)
+        if (editor->RoleId(role) != kNoParam)
             editor->UpdateViewFromModel(editor->RoleId(role));
     return editor;
 }
@@ -193,7 +193,7 @@ void TranceGateSequencerEditor::DuplicateSequence()
 
 void TranceGateSequencerEditor::UpdateViewFromModel(int paramId)
 {
-    if (paramId < 0)
+    if (paramId == kNoParam)
         return;
     if (paramId == RoleId(kSteps) || paramId == RoleId(kTies))
     {

@@ -397,7 +397,7 @@ void ISlider::CollectParamEntries(std::vector<ParamEntry>& entries) const
 void ISlider::OnParamIdSet(std::size_t index, int paramId)
 {
     IViewControlled::OnParamIdSet(index, paramId);
-    if (static_cast<std::int64_t>(index) != mMainParamIndex || paramId < 0)
+    if (static_cast<std::int64_t>(index) != mMainParamIndex || paramId == kNoParam)
         return;
     if (const auto* mapping = GetParameterController(paramId).GetRangedMapping())
         CopyParamMapping(mMapping, *mapping);

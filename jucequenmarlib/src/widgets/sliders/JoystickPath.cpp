@@ -103,7 +103,7 @@ std::vector<int> JoystickPath::BuildParamIds(int nbPoints,
 {
     const int n = nbPoints;
     const int base = kBlockCount * n;
-    std::vector<int> ids(static_cast<std::size_t>(base + kRoleCount), -1);
+    std::vector<int> ids(static_cast<std::size_t>(base + kRoleCount), kNoParam);
     for (const auto& [id, name] : named)
         for (const RoleName& role : kRoleNames)
         {
@@ -117,14 +117,14 @@ std::vector<int> JoystickPath::BuildParamIds(int nbPoints,
             break;
         }
     for (int i = 0; i < n; ++i)
-        if (ids[static_cast<std::size_t>(kX * n + i)] == -1 ||
-            ids[static_cast<std::size_t>(kY * n + i)] == -1)
+        if (ids[static_cast<std::size_t>(kX * n + i)] == kNoParam ||
+            ids[static_cast<std::size_t>(kY * n + i)] == kNoParam)
             QUENMAR_THROW("JoystickPath mandatory X or Y param missing");
-    if (ids[static_cast<std::size_t>(base + kFeedbackNext)] == -1 ||
-        ids[static_cast<std::size_t>(base + kFeedbackPosition)] == -1)
+    if (ids[static_cast<std::size_t>(base + kFeedbackNext)] == kNoParam ||
+        ids[static_cast<std::size_t>(base + kFeedbackPosition)] == kNoParam)
         QUENMAR_THROW("JoystickPath mandatory feedback param missing");
     // Every add, remove, reset and random path reads and writes it.
-    if (ids[static_cast<std::size_t>(base + kLastActive)] == -1)
+    if (ids[static_cast<std::size_t>(base + kLastActive)] == kNoParam)
         QUENMAR_THROW("JoystickPath mandatory last active point param missing");
     return ids;
 }
@@ -169,7 +169,7 @@ std::unique_ptr<JoystickPath> JoystickPath::Create(const Node& element, const st
     bound.insert(bound.end(), binding.ids.begin(), binding.ids.end());
     if (DeclarativeUI::IParameterControllerGenerator* generator = shared.GetParamControllerGenerator())
         for (const int id : bound)
-            if (id >= 0)
+            if (id != kNoParam)
                 if (auto controller = generator->CreateParamController(id, nullptr, nullptr))
                     named.emplace_back(id, controller->GetName());
     auto path = std::make_unique<JoystickPath>(n, name, shared.GetParamControllerGenerator(),
@@ -200,12 +200,12 @@ std::unique_ptr<JoystickPath> JoystickPath::Create(const Node& element, const st
 
 float JoystickPath::Value(int id) const
 {
-    return id < 0 ? 0.0f : GetParameterController(id).GetValue();
+    return id == kNoParam ? 0.0f : GetParameterController(id).GetValue();
 }
 
 int JoystickPath::IndexValue(int id) const
 {
-    if (id < 0)
+    if (id == kNoParam)
         return 0;
     const DeclarativeUI::IParameterController& controller = GetParameterController(id);
     const int count = controller.GetNbValues();
@@ -218,7 +218,7 @@ int JoystickPath::IndexValue(int id) const
 
 void JoystickPath::Set(int id, float value, bool notify)
 {
-    if (id >= 0)
+    if (id != kNoParam)
         GetParameterController(id).SetValue(value, notify);
 }
 
@@ -353,8 +353,8 @@ void JoystickPath::ResetPath()
     SetIndex(RoleId(kLastActive), std::max(mMinPoints - 1, 0), true);
     for (const Block block : {kFree, kSynced})
     {
-        const int first = mNbPoints > 0 ? BlockId(block, 0) : -1;
-        if (first < 0)
+        const int first = mNbPoints > 0 ? BlockId(block, 0) : kNoParam;
+        if (first == kNoParam)
             continue;
         const float reset = GetParameterController(first).GetDefaultValue();
         for (int i = 0; i < mNbPoints; ++i)
@@ -386,7 +386,7 @@ void JoystickPath::GenerateRandomPath()
 void JoystickPath::UpdateViewFromModel(int paramId)
 {
     const auto found = std::find(mParamIds.begin(), mParamIds.end(), paramId);
-    if (paramId < 0 || found == mParamIds.end())
+    if (paramId == kNoParam || found == mParamIds.end())
     {
         repaint();
         return;
@@ -399,7 +399,7 @@ void JoystickPath::UpdateViewFromModel(int paramId)
         mLastActive = std::min(mLastActive, std::max(n - 1, 0));
         for (int i = 0; i < n; ++i)
             mPoints[static_cast<std::size_t>(i)]->setVisible(i <= mLastActive);
-        if (RoleId(kEditedPoint) >= 0)
+        if (RoleId(kEditedPoint) != kNoParam)
         {
             if (mLastActive == 0)
                 SetIndex(RoleId(kEditedPoint), 0, true);
@@ -427,7 +427,7 @@ void JoystickPath::UpdateViewFromModel(int paramId)
             const std::array<std::pair<Role, Block>, 4> mirrors = {
                 {{kEditedX, kX}, {kEditedY, kY}, {kEditedSynced, kSynced}, {kEditedFree, kFree}}};
             for (const auto& [role, block] : mirrors)
-                if (RoleId(role) >= 0 && BlockId(block, v) >= 0)
+                if (RoleId(role) != kNoParam && BlockId(block, v) != kNoParam)
                     Set(RoleId(role), Value(BlockId(block, v)), false);
         }
     }
@@ -452,13 +452,13 @@ void JoystickPath::UpdateViewFromModel(int paramId)
             ClampPosition(x, y);
             PlacePoint(i, x, y);
             const Role mirror = block == kX ? kEditedX : kEditedY;
-            if (i == mEditedPoint && RoleId(mirror) >= 0)
+            if (i == mEditedPoint && RoleId(mirror) != kNoParam)
                 Set(RoleId(mirror), Value(paramId), false);
         }
         else
         {
             const Role mirror = block == kSynced ? kEditedSynced : kEditedFree;
-            if (i == mEditedPoint && RoleId(mirror) >= 0)
+            if (i == mEditedPoint && RoleId(mirror) != kNoParam)
                 Set(RoleId(mirror), Value(paramId), false);
         }
     }

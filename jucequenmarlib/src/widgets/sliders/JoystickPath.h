@@ -110,7 +110,7 @@ public:
 
     int GetPointSize() const;
     static void ClampPosition(float& x, float& y);
-    /// The id of a role (-1 when unbound).
+    /// The id of a role (kNoParam when unbound).
     int RoleId(Role role) const { return mParamIds[static_cast<std::size_t>(mRoleBase + role)]; }
     int BlockId(Block block, int point) const
     {

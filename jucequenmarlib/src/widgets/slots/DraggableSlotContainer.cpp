@@ -18,14 +18,6 @@ constexpr const char* kSlotCount = "nb-slots";
 constexpr const char* kHorizontal = "horizontal-container";
 constexpr std::uint32_t kMaxSlotCount = 2147483647u;
 
-std::vector<int> BoundIds(const DeclarativeUI::ParametersAttributes& binding)
-{
-    std::vector<int> ids(binding.ids.begin(), binding.ids.end());
-    if (binding.id >= 0 && (ids.empty() || ids.front() != binding.id))
-        ids.insert(ids.begin(), binding.id);
-    return ids;
-}
-
 std::vector<std::uint8_t> Identity(std::size_t length)
 {
     std::vector<std::uint8_t> order(length);
@@ -58,8 +50,9 @@ std::unique_ptr<DraggableSlotContainer> DraggableSlotContainer::Create(const rap
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     const auto slotCount = XMLUtils::GetAttributeWithMax<std::uint32_t>(
         kSlotCount, &node, style, shared.GetDoubleConstants(), kDefaultSlotCount, kMaxSlotCount);
-    auto container = std::make_unique<DraggableSlotContainer>(
-        name, shared.GetParamControllerGenerator(), BoundIds(binding), static_cast<std::int32_t>(slotCount));
+    auto container = std::make_unique<DraggableSlotContainer>(name, shared.GetParamControllerGenerator(),
+                                                              binding.ListWithMainId(),
+                                                              static_cast<std::int32_t>(slotCount));
     const bool horizontal =
         XMLUtils::GetBoolAttribute(kHorizontal, &node, style, true, shared.GetDoubleConstants());
     container->ReadFlexAttributes(&node, shared, style, horizontal);
@@ -183,7 +176,7 @@ void DraggableSlotContainer::MoveSlot(DraggableSlot& dragged, DraggableSlot& tar
 
 void DraggableSlotContainer::WritePositions()
 {
-    if (mFirstPositionId == -1)
+    if (mFirstPositionId == kNoParam)
         return;
     // One order byte per position: an order shorter than the slot count
     // leaves the positions it does not cover as they are.

@@ -70,8 +70,8 @@ private:
     std::int64_t mSlotCount;
     std::vector<DraggableSlot*> mSlots;
     std::vector<std::uint8_t> mOrder;
-    int mOrderParamId = -1;
-    int mFirstPositionId = -1;
+    int mOrderParamId = kNoParam;
+    int mFirstPositionId = kNoParam;
     boost::signals2::signal<void(int)> mIndexChanged;
 };
 

@@ -119,7 +119,7 @@ void PianoRoll::RegisterSignalsAndSlots()
 int PianoRoll::RoleId(Role role) const
 {
     const std::vector<int>& roles = GetParamList();
-    return role < roles.size() ? roles[role] : -1;
+    return role < roles.size() ? roles[role] : kNoParam;
 }
 
 bool PianoRoll::IsParam1Bound() const
@@ -585,7 +585,7 @@ void PianoRoll::UpdateViewFromModel(int paramId)
 {
     const std::vector<int>& roles = GetParamList();
     const auto found = std::find(roles.begin(), roles.end(), paramId);
-    if (paramId == -1 || found == roles.end())
+    if (paramId == kNoParam || found == roles.end())
         return;
     const auto role = static_cast<Role>(found - roles.begin());
     const DeclarativeUI::IParameterController& controller = GetParameterController(paramId);

@@ -189,7 +189,7 @@ protected:
     virtual int Param1TextId() const { return RoleId(kSequencerParam1State); }
     /// The per-role handling of UpdateViewFromModel for the roles every roll shares.
     bool UpdateSharedRole(Role role, const DeclarativeUI::IParameterController& controller);
-    bool IsBound(Role role) const { return RoleId(role) != -1; }
+    bool IsBound(Role role) const { return RoleId(role) != kNoParam; }
     void ClearEditedCell();
     void ClearDragState();
     float StepWidth() const;

@@ -55,7 +55,7 @@ PianoRollWithFloatParams::PianoRollWithFloatParams(const std::string& name, unsi
 {
     const std::vector<int>& list = GetParamList();
     if (list.size() < kMandatoryEntries ||
-        std::any_of(list.begin(), list.begin() + kMandatoryEntries, [](int id) { return id == -1; }))
+        std::any_of(list.begin(), list.begin() + kMandatoryEntries, [](int id) { return id == kNoParam; }))
         QUENMAR_THROW(
             "Piano Roll : unable to find mandatory parameter : IsRunning, PositionPointerCurrentStep, "
             "PositionPointerInStep, Pitch_S_x_Ix, Length_S_x_Ix, and Velocity_S_x_Ix");
@@ -99,7 +99,7 @@ int PianoRollWithFloatParams::EntryId(int entry) const
 {
     const std::vector<int>& list = GetParamList();
     return entry >= 0 && static_cast<std::size_t>(entry) < list.size() ? list[static_cast<std::size_t>(entry)]
-                                                                       : -1;
+                                                                       : kNoParam;
 }
 
 int PianoRollWithFloatParams::RoleId(Role role) const
@@ -116,26 +116,26 @@ int PianoRollWithFloatParams::RoleId(Role role) const
         return EntryId(mTrackLengthEntry + 1);
     default:
         // The byte-block roles have no parameter here: what they would write stays unwritten.
-        return -1;
+        return kNoParam;
     }
 }
 
 float PianoRollWithFloatParams::EntryValue(int entry) const
 {
     const int id = EntryId(entry);
-    return id < 0 ? 0.0f : GetParameterController(id).GetValue();
+    return id == kNoParam ? 0.0f : GetParameterController(id).GetValue();
 }
 
 int PianoRollWithFloatParams::EntryIndex(int entry) const
 {
     const int id = EntryId(entry);
-    return id < 0 ? std::numeric_limits<int>::max() : GetParameterController(id).GetDiscreteIndex();
+    return id == kNoParam ? std::numeric_limits<int>::max() : GetParameterController(id).GetDiscreteIndex();
 }
 
 void PianoRollWithFloatParams::SetEntry(int entry, float value)
 {
     const int id = EntryId(entry);
-    if (id >= 0 && GetParameterController(id).GetValue() != value)
+    if (id != kNoParam && GetParameterController(id).GetValue() != value)
         SetParamValue(id, value, false);
 }
 
@@ -167,7 +167,7 @@ void PianoRollWithFloatParams::WriteModelToParams()
         SetEntry(StepStateEntry(i), voice > 0 ? 1.0f : 0.0f);
     }
     const int id = RoleId(kTrackLength);
-    if (id < 0)
+    if (id == kNoParam)
         return;
     if (GetParameterController(id).IsData())
     {
@@ -214,7 +214,7 @@ void PianoRollWithFloatParams::UpdateViewFromModel(int paramId)
 {
     const std::vector<int>& list = GetParamList();
     const auto found = std::find(list.begin(), list.end(), paramId);
-    if (paramId == -1 || found == list.end())
+    if (paramId == kNoParam || found == list.end())
         return;
     const int position = static_cast<int>(found - list.begin());
     const DeclarativeUI::IParameterController& controller = GetParameterController(paramId);

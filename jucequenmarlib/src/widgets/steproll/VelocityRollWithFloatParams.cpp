@@ -48,7 +48,7 @@ VelocityRollWithFloatParams::VelocityRollWithFloatParams(
 {
     const std::vector<int>& list = GetParamList();
     if (list.size() < kMandatoryEntries ||
-        std::any_of(list.begin(), list.begin() + kMandatoryEntries, [](int id) { return id == -1; }))
+        std::any_of(list.begin(), list.begin() + kMandatoryEntries, [](int id) { return id == kNoParam; }))
         QUENMAR_THROW(
             "Velocity Roll : unable to find mandatory parameter : IsRunning, PositionPointerCurrentStep, "
             "PositionPointerInStep, Pitch_Sx, Length_Sx, and Velocity_Sx");
@@ -99,19 +99,19 @@ int VelocityRollWithFloatParams::EntryId(int entry) const
 {
     const std::vector<int>& list = GetParamList();
     return entry >= 0 && static_cast<std::size_t>(entry) < list.size() ? list[static_cast<std::size_t>(entry)]
-                                                                       : -1;
+                                                                       : kNoParam;
 }
 
 float VelocityRollWithFloatParams::EntryValue(int entry) const
 {
     const int id = EntryId(entry);
-    return id < 0 ? 0.0f : GetParameterController(id).GetValue();
+    return id == kNoParam ? 0.0f : GetParameterController(id).GetValue();
 }
 
 int VelocityRollWithFloatParams::EntryIndex(int entry) const
 {
     const int id = EntryId(entry);
-    return id < 0 ? std::numeric_limits<int>::max() : GetParameterController(id).GetDiscreteIndex();
+    return id == kNoParam ? std::numeric_limits<int>::max() : GetParameterController(id).GetDiscreteIndex();
 }
 
 int VelocityRollWithFloatParams::RoleId(Role role) const
@@ -128,7 +128,7 @@ int VelocityRollWithFloatParams::RoleId(Role role) const
         return EntryId(mTrackLengthEntry + 1);
     default:
         // The byte-block roles have no parameter here.
-        return -1;
+        return kNoParam;
     }
 }
 
@@ -200,7 +200,7 @@ void VelocityRollWithFloatParams::UpdateViewFromModel(int paramId)
 {
     const std::vector<int>& list = GetParamList();
     const auto found = std::find(list.begin(), list.end(), paramId);
-    if (paramId == -1 || found == list.end())
+    if (paramId == kNoParam || found == list.end())
         return;
     const int position = static_cast<int>(found - list.begin());
     const DeclarativeUI::IParameterController& controller = GetParameterController(paramId);
@@ -220,7 +220,7 @@ void VelocityRollWithFloatParams::UpdateViewFromModel(int paramId)
 void VelocityRollWithFloatParams::WriteModelToParams()
 {
     const int id = RoleId(kTrackLength);
-    if (id < 0)
+    if (id == kNoParam)
         return;
     if (GetParameterController(id).IsData())
     {

@@ -8,7 +8,6 @@
 #include <boost/signals2/signal.hpp>
 
 #include "DeclarativeCore/IViewControlled.h"
-#include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "widgets/buttons/Button.h"
 
@@ -27,7 +26,6 @@ class CopyBlockComponent : public Button,
                            public DeclarativeUI::IViewControlled
 {
 public:
-    static constexpr int kNoParam = DeclarativeUI::ParametersAttributes::kNoParam;
     static constexpr int kMenuFirstId = 1;
     static constexpr const char* kMenuPrefix = "Copy to ";
 
