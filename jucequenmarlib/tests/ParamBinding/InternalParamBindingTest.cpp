@@ -88,8 +88,8 @@ std::vector<std::string> Numbers(int count)
 
 std::string Param(const std::string& name, const std::string& title = {})
 {
-    return R"(<multiple_params param=")" + name + R"(")" + (title.empty() ? "" : R"( title=")" + title + R"(")") +
-           "/>";
+    return R"(<multiple_params param=")" + name + R"(")" +
+           (title.empty() ? "" : R"( title=")" + title + R"(")") + "/>";
 }
 
 class InternalParamBindingTest : public ::testing::TestWithParam<ParamKind>
@@ -158,7 +158,8 @@ TEST_P(InternalParamBindingTest, ScalesShowTheMaskAndWriteTheClickedNote)
     Add(kSelector, "Selector").names = {"Major", "Dorian", "Custom"};
     Get(kSelector).value = 1.0f;
     // The mask named by the main attribute, the selector by the list after it.
-    std::string xml = R"(<scales title="Sc" x="0" y="0" w="480" h="60" param="ScaleData">)" + Param("Selector");
+    std::string xml =
+        R"(<scales title="Sc" x="0" y="0" w="480" h="60" param="ScaleData">)" + Param("Selector");
     for (int note = 0; note < 12; ++note)
         xml += R"(<button title="Sc_)" + std::string(kNotes[note]) + R"(" x=")" + std::to_string(note * 40) +
                R"(" y="10" w="36" h="40"/>)";
@@ -175,7 +176,6 @@ TEST_P(InternalParamBindingTest, ScalesShowTheMaskAndWriteTheClickedNote)
     scales.onSmartComponentClicked(&a, MouseAt(a, 5.0f, 5.0f, kLeft));
     EXPECT_NEAR(Get(kScaleData).value * (kMaskValues - 1), static_cast<float>(mask | 1u << 9), 1e-2f);
 }
-
 
 TEST_P(InternalParamBindingTest, DraggableSlotsFollowTheOrderAndWriteTheMovedOne)
 {
@@ -273,8 +273,8 @@ TEST_P(InternalParamBindingTest, AVelocityRollShowsTheStepsNotesAndWritesTheTrac
     Change(RoleParam(roll.StepStateEntry(0)), 1.0f);
     EXPECT_TRUE(roll.GetSlider(0, 0)->isVisible());
 
-    const int trackLength = RoleParam(static_cast<int>(
-        PianoRollWithFloatParams::RoleNames(kRollSteps, kRollVoices).size() - 2));
+    const int trackLength =
+        RoleParam(static_cast<int>(PianoRollWithFloatParams::RoleNames(kRollSteps, kRollVoices).size() - 2));
     Change(trackLength, 1.0f);
     Get(trackLength).writes.clear();
     roll.WriteModelToParams();
@@ -298,9 +298,9 @@ TEST_P(InternalParamBindingTest, AJoystickPathMirrorsTheEditedPointAndWritesTheA
     Add(kEditedX, "Edited X");
     Get(kLastActive).value = 1.0f / 3.0f;
     std::string params;
-    for (const char* name : {"First Point Y", "First Point Rate Synced", "First Point Rate UnSynced",
-                             "Feedback Next Point", "Feedback Position In Segment", "Last Active Point Index",
-                             "Edited Point", "Edited X"})
+    for (const char* name :
+         {"First Point Y", "First Point Rate Synced", "First Point Rate UnSynced", "Feedback Next Point",
+          "Feedback Position In Segment", "Last Active Point Index", "Edited Point", "Edited X"})
         params += Param(name);
     SliderXml xml(R"(<joystick-path nb-points="4" param="First Point X">)" + params + "</joystick-path>");
     const std::unique_ptr<JoystickPath> path = JoystickPath::Create(xml.Root(), "Path", mRegistry);
