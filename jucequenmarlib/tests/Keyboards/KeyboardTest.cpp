@@ -115,7 +115,9 @@ TEST_F(KeyboardTest, ImageNamesGiveNotesStatesAndPositions)
         }
         SCOPED_TRACE(c.files.front());
         if (c.error != nullptr)
+        {
             EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        }
         ASSERT_EQ(probe.GetKeys().size(), static_cast<std::size_t>(c.keys));
         if (c.keys > 0)
         {
