@@ -1,14 +1,15 @@
 # The preset browser in the host's editor window, heard: the toolbar's browse
 # button (BROWSE) opens the browser with the factory presets listed
-# (browse-step1.png), a search typed into its field (SEARCH, then SEARCH_TEXT
-# and Return) narrows the list (browse-step3.png), a click on the first row
-# (FIRST_ROW) loads that preset, Escape in the field brings the whole list
-# back, and the toolbar's next and previous buttons (NEXT, PREVIOUS) step to
-# the neighbouring presets (browse-step7.png...). Each step's state is saved
-# and a note is played from it: the loaded preset must sound different from
-# the default patch and exactly as FOUND_PRESET loaded by name does; next as
-# NEXT_PRESET, previous as the found preset again, and a second previous as
-# BEFORE_PRESET (its neighbours in the list, which is sorted by name).
+# (browse-step1.png); a search typed into its field (SEARCH, then SEARCH_TEXT
+# and Return) narrows the list (browse-step3.png) and loads the first preset
+# found; a click on that first row (FIRST_ROW) keeps it; Escape in the field
+# brings the whole list back; and the toolbar's next and previous buttons
+# (NEXT, PREVIOUS) step to the neighbouring presets (browse-step7.png...).
+# Each step's state is saved and a note is played from it: the loaded preset
+# must sound different from the default patch and exactly as FOUND_PRESET
+# loaded by name does; next as NEXT_PRESET, previous as the found preset
+# again, and a second previous as BEFORE_PRESET (its neighbours in the list,
+# which is sorted by name).
 include(${CMAKE_CURRENT_LIST_DIR}/RenderLevels.cmake)
 file(REMOVE_RECURSE ${WORK_DIR}/browse-user)
 set(ENV{XDG_STATE_HOME} ${WORK_DIR}/browse-user/state)
@@ -23,18 +24,18 @@ function(expect_step number pattern why)
     message(FATAL_ERROR "step ${number}: ${why}")
   endif()
 endfunction()
-expect_step(3 "Typed '${SEARCH_TEXT}<Return>': 0 parameter" "typing the search changed parameters")
-expect_step(4 "Click at ${FIRST_ROW}: [1-9][0-9]* parameter" "the click on the found preset loaded nothing")
+expect_step(3 "Typed '${SEARCH_TEXT}<Return>': [1-9][0-9]* parameter" "Return in the search loaded nothing")
+expect_step(4 "Click at ${FIRST_ROW}: 0 parameter" "the click on the preset Return loaded changed it")
 expect_step(7 "Click at ${NEXT}: [1-9][0-9]* parameter" "next loaded nothing")
 
 render_levels(browse default)
-foreach(step 4 7 8 9)
+foreach(step 3 4 7 8 9)
   render_levels(browse step${step} --load-state browse-${step}.state)
 endforeach()
 render_levels(browse found --preset ${FOUND_PRESET})
 render_levels(browse next --preset ${NEXT_PRESET})
 render_levels(browse before --preset ${BEFORE_PRESET})
-foreach(check "step4;found;the found preset" "step7;next;next" "step8;found;previous after next"
+foreach(check "step3;found;the first preset found" "step4;found;the found preset" "step7;next;next" "step8;found;previous after next"
               "step9;before;a second previous")
   list(GET check 0 step)
   list(GET check 1 named)
