@@ -228,6 +228,47 @@ void ClearFilters(const Change& change)
     browser->ClearFilters(true);
 }
 
+/// The browser with its start-up population done, for a press of a filter button; null otherwise.
+JuceQuenmarLib::PresetBrowserController* PressedFilterButton(const Change& change)
+{
+    JuceQuenmarLib::PresetBrowserController* browser = change.Browser();
+    if (browser == nullptr || change.mValue < kPressedAbove)
+        return nullptr;
+    browser->WaitForPopulation();
+    return browser;
+}
+
+/// Back to the sound being played: no filter, its preset on the keyboard's screen.
+void ActiveFilterPreset(const Change& change)
+{
+    JuceQuenmarLib::PresetBrowserController* browser = PressedFilterButton(change);
+    if (browser == nullptr)
+        return;
+    change.Usage("Active Filter Preset");
+    browser->ClearFilters(true);
+    const JuceQuenmarLib::PresetData& current = change.mOwner.GetPresetManager()->GetCurrentPreset();
+    if (change.mHardware != nullptr && !current.mId.mName.empty() && !browser->IsPlaylistModeActive())
+        change.mHardware->OnPresetLoaded(current, false, false);
+}
+
+/// The keyboard walks the filter categories again, from its first page.
+void ActiveFilterCategory(const Change& change)
+{
+    JuceQuenmarLib::PresetBrowserController* browser = PressedFilterButton(change);
+    if (browser == nullptr)
+        return;
+    change.Usage("Active Filter Category");
+    browser->StartHardwareBrowsing();
+    change.mOwner.GetPresetManager()->SetHardwareFilterDisplay(0.0f);
+}
+
+/// One filter level up, shown on the keyboard.
+void BrowseBack(const Change& change)
+{
+    if (JuceQuenmarLib::PresetBrowserController* browser = PressedFilterButton(change))
+        browser->ReturnToBrowseRoot();
+}
+
 void Save(const Change& change)
 {
     JuceQuenmarLib::PresetBrowserController* browser = change.Browser();
@@ -285,7 +326,7 @@ struct Reaction
 };
 
 /// In the order the notification tests them.
-constexpr std::array<Reaction, 14> kReactions = {{
+constexpr std::array<Reaction, 17> kReactions = {{
     {"Select Preset Timeout", Gate::kBrowse, SelectPresetTimeout},
     {"Browse Preset", Gate::kBrowse, BrowsePreset},
     {"Validate Preset", Gate::kBrowse, ValidatePreset},
@@ -295,6 +336,9 @@ constexpr std::array<Reaction, 14> kReactions = {{
     {"Next Preset", Gate::kBrowse, NextPreset},
     {"HW Controller Shift", Gate::kBrowse, Shift},
     {"Clear Filters", Gate::kKeyboard, ClearFilters},
+    {"Active Filter Preset", Gate::kBrowse, ActiveFilterPreset},
+    {"Active Filter Category", Gate::kBrowse, ActiveFilterCategory},
+    {"Browse Back", Gate::kBrowse, BrowseBack},
     {"HardwareSaveControl", Gate::kAny, Save},
     {"HardwareUndoControl", Gate::kAny, Undo},
     {"HardwareRedoControl", Gate::kAny, Redo},

@@ -464,6 +464,72 @@ TEST(HardwareBrowsing, UndoAndRedoButtonsStepTheHistoryOnTheKeyboardsRelease)
 // Before the instance is initialised there is no preset browser: the
 // keyboards' filter browsing does nothing, and nothing is thrown into the
 // host's parameter notification that carries it.
+TEST(HardwareBrowsing, TheFilterButtonsClearWalkAgainAndClimbOnTheKeyboardsPress)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    CompactKeyboard keyboard = MakeKeyboard(instance);
+    ASSERT_NE(keyboard.browser, nullptr);
+    const ParamId activePreset = instance.Id("Active Filter Preset");
+    const ParamId activeCategory = instance.Id("Active Filter Category");
+    const ParamId browseBack = instance.Id("Browse Back");
+    const ParamId validateFilter = instance.Id("Validate Filter");
+    const ParamId filterDisplay =
+        *keyboard.controller.GetReservedInternalParamId(ReservedParams::kHardwareFilterDisplay, 0);
+    const int keyboardSource = OriginCode(ChangeOrigin::kMidiLearn);
+    const int program = OriginCode(ChangeOrigin::kProgram);
+    auto types = [&]
+    {
+        ScopedMessageThreadAccess access;
+        return keyboard.browser->GetTypesFilter().GetSelectedNames();
+    };
+    auto selectPad = [&]
+    {
+        ScopedMessageThreadAccess access;
+        keyboard.browser->GetTypesFilter().SetSelectedNames({"Pad"}, true);
+    };
+
+    // "Active Filter Preset": the filters go, the sound being played shows on the keyboard.
+    selectPad();
+    ASSERT_EQ(types(), std::vector<std::string>{"Pad"});
+    keyboard.Route(activePreset, 1.0f, program);
+    EXPECT_EQ(types(), std::vector<std::string>{"Pad"}) << "the instance's own edit is no press";
+    keyboard.Route(activePreset, 0.0f, keyboardSource);
+    EXPECT_EQ(types(), std::vector<std::string>{"Pad"}) << "a release is no press";
+    keyboard.Route(activePreset, 1.0f, keyboardSource);
+    EXPECT_TRUE(types().empty());
+    {
+        ScopedMessageThreadAccess access;
+        EXPECT_EQ(keyboard.hardware->GetShownPreset().mId.mName,
+                  keyboard.controller.GetPresetManager()->GetCurrentPreset().mId.mName);
+    }
+
+    // "Active Filter Category": the keyboard walks the categories again, from the first page.
+    {
+        ScopedMessageThreadAccess access;
+        keyboard.controller.GetPresetManager()->SetHardwareFilterDisplay(3.0f);
+    }
+    keyboard.Route(activeCategory, 1.0f, keyboardSource);
+    {
+        ScopedMessageThreadAccess access;
+        EXPECT_TRUE(keyboard.browser->IsHardwareBrowsing());
+        EXPECT_FLOAT_EQ(keyboard.controller.GetParamFloatValue(filterDisplay), 0.0f);
+    }
+    EXPECT_EQ(keyboard.Position(), "Root 0");
+
+    // "Browse Back": from inside a type one level up, to the types.
+    for (const char* entered : {"Types 0", " 0"})
+    {
+        keyboard.Route(validateFilter, 1.0f, keyboardSource);
+        keyboard.Route(validateFilter, 0.0f, keyboardSource);
+        ASSERT_EQ(keyboard.Position(), entered);
+    }
+    keyboard.Route(browseBack, 0.0f, keyboardSource);
+    EXPECT_EQ(keyboard.Position(), " 0") << "a release is no press";
+    keyboard.Route(browseBack, 1.0f, keyboardSource);
+    EXPECT_EQ(keyboard.Position().rfind("Types", 0), 0u) << keyboard.Position();
+}
+
 TEST(HardwareBrowsing, WithoutAPresetBrowserFilterBrowsingDoesNothing)
 {
     StateController* controller = StateController::Make();
