@@ -176,7 +176,9 @@ TEST_F(LocalPresetBrowserTest, MenuListsFactoryThenUserPresetsUnderTheirFolders)
         EXPECT_EQ(entries[i].header, expected[i].header);
         EXPECT_EQ(entries[i].deletable, expected[i].deletable);
         if (!entries[i].header)
+        {
             EXPECT_EQ(entries[i].id, expected[i].id);
+        }
     }
     // Nothing current: Save is disabled; a factory preset current keeps it disabled.
     EXPECT_FALSE(entries[8].enabled);
