@@ -120,6 +120,8 @@ BaseController::~BaseController()
         ScopedMessageThreadAccess access;
         // First, so that no console command runs against what goes below.
         ShutDownRemoteConsole();
+        // The hardware manager's and the services' timers run on the message thread.
+        mFrontEndServices.ShutDown();
         if (mMessageListener != nullptr)
             mMessageListener->DetachOwner();
         mMessageListener.reset();

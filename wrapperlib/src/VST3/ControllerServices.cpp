@@ -568,6 +568,21 @@ void ControllerServices::StopFrontEndServices()
     mOwner.mUndo.ForgetPresetLoad();
 }
 
+void ControllerServices::ShutDown()
+{
+    if (mBrowserTimer != nullptr)
+        mBrowserTimer->stopTimer();
+    mPortUnlock.reset();
+    if (mOutputHWManager == nullptr)
+        return;
+    if (JuceQuenmarLib::PresetManager* presets = mOwner.mPresetManager.get())
+        if (JuceQuenmarLib::PresetBrowserController* browser = presets->GetPresetBrowserController())
+            browser->SetBrowserHardware(nullptr);
+    if (JuceQuenmarLib::IUndoSystem* undo = mOwner.GetUndoSystem())
+        undo->RemoveListener(mOutputHWManager.get());
+    mOutputHWManager.reset();
+}
+
 // ---- Default preset ---------------------------------------------------------------------------
 
 bool ControllerServices::InitDefaultPreset(const std::string& pack)

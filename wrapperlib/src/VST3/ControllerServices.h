@@ -25,6 +25,10 @@ public:
     void CreateFrontEndServices();
     void StartFrontEndServices();
     void StopFrontEndServices();
+    /// Stops the timers and takes down the hardware manager while the caller
+    /// holds the message thread's access lock, so that none of their callbacks
+    /// runs against an instance being destroyed.
+    void ShutDown();
     /// Starts the browser's population (on its worker) when it has not started.
     void StartPresetBrowser();
     /// The session statistics learn the product, its version, the plug-in

@@ -180,11 +180,14 @@ void DestroyLibraryGuiObjects()
     // library's: an alert box nobody answered, say. It is dismissed and
     // taken off the screen first, or the look-and-feel change below would
     // make it a new window after the host's windows have gone.
+    // The windows are walked as top-level windows: asking JUCE's desktop for
+    // its components would create the desktop (and start its dark-mode
+    // probe, a child process) in a library that never showed a window.
     if (juce::ModalComponentManager* modal = juce::ModalComponentManager::getInstanceWithoutCreating())
         modal->cancelAllModalComponents();
-    juce::Desktop& desktop = juce::Desktop::getInstance();
-    for (int i = desktop.getNumComponents(); --i >= 0;)
-        if (juce::Component* shown = desktop.getComponent(i))
+    juce::PopupMenu::dismissAllActiveMenus();
+    for (int i = juce::TopLevelWindow::getNumTopLevelWindows(); --i >= 0;)
+        if (juce::TopLevelWindow* shown = juce::TopLevelWindow::getTopLevelWindow(i))
             shown->removeFromDesktop();
     // The application look-and-feel belongs to the library, not to JUCE: JUCE
     // gets its own default back before the library's is deleted, so that
