@@ -6,7 +6,7 @@
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/SmartFilledBank.h"
 #include "PresetBrowser/Views/SmartFilledIcon.h"
-#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+#include "PresetBrowser/Views/SmartSearchBar.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -22,8 +22,7 @@ const ComponentTagRow kComponentRows[] = {
      FromRegistry<PresetBrowserResultListHeader>, 0},
     {"smartfilledbanklist", "SmartFilledBankList", FromRegistry<SmartFilledBankList>, 0},
     {"smartfilledicon", "SmartFilledIcon", FromRegistry<SmartFilledIcon>, 0},
-    // The search field without the browser's suggestions.
-    {"smartsearchbar", "SmartSearchBar", FromRegistry<SmartSearchBarPresetBrowser>, 0},
+    {"smartsearchbar", "SmartSearchBar", FromRegistry<SmartSearchBar>, 0},
 };
 
 } // namespace
