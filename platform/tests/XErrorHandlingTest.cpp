@@ -2,7 +2,9 @@
 // host that puts that handler back must not lose its process to the GUI's
 // next error, and a host's own handler still sees the errors.
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <X11/Xatom.h>
@@ -31,11 +33,26 @@ void AskForAMissingWindowsProperty(Display* display)
     XSync(display, False);
 }
 
+/// The test display; a server busy with a whole suite's windows may refuse a
+/// connection for a moment, so it is asked again for a while.
+Display* OpenTestDisplay()
+{
+    constexpr int kTries = 100;
+    constexpr auto kPause = std::chrono::milliseconds(20);
+    for (int attempt = 0; attempt < kTries; ++attempt)
+    {
+        if (Display* display = XOpenDisplay(nullptr))
+            return display;
+        std::this_thread::sleep_for(kPause);
+    }
+    return nullptr;
+}
+
 /// Puts Xlib's own handler in place, optionally keeps errors non-fatal, then
 /// makes an error and exits 0 if the process is still there.
 [[noreturn]] void ErrWithXlibsHandler(bool keepNonFatal)
 {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = OpenTestDisplay();
     if (display == nullptr)
         std::exit(3);
     XSetErrorHandler(nullptr);
@@ -73,7 +90,7 @@ TEST_F(XErrorHandlingTest, XlibsHandlerEndsTheProcessUnlessErrorsAreKeptNonFatal
 
 TEST_F(XErrorHandlingTest, AHostsOwnHandlerStaysAndSeesTheErrors)
 {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = OpenTestDisplay();
     ASSERT_NE(display, nullptr);
     const XErrorHandler before = XSetErrorHandler(&CountHostError);
     gHostErrors = 0;
