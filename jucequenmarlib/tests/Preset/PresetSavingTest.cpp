@@ -1,3 +1,4 @@
+#include "QuietPresetHost.h"
 #include "PresetTestSupport.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
@@ -453,15 +454,9 @@ TEST(SysexImport, PresetsAreNumberedAndNamedForFiles)
 }
 
 /// Records what the preset manager asks of the instrument outside loads.
-class HookHost : public PresetManager::IHost
+class HookHost : public Quenmar::JuceQuenmarLib::Testing::QuietPresetHost
 {
 public:
-    bool IsRestoringState() const override { return false; }
-    void BeforePresetLoad(int) override {}
-    void AfterPresetLoad() override {}
-    void CancelPresetLoad() override {}
-    void OnPresetValuesApplied() override {}
-
     BuiltInValue GetBuiltInParam(BuiltInParam param, int slot) const override
     {
         mCalls.push_back("get " + std::to_string(static_cast<int>(param)) + " " + std::to_string(slot));

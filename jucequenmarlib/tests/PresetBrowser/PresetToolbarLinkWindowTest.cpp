@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "../Preset/QuietPresetHost.h"
 #include "BrowserWindowFixture.h"
+#include "MenuTexts.h"
 #include "Preset/Loader/PresetLoadRequest.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
@@ -36,31 +38,6 @@ std::string Description()
            "</browser_toolbar_preset></components>";
 }
 
-/// Menu lines as the other toolbar tests write them ("  " per submenu level,
-/// ">" after a submenu, "~" after a disabled item, "*" after a ticked one).
-void AddTexts(const juce::PopupMenu& menu, const std::string& indent, std::vector<std::string>& texts)
-{
-    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
-    {
-        const juce::PopupMenu::Item& item = it.getItem();
-        if (item.isSeparator)
-        {
-            texts.push_back(indent + "-");
-            continue;
-        }
-        texts.push_back(indent + item.text.toStdString() + (item.subMenu != nullptr ? ">" : "") +
-                        (item.isEnabled ? "" : "~") + (item.isTicked ? "*" : ""));
-        if (item.subMenu != nullptr)
-            AddTexts(*item.subMenu, indent + "  ", texts);
-    }
-}
-std::vector<std::string> Texts(const juce::PopupMenu& menu)
-{
-    std::vector<std::string> texts;
-    AddTexts(menu, "", texts);
-    return texts;
-}
-
 /// The lines of the submenu `title` (without it); empty when there is none.
 std::vector<std::string> Submenu(const std::vector<std::string>& texts, const std::string& title)
 {
@@ -75,17 +52,6 @@ std::vector<std::string> Submenu(const std::vector<std::string>& texts, const st
         inside = inside || text == title + ">";
     }
     return inner;
-}
-
-bool RunItem(const juce::PopupMenu& menu, const std::string& text)
-{
-    for (juce::PopupMenu::MenuItemIterator it(menu, true); it.next();)
-        if (const juce::PopupMenu::Item& item = it.getItem(); item.text.toStdString() == text && item.action)
-        {
-            item.action();
-            return true;
-        }
-    return false;
 }
 
 /// The builder's side, recorded.
@@ -120,14 +86,9 @@ public:
 };
 
 /// The front end: its slot settings and what the menu asks of it.
-class RecordingHost : public PresetManager::IHost
+class RecordingHost : public QuietPresetHost
 {
 public:
-    bool IsRestoringState() const override { return false; }
-    void BeforePresetLoad(int) override {}
-    void AfterPresetLoad() override {}
-    void CancelPresetLoad() override {}
-    void OnPresetValuesApplied() override {}
     void SetSlotTextSetting(const std::string& key, const std::string& value, unsigned slot) override
     {
         mSettings[{slot, key}] = value;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "BrowserWindowFixture.h"
+#include "MenuTexts.h"
 #include "Preset/Loader/PresetLoadRequest.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
@@ -77,47 +78,6 @@ std::string Description(bool withContainer)
             "bg-color=\"0xFF404048\">" +
             PopupParts("MessagePopup") + "</message-popup></components>";
     return text;
-}
-
-/// The texts of a menu's items, depth first, a submenu's after its own
-/// ("Export>" for a submenu, "-" for a separator, "~" after a disabled item,
-/// "*" after a ticked one).
-std::vector<std::string> Texts(const juce::PopupMenu& menu)
-{
-    std::vector<std::string> texts;
-    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
-    {
-        const juce::PopupMenu::Item& item = it.getItem();
-        if (item.isSeparator)
-        {
-            texts.emplace_back("-");
-            continue;
-        }
-        std::string text = item.text.toStdString();
-        if (item.subMenu != nullptr)
-            text += ">";
-        if (!item.isEnabled)
-            text += "~";
-        if (item.isTicked)
-            text += "*";
-        texts.push_back(text);
-        if (item.subMenu != nullptr)
-            for (const std::string& inner : Texts(*item.subMenu))
-                texts.push_back("  " + inner);
-    }
-    return texts;
-}
-
-/// Runs the action of the item with that text (searched in submenus too).
-bool RunItem(const juce::PopupMenu& menu, const std::string& text)
-{
-    for (juce::PopupMenu::MenuItemIterator it(menu, true); it.next();)
-        if (const juce::PopupMenu::Item& item = it.getItem(); item.text.toStdString() == text && item.action)
-        {
-            item.action();
-            return true;
-        }
-    return false;
 }
 
 class PresetToolbarWindowTest : public BrowserWindowFixture

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../Preset/QuietPresetHost.h"
 #include "BrowserWindowFixture.h"
 #include "Preset/Loader/PresetLoadRequest.h"
 #include "Preset/PresetLog.h"
@@ -109,14 +110,9 @@ private:
 };
 
 /// The instrument's side of the preset manager: a converter for bank dumps when one is given.
-class SysexHost : public PresetManager::IHost
+class SysexHost : public QuietPresetHost
 {
 public:
-    bool IsRestoringState() const override { return false; }
-    void BeforePresetLoad(int) override {}
-    void AfterPresetLoad() override {}
-    void CancelPresetLoad() override {}
-    void OnPresetValuesApplied() override {}
     std::unique_ptr<ISysexBankConverter> CreateSysexBankConverter(const std::string&) override
     {
         return mBank ? std::make_unique<FakeBank>(*mBank) : nullptr;
