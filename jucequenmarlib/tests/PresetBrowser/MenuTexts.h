@@ -13,7 +13,8 @@ namespace Quenmar::JuceQuenmarLib::Testing
 /// The texts of a menu's items, depth first, a submenu's after its own and
 /// indented by two blanks a level ("Export>" for a submenu, "-" for a
 /// separator, "~" after a disabled item, "*" after a ticked one).
-inline void AddMenuTexts(const juce::PopupMenu& menu, const std::string& indent, std::vector<std::string>& texts)
+inline void AddMenuTexts(const juce::PopupMenu& menu, const std::string& indent,
+                         std::vector<std::string>& texts)
 {
     for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
     {
