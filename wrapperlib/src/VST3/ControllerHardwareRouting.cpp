@@ -218,16 +218,6 @@ void Shift(const Change& change)
         change.mHardware->RefreshBrowserState();
 }
 
-void ClearFilters(const Change& change)
-{
-    JuceQuenmarLib::PresetBrowserController* browser = change.Browser();
-    if (browser == nullptr || change.mValue < kPressedAbove)
-        return;
-    browser->WaitForPopulation();
-    change.Usage("Clear Filter");
-    browser->ClearFilters(true);
-}
-
 /// The browser with its start-up population done, for a press of a filter button; null otherwise.
 JuceQuenmarLib::PresetBrowserController* PressedFilterButton(const Change& change)
 {
@@ -236,6 +226,15 @@ JuceQuenmarLib::PresetBrowserController* PressedFilterButton(const Change& chang
         return nullptr;
     browser->WaitForPopulation();
     return browser;
+}
+
+void ClearFilters(const Change& change)
+{
+    JuceQuenmarLib::PresetBrowserController* browser = PressedFilterButton(change);
+    if (browser == nullptr)
+        return;
+    change.Usage("Clear Filter");
+    browser->ClearFilters(true);
 }
 
 /// Back to the sound being played: no filter, its preset on the keyboard's screen.
