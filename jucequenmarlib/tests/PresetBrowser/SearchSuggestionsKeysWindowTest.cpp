@@ -192,6 +192,7 @@ TEST_F(SearchBarKeysTest, ReturnInTheTextLoadsTheFirstResultAndAChipHandsOverThe
     ASSERT_FALSE(mLoads.empty());
     for (const std::string& path : mLoads)
         EXPECT_EQ(path, first) << "only the first result is loaded";
+    EXPECT_EQ(mLoads.size(), 1u) << "and it is loaded once";
     EXPECT_EQ(List().GetSelectedRows(), std::vector<int>{0});
     EXPECT_TRUE(ListHasFocus());
 

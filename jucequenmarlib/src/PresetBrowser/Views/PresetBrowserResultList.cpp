@@ -227,13 +227,13 @@ void PresetBrowserResultList::FocusList()
     mList.grabKeyboardFocus();
 }
 
-void PresetBrowserResultList::SelectFirstRowAndFocus()
+void PresetBrowserResultList::SelectFirstRowAndFocus(bool reportClick)
 {
     const juce::Component::SafePointer<PresetBrowserResultList> alive(this);
     if (!mRows.empty())
     {
         mList.selectRow(0);
-        if (alive != nullptr && mListener != nullptr)
+        if (reportClick && alive != nullptr && mListener != nullptr)
             mListener->OnRowActivated(0, kClick);
     }
     if (alive != nullptr)

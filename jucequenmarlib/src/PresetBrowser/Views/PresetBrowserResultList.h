@@ -133,9 +133,10 @@ public:
     int GetFirstShownRow() const { return mList.getRowContainingPosition(0, 0); }
     /// Makes the list visible and gives it the keyboard focus.
     void FocusList();
-    /// With rows: row 0 selected (scrolled to, the listener told) and reported
-    /// clicked as a click on it would; then, rows or not, the keyboard focus.
-    void SelectFirstRowAndFocus();
+    /// With rows: row 0 selected (scrolled to, the listener told) and, when
+    /// asked, reported clicked as a click on it would (which loads it); then,
+    /// rows or not, the keyboard focus.
+    void SelectFirstRowAndFocus(bool reportClick = true);
     /// The menu a right click opens for these rows (also for tests: no window needed).
     juce::PopupMenu BuildRowMenu(const std::vector<int>& rows);
     /// Toggles the tag on the rows' presets (added when one of them lacks it

@@ -291,14 +291,15 @@ void SmartSearchBarPresetBrowser::Validate()
         return;
     if (PresetBrowserController* controller = GetController())
         controller->LoadFirstResult();
+    // Loaded just above: the list only shows and takes the keyboard, or the preset would load twice.
     if (alive != nullptr)
-        FocusResultList();
+        FocusResultList(false);
 }
 
-void SmartSearchBarPresetBrowser::FocusResultList()
+void SmartSearchBarPresetBrowser::FocusResultList(bool reportClick)
 {
     if (PresetBrowserResultList* list = GetResultList())
-        list->SelectFirstRowAndFocus();
+        list->SelectFirstRowAndFocus(reportClick);
 }
 
 // ---- What the bar reaches through the controller -----------------------------------------------

@@ -146,8 +146,8 @@ private:
     /// "FilterValidated" (1), "FilterValidated" (0), "FilterValidatedVoid";
     /// false when a slot destroyed the bar.
     bool EmitValidated();
-    /// The result list chooses and reports its first row and takes the keyboard.
-    void FocusResultList();
+    /// The result list chooses (and, when asked, reports) its first row and takes the keyboard.
+    void FocusResultList(bool reportClick = true);
     void RefreshAccessibleTitle();
     PresetBrowserController* GetController() const;
     ActiveFiltersComponent* GetActiveFilters() const;
