@@ -34,9 +34,9 @@ BANK_TILES_LOOK = ('elem-by-row="3" item-h="104" padding="4" image-path="images/
 RESULT_LOOK = (f'row-h="26" bg-color="FF18181C" row-color="FF202026" row-alt-color="FF1C1C22" '
                f'row-selected-color="FFC07020" text-color="{TEXT_COLOUR}" type-text-color="FFA0A0A8" '
                f'text-font="{FONT}" text-fontsize="14"')
-SEARCH_LOOK = (f'bg-color="FF101014" text-color="{TEXT_COLOUR}" placeholder-color="FF808088" '
-               f'border-color="FF3A3A44" text-font="{FONT}" text-fontsize="14" refresh-delay="400" '
-               'placeholder="Search presets"')
+SEARCH_LOOK = (f'bg-color="FF101014" text-color="{TEXT_COLOUR}" border-thickness="1" border-color="FF3A3A44" '
+               f'focused-border-color="{TEXT_COLOUR}" text-font="{FONT}" text-fontsize="14" '
+               'text-justify="l" refresh-delay="400" empty-text="Search presets"')
 COUNT_LOOK = f'text-font="{FONT}" text-fontsize="13" text-color="{TEXT_COLOUR}" text-justify="l"'
 # The column titles over the list, with its favourites-first and featured-order buttons.
 HEADER_H = 24

@@ -378,9 +378,15 @@ void RunAction(juce::AudioPluginInstance& plugin, const HostOptions& options, st
     else
         TypeText(action.mText);
     Pump(kKeyStepMs);
+    // Text ending with Return shows at once, but what Return does (a search
+    // field loads its first result) follows after the field's own delay: only
+    // a change of the parameters ends that wait.
+    const bool endsWithReturn = action.mKind == HostOptions::EditorAction::Kind::Type &&
+                                !action.mText.empty() && action.mText.back() == '\n';
     for (int waited = 0; waited < kMostWaitMs; waited += kWaitStepMs)
     {
-        if (Values(plugin) != valuesBefore || !SamePixels(before, Grab(stepShot, width, height)))
+        if (Values(plugin) != valuesBefore ||
+            (!endsWithReturn && !SamePixels(before, Grab(stepShot, width, height))))
             break;
         Pump(kWaitStepMs);
     }

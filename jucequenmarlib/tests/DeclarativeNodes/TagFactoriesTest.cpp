@@ -379,7 +379,8 @@ const std::set<std::string> kNeedsAttributesTags = {"led",
 /// The tags whose widgets need the preset browser's controller, which this
 /// builder has none of: they raise a runtime error.
 const std::set<std::string> kNeedsBrowserTags = {"liveplaylistpanel", "tagslistcomponent",
-                                                 "search-result-dialog", "preset-viewer"};
+                                                 "search-result-dialog", "smartsearchbarpresetbrowser",
+                                                 "preset-viewer"};
 
 /// The actions that refuse an element without their required attributes.
 const std::set<std::string> kActionsNeedingAttributes = {

@@ -88,6 +88,25 @@ protected:
                                                   { return juce::Time::getMillisecondCounter() >= settled; });
     }
 
+    /// Waits until the bar has neither a search nor a Return pending.
+    void SettleBar()
+    {
+        DeclarativeUI::Testing::PumpMessagesUntil(
+            [this]
+            {
+                return !Bar().isTimerRunning(SmartSearchBar::kSearchTimer) &&
+                       !Bar().isTimerRunning(SmartSearchBar::kReturnTimer);
+            });
+    }
+
+    /// A key typed in the text field as the window hands it on: the bar's
+    /// listener sees it first, then the editor.
+    bool PressInText(int code)
+    {
+        const juce::KeyPress key(code);
+        return Bar().keyPressed(key, &Bar().GetEditor()) || Bar().GetEditor().keyPressed(key);
+    }
+
     /// The chips as "Category:name".
     std::vector<std::string> Chips()
     {

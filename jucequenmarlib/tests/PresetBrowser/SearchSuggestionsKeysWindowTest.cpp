@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "PresetBrowser/Views/ActiveFiltersComponent.h"
+#include "DeclarativeCore/SignalConnector.h"
 #include "SearchSuggestionsFixture.h"
 #include "basictools/tests/SingletonLogCapture.h"
 #include "encoding/Accessibility.h"
@@ -79,7 +80,9 @@ protected:
         juce::ComponentPeer* peer = mDesktop.getPeer();
         ASSERT_NE(peer, nullptr);
         peer->handleKeyPress(juce::KeyPress(code, mods, 0));
+        // The editor tells of Return with its next messages; the bar validates after its delay.
         DeclarativeUI::Testing::PumpMessages(20);
+        SettleBar();
     }
 
     /// The text field has the keyboard with the caret at `caret` of the text.
@@ -374,12 +377,98 @@ TEST_F(SearchBarKeysTest, TheTextsAScreenReaderReads)
     EXPECT_EQ(types, (std::vector<std::string>{"Lead", "Pad"}));
 }
 
+/// Hears a search field's own signals, in the log the validations go to.
+class SearchSignalLog : public DeclarativeUI::Slots
+{
+public:
+    explicit SearchSignalLog(std::vector<std::string>& log) : mLog(log)
+    {
+        RegisterSlot<>("OnSearchChanged", std::function<void()>([this] { mLog.push_back("SearchChanged"); }));
+        RegisterSlot<const std::string&>(
+            "OnSearchChangedString",
+            std::function<void(const std::string&)>([this](const std::string& text)
+                                                    { mLog.push_back("SearchChangedString " + text); }));
+        RegisterSlot<int>("OnIsEmpty",
+                          std::function<void(int)>([this](int empty)
+                                                   { mLog.push_back("IsEmpty " + std::to_string(empty)); }));
+    }
+    ~SearchSignalLog() override { EndConnections(); }
+
+private:
+    std::vector<std::string>& mLog;
+};
+
+/// Sends "ClearSearchBar" as a GUI description's connection does.
+class SearchClearer : public DeclarativeUI::Signals
+{
+public:
+    SearchClearer() { RegisterSignal("Clear", &mClear); }
+    ~SearchClearer() override { UnregisterSignal("Clear", &mClear); }
+    boost::signals2::signal<void()> mClear;
+};
+
+TEST_F(SearchBarKeysTest, TheBarSignalsItsSearchesAsEverySearchFieldDoes)
+{
+    SearchSignalLog searches(mSignals);
+    SearchClearer clearer;
+    for (const char* signal : {"SearchChanged", "SearchChangedString", "IsEmpty"})
+        ASSERT_TRUE(
+            DeclarativeUI::SignalConnector(Bar(), searches).Connect(signal, std::string("On") + signal));
+    ASSERT_TRUE(DeclarativeUI::SignalConnector(clearer, Bar()).Connect("Clear", "ClearSearchBar"));
+    const std::vector<std::string> kSearchedBass = {"IsEmpty 0", "SearchChanged", "SearchChangedString bass"};
+
+    EditAt("bass", 4);
+    EXPECT_EQ(mSignals, kSearchedBass) << "emptiness at once, the text once it has settled";
+
+    // Return right after typing: the new text is searched before its first preset loads.
+    EditAt("lead", 4);
+    mSignals.clear();
+    mLoads.clear();
+    Bar().GetEditor().setText("bass", true);
+    Press(juce::KeyPress::returnKey);
+    std::vector<std::string> expected = kSearchedBass;
+    expected.insert(expected.end(), kValidated.begin(), kValidated.end());
+    EXPECT_EQ(mSignals, expected);
+    ASSERT_FALSE(mController->GetModel().GetResultRows().empty());
+    EXPECT_EQ(mLoads, std::vector<std::string>{mController->GetModel().GetResultRows().front().mFilePath});
+
+    // A chosen suggestion: validated, then the emptied text is searched at once.
+    Type("pad");
+    mSignals.clear();
+    ASSERT_TRUE(Bar().ApplySuggestion(0));
+    // The emptied text tells it, and the clearing once more.
+    const std::vector<std::string> kCleared = {"IsEmpty 1", "IsEmpty 1"};
+    expected = kValidated;
+    expected.insert(expected.end(), kCleared.begin(), kCleared.end());
+    expected.insert(expected.end(), {"SearchChanged", "SearchChangedString "});
+    EXPECT_EQ(mSignals, expected);
+
+    // "ClearSearchBar": empty at once, the emptied search after the delay.
+    mController->ClearFilters(true);
+    Type("pad");
+    mSignals.clear();
+    clearer.mClear();
+    EXPECT_EQ(Bar().GetSearchText(), "");
+    EXPECT_EQ(mSignals, kCleared);
+    SettleBar();
+    EXPECT_EQ(mSignals,
+              (std::vector<std::string>{"IsEmpty 1", "IsEmpty 1", "SearchChanged", "SearchChangedString "}));
+    EXPECT_FALSE(Dialog().IsShown());
+
+    // The browser's own text updates search nothing.
+    mSignals.clear();
+    Bar().SetSearchText("keys");
+    SettleBar();
+    EXPECT_EQ(mSignals, std::vector<std::string>{"IsEmpty 0"});
+    EXPECT_EQ(mController->GetModel().mSearchText, "");
+}
+
 TEST_F(SearchBarKeysTest, WithoutItsResultListTheBarLeavesItsKeysAlone)
 {
     const Quenmar::Testing::SingletonLogCapture log{"LogInRelease 1\ngui debug\n"};
     // A hidden browser panel lets the controller forget it, and its result list with it.
     Find<PresetBrowser>("Smart_preset_browser").setVisible(false);
-    EXPECT_FALSE(Bar().GetEditor().keyPressed(juce::KeyPress(juce::KeyPress::tabKey)));
+    EXPECT_FALSE(Bar().keyPressed(juce::KeyPress(juce::KeyPress::tabKey), &Bar().GetEditor()));
     EXPECT_TRUE(log.HasMessage(SmartSearchBarPresetBrowser::kMissingComponentsLog));
     EXPECT_FALSE(Bar().keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
     EXPECT_TRUE(mSignals.empty());

@@ -28,7 +28,8 @@ TEST_F(SearchSuggestionsWindowTest, ASettledTextSuggestsTheNamesThatContainItWit
         {"PAD", {"Type:Pad", "Subtype:Warm Pad"}, 2},
         {"warm", {"Subtype:Warm Pad", "Style:Warm"}, 2},
         {"ank", {"Bank:My Bank"}, 1},
-        // Pattern characters and quotes are only letters of the text.
+        // Pattern characters and quotes are only letters of the text; "%" is
+        // no name character at all: the field drops it and searches nothing.
         {"%", {}, 0},
         {"_", {}, 0},
         {"s'", {}, 0},
@@ -37,7 +38,8 @@ TEST_F(SearchSuggestionsWindowTest, ASettledTextSuggestsTheNamesThatContainItWit
     {
         SCOPED_TRACE(each.mText);
         Type(each.mText);
-        std::vector<std::string> chips = Chips();
+        // A hidden panel keeps its last chips until the next suggestions.
+        const std::vector<std::string> chips = Dialog().IsShown() ? Chips() : std::vector<std::string>{};
         EXPECT_EQ(chips, each.mChips);
         EXPECT_EQ(Dialog().IsShown(), each.mZones > 0);
         if (each.mZones > 0)
@@ -112,7 +114,7 @@ TEST_F(SearchSuggestionsWindowTest, TheArrowKeysChooseAChipAndReturnAppliesIt)
                 return static_cast<int>(i);
         return -1;
     };
-    const auto press = [this](int key) { Bar().GetEditor().keyPressed(juce::KeyPress(key)); };
+    const auto press = [this](int key) { PressInText(key); };
     const struct
     {
         int mKey;

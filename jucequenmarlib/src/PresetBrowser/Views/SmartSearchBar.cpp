@@ -50,10 +50,15 @@ std::unique_ptr<DeclarativeUI::SmartComponent>
 SmartSearchBar::Create(const Node& node, const std::string& name, DeclarativeUI::SShared& shared)
 {
     auto bar = std::make_unique<SmartSearchBar>(name, GetTextBoxAttribute(node, shared));
-    bar->SetRefreshDelay(XMLUtils::GetIntAttributeWithMax(
-        "refresh-delay", &node, shared.GetPredefinedStyleNode(&node), kDefaultRefreshDelayMs,
-        shared.GetDoubleConstants(), std::numeric_limits<int>::max()));
+    bar->SetRefreshDelay(ReadRefreshDelay(node, shared));
     return bar;
+}
+
+int SmartSearchBar::ReadRefreshDelay(const Node& node, DeclarativeUI::SShared& shared)
+{
+    return XMLUtils::GetIntAttributeWithMax("refresh-delay", &node, shared.GetPredefinedStyleNode(&node),
+                                            kDefaultRefreshDelayMs, shared.GetDoubleConstants(),
+                                            std::numeric_limits<int>::max());
 }
 
 int SmartSearchBar::GetReturnDelay() const
@@ -100,6 +105,12 @@ bool SmartSearchBar::SettleSearch()
     return Emit(mSearchChangedString, kSearchChangedStringSignal, GetText());
 }
 
+bool SmartSearchBar::SearchNow()
+{
+    stopTimer(kSearchTimer);
+    return SettleSearch();
+}
+
 void SmartSearchBar::timerCallback(int timerId)
 {
     stopTimer(timerId);
@@ -115,12 +126,8 @@ void SmartSearchBar::ValidateSearch()
     // the time since its own last wake-up, so the Return delay can end first
     // although it is the longer one. The pending search must still come
     // before the validation: it is run now.
-    if (isTimerRunning(kSearchTimer))
-    {
-        stopTimer(kSearchTimer);
-        if (!SettleSearch())
-            return;
-    }
+    if (isTimerRunning(kSearchTimer) && !SearchNow())
+        return;
     OnSearchValidated();
 }
 

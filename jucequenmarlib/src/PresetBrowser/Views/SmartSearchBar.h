@@ -65,13 +65,21 @@ protected:
     /// Return was pressed, and any search it caused has been signalled.
     virtual void OnSearchValidated() {}
 
+    /// The search step without waiting for the refresh delay: the pending
+    /// delay is dropped, then the settled hook and the search signals run;
+    /// false when a slot destroyed the bar.
+    bool SearchNow();
+    /// "IsEmpty" with 1 or 0; false when a slot destroyed the bar.
+    bool EmitIsEmpty(bool empty);
+    /// "refresh-delay" of the element, in milliseconds.
+    static int ReadRefreshDelay(const Node& node, DeclarativeUI::SShared& shared);
+
 private:
     void RestartSearchTimer();
     /// The settled hook, then the search signals; false when a slot destroyed the bar.
     bool SettleSearch();
     /// The pending search if any, then the validated hook.
     void ValidateSearch();
-    bool EmitIsEmpty(bool empty);
 
     int mRefreshDelayMs = kDefaultRefreshDelayMs;
     std::shared_ptr<VoidSignal> mSearchChanged = std::make_shared<VoidSignal>();

@@ -1,74 +1,69 @@
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 
 #include "DeclarativeCore/SShared.h"
+#include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/ActiveFiltersComponent.h"
-#include "PresetBrowser/Views/EditableButton.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/SearchResultDialog.h"
+#include "Utils/XMLUtils.h"
 #include "encoding/Accessibility.h"
-#include "graphics/AColour.h"
 #include "log/CLog.h"
 
-#include <algorithm>
-#include <optional>
 #include <set>
+#include <stdexcept>
 
 namespace Quenmar::JuceQuenmarLib
 {
 
 namespace
 {
-constexpr int kMaxRefreshDelayMs = 10000;
-constexpr float kMaxFontSize = 200.0f;
-/// Search texts are names: no longer than the longest name.
-constexpr int kMaxSearchLength = 64;
+constexpr const char* kNoController = "The preset Browser Controller hasn't been created yet";
+constexpr const char* kFilterValidatedVoidSignal = "FilterValidatedVoid";
+constexpr const char* kFilterValidatedSignal = "FilterValidated";
+constexpr const char* kDeleteKeyPressedSignal = "DeleteKeyPressed";
 
-void ReadColour(juce::Colour& out, const char* name, const rapidxml::xml_node<>& node,
-                const rapidxml::xml_node<>* style, const DeclarativeUI::SShared& shared)
+TextBoxSettings EditableSettings()
 {
-    if (const auto* attribute = XMLUtils::FindAttribute(name, &node, style))
-        out = AColour::ColourFromXmlAttribute(attribute, shared);
+    TextBoxSettings settings;
+    settings.editable = true;
+    return settings;
 }
 } // namespace
 
 SmartSearchBarPresetBrowser::SmartSearchBarPresetBrowser(const std::string& name)
-    : SmartSearchBarPresetBrowser(name, Style())
+    : SmartSearchBarPresetBrowser(name, EditableSettings(), nullptr)
 {
 }
 
-SmartSearchBarPresetBrowser::SmartSearchBarPresetBrowser(const std::string& name, Style style)
-    : SmartComponent(name), mStyle(std::move(style)), mEditor(name + " Text")
+SmartSearchBarPresetBrowser::SmartSearchBarPresetBrowser(const std::string& name,
+                                                         const TextBoxSettings& settings,
+                                                         PresetBrowserController* controller)
+    : SmartSearchBar(name, settings), mController(controller)
 {
-    mEditor.setMultiLine(false);
-    mEditor.setReturnKeyStartsNewLine(false);
-    mEditor.setInputRestrictions(kMaxSearchLength, juce::String(EditableButton::kNameAlphabet));
-    mEditor.setColour(juce::TextEditor::backgroundColourId, mStyle.mBackground);
-    mEditor.setColour(juce::TextEditor::textColourId, mStyle.mTextColour);
-    mEditor.setColour(juce::TextEditor::outlineColourId, mStyle.mOutlineColour);
-    mEditor.setColour(juce::TextEditor::focusedOutlineColourId, mStyle.mTextColour);
-    ApplyZoomedFont();
-    mEditor.addListener(this);
-    mEditor.mBeforeKey = [this](const juce::KeyPress& key) { return HandleKey(key, true); };
-    mEditor.mBeforeMouseDown = [this]
-    {
-        if (!GetSearchText().empty())
-            UpdateSuggestions();
-    };
-    mEditor.mOnFocusGained = [this] { RefreshAccessibleTitle(); };
-    addAndMakeVisible(mEditor);
-    // After Tab the bar itself holds the keyboard (its own keys).
+    // The editor would draw its own empty text only while it lacks the focus;
+    // the bar draws the placeholder in every case.
+    if (!settings.emptyText.empty())
+        mPlaceholder = settings.emptyText;
+    mEmptyText.clear();
+    mEditor.setTextToShowWhenEmpty({}, juce::Colours::transparentBlack);
+    // After Tab the bar itself holds the keyboard (its own keys), so taking
+    // the focus must not start editing.
+    SetEditOnFocusGained(false);
     setWantsKeyboardFocus(true);
-    RegisterSignal<>("FilterValidatedVoid", &mFilterValidatedVoid);
-    RegisterSignal<int>("FilterValidated", &mFilterValidated);
-    RegisterSignal<>("DeleteKeyPressed", &mDeleteKeyPressed);
-    RefreshAccessibleTitle();
+    RegisterSignal<>(kFilterValidatedVoidSignal, &mFilterValidatedVoid);
+    RegisterSignal<int>(kFilterValidatedSignal, &mFilterValidated);
+    RegisterSignal<>(kDeleteKeyPressedSignal, &mDeleteKeyPressed);
+    UpdateAccessibleTitle();
 }
 
 SmartSearchBarPresetBrowser::~SmartSearchBarPresetBrowser()
 {
-    stopTimer();
-    mEditor.removeListener(this);
+    // The slots use this bar and the signals are its own: nothing may reach them while it goes.
+    EndConnections();
+    UnregisterSignal<>(kFilterValidatedVoidSignal, &mFilterValidatedVoid);
+    UnregisterSignal<int>(kFilterValidatedSignal, &mFilterValidated);
+    UnregisterSignal<>(kDeleteKeyPressedSignal, &mDeleteKeyPressed);
     if (SearchResultDialog* suggestions = mSuggestions.getComponent();
         suggestions != nullptr && suggestions->GetSearchBar() == this)
         suggestions->SetSearchBar(nullptr);
@@ -78,94 +73,81 @@ std::unique_ptr<DeclarativeUI::SmartComponent>
 SmartSearchBarPresetBrowser::Create(const rapidxml::xml_node<>& node, const std::string& name,
                                     DeclarativeUI::SShared& shared)
 {
-    const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    const ExpressionHashConstants& constants = shared.GetDoubleConstants();
-    Style look;
-    look.mRefreshDelayMs =
-        std::max(0, XMLUtils::GetIntAttributeWithMax("refresh-delay", &node, style, look.mRefreshDelayMs,
-                                                     constants, kMaxRefreshDelayMs));
-    ReadColour(look.mBackground, "bg-color", node, style, shared);
-    ReadColour(look.mTextColour, "text-color", node, style, shared);
-    ReadColour(look.mPlaceholderColour, "placeholder-color", node, style, shared);
-    ReadColour(look.mOutlineColour, "border-color", node, style, shared);
-    look.mPlaceholder = XMLUtils::GetStringAttribute("placeholder", &node, style, look.mPlaceholder);
-    look.mFont = XMLUtils::GetStringAttribute("text-font", &node, style, "");
-    look.mFontSize = XMLUtils::GetFloatAttributeWithMax("text-fontsize", &node, style, look.mFontSize,
-                                                        constants, kMaxFontSize);
-    return std::make_unique<SmartSearchBarPresetBrowser>(name, std::move(look));
+    auto* manager = dynamic_cast<PresetManager*>(shared.GetPresetManager());
+    PresetBrowserController* controller =
+        manager != nullptr ? manager->GetPresetBrowserController() : nullptr;
+    if (controller == nullptr)
+        throw std::runtime_error(kNoController);
+    TextBoxSettings settings = GetTextBoxAttribute(node, shared);
+    // A search field is typed in unless the description says otherwise.
+    if (XMLUtils::FindAttribute("editable", &node, shared.GetPredefinedStyleNode(&node)) == nullptr)
+        settings.editable = true;
+    auto bar = std::make_unique<SmartSearchBarPresetBrowser>(name, settings, controller);
+    bar->SetRefreshDelay(ReadRefreshDelay(node, shared));
+    return bar;
 }
+
+// ---- Text and search ---------------------------------------------------------------------------------
 
 std::string SmartSearchBarPresetBrowser::GetSearchText() const
 {
-    return mEditor.getText().toStdString();
+    // The editor tells the bar of a change only with its next messages.
+    return GetEditorConst().getText().toStdString();
 }
 
 void SmartSearchBarPresetBrowser::SetSearchText(const std::string& text)
 {
     const juce::ScopedValueSetter<bool> quiet(mQuiet, true);
-    stopTimer();
-    mEditor.setText(juce::String(text), juce::dontSendNotification);
-    RefreshAccessibleTitle();
+    stopTimer(kSearchTimer);
+    // Also an unchanged text is shown again: the editor may hold what was typed since.
+    SetText(text);
+    UpdateAccessibleTitle();
     repaint();
 }
 
-void SmartSearchBarPresetBrowser::StartEditing()
+void SmartSearchBarPresetBrowser::OnTextChanged()
 {
-    mEditor.grabKeyboardFocus();
-    mEditor.selectAll();
+    // The placeholder shows or goes with the first or last character.
+    repaint();
+    UpdateAccessibleTitle();
+    if (!mQuiet)
+        SmartSearchBar::OnTextChanged();
+    else
+        EmitIsEmpty(GetText().empty());
 }
 
-void SmartSearchBarPresetBrowser::resized()
+void SmartSearchBarPresetBrowser::OnSearchSettled()
 {
-    SmartComponent::resized();
-    ApplyZoomedFont();
-    mEditor.setBounds(getLocalBounds());
+    const juce::Component::SafePointer<juce::Component> self(this);
+    if (mHandler)
+        mHandler(GetText());
+    if (self != nullptr)
+        UpdateSuggestions();
+}
+
+void SmartSearchBarPresetBrowser::OnSearchValidated()
+{
+    Validate();
 }
 
 void SmartSearchBarPresetBrowser::paintOverChildren(juce::Graphics& g)
 {
-    SmartComponent::paintOverChildren(g);
-    if (mStyle.mPlaceholder.empty() || !mEditor.isEmpty() || !mEditor.isVisible())
+    SmartSearchBar::paintOverChildren(g);
+    const juce::TextEditor& editor = GetEditorConst();
+    if (mPlaceholder.empty() || !editor.isEmpty() || !editor.isVisible())
         return;
     const juce::Rectangle<int> area =
-        mEditor.getBounds().withTrimmedLeft(mEditor.getLeftIndent()).withTrimmedTop(mEditor.getTopIndent());
-    g.setColour(mStyle.mPlaceholderColour);
-    g.setFont(mEditor.getFont());
-    g.drawText(juce::String::fromUTF8(mStyle.mPlaceholder.c_str()), area, juce::Justification::topLeft, true);
+        editor.getBounds().withTrimmedLeft(editor.getLeftIndent()).withTrimmedTop(editor.getTopIndent());
+    g.setColour(GetTextPart().GetColour().withAlpha(kEmptyTextAlpha));
+    g.setFont(editor.getFont());
+    g.drawText(juce::String::fromUTF8(mPlaceholder.c_str()), area, juce::Justification::topLeft, true);
 }
 
-void SmartSearchBarPresetBrowser::ApplyZoomedFont()
-{
-    const float size = mStyle.mFontSize * GetComponentScale();
-    const juce::Font font =
-        mStyle.mFont.empty() ? juce::Font(size) : juce::Font(mStyle.mFont, size, juce::Font::plain);
-    mEditor.setFont(font);
-    mEditor.applyFontToAllText(font);
-}
-
-void SmartSearchBarPresetBrowser::textEditorTextChanged(juce::TextEditor& editor)
-{
-    (void)editor;
-    // The placeholder shows or goes with the first or last character.
-    repaint();
-    RefreshAccessibleTitle();
-    if (mQuiet)
-        return;
-    if (mStyle.mRefreshDelayMs == 0)
-        SendSearch();
-    else
-        startTimer(mStyle.mRefreshDelayMs);
-}
-
-void SmartSearchBarPresetBrowser::textEditorReturnKeyPressed(juce::TextEditor& editor)
-{
-    (void)editor;
-    Validate();
-}
+// ---- Suggestions -----------------------------------------------------------------------------------
 
 void SmartSearchBarPresetBrowser::InitAfterAllGUILoaded()
 {
-    SmartComponent::InitAfterAllGUILoaded();
+    SmartSearchBar::InitAfterAllGUILoaded();
     DeclarativeUI::SmartComponent* root = this;
     while (DeclarativeUI::SmartComponent* above = root->FindSmartAncestor())
         root = above;
@@ -209,29 +191,33 @@ void SmartSearchBarPresetBrowser::UpdateSuggestions()
     suggestions->UpdateSuggestions(text, below.x, below.y, getWidth());
 }
 
+void SmartSearchBarPresetBrowser::HideSuggestions()
+{
+    if (SearchResultDialog* suggestions = mSuggestions.getComponent(); suggestions != nullptr)
+        suggestions->Hide();
+}
+
+void SmartSearchBarPresetBrowser::mouseDown(const juce::MouseEvent& event)
+{
+    const juce::Component::SafePointer<juce::Component> self(this);
+    if (!GetSearchText().empty())
+        UpdateSuggestions();
+    if (self != nullptr)
+        SmartSearchBar::mouseDown(event);
+}
+
 void SmartSearchBarPresetBrowser::textEditorEscapeKeyPressed(juce::TextEditor& editor)
 {
-    (void)editor;
-    if (SearchResultDialog* suggestions = mSuggestions.getComponent())
-        suggestions->Hide();
-    if (GetSearchText().empty())
-        return;
-    mEditor.setText({}, juce::dontSendNotification);
-    repaint();
-    SendSearch();
+    HideSuggestions();
+    StartEditing();
+    SmartSearchBar::textEditorEscapeKeyPressed(editor);
 }
 
-void SmartSearchBarPresetBrowser::timerCallback()
+void SmartSearchBarPresetBrowser::SetValidateOnFocusLoss(bool validate)
 {
-    SendSearch();
-}
-
-void SmartSearchBarPresetBrowser::SendSearch()
-{
-    stopTimer();
-    if (mHandler)
-        mHandler(GetSearchText());
-    UpdateSuggestions();
+    SmartSearchBar::SetValidateOnFocusLoss(validate);
+    if (validate)
+        HideSuggestions();
 }
 
 // ---- Validating and applying ---------------------------------------------------------------------
@@ -266,10 +252,11 @@ bool SmartSearchBarPresetBrowser::ApplySuggestion(int index)
     filter.Apply(&controller);
     controller.GetActiveFiltersModel().Refresh();
     // The chosen filter replaces the text: the list follows at once.
-    mEditor.setText({}, juce::dontSendNotification);
-    RefreshAccessibleTitle();
-    repaint();
-    SendSearch();
+    // As "ClearSearchBar" does: a text that was not empty has told its emptiness once already.
+    const juce::Component::SafePointer<juce::Component> alive(this);
+    SetText("");
+    if (alive == nullptr || !EmitIsEmpty(true) || !SearchNow())
+        return true;
     FocusResultList();
     return true;
 }
@@ -282,8 +269,7 @@ void SmartSearchBarPresetBrowser::Validate()
         ApplySuggestion(static_cast<int>(*suggestions->GetHighlight()));
         return;
     }
-    // The text typed last is searched before its first preset loads.
-    SendSearch();
+    // The text typed last has been searched already: its first preset loads.
     if (suggestions != nullptr)
         suggestions->Hide();
     const juce::Component::SafePointer<SmartSearchBarPresetBrowser> alive(this);
@@ -306,6 +292,8 @@ void SmartSearchBarPresetBrowser::FocusResultList(bool reportClick)
 
 PresetBrowserController* SmartSearchBarPresetBrowser::GetController() const
 {
+    if (mController != nullptr)
+        return mController;
     const SearchResultDialog* suggestions = mSuggestions.getComponent();
     return suggestions != nullptr ? &suggestions->GetController() : nullptr;
 }
@@ -355,7 +343,7 @@ std::string SmartSearchBarPresetBrowser::GetAccessibleTitle() const
     return "Search editor, " + GetActiveFiltersText() + how;
 }
 
-void SmartSearchBarPresetBrowser::RefreshAccessibleTitle()
+void SmartSearchBarPresetBrowser::UpdateAccessibleTitle()
 {
     mEditor.setTitle(juce::String::fromUTF8(GetAccessibleTitle().c_str()));
     if (juce::AccessibilityHandler* handler = mEditor.getAccessibilityHandler())
@@ -364,16 +352,15 @@ void SmartSearchBarPresetBrowser::RefreshAccessibleTitle()
 
 void SmartSearchBarPresetBrowser::focusGained(juce::Component::FocusChangeType cause)
 {
-    SmartComponent::focusGained(cause);
-    if (SearchResultDialog* suggestions = mSuggestions.getComponent();
-        suggestions != nullptr && suggestions->IsShown())
-        suggestions->Hide();
+    SmartSearchBar::focusGained(cause);
+    HideSuggestions();
     SetAccessibilityTexts("Preset Searchbar : " + GetActiveFiltersText(), "", "", true);
+    UpdateAccessibleTitle();
 }
 
 void SmartSearchBarPresetBrowser::focusLost(juce::Component::FocusChangeType cause)
 {
-    SmartComponent::focusLost(cause);
+    SmartSearchBar::focusLost(cause);
     // Editing resumes (Return after Tab): the suggestions come back.
     if (juce::Component::getCurrentlyFocusedComponent() == &mEditor)
         UpdateSuggestions();
@@ -381,9 +368,21 @@ void SmartSearchBarPresetBrowser::focusLost(juce::Component::FocusChangeType cau
 
 // ---- Keys ------------------------------------------------------------------------------------------
 
+bool SmartSearchBarPresetBrowser::keyPressed(const juce::KeyPress& key, juce::Component*)
+{
+    return HandleKey(key, true) || TextBox::keyPressed(key);
+}
+
 bool SmartSearchBarPresetBrowser::keyPressed(const juce::KeyPress& key)
 {
-    return HandleKey(key, false) || SmartComponent::keyPressed(key);
+    if (EditorHasFocus())
+    {
+        // The editor leaves Return and Escape to its listeners, which have
+        // had them: they go no further up the GUI.
+        const int code = key.getKeyCode();
+        return code == juce::KeyPress::returnKey || code == juce::KeyPress::escapeKey;
+    }
+    return HandleKey(key, false) || TextBox::keyPressed(key);
 }
 
 bool SmartSearchBarPresetBrowser::IsNavigationKey(const juce::KeyPress& key)

@@ -4,8 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "DeclarativeUI/SmartComponent.h"
-#include "Utils/XMLUtils.h"
+#include "PresetBrowser/Views/SmartSearchBar.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -20,56 +19,47 @@ class PresetBrowserResultList;
 class SearchResultDialog;
 
 /// The preset browser's search field ("searchbar" in the GUI description,
-/// tag "smartsearchbarpresetbrowser"), kept by the GUI builder after a build
-/// beside the preset toolbar. Typed text keeps to the name alphabet; the
-/// search handler hears the text once typing has paused for the refresh
-/// delay, or at once on Return. Its keys move between the text, the bar
+/// tag "smartsearchbarpresetbrowser"): a search bar whose settled text shows
+/// its suggestions under the field and goes to the search handler, and whose
+/// Return loads the first result. Its keys move between the text, the bar
 /// itself (after Tab: Delete signals "DeleteKeyPressed", Return edits again),
 /// the active filters and the suggestions; Return or a chosen suggestion
 /// signals "FilterValidated" (1 then 0) and "FilterValidatedVoid" and hands
 /// the keyboard to the result list. Message thread only.
-class SmartSearchBarPresetBrowser : public DeclarativeUI::SmartComponent,
-                                    private juce::TextEditor::Listener,
-                                    private juce::Timer
+class SmartSearchBarPresetBrowser : public SmartSearchBar
 {
 public:
     using SearchHandler = std::function<void(const std::string& text)>;
 
-    static constexpr int kDefaultRefreshDelayMs = 400;
     static constexpr const char* kMissingComponentsLog =
         "Missing components in SmartSearchBarPresetBrowser::keyPressed.";
     static constexpr const char* kNoActiveFilterAnnouncement = "No active filter";
     static constexpr const char* kNoFilterFoundAnnouncement = "No filter found";
+    /// Shown in the empty field when the description gives no "empty-text".
+    static constexpr const char* kDefaultPlaceholder = "Search presets";
 
-    struct Style
-    {
-        int mRefreshDelayMs = kDefaultRefreshDelayMs;
-        juce::Colour mBackground{0xFF101014};
-        juce::Colour mTextColour{0xFFE6E6E6};
-        juce::Colour mPlaceholderColour{0xFF808088};
-        juce::Colour mOutlineColour{0xFF3A3A44};
-        std::string mPlaceholder = "Search presets";
-        std::string mFont;
-        float mFontSize = 13.0f;
-    };
-
+    /// An editable bar with the text box defaults, without a controller of
+    /// its own: it reaches the browser through its suggestions panel.
     explicit SmartSearchBarPresetBrowser(const std::string& name);
-    SmartSearchBarPresetBrowser(const std::string& name, Style style);
+    SmartSearchBarPresetBrowser(const std::string& name, const TextBoxSettings& settings,
+                                PresetBrowserController* controller);
     ~SmartSearchBarPresetBrowser() override;
 
+    /// The text box attributes, "refresh-delay" and "empty-text" (the
+    /// placeholder); the bar is editable unless "editable" says otherwise.
+    /// Throws std::runtime_error without the preset manager's browser controller.
     static std::unique_ptr<DeclarativeUI::SmartComponent>
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
 
+    /// Hears every settled search text (and the emptied one of a chosen suggestion).
     void SetSearchHandler(SearchHandler handler) { mHandler = std::move(handler); }
+    /// What the field shows now, also before the editor has told the bar.
     std::string GetSearchText() const;
-    /// Shows the text without telling the handler.
+    /// Shows the text without a search: the pending one is dropped and the handler not told.
     void SetSearchText(const std::string& text);
-    /// Empties the field without telling the handler.
+    /// Empties the field without a search.
     void ClearSearch() { SetSearchText(""); }
-    /// The text field takes the keyboard focus with all its text selected.
-    void StartEditing();
-    int GetRefreshDelayMs() const { return mStyle.mRefreshDelayMs; }
-    juce::TextEditor& GetEditor() { return mEditor; }
+    const std::string& GetPlaceholder() const { return mPlaceholder; }
 
     /// Takes the GUI's suggestions panel ("SearchResultDialog") when it has
     /// one, in front of the whole GUI: the settled text then shows its
@@ -87,52 +77,29 @@ public:
     std::string GetAccessibleTitle() const;
 
     /// The bar itself has the focus (after Tab from the text): its own keys.
+    /// The text's keys came through the editor's listener already.
     bool keyPressed(const juce::KeyPress& key) override;
+    /// A key of the text, before the editor moves its caret.
+    bool keyPressed(const juce::KeyPress& key, juce::Component* originator) override;
+    void mouseDown(const juce::MouseEvent& event) override;
     void focusGained(juce::Component::FocusChangeType cause) override;
     void focusLost(juce::Component::FocusChangeType cause) override;
-
-    void resized() override;
+    void textEditorEscapeKeyPressed(juce::TextEditor& editor) override;
+    /// A click outside the bar ends the editing: the suggestions close with it.
+    void SetValidateOnFocusLoss(bool validate) override;
+    void UpdateAccessibleTitle() override;
     /// The placeholder, drawn over the empty field also while it has the
     /// keyboard focus (the editor takes the focus as soon as its window does).
     void paintOverChildren(juce::Graphics& g) override;
-    const std::string& GetPlaceholder() const { return mStyle.mPlaceholder; }
+
+protected:
+    void OnTextChanged() override;
+    /// The handler hears the text; the suggestions follow it.
+    void OnSearchSettled() override;
+    /// Return in the text: see Validate.
+    void OnSearchValidated() override;
 
 private:
-    void textEditorTextChanged(juce::TextEditor& editor) override;
-    void textEditorReturnKeyPressed(juce::TextEditor& editor) override;
-    void textEditorEscapeKeyPressed(juce::TextEditor& editor) override;
-    void timerCallback() override;
-    void SendSearch();
-    void UpdateSuggestions();
-    /// The declared text size at the editor's zoom, for typed text and the placeholder.
-    void ApplyZoomedFont();
-
-    /// The field's editor, which lets the bar see a key before it moves the
-    /// caret, a click before it places it, and the focus it takes.
-    class Editor : public juce::TextEditor
-    {
-    public:
-        using juce::TextEditor::TextEditor;
-        std::function<bool(const juce::KeyPress&)> mBeforeKey;
-        std::function<void()> mBeforeMouseDown;
-        std::function<void()> mOnFocusGained;
-        bool keyPressed(const juce::KeyPress& key) override
-        {
-            return (mBeforeKey && mBeforeKey(key)) || juce::TextEditor::keyPressed(key);
-        }
-        void mouseDown(const juce::MouseEvent& event) override
-        {
-            if (mBeforeMouseDown)
-                mBeforeMouseDown();
-            juce::TextEditor::mouseDown(event);
-        }
-        void focusGained(juce::Component::FocusChangeType cause) override
-        {
-            juce::TextEditor::focusGained(cause);
-            if (mOnFocusGained)
-                mOnFocusGained();
-        }
-    };
     /// The keys of the text (`editing`) or of the bar itself; true when used.
     bool HandleKey(const juce::KeyPress& key, bool editing);
     /// The keys that need the suggestions, the controller and the result list.
@@ -141,21 +108,23 @@ private:
     bool IsCaretAtEdge(bool right) const;
     /// The active filters' selection moves, or a screen reader hears there is none.
     void MoveActiveFilters(bool right);
-    /// Return in the text: the chosen suggestion, or the text's first preset.
+    /// The chosen suggestion, or the text's first preset.
     void Validate();
+    void UpdateSuggestions();
+    void HideSuggestions();
     /// "FilterValidated" (1), "FilterValidated" (0), "FilterValidatedVoid";
     /// false when a slot destroyed the bar.
     bool EmitValidated();
     /// The result list chooses (and, when asked, reports) its first row and takes the keyboard.
     void FocusResultList(bool reportClick = true);
-    void RefreshAccessibleTitle();
     PresetBrowserController* GetController() const;
     ActiveFiltersComponent* GetActiveFilters() const;
     PresetBrowserResultList* GetResultList() const;
 
-    Style mStyle;
-    Editor mEditor;
+    PresetBrowserController* mController = nullptr;
     SearchHandler mHandler;
+    std::string mPlaceholder = kDefaultPlaceholder;
+    /// Set while the text is shown without a search.
     bool mQuiet = false;
     juce::Component::SafePointer<SearchResultDialog> mSuggestions;
     VoidSignal mFilterValidatedVoid;
