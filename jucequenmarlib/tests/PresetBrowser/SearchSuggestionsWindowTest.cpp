@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "error/CException.h"
+
 #include "SearchSuggestionsFixture.h"
 
 #include <algorithm>
@@ -148,6 +150,36 @@ TEST_F(SearchSuggestionsWindowTest, TheArrowKeysChooseAChipAndReturnAppliesIt)
     ASSERT_TRUE(Dialog().IsShown());
     press(juce::KeyPress::escapeKey);
     EXPECT_FALSE(Dialog().IsShown()) << "Escape closes the suggestions";
+}
+
+/// A browser whose GUI holds `panel` where the suggestions panel should be.
+class SearchBarPanelCheckTest : public BrowserWindowFixture
+{
+protected:
+    void ExpectRefused(const std::string& panel)
+    {
+        FillBrowser(true);
+        ShowWindow(R"(<components>
+  <presetbrowser title="Smart_preset_browser" x="0" y="0" w="640" h="330">
+    <smartsearchbarpresetbrowser title="searchbar" x="8" y="8" w="400" h="26"/>
+    <presetbrowserresultlist title="PRL Body" x="216" y="100" w="416" h="222" row-h="24"/>
+  </presetbrowser>)" + panel +
+                       "</components>",
+                   kWidth, kHeight);
+        SmartSearchBarPresetBrowser& bar = Find<SmartSearchBarPresetBrowser>("searchbar");
+        EXPECT_THROW(bar.InitAfterAllGUILoaded(), CException);
+        EXPECT_EQ(bar.GetSuggestions(), nullptr);
+    }
+};
+
+TEST_F(SearchBarPanelCheckTest, AFinishedGuiWithoutTheSuggestionsPanelIsRefused)
+{
+    ExpectRefused("");
+}
+
+TEST_F(SearchBarPanelCheckTest, AComponentOfAnotherClassIsNoSuggestionsPanel)
+{
+    ExpectRefused(R"(<smartcomponent title="SearchResultDialog" x="0" y="0" w="10" h="10"/>)");
 }
 
 TEST(SearchFilterRecords, UnknownCategoriesAreRefused)

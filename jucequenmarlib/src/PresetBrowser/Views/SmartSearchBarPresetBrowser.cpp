@@ -84,6 +84,8 @@ SmartSearchBarPresetBrowser::Create(const rapidxml::xml_node<>& node, const std:
         settings.editable = true;
     auto bar = std::make_unique<SmartSearchBarPresetBrowser>(name, settings, controller);
     bar->SetRefreshDelay(ReadRefreshDelay(node, shared));
+    // The suggestions panel is looked up there once the GUI is finished.
+    bar->SetSharedRegistry(&shared);
     return bar;
 }
 
@@ -151,14 +153,11 @@ void SmartSearchBarPresetBrowser::InitAfterAllGUILoaded()
     DeclarativeUI::SmartComponent* root = this;
     while (DeclarativeUI::SmartComponent* above = root->FindSmartAncestor())
         root = above;
+    // A finished GUI must have the panel; a bar placed by code outside a GUI looks among its root's children.
     if (const DeclarativeUI::SShared* shared = GetSharedRegistry())
-    {
-        const auto found = shared->GetComponents().find(SearchResultDialog::kSharedName);
-        if (found != shared->GetComponents().end())
-            mSuggestions = dynamic_cast<SearchResultDialog*>(found->second);
-    }
-    // A GUI whose panel is a plain child, not registered as shared, still has it.
-    if (mSuggestions == nullptr)
+        mSuggestions = shared->GetRequiredComponentAs<SearchResultDialog>(SearchResultDialog::kSharedName,
+                                                                          getName().toStdString(), "");
+    else
         mSuggestions =
             dynamic_cast<SearchResultDialog*>(root->FindChild(SearchResultDialog::kSharedName, true));
     SearchResultDialog* suggestions = mSuggestions.getComponent();

@@ -61,9 +61,10 @@ public:
     void ClearSearch() { SetSearchText(""); }
     const std::string& GetPlaceholder() const { return mPlaceholder; }
 
-    /// Takes the GUI's suggestions panel ("SearchResultDialog") when it has
-    /// one, in front of the whole GUI: the settled text then shows its
-    /// suggestions under the field, and a chosen one empties the field.
+    /// Takes the GUI's suggestions panel ("SearchResultDialog") and puts it
+    /// in front of the whole GUI: the settled text then shows its suggestions
+    /// under the field, and a chosen one empties the field. A GUI without the
+    /// panel, or with another component of that name, raises a CException.
     void InitAfterAllGUILoaded() override;
     SearchResultDialog* GetSuggestions() const;
 
