@@ -5,6 +5,7 @@
 #include "../Buttons/ButtonTestSupport.h"
 #include "BrowserControllerFixture.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "../SmartComponent/ServerPointer.h"
 #include "PresetDragSupport.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/PlaylistController.h"
@@ -94,7 +95,10 @@ protected:
     {
         juce::ComponentPeer* peer = mRoot->getPeer();
         ASSERT_NE(peer, nullptr);
-        juce::Desktop::setMousePosition(peer->localToGlobal(position).roundToInt());
+        // The server's pointer follows at once: a move JUCE only queued could
+        // reach the window later, from where the pointer was before.
+        const juce::Point<int> onScreen = peer->localToGlobal(position).roundToInt();
+        MoveServerPointer(onScreen.x, onScreen.y);
         peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
                                juce::MouseInputSource::defaultPressure,
                                juce::MouseInputSource::defaultOrientation, mTime += 50);

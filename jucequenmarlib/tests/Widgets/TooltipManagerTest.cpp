@@ -8,6 +8,7 @@
 
 #include "../DeclarativeBinding/BindingTestSupport.h"
 #include "../DeclarativeBinding/FakeParameterController.h"
+#include "../SmartComponent/ServerPointer.h"
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/MouseEventSpec.h"
@@ -35,6 +36,7 @@ using DeclarativeUI::SmartComponent;
 using DeclarativeUI::SmartViewOwner;
 using DeclarativeUI::Testing::PumpMessages;
 using DeclarativeUI::Testing::PumpMessagesUntil;
+using Testing::MoveServerPointer;
 
 constexpr int kCutoffId = 12;
 /// Light pixels that a line of tooltip text makes at least.
@@ -505,7 +507,7 @@ protected:
     BubbleWindow()
     {
         // The real pointer stays off the window unless a case moves it there.
-        juce::Desktop::getInstance().setMousePosition(kAwayFromTheWindow);
+        MoveServerPointer(kAwayFromTheWindow.x, kAwayFromTheWindow.y);
         mTexts.AddComponent(*mButton);
     }
     static constexpr juce::Point<int> kAwayFromTheWindow{0, 0};
@@ -568,7 +570,7 @@ TEST_F(BubbleWindow, HoveringWithThePointerShowsTheBubbleBesideTheButton)
     ASSERT_TRUE(PumpMessagesUntil(
         [&]
         {
-            juce::Desktop::getInstance().setMousePosition(corner);
+            MoveServerPointer(corner.x, corner.y);
             return mPanel->isMouseOver(true);
         }));
     const juce::Rectangle<int> button = mButton->getScreenBounds();
@@ -576,7 +578,8 @@ TEST_F(BubbleWindow, HoveringWithThePointerShowsTheBubbleBesideTheButton)
     ASSERT_TRUE(PumpMessagesUntil(
         [&]
         {
-            juce::Desktop::getInstance().setMousePosition(button.getCentre().translated(++step % 2, 0));
+            const juce::Point<int> centre = button.getCentre().translated(++step % 2, 0);
+            MoveServerPointer(centre.x, centre.y);
             return mBubble.isVisible();
         }));
     const juce::Rectangle<int> bubble = mBubble.getScreenBounds();
@@ -608,7 +611,7 @@ TEST_F(BubbleWindow, HoveringWithThePointerShowsTheBubbleBesideTheButton)
     EXPECT_TRUE(PumpMessagesUntil(
         [&]
         {
-            juce::Desktop::getInstance().setMousePosition(kAwayFromTheWindow);
+            MoveServerPointer(kAwayFromTheWindow.x, kAwayFromTheWindow.y);
             return !mBubble.isVisible();
         }));
 }

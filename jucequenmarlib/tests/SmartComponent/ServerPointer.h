@@ -1,0 +1,11 @@
+#pragma once
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+
+/// Moves the X server's pointer to (x, y) of the screen and waits until the
+/// server has done it. JUCE's own move only queues the request on its display
+/// connection, where it may wait seconds for the next flush.
+void MoveServerPointer(int x, int y);
+
+} // namespace Quenmar::JuceQuenmarLib::Testing
