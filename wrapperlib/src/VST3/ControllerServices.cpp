@@ -557,8 +557,10 @@ void ControllerServices::StartFrontEndServices()
 
 void ControllerServices::StopFrontEndServices()
 {
-    if (mBrowserTimer != nullptr)
-        mBrowserTimer->stopTimer();
+    // The hardware manager's timers would go on calling into a terminated
+    // instance, and on into one being destroyed before its own destructor
+    // could stop them: they end with the services they serve.
+    ShutDown();
     mOwner.ClearUnitsAndProgramLists();
     // The history's preset changes point to the preset manager, which goes at terminate.
     mOwner.mUndo.GetHistory().Clear();

@@ -24,6 +24,8 @@ public:
 
     void CreateFrontEndServices();
     void StartFrontEndServices();
+    /// At terminate, with the message thread's access lock held: shuts down
+    /// as below, then lets go of what the started services hold.
     void StopFrontEndServices();
     /// Stops the timers and takes down the hardware manager while the caller
     /// holds the message thread's access lock, so that none of their callbacks

@@ -302,6 +302,19 @@ TEST(HardwareBrowsing, OnlyTheHostTheKeyboardAndTheScreensMappingsBrowse)
             << OriginCode(c.mSource);
 }
 
+TEST(HardwareBrowsing, TerminateTakesTheHardwareManagerAndItsTimersDown)
+{
+    // Its timers call into the instance: none may run between terminate and
+    // the destruction, which begins by taking the instance's type apart.
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    CompactKeyboard keyboard = MakeKeyboard(instance);
+    ASSERT_NE(keyboard.hardware, nullptr);
+    ASSERT_EQ(instance.controller->terminate(), Steinberg::kResultOk);
+    ScopedMessageThreadAccess access;
+    EXPECT_EQ(instance.controller->GetOutputHWManager(), nullptr);
+}
+
 TEST(HardwareBrowsing, ThePresetButtonLoadsOnReleaseUnlessHeldToLikeThePreset)
 {
     LiveInstance instance;
