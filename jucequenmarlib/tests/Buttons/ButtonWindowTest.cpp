@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../SmartComponent/ServerPointer.h"
 #include "ButtonTestSupport.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/buttons/ButtonBase.h"
@@ -81,7 +82,7 @@ protected:
     {
         juce::ComponentPeer* peer = mDesktop.getPeer();
         ASSERT_NE(peer, nullptr);
-        juce::Desktop::setMousePosition(peer->localToGlobal(position).roundToInt());
+        ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(peer->localToGlobal(position).roundToInt());
         peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
                                juce::MouseInputSource::defaultPressure,
                                juce::MouseInputSource::defaultOrientation, mTime += 50);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../SmartComponent/ServerPointer.h"
 #include "../Buttons/ButtonTestSupport.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "widgets/lists/SCList.h"
@@ -245,7 +246,7 @@ protected:
         ASSERT_NE(peer, nullptr);
         // The X11 event loop takes the keys held from each event's state.
         juce::ModifierKeys::currentModifiers = mods;
-        juce::Desktop::setMousePosition(peer->localToGlobal(position).roundToInt());
+        ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(peer->localToGlobal(position).roundToInt());
         peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
                                juce::MouseInputSource::defaultPressure,
                                juce::MouseInputSource::defaultOrientation, mTime += 50);

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "../SmartComponent/ServerPointer.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "LocalPresetTestSupport.h"
 #include "widgets/buttons/ButtonBase.h"
@@ -418,7 +419,8 @@ TEST_F(LocalPresetBrowserTest, MenuIsAsynchronousInAWindowAndSurvivesItsBrowser)
                                           .toFloat()
                                           .translated(-20.0f, 0.0f);
     // The menu follows the pointer itself: the pointer is put over the entry too.
-    juce::Desktop::setMousePosition(menuWindow->localPointToGlobal(onItem).roundToInt());
+    ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(
+        menuWindow->localPointToGlobal(onItem).roundToInt());
     for (int step = 0; step < 5; ++step)
     {
         send(*menuWindow, onItem.translated(0.0f, static_cast<float>(step)), {});

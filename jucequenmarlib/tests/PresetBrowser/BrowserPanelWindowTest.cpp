@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "../SmartComponent/ServerPointer.h"
 #include "../Buttons/ButtonTestSupport.h"
 #include "BrowserControllerFixture.h"
 #include "Preset/PresetManager.h"
@@ -133,7 +134,7 @@ protected:
     {
         juce::ComponentPeer* peer = mDesktop.getPeer();
         ASSERT_NE(peer, nullptr);
-        juce::Desktop::setMousePosition(peer->localToGlobal(position).roundToInt());
+        ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(peer->localToGlobal(position).roundToInt());
         peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
                                juce::MouseInputSource::defaultPressure,
                                juce::MouseInputSource::defaultOrientation, mTime += 50);

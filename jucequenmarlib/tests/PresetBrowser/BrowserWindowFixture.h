@@ -4,6 +4,7 @@
 // preset files and a preset manager, the views built from a GUI description
 // into a real window, and clicks sent through the window's peer (the X
 // pointer follows them). The views go before the manager they listen to.
+#include "../SmartComponent/ServerPointer.h"
 #include "../Buttons/ButtonTestSupport.h"
 #include "BrowserControllerFixture.h"
 #include "Preset/PresetManager.h"
@@ -97,7 +98,7 @@ protected:
     {
         juce::ComponentPeer* peer = mDesktop.getPeer();
         ASSERT_NE(peer, nullptr);
-        juce::Desktop::setMousePosition(peer->localToGlobal(position).roundToInt());
+        ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(peer->localToGlobal(position).roundToInt());
         peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
                                juce::MouseInputSource::defaultPressure,
                                juce::MouseInputSource::defaultOrientation, mTime += 50);

@@ -6,6 +6,7 @@
 // browser's selected presets. The playlists menu lists the playlists, opens
 // one on a click, follows creation, renames through the text-input pop-up and
 // deletes after the message pop-up's confirmation.
+#include "../SmartComponent/ServerPointer.h"
 #include "../Buttons/ButtonTestSupport.h"
 #include "BrowserControllerFixture.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
@@ -112,7 +113,7 @@ protected:
     {
         juce::ComponentPeer* peer = mRoot->getPeer();
         ASSERT_NE(peer, nullptr);
-        juce::Desktop::setMousePosition(peer->localToGlobal(position).roundToInt());
+        ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(peer->localToGlobal(position).roundToInt());
         peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
                                juce::MouseInputSource::defaultPressure,
                                juce::MouseInputSource::defaultOrientation, mTime += 50);

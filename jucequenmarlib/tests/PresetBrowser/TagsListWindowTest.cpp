@@ -4,6 +4,7 @@
 // and toggling it, renaming through the shared text input, the arrow keys
 // over the rows and the liked button, and presets dragged from another
 // component onto a row (with JUCE's own drag-and-drop container) tagged.
+#include "../SmartComponent/ServerPointer.h"
 #include "../Buttons/ButtonTestSupport.h"
 #include "BrowserControllerFixture.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
@@ -102,7 +103,7 @@ protected:
     {
         juce::ComponentPeer* peer = mRoot->getPeer();
         ASSERT_NE(peer, nullptr);
-        juce::Desktop::setMousePosition(peer->localToGlobal(position).roundToInt());
+        ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(peer->localToGlobal(position).roundToInt());
         peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
                                juce::MouseInputSource::defaultPressure,
                                juce::MouseInputSource::defaultOrientation, mTime += 50);

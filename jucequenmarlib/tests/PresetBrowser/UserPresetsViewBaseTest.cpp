@@ -2,6 +2,7 @@
 // style they give each item, the insertion marker, the separators at each GUI
 // scale, "IsEmpty", and an item that the mouse still holds while the list is
 // rebuilt (kept alive, hidden, until the next rebuild after release).
+#include "../SmartComponent/ServerPointer.h"
 #include "../Buttons/ButtonTestSupport.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "DeclarativeCore/GuiScaleSource.h"
@@ -64,7 +65,7 @@ protected:
     {
         juce::ComponentPeer* peer = mRoot->getPeer();
         ASSERT_NE(peer, nullptr);
-        juce::Desktop::setMousePosition(peer->localToGlobal(position).roundToInt());
+        ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(peer->localToGlobal(position).roundToInt());
         peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
                                juce::MouseInputSource::defaultPressure,
                                juce::MouseInputSource::defaultOrientation, mTime += 50);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../SmartComponent/ServerPointer.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "../Sliders/SliderTestSupport.h"
 #include "../SmartComponent/SmartComponentTestSupport.h"
@@ -131,7 +132,8 @@ protected:
         const juce::ModifierKeys mods(pressed ? juce::ModifierKeys::leftButtonModifier : 0);
         juce::ModifierKeys::currentModifiers = mods;
         // The button asks whether the pointer is over it: the X pointer follows.
-        juce::Desktop::setMousePosition(mRoot->getPeer()->localToGlobal(at.toFloat()).roundToInt());
+        ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(
+            mRoot->getPeer()->localToGlobal(at.toFloat()).roundToInt());
         mRoot->getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, at.toFloat(), mods,
                                            juce::MouseInputSource::defaultPressure,
                                            juce::MouseInputSource::defaultOrientation, mTime += 30);

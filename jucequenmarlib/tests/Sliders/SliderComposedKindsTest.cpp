@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../SmartComponent/ServerPointer.h"
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "SliderImagesTestSupport.h"
 #include "SliderTestSupport.h"
@@ -251,7 +252,7 @@ protected:
     {
         juce::ComponentPeer* peer = mWindow.getPeer();
         ASSERT_NE(peer, nullptr);
-        juce::Desktop::setMousePosition(peer->localToGlobal(position).roundToInt());
+        ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(peer->localToGlobal(position).roundToInt());
         peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
                                juce::MouseInputSource::defaultPressure,
                                juce::MouseInputSource::defaultOrientation, mTime += kEventSpacingMs);

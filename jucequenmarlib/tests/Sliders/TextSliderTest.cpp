@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "../SmartComponent/ServerPointer.h"
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "SliderTestSupport.h"
 #include "widgets/sliders/Sliders.h"
@@ -231,9 +232,9 @@ TEST_F(TextSliderTest, ASliderDestroyedBeforeItsPostedRegistrationIsNotAddedToTh
     DeclarativeUI::Testing::PumpMessages(50);
     // The desktop tells its global listeners of pointer moves; a destroyed
     // slider among them would be called here.
-    juce::Desktop::setMousePosition({200, 620});
+    ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(juce::Point<int>{200, 620});
     DeclarativeUI::Testing::PumpMessages(150);
-    juce::Desktop::setMousePosition({210, 630});
+    ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(juce::Point<int>{210, 630});
     DeclarativeUI::Testing::PumpMessages(150);
 
     // A living slider closes its editor on a press it hears on another component.

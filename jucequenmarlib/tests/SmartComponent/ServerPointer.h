@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_graphics/juce_graphics.h>
+
 namespace Quenmar::JuceQuenmarLib::Testing
 {
 
@@ -7,5 +9,10 @@ namespace Quenmar::JuceQuenmarLib::Testing
 /// server has done it. JUCE's own move only queues the request on its display
 /// connection, where it may wait seconds for the next flush.
 void MoveServerPointer(int x, int y);
+
+inline void MoveServerPointer(juce::Point<int> onScreen)
+{
+    MoveServerPointer(onScreen.x, onScreen.y);
+}
 
 } // namespace Quenmar::JuceQuenmarLib::Testing

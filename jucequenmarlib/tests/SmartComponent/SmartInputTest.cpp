@@ -3,6 +3,7 @@
 // "gui_event" log; keys click, travel on or move the focus; exceptions from
 // listeners and slots are caught and logged and the GUI keeps running.
 
+#include "../SmartComponent/ServerPointer.h"
 #include "SmartComponentTestSupport.h"
 
 #include <chrono>
@@ -142,7 +143,7 @@ protected:
         juce::ComponentPeer* peer = mWindow.getPeer();
         ASSERT_NE(peer, nullptr);
         // The X pointer goes there too: JUCE asks the server where it is.
-        juce::Desktop::setMousePosition(peer->localToGlobal(position).roundToInt());
+        ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(peer->localToGlobal(position).roundToInt());
         peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
                                juce::MouseInputSource::defaultPressure,
                                juce::MouseInputSource::defaultOrientation, timeMs);

@@ -3,6 +3,7 @@
 // window of components painted in their state looks (saved as pictures for
 // a person to look at).
 
+#include "../SmartComponent/ServerPointer.h"
 #include "SmartComponentTestSupport.h"
 
 #include <cstdlib>
@@ -290,7 +291,7 @@ public:
 TEST_F(SmartPaintTest, ARealWindowShowsEveryStateLookAndTheHighlights)
 {
     // The X pointer away from the window, so that only the simulated hover shows.
-    juce::Desktop::setMousePosition({1200, 780});
+    ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(juce::Point<int>{1200, 780});
     juce::Component window;
     window.setOpaque(true);
     window.setBounds(20, 20, 560, 200);

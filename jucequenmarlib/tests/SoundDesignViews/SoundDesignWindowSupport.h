@@ -3,6 +3,7 @@
 // The sound-design window on a temporary pack: the controller fixture's
 // presets and database, the window on the desktop, synthetic mouse clicks
 // through its peer and pictures of it for a person to look at.
+#include "../SmartComponent/ServerPointer.h"
 #include "../SoundDesign/SoundDesignTestSupport.h"
 
 #include "debug/SoundDesign/Views/BottomInfoBar.h"
@@ -116,7 +117,7 @@ protected:
         juce::ComponentPeer* peer = mWindow->getPeer();
         ASSERT_NE(peer, nullptr);
         (void)clicks;
-        juce::Desktop::setMousePosition(peer->localToGlobal(position).roundToInt());
+        ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(peer->localToGlobal(position).roundToInt());
         peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
                                juce::MouseInputSource::defaultPressure,
                                juce::MouseInputSource::defaultOrientation, mTime += 400);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../SmartComponent/ServerPointer.h"
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "DeclarativeCore/SShared.h"
 #include "Editor/Builder/Nodes/NodeBuilder.h"
@@ -61,7 +62,7 @@ protected:
         mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
         mRoot->setVisible(true);
         // The real pointer stays off the window: only the test's events reach the widgets.
-        juce::Desktop::setMousePosition({1270, 790});
+        ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(juce::Point<int>{1270, 790});
         PumpMessages(150);
     }
 
