@@ -612,6 +612,7 @@ ControllerEditor::MakeUIBuilder(std::uint32_t slot, const std::string& /*name*/,
     auto builder = std::make_unique<JucedUIBuilder>(mOwner, &mOwner.GetMappingManager(),
                                                     mOwner.GetPresetManager(), root, slot);
     builder->GetShared().SetMidiAssignmentManager(&mOwner);
+    builder->SetHostKind(mOwner.GetHostKind());
     // The sample memories of the slot's GUI load through the slot's own
     // samples manager, made by its actions file (none when it has no element).
     if (slot < kSlotCount)

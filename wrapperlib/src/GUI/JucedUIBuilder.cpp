@@ -4,7 +4,6 @@
 #include "debug/Tools/WidgetEditorConnection.h"
 #include "Editor/Builder/SkinLoader.h"
 #include "Editor/Views/DeveloperMode.h"
-#include "wrapperlib/src/GUI/HostDetection.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 
 #include <fstream>
@@ -58,9 +57,7 @@ void JucedUIBuilder::KeepBuiltComponents()
         return;
     toolbar->SetGuiLink(&mToolbarLink);
     toolbar->SetStandalone(mStandaloneHost);
-    // The toolbar's menu names Live's zoom keys; Live is the only such host this plug-in meets.
-    if (IsLiveFamily(mHostType))
-        toolbar->SetHostKind(JuceQuenmarLib::BrowserToolbarPreset::kHostKindLive);
+    toolbar->SetHostKind(mHostKind);
 }
 
 std::optional<std::string> JucedUIBuilder::GetStoredSkin() const

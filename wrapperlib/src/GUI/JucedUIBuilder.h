@@ -79,6 +79,10 @@ public:
     void SetHostType(int type) { mHostType = type; }
     int GetHostType() const { return mHostType; }
     void SetStandaloneHost(bool standalone) { mStandaloneHost = standalone; }
+    /// The controller's host family (1 Live, 7 Pro Tools, ...), which the
+    /// preset toolbar's menu reads.
+    void SetHostKind(int kind) { mHostKind = kind; }
+    int GetHostKind() const { return mHostKind; }
     bool IsStandaloneHost() const { return mStandaloneHost; }
     std::uint32_t GetInstrumentId() const;
     /// The option word given to SetFlags (kept: the strict flag is read here).
@@ -111,6 +115,7 @@ private:
     bool mNksHost = false;
     bool mStandaloneHost = false;
     int mHostType = 0;
+    int mHostKind = 0;
     std::string mVersionError;
     JuceQuenmarLib::DeclarativeUI::ToolbarComponentsCache mToolbarComponents;
     JucedToolbarLink mToolbarLink{*this};

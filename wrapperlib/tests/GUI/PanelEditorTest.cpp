@@ -2364,4 +2364,52 @@ TEST_F(PanelEditorTest, TheToolbarMenusAboutItemShowsTheAboutBoxAndAClickClosesI
     view->release();
 }
 
+// The toolbar's menu follows the host family the controller recognised:
+// Pro Tools keeps its own opening preset, Live takes the zoom keys' names.
+TEST_F(PanelEditorTest, TheToolbarsMenuFollowsTheHostFamilyTheControllerRecognised)
+{
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    ViewRect size;
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    EXPECT_EQ(builder->GetHostKind(), mController->GetHostKind());
+    const auto menuTexts = [&](int hostKind)
+    {
+        std::vector<std::string> texts;
+        RunOnMessageThread(
+            [&]
+            {
+                builder->SetHostKind(hostKind);
+                builder->KeepBuiltComponents();
+                const juce::PopupMenu menu =
+                    builder->GetToolbarComponents().GetToolbarPreset()->BuildMainMenu();
+                for (juce::PopupMenu::MenuItemIterator it(menu, true); it.next();)
+                    texts.push_back(it.getItem().text.toStdString());
+            });
+        return texts;
+    };
+    const auto has = [](const std::vector<std::string>& texts, const std::string& text)
+    { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
+    struct Case
+    {
+        int mHostKind;
+        bool mOpeningPreset;
+        const char* mZoomOut;
+    };
+    const Case cases[] = {
+        {BaseController::kHostOther, true, "Zoom Out"},
+        {BaseController::kHostProTools, false, "Zoom Out"},
+        {BaseController::kHostLive, true, "Zoom Out (Ctrl -)"},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mHostKind);
+        const std::vector<std::string> texts = menuTexts(each.mHostKind);
+        EXPECT_EQ(has(texts, "Save as Opening Preset"), each.mOpeningPreset);
+        EXPECT_TRUE(has(texts, each.mZoomOut));
+    }
+    view->removed();
+    view->release();
+}
+
 } // namespace Quenmar::WrapperLib::Testing
