@@ -281,6 +281,53 @@ protected:
         ASSERT_EQ(view->getSize(&size), kResultTrue);
     }
 
+    // What an XEmbed host does when its embedded window is to take the keys:
+    // the focus is set through the server and the window is told with the
+    // protocol's message. JUCE reads its connection only when the connection
+    // has something to read, so the message also makes it handle a focus
+    // event that one of its own requests had already fetched. Returns once
+    // the editor's window component holds the focus, which is where JUCE
+    // puts it when it first hears of the focus.
+    void GiveWindowFocusAsTheHost(ControllerEditor& editor)
+    {
+        constexpr long kXEmbedFocusIn = 4;
+        constexpr long kXEmbedFocusCurrent = 0;
+        constexpr int kTries = 2000; // about 20 s
+        ::Window window = 0;
+        RunOnMessageThread(
+            [&]
+            {
+                if (juce::ComponentPeer* peer = editor.GetRootView()->getPeer())
+                    window = reinterpret_cast<::Window>(peer->getNativeHandle());
+            });
+        ASSERT_NE(window, 0u);
+        bool focused = false;
+        for (int tries = 0; tries < kTries && !focused; ++tries)
+        {
+            XSetInputFocus(mDisplay, window, RevertToParent, CurrentTime);
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = window;
+            event.xclient.message_type = XInternAtom(mDisplay, "_XEMBED", False);
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = CurrentTime;
+            event.xclient.data.l[1] = kXEmbedFocusIn;
+            event.xclient.data.l[2] = kXEmbedFocusCurrent;
+            XSendEvent(mDisplay, window, False, NoEventMask, &event);
+            XSync(mDisplay, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            RunOnMessageThread(
+                [&]
+                {
+                    juce::ComponentPeer* peer = editor.GetRootView()->getPeer();
+                    focused = peer != nullptr && peer->isFocused() &&
+                              juce::Component::getCurrentlyFocusedComponent() == &peer->getComponent();
+                });
+            mFrame.FireTimers();
+        }
+        ASSERT_TRUE(focused) << "the editor's window takes the keyboard focus";
+    }
+
     Display* mDisplay = nullptr;
     ::Window mParent = 0;
     RunLoopFrame mFrame;
@@ -747,25 +794,13 @@ TEST_F(PanelEditorTest, TheBrowserAndSaveKeysShowTheBrowserAndSaveThroughTheName
     };
 
     // The keys are typed straight into the window, not through the X server,
-    // so the window has the keyboard focus only if it is given it, as a
-    // musician's click in it would. An earlier window of the same process may
-    // still hold it for a moment while the server takes it down.
-    bool windowFocused = false;
-    constexpr int kWindowFocusTries = 2000; // about 20 s
-    for (int tries = 0; tries < kWindowFocusTries && !windowFocused; ++tries)
-    {
-        RunOnMessageThread(
-            [&]
-            {
-                juce::ComponentPeer* peer = editor.GetRootView()->getPeer();
-                if (peer != nullptr && !peer->isFocused())
-                    peer->grabFocus();
-                windowFocused = peer != nullptr && peer->isFocused();
-            });
-        if (!windowFocused)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(windowFocused) << "the editor's window takes the keyboard focus";
+    // so the window has the keyboard focus only if it is given it, as the
+    // host does when the musician clicks in it. Only then has the editor
+    // taken the focus for itself: a focus event that arrived earlier would
+    // move the focus back to it after a key had given it to a field. An
+    // earlier window of the same process may still hold the focus for a
+    // moment while the server takes it down.
+    ASSERT_NO_FATAL_FAILURE(GiveWindowFocusAsTheHost(editor));
 
     ASSERT_FALSE(showing(*toolbar->GetBrowserPanel()));
     type('f', ctrl);
