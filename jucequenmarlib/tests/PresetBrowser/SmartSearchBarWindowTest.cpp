@@ -132,6 +132,7 @@ protected:
     {
         juce::ComponentPeer* peer = mDesktop.getPeer();
         ASSERT_NE(peer, nullptr);
+        mLastPressAt = juce::Time::getMillisecondCounter();
         peer->handleKeyPress(juce::KeyPress(keyCode, {}, character));
     }
 
@@ -172,6 +173,8 @@ protected:
         mLog.clear();
     }
 
+    /// When the last key was typed (0 before any), where the bar's delays start.
+    juce::uint32 mLastPressAt = 0;
     Log mLog;
     SignalLog mSignals{mLog};
     Clearer mClearer;
@@ -187,7 +190,8 @@ TEST_F(SmartSearchBarWindowTest, TheSearchIsSignalledOnceThePauseInTypingHasLast
         std::string mBefore;
         std::function<void()> mAction;
         Log mExpected;
-        /// The shortest time from the end of the action to the last entry.
+        /// The shortest time from the action's last key, or from its start
+        /// when it types none, to the last entry.
         int mAtLeastMs;
     };
     const Case cases[] = {
@@ -245,8 +249,12 @@ TEST_F(SmartSearchBarWindowTest, TheSearchIsSignalledOnceThePauseInTypingHasLast
         RecordingBar& bar = AddRecordingBar(each.mImmediateTextUpdate);
         if (!each.mBefore.empty())
             Settle(each.mBefore);
+        // Timed from the key, not from the action's end: the action waits for
+        // the bar to take each key, and that wait is part of the delay.
+        mLastPressAt = 0;
+        const juce::uint32 actionStart = juce::Time::getMillisecondCounter();
         each.mAction();
-        const juce::uint32 start = juce::Time::getMillisecondCounter();
+        const juce::uint32 start = mLastPressAt != 0 ? mLastPressAt : actionStart;
         const std::size_t immediate = mLog.size();
         EXPECT_TRUE(
             DeclarativeUI::Testing::PumpMessagesUntil([&] { return mLog.size() >= each.mExpected.size(); }));
