@@ -29,8 +29,12 @@ ITEM_COLOURS = ('item-bg-color="FF303036" item-active-color="FFC07020" item-hove
                 'item-disable-color="FF24242A" title-text-color="FFE0E0E0" not-matching="obscure"')
 LIST_LOOK = 'elem-by-row="2" item-h="28" padding="4" ' + ITEM_COLOURS
 # The banks as tiles: the pictures tools/browser-images draws, the name under each.
-BANK_TILES_LOOK = ('elem-by-row="3" item-h="104" padding="4" image-path="images/banks" '
-                   'image-horizontal-padding="4" image-top-padding="4" image-corner="4" ' + ITEM_COLOURS)
+BANK_TILE_H = 104
+BANK_TILES_PER_ROW = 3
+LIST_PAD = 4
+BANK_TILES_LOOK = (f'elem-by-row="{BANK_TILES_PER_ROW}" item-h="{BANK_TILE_H}" padding="{LIST_PAD}" '
+                   'image-path="images/banks" image-horizontal-padding="4" image-top-padding="4" '
+                   'image-corner="4" ' + ITEM_COLOURS)
 RESULT_LOOK = (f'row-h="26" bg-color="FF18181C" row-color="FF202026" row-alt-color="FF1C1C22" '
                f'row-selected-color="FFC07020" text-color="{TEXT_COLOUR}" type-text-color="FFA0A0A8" '
                f'text-font="{FONT}" text-fontsize="14"')
@@ -71,8 +75,12 @@ BROWSER_PAD = 16
 FILTER_W = 320
 SEARCH_H = 36
 TITLE_H = 18
-TYPES_H = 400
-BANKS_H = 340
+# Nine rows of two types: the factory's ten and room for the user's own.
+TYPES_H = 300
+# The lists show every item without scrolling: six rows of tiles hold the
+# factory banks, the user's own and the banks of several imports.
+BANK_ROWS = 6
+BANKS_H = LIST_PAD + BANK_ROWS * (BANK_TILE_H + LIST_PAD)
 SECTION_GAP = 14
 # The count of listed presets over the list.
 COUNT_H = 18

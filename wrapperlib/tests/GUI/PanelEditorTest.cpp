@@ -1399,6 +1399,81 @@ TEST_F(PanelEditorTest, TheBrowsersListsFollowTheZoom)
     view->release();
 }
 
+// The filter lists have no scrolling: at the default zoom every factory type
+// and bank, with the user's own and those of a few imports, lies inside them.
+TEST_F(PanelEditorTest, TheBrowsersFilterListsHoldTheFactoryAndTheUsersTypesAndBanks)
+{
+    constexpr int kUserTypes = 4;
+    constexpr int kImportedBanks = 6;
+    std::set<std::string> factoryTypes;
+    std::set<std::string> factoryBanks;
+    const juce::var factory =
+        juce::JSON::parse(juce::File(SourceResources() + "/presets/factory_presets.json"));
+    if (const juce::Array<juce::var>* presets = factory["presets"].getArray())
+        for (const juce::var& preset : *presets)
+        {
+            factoryTypes.insert(preset["type"].toString().toStdString());
+            factoryBanks.insert(preset["pack"].toString().toStdString());
+        }
+    ASSERT_GE(factoryTypes.size(), 10u);
+    ASSERT_GE(factoryBanks.size(), 8u);
+    std::vector<std::string> types(factoryTypes.begin(), factoryTypes.end());
+    for (int i = 0; i < kUserTypes; ++i)
+        types.push_back("My Type " + std::to_string(i + 1));
+    std::vector<std::string> banks(factoryBanks.begin(), factoryBanks.end());
+    banks.push_back("User");
+    for (int i = 0; i < kImportedBanks; ++i)
+        banks.push_back("Imported " + std::to_string(i + 1));
+
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    ViewRect size;
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    struct Case
+    {
+        const char* mList;
+        const std::vector<std::string>& mNames;
+    };
+    const Case cases[] = {{"List Types Filter", types}, {"List Packs Filter", banks}};
+    RunOnMessageThread(
+        [&]
+        {
+            JuceQuenmarLib::BrowserToolbarPreset* toolbar =
+                builder->GetToolbarComponents().GetToolbarPreset();
+            ASSERT_NE(toolbar, nullptr);
+            if (!toolbar->IsBrowserShowing())
+                toolbar->ToggleBrowser();
+            for (const Case& each : cases)
+            {
+                SCOPED_TRACE(each.mList);
+                auto* list = dynamic_cast<JuceQuenmarLib::SimpleFilledComponent*>(
+                    builder->FindComponentByName(each.mList));
+                ASSERT_NE(list, nullptr);
+                list->SetNames(each.mNames, 0, true);
+                for (std::size_t i = 0; i < each.mNames.size(); ++i)
+                {
+                    const juce::Rectangle<int> item = list->GetItemBounds(static_cast<int>(i));
+                    EXPECT_FALSE(item.isEmpty()) << each.mNames[i];
+                    EXPECT_TRUE(list->getLocalBounds().contains(item)) << each.mNames[i];
+                }
+            }
+        });
+    for (int i = 0; i < 10; ++i)
+    {
+        PluginMessageThread::WaitForPostedWork();
+        mFrame.FireTimers();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::filesystem::create_directories("pictures");
+    const std::string shot = (std::filesystem::current_path() / "pictures" / "browser-filters.png").string();
+    EXPECT_EQ(std::system(("import -window root -crop " + std::to_string(size.getWidth()) + "x" +
+                           std::to_string(size.getHeight()) + "+0+0 " + shot)
+                              .c_str()),
+              0);
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->release();
+}
+
 std::pair<float, float> RegionOf(BaseController& controller, const std::string& name)
 {
     const std::optional<uint32_t> id = GetParamIdFromName(controller.GetSlotInstrument(0), name);
