@@ -281,6 +281,19 @@ protected:
         ASSERT_EQ(view->getSize(&size), kResultTrue);
     }
 
+    // The screen's top left, as large as the editor shows (or the given
+    // part of it), into pictures/FILE under the working folder; returns
+    // the picture's path.
+    std::string ShootEditor(const std::string& file, int width, int height)
+    {
+        std::filesystem::create_directories("pictures");
+        const std::string shot = (std::filesystem::current_path() / "pictures" / file).string();
+        const std::string command = "import -window root -crop " + std::to_string(width) + "x" +
+                                    std::to_string(height) + "+0+0 " + shot;
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return shot;
+    }
+
     // What an XEmbed host does when its embedded window is to take the keys:
     // the focus is set through the server and the window is told with the
     // protocol's message. JUCE reads its connection only when the connection
@@ -366,11 +379,7 @@ TEST_F(PanelEditorTest, TheHostOpensThePanelAndAGuiEditReachesItAsAGestureOnItsU
         mFrame.FireTimers();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    std::filesystem::create_directories("pictures");
-    const std::string shot = (std::filesystem::current_path() / "pictures" / "instrument-panel.png").string();
-    const std::string command = "import -window root -crop " + std::to_string(size.getWidth()) + "x" +
-                                std::to_string(size.getHeight()) + "+0+0 " + shot;
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    ShootEditor("instrument-panel.png", size.getWidth(), size.getHeight());
 
     // A knob's controller as the GUI drives it, on the message thread.
     const std::optional<uint32_t> cutoff =
@@ -523,11 +532,7 @@ TEST_F(PanelEditorTest, DraggingAMacroKnobMovesItsMappedParameters)
         mFrame.FireTimers();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    std::filesystem::create_directories("pictures");
-    const std::string shot = (std::filesystem::current_path() / "pictures" / "macro-drag.png").string();
-    const std::string command = "import -window root -crop " + std::to_string(size.getWidth()) + "x" +
-                                std::to_string(size.getHeight()) + "+0+0 " + shot;
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    ShootEditor("macro-drag.png", size.getWidth(), size.getHeight());
 
     EXPECT_EQ(view->removed(), kResultOk);
     view->release();
@@ -853,12 +858,7 @@ TEST_F(PanelEditorTest, TheBrowserAndSaveKeysShowTheBrowserAndSaveThroughTheName
         mFrame.FireTimers();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    std::filesystem::create_directories("pictures");
-    EXPECT_EQ(std::system(("import -window root -crop " + std::to_string(size.getWidth()) + "x" +
-                           std::to_string(std::min(size.getHeight(), 800)) + "+0+0 " +
-                           (std::filesystem::current_path() / "pictures" / "save-as.png").string())
-                              .c_str()),
-              0);
+    ShootEditor("save-as.png", size.getWidth(), std::min(size.getHeight(), 800));
     EXPECT_FALSE(std::filesystem::exists(saved));
     // The field offers the name the toolbar shows (pictures/save-as.png).
     RunOnMessageThread([&] { EXPECT_EQ(input->GetTextBox()->GetEditor().getText(), "Default"); });
@@ -1000,12 +1000,7 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
             settle();
             std::this_thread::sleep_for(std::chrono::milliseconds(kScreenshotFrameMs));
         }
-        std::filesystem::create_directories("pictures");
-        EXPECT_EQ(std::system(("import -window root -crop " + std::to_string(size.getWidth()) + "x" +
-                               std::to_string(std::min(size.getHeight(), 800)) + "+0+0 " +
-                               (std::filesystem::current_path() / "pictures" / file).string())
-                                  .c_str()),
-                  0);
+        ShootEditor(file, size.getWidth(), std::min(size.getHeight(), 800));
     };
     // The menu opens on a click on its button and shows without waiting.
     const auto openMenuAndChoose = [&](const std::string& text, const std::string& picture)
@@ -1246,7 +1241,6 @@ TEST_F(PanelEditorTest, TheHostResizesTheEditorToItsZoomStepsAndTheZoomKeysStepT
         return name;
     };
     constexpr int kOffStep = 9; // pixels away from the step's width
-    std::filesystem::create_directories("pictures");
     ASSERT_GT(steps.back().height, kScreenHeight) << "the largest step is taller than the test screen";
     for (auto it = steps.rbegin(); it != steps.rend(); ++it)
     {
@@ -1274,12 +1268,8 @@ TEST_F(PanelEditorTest, TheHostResizesTheEditorToItsZoomStepsAndTheZoomKeysStepT
                     << shown.name;
             });
         std::string file = it->name.substr(0, it->name.size() - 1);
-        const std::string shot =
-            (std::filesystem::current_path() / "pictures" / ("zoom-" + file + ".png")).string();
-        const std::string command =
-            "import -window root -crop " + std::to_string(std::min(size.getWidth(), 1280)) + "x" +
-            std::to_string(std::min(size.getHeight(), kScreenHeight)) + "+0+0 " + shot;
-        EXPECT_EQ(std::system(command.c_str()), 0);
+        ShootEditor("zoom-" + file + ".png", std::min(size.getWidth(), 1280),
+                    std::min(size.getHeight(), kScreenHeight));
     }
     ASSERT_EQ(current(), steps.front().name);
 
@@ -1363,7 +1353,6 @@ TEST_F(PanelEditorTest, TheBrowsersListsFollowTheZoom)
     bool suggests = false;
     RunOnMessageThread([&] { suggests = search->GetSuggestions() != nullptr; });
     EXPECT_TRUE(suggests) << "the shipped search bar has its suggestions panel";
-    std::filesystem::create_directories("pictures");
     for (const char* step : {"50%", "60%"})
     {
         RunOnMessageThread([&] { builder->SetResolution(step); });
@@ -1386,13 +1375,7 @@ TEST_F(PanelEditorTest, TheBrowsersListsFollowTheZoom)
                 EXPECT_FLOAT_EQ(search->GetEditor().getFont().getHeight(), kSearchText * zoom) << step;
             });
         ASSERT_EQ(view->getSize(&size), kResultTrue);
-        const std::string shot = (std::filesystem::current_path() / "pictures" /
-                                  ("browser-" + std::string(step).substr(0, 2) + ".png"))
-                                     .string();
-        EXPECT_EQ(std::system(("import -window root -crop " + std::to_string(size.getWidth()) + "x" +
-                               std::to_string(size.getHeight()) + "+0+0 " + shot)
-                                  .c_str()),
-                  0);
+        ShootEditor("browser-" + std::string(step).substr(0, 2) + ".png", size.getWidth(), size.getHeight());
     }
 
     EXPECT_EQ(view->removed(), kResultOk);
@@ -1464,12 +1447,7 @@ TEST_F(PanelEditorTest, TheBrowsersFilterListsHoldTheFactoryAndTheUsersTypesAndB
         mFrame.FireTimers();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    std::filesystem::create_directories("pictures");
-    const std::string shot = (std::filesystem::current_path() / "pictures" / "browser-filters.png").string();
-    EXPECT_EQ(std::system(("import -window root -crop " + std::to_string(size.getWidth()) + "x" +
-                           std::to_string(size.getHeight()) + "+0+0 " + shot)
-                              .c_str()),
-              0);
+    ShootEditor("browser-filters.png", size.getWidth(), size.getHeight());
     EXPECT_EQ(view->removed(), kResultOk);
     view->release();
 }
@@ -1594,7 +1572,6 @@ TEST_F(PanelEditorTest, PointingAtAModuleOffersItsMarkAndMarkingItHighlightsTheM
                 1.0f);
             EXPECT_GT(glyph.GetBounds().getHeight(), static_cast<float>(mark.getHeight()));
         });
-    std::filesystem::create_directories("pictures");
     auto screenshot = [&](const std::string& name)
     {
         for (int i = 0; i < 30; ++i)
@@ -1602,10 +1579,7 @@ TEST_F(PanelEditorTest, PointingAtAModuleOffersItsMarkAndMarkingItHighlightsTheM
             mFrame.FireTimers();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        const std::string shot = (std::filesystem::current_path() / "pictures" / name).string();
-        const std::string command = "import -window root -crop " + std::to_string(size.getWidth()) + "x" +
-                                    std::to_string(size.getHeight()) + "+0+0 " + shot;
-        EXPECT_EQ(std::system(command.c_str()), 0);
+        ShootEditor(name, size.getWidth(), size.getHeight());
     };
     screenshot("highlight-hover.png");
 
@@ -1720,16 +1694,12 @@ TEST_F(PanelEditorTest, HoveringAKnobWritesItsParameterIntoTheDescriptionStripAn
     EXPECT_EQ(described, valueText);
     EXPECT_NE(described.find("Cutoff"), std::string::npos) << described;
 
-    std::filesystem::create_directories("pictures");
     for (int i = 0; i < 30; ++i)
     {
         mFrame.FireTimers();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    const std::string shot = (std::filesystem::current_path() / "pictures" / "knob-description.png").string();
-    const std::string command = "import -window root -crop " + std::to_string(size.getWidth()) + "x" +
-                                std::to_string(size.getHeight()) + "+0+0 " + shot;
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    ShootEditor("knob-description.png", size.getWidth(), size.getHeight());
 
     // A title has no help: leaving the knob for it takes the text down.
     RunOnMessageThread([&] { pointer.MoveTo(*title, {10, title->getHeight() / 2}); });
@@ -1994,11 +1964,7 @@ TEST_F(PanelEditorTest, KnobsFollowAHostThreadsParametersOnTheMessageThreadOnly)
         mFrame.FireTimers();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    std::filesystem::create_directories("pictures");
-    const std::string shot = (std::filesystem::current_path() / "pictures" / "host-automation.png").string();
-    const std::string command = "import -window root -crop " + std::to_string(size.getWidth()) + "x" +
-                                std::to_string(size.getHeight()) + "+0+0 " + shot;
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    ShootEditor("host-automation.png", size.getWidth(), size.getHeight());
 
     EXPECT_EQ(view->removed(), kResultOk);
     view->release();
@@ -2130,12 +2096,7 @@ TEST_F(PanelEditorTest, TheToolbarPresetColumnsListThePresetsByTypeAndLoadOne)
         settle();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         settle();
-        std::filesystem::create_directories("pictures");
-        EXPECT_EQ(std::system(("import -window root -crop " + std::to_string(size.getWidth()) + "x" +
-                               std::to_string(std::min(size.getHeight(), 800)) + "+0+0 " +
-                               (std::filesystem::current_path() / "pictures" / file).string())
-                                  .c_str()),
-                  0);
+        ShootEditor(file, size.getWidth(), std::min(size.getHeight(), 800));
     };
     const auto rowTexts = [](const JuceQuenmarLib::MCBBrowserListContainer& list)
     {
@@ -2329,10 +2290,7 @@ TEST_F(PanelEditorTest, InDebugModeShiftDAndTheToolbarMenuOpenTheDebugWindowOver
         mFrame.FireTimers();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    std::filesystem::create_directories("pictures");
-    const std::string shot =
-        (std::filesystem::current_path() / "pictures" / "debug-window-over-panel.png").string();
-    ASSERT_EQ(std::system(("import -window root -crop 700x800+0+0 " + shot).c_str()), 0);
+    const std::string shot = ShootEditor("debug-window-over-panel.png", 700, 800);
     const juce::Image image = juce::ImageFileFormat::loadFrom(juce::File(juce::String(shot)));
     ASSERT_TRUE(image.isValid());
     // The debug window's own background, right of its fields, over the panel.
