@@ -383,6 +383,26 @@ TEST_F(PresetTransferWindowTest, FilesAfterAPlaylistWaitForItsImportAndAFailureS
     }
 }
 
+// The import never waits in a nested message loop: the editor may close while
+// a playlist is read, and then the playlist still comes in and nothing is
+// called on the toolbar that went with the editor.
+TEST_F(PresetTransferWindowTest, AnEditorClosedDuringAPlaylistImportLeavesTheImportToEndAlone)
+{
+    MakeGig();
+    const fs::path playlist = mTransfer / "Gig.qplst";
+    ASSERT_TRUE(Playlists().Export("Gig", playlist.string(), "Gig"));
+    const fs::path presets = mTransfer / "ember.tvx";
+    ASSERT_TRUE(Toolbar().FinishExportPreset(presets.string())) << MessageText();
+    mRequests.clear();
+    ShowProgress();
+    Toolbar().FinishImport({playlist.string(), presets.string()});
+    mWindow.reset();
+    Playlists().WaitForImport();
+    DeclarativeUI::Testing::PumpMessages(200);
+    EXPECT_EQ(Playlists().GetPlaylistNames(), (std::vector<std::string>{"Gig", "Gig (1)"}));
+    EXPECT_TRUE(mRequests.empty()) << "the files after the playlist went with the toolbar";
+}
+
 TEST_F(PresetTransferWindowTest, ABankDumpBecomesUserPresetsOnlyWhenAConverterReadsIt)
 {
     const struct
