@@ -69,6 +69,42 @@ TEST_F(SearchSuggestionsWindowTest, ASettledTextSuggestsTheNamesThatContainItWit
     EXPECT_FALSE(Dialog().IsShown()) << "an empty text closes the suggestions";
 }
 
+// The editor's zoom: the panel, its zones and its chips take the GUI's scale,
+// and every chip lies inside the panel.
+TEST_F(SearchSuggestionsWindowTest, AtEachZoomTheZonesAndChipsScaleAndStayInsideThePanel)
+{
+    constexpr int kDialogWidth = 400;
+    DeclarativeUI::ComponentScales scales;
+    mWindow->SetComponentScales(&scales);
+    for (const float zoom : {1.0f, 0.6f, 0.5f})
+    {
+        SCOPED_TRACE(zoom);
+        scales.mComponentScale = zoom;
+        Type("");
+        Type("a");
+        ASSERT_TRUE(Dialog().IsShown());
+        const int zoneHeight = juce::roundToInt(zoom * static_cast<float>(kZoneHeight));
+        EXPECT_EQ(Dialog().getWidth(), juce::roundToInt(zoom * static_cast<float>(kDialogWidth)));
+        EXPECT_EQ(Dialog().getHeight() % zoneHeight, 0) << Dialog().getHeight();
+        const DeclarativeUI::SmartComponent& zone = Find<DeclarativeUI::SmartComponent>("Type Filter Zone");
+        EXPECT_EQ(zone.getHeight(), zoneHeight);
+        EXPECT_EQ(zone.getWidth(), Dialog().getWidth());
+        ASSERT_FALSE(Dialog().GetChips().empty());
+        for (const auto& chip : Dialog().GetChips())
+        {
+            const juce::Rectangle<int> inPanel = Dialog().getLocalArea(chip.get(), chip->getLocalBounds());
+            EXPECT_TRUE(Dialog().getLocalBounds().contains(inPanel))
+                << chip->GetFilter().mName << " at " << inPanel.toString() << " in "
+                << Dialog().getLocalBounds().toString();
+            EXPECT_LE(chip->getHeight(), zoneHeight) << chip->GetFilter().mName;
+        }
+        if (zoom == 0.6f)
+            SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "search_suggestions_60.png");
+    }
+    Type("");
+    mWindow->SetComponentScales(nullptr);
+}
+
 TEST_F(SearchSuggestionsWindowTest, AChosenChipFiltersItsCategoryAndEmptiesTheText)
 {
     Type("pad");

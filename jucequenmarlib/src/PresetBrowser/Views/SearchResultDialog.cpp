@@ -180,7 +180,6 @@ void SearchResultDialog::UpdateAfterChildrenLoading()
         throw std::runtime_error("SearchResultDialog not all mandatory Results component have been found.");
     if (std::any_of(mZones.begin(), mZones.end(), [](auto* zone) { return zone == nullptr; }))
         throw std::runtime_error("SearchResultDialog not all mandatory Zones component have been found.");
-    mZoneSize = mZones[0]->getLocalBounds();
     for (std::size_t i = 0; i < kRowCount; ++i)
     {
         mRows[i]->setWantsKeyboardFocus(false);
@@ -283,11 +282,12 @@ void SearchResultDialog::UpdateSuggestions(const std::string& text, int x, int y
     ClearChips();
     const float scale = GetComponentScale();
     const int width = mWidth > 0 ? juce::roundToInt(scale * static_cast<float>(mWidth)) : barWidth;
-    const int zoneHeight = mZoneSize.getHeight();
+    const juce::Rectangle<int> zone = ZoneBounds();
+    const int zoneHeight = zone.getHeight();
     // The rows are placed at their own size first: a chip fits by the row's width.
     setBounds(x, y, width, zoneHeight * std::max(1, mShownZones));
     for (std::size_t i = 0; i < kRowCount; ++i)
-        mZones[i]->setBounds(mZoneSize.withY(zoneHeight * static_cast<int>(i)));
+        mZones[i]->setBounds(zone.withY(zoneHeight * static_cast<int>(i)));
     for (const SuggestionSource& source : kSources)
         for (const std::string& name : QueryNames(source.mCategory, text, source.mLimit))
         {
@@ -316,13 +316,23 @@ void SearchResultDialog::UpdateSuggestions(const std::string& text, int x, int y
     {
         mZones[i]->setVisible(used[i]);
         if (used[i])
-            mZones[i]->setBounds(mZoneSize.withY(zoneHeight * shown++));
+            mZones[i]->setBounds(zone.withY(zoneHeight * shown++));
     }
     RefreshColours();
     setVisible(true);
     toFront(false);
     mShown = true;
     repaint();
+}
+
+juce::Rectangle<int> SearchResultDialog::ZoneBounds() const
+{
+    // The panel's own layout would squeeze its zones as it shrinks to the
+    // shown ones, so each zone keeps the declared size, at the GUI's scale.
+    const juce::Rectangle<int>& declared = mZones[0]->mDeclaredBounds;
+    const float scale = GetComponentScale();
+    return {0, 0, juce::roundToInt(scale * static_cast<float>(declared.getWidth())),
+            juce::roundToInt(scale * static_cast<float>(declared.getHeight()))};
 }
 
 void SearchResultDialog::RefreshColours()

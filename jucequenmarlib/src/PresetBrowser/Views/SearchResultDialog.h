@@ -128,6 +128,8 @@ private:
     bool PlaceChip(std::unique_ptr<SearchResultComponent> chip);
     void RefreshColours();
     void ClearChips();
+    /// A zone's bounds: its declared size at the GUI's scale, at the panel's top left.
+    juce::Rectangle<int> ZoneBounds() const;
     std::size_t RowOfChip(std::size_t index) const;
     /// The first chip of the nearest row after (or before) `row` that holds chips.
     std::optional<std::size_t> FirstChipOfRow(std::size_t row, bool after) const;
@@ -140,8 +142,6 @@ private:
     SmartSearchBarPresetBrowser* mSearchBar = nullptr;
     bool mShown = false;
     int mShownZones = 0;
-    /// The zones' size as the GUI description gives it, kept while the panel resizes.
-    juce::Rectangle<int> mZoneSize;
     int mWidth = 0;
     juce::Colour mItemBackground;
     juce::Colour mItemText;
