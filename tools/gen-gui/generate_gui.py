@@ -34,8 +34,8 @@ each with a text box of its name.
 The oscilloscope section (scope_section.py) fills the rest of the free end of
 the last row, under the description strip.
 A preset toolbar strip runs over the sections; the preset browser it shows
-covers them (preset_browser.py), and its preset columns open under it
-(preset_columns.py). The toolbar menu's About box lies over all of it
+covers them (preset_browser.py), and its preset columns drop down below
+it, over the sections and the browser alike (preset_columns.py). The toolbar menu's About box lies over all of it
 (about_box.py).
 """
 
@@ -708,12 +708,13 @@ def build(root):
         main += highlight_container(section, x, y, w, h, stem)
     main += ["      </cablemanager>", "    </smartcomponent>"]
     main += preset_browser.toolbar(GAP, GAP, total_w - 2 * GAP)
-    main += preset_columns.columns(GAP, GAP + preset_browser.TOOLBAR_H + 2)
     main += keyboard(total_w, keyboard_y)
     main.append(f'    <autoscroll-label title="{DESCRIPTION_LABEL}" x="{description_x}" y="{description_y}" '
                 f'w="{description_w}" h="{DESCRIPTION_H}" {DESCRIPTION_LOOK}/>')
     # Last, so that it covers the sections while it shows.
     main += preset_browser.browser_panel(0, sections_top, total_w, keyboard_y - GAP - sections_top)
+    # The toolbar's preset columns drop down over the browser as well.
+    main += preset_columns.columns(GAP, GAP + preset_browser.TOOLBAR_H + 2)
     main += preset_browser.search_suggestions()
     main += preset_browser.popups(total_w, total_h)
     main += about_box.panel(total_w, total_h)

@@ -2145,58 +2145,86 @@ TEST_F(PanelEditorTest, TheToolbarPresetColumnsListThePresetsByTypeAndLoadOne)
         });
 
     JuceQuenmarLib::MCBToolbarPresetBrowser* columns = nullptr;
+    JuceQuenmarLib::BrowserToolbarPreset* toolbar = nullptr;
     juce::Component* button = nullptr;
     RunOnMessageThread(
         [&]
         {
             columns = dynamic_cast<JuceQuenmarLib::MCBToolbarPresetBrowser*>(
                 builder->FindComponentByName("ToolbarPreset Columns Browser"));
+            toolbar = builder->GetToolbarComponents().GetToolbarPreset();
             button = builder->FindComponentByName("ToolbarPreset Columns");
         });
     ASSERT_NE(columns, nullptr);
+    ASSERT_NE(toolbar, nullptr);
     ASSERT_NE(button, nullptr);
     RunOnMessageThread([&] { EXPECT_FALSE(columns->isShowing()); });
 
-    RunOnMessageThread([&] { pointer.ClickAt(*button, button->getLocalBounds().getCentre()); });
-    ASSERT_TRUE(waitFor([&] { return columns->isShowing() && !columns->GetLists().empty(); }));
-    std::vector<std::string> entries;
-    RunOnMessageThread([&] { entries = rowTexts(*columns->GetLists()[0]); });
-    ASSERT_GE(entries.size(), 2u);
-    EXPECT_EQ(entries[0], "All");
+    // The columns drop down over the panel and over the browser alike: the
+    // clicks go through the X server, so a list under another is missed.
+    struct Case
+    {
+        bool mBrowserShown;
+        const char* mType;
+        const char* mPreset;
+        const char* mShot;
+    };
+    const Case cases[] = {
+        {false, "Lead", "Column Lead", "panel-toolbar-preset-columns.png"},
+        {true, "Bass", "Column Bass", "panel-toolbar-preset-columns-over-browser.png"},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mPreset);
+        RunOnMessageThread(
+            [&]
+            {
+                if (toolbar->IsBrowserShowing() != each.mBrowserShown)
+                    toolbar->ToggleBrowser();
+            });
+        settle();
+        RunOnMessageThread([&] { pointer.ClickAt(*button, button->getLocalBounds().getCentre()); });
+        ASSERT_TRUE(waitFor([&] { return columns->isShowing() && !columns->GetLists().empty(); }));
+        std::vector<std::string> entries;
+        RunOnMessageThread([&] { entries = rowTexts(*columns->GetLists()[0]); });
+        ASSERT_GE(entries.size(), 2u);
+        EXPECT_EQ(entries[0], "All");
 
-    const auto lead = std::find(entries.begin(), entries.end(), "Lead");
-    ASSERT_NE(lead, entries.end());
-    const long type = static_cast<long>(lead - entries.begin());
-    RunOnMessageThread(
-        [&]
-        {
-            JuceQuenmarLib::IMCBBrowserItem* row = columns->GetLists()[0]->GetRow(type);
-            ASSERT_NE(row, nullptr);
-            pointer.ClickAt(*row, row->getLocalBounds().getCentre());
-        });
-    ASSERT_TRUE(waitFor(
-        [&] { return columns->GetLists().size() >= 2 && columns->GetLists()[1]->GetRowCount() > 0; }));
-    std::vector<std::string> names;
-    RunOnMessageThread([&] { names = rowTexts(*columns->GetLists()[1]); });
-    const auto found = std::find(names.begin(), names.end(), "Column Lead");
-    ASSERT_NE(found, names.end());
-    const long choice = static_cast<long>(found - names.begin());
-    const std::string chosen = "Column Lead";
-    screenshot("panel-toolbar-preset-columns.png");
+        const auto typeEntry = std::find(entries.begin(), entries.end(), each.mType);
+        ASSERT_NE(typeEntry, entries.end());
+        const long type = static_cast<long>(typeEntry - entries.begin());
+        RunOnMessageThread(
+            [&]
+            {
+                JuceQuenmarLib::IMCBBrowserItem* row = columns->GetLists()[0]->GetRow(type);
+                ASSERT_NE(row, nullptr);
+                pointer.ClickAt(*row, row->getLocalBounds().getCentre());
+            });
+        ASSERT_TRUE(waitFor(
+            [&] { return columns->GetLists().size() >= 2 && columns->GetLists()[1]->GetRowCount() > 0; }));
+        std::vector<std::string> names;
+        RunOnMessageThread([&] { names = rowTexts(*columns->GetLists()[1]); });
+        const auto found = std::find(names.begin(), names.end(), each.mPreset);
+        ASSERT_NE(found, names.end());
+        const long choice = static_cast<long>(found - names.begin());
+        screenshot(each.mShot);
 
-    const std::vector<double> soundBefore = values();
-    RunOnMessageThread(
-        [&]
-        {
-            JuceQuenmarLib::IMCBBrowserItem* row = columns->GetLists()[1]->GetRow(choice);
-            ASSERT_NE(row, nullptr);
-            pointer.ClickAt(*row, row->getLocalBounds().getCentre());
-        });
-    ASSERT_TRUE(waitFor([&] { return presets.GetCurrentPreset().mId.mName == chosen; }))
-        << presets.GetCurrentPreset().mId.mName;
-    EXPECT_TRUE(waitFor([&] { return values() != soundBefore; })) << "the loaded preset changes the sound";
-    RunOnMessageThread([&]
-                       { EXPECT_FALSE(columns->isShowing()) << "a click on a preset closes the columns"; });
+        const std::vector<double> soundBefore = values();
+        RunOnMessageThread(
+            [&]
+            {
+                JuceQuenmarLib::IMCBBrowserItem* row = columns->GetLists()[1]->GetRow(choice);
+                ASSERT_NE(row, nullptr);
+                pointer.ClickAt(*row, row->getLocalBounds().getCentre());
+            });
+        ASSERT_TRUE(waitFor([&] { return presets.GetCurrentPreset().mId.mName == each.mPreset; }))
+            << presets.GetCurrentPreset().mId.mName;
+        EXPECT_TRUE(waitFor([&] { return values() != soundBefore; }))
+            << "the loaded preset changes the sound";
+        RunOnMessageThread(
+            [&] { EXPECT_FALSE(columns->isShowing()) << "a click on a preset closes the columns"; });
+        RunOnMessageThread([&] { EXPECT_EQ(toolbar->IsBrowserShowing(), each.mBrowserShown); });
+    }
     screenshot("panel-toolbar-preset-loaded.png");
     view->removed();
     view->release();
