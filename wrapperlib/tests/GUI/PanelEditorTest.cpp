@@ -1382,6 +1382,48 @@ TEST_F(PanelEditorTest, TheBrowsersListsFollowTheZoom)
     view->release();
 }
 
+// The result list's hearts and star are drawn as glyphs of the font it draws
+// them in: a font without them shows an empty box for each.
+TEST_F(PanelEditorTest, TheResultListsMarksAreGlyphsOfTheirFont)
+{
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    ViewRect size;
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    RunOnMessageThread(
+        [&]
+        {
+            auto* results = dynamic_cast<JuceQuenmarLib::PresetBrowserResultList*>(
+                builder->FindComponentByName("PRL Body"));
+            ASSERT_NE(results, nullptr);
+            const JuceQuenmarLib::PresetBrowserResultList::Marks marks = results->GetMarks();
+            juce::Typeface::Ptr typeface = marks.mFont.getTypefacePtr();
+            ASSERT_NE(typeface, nullptr);
+            const auto outlineOf = [&](juce::juce_wchar character)
+            {
+                juce::Array<int> glyphs;
+                juce::Array<float> offsets;
+                typeface->getGlyphPositions(juce::String::charToString(character), glyphs, offsets);
+                juce::Path outline;
+                if (glyphs.size() == 1)
+                    typeface->getOutlineForGlyph(glyphs[0], outline);
+                return outline.toString();
+            };
+            // A font draws a character it lacks as its missing-glyph box.
+            constexpr juce::juce_wchar kNoSuchCharacter = 0x10FFFD;
+            const juce::String missing = outlineOf(kNoSuchCharacter);
+            for (const juce::juce_wchar glyph :
+                 {marks.mGlyphs.mFilledHeart, marks.mGlyphs.mOutlineHeart, marks.mGlyphs.mFeatured})
+            {
+                const juce::String outline = outlineOf(glyph);
+                EXPECT_FALSE(outline.isEmpty()) << std::hex << glyph << " in " << typeface->getName();
+                EXPECT_NE(outline, missing) << std::hex << glyph << " in " << typeface->getName();
+            }
+        });
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->release();
+}
+
 // The filter lists have no scrolling: at the default zoom every factory type
 // and bank, with the user's own and those of a few imports, lies inside them.
 TEST_F(PanelEditorTest, TheBrowsersFilterListsHoldTheFactoryAndTheUsersTypesAndBanks)

@@ -31,15 +31,9 @@ constexpr float kHeartReach = 0.25f;
 constexpr float kMarkScale = 1.3f;
 /// The outline heart under the mouse is drawn this faint (of 255).
 constexpr juce::uint8 kHoverHeartAlpha = 51;
-/// The marks in the look-and-feel's icon font, and in a text font when there is none.
-struct MarkGlyphs
-{
-    juce::juce_wchar mFilledHeart;
-    juce::juce_wchar mOutlineHeart;
-    juce::juce_wchar mFeatured;
-};
-constexpr MarkGlyphs kIconGlyphs{0xEAAD, 0xEA0D, 0xE900};
-constexpr MarkGlyphs kTextGlyphs{0x2665, 0x2661, 0x2605};
+/// The marks in the GUI's symbol font, and in a text font without the GUI's look-and-feel.
+constexpr PresetBrowserResultList::MarkGlyphs kIconGlyphs{0xEAAD, 0xEA0D, 0xE900};
+constexpr PresetBrowserResultList::MarkGlyphs kTextGlyphs{0x2665, 0x2661, 0x2605};
 constexpr const char* kMessagePopupName = "MessagePopup";
 constexpr const char* kTextInputPopupName = "TextInputPopup";
 /// Menu ids: 1 is the disabled "Tags..." title, the tags follow.
@@ -319,10 +313,9 @@ void PresetBrowserResultList::paintListBoxItem(int row, juce::Graphics& g, int w
     }
 
     // The marks: a filled heart on liked rows (a faint outline one under the mouse), a star on featured ones.
-    auto* lookAndFeel = dynamic_cast<BaseLookAndFeel*>(&getLookAndFeel());
-    const MarkGlyphs& glyphs = lookAndFeel != nullptr ? kIconGlyphs : kTextGlyphs;
-    const juce::Font markFont = lookAndFeel != nullptr ? lookAndFeel->GetIconFont() : font;
-    g.setFont(markFont.withHeight(font.getHeight() * kMarkScale));
+    const Marks marks = GetMarks();
+    const MarkGlyphs& glyphs = marks.mGlyphs;
+    g.setFont(marks.mFont);
     const juce::Rectangle<int> heartCell(GetHeartCentreX() - height / 2, 0, height, height);
     const bool hovered =
         mList.getRowContainingPosition(mList.getMouseXYRelative().x, mList.getMouseXYRelative().y) == row &&
@@ -349,6 +342,17 @@ void PresetBrowserResultList::paintListBoxItem(int row, juce::Graphics& g, int w
         g.drawText(juce::String::charToString(glyphs.mFeatured), starX - height / 2, 0, height, height,
                    juce::Justification::centred, false);
     }
+}
+
+PresetBrowserResultList::Marks PresetBrowserResultList::GetMarks() const
+{
+    // The hearts and the star are glyphs of the GUI's own symbol font, not of
+    // the look-and-feel's icon font, which has other code points.
+    const juce::Font text = GetRowFont();
+    const float height = text.getHeight() * kMarkScale;
+    if (auto* lookAndFeel = dynamic_cast<BaseLookAndFeel*>(&getLookAndFeel()))
+        return {lookAndFeel->GetSymbolFont().withHeight(height), kIconGlyphs};
+    return {text.withHeight(height), kTextGlyphs};
 }
 
 std::vector<int> PresetBrowserResultList::RowsActedOn(int row, bool needsRowInSelection) const

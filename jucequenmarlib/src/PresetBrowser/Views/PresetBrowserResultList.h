@@ -127,6 +127,20 @@ public:
     int GetHeartCentreX() const;
     /// Whether a row-local x lies on the heart.
     bool IsOnHeart(int x) const;
+    /// The code points of the liked, under-the-mouse and featured marks.
+    struct MarkGlyphs
+    {
+        juce::juce_wchar mFilledHeart;
+        juce::juce_wchar mOutlineHeart;
+        juce::juce_wchar mFeatured;
+    };
+    /// The font the marks are drawn in, at their size, and their glyphs in it.
+    struct Marks
+    {
+        juce::Font mFont;
+        MarkGlyphs mGlyphs;
+    };
+    Marks GetMarks() const;
     /// Shows the first row at the top; the selection stays.
     void ScrollToTop() { mList.setVerticalPosition(0.0); }
     /// The first row shown at the top.
