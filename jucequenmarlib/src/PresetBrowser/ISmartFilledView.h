@@ -117,6 +117,9 @@ public:
     /// The model's result rows changed (after every list refresh): the panel
     /// shows them and selects the current preset's row.
     virtual void FillResultRows() {}
+    /// One result row's favourite mark changed elsewhere (the toolbar, a
+    /// controller keyboard): its display row shows it, and nobody is told.
+    virtual void ShowRowFavorite(std::size_t row, bool favorite) { (void)row, (void)favorite; }
 
     // ---- The panel's buttons as a controller keyboard drives them ----------------------------
     /// What the panel holds under a button's name ("Types Filter Button", "Liked Sounds Button"...).

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -429,20 +430,21 @@ bool PresetBrowserController::SetFavorite(const std::string& key, bool favorite,
     if (updateDatabase)
         mModel.SetFavorite(rowKey, favorite);
     auto& rows = mModel.GetResultRowsForUpdate();
+    std::optional<std::size_t> marked;
     if (row >= 0 && static_cast<std::size_t>(row) < rows.size())
-    {
-        rows[static_cast<std::size_t>(row)].mId.mIsFavorite = favorite;
-    }
+        marked = static_cast<std::size_t>(row);
     else
     {
-        for (PresetResultRow& each : rows)
-        {
-            if (each.mKey == rowKey)
-            {
-                each.mId.mIsFavorite = favorite;
-                break;
-            }
-        }
+        const auto found = std::find_if(
+            rows.begin(), rows.end(), [rowKey](const PresetResultRow& each) { return each.mKey == rowKey; });
+        if (found != rows.end())
+            marked = static_cast<std::size_t>(found - rows.begin());
+    }
+    if (marked)
+    {
+        rows[*marked].mId.mIsFavorite = favorite;
+        if (mBrowserPanel != nullptr)
+            mBrowserPanel->ShowRowFavorite(*marked, favorite);
     }
     if (notify && mPresetManager != nullptr)
         mPresetManager->SetCurrentPresetFavorite(favorite);

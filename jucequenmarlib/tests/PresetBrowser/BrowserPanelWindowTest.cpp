@@ -550,6 +550,31 @@ TEST_F(BrowserPanelWindowTest, TheHeartLikesTheRowWithoutLoadingItAndKeepsTheMar
     EXPECT_TRUE(List().GetRows()[5].mFavorite);
 }
 
+// The toolbar's heart (and a controller keyboard's) likes the current preset
+// through the controller: its row in the list shows the mark at once,
+// without a new search.
+TEST_F(BrowserPanelWindowTest, TheToolbarsHeartMarksTheCurrentPresetsRow)
+{
+    Toolbar().ToggleBrowser();
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    constexpr std::size_t kRow = 2;
+    PresetData current;
+    current.mId = mController->GetModel().GetResultRows()[kRow].mId;
+    mManager.SetCurrentPreset(current, "", 0);
+    mManager.ClearPresetModified();
+    mManager.NotifyCurrentPresetChanged();
+    ASSERT_FALSE(List().GetRows()[kRow].mFavorite);
+    for (const bool liked : {true, false})
+    {
+        SCOPED_TRACE(liked);
+        mController->SetCurrentPresetFavorite(liked);
+        EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
+            [&] { return mController->GetModel().GetResultRows()[kRow].mId.mIsFavorite == liked; }));
+        EXPECT_EQ(List().GetRows()[kRow].mFavorite, liked);
+        EXPECT_TRUE(mRequests.empty()) << "the heart is no load";
+    }
+}
+
 TEST_F(BrowserPanelWindowTest, TheSearchFieldShowsItsPlaceholderWhileEmptyAlsoWithTheFocus)
 {
     Toolbar().ToggleBrowser();

@@ -251,6 +251,12 @@ void PresetBrowser::FillResultRows()
     SyncToCurrentPreset();
 }
 
+void PresetBrowser::ShowRowFavorite(std::size_t row, bool favorite)
+{
+    if (mResultList != nullptr)
+        mResultList->ShowFavoriteMark(static_cast<int>(row), favorite);
+}
+
 // ---- The buttons a controller keyboard drives -----------------------------------------------------
 
 DeclarativeUI::SmartComponent* PresetBrowser::FindWidget(const std::string& name) const

@@ -86,6 +86,7 @@ public:
     void CloseFilterPanelsAfterChoice() override { ClosePanels(); }
     void ShowHideResultButton(bool show) override { mShowHideResultButton(show ? 1 : 0); }
     void FillResultRows() override;
+    void ShowRowFavorite(std::size_t row, bool favorite) override;
     void ApplyResultListPreferences(const ResultListPreferences& preferences) override;
     void ShowFilterItemDescription(const FilterItemDescription& item) override;
     WidgetState GetWidgetState(const std::string& name) const override;

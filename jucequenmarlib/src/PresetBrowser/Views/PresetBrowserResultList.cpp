@@ -206,6 +206,14 @@ void PresetBrowserResultList::SetFavorite(const std::vector<int>& rows, bool fav
         mListener->OnRowsFavoriteChanged(changed);
 }
 
+void PresetBrowserResultList::ShowFavoriteMark(int row, bool favorite)
+{
+    if (!IsValidRow(row) || mRows[static_cast<std::size_t>(row)].mFavorite == favorite)
+        return;
+    mRows[static_cast<std::size_t>(row)].mFavorite = favorite;
+    mList.repaintRow(row);
+}
+
 juce::Rectangle<int> PresetBrowserResultList::GetRowBounds(int row) const
 {
     if (!IsValidRow(row))

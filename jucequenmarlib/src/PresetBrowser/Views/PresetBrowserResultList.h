@@ -117,6 +117,8 @@ public:
     std::vector<int> GetSelectedRows() const;
     /// Sets the hearts of these rows (out of range skipped) and tells the listener.
     void SetFavorite(const std::vector<int>& rows, bool favorite);
+    /// Shows a mark the controller has already stored; the listener is not told.
+    void ShowFavoriteMark(int row, bool favorite);
     int GetColumnsMode() const { return mStyle.mColumnsMode; }
     /// The declared row height and text size at the editor's zoom.
     int GetRowHeight() const;
