@@ -13,6 +13,7 @@
 
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
+#include "wrapperlib/src/HostLog/HostLog.h"
 #include "wrapperlib/src/HostLog/ThreadRole.h"
 
 #include "Semaphore.h"
@@ -148,8 +149,12 @@ struct ThreeSlots
     /// A block with a note and automation, and a record for the MIDI output.
     bool Block(int index, int32_t frames)
     {
-        // The MIDI output's queue is filled by the thread that plays the host's audio thread.
+        // The MIDI output's queue is filled by the thread that plays the host's
+        // audio thread, inside the audio path as the slots' teardown fills it:
+        // when the worker falls behind on a loaded machine, a full queue's
+        // message is kept for the message thread instead of written there.
         const ScopedThreadRole audio(ThreadRole::kAudio);
+        const AudioPathScope audioPath;
         auto& data = mBlock.Begin(frames);
         if (index % 4 == 0)
             mBlock.mEvents.NoteOn(0, static_cast<int16_t>(48 + index % 12), 0.8f);
