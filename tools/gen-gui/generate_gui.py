@@ -35,8 +35,8 @@ The oscilloscope section (scope_section.py) fills the rest of the free end of
 the last row, under the description strip.
 A preset toolbar strip runs over the sections; the preset browser it shows
 covers them (preset_browser.py), and its preset columns drop down below
-it, over the sections and the browser alike (preset_columns.py). The toolbar menu's About box lies over all of it
-(about_box.py).
+it, over the sections and the browser alike (preset_columns.py). The
+toolbar menu's About box lies over all of it (about_box.py).
 """
 
 import math

@@ -457,7 +457,6 @@ bool ControllerEditor::LoadGUI(bool keepCaches)
     builder.SetNksHost(mOwner.GetNksHostNotifier().IsNKSHost());
     const std::string file = FindGuiFile();
     builder.SetBuildFlags(keepCaches ? kBuildModeKeepCaches : kBuildModeFresh);
-    builder.SetHostType(mHostType);
     builder.SetStandaloneHost(mHostType == HostType::kStandalone);
     bool ok = builder.BuildUI(file, "", "", true, nullptr);
     InstallTutoEditorHook(builder, mOwner.GetPresetManager());

@@ -76,8 +76,6 @@ public:
     /// NKS hosts poll the editor's size less often.
     void SetNksHost(bool nks) { mNksHost = nks; }
     bool IsNksHost() const { return mNksHost; }
-    void SetHostType(int type) { mHostType = type; }
-    int GetHostType() const { return mHostType; }
     void SetStandaloneHost(bool standalone) { mStandaloneHost = standalone; }
     /// The controller's host family (1 Live, 7 Pro Tools, ...), which the
     /// preset toolbar's menu reads.
@@ -114,7 +112,6 @@ private:
     std::uint32_t mBuildFlags = 0;
     bool mNksHost = false;
     bool mStandaloneHost = false;
-    int mHostType = 0;
     int mHostKind = 0;
     std::string mVersionError;
     JuceQuenmarLib::DeclarativeUI::ToolbarComponentsCache mToolbarComponents;
