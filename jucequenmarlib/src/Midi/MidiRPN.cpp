@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "log/CLog.h"
+#include "log/LogHelpers.h"
+
 namespace Quenmar::JuceQuenmarLib
 {
 
@@ -14,6 +17,8 @@ constexpr int32_t kRpnMsb = 101;
 constexpr int32_t kRpnLsb = 100;
 constexpr int32_t kDataMsb = 6;
 constexpr int32_t kDataLsb = 38;
+constexpr int32_t kByteSpan = 128;
+constexpr const char* kMidiCategory = "midi";
 } // namespace
 
 bool MidiRPN::IsRpnController(int32_t controller)
@@ -38,6 +43,17 @@ float MidiRPN::DataToSigned(int32_t data)
 {
     const float x = static_cast<float>(data) / 8192.0f;
     return data >= 8192 ? x - 2.0f : x;
+}
+
+void MidiRPN::LogMessage() const
+{
+    if (!CLog::GetInstance().IsEnabled(kMidiCategory, LogLevel::Debug))
+        return;
+    const char* kind = mNrpn ? "NPRN" : "RPN";
+    QUENMAR_LOG(kMidiCategory, LogLevel::Debug, "<== ", kind, " Param MSB : ", int(mNumberMsb),
+                " LSB : ", int(mNumberLsb), " => ", mMessage.mNumber);
+    QUENMAR_LOG(kMidiCategory, LogLevel::Debug, "<== ", kind, " Data  MSB : ", int(mDataMsb),
+                " LSB : ", int(mDataLsb), " => ", mMessage.mValue);
 }
 
 void MidiRPN::Clear()
@@ -79,10 +95,11 @@ MidiRPN::Result MidiRPN::Feed(int32_t controller, int32_t channel, float value)
     }
     if (mNumberMsb == kUnset || mNumberLsb == kUnset || mDataMsb == kUnset || mDataLsb == kUnset)
         return Result::Incomplete;
-    mMessage.mNumber = mNumberMsb * 128 + mNumberLsb;
-    mMessage.mValue = mDataMsb * 128 + mDataLsb;
+    mMessage.mNumber = mNumberMsb * kByteSpan + mNumberLsb;
+    mMessage.mValue = mDataMsb * kByteSpan + mDataLsb;
     mMessage.mNrpn = mNrpn;
     mMessage.mChannel = mChannel;
+    LogMessage();
     Clear();
     return Result::Complete;
 }

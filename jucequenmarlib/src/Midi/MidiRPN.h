@@ -59,11 +59,19 @@ public:
     void Clear();
 
 private:
-    uint8_t mNumberMsb = kUnset;
-    uint8_t mNumberLsb = kUnset;
-    uint8_t mDataMsb = kUnset;
-    uint8_t mDataLsb = kUnset;
-    int32_t mChannel = 0;
+    /// The two debug lines of a complete message (category "midi").
+    void LogMessage() const;
+
+    // A new collector holds number and data 0 on no channel: a keyboard that
+    // sends data entry alone after the instance starts addresses RPN 0 (pitch
+    // bend range), as it would on a synthesizer just switched on; the first
+    // controller's channel still clears the data bytes.
+    static constexpr int32_t kNoChannel = -1;
+    uint8_t mNumberMsb = 0;
+    uint8_t mNumberLsb = 0;
+    uint8_t mDataMsb = 0;
+    uint8_t mDataLsb = 0;
+    int32_t mChannel = kNoChannel;
     bool mNrpn = false;
     MidiRpnMessage mMessage;
 };
