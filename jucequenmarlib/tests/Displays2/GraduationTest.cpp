@@ -118,6 +118,12 @@ TEST_F(GraduationTest, ContradictoryOrUnusableDescriptionsAreRefused)
          ": can't define mapping-type, mapping-min or mapping-max if param is defined."},
         {R"(style="sideways")", ": unknown style 'sideways'."},
         {R"(graduation-step="0")", ": graduation-step must not be 0."},
+        // Lost in the rounding of the range's values: the marks' loop would never advance.
+        {R"(mapping-min="100000000" mapping-max="100000010" graduation-step="0.5")",
+         ": graduation-step 0.500000 is too small for the range"},
+        {R"(mapping-min="0" mapping-max="20000" graduation-step="0.001")", "(at most 10000 marks)."},
+        {R"(mapping-min="0" mapping-max="20000" graduation-step="1000" sub-graduation-step="0.0001")",
+         ": sub-graduation-step 0.000100 is too small for the range"},
     };
     for (const auto& [attributes, message] : cases)
     {

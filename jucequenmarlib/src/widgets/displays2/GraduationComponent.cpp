@@ -21,6 +21,8 @@ namespace
 constexpr float kFloatMax = std::numeric_limits<float>::max();
 constexpr int kIntMax = std::numeric_limits<int>::max();
 constexpr float kMarkThickness = 2.0f;
+// More marks than a screen has pixels along any edge.
+constexpr int kMostMarks = 10000;
 constexpr const char* kMappingType = "mapping-type";
 constexpr const char* kMappingMin = "mapping-min";
 constexpr const char* kMappingMax = "mapping-max";
@@ -121,6 +123,25 @@ void GraduationComponent::ReadCustomAttributes(const Node* node, const Node* sty
         mSubStep.reset();
     if (!(std::fabs(mStep) > 0.0f))
         QUENMAR_THROW("Graduation component " + GetTitle() + ": graduation-step must not be 0.");
+    CheckStepAgainstRange("graduation-step", mStep);
+    if (mSubStep)
+        CheckStepAgainstRange("sub-graduation-step", *mSubStep);
+}
+
+void GraduationComponent::CheckStepAgainstRange(const char* attribute, float step) const
+{
+    // The marks are found by adding the step to the range's start: a step
+    // lost in the values' rounding would never move, and one far smaller than
+    // the range would make millions of marks no one could tell apart.
+    const float vmin = mMapping.NormalizedToValue(0.0f);
+    const float vmax = mMapping.NormalizedToValue(1.0f);
+    const float magnitude = std::max(std::fabs(vmin), std::fabs(vmax));
+    const float size = std::fabs(step);
+    const double marks = std::fabs(static_cast<double>(vmax) - vmin) / size;
+    if (magnitude + size == magnitude || !(marks <= kMostMarks))
+        QUENMAR_THROW("Graduation component " + GetTitle() + ": " + attribute + " " + std::to_string(step) +
+                      " is too small for the range " + std::to_string(vmin) + " to " + std::to_string(vmax) +
+                      " (at most " + std::to_string(kMostMarks) + " marks).");
 }
 
 void GraduationComponent::UpdateAfterChildrenLoading()

@@ -59,6 +59,8 @@ public:
 
 private:
     void ReadMapping(const Node* node, const Node* style, const DeclarativeUI::SShared& shared);
+    /// Refuses a step too small for the mapping's range (a build error).
+    void CheckStepAgainstRange(const char* attribute, float step) const;
     void DrawVerticalMark(juce::Graphics& g, float position, float value, bool main);
     bool IsVertical() const { return mStyle == kBottomToTop || mStyle == kTopToBottom; }
     bool IsAscending() const { return mStyle == kTopToBottom || mStyle == kLeftToRight; }
