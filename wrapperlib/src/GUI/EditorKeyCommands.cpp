@@ -30,6 +30,14 @@ int DigitOf(const juce::KeyPress& key)
         return code - juce::KeyPress::numberPad0;
     return 0;
 }
+// The plus sign sits on the "=" key of many layouts and on a key of its own
+// on others; X reports the character the key makes with the modifiers held
+// ("=" alone, "+" with shift), so every form of that key zooms in, with or
+// without shift, as the keypad's plus does.
+bool IsZoomInKey(int code)
+{
+    return code == '+' || code == '=' || code == juce::KeyPress::numberPadAdd;
+}
 } // namespace
 
 EditorKey ClassifyEditorKey(const juce::KeyPress& key, const EditorKeyContext& context)
@@ -58,14 +66,13 @@ EditorKey ClassifyEditorKey(const juce::KeyPress& key, const EditorKeyContext& c
         return {EditorKeyCommand::DebugWindow};
     if (key.getKeyCode() == juce::KeyPress::escapeKey && !shift && !ctrl && !alt)
         return {EditorKeyCommand::Escape};
-    if (context.standalone && context.canUndo && code == 'Z' && ctrl && !shift)
+    if (context.canUndo && code == 'Z' && ctrl && !shift)
         return {EditorKeyCommand::Undo};
-    if (context.standalone && context.canRedo && ctrl && ((code == 'Y') || (code == 'Z' && shift)))
+    if (context.canRedo && ctrl && ((code == 'Y') || (code == 'Z' && shift)))
         return {EditorKeyCommand::Redo};
-    const bool plus = key.getKeyCode() == '+' || key.getKeyCode() == juce::KeyPress::numberPadAdd;
-    const bool minus = key.getKeyCode() == '-' || key.getKeyCode() == juce::KeyPress::numberPadSubtract;
-    if ((plus && onlyCtrl) || (key.getKeyCode() == '=' && ctrl && shift && !alt))
+    if (IsZoomInKey(key.getKeyCode()) && ctrl && !alt)
         return {EditorKeyCommand::ZoomIn};
+    const bool minus = key.getKeyCode() == '-' || key.getKeyCode() == juce::KeyPress::numberPadSubtract;
     if (minus && onlyCtrl)
         return {EditorKeyCommand::ZoomOut};
     return {};

@@ -22,16 +22,15 @@ enum class EditorKeyCommand
     DeveloperReload, // Shift+R
     DebugWindow,     // Shift+D
     Escape,          // Escape without modifiers
-    Undo,            // Ctrl+Z (standalone application, something to undo)
-    Redo,            // Ctrl+Y or Ctrl+Shift+Z (standalone application, something to redo)
-    ZoomIn,          // Ctrl++ or Ctrl+Shift+=
+    Undo,            // Ctrl+Z (something to undo)
+    Redo,            // Ctrl+Y or Ctrl+Shift+Z (something to redo)
+    ZoomIn,          // Ctrl with +, = or the keypad's +, shift or not
     ZoomOut,         // Ctrl+-
 };
 
 /// What the rules need to know besides the key.
 struct EditorKeyContext
 {
-    bool standalone = false;
     bool canUndo = false;
     bool canRedo = false;
 };

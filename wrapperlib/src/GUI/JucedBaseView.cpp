@@ -24,18 +24,35 @@ using namespace Steinberg;
 namespace
 {
 
-/// The GUI's zoom step whose width is nearest to `width` (the earlier one
-/// on a tie); null when the GUI declares none.
-const JuceQuenmarLib::DeclarativeUI::ResolutionEntry* NearestResolution(const JucedUIBuilder* builder,
-                                                                        int width)
+/// The largest of the GUI's zoom steps that fits in `width` x `height`, or
+/// the smallest step when none does: a host that offers a window between two
+/// steps gets the one below, never one larger than its window. Null when the
+/// GUI declares no step.
+const JuceQuenmarLib::DeclarativeUI::ResolutionEntry* LargestResolutionWithin(const JucedUIBuilder* builder,
+                                                                              int width, int height)
 {
     if (builder == nullptr)
         return nullptr;
-    const JuceQuenmarLib::DeclarativeUI::ResolutionEntry* nearest = nullptr;
+    const JuceQuenmarLib::DeclarativeUI::ResolutionEntry* largest = nullptr;
+    const JuceQuenmarLib::DeclarativeUI::ResolutionEntry* smallest = nullptr;
     for (const auto& entry : builder->GetResolutions())
-        if (nearest == nullptr || std::abs(entry.width - width) < std::abs(nearest->width - width))
-            nearest = &entry;
-    return nearest;
+    {
+        if (entry.width <= width && entry.height <= height &&
+            (largest == nullptr || entry.width > largest->width))
+            largest = &entry;
+        if (smallest == nullptr || entry.width < smallest->width)
+            smallest = &entry;
+    }
+    return largest != nullptr ? largest : smallest;
+}
+
+/// The step shown for a host's window: the largest that fits the window,
+/// then no taller than the screen.
+const JuceQuenmarLib::DeclarativeUI::ResolutionEntry* ResolutionForWindow(const JucedUIBuilder* builder,
+                                                                          int width, int height)
+{
+    const auto* step = LargestResolutionWithin(builder, width, height);
+    return step != nullptr ? builder->FindFittingResolution(step->name) : nullptr;
 }
 constexpr const char* kGuiCategory = "gui";
 } // namespace
@@ -234,14 +251,13 @@ tresult PLUGIN_API JucedBaseView::checkSizeConstraint(ViewRect* rect)
             JucedViewComp* root = mContent ? mContent->GetJucedRoot() : nullptr;
             if (root == nullptr)
                 return;
-            // The host's proposal snaps to the nearest zoom step, or to the
-            // largest one the screen has the height for.
+            // The host's proposal snaps to the largest zoom step it holds
+            // that the screen has the height for.
             int width = root->getWidth();
             int height = root->getHeight();
             JucedUIBuilder* builder = mContent->GetUIBuilder();
-            if (const auto* step = NearestResolution(builder, rect->getWidth()))
+            if (const auto* shown = ResolutionForWindow(builder, rect->getWidth(), rect->getHeight()))
             {
-                const auto* shown = builder->FindFittingResolution(step->name);
                 width = shown->width;
                 height = std::min(shown->height, root->GetMaxHeight());
             }
@@ -263,14 +279,18 @@ tresult PLUGIN_API JucedBaseView::onSize(ViewRect* newSize)
         {
             if (!mContent)
                 return;
-            // A size nearer another zoom step switches to it: the GUI is laid
-            // out again at that scale, and the editor and host follow it.
+            // A window that holds another zoom step (the largest that fits)
+            // switches to it: the GUI is laid out again at that scale, and the
+            // editor and host follow it. The checks agree with
+            // checkSizeConstraint, so a host that asked first gets no surprise.
             JucedUIBuilder* builder = mContent->GetUIBuilder();
-            const auto* step = NearestResolution(builder, size.getWidth());
-            const auto* shown = step != nullptr ? builder->FindFittingResolution(step->name) : nullptr;
-            if (shown != nullptr && shown->name != builder->GetCurrentResolution())
+            const auto* shown = ResolutionForWindow(builder, size.getWidth(), size.getHeight());
+            if (shown != nullptr)
             {
-                builder->SetResolution(shown->name);
+                // A GUI with zoom steps is only ever shown at one: in a window
+                // larger than the step it keeps the step's size, unstretched.
+                if (shown->name != builder->GetCurrentResolution())
+                    builder->SetResolution(shown->name);
                 return;
             }
             mContent->setBounds(0, 0, size.getWidth(), size.getHeight());

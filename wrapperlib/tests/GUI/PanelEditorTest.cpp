@@ -80,6 +80,7 @@ inline void TypeKey(juce::ComponentPeer& peer, int code, int modifiers)
     peer.handleKeyPress(juce::KeyPress(code, juce::ModifierKeys(modifiers), 0));
 }
 inline const int kEscapeKeyCode = juce::KeyPress::escapeKey;
+inline const int kNumberPadAddKeyCode = juce::KeyPress::numberPadAdd;
 /// Chooses the n-th enabled item of an open pop-up menu with its keys, as a
 /// user does (the menu window takes the keys while it shows).
 inline void ChooseMenuItem(juce::Component& menuWindow, int position)
@@ -655,17 +656,19 @@ TEST_F(PanelEditorTest, ADoubleClickResetAndAWheelNotchAreEachOneHostGesture)
     view->release();
 }
 
-// The maker's standalone application leaves undo and redo to the editor.
-class StandalonePanelEditorTest : public PanelEditorTest
+// The editor takes the undo keys in the maker's standalone application and
+// in hosts alike: an X window that has the keyboard focus keeps its keys, so
+// a key the editor left alone would reach nobody.
+class UndoKeysPanelEditorTest : public PanelEditorTest, public ::testing::WithParamInterface<const char16_t*>
 {
 protected:
-    StandalonePanelEditorTest() { mHostName = u"Standalone Quenmar"; }
+    UndoKeysPanelEditorTest() { mHostName = GetParam(); }
 };
 
 // A knob dragged with the mouse, then the undo and redo keys typed into the
 // editor's window: Ctrl+Z puts the knob back, Ctrl+Y and Ctrl+Shift+Z move
 // it again, each through the controller's undo history.
-TEST_F(StandalonePanelEditorTest, CtrlZUndoesAKnobMoveAndTheRedoKeysMoveItAgain)
+TEST_P(UndoKeysPanelEditorTest, CtrlZUndoesAKnobMoveAndTheRedoKeysMoveItAgain)
 {
     IPlugView* view = nullptr;
     JucedUIBuilder* builder = nullptr;
@@ -737,6 +740,11 @@ TEST_F(StandalonePanelEditorTest, CtrlZUndoesAKnobMoveAndTheRedoKeysMoveItAgain)
     EXPECT_EQ(view->removed(), kResultOk);
     view->release();
 }
+
+INSTANTIATE_TEST_SUITE_P(StandaloneAndHost, UndoKeysPanelEditorTest,
+                         ::testing::Values(u"Standalone Quenmar", u"Test Host"),
+                         [](const ::testing::TestParamInfo<const char16_t*>& info)
+                         { return info.index == 0 ? std::string("Standalone") : std::string("Host"); });
 
 // The preset keys typed into the editor's window. Ctrl+F shows the browser
 // with its search field focused. Ctrl+Alt+S on the sound a new instance
@@ -1210,7 +1218,7 @@ StepShownFor(const std::vector<JuceQuenmarLib::DeclarativeUI::ResolutionEntry>& 
 }
 
 // The host drags its window to sizes between the GUI's zoom steps: each
-// proposal snaps to the nearest step, and taking it lays the panel out, and
+// proposal snaps to the largest step it holds, and taking it lays the panel out, and
 // draws its texts, at that step (pictures/zoom-<step>.png). A step taller
 // than the screen is never squeezed under its texts: the largest step that
 // fits is shown in its place, whole. The zoom keys then step down and up.
@@ -1242,17 +1250,46 @@ TEST_F(PanelEditorTest, TheHostResizesTheEditorToItsZoomStepsAndTheZoomKeysStepT
     };
     constexpr int kOffStep = 9; // pixels away from the step's width
     ASSERT_GT(steps.back().height, kScreenHeight) << "the largest step is taller than the test screen";
-    for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+    // Windows a little larger than each step, a pixel short of the next
+    // step up (which must give the step below), and smaller and larger than
+    // every step.
+    struct Proposal
     {
-        const auto& shown = StepShownFor(steps, *it);
-        ViewRect proposal(0, 0, it->width + kOffStep, 500);
+        int width;
+        int height;
+        std::size_t expected;
+    };
+    std::vector<Proposal> proposals{{steps.back().width * 3, steps.back().height * 3, steps.size() - 1}};
+    for (std::size_t index = steps.size(); index-- > 0;)
+    {
+        proposals.push_back({steps[index].width + kOffStep, steps[index].height + kOffStep, index});
+        if (index > 0)
+            proposals.push_back({steps[index].width - 1, steps[index].height + kOffStep, index - 1});
+        if (index > 0)
+            proposals.push_back({steps[index].width + kOffStep, steps[index].height - 1, index - 1});
+    }
+    proposals.push_back({steps.front().width / 2, steps.front().height / 2, 0});
+    for (const Proposal& asked : proposals)
+    {
+        const auto& step = steps[asked.expected];
+        const auto& shown = StepShownFor(steps, step);
+        const std::string where = std::to_string(asked.width) + "x" + std::to_string(asked.height);
+        ViewRect proposal(0, 0, asked.width, asked.height);
         ASSERT_EQ(view->checkSizeConstraint(&proposal), kResultTrue);
-        EXPECT_EQ(proposal.getWidth(), shown.width) << it->name;
-        EXPECT_EQ(proposal.getHeight(), shown.height) << it->name;
-        ASSERT_EQ(view->onSize(&proposal), kResultTrue);
+        EXPECT_EQ(proposal.getWidth(), shown.width) << where;
+        EXPECT_EQ(proposal.getHeight(), shown.height) << where;
+        ViewRect window(0, 0, asked.width, asked.height);
+        ASSERT_EQ(view->onSize(&window), kResultTrue);
         settle();
-        EXPECT_EQ(current(), shown.name) << it->name;
+        EXPECT_EQ(current(), shown.name) << where;
         ASSERT_EQ(view->getSize(&size), kResultTrue);
+        const bool holdsAStep = asked.width >= steps.front().width && asked.height >= steps.front().height;
+        if (holdsAStep)
+        {
+            EXPECT_LE(size.getWidth(), asked.width) << where << ": the editor fits its window";
+            EXPECT_LE(size.getHeight(), asked.height) << where << ": the editor fits its window";
+        }
+        const auto it = &step;
         EXPECT_EQ(size.getWidth(), shown.width) << it->name;
         EXPECT_EQ(size.getHeight(), shown.height) << it->name << ": the panel is not squeezed";
         // Texts follow the zoom as the boxes do: a label's font is its
@@ -1267,6 +1304,8 @@ TEST_F(PanelEditorTest, TheHostResizesTheEditorToItsZoomStepsAndTheZoomKeysStepT
                             kCutoffLabelFullZoomPixels * percent / 100.0f, 0.01f)
                     << shown.name;
             });
+        if (asked.width != step.width + kOffStep || asked.height != step.height + kOffStep)
+            continue;
         std::string file = it->name.substr(0, it->name.size() - 1);
         ShootEditor("zoom-" + file + ".png", std::min(size.getWidth(), 1280),
                     std::min(size.getHeight(), kScreenHeight));
@@ -1279,8 +1318,12 @@ TEST_F(PanelEditorTest, TheHostResizesTheEditorToItsZoomStepsAndTheZoomKeysStepT
         int code;
         int modifiers;
         std::size_t step;
-    } keys[] = {
-        {'+', ctrl, 1}, {'=', ctrl | juce::ModifierKeys::shiftModifier, 2}, {'+', ctrl, 2}, {'-', ctrl, 1}};
+    } keys[] = {// Ctrl+= and Ctrl+Shift+= as X reports them on a US layout ("=" and
+                // "+"), the keypad's plus, then back down.
+                {'=', ctrl, 1},
+                {'+', ctrl | juce::ModifierKeys::shiftModifier, 2},
+                {kNumberPadAddKeyCode, ctrl, 2},
+                {'-', ctrl, 1}};
     ASSERT_EQ(steps.size(), 4u);
     ASSERT_LE(steps[2].height, kScreenHeight) << "the keys' steps: three that fit, then one too tall";
     ASSERT_GT(steps[3].height, kScreenHeight);
