@@ -30,14 +30,6 @@ int DigitOf(const juce::KeyPress& key)
         return code - juce::KeyPress::numberPad0;
     return 0;
 }
-// The plus sign sits on the "=" key of many layouts and on a key of its own
-// on others; X reports the character the key makes with the modifiers held
-// ("=" alone, "+" with shift), so every form of that key zooms in, with or
-// without shift, as the keypad's plus does.
-bool IsZoomInKey(int code)
-{
-    return code == '+' || code == '=' || code == juce::KeyPress::numberPadAdd;
-}
 } // namespace
 
 EditorKey ClassifyEditorKey(const juce::KeyPress& key, const EditorKeyContext& context)
@@ -66,13 +58,18 @@ EditorKey ClassifyEditorKey(const juce::KeyPress& key, const EditorKeyContext& c
         return {EditorKeyCommand::DebugWindow};
     if (key.getKeyCode() == juce::KeyPress::escapeKey && !shift && !ctrl && !alt)
         return {EditorKeyCommand::Escape};
-    if (context.canUndo && code == 'Z' && ctrl && !shift)
+    if (context.standalone && context.canUndo && code == 'Z' && ctrl && !shift)
         return {EditorKeyCommand::Undo};
-    if (context.canRedo && ctrl && ((code == 'Y') || (code == 'Z' && shift)))
+    if (context.standalone && context.canRedo && ctrl && ((code == 'Y') || (code == 'Z' && shift)))
         return {EditorKeyCommand::Redo};
-    if (IsZoomInKey(key.getKeyCode()) && ctrl && !alt)
-        return {EditorKeyCommand::ZoomIn};
+    const bool plus = key.getKeyCode() == '+' || key.getKeyCode() == juce::KeyPress::numberPadAdd;
     const bool minus = key.getKeyCode() == '-' || key.getKeyCode() == juce::KeyPress::numberPadSubtract;
+    // X reports the character a key makes with the modifiers held: Ctrl+Shift+=
+    // arrives as "+" with shift, where Windows reports "=" with shift.
+    const bool ctrlShift = ctrl && shift && !alt;
+    const bool shiftedPlus = key.getKeyCode() == '+' && ctrlShift;
+    if ((plus && onlyCtrl) || shiftedPlus || (key.getKeyCode() == '=' && ctrlShift))
+        return {EditorKeyCommand::ZoomIn};
     if (minus && onlyCtrl)
         return {EditorKeyCommand::ZoomOut};
     return {};

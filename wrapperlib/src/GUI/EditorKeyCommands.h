@@ -22,15 +22,16 @@ enum class EditorKeyCommand
     DeveloperReload, // Shift+R
     DebugWindow,     // Shift+D
     Escape,          // Escape without modifiers
-    Undo,            // Ctrl+Z (something to undo)
-    Redo,            // Ctrl+Y or Ctrl+Shift+Z (something to redo)
-    ZoomIn,          // Ctrl with +, = or the keypad's +, shift or not
+    Undo,            // Ctrl+Z (standalone application, something to undo)
+    Redo,            // Ctrl+Y or Ctrl+Shift+Z (standalone application, something to redo)
+    ZoomIn,          // Ctrl++ or Ctrl+Shift+= (as "=" or as "+" with shift)
     ZoomOut,         // Ctrl+-
 };
 
 /// What the rules need to know besides the key.
 struct EditorKeyContext
 {
+    bool standalone = false;
     bool canUndo = false;
     bool canRedo = false;
 };

@@ -162,7 +162,8 @@ bool JucedEditorContent::keyPressed(const juce::KeyPress& key)
 {
     IEditorClient& client = mView.GetClient();
     JuceQuenmarLib::IUndoSystem* undo = mBuilder != nullptr ? mBuilder->GetUndoSystem() : nullptr;
-    const EditorKeyContext context{undo != nullptr && undo->CanUndo(), undo != nullptr && undo->CanRedo()};
+    const EditorKeyContext context{client.RunsInStandaloneApplication(), undo != nullptr && undo->CanUndo(),
+                                   undo != nullptr && undo->CanRedo()};
     const EditorKey command = ClassifyEditorKey(key, context);
     switch (command.command)
     {

@@ -31,7 +31,8 @@ constexpr int kShift = ModifierKeys::shiftModifier;
 
 TEST(EditorKeyCommandsTest, EachKeyPressRunsItsCommandAndOnlyThatOne)
 {
-    const EditorKeyContext history{true, true};
+    const EditorKeyContext standalone{true, true, true};
+    const EditorKeyContext inHost{false, true, true};
     const struct
     {
         int code;
@@ -40,34 +41,33 @@ TEST(EditorKeyCommandsTest, EachKeyPressRunsItsCommandAndOnlyThatOne)
         Command command;
         int digit;
     } cases[] = {
-        {'f', kCtrl, history, Command::SearchPresets, 0},
-        {'F', kCtrl | kShift, history, Command::None, 0}, // not exactly control
-        {'l', kCtrl | kAlt, history, Command::BrowserList, 0},
-        {'l', kCtrl | kAlt | kShift, history, Command::BrowserList, 0},
-        {'l', kAlt, history, Command::LoggingSwitch, 0},
-        {'3', kCtrl | kAlt, history, Command::BrowserEntry, 3},
-        {KeyPress::numberPad7, kCtrl | kAlt, history, Command::BrowserEntry, 7},
-        {'0', kCtrl | kAlt, history, Command::None, 0},
-        {'s', kCtrl | kAlt, history, Command::SavePreset, 0},
-        {'s', kCtrl | kAlt | kShift, history, Command::SavePresetAs, 0},
-        {'r', kShift, history, Command::DeveloperReload, 0},
-        {'d', kShift, history, Command::DebugWindow, 0},
-        {KeyPress::escapeKey, 0, history, Command::Escape, 0},
-        {KeyPress::escapeKey, kShift, history, Command::None, 0},
-        {'z', kCtrl, history, Command::Undo, 0},
-        {'z', kCtrl, EditorKeyContext{false, true}, Command::None, 0}, // nothing to undo: left to others
-        {'y', kCtrl, history, Command::Redo, 0},
-        {'z', kCtrl | kShift, history, Command::Redo, 0},
-        {'y', kCtrl, EditorKeyContext{true, false}, Command::None, 0},
-        {'+', kCtrl, history, Command::ZoomIn, 0},
-        {KeyPress::numberPadAdd, kCtrl, history, Command::ZoomIn, 0},
-        {'=', kCtrl, history, Command::ZoomIn, 0},          // the plus key of a US layout
-        {'=', kCtrl | kShift, history, Command::ZoomIn, 0}, // as Windows reports it
-        {'+', kCtrl | kShift, history, Command::ZoomIn, 0}, // as X reports Ctrl+Shift+=
-        {'=', kCtrl | kAlt, history, Command::None, 0},
-        {'=', 0, history, Command::None, 0},
-        {'-', kCtrl, history, Command::ZoomOut, 0},
-        {'a', 0, history, Command::None, 0}, // left to the computer keyboard
+        {'f', kCtrl, inHost, Command::SearchPresets, 0},
+        {'F', kCtrl | kShift, inHost, Command::None, 0}, // not exactly control
+        {'l', kCtrl | kAlt, inHost, Command::BrowserList, 0},
+        {'l', kCtrl | kAlt | kShift, inHost, Command::BrowserList, 0},
+        {'l', kAlt, inHost, Command::LoggingSwitch, 0},
+        {'3', kCtrl | kAlt, inHost, Command::BrowserEntry, 3},
+        {KeyPress::numberPad7, kCtrl | kAlt, inHost, Command::BrowserEntry, 7},
+        {'0', kCtrl | kAlt, inHost, Command::None, 0},
+        {'s', kCtrl | kAlt, inHost, Command::SavePreset, 0},
+        {'s', kCtrl | kAlt | kShift, inHost, Command::SavePresetAs, 0},
+        {'r', kShift, inHost, Command::DeveloperReload, 0},
+        {'d', kShift, inHost, Command::DebugWindow, 0},
+        {KeyPress::escapeKey, 0, inHost, Command::Escape, 0},
+        {KeyPress::escapeKey, kShift, inHost, Command::None, 0},
+        {'z', kCtrl, standalone, Command::Undo, 0},
+        {'z', kCtrl, inHost, Command::None, 0}, // the host owns undo
+        {'z', kCtrl, EditorKeyContext{true, false, true}, Command::None, 0},
+        {'y', kCtrl, standalone, Command::Redo, 0},
+        {'z', kCtrl | kShift, standalone, Command::Redo, 0},
+        {'+', kCtrl, inHost, Command::ZoomIn, 0},
+        {KeyPress::numberPadAdd, kCtrl, inHost, Command::ZoomIn, 0},
+        {'=', kCtrl, inHost, Command::None, 0}, // Ctrl+= alone does not zoom
+        {'=', kCtrl | kShift, inHost, Command::ZoomIn, 0},
+        {'+', kCtrl | kShift, inHost, Command::ZoomIn, 0}, // Ctrl+Shift+= as X reports it
+        {'+', kCtrl | kShift | kAlt, inHost, Command::None, 0},
+        {'-', kCtrl, inHost, Command::ZoomOut, 0},
+        {'a', 0, standalone, Command::None, 0}, // left to the computer keyboard
     };
     for (const auto& c : cases)
     {

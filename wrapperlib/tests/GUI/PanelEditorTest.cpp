@@ -656,19 +656,17 @@ TEST_F(PanelEditorTest, ADoubleClickResetAndAWheelNotchAreEachOneHostGesture)
     view->release();
 }
 
-// The editor takes the undo keys in the maker's standalone application and
-// in hosts alike: an X window that has the keyboard focus keeps its keys, so
-// a key the editor left alone would reach nobody.
-class UndoKeysPanelEditorTest : public PanelEditorTest, public ::testing::WithParamInterface<const char16_t*>
+// The maker's standalone application leaves undo and redo to the editor.
+class StandalonePanelEditorTest : public PanelEditorTest
 {
 protected:
-    UndoKeysPanelEditorTest() { mHostName = GetParam(); }
+    StandalonePanelEditorTest() { mHostName = u"Standalone Quenmar"; }
 };
 
 // A knob dragged with the mouse, then the undo and redo keys typed into the
 // editor's window: Ctrl+Z puts the knob back, Ctrl+Y and Ctrl+Shift+Z move
 // it again, each through the controller's undo history.
-TEST_P(UndoKeysPanelEditorTest, CtrlZUndoesAKnobMoveAndTheRedoKeysMoveItAgain)
+TEST_F(StandalonePanelEditorTest, CtrlZUndoesAKnobMoveAndTheRedoKeysMoveItAgain)
 {
     IPlugView* view = nullptr;
     JucedUIBuilder* builder = nullptr;
@@ -740,11 +738,6 @@ TEST_P(UndoKeysPanelEditorTest, CtrlZUndoesAKnobMoveAndTheRedoKeysMoveItAgain)
     EXPECT_EQ(view->removed(), kResultOk);
     view->release();
 }
-
-INSTANTIATE_TEST_SUITE_P(StandaloneAndHost, UndoKeysPanelEditorTest,
-                         ::testing::Values(u"Standalone Quenmar", u"Test Host"),
-                         [](const ::testing::TestParamInfo<const char16_t*>& info)
-                         { return info.index == 0 ? std::string("Standalone") : std::string("Host"); });
 
 // The preset keys typed into the editor's window. Ctrl+F shows the browser
 // with its search field focused. Ctrl+Alt+S on the sound a new instance
@@ -1318,8 +1311,10 @@ TEST_F(PanelEditorTest, TheHostResizesTheEditorToItsZoomStepsAndTheZoomKeysStepT
         int code;
         int modifiers;
         std::size_t step;
-    } keys[] = {// Ctrl+= and Ctrl+Shift+= as X reports them on a US layout ("=" and
-                // "+"), the keypad's plus, then back down.
+    } keys[] = {// Ctrl+plus; Ctrl+= alone, which does not zoom; Ctrl+Shift+= as X
+                // reports it on a US layout ("+" with shift); the keypad's plus
+                // (the next step is too tall); then back down.
+                {'+', ctrl, 1},
                 {'=', ctrl, 1},
                 {'+', ctrl | juce::ModifierKeys::shiftModifier, 2},
                 {kNumberPadAddKeyCode, ctrl, 2},
