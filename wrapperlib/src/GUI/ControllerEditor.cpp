@@ -678,17 +678,6 @@ bool ControllerEditor::RunsInStandaloneApplication() const
     return mOwner.IsStandaloneHost();
 }
 
-bool ControllerEditor::IsDeveloperMode() const
-{
-    std::string root;
-    if (!Platform::GetKnownFolder(Platform::KnownFolder::UserWorking, root))
-        return false;
-    std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::path(root) / Resources::kMakerFolder /
-                                                ProductInfo::kProductName / kDeveloperModeFile,
-                                            error);
-}
-
 void ControllerEditor::OpenAudioSettings()
 {
     mOwner.SendToStandalone(kOpenAudioSettingsMessage, {});

@@ -48,8 +48,6 @@ class ControllerEditor : public IEditorClient
 public:
     static constexpr std::uint32_t kSlotCount = 3;
     static constexpr const char* kGuiFileSuffix = "_gui.xml";
-    /// Present in the product's working folder: developer commands and logging switch allowed.
-    static constexpr const char* kDeveloperModeFile = "debug";
     /// The host type is written to "PluginHostType" as type / 47.
     static constexpr float kHostTypeScale = 1.0f / 47.0f;
 
@@ -138,7 +136,6 @@ public:
     void PlayKeyboardNote(int note, bool on, bool force) override;
     bool PlaysComputerKeyboard() const override;
     bool RunsInStandaloneApplication() const override;
-    bool IsDeveloperMode() const override;
     std::string GetProductNameWithVersion() const override;
     void OpenAudioSettings() override;
     void Automap() override;

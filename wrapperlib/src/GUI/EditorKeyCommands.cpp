@@ -83,10 +83,8 @@ std::string UndoRedoMessage(const std::string& stepName, bool undone)
     return text + (undone ? "\" Undone !" : "\" Redone !");
 }
 
-bool SwitchLoggingOn(bool developerMode, const std::string& desktopFolder, const std::string& productName)
+bool SwitchLoggingOn(const std::string& desktopFolder, const std::string& productName)
 {
-    if (!developerMode)
-        return false;
     std::error_code error;
     std::string confPath = (std::filesystem::path(desktopFolder) / kLogConfName).string();
     if (!std::filesystem::is_regular_file(confPath, error))

@@ -50,10 +50,10 @@ EditorKey ClassifyEditorKey(const juce::KeyPress& key, const EditorKeyContext& c
 std::string UndoRedoMessage(const std::string& stepName, bool undone);
 
 /// The logging switch: re-reads "sdk.log.conf" from the desktop folder for
-/// this session, writing to "<product>_Log.txt". Only in developer mode (the
-/// configuration is outside input), and the configuration may not choose the
-/// output file: the log only ever writes its own file. Returns whether the
-/// log was re-initialised.
-bool SwitchLoggingOn(bool developerMode, const std::string& desktopFolder, const std::string& productName);
+/// this session, writing to "<product>_Log.txt". The configuration is the
+/// user's own file but may not choose the output file: the log only ever
+/// writes its own file, beside the desktop. Returns whether the log was
+/// re-initialised.
+bool SwitchLoggingOn(const std::string& desktopFolder, const std::string& productName);
 
 } // namespace Quenmar::WrapperLib

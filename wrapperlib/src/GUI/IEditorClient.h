@@ -31,8 +31,6 @@ public:
     /// The editor runs in the maker's standalone application, which leaves
     /// undo and redo to the editor (a host keeps them for itself).
     virtual bool RunsInStandaloneApplication() const { return false; }
-    /// The developer mode file "debug" is in the product's working folder.
-    virtual bool IsDeveloperMode() const { return false; }
     /// The product's display name with its version (names the session log).
     virtual std::string GetProductNameWithVersion() const { return {}; }
     /// Asks the maker's standalone application to open its audio settings (message thread).

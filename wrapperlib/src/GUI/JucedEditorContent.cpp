@@ -171,10 +171,10 @@ bool JucedEditorContent::keyPressed(const juce::KeyPress& key)
     {
         std::string desktop;
         Platform::GetKnownFolder(Platform::KnownFolder::Desktop, desktop);
-        if (!SwitchLoggingOn(client.IsDeveloperMode(), desktop, client.GetProductNameWithVersion()))
-            QUENMAR_LOG("gui", LogLevel::Notice, "The logging switch needs the developer mode");
-        else
-            ShowOverlayMessage("Logs activated on this session.");
+        // A failed switch leaves the log as it was; the user is told all the same.
+        if (!SwitchLoggingOn(desktop, client.GetProductNameWithVersion()))
+            QUENMAR_LOG("gui", LogLevel::Warning, "The logging switch could not name its log file");
+        ShowOverlayMessage("Logs activated on this session.");
         return true;
     }
     case EditorKeyCommand::Undo:

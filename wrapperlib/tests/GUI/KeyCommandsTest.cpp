@@ -202,7 +202,7 @@ TEST_F(ComputerKeyboardTest, OutsideTheStandaloneApplicationOrInAnEffectNothingP
     }
 }
 
-TEST(LoggingSwitchTest, OnlyInDeveloperModeAndNeverWritingAFileTheConfigurationNames)
+TEST(LoggingSwitchTest, NeverWritesAFileTheConfigurationNames)
 {
     const Quenmar::Testing::TempFolder folder;
     const std::filesystem::path& desktop = folder.Path();
@@ -211,9 +211,8 @@ TEST(LoggingSwitchTest, OnlyInDeveloperModeAndNeverWritingAFileTheConfigurationN
     std::ofstream(victim) << "keep me";
     std::ofstream(desktop / "sdk.log.conf") << "OutputFile=" << victim.string() << "\n";
 
-    EXPECT_FALSE(SwitchLoggingOn(false, desktop.string(), "Tarvex3 1.0"));
-    EXPECT_FALSE(SwitchLoggingOn(true, desktop.string(), "../escape"));
-    EXPECT_TRUE(SwitchLoggingOn(true, desktop.string(), "Tarvex3 1.0"));
+    EXPECT_FALSE(SwitchLoggingOn(desktop.string(), "../escape"));
+    EXPECT_TRUE(SwitchLoggingOn(desktop.string(), "Tarvex3 1.0"));
     std::ifstream in(victim);
     std::string text;
     std::getline(in, text);
