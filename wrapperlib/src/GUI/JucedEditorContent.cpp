@@ -1,4 +1,5 @@
 #include "wrapperlib/src/GUI/JucedEditorContent.h"
+#include "wrapperlib/src/GUI/XKeyPosition.h"
 
 #include <optional>
 
@@ -217,8 +218,16 @@ bool JucedEditorContent::keyPressed(const juce::KeyPress& key)
         // The developer commands belong to a developer build this editor is not.
         return false;
     }
-    return mComputerKeyboard.KeyPressed(
-        key.getKeyCode(), ComputerKeyboard::ScanCodeOfKeyCode(key.getKeyCode()), key.getModifiers());
+    return mComputerKeyboard.KeyPressed(key.getKeyCode(), ScanCodeOfKey(key.getKeyCode()),
+                                        key.getModifiers());
+}
+
+int JucedEditorContent::ScanCodeOfKey(int keyCode)
+{
+    // The key's place on the keyboard in the current layout; a US layout's
+    // place when X cannot tell.
+    const int scanCode = XKeyPosition::ScanCodeOf(keyCode);
+    return scanCode >= 0 ? scanCode : ComputerKeyboard::ScanCodeOfKeyCode(keyCode);
 }
 
 bool JucedEditorContent::OpenPresetBrowser()

@@ -71,6 +71,8 @@ public:
     static constexpr const char* kTextInputPopupName = "TextInputPopup";
 
 private:
+    /// The scan code the computer keyboard reads a key press by.
+    static int ScanCodeOfKey(int keyCode);
     /// Polls the visibility and wakes the message thread for X events that
     /// wait unread in Xlib's queue (see XEventQueueWaker).
     void timerCallback() override;
