@@ -109,11 +109,12 @@ protected:
     std::string PathOf(const std::string& relative) const { return (mFolder / relative).generic_string(); }
 
     /// Builds the widget into the window and finishes the build as the editor would.
+    /// `before`: components built ahead of it, such as the pop-ups it asks with.
     DeclarativeUI::SmartComponent& Build(const std::string& tag, const std::string& attributes,
-                                         const std::string& children)
+                                         const std::string& children, const std::string& before = {})
     {
         const std::string text = "<" + tag + " " + attributes + ">" + children + "</" + tag + ">";
-        BuildComponents("<root>" + text + "</root>");
+        BuildComponents("<root>" + before + text + "</root>");
         DeclarativeUI::SmartComponent* built = nullptr;
         for (juce::Component* child : mRoot->getChildren())
             built = dynamic_cast<DeclarativeUI::SmartComponent*>(child);
@@ -124,11 +125,12 @@ protected:
         return *built;
     }
 
-    MCBFileBrowser& BuildFileBrowser(const std::string& attributes, const std::string& extraChildren = {})
+    MCBFileBrowser& BuildFileBrowser(const std::string& attributes, const std::string& extraChildren = {},
+                                     const std::string& before = {})
     {
         auto& browser = dynamic_cast<MCBFileBrowser&>(Build(
             "MCBFileBrowser", R"(title="files" x="0" y="0" w="480" h="200" )" + PartAttributes() + attributes,
-            BrowserChildren(480, 200) + extraChildren));
+            BrowserChildren(480, 200) + extraChildren, before));
         Listen(browser);
         return browser;
     }

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "MCBBrowserTestSupport.h"
+#include "dialogs/TextInputPopup.h"
+#include "widgets/textbox/TextBox.h"
+#include "widgets/panels/MessagePopup.h"
 
 namespace juce
 {
@@ -229,6 +232,87 @@ TEST_F(MCBFileBrowserTest, AnAddedFolderIsReadOffTheMessageThreadAndARootIsRefus
 
     browser.RemoveUserFolder(PathOf("Elsewhere"));
     EXPECT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("Bass", "Leads", "Mine"));
+}
+
+/// The two pop-ups the file browser asks with: a message and a name prompt.
+std::string AskingPopups()
+{
+    std::string popups;
+    for (const auto& [tag, name] : {std::pair<std::string, std::string>{"message-popup", "MessagePopup"},
+                                    {"text-input-popup", "TextInputPopup"}})
+    {
+        popups += "<" + tag + " title=\"" + name + "\" x=\"0\" y=\"0\" w=\"300\" h=\"160\">";
+        popups += "<smartcomponent title=\"" + name + " Title\" x=\"10\" y=\"5\" w=\"280\" h=\"24\"/>";
+        popups += "<smartcomponent title=\"" + name + " Message\" x=\"10\" y=\"34\" w=\"280\" h=\"30\"/>";
+        for (const char* button : {" Buttons 1", " Buttons 2"})
+            popups += "<button title=\"" + name + button + "\" x=\"20\" y=\"120\" w=\"80\" h=\"26\"/>";
+        if (name == "TextInputPopup")
+            popups +=
+                R"(<textbox title="TextInputPopup Text Entry" x="10" y="70" w="280" h="30" editable="1"/>)";
+        popups += "</" + tag + ">";
+    }
+    return popups;
+}
+
+TEST_F(MCBFileBrowserTest, ItsQuestionsAndPromptsNameWhatTheyAreAbout)
+{
+    Touch("Elsewhere/Found/Far.wav");
+    MCBFileBrowser& browser = BuildFileBrowser(
+        R"(root-folder="Sounds" extensions=".wav" selected-item="FilePath" close-on-click="false" uses-factory-user-path="1" create-user-directory="1" )"
+        R"(user-folders-file="mcb-question-test-folders.json")",
+        {}, AskingPopups());
+    auto& message = *mRegistry.GetRequiredComponentAs<MessagePopup>("MessagePopup", "test", "");
+    auto& prompt = *mRegistry.GetRequiredComponentAs<TextInputPopup>("TextInputPopup", "test", "");
+    const auto shown = [](const IMessagePopup& popup)
+    { return std::make_pair(popup.GetTitlePart()->GetText(), popup.GetMessagePart()->GetText()); };
+    ASSERT_FALSE(browser.GetSaveFolder().empty());
+
+    // Save As offers the selected file's name.
+    Click(*browser.GetLists()[0], 1);
+    Click(*browser.GetLists()[1], 0);
+    browser.SaveAs();
+    EXPECT_TRUE(prompt.isVisible());
+    EXPECT_EQ(prompt.GetTextBox()->GetText(), "Saw");
+    prompt.Hide();
+
+    // A name that exists asks about that name.
+    std::ofstream(browser.GetSaveFolder() / "Kick 01.wav") << "x";
+    EXPECT_TRUE(browser.OnSaveAsValidated("Kick 01"));
+    EXPECT_TRUE(message.isVisible());
+    EXPECT_EQ(shown(message),
+              std::make_pair(std::string("Save"),
+                             std::string("File 'Kick 01' already exists. Do you want to replace it?")));
+    message.Hide();
+
+    // A drive's root is refused with the message the musician reads.
+    browser.AddUserFolder("/");
+    EXPECT_EQ(shown(message),
+              std::make_pair(std::string("User Folder Error"),
+                             std::string("Hard drives cannot be added as a user folder.\n"
+                                         "Only folders containing audio files can be added.")));
+    message.Hide();
+
+    // A listed folder is asked about and leaves the list, never the disk.
+    browser.AddUserFolder(PathOf("Elsewhere"));
+    ASSERT_TRUE(PumpUntil([&] { return !browser.IsScanning(); }));
+    MultiColumnBrowser::MCBTreeNode* folder = nullptr;
+    for (const auto& child : browser.GetModel().GetRoot()->GetChildren())
+        if (child->GetFullPath().find("Elsewhere") != std::string::npos)
+            folder = child.get();
+    ASSERT_NE(folder, nullptr);
+    ASSERT_FALSE(folder->GetChildren().empty());
+    browser.RequestRemove(folder->GetChildren().front().get());
+    EXPECT_FALSE(message.isVisible()) << "what lies inside a user folder is not removed from here";
+    browser.RequestRemove(folder);
+    EXPECT_EQ(
+        shown(message),
+        std::make_pair(std::string("Remove Folder"),
+                       std::string("Are you sure you want to remove this folder (it will not be deleted "
+                                   "from the disk) ?")));
+    message.OnButtonClicked(message.GetButtonSlot(0).mButton);
+    EXPECT_FALSE(message.isVisible());
+    EXPECT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("Bass", "Leads", "User"));
+    EXPECT_TRUE(fs::exists(PathOf("Elsewhere/Found/Far.wav")));
 }
 
 TEST_F(MCBFileBrowserTest, CreationErrorsNameWhatIsMissing)

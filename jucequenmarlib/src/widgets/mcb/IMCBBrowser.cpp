@@ -269,6 +269,12 @@ void IMCBBrowser::RequestRemoveAt(std::size_t listIndex, long row)
 
 void IMCBBrowser::RequestRemove(TreeNode* node)
 {
+    AskToRemove(node, kDeleteTitle, kDeleteQuestion, false);
+}
+
+void IMCBBrowser::AskToRemove(TreeNode* node, const std::string& title, const std::string& question,
+                              bool refreshAfter)
+{
     if (node == nullptr)
         return;
     if (mMessagePopup == nullptr)
@@ -279,14 +285,14 @@ void IMCBBrowser::RequestRemove(TreeNode* node)
     const juce::Component::SafePointer<IMCBBrowser> self(this);
     const std::vector<std::size_t> path = node->GetIndexPath();
     mMessagePopup->SetType(IMessagePopup::kDelete);
-    if (SmartComponent* title = mMessagePopup->GetTitlePart())
-        title->SetText(kDeleteTitle);
+    if (SmartComponent* titlePart = mMessagePopup->GetTitlePart())
+        titlePart->SetText(title);
     if (SmartComponent* part = mMessagePopup->GetMessagePart())
     {
-        part->SetText(kDeleteQuestion);
+        part->SetText(question);
         part->setVisible(true);
     }
-    mMessagePopup->SetMessageText(kDeleteQuestion);
+    mMessagePopup->SetMessageText(question);
     IMessagePopup::ButtonSlot& ok = mMessagePopup->GetButtonSlot(kOkButton);
     if (ok.mButton != nullptr)
     {
@@ -295,7 +301,7 @@ void IMCBBrowser::RequestRemove(TreeNode* node)
     }
     ok.mCloses = true;
     // The node is found again by its place: the tree may have been rebuilt meanwhile.
-    ok.mCallback = [self, path]
+    ok.mCallback = [self, path, refreshAfter]
     {
         IMCBBrowser* browser = self.getComponent();
         if (browser == nullptr)
@@ -307,7 +313,10 @@ void IMCBBrowser::RequestRemove(TreeNode* node)
                          : nullptr;
         const bool removed = target != nullptr && browser->mModel->DeleteNode(target);
         browser->mShownRoot = nullptr;
-        browser->SyncLists();
+        if (removed && refreshAfter)
+            browser->RefreshData();
+        else
+            browser->SyncLists();
         return removed;
     };
     IMessagePopup::ButtonSlot& cancel = mMessagePopup->GetButtonSlot(kCancelButton);

@@ -164,6 +164,10 @@ protected:
     /// Writes the text to a data parameter (padded to its size) with notification.
     void WriteText(int paramId, const std::string& text);
     IMessagePopup* GetMessagePopup() const { return mMessagePopup; }
+    /// Asks with the title and question; Ok removes the node (DeleteNode) and,
+    /// with refreshAfter, rebuilds the tree from disk.
+    void AskToRemove(TreeNode* node, const std::string& title, const std::string& question,
+                     bool refreshAfter);
     DeclarativeUI::SShared* GetShared() const { return mShared; }
     void SetShared(DeclarativeUI::SShared* shared) { mShared = shared; }
     bool IsWritingParams() const { return mWritingParams; }

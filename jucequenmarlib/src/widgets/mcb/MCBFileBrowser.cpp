@@ -24,11 +24,18 @@ namespace fs = std::filesystem;
 using namespace MultiColumnBrowser;
 
 constexpr const char* kSaveAsTitle = "Save As";
-constexpr const char* kAddFolderTitle = "Add folder";
+constexpr const char* kReplaceTitle = "Save";
+constexpr const char* kAddFolderTitle = "User Folder Error";
 constexpr const char* kRefusedFolder =
-    "This folder can't be added: choose an existing folder that is not the root of a drive.";
-constexpr const char* kReplaceQuestion = "This file already exists. Do you want to replace it?";
-constexpr const char* kNoSaveFolder = "There is no folder to save into.";
+    "Hard drives cannot be added as a user folder.\nOnly folders containing audio files can be added.";
+constexpr const char* kRemoveFolderTitle = "Remove Folder";
+constexpr const char* kRemoveFolderQuestion =
+    "Are you sure you want to remove this folder (it will not be deleted from the disk) ?";
+/// The question before a save replaces a file, around the name the user typed.
+std::string ReplaceQuestion(const std::string& name)
+{
+    return "File '" + name + "' already exists. Do you want to replace it?";
+}
 constexpr const char* kOk = "Ok";
 constexpr const char* kCancel = "Cancel";
 constexpr int kOkButton = 0;
@@ -187,7 +194,7 @@ bool MCBFileBrowser::SaveSelected()
         return false;
     if (MCBFileSaving::NeedsConfirmation(*target))
     {
-        ConfirmThenSave(*target);
+        ConfirmThenSave(*target, fs::u8path(*target).stem().u8string());
         return true;
     }
     return WriteFile(*target);
@@ -195,17 +202,20 @@ bool MCBFileBrowser::SaveSelected()
 
 void MCBFileBrowser::SaveAs()
 {
-    if (mTextInput == nullptr || mSaveFolder.empty())
+    if (mSaveFolder.empty())
     {
-        QUENMAR_LOG("gui", LogLevel::Error,
-                    "[MCBFileBrowser] Save As needs the text input pop-up and a save folder");
-        if (mSaveFolder.empty())
-            ShowMessage(kSaveAsTitle, kNoSaveFolder);
+        QUENMAR_LOG("init", LogLevel::Debug, "User folder is none. Can't save file.");
+        return;
+    }
+    if (mTextInput == nullptr)
+    {
+        QUENMAR_LOG("gui", LogLevel::Error, "[MCBFileBrowser] Save As needs the text input pop-up");
         return;
     }
     const juce::Component::SafePointer<MCBFileBrowser> self(this);
+    const TreeNode* selected = GetModel().GetSelectedNode();
     mTextInput->SetTitle(kSaveAsTitle, IMessagePopup::kSaveIcon);
-    mTextInput->SetInputText({});
+    mTextInput->SetInputText(selected != nullptr ? std::string(selected->GetDisplayName()) : std::string());
     mTextInput->SetInputRestrictions(static_cast<int>(MCBFileSaving::kMaxNameLength),
                                      MCBFileSaving::kAllowedNameCharacters);
     mTextInput->SetValidateCallback(
@@ -225,13 +235,13 @@ bool MCBFileBrowser::OnSaveAsValidated(const std::string& typed)
     if (!target)
         return false;
     if (MCBFileSaving::NeedsConfirmation(*target))
-        ConfirmThenSave(*target);
+        ConfirmThenSave(*target, typed);
     else
         WriteFile(*target);
     return true;
 }
 
-void MCBFileBrowser::ConfirmThenSave(const std::string& path)
+void MCBFileBrowser::ConfirmThenSave(const std::string& path, const std::string& name)
 {
     IMessagePopup* popup = GetMessagePopup();
     if (popup == nullptr)
@@ -242,15 +252,16 @@ void MCBFileBrowser::ConfirmThenSave(const std::string& path)
         return;
     }
     const juce::Component::SafePointer<MCBFileBrowser> self(this);
+    const std::string question = ReplaceQuestion(name);
     popup->SetType(IMessagePopup::kSave);
     if (SmartComponent* title = popup->GetTitlePart())
-        title->SetText(kSaveAsTitle);
+        title->SetText(kReplaceTitle);
     if (SmartComponent* part = popup->GetMessagePart())
     {
-        part->SetText(kReplaceQuestion);
+        part->SetText(question);
         part->setVisible(true);
     }
-    popup->SetMessageText(kReplaceQuestion);
+    popup->SetMessageText(question);
     IMessagePopup::ButtonSlot& ok = popup->GetButtonSlot(kOkButton);
     if (ok.mButton != nullptr)
         ok.mButton->SetText(kOk);
@@ -280,6 +291,11 @@ void MCBFileBrowser::ShowMessage(const std::string& title, const std::string& me
     popup->SetType(IMessagePopup::kInfo);
     if (SmartComponent* part = popup->GetTitlePart())
         part->SetText(title);
+    if (SmartComponent* part = popup->GetMessagePart())
+    {
+        part->SetText(message);
+        part->setVisible(true);
+    }
     popup->SetMessageText(message);
     IMessagePopup::ButtonSlot& ok = popup->GetButtonSlot(kOkButton);
     if (ok.mButton != nullptr)
@@ -290,6 +306,17 @@ void MCBFileBrowser::ShowMessage(const std::string& title, const std::string& me
     if (cancel.mButton != nullptr)
         cancel.mButton->setVisible(false);
     popup->GetPopupComponent().Show();
+}
+
+void MCBFileBrowser::RequestRemove(TreeNode* node)
+{
+    const auto* file = dynamic_cast<const MultiColumnBrowser::MCBFileBrowserTreeNode*>(node);
+    if (file == nullptr || !file->mInUserFolder)
+        return IMCBBrowser::RequestRemove(node);
+    // Only a listed user folder itself leaves the browser; what lies in it is the user's own.
+    const MCBUserFolderList& folders = GetFileModel().GetUserFolders();
+    if (node->GetDepth() == 0 && folders.Find(fs::u8path(node->GetFullPath())) != folders.GetFolders().end())
+        AskToRemove(node, kRemoveFolderTitle, kRemoveFolderQuestion, true);
 }
 
 // ---- User folders -------------------------------------------------------------------------------

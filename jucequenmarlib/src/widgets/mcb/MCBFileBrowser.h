@@ -41,6 +41,9 @@ public:
     ItemInfo GetItemInfo(std::size_t listIndex, long row) const override;
     void UpdateViewFromModel(int paramId) override;
     void InitAfterAllGUILoaded() override;
+    /// A listed user folder is asked about and leaves the list (never the disk);
+    /// nothing else inside a user folder is removed from here.
+    void RequestRemove(TreeNode* node) override;
     bool CreateSignal(const std::string& name) override;
     bool CreateSlot(const std::string& name) override;
 
@@ -62,7 +65,8 @@ public:
     const std::filesystem::path& GetSaveFolder() const { return mSaveFolder; }
 
 private:
-    void ConfirmThenSave(const std::string& path);
+    /// Asks before the save replaces the file; the question names it as the user typed it.
+    void ConfirmThenSave(const std::string& path, const std::string& name);
     void ShowMessage(const std::string& title, const std::string& message);
     void BeforeRefresh() override;
     FileModel::Selection BoundSelection() const;
