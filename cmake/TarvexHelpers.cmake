@@ -30,8 +30,8 @@ set(TARVEX_OWN_DISPLAY ${PROJECT_SOURCE_DIR}/scripts/with-own-display)
 set(TARVEX_OWN_USER_FOLDERS ${PROJECT_SOURCE_DIR}/scripts/with-own-user-folders)
 
 function(tarvex_add_gtest name)
-  cmake_parse_arguments(ARG "SERIAL;X_POINTER;OWN_USER_FOLDERS;LOADS_SHIPPED_LIBRARIES" "COST;SCREEN"
-    "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL;X_POINTER;OWN_USER_FOLDERS;LOADS_SHIPPED_LIBRARIES;ONE_PROCESS_UNDER_SANITIZERS"
+    "COST;SCREEN" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_property(GLOBAL APPEND PROPERTY TARVEX_GTESTS ${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
@@ -78,8 +78,24 @@ function(tarvex_add_gtest name)
   if(TARVEX_SANITIZE AND ARG_LOADS_SHIPPED_LIBRARIES)
     set(case_environment ENVIRONMENT_MODIFICATION "${init_order}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${filter}
-    PROPERTIES ENVIRONMENT "TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${cost} ${case_environment})
+  # ONE_PROCESS_UNDER_SANITIZERS: cases that share one costly fixture per
+  # process (a whole bank rendered once) run together in one process in the
+  # sanitizer builds, where a process of each, side by side, would hold that
+  # fixture's instrumented memory once per case.
+  if(ARG_ONE_PROCESS_UNDER_SANITIZERS AND (TARVEX_SANITIZE OR TARVEX_TSAN))
+    set(one_process_filter "")
+    if(TARVEX_GTEST_PENDING_FILTER)
+      set(one_process_filter "--gtest_filter=${TARVEX_GTEST_PENDING_FILTER}")
+    endif()
+    add_test(NAME ${name}.all COMMAND ${name} ${one_process_filter})
+    set_tests_properties(${name}.all PROPERTIES ENVIRONMENT "TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${cost})
+    if(case_environment)
+      set_tests_properties(${name}.all PROPERTIES ENVIRONMENT_MODIFICATION "${init_order}")
+    endif()
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${filter}
+      PROPERTIES ENVIRONMENT "TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${cost} ${case_environment})
+  endif()
   if(TARVEX_SANITIZE)
     add_test(NAME ${name}.init_order COMMAND ${name} --gtest_list_tests)
     set_tests_properties(${name}.init_order PROPERTIES
