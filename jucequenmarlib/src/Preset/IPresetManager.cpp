@@ -9,14 +9,6 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
-namespace
-{
-bool IsHostInstrument(std::int32_t id)
-{
-    return id == 1 || id == 50 || id == 60;
-}
-} // namespace
-
 IPresetManager::IPresetManager() = default;
 
 IPresetManager::~IPresetManager()

@@ -1,18 +1,11 @@
 #include "Preset/IPresetParamWrapper.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetIdentityUpkeep.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
-
-namespace
-{
-bool IsHostInstrument(std::int32_t id)
-{
-    return id == 1 || id == 50 || id == 60;
-}
-} // namespace
 
 IPresetParamWrapper::IPresetParamWrapper(IPresetManager* manager) : mPresetManager(manager) {}
 

@@ -1,4 +1,5 @@
 #include "Preset/PresetData.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 
 #include "Preset/PresetLog.h"
 
@@ -12,11 +13,6 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
-bool IsHostInstrument(std::int32_t id)
-{
-    return id == 1 || id == 50 || id == 60;
-}
-
 void LogMissingSlot(unsigned index, std::size_t count)
 {
     PresetLog::Log("preset", LogLevel::Info, "Cannot get instrument on slot ", index, " - only ", count,

@@ -1,4 +1,5 @@
 #include "Preset/PresetArchive.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetConstants.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetLog.h"
@@ -28,11 +29,6 @@ constexpr const char* kPreset = "preset";
 std::string Quoted(const fs::path& path)
 {
     return PresetLog::QuotePath(path.string());
-}
-
-bool IsHostInstrument(std::int32_t id)
-{
-    return id == 1 || id == 50 || id == 60;
 }
 
 /// Writes the text next to the target and renames it over the target, so

@@ -1,5 +1,7 @@
 #include "Preset/PresetManager.h"
 
+#include "timing/CTiming.h"
+
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetLog.h"
 #include "Preset/PresetNameValidity.h"
@@ -38,9 +40,13 @@ constexpr std::uint32_t kParamIdsPerSlot = 1000000u;
 /// A parameter mapped once per part rather than once for the whole single.
 constexpr std::uint64_t kPerPartMappingCount = 4;
 
-bool IsHostInstrument(std::int32_t id)
+/// What the log's "timing" line of a preset's application names: the preset and each of its parts.
+std::string LoadTimingLabel(const PresetData& preset)
 {
-    return id == 1 || id == 50 || id == 60;
+    std::string label = "PresetLoader::LoadPreset " + preset.mId.ToDebugString();
+    for (const PresetDataId& child : preset.mChildren)
+        label += "\n Single - " + child.ToDebugString();
+    return label;
 }
 
 /// Keeps a part's slot faded out, or its audio processing held, until the
@@ -148,8 +154,7 @@ void PresetManager::SetCurrentPreset(const PresetData& data, const std::string& 
     mStatistics.RecordPresetUsage(mCurrentPreset.mId);
     IPresetManager::SetCurrentPreset(data, path, part);
     const PresetDataId& id = mCurrentPreset.mId;
-    const bool hostSingle = (id.mInstrumentId == 1 || id.mInstrumentId == 50 || id.mInstrumentId == 60) &&
-                            part == 0 && id.mMode == 0;
+    const bool hostSingle = IsHostInstrument(id.mInstrumentId) && part == 0 && id.mMode == 0;
     UpdatePresetModeParam(hostSingle ? 1 : static_cast<int>(part));
 }
 
@@ -630,7 +635,10 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
             else
                 wrapper.BeginPresetLoad();
             SetApplyingPresetData(true);
-            applied = wrapper.ApplyPresetData(record, static_cast<unsigned>(part), 0);
+            {
+                CTiming timing(LoadTimingLabel(record), LogLevel::Info, "timing");
+                applied = wrapper.ApplyPresetData(record, static_cast<unsigned>(part), 0);
+            }
             SetApplyingPresetData(false);
             wrapper.EndOperation();
         }

@@ -1,4 +1,5 @@
 #include "Preset/PresetData.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetLog.h"
 
 #include <algorithm>
@@ -86,8 +87,7 @@ template <class Map> Map MoveEntries(const Map& entries, const std::string& from
 
 bool PresetData::UpdatePartFields()
 {
-    const std::int32_t id = mId.mInstrumentId;
-    if (id != 1 && id != 50 && id != 60)
+    if (!IsHostInstrument(mId.mInstrumentId))
     {
         return false;
     }
@@ -195,8 +195,7 @@ bool PresetData::ConvertCorvaneSlotToPluginSingle(unsigned slot, bool keepNameAn
                            mId.ToDebugString());
         return false;
     }
-    const std::int32_t id = mId.mInstrumentId;
-    if (id != 1 && id != 50 && id != 60)
+    if (!IsHostInstrument(mId.mInstrumentId))
     {
         PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Can convert ONLY corvane - ", mId.ToDebugString());
         return false;

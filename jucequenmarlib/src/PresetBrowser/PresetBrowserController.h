@@ -351,7 +351,7 @@ public:
     void SelectResultRowByPath(const PresetDataId& id, const std::string& path);
     void ClearResultSelection();
     std::string GetPresetFilePath(const PresetDataId& id) const;
-    void RecordPresetOpened(const std::string& path);
+    void UpdateTimeLastOpen(const std::string& path);
     /// A program change: loads the result row with that index (nothing out of range).
     void LoadPresetByIndex(int index);
     void SetRequestSender(RequestSender sender) { mRequestSender = std::move(sender); }

@@ -164,9 +164,19 @@ std::string PresetBrowserController::GetPresetFilePath(const PresetDataId& id) c
     return GetCanonicalPathString(id.GetPresetFilePath(folder.generic_string(), id.mIsFactory), false);
 }
 
-void PresetBrowserController::RecordPresetOpened(const std::string& path)
+void PresetBrowserController::UpdateTimeLastOpen(const std::string& path)
 {
     const std::uint64_t now = NowInSeconds();
+    try
+    {
+        // A load completes on the message thread, which need not be the one that made the browser.
+        ConnectCallingThread();
+    }
+    catch (const std::exception& error)
+    {
+        PresetDatabaseLog::Log(LogLevel::Error, "The last opened time is not recorded: ", error.what());
+        return;
+    }
     Database& database = mModel.GetDatabase();
     const int key = database.QueryInt(
         SqlStatement{"SELECT key_id FROM Preset_Id WHERE file_path=?", {GetCanonicalPathString(path, true)}});
@@ -459,8 +469,7 @@ void PresetBrowserController::SetCurrentPresetFavorite(bool favorite)
         return;
     PresetDataId id = mPresetManager->GetCurrentPreset().mId;
     const auto& children = mPresetManager->GetCurrentPreset().mChildren;
-    if ((id.mInstrumentId == 1 || id.mInstrumentId == 50 || id.mInstrumentId == 60) && id.mMode == 0 &&
-        !children.empty())
+    if (IsHostInstrument(id.mInstrumentId) && id.mMode == 0 && !children.empty())
         id = children.front();
     const std::string path = GetPresetPath(id, true);
     if (path.empty())

@@ -22,12 +22,6 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
-/// Host instruments whose presets hold parts of other instruments.
-bool IsHostInstrument(std::int32_t id)
-{
-    return id == 1 || id == 50 || id == 60;
-}
-
 bool EqualsIgnoringCase(const std::string& a, const std::string& b)
 {
     const auto upper = [](char c) { return std::toupper(c, std::locale()); };

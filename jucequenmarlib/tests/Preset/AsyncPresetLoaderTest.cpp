@@ -1,6 +1,9 @@
 #include "PresetTestSupport.h"
 
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/Loader/AsyncPresetLoader.h"
+#include "Preset/Loader/PresetLoadChecks.h"
+#include "Preset/PresetLog.h"
 #include "Preset/PresetLoader.h"
 
 #include <gtest/gtest.h>
@@ -337,6 +340,122 @@ TEST_F(AsyncPresetLoaderTest, ForbiddenInstrumentsAndUtf8PathsAreHandled)
     EXPECT_TRUE(loader.RequestLoad(Sync(path)));
     loader.SetForbiddenInstruments({5});
     EXPECT_FALSE(loader.RequestLoad(Sync(path)));
+}
+
+/// Every message of the preset code while it lives.
+struct PresetMessages : PresetLog::IObserver
+{
+    std::vector<std::string> mLines;
+    PresetMessages() { PresetLog::SetObserver(this); }
+    ~PresetMessages() override { PresetLog::SetObserver(nullptr); }
+    void OnMessage(std::string_view, int, const std::string& message) override { mLines.push_back(message); }
+    bool Has(const std::string& text) const
+    {
+        return std::any_of(mLines.begin(), mLines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+};
+
+TEST(PresetLoadChecksTest, APresetOfANewerMajorVersionIsRefused)
+{
+    // This instrument's row is generation 3; rows past the catalogue have none.
+    constexpr std::int32_t kBeyondTheCatalogue = 105;
+    const struct
+    {
+        std::int32_t mInstrument;
+        const char* mVersion;
+        bool mLoadable;
+        const char* mMessage;
+    } cases[] = {
+        {kProductInstrumentId, "3.9.1", true, nullptr},
+        {kProductInstrumentId, "2.0", true, nullptr},
+        {kProductInstrumentId, " +3.0", true, nullptr},
+        {kProductInstrumentId, "4.0", false, "Error instrument preset version mismatch: 4 > 3"},
+        {kProductInstrumentId, "v3.0", false, "Error while checking if the current plugin's version"},
+        {kProductInstrumentId, "99999999999.0", false,
+         "Error while checking if the current plugin's version"},
+        {kProductInstrumentId, "7", true, nullptr},
+        {kProductInstrumentId, "", true, nullptr},
+        {kBeyondTheCatalogue, "1.0", false, "Error instrument preset version mismatch: 1 > 0"},
+        {kBeyondTheCatalogue, "0.5", true, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        PresetMessages messages;
+        PresetDataId id;
+        id.mInstrumentId = c.mInstrument;
+        id.mInstrumentVersion = c.mVersion;
+        EXPECT_EQ(PresetLoadChecks::IsMajorVersionLoadable(id), c.mLoadable) << "\"" << c.mVersion << "\"";
+        if (c.mMessage != nullptr)
+            EXPECT_TRUE(messages.Has(c.mMessage)) << ::testing::PrintToString(messages.mLines);
+        else
+            EXPECT_TRUE(messages.mLines.empty()) << ::testing::PrintToString(messages.mLines);
+    }
+}
+
+TEST(PresetLoadChecksTest, AHostPlaylistPresetBecomesTheSingleItHolds)
+{
+    constexpr std::int32_t kHost = 60;
+    constexpr std::int32_t kOtherInstrument = 7;
+    const auto playlistPreset = [](std::int32_t single)
+    {
+        PresetData preset;
+        preset.mId.mInstrumentId = kHost;
+        preset.mId.mPlaylistPreset = 1;
+        preset.mId.mName = "Set Opener";
+        preset.mId.mPack = "Live";
+        PresetDataId part;
+        part.mInstrumentId = single;
+        part.mName = "Warm Brass";
+        part.mPack = "Factory";
+        preset.mChildren = {part};
+        preset.mChildGroups.resize(1);
+        return preset;
+    };
+    {
+        PresetMessages messages;
+        PresetData preset = playlistPreset(kProductInstrumentId);
+        EXPECT_TRUE(PresetLoadChecks::ConvertHostPlaylistPreset(preset, kProductInstrumentId));
+        EXPECT_EQ(preset.mId.mInstrumentId, kProductInstrumentId);
+        EXPECT_EQ(preset.mId.mName, "Warm Brass");
+        EXPECT_TRUE(messages.Has(
+            "Loading a playlist Corvane preset into a single product: automatic conversion done"));
+    }
+    {
+        PresetMessages messages;
+        PresetData preset = playlistPreset(kOtherInstrument);
+        EXPECT_FALSE(PresetLoadChecks::ConvertHostPlaylistPreset(preset, kProductInstrumentId));
+        EXPECT_TRUE(messages.Has("Preset converted coming from instrument " +
+                                 GetInstrumentTableName(kOtherInstrument)));
+    }
+    {
+        // Not a playlist preset, or loaded into the host itself: left as it is.
+        PresetData preset = playlistPreset(kProductInstrumentId);
+        preset.mId.mPlaylistPreset = 0;
+        EXPECT_TRUE(PresetLoadChecks::ConvertHostPlaylistPreset(preset, kProductInstrumentId));
+        EXPECT_EQ(preset.mId.mInstrumentId, kHost);
+        preset.mId.mPlaylistPreset = 1;
+        EXPECT_TRUE(PresetLoadChecks::ConvertHostPlaylistPreset(preset, kHost));
+        EXPECT_EQ(preset.mId.mInstrumentId, kHost);
+    }
+}
+
+TEST_F(AsyncPresetLoaderTest, TheLoaderRefusesAPresetOfANewerMajorVersion)
+{
+    PresetData preset;
+    preset.mId.mName = "From The Future";
+    preset.mId.mPack = "Pack";
+    preset.mId.mInstrumentId = kProductInstrumentId;
+    preset.mId.mInstrumentVersion = "9.0.0";
+    const boost::filesystem::path path = mFolder.Path() / "future";
+    ASSERT_TRUE(PresetData::WritePresetFile(path, preset));
+    AsyncPresetLoader loader(mTarget);
+    PresetMessages messages;
+    PresetData read;
+    EXPECT_EQ(loader.ReadPresetToLoad(Sync(path.string()), read), ePresetLoadFailed);
+    EXPECT_TRUE(messages.Has("Error instrument preset version mismatch: 9 > 3"));
+    EXPECT_TRUE(read.mId.mName.empty()) << "a refused preset is not handed on";
+    EXPECT_EQ(loader.ReadPresetToLoad(Sync(MakePreset("Today")), read), ePresetLoaded);
 }
 
 // The message thread rewrites the pending request while the loader's thread

@@ -354,7 +354,7 @@ TEST_F(ControllerBrowsingTest, LoadingARowSendsAnAsynchronousRequestForItsFile)
         << "for callers' 3 the loader shows the file's place and never rewrites the file";
     EXPECT_EQ(mRequests.back().mAsync, 0);
 
-    mController.RecordPresetOpened(FileOf("My Bank", "Ember Keys", false).string());
+    mController.UpdateTimeLastOpen(FileOf("My Bank", "Ember Keys", false).string());
     EXPECT_GT(Count("SELECT COUNT(*) FROM Preset_Id WHERE time_last_open != '0'"), 0);
 }
 

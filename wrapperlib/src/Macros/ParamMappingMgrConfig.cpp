@@ -25,12 +25,6 @@ namespace
 using Node = xml_tools::Node;
 
 constexpr const char* kMappingFileName = "/mapping.pref.xml";
-/// Instruments that host the whole catalogue: each catalogue instrument may
-/// bring its own default macros, and the own macro families are not added.
-bool HostsTheCatalogue(uint32_t instrument)
-{
-    return instrument == 1 || instrument == 50 || instrument == 60;
-}
 /// The catalogue id whose "instrument" element without destinations ends its family's list.
 constexpr int kListEndingInstrument = 60;
 
@@ -108,7 +102,9 @@ bool ParamMappingMgr::LoadConfigFrom(const std::string& resourcesFolder)
     // fails its initialization instead of the host seeing an exception.
     try
     {
-        if (HostsTheCatalogue(mOwnInstrument))
+        // A host of the whole catalogue: each catalogue instrument may bring its
+        // own default macros, and the own macro families are not added.
+        if (JuceQuenmarLib::IsHostInstrument(mOwnInstrument))
         {
             for (unsigned id = 0; id < MappingFamily::kInstrumentPages; ++id)
             {
@@ -128,7 +124,7 @@ bool ParamMappingMgr::LoadConfigFrom(const std::string& resourcesFolder)
         const Node* root = LoadMappingRoot(path, document, text);
         if (!LoadMappedParams(root, "", 0))
             QUENMAR_THROW("Load mapped parameter failed on file : " + path);
-        if (!HostsTheCatalogue(mOwnInstrument))
+        if (!JuceQuenmarLib::IsHostInstrument(mOwnInstrument))
             AppendMacroFamilies(CountMacros(mOwnInstrument));
 
         std::set<std::string> names;

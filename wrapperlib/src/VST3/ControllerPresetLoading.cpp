@@ -81,9 +81,15 @@ bool ControllerPresetLoading::CompletePresetLoad(JuceQuenmarLib::PresetData& pre
         const bool applied = manager->LoadPresetData(preset, direct);
         if (applied && request.mMarkEdited)
             manager->SetPresetModified(0, -1);
-        // The browser adopts what was loaded as its current row.
-        if (applied && manager->GetPresetBrowserController() != nullptr)
-            manager->GetPresetBrowserController()->NotifyPresetLoaded(static_cast<int>(request.mPart));
+        // The browser adopts what was loaded as its current row, and the
+        // database records when a whole preset was last opened.
+        JuceQuenmarLib::PresetBrowserController* browser = manager->GetPresetBrowserController();
+        if (applied && browser != nullptr)
+        {
+            browser->NotifyPresetLoaded(static_cast<int>(request.mPart));
+            if (request.mPart == 0)
+                browser->UpdateTimeLastOpen(request.mPath);
+        }
         return applied;
     }
     catch (const std::exception& error)

@@ -489,6 +489,11 @@ TEST(BrowserProgramChanges, LoadTheBrowsersListRowThroughTheController)
         EXPECT_FLOAT_EQ(instance.Value("Filter_Cutoff"), cutoffs[program]);
         EXPECT_EQ(browser.GetModel().GetCurrentRow(), program) << "the browser adopted the loaded row";
     }
+    // Each preset loaded has its "last opened" time in the database.
+    EXPECT_EQ(
+        browser.GetModel().GetDatabase().QueryInt(
+            "SELECT COUNT(*) FROM Preset_Id WHERE time_last_open != '0' AND file_path LIKE '%Program Bank%'"),
+        3);
     // A program beyond the list loads nothing.
     {
         ScopedMessageThreadAccess access;

@@ -18,11 +18,6 @@ bool IsShownWithoutVersion(unsigned id)
     return std::find(kIds.begin(), kIds.end(), id) != kIds.end();
 }
 
-bool IsHostInstrument(unsigned id)
-{
-    return id == 1 || id == 50 || id == 60;
-}
-
 std::set<std::int32_t> BuildIdSet(const std::vector<std::string>& idTexts)
 {
     std::set<std::int32_t> ids = {0};

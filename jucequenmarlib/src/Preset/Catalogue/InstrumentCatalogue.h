@@ -39,6 +39,13 @@ inline constexpr std::int32_t kEffectCategory = 9;
 /// This instrument's row.
 inline constexpr std::int32_t kProductInstrumentId = 5;
 
+/// The rows of the multi-instrument preset host: a preset of one of them is a
+/// host preset whose parts carry the instruments.
+constexpr bool IsHostInstrument(std::int64_t id)
+{
+    return id == 1 || id == 50 || id == 60;
+}
+
 using InstrumentRows = std::array<InstrumentRow, kInstrumentCount>;
 using InstrumentAliasTable = std::map<std::int32_t, std::string>;
 using InstrumentVariationTable = std::map<std::int32_t, InstrumentVariation>;

@@ -1,5 +1,6 @@
 #include "Preset/Loader/AsyncPresetLoader.h"
 
+#include "Preset/Loader/PresetLoadChecks.h"
 #include "Preset/PresetLog.h"
 
 #include "ThreadName.h"
@@ -150,17 +151,39 @@ int AsyncPresetLoader::ReadPresetToLoad(const PresetLoadRequest& request, Preset
     if (!boost::filesystem::is_regular_file(path, error))
     {
         PRESET_LOG_LOCATED(kCategory, LogLevel::Error,
-                           "Preset file not found: ", PresetLog::QuotePath(request.mPath));
+                           "Error preset file does not exist at path: ", PresetLog::QuotePath(request.mPath));
         return ePresetFileMissing;
     }
     if (!PresetData::ReadPresetFile(path, preset, static_cast<unsigned>(request.mReadFlags)))
+    {
+        preset = PresetData();
+        PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Error could not read preset file");
         return ePresetLoadFailed;
+    }
     if (preset.mId.mName.empty() || preset.mId.mPack.empty())
     {
         PRESET_LOG_LOCATED(kCategory, LogLevel::Error,
                            "can not load a preset that has no bank nor preset name : ", request.mPath);
         return ePresetLoadFailed;
     }
+    if (IncludesForbiddenInstrument(preset))
+    {
+        PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Error preset includes forbidden instrument: ",
+                           PresetLoadChecks::InstrumentNames(preset));
+        return ePresetLoadFailed;
+    }
+    if (!PresetLoadChecks::IsMajorVersionLoadable(preset.mId))
+    {
+        preset = PresetData();
+        return ePresetLoadFailed;
+    }
+    if (!PresetLoadChecks::ConvertHostPlaylistPreset(preset, request.mHostInstrumentId))
+        return ePresetLoadFailed;
+    return ePresetLoaded;
+}
+
+bool AsyncPresetLoader::IncludesForbiddenInstrument(const PresetData& preset) const
+{
     std::set<std::int32_t> forbidden;
     {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -169,14 +192,7 @@ int AsyncPresetLoader::ReadPresetToLoad(const PresetLoadRequest& request, Preset
     bool refused = forbidden.count(preset.mId.mInstrumentId) != 0;
     for (const PresetDataId& child : preset.mChildren)
         refused = refused || (child.mInstrumentId != 0 && forbidden.count(child.mInstrumentId) != 0);
-    if (refused)
-    {
-        PRESET_LOG_LOCATED(
-            kCategory, LogLevel::Error,
-            "The preset uses an instrument this build does not offer: ", preset.mId.ToDebugString());
-        return ePresetLoadFailed;
-    }
-    return ePresetLoaded;
+    return refused;
 }
 
 void AsyncPresetLoader::Run()

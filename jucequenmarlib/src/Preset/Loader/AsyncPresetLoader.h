@@ -64,7 +64,9 @@ public:
     /// Presets of these instruments (or with such a part) are refused.
     void SetForbiddenInstruments(std::set<std::int32_t> instruments);
 
-    /// Reads and checks the file: 0 ready, 1 missing, 2 unreadable or refused.
+    /// Reads and checks the file: 0 ready, 1 missing, 2 unreadable or refused
+    /// (a forbidden instrument, a newer major version, a playlist preset of
+    /// another instrument). A host playlist preset comes out as its single.
     int ReadPresetToLoad(const PresetLoadRequest& request, PresetData& preset) const;
 
 private:
@@ -74,6 +76,7 @@ private:
         std::uint64_t mNumber = 0;
     };
 
+    bool IncludesForbiddenInstrument(const PresetData& preset) const;
     void Run();
     void ExecutePass();
     void LoadQueued(const Queued& queued);

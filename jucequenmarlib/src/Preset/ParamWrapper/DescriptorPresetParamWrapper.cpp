@@ -1,4 +1,5 @@
 #include "Preset/ParamWrapper/DescriptorPresetParamWrapper.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetIdentityUpkeep.h"
@@ -17,11 +18,6 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 constexpr const char* kPreset = "preset";
-
-bool IsHostInstrument(std::int32_t id)
-{
-    return id == 1 || id == 50 || id == 60;
-}
 
 /// trunc(count × value) clamped to 0 .. count - 1; a product outside the int
 /// range counts as the smallest int.

@@ -23,11 +23,6 @@ constexpr int kMultiOnlyInstrument = 26;
 constexpr int kLikedListMode = 1;
 constexpr int kTagListMode = 2;
 
-bool IsHostInstrument(std::int32_t id)
-{
-    return id == 1 || id == 50 || id == 60;
-}
-
 /// Every character of `separators` splits; empty chunks are dropped.
 std::vector<std::string> Split(const std::string& text, const std::string& separators)
 {
