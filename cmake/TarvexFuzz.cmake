@@ -11,7 +11,13 @@
 #                       (-fsanitize=fuzzer,address,undefined). The whole tree
 #                       is then compiled with coverage instrumentation.
 #
-# Running the libFuzzer programs (clang and its runtime: scripts/install-deps):
+# scripts/test-fuzz builds them in build-fuzz (a core build of only them and
+# what they link) and runs them all at once on scratch copies of their seed
+# corpora; scripts/test runs it. Each libFuzzer program leaves
+# fuzzers/<name> in the build folder: the program's path, then its seed
+# corpus folder, one a line, so that the script needs no list of its own.
+#
+# Running one by hand (clang and its runtime: scripts/install-deps):
 #
 #   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 #         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTARVEX_FUZZ=ON -DTARVEX_CORE_ONLY=ON
@@ -74,5 +80,7 @@ function(tarvex_add_fuzzer name)
     target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS} Threads::Threads)
     target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzzers/${name}
+      CONTENT "$<TARGET_FILE:fuzz_${name}>\n${ARG_CORPUS}\n")
   endif()
 endfunction()

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -20,6 +22,7 @@ constexpr std::size_t kMaxTrackingBytes = 1;
 constexpr std::size_t kMaxClassVersionBytes = 4;
 constexpr std::size_t kMaxLengthBytes = 8;
 constexpr std::size_t kMaxIntBytes = 4;
+constexpr std::uint64_t kMaxMagnitude = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
 
 /// The archive could not be read: damaged, foreign or too new.
 class AudioSampleArchiveError : public std::runtime_error
@@ -64,26 +67,59 @@ public:
         mPosition += count;
         return bytes;
     }
+    /// A signed value; a magnitude past the signed 64-bit range (INT64_MIN's
+    /// included, which has no positive counterpart) is refused before it is
+    /// converted or negated.
     std::int64_t ReadPortable(std::size_t maxBytes)
     {
-        const auto size = static_cast<std::int8_t>(ReadByte());
-        if (size == 0)
-            return 0;
-        const bool negative = size < 0;
-        const std::size_t count = static_cast<std::size_t>(negative ? -size : size);
-        if (count > maxBytes)
-            throw AudioSampleArchiveError("integer too large for its field");
-        std::string value(ReadBytes(count));
-        if (mBigEndian)
-            std::reverse(value.begin(), value.end());
-        std::uint64_t magnitude = 0;
-        for (std::size_t i = 0; i < count; ++i)
-            magnitude |= static_cast<std::uint64_t>(static_cast<unsigned char>(value[i])) << (8 * i);
-        return negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+        const PortableValue value = ReadPortableValue(maxBytes);
+        if (value.mMagnitude > kMaxMagnitude)
+            throw AudioSampleArchiveError("integer out of the 64-bit range");
+        const auto magnitude = static_cast<std::int64_t>(value.mMagnitude);
+        return value.mNegative ? -magnitude : magnitude;
+    }
+    /// A count of bytes that follow or that a field holds: refused when
+    /// negative or above the field's size, before it is used.
+    std::uint64_t ReadLength(const char* what, std::size_t maxBytes, std::uint64_t maxLength)
+    {
+        const PortableValue value = ReadPortableValue(maxBytes);
+        if (value.mNegative)
+            throw AudioSampleArchiveError(std::string(what) + " -" + std::to_string(value.mMagnitude) +
+                                          " is negative");
+        if (value.mMagnitude > maxLength)
+            throw AudioSampleArchiveError(std::string(what) + " " + std::to_string(value.mMagnitude) +
+                                          " is over " + std::to_string(maxLength));
+        return value.mMagnitude;
     }
     void SetBigEndian(bool bigEndian) { mBigEndian = bigEndian; }
 
 private:
+    struct PortableValue
+    {
+        bool mNegative = false;
+        std::uint64_t mMagnitude = 0;
+    };
+
+    /// The size byte and the magnitude it announces, as stored (no arithmetic
+    /// on the sign).
+    PortableValue ReadPortableValue(std::size_t maxBytes)
+    {
+        const auto size = static_cast<std::int8_t>(ReadByte());
+        PortableValue value;
+        if (size == 0)
+            return value;
+        value.mNegative = size < 0;
+        const auto count = static_cast<std::size_t>(value.mNegative ? -size : size);
+        if (count > maxBytes)
+            throw AudioSampleArchiveError("integer too large for its field");
+        std::string bytes(ReadBytes(count));
+        if (mBigEndian)
+            std::reverse(bytes.begin(), bytes.end());
+        for (std::size_t i = 0; i < count; ++i)
+            value.mMagnitude |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+        return value;
+    }
+
     std::string_view mBytes;
     std::size_t mPosition = 0;
     bool mBigEndian = false;
@@ -91,9 +127,9 @@ private:
 
 void ReadRecord(PortableReader& reader, AudioSample& sample)
 {
-    const std::int64_t signatureLength = reader.ReadPortable(kMaxSignatureLengthBytes);
-    if (signatureLength != static_cast<std::int64_t>(kSignature.size()) ||
-        reader.ReadBytes(kSignature.size()) != kSignature)
+    const std::uint64_t signatureLength =
+        reader.ReadLength("signature length", kMaxSignatureLengthBytes, kSignature.size());
+    if (signatureLength != kSignature.size() || reader.ReadBytes(kSignature.size()) != kSignature)
         throw AudioSampleArchiveError("invalid signature");
     if (reader.ReadPortable(kMaxVersionBytes) > kLibraryVersion)
         throw AudioSampleArchiveError("unsupported version");
@@ -102,7 +138,8 @@ void ReadRecord(PortableReader& reader, AudioSample& sample)
     reader.ReadPortable(kMaxClassVersionBytes);
     const std::string_view path = reader.ReadBytes(AudioSample::kPathBytes);
     std::copy(path.begin(), path.end(), sample.mPath.begin());
-    sample.mPathLength = static_cast<std::uint64_t>(reader.ReadPortable(kMaxLengthBytes));
+    sample.mPathLength =
+        reader.ReadLength("sample path length", kMaxLengthBytes, AudioSample::kMaxPathLength);
     sample.mState = static_cast<std::int32_t>(reader.ReadPortable(kMaxIntBytes));
     sample.mFolderIndex = static_cast<std::int32_t>(reader.ReadPortable(kMaxIntBytes));
 }

@@ -1,6 +1,10 @@
 #include "Samples/SndfileWrapper.h"
 
 #include "Samples/SamplesLog.h"
+#include "Samples/UnreadableSampleFiles.h"
+
+#include <optional>
+#include <utility>
 
 namespace Quenmar::JuceQuenmarLib::SndfileWrapper
 {
@@ -8,6 +12,9 @@ namespace Quenmar::JuceQuenmarLib::SndfileWrapper
 namespace
 {
 const char* const kCategory = "audio_engine";
+/// libsndfile keeps one error for the process, which another thread's open
+/// overwrites, and has none for a file that was not handed to it again.
+thread_local std::string tLastError;
 } // namespace
 
 SoundFile::~SoundFile()
@@ -20,17 +27,34 @@ bool Open(SoundFile& file, const std::string& path)
     Close(file);
     if (path.empty())
         return true;
+    UnreadableSampleFiles& unreadable = UnreadableSampleFiles::Shared();
+    const std::optional<UnreadableSampleFiles::Stamp> stamp = UnreadableSampleFiles::StampOf(path);
+    if (stamp)
+        if (std::optional<std::string> error = unreadable.Find(path, *stamp))
+        {
+            file.mInfo = SF_INFO{};
+            tLastError = std::move(*error);
+            SamplesLog::Log(kCategory, LogLevel::Warning, "libsndfile: not opening ", path,
+                            " again, unchanged since it failed: ", tLastError);
+            return false;
+        }
     SF_INFO info{};
     SNDFILE* handle = sf_open(path.c_str(), SFM_READ, &info);
     if (handle == nullptr)
     {
         file.mInfo = SF_INFO{};
+        tLastError = sf_strerror(nullptr);
+        // A system error (no such file, no permission) comes before any codec
+        // is set up, and is mended without the file changing.
+        if (stamp && sf_error(nullptr) != SF_ERR_SYSTEM)
+            unreadable.Remember(path, *stamp, tLastError);
         SamplesLog::LogLocated(kCategory, LogLevel::Error, __FILE__, __LINE__, __func__,
-                               "libsndfile error: ", LastErrorText());
+                               "libsndfile error: ", tLastError);
         return false;
     }
     file.mHandle = handle;
     file.mInfo = info;
+    tLastError = sf_strerror(handle);
     SamplesLog::Log(kCategory, LogLevel::Notice, "libsndfile: Opened sample file ", path);
     return true;
 }
@@ -52,7 +76,7 @@ std::int64_t ReadFramesFloat(SoundFile& file, float* buffer, std::int64_t frames
 
 std::string LastErrorText()
 {
-    return sf_strerror(nullptr);
+    return tLastError;
 }
 
 } // namespace Quenmar::JuceQuenmarLib::SndfileWrapper

@@ -37,14 +37,17 @@ private:
 
 /// Closes what the record holds, then opens the file read-only. An empty
 /// path opens nothing and gives true. False (logged with libsndfile's error
-/// text) when the file cannot be read.
+/// text) when the file cannot be read; a file that failed is not handed to
+/// libsndfile again while it keeps its size and modification time
+/// (UnreadableSampleFiles), and fails with the same error.
 bool Open(SoundFile& file, const std::string& path);
 /// Closes the file (a failure is logged); always 0.
 int Close(SoundFile& file);
 /// Reads up to `frames` frames of interleaved floats; the number of frames read
 /// (0 when nothing is open).
 std::int64_t ReadFramesFloat(SoundFile& file, float* buffer, std::int64_t frames);
-/// The error text of the last failed open.
+/// The error text of this thread's last open (libsndfile's "No Error." after
+/// one that succeeded).
 std::string LastErrorText();
 
 } // namespace SndfileWrapper

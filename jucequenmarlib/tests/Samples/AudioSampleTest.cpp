@@ -98,4 +98,40 @@ TEST(AudioSample, DamagedRecordsReadAsFarAsTheyGo)
     }
 }
 
+TEST(AudioSample, PathLengthsOutsideTheFieldAreRefused)
+{
+    // The record up to its path length, and after it state 0 and folder index 2.
+    const std::string head = AudioSample::Serialize(AudioSample("Pads/x.wav", 0)).substr(0, 285);
+    const std::string tail("\x00\x01\x02", 3);
+    const struct
+    {
+        const char* mLabel;
+        std::string mLength; ///< as a portable integer
+    } refused[] = {
+        {"INT64_MIN", std::string("\xF8\x00\x00\x00\x00\x00\x00\x00\x80", 9)},
+        {"-1", std::string("\xFF\x01", 2)},
+        {"-255", std::string("\xFF\xFF", 2)},
+        {"256, one past the field", std::string("\x02\x00\x01", 3)},
+        {"2^63", std::string("\x08\x00\x00\x00\x00\x00\x00\x00\x80", 9)},
+        {"UINT64_MAX", "\x08" + std::string(8, '\xFF')},
+    };
+    for (const auto& c : refused)
+    {
+        LogCapture log;
+        const AudioSample read = AudioSample::Deserialize(head + c.mLength + tail);
+        EXPECT_EQ(read.mPathLength, 0u) << c.mLabel;
+        EXPECT_EQ(read.GetPath(), "") << c.mLabel;
+        EXPECT_EQ(read.GetPathText(), "Pads/x.wav") << c.mLabel; // read before the length
+        EXPECT_EQ(read.mState, -1) << c.mLabel;
+        EXPECT_EQ(read.mFolderIndex, -1) << c.mLabel;
+        EXPECT_TRUE(log.Contains("sample path length")) << c.mLabel;
+    }
+
+    LogCapture log;
+    const AudioSample longest = AudioSample::Deserialize(head + std::string("\x01\xFF", 2) + tail);
+    EXPECT_EQ(longest.mPathLength, 255u);
+    EXPECT_EQ(longest.mFolderIndex, 2);
+    EXPECT_EQ(log.Count(), 0u);
+}
+
 } // namespace

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace
@@ -56,6 +59,56 @@ TEST(SndfileWrapper, OpenAndCloseEdgeCases)
     EXPECT_FALSE(file.IsOpen());
     EXPECT_TRUE(log.Contains("libsndfile error: "));
     EXPECT_FALSE(SndfileWrapper::LastErrorText().empty());
+}
+
+/// The bytes of a short Ogg/Vorbis file, written through libsndfile.
+std::string OggFileBytes(const boost::filesystem::path& folder)
+{
+    const std::string path = (folder / "whole.ogg").string();
+    SF_INFO info{};
+    info.samplerate = kSampleRate;
+    info.channels = kChannels;
+    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    EXPECT_NE(file, nullptr) << sf_strerror(nullptr);
+    if (file == nullptr)
+        return {};
+    const std::vector<float> frames(kFrames * kChannels, 0.25f);
+    EXPECT_EQ(sf_writef_float(file, frames.data(), kFrames), kFrames);
+    sf_close(file);
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(SndfileWrapper, AFileThatFailedIsOpenedAgainOnlyOnceItChanges)
+{
+    TempFolder folder;
+    const std::string whole = OggFileBytes(folder.Path());
+    // Cut inside the codec's headers: libsndfile refuses it after libvorbis
+    // has taken memory that it never gives back.
+    constexpr std::size_t kCutBytes = 200;
+    ASSERT_GT(whole.size(), kCutBytes);
+    const boost::filesystem::path cut = folder.Path() / "cut.ogg";
+    PresetTest::WriteFile(cut, whole.substr(0, kCutBytes));
+
+    SamplesLogCapture log;
+    SndfileWrapper::SoundFile file;
+    ASSERT_FALSE(SndfileWrapper::Open(file, cut.string()));
+    const std::string error = SndfileWrapper::LastErrorText();
+    EXPECT_FALSE(SndfileWrapper::Open(file, cut.string()));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(log.Count("libsndfile error: "), 1u) << "handed to libsndfile again";
+    EXPECT_EQ(SndfileWrapper::LastErrorText(), error) << "the second failure tells why, as the first did";
+
+    // The same bytes with another modification time are another version.
+    boost::filesystem::last_write_time(cut, boost::filesystem::last_write_time(cut) + 1);
+    EXPECT_FALSE(SndfileWrapper::Open(file, cut.string()));
+    EXPECT_EQ(log.Count("libsndfile error: "), 2u);
+
+    // Mended in place, the file opens.
+    PresetTest::WriteFile(cut, whole);
+    EXPECT_TRUE(SndfileWrapper::Open(file, cut.string()));
+    EXPECT_TRUE(file.IsOpen());
 }
 
 } // namespace
