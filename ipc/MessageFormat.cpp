@@ -7,7 +7,16 @@ namespace Quenmar::IPC
 
 namespace
 {
-constexpr std::size_t kSourceLineMinimum = 7; // "source" and its colon
+constexpr char kKeySeparator = ':';
+
+/// The name of a first line that is "source", the separator and the name.
+std::optional<std::string_view> SourceOf(std::string_view line)
+{
+    const std::string_view key(kSourceKey);
+    if (line.size() <= key.size() || line.substr(0, key.size()) != key || line[key.size()] != kKeySeparator)
+        return std::nullopt;
+    return line.substr(key.size() + 1);
+}
 
 /// The text up to (not including) the delimiter, and the position after it;
 /// the whole rest when the delimiter is missing (found is then false).
@@ -27,28 +36,14 @@ std::string ComposeMessage(std::string_view source, std::optional<bool> replyWan
 {
     std::string text;
     text.reserve(source.size() + body.size() + 32);
-    text.append(kSourceKey).append(":").append(source).append("\n");
+    text.append(kSourceKey).append(1, kKeySeparator).append(source).append("\n");
     if (replyWanted)
-        text.append(kReplyKey).append(":").append(*replyWanted ? kReplyWanted : kNoReplyWanted).append("\n");
-    text.append(notification ? kNotificationKey : kMessageKey).append(":").append(body);
+        text.append(kReplyKey)
+            .append(1, kKeySeparator)
+            .append(*replyWanted ? kReplyWanted : kNoReplyWanted)
+            .append("\n");
+    text.append(notification ? kNotificationKey : kMessageKey).append(1, kKeySeparator).append(body);
     return text;
-}
-
-std::string ReadBody(std::string_view rest)
-{
-    std::string body;
-    std::size_t position = 0;
-    while (position < rest.size())
-    {
-        bool found = false;
-        const std::string_view line = ReadUpTo(rest, position, '\n', found);
-        if (line.empty() && body.empty())
-            continue;
-        if (!body.empty())
-            body.push_back('\n');
-        body.append(line);
-    }
-    return body;
 }
 
 std::optional<ParsedMessage> ParseMessage(std::string_view text)
@@ -57,10 +52,11 @@ std::optional<ParsedMessage> ParseMessage(std::string_view text)
     std::size_t position = 0;
     bool found = false;
     const std::string_view first = ReadUpTo(text, position, '\n', found);
-    if (!found || first.size() < kSourceLineMinimum || first.substr(0, 6) != kSourceKey)
+    const std::optional<std::string_view> source = SourceOf(first);
+    if (!found || !source)
         return std::nullopt;
-    parsed.mSource = std::string(first.substr(kSourceLineMinimum));
-    std::string_view key = ReadUpTo(text, position, ':', found);
+    parsed.mSource = std::string(*source);
+    std::string_view key = ReadUpTo(text, position, kKeySeparator, found);
     if (found && key == kReplyKey)
     {
         const std::string_view value = ReadUpTo(text, position, '\n', found);
@@ -68,7 +64,7 @@ std::optional<ParsedMessage> ParseMessage(std::string_view text)
             parsed.mReplyExpected = true;
         else if (value != kNoReplyWanted)
             return std::nullopt;
-        key = ReadUpTo(text, position, ':', found);
+        key = ReadUpTo(text, position, kKeySeparator, found);
     }
     if (!found)
         return std::nullopt;
@@ -76,7 +72,9 @@ std::optional<ParsedMessage> ParseMessage(std::string_view text)
         parsed.mNotification = true;
     else if (key != kMessageKey)
         return std::nullopt;
-    parsed.mBody = ReadBody(text.substr(position));
+    // The body is the rest as it was sent: its line feeds, leading and
+    // trailing ones included, are the sender's text.
+    parsed.mBody = std::string(text.substr(position));
     return parsed;
 }
 

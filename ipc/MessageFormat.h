@@ -31,15 +31,12 @@ struct ParsedMessage
 std::string ComposeMessage(std::string_view source, std::optional<bool> replyWanted, bool notification,
                            std::string_view body);
 
-/// The header checked and the body read (see ReadBody); nullopt when the
-/// message is malformed: first line shorter than 7 bytes or not starting with
-/// "source", a "reply" value other than 1 or 0, or a key other than
+/// The header checked and the body taken as it was sent, byte for byte (so
+/// ParseMessage(ComposeMessage(...)) gives back what was composed); nullopt
+/// when the message is malformed: a first line that is not "source:" and
+/// the name, a "reply" value other than 1 or 0, or a key other than
 /// "message" or "notif".
 std::optional<ParsedMessage> ParseMessage(std::string_view text);
-
-/// The body's lines joined by line feeds, leading empty lines and the final
-/// line feed dropped; empty lines between text lines are kept.
-std::string ReadBody(std::string_view rest);
 
 /// The socket path of the server with this name, in the runtime folder; empty
 /// when the system gives no runtime folder.

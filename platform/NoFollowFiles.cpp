@@ -1,10 +1,13 @@
 #include "NoFollowFiles.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -19,6 +22,10 @@ constexpr std::size_t kCopyBlock = 65536;
 /// Folders deeper than this are not removed: each level holds a descriptor.
 constexpr int kMaxRemovalDepth = 128;
 constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+/// A copy's file beside its target: the target's name, this, and mkostemp's
+/// six unique characters.
+constexpr const char* kPartialInfix = ".partial-";
+constexpr std::size_t kUniqueLength = 6;
 
 std::string SystemError(const std::string& what, const std::string& path)
 {
@@ -217,7 +224,7 @@ bool CopyRegularFileNoFollow(const std::string& source, const std::string& targe
         ::close(from);
         return false;
     }
-    const std::string partial = target + ".partial-XXXXXX";
+    const std::string partial = target + kPartialInfix + std::string(kUniqueLength, 'X');
     std::vector<char> name(partial.begin(), partial.end());
     name.push_back('\0');
     const int to = ::mkostemp(name.data(), O_CLOEXEC);
@@ -264,6 +271,37 @@ bool ReadRegularFileNoFollow(const std::string& path,
     }
     ::close(descriptor);
     return ok;
+}
+
+bool IsInterruptedCopyName(const std::string& fileName)
+{
+    const std::size_t infixLength = std::strlen(kPartialInfix);
+    if (fileName.size() <= infixLength + kUniqueLength)
+        return false;
+    const std::size_t unique = fileName.size() - kUniqueLength;
+    return fileName.compare(unique - infixLength, infixLength, kPartialInfix) == 0 &&
+           std::all_of(fileName.begin() + static_cast<std::ptrdiff_t>(unique), fileName.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+std::vector<std::string> RemoveInterruptedCopies(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> removed;
+    std::error_code error;
+    // The iterator follows no link to a folder; a regular file is checked as itself.
+    fs::recursive_directory_iterator entry(folder, fs::directory_options::skip_permission_denied, error);
+    for (; !error && entry != fs::recursive_directory_iterator(); entry.increment(error))
+    {
+        std::error_code typeError;
+        if (entry->symlink_status(typeError).type() != fs::file_type::regular ||
+            !IsInterruptedCopyName(entry->path().filename().string()))
+            continue;
+        std::error_code removeError;
+        if (fs::remove(entry->path(), removeError))
+            removed.push_back(entry->path().string());
+    }
+    return removed;
 }
 
 } // namespace Quenmar::Platform

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Quenmar::Platform
 {
@@ -36,5 +37,17 @@ bool ReadRegularFileNoFollow(const std::string& path,
 /// component on the way is a link or not a folder, or something could not
 /// be removed (what could be removed is gone).
 bool RemoveBelowNoFollow(const std::string& root, const std::string& relative, std::string& error);
+
+/// True for the name of the file CopyRegularFileNoFollow writes into before
+/// renaming it over its target: the target's name, ".partial-" and six
+/// letters or digits.
+bool IsInterruptedCopyName(const std::string& fileName);
+
+/// Removes every regular file below `folder` whose name IsInterruptedCopyName
+/// accepts: what a copy killed before its rename left behind. No link is
+/// followed and nothing else is touched; a folder the user may not read is
+/// passed over, and any other read error ends the sweep (it is retried at
+/// the next call). Gives the paths removed.
+std::vector<std::string> RemoveInterruptedCopies(const std::string& folder);
 
 } // namespace Quenmar::Platform

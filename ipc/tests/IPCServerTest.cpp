@@ -76,8 +76,9 @@ TEST_F(IPCServerTest, RepliesToTheSenderAndOnlyWhenAsked)
     ASSERT_EQ(client.Send("quiet"), IPCErrorCode::kSuccess);
     std::string reply;
     ASSERT_EQ(Ask(client, "a\n\nb\n", reply), IPCErrorCode::kSuccess);
-    EXPECT_EQ(reply, "echo:a\n\nb");
-    EXPECT_EQ(Bodies(), (std::vector<std::string>{"quiet", "a\n\nb"}));
+    // Both ways the text arrives as it was sent, its line feeds included.
+    EXPECT_EQ(reply, "echo:a\n\nb\n");
+    EXPECT_EQ(Bodies(), (std::vector<std::string>{"quiet", "a\n\nb\n"}));
     EXPECT_EQ(server.GetClientCount(), 1u);
 }
 

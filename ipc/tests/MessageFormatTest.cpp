@@ -25,8 +25,8 @@ TEST(MessageFormat, ParsesHeadersAndBodies)
         {"source:cli\nreply:0\nmessage:help", true, "cli", false, false, "help"},
         {"source:\nmessage:x", true, "", false, false, "x"},
         {"source:srv\nnotif:ping", true, "srv", false, true, "ping"},
-        {"source:c\nmessage:a\n\nb\n", true, "c", false, false, "a\n\nb"},
-        {"source:c\nmessage:\n\nhello", true, "c", false, false, "hello"},
+        {"source:c\nmessage:a\n\nb\n", true, "c", false, false, "a\n\nb\n"},
+        {"source:c\nmessage:\n\nhello", true, "c", false, false, "\n\nhello"},
         {"source:c\nmessage:", true, "c", false, false, ""},
         {"sourc:cli\nmessage:help", false, "", false, false, ""},
         {"sour\nmessage:help", false, "", false, false, ""},
@@ -58,6 +58,60 @@ TEST(MessageFormat, ComposedMessagesParseBack)
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->mBody, "line1\nline2");
     EXPECT_FALSE(parsed->mReplyExpected);
+}
+
+TEST(MessageFormat, EveryBodyAndSourceRoundTrips)
+{
+    const std::string bodies[] = {
+        "",        "help",           "a\n",       "a\n\n",       "\n",           "\n\n",
+        "\nhello", "a\n\nb\n",       "key:value", "x\r\n",       "line1\nline2", "reply:1\nmessage:x",
+        ":",       "source:other\n", "  padded ", "tab\there\n",
+    };
+    const std::string sources[] = {"cli", "", "a:b", "name with spaces"};
+    const std::optional<bool> replies[] = {std::nullopt, true, false};
+    for (const std::string& body : bodies)
+        for (const std::string& source : sources)
+            for (const std::optional<bool> reply : replies)
+                for (const bool notification : {false, true})
+                {
+                    const std::string text = ComposeMessage(source, reply, notification, body);
+                    SCOPED_TRACE(text);
+                    const auto parsed = ParseMessage(text);
+                    ASSERT_TRUE(parsed);
+                    EXPECT_EQ(parsed->mSource, source);
+                    EXPECT_EQ(parsed->mReplyExpected, reply.value_or(false));
+                    EXPECT_EQ(parsed->mNotification, notification);
+                    EXPECT_EQ(parsed->mBody, body);
+                }
+}
+
+TEST(MessageFormat, MalformedHeadersAreRefused)
+{
+    const char* const malformed[] = {
+        "",
+        "\nmessage:x",
+        "source\nmessage:x",
+        "sourceXcli\nmessage:x",
+        "source cli\nmessage:x",
+        "source;\nmessage:x",
+        "Source:cli\nmessage:x",
+        " source:cli\nmessage:x",
+        "sourc:cli\nmessage:x",
+        "source:cli",
+        "source:cli\n",
+        "source:cli\nmessage",
+        "source:cli\nMessage:x",
+        "source:cli\nnotify:x",
+        "source:cli\nreply:1\n",
+        "source:cli\nreply:1\nmessage",
+        "source:cli\nreply:\nmessage:x",
+        "source:cli\nreply:10\nmessage:x",
+        "source:cli\nreply:yes\nmessage:x",
+        "source:cli\nreply:1\nreply:1\nmessage:x",
+        "source:cli\nextra\nmessage:x",
+    };
+    for (const char* text : malformed)
+        EXPECT_FALSE(ParseMessage(text)) << text;
 }
 
 } // namespace

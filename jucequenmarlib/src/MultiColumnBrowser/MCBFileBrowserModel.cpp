@@ -64,7 +64,8 @@ MCBTreeNode* MCBFileBrowserModel::FindInitialNode()
         if (!mSelection.mDummyItem.empty() && root)
         {
             mSelectionNotFound = false;
-            return root->FindFirstDescendant([](const MCBTreeNode& node) { return node.mIsDummy; });
+            return root->FindFirstDescendant([](const MCBTreeNode& node)
+                                             { return node.mIsDummy && !IsNotice(node); });
         }
         if (mSelection.mDefaultItem.empty())
             return FirstLeafMarked();
@@ -88,13 +89,16 @@ MCBFileBrowserModel::ItemInfo MCBFileBrowserModel::GetItemInfo(std::size_t listI
     info.mLeaf = node->IsLeaf();
     info.mName = std::string(node->GetDisplayName());
     if (const auto* file = dynamic_cast<const MCBFileBrowserTreeNode*>(node))
-        info.mRemovable = (listIndex == 0 && file->mInUserFolder) ||
-                          (!file->mInUserFolder && (!file->mIsFactory || mSoundDesignMode));
+        info.mRemovable =
+            !file->mIsNotice && ((listIndex == 0 && file->mInUserFolder) ||
+                                 (!file->mInUserFolder && (!file->mIsFactory || mSoundDesignMode)));
     return info;
 }
 
 bool MCBFileBrowserModel::RemoveNode(MCBTreeNode& node)
 {
+    if (IsNotice(node))
+        return false;
     const fs::path path = fs::u8path(node.GetFullPath());
     if (node.GetDepth() == 0 && !node.IsLeaf() && mUserFolders.Find(path) != mUserFolders.GetFolders().end())
     {

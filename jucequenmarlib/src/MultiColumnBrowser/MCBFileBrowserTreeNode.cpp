@@ -3,9 +3,17 @@
 namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser
 {
 
+bool IsNotice(const MCBTreeNode& node)
+{
+    const auto* file = dynamic_cast<const MCBFileBrowserTreeNode*>(&node);
+    return file != nullptr && file->mIsNotice;
+}
+
 std::string_view MCBFileBrowserTreeNode::GetDisplayName() const
 {
     std::string_view name = GetName();
+    if (mIsNotice)
+        return name;
     const std::size_t separator = name.find_last_of("/\\");
     if (separator != std::string_view::npos)
         name.remove_prefix(separator + 1);

@@ -19,6 +19,12 @@ public:
     std::string GetFullPath(bool folderOnly = false) const override;
 
     bool mInUserFolder = false;
+    /// A row that tells why the listing of its folder stopped: no file, so
+    /// choosing it chooses nothing and it cannot be removed.
+    bool mIsNotice = false;
 };
+
+/// Whether the node is a file browser's notice row.
+bool IsNotice(const MCBTreeNode& node);
 
 } // namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser

@@ -42,38 +42,44 @@ std::unique_ptr<MCBFileBrowserTreeNode> MakeFolderNode(const fs::path& path)
     return node;
 }
 
+/// Adds a notice row to `folder` and logs why its listing stopped.
+void AddNotice(MCBFileBrowserTreeNode& folder, const std::string& text)
+{
+    auto node = std::make_unique<MCBFileBrowserTreeNode>(text, text, true);
+    node->mIsNotice = true;
+    node->mIsDummy = true;
+    node->mInUserFolder = folder.mInUserFolder;
+    node->mIsFactory = folder.mIsFactory;
+    folder.AddChild(std::move(node));
+    MCBLog::Log("filesystem", LogLevel::Warning, "Folder ", folder.GetFullPath(), ": ", text, __func__,
+                __LINE__);
+}
+
 class FolderLister
 {
 public:
     explicit FolderLister(const MCBFileTreeConfig& config) : mConfig(config) {}
 
     /// Appends the accepted entries of `folder` (the parent's own path when
-    /// none) to `parent`; returns the folders made.
+    /// none) to `parent`, within the entry limits; returns the folders made.
     std::vector<MCBFileBrowserTreeNode*> List(MCBFileBrowserTreeNode& parent,
-                                              const std::optional<fs::path>& folder, bool completePaths) const
+                                              const std::optional<fs::path>& folder, bool completePaths)
     {
         const fs::path path = folder ? *folder : fs::path(parent.GetFullPath());
         std::vector<MCBFileBrowserTreeNode*> folders;
         std::error_code error;
         fs::directory_iterator entries(path, fs::directory_options::skip_permission_denied, error);
+        std::size_t read = 0;
         for (; !error && entries != fs::directory_iterator(); entries.increment(error))
         {
-            const fs::directory_entry& entry = *entries;
-            std::error_code statusError;
-            if (entry.is_symlink(statusError))
-                continue;
-            const bool isFolder = entry.is_directory(statusError);
-            if (!Takes(entry.path(), isFolder, !parent.GetParent()))
-                continue;
-            const std::string name = entry.path().filename().string();
-            auto node = std::make_unique<MCBFileBrowserTreeNode>(
-                name, completePaths ? entry.path().generic_string() : name, !isFolder);
-            node->mHasCompletePath = completePaths;
-            node->mInUserFolder = parent.mInUserFolder;
-            node->mIsFactory = parent.mIsFactory;
-            auto* added = static_cast<MCBFileBrowserTreeNode*>(parent.AddChild(std::move(node)));
-            if (isFolder)
-                folders.push_back(added);
+            if (const std::string full = Full(read); !full.empty())
+            {
+                AddNotice(parent, full);
+                break;
+            }
+            ++read;
+            if (MCBFileBrowserTreeNode* made = Add(parent, *entries, completePaths))
+                folders.push_back(made);
         }
         if (error)
             MCBLog::Log("filesystem", LogLevel::Error, "Folder ", path,
@@ -82,6 +88,38 @@ public:
     }
 
 private:
+    /// Why nothing more is listed after `read` entries of a folder; empty while there is room.
+    std::string Full(std::size_t read) const
+    {
+        if (read >= kMaxFolderEntries)
+            return "More than " + std::to_string(kMaxFolderEntries) + " entries here, the rest is not listed";
+        if (mListed >= kMaxTreeEntries)
+            return "More than " + std::to_string(kMaxTreeEntries) + " entries in all, the rest is not listed";
+        return std::string();
+    }
+
+    /// The node of one entry, when the configuration takes it; the folder made, if it is one.
+    MCBFileBrowserTreeNode* Add(MCBFileBrowserTreeNode& parent, const fs::directory_entry& entry,
+                                bool completePaths)
+    {
+        std::error_code statusError;
+        // A link is never followed, so no link can make the tree loop.
+        if (entry.is_symlink(statusError))
+            return nullptr;
+        const bool isFolder = entry.is_directory(statusError);
+        if (!Takes(entry.path(), isFolder, !parent.GetParent()))
+            return nullptr;
+        const std::string name = entry.path().filename().string();
+        auto node = std::make_unique<MCBFileBrowserTreeNode>(
+            name, completePaths ? entry.path().generic_string() : name, !isFolder);
+        node->mHasCompletePath = completePaths;
+        node->mInUserFolder = parent.mInUserFolder;
+        node->mIsFactory = parent.mIsFactory;
+        ++mListed;
+        auto* added = static_cast<MCBFileBrowserTreeNode*>(parent.AddChild(std::move(node)));
+        return isFolder ? added : nullptr;
+    }
+
     bool Takes(const fs::path& entry, bool isFolder, bool parentIsRoot) const
     {
         if (mConfig.mExtensions.empty())
@@ -99,10 +137,13 @@ private:
     }
 
     const MCBFileTreeConfig& mConfig;
+    std::size_t mListed = 0;
 };
 
 bool SortsBefore(const MCBTreeNode& a, const MCBTreeNode& b)
 {
+    if (IsNotice(a) || IsNotice(b))
+        return !IsNotice(a);
     const std::string_view nameA = a.GetDisplayName();
     const std::string_view nameB = b.GetDisplayName();
     if (nameA == kFactoryFolder && nameB != kFactoryFolder)
@@ -203,7 +244,7 @@ std::unique_ptr<MCBFileBrowserTreeNode> Build(const MCBFileTreeConfig& config)
     }
     auto root = MakeFolderNode(config.mRootFolder);
     root->SetDepth(-1);
-    const FolderLister lister(config);
+    FolderLister lister(config);
     std::vector<MCBFileBrowserTreeNode*> pending;
     for (std::size_t index = 0; index < config.mSubFolders.size(); ++index)
     {
@@ -236,6 +277,12 @@ std::unique_ptr<MCBFileBrowserTreeNode> Build(const MCBFileTreeConfig& config)
         std::vector<MCBFileBrowserTreeNode*> next;
         for (MCBFileBrowserTreeNode* folder : pending)
         {
+            if (folder->GetDepth() >= kMaxDepth)
+            {
+                AddNotice(*folder,
+                          "Folders deeper than " + std::to_string(kMaxDepth) + " levels are not listed");
+                continue;
+            }
             const auto folders = lister.List(*folder, std::nullopt, false);
             next.insert(next.end(), folders.begin(), folders.end());
         }

@@ -2,6 +2,7 @@
 
 #include "MultiColumnBrowser/MCBFileBrowserTreeNode.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -48,6 +49,18 @@ namespace MCBFileTree
 constexpr const char* kFactoryFolder = "Factory";
 constexpr const char* kUserFolder = "User";
 
+/// Limits that keep a huge or looping folder tree from filling the memory
+/// and stalling the browser. Where one stops the listing, the folder gets a
+/// notice row (last among its rows) that says so, and the log a line.
+/// The deepest level listed (the first column is level 0): a folder there
+/// shows the notice instead of its contents.
+constexpr std::int64_t kMaxDepth = 32;
+/// Entries read from one folder; a bigger one lists the first ones the
+/// system gives.
+constexpr std::size_t kMaxFolderEntries = 10000;
+/// Entries listed in the whole tree.
+constexpr std::size_t kMaxTreeEntries = 100000;
+
 /// The configuration below `rootFolder` (the resources or the samples
 /// folder). Throws CException when both extension attributes are given.
 MCBFileTreeConfig MakeConfig(const MCBFileTreeAttributes& attributes,
@@ -60,7 +73,8 @@ std::filesystem::path SubFolderPath(const MCBFileTreeConfig& config, std::size_t
 /// entry or the folder cannot be made (the browser goes on without saving).
 std::filesystem::path CreateUserSaveFolder(const MCBFileTreeConfig& config);
 
-/// Reads the disk into a new tree (root at depth -1, unsorted, unpruned).
+/// Reads the disk into a new tree (root at depth -1, unsorted, unpruned),
+/// within the limits above; links inside the listed folders are not followed.
 /// None when neither the root folder nor a user folder exists (logged).
 /// Touches nothing but the disk and the log: it may run on any thread.
 std::unique_ptr<MCBFileBrowserTreeNode> Build(const MCBFileTreeConfig& config);

@@ -112,6 +112,24 @@ bool PackInstaller::PlanFolder(const std::string& sourceFolder, const std::strin
     return true;
 }
 
+std::vector<std::string> PackInstaller::RemoveInterruptedCopies() const
+{
+    std::vector<std::string> removed;
+    for (const PackFolder& folder : kPackFolders)
+    {
+        const std::string& destination = mDestinations.*folder.mDestination;
+        if (destination.empty())
+            continue;
+        for (const std::string& path : Platform::RemoveInterruptedCopies(destination))
+        {
+            StoreLog::Log(StoreLog::kStore, LogLevel::Warning,
+                          "Removed what an interrupted pack installation left: ", path);
+            removed.push_back(path);
+        }
+    }
+    return removed;
+}
+
 PackInstallOutcome PackInstaller::Install(std::int32_t productId, const std::string& downloadFolder) const
 {
     PackInstallOutcome outcome;

@@ -49,6 +49,11 @@ public:
     /// folder of that product id).
     PackInstallOutcome Install(std::int32_t productId, const std::string& downloadFolder) const;
 
+    /// Removes from the destinations the files that an installation killed
+    /// half way through a copy left beside their targets (each is logged);
+    /// the files it had already finished stay. Gives the paths removed.
+    std::vector<std::string> RemoveInterruptedCopies() const;
+
 private:
     struct Copy
     {

@@ -51,6 +51,8 @@ SoundStoreController::SoundStoreController(std::string databasePath, IPresetMana
       mTemporaryParent(std::move(temporaryParent))
 {
     InitFilters();
+    // A host that was killed during an installation left its unfinished copies.
+    mInstaller.RemoveInterruptedCopies();
 }
 
 void SoundStoreController::InitFilters()

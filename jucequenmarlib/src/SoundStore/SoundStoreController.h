@@ -75,7 +75,8 @@ struct StoreHeadline
 /// name the service gives a pack) inside one temporary folder of the user's
 /// own, made with mkdtemp (mode 0700) below `temporaryParent`; without one
 /// nothing is downloaded. Installation copies only a download that matches
-/// its manifest, into the pack's own files (PackInstaller).
+/// its manifest, into the pack's own files (PackInstaller); what an
+/// installation killed half way left is removed when the store is made.
 ///
 /// Threads: the message thread. The database-filling flag of the base is
 /// atomic and read here without a lock.

@@ -1,15 +1,18 @@
 #include "Tutorials/TutorialFiles.h"
 
+#include "log/LogHelpers.h"
+#include "log/LogLevel.h"
+
 #include <algorithm>
 #include <climits>
 #include <filesystem>
-#include <set>
 
 namespace Quenmar::JuceQuenmarLib
 {
 
 namespace
 {
+constexpr const char* kCategory = "gui";
 constexpr const char* kTutorialExtension = ".xml";
 constexpr std::size_t kExtensionLength = 4;
 
@@ -32,6 +35,34 @@ bool ReadsAsInteger(const std::string& text)
         return false;
     }
 }
+
+/// Adds the tutorial files of one folder and queues its sub-folders; a
+/// folder that cannot be read (or stops being readable half way) is logged
+/// and passed over with what it held so far, so it never hides the others.
+void ListFolder(const std::filesystem::path& folder, std::vector<std::filesystem::path>& pending,
+                std::vector<TutorialFile>& files)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator entry(folder, error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error))
+    {
+        std::error_code typeError;
+        // Links are not followed, as the walk never did: a link cannot loop it.
+        if (entry->is_directory(typeError) && !entry->is_symlink(typeError))
+        {
+            pending.push_back(entry->path());
+            continue;
+        }
+        const std::string path = entry->path().string();
+        if (!EndsWith(path, kTutorialExtension))
+            continue;
+        const std::string fileName = entry->path().filename().string();
+        files.push_back({fileName.substr(0, fileName.size() - kExtensionLength), path});
+    }
+    if (error)
+        QUENMAR_LOG(kCategory, LogLevel::Warning, "Tutorials: cannot read the folder \"", folder.string(),
+                    "\" (", error.message(), "), its tutorials are left out");
+}
 } // namespace
 
 std::vector<TutorialFile> ListTutorialFiles(const std::string& folder)
@@ -40,15 +71,12 @@ std::vector<TutorialFile> ListTutorialFiles(const std::string& folder)
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error))
         return files;
-    std::set<std::string> seen;
-    for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
-         !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error))
+    std::vector<std::filesystem::path> pending{folder};
+    while (!pending.empty())
     {
-        const std::string path = entry->path().string();
-        if (!EndsWith(path, kTutorialExtension) || !seen.insert(path).second)
-            continue;
-        const std::string fileName = entry->path().filename().string();
-        files.push_back({fileName.substr(0, fileName.size() - kExtensionLength), path});
+        const std::filesystem::path next = std::move(pending.back());
+        pending.pop_back();
+        ListFolder(next, pending, files);
     }
     return files;
 }

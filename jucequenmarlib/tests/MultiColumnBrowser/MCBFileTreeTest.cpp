@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -208,6 +209,83 @@ TEST_F(MCBFileTreeTest, MissingFoldersAreLoggedAndTheRestIsBuilt)
     EXPECT_NE(root->FindNode("Kit 10"), nullptr);
     EXPECT_TRUE(log.Has("Sounds/Gone not found on disk"));
     EXPECT_TRUE(log.Has("Did not add it to the data-tree."));
+}
+
+/// The one child of a folder whose listing stopped at once: the notice row.
+void ExpectOnlyNotice(const MCBTreeNode* folder, const std::string& text)
+{
+    ASSERT_NE(folder, nullptr);
+    ASSERT_EQ(folder->GetChildCount(), 1u) << folder->GetFullPath();
+    const MCBTreeNode& notice = *folder->GetChildren().front();
+    EXPECT_TRUE(IsNotice(notice));
+    EXPECT_TRUE(notice.IsLeaf());
+    EXPECT_TRUE(notice.mIsDummy) << "choosing the notice chooses no file";
+    EXPECT_EQ(notice.GetDisplayName(), text);
+}
+
+TEST_F(MCBFileTreeTest, LinkLoopsAreNotFollowedAndADeepTreeStopsAtTheDepthLimit)
+{
+    LogCapture log;
+    // Followed, a link to its own folder or to the top would list forever.
+    fs::create_directory_symlink(mFolder.Path() / "res/Sounds/Factory/Kit 2",
+                                 mFolder.Path() / "res/Sounds/Factory/Kit 2/Again");
+    fs::create_directory_symlink(mFolder.Path() / "res", mFolder.Path() / "res/Sounds/Factory/Kit 10/Up");
+    std::string chain = "res/Sounds/Factory/Chain";
+    for (std::int64_t level = 1; level <= MCBFileTree::kMaxDepth + 5; ++level)
+    {
+        chain += "/L" + std::to_string(level);
+        mFolder.Add(chain + "/f.wav");
+    }
+    auto root = BuildShown(Config(std::string(".wav;.aif")));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->FindNode("Kit 2/Again"), nullptr);
+    EXPECT_EQ(root->FindNode("Kit 10/Up"), nullptr);
+    EXPECT_NE(root->FindNode("Kit 2/b.WAV"), nullptr);
+
+    // Chain is level 0 and Lk level k: the folder at the limit shows the notice, nothing below it.
+    std::string path = "Chain";
+    for (std::int64_t level = 1; level < MCBFileTree::kMaxDepth; ++level)
+    {
+        path += "/L" + std::to_string(level);
+        ASSERT_NE(root->FindNode(path + "/f.wav"), nullptr) << path;
+    }
+    path += "/L" + std::to_string(MCBFileTree::kMaxDepth);
+    ExpectOnlyNotice(root->FindNode(path), "Folders deeper than 32 levels are not listed");
+    EXPECT_FALSE(root->AnyDescendant([](const MCBTreeNode& node)
+                                     { return node.GetDepth() > MCBFileTree::kMaxDepth + 1; }));
+    EXPECT_TRUE(log.Has("Chain/L1/"));
+    EXPECT_TRUE(log.Has("Folders deeper than 32 levels are not listed"));
+}
+
+TEST_F(MCBFileTreeTest, AFolderOverTheEntryLimitListsUpToItAndSaysSo)
+{
+    LogCapture log;
+    const auto fill = [this](const std::string& folder, std::size_t count)
+    {
+        const fs::path path = mFolder.Add(folder + "/");
+        for (std::size_t i = 0; i < count; ++i)
+            std::ofstream(path / ("s" + std::to_string(i) + ".wav")) << "x";
+    };
+    fill("res/Sounds/Factory/Big", MCBFileTree::kMaxFolderEntries + 1);
+    fill("res/Sounds/Factory/Full", MCBFileTree::kMaxFolderEntries);
+    auto root = BuildShown(Config(std::string(".wav")));
+    ASSERT_NE(root, nullptr);
+
+    const MCBTreeNode* big = root->FindNode("Big");
+    ASSERT_NE(big, nullptr);
+    ASSERT_EQ(big->GetChildCount(), MCBFileTree::kMaxFolderEntries + 1);
+    const MCBTreeNode& last = *big->GetChildren().back();
+    EXPECT_TRUE(IsNotice(last)) << "the notice is the folder's last row";
+    EXPECT_EQ(last.GetDisplayName(), "More than 10000 entries here, the rest is not listed");
+    EXPECT_EQ(std::count_if(big->GetChildren().begin(), big->GetChildren().end(),
+                            [](const auto& child) { return IsNotice(*child); }),
+              1);
+    EXPECT_TRUE(log.Has("Big: More than 10000 entries here"));
+
+    const MCBTreeNode* full = root->FindNode("Full");
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->GetChildCount(), MCBFileTree::kMaxFolderEntries) << "exactly at the limit: all listed";
+    EXPECT_FALSE(full->AnyDescendant([](const MCBTreeNode& node) { return IsNotice(node); }));
 }
 
 TEST_F(MCBFileTreeTest, BuildsOffTheMessageThreadAlike)

@@ -12,6 +12,9 @@
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/IToolbarGuiLink.h"
 #include "UserPresets/PlaylistController.h"
+#include "jucequenmarlib/tests/utils/FakeOpener.h"
+
+#include <filesystem>
 
 #include <map>
 #include <set>
@@ -248,6 +251,43 @@ TEST_F(PresetToolbarLinkTest, MenuChoicesReachTheBuilderAndTheFrontEnd)
     // A help page opens only for a web link the descriptions hold; without one nothing happens.
     ASSERT_TRUE(RunItem(Toolbar().BuildMainMenu(), "User Manual"));
     ASSERT_TRUE(RunItem(Toolbar().BuildMainMenu(), "FAQ"));
+}
+
+TEST_F(PresetToolbarLinkTest, HelpItemsHandTheirLinkToTheOpenerAsOneArgument)
+{
+    Build();
+    MakeCurrent("Ember Keys", false, "My Bank");
+    FakeOpener opener;
+    const std::string trap = opener.Trap();
+    struct Case
+    {
+        const char* mItem;
+        const char* mKey;
+        std::string mUrl;
+    };
+    const Case cases[] = {
+        {"User Manual", "ResourcesUrl", "https://example.com/manual"},
+        {"User Manual", "ResourcesUrl", "https://example.com/a?b=$(/bin/touch " + trap + ")"},
+        {"FAQ", "FAQUrl", "http://example.com/`/bin/touch " + trap + "`"},
+        {"FAQ", "FAQUrl", "https://example.com/\"; /bin/touch " + trap + "; echo \""},
+        {"User Manual", "ResourcesUrl", "https://example.com/a b;|&>" + trap},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mUrl);
+        std::filesystem::remove(opener.Recorded());
+        mLink.mDescriptions = [&each](int id, DescriptionValue& value)
+        {
+            if (id != kProductDescriptionId)
+                return false;
+            value = std::map<std::string, std::string>{{each.mKey, each.mUrl}};
+            return true;
+        };
+        Toolbar().SetGuiLink(&mLink);
+        ASSERT_TRUE(RunItem(Toolbar().BuildMainMenu(), each.mItem));
+        EXPECT_EQ(opener.WaitForRecord(), FakeOpener::OneArgument(each.mUrl));
+        EXPECT_FALSE(std::filesystem::exists(trap));
+    }
 }
 
 TEST_F(PresetToolbarLinkTest, TagAndPlaylistItemsActOnTheCurrentPreset)

@@ -124,6 +124,43 @@ TEST_F(PackInstallTest, AnOwnedDownloadIsInstalledByTheQueueTimer)
     EXPECT_FALSE(timers.IsRunning(SoundStoreController::kTimerInstallQueue)) << "the queue is empty";
 }
 
+TEST_F(PackInstallTest, WhatAKilledInstallationLeftIsRemovedAtTheNextStart)
+{
+    ASSERT_TRUE(DownloadAndInstall());
+    const fs::path bank = Presets() / "Tarvex3" / "Factory" / kPackName;
+    // A copy killed before its rename leaves its file beside the target, named as the copy names it.
+    const fs::path leftovers[] = {bank / "Glass.partial-a1B2c3", bank / "Nova.partial-ZZZZZZ",
+                                  Samples() / "Neon" / "pad.wav.partial-000000",
+                                  Shared() / "Neon" / "notes.txt.partial-Qw3rty"};
+    for (const fs::path& leftover : leftovers)
+        WriteBytes(leftover, "half a copy");
+    // Names that only look alike, a folder and a link stay: the installer makes none of them.
+    const fs::path kept[] = {bank / "Glass.partial-abc",    bank / "Glass.partial-abcdefg",
+                             bank / "Glass.partial-ab_cd!", bank / "Glass.partial_a1B2c3",
+                             Samples() / "partial-a1B2c3",  Samples() / "Neon" / "take.partial-a1B2c3.wav"};
+    for (const fs::path& file : kept)
+        WriteBytes(file, "the user's");
+    fs::create_directories(Samples() / "Drums.partial-a1B2c3");
+    fs::create_symlink(Samples() / "kick.wav", Samples() / "kick.wav.partial-a1B2c3");
+    const auto destinations = [this]
+    {
+        std::map<std::string, std::string> files;
+        for (const fs::path& folder : {Presets(), Samples(), Shared()})
+            files.merge(Snapshot(folder));
+        return files;
+    };
+    const std::map<std::string, std::string> before = destinations();
+
+    Start();
+    for (const fs::path& leftover : leftovers)
+        EXPECT_FALSE(fs::exists(fs::symlink_status(leftover))) << leftover;
+    std::map<std::string, std::string> expected = before;
+    for (const fs::path& leftover : leftovers)
+        expected.erase(leftover.string());
+    EXPECT_EQ(destinations(), expected) << "the installed pack, the user's files and the look-alikes stay";
+    EXPECT_TRUE(fs::is_symlink(Samples() / "kick.wav.partial-a1B2c3"));
+}
+
 TEST_F(PackInstallTest, AGoodPackIsInstalledAndJoinsTheDatabase)
 {
     ASSERT_TRUE(DownloadAndInstall());

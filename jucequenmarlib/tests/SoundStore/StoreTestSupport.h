@@ -146,6 +146,12 @@ protected:
         fs::create_directories(Presets());
         fs::create_directories(Samples());
         fs::create_directories(Shared());
+        Start();
+    }
+    /// The store as a new session of the host makes it (the one before is gone first).
+    void Start()
+    {
+        mController.reset();
         mController = std::make_unique<SoundStoreController>(
             (Presets() / "db.db3").string(), nullptr, std::vector<std::string>{"Tarvex3"}, kInstrument,
             &mService, PackDestinations{Presets().string(), Samples().string(), Shared().string()},

@@ -6,8 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -131,6 +137,99 @@ TEST_F(TutorialReaderTest, FilesAreFoundByTheirExactEndingAndReadInNameOrder)
 
     EXPECT_TRUE(ListTutorialFiles(mFolder.String() + "/missing").empty());
     EXPECT_TRUE(ListTutorialFiles(mFolder.String() + "/tutorials/b.xml").empty()) << "a file is no folder";
+}
+
+/// What listing a folder gave: the tutorials' names, sorted, and the log's messages.
+struct Listing
+{
+    std::vector<std::string> mNames;
+    std::vector<std::string> mMessages;
+};
+
+Listing ListWith(const Testing::SingletonLogCapture& log, const std::string& folder)
+{
+    Listing listing;
+    for (const TutorialFile& file : ListTutorialFiles(folder))
+        listing.mNames.push_back(file.mName);
+    std::sort(listing.mNames.begin(), listing.mNames.end());
+    listing.mMessages = log.Messages();
+    return listing;
+}
+
+/// The listing as a user who is not root gets it. Root reads whatever the
+/// modes say, so then the tree goes to "nobody" and a child process that has
+/// become nobody lists it and sends back one line per name ('n') and message ('m').
+Listing ListAsUser(const Testing::SingletonLogCapture& log, const std::string& tree,
+                   const std::string& folder)
+{
+    if (::geteuid() != 0)
+        return ListWith(log, folder);
+    constexpr uid_t kNobody = 65534;
+    ::lchown(tree.c_str(), kNobody, kNobody);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(tree))
+        ::lchown(entry.path().c_str(), kNobody, kNobody);
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::close(channel[0]);
+        std::string out = "mcould not become nobody\n";
+        if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0)
+        {
+            const Listing listing = ListWith(log, folder);
+            out.clear();
+            for (const std::string& name : listing.mNames)
+                out += "n" + name + "\n";
+            for (const std::string& message : listing.mMessages)
+                out += "m" + message + "\n";
+        }
+        for (std::size_t sent = 0; sent < out.size();)
+        {
+            const ssize_t wrote = ::write(channel[1], out.data() + sent, out.size() - sent);
+            if (wrote <= 0)
+                break;
+            sent += static_cast<std::size_t>(wrote);
+        }
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string received;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        received.append(buffer, static_cast<std::size_t>(got));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    Listing listing;
+    for (std::size_t start = 0, end; (end = received.find('\n', start)) != std::string::npos; start = end + 1)
+        (received[start] == 'n' ? listing.mNames : listing.mMessages)
+            .push_back(received.substr(start + 1, end - start - 1));
+    return listing;
+}
+
+TEST_F(TutorialReaderTest, AnUnreadableFolderIsLoggedAndEverythingElseIsListed)
+{
+    for (const char* file : {"01_Intro.xml", "basics/02_Osc.xml", "basics/more/03_Filter.xml",
+                             "zz/04_Env.xml", "locked/05_Hidden.xml", "basics/shut/06_Hidden.xml"})
+        Write(file, Root(kGoodScreen));
+    const std::string tutorials = mFolder.String() + "/tutorials";
+    const std::vector<std::string> locked = {tutorials + "/locked", tutorials + "/basics/shut"};
+    for (const std::string& folder : locked)
+        std::filesystem::permissions(folder, std::filesystem::perms::none);
+    const Listing listing = ListAsUser(mLog, mFolder.String(), tutorials);
+    for (const std::string& folder : locked)
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+
+    EXPECT_EQ(listing.mNames, (std::vector<std::string>{"01_Intro", "02_Osc", "03_Filter", "04_Env"}));
+    for (const std::string& folder : locked)
+        EXPECT_TRUE(std::any_of(listing.mMessages.begin(), listing.mMessages.end(),
+                                [&folder](const std::string& message) {
+                                    return message.find("cannot read the folder \"" + folder + "\"") !=
+                                           std::string::npos;
+                                }))
+            << folder << " in " << ::testing::PrintToString(listing.mMessages);
 }
 
 TEST_F(TutorialReaderTest, DisplayNames)

@@ -465,13 +465,13 @@ struct ReplyCase
 };
 
 /// Each line's reply as the console makes it, and as a client reads it over
-/// the socket (the message format drops a final line feed).
+/// the socket: the same text.
 inline void ExpectReplies(CommandConsole& console, const std::function<std::string(const std::string&)>& ask,
                           const std::vector<ReplyCase>& cases)
 {
     for (const ReplyCase& c : cases)
     {
-        EXPECT_EQ(ask(c.mLine), IPC::ReadBody(c.mReply)) << "over the socket, line: " << c.mLine;
+        EXPECT_EQ(ask(c.mLine), c.mReply) << "over the socket, line: " << c.mLine;
         EXPECT_EQ(console.ExecuteCommandLine(c.mLine), c.mReply) << "line: " << c.mLine;
     }
 }

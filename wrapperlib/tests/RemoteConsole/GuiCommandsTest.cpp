@@ -43,7 +43,7 @@ protected:
         for (const EventCase& c : cases)
         {
             mTarget.mEvents.clear();
-            EXPECT_EQ(Ask(c.mLine), IPC::ReadBody(c.mReply)) << c.mLine;
+            EXPECT_EQ(Ask(c.mLine), c.mReply) << c.mLine;
             EXPECT_EQ(mTarget.mEvents, c.mEvents) << c.mLine;
         }
     }

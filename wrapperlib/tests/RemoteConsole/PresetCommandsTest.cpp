@@ -21,7 +21,7 @@ protected:
         for (const CallCase& c : cases)
         {
             mTarget.mPresetCalls.clear();
-            EXPECT_EQ(Ask(c.mLine), IPC::ReadBody(c.mReply)) << c.mLine;
+            EXPECT_EQ(Ask(c.mLine), c.mReply) << c.mLine;
             EXPECT_EQ(mTarget.mPresetCalls, c.mCalls) << c.mLine;
         }
     }

@@ -9,6 +9,7 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/PlaylistController.h"
+#include "Utils/WebLink.h"
 #include "debug/SoundDesign/Views/SoundDesignerWindow.h"
 #include "graphics/ColourFromHexString.h"
 #include "widgets/panels/OkCancelQuestion.h"
@@ -275,18 +276,18 @@ void BrowserToolbarPreset::AddHelpMenu(juce::PopupMenu& menu)
 {
     juce::PopupMenu help;
     for (const auto& [text, key] : kHelpItems)
-        help.addItem(
-            MakeItem(*this, text, true,
-                     [key = std::string(key)](BrowserToolbarPreset& toolbar)
-                     {
-                         const DescriptionProvider provider = toolbar.mGuiLink != nullptr
-                                                                  ? toolbar.mGuiLink->GetDescriptionProvider()
+        help.addItem(MakeItem(*this, text, true,
+                              [key = std::string(key)](BrowserToolbarPreset& toolbar)
+                              {
+                                  const DescriptionProvider provider =
+                                      toolbar.mGuiLink != nullptr ? toolbar.mGuiLink->GetDescriptionProvider()
                                                                   : DescriptionProvider();
-                         // Only an http or https link comes back: nothing else is opened.
-                         if (const std::optional<std::string> url =
-                                 GetUrlFromDescription(provider, kProductDescriptionId, key))
-                             juce::URL(juce::String::fromUTF8(url->c_str())).launchInDefaultBrowser();
-                     }));
+                                  // Only an http or https link comes back, and the opener gets it as
+                                  // one argument with no shell between.
+                                  if (const std::optional<std::string> url =
+                                          GetUrlFromDescription(provider, kProductDescriptionId, key))
+                                      OpenWebLink(*url);
+                              }));
     menu.addSubMenu("Help", help);
 }
 

@@ -38,6 +38,17 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
+/// The command line a message carries: a console sends a typed line with its
+/// line end, and blank lines around it are no part of the command.
+std::string CommandLineOf(const std::string& body)
+{
+    constexpr const char* kLineEnds = "\r\n";
+    const std::size_t first = body.find_first_not_of(kLineEnds);
+    if (first == std::string::npos)
+        return std::string();
+    return body.substr(first, body.find_last_not_of(kLineEnds) - first + 1);
+}
+
 std::string Join(const std::vector<std::string>& lines)
 {
     std::string joined;
@@ -145,13 +156,13 @@ void CommandConsole::OnMessage(const std::shared_ptr<IPC::IMessageServer::Sessio
         lifetime->mDone.notify_all();
     };
     const bool posted = mPost && mPost(
-                                     [this, call, lifetime, body, reply]
+                                     [this, call, lifetime, line = CommandLineOf(body), reply]
                                      {
                                          std::lock_guard<std::mutex> lock(lifetime->mMutex);
                                          if (lifetime->mGone)
                                              return; // the console is gone: `this` must not be touched
                                          call->mRunning = true;
-                                         RunLogged(body, reply);
+                                         RunLogged(line, reply);
                                          call->mRunning = false;
                                      });
     if (!posted)
