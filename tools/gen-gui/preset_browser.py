@@ -57,9 +57,9 @@ TITLE_LOOK = f'text-font="{FONT}" text-fontsize="13" text-color="{TITLE_COLOUR}"
 # The toolbar's widgets, left to right: (tag, name, x, width, text, look).
 STEP_LOOK = BUTTON_LOOK + ' monostable="1"'
 TOOLBAR_ITEMS = (
-    ("button", f"{TOOLBAR} Previous", 4, 28, "◀", STEP_LOOK),
-    ("button", f"{TOOLBAR} Next", 36, 28, "▶", STEP_LOOK),
-    ("label", f"{TOOLBAR} Name", 72, 360, "Default", NAME_LOOK),
+    ("button", "Toolbar_Preset_Previous", 4, 28, "◀", STEP_LOOK),
+    ("button", "Toolbar_Preset_Next", 36, 28, "▶", STEP_LOOK),
+    ("label", "Toolbar_Preset_Preset", 72, 360, "Default", NAME_LOOK),
     ("button", f"{TOOLBAR} Browser", 440, 100, "BROWSE", BUTTON_LOOK),
     ("button", "Toolbar_Preset_Favorite", 548, 28, "♥", BUTTON_LOOK),
     ("button", "Toolbar_Settings_Button", 584, 80, "PRESET", STEP_LOOK),

@@ -39,11 +39,11 @@ const juce::Colour kSelected(0xFFC07020u);
 
 const char* const kDescription = R"(<components>
   <browser_toolbar_preset title="ToolbarPreset" x="0" y="0" w="640" h="28" bg-color="0xFF262626">
-    <button title="ToolbarPreset Previous" x="4" y="2" w="28" h="24" text="&lt;" monostable="1"
+    <button title="Toolbar_Preset_Previous" x="4" y="2" w="28" h="24" text="&lt;" monostable="1"
         bg-color="0xFF3A3A3A" text-color="0xFFE6E6E6"/>
-    <button title="ToolbarPreset Next" x="36" y="2" w="28" h="24" text="&gt;" monostable="1"
+    <button title="Toolbar_Preset_Next" x="36" y="2" w="28" h="24" text="&gt;" monostable="1"
         bg-color="0xFF3A3A3A" text-color="0xFFE6E6E6"/>
-    <label title="ToolbarPreset Name" x="72" y="2" w="300" h="24" text="" text-color="0xFFE6E6E6"
+    <label title="Toolbar_Preset_Preset" x="72" y="2" w="300" h="24" text="" text-color="0xFFE6E6E6"
         text-justify="l"/>
     <button title="ToolbarPreset Browser" x="380" y="2" w="90" h="24" text="BROWSE" bg-color="0xFF3A3A3A"
         bg-active-color="0xFFC07020" text-color="0xFFE6E6E6"/>
@@ -341,9 +341,9 @@ TEST_F(BrowserPanelWindowTest, TheToolbarStepsThroughTheListAndShowsTheLoadedPre
         const char* mButton;
         const char* mLoaded;
     } steps[] = {
-        {"ToolbarPreset Next", "Cobalt Lead"},     {"ToolbarPreset Next", "Drift Bass"},
-        {"ToolbarPreset Previous", "Cobalt Lead"}, {"ToolbarPreset Previous", "Basalt Pad"},
-        {"ToolbarPreset Previous", "Amber Bass"},
+        {"Toolbar_Preset_Next", "Cobalt Lead"},     {"Toolbar_Preset_Next", "Drift Bass"},
+        {"Toolbar_Preset_Previous", "Cobalt Lead"}, {"Toolbar_Preset_Previous", "Basalt Pad"},
+        {"Toolbar_Preset_Previous", "Amber Bass"},
     };
     for (const auto& step : steps)
     {
@@ -394,7 +394,7 @@ TEST_F(BrowserPanelWindowTest, AnInstanceThatPlaysNoNamedPresetShowsTheDefaultsN
 // chosen under "All Presets" clears the filters.
 TEST_F(BrowserPanelWindowTest, TheNamesMenuLoadsAPresetAndATypeChoiceNarrowsTheBrowser)
 {
-    auto& name = Find<DeclarativeUI::SmartComponent>("ToolbarPreset Name");
+    auto& name = Find<DeclarativeUI::SmartComponent>("Toolbar_Preset_Preset");
     const juce::Point<float> centre =
         mWindow->getLocalPoint(&name, name.getLocalBounds().getCentre()).toFloat();
     SendMouse(centre, {});
@@ -463,7 +463,7 @@ TEST_F(BrowserPanelWindowTest, TheNamesMenuLoadsAPresetAndATypeChoiceNarrowsTheB
 TEST_F(BrowserPanelWindowTest, TheToolbarStepsEvenWhenTheBrowserWasNeverShown)
 {
     // Before the list was ever filled, next loads the first preset after the default.
-    Click("ToolbarPreset Next");
+    Click("Toolbar_Preset_Next");
     // The load follows once the toolbar's reload timer fires.
     ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return !mRequests.empty(); }));
     ASSERT_EQ(mRequests.size(), 1u);

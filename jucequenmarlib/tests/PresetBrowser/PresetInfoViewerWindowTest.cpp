@@ -98,7 +98,7 @@ std::string Description()
     return "<components>"
            "<browser_toolbar_preset title=\"ToolbarPreset\" x=\"0\" y=\"0\" w=\"900\" h=\"28\" "
            "bg-color=\"0xFF262626\">"
-           "<label title=\"ToolbarPreset Name\" x=\"72\" y=\"2\" w=\"300\" h=\"24\" text=\"\" "
+           "<label title=\"Toolbar_Preset_Preset\" x=\"72\" y=\"2\" w=\"300\" h=\"24\" text=\"\" "
            "text-color=\"0xFFE6E6E6\"/>"
            "<button title=\"ToolbarPreset Browser\" x=\"380\" y=\"2\" w=\"90\" h=\"24\" text=\"BROWSE\" "
            "bg-color=\"0xFF3A3A3A\" text-color=\"0xFFE6E6E6\"/>"

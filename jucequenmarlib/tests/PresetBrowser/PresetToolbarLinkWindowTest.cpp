@@ -33,7 +33,7 @@ std::string Description()
     return "<components>"
            "<browser_toolbar_preset title=\"ToolbarPreset\" x=\"0\" y=\"0\" w=\"640\" h=\"28\" "
            "bg-color=\"0xFF262626\">"
-           "<button title=\"ToolbarPreset Name\" x=\"72\" y=\"2\" w=\"" +
+           "<button title=\"Toolbar_Preset_Preset\" x=\"72\" y=\"2\" w=\"" +
            std::to_string(kNameWidth) +
            "\" h=\"24\" text=\"\" monostable=\"1\" bg-color=\"0xFF101010\" text-color=\"0xFFE6E6E6\"/>"
            "<button title=\"Toolbar_Settings_Button\" x=\"290\" y=\"2\" w=\"60\" h=\"24\" text=\"Menu\" "
@@ -368,7 +368,7 @@ TEST_F(PresetToolbarLinkTest, APartChangeShortensTheNameToTheButton)
     ASSERT_GE(shown.size(), 4u);
     EXPECT_EQ(shown.substr(shown.size() - 4), "...*");
     EXPECT_EQ(name.compare(0, shown.size() - 4, shown, 0, shown.size() - 4), 0) << shown;
-    auto& label = Find<DeclarativeUI::SmartComponent>("ToolbarPreset Name");
+    auto& label = Find<DeclarativeUI::SmartComponent>("Toolbar_Preset_Preset");
     EXPECT_LE(label.GetTextPart().GetScaledFont().getStringWidthFloat(juce::String(shown)), label.getWidth());
     EXPECT_EQ(heard, std::vector<std::string>{shown});
     EXPECT_EQ(Toolbar().FitPresetNameToButton(name, "*"), shown);

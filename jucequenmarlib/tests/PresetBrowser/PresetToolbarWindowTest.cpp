@@ -53,22 +53,23 @@ std::string PopupParts(const std::string& name)
 
 std::string Description(bool withContainer)
 {
-    std::string text = "<components>"
-                       "<browser_toolbar_preset title=\"ToolbarPreset\" x=\"0\" y=\"0\" w=\"640\" h=\"28\" "
-                       "bg-color=\"0xFF262626\" preset-load-delay=\"" +
-                       std::to_string(kReloadDelayMs) +
-                       "\">"
-                       "<button title=\"ToolbarPreset Previous\" x=\"4\" y=\"2\" w=\"28\" h=\"24\" "
-                       "text=\"&lt;\" monostable=\"1\" bg-color=\"0xFF3A3A3A\" text-color=\"0xFFE6E6E6\"/>"
-                       "<button title=\"ToolbarPreset Next\" x=\"36\" y=\"2\" w=\"28\" h=\"24\" "
-                       "text=\"&gt;\" monostable=\"1\" bg-color=\"0xFF3A3A3A\" text-color=\"0xFFE6E6E6\"/>"
-                       "<button title=\"ToolbarPreset Name\" x=\"72\" y=\"2\" w=\"300\" h=\"24\" text=\"\" "
-                       "monostable=\"1\" bg-color=\"0xFF101010\" text-color=\"0xFFE6E6E6\"/>"
-                       "<button title=\"Toolbar_Preset_Favorite\" x=\"380\" y=\"2\" w=\"28\" h=\"24\" "
-                       "text=\"L\" bg-color=\"0xFF3A3A3A\" bg-active-color=\"0xFFC07020\"/>"
-                       "<label title=\"Toolbar_banner\" x=\"420\" y=\"2\" w=\"120\" h=\"24\" text=\"\" "
-                       "text-color=\"0xFFB0B0B0\"/>"
-                       "</browser_toolbar_preset>";
+    std::string text =
+        "<components>"
+        "<browser_toolbar_preset title=\"ToolbarPreset\" x=\"0\" y=\"0\" w=\"640\" h=\"28\" "
+        "bg-color=\"0xFF262626\" preset-load-delay=\"" +
+        std::to_string(kReloadDelayMs) +
+        "\">"
+        "<button title=\"Toolbar_Preset_Previous\" x=\"4\" y=\"2\" w=\"28\" h=\"24\" "
+        "text=\"&lt;\" monostable=\"1\" bg-color=\"0xFF3A3A3A\" text-color=\"0xFFE6E6E6\"/>"
+        "<button title=\"Toolbar_Preset_Next\" x=\"36\" y=\"2\" w=\"28\" h=\"24\" "
+        "text=\"&gt;\" monostable=\"1\" bg-color=\"0xFF3A3A3A\" text-color=\"0xFFE6E6E6\"/>"
+        "<button title=\"Toolbar_Preset_Preset\" x=\"72\" y=\"2\" w=\"300\" h=\"24\" text=\"\" "
+        "monostable=\"1\" bg-color=\"0xFF101010\" text-color=\"0xFFE6E6E6\"/>"
+        "<button title=\"Toolbar_Preset_Favorite\" x=\"380\" y=\"2\" w=\"28\" h=\"24\" "
+        "text=\"L\" bg-color=\"0xFF3A3A3A\" bg-active-color=\"0xFFC07020\"/>"
+        "<label title=\"Toolbar_banner\" x=\"420\" y=\"2\" w=\"120\" h=\"24\" text=\"\" "
+        "text-color=\"0xFFB0B0B0\"/>"
+        "</browser_toolbar_preset>";
     if (withContainer)
         text += "<toplevel title=\"PresetToolbarPopup Container\" x=\"72\" y=\"30\" w=\"300\" h=\"200\" "
                 "bg-color=\"0xFF30507A\" hide=\"1\">"
@@ -161,7 +162,7 @@ TEST_F(PresetToolbarWindowTest, StepsWrapAroundTheEndsOfTheList)
     }
     // The GUI's buttons reach the same steps through the slot.
     mRequests.clear();
-    Click(Find<DeclarativeUI::SmartComponent>("ToolbarPreset Previous"));
+    Click(Find<DeclarativeUI::SmartComponent>("Toolbar_Preset_Previous"));
     ASSERT_TRUE(WaitForReload());
     EXPECT_EQ(mRequests, std::vector<std::string>{"Amber Bass"});
 }
@@ -172,7 +173,7 @@ TEST_F(PresetToolbarWindowTest, ANameClickShowsThePopupContainerInsteadOfTheMenu
     auto& container = Find<ATopLevelComponent>(BrowserToolbarPreset::kPopupContainerName);
     ASSERT_FALSE(container.isVisible());
     EXPECT_FALSE(Toolbar().IsPresetListShown());
-    Click(Find<DeclarativeUI::SmartComponent>("ToolbarPreset Name"));
+    Click(Find<DeclarativeUI::SmartComponent>("Toolbar_Preset_Preset"));
     EXPECT_TRUE(container.isVisible());
     EXPECT_TRUE(Toolbar().IsPresetListShown());
     EXPECT_FALSE(IsMenuShown()) << "the container takes the menu's place";

@@ -38,12 +38,13 @@ constexpr int kHeight = 420;
 
 std::string Description(const std::string& savePopup)
 {
-    std::string text = "<components>"
-                       "<browser_toolbar_preset title=\"ToolbarPreset\" x=\"0\" y=\"0\" w=\"640\" h=\"28\" "
-                       "bg-color=\"0xFF262626\">"
-                       "<button title=\"ToolbarPreset Name\" x=\"72\" y=\"2\" w=\"300\" h=\"24\" text=\"\" "
-                       "monostable=\"1\" bg-color=\"0xFF101010\" text-color=\"0xFFE6E6E6\"/>"
-                       "</browser_toolbar_preset>";
+    std::string text =
+        "<components>"
+        "<browser_toolbar_preset title=\"ToolbarPreset\" x=\"0\" y=\"0\" w=\"640\" h=\"28\" "
+        "bg-color=\"0xFF262626\">"
+        "<button title=\"Toolbar_Preset_Preset\" x=\"72\" y=\"2\" w=\"300\" h=\"24\" text=\"\" "
+        "monostable=\"1\" bg-color=\"0xFF101010\" text-color=\"0xFFE6E6E6\"/>"
+        "</browser_toolbar_preset>";
     text += savePopup;
     text += "<message-popup title=\"MessagePopup\" x=\"170\" y=\"90\" w=\"300\" h=\"160\" "
             "bg-color=\"0xFF404048\">" +

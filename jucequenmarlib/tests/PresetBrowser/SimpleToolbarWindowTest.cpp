@@ -42,11 +42,11 @@ std::string Description()
     return "<components>"
            "<simple_browser_toolbar_preset title=\"Simple Toolbar\" x=\"0\" y=\"0\" w=\"640\" h=\"28\" "
            "bg-color=\"0xFF262626\" inline-delete=\"1\">"
-           "<button title=\"ToolbarPreset Previous\" x=\"4\" y=\"2\" w=\"28\" h=\"24\" text=\"&lt;\" "
+           "<button title=\"Toolbar_Preset_Previous\" x=\"4\" y=\"2\" w=\"28\" h=\"24\" text=\"&lt;\" "
            "monostable=\"1\" bg-color=\"0xFF3A3A3A\" text-color=\"0xFFE6E6E6\"/>"
-           "<button title=\"ToolbarPreset Next\" x=\"36\" y=\"2\" w=\"28\" h=\"24\" text=\"&gt;\" "
+           "<button title=\"Toolbar_Preset_Next\" x=\"36\" y=\"2\" w=\"28\" h=\"24\" text=\"&gt;\" "
            "monostable=\"1\" bg-color=\"0xFF3A3A3A\" text-color=\"0xFFE6E6E6\"/>"
-           "<button title=\"ToolbarPreset Name\" x=\"72\" y=\"2\" w=\"300\" h=\"24\" text=\"\" "
+           "<button title=\"Toolbar_Preset_Preset\" x=\"72\" y=\"2\" w=\"300\" h=\"24\" text=\"\" "
            "monostable=\"1\" bg-color=\"0xFF101010\" bg-active-color=\"0xFFC07020\" "
            "text-color=\"0xFFE6E6E6\"/>"
            "</simple_browser_toolbar_preset>"
@@ -199,7 +199,7 @@ TEST_F(SimpleToolbarWindowTest, AChosenTypeNarrowsTheListThatTheStepsWalkAround)
     std::vector<std::string> stepped;
     for (int i = 0; i < 3; ++i)
     {
-        Click(Find<DeclarativeUI::SmartComponent>("ToolbarPreset Next"));
+        Click(Find<DeclarativeUI::SmartComponent>("Toolbar_Preset_Next"));
         stepped.push_back(mController->GetModel().GetCurrentPreset().mName);
     }
     ASSERT_EQ(stepped.size(), 3u);
@@ -216,7 +216,7 @@ TEST_F(SimpleToolbarWindowTest, AChosenTypeNarrowsTheListThatTheStepsWalkAround)
 TEST_F(SimpleToolbarWindowTest, AClickOnTheNameShowsTheMenuWithoutWaitingAndItsChoiceApplies)
 {
     Choose("Pad");
-    auto& name = Find<DeclarativeUI::SmartComponent>("ToolbarPreset Name");
+    auto& name = Find<DeclarativeUI::SmartComponent>("Toolbar_Preset_Preset");
     // The click as a pointer gives it; the menu is then taken at once, as a
     // user's next key reaches it.
     const juce::Point<float> centre =

@@ -72,9 +72,9 @@ class BrowserToolbarPreset : public DeclarativeUI::SmartComponent,
                              private juce::MultiTimer
 {
 public:
-    static constexpr const char* kNameLabel = "ToolbarPreset Name";
-    static constexpr const char* kPreviousButton = "ToolbarPreset Previous";
-    static constexpr const char* kNextButton = "ToolbarPreset Next";
+    static constexpr const char* kNameLabel = "Toolbar_Preset_Preset";
+    static constexpr const char* kPreviousButton = "Toolbar_Preset_Previous";
+    static constexpr const char* kNextButton = "Toolbar_Preset_Next";
     static constexpr const char* kBrowserButton = "ToolbarPreset Browser";
     static constexpr const char* kFavoriteButton = "Toolbar_Preset_Favorite";
     static constexpr const char* kSettingsButton = "Toolbar_Settings_Button";
