@@ -346,10 +346,6 @@ LAYERS = [
     ("wl-contentloader", "wrapperlib/src/ContentLoader/", ["wl-params", "basictools", "platform"]),
     ("wl-actions", "wrapperlib/src/actions/",
      ["wl-contentloader", "wl-params", "jql-declarative", "jql-utils", "jql-preset", "basictools", "platform"]),
-    # The modulation matrix's GUI side: it rebinds the editor's destination widgets.
-    ("wl-modulation", "wrapperlib/src/Macros/Modulation/",
-     ["jql-modulation", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools",
-      "platform"]),
     # The macro and mapping widgets stand on the widgets and the editor's views.
     ("wl-macroviews", "wrapperlib/src/Macros/Views/",
      ["wl-macros", "wl-params", "jql-views", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase",

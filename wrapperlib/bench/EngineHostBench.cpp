@@ -15,7 +15,7 @@
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/ContentLoader/ContentLoader.h"
 #include "wrapperlib/src/QuenmarProcessor/DenormalScope.h"
-#include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
+#include "wrapperlib/tests/EngineHost/EngineHost.h"
 
 #include "library/DynamicLibrary.h"
 

@@ -12,7 +12,7 @@
 #include "basictools/tests/CountingAllocator.h"
 
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
-#include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
+#include "wrapperlib/tests/EngineHost/EngineHost.h"
 #include "wrapperlib/src/HostLog/HostLog.h"
 #include "wrapperlib/src/HostLog/ThreadRole.h"
 

@@ -9,7 +9,7 @@
 #include "basictools/tests/CountingAllocator.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
+#include "wrapperlib/tests/EngineHost/EngineHost.h"
 
 #include <gtest/gtest.h>
 

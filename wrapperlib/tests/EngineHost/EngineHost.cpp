@@ -1,4 +1,4 @@
-#include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
+#include "wrapperlib/tests/EngineHost/EngineHost.h"
 
 #include "wrapperlib/src/HostLog/ThreadRole.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-// The engine host of one plug-in instance in one object: the processor-slot
-// manager, the per-block exchange and the slot mixer, made and set up in the
-// order the front end's InitProcessing uses. The front end drives it from its
-// initialize, setupProcessing, setActive, process and message-thread timer.
+// The audio path's tests and its benchmark drive the engine host through
+// this one object: the processor-slot manager, the per-block exchange and the
+// slot mixer, made and set up in the order the front end's InitProcessing
+// uses (the front end itself holds them in PlugInsEngineHost).
 //
 // Threads: as its parts; Process on the host's audio thread, Drain on the
 // message thread every 20 ms, the rest on the host thread while no block runs.

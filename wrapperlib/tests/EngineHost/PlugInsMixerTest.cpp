@@ -5,7 +5,7 @@
 
 #include "basictools/tests/NamedDataPointRecorder.h"
 
-#include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
+#include "wrapperlib/tests/EngineHost/EngineHost.h"
 
 #include "ThreadName.h"
 

@@ -9,7 +9,7 @@
 
 #include "wrapperlib/src/Midi/EngineMidiAssignment.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
+#include "wrapperlib/tests/EngineHost/EngineHost.h"
 
 #include <gtest/gtest.h>
 

@@ -22,7 +22,7 @@
 #include "widgets/StreamFeedbackTracer.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/ContentLoader/ContentLoader.h"
-#include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
+#include "wrapperlib/tests/EngineHost/EngineHost.h"
 #include "wrapperlib/src/QuenmarProcessor/FeedbackStream.h"
 
 namespace Quenmar::WrapperLib::Testing
