@@ -1,6 +1,6 @@
 #include "Utils/WebLink.h"
 
-#include "WebBrowser.h"
+#include "WebAddressOpener.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
 

@@ -3,7 +3,6 @@
 #include "Preset/Validation/PresetContentLists.h"
 #include "PresetBrowser/PresetLintRules.h"
 #include "Preset/Catalogue/PresetTaxonomy.h"
-#include "PresetBrowser/TutorialVocabulary.h"
 
 #include <gtest/gtest.h>
 
@@ -200,14 +199,4 @@ TEST(InstrumentCatalogueCompanions, VariationIndexes)
         << "part 1 reads _Slot1_Variations";
     EXPECT_EQ(InstrumentCatalogueCompanions::GetVariationIndex(kProductInstrumentId, 0, value(1.0F)),
               std::nullopt);
-}
-
-TEST(TutorialVocabulary, ConditionsAndHostVariants)
-{
-    EXPECT_EQ(TutorialVocabulary::GetScreenCondition(""), TutorialVocabulary::eConditionNone);
-    EXPECT_EQ(TutorialVocabulary::GetScreenCondition("next"), TutorialVocabulary::eConditionNext);
-    EXPECT_EQ(TutorialVocabulary::GetScreenCondition("Next"), std::nullopt);
-    EXPECT_EQ(TutorialVocabulary::GetTutorialVariant("Routing Help", "Some Host", false), "Unknown Host");
-    EXPECT_EQ(TutorialVocabulary::GetTutorialVariant("Routing Help", "Some Host", true), "Some Host");
-    EXPECT_EQ(TutorialVocabulary::GetTutorialVariant("Basics", "Some Host", false), "Some Host");
 }

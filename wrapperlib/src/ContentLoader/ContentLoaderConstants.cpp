@@ -3,7 +3,7 @@
 #include "math/mapping/TablePotardMapping.h"
 #include "stlutils/PathUtils.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
-#include "wrapperlib/src/Params/NumberText.h"
+#include "wrapperlib/src/Params/ParamNumberText.h"
 #include "wrapperlib/src/Params/ParamsLog.h"
 #include "wrapperlib/src/ContentLoader/ContentLoaderInternal.h"
 

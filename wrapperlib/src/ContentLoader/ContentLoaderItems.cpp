@@ -2,7 +2,7 @@
 
 #include "stlutils/Version.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
-#include "wrapperlib/src/Params/NumberText.h"
+#include "wrapperlib/src/Params/ParamNumberText.h"
 #include "wrapperlib/src/Params/ParamsLog.h"
 #include "wrapperlib/src/ContentLoader/ContentLoaderInternal.h"
 

@@ -7,7 +7,7 @@
 #include "stlutils/utils.h"
 #include "xml/XmlConstantReaders.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
-#include "wrapperlib/src/Params/NumberText.h"
+#include "wrapperlib/src/Params/ParamNumberText.h"
 #include "wrapperlib/src/Params/ParamsLog.h"
 #include "wrapperlib/src/Params/ProcessorDescriptors.h"
 #include "wrapperlib/src/Params/SampleReference.h"

@@ -1,7 +1,7 @@
 #include "wrapperlib/src/ContentLoader/ContentLoader.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
-#include "wrapperlib/src/Params/NumberText.h"
+#include "wrapperlib/src/Params/ParamNumberText.h"
 #include "wrapperlib/src/ContentLoader/ContentLoaderInternal.h"
 
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "stlutils/UnreadableCopy.h"
 #include "xml/xml_tools.h"
 #include "wrapperlib/src/Params/Base64.h"
-#include "wrapperlib/src/Params/NumberText.h"
+#include "wrapperlib/src/Params/ParamNumberText.h"
 #include "wrapperlib/src/Params/ParamsLog.h"
 
 #include <cmath>

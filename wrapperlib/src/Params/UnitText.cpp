@@ -1,6 +1,6 @@
 #include "wrapperlib/src/Params/UnitText.h"
 
-#include "wrapperlib/src/Params/NumberText.h"
+#include "wrapperlib/src/Params/ParamNumberText.h"
 
 #include <cstddef>
 

@@ -4,7 +4,7 @@
 
 #include "wrapperlib/src/Params/ChangeOrigin.h"
 
-#include "wrapperlib/src/Params/NumberText.h"
+#include "wrapperlib/src/Params/ParamNumberText.h"
 #include "wrapperlib/src/Params/ParamDescriptor.h"
 
 #include <utf8.h>

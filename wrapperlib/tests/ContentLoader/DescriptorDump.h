@@ -1,7 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
-#include "wrapperlib/src/Params/NumberText.h"
+#include "wrapperlib/src/Params/ParamNumberText.h"
 
 #include <cstdio>
 #include <map>

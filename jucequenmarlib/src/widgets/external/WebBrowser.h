@@ -9,7 +9,7 @@
 
 #include "DeclarativeUI/SmartComponent.h"
 // The platform layer's header of the same name (angle brackets: not this file).
-#include <WebBrowser.h>
+#include <WebAddressOpener.h>
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -1,4 +1,4 @@
-#include "WebBrowser.h"
+#include "WebAddressOpener.h"
 
 #include <cerrno>
 #include <cstdlib>
