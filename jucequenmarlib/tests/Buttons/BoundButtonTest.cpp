@@ -8,7 +8,7 @@
 #include "widgets/buttons/ButtonControlled.h"
 #include "widgets/buttons/CircularButton.h"
 #include "widgets/buttons/IButton.h"
-#include "widgets/buttons/MidiLearnOverlay.h"
+#include "widgets/buttons/ButtonLearnOverlay.h"
 #include "Midi/IMidiAssignmentManager.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -151,7 +151,7 @@ TEST_F(BoundButtonTest, WhileMidiLearnIsOnEveryBoundButtonIsCoveredWithTheLearnC
         EXPECT_EQ(pixel(*widget, 20, 10), juce::Colours::white) << widget->getName();
 
     manager.mActive = true;
-    const juce::Colour covered = juce::Colours::white.overlaidWith(MidiLearnOverlay::kLearnColour);
+    const juce::Colour covered = juce::Colours::white.overlaidWith(ButtonLearnOverlay::kLearnColour);
     for (DeclarativeUI::SmartComponent* widget : widgets)
     {
         const juce::Colour centre = pixel(*widget, 20, 10);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "graphics/ImageTransparency.h"
-#include "widgets/buttons/MidiLearnOverlay.h"
+#include "widgets/buttons/ButtonLearnOverlay.h"
 
 namespace Quenmar::JuceQuenmarLib::BoundButtonSupport
 {
@@ -38,7 +38,7 @@ void PaintLearnOverlay(juce::Component& button, DeclarativeUI::IViewControlled& 
     if (controller == nullptr)
         return;
     const int paramId = controller->GetParamId();
-    if (!MidiLearnOverlay::Paint(view.GetMidiAssignable(paramId), paramId, g, button))
+    if (!ButtonLearnOverlay::Paint(view.GetMidiAssignable(paramId), paramId, g, button))
         return;
     if (!image.isNull() && !IsImageFullyTransparent(image))
     {

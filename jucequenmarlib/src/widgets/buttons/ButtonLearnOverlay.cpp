@@ -1,9 +1,9 @@
-#include "widgets/buttons/MidiLearnOverlay.h"
+#include "widgets/buttons/ButtonLearnOverlay.h"
 
 #include "DeclarativeCore/ShownOnScreen.h"
 #include "Midi/IMidiAssignmentManager.h"
 
-namespace Quenmar::JuceQuenmarLib::MidiLearnOverlay
+namespace Quenmar::JuceQuenmarLib::ButtonLearnOverlay
 {
 
 namespace
@@ -26,4 +26,4 @@ bool Paint(const MidiAssignable& assignable, int paramId, juce::Graphics& g, con
     return true;
 }
 
-} // namespace Quenmar::JuceQuenmarLib::MidiLearnOverlay
+} // namespace Quenmar::JuceQuenmarLib::ButtonLearnOverlay

@@ -8,7 +8,7 @@ namespace Quenmar::JuceQuenmarLib
 {
 
 /// The MIDI-learn look of a bound control while MIDI learn is on.
-namespace MidiLearnOverlay
+namespace ButtonLearnOverlay
 {
 /// Half-transparent colour that covers a control that can be learnt.
 inline const juce::Colour kLearnColour{0x80FF8C1Au};
@@ -19,6 +19,6 @@ inline const juce::Colour kLearnColour{0x80FF8C1Au};
 /// when the control is hidden, has no manager, MIDI learn is off or its
 /// parameter cannot be learnt.
 bool Paint(const MidiAssignable& assignable, int paramId, juce::Graphics& g, const juce::Component& control);
-} // namespace MidiLearnOverlay
+} // namespace ButtonLearnOverlay
 
 } // namespace Quenmar::JuceQuenmarLib
