@@ -148,8 +148,7 @@ LEFT_OUT_PARAMS = {"Osc1_Width"}
 # and hosts, and the panel shows them greyed, the mouse on them showing their
 # parameter's description (its "text_desc" in the parameter table), which says why.
 INERT_PARAMS = {"Osc2_Sync", "Osc3_Sync", "RingMod_Coupling", "Chorus_On", "Delay_On"}
-INERT_LOOK = ('disable="1" react-to-mouse-when-disabled="1" bg-disable-color="FF262626" '
-              'text-disable-color="FF6A6A6A"')
+INERT_LOOK = 'disable="1" bg-disable-color="FF262626" text-disable-color="FF6A6A6A"'
 # A switch lights at the item that is not "Off": one whose first item is the
 # engaged one ("Hold|Off") is lit at its first item, not at its second.
 OFF_ITEM = "off"
@@ -433,9 +432,9 @@ def label_in_section(label, section_name):
     return label
 
 
-def label_line(title, text, x, y, w=CELL_W):
+def label_line(title, text, x, y, w=CELL_W, tooltip=""):
     return (f'<label title="{title}" x="{x + LABEL_MARGIN}" y="{y}" w="{w - 2 * LABEL_MARGIN}" h="{LABEL_H}" '
-            f'text={quoteattr(text)} '
+            f'text={quoteattr(text)} {tooltip}'
             f'text-font="{FONT}" text-fontsize="{LABEL_FONT_SIZE}" {SHRINK_BELOW_DEFAULT_ZOOM} text-color="{TEXT_COLOUR}" '
             'text-justify="c"/>')
 
@@ -545,17 +544,26 @@ def widget(param, x, y, w=CELL_W):
         lines.append(f'<combobox title="{name}" param="{name}" x="{x + (w - combo_w) // 2}" '
                      f'y="{y + 14}" w="{combo_w}" h="{COMBO_H}" {COMBO_LOOK}/>')
         label_y = y + 14 + COMBO_H + 6
-    lines.append(label_line(f"{name} Label", LABELS.text(param["section"], param["label"], w), x, label_y, w))
+    # A greyed switch takes no mouse: its label tells why.
+    lines.append(label_line(f"{name} Label", LABELS.text(param["section"], param["label"], w), x, label_y, w,
+                            inert_help(param)))
     return lines
+
+
+def inert_help(param):
+    """The tooltip attribute (and a space) of a control the engine ignores; empty for any other."""
+    if param["name"] not in INERT_PARAMS:
+        return ""
+    text = param["description"]
+    if not text:
+        raise SystemExit(f"inert switch {param['name']} has no text_desc in Tarvex3Params.tsv to tell why")
+    return f'tooltip={quoteattr(param["title"] + " " + text[:1].lower() + text[1:])} '
 
 
 def switch_states(param):
     """The switch's inert look and help, or the item it lights at when that is the first."""
     if param["name"] in INERT_PARAMS:
-        if not param["description"]:
-            raise SystemExit(f"inert switch {param['name']} has no text_desc in Tarvex3Params.tsv to tell why")
-        text = param["description"]
-        return f' {INERT_LOOK} tooltip={quoteattr(param["title"] + " " + text[:1].lower() + text[1:])}'
+        return f' {INERT_LOOK} {inert_help(param).strip()}'
     first, second = (item.lower() for item in param["item_names"])
     if second == OFF_ITEM and first != OFF_ITEM:
         return ' state-on-discrete-value="0" state-off-discrete-value="1"'
