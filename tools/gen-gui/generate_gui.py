@@ -148,7 +148,11 @@ LEFT_OUT_PARAMS = {"Osc1_Width"}
 # and hosts, and the panel shows them greyed, the mouse on them showing their
 # parameter's description (its "text_desc" in the parameter table), which says why.
 INERT_PARAMS = {"Osc2_Sync", "Osc3_Sync", "RingMod_Coupling", "Chorus_On", "Delay_On"}
-INERT_LOOK = 'disable="1" bg-disable-color="FF262626" text-disable-color="FF6A6A6A"'
+# A greyed switch shows a dash whatever its stored value: no position of it is heard.
+# Its own dim look replaces the veil a disabled component is otherwise covered with,
+# which would hide the dash.
+INERT_LOOK = ('disable="1" disable-color="00FFFFFF" disable-bg-color="FF262626" disable-text="\u2014" '
+              f'disable-text-color="FF8A8A8A" disable-text-font="{FONT}" disable-text-fontsize="9"')
 # A switch lights at the item that is not "Off": one whose first item is the
 # engaged one ("Hold|Off") is lit at its first item, not at its second.
 OFF_ITEM = "off"

@@ -542,8 +542,8 @@ TEST_F(PanelEditorTest, DraggingAMacroKnobMovesItsMappedParameters)
 
 // The panel as a musician clicks it: Keyboard Hold shows OFF on a new instance
 // and lights when a click makes it hold; the switches the engine ignores are
-// greyed, tell why and take no click; a stroke across a tracking curve draws
-// it into the curve its unit plays.
+// greyed, show a dash whatever they hold, tell why and take no click; a
+// stroke across a tracking curve draws it into the curve its unit plays.
 TEST_F(PanelEditorTest, HoldShowsWhatItDoesInertSwitchesTakeNoClickAndACurveTakesAStroke)
 {
     IPlugView* view = nullptr;
@@ -562,6 +562,15 @@ TEST_F(PanelEditorTest, HoldShowsWhatItDoesInertSwitchesTakeNoClickAndACurveTake
     { return dynamic_cast<JuceQuenmarLib::Button*>(builder->FindComponentByName(name)); };
     const std::vector<std::string> inert = {"Osc2_Sync", "Osc3_Sync", "RingMod_Coupling", "Chorus_On",
                                             "Delay_On"};
+    // A stored sound may hold an inert switch at ON: the panel shows no position for it either.
+    RunOnMessageThread(
+        [&]
+        {
+            mController->SetParamValue(OriginCode(ChangeOrigin::kFirstRegistered), id("Chorus_On"),
+                                       ParamValue(1.0f));
+        });
+    for (int i = 0; i < 5; ++i)
+        mFrame.FireTimers();
     std::vector<float> inertValues;
     for (const std::string& name : inert)
         inertValues.push_back(mController->GetParamFloatValue(id(name)));
@@ -576,11 +585,14 @@ TEST_F(PanelEditorTest, HoldShowsWhatItDoesInertSwitchesTakeNoClickAndACurveTake
             auto* holdSwitch = button("Keyboard_Hold");
             ASSERT_NE(holdSwitch, nullptr);
             EXPECT_FALSE(holdSwitch->GetToggleState()) << "a new instance's keys let go: Hold shows OFF";
+            EXPECT_TRUE(button("Chorus_On")->GetToggleState()) << "the stored ON reaches the switch";
             for (const std::string& name : inert)
             {
                 auto* inertSwitch = button(name.c_str());
                 ASSERT_NE(inertSwitch, nullptr) << name;
                 EXPECT_FALSE(inertSwitch->isEnabled()) << name;
+                EXPECT_EQ(inertSwitch->GetCurrentDrawable().GetText(), "\u2014")
+                    << name << " shows a position";
                 EXPECT_NE(inertSwitch->mTooltip.find("changes nothing"), std::string::npos)
                     << name << ": " << inertSwitch->mTooltip;
                 pointer.ClickAt(*inertSwitch, inertSwitch->getLocalBounds().getCentre());
