@@ -156,7 +156,8 @@ TEST_F(InstrumentDescriptionTest, WhatTheHostAndTheMusicianSee)
     EXPECT_FLOAT_EQ(Param("Osc1_Width").mMapping.NormalizedToValue(0.0f), 2.0f);
     EXPECT_FLOAT_EQ(Param("Osc1_Width").mMapping.NormalizedToValue(1.0f), 95.0f);
     EXPECT_EQ(Param("Osc1_Width").mEngineFlipped, 1);
-    // The engine fixes oscillator 1's width: its description tells so.
+    // The engine fixes oscillator 1's width: the name hosts show and its description tell so.
+    EXPECT_EQ(Param("Osc1_Width").mDisplayName, "Osc 1 Pulse Width (fixed)");
     EXPECT_NE(Param("Osc1_Width").mTextDesc.find("changes nothing"), std::string::npos)
         << Param("Osc1_Width").mTextDesc;
     EXPECT_FLOAT_EQ(Param("Filter_Cutoff").mMapping.NormalizedToValue(1.0f), 20000.0f);
