@@ -144,6 +144,28 @@ LEFT_OUT_GROUPS = {("Controllers", "Controllers")}
 # The engine fixes oscillator 1's pulse width: its parameter stays for stored
 # states, but a knob for it would do nothing.
 LEFT_OUT_PARAMS = {"Osc1_Width"}
+# Switches the engine reads nothing of: their parameters stay for stored states
+# and hosts, and the panel shows them greyed, the mouse on them showing their
+# parameter's description (its "text_desc" in the parameter table), which says why.
+INERT_PARAMS = {"Osc2_Sync", "Osc3_Sync", "RingMod_Coupling", "Chorus_On", "Delay_On"}
+# A greyed switch shows a dash whatever its stored value: no position of it is heard.
+# Its own dim look replaces the veil a disabled component is otherwise covered with,
+# which would hide the dash.
+INERT_LOOK = ('disable="1" disable-color="00FFFFFF" disable-bg-color="FF262626" disable-text="\u2014" '
+              f'disable-text-color="FF8A8A8A" disable-text-font="{FONT}" disable-text-fontsize="9"')
+# A switch lights at the item that is not "Off": one whose first item is the
+# engaged one ("Hold|Off") is lit at its first item, not at its second.
+OFF_ITEM = "off"
+# Curve editors: a section whose groups hold an editor data parameter named
+# "..._Curve" (an array of floats in -1..1) draws its curves in a block of two
+# columns right of its controls, each with its label under it; the block keeps
+# the section as high as its neighbours of the row.
+CURVE_SUFFIX = "_Curve"
+CURVE_COLUMNS = 2
+CURVE_CELL_W = 96
+CURVE_CELL_H = 84
+CURVE_LOOK = ('color="FFFFA040" glow-size="1" alpha-value="0.6" bg-color="FF14181C" border="1" '
+              'border-color="FF4A4A50" border-thickness="1"')
 # Module highlights: every section sits in a highlight container bound to the
 # panel's three highlight switches and the section's own region parameter
 # (internal parameters of the editor, tools/gen-description/Tarvex3Params.tsv).
@@ -264,9 +286,17 @@ def parameters(root):
         else:
             names = items.split("|")
         short = row[4] if row[4] != "-" else row[3]
+        extras = dict(extra.split("=", 1) for extra in row[11].split(";") if "=" in extra)
         result.append({"name": row[2], "label": short, "title": row[3], "parent": row[5], "group": row[6],
-                       "items": len(names), "item_names": names})
+                       "items": len(names), "item_names": names, "description": extras.get("text_desc")})
     return result
+
+
+def curve_parameters(root):
+    """The editor's curve parameters (data parameters of floats, no host parameter)."""
+    return [{"name": row[2], "label": row[4] if row[4] != "-" else row[3], "parent": row[5], "group": row[6]}
+            for row in read_table(os.path.join(root, "tools/gen-description/Tarvex3Params.tsv"))
+            if row[1] == "internal" and row[2].endswith(CURVE_SUFFIX) and "datasize=" in row[11]]
 
 
 def highlight_region_name(section_name):
@@ -335,7 +365,7 @@ def sections(root):
             parent, _, child = path.partition("/")
             selectors.append((parent, child, starts.split("|") if starts else []))
         result.append({"name": name, "columns": int(columns), "colour": colour,
-                       "selectors": selectors, "params": [], "outputs": []})
+                       "selectors": selectors, "params": [], "outputs": [], "curves": []})
     return result
 
 
@@ -362,6 +392,37 @@ def assign(all_sections, params):
         owners[0]["params"].append(param)
 
 
+def assign_curves(all_sections, curves):
+    for curve in curves:
+        owners = [s for s in all_sections if any(matches(sel, curve) for sel in s.get("selectors", []))]
+        if len(owners) == 1:
+            curve["label"] = label_in_section(curve["label"], owners[0]["name"])
+            owners[0]["curves"].append(curve)
+
+
+def curve_block_size(section):
+    """The width and height of the section's block of curve editors (0, 0 without curves)."""
+    count = len(section["curves"])
+    if count == 0:
+        return 0, 0
+    return CURVE_COLUMNS * CURVE_CELL_W, rows_of(count, CURVE_COLUMNS) * CURVE_CELL_H
+
+
+def curve_lines(section):
+    """The section's curve editors, right of its controls, each with its label under it."""
+    left = PAD + section["columns"] * CELL_W
+    editor_h = CURVE_CELL_H - LABEL_H - 2 * LABEL_MARGIN
+    lines = []
+    for index, curve in enumerate(section["curves"]):
+        x = left + index % CURVE_COLUMNS * CURVE_CELL_W
+        y = TITLE_H + index // CURVE_COLUMNS * CURVE_CELL_H
+        lines.append(f'<curve-editor title="{curve["name"]}" param="{curve["name"]}" x="{x + LABEL_MARGIN}" '
+                     f'y="{y}" w="{CURVE_CELL_W - 2 * LABEL_MARGIN}" h="{editor_h}" {CURVE_LOOK}/>')
+        text = LABELS.text(section["name"], curve["label"], CURVE_CELL_W)
+        lines.append(label_line(f'{curve["name"]} Label', text, x, y + editor_h + LABEL_MARGIN, CURVE_CELL_W))
+    return lines
+
+
 def file_stem(name):
     return name.lower().replace(" & ", "_").replace(" ", "_")
 
@@ -375,9 +436,9 @@ def label_in_section(label, section_name):
     return label
 
 
-def label_line(title, text, x, y, w=CELL_W):
+def label_line(title, text, x, y, w=CELL_W, tooltip=""):
     return (f'<label title="{title}" x="{x + LABEL_MARGIN}" y="{y}" w="{w - 2 * LABEL_MARGIN}" h="{LABEL_H}" '
-            f'text={quoteattr(text)} '
+            f'text={quoteattr(text)} {tooltip}'
             f'text-font="{FONT}" text-fontsize="{LABEL_FONT_SIZE}" {SHRINK_BELOW_DEFAULT_ZOOM} text-color="{TEXT_COLOUR}" '
             'text-justify="c"/>')
 
@@ -480,15 +541,37 @@ def widget(param, x, y, w=CELL_W):
         label_y = y + KNOB + 2
     elif param["items"] == 2:
         lines.append(f'<buttoncontrolled title="{name}" param="{name}" x="{x + (CELL_W - CONTROL_W) // 2}" '
-                     f'y="{y + 14}" w="{CONTROL_W}" h="{SWITCH_H}" {SWITCH_LOOK}/>')
+                     f'y="{y + 14}" w="{CONTROL_W}" h="{SWITCH_H}" {SWITCH_LOOK}{switch_states(param)}/>')
         label_y = y + 14 + SWITCH_H + 6
     else:
         combo_w = w - (CELL_W - CONTROL_W)
         lines.append(f'<combobox title="{name}" param="{name}" x="{x + (w - combo_w) // 2}" '
                      f'y="{y + 14}" w="{combo_w}" h="{COMBO_H}" {COMBO_LOOK}/>')
         label_y = y + 14 + COMBO_H + 6
-    lines.append(label_line(f"{name} Label", LABELS.text(param["section"], param["label"], w), x, label_y, w))
+    # A greyed switch takes no mouse: its label tells why.
+    lines.append(label_line(f"{name} Label", LABELS.text(param["section"], param["label"], w), x, label_y, w,
+                            inert_help(param)))
     return lines
+
+
+def inert_help(param):
+    """The tooltip attribute (and a space) of a control the engine ignores; empty for any other."""
+    if param["name"] not in INERT_PARAMS:
+        return ""
+    text = param["description"]
+    if not text:
+        raise SystemExit(f"inert switch {param['name']} has no text_desc in Tarvex3Params.tsv to tell why")
+    return f'tooltip={quoteattr(param["title"] + " " + text[:1].lower() + text[1:])} '
+
+
+def switch_states(param):
+    """The switch's inert look and help, or the item it lights at when that is the first."""
+    if param["name"] in INERT_PARAMS:
+        return f' {INERT_LOOK} {inert_help(param).strip()}'
+    first, second = (item.lower() for item in param["item_names"])
+    if second == OFF_ITEM and first != OFF_ITEM:
+        return ' state-on-discrete-value="0" state-off-discrete-value="1"'
+    return ""
 
 
 def controls_and_jacks(section):
@@ -556,8 +639,9 @@ def section_size(section):
     if "modulation" in section:
         return modulation_section.size(*section["modulation"], modulation_layout())
     _, _, control_rows, jack_rows = cell_positions(section)
-    width = PAD * 2 + section["columns"] * CELL_W
-    height = TITLE_H + PAD + control_rows * CELL_H + jack_rows * JACK_ROW_H
+    curves_w, curves_h = curve_block_size(section)
+    width = PAD * 2 + section["columns"] * CELL_W + curves_w
+    height = TITLE_H + PAD + max(control_rows * CELL_H + jack_rows * JACK_ROW_H, curves_h)
     return width, max(height, TITLE_H + PAD + CELL_H)
 
 
@@ -587,6 +671,7 @@ def section_file(section, width, height):
         for (make, item), (x, y, w) in zip(cells, positions):
             for line in make(item, x, y, w):
                 lines.append("  " + line)
+        lines += ["  " + line for line in curve_lines(section)]
     lines.append("</components></rootnode>")
     return "\n".join(lines) + "\n"
 
@@ -644,6 +729,10 @@ def build(root):
         param["label"] = param["title"].removesuffix(JACK_TITLE_SUFFIX)
         param["full_label"] = param["label"]
     assign(all_sections, params)
+    switches = {param["name"] for param in params if param["items"] == 2 and "section" in param}
+    if INERT_PARAMS - switches:
+        raise SystemExit("inert switches that are no panel switch: " + ", ".join(sorted(INERT_PARAMS - switches)))
+    assign_curves(all_sections, curve_parameters(root))
     for param in params:
         if param["items"] > 2 and "input" not in param:
             param["span"] = combo_span(param, metrics)

@@ -282,6 +282,116 @@ std::vector<double> PitchTrack(const juce::AudioBuffer<float>& audio, double sta
     return track;
 }
 
+/// What a preset's kind promises a listener, beyond its loudness and tail.
+enum class Promise
+{
+    None,
+    PitchSteps,         // a sequence or a sample-and-hold: its pitch jumps between steps
+    InharmonicPartials, // a bell: partials off the harmonic series
+    FastAttack,         // a pluck or a percussion: at its level at once
+    SlowAttack,         // a pad: swells in
+};
+
+/// The kinds, by type, subtype or a word of the name (the first row that matches).
+struct PromiseRow
+{
+    const char* mField; // "type", "subtype" or "name"
+    const char* mWord;
+    Promise mPromise;
+};
+
+constexpr PromiseRow kPromises[] = {
+    {"type", "Sequence", Promise::PitchSteps},
+    {"name", "Sample And Hold", Promise::PitchSteps},
+    {"subtype", "Bells", Promise::InharmonicPartials},
+    {"name", "Bells", Promise::InharmonicPartials},
+    {"type", "Drums", Promise::FastAttack},
+    {"subtype", "Plucked", Promise::FastAttack},
+    {"subtype", "Percussive", Promise::FastAttack},
+    {"subtype", "Mallets", Promise::FastAttack},
+    {"type", "Pad", Promise::SlowAttack},
+};
+
+/// A pluck or a percussion reaches its level within this.
+constexpr double kFastAttackSeconds = 0.020;
+/// A pad takes at least this to swell to its level.
+constexpr double kSlowAttackSeconds = 0.150;
+/// The share of a bell's energy that must lie off its lowest partial's harmonics:
+/// a tenth is heard as a clang (a harmonic tone keeps well under a thousandth there).
+constexpr double kInharmonicShare = 0.1;
+
+bool HasWord(const std::string& text, const std::string& word)
+{
+    return (" " + text + " ").find(" " + word + " ") != std::string::npos;
+}
+
+Promise PromiseOf(const BankPreset& preset)
+{
+    for (const PromiseRow& row : kPromises)
+    {
+        const std::string field(row.mField);
+        const std::string& text =
+            field == "type" ? preset.mType : (field == "subtype" ? preset.mSubtype : preset.mName);
+        if (field == "type" ? text == row.mWord : HasWord(text, row.mWord))
+            return row.mPromise;
+    }
+    return Promise::None;
+}
+
+/// The seconds from a sound's start (its first millisecond above -40 dB of its
+/// loudest) to its first millisecond within 3 dB of its loudest, over [0, end) seconds.
+double AttackSeconds(const juce::AudioBuffer<float>& audio, double end)
+{
+    const int step = Frames(0.001);
+    std::vector<double> levels;
+    for (int start = 0; start + step <= Frames(end); start += step)
+        levels.push_back(Db(Rms(audio, start, step)));
+    const double loudest = *std::max_element(levels.begin(), levels.end());
+    const auto onset =
+        std::find_if(levels.begin(), levels.end(), [&](double l) { return l > loudest - 40.0; });
+    const auto top = std::find_if(onset, levels.end(), [&](double l) { return l >= loudest - 3.0; });
+    return static_cast<double>(top - onset) * 0.001;
+}
+
+/// The share of the energy of [start, start + frames) above 0.8 times the lowest
+/// partial that lies off that partial's harmonics (more than 3 % or 4 bins away).
+double InharmonicShare(const juce::AudioBuffer<float>& audio, int start, int frames)
+{
+    constexpr size_t kSize = 16384;
+    const double f0 = LowestPartial(audio, start, frames);
+    if (f0 <= 0.0)
+        return 0.0;
+    frames = std::min<int>(frames, static_cast<int>(kSize));
+    std::vector<std::complex<double>> data(kSize);
+    for (int i = 0; i < frames; ++i)
+        data[static_cast<size_t>(i)] = (0.5 - 0.5 * std::cos(2.0 * M_PI * i / frames)) *
+                                       (audio.getSample(0, start + i) + audio.getSample(1, start + i));
+    Fft(data);
+    const double binHz = kRate / kSize;
+    double all = 0.0;
+    double off = 0.0;
+    for (size_t k = static_cast<size_t>(0.8 * f0 / binHz); k < kSize / 2; ++k)
+    {
+        const double hz = static_cast<double>(k) * binHz;
+        const double harmonic = std::max(1.0, std::round(hz / f0)) * f0;
+        const double power = std::norm(data[k]);
+        all += power;
+        if (std::fabs(hz - harmonic) > std::max(0.03 * harmonic, 4.0 * binHz))
+            off += power;
+    }
+    return all > 0.0 ? off / all : 0.0;
+}
+
+/// The distinct pitches (whole semitones from C3) heard over the first held note.
+std::set<long> PitchesHeld(const juce::AudioBuffer<float>& audio)
+{
+    std::set<long> heard;
+    for (const double pitch : PitchTrack(audio, 0.05, kNoteSeconds, 0.1))
+        if (!std::isnan(pitch))
+            heard.insert(std::lround(pitch));
+    return heard;
+}
+
 struct Measures
 {
     BankPreset mPreset;
@@ -482,4 +592,53 @@ TEST(FactoryBank, NoTwoPresetsSoundAlike)
             }
         }
     std::cout << "closest presets: " << pair << " at " << closest << " dB\n";
+}
+
+// Each preset sounds as its kind is named: a sequence or a sample-and-hold
+// steps its pitch, a bell rings with partials off the harmonic series, a pluck
+// or a percussion strikes at once and a pad swells in.
+TEST(FactoryBank, EveryPresetShowsWhatItsKindPromises)
+{
+    std::map<Promise, int> checked;
+    for (const Measures& m : Renders())
+    {
+        const Promise promise = PromiseOf(m.mPreset);
+        ++checked[promise];
+        const std::string& name = m.mPreset.mName;
+        switch (promise)
+        {
+        case Promise::PitchSteps:
+        {
+            const auto heard = PitchesHeld(m.mAudio);
+            EXPECT_GE(static_cast<int>(heard.size()), kSequencePitches) << name << " steps no pitch";
+            break;
+        }
+        case Promise::InharmonicPartials:
+        {
+            const double share = InharmonicShare(m.mAudio, Frames(0.03), Frames(0.3));
+            std::cout << "inharmonic share " << name << " " << share << "\n";
+            EXPECT_GE(share, kInharmonicShare) << name << " rings on the harmonic series";
+            break;
+        }
+        case Promise::FastAttack:
+        {
+            const double attack = AttackSeconds(m.mAudio, 0.5);
+            std::cout << "attack " << name << " " << attack << " s\n";
+            EXPECT_LT(attack, kFastAttackSeconds) << name << " strikes late";
+            break;
+        }
+        case Promise::SlowAttack:
+        {
+            const double attack = AttackSeconds(m.mAudio, kNoteSeconds);
+            std::cout << "attack " << name << " " << attack << " s\n";
+            EXPECT_GE(attack, kSlowAttackSeconds) << name << " does not swell in";
+            break;
+        }
+        case Promise::None:
+            break;
+        }
+    }
+    for (const Promise promise :
+         {Promise::PitchSteps, Promise::InharmonicPartials, Promise::FastAttack, Promise::SlowAttack})
+        EXPECT_GE(checked[promise], 2) << "too few presets of kind " << static_cast<int>(promise);
 }

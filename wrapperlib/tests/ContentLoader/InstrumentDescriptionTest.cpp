@@ -156,6 +156,10 @@ TEST_F(InstrumentDescriptionTest, WhatTheHostAndTheMusicianSee)
     EXPECT_FLOAT_EQ(Param("Osc1_Width").mMapping.NormalizedToValue(0.0f), 2.0f);
     EXPECT_FLOAT_EQ(Param("Osc1_Width").mMapping.NormalizedToValue(1.0f), 95.0f);
     EXPECT_EQ(Param("Osc1_Width").mEngineFlipped, 1);
+    // The engine fixes oscillator 1's width: the name hosts show and its description tell so.
+    EXPECT_EQ(Param("Osc1_Width").mDisplayName, "Osc 1 Pulse Width (fixed)");
+    EXPECT_NE(Param("Osc1_Width").mTextDesc.find("changes nothing"), std::string::npos)
+        << Param("Osc1_Width").mTextDesc;
     EXPECT_FLOAT_EQ(Param("Filter_Cutoff").mMapping.NormalizedToValue(1.0f), 20000.0f);
     // Every patch input offers the same 65 sources and starts on its panel connection.
     const ItemList* patch = Param("Patch_Osc1Fm1").mItemList;

@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -67,6 +70,7 @@ struct Rule
     std::optional<Setting> mTo{};   // default: the end of its travel (last item)
     Phrase mPhrase = Phrase::Note;
     const char* mNotAudible = nullptr; // why it changes no audio
+    bool mEngineIgnores = false;       // the engine reads nothing of it: the panel shows it inert
     /// When the value is sent (seconds into the render; below 0: set up with the rest). A
     /// command or a controller acts at the moment it comes.
     double mChangeAt = -1.0;
@@ -138,6 +142,7 @@ Rule EngineIgnores(const char* what)
 {
     Rule rule;
     rule.mNotAudible = what;
+    rule.mEngineIgnores = true;
     return rule;
 }
 
@@ -606,24 +611,10 @@ protected:
         left.insert(left.end(), right.begin(), right.end());
         return left;
     }
-};
 
-} // namespace
-
-TEST_P(AudibleParams, EveryParameterChangesTheSound)
-{
-    const auto& descriptors = Descriptors();
-    int checked = 0;
-    for (size_t index = static_cast<size_t>(GetParam()); index < descriptors.size(); index += kChunks)
+    /// Renders the parameter at the two ends of its rule and expects them to differ.
+    static void ExpectHeard(const ParamDescriptor& descriptor, const Rule& rule)
     {
-        const ParamDescriptor& descriptor = descriptors[index];
-        if (descriptor.mName.empty())
-            continue;
-        SCOPED_TRACE(descriptor.mName);
-        const Rule* found = FindRule(descriptor.mName);
-        const Rule rule = found != nullptr ? *found : Rule{};
-        if (rule.mNotAudible != nullptr)
-            continue;
         const auto& items = descriptor.GetItemList().mItems;
         const bool list = descriptor.mIsDiscrete != 0 && !items.empty();
         Setting from = rule.mFrom.value_or(list ? Setting{"", items.front().c_str()} : Setting{"", 0.0f});
@@ -661,6 +652,26 @@ TEST_P(AudibleParams, EveryParameterChangesTheSound)
             << (from.mItem.empty() ? std::to_string(from.mValue) : from.mItem) << " to "
             << (to.mItem.empty() ? std::to_string(to.mValue) : to.mItem) << " changes nothing heard (peak "
             << Peak(a) << ")";
+    }
+};
+
+} // namespace
+
+TEST_P(AudibleParams, EveryParameterChangesTheSound)
+{
+    const auto& descriptors = Descriptors();
+    int checked = 0;
+    for (size_t index = static_cast<size_t>(GetParam()); index < descriptors.size(); index += kChunks)
+    {
+        const ParamDescriptor& descriptor = descriptors[index];
+        if (descriptor.mName.empty())
+            continue;
+        SCOPED_TRACE(descriptor.mName);
+        const Rule* found = FindRule(descriptor.mName);
+        const Rule rule = found != nullptr ? *found : Rule{};
+        if (rule.mNotAudible != nullptr)
+            continue;
+        ExpectHeard(descriptor, rule);
         ++checked;
     }
     EXPECT_GT(checked, 0);
@@ -683,3 +694,104 @@ TEST(AudibleParamsTable, NamesOnlyParametersOfTheDescription)
             EXPECT_NE(FindDescriptor(setting.mName), nullptr) << setting.mName;
     }
 }
+
+namespace
+{
+
+/// One control of the instrument's panel: its parameter, and whether the panel shows it inert.
+struct PanelControl
+{
+    std::string mWidget;
+    std::string mParam;
+    bool mInert = false;
+};
+
+std::string ReadSource(const std::string& path)
+{
+    std::ifstream in(std::string(TARVEX_SOURCE_DIR) + "/" + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// The panel's section files (resources/gui_xml/<stem>.xml), as the panel lists them.
+std::vector<std::string> PanelSections()
+{
+    const std::string panel = ReadSource("resources/Tarvex3_gui.xml");
+    const std::regex file(R"(<xmlfile_component [^>]*filename="gui_xml/([a-z0-9_]+)\.xml")");
+    std::vector<std::string> stems;
+    for (auto it = std::sregex_iterator(panel.begin(), panel.end(), file); it != std::sregex_iterator(); ++it)
+        stems.push_back((*it)[1].str());
+    return stems;
+}
+
+/// The controls of one section file that set a parameter: knobs, switches, lists, jacks, curves.
+std::vector<PanelControl> ControlsOf(const std::string& stem)
+{
+    const std::string text = ReadSource("resources/gui_xml/" + stem + ".xml");
+    const std::regex widget(R"(<(softknob|buttoncontrolled|combobox|cableinput|curve-editor) [^>]*>)");
+    const std::regex param(R"re( param="([^"]+)")re");
+    std::vector<PanelControl> controls;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), widget); it != std::sregex_iterator(); ++it)
+    {
+        const std::string element = (*it)[0].str();
+        std::smatch bound;
+        if (std::regex_search(element, bound, param))
+            controls.push_back(
+                {(*it)[1].str(), bound[1].str(), element.find(" disable=\"1\"") != std::string::npos});
+    }
+    return controls;
+}
+
+/// The settings with every drawn curve flattened: the curve as a new instance holds it.
+std::vector<Setting> FlatCurves(std::vector<Setting> settings)
+{
+    for (Setting& setting : settings)
+        std::fill(setting.mData.begin(), setting.mData.end(), 0.0f);
+    return settings;
+}
+
+class PanelControls : public AudibleParams
+{
+};
+
+} // namespace
+
+// Every control of the panel, section by section, moved on the patch that routes
+// its module to the output: it changes the sound, or the panel shows it inert
+// (greyed, its help telling why), and only the controls the engine ignores are.
+TEST_P(PanelControls, EachChangesTheSoundOrIsShownInert)
+{
+    const std::vector<PanelControl> controls = ControlsOf(PanelSections()[static_cast<size_t>(GetParam())]);
+    for (const PanelControl& control : controls)
+    {
+        SCOPED_TRACE(control.mWidget + " " + control.mParam);
+        const Rule* found = FindRule(control.mParam);
+        const Rule rule = found != nullptr ? *found : Rule{};
+        EXPECT_EQ(control.mInert, rule.mEngineIgnores)
+            << (control.mInert ? "shown inert, but the engine hears it"
+                               : "live on the panel, but the engine ignores it");
+        if (control.mInert || rule.mNotAudible != nullptr)
+            continue;
+        if (control.mWidget == "curve-editor")
+        {
+            // A curve drawn against the flat one a new instance holds.
+            EXPECT_GT(LargestDifference(Render(FlatCurves(rule.mSetup), rule.mPhrase, rule.mSeconds),
+                                        Render(rule.mSetup, rule.mPhrase, rule.mSeconds)),
+                      kAudibleDifference)
+                << "drawing the curve changes nothing heard";
+            continue;
+        }
+        const auto index = GetParamIdFromName(kInstrument, control.mParam);
+        ASSERT_TRUE(index.has_value()) << "no parameter";
+        // The editor's own view state (which source a section shows) is no sound setting.
+        if (IsInternalParamId(*index))
+            continue;
+        ExpectHeard(Descriptors()[*index], rule);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, PanelControls,
+                         ::testing::Range(0, static_cast<int>(PanelSections().size())),
+                         [](const ::testing::TestParamInfo<int>& info)
+                         { return PanelSections()[static_cast<size_t>(info.param)]; });

@@ -209,8 +209,8 @@ std::optional<float> StoredGuiSize()
 
 TEST_F(EditorCreationTest, WithoutAStoredGuiSizeTheLargestResolutionThatFitsTheScreenIsChosen)
 {
-    // The virtual screen is 1280 x 1024: the panel's 80% size (1502 pixels wide) is too wide for it,
-    // its 60% size (1127 x 727) fits.
+    // The virtual screen is 1280 x 1024: the panel's 80% size (1518 pixels wide) is too wide for it,
+    // its 60% size (1139 x 727) fits.
     IPlugView* view = mController->createView(Vst::ViewType::kEditor);
     ASSERT_NE(view, nullptr);
     JucedUIBuilder* builder = mController->GetEditor().FindSlotUIBuilder(0);
@@ -238,7 +238,7 @@ TEST_F(EditorCreationTest, AZoomTheUserChoosesIsWhereTheNextEditorOpens)
     EXPECT_EQ(CurrentResolution(*mController), "50%") << "the editor opened again";
     EXPECT_EQ(OpenANewInstance(mHost).resolution, "50%");
 
-    ViewRect resized(0, 0, 1136, 730);
+    ViewRect resized(0, 0, 1148, 730);
     ASSERT_EQ(view->onSize(&resized), kResultTrue);
     ASSERT_EQ(CurrentResolution(*mController), "60%");
     EXPECT_EQ(OpenANewInstance(mHost).resolution, "60%");

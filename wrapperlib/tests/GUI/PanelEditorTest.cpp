@@ -47,6 +47,7 @@
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/TextTooltipManager.h"
 #include "widgets/buttons/Button.h"
+#include "widgets/editors/CurveEditor.h"
 #include "widgets/buttons/IButton.h"
 #include "widgets/highlight/HighlightContainer.h"
 #include "widgets/highlight/HighlightOverlay.h"
@@ -535,6 +536,109 @@ TEST_F(PanelEditorTest, DraggingAMacroKnobMovesItsMappedParameters)
     }
     ShootEditor("macro-drag.png", size.getWidth(), size.getHeight());
 
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->release();
+}
+
+// The panel as a musician clicks it: Keyboard Hold shows OFF on a new instance
+// and lights when a click makes it hold; the switches the engine ignores are
+// greyed, show a dash whatever they hold, tell why and take no click; a
+// stroke across a tracking curve draws it into the curve its unit plays.
+TEST_F(PanelEditorTest, HoldShowsWhatItDoesInertSwitchesTakeNoClickAndACurveTakesAStroke)
+{
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    ViewRect size;
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    ControllerEditor& editor = mController->GetEditor();
+    const uint32_t instrument = mController->GetSlotInstrument(0);
+    auto id = [&](const std::string& name)
+    {
+        const std::optional<uint32_t> index = GetParamIdFromName(instrument, name);
+        EXPECT_TRUE(index.has_value()) << name;
+        return index ? *index : kInvalidParamId;
+    };
+    auto button = [&](const char* name)
+    { return dynamic_cast<JuceQuenmarLib::Button*>(builder->FindComponentByName(name)); };
+    const std::vector<std::string> inert = {"Osc2_Sync", "Osc3_Sync", "RingMod_Coupling", "Chorus_On",
+                                            "Delay_On"};
+    // A stored sound may hold an inert switch at ON: the panel shows no position for it either.
+    RunOnMessageThread(
+        [&]
+        {
+            mController->SetParamValue(OriginCode(ChangeOrigin::kFirstRegistered), id("Chorus_On"),
+                                       ParamValue(1.0f));
+        });
+    for (int i = 0; i < 5; ++i)
+        mFrame.FireTimers();
+    std::vector<float> inertValues;
+    for (const std::string& name : inert)
+        inertValues.push_back(mController->GetParamFloatValue(id(name)));
+    const ParamId hold = id("Keyboard_Hold");
+    // Item 1 ("Off"): keys let go.
+    EXPECT_FLOAT_EQ(mController->GetParamFloatValue(hold), 1.0f);
+
+    PanelPointer pointer(*editor.GetRootView(), mDisplay);
+    RunOnMessageThread(
+        [&]
+        {
+            auto* holdSwitch = button("Keyboard_Hold");
+            ASSERT_NE(holdSwitch, nullptr);
+            EXPECT_FALSE(holdSwitch->GetToggleState()) << "a new instance's keys let go: Hold shows OFF";
+            EXPECT_TRUE(button("Chorus_On")->GetToggleState()) << "the stored ON reaches the switch";
+            for (const std::string& name : inert)
+            {
+                auto* inertSwitch = button(name.c_str());
+                ASSERT_NE(inertSwitch, nullptr) << name;
+                EXPECT_FALSE(inertSwitch->isEnabled()) << name;
+                EXPECT_EQ(inertSwitch->GetCurrentDrawable().GetText(), "\u2014")
+                    << name << " shows a position";
+                EXPECT_NE(inertSwitch->mTooltip.find("changes nothing"), std::string::npos)
+                    << name << ": " << inertSwitch->mTooltip;
+                pointer.ClickAt(*inertSwitch, inertSwitch->getLocalBounds().getCentre());
+            }
+            pointer.ClickAt(*holdSwitch, holdSwitch->getLocalBounds().getCentre());
+            auto* curve =
+                dynamic_cast<JuceQuenmarLib::CurveEditor*>(builder->FindComponentByName("Track1_Curve"));
+            ASSERT_NE(curve, nullptr);
+            ASSERT_TRUE(curve->IsCurveParamDataValid());
+            // A stroke from the bottom left to the top right: a rising line.
+            const juce::Rectangle<int> box = curve->getLocalBounds().reduced(3);
+            pointer.MoveTo(*curve, box.getBottomLeft());
+            pointer.MoveTo(*curve, box.getBottomLeft(), true);
+            constexpr int kSteps = 12;
+            for (int step = 1; step <= kSteps; ++step)
+                pointer.MoveTo(*curve,
+                               box.getBottomLeft() + juce::Point<int>(box.getWidth() * step / kSteps,
+                                                                      -box.getHeight() * step / kSteps),
+                               true);
+            pointer.MoveTo(*curve, box.getTopRight(), false);
+        });
+    for (int i = 0; i < 10; ++i)
+        mFrame.FireTimers();
+    PluginMessageThread::WaitForPostedWork();
+
+    EXPECT_FLOAT_EQ(mController->GetParamFloatValue(hold), 0.0f) << "a click on OFF holds the keys";
+    RunOnMessageThread([&] { EXPECT_TRUE(button("Keyboard_Hold")->GetToggleState()) << "holding shows ON"; });
+    for (size_t i = 0; i < inert.size(); ++i)
+        EXPECT_FLOAT_EQ(mController->GetParamFloatValue(id(inert[i])), inertValues[i]) << inert[i];
+
+    size_t length = 0;
+    const uint8_t* data = nullptr;
+    mController->GetParamDataValue(id("Track1_Curve"), length, data);
+    ASSERT_EQ(length, 255u * sizeof(float));
+    std::vector<float> points(255);
+    std::memcpy(points.data(), data, length);
+    EXPECT_LT(points[20], -0.5f) << "the stroke starts low";
+    EXPECT_GT(points[234], 0.5f) << "and ends high";
+    EXPECT_LT(points[60], points[190]);
+
+    for (int i = 0; i < 30; ++i)
+    {
+        mFrame.FireTimers();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ShootEditor("hold-inert-curve.png", size.getWidth(), size.getHeight());
     EXPECT_EQ(view->removed(), kResultOk);
     view->release();
 }
