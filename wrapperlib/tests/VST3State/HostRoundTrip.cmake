@@ -31,7 +31,7 @@ function(same a b expected)
 endfunction()
 
 set(notes --notes 48:0:0.5,55:0.5:0.5,60:1:1 --tail 0.3)
-run_host(--out set.wav ${notes} --param "Filter Cutoff=0.2" --param "Osc 1 Pulse Width=0.1"
+run_host(--out set.wav ${notes} --param "Filter Cutoff=0.2" --param "Osc 1 Pulse Width (fixed)=0.1"
   --param "Osc 1 Range=0.6" --save-state state.bin)
 run_host(--out restored.wav ${notes} --load-state state.bin --save-state again.bin)
 run_host(--out again.wav ${notes} --load-state again.bin)
