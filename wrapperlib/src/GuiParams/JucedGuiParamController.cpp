@@ -585,9 +585,10 @@ bool JucedGuiParamController::IsMacroMappable() const
 
 void JucedGuiParamController::SetValue(float value, bool refresh)
 {
-    CLog::GetInstance().Log("gui", LogLevel::Info,
-                            "Gui change to " + std::to_string(value) + " - update value for parameter " +
-                                GetTitle() + " id:" + std::to_string(GetParamId()));
+    // A drag sends many steps: the line, and the title in it, are made only when the log wants them.
+    if (CLog::GetInstance().IsEnabled("gui", LogLevel::Info))
+        CLog::GetInstance().Log("gui", LogLevel::Info, "Gui change to ", value,
+                                " - update value for parameter ", GetTitle(), " id:", GetParamId());
     mManager.SetParamValue(mOrigin, mId, ParamValue(value));
     if (refresh)
         TellView("UpdateViewFromModel",

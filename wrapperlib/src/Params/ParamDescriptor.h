@@ -29,8 +29,13 @@ enum : uint32_t
     kSavedInPrefFile = 1u << 2,
     kNotSetModified = 1u << 3,
     kIgnoreOnLoad = 1u << 4,
+    /// Edits of the parameter are never recorded for undo.
+    kNotUndoable = 1u << 5,
     kAudioSampleObject = 1u << 6,
     kAudioSamplePath = 1u << 7,
+    /// The same bit as read by the controller: the value goes to the host
+    /// and the engine even before initialisation ends and while terminating.
+    kAlwaysTransmitted = kAudioSamplePath,
     kResetOnLoad = 1u << 8,
     kVariableSize = 1u << 9,
     kOptimizeSave = 1u << 10,

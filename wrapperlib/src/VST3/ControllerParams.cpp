@@ -436,7 +436,7 @@ bool ControllerParams::ApplyParamChange(int origin, ParamId id, const ParamValue
             origin == OriginCode(ChangeOrigin::kMappingAssign) || origin == OriginCode(ChangeOrigin::kRpn) ||
             origin >= OriginCode(ChangeOrigin::kFirstRegistered) ||
             (mOwner.mHostKind == BaseController::kHostFL && origin == OriginCode(ChangeOrigin::kMidiLearn));
-        const bool alwaysSent = (descriptor.mFlags & 0x80u) != 0;
+        const bool alwaysSent = descriptor.HasFlag(ParamFlags::kAlwaysTransmitted);
         const bool send = (hostFacing && mOwner.mInitialized && !mOwner.mTerminating) || alwaysSent;
         if (send || origin == OriginCode(ChangeOrigin::kEngine))
         {

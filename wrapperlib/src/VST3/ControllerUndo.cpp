@@ -39,13 +39,14 @@ bool ControllerUndo::IsUndoableEdit(ChangeOrigin origin, ParamId id) const
     const UndoSystem& undo = mUndoSystem;
     if (!mUndoRecording || undo.IsPerformingUndoRedo() || !undo.IsEnabled() || mOwner.IsSettingState())
         return false;
-    const uint32_t flags = mOwner.GetDescriptor(id).mFlags;
-    if ((flags & 0x20u) != 0 || (flags & (0x02u | 0x80u)) == 0)
+    const ParamDescriptor& descriptor = mOwner.GetDescriptor(id);
+    if (descriptor.HasFlag(ParamFlags::kNotUndoable) || !(descriptor.HasFlag(ParamFlags::kSavedInPreset) ||
+                                                          descriptor.HasFlag(ParamFlags::kAlwaysTransmitted)))
         return false;
     if (origin == ChangeOrigin::kEngine)
-        return (flags & 0x4000u) == 0;
+        return !descriptor.HasFlag(ParamFlags::kHistoryIgnoreFromProcessor);
     if (origin >= ChangeOrigin::kMappingAssign)
-        return (flags & 0x2000u) == 0;
+        return !descriptor.HasFlag(ParamFlags::kHistoryIgnoreFromUI);
     return origin == ChangeOrigin::kMidiLearn || origin == ChangeOrigin::kMappingFollow ||
            origin == ChangeOrigin::kOneShot;
 }
