@@ -626,6 +626,7 @@ bool ProcessDataManager::SetUpParams(Steinberg::Vst::IParameterChanges* changes,
                 HostLog::Log("process", LogLevel::Error, QUENMAR_HERE, "error when reading event");
                 continue;
             }
+            offset = BlockOffset(offset);
             const float v = static_cast<float>(raw);
             float value = v;
             if (controller)

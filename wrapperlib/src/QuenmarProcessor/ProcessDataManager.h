@@ -143,7 +143,12 @@ public:
     void QueueDataRelease(ProcessDataWithBuffers& record, uint32_t slot);
 
     // ---- Conversions ------------------------------------------------------------------------
-    /// True when the host event is passed to the engine (event filled).
+    /// The block offset of a host event or parameter point. One dated before
+    /// the block arrived late and acts at its first sample: a host that runs
+    /// the plug-in ahead of the song by its latency hands the events due in
+    /// the song's first samples to the first block after a transport start.
+    static int32_t BlockOffset(int32_t hostOffset) { return hostOffset < 0 ? 0 : hostOffset; }
+    /// True when the host event is passed to the engine (event filled, at its BlockOffset).
     static bool SteinbergToQuenmarMIDIPacket(const Steinberg::Vst::Event& hostEvent, EngineMidiEvent& event);
     /// True when the engine event has a host form (host event filled).
     static bool EngineMidiToHostEvent(const EngineMidiEvent& event, Steinberg::Vst::Event& hostEvent,

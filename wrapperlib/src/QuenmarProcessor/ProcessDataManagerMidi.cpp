@@ -45,7 +45,7 @@ uint8_t ToByte(float normalized)
 
 bool ProcessDataManager::SteinbergToQuenmarMIDIPacket(const Event& hostEvent, EngineMidiEvent& event)
 {
-    event.mSampleOffset = hostEvent.sampleOffset;
+    event.mSampleOffset = BlockOffset(hostEvent.sampleOffset);
     switch (hostEvent.type)
     {
     case Event::kNoteOnEvent:

@@ -22,16 +22,10 @@ template <class Interface> tresult QueryOwn(Interface* self, const TUID iid, voi
 
 // ---- Events ----------------------------------------------------------------------------
 
-void SubBlockEventList::Set(IEventList* events, int32_t start, int32_t length)
+void SubBlockEventList::Set(IEventList* events, const BlockPart& part)
 {
     mEvents = events;
-    mStart = start;
-    mLength = length;
-}
-
-bool SubBlockEventList::InPart(const Event& e) const
-{
-    return e.sampleOffset >= mStart && e.sampleOffset < mStart + mLength;
+    mPart = part;
 }
 
 int32 PLUGIN_API SubBlockEventList::getEventCount()
@@ -43,7 +37,7 @@ int32 PLUGIN_API SubBlockEventList::getEventCount()
     for (int32 i = 0; i < total; ++i)
     {
         Event e{};
-        if (mEvents->getEvent(i, e) == kResultOk && InPart(e))
+        if (mEvents->getEvent(i, e) == kResultOk && mPart.Holds(e.sampleOffset))
             ++count;
     }
     return count;
@@ -57,11 +51,11 @@ tresult PLUGIN_API SubBlockEventList::getEvent(int32 index, Event& e)
     int32 seen = 0;
     for (int32 i = 0; i < total; ++i)
     {
-        if (mEvents->getEvent(i, e) != kResultOk || !InPart(e))
+        if (mEvents->getEvent(i, e) != kResultOk || !mPart.Holds(e.sampleOffset))
             continue;
         if (seen++ == index)
         {
-            e.sampleOffset -= mStart;
+            e.sampleOffset -= mPart.mStart;
             return kResultOk;
         }
     }
@@ -80,11 +74,10 @@ tresult PLUGIN_API SubBlockEventList::queryInterface(const TUID iid, void** obj)
 
 // ---- Parameter changes -------------------------------------------------------------------
 
-void SubBlockValueQueue::Set(IParamValueQueue* queue, int32_t start, int32_t length)
+void SubBlockValueQueue::Set(IParamValueQueue* queue, const BlockPart& part)
 {
     mQueue = queue;
-    mStart = start;
-    mLength = length;
+    mPart = part;
 }
 
 ParamID PLUGIN_API SubBlockValueQueue::getParameterId()
@@ -102,7 +95,7 @@ int32 PLUGIN_API SubBlockValueQueue::getPointCount()
     {
         int32 offset = 0;
         ParamValue value = 0.0;
-        if (mQueue->getPoint(i, offset, value) == kResultOk && offset >= mStart && offset < mStart + mLength)
+        if (mQueue->getPoint(i, offset, value) == kResultOk && mPart.Holds(offset))
             ++count;
     }
     return count;
@@ -118,11 +111,11 @@ tresult PLUGIN_API SubBlockValueQueue::getPoint(int32 index, int32& sampleOffset
     {
         int32 offset = 0;
         ParamValue point = 0.0;
-        if (mQueue->getPoint(i, offset, point) != kResultOk || offset < mStart || offset >= mStart + mLength)
+        if (mQueue->getPoint(i, offset, point) != kResultOk || !mPart.Holds(offset))
             continue;
         if (seen++ == index)
         {
-            sampleOffset = offset - mStart;
+            sampleOffset = offset - mPart.mStart;
             value = point;
             return kResultOk;
         }
@@ -146,11 +139,9 @@ void SubBlockParameterChanges::Reserve(size_t capacity)
         mQueues.resize(capacity);
 }
 
-void SubBlockParameterChanges::Set(IParameterChanges* changes, int32_t start, int32_t length)
+void SubBlockParameterChanges::Set(IParameterChanges* changes, const BlockPart& part)
 {
     mChanges = changes;
-    mStart = start;
-    mLength = length;
     mCount = 0;
     if (changes == nullptr)
         return;
@@ -160,7 +151,7 @@ void SubBlockParameterChanges::Set(IParameterChanges* changes, int32_t start, in
         IParamValueQueue* queue = changes->getParameterData(i);
         if (queue == nullptr)
             continue;
-        mQueues[static_cast<size_t>(mCount)].Set(queue, start, length);
+        mQueues[static_cast<size_t>(mCount)].Set(queue, part);
         if (mQueues[static_cast<size_t>(mCount)].getPointCount() > 0)
             ++mCount;
     }
@@ -230,9 +221,10 @@ ProcessData& ProcessBlockSlicer::MakePart(const ProcessData& data, int32_t start
     mPart.inputs = data.numInputs > 0 ? mInputs.data() : nullptr;
     mPart.outputs = data.numOutputs > 0 ? mOutputs.data() : nullptr;
 
-    mEvents.Set(data.inputEvents, start, length);
+    const BlockPart part{start, length, data.numSamples};
+    mEvents.Set(data.inputEvents, part);
     mPart.inputEvents = data.inputEvents != nullptr ? &mEvents : nullptr;
-    mChanges.Set(data.inputParameterChanges, start, length);
+    mChanges.Set(data.inputParameterChanges, part);
     mPart.inputParameterChanges = data.inputParameterChanges != nullptr ? &mChanges : nullptr;
 
     if (data.processContext != nullptr)

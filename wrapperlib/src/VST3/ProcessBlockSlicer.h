@@ -11,12 +11,28 @@
 namespace Quenmar::WrapperLib
 {
 
+/// Frames [mStart, mStart + mLength) of a host block of mTotal frames, and the
+/// offsets the part takes: its own; for the first part also those dated before
+/// the block (they arrived late and act at once), for the last part those past
+/// the block's end. So every event and point of the block reaches one part.
+struct BlockPart
+{
+    int32_t mStart = 0;
+    int32_t mLength = 0;
+    int32_t mTotal = 0;
+
+    bool Holds(int32_t offset) const
+    {
+        return (offset >= mStart || mStart == 0) && (offset < mStart + mLength || mStart + mLength >= mTotal);
+    }
+};
+
 /// The events of a host block that fall into one part of it, with their
 /// offsets made relative to the part's start. A view: nothing is copied.
 class SubBlockEventList : public Steinberg::Vst::IEventList
 {
 public:
-    void Set(Steinberg::Vst::IEventList* events, int32_t start, int32_t length);
+    void Set(Steinberg::Vst::IEventList* events, const BlockPart& part);
 
     Steinberg::int32 PLUGIN_API getEventCount() override;
     Steinberg::tresult PLUGIN_API getEvent(Steinberg::int32 index, Steinberg::Vst::Event& e) override;
@@ -27,18 +43,15 @@ public:
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
 
 private:
-    bool InPart(const Steinberg::Vst::Event& e) const;
-
     Steinberg::Vst::IEventList* mEvents = nullptr;
-    int32_t mStart = 0;
-    int32_t mLength = 0;
+    BlockPart mPart;
 };
 
 /// One parameter's points that fall into a part of a host block.
 class SubBlockValueQueue : public Steinberg::Vst::IParamValueQueue
 {
 public:
-    void Set(Steinberg::Vst::IParamValueQueue* queue, int32_t start, int32_t length);
+    void Set(Steinberg::Vst::IParamValueQueue* queue, const BlockPart& part);
 
     Steinberg::Vst::ParamID PLUGIN_API getParameterId() override;
     Steinberg::int32 PLUGIN_API getPointCount() override;
@@ -53,8 +66,7 @@ public:
 
 private:
     Steinberg::Vst::IParamValueQueue* mQueue = nullptr;
-    int32_t mStart = 0;
-    int32_t mLength = 0;
+    BlockPart mPart;
 };
 
 /// The parameter changes of a host block that fall into one part of it.
@@ -64,7 +76,7 @@ public:
     /// Room for the queues of `capacity` parameters (message thread, before processing).
     void Reserve(size_t capacity);
     /// Audio thread: parameters beyond the reserved room are left out.
-    void Set(Steinberg::Vst::IParameterChanges* changes, int32_t start, int32_t length);
+    void Set(Steinberg::Vst::IParameterChanges* changes, const BlockPart& part);
 
     Steinberg::int32 PLUGIN_API getParameterCount() override;
     Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData(Steinberg::int32 index) override;
@@ -77,8 +89,6 @@ public:
 
 private:
     Steinberg::Vst::IParameterChanges* mChanges = nullptr;
-    int32_t mStart = 0;
-    int32_t mLength = 0;
     int32_t mCount = 0;
     std::vector<SubBlockValueQueue> mQueues;
 };

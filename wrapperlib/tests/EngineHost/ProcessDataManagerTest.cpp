@@ -361,6 +361,28 @@ TEST(ProcessDataManager, HostMidiChannelFilterAndLimits)
     EXPECT_EQ(capture.Count("too many midi messages in input, overflow, some message are ignored"), 1u);
 }
 
+// A host that runs the plug-in ahead by its latency hands over what is
+// already due dated before the block: notes and points act at its first sample.
+TEST(ProcessDataManager, LateHostNotesAndPointsActAtTheBlocksFirstSample)
+{
+    ExchangeFixture fixture;
+    fixture.mHost.mEvents.NoteOn(-44, 60, 1.0f);
+    fixture.mHost.mEvents.NoteOn(5, 62, 1.0f);
+    fixture.mHost.mChanges.Add(2, -10, 0.75);
+    fixture.mHost.mChanges.Add(2, 30, 0.25);
+    ASSERT_TRUE(fixture.SetUp());
+    int32_t state = 0;
+    fixture.mExchange.SetUpMidi(fixture.mHost.mData, fixture.mRecord, 0, fixture.Handler(), state);
+    const auto& data = fixture.mRecord.mData;
+    ASSERT_EQ(data.mMidiEventCount, 2u);
+    EXPECT_EQ(data.mMidiEvents[0].mSampleOffset, 0);
+    EXPECT_EQ(data.mMidiEvents[1].mSampleOffset, 5);
+    const auto packets = fixture.Packets();
+    ASSERT_EQ(packets.size(), 2u);
+    EXPECT_EQ(packets[0].mSampleOffset, 0u);
+    EXPECT_EQ(packets[1].mSampleOffset, 30u);
+}
+
 TEST(ProcessDataManager, HostEventConversions)
 {
     Steinberg::Vst::Event note{};

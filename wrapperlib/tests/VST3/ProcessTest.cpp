@@ -94,7 +94,8 @@ TEST_F(Processing, ABlockLongerThanTheMixerTakesIsProcessedInParts)
 
 // A parameter change (automation, or a MIDI controller's helper parameter)
 // reaches the engine host at its own frame: in the part that holds it, at its
-// offset from the part's start.
+// offset from the part's start. One dated before the block (a host running
+// ahead by the latency) goes to the first part, one past its end to the last.
 TEST_F(Processing, ParameterChangesKeepTheirSampleOffsets)
 {
     struct Row
@@ -104,8 +105,9 @@ TEST_F(Processing, ParameterChangesKeepTheirSampleOffsets)
         size_t part;
         int32 offsetInPart;
     };
-    for (const Row& row : {Row{2048, 1500, 0, 1500}, Row{512, 0, 0, 0}, Row{4096, 4095, 0, 4095},
-                           Row{10000, 6000, 1, 1904}, Row{10000, 9999, 2, 1807}})
+    for (const Row& row :
+         {Row{2048, 1500, 0, 1500}, Row{512, 0, 0, 0}, Row{4096, 4095, 0, 4095}, Row{10000, 6000, 1, 1904},
+          Row{10000, 9999, 2, 1807}, Row{10000, -44, 0, -44}, Row{10000, 10010, 2, 1818}})
     {
         SCOPED_TRACE(std::to_string(row.frames) + " frames, offset " + std::to_string(row.offset));
         Block block(row.frames, false);
@@ -118,6 +120,21 @@ TEST_F(Processing, ParameterChangesKeepTheirSampleOffsets)
                 seen.emplace_back(part, point.second);
         EXPECT_EQ(seen, (std::vector<std::pair<size_t, int32>>{{row.part, row.offsetInPart}}));
     }
+}
+
+// Notes dated outside a long block reach the engine host once: a late one
+// with the first part, one past the block's end with the last part.
+TEST_F(Processing, NotesDatedOutsideALongBlockReachItsFirstOrLastPart)
+{
+    Block block(10000, false);
+    block.events.AddNoteOn(-44, 60);
+    block.events.AddNoteOn(10003, 62);
+    Engine().mBlocks.clear();
+    ASSERT_EQ(mController->process(block.data), kResultOk);
+    ASSERT_EQ(Engine().mBlocks.size(), 3u);
+    EXPECT_EQ(Engine().mBlocks[0].eventOffsets, std::vector<int32>{-44});
+    EXPECT_TRUE(Engine().mBlocks[1].eventOffsets.empty());
+    EXPECT_EQ(Engine().mBlocks[2].eventOffsets, std::vector<int32>{10003 - 8192});
 }
 
 TEST_F(Processing, ABlockWithoutAudioOnlyForwardsParameterChanges)
