@@ -98,5 +98,25 @@ TEST_F(DeclaredActionsTest, AnABComparisonOverTheInstrumentsParametersSwitchesAn
           });
 }
 
+TEST_F(DeclaredActionsTest, AnActionsBuildErrorNamesItsPlaceInTheSourceTree)
+{
+    const std::string components =
+        R"(<combobox title="group0" param="Osc1_Range" x="0" y="0" w="50" h="20"/>
+      <button title="edit0" x="0" y="30" w="50" h="20"/>)";
+    const std::string actions = R"(<groupvoicemanager title="voices" nb-voices="1">
+      <children group_component="group0" edit_component="edit0"/>
+      <children group_component="group0" edit_component="edit0"/>
+    </groupvoicemanager>)";
+    Build(GuiWith(components, actions), false,
+          [&](JucedUIBuilder& builder)
+          {
+              const std::string& error = builder.GetLastError();
+              EXPECT_NE(error.find("Too many children [2] for component voices_Listener[Max=1]"
+                                   "(jucequenmarlib/src/actions/GroupVoiceManager.cpp:"),
+                        std::string::npos)
+                  << error;
+          });
+}
+
 } // namespace
 } // namespace Quenmar::WrapperLib::Testing
