@@ -9,6 +9,7 @@
 #include <string>
 
 #include "actions/ABComparison.h"
+#include "widgets/buttons/ModulableButton.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/GUI/MessageThreadHandOff.h"
@@ -115,6 +116,21 @@ TEST_F(DeclaredActionsTest, AnActionsBuildErrorNamesItsPlaceInTheSourceTree)
                                    "(jucequenmarlib/src/actions/GroupVoiceManager.cpp:"),
                         std::string::npos)
                   << error;
+          });
+}
+
+TEST_F(DeclaredActionsTest, AModulableButtonOverTwoSwitchesOfTheInstrumentBuilds)
+{
+    const std::string components = R"(<modbutton title="Sync" x="0" y="0" w="50" h="20" bistable="1">
+        <multiple_params param="Osc2_Sync"/><multiple_params param="Osc3_Sync"/></modbutton>)";
+    Build(GuiWith(components, ""), true,
+          [&](JucedUIBuilder& builder)
+          {
+              auto* button =
+                  dynamic_cast<JuceQuenmarLib::ModulableButton*>(builder.FindComponentByName("Sync"));
+              ASSERT_NE(button, nullptr);
+              EXPECT_NE(dynamic_cast<JuceQuenmarLib::ModulationManagerDest*>(button), nullptr);
+              EXPECT_EQ(button->GetParamIdFromIdx(std::size_t{1}), IdOf("Osc3_Sync"));
           });
 }
 
