@@ -214,6 +214,7 @@ public:
         ReadParams();
         ReadMacros();
         ReadModulationSelectors();
+        AddComparisonView();
         CheckEngineCoverage();
 
         std::string out;
@@ -385,6 +386,15 @@ private:
                 throw TableError(path + ": " + row[2] + ": " + e.what());
             }
         }
+    }
+
+    /// Which of the panel's two compared sound settings is shown (A or B).
+    /// Last of all, so that no earlier parameter changes its place.
+    void AddComparisonView()
+    {
+        ReadParam({kNoEngine, "internal", "ABView", "A/B Comparison View", "A/B View", "System", "System",
+                   "-", "A|B", "-", "item:0", "notsetmodified=1;ignoreonload=1"},
+                  mNames, false);
     }
 
     // Columns: engine, node, name, display_name, short_display_name,

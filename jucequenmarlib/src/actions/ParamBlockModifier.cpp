@@ -27,6 +27,7 @@ constexpr const char* kMacro = ParamBlockNames::kMacro;
 constexpr const char* kStartAttribute = ParamBlockNames::kStartAttribute;
 constexpr const char* kGroupAttribute = "first-param-block-";
 constexpr int kLastDigitStart = 8;
+constexpr int kLastLetter = 'Z';
 
 std::string Text(const rapidxml::xml_attribute<>& attribute)
 {
@@ -117,6 +118,22 @@ public:
         if (groups.empty())
             groups.push_back(mBlocks);
         return groups;
+    }
+
+    /// How many of the main blocks, up to limit + 1, exist: each start
+    /// text names a parameter where its block's stride puts it.
+    int CountPresentBlocks(int limit) const
+    {
+        std::vector<ParamBlockNames::Block> blocks;
+        for (const ParamBlock& block : mBlocks)
+            blocks.push_back({block.firstId, block.stride});
+        // Letters stop at "Z".
+        const int last = mAlphabetical ? std::min(limit, kLastLetter - 'A') : limit;
+        const auto numberOf = [this](int block) {
+            return mAlphabetical ? std::string(1, static_cast<char>('A' + block))
+                                 : std::to_string(mStart + block);
+        };
+        return mNames.CountPresentBlocks(mStarts, blocks, numberOf, last);
     }
 
     bool HasBlockSize() const { return mHasBlockSize; }
@@ -242,7 +259,18 @@ std::unique_ptr<ParamBlockModifier> ParamBlockModifier::Create(const Node& eleme
         for (const ParamBlock& block : group)
             if (blockSize > 0 && block.stride < static_cast<std::uint32_t>(blockSize))
                 reader.Fail(": param_block_modifier block-size is greater than the size of the block");
-    const int maxIndex = maxBlock > 0 ? static_cast<int>(maxBlock) - 1 : -1;
+    int maxIndex = maxBlock > 0 ? static_cast<int>(maxBlock) - 1 : -1;
+    // The slots and the binding never reach past the blocks that exist.
+    if (element.first_node("group") == nullptr && maxIndex > 0)
+    {
+        const int present = reader.CountPresentBlocks(maxIndex) - 1;
+        if (present < maxIndex)
+        {
+            QUENMAR_LOG(kGuiCategory, LogLevel::Warning, "[param_block_modifier] ", title, ": max-block ",
+                        maxBlock, " kept to the ", present + 1, " blocks that exist");
+            maxIndex = present;
+        }
+    }
     return std::make_unique<ParamBlockModifier>(title, registry.GetParamControllerGenerator(),
                                                 std::move(groups), maxIndex, blockSize);
 }

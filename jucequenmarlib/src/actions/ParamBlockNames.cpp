@@ -57,6 +57,34 @@ std::string ParamBlockNames::Expand(const std::string& text, const std::string& 
     return expanded;
 }
 
+int ParamBlockNames::CountPresentBlocks(const std::vector<std::string>& texts,
+                                        const std::vector<Block>& blocks,
+                                        const std::function<std::string(int)>& numberOf, int limit) const
+{
+    // A strict resolver refuses unknown names: such a block is absent.
+    const auto resolveOrNone = [this](const std::string& name)
+    {
+        try
+        {
+            return Resolve(name);
+        }
+        catch (const CException&)
+        {
+            return -1;
+        }
+    };
+    for (int block = 1; block <= limit; ++block)
+        for (std::size_t family = 0; family < blocks.size() && family < texts.size(); ++family)
+        {
+            const std::uint64_t expected =
+                blocks[family].firstId + static_cast<std::uint64_t>(block) * blocks[family].size;
+            const int id = resolveOrNone(Expand(texts[family], numberOf(block)));
+            if (id < 0 || static_cast<std::uint64_t>(id) != expected)
+                return block;
+        }
+    return limit + 1;
+}
+
 int ParamBlockNames::Resolve(const std::string& name) const
 {
     bool internal = false;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -42,6 +44,12 @@ public:
     /// Refuses a start text that names a parameter after the block's first:
     /// the parameter before the next block must carry the first block's number.
     void CheckFirstOfBlock(const std::string& text, const std::string& first, const Block& block) const;
+
+    /// How many blocks, the first included and at most limit + 1, have every
+    /// start text's parameter where its block's stride puts it: the blocks
+    /// that exist. numberOf(k) is the written number of block k (0 first).
+    int CountPresentBlocks(const std::vector<std::string>& texts, const std::vector<Block>& blocks,
+                           const std::function<std::string(int)>& numberOf, int limit) const;
 
     /// The resolver's id of the name; -1 unknown.
     int Resolve(const std::string& name) const;

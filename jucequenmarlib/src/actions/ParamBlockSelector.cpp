@@ -69,35 +69,17 @@ public:
     /// where its block would put it: the blocks a switch may safely reach.
     int CountPresentBlocks(int limit) const
     {
-        for (int block = 1; block <= limit; ++block)
-            for (std::size_t family = 0; family < mBlocks.size(); ++family)
-            {
-                const std::uint64_t expected =
-                    mBlocks[family].firstId + static_cast<std::uint64_t>(block) * mBlocks[family].size;
-                const int id = ResolveOrNone(mNames.Expand(mTexts[family], std::to_string(mStart + block)));
-                if (id < 0 || static_cast<std::uint64_t>(id) != expected)
-                    return block;
-            }
-        return limit + 1;
+        std::vector<ParamBlockNames::Block> blocks;
+        for (const BlockRange& range : mBlocks)
+            blocks.push_back({range.firstId, range.size});
+        return mNames.CountPresentBlocks(
+            mTexts, blocks, [this](int block) { return std::to_string(mStart + block); }, limit);
     }
 
     std::vector<BlockRange>& Blocks() { return mBlocks; }
     void Fail(const std::string& text) const { mNames.Fail(text); }
 
 private:
-    /// A strict resolver refuses unknown names: such a block is absent.
-    int ResolveOrNone(const std::string& name) const
-    {
-        try
-        {
-            return mNames.Resolve(name);
-        }
-        catch (const CException&)
-        {
-            return -1;
-        }
-    }
-
     ParamBlockNames mNames;
     int mStart;
     std::vector<BlockRange> mBlocks;

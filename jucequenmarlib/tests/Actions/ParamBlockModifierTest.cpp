@@ -182,6 +182,41 @@ TEST_F(ParamBlockModifierTest, IndexesOutsideTheBankChangeNothing)
     EXPECT_TRUE(Logged("Trying to reset slot: 0 whereas mMaxIndex=-1"));
 }
 
+TEST_F(ParamBlockModifierTest, MaxBlockIsKeptToTheBlocksThatExist)
+{
+    const struct
+    {
+        const char* mMaxBlock;
+        int mMaxIndex;
+        bool mWarned;
+    } cases[] = {
+        {"4", 3, false},
+        {"2", 1, false},
+        {"5", 3, true},
+        {"2147483647", 3, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mMaxBlock);
+        auto& modifier =
+            Build(std::string(R"(block-start-param="EnvBLOCK_IDXAttack,LfoBLOCK_IDXRate" max-block=")") +
+                  c.mMaxBlock + "\"");
+        EXPECT_EQ(modifier.GetMaxIndex(), c.mMaxIndex);
+        EXPECT_EQ(Logged(std::string("[param_block_modifier] blocks: max-block ") + c.mMaxBlock +
+                         " kept to the 4 blocks that exist"),
+                  c.mWarned);
+        // Nothing past the last block is bound or written.
+        mModel.ClearWrites();
+        Call(modifier, "ResetBlock", c.mMaxIndex);
+        Call(modifier, "ResetBlock", c.mMaxIndex + 1);
+        EXPECT_FALSE(mModel.mParams.at(kEnv + 3 * c.mMaxIndex).writes.empty());
+    }
+    // A family whose third block is missing ends the bank there.
+    mModel.mParams.at(kLfo + 2).name = "Other";
+    EXPECT_EQ(Build(R"(block-start-param="EnvBLOCK_IDXAttack,LfoBLOCK_IDXRate" max-block="4")").GetMaxIndex(),
+              1);
+}
+
 TEST_F(ParamBlockModifierTest, GroupsStartTheirBlocksElsewhere)
 {
     auto& one = Build(R"(block-start-param="EnvBLOCK_IDXAttack" max-block="2")",

@@ -107,8 +107,9 @@ public:
 class TestBuilder : public DeclarativeUI::UIBuilder
 {
 public:
-    explicit TestBuilder(DeclarativeUI::SmartComponent* root, std::uint32_t slot = 0)
-        : UIBuilder(DeclarativeUI::ComposedTagTable(), nullptr, root, slot)
+    explicit TestBuilder(DeclarativeUI::SmartComponent* root, std::uint32_t slot = 0,
+                         IPresetManager* presetManager = nullptr)
+        : UIBuilder(DeclarativeUI::ComposedTagTable(), presetManager, root, slot)
     {
     }
 

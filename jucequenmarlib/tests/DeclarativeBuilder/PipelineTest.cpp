@@ -6,6 +6,8 @@
 
 #include "BuilderTestSupport.h"
 #include "basictools/tests/TestFolders.h"
+#include "Preset/IPresetManager.h"
+#include "actions/GroupVoiceManager.h"
 
 using namespace Quenmar::JuceQuenmarLib;
 using namespace Quenmar::JuceQuenmarLib::Testing;
@@ -256,6 +258,76 @@ TEST_F(PipelineTest, StylesStayReadableAfterTheBuild)
                       builder));
     const rapidxml::xml_node<>* style = builder.GetShared().GetStyles().at("S");
     EXPECT_STREQ(style->first_attribute("w")->value(), "7");
+}
+
+/// Parameter 1 belongs to voice group 0 and parameter 2 to group 1; the
+/// wrapper records which it reads and which it sets.
+class TwoGroupWrapper : public IPresetParamWrapper
+{
+public:
+    using IPresetParamWrapper::IPresetParamWrapper;
+    void ApplyParamValue(PresetData&, ParamId id, int) override
+    {
+        mCalls.push_back("apply " + std::to_string(id));
+    }
+    void StoreParamValue(PresetData& preset, ParamId id, int) override
+    {
+        mCalls.push_back("store " + std::to_string(id));
+        preset.mParams[GetParamKey(id)] = 0.5f;
+    }
+    std::string GetParamTitle(ParamId id) override { return GetParamKey(id); }
+    std::string GetParamKey(ParamId id) override { return "P" + std::to_string(id); }
+    int GetParamChildIndex(ParamId id) override { return static_cast<int>(id) - 1; }
+    std::vector<ParamId> GetParamIds(unsigned, int) override { return {1, 2}; }
+    std::vector<std::string> mCalls;
+};
+
+TEST_F(PipelineTest, ANewVoiceGroupCopiesTheEditedGroupThroughThePresetManager)
+{
+    const struct
+    {
+        const char* mLabel;
+        bool mWithWrapper;
+        std::vector<std::string> mCalls;
+        bool mFailureLogged;
+    } cases[] = {
+        {"the edited group's values reach the new group", true, {"store 1", "apply 2"}, false},
+        {"a manager that cannot copy: logged, the group is still made", false, {}, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        IPresetManager presets;
+        auto wrapper = std::make_unique<TwoGroupWrapper>(&presets);
+        TwoGroupWrapper* calls = wrapper.get();
+        if (c.mWithWrapper)
+            presets.SetPresetParamWrapper(std::move(wrapper));
+        DeclarativeUI::SmartComponent root("root");
+        root.setSize(400, 300);
+        TestBuilder builder(&root, 0, &presets);
+        builder.mItems[11] = builder.mItems[12] = builder.mItems[20] = {"1", "2"};
+        ASSERT_TRUE(Build("<gui><components>"
+                          "<combobox title='group0' param='11' x='0' y='0' w='50' h='20'/>"
+                          "<combobox title='group1' param='12' x='60' y='0' w='50' h='20'/>"
+                          "<button title='edit0' x='0' y='30' w='50' h='20'/>"
+                          "<button title='edit1' x='60' y='30' w='50' h='20'/></components>"
+                          "<actions><groupvoicemanager title='voices' nb-voices='2' param='20'>"
+                          "<children group_component='group0' edit_component='edit0'/>"
+                          "<children group_component='group1' edit_component='edit1'/>"
+                          "</groupvoicemanager></actions></gui>",
+                          builder))
+            << builder.GetLastError();
+        auto* manager =
+            dynamic_cast<GroupVoiceManager*>(builder.GetShared().GetActions().at("voices")->GetSlotsPart());
+        ASSERT_NE(manager, nullptr);
+        ASSERT_EQ(manager->GetEditedGroup(), 0);
+
+        constexpr int kCreateNewGroup = 3; // voice count + 1
+        manager->HandleAssignResult(1, kCreateNewGroup);
+        EXPECT_EQ(calls->mCalls, c.mCalls);
+        EXPECT_EQ(manager->GetEditedGroup(), 1);
+        EXPECT_EQ(mLog.LinesWith("Copy of voice group 0 into group 1 failed: ") > 0, c.mFailureLogged);
+    }
 }
 
 } // namespace

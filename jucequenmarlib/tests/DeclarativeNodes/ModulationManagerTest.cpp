@@ -7,6 +7,7 @@
 #include "ActionTestSupport.h"
 #include "actions/ModulationManager.h"
 #include "widgets/buttons/ButtonControlled.h"
+#include "widgets/buttons/ModulableButton.h"
 #include "widgets/sliders/features/ModulationManagerDest.h"
 #include "widgets/sliders/features/WithModulationDisplay.h"
 
@@ -43,6 +44,7 @@ constexpr int kFirstSidechain = 1200;
 constexpr int kFirstScAmount = 1300;
 constexpr int kKnobParam = 10;
 constexpr float kNeutral = 0.5f;
+constexpr int kButtonParam = 4;
 
 int Pair(int first, int s, int d)
 {
@@ -96,6 +98,10 @@ protected:
             components += "<softknob title=\"sc" + n + "\" param=\"1300\" x=\"" + x +
                           "\" y=\"180\" w=\"50\" h=\"50\"/>";
         }
+        // A button the modulation can drive: on/off value, then its amount.
+        mModel.Add(kButtonParam, "ButtonValue").names = {"Off", "On"};
+        components += R"(<modbutton title="btn" x="120" y="0" w="50" h="20" bistable="1">)"
+                      R"(<multiple_params param="4"/><multiple_params param="3"/></modbutton>)";
         BuildComponents(components + "</components>");
     }
 
@@ -228,6 +234,36 @@ TEST_F(ModulationManagerTest, SelectingASourceShowsItsPairsOnTheDestinationsAndC
     EXPECT_FLOAT_EQ(Value(kCurrentSrc), 0.0f);
     EXPECT_EQ(BoundId("amt1", 0), Pair(kFirstAmount, 1, 0));
     EXPECT_THAT(recorder.mValues, ElementsAre(2, 0));
+}
+
+TEST_F(ModulationManagerTest, AModulableButtonIsADestinationAssignedWhileASourceIsSelected)
+{
+    Build("", kSrcs + R"(<dest title="knob0" select="sel0"/><dest title="btn" select="sel1"/>)");
+    auto* button = dynamic_cast<ModulableButton*>(Component("btn"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->IsModulationAssigned());
+
+    mModel.SetFromHost(kCurrentSrc, 1.0f); // source 1
+    EXPECT_TRUE(button->IsModulationAssigned());
+    const int amount = Pair(kFirstAmount, 1, 1);
+    EXPECT_EQ(BoundId("btn", ModulableButton::kModAmount), amount);
+    // A click switches the pair's amount, not the button's own value.
+    button->setBounds(0, 0, 50, 20);
+    button->SetSimulatedHover(true);
+    const juce::MouseEvent click = EventOn(*button, {5, 5}, {5, 5}, juce::ModifierKeys::leftButtonModifier);
+    button->mouseDown(click);
+    button->mouseUp(click);
+    EXPECT_FLOAT_EQ(Value(amount), 0.0f);
+    EXPECT_FLOAT_EQ(Value(kButtonParam), 0.0f);
+    button->mouseDown(click);
+    button->mouseUp(click);
+    EXPECT_FLOAT_EQ(Value(amount), 1.0f);
+
+    mModel.SetFromHost(kCurrentDest, 0.5f); // a destination clears the source
+    EXPECT_FALSE(button->IsModulationAssigned());
+    button->mouseDown(click);
+    button->mouseUp(click);
+    EXPECT_FLOAT_EQ(Value(kButtonParam), 1.0f) << "unassigned, the button switches its own value";
 }
 
 TEST_F(ModulationManagerTest, RestrictedSourcesAreAssignableOnlyToTheirGroupsOrWhereTheyModulate)

@@ -4,7 +4,12 @@
 #include <gmock/gmock.h>
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "NodeTestSupport.h"
+#include "basictools/tests/TestFolders.h"
+#include "Editor/Builder/Nodes/ColorSelector.h"
 #include "widgets/panels/MessageManager.h"
 #include "DeclarativeCore/SignalConnector.h"
 #include "DeclarativeCore/Slots.h"
@@ -118,6 +123,74 @@ TEST_F(SharedComponentsTest, TheColourSelectorIsOneWindowThatSignalsColourChange
     ASSERT_TRUE(SignalConnector(*signals, counter).Connect("ColorChanged", "Changed"));
     selector->setCurrentColour(juce::Colours::blue, juce::sendNotificationSync);
     EXPECT_EQ(counter.mCount, 1);
+}
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+TEST_F(SharedComponentsTest, APickedColourIsKeptInItsEntryAndWrittenToTheDesktopColourFile)
+{
+    Quenmar::Testing::TempFolder desktop;
+    Quenmar::Testing::ScopedEnv desktopFolder("XDG_DESKTOP_DIR", desktop.Path().string());
+    const std::filesystem::path file = desktop.Path() / "color.txt";
+    BuildShared("<sharedcomponents><color_selector/></sharedcomponents>");
+    auto* window = dynamic_cast<ColorSelector*>(mBuilder.GetColourSelector());
+    ASSERT_NE(window, nullptr);
+    ChangeCounter counter;
+    ASSERT_TRUE(SignalConnector(*window, counter).Connect("ColorChanged", "Changed"));
+
+    // One entry: stepping either way keeps it and rewrites nothing.
+    for (const int key : {juce::KeyPress::backspaceKey, juce::KeyPress::spaceKey})
+    {
+        EXPECT_TRUE(window->keyPressed(juce::KeyPress(key)));
+        window->GetSelector().dispatchPendingMessages();
+        EXPECT_EQ(window->GetCurrentIndex(), 0);
+    }
+    EXPECT_EQ(counter.mCount, 0);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(window->keyPressed(juce::KeyPress('x'))) << "every key is consumed";
+
+    // As a pick in the window does: the change message comes later.
+    window->GetSelector().setCurrentColour(juce::Colour(0xFF00FF00));
+    EXPECT_EQ(counter.mCount, 0);
+    window->GetSelector().dispatchPendingMessages();
+    EXPECT_EQ(counter.mCount, 1);
+    EXPECT_EQ(window->GetEntries().front().mArgb, 0xFF00FF00u);
+    EXPECT_EQ(ReadText(file), "MyColor : ff00ff00\n");
+}
+
+TEST_F(SharedComponentsTest, BackspaceAndSpaceStepThroughTheEntriesAndWrap)
+{
+    Quenmar::Testing::TempFolder desktop;
+    Quenmar::Testing::ScopedEnv desktopFolder("XDG_DESKTOP_DIR", desktop.Path().string());
+    ColorSelector window({{0xFFFF0000, "Red"}, {0xFF00FF00, "Green"}, {0xFF0000FF, "Blue"}});
+    const struct
+    {
+        int mKey;
+        int mIndex;
+        const char* mTitle;
+        std::uint32_t mShown;
+    } steps[] = {
+        {juce::KeyPress::backspaceKey, 2, "Color Selector : Blue", 0xFF0000FF},
+        {juce::KeyPress::backspaceKey, 1, "Color Selector : Green", 0xFF00FF00},
+        {juce::KeyPress::spaceKey, 2, "Color Selector : Blue", 0xFF0000FF},
+        {juce::KeyPress::spaceKey, 0, "Color Selector : Red", 0xFFFF0000},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.mTitle);
+        window.keyPressed(juce::KeyPress(step.mKey));
+        window.GetSelector().dispatchPendingMessages();
+        EXPECT_EQ(window.GetCurrentIndex(), step.mIndex);
+        EXPECT_EQ(window.getName(), step.mTitle);
+        EXPECT_EQ(window.GetSelector().getCurrentColour().getARGB(), step.mShown);
+    }
+    // The shown colours went through the change message: the file lists every entry.
+    EXPECT_EQ(ReadText(desktop.Path() / "color.txt"), "Red : ffff0000\nGreen : ff00ff00\nBlue : ff0000ff\n");
+    EXPECT_EQ(ColorSelector::ColourFileText({{0x0000FF00, "Clear"}}), "Clear : ff00\n") << "no leading zeros";
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "DeclarativeCore/ExpansionBudget.h"
 #include "Editor/Builder/GuiFileGuard.h"
 #include "Editor/Builder/Nodes/NodeBuilder.h"
+#include "Preset/IPresetManager.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeCore/BuilderConstants.h"
 #include "DeclarativeCore/IParameterController.h"
@@ -90,6 +91,25 @@ private:
     UIBuilder& mOwner;
 };
 
+/// A new voice group starts as a copy of the edited one. The copy runs from a
+/// menu's callback, where nothing may escape: a failed copy is logged and the
+/// new group keeps the values it had.
+ITagBuildContext::GroupSettingsCopier CopierThrough(IPresetManager& presetManager)
+{
+    return [&presetManager](int source, int destination)
+    {
+        try
+        {
+            presetManager.CopyChildParameters(source, destination);
+        }
+        catch (const std::exception& error)
+        {
+            CLog::GetInstance().Log("gui", LogLevel::Error, "Copy of voice group ", source, " into group ",
+                                    destination, " failed: ", error.what());
+        }
+    };
+}
+
 } // namespace
 
 UIBuilder::UIBuilder(const TagTable& tags, IPresetManager* presetManager, SmartComponent* rootComponent,
@@ -106,6 +126,8 @@ UIBuilder::UIBuilder(const TagTable& tags, IPresetManager* presetManager, SmartC
         { return ResolveParamId(componentName, paramName, internal); });
     InstallArrayExpansion(mShared);
     mNodes = std::make_unique<BuilderNodes>(*this, mShared, tags);
+    if (presetManager != nullptr)
+        mNodes->SetGroupSettingsCopier(CopierThrough(*presetManager));
     if (mRootComponent != nullptr)
         RegisterRootComponent(*mRootComponent);
 }

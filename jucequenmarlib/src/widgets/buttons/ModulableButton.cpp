@@ -21,7 +21,7 @@ constexpr int kFeedbackSteps = 4;
 ModulableButton::ModulableButton(const std::string& name, bool isToggle,
                                  DeclarativeUI::IParameterControllerGenerator* generator,
                                  const std::vector<int>& paramIds)
-    : ButtonControlled(name, isToggle, generator, paramIds), mParamIds(paramIds)
+    : ButtonControlled(name, isToggle, generator, paramIds), mParamCount(paramIds.size())
 {
     RegisterSignal<int>("HasModulation", &mHasModulation);
 }

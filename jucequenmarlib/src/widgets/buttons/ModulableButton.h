@@ -5,18 +5,21 @@
 // modulation amount (its second parameter) instead of the main one, and the
 // button shows the amount in its modulation colour. An optional third
 // parameter reports an external assign control: two of its states show
-// their own images and disable the button. Message thread only.
+// their own images and disable the button. As a destination of the
+// modulation manager, its amount follows the selected source's pair and the
+// button is assigned while that source can modulate it. Message thread only.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "widgets/buttons/ButtonControlled.h"
+#include "widgets/sliders/features/ModulationManagerDest.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
 
-class ModulableButton : public ButtonControlled
+class ModulableButton : public ButtonControlled, public ModulationManagerDest
 {
 public:
     /// Roles of the bound parameters, by index.
@@ -58,13 +61,27 @@ public:
     void UpdateViewFromModel(int paramId) override;
     void CollectParamEntries(std::vector<ParamEntry>& entries) const override;
 
+    // ---- ModulationManagerDest --------------------------------------------------------
+    int GetAmountParamIndex() override { return static_cast<int>(kModAmount); }
+    int GetActivatedParamIndex() override { return -1; }
+    int GetAssignedParamIndex() override { return -1; }
+    void SetDestinationIndex(std::uint64_t /*index*/) override {}
+    float GetNeutralAmount() override { return 0.0f; }
+    /// The manager shows its selected source here: the button is assigned
+    /// while that source can modulate it.
+    void SetModulationActive(bool active) override { SetModulationAssigned(active); }
+
 private:
     /// Throws for a binding without its amount, or an amount or feedback of the wrong kind.
     void CheckParameters() const;
     void ToggleModAmount();
     bool ModAmountOn() const;
     void RefreshEnablement();
-    int ParamOf(Role role) const { return role < mParamIds.size() ? mParamIds[role] : -1; }
+    /// The bound id of the role: the modulation manager repoints the amount.
+    int ParamOf(Role role) const
+    {
+        return role < mParamCount ? GetParamIdFromIdx(static_cast<std::size_t>(role)) : -1;
+    }
     bool IgnoresMouse() const { return !isEnabled() && !GetReactToMouseWhenDisabled(); }
 
     bool mConsumed = false;
@@ -72,7 +89,7 @@ private:
     bool mHasFeedback = false;
     juce::Colour mModColour{kDefaultModColour};
     int mFeedbackState = kFeedbackOff;
-    std::vector<int> mParamIds;
+    std::size_t mParamCount = 0;
     /// 1 or 0: whether the assigned modulation's amount is on.
     IntSignal mHasModulation;
 };

@@ -22,6 +22,7 @@ class Component;
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
 
+class ColorSelector;
 class ISampleMemory;
 class ISignalSlotHolder;
 class ISmartComponentListener;
@@ -269,8 +270,7 @@ private:
     std::string mMessageManagerParent;
     std::unique_ptr<IBuildTooltips> mTextTooltipManager;
     std::unique_ptr<IBuildTooltips> mParamTooltipManager;
-    class ColourSelectorWindow;
-    std::unique_ptr<ColourSelectorWindow> mColourSelector;
+    std::unique_ptr<ColorSelector> mColourSelector;
     ISmartComponentListener* mTutorialAction = nullptr;
     juce::Component::SafePointer<juce::Component> mTutoZoneSelection;
     std::unique_ptr<IAccessibilityLayers> mAccessibilityLayers;

@@ -4,11 +4,10 @@
 
 #include <utility>
 
-#include <juce_gui_extra/juce_gui_extra.h>
-
 #include "error/CException.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
+#include "Editor/Builder/Nodes/ColorSelector.h"
 #include "Editor/Builder/Nodes/NodeBuilder.h"
 #include "Editor/Builder/Nodes/OwnedAction.h"
 #include "Editor/Builder/Nodes/TagTable.h"
@@ -31,13 +30,8 @@ constexpr const char* kGuiCategory = "gui";
 constexpr const char* kMessageManagerName = "Message Manager";
 constexpr const char* kPopupSuffix = "_Popup";
 constexpr const char* kTooltipDisplayName = "Tooltip";
-constexpr const char* kColourSelectorTitle = "Color Selector";
 constexpr const char* kColourSwatchName = "MyColor";
 constexpr std::uint32_t kColourSwatchArgb = 0xFFFF0000;
-constexpr std::uint32_t kColourSelectorBackground = 0xFFFFFFFF;
-constexpr int kColourSelectorWidth = 400;
-constexpr int kColourSelectorHeight = 200;
-constexpr const char* kColourChangedSignal = "ColorChanged";
 constexpr const char* kMemoryIndexAttribute = "memory-index";
 constexpr std::int64_t kMaxMemoryIndex = 2147483647;
 
@@ -52,52 +46,7 @@ void LogSharedComponentUnavailable(const std::string& tag)
                 ": not available in this build");
 }
 
-/// The colour picker's one swatch.
-class SingleSwatchSelector : public juce::ColourSelector
-{
-public:
-    SingleSwatchSelector() { setCurrentColour(juce::Colour(kColourSwatchArgb)); }
-    int getNumSwatches() const override { return 1; }
-    juce::Colour getSwatchColour(int /*index*/) const override { return juce::Colour(kColourSwatchArgb); }
-    void setSwatchColour(int /*index*/, const juce::Colour& /*colour*/) override {}
-};
-
 } // namespace
-
-/// The designers' colour picker window: emits "ColorChanged" (no arguments)
-/// when the picked colour changes.
-class NodeBuilder::ColourSelectorWindow : public juce::DocumentWindow,
-                                          public Signals,
-                                          private juce::ChangeListener
-{
-public:
-    ColourSelectorWindow()
-        : juce::DocumentWindow(kColourSelectorTitle, juce::Colour(kColourSelectorBackground),
-                               juce::DocumentWindow::allButtons)
-    {
-        RegisterSignal<>(kColourChangedSignal, &mColourChanged);
-        mSelector.setName(kColourSwatchName);
-        mSelector.addChangeListener(this);
-        setContentNonOwned(&mSelector, false);
-        setResizable(true, false);
-        setSize(kColourSelectorWidth, kColourSelectorHeight);
-        setVisible(true);
-    }
-    ~ColourSelectorWindow() override
-    {
-        mSelector.removeChangeListener(this);
-        clearContentComponent();
-    }
-    void closeButtonPressed() override { setVisible(false); }
-    juce::Colour GetColour() const { return mSelector.getCurrentColour(); }
-    juce::ColourSelector& GetSelector() { return mSelector; }
-
-private:
-    void changeListenerCallback(juce::ChangeBroadcaster* /*source*/) override { mColourChanged(); }
-
-    SingleSwatchSelector mSelector;
-    boost::signals2::signal<void()> mColourChanged;
-};
 
 // Here, where every owned part is complete.
 NodeBuilder::NodeBuilder(SShared& registry, const TagTable& tags) : mRegistry(registry), mTags(tags)
@@ -158,7 +107,8 @@ void NodeBuilder::BuildSharedComponent(const Node& child)
     else if (tag == "color_selector")
     {
         mColourSelector.reset();
-        mColourSelector = std::make_unique<ColourSelectorWindow>();
+        mColourSelector = std::make_unique<ColorSelector>(
+            std::vector<ColorSelector::Entry>{{kColourSwatchArgb, kColourSwatchName}});
     }
     else if (tag == "predef-xml-file")
         LoadPredefinedStylesFile(child);
