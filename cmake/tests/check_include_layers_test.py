@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""The layer table's own checks: a table whose layers reach each other is refused."""
+"""The layer table's own checks: a table whose layers reach each other is
+refused, a row lists only the layers it stands on directly, and an include is
+allowed through any chain of them, which the checker can name."""
 
 import os
 import sys
@@ -16,7 +18,7 @@ def table(*rows):
 
 class TableCycles(unittest.TestCase):
     def test_a_table_in_layers_has_no_cycle(self):
-        rows = table(("base", []), ("mid", ["base"]), ("top", ["mid", "base"]), ("tools", None))
+        rows = table(("base", []), ("mid", ["base"]), ("top", ["mid"]), ("tools", None))
         self.assertEqual(layers.cycles(rows), [])
         self.assertEqual(layers.table_faults(rows, []), [])
 
@@ -24,7 +26,7 @@ class TableCycles(unittest.TestCase):
         cases = [
             ("a pair", table(("a", ["b"]), ("b", ["a"])), [{"a", "b"}]),
             ("a ring of three above a base",
-             table(("base", []), ("a", ["b", "base"]), ("b", ["c"]), ("c", ["a", "base"])), [{"a", "b", "c"}]),
+             table(("base", []), ("a", ["b"]), ("b", ["c"]), ("c", ["a", "base"])), [{"a", "b", "c"}]),
             ("two separate pairs", table(("a", ["b"]), ("b", ["a"]), ("c", ["d"]), ("d", ["c"])),
              [{"a", "b"}, {"c", "d"}]),
             ("a layer allowing itself", table(("a", ["a"])), [{"a"}]),
@@ -33,9 +35,9 @@ class TableCycles(unittest.TestCase):
             with self.subTest(label):
                 found = layers.cycles(rows)
                 self.assertCountEqual(found, expected)
-                faults = layers.table_faults(rows, [])
+                # Inside a ring every layer reaches every other: only the ring itself is counted here.
+                faults = [f for f in layers.table_faults(rows, []) if f.startswith("layers include each other: ")]
                 self.assertEqual(len(faults), len(expected))
-                self.assertTrue(all(f.startswith("layers include each other: ") for f in faults))
 
     def test_a_known_cycle_passes_only_while_it_still_is_one(self):
         rows = table(("a", ["b"]), ("b", ["a"]), ("c", ["a"]))
@@ -54,6 +56,26 @@ class TableCycles(unittest.TestCase):
         for label, rows, expected in cases:
             with self.subTest(label):
                 self.assertEqual(layers.table_faults(rows, []), expected)
+
+    def test_a_row_lists_known_layers_it_stands_on_directly(self):
+        cases = [
+            ("an entry another entry reaches", table(("base", []), ("mid", ["base"]), ("top", ["mid", "base"])),
+             ["top: base is reached through another entry of the row (list direct layers only)"]),
+            ("a layer with no row", table(("top", ["nowhere"])), ["top: stands on nowhere, which has no row"]),
+        ]
+        for label, rows, expected in cases:
+            with self.subTest(label):
+                self.assertEqual(layers.table_faults(rows, []), expected)
+
+    def test_an_include_is_allowed_through_a_chain_and_the_chain_is_named(self):
+        rows = table(("base", []), ("util", ["base"]), ("model", ["util"]), ("view", ["model"]),
+                     ("side", ["base"]), ("tools", None))
+        self.assertEqual(layers.allowed_of("view", rows), {"model", "util", "base"})
+        self.assertEqual(layers.allowed_of("base", rows), set())
+        self.assertIsNone(layers.allowed_of("tools", rows))
+        self.assertEqual(layers.why("view", "base", rows), ["view", "model", "util", "base"])
+        self.assertIsNone(layers.why("view", "side", rows))
+        self.assertIsNone(layers.why("base", "view", rows))
 
     def test_the_project_table_has_no_cycle_and_one_row_per_folder(self):
         self.assertEqual(layers.KNOWN_CYCLES, [])
