@@ -290,6 +290,15 @@ TEST(PresetValidation, CommentSpellingTokens)
     EXPECT_EQ(speller.mAsked, (std::vector<std::string>{"(warm)", "bright", "warm", "really", "warmm"}));
     ASSERT_EQ(warnings.Count(44), 1u);
     EXPECT_EQ(warnings.GetIssues().at(44)[0].mMessage, "Warm Pad of Night: warmm -> (warm, warmer)");
+
+    // The name is checked the same way, under its own type.
+    preset.mId.mName = "Warm Night";
+    warnings.CheckNameSpelling(preset, speller);
+    EXPECT_EQ(warnings.Count(45), 0u);
+    preset.mId.mName = "warmm Night";
+    warnings.CheckNameSpelling(preset, speller);
+    ASSERT_EQ(warnings.Count(45), 1u);
+    EXPECT_EQ(warnings.GetIssues().at(45)[0].mMessage, "warmm Night: warmm -> (warm, warmer)");
 }
 
 TEST(PresetValidation, FileVersionAndTitles)

@@ -98,15 +98,19 @@ TEST_F(SoundDesignValidationTest, PlantedFaultsBecomeIssues)
     EXPECT_EQ(Status().mText, "Deep Space is not valid");
 }
 
-TEST_F(SoundDesignValidationTest, CommentSpellingIsCheckedWithTheProductWords)
+TEST_F(SoundDesignValidationTest, CommentAndNameSpellingAreCheckedWithTheProductWords)
 {
     const ScopedDictionaryResources dictionaries;
     FillPack({{Good("Warm Pad of Night"),
-               [](PresetData& p) { p.mId.mComment = "A detuned supersaw pad with a slow wramth."; }}});
+               [](PresetData& p) { p.mId.mComment = "A detuned supersaw pad with a slow wramth."; }},
+              {Good("Glassy Bellz"), nullptr}});
     Validate();
     ASSERT_EQ(mController->GetWarnings().Count(44), 1u);
     const std::string message = mController->GetWarnings().GetIssues().at(44).front().mMessage;
     EXPECT_EQ(message.rfind("Warm Pad of Night: wramth", 0), 0u) << message;
+    ASSERT_EQ(mController->GetWarnings().Count(45), 1u);
+    const std::string name = mController->GetWarnings().GetIssues().at(45).front().mMessage;
+    EXPECT_EQ(name.rfind("Glassy Bellz: Bellz", 0), 0u) << name;
     EXPECT_EQ(Counts(mController->GetErrors()), (std::map<int, std::size_t>{}));
 }
 

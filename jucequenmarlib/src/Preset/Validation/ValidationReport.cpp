@@ -23,6 +23,7 @@ constexpr int kInvalidFile = 34;
 constexpr int kInvalidHeader = 38;
 constexpr int kGuideline = 17;
 constexpr int kCommentSpelling = 44;
+constexpr int kNameSpelling = 45;
 
 std::string InstrumentNameOf(const PresetData& preset)
 {
@@ -101,7 +102,19 @@ void ValidationReport::CheckCommentSpelling(const PresetData& preset, ISpellChec
 {
     if (preset.mId.mInstrumentId == 16 || preset.mId.mInstrumentId == 18)
         return;
-    std::istringstream words(preset.mId.mComment);
+    for (const std::string& finding : SpellingFindings(preset.mId.mComment, speller))
+        AddIssue(kCommentSpelling, preset.mId.mName + ": " + finding, preset);
+}
+
+void ValidationReport::CheckNameSpelling(const PresetData& preset, ISpellChecker& speller)
+{
+    for (const std::string& finding : SpellingFindings(preset.mId.mName, speller))
+        AddIssue(kNameSpelling, preset.mId.mName + ": " + finding, preset);
+}
+
+std::vector<std::string> ValidationReport::SpellingFindings(const std::string& text, ISpellChecker& speller)
+{
+    std::istringstream words(text);
     std::string word;
     std::vector<std::string> findings;
     while (words >> word)
@@ -122,8 +135,7 @@ void ValidationReport::CheckCommentSpelling(const PresetData& preset, ISpellChec
             findings.push_back(finding);
         }
     }
-    for (const std::string& finding : findings)
-        AddIssue(kCommentSpelling, preset.mId.mName + ": " + finding, preset);
+    return findings;
 }
 
 int ValidationReport::ReadPresetFileVersion(const std::string& path)

@@ -42,6 +42,10 @@ public:
     void ReportGuidelineFailure(const PresetData& preset, const std::string& message);
     /// Spelling findings of the comment (type 44).
     void CheckCommentSpelling(const PresetData& preset, ISpellChecker& speller);
+    /// Spelling findings of the preset's name (type 45).
+    void CheckNameSpelling(const PresetData& preset, ISpellChecker& speller);
+    /// Each word of the text the speller refuses, with its suggestions: "word -> (a, b)".
+    static std::vector<std::string> SpellingFindings(const std::string& text, ISpellChecker& speller);
     /// The class version of the preset record in a file; a file that does
     /// not open (34) or whose header is foreign (38) is reported. -1 when no
     /// version can be read.

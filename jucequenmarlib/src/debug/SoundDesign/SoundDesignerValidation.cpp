@@ -166,7 +166,10 @@ void SoundDesignerModeController::ValidatePack()
         CheckPresetName(preset, mErrors, fs::path(display).filename().string());
         // The sample check of this product's preset manager finds nothing to report.
         if (mSpellChecker != nullptr)
+        {
             mWarnings.CheckCommentSpelling(preset, *mSpellChecker);
+            mWarnings.CheckNameSpelling(preset, *mSpellChecker);
+        }
         CheckInstrumentPreset(mErrors, mWarnings, preset, modified);
         ValidatePresetHook(mErrors, mWarnings, preset);
         AddProgress(step);
