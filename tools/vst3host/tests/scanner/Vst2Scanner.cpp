@@ -5,12 +5,18 @@
 // exit code 0.
 //
 //   tarvex-vst2-scanner <library.so> <order>
+//   tarvex-vst2-scanner --folder <folder>
 //
 // Orders: exit (no effClose, library kept), close (effClose, library kept),
 // close-unload, unload (dlclose with the instance open), exit-running (audio
 // switched on and a block processed, then exit without switching it off),
 // two-open (two instances, one closed, exit with the other open),
 // close-at-exit (effClose from an exit handler of the host).
+//
+// With --folder it scans a folder as hosts scan their VST2 folders: every
+// ".so" in it and in its sub-folders, hidden ones included, is loaded and
+// must have the VST2 entry points; a library without them is what hosts
+// report as a broken plug-in.
 #include "wrapperlib/src/Vst3Hosting/Vst2Abi.h"
 
 #include <dlfcn.h>
@@ -18,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -96,6 +103,40 @@ void Close(AEffect* effect)
         }
 }
 
+constexpr int kExitNotAPlugin = 1;
+
+bool HasVst2Entry(const std::filesystem::path& library)
+{
+    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr)
+    {
+        std::printf("cannot load %s: %s\n", library.c_str(), dlerror());
+        return false;
+    }
+    const bool entry = dlsym(handle, "VSTPluginMain") != nullptr || dlsym(handle, "main") != nullptr;
+    dlclose(handle);
+    return entry;
+}
+
+int ScanFolder(const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    int plugins = 0;
+    int broken = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+    {
+        const fs::path& path = entry.path();
+        if (!entry.is_regular_file() || path.extension() != ".so")
+            continue;
+        const bool plugin = HasVst2Entry(path);
+        std::printf("%s: %s\n", path.c_str(), plugin ? "plug-in" : "not a plug-in");
+        ++(plugin ? plugins : broken);
+    }
+    if (plugins == 0)
+        return kExitLoad;
+    return broken == 0 ? 0 : kExitNotAPlugin;
+}
+
 int Run(const std::string& order)
 {
     AEffect* effect = OpenEffect();
@@ -145,9 +186,11 @@ int Run(const std::string& order)
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--folder")
+        return ScanFolder(argv[2]);
     if (argc != 3)
     {
-        std::fprintf(stderr, "usage: %s <library.so> <order>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <library.so> <order> | --folder <folder>\n", argv[0]);
         return kExitUsage;
     }
     gLibrary = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
