@@ -22,6 +22,17 @@ set(TARVEX_SANITIZER_PENDING_TESTS "")
 # allocate" (ENOMEM) for its shadow memory; not yet understood. It passes
 # under AddressSanitizer.
 set(TARVEX_TSAN_PENDING_TESTS "vst3host.cli.plugin_cycles_one_core")
+# The exit orders that leave an instance alive when the host's process exits
+# (vst3host.exit.*, but the ones that release everything first): JUCE's timer
+# thread goes on waking while the exit destroys JUCE's static timer lock,
+# which it then takes (a race TSan reports in JUCE on both sides; glibc keeps
+# a destroyed mutex usable, so the plain build exits cleanly). Pending until
+# the timer thread is stopped before the library's static objects go.
+list(APPEND TARVEX_TSAN_PENDING_TESTS
+  vst3host.exit.vst2.exit vst3host.exit.vst2.exit-running vst3host.exit.vst2.two-open
+  vst3host.exit.vst2.unload vst3host.exit.vst2.close-at-exit vst3host.exit.vst3.terminated
+  vst3host.exit.vst3.unreleased vst3host.exit.vst3.unload vst3host.exit.vst3.active
+  vst3host.exit.vst3.released-at-exit)
 
 if(TARVEX_SANITIZE AND TARVEX_TSAN)
   message(FATAL_ERROR "TARVEX_SANITIZE and TARVEX_TSAN cannot be combined: use two build folders")

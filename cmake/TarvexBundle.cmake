@@ -2,9 +2,14 @@
 #                          [RESOURCES <folder or file>...] [COMPANIONS <shared library target>...])
 # Lays a plug-in MODULE library out as a VST3 bundle in the current binary folder:
 #   <name>.vst3/Contents/x86_64-linux/<name>.so     the plug-in (entry points only exported)
-#   <name>.vst3/Contents/x86_64-linux/<companion>   the shared libraries it loads at run time
+#   <name>.vst3/Contents/x86_64-linux/.engine/<companion without ".so">
+#                                                   the shared libraries it loads at run time
 #   <name>.vst3/Contents/Resources/                 the resource folders' contents and files
 # The resource lookup searches Contents/Resources and the library's own folder.
+# The companions sit in a folder of their own, where the plug-in looks first
+# (PlugInsManager), under names without the ".so": a VST2 host loads every
+# ".so" of the folders it scans (sub-folders and hidden ones included) as a
+# plug-in and reports one without the VST2 entry points as a broken plug-in.
 # The bundle folder is in the target property TARVEX_VST3_BUNDLE.
 #
 # A user copies the whole bundle, so outside the sanitizer builds its libraries
@@ -15,6 +20,7 @@
 include_guard(GLOBAL)
 
 set(TARVEX_DEBUG_INFO_DIR "${PROJECT_BINARY_DIR}/debug")
+set(TARVEX_BUNDLE_COMPANION_FOLDER ".engine")
 set(TARVEX_STRIP_DEBUG_INFO "${CMAKE_CURRENT_LIST_DIR}/StripDebugInfo.cmake")
 
 # The command that writes <output> as <input> stripped, its debug information
@@ -41,6 +47,7 @@ function(tarvex_add_plugin_bundle target)
   tarvex_add_vst3_bundle(${target} NAME ${ARG_NAME})
   get_target_property(bundle ${target} TARVEX_VST3_BUNDLE)
   set(binaries "${bundle}/Contents/${CMAKE_SYSTEM_PROCESSOR}-linux")
+  set(companion_folder "${binaries}/${TARVEX_BUNDLE_COMPANION_FOLDER}")
   set(resources "${bundle}/Contents/Resources")
   tarvex_bundle_copy_command(strip "$<TARGET_FILE:${target}>" "$<TARGET_FILE:${target}>")
   if(strip)
@@ -63,13 +70,15 @@ function(tarvex_add_plugin_bundle target)
   foreach(companion IN LISTS ARG_COMPANIONS)
     if(TARGET ${companion})
       list(APPEND companions ${companion})
-      tarvex_bundle_copy_command(copy "$<TARGET_FILE:${companion}>" "${binaries}/$<TARGET_FILE_NAME:${companion}>")
-      list(APPEND copies ${copy})
+      set(bundled_name "$<TARGET_FILE_PREFIX:${companion}>$<TARGET_FILE_BASE_NAME:${companion}>")
+      tarvex_bundle_copy_command(copy "$<TARGET_FILE:${companion}>" "${companion_folder}/${bundled_name}")
+      # A build folder laid out before the companions had their folder.
+      list(APPEND copies ${copy} COMMAND ${CMAKE_COMMAND} -E rm -f "${binaries}/$<TARGET_FILE_NAME:${companion}>")
     endif()
   endforeach()
   if(copies)
     add_custom_target(${target}_bundle_contents ALL
-      COMMAND ${CMAKE_COMMAND} -E make_directory "${binaries}" "${resources}" ${copies} VERBATIM)
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${binaries}" "${companion_folder}" "${resources}" ${copies} VERBATIM)
     if(companions)
       add_dependencies(${target}_bundle_contents ${companions})
     endif()

@@ -35,6 +35,20 @@ void CloseLibrary(LibraryHandle library)
     }
 }
 
+LibraryHandle HoldOwnLibrary()
+{
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&HoldOwnLibrary), &info) == 0 || info.dli_fname == nullptr ||
+        info.dli_fname[0] == '\0')
+    {
+        return nullptr;
+    }
+    // The loader matches the name against the loaded libraries' own names
+    // first, so a library loaded by a relative path is found whatever the
+    // current folder is now; RTLD_NOLOAD never loads a second copy.
+    return ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+}
+
 bool IsLibraryLoaded(const std::string& path)
 {
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);

@@ -18,6 +18,11 @@ void* FindLibrarySymbol(LibraryHandle library, const char* name);
 /// Releases a library obtained from OpenLibrary (nothing for null).
 void CloseLibrary(LibraryHandle library);
 
+/// One more reference on the loaded library that contains this code (null
+/// when the code is in the program itself): the library stays in memory
+/// until CloseLibrary releases it, whoever else unloads it meanwhile.
+LibraryHandle HoldOwnLibrary();
+
 /// True when the library file is loaded in this process now (it is not loaded by asking).
 bool IsLibraryLoaded(const std::string& path);
 

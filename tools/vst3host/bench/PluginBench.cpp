@@ -586,7 +586,7 @@ Processor::IProcessorFactory& EngineFactory(const std::string& bundlePath)
     // Loaded once and kept: the factory belongs to the library.
     static Processor::IProcessorFactory* factory = [&bundlePath]
     {
-        const std::string path = bundlePath + "/Contents/x86_64-linux/tarvexProcessor.so";
+        const std::string path = bundlePath + "/Contents/x86_64-linux/.engine/tarvexProcessor";
         void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (library == nullptr)
             throw HostError(kExitLoad, "cannot load " + path + ": " + dlerror());

@@ -17,6 +17,9 @@ bool RunOnMessageThread(const std::function<void()>& work)
         work();
         return true;
     }
+    // The process is ending under the GUI: the message thread runs nothing more.
+    if (PluginMessageThread::IsExiting())
+        return false;
     // The promise is shared with the message: a message that runs after a
     // refused post (never, but cheaply safe) finds it still alive.
     auto done = std::make_shared<std::promise<void>>();

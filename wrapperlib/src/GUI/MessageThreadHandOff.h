@@ -11,7 +11,7 @@ namespace Quenmar::WrapperLib
 /// Inline when the caller is the message thread, holds its access lock, or no
 /// message thread runs. An exception the work throws is thrown again here.
 /// False (work not run) when the message thread refused the message (it is
-/// shutting down).
+/// shutting down) or the calling thread is ending the process.
 bool RunOnMessageThread(const std::function<void()>& work);
 
 } // namespace Quenmar::WrapperLib

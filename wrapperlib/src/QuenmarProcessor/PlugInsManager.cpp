@@ -28,6 +28,31 @@ namespace Quenmar::WrapperLib
 
 namespace
 {
+/// The folder beside the plug-in library that the bundle keeps the engine
+/// libraries in, their names without the library extension
+/// (cmake/TarvexBundle.cmake lays it out): VST2 hosts load every ".so" of
+/// the folders they scan, sub-folders and hidden ones included, as a
+/// plug-in, and report one without the VST2 entry points as broken.
+constexpr const char* kBundledEngineFolder = ".engine";
+
+bool IsBundledEngineFolder(const std::string& folder)
+{
+    const std::string tail = std::string("/") + kBundledEngineFolder;
+    return folder.size() >= tail.size() &&
+           folder.compare(folder.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string WithoutLibraryExtension(const std::string& path)
+{
+    const std::string extension = kLibraryExtension;
+    if (path.size() > extension.size() &&
+        path.compare(path.size() - extension.size(), extension.size(), extension) == 0)
+    {
+        return path.substr(0, path.size() - extension.size());
+    }
+    return path;
+}
+
 // The description names a library the Windows way ("folder\name.dll"): on this
 // system the separator is '/' and libraries end in ".so".
 std::string ToPlatformLibraryPath(std::string path)
@@ -159,7 +184,10 @@ std::vector<std::string> PlugInsManager::DefaultLibrarySearchFolders() const
     resources.EnsureInitialized();
     const std::string own = GetFolderFromPath(resources.GetModulePath());
     if (!own.empty())
+    {
+        folders.push_back(own + "/" + kBundledEngineFolder);
         folders.push_back(own);
+    }
     try
     {
         std::string shared = resources.GetSharedFolder();
@@ -181,7 +209,9 @@ bool PlugInsManager::FindLibrary(const std::string& libraryPath, std::string& fu
         mLibrarySearchFolders.empty() ? DefaultLibrarySearchFolders() : mLibrarySearchFolders;
     for (const std::string& folder : folders)
     {
-        const std::string candidate = folder + "/" + libraryPath;
+        const std::string candidate =
+            folder + "/" +
+            (IsBundledEngineFolder(folder) ? WithoutLibraryExtension(libraryPath) : libraryPath);
         if (FileExists(candidate))
         {
             fullPath = candidate;

@@ -163,8 +163,9 @@ public:
     int32_t GetTransitionKind() const { return mTransitionKind.load(std::memory_order_relaxed); }
     void SetWaitForAsyncLoad(bool wait) { mWaitForAsyncLoad.store(wait, std::memory_order_relaxed); }
     bool GetWaitForAsyncLoad() const { return mWaitForAsyncLoad.load(std::memory_order_relaxed); }
-    /// Folders searched for engine libraries (default: the plug-in's own
-    /// folder and the maker's shared folder with its "x64" subfolder).
+    /// Folders searched for engine libraries (default: the bundle's engine
+    /// folder beside the plug-in, the plug-in's own folder and the maker's
+    /// shared folder with its "x64" subfolder).
     void SetLibrarySearchFolders(std::vector<std::string> folders)
     {
         mLibrarySearchFolders = std::move(folders);

@@ -105,8 +105,9 @@ float GetParameterEntry(AEffect* effect, int index)
     return result;
 }
 
-// The nominal size of the text each text opcode fills (terminating zero included).
-size_t NominalTextSize(int32_t opcode)
+// The most characters each text opcode hands the host, without the
+// terminating zero the host's buffer holds after them.
+size_t HostTextLimit(int32_t opcode)
 {
     switch (opcode)
     {
@@ -115,8 +116,9 @@ size_t NominalTextSize(int32_t opcode)
         return kMaxProgNameLen;
     case kEffGetParamLabel:
     case kEffGetParamDisplay:
-    case kEffGetParamName:
         return kMaxParamStrLen;
+    case kEffGetParamName:
+        return AudioEffectX::kMaxParamNameChars;
     case kEffGetEffectName:
         return kMaxEffectNameLen;
     case kEffGetVendorString:
@@ -243,15 +245,15 @@ VstIntPtr AudioEffectX::DispatchText(int32_t opcode, int32_t index, VstIntPtr va
         return 0;
     }
     text[kTextRoom - 1] = 0;
-    const size_t size = NominalTextSize(opcode);
-    CopyToHostBuffer(text, static_cast<char*>(ptr), size, size - 1);
+    const size_t limit = HostTextLimit(opcode);
+    CopyToHostBuffer(text, static_cast<char*>(ptr), limit + 1, limit);
     return result;
 }
 
 VstIntPtr AudioEffectX::dispatcher(int32_t opcode, int32_t index, VstIntPtr value, void* ptr, float opt)
 {
     ReportAudioFailures();
-    if (NominalTextSize(opcode) > 0)
+    if (HostTextLimit(opcode) > 0)
         return DispatchText(opcode, index, value, ptr, opt);
     switch (opcode)
     {

@@ -17,13 +17,17 @@ namespace Quenmar::Vst2
 /// exception barrier: an exception is caught, logged (on the audio thread it
 /// is only counted, and logged by the next dispatcher call) and answered with
 /// the call's failure value. Text answers are written into a buffer of the
-/// dispatcher's own and copied into the host's buffer within the opcode's
-/// nominal size.
+/// dispatcher's own and copied into the host's buffer: at most the opcode's
+/// limit of characters (the VST2 text sizes count characters, as the SDK's
+/// copy helpers do, and a parameter name may take 32), then a terminating zero.
 class AudioEffectX
 {
 public:
     /// Room of the dispatcher's own text buffer for the text operations.
     static constexpr size_t kTextRoom = 256;
+    /// The longest parameter name handed to the host; a longer title gives
+    /// way to the short title. Hosts give names room beyond the nominal 8.
+    static constexpr size_t kMaxParamNameChars = 32;
 
     AudioEffectX(HostCallback host, int32_t programCount, int32_t parameterCount);
     virtual ~AudioEffectX();

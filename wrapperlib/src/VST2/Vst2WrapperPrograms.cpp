@@ -16,7 +16,6 @@ using namespace Steinberg;
 
 namespace
 {
-constexpr size_t kMaxNameChars = 32;
 constexpr size_t kMaxStringChars = 1023;
 constexpr size_t kMaxPathChars = 127;
 constexpr const char* kInstrumentAttribute = "MusicalInstrument";
@@ -83,9 +82,9 @@ void Vst2Wrapper::getParameterName(int32_t index, char* text)
     if (!ParameterInfoOf(index, info))
         return;
     std::string title = ToUtf8(info.title);
-    if (title.size() > kMaxNameChars)
+    if (title.size() > kMaxParamNameChars)
         title = ToUtf8(info.shortTitle);
-    CopyToHostBuffer(title, text, kTextRoom, kMaxNameChars);
+    CopyToHostBuffer(title, text, kTextRoom, kMaxParamNameChars);
 }
 
 void Vst2Wrapper::getParameterLabel(int32_t index, char* text)

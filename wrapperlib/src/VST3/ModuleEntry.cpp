@@ -4,6 +4,7 @@
 #include "resources/Resources.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ProcessorDescriptors.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/PluginModule.h"
 
 #include "pluginterfaces/base/fplatform.h"
@@ -15,10 +16,14 @@ namespace
 /// Frees the library's process-wide objects when the host unloads it: a host
 /// that loads the library again gets fresh ones, and nothing is left behind.
 /// Constructed when the library is loaded, so destroyed after everything made later.
+/// A process that exits under instances its host never released keeps them:
+/// their threads may still use these objects while the process ends.
 struct LibraryUnload
 {
     ~LibraryUnload()
     {
+        if (PluginMessageThread::IsInUse())
+            return;
         InstrumentParamDescArray::Destroy();
         ProcessorDescriptors::Destroy();
         Quenmar::Resources::Destroy();

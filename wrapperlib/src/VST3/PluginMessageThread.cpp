@@ -1,6 +1,8 @@
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 #include "log/CLog.h"
+#include "DynamicLibraryPlatform.h"
+#include "ExitGate.h"
 #include "ThreadName.h"
 #include "XErrorHandling.h"
 #include "XlibThreads.h"
@@ -38,17 +40,29 @@ namespace
 /// How long the loop sleeps at most before it looks again for descriptors
 /// JUCE registered from another thread.
 constexpr int kIdlePollMs = 500;
+/// Instances holding the thread. Changed under the state mutex; kept out of
+/// the state, so that it can still be read once the state is gone at the
+/// process's exit.
+std::atomic<int> gUsers{0};
 
 /// One run of the message thread, from the Acquire that starts it to the end
 /// of its thread. The thread function holds a reference, so the loop outlives
 /// every use by its own thread.
 struct Loop
 {
-    Loop() : mWakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    Loop() : mWakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), mLibraryHold(Platform::HoldOwnLibrary()) {}
     ~Loop()
     {
         if (mWakeFd >= 0)
             ::close(mWakeFd);
+    }
+
+    /// Joins the thread, then lets the library go (not on the thread itself).
+    void Join()
+    {
+        mThread.join();
+        Platform::CloseLibrary(mLibraryHold);
+        mLibraryHold = nullptr;
     }
     Loop(const Loop&) = delete;
     Loop& operator=(const Loop&) = delete;
@@ -67,6 +81,10 @@ struct Loop
 
     std::thread mThread;
     const int mWakeFd;
+    /// The library stays loaded while its thread runs: a host that unloads it
+    /// under an instance it never released must not take the code away from
+    /// the thread (or from the instance's own threads).
+    Platform::LibraryHandle mLibraryHold;
     /// Set by the last Release; cleared only under the state mutex while the
     /// loop has not left (an Acquire let it run on).
     std::atomic<bool> mQuit{false};
@@ -76,18 +94,22 @@ struct Loop
     uint64_t mRunOnCount = 0;
 };
 
-/// The users and the current loop. Built on first use; at the library's
-/// unloading it stops and joins a loop still there.
+/// The current loop (the users are counted in gUsers). Built on first use.
 struct State
 {
     std::mutex mMutex;
     std::condition_variable mChanged;
-    int mUsers = 0;
     /// An Acquire waits for the previous loop to finish or starts the next one:
     /// the other users wait until it runs.
     bool mStarting = false;
     std::shared_ptr<Loop> mLoop;
 
+    /// The library holds itself while a loop runs, so this meets a running
+    /// loop only at the process's exit, under instances the host never
+    /// released, which stay as they are. The exit gate is closed (by the main
+    /// thread's exit, or at the latest here): the loop runs no more work and
+    /// waits at the gate until the process ends, JUCE left as it is, since
+    /// the exit is destroying its objects. A loop that has finished is joined.
     ~State()
     {
         std::unique_lock<std::mutex> lock(mMutex);
@@ -99,11 +121,14 @@ struct State
             loop->mThread.detach();
             return;
         }
-        loop->mQuit = true;
-        loop->Wake();
-        mChanged.wait(lock, [&] { return loop->mFinished; });
-        loop->mThread.join();
-        mLoop.reset();
+        if (loop->mFinished)
+        {
+            loop->mThread.join();
+            return;
+        }
+        lock.unlock();
+        Platform::ExitGate::Close();
+        loop->mThread.detach();
     }
 };
 
@@ -124,7 +149,7 @@ thread_local int tAccessDepth = 0;
 void JoinFinished(State& state, const std::shared_ptr<Loop>& loop)
 {
     if (loop->mThread.joinable())
-        loop->mThread.join();
+        loop->Join();
     if (state.mLoop == loop)
         state.mLoop.reset();
 }
@@ -143,16 +168,24 @@ bool ShouldLeave(Loop& loop)
     return true;
 }
 
+/// Runs JUCE's work until the last user leaves. The exit gate is held for
+/// the whole turn but the wait in poll: at the process's exit the loop stops
+/// at the gate, before it touches anything the exit destroys (JUCE's
+/// descriptor list, the state, the work's own objects).
 void DispatchUntilQuit(Loop& loop)
 {
     std::vector<pollfd> polled;
+    const Platform::ExitGate::Scope gate;
     while (!ShouldLeave(loop))
     {
         polled.clear();
         polled.push_back({loop.mWakeFd, POLLIN, 0});
         for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
             polled.push_back({fd, POLLIN, 0});
-        if (::poll(polled.data(), static_cast<nfds_t>(polled.size()), kIdlePollMs) <= 0)
+        Platform::ExitGate::Leave();
+        const int ready = ::poll(polled.data(), static_cast<nfds_t>(polled.size()), kIdlePollMs);
+        Platform::ExitGate::Enter();
+        if (ready <= 0)
             continue;
         // A host may have put Xlib's exiting error handler back since the
         // last turn; the GUI's next error must not end the host.
@@ -203,15 +236,43 @@ void DestroyLibraryGuiObjects()
     JuceQuenmarLib::BasicMidiAssignmentManager::Destroy();
 }
 
+/// JUCE starts its timer thread with the first timer, and a JUCE thread's
+/// start reads JUCE's registry of threads, a static object. The loop counts
+/// as started once the timer thread has delivered a first callback: it then
+/// runs before any instance uses it, and never starts late, in a race with
+/// a process's exit destroying that registry under instances left alive.
+class TimerThreadStart : public juce::Timer
+{
+public:
+    explicit TimerThreadStart(std::promise<void>& started) : mStarted(started) { startTimer(kFirstTimerMs); }
+    ~TimerThreadStart() override { stopTimer(); }
+    TimerThreadStart(const TimerThreadStart&) = delete;
+    TimerThreadStart& operator=(const TimerThreadStart&) = delete;
+
+    void timerCallback() override
+    {
+        stopTimer();
+        if (mPending)
+            mStarted.set_value();
+        mPending = false;
+    }
+
+private:
+    static constexpr int kFirstTimerMs = 1;
+    std::promise<void>& mStarted;
+    bool mPending = true;
+};
+
 void RunMessageLoop(std::shared_ptr<Loop> loop, std::promise<void>* started)
 {
     Platform::SetCurrentThreadName("JUCE Message");
     juce::MessageManager* manager = juce::MessageManager::getInstance();
     manager->setCurrentThreadAsMessageThread();
     gMessageThread = std::this_thread::get_id();
-    started->set_value();
-
-    DispatchUntilQuit(*loop);
+    {
+        TimerThreadStart timerThread(*started);
+        DispatchUntilQuit(*loop);
+    }
 
     Platform::KeepXErrorsNonFatal();
     DestroyLibraryGuiObjects();
@@ -247,9 +308,11 @@ void PluginMessageThread::Acquire()
     // The GUI's X connection is shared by the message thread and the OpenGL
     // render thread: Xlib must lock it, from before JUCE opens it.
     Platform::EnableXlibThreads();
+    // A host may end its process under instances it never released.
+    Platform::ExitGate::CloseAtMainThreadExit();
     State& state = GetState();
     std::unique_lock<std::mutex> lock(state.mMutex);
-    if (state.mUsers++ > 0)
+    if (++gUsers > 1)
     {
         state.mChanged.wait(lock, [&] { return !state.mStarting; });
         return;
@@ -276,7 +339,7 @@ void PluginMessageThread::Acquire()
     }
     catch (...)
     {
-        --state.mUsers;
+        --gUsers;
         state.mStarting = false;
         state.mChanged.notify_all();
         throw;
@@ -289,7 +352,7 @@ void PluginMessageThread::Release()
 {
     State& state = GetState();
     std::unique_lock<std::mutex> lock(state.mMutex);
-    if (state.mUsers == 0 || --state.mUsers > 0)
+    if (gUsers.load() == 0 || --gUsers > 0)
         return;
     const std::shared_ptr<Loop> loop = state.mLoop;
     if (loop == nullptr)
@@ -300,22 +363,35 @@ void PluginMessageThread::Release()
     // access lock held it may be waiting for that lock. Neither can be waited for here.
     if (loop->mThread.get_id() == std::this_thread::get_id() || tAccessDepth > 0)
         return;
+    // A host may release its last instance during its process's exit (from
+    // an exit handler or a global object's destructor): the loop waits at the
+    // closed gate and never finishes.
+    if (Platform::ExitGate::IsClosedByThisThread())
+        return;
     const uint64_t runOnCount = loop->mRunOnCount;
     state.mChanged.wait(lock, [&] { return loop->mFinished || loop->mRunOnCount != runOnCount; });
     if (loop->mFinished)
         JoinFinished(state, loop);
 }
 
+bool PluginMessageThread::IsExiting()
+{
+    return Platform::ExitGate::IsClosedByThisThread();
+}
+
+bool PluginMessageThread::IsInUse()
+{
+    return gUsers.load() > 0;
+}
+
 int PluginMessageThread::GetUserCount()
 {
-    State& state = GetState();
-    std::lock_guard<std::mutex> lock(state.mMutex);
-    return state.mUsers;
+    return gUsers.load();
 }
 
 bool PluginMessageThread::WaitForPostedWork()
 {
-    if (!IsOffMessageThread())
+    if (!IsOffMessageThread() || IsExiting())
         return false;
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> ran = done->get_future();

@@ -18,6 +18,10 @@ namespace Quenmar::WrapperLib
 ///
 /// Threads: Acquire and Release from any thread, the message thread
 /// included; calls are counted under a mutex.
+///
+/// While the thread runs, the library keeps itself loaded: a host may unload
+/// it, or end its process, with instances it never released. At the
+/// process's exit the loop stops dispatching and leaves JUCE as it is.
 class PluginMessageThread
 {
 public:
@@ -36,6 +40,12 @@ public:
     /// JUCE's queue is still used by post() after the message is queued.
     static void Release();
     static int GetUserCount();
+    /// An instance holds the thread; still answered while the process's exit
+    /// destroys the library's static objects.
+    static bool IsInUse();
+    /// The calling thread is ending the process and the thread runs no more
+    /// work: nothing handed to it may be waited for.
+    static bool IsExiting();
 
     /// Waits until the message thread has run everything posted before the
     /// call (a tool for tests). False, without waiting, where waiting could

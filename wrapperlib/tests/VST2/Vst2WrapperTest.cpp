@@ -7,6 +7,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -126,24 +127,44 @@ TEST_F(Vst2WrapperTest, AnNksHostGetsTheControllersEditorWithItsSize)
     EXPECT_GT(rect->bottom - rect->top, 0);
 }
 
-TEST_F(Vst2WrapperTest, ParameterTextsRespectTheNominalBufferSizes)
+TEST_F(Vst2WrapperTest, EachTextReachesTheHostWithinItsOwnLimitAndEndsThere)
 {
     ASSERT_NE(Open(), nullptr);
-    for (const int32_t opcode : {kEffGetParamName, kEffGetParamLabel, kEffGetParamDisplay})
+    constexpr char kUntouched = 'x';
+    struct Case
+    {
+        int32_t mOpcode;
+        size_t mLimit; ///< characters, without the terminating zero
+    };
+    const Case kCases[] = {{kEffGetParamName, 32}, {kEffGetParamLabel, 8}, {kEffGetParamDisplay, 8}};
+    size_t longestName = 0;
+    for (const Case& c : kCases)
     {
         for (int32_t index = 0; index < mEffect->numParams; ++index)
         {
             char text[64];
-            std::memset(text, 'x', sizeof(text));
-            Dispatch(opcode, index, 0, text);
-            ASSERT_EQ(text[8], 'x') << "opcode " << opcode << " parameter " << index;
-            ASSERT_LE(std::strlen(text), 7u);
+            std::memset(text, kUntouched, sizeof(text));
+            Dispatch(c.mOpcode, index, 0, text);
+            const size_t length = strnlen(text, sizeof(text));
+            ASSERT_LE(length, c.mLimit) << "opcode " << c.mOpcode << " parameter " << index;
+            ASSERT_EQ(text[length + 1], kUntouched) << "opcode " << c.mOpcode << " parameter " << index;
+            if (c.mOpcode != kEffGetParamName)
+                continue;
+            // A title that fits reaches the host whole: the same text as the
+            // properties' label (the title up to 64 characters).
+            VstParameterProperties properties{};
+            Dispatch(kEffGetParameterProperties, index, 0, &properties);
+            const std::string title(properties.label, strnlen(properties.label, sizeof(properties.label)));
+            if (title.size() <= c.mLimit)
+                ASSERT_EQ(std::string(text), title) << "parameter " << index;
+            longestName = std::max(longestName, length);
         }
     }
+    EXPECT_GT(longestName, 16u) << "names are not cut to the nominal 8 bytes";
     char program[64];
-    std::memset(program, 'x', sizeof(program));
+    std::memset(program, kUntouched, sizeof(program));
     Dispatch(kEffGetProgramName, 0, 0, program);
-    EXPECT_EQ(program[24], 'x');
+    EXPECT_EQ(program[25], kUntouched);
     // Outside the map: empty texts, value 0.
     char text[16] = "unchanged";
     Dispatch(kEffGetParamName, mEffect->numParams, 0, text);
