@@ -243,10 +243,13 @@ void PresetBrowserController::StartPopulationTask()
 void PresetBrowserController::RunPopulation()
 {
     Database& database = mModel.GetDatabase();
-    database.OpenWorkerConnection();
     try
     {
+        // The model checks the file before this thread holds a connection to
+        // it: one held open would keep a damaged file that the check moves aside.
         mModel.Open();
+        // A later task (a stale lock taken over) finds the file open already.
+        database.OpenWorkerConnection();
         if (database.IsReady())
         {
             if (AcquireUpdateLock(true) == LockOutcome::kTaken)

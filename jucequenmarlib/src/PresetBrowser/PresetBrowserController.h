@@ -712,7 +712,7 @@ private:
         kStopped, ///< the controller is closing
     };
     void StartPopulationTask();
-    /// The worker's body: opens the file, takes the lock or waits, fills.
+    /// The worker's body: checks and opens the file, takes the lock or waits, fills.
     void RunPopulation();
     /// Takes the lock for this instance; the asynchronous form waits while a
     /// live holder renews it.
