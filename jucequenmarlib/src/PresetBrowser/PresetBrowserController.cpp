@@ -185,10 +185,11 @@ void PresetBrowserController::Init(bool asynchronous)
     else
     {
         mModel.Open();
-        switch (AcquireUpdateLock(false))
+        const LockOutcome outcome = AcquireUpdateLock(false);
+        FollowLockOutcome(outcome, true);
+        switch (outcome)
         {
         case LockOutcome::kTaken:
-            FillUnderLock(true);
             ReloadPlaylists();
             break;
         case LockOutcome::kCurrent:
@@ -252,8 +253,7 @@ void PresetBrowserController::RunPopulation()
         database.OpenWorkerConnection();
         if (database.IsReady())
         {
-            if (AcquireUpdateLock(true) == LockOutcome::kTaken)
-                FillUnderLock(false);
+            FollowLockOutcome(AcquireUpdateLock(true), false);
             // Presets saved while the file was not ready: another instance's
             // recent fill did not see them, and no later scan may come soon.
             AddPendingRows();
@@ -309,6 +309,28 @@ void PresetBrowserController::FillUnderLock(bool synchronous)
         mModel.SetStatus(PresetBrowserModel::kUpdateCounterName, "0");
     mModel.GetDatabase().Checkpoint();
     mWaitingForUpdate.store(false);
+}
+
+void PresetBrowserController::FollowLockOutcome(LockOutcome outcome, bool synchronous)
+{
+    if (outcome == LockOutcome::kTaken)
+        FillUnderLock(synchronous);
+    else if (outcome == LockOutcome::kCurrent)
+        // The tag files are the tags' truth and may have been edited since
+        // that filling read them; the preset files' scan is what is skipped.
+        ReadTagFiles();
+}
+
+void PresetBrowserController::ReadTagFiles()
+{
+    try
+    {
+        InitDefaultTags();
+    }
+    catch (const std::exception& error)
+    {
+        PresetDatabaseLog::Log(LogLevel::Error, "The tag files could not be read: ", error.what());
+    }
 }
 
 void PresetBrowserController::KeepUpdateLock()

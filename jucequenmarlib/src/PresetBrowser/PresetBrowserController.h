@@ -719,6 +719,11 @@ private:
     LockOutcome AcquireUpdateLock(bool asynchronous);
     /// Fills under the lock this thread has just taken, then frees it.
     void FillUnderLock(bool synchronous);
+    /// What a start does once it knows who fills: fills under its own lock,
+    /// or, when another instance has just filled, still reads the tag files.
+    void FollowLockOutcome(LockOutcome outcome, bool synchronous);
+    /// InitDefaultTags outside a filling: its errors are logged here.
+    void ReadTagFiles();
     /// The filler renews its stamp (at most every kLockRefreshMs); learns
     /// when another instance took the lock over.
     void KeepUpdateLock();
