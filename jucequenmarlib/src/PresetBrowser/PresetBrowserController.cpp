@@ -450,6 +450,9 @@ void PresetBrowserController::populateDatabase(bool synchronous)
                     return;
                 KeepUpdateLock();
                 FixRenamedAndUntypedPresets();
+                // Rows an older version stored with keys of no row, which
+                // their files could not type, are pointed at rows that exist.
+                mModel.MendPresetReferences();
                 KeepUpdateLock();
                 mModel.LoadFeaturedPresets(kOwnInstrumentId);
                 FixDefaultVariationPresets();
