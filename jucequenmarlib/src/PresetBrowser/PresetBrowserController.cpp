@@ -402,6 +402,9 @@ void PresetBrowserController::populateDatabase(bool synchronous)
                         for (std::size_t index = 0; index < count; ++index)
                             mModel.GetOrAddVariation(static_cast<int>(index), id, true);
                     }
+                    // A variation refers to its instrument's row: those of
+                    // instruments without one go, as after a scan's instruments.
+                    mModel.DeleteOrphanRows("Variations", "key_id", "Instruments", "", "instrument_id");
                     transaction.Commit();
                 }
                 PresetPathsAndStamps stamps;

@@ -991,14 +991,21 @@ TEST_F(ControllerBrowsingTest, EveryRowRefersToRowsThatExist)
     EXPECT_EQ(ForeignKeyViolations(database), std::vector<std::string>{}) << "after the import";
     EXPECT_EQ(mController.GetPresetInfoByKey(std::stoll(KeyOf("Tribute Pad"))).mArtist, "Ashwyne Tribute");
 
-    // The next start reads every file again into a fresh database.
-    mController.GetModel().GetDatabase().execute("DELETE FROM Preset_Id");
-    IPresetManager manager;
-    PresetBrowserController restarted(mFile.Path(), &manager, {"Tarvex3"});
-    restarted.Init(false);
-    EXPECT_EQ(restarted.GetModel().GetDatabase().QueryInt("SELECT COUNT(*) FROM Preset_Id"), 10);
-    EXPECT_EQ(ForeignKeyViolations(restarted.GetModel().GetDatabase()), std::vector<std::string>{})
-        << "after the scan of the saved and imported files";
+    // Two later starts: one that finds every file as it was (it reads none
+    // and adds the instruments' variations), one that reads every file
+    // again into an emptied table.
+    for (const bool emptied : {false, true})
+    {
+        SCOPED_TRACE(emptied ? "every file read again" : "nothing changed");
+        if (emptied)
+            database.execute("DELETE FROM Preset_Id");
+        IPresetManager manager;
+        PresetBrowserController restarted(mFile.Path(), &manager, {"Tarvex3"});
+        restarted.Init(false);
+        Database& restartedDatabase = restarted.GetModel().GetDatabase();
+        EXPECT_EQ(restartedDatabase.QueryInt("SELECT COUNT(*) FROM Preset_Id"), 10);
+        EXPECT_EQ(ForeignKeyViolations(restartedDatabase), std::vector<std::string>{});
+    }
 }
 
 // A database an older version filled holds 0 where a preset had no artist,
