@@ -185,10 +185,11 @@ void PresetBrowserController::Init(bool asynchronous)
     else
     {
         mModel.Open();
-        switch (AcquireUpdateLock(false))
+        const LockOutcome outcome = AcquireUpdateLock(false);
+        FollowLockOutcome(outcome, true);
+        switch (outcome)
         {
         case LockOutcome::kTaken:
-            FillUnderLock(true);
             ReloadPlaylists();
             break;
         case LockOutcome::kCurrent:
@@ -243,14 +244,16 @@ void PresetBrowserController::StartPopulationTask()
 void PresetBrowserController::RunPopulation()
 {
     Database& database = mModel.GetDatabase();
-    database.OpenWorkerConnection();
     try
     {
+        // The model checks the file before this thread holds a connection to
+        // it: one held open would keep a damaged file that the check moves aside.
         mModel.Open();
+        // A later task (a stale lock taken over) finds the file open already.
+        database.OpenWorkerConnection();
         if (database.IsReady())
         {
-            if (AcquireUpdateLock(true) == LockOutcome::kTaken)
-                FillUnderLock(false);
+            FollowLockOutcome(AcquireUpdateLock(true), false);
             // Presets saved while the file was not ready: another instance's
             // recent fill did not see them, and no later scan may come soon.
             AddPendingRows();
@@ -306,6 +309,28 @@ void PresetBrowserController::FillUnderLock(bool synchronous)
         mModel.SetStatus(PresetBrowserModel::kUpdateCounterName, "0");
     mModel.GetDatabase().Checkpoint();
     mWaitingForUpdate.store(false);
+}
+
+void PresetBrowserController::FollowLockOutcome(LockOutcome outcome, bool synchronous)
+{
+    if (outcome == LockOutcome::kTaken)
+        FillUnderLock(synchronous);
+    else if (outcome == LockOutcome::kCurrent)
+        // The tag files are the tags' truth and may have been edited since
+        // that filling read them; the preset files' scan is what is skipped.
+        ReadTagFiles();
+}
+
+void PresetBrowserController::ReadTagFiles()
+{
+    try
+    {
+        InitDefaultTags();
+    }
+    catch (const std::exception& error)
+    {
+        PresetDatabaseLog::Log(LogLevel::Error, "The tag files could not be read: ", error.what());
+    }
 }
 
 void PresetBrowserController::KeepUpdateLock()
@@ -377,6 +402,9 @@ void PresetBrowserController::populateDatabase(bool synchronous)
                         for (std::size_t index = 0; index < count; ++index)
                             mModel.GetOrAddVariation(static_cast<int>(index), id, true);
                     }
+                    // A variation refers to its instrument's row: those of
+                    // instruments without one go, as after a scan's instruments.
+                    mModel.DeleteOrphanRows("Variations", "key_id", "Instruments", "", "instrument_id");
                     transaction.Commit();
                 }
                 PresetPathsAndStamps stamps;
@@ -425,6 +453,9 @@ void PresetBrowserController::populateDatabase(bool synchronous)
                     return;
                 KeepUpdateLock();
                 FixRenamedAndUntypedPresets();
+                // Rows an older version stored with keys of no row, which
+                // their files could not type, are pointed at rows that exist.
+                mModel.MendPresetReferences();
                 KeepUpdateLock();
                 mModel.LoadFeaturedPresets(kOwnInstrumentId);
                 FixDefaultVariationPresets();

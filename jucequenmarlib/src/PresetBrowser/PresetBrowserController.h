@@ -712,13 +712,18 @@ private:
         kStopped, ///< the controller is closing
     };
     void StartPopulationTask();
-    /// The worker's body: opens the file, takes the lock or waits, fills.
+    /// The worker's body: checks and opens the file, takes the lock or waits, fills.
     void RunPopulation();
     /// Takes the lock for this instance; the asynchronous form waits while a
     /// live holder renews it.
     LockOutcome AcquireUpdateLock(bool asynchronous);
     /// Fills under the lock this thread has just taken, then frees it.
     void FillUnderLock(bool synchronous);
+    /// What a start does once it knows who fills: fills under its own lock,
+    /// or, when another instance has just filled, still reads the tag files.
+    void FollowLockOutcome(LockOutcome outcome, bool synchronous);
+    /// InitDefaultTags outside a filling: its errors are logged here.
+    void ReadTagFiles();
     /// The filler renews its stamp (at most every kLockRefreshMs); learns
     /// when another instance took the lock over.
     void KeepUpdateLock();

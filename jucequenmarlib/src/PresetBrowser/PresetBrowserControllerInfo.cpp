@@ -344,7 +344,9 @@ std::vector<std::string> PresetBrowserController::FindNamesContaining(const std:
                  " = t.key_id LEFT  JOIN Preset_Id pi ON pi.key_id = pc.preset_key ";
     else
         query += "LEFT JOIN Preset_Id pi ON pi." + QuoteSqlIdentifier(column) + " = t.key_id ";
-    query += "WHERE pi.hide_in_browser = 0  AND pi.instrument_key = " + std::to_string(kOwnInstrumentId);
+    // An empty-named row stands for "none" (a preset without a type).
+    query += "WHERE pi.hide_in_browser = 0 AND t.name != '' AND pi.instrument_key = " +
+             std::to_string(kOwnInstrumentId);
     if (mVariationKey)
         query += " AND pi.instrument_variation_key_id = " + std::to_string(*mVariationKey);
     query += " AND LOWER(t.name) LIKE ? ";

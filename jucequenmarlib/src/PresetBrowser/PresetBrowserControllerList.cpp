@@ -323,6 +323,8 @@ std::vector<std::string> PresetBrowserController::GetTypeNames(int mode, const s
         AppendWhereOrAnd(where, {" pi.instrument_key = ?", {std::int64_t{instrument}}});
     AppendWhereOrAnd(where, VariationCondition());
     AppendWhereOrAnd(where, Text(" (pi.hide_in_browser = 0) "));
+    // The empty-named type stands for none.
+    AppendWhereOrAnd(where, Text(" t.name != '' "));
     SqlStatement query{
         "SELECT DISTINCT(t.name) FROM Types_V2 t INNER JOIN Preset_Id pi ON pi.type_v2 = t.key_id "
         "INNER JOIN Packs p ON pi.pack = p.key_id ",

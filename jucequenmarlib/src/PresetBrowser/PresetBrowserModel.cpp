@@ -460,10 +460,13 @@ void PresetBrowserModel::DeleteOrphanRows(const std::string& table, const std::s
                                           const std::string& referringTable,
                                           const std::string& extraCondition, const std::string& keyColumn)
 {
+    // A NULL among the referring values (a preset without an artist) would
+    // make every NOT IN unknown, and nothing would be deleted.
+    const std::string referring = QuoteSqlIdentifier(referringColumn);
     std::string sql = "DELETE FROM " + QuoteSqlIdentifier(table) + " WHERE " +
                       QuoteSqlIdentifier(keyColumn.empty() ? "key_id" : keyColumn) +
-                      " NOT IN (SELECT DISTINCT " + QuoteSqlIdentifier(referringColumn) + " FROM " +
-                      QuoteSqlIdentifier(referringTable) + ")";
+                      " NOT IN (SELECT DISTINCT " + referring + " FROM " +
+                      QuoteSqlIdentifier(referringTable) + " WHERE " + referring + " IS NOT NULL)";
     if (!extraCondition.empty())
     {
         sql += " AND " + extraCondition;

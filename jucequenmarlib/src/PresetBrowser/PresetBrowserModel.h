@@ -170,6 +170,10 @@ public:
     void LinkPresetToCharacteristics(const std::map<std::string, std::vector<std::string>>& characteristics,
                                      std::int64_t key, CharacteristicKeys& keys);
     void DeletePresetRows(std::int64_t key, bool ownTransaction);
+    /// Points rows stored with keys of rows that do not exist (0 where a
+    /// file once had no artist, designer, type or subtype) at what stands
+    /// for "none": no artist, the empty-named designer, type and subtype.
+    void MendPresetReferences();
     void SetPresetProductIds(std::int64_t key, const std::vector<std::int32_t>& ids);
     void SetPresetMetadata(std::int64_t key, const std::map<std::string, std::string>& metadata);
     void SetFavorite(std::int64_t key, bool favorite);
@@ -239,6 +243,30 @@ private:
     int WriteStatus(const std::string& name, const std::string& value, std::uint64_t timestamp);
     bool HoldsUpdateLock(const std::string& owner);
     std::int64_t QueryKey(const SqlStatement& statement);
+    /// The catalogue keys a preset row stores; 0 where the preset has no name.
+    struct PresetRowKeys
+    {
+        std::int64_t mPack = 0;
+        std::int64_t mDesigner = 0;
+        std::int64_t mArtist = 0;
+        std::int64_t mType = 0;
+        std::int64_t mSubtype = 0;
+        std::int64_t mVariation = 0;
+        std::int64_t mVariation1 = 0;
+        std::int64_t mVariation2 = 0;
+    };
+    /// Adds the instrument and catalogue rows the preset names.
+    PresetRowKeys AddCatalogueRowsOf(const PresetDataId& preset);
+    void UpdatePresetRow(std::int64_t key, const PresetDataId& preset, const std::string& storedPath,
+                         std::uint64_t saveTime, const PresetRowKeys& keys, bool hidden);
+    /// Returns the new row's key.
+    std::int64_t InsertPresetRow(const PresetDataId& preset, const std::string& storedPath,
+                                 std::uint64_t saveTime, const PresetRowKeys& keys);
+    /// The key of the row of `table` (a name column only) with this name,
+    /// added when missing; the empty name too.
+    std::int64_t AddNamedRow(const std::string& table, const std::string& name);
+    /// The key of the subtype under this type, added when missing.
+    std::int64_t AddSubtypeRow(const std::string& subtype, std::int64_t typeKey);
 
     PresetDataId mCurrentPreset;
     int mCurrentRow = -1;

@@ -63,32 +63,24 @@ std::int64_t PresetBrowserModel::AddPack(const std::string& name, bool factory)
 
 std::int64_t PresetBrowserModel::AddSoundDesigner(const std::string& name)
 {
-    if (name.empty())
-    {
-        return 0;
-    }
-    mDatabase.Execute({"INSERT OR IGNORE INTO Sound_Designers (name) VALUES (?)", {name}});
-    return QueryKey({"SELECT key_id FROM Sound_Designers WHERE name = ?", {name}});
+    return name.empty() ? 0 : AddNamedRow("Sound_Designers", name);
 }
 
 std::int64_t PresetBrowserModel::AddArtist(const std::string& name)
 {
-    if (name.empty())
-    {
-        return 0;
-    }
-    mDatabase.Execute({"INSERT OR IGNORE INTO Artists (name) VALUES (?)", {name}});
-    return QueryKey({"SELECT key_id FROM Artists WHERE name = ?", {name}});
+    return name.empty() ? 0 : AddNamedRow("Artists", name);
 }
 
 std::int64_t PresetBrowserModel::AddType(const std::string& name)
 {
-    if (name.empty())
-    {
-        return 0;
-    }
-    mDatabase.Execute({"INSERT OR IGNORE INTO Types_V2 (name) VALUES (?)", {name}});
-    return GetTypeKey(name);
+    return name.empty() ? 0 : AddNamedRow("Types_V2", name);
+}
+
+std::int64_t PresetBrowserModel::AddNamedRow(const std::string& table, const std::string& name)
+{
+    const std::string quoted = QuoteSqlIdentifier(table);
+    mDatabase.Execute({"INSERT OR IGNORE INTO " + quoted + " (name) VALUES (?)", {name}});
+    return QueryKey({"SELECT key_id FROM " + quoted + " WHERE name = ?", {name}});
 }
 
 std::int64_t PresetBrowserModel::AddSubtype(const std::string& subtype, const std::string& type)
@@ -102,6 +94,11 @@ std::int64_t PresetBrowserModel::AddSubtype(const std::string& subtype, const st
     {
         return 0; // callers add the type first
     }
+    return AddSubtypeRow(subtype, typeKey);
+}
+
+std::int64_t PresetBrowserModel::AddSubtypeRow(const std::string& subtype, std::int64_t typeKey)
+{
     mDatabase.Execute(
         {"INSERT OR IGNORE INTO Subtypes_V2 (name, type_key) VALUES (?, ?)", {subtype, typeKey}});
     return QueryKey({"SELECT key_id FROM Subtypes_V2 WHERE name = ? AND type_key = ?", {subtype, typeKey}});

@@ -29,26 +29,42 @@ std::string KeyList(std::size_t count)
     return list;
 }
 
+/// A column of Preset_Id that holds no NULL and the table of the rows it
+/// refers to by name.
+struct NamedReference
+{
+    const char* mColumn;
+    const char* mTable;
+};
+constexpr NamedReference kNamedReferences[] = {{"sound_designer", "Sound_Designers"},
+                                               {"type_v2", "Types_V2"}};
+
 } // namespace
 
-std::int64_t PresetBrowserModel::AddOrUpdatePreset(const PresetDataId& preset, const std::string& path,
-                                                   std::uint64_t saveTime)
+PresetBrowserModel::PresetRowKeys PresetBrowserModel::AddCatalogueRowsOf(const PresetDataId& preset)
 {
     AddInstrument(static_cast<unsigned>(preset.mInstrumentId));
     AddInstrument(static_cast<unsigned>(preset.mInstrumentPart1));
     AddInstrument(static_cast<unsigned>(preset.mInstrumentPart2));
-    const std::int64_t pack = AddPack(preset.mPack, preset.mIsFactory);
-    const std::int64_t designer = AddSoundDesigner(preset.mSoundDesigner);
-    const std::int64_t artist = AddArtist(preset.mArtist);
-    const std::int64_t type = AddType(preset.mType);
-    const std::int64_t subtype = AddSubtype(preset.mSubtype, preset.mType);
-    const std::int64_t variation =
+    PresetRowKeys keys;
+    keys.mPack = AddPack(preset.mPack, preset.mIsFactory);
+    keys.mDesigner = AddSoundDesigner(preset.mSoundDesigner);
+    keys.mArtist = AddArtist(preset.mArtist);
+    keys.mType = AddType(preset.mType);
+    keys.mSubtype = AddSubtype(preset.mSubtype, preset.mType);
+    keys.mVariation =
         GetOrAddVariation(preset.mVariationIdx, static_cast<unsigned>(preset.mInstrumentId), false);
-    const std::int64_t variation1 = GetOrAddVariation(preset.mInstrumentPart1VariationIdx,
-                                                      static_cast<unsigned>(preset.mInstrumentPart1), false);
-    const std::int64_t variation2 = GetOrAddVariation(preset.mInstrumentPart2VariationIdx,
-                                                      static_cast<unsigned>(preset.mInstrumentPart2), false);
+    keys.mVariation1 = GetOrAddVariation(preset.mInstrumentPart1VariationIdx,
+                                         static_cast<unsigned>(preset.mInstrumentPart1), false);
+    keys.mVariation2 = GetOrAddVariation(preset.mInstrumentPart2VariationIdx,
+                                         static_cast<unsigned>(preset.mInstrumentPart2), false);
+    return keys;
+}
 
+std::int64_t PresetBrowserModel::AddOrUpdatePreset(const PresetDataId& preset, const std::string& path,
+                                                   std::uint64_t saveTime)
+{
+    const PresetRowKeys keys = AddCatalogueRowsOf(preset);
     const std::string storedPath = GetCanonicalPathString(path, true);
     std::optional<std::int64_t> existing;
     bool hidden = false;
@@ -65,87 +81,134 @@ std::int64_t PresetBrowserModel::AddOrUpdatePreset(const PresetDataId& preset, c
     if (existing)
     {
         key = *existing;
-        // Zero keys leave their column as it is; the ids, part variations
-        // and the hidden flag are always rewritten.
-        std::string sql = "UPDATE Preset_Id SET time_last_save=?";
-        std::vector<SqlValue> values{std::to_string(saveTime)};
-        const auto setKey = [&](const char* column, std::int64_t value)
-        {
-            if (value != 0)
-            {
-                sql += std::string(", ") + column + "=?";
-                values.emplace_back(value);
-            }
-        };
-        const auto setText = [&](const char* column, const std::string& value)
-        {
-            if (!value.empty())
-            {
-                sql += std::string(", ") + column + "=?";
-                values.emplace_back(value);
-            }
-        };
-        setKey("sound_designer", designer);
-        setKey("artist", artist);
-        sql += ", favorite=?, comment=?";
-        values.emplace_back(std::int64_t{preset.mIsFavorite});
-        values.emplace_back(preset.mComment);
-        setKey("type_v2", type);
-        setKey("subtype_v2", subtype);
-        setKey("pack", pack);
-        setKey("instrument_variation_key_id", variation);
-        setText("name", preset.mName);
-        setText("file_path", storedPath);
-        sql += ", mode=?, instrument_key=?, instrument_key_part1=?, instrument_key_part2=?, "
-               "instrument_variation_part1_key_id=?, instrument_variation_part2_key_id=?, hide_in_browser=?";
-        values.insert(values.end(),
-                      {std::int64_t{preset.mMode}, U(preset.mInstrumentId), U(preset.mInstrumentPart1),
-                       U(preset.mInstrumentPart2), variation1, variation2, std::int64_t{hidden}});
-        setText("instrument_version", preset.mInstrumentVersion);
-        setText("instrument_version_part1", preset.mInstVersionPart1);
-        setText("instrument_version_part2", preset.mInstVersionPart2);
-        sql += " WHERE key_id = ?";
-        values.emplace_back(key);
-        mDatabase.Execute({sql, std::move(values)});
+        UpdatePresetRow(key, preset, storedPath, saveTime, keys, hidden);
         SetPresetMetadata(key, preset.mMetadata);
     }
     else
     {
-        mDatabase.Execute(
-            {"INSERT OR REPLACE INTO Preset_Id (name, type, type_v2, subtype_v2, instrument_key, "
-             "sound_designer, "
-             "artist, pack, instrument_variation_key_id, file_path, time_last_save, comment, mode, "
-             "instrument_key_part1, instrument_key_part2, instrument_variation_part1_key_id, "
-             "instrument_variation_part2_key_id, instrument_version, instrument_version_part1, "
-             "instrument_version_part2, favorite, hide_in_browser) VALUES "
-             "(?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-             {preset.mName,
-              type,
-              subtype,
-              U(preset.mInstrumentId),
-              designer,
-              artist,
-              pack,
-              variation,
-              storedPath,
-              std::to_string(saveTime),
-              preset.mComment,
-              std::int64_t{preset.mMode},
-              U(preset.mInstrumentPart1),
-              U(preset.mInstrumentPart2),
-              variation1,
-              variation2,
-              preset.mInstrumentVersion,
-              preset.mInstVersionPart1,
-              preset.mInstVersionPart2,
-              std::int64_t{preset.mIsFavorite},
-              std::int64_t{preset.mPlaylistPreset != 0}}});
-        key = QueryKey({"SELECT key_id FROM Preset_Id WHERE file_path = ?", {storedPath}});
+        key = InsertPresetRow(preset, storedPath, saveTime, keys);
         SetPresetProductIds(key, preset.mProductIds);
         SetPresetMetadata(key, preset.mMetadata);
     }
     AddCharacteristics(preset.mCharacteristics);
     return key;
+}
+
+void PresetBrowserModel::UpdatePresetRow(std::int64_t key, const PresetDataId& preset,
+                                         const std::string& storedPath, std::uint64_t saveTime,
+                                         const PresetRowKeys& keys, bool hidden)
+{
+    // Zero keys leave their column as it is; the ids, part variations
+    // and the hidden flag are always rewritten.
+    std::string sql = "UPDATE Preset_Id SET time_last_save=?";
+    std::vector<SqlValue> values{std::to_string(saveTime)};
+    const auto setKey = [&](const char* column, std::int64_t value)
+    {
+        if (value != 0)
+        {
+            sql += std::string(", ") + column + "=?";
+            values.emplace_back(value);
+        }
+    };
+    const auto setText = [&](const char* column, const std::string& value)
+    {
+        if (!value.empty())
+        {
+            sql += std::string(", ") + column + "=?";
+            values.emplace_back(value);
+        }
+    };
+    setKey("sound_designer", keys.mDesigner);
+    setKey("artist", keys.mArtist);
+    sql += ", favorite=?, comment=?";
+    values.emplace_back(std::int64_t{preset.mIsFavorite});
+    values.emplace_back(preset.mComment);
+    setKey("type_v2", keys.mType);
+    setKey("subtype_v2", keys.mSubtype);
+    setKey("pack", keys.mPack);
+    setKey("instrument_variation_key_id", keys.mVariation);
+    setText("name", preset.mName);
+    setText("file_path", storedPath);
+    sql += ", mode=?, instrument_key=?, instrument_key_part1=?, instrument_key_part2=?, "
+           "instrument_variation_part1_key_id=?, instrument_variation_part2_key_id=?, hide_in_browser=?";
+    values.insert(values.end(),
+                  {std::int64_t{preset.mMode}, U(preset.mInstrumentId), U(preset.mInstrumentPart1),
+                   U(preset.mInstrumentPart2), keys.mVariation1, keys.mVariation2, std::int64_t{hidden}});
+    setText("instrument_version", preset.mInstrumentVersion);
+    setText("instrument_version_part1", preset.mInstVersionPart1);
+    setText("instrument_version_part2", preset.mInstVersionPart2);
+    sql += " WHERE key_id = ?";
+    values.emplace_back(key);
+    mDatabase.Execute({sql, std::move(values)});
+}
+
+std::int64_t PresetBrowserModel::InsertPresetRow(const PresetDataId& preset, const std::string& storedPath,
+                                                 std::uint64_t saveTime, const PresetRowKeys& keys)
+{
+    // A new row refers only to rows that exist: a preset without a
+    // designer, type or subtype refers to the empty-named one (the
+    // columns hold no NULL), one without an artist to none.
+    const std::int64_t designer = keys.mDesigner != 0 ? keys.mDesigner : AddNamedRow("Sound_Designers", "");
+    const std::int64_t type = keys.mType != 0 ? keys.mType : AddNamedRow("Types_V2", "");
+    const std::int64_t subtype = keys.mSubtype != 0 ? keys.mSubtype : AddSubtypeRow(preset.mSubtype, type);
+    mDatabase.Execute({"INSERT OR REPLACE INTO Preset_Id (name, type, type_v2, subtype_v2, instrument_key, "
+                       "sound_designer, "
+                       "artist, pack, instrument_variation_key_id, file_path, time_last_save, comment, mode, "
+                       "instrument_key_part1, instrument_key_part2, instrument_variation_part1_key_id, "
+                       "instrument_variation_part2_key_id, instrument_version, instrument_version_part1, "
+                       "instrument_version_part2, favorite, hide_in_browser) VALUES "
+                       "(?, 0, ?, ?, ?, ?, NULLIF(?, 0), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       {preset.mName,
+                        type,
+                        subtype,
+                        U(preset.mInstrumentId),
+                        designer,
+                        keys.mArtist,
+                        keys.mPack,
+                        keys.mVariation,
+                        storedPath,
+                        std::to_string(saveTime),
+                        preset.mComment,
+                        std::int64_t{preset.mMode},
+                        U(preset.mInstrumentPart1),
+                        U(preset.mInstrumentPart2),
+                        keys.mVariation1,
+                        keys.mVariation2,
+                        preset.mInstrumentVersion,
+                        preset.mInstVersionPart1,
+                        preset.mInstVersionPart2,
+                        std::int64_t{preset.mIsFavorite},
+                        std::int64_t{preset.mPlaylistPreset != 0}}});
+    return QueryKey({"SELECT key_id FROM Preset_Id WHERE file_path = ?", {storedPath}});
+}
+
+void PresetBrowserModel::MendPresetReferences()
+{
+    ScopedTransaction transaction(mDatabase);
+    mDatabase.execute("UPDATE Preset_Id SET artist = NULL WHERE artist NOT IN (SELECT key_id FROM Artists)");
+    for (const NamedReference& reference : kNamedReferences)
+    {
+        const std::string dangling = std::string(" WHERE ") + reference.mColumn +
+                                     " NOT IN (SELECT key_id FROM " + reference.mTable + ")";
+        if (mDatabase.QueryInt("SELECT COUNT(*) FROM Preset_Id" + dangling) == 0)
+        {
+            continue;
+        }
+        const std::int64_t none = AddNamedRow(reference.mTable, "");
+        mDatabase.Execute(
+            {"UPDATE Preset_Id SET " + std::string(reference.mColumn) + " = ?" + dangling, {none}});
+    }
+    // After the types: a subtype that does not exist becomes the empty-named
+    // subtype of the row's type.
+    const std::string danglingSubtype = " WHERE subtype_v2 NOT IN (SELECT key_id FROM Subtypes_V2)";
+    mDatabase.execute("INSERT OR IGNORE INTO Subtypes_V2 (name, type_key) SELECT DISTINCT '', type_v2 FROM "
+                      "Preset_Id" +
+                      danglingSubtype);
+    mDatabase.execute(
+        "UPDATE Preset_Id SET subtype_v2 = (SELECT s.key_id FROM Subtypes_V2 s WHERE s.name = '' "
+        "AND s.type_key = Preset_Id.type_v2)" +
+        danglingSubtype);
+    transaction.Commit();
 }
 
 void PresetBrowserModel::SetPresetProductIds(std::int64_t key, const std::vector<std::int32_t>& ids)

@@ -113,7 +113,9 @@ void SmartFilledController::RefreshNames(const SqlStatement& sql, bool pruneSele
         database->Execute(sql,
                           [this](int count, const char* const* values)
                           {
-                              if (count >= 1 && values[0] != nullptr)
+                              // A preset without a type, subtype or designer
+                              // refers to the empty-named row: no entry to choose.
+                              if (count >= 1 && values[0] != nullptr && values[0][0] != '\0')
                                   mNames.emplace_back(values[0]);
                           });
     }

@@ -281,6 +281,7 @@ TEST_F(ControllerBrowsingTest, TheFilterListsAndMatchingNamesFollowTheSelection)
     EXPECT_TRUE(types.GetSelectedNames().empty());
     // Pruning drops selections that left the list.
     types.SetSelectedNames({"Vanished"}, false);
+    mController.SetBrowserShown(true);
     mController.UpdateSmartFilledControllers(false);
     EXPECT_TRUE(types.GetSelectedNames().empty());
 }
@@ -940,6 +941,108 @@ TEST_F(ControllerBrowsingTest, SeveralPresetsShareTheirCommonValuesAndMarkTheOth
         EXPECT_EQ(fields.mDifferingFields, each.mDiffering);
         EXPECT_EQ(fields.mName.empty(), each.mPresets.size() > 1);
     }
+}
+
+// ---- References between rows ---------------------------------------------------------------------------
+
+// Every row refers to rows that exist, whatever the preset leaves out: after
+// the scan of the preset files, saves from a new instance and from a factory
+// preset, and an import of presets with and without an artist, SQLite's check
+// of the declared foreign keys finds nothing.
+TEST_F(ControllerBrowsingTest, EveryRowRefersToRowsThatExist)
+{
+    mManager.SetPresetParamWrapper(std::make_unique<PanelValues>(&mManager));
+    Database& database = mController.GetModel().GetDatabase();
+    EXPECT_EQ(ForeignKeyViolations(database), std::vector<std::string>{}) << "after the scan";
+
+    PresetDataId factory;
+    factory.mName = "Amber Bass";
+    factory.mPack = "Voltage Garden";
+    factory.mType = "Bass";
+    factory.mSubtype = "Synth Bass";
+    factory.mSoundDesigner = "Orvine Kessal";
+    factory.mIsFactory = true;
+    factory.mInstrumentId = kProductInstrumentId;
+    for (const PresetDataId& current : {PresetDataId(), factory})
+    {
+        SCOPED_TRACE(current.mName.empty() ? "saved from a new instance" : "saved from a factory preset");
+        mManager.GetCurrentPreset().mId = current;
+        PresetDataId identity = current;
+        identity.mName = current.mName.empty() ? "First Sound" : "Amber Variation";
+        identity.mPack = "Late Night";
+        ASSERT_TRUE(mController.SavePresetIntoPart(identity, 0));
+        EXPECT_EQ(ForeignKeyViolations(database), std::vector<std::string>{});
+    }
+    const std::vector<std::string> types = mController.GetTypeNames(2, "", 2, kProductInstrumentId);
+    EXPECT_EQ(std::count(types.begin(), types.end(), ""), 0) << "the row standing for no type is no choice";
+
+    std::vector<PresetData> imported(2);
+    for (PresetData& preset : imported)
+    {
+        preset.mId.mPack = "Imports";
+        preset.mId.mInstrumentId = kProductInstrumentId;
+        preset.mParams["Filter_Cutoff"] = 0.5f;
+    }
+    imported[0].mId.mName = "Tribute Pad";
+    imported[0].mId.mArtist = "Ashwyne Tribute";
+    imported[1].mId.mName = "Plain Pad";
+    mManager.AddPresetsToDataBase(imported, true);
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE name IN ('Tribute Pad', 'Plain Pad')"), 2);
+    EXPECT_EQ(ForeignKeyViolations(database), std::vector<std::string>{}) << "after the import";
+    EXPECT_EQ(mController.GetPresetInfoByKey(std::stoll(KeyOf("Tribute Pad"))).mArtist, "Ashwyne Tribute");
+
+    // Two later starts: one that finds every file as it was (it reads none
+    // and adds the instruments' variations), one that reads every file
+    // again into an emptied table.
+    for (const bool emptied : {false, true})
+    {
+        SCOPED_TRACE(emptied ? "every file read again" : "nothing changed");
+        if (emptied)
+            database.execute("DELETE FROM Preset_Id");
+        IPresetManager manager;
+        PresetBrowserController restarted(mFile.Path(), &manager, {"Tarvex3"});
+        restarted.Init(false);
+        Database& restartedDatabase = restarted.GetModel().GetDatabase();
+        EXPECT_EQ(restartedDatabase.QueryInt("SELECT COUNT(*) FROM Preset_Id"), 10);
+        EXPECT_EQ(ForeignKeyViolations(restartedDatabase), std::vector<std::string>{});
+    }
+}
+
+// A database an older version filled holds 0 where a preset had no artist,
+// designer, type or subtype. It is read as it is, and the next filling points
+// those rows at rows that exist; an artist that no preset uses any more then
+// goes, though the other presets have none.
+TEST_F(ControllerBrowsingTest, ZeroKeysOfAnOlderDatabaseAreMendedAtTheNextFilling)
+{
+    WritePreset({"My Bank", "Bare Keys", "", "", "", false, {}, ""});
+    ASSERT_TRUE(Scan());
+    Database& database = mController.GetModel().GetDatabase();
+    database.execute("UPDATE Preset_Id SET artist = 0");
+    database.execute("UPDATE Preset_Id SET sound_designer = 0, type_v2 = 0, subtype_v2 = 0 "
+                     "WHERE name = 'Bare Keys'");
+    database.execute("DELETE FROM Sound_Designers WHERE name = ''");
+    database.execute("DELETE FROM Subtypes_V2 WHERE name = ''");
+    database.execute("DELETE FROM Types_V2 WHERE name = ''");
+    ASSERT_FALSE(ForeignKeyViolations(database).empty());
+    EXPECT_EQ(ListedNames().size(), kPresets.size() + 1) << "the older rows are listed as they are";
+
+    IPresetManager manager;
+    PresetBrowserController restarted(mFile.Path(), &manager, {"Tarvex3"});
+    restarted.Init(false);
+    Database& mended = restarted.GetModel().GetDatabase();
+    EXPECT_EQ(ForeignKeyViolations(mended), std::vector<std::string>{});
+    EXPECT_EQ(mended.QueryInt("SELECT COUNT(*) FROM Preset_Id WHERE artist IS NOT NULL"), 0);
+    EXPECT_EQ(Rows(mended, "SELECT t.name, st.name, sd.name FROM Preset_Id pi JOIN Types_V2 t ON t.key_id = "
+                           "pi.type_v2 JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2 JOIN Sound_Designers "
+                           "sd ON sd.key_id = pi.sound_designer WHERE pi.name = 'Amber Bass'"),
+              std::vector<std::string>{"Bass|Synth Bass|Orvine Kessal"})
+        << "rows that referred to rows that exist keep them";
+    mended.execute("INSERT INTO Artists (name) VALUES ('Gone Tribute')");
+    restarted.GetModel().CleanUnusedEntries(true);
+    EXPECT_EQ(mended.QueryInt("SELECT COUNT(*) FROM Artists"), 0);
+    restarted.ActivateList();
+    restarted.RefreshPresetList(true, true);
+    EXPECT_EQ(restarted.GetModel().GetResultRows().size(), kPresets.size() + 1);
 }
 
 } // namespace

@@ -199,6 +199,28 @@ protected:
         return model.GetDatabase().QueryInt(
             SqlStatement{"SELECT COUNT(*) FROM Preset_Tags_V2 WHERE tag_key = ?", {model.GetTagKey("Blue")}});
     }
+    struct Shown
+    {
+        std::string mLabel; ///< empty when the tags list leaves the tag out
+        std::size_t mTagged = 0;
+    };
+    /// Starts the browser as the plug-in does, on its worker, and reads the
+    /// tag's label and presets as the browser shows them once it is ready.
+    Shown StartOnWorker()
+    {
+        IPresetManager manager;
+        PresetBrowserController controller(mFile.Path(), &manager, {"Tarvex3"}, DatabaseOpening::kOnWorker);
+        controller.Init(true);
+        controller.OnDatabaseReady();
+        Shown shown;
+        for (const TagListEntry& tag : controller.GetTagsModel().GetTags())
+            if (tag.mName == "Blue")
+                shown.mLabel = tag.mDisplayName;
+        PresetBrowserModel& model = controller.GetModel();
+        shown.mTagged = static_cast<std::size_t>(model.GetDatabase().QueryInt(SqlStatement{
+            "SELECT COUNT(*) FROM Preset_Tags_V2 WHERE tag_key = ?", {model.GetTagKey("Blue")}}));
+        return shown;
+    }
     /// Every file the tags folder holds.
     std::vector<std::string> TagFolderNames() const
     {
@@ -288,6 +310,45 @@ TEST_F(TagStartsTest, ADamagedTagFileIsKeptAndNotWrittenOver)
         EXPECT_EQ(std::count(names.begin(), names.end(), "Blue.json.unreadable"), 1);
         EXPECT_EQ(std::count(names.begin(), names.end(), "Blue.json.unreadable-1"), 0)
             << "a file that stays damaged is copied once";
+    }
+}
+
+// The plug-in starts its browser on a worker, and a host often starts
+// instances moments apart: a start that finds the database freshly filled
+// skips the scan of the preset files, yet still reads every tag file again.
+TEST_F(TagStartsTest, ATagFileChangedBetweenStartsShowsAtTheNextStart)
+{
+    const auto replaced = [](std::string text, const std::string& from, const std::string& to)
+    { return text.replace(text.find(from), from.size(), to); };
+    const JsonData::Tag blue = JsonData::TagFromJson(nlohmann::json::parse(mText));
+    JsonData::Tag halved = blue;
+    halved.mPresets.resize(kTaggedCount / 2);
+    struct Case
+    {
+        const char* mWhat;
+        std::string mText;
+        std::string mLabel;
+        std::size_t mTagged;
+    };
+    const Case cases[] = {
+        {"relabelled", replaced(mText, R"("display_name":"Deep Blue")", R"("display_name":"Sea")"), "Sea",
+         kTaggedCount},
+        {"half the presets untagged", JsonData::ToJson(halved).dump(), "Deep Blue", kTaggedCount / 2},
+        {"the file removed: the tag is back to its hidden default", "", "", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        WriteFile(TagPath(), mText);
+        ASSERT_EQ(StartOnWorker().mTagged, kTaggedCount);
+        if (c.mText.empty())
+            boost::filesystem::remove(TagPath());
+        else
+            WriteFile(TagPath(), c.mText);
+        const Shown shown = StartOnWorker();
+        EXPECT_EQ(shown.mLabel, c.mLabel);
+        EXPECT_EQ(shown.mTagged, c.mTagged);
+        EXPECT_TRUE(boost::filesystem::exists(TagPath()));
     }
 }
 

@@ -12,10 +12,12 @@
 
 #include <boost/filesystem.hpp>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <random>
+#include <thread>
 
 using namespace PresetDatabaseTest;
 namespace fs = boost::filesystem;
@@ -30,6 +32,9 @@ constexpr std::size_t kMaxStartWarnings = 5;
 constexpr std::size_t kPageSizeOffset = 16;
 constexpr std::size_t kFirstSmashedPage = 1;
 constexpr unsigned char kSmashByte = 0xA5;
+/// Far longer than any fill of the fixture, under a sanitizer included.
+constexpr std::chrono::seconds kWorkerLimit{60};
+constexpr std::chrono::milliseconds kTimerTick{10};
 
 using PresetLogCapture = Quenmar::Testing::ObservedLogCapture<PresetLog::Channel>;
 
@@ -54,13 +59,9 @@ std::vector<std::string> FixtureNames()
     return names;
 }
 
-/// One start of the browser over the presets folder beside the database:
-/// the names it lists.
-std::vector<std::string> StartAndList(const std::string& databasePath)
+/// What the started browser lists, by name.
+std::vector<std::string> ListedNames(PresetBrowserController& controller)
 {
-    IPresetManager manager;
-    PresetBrowserController controller(databasePath, &manager, {"Tarvex3"});
-    controller.Init(false);
     controller.ActivateList();
     controller.RefreshPresetList(true, true);
     std::vector<std::string> names;
@@ -68,6 +69,42 @@ std::vector<std::string> StartAndList(const std::string& databasePath)
         names.push_back(row.mId.mName);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+/// One start of the browser over the presets folder beside the database:
+/// the names it lists.
+std::vector<std::string> StartAndList(const std::string& databasePath)
+{
+    IPresetManager manager;
+    PresetBrowserController controller(databasePath, &manager, {"Tarvex3"});
+    controller.Init(false);
+    return ListedNames(controller);
+}
+
+class ReadyManager : public IPresetManager
+{
+public:
+    void OnDatabaseReady() override { ++mReady; }
+    int mReady = 0;
+};
+
+/// The plug-in's start: the file is opened and filled on the worker, and the
+/// host's timer collects it and reads the list. A worker stuck on a damaged
+/// file never ends: the start gives up after kWorkerLimit (the controller
+/// then stops its worker) rather than hang the test.
+std::vector<std::string> StartOnWorkerAndList(const std::string& databasePath)
+{
+    ReadyManager manager;
+    PresetBrowserController controller(databasePath, &manager, {"Tarvex3"}, DatabaseOpening::kOnWorker);
+    controller.Init(true);
+    const auto end = std::chrono::steady_clock::now() + kWorkerLimit;
+    while (manager.mReady == 0 && std::chrono::steady_clock::now() < end)
+    {
+        controller.timerCallback(0);
+        std::this_thread::sleep_for(kTimerTick);
+    }
+    EXPECT_EQ(manager.mReady, 1) << "the worker did not end";
+    return ListedNames(controller);
 }
 
 template <class Line> std::size_t Warnings(const std::vector<Line>& lines)
@@ -114,23 +151,29 @@ std::function<void(const std::string&)> DropTable(const std::string& table)
     };
 }
 
-} // namespace
-
-TEST(DamagedPresetDatabase, IsSetAsideAndRebuiltFromThePresetFiles)
+struct DamageCase
 {
-    struct Case
-    {
-        const char* mName;
-        std::function<void(const std::string&)> mDamage;
-    };
-    const Case cases[] = {
+    const char* mName;
+    std::function<void(const std::string&)> mDamage;
+};
+
+const std::vector<DamageCase>& DamageCases()
+{
+    static const std::vector<DamageCase> cases = {
         {"truncated file", Truncate},
         {"garbage bytes", FillWithGarbage},
         {"smashed pages", SmashPages},
         {"dropped preset table", DropTable("Preset_Id")},
         {"dropped pack table", DropTable("Packs")},
     };
-    for (const Case& c : cases)
+    return cases;
+}
+
+} // namespace
+
+TEST(DamagedPresetDatabase, IsSetAsideAndRebuiltFromThePresetFiles)
+{
+    for (const DamageCase& c : DamageCases())
     {
         SCOPED_TRACE(c.mName);
         TempDatabase file;
@@ -157,6 +200,31 @@ TEST(DamagedPresetDatabase, IsSetAsideAndRebuiltFromThePresetFiles)
         EXPECT_EQ(StartAndList(file.Path()), FixtureNames());
         EXPECT_FALSE(fs::exists(aside));
         EXPECT_EQ(Warnings(log.Lines()), 0u) << log.All();
+    }
+}
+
+// The plug-in opens the file on its worker: the instance that finds the
+// damage lists every preset at once, not only the start after it.
+TEST(DamagedPresetDatabase, TheWorkerThatFindsTheDamageRebuildsBeforeItOpens)
+{
+    for (const DamageCase& c : DamageCases())
+    {
+        SCOPED_TRACE(c.mName);
+        TempDatabase file;
+        for (const FixturePreset& entry : kPresets)
+            WriteFixturePreset(file.Folder(), entry);
+        ASSERT_EQ(StartOnWorkerAndList(file.Path()), FixtureNames());
+
+        c.mDamage(file.Path());
+        LogCapture log;
+        PresetLogCapture presetLog;
+        EXPECT_EQ(StartOnWorkerAndList(file.Path()), FixtureNames());
+
+        const fs::path aside = file.Path() + std::string(PresetDatabaseSchema::kDamagedSuffix);
+        EXPECT_TRUE(fs::exists(aside));
+        EXPECT_EQ(Warnings(log.Lines()), 1u) << "one line for the damage: " << log.All();
+        EXPECT_EQ(log.Count(aside.string()), 1u) << log.All();
+        EXPECT_EQ(Warnings(presetLog.Lines()), 0u) << presetLog.All();
     }
 }
 

@@ -46,4 +46,11 @@ inline std::vector<std::string> Rows(Database& database, const std::string& sql)
     return rows;
 }
 
+/// Every row that refers to a row that does not exist, as SQLite's check
+/// of the declared foreign keys lists them (table|row|parent|key number).
+inline std::vector<std::string> ForeignKeyViolations(Database& database)
+{
+    return Rows(database, "PRAGMA foreign_key_check");
+}
+
 } // namespace PresetDatabaseTest

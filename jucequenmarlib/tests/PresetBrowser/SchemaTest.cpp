@@ -1,5 +1,7 @@
 #include "PresetDatabaseTestSupport.h"
 
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/PresetData.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/PresetDatabaseSchema.h"
 
@@ -115,15 +117,40 @@ TEST(PresetDatabaseSchema, AFileWithoutVersionButWithForeignTablesIsRebuilt)
 
 // Every foreign key of the layout names a parent key that exists and is
 // unique (SQLite refuses the whole check otherwise, "foreign key mismatch"),
-// and a new file, with the store's tables filled as the content tools fill
-// them, holds no row that breaks one.
+// and a file with presets, some naming no designer, type, subtype or artist,
+// and the store's tables filled as the content tools fill them, holds no
+// row that breaks one.
 TEST(PresetDatabaseSchema, ForeignKeysMatchTheirParents)
 {
     TempDatabase file;
     PresetBrowserModel model(file.Path(), {});
     Database& database = model.GetDatabase();
-    ASSERT_EQ(
-        database.execute("INSERT INTO Instruments (key_id, name, version) VALUES (5, 'Tarvex3', '1.0')"), 0);
+    PresetDataId full;
+    full.mName = "Full";
+    full.mPack = "Voltage Garden";
+    full.mIsFactory = true;
+    full.mInstrumentId = kProductInstrumentId;
+    full.mSoundDesigner = "Orvine Kessal";
+    full.mArtist = "Pell Ashwyne";
+    full.mType = "Bass";
+    full.mSubtype = "Synth Bass";
+    PresetDataId typeOnly = full;
+    typeOnly.mName = "Type only";
+    typeOnly.mSubtype.clear();
+    typeOnly.mArtist.clear();
+    PresetDataId bare;
+    bare.mName = "Bare";
+    bare.mPack = "My Bank";
+    bare.mInstrumentId = kProductInstrumentId;
+    PresetDataId subtypeOnly = bare;
+    subtypeOnly.mName = "Subtype only";
+    subtypeOnly.mSubtype = "Synth Bass";
+    for (const PresetDataId* preset : {&full, &typeOnly, &bare, &subtypeOnly})
+        EXPECT_GT(model.AddOrUpdatePreset(*preset, file.Folder() + "/" + preset->mName, 1), 0);
+    ASSERT_EQ(database.QueryInt("SELECT COUNT(*) FROM Preset_Id"), 4);
+    ASSERT_EQ(database.execute(
+                  "INSERT OR IGNORE INTO Instruments (key_id, name, version) VALUES (5, 'Tarvex3', '1.0')"),
+              0);
     ASSERT_EQ(database.execute("INSERT INTO Purchasable_Packs (product_id, instrument_id, name, baseline, "
                                "description) VALUES (7, 5, 'Pack', 'b', 'd')"),
               0);
@@ -143,4 +170,7 @@ TEST(PresetDatabaseSchema, ForeignKeysMatchTheirParents)
         EXPECT_EQ(database.execute("PRAGMA foreign_key_check(`" + name + "`)"), 0) << name;
         EXPECT_TRUE(Rows(database, "PRAGMA foreign_key_check(`" + name + "`)").empty()) << name;
     }
+    EXPECT_EQ(Rows(database, "SELECT name FROM Preset_Id WHERE artist IS NULL ORDER BY name"),
+              (std::vector<std::string>{"Bare", "Subtype only", "Type only"}))
+        << "a preset without an artist refers to none";
 }

@@ -211,7 +211,8 @@ std::vector<std::string> SearchResultDialog::QueryNames(SearchFilters::FiltersCa
                        " = t.key_id LEFT  JOIN Preset_Id pi ON pi.key_id = pc.preset_key ";
     else
         query.mText += "LEFT JOIN Preset_Id pi ON pi." + column + " = t.key_id ";
-    query.mText += "WHERE pi.hide_in_browser = 0";
+    // An empty-named row stands for "none" (a preset without a type): no suggestion.
+    query.mText += "WHERE pi.hide_in_browser = 0 AND t.name != ''";
     const std::vector<std::string>& instruments = mController.GetModel().GetInstrumentKeys();
     if (!instruments.empty())
     {
