@@ -74,7 +74,13 @@ function(tarvex_add_gtest name)
   endif()
   # scripts/test-asan runs the cases without the initialisation-order check.
   set(init_order "ASAN_OPTIONS=string_append::check_initialization_order=1:strict_init_order=1")
-  set(case_environment "")
+  # The editors in the tests draw through Mesa's software OpenGL, as they
+  # draw through a hardware one (a user's editor paints without it); the
+  # cases about the painted editor clear it. GoogleTest's discovery passes
+  # one value per property: where the initialisation-order check takes the
+  # modification, editors paint as a user's do.
+  set(editor_opengl "TARVEX_EDITOR_OPENGL=always")
+  set(case_environment ENVIRONMENT_MODIFICATION "TARVEX_EDITOR_OPENGL=set:always")
   if(TARVEX_SANITIZE AND ARG_LOADS_SHIPPED_LIBRARIES)
     set(case_environment ENVIRONMENT_MODIFICATION "${init_order}")
   endif()
@@ -111,7 +117,7 @@ function(tarvex_add_gtest name)
     set(whole_folder ${CMAKE_CURRENT_BINARY_DIR}/${name}.whole.d)
     file(MAKE_DIRECTORY ${whole_folder})
     add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle WORKING_DIRECTORY ${whole_folder})
-    set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};${editor_opengl}")
   endif()
 endfunction()
 

@@ -353,7 +353,7 @@ void StreamFeedbackTracer::timerCallback()
     if (DeclarativeUI::IsShownOnScreen(*this))
     {
         if (ReadStreams())
-            RepaintRenderCache();
+            AskForFrame();
         startTimer(kReadPeriodMs);
         return;
     }
@@ -456,7 +456,7 @@ void StreamFeedbackTracer::ClearDisplayBuffers()
             mSteadyRun[s] = mHistories[s]->size();
         }
     mPendingColumns = static_cast<std::size_t>(std::max(0, getWidth()));
-    RepaintRenderCache();
+    AskForFrame();
 }
 
 void StreamFeedbackTracer::ShowStream(int stream, bool shown)
@@ -464,7 +464,7 @@ void StreamFeedbackTracer::ShowStream(int stream, bool shown)
     if (stream < 0 || static_cast<std::size_t>(stream) >= mShown.size())
         return;
     mShown[static_cast<std::size_t>(stream)] = shown ? 1 : 0;
-    RepaintRenderCache();
+    AskForFrame();
 }
 
 std::vector<float> StreamFeedbackTracer::GetHistory(std::size_t stream) const

@@ -71,6 +71,9 @@ public:
     void UpdateViewFromModel(int paramId) override;
     void UpdateAfterChildrenLoading() override;
     void PaintBackground(juce::Graphics& g) override;
+    /// Without an OpenGL context (a software renderer given up) the streams
+    /// are painted here, over the grid, with the same shapes.
+    void PaintOverlays(juce::Graphics& g) override;
     void RenderInOpenGL() override;
     void LayoutChildren() override;
     void PropagateVisibility(bool showing) override;
@@ -124,6 +127,12 @@ protected:
 
 private:
     void RegisterSlots();
+    bool IsDrawnInOpenGL() const;
+    /// A frame of the OpenGL pass, or a repaint of the tracer's own area when
+    /// it paints without a context.
+    void AskForFrame();
+    void PaintStreams(juce::Graphics& g);
+    void PaintStream(juce::Graphics& g, std::size_t stream, const juce::AffineTransform& transform) const;
     void DrawStream(std::size_t stream, float width, float height) const;
     void DrawAudioStream(std::size_t stream, float width, float height) const;
     void DrawValueStream(std::size_t stream, float width, float height) const;

@@ -305,5 +305,32 @@ TEST_F(StreamFeedbackTracerTest, AHistoryShorterThanTheWidthIsReadWhole)
     EXPECT_EQ(tracer.GetColumnPoints(0).size(), 10u);
 }
 
+// Without an OpenGL context the tracer paints its streams itself: the audio
+// envelope filled up from the base line, the value line at its height.
+TEST_F(StreamFeedbackTracerTest, WithoutOpenGLTheStreamsArePaintedInTheirPlaces)
+{
+    StreamFeedbackTracer& tracer =
+        Tracer(1, 1,
+               R"(nb-seconds-shown="1" y-relative-padding="0" AudioStream0-color="FFFF0000" )"
+               R"(ValStream0-color="FF00FF00" ValStream0-line-thickness="4")",
+               40);
+    FakeStream audio(160.0f);
+    FakeStream value(160.0f);
+    mStreams.Bind(1, &audio);
+    mStreams.Bind(11, &value);
+    tracer.LayoutChildren();
+    audio.Push(160, 0.5f);
+    value.Push(160, 0.9f);
+    ASSERT_TRUE(tracer.ReadStreams());
+    const juce::Image image = tracer.createComponentSnapshot(tracer.getLocalBounds());
+    const auto isRed = [](juce::Colour c) { return c.getRed() > 100 && c.getGreen() < 60; };
+    const auto isGreen = [](juce::Colour c) { return c.getGreen() > 200 && c.getRed() < 60; };
+    // y grows downwards on the component: the value 0.9 sits 10 pixels under the top.
+    EXPECT_TRUE(isGreen(image.getPixelAt(20, 10))) << image.getPixelAt(20, 10).toString();
+    EXPECT_TRUE(isRed(image.getPixelAt(20, 75))) << image.getPixelAt(20, 75).toString();
+    EXPECT_FALSE(isRed(image.getPixelAt(20, 30))) << image.getPixelAt(20, 30).toString();
+    EXPECT_FALSE(isGreen(image.getPixelAt(20, 30))) << image.getPixelAt(20, 30).toString();
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

@@ -4,6 +4,8 @@
 // in the categories, the lists follow the selection and the matching names,
 // and the window is saved as a picture.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "../SmartComponent/ServerPointer.h"
@@ -544,6 +546,43 @@ TEST_F(FilterListWindowTest, AnImageListShowsTheFoundPicturesInsetWithRoundedCor
     EXPECT_NE(shot.getPixelAt(keys.getCentreX(), keys.getCentreY()), juce::Colour(juce::Colours::red))
         << "no picture of that name";
     types.OnViewDeleted(&list);
+    list.SetFilterController(nullptr);
+}
+
+// A tile too narrow for its name at the tile's size shows it whole on two
+// lines rather than cut short.
+TEST_F(FilterListWindowTest, ANameTooWideForItsTileGoesOnTwoLines)
+{
+    const std::string description = R"(<components>
+  <smartfilledwithimage title="Bank Tiles" x="0" y="0" w="180" h="70" elem-by-row="3" item-h="60"
+      padding="4" item-bg-color="0xFF3A3A44" title-text-color="0xFFE0E0E0" image-path="no-pictures"/>
+</components>)";
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(description), "tiles", 180, 70);
+    auto& list = dynamic_cast<SmartFilledWithImage&>(*tree->FindChild("Bank Tiles", true));
+    SmartFilledController& packs = mController.GetPacksFilter();
+    list.SetFilterController(&packs);
+    packs.AddView(&list);
+    const std::vector<std::string>& names = list.GetNames();
+    const auto garden = std::find(names.begin(), names.end(), "Voltage Garden");
+    ASSERT_NE(garden, names.end());
+    const juce::Image shot = list.createComponentSnapshot(list.getLocalBounds());
+    SavePng(shot, "filter_list_tile_names.png");
+    const juce::Rectangle<int> tile = list.GetItemBounds(static_cast<int>(garden - names.begin()));
+    // Rows of the tile with the name's ink, in runs: one run a line.
+    constexpr float kInk = 0.6f;
+    int lines = 0;
+    bool inked = false;
+    for (int y = tile.getY(); y < tile.getBottom(); ++y)
+    {
+        bool row = false;
+        for (int x = tile.getX(); x < tile.getRight() && !row; ++x)
+            row = shot.getPixelAt(x, y).getBrightness() > kInk;
+        lines += row && !inked ? 1 : 0;
+        inked = row;
+    }
+    EXPECT_EQ(lines, 2);
+    packs.OnViewDeleted(&list);
     list.SetFilterController(nullptr);
 }
 

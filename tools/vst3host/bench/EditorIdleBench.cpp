@@ -6,9 +6,17 @@
 // receive. The host renders audio at the pace of real time throughout, as a
 // host with its transport stopped does: first with nothing changing, then
 // while it plays notes (a chord struck every second, the panel's oscilloscope
-// showing them).
+// showing them), then while the pointer drags a knob up and down, and last
+// with the preset search field focused (its caret blinking).
 //
 //   tarvex-editor-bench BUNDLE.vst3 [--seconds N] [--screenshot FILE.png]
+//                       [--knob X,Y] [--search X,Y]
+//
+// --knob and --search place the knob dragged and the search field clicked, in
+// pixels of the editor as it opens; without them the pointer takes the
+// shipped panel's filter cutoff knob and, the preset browser shown, its
+// search field, where they lie at the editor's size. The screenshot is taken after the notes, the
+// oscilloscope showing them.
 //
 // Swaps are counted by this program's own glXSwapBuffers, which the plug-in's
 // library binds to before Mesa's (the executable exports it) and which passes
@@ -39,6 +47,7 @@
 // Last: Xlib's macros (None, Bool...) would clash with JUCE's names.
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace juce
 {
@@ -94,6 +103,24 @@ constexpr float kVelocity = 0.8f;
 constexpr double kIdleSwapsTarget = 2.0;
 constexpr double kIdleCpuTarget = 5.0;
 constexpr double kPlayingSwapsTarget = 30.0;
+/// Per cent of one core while notes play, while a knob is dragged, and what a
+/// focused search field may add to the idle editor.
+constexpr double kPlayingCpuTarget = 20.0;
+constexpr double kDragCpuTarget = 20.0;
+constexpr double kSearchCpuOverIdleTarget = 2.0;
+/// The drag: the pointer sweeps this many pixels up and back down in a
+/// period, one step a frame.
+constexpr int kDragSweepPixels = 60;
+constexpr int kDragPeriodMs = 2000;
+constexpr int kDragStepMs = 16;
+constexpr int kPointerSettleMs = 200;
+/// The shipped panel's places the pointer uses, as fractions of the
+/// editor's size (the panel scales as a whole; its widgets live in the
+/// plug-in's own toolkit, out of this host's reach): the filter cutoff knob,
+/// the toolbar button that shows the preset browser and its search field.
+constexpr float kKnobAt[] = {0.7445f, 0.0660f};
+constexpr float kBrowseAt[] = {0.2635f, 0.0165f};
+constexpr float kSearchAt[] = {0.0940f, 0.0550f};
 
 using Clock = std::chrono::steady_clock;
 
@@ -249,6 +276,125 @@ void Screenshot(const std::string& file, const juce::Component& editor)
         std::fprintf(stderr, "tarvex-editor-bench: the screenshot %s failed\n", file.c_str());
 }
 
+/// The X server's test extension moves the real pointer over the editor, as
+/// a user's mouse would.
+class Pointer
+{
+public:
+    Pointer() : mDisplay(XOpenDisplay(nullptr))
+    {
+        if (mDisplay == nullptr)
+            throw HostError(kExitLoad, "cannot open the X display for the pointer");
+    }
+    ~Pointer()
+    {
+        Button(false);
+        XCloseDisplay(mDisplay);
+    }
+    Pointer(const Pointer&) = delete;
+    Pointer& operator=(const Pointer&) = delete;
+
+    void Move(int x, int y)
+    {
+        XTestFakeMotionEvent(mDisplay, -1, x, y, CurrentTime);
+        XFlush(mDisplay);
+    }
+    void Button(bool down)
+    {
+        XTestFakeButtonEvent(mDisplay, 1, down ? True : False, CurrentTime);
+        XFlush(mDisplay);
+    }
+
+private:
+    Display* mDisplay;
+};
+
+struct Place
+{
+    int mX = -1;
+    int mY = -1;
+    bool IsSet() const { return mX >= 0 && mY >= 0; }
+};
+
+Place ParsePlace(const std::string& text)
+{
+    Place place;
+    if (std::sscanf(text.c_str(), "%d,%d", &place.mX, &place.mY) != 2)
+        place = Place();
+    return place;
+}
+
+Place PlaceIn(const juce::Component& editor, Place given, const float (&fraction)[2])
+{
+    if (given.IsSet())
+        return given;
+    return {juce::roundToInt(fraction[0] * static_cast<float>(editor.getWidth())),
+            juce::roundToInt(fraction[1] * static_cast<float>(editor.getHeight()))};
+}
+
+void Click(Pointer& pointer, Place place)
+{
+    pointer.Move(place.mX, place.mY);
+    Pump(kPointerSettleMs);
+    pointer.Button(true);
+    Pump(kPointerSettleMs);
+    pointer.Button(false);
+    Pump(kPointerSettleMs);
+}
+
+/// Silence rendered while the pointer drags the knob up and down.
+Figures MeasureDrag(juce::AudioPluginInstance& plugin, Place knob, int seconds)
+{
+    // The notes' trace scrolls off the oscilloscope first.
+    Pump(kSettleMs);
+    Pointer pointer;
+    pointer.Move(knob.mX, knob.mY);
+    Pump(kPointerSettleMs);
+    pointer.Button(true);
+    Pump(kPointerSettleMs);
+    Player silence(plugin, false);
+    const auto start = Clock::now();
+    auto nextStep = start;
+    const Figures figures =
+        Measure(seconds,
+                [&](Clock::time_point end)
+                {
+                    silence.Step(end);
+                    if (Clock::now() < nextStep)
+                        return;
+                    nextStep += std::chrono::milliseconds(kDragStepMs);
+                    const auto ms =
+                        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count() %
+                        kDragPeriodMs;
+                    const long half = kDragPeriodMs / 2;
+                    const long rise = ms < half ? ms : kDragPeriodMs - ms;
+                    pointer.Move(knob.mX, knob.mY - static_cast<int>(rise * kDragSweepPixels / half));
+                });
+    pointer.Move(knob.mX, knob.mY);
+    Pump(kPointerSettleMs);
+    return figures;
+}
+
+/// Silence rendered with the search field clicked into (the browser shown
+/// first): its caret blinks.
+Figures MeasureSearch(juce::AudioPluginInstance& plugin, const juce::Component& editor, Place given,
+                      int seconds)
+{
+    {
+        Pointer pointer;
+        if (!given.IsSet())
+            Click(pointer, PlaceIn(editor, given, kBrowseAt));
+        Pump(kSettleMs / 4);
+        const Place field = PlaceIn(editor, given, kSearchAt);
+        Click(pointer, field);
+        std::printf("  (the search field at %d,%d focused)\n", field.mX, field.mY);
+        // Settled: the browser's own drawing as it opened is not the caret's.
+        Pump(kSettleMs);
+    }
+    Player silence(plugin, false);
+    return Measure(seconds, [&silence](Clock::time_point end) { silence.Step(end); });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -256,6 +402,8 @@ int main(int argc, char** argv)
     std::string bundlePath;
     std::string screenshot;
     int seconds = kDefaultSeconds;
+    Place knobGiven;
+    Place searchGiven;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -263,12 +411,19 @@ int main(int argc, char** argv)
             seconds = std::atoi(argv[++i]);
         else if (arg == "--screenshot" && i + 1 < argc)
             screenshot = argv[++i];
+        else if (arg == "--knob" && i + 1 < argc)
+            knobGiven = ParsePlace(argv[++i]);
+        else if (arg == "--search" && i + 1 < argc)
+            searchGiven = ParsePlace(argv[++i]);
         else
             bundlePath = arg;
     }
     if (bundlePath.empty() || seconds < 1)
     {
-        std::fprintf(stderr, "usage: %s BUNDLE.vst3 [--seconds N] [--screenshot FILE.png]\n", argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s BUNDLE.vst3 [--seconds N] [--screenshot FILE.png] [--knob X,Y] [--search X,Y]\n",
+            argv[0]);
         return kExitUsage;
     }
     // As a real host's toolkit: Xlib locked for several threads, and X errors
@@ -306,13 +461,23 @@ int main(int argc, char** argv)
             idle = Measure(seconds, [&silence](Clock::time_point end) { silence.Step(end); });
         }
         Print("idle", idle, kIdleSwapsTarget, 0.0);
-        Screenshot(screenshot, *editor);
         Figures playing;
         {
             Player player(*plugin, true);
             playing = Measure(seconds, [&player](Clock::time_point end) { player.Step(end); });
         }
-        Print("playing", playing, kPlayingSwapsTarget, 0.0);
+        Print("playing", playing, kPlayingSwapsTarget, kPlayingCpuTarget);
+        Screenshot(screenshot, *editor);
+        const Place knob = PlaceIn(*editor, knobGiven, kKnobAt);
+        const Figures drag = MeasureDrag(*plugin, knob, seconds);
+        std::printf("  (the knob at %d,%d dragged)\n", knob.mX, knob.mY);
+        Print("drag", drag, kPlayingSwapsTarget, kDragCpuTarget);
+        const Figures search = MeasureSearch(*plugin, *editor, searchGiven, seconds);
+        Print("search", search, kPlayingSwapsTarget, 0.0);
+        std::printf(
+            "    target: a focused search field adds at most %.0f %% of one core to idle: %.1f %% (%s)\n",
+            kSearchCpuOverIdleTarget, search.CpuPercent() - idle.CpuPercent(),
+            search.CpuPercent() - idle.CpuPercent() <= kSearchCpuOverIdleTarget ? "met" : "not met");
         window.removeChildComponent(editor.get());
         editor.reset();
         Pump(kSettleMs / 4);

@@ -24,6 +24,7 @@
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
 #include "wrapperlib/tests/GUI/FreshPreferences.h"
+#include "wrapperlib/tests/GUI/TestScreen.h"
 #include "wrapperlib/tests/VST3/ControllerFixture.h"
 #include "wrapperlib/tests/VST3/LogLines.h"
 
@@ -243,11 +244,14 @@ TEST_F(EditorCreationTest, AZoomTheUserChoosesIsWhereTheNextEditorOpens)
     ASSERT_EQ(CurrentResolution(*mController), "60%");
     EXPECT_EQ(OpenANewInstance(mHost).resolution, "60%");
     // Near the 100% size, which the screen has no height for: the largest that fits.
+    std::string tallest;
+    RunOnMessageThread([&] { tallest = TallestStepThatFits(builder->GetResolutions()); });
+    ASSERT_NE(tallest, "100%");
     resized = ViewRect(0, 0, 1870, 1200);
     ASSERT_EQ(view->onSize(&resized), kResultTrue);
-    EXPECT_EQ(CurrentResolution(*mController), "80%");
+    EXPECT_EQ(CurrentResolution(*mController), tallest);
     view->release();
-    EXPECT_EQ(OpenANewInstance(mHost).resolution, "80%");
+    EXPECT_EQ(OpenANewInstance(mHost).resolution, tallest);
 }
 
 // A stored size opens the editor at that step's own size. One the screen
@@ -255,14 +259,25 @@ TEST_F(EditorCreationTest, AZoomTheUserChoosesIsWhereTheNextEditorOpens)
 // taller screen; one that names no resolution falls back to that fit too.
 TEST_F(EditorCreationTest, AStoredGuiSizeOpensTheEditorAtThatSizeOrTheLargestThatFits)
 {
-    // The panel's four resolutions (50, 60, 80 and 100%) are stored as 0, 1/3, 2/3 and 1; the
-    // 1280 x 1024 screen fits the 60% size in width and height, the 80% size in height only,
-    // the 100% size in neither.
+    // The panel's four resolutions (50, 60, 80 and 100%) are stored as 0, 1/3, 2/3 and 1; a
+    // 1280 x 800 or 1280 x 1024 screen fits the 60% size in width and height, the 80% size
+    // in height on the taller screen only, the 100% size in neither. A stored step too tall
+    // opens at the tallest that fits.
+    std::string tallest;
+    {
+        IPlugView* view = mController->createView(Vst::ViewType::kEditor);
+        ASSERT_NE(view, nullptr);
+        JucedUIBuilder* builder = mController->GetEditor().FindSlotUIBuilder(0);
+        ASSERT_NE(builder, nullptr);
+        RunOnMessageThread([&] { tallest = TallestStepThatFits(builder->GetResolutions()); });
+        view->release();
+    }
+    const std::string eighty = tallest == "80%" ? "80%" : "60%";
     const struct
     {
         float stored;
-        const char* opens;
-    } cases[] = {{0.0f, "50%"}, {1.0f / 3.0f, "60%"}, {2.0f / 3.0f, "80%"}, {1.0f, "80%"},
+        std::string opens;
+    } cases[] = {{0.0f, "50%"}, {1.0f / 3.0f, "60%"}, {2.0f / 3.0f, eighty}, {1.0f, tallest},
                  {0.5f, "60%"}, {-1.0f, "60%"},       {7.0f, "60%"}};
     for (const auto& c : cases)
     {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,17 +131,30 @@ protected:
     /// Opens the editor in the host's window and waits for its first frame.
     IPlugView* Open()
     {
-        IPlugView* view = mController->createView(Vst::ViewType::kEditor);
+        IPlugView* view = Create();
         if (view == nullptr)
             return nullptr;
-        view->setFrame(&mFrame);
         const int drawn = FramesDrawn();
-        if (view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(mParent)),
-                           kPlatformTypeX11EmbedWindowID) != kResultOk)
+        if (!Attach(*view))
             return view;
         for (int waited = 0; FramesDrawn() == drawn && waited < kMostWaitMs; waited += kHostTickMs)
             RunHostLoop(kHostTickMs);
         return view;
+    }
+
+    /// The editor's view, framed by the host; null if it has none.
+    IPlugView* Create()
+    {
+        IPlugView* view = mController->createView(Vst::ViewType::kEditor);
+        if (view != nullptr)
+            view->setFrame(&mFrame);
+        return view;
+    }
+
+    bool Attach(IPlugView& view)
+    {
+        return view.attached(reinterpret_cast<void*>(static_cast<uintptr_t>(mParent)),
+                             kPlatformTypeX11EmbedWindowID) == kResultOk;
     }
 
     static void Close(IPlugView* view)
@@ -286,6 +300,104 @@ TEST_F(EditorIdleTest, AQuietEditorDrawsNoFramesAndAParameterChangeRedrawsOnlyIt
     const int afterChange = FramesDrawn();
     RunHostLoop(2 * kQuietMs);
     EXPECT_EQ(FramesDrawn(), afterChange) << "frames drawn after the change was shown";
+    Close(view);
+}
+
+/// The editor's own choice for a software OpenGL while it lives: the test
+/// programs otherwise keep drawing through Mesa's (TARVEX_EDITOR_OPENGL).
+class DefaultSoftwareOpenGLUse
+{
+public:
+    DefaultSoftwareOpenGLUse()
+    {
+        if (const char* value = std::getenv(kVariable); value != nullptr)
+            mSaved = value;
+        unsetenv(kVariable);
+    }
+    ~DefaultSoftwareOpenGLUse()
+    {
+        if (mSaved.has_value())
+            setenv(kVariable, mSaved->c_str(), 1);
+    }
+    DefaultSoftwareOpenGLUse(const DefaultSoftwareOpenGLUse&) = delete;
+    DefaultSoftwareOpenGLUse& operator=(const DefaultSoftwareOpenGLUse&) = delete;
+
+private:
+    static constexpr const char* kVariable = "TARVEX_EDITOR_OPENGL";
+    std::optional<std::string> mSaved;
+};
+
+// On Mesa's software OpenGL the editor gives its context up and paints with
+// JUCE's renderer, which redraws only what changed: with the repaint zones
+// shown (each repaint tinted anew), a host's change of the cutoff changes
+// the screen only around its knob. Pictures: pictures/painted-editor.png and
+// pictures/painted-editor-cutoff.png.
+TEST_F(EditorIdleTest, OnSoftwareOpenGLTheEditorPaintsOnlyWhatChanges)
+{
+    const DefaultSoftwareOpenGLUse defaultUse;
+    IPlugView* view = Create();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Attach(*view));
+    // The context is made as the editor opens, asks its renderer's name on
+    // its render thread, then goes.
+    bool contextMade = false;
+    RunOnMessageThread([&] { contextMade = Root().GetOpenGLContext() != nullptr; });
+    ASSERT_TRUE(contextMade);
+    bool contextGone = false;
+    for (int waited = 0; !contextGone && waited < kMostWaitMs; waited += kHostTickMs)
+    {
+        RunHostLoop(kHostTickMs);
+        RunOnMessageThread([&] { contextGone = Root().GetOpenGLContext() == nullptr; });
+    }
+    ASSERT_TRUE(contextGone) << "the editor kept drawing through the software OpenGL";
+    RunOnMessageThread([&] { Root().SetShowRepaintZones(true); });
+    RunHostLoop(kQuietMs);
+    ViewRect size;
+    ASSERT_EQ(view->getSize(&size), kResultTrue);
+    const juce::Image idle = Screenshot("painted-editor.png", size);
+    ASSERT_TRUE(idle.isValid());
+    // Painted, not blank: the panel shows many shades.
+    std::set<juce::uint32> shades;
+    for (int y = 0; y < idle.getHeight(); y += 4)
+        for (int x = 0; x < idle.getWidth(); x += 4)
+            shades.insert(idle.getPixelAt(x, y).getARGB());
+    constexpr std::size_t kFewestShades = 50;
+    EXPECT_GT(shades.size(), kFewestShades);
+
+    const std::optional<uint32_t> cutoff =
+        GetParamIdFromName(mController->GetSlotInstrument(0), "Filter_Cutoff");
+    ASSERT_TRUE(cutoff.has_value());
+    juce::Rectangle<int> knobArea;
+    RunOnMessageThread(
+        [&]
+        {
+            if (auto* knob =
+                    mController->GetEditor().FindSlotUIBuilder(0)->FindComponentByName("Filter_Cutoff"))
+                knobArea = Root().getLocalArea(knob, knob->getLocalBounds());
+        });
+    ASSERT_FALSE(knobArea.isEmpty());
+    const auto hostId = static_cast<Vst::ParamID>(mController->GetHostParamId(*cutoff));
+    ASSERT_EQ(
+        mController->setParamNormalized(hostId, mController->getParamNormalized(hostId) < 0.5 ? 0.9 : 0.1),
+        kResultOk);
+    PluginMessageThread::WaitForPostedWork();
+    RunHostLoop(kQuietMs);
+    const juce::Image turned = Screenshot("painted-editor-cutoff.png", size);
+    ASSERT_TRUE(turned.isValid());
+    ASSERT_EQ(turned.getBounds(), idle.getBounds());
+    juce::int64 changed = 0;
+    int knobChanges = 0;
+    for (int y = 0; y < idle.getHeight(); ++y)
+        for (int x = 0; x < idle.getWidth(); ++x)
+            if (idle.getPixelAt(x, y) != turned.getPixelAt(x, y))
+            {
+                ++changed;
+                knobChanges += knobArea.contains(x, y) ? 1 : 0;
+            }
+    EXPECT_GT(knobChanges, 0) << "the knob was not repainted";
+    // The knob and the few other places that show the cutoff or the edited preset.
+    constexpr int kMostRepaintedShare = 50;
+    EXPECT_LT(changed * kMostRepaintedShare, static_cast<juce::int64>(size.getWidth()) * size.getHeight());
     Close(view);
 }
 

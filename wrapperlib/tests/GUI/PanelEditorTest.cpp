@@ -70,6 +70,7 @@
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/tests/GUI/RunLoopFrame.h"
+#include "wrapperlib/tests/GUI/TestScreen.h"
 #include "wrapperlib/tests/VST3/ControllerFixture.h"
 
 namespace Quenmar::WrapperLib::Testing
@@ -1295,21 +1296,17 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
 // The size the description gives the knobs' labels, at 100 %.
 constexpr float kCutoffLabelFullZoomPixels = 12.5f;
 
-// The height this program's display (a 1280 x 1024 screen) leaves a window:
-// the panel's 80 % size fits it, its 100 % size does not.
-constexpr int kScreenHeight = 1024;
-
 // The step a zoom shows on the test screen: itself, or the largest that is
 // not taller than the screen.
 const JuceQuenmarLib::DeclarativeUI::ResolutionEntry&
 StepShownFor(const std::vector<JuceQuenmarLib::DeclarativeUI::ResolutionEntry>& steps,
-             const JuceQuenmarLib::DeclarativeUI::ResolutionEntry& asked)
+             const JuceQuenmarLib::DeclarativeUI::ResolutionEntry& asked, int screenHeight)
 {
-    if (asked.height <= kScreenHeight)
+    if (asked.height <= screenHeight)
         return asked;
     const JuceQuenmarLib::DeclarativeUI::ResolutionEntry* shown = &steps.front();
     for (const auto& step : steps)
-        if (step.height <= kScreenHeight && step.height > shown->height)
+        if (step.height <= screenHeight && step.height > shown->height)
             shown = &step;
     return *shown;
 }
@@ -1346,7 +1343,9 @@ TEST_F(PanelEditorTest, TheHostResizesTheEditorToItsZoomStepsAndTheZoomKeysStepT
         return name;
     };
     constexpr int kOffStep = 9; // pixels away from the step's width
-    ASSERT_GT(steps.back().height, kScreenHeight) << "the largest step is taller than the test screen";
+    const int screenHeight = ScreenHeight();
+    ASSERT_GT(steps.back().height, screenHeight) << "the largest step is taller than the test screen";
+    ASSERT_LE(steps[1].height, screenHeight) << "two steps fit the test screen";
     // Windows a little larger than each step, a pixel short of the next
     // step up (which must give the step below), and smaller and larger than
     // every step.
@@ -1369,7 +1368,7 @@ TEST_F(PanelEditorTest, TheHostResizesTheEditorToItsZoomStepsAndTheZoomKeysStepT
     for (const Proposal& asked : proposals)
     {
         const auto& step = steps[asked.expected];
-        const auto& shown = StepShownFor(steps, step);
+        const auto& shown = StepShownFor(steps, step, screenHeight);
         const std::string where = std::to_string(asked.width) + "x" + std::to_string(asked.height);
         ViewRect proposal(0, 0, asked.width, asked.height);
         ASSERT_EQ(view->checkSizeConstraint(&proposal), kResultTrue);
@@ -1405,28 +1404,45 @@ TEST_F(PanelEditorTest, TheHostResizesTheEditorToItsZoomStepsAndTheZoomKeysStepT
             continue;
         std::string file = it->name.substr(0, it->name.size() - 1);
         ShootEditor("zoom-" + file + ".png", std::min(size.getWidth(), 1280),
-                    std::min(size.getHeight(), kScreenHeight));
+                    std::min(size.getHeight(), screenHeight));
     }
     ASSERT_EQ(current(), steps.front().name);
 
     const int ctrl = juce::ModifierKeys::ctrlModifier;
+    // The largest step that fits the screen: the keys never go past it.
+    std::size_t fitting = 0;
+    while (fitting + 1 < steps.size() && steps[fitting + 1].height <= screenHeight)
+        ++fitting;
     const struct
     {
         int code;
         int modifiers;
-        std::size_t step;
-    } keys[] = {// Ctrl+plus; Ctrl+= alone, which does not zoom; Ctrl+Shift+= as X
-                // reports it on a US layout ("+" with shift); the keypad's plus
-                // (the next step is too tall); then back down.
-                {'+', ctrl, 1},
-                {'=', ctrl, 1},
-                {'+', ctrl | juce::ModifierKeys::shiftModifier, 2},
-                {kNumberPadAddKeyCode, ctrl, 2},
-                {'-', ctrl, 1}};
+        int move;
+    } moves[] = {// Ctrl+= alone, which does not zoom; Ctrl+plus and back down;
+                 // Ctrl+Shift+= as X reports it on a US layout ("+" with shift);
+                 // the keypad's plus (up to the largest step that fits); down.
+                 {'=', ctrl, 0},
+                 {'+', ctrl, 1},
+                 {'-', ctrl, -1},
+                 {'+', ctrl | juce::ModifierKeys::shiftModifier, 1},
+                 {kNumberPadAddKeyCode, ctrl, 1},
+                 {'-', ctrl, -1}};
     ASSERT_EQ(steps.size(), 4u);
-    ASSERT_LE(steps[2].height, kScreenHeight) << "the keys' steps: three that fit, then one too tall";
-    ASSERT_GT(steps[3].height, kScreenHeight);
-    for (const auto& key : keys)
+    struct Key
+    {
+        int code;
+        int modifiers;
+        std::size_t step;
+    };
+    std::vector<Key> keys;
+    std::size_t at = 0;
+    for (const auto& each : moves)
+    {
+        const std::size_t wanted = each.move < 0 ? at - 1 : at + static_cast<std::size_t>(each.move);
+        at = std::min(wanted, fitting);
+        keys.push_back({each.code, each.modifiers, at});
+    }
+    for (const Key& key : keys)
     {
         RunOnMessageThread(
             [&]

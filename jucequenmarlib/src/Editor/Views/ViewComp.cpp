@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "Editor/Views/BaseView.h"
+#include "Editor/Views/SoftwareOpenGL.h"
 #include "graphics/OpenGL/IFilterScreen.h"
 #include "graphics/QuenmarImageManager.h"
 #include "log/LogHelpers.h"
@@ -34,6 +35,12 @@ constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
 constexpr float kSecondsPerMicrosecond = 0.000001f;
 constexpr std::int32_t kMicrosecondsPerMillisecond = 1000;
 constexpr double kMillisecondsPerNanosecond = 1e-6;
+
+std::string GLString(GLenum name)
+{
+    const GLubyte* text = glGetString(name);
+    return text != nullptr ? reinterpret_cast<const char*>(text) : std::string();
+}
 
 float Milliseconds(std::int64_t nanoseconds)
 {
@@ -192,25 +199,34 @@ void ViewComp::InitRenderContext()
     mOpenGLContext->executeOnGLThread(
         [alive, self, context](juce::OpenGLContext&)
         {
-            const GLubyte* text = glGetString(GL_VERSION);
-            const std::string version = text != nullptr ? reinterpret_cast<const char*>(text) : std::string();
+            const std::string version = GLString(GL_VERSION);
+            const std::string renderer = GLString(GL_RENDERER);
             juce::MessageManager::callAsync(
-                [alive, self, context, version]
+                [alive, self, context, version, renderer]
                 {
                     const std::shared_ptr<bool> living = alive.lock();
                     if (!living || !*living || self == nullptr || self->mOpenGLContext.get() != context)
                         return;
-                    self->CheckOpenGLVersion(version);
+                    self->CheckOpenGL(version, renderer);
                 });
         },
         false);
 }
 
-void ViewComp::CheckOpenGLVersion(const std::string& version)
+void ViewComp::CheckOpenGL(const std::string& version, const std::string& renderer)
 {
     if (version.empty())
     {
         QUENMAR_LOG(kGuiCategory, LogLevel::Warning, "glGetString returned nullptr");
+        DestroyOpenGLContext();
+        return;
+    }
+    // A CPU rasteriser composites and swaps the whole window each frame;
+    // JUCE's own painting redraws only what changed.
+    if (IsSoftwareOpenGLRenderer(renderer) &&
+        SoftwareOpenGLUseFromEnvironment() == SoftwareOpenGLUse::kPaintInstead)
+    {
+        QUENMAR_LOG(kGuiCategory, LogLevel::Notice, "Software OpenGL (", renderer, "): painting without it");
         DestroyOpenGLContext();
         return;
     }

@@ -136,7 +136,8 @@ private:
     /// The GUI's own popup tells of a failed build, offering Ok and Reinstall.
     void ShowLoadingErrorPopup(MessagePopup& popup, const std::string& error);
     void RegisterOpenGLUse(SmartComponent& component);
-    void CheckOpenGLVersion(const std::string& version);
+    /// Keeps the context for a hardware OpenGL of the version needed.
+    void CheckOpenGL(const std::string& version, const std::string& renderer);
     void RenderFrame();
     void RunOpenGLPass();
     /// Render thread: waits until a frame interval has passed since the last frame began.

@@ -14,6 +14,11 @@ constexpr int kMaxImagePadding = 500;
 /// The share of the item's height the name's strip takes under the picture.
 constexpr float kNameStripRatio = 0.25f;
 constexpr float kNameFontRatio = 0.8f;
+/// A name too wide for its tile at that size goes on two smaller lines
+/// rather than lose its end.
+constexpr int kNameLines = 2;
+/// Never squeezed narrower than this share of its width.
+constexpr float kNameLeastHorizontalScale = 0.9f;
 } // namespace
 
 SmartFilledWithImage::SmartFilledWithImage(const std::string& name, Style style, ImageLayout layout)
@@ -70,7 +75,8 @@ void SmartFilledWithImage::PaintItemContent(juce::Graphics& g, int index, juce::
     {
         // The name alone, in the size the names under the pictures have.
         g.setFont(juce::Font(fontHeight));
-        g.drawFittedText(juce::String::fromUTF8(name.c_str()), box, juce::Justification::centred, 1);
+        g.drawFittedText(juce::String::fromUTF8(name.c_str()), box, juce::Justification::centred, kNameLines,
+                         kNameLeastHorizontalScale);
         return;
     }
     {
@@ -82,7 +88,8 @@ void SmartFilledWithImage::PaintItemContent(juce::Graphics& g, int index, juce::
     }
     const juce::Rectangle<int> strip = box.withTop(area.getBottom());
     g.setFont(juce::Font(fontHeight));
-    g.drawFittedText(juce::String::fromUTF8(name.c_str()), strip, juce::Justification::centred, 1);
+    g.drawFittedText(juce::String::fromUTF8(name.c_str()), strip, juce::Justification::centred, kNameLines,
+                     kNameLeastHorizontalScale);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,41 @@
+#include "Editor/Views/SoftwareOpenGL.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+namespace
+{
+
+constexpr const char* kEnvironmentVariable = "TARVEX_EDITOR_OPENGL";
+constexpr const char* kAlways = "always";
+/// Mesa's CPU drivers, and the name other drivers give their fallback.
+constexpr const char* kSoftwareNames[] = {"llvmpipe", "softpipe", "swrast", "software rasterizer"};
+
+std::string Lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+} // namespace
+
+bool IsSoftwareOpenGLRenderer(const std::string& renderer)
+{
+    const std::string lowered = Lowered(renderer);
+    return std::any_of(std::begin(kSoftwareNames), std::end(kSoftwareNames),
+                       [&lowered](const char* name) { return lowered.find(name) != std::string::npos; });
+}
+
+SoftwareOpenGLUse SoftwareOpenGLUseFromEnvironment()
+{
+    const char* value = std::getenv(kEnvironmentVariable);
+    return value != nullptr && Lowered(value) == kAlways ? SoftwareOpenGLUse::kDraw
+                                                         : SoftwareOpenGLUse::kPaintInstead;
+}
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI
