@@ -194,6 +194,8 @@ public:
     void ListenEditorToPresets();
     /// A pop-up when the GUI has one, and a restart request to the host.
     void NotifyUnsupportedSampleRate();
+    /// The named controller's port could not be opened: the retry dialog, now or with the next editor.
+    void OfferPortRetry(const std::string& controllerName);
     /// Takes down the tooltips and message overlays of every slot's editor.
     void HideSlotTooltips();
     /// True once the editor has the keyboard focus or there is no GUI.
@@ -228,6 +230,11 @@ public:
     SlotData GetSlotParamContext(uint32_t slot) override { return mDescriptions.GetSlotParamContext(slot); }
     void ResetMidiControllerParam() override { mParams.ResetMidiControllerParam(); }
     bool WasInitialStateApplied() const override { return mInitialStateApplied; }
+    bool HasMacroAssignments() const override { return mMacroMappings.HasMacroAssignments(); }
+    bool HasMacroAssignedToInternalParam() const override
+    {
+        return mMacroMappings.HasMacroAssignedToInternalParam();
+    }
     bool ExportParamNames(const std::string& path, uint32_t slot) override
     {
         return mDescriptions.ExportParamNames(path, slot);

@@ -28,6 +28,10 @@ public:
     /// Sets the reserved parameter "MIDI Controller" to 0.
     virtual void ResetMidiControllerParam() = 0;
     virtual bool WasInitialStateApplied() const = 0;
+    /// Whether a macro the GUI's "Macro Edited" offers drives a target in the current part.
+    virtual bool HasMacroAssignments() const = 0;
+    /// Whether one of those macros drives a parameter the host does not see.
+    virtual bool HasMacroAssignedToInternalParam() const = 0;
     /// Writes the parameter names of a slot's instrument to a file ("_ParamNames.xml").
     virtual bool ExportParamNames(const std::string& path, uint32_t slot) = 0;
     /// Flag byte, value-text count and title of a host-visible parameter.

@@ -856,6 +856,22 @@ TEST_F(Mappings, AMappableWidgetFollowsMappingModeTheAssignedTargetAndTheMacroPa
         });
 }
 
+TEST_F(Mappings, AWidgetShowsTheParametersCurrentTitle)
+{
+    RunOnMessageThread(
+        [&]
+        {
+            const ParamId cutoff = Id("Cutoff");
+            MappedWidget widget(*mController, cutoff);
+            const std::string original = widget.mController.GetTitle();
+            EXPECT_FALSE(original.empty());
+            mController->SetParamTitle(cutoff, "Brightness");
+            EXPECT_EQ(widget.mController.GetTitle(), "Brightness");
+            mController->SetParamTitle(cutoff, "");
+            EXPECT_EQ(widget.mController.GetTitle(), original) << "an empty title restores the described one";
+        });
+}
+
 // In mapping mode the learn selection names a macro: the controls that drive it
 // light up, a hardware control only while it is the target being assigned.
 // Out of mapping mode it names a parameter, as in MIDI learn.
