@@ -265,6 +265,12 @@ public:
     {
         return mDescriptions.GetParamFlag8(name, instrumentId);
     }
+    void PrepareToSendToHardware(JuceQuenmarLib::PresetData& preset,
+                                 std::vector<JuceQuenmarLib::SampleFileEntry>& files,
+                                 bool needsConversion) override
+    {
+        mSampleExport.PrepareToSendToHardware(preset, files, needsConversion);
+    }
 
     // ---- IParamManager ----------------------------------------------------------------------
     int RegisterController(ParamId id, IParamListener* listener) override

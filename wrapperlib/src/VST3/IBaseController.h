@@ -4,6 +4,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib
+{
+struct PresetData;
+struct SampleFileEntry;
+} // namespace Quenmar::JuceQuenmarLib
 
 namespace Quenmar::WrapperLib
 {
@@ -46,6 +53,11 @@ public:
     virtual bool GetParamFlag1Unless15(const std::string& name, float& defaultValue,
                                        uint32_t instrumentId) const = 0;
     virtual bool GetParamFlag8(const std::string& name, uint32_t instrumentId) const = 0;
+    /// Before a preset goes to a hardware instrument: converts it when asked and lists the sample
+    /// files it references.
+    virtual void PrepareToSendToHardware(JuceQuenmarLib::PresetData& preset,
+                                         std::vector<JuceQuenmarLib::SampleFileEntry>& files,
+                                         bool needsConversion) = 0;
 };
 
 } // namespace Quenmar::WrapperLib
