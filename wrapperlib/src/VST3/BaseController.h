@@ -790,6 +790,7 @@ public:
     static bool GetProcessAccessibilityFlag() { return ControllerServices::GetProcessAccessibilityFlag(); }
     virtual bool IsEffect() const { return mFrontEndServices.IsEffect(); }
     void CreateOutputHWManager() { mFrontEndServices.CreateOutputHWManager(); }
+    void SendDisplayReleaseText() { mFrontEndServices.SendDisplayReleaseText(); }
     /// The preset database opens and fills on a worker once the editor or
     /// processing needs the browser (a host's scan never reaches it).
     void StartPresetBrowser() { mFrontEndServices.StartPresetBrowser(); }

@@ -112,6 +112,7 @@ void ControllerMidiSettings::LoadOutputControllers()
         mOwner.mSlots[0].mSettings["MidiController"] = definition.mName;
         mOwner.mFrontEndServices.mCurrentControllerName = definition.mName;
     };
+    frontEnd.mControllerLeaving = [this] { mOwner.SendDisplayReleaseText(); };
     frontEnd.mAutomatedParamId = [this] { return mOwner.mParams.GetAutomatedParamId(); };
     frontEnd.mParamValue = [this](int32_t id)
     {

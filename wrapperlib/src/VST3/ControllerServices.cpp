@@ -813,6 +813,13 @@ void ControllerServices::OnControllerLockChanged(const ParamValue& value, int or
     }
 }
 
+void ControllerServices::SendDisplayReleaseText()
+{
+    static constexpr const char* kReleaseText = "_Q";
+    if (mOutputHWManager != nullptr && mOutputHWManager->IsPocketra3Keyboard())
+        mOutputHWManager->SendDisplayText(kReleaseText, true);
+}
+
 void ControllerServices::CreateOutputHWManager()
 {
     JuceQuenmarLib::IUndoSystem* undo = mOwner.GetUndoSystem();

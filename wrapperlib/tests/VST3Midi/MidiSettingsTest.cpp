@@ -9,6 +9,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
+#include "wrapperlib/src/GUI/ControllerEditor.h"
 
 #include <fstream>
 
@@ -340,4 +341,13 @@ TEST_F(MidiController, ChoosingAControllerHandsItsBrowsingFlagsToTheBrowser)
     EXPECT_FALSE(options.StayInSubtypes) << "the generic controller has no such flag";
     EXPECT_FALSE(options.LoadFirstOnPush);
     EXPECT_EQ(browser->GetMidiControllerName(), "Generic MIDI Controller");
+}
+
+// A port that cannot be opened offers its retry dialog with the next editor when none is open.
+TEST_F(MidiController, APortRetryWaitsForTheEditor)
+{
+    ControllerEditor& editor = mController->GetEditor();
+    const size_t before = editor.GetQueuedGuiActionCount();
+    mController->OfferPortRetry("Generic 9 Knobs");
+    EXPECT_EQ(editor.GetQueuedGuiActionCount(), before + 1);
 }

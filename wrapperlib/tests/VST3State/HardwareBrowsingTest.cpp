@@ -585,6 +585,28 @@ TEST(HardwareBrowsing, TheMultiFilterAndSnapshotButtonsOfTheSecondGeneration)
     EXPECT_TRUE(types().empty());
 }
 
+// The small keyboard is told to show its own screen again when the instance leaves it.
+TEST(HardwareBrowsing, TheSmallKeyboardGetsItsScreenBackWhenLeft)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    CompactKeyboard keyboard =
+        MakeKeyboard(instance, JuceQuenmarLib::MidiControllerNames::kSmallThirdGenKeyboard);
+    const auto display = keyboard.controller.GetReservedInternalParamId(
+        static_cast<uint32_t>(*ReservedParams::FindReservedInternalIndex("Hardware Display")), 0);
+    ASSERT_TRUE(display.has_value());
+    ScopedMessageThreadAccess access;
+    HardwareRecorder recorder(keyboard.controller, *display, {});
+    ControllerDefinition other;
+    other.mName = "Some Keyboard";
+    other.mOpenOutput = false;
+    keyboard.controller.GetOutputMidiManager()->SetCurrentController(other, {}, "", "");
+    EXPECT_EQ(recorder.mWrites, std::vector<std::string>{"_Q"});
+    recorder.mWrites.clear();
+    keyboard.controller.GetOutputMidiManager()->SetCurrentController(other, {}, "", "");
+    EXPECT_TRUE(recorder.mWrites.empty()) << "another keyboard keeps its screen";
+}
+
 TEST(HardwareBrowsing, WithoutAPresetBrowserFilterBrowsingDoesNothing)
 {
     StateController* controller = StateController::Make();
