@@ -113,6 +113,9 @@ void ControllerMidiSettings::LoadOutputControllers()
         mOwner.mFrontEndServices.mCurrentControllerName = definition.mName;
     };
     frontEnd.mControllerLeaving = [this] { mOwner.SendDisplayReleaseText(); };
+    // The controls the keyboard's definition answers (its screen shows their values) take over by knob.
+    frontEnd.mSetTakeover = [this](int32_t controller, int32_t channel, JuceQuenmarLib::TakeoverMode mode)
+    { mOwner.SetTakeoverMode(mode, controller, channel, false); };
     frontEnd.mAutomatedParamId = [this] { return mOwner.mParams.GetAutomatedParamId(); };
     frontEnd.mParamValue = [this](int32_t id)
     {
