@@ -406,7 +406,12 @@ void ControllerEditor::ShowPortRetryDialog(const std::string& controllerName)
     popup->SetType(JuceQuenmarLib::IMessagePopup::kError);
     if (auto* title = popup->GetTitlePart())
         title->SetText("Information");
-    const std::string port = output->GetOutputDeviceName();
+    // The device when one was found, else what the definition asked for, else the keyboard's name.
+    std::string port = output->GetOutputDeviceName();
+    if (port.empty())
+        port = output->GetRequestedOutputName();
+    if (port.empty())
+        port = controllerName;
     const std::string text = mOwner.IsStandaloneHost() ? "Couldn't open port " + port + "."
                                                        : output->GetPortFactory().GetOpenFailureMessage(port);
     if (auto* message = popup->GetMessagePart())
