@@ -214,6 +214,17 @@ void MidiConfigManager::SetRelative(bool relative, int32_t controller, int32_t c
             listener->OnRelativeChanged(controller, fallback);
 }
 
+void MidiConfigManager::SetTakeoverMode(TakeoverMode mode, int32_t controller, int32_t channel, bool fallback)
+{
+    MidiAssignmentConfig& config = CurrentFor(fallback);
+    const CCAssignment* entry = config.FindCC(controller, channel);
+    // The audio side reads a published copy: only a change is published again.
+    if (entry == nullptr || entry->mTakeover == mode)
+        return;
+    config.SetTakeoverMode(controller, channel, mode);
+    PublishAssignments();
+}
+
 void MidiConfigManager::SetMinMax(float min, float max, int32_t controller, int32_t channel, bool fallback)
 {
     MarkCurrentConfigModified(fallback);

@@ -148,6 +148,9 @@ public:
 
     // ---- Editing the current (or current fallback) configuration ------------------------
     virtual void SetRelative(bool relative, int32_t controller, int32_t channel, bool fallback);
+    /// The takeover of an existing entry, as a controller's definition asks for its own controls:
+    /// no user edit, so the configuration is not marked modified.
+    void SetTakeoverMode(TakeoverMode mode, int32_t controller, int32_t channel, bool fallback);
     virtual void SetMinMax(float min, float max, int32_t controller, int32_t channel, bool fallback);
     virtual void SetEditable(bool value, int32_t controller, int32_t channel, bool fallback);
     virtual void SetRPNEditable(bool value, int32_t number, int32_t channel, bool nrpn, bool fallback);

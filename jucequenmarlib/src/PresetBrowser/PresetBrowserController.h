@@ -558,6 +558,12 @@ public:
     /// The browser's own say over a browsing change a controller keyboard makes with that change
     /// source (the parameter edit's origin): true refuses it. This browser refuses none.
     virtual bool IsHardwareBrowseChangeIgnored(int /*source*/) const { return false; }
+    /// A keyboard's multi-filter button (pressed or let go): true when the browser took it. This
+    /// browser keeps one value per filter and refuses it, so the keyboard's button goes dark again.
+    virtual bool ToggleMultiFilterSelection(bool /*pressed*/) { return false; }
+    /// A keyboard's filter snapshot (numbered from 1) of a filter page, applied after the filters
+    /// were cleared. This browser stores no snapshots: the keyboard gets the cleared filters.
+    virtual void ApplyFilterSnapshot(int /*snapshot*/, int /*page*/) {}
     virtual HardwareBrowseDisplay HardwareBrowseTurn(HardwareBrowseStep step, bool singleStep);
     virtual HardwareBrowseDisplay HardwareBrowsePush(bool apply);
     virtual PresetDataId ResetHardwareBrowsing(bool resetPanel);

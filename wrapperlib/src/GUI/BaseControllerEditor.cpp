@@ -116,6 +116,11 @@ void BaseController::ListenEditorToPresets()
     mEditor->ListenToPresets(*mPresetManager);
 }
 
+void BaseController::OfferPortRetry(const std::string& controllerName)
+{
+    mEditor->OfferPortRetry(controllerName);
+}
+
 void BaseController::NotifyUnsupportedSampleRate()
 {
     mEditor->NotifyUnsupportedSampleRate();

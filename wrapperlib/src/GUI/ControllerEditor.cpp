@@ -31,6 +31,7 @@
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedEditorContent.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "debug/PerformanceManagersThread.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/GUI/MessageThreadHandOff.h"
@@ -381,6 +382,64 @@ void ControllerEditor::NotifyUnsupportedSampleRate()
         }
     }
     mBridge->restartComponent(Steinberg::Vst::kLatencyChanged);
+}
+
+void ControllerEditor::OfferPortRetry(const std::string& controllerName)
+{
+    if (mBuilders[0] != nullptr)
+        ShowPortRetryDialog(controllerName);
+    else
+        QueueGuiAction([controllerName](BaseController& owner)
+                       { owner.GetEditor().ShowPortRetryDialog(controllerName); });
+}
+
+void ControllerEditor::ShowPortRetryDialog(const std::string& controllerName)
+{
+    JucedUIBuilder* builder = mBuilders[0].get();
+    auto* popup =
+        builder != nullptr
+            ? dynamic_cast<JuceQuenmarLib::MessagePopup*>(builder->FindComponentByName(kMessagePopup))
+            : nullptr;
+    const OutputMidiManager* output = mOwner.GetOutputMidiManager();
+    if (popup == nullptr || output == nullptr)
+        return;
+    popup->SetType(JuceQuenmarLib::IMessagePopup::kError);
+    if (auto* title = popup->GetTitlePart())
+        title->SetText("Information");
+    // The device when one was found, else what the definition asked for, else the keyboard's name.
+    std::string port = output->GetOutputDeviceName();
+    if (port.empty())
+        port = output->GetRequestedOutputName();
+    if (port.empty())
+        port = controllerName;
+    const std::string text = mOwner.IsStandaloneHost() ? "Couldn't open port " + port + "."
+                                                       : output->GetPortFactory().GetOpenFailureMessage(port);
+    if (auto* message = popup->GetMessagePart())
+    {
+        message->setVisible(!text.empty());
+        message->SetText(text);
+    }
+    popup->SetMessageText(text);
+    const auto offer = [popup](int index, const char* label, std::function<bool()> action)
+    {
+        JuceQuenmarLib::IMessagePopup::ButtonSlot& slot = popup->GetButtonSlot(index);
+        if (slot.mButton != nullptr)
+        {
+            slot.mButton->SetText(label);
+            slot.mButton->setVisible(true);
+            slot.mButton->setEnabled(true);
+        }
+        slot.mCallback = std::move(action);
+        slot.mCloses = true;
+    };
+    offer(0, "Cancel", [] { return true; });
+    offer(1, "Retry",
+          [this, controllerName]
+          {
+              mOwner.OpenControllerPort(controllerName);
+              return true;
+          });
+    popup->Show();
 }
 
 void ControllerEditor::HideSlotTooltips()

@@ -74,6 +74,9 @@ public:
     /// latency change. Nothing while the rate is supported.
     void NotifyUnsupportedSampleRate();
     static std::string MakeUnsupportedSampleRateText(int minimum, int maximum);
+    /// The controller's port could not be opened: the user may try again or give up. Shown now
+    /// when slot 0's editor exists, else when the next editor opens.
+    void OfferPortRetry(const std::string& controllerName);
     /// Takes down the tooltip and the message overlay of every slot's editor
     /// that exists (a hardware controller shows the values instead).
     void HideSlotTooltips();
@@ -166,6 +169,8 @@ private:
     /// Keeps slot 0's current resolution as the stored GUI size.
     void KeepGuiSize();
     void RunDeferredGuiActions();
+    /// The retry dialog on slot 0's message pop-up (nothing without one).
+    void ShowPortRetryDialog(const std::string& controllerName);
     std::string FindGuiFile() const;
     /// Every view lets go of the root view: before the root goes, or moves to another view.
     void HideRootFromViews();

@@ -413,6 +413,11 @@ const std::string& JucedGuiParamController::GetName() const
 
 const std::string& JucedGuiParamController::GetTitle() const
 {
+    // The parameter's own title: a renamed macro or a mapped control shows its current name in the
+    // tooltips and cable menus, as the host does.
+    const std::string& title = mManager.GetParamInterface(mId).GetTitle();
+    if (!title.empty())
+        return title;
     const ParamDescriptor& descriptor = Descriptor();
     return descriptor.mDisplayName.empty() ? descriptor.mName : descriptor.mDisplayName;
 }

@@ -325,6 +325,8 @@ public:
     /// Whether a macro the GUI's "Macro Edited" offers has an entry of the
     /// current slot mapped to an internal parameter.
     bool HasMacroMappedToInternalParam() const;
+    /// Whether a macro the GUI's "Macro Edited" offers has a mapped entry in the current slot.
+    bool HasAnyMacroMapped() const;
     /// The instance's undo history; assignments are recorded there (null: none).
     void SetUndoSystem(JuceQuenmarLib::IUndoSystem* undo) { mUndoSystem = undo; }
     /// Assigns target (-1 unassigns) to entry index of a control (-1: the one

@@ -278,6 +278,18 @@ bool ParamMappingMgr::HasMacroMappedToInternalParam() const
     return false;
 }
 
+bool ParamMappingMgr::HasAnyMacroMapped() const
+{
+    if (mCurrentSlot > 2)
+        return false;
+    // "Macro Edited" is slot 0's: its value texts are the macros the GUI offers.
+    const size_t macros = MacroEditedCount(mActiveTables[0].mInstrument).value_or(0);
+    for (size_t macro = 0; macro < macros; ++macro)
+        if (IsMacroMapped(static_cast<uint32_t>(macro)))
+            return true;
+    return false;
+}
+
 size_t ParamMappingMgr::OccurrenceOf(const FamilyMappings& family, size_t entry)
 {
     size_t occurrence = 0;

@@ -194,6 +194,8 @@ public:
     void ListenEditorToPresets();
     /// A pop-up when the GUI has one, and a restart request to the host.
     void NotifyUnsupportedSampleRate();
+    /// The named controller's port could not be opened: the retry dialog, now or with the next editor.
+    void OfferPortRetry(const std::string& controllerName);
     /// Takes down the tooltips and message overlays of every slot's editor.
     void HideSlotTooltips();
     /// True once the editor has the keyboard focus or there is no GUI.
@@ -228,6 +230,11 @@ public:
     SlotData GetSlotParamContext(uint32_t slot) override { return mDescriptions.GetSlotParamContext(slot); }
     void ResetMidiControllerParam() override { mParams.ResetMidiControllerParam(); }
     bool WasInitialStateApplied() const override { return mInitialStateApplied; }
+    bool HasMacroAssignments() const override { return mMacroMappings.HasMacroAssignments(); }
+    bool HasMacroAssignedToInternalParam() const override
+    {
+        return mMacroMappings.HasMacroAssignedToInternalParam();
+    }
     bool ExportParamNames(const std::string& path, uint32_t slot) override
     {
         return mDescriptions.ExportParamNames(path, slot);
@@ -257,6 +264,12 @@ public:
     bool GetParamFlag8(const std::string& name, uint32_t instrumentId) const override
     {
         return mDescriptions.GetParamFlag8(name, instrumentId);
+    }
+    void PrepareToSendToHardware(JuceQuenmarLib::PresetData& preset,
+                                 std::vector<JuceQuenmarLib::SampleFileEntry>& files,
+                                 bool needsConversion) override
+    {
+        mSampleExport.PrepareToSendToHardware(preset, files, needsConversion);
     }
 
     // ---- IParamManager ----------------------------------------------------------------------
@@ -777,6 +790,7 @@ public:
     static bool GetProcessAccessibilityFlag() { return ControllerServices::GetProcessAccessibilityFlag(); }
     virtual bool IsEffect() const { return mFrontEndServices.IsEffect(); }
     void CreateOutputHWManager() { mFrontEndServices.CreateOutputHWManager(); }
+    void SendDisplayReleaseText() { mFrontEndServices.SendDisplayReleaseText(); }
     /// The preset database opens and fills on a worker once the editor or
     /// processing needs the browser (a host's scan never reaches it).
     void StartPresetBrowser() { mFrontEndServices.StartPresetBrowser(); }

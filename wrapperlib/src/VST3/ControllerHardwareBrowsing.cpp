@@ -3,7 +3,9 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/Midi/Controllers/Tskm3Browser.h"
 
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -28,6 +30,11 @@ constexpr int kUsageRevision = 1;
 /// How long the validate button is held before the press likes the preset instead of loading it.
 constexpr int kLongPressMs = 1000;
 constexpr int kLongPressTimer = BaseControllerMessageListener::kValidateLongPressTimer;
+constexpr int kPartButtonTimer = BaseControllerMessageListener::kPartButtonTimer;
+/// The controlled part: none, part 1, part 2.
+constexpr uint32_t kControlledParts = 3;
+/// "MapControllerTab" holds the controlled part in thirds.
+constexpr float kControllerTabStep = 0.33333334f;
 /// What the announcements of the preset encoder call the presets they walk.
 constexpr const char* kPresetsCategory = "presets";
 
@@ -199,6 +206,74 @@ void ControllerHardwareBrowsing::RefreshHiddenBrowserView()
             if (auto* shown = dynamic_cast<JuceQuenmarLib::IPresetBrowserPanel*>(view.getComponent()))
                 shown->FillResultRows();
         });
+}
+
+void ControllerHardwareBrowsing::OnPartButton(bool pressed)
+{
+    mOwner.SwitchTimer(kPartButtonTimer, pressed, kLongPressMs);
+    if (pressed)
+        return;
+    OutputHWManager* hardware = mOwner.GetOutputHWManager();
+    const JuceQuenmarLib::PresetManager* presets = mOwner.GetPresetManager();
+    const bool twoParts = presets != nullptr && presets->GetCurrentPreset().mId.IsTwoPartMulti();
+    if (std::exchange(mPartLongPressed, false))
+    {
+        // The split prompt said so: letting go edits the parts.
+        if (twoParts && hardware != nullptr && hardware->IsTskm3Keyboard())
+            hardware->GetTskm3Browser().EnterEditingParts();
+        return;
+    }
+    if (hardware != nullptr && hardware->IsTskm3Keyboard() && !twoParts)
+    {
+        const bool noPart = presets == nullptr || (presets->GetCurrentPreset().mId.mInstrumentPart1 == 0 &&
+                                                   presets->GetCurrentPreset().mId.mInstrumentPart2 == 0);
+        hardware->ShowTwoLinePopup(noPart ? "No Part" : "Single part", "Long press to edit");
+        return;
+    }
+    CycleControlledPart();
+}
+
+void ControllerHardwareBrowsing::OnPartButtonLongPress()
+{
+    mOwner.SwitchTimer(kPartButtonTimer, false, 0);
+    mPartLongPressed = true;
+    OutputHWManager* hardware = mOwner.GetOutputHWManager();
+    const JuceQuenmarLib::PresetManager* presets = mOwner.GetPresetManager();
+    const bool twoParts = presets != nullptr && presets->GetCurrentPreset().mId.IsTwoPartMulti();
+    if (twoParts && hardware != nullptr && hardware->IsTskm3Keyboard())
+        hardware->ShowSplitPointPrompt();
+    else
+        CycleControlledPart();
+}
+
+void ControllerHardwareBrowsing::CycleControlledPart()
+{
+    const auto tab = mOwner.GetReservedParamId(ReservedParams::kMapControllerTab, 0);
+    JuceQuenmarLib::PresetManager* presets = mOwner.GetPresetManager();
+    if (!tab || presets == nullptr)
+        return;
+    ParamMappingMgr& mappings = mOwner.GetMappingManager();
+    const uint32_t current = mappings.GetCurrentSlot();
+    const JuceQuenmarLib::PresetData& loaded = presets->GetCurrentPreset();
+    uint32_t next = 1;
+    if (loaded.mChildren.empty() || loaded.mChildren.front().mPartsFlag)
+    {
+        next = (current + 1) % kControlledParts;
+        OutputHWManager* hardware = mOwner.GetOutputHWManager();
+        if (hardware != nullptr && hardware->IsTskm3Keyboard() &&
+            hardware->GetTskm3Browser().GetId() != Tskm3Browser::kAddingOrReplacingPart)
+        {
+            if (next != 0)
+                hardware->GetTskm3Browser().EnterControllingPart();
+            else
+                hardware->GetTskm3Browser().EnterBrowsingPresets();
+        }
+    }
+    if (loaded.mId.IsTwoPartMulti())
+        mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), *tab,
+                             ParamValue(static_cast<float>(next) * kControllerTabStep));
+    else
+        mappings.ChangeControllerTab(current, next);
 }
 
 void ControllerHardwareBrowsing::StepPartTransposeOrOctave(int32_t part, int32_t delta, bool transpose)

@@ -53,24 +53,34 @@ public:
     bool IsShiftHeld() const { return mShiftHeld; }
     bool IsValidateLongPressed() const { return mValidateLongPressed; }
 
+    /// The keyboard's part button: a short press steps the controlled part, a press held for the
+    /// part-button timer edits the parts of a two-part multi (the compact keyboard) instead.
+    void OnPartButton(bool pressed);
+    /// The part-button timer fired while the button is held.
+    void OnPartButtonLongPress();
+    /// Steps the part the keyboard controls: none, part 1, part 2 in turn.
+    void CycleControlledPart();
+
     /// Part 1 or 2: octave (transpose false) or transpose moves by delta steps.
     void StepPartTransposeOrOctave(int32_t part, int32_t delta, bool transpose);
     /// Part 1 or 2: the MIDI channel moves by delta entries, clamped to its list.
     void StepPartMidiChannel(int32_t part, int32_t delta);
     /// The key-range bound edited on the keyboard moves by delta notes.
     void StepPartKeyRange(int32_t delta);
+    /// The entry of the parameter's value list its value falls on, and the list's size.
+    std::pair<size_t, size_t> ValueIndex(ParamId id) const;
 
 private:
     /// Slot 0's reserved parameter of that name (none: the instrument does not declare it).
     std::optional<ParamId> ReservedParam(const std::string& name) const;
-    /// The entry of the parameter's value list its value falls on, and the list's size.
-    std::pair<size_t, size_t> ValueIndex(ParamId id) const;
     /// Moves a discrete parameter by delta entries, clamped to its list.
     void StepValueIndex(ParamId id, int32_t delta);
 
     bool mShiftHeld = false;
     /// Set when the validate button was held for the long press; its release then loads nothing.
     bool mValidateLongPressed = false;
+    /// Set when the part button was held for the long press; cleared by its release.
+    bool mPartLongPressed = false;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -2,6 +2,7 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Midi/ControllerDefinition.h"
 #include "wrapperlib/src/Midi/Controllers/ControllerEvent.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
@@ -9,6 +10,7 @@
 
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "encoding/Accessibility.h"
 #include "log/CLog.h"
 
 #include <algorithm>
@@ -28,6 +30,8 @@ constexpr float kEncoderCentre = 64.0f / 127.0f;
 constexpr float kControllerSteps = 127.0f;
 constexpr long kEncoderCentreStep = 64;
 constexpr const char* kUsageCategory = "HW";
+/// The filter snapshot control's value in controller steps.
+constexpr int kSnapshotSteps = 128;
 constexpr int kUsageRevision = 1;
 const int kKeyboardSource = OriginCode(ChangeOrigin::kMidiLearn);
 const int kOwnSource = OriginCode(ChangeOrigin::kProgram);
@@ -69,6 +73,13 @@ uint32_t ReservedVstIndex(std::string_view name)
 std::optional<ParamId> ReservedVst(const BaseController& owner, std::string_view name)
 {
     return owner.GetReservedVstParamId(ReservedVstIndex(name), 0);
+}
+
+/// The reserved parameters of the part buttons live in the other reserved table.
+std::optional<ParamId> ReservedIdOf(const BaseController& owner, std::string_view name)
+{
+    const auto index = ReservedParams::FindReservedIndex(name);
+    return index ? owner.GetReservedParamId(static_cast<uint32_t>(*index), 0) : std::nullopt;
 }
 
 bool Is(const std::optional<ParamId>& reserved, ParamId id)
@@ -194,6 +205,91 @@ void StepPresetButton(const Change& change, int step)
     change.mOwner.ShowBrowserStateOnHardware();
 }
 
+void SelectMultiFilter(const Change& change)
+{
+    JuceQuenmarLib::PresetBrowserController* browser = change.Browser();
+    if (browser == nullptr)
+        return;
+    browser->WaitForPopulation();
+    const bool pressed = change.mValue >= kPressedAbove;
+    // A refused press lets the keyboard's button go again.
+    if (!browser->ToggleMultiFilterSelection(pressed) && pressed)
+        change.mOwner.SetParamValue(kOwnSource, change.mId, ParamValue(0.0f));
+}
+
+/// The second-generation keyboard's snapshot buttons send odd controller values only.
+void SelectFilterSnapshot(const Change& change)
+{
+    JuceQuenmarLib::PresetBrowserController* browser = change.Browser();
+    const int n = std::clamp(static_cast<int>(change.mValue * kSnapshotSteps), 0, kSnapshotSteps - 1);
+    if (browser == nullptr || n % 2 == 0)
+        return;
+    browser->WaitForPopulation();
+    browser->ClearFilters(true);
+    change.Usage("Snapshot");
+    const auto page = change.mOwner.GetReservedInternalParamId(ReservedParams::kHardwareFilterDisplay, 0);
+    const int pageIndex =
+        page ? static_cast<int>(change.mOwner.GetHardwareBrowsing().ValueIndex(*page).first) : 0;
+    browser->ApplyFilterSnapshot(n / 2 + 1, pageIndex);
+}
+
+/// The parts the octave and transpose buttons move: those whose part button is held, and on the
+/// third-generation keyboard the part it controls.
+bool IsPartTargeted(const Change& change, int32_t part)
+{
+    if (change.mOwner.GetMappingManager().IsPartButtonHeld(static_cast<uint32_t>(part)))
+        return true;
+    return change.mHardware != nullptr && change.mHardware->IsTsk3Keyboard() &&
+           change.mHardware->GetControlledPart() == part;
+}
+
+void StepParts(const Change& change, int32_t delta, bool transpose, const char* event)
+{
+    if (change.mValue <= 0.0f)
+        return;
+    change.Usage(event);
+    for (const int32_t part : {1, 2})
+        if (IsPartTargeted(change, part))
+            change.mOwner.StepPartTransposeOrOctave(part, delta, transpose);
+}
+
+void OctaveMinus(const Change& change)
+{
+    StepParts(change, -1, false, "Oct Minus");
+}
+void OctavePlus(const Change& change)
+{
+    StepParts(change, 1, false, "Oct Plus");
+}
+void TransposePlus(const Change& change)
+{
+    StepParts(change, 1, true, "Transpose Plus");
+}
+void TransposeMinus(const Change& change)
+{
+    StepParts(change, -1, true, "Transpose Minus");
+}
+
+/// The part tabs "Live", "Part 1", "Part 2" (consecutive ids): a press is said and counted.
+bool RoutePartTab(const Change& change)
+{
+    static constexpr std::array<const char*, 3> kLabels = {"Live", "Part 1", "Part 2"};
+    const auto first = ReservedIdOf(change.mOwner, "ControllerTabSelect1");
+    if (!first || change.mId < *first || change.mId >= *first + kLabels.size())
+        return false;
+    if (change.mOrigin == kKeyboardSource && change.mValue > 0.0f)
+    {
+        AnnounceForAccessibility(std::string("Select ") + kLabels[change.mId - *first]);
+        change.Usage("Pressed");
+    }
+    return true;
+}
+
+void PartButton(const Change& change)
+{
+    change.mOwner.GetHardwareBrowsing().OnPartButton(change.mValue > kPressedAbove);
+}
+
 void PreviousPreset(const Change& change)
 {
     StepPresetButton(change, -1);
@@ -317,23 +413,38 @@ void SendValues(const Change& change)
         output->RefreshControllerOutput();
 }
 
+/// Which reserved table names the control.
+enum class Table
+{
+    kVst,
+    kReserved,
+};
+
 struct Reaction
 {
     const char* mName;
     Gate mGate;
     void (*mReact)(const Change&);
+    Table mTable = Table::kVst;
 };
 
 /// In the order the notification tests them.
-constexpr std::array<Reaction, 17> kReactions = {{
+const Reaction kReactions[] = {
     {"Select Preset Timeout", Gate::kBrowse, SelectPresetTimeout},
     {"Browse Preset", Gate::kBrowse, BrowsePreset},
     {"Validate Preset", Gate::kBrowse, ValidatePreset},
     {"Browse Filter", Gate::kBrowse, BrowseFilter},
     {"Validate Filter", Gate::kBrowse, ValidateFilter},
+    {"Select Multi Filter", Gate::kBrowse, SelectMultiFilter},
+    {"Select TessarkMk2 Filter", Gate::kBrowse, SelectFilterSnapshot},
     {"Previous Preset", Gate::kBrowse, PreviousPreset},
     {"Next Preset", Gate::kBrowse, NextPreset},
     {"HW Controller Shift", Gate::kBrowse, Shift},
+    {"Oct Minus", Gate::kKeyboard, OctaveMinus},
+    {"Oct Plus", Gate::kKeyboard, OctavePlus},
+    {"TransposePlus", Gate::kKeyboard, TransposePlus, Table::kReserved},
+    {"TransposeMinus", Gate::kKeyboard, TransposeMinus, Table::kReserved},
+    {"MapControllerTab", Gate::kKeyboard, PartButton, Table::kReserved},
     {"Clear Filters", Gate::kKeyboard, ClearFilters},
     {"Active Filter Preset", Gate::kBrowse, ActiveFilterPreset},
     {"Active Filter Category", Gate::kBrowse, ActiveFilterCategory},
@@ -343,7 +454,7 @@ constexpr std::array<Reaction, 17> kReactions = {{
     {"HardwareRedoControl", Gate::kAny, Redo},
     {"HardwareBackControl", Gate::kKeyboard, Back},
     {"SendValuesToMIDIController", Gate::kKeyboard, SendValues},
-}};
+};
 
 bool Answers(const Change& change, Gate gate)
 {
@@ -378,9 +489,13 @@ bool RouteHardwareControl(BaseController& owner, OutputHWManager* hardware, Para
         return true;
     }
     const Change change{owner, hardware, RemapBrowsingControl(owner, id), v, origin};
+    if (RoutePartTab(change))
+        return true;
     for (const Reaction& reaction : kReactions)
     {
-        if (!Is(ReservedVst(owner, reaction.mName), change.mId))
+        const auto reserved = reaction.mTable == Table::kVst ? ReservedVst(owner, reaction.mName)
+                                                             : ReservedIdOf(owner, reaction.mName);
+        if (!Is(reserved, change.mId))
             continue;
         if (Answers(change, reaction.mGate))
             reaction.mReact(change);

@@ -332,6 +332,7 @@ tresult ControllerLifecycle::terminate()
             mOwner.mMessageListener->StopTimers();
         if (mOwner.mPresetManager != nullptr)
             mOwner.mPresetManager->Stop();
+        mOwner.SendDisplayReleaseText();
         mOwner.StopFrontEndServices();
         if (mOwner.mPresetManager != nullptr)
             mOwner.mPresetManager->FinishSession(ReadSessionSystemInfo());

@@ -42,6 +42,16 @@ const IMappingQueries* ControllerMappings::GetMappingQueries() const
     return mMappings.get();
 }
 
+bool ControllerMappings::HasMacroAssignments() const
+{
+    return mMappings != nullptr && mMappings->HasAnyMacroMapped();
+}
+
+bool ControllerMappings::HasMacroAssignedToInternalParam() const
+{
+    return mMappings != nullptr && mMappings->HasMacroMappedToInternalParam();
+}
+
 bool ControllerMappings::IsSingleTargetMacro(const ParamDescriptor& descriptor)
 {
     return (descriptor.mMappingFlags & MappingFlags::kMappable) != 0 && descriptor.mNbMapping == 1 &&

@@ -27,6 +27,9 @@ public:
     ParamMappingMgr* GetEngineSideManager() const { return mEngineSide.load(std::memory_order_acquire); }
     /// The manager's answers for the GUI's mapping highlights; null before it is made.
     const IMappingQueries* GetMappingQueries() const;
+    /// The manager's answers for the GUI's macro panel; false before the manager is made.
+    bool HasMacroAssignments() const;
+    bool HasMacroAssignedToInternalParam() const;
     /// Whether the parameter drives one target of its own slot (its host edits go to the target).
     static bool IsSingleTargetMacro(const ParamDescriptor& descriptor);
     /// Mapping manager steps of initialize and terminate.

@@ -84,6 +84,9 @@ void ControllerMessages::HandleTimer(int timerId)
     case Listener::kValidateLongPressTimer:
         mOwner.OnValidateLongPress(true);
         break;
+    case Listener::kPartButtonTimer:
+        mOwner.GetHardwareBrowsing().OnPartButtonLongPress();
+        break;
     case Listener::kEditorFocusTimer:
         if (mOwner.PollEditorFocus() && mOwner.GetMessageListener() != nullptr)
             mOwner.GetMessageListener()->SwitchTimer(Listener::kEditorFocusTimer, false, 0);

@@ -14,6 +14,7 @@
 #include "stlutils/PathUtils.h"
 #include "Midi/MidiHostMapping.h"
 #include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/Midi/ControllersFolder.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
@@ -111,6 +112,10 @@ void ControllerMidiSettings::LoadOutputControllers()
         mOwner.mSlots[0].mSettings["MidiController"] = definition.mName;
         mOwner.mFrontEndServices.mCurrentControllerName = definition.mName;
     };
+    frontEnd.mControllerLeaving = [this] { mOwner.SendDisplayReleaseText(); };
+    // The controls the keyboard's definition answers (its screen shows their values) take over by knob.
+    frontEnd.mSetTakeover = [this](int32_t controller, int32_t channel, JuceQuenmarLib::TakeoverMode mode)
+    { mOwner.SetTakeoverMode(mode, controller, channel, false); };
     frontEnd.mAutomatedParamId = [this] { return mOwner.mParams.GetAutomatedParamId(); };
     frontEnd.mParamValue = [this](int32_t id)
     {
@@ -347,6 +352,26 @@ void ControllerMidiSettings::OnMidiControllerChanged(ParamId id, const ParamValu
     // A controller chosen in the instance (not by the host) opens its ports in the standalone application.
     if (origin != OriginCode(ChangeOrigin::kHost) && mOwner.HasStandaloneListener())
         mOwner.SendControllerPortsToStandalone();
+    ApplyBrowsingFlags(name);
+}
+
+void ControllerMidiSettings::ApplyBrowsingFlags(const std::string& name)
+{
+    JuceQuenmarLib::PresetManager* presets = mOwner.mPresetManager.get();
+    JuceQuenmarLib::PresetBrowserController* browser =
+        presets != nullptr ? presets->GetPresetBrowserController() : nullptr;
+    if (browser == nullptr || mOwner.mOutputMidiManager == nullptr)
+        return;
+    // The keyboard's definition says how its encoder walks the browser's categories.
+    const uint32_t flags = mOwner.mOutputMidiManager->FindController(name).mFlags;
+    JuceQuenmarLib::HardwareBrowseOptions& options = browser->GetHardwareBrowseOptions();
+    options.StayInSubtypes = (flags & ControllerFlags::kLockInCategory) != 0;
+    options.SubtypeBackEntry = (flags & ControllerFlags::kAddBackButtonInCategory) != 0;
+    options.LoadFirstOnPush = (flags & ControllerFlags::kSelectFirstPresetOnCategoryChange) != 0;
+    // A keyboard that chooses its filtering mode shows it: filters while shift is held, else presets.
+    if ((flags & ControllerFlags::kCanSelectFilteringMode) != 0)
+        presets->SetHardwareFilterMode(mOwner.GetHardwareBrowsing().IsShiftHeld() ? 0.0f : 1.0f);
+    browser->SetMidiControllerName(name);
 }
 
 void ControllerMidiSettings::OpenControllerPort(const std::string& name)
@@ -354,7 +379,16 @@ void ControllerMidiSettings::OpenControllerPort(const std::string& name)
     if (mOwner.mOutputMidiManager == nullptr)
         return;
     if (!mOwner.mOutputMidiManager->SelectControllerByName(name))
+    {
         Log().Log(kMidi, LogLevel::Error, "The MIDI port of the controller ", name, " could not be opened");
+        // A keyboard that links to one instance at a time is worth another try; the hosts that
+        // scan their plug-ins without a user get no dialog.
+        const int host = mOwner.GetHostKind();
+        if ((mOwner.mOutputMidiManager->FindController(name).mFlags & ControllerFlags::kSingleInstanceLink) !=
+                0 &&
+            host != BaseController::kHostProTools && host != BaseController::kHostDigitalPerformer)
+            mOwner.OfferPortRetry(name);
+    }
     // The new controller's screens, when its description exists, then what they show.
     if (OutputHWManager* hardware = mOwner.GetOutputHWManager())
         if (hardware->BuildSysexBrowser(mOwner.mOutputMidiManager->GetCurrentControllerName(), false))

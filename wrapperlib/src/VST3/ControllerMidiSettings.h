@@ -27,6 +27,8 @@ public:
     void OnMidiControllerChanged(ParamId id, const ParamValue& value, int origin);
     /// The output MIDI manager selects the named controller (its port, when it has one to open).
     void OpenControllerPort(const std::string& name);
+    /// The named controller's definition flags that steer the preset browser's walk.
+    void ApplyBrowsingFlags(const std::string& name);
     /// Records the use of a MIDI feature in the preset manager's usage statistics (nothing without one).
     void ReportUsageEvent(const std::string& category, const std::string& event, int revision);
 };

@@ -1,11 +1,14 @@
 #include "wrapperlib/src/VST3/ControllerSampleExport.h"
 
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/PresetParamWrapper.h"
 #include "wrapperlib/src/VST3/SlotSamplesManager.h"
 #include "wrapperlib/src/actions/ActionFileParsingHelper.h"
 
 #include "DeclarativeCore/SShared.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetManager.h"
+#include "log/CLog.h"
 #include "Samples/SampleExportHelper.h"
 #include "resources/Resources.h"
 #include "stlutils/PathUtils.h"
@@ -34,23 +37,72 @@ void ControllerSampleExport::Detach()
     }
 }
 
+std::optional<bool> ControllerSampleExport::SlotSampleInfo(std::int32_t instrumentId,
+                                                           JuceQuenmarLib::SampleExportInfo& info) const
+{
+    // The main instrument is slot 0's; another one is the first slot's that plays it.
+    const bool main = instrumentId == JuceQuenmarLib::kProductInstrumentId;
+    for (const Slot& slot : mOwner.mSlots)
+    {
+        if (slot.mInstrumentId != static_cast<uint32_t>(instrumentId) && !main)
+            continue;
+        const auto* samples = dynamic_cast<const SlotSamplesManager*>(slot.mActionSet.mSamplesManager.get());
+        if (samples == nullptr || samples->GetManager() == nullptr)
+            return false;
+        info = samples->GetManager()->GetExportInfo();
+        return true;
+    }
+    return std::nullopt;
+}
+
 bool ControllerSampleExport::GetSampleExportInfo(std::int32_t instrumentId,
                                                  JuceQuenmarLib::SampleExportInfo& info)
 {
     if (instrumentId <= 0)
         return false;
-    const Slot& first = mOwner.mSlots[0];
-    if (first.mInstrumentId == static_cast<uint32_t>(instrumentId))
-        if (const auto* samples =
-                dynamic_cast<const SlotSamplesManager*>(first.mActionSet.mSamplesManager.get()))
-            if (samples->GetManager() != nullptr)
-            {
-                info = samples->GetManager()->GetExportInfo();
-                return true;
-            }
+    if (const std::optional<bool> played = SlotSampleInfo(instrumentId, info))
+        return *played;
     const std::string name = mOwner.GetInstrumentName(static_cast<uint32_t>(instrumentId), true);
     const std::optional<std::string> path = ActionFileParsingHelper::FindSlotActionsFile(name);
     return path && ReadActionsFile(*path, name, info);
+}
+
+void ControllerSampleExport::ForEachInstrumentSampleDescription(
+    JuceQuenmarLib::PresetData& preset, std::vector<JuceQuenmarLib::SampleFileEntry>& files, bool flag,
+    const SampleDescriptionStep& step)
+{
+    JuceQuenmarLib::SampleExportInfo info;
+    if (GetSampleExportInfo(preset.mId.mInstrumentId, info))
+        step(preset, files, info, std::string(), flag);
+}
+
+void ControllerSampleExport::PrepareToSendToHardware(JuceQuenmarLib::PresetData& preset,
+                                                     std::vector<JuceQuenmarLib::SampleFileEntry>& files,
+                                                     bool needsConversion)
+{
+    if (needsConversion)
+    {
+        CLog::GetInstance().Log("pc_comm", LogLevel::Debug,
+                                "[PrepareToSendToHardware] Need to convert preset before sending -> ",
+                                preset.mId.mName);
+        JuceQuenmarLib::PresetManager* presets = mOwner.GetPresetManager();
+        if (auto* wrapper = presets != nullptr
+                                ? dynamic_cast<PresetParamWrapper*>(presets->GetPresetParamWrapper())
+                                : nullptr)
+        {
+            JuceQuenmarLib::PresetConversionContext context;
+            context.mController = &wrapper->GetController();
+            context.mInstrumentId = preset.mId.mInstrumentId;
+            context.mPreset = &preset;
+            context.mSlotId = &preset.mId;
+            wrapper->GetController().GetVersionnedPresetConverter().Convert(context);
+        }
+    }
+    ForEachInstrumentSampleDescription(
+        preset, files, false,
+        [](JuceQuenmarLib::PresetData& sent, std::vector<JuceQuenmarLib::SampleFileEntry>& list,
+           const JuceQuenmarLib::SampleExportInfo& info, const std::string& prefix, bool)
+        { JuceQuenmarLib::CollectSamplesForHardware(sent, list, info, prefix); });
 }
 
 bool ControllerSampleExport::ReadActionsFile(const std::string& path, const std::string& instrumentName,

@@ -3,9 +3,13 @@
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 
 #include "Samples/PresetSampleAdapter.h"
+#include "Samples/SampleExport.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace Quenmar::WrapperLib
 {
@@ -27,9 +31,31 @@ public:
 
     bool GetSampleExportInfo(std::int32_t instrumentId, JuceQuenmarLib::SampleExportInfo& info) override;
 
+    /// What a step over an instrument's sample description is given: the preset, the caller's
+    /// file list, the description, the key prefix of the preset's sample records and the flag.
+    using SampleDescriptionStep =
+        std::function<void(JuceQuenmarLib::PresetData&, std::vector<JuceQuenmarLib::SampleFileEntry>&,
+                           const JuceQuenmarLib::SampleExportInfo&, const std::string&, bool)>;
+    /// Runs the step once with the sample description of the preset's instrument: a processor
+    /// slot's that plays it (the main instrument: slot 0's alone), else its actions file's.
+    /// Nothing when there is none.
+    void ForEachInstrumentSampleDescription(JuceQuenmarLib::PresetData& preset,
+                                            std::vector<JuceQuenmarLib::SampleFileEntry>& files, bool flag,
+                                            const SampleDescriptionStep& step);
+    /// Before a preset goes to a hardware instrument: converts it when asked, then lists the
+    /// sample files it references (only files inside the sample folders).
+    void PrepareToSendToHardware(JuceQuenmarLib::PresetData& preset,
+                                 std::vector<JuceQuenmarLib::SampleFileEntry>& files, bool needsConversion);
+
     /// The reading of an actions file (empty: the instrument has none, or no sample description).
     static bool ReadActionsFile(const std::string& path, const std::string& instrumentName,
                                 JuceQuenmarLib::SampleExportInfo& info);
+
+private:
+    /// A processor slot's samples manager's description of the instrument; nullopt when no slot
+    /// plays it, false inside when the playing slot has none.
+    std::optional<bool> SlotSampleInfo(std::int32_t instrumentId,
+                                       JuceQuenmarLib::SampleExportInfo& info) const;
 };
 
 } // namespace Quenmar::WrapperLib

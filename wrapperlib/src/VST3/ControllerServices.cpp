@@ -59,6 +59,30 @@ std::string Lower(std::string text)
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
+
+/// A control whose moves go to one target through the mapping manager (a keyboard knob): the
+/// name the mapping gives it and the target. A loaded two-part multi names the part as well.
+std::function<std::optional<HardwareFrontEnd::MacroControl>(int32_t)>
+MacroControlLookup(BaseController& owner)
+{
+    return [&owner](int32_t id) -> std::optional<HardwareFrontEnd::MacroControl>
+    {
+        const auto paramId = static_cast<ParamId>(id);
+        if (owner.FindParamInterface(paramId) == nullptr)
+            return std::nullopt;
+        const ParamDescriptor& descriptor = owner.GetDescriptor(paramId);
+        if ((descriptor.mMappingFlags & MappingFlags::kMappable) == 0 || descriptor.mNbMapping > 1)
+            return std::nullopt;
+        const JuceQuenmarLib::PresetManager* presets = owner.GetPresetManager();
+        const bool twoParts = presets != nullptr && presets->GetCurrentPreset().mId.IsTwoPartMulti();
+        ParamMappingMgr& mappings = owner.GetMappingManager();
+        HardwareFrontEnd::MacroControl macro;
+        macro.mDisplayName = mappings.GetMappedParamDisplayName(id, twoParts);
+        if (!mappings.GetParamMapping(paramId, macro.mTarget))
+            macro.mTarget = -1;
+        return macro;
+    };
+}
 } // namespace
 
 ControllerServices::ControllerServices(BaseController& owner) : ControllerPart(owner) {}
@@ -718,6 +742,7 @@ HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
         param.mSlot = SlotOfParamId(paramId);
         return param;
     };
+    frontEnd.mMacroControl = MacroControlLookup(owner);
     frontEnd.mFindSlotParam = [&owner](const std::string& name, uint32_t slot) -> int32_t
     {
         if (slot >= BaseController::kSlotCount)
@@ -786,6 +811,13 @@ void ControllerServices::OnControllerLockChanged(const ParamValue& value, int or
         mOutputHWManager->SendSoftConnect(true);
         mOutputHWManager->RefreshHardware(true);
     }
+}
+
+void ControllerServices::SendDisplayReleaseText()
+{
+    static constexpr const char* kReleaseText = "_Q";
+    if (mOutputHWManager != nullptr && mOutputHWManager->IsPocketra3Keyboard())
+        mOutputHWManager->SendDisplayText(kReleaseText, true);
 }
 
 void ControllerServices::CreateOutputHWManager()

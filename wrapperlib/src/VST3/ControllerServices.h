@@ -43,6 +43,9 @@ public:
     static bool GetProcessAccessibilityFlag();
     bool IsEffect() const;
     void CreateOutputHWManager();
+    /// The small keyboard keeps its last screen after the instance lets it go: it is told to show
+    /// its own one again.
+    void SendDisplayReleaseText();
     /// The reaction to "MIDI Controller Lock": taken (above one half), the instance selects its
     /// controller again, locks the port and tells the keyboard it listens; given up, the port goes
     /// DelayedPortUnlock::kDelayMs later. The instance's own writes (program origin) are ignored.

@@ -4,6 +4,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib
+{
+struct PresetData;
+struct SampleFileEntry;
+} // namespace Quenmar::JuceQuenmarLib
 
 namespace Quenmar::WrapperLib
 {
@@ -28,6 +35,10 @@ public:
     /// Sets the reserved parameter "MIDI Controller" to 0.
     virtual void ResetMidiControllerParam() = 0;
     virtual bool WasInitialStateApplied() const = 0;
+    /// Whether a macro the GUI's "Macro Edited" offers drives a target in the current part.
+    virtual bool HasMacroAssignments() const = 0;
+    /// Whether one of those macros drives a parameter the host does not see.
+    virtual bool HasMacroAssignedToInternalParam() const = 0;
     /// Writes the parameter names of a slot's instrument to a file ("_ParamNames.xml").
     virtual bool ExportParamNames(const std::string& path, uint32_t slot) = 0;
     /// Flag byte, value-text count and title of a host-visible parameter.
@@ -42,6 +53,11 @@ public:
     virtual bool GetParamFlag1Unless15(const std::string& name, float& defaultValue,
                                        uint32_t instrumentId) const = 0;
     virtual bool GetParamFlag8(const std::string& name, uint32_t instrumentId) const = 0;
+    /// Before a preset goes to a hardware instrument: converts it when asked and lists the sample
+    /// files it references.
+    virtual void PrepareToSendToHardware(JuceQuenmarLib::PresetData& preset,
+                                         std::vector<JuceQuenmarLib::SampleFileEntry>& files,
+                                         bool needsConversion) = 0;
 };
 
 } // namespace Quenmar::WrapperLib

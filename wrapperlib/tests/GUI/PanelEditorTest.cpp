@@ -45,6 +45,8 @@
 #include "dialogs/AboutPanel.h"
 #include "dialogs/TextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
+#include "widgets/buttons/ButtonBase.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "widgets/TextTooltipManager.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/editors/CurveEditor.h"
@@ -2708,4 +2710,55 @@ TEST_F(PanelEditorTest, TheToolbarsMenuFollowsTheHostFamilyTheControllerRecognis
     view->release();
 }
 
+} // namespace Quenmar::WrapperLib::Testing
+
+namespace Quenmar::WrapperLib::Testing
+{
+namespace
+{
+// A controller port that could not be opened before the editor existed: the editor opens with the
+// retry dialog, and "Retry" tries the controller again and closes it.
+TEST_F(PanelEditorTest, APortThatFailedBeforeTheEditorOffersRetryWhenItOpens)
+{
+    mController->OfferPortRetry("Generic 9 Knobs");
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    ViewRect size;
+    OpenShippedPanel(view, builder, size);
+    ASSERT_NE(view, nullptr);
+    JuceQuenmarLib::MessagePopup* popup = nullptr;
+    RunOnMessageThread(
+        [&]
+        {
+            popup = dynamic_cast<JuceQuenmarLib::MessagePopup*>(builder->FindComponentByName("MessagePopup"));
+            ASSERT_NE(popup, nullptr);
+            EXPECT_TRUE(popup->isVisible());
+            ASSERT_NE(popup->GetTitlePart(), nullptr);
+            EXPECT_EQ(popup->GetTitlePart()->GetMainDrawable().GetTextPart().GetText(), "Information");
+            ASSERT_NE(popup->GetMessagePart(), nullptr);
+            EXPECT_EQ(popup->GetMessagePart()->GetMainDrawable().GetTextPart().GetText(),
+                      "Couldn't open port Generic 9 Knobs.");
+        });
+    ASSERT_NE(popup, nullptr);
+    for (int i = 0; i < 10; ++i)
+        mFrame.FireTimers();
+    ShootEditor("port-retry.png", size.getWidth(), size.getHeight());
+    JuceQuenmarLib::ButtonBase* retry = popup->GetButtonSlot(1).mButton;
+    ASSERT_NE(retry, nullptr);
+    PanelPointer pointer(*mController->GetEditor().GetRootView(), mDisplay);
+    RunOnMessageThread(
+        [&]
+        {
+            EXPECT_TRUE(retry->isShowing());
+            pointer.ClickAt(*retry, retry->getLocalBounds().getCentre());
+        });
+    for (int i = 0; i < 10; ++i)
+        mFrame.FireTimers();
+    PluginMessageThread::WaitForPostedWork();
+    RunOnMessageThread([&] { EXPECT_FALSE(popup->isVisible()) << "Retry closes the dialog"; });
+    EXPECT_EQ(mController->GetOutputMidiManager()->GetCurrentControllerName(), "Generic 9 Knobs")
+        << "and tries the controller again";
+    view->release();
+}
+} // namespace
 } // namespace Quenmar::WrapperLib::Testing

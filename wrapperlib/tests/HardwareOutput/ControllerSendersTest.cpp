@@ -382,7 +382,12 @@ TEST_F(ControllerSenders, DisplayTextsAreBoundedAndNeverCarryAHighByte)
          Text("A\x80"
               "B"),
          {Patch(Concat({0x00, kPG, 1}, TextBytes("A?B")))}},
-        {"property text: a float sends nothing", &DisplayStringProperty, Action(K::Lcd, 3, -1, 1), 0.5f, {}},
+        // 1.5f is 3FC00000: its bytes in memory order, C0 cut to 40.
+        {"property number: the float's four bytes, 7 bits each",
+         &DisplayStringProperty,
+         Action(K::Lcd, 3, -1, 1),
+         1.5f,
+         {Patch({0x00, kPG, 1, 0x00, 0x00, 0x40, 0x3F})}},
         {"colour name cut to 98 bytes",
          &SetLedColorString,
          WithColours(Action(K::SetLedColorString, 2, 3), {std::string(120, 'c')}),
@@ -410,6 +415,101 @@ TEST_F(ControllerSenders, ActionsThatCannotBuildACleanFrameSendNothing)
         {"no colours", &SetLedColorString, Action(K::SetLedColorString, 3, 3), 0.0f, {}},
     };
     RunCases(cases);
+}
+
+TEST_F(ControllerSenders, EverySenderSaysWhatItSent)
+{
+    using K = OutputActionKind;
+    struct LogCase
+    {
+        const char* mName;
+        OutputMidiManager::Sender mSender;
+        OutputAction mAction;
+        ParamValue mValue;
+        std::vector<std::string> mLines;
+    };
+    const std::vector<LogCase> cases = {
+        {"set_value item",
+         &SetValue,
+         Action(K::SetValue, 2, 5, 1),
+         0.5f,
+         {"SetValue: itemid 5, value 64 (float val: 0.5)"}},
+        {"set_led item",
+         &SetLed,
+         Action(K::SetLed, 2, 5),
+         0.75f,
+         {"SetLed: itemid 5, LED value 127 (float val: 0.75)"}},
+        {"set_led_color item",
+         &SetLedColor,
+         WithOn(Action(K::SetLedColor, 2, 5), 9),
+         1.0f,
+         {"SetLedColor: itemid 5, LED color9 (float val: 1)"}},
+        {"set_value_wide item",
+         &SetValueWide,
+         Action(K::SetValueWide, 2, 5, 1),
+         0.5f,
+         {"SetValueWide: itemid 5, value 8192 (float val: 0.5)"}},
+        {"set_value list",
+         &SetValue,
+         WithItems(Action(K::SetValue, 2, -1, 1), {4, 0, 6}),
+         0.9f,
+         {"SetValue: set itemids [4,0,6] values to 0.", "SetValue: set itemid 6 value to 127"}},
+        {"set_led list, chosen 0",
+         &SetLed,
+         WithItems(Action(K::SetLed, 2, -1), {0, 6}),
+         0.0f,
+         {"SetLed: set itemids [0,6] LEDs to 0."}},
+        {"set_led_color list",
+         &SetLedColor,
+         WithItems(Action(K::SetLedColor, 2, -1), {4, 6}),
+         0.0f,
+         {"SetLed: set itemids [4,6] LEDs color to 127"}},
+        {"set_value_wide list",
+         &SetValueWide,
+         WithItems(Action(K::SetValueWide, 2, -1, 1), {4}),
+         0.0f,
+         {"SetValueWide: set itemids [4] values to 0.", "SetValueWide: set itemid 4 value to 127"}},
+        {"display text",
+         &DisplayString,
+         Action(K::Lcd, 2, -1, 0),
+         Text("Hi"),
+         {"DisplayString: value Hi", "[DisplayString] Hi"}},
+        {"display text with nothing to show",
+         &DisplayString,
+         Action(K::Lcd, 2, -1, 0),
+         Text(""),
+         {"DisplayString: value "}},
+        {"colour string",
+         &SetLedColorString,
+         WithColours(Action(K::SetLedColorString, 3, 3), {"#FF0000"}),
+         0.0f,
+         {"SetLedColorString: itemid 3, LED color#FF0000"}},
+        {"colour number that does not parse",
+         &SetLedColorString,
+         WithColours(Action(K::SetLedColorString, 3, 3), {"#FFFFFF,x"}),
+         0.0f,
+         {"SetLedColorString: itemid 3, LED color#FFFFFF,x",
+          "SetLedColorString: colour \"#FFFFFF,x\" has no number after its comma, nothing sent."}},
+    };
+    for (const LogCase& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        mLog.Clear();
+        Run(c.mSender, c.mAction, c.mValue);
+        // The messages' own lines, without the bytes that the manager logs for every frame.
+        std::vector<std::string> lines;
+        for (const std::string& line : mLog.Lines())
+        {
+            if (line.find("| midi ") == std::string::npos)
+                continue;
+            std::string message = line.substr(line.rfind(" | ") + 3);
+            while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
+                message.pop_back();
+            if (message.rfind("f0 ", 0) != 0)
+                lines.push_back(message);
+        }
+        EXPECT_EQ(lines, c.mLines);
+    }
 }
 
 TEST_F(ControllerSenders, AParameterChangeLeavesThroughTheCurrentControllersPort)

@@ -640,6 +640,35 @@ TEST_F(ParameterPopup, ValueTextsOfEachKindOfParameter)
     }
 }
 
+// A keyboard knob that drives another parameter shows its mapping's name over the driven
+// parameter's value; one that drives nothing says so with its raw position.
+TEST_F(ParameterPopup, AKnobDrivingAParameterShowsItsNameAndTheDrivenValue)
+{
+    const int32_t knob = mParams.Add("HW_Knob1");
+    const int32_t spare = mParams.Add("HW_Knob2");
+    HardwareFrontEnd frontEnd = PopupFrontEnd();
+    frontEnd.mMacroControl = [&](int32_t id) -> std::optional<HardwareFrontEnd::MacroControl>
+    {
+        if (id == knob)
+            return HardwareFrontEnd::MacroControl{"Brightness", mWave};
+        if (id == spare)
+            return HardwareFrontEnd::MacroControl{"", -1};
+        return std::nullopt;
+    };
+    {
+        OutputHWManager manager(frontEnd);
+        manager.ShowParameterValue(knob, 0.5f, 74, false, true);
+        EXPECT_EQ(manager.GetPopupTitle(), "Brightness");
+        EXPECT_EQ(manager.GetPopupValue(), "Square") << "the driven parameter's text";
+        EXPECT_EQ(Screens(), std::vector<std::string>{Popup("Brightness", "Square", 74, 0.5f)});
+    }
+    OutputHWManager manager(frontEnd);
+    manager.ShowParameterValue(spare, 0.5f, 74, false, false);
+    EXPECT_EQ(manager.GetPopupTitle(), "Unassigned");
+    EXPECT_EQ(manager.GetPopupValue(), "63*");
+    EXPECT_EQ(Screens(), std::vector<std::string>{Popup("Unassigned", "63*", 74, 0.5f)});
+}
+
 TEST_F(ParameterPopup, PacedLockedToOneParameterAndEndedAfterTwoSeconds)
 {
     OutputHWManager manager(PopupFrontEnd());
@@ -827,6 +856,61 @@ TEST_F(OutputHWManagerTest, RefreshingTheHardwareShowsTheLoadedPresetOnceThePres
     manager.RefreshHardware(true);
     EXPECT_EQ(Screens(), std::vector<std::string>{PresetScreen("Preset", "*Alpha", "Keys")});
     EXPECT_FALSE(manager.IsBrowsing());
+}
+
+namespace
+{
+/// A playlist whose current entry is "2 Beta" of the song "Gig", with "3 Gamma" highlighted.
+class FixedPlaylist : public JuceQuenmarLib::IPlaylistController
+{
+public:
+    std::string GetCurrentPlaylistName() const override { return "Set"; }
+    std::string GetCurrentEntryId() const override { return "2"; }
+    bool HasPlaylistNamed(const std::string&) const override { return true; }
+    void SetCurrentPlaylist(const std::string&) override {}
+    bool SelectEntryById(const std::string&) override { return true; }
+    void SelectEntry(int, int, bool) override {}
+    int GetCurrentEntryIndex() const override { return 1; }
+    std::string GetCurrentSongName() const override { return "Gig"; }
+    std::string GetEntryDisplayName(int entryIndex, bool) const override
+    {
+        return entryIndex == 1 ? "2 Beta" : std::string();
+    }
+    std::string GetHighlightedEntryDisplayName() const override { return "3 Gamma"; }
+};
+} // namespace
+
+// A preset loaded from a playlist reads as the song over its entry on a plain-text keyboard; the
+// same preset restored from the host's state is an ordinary preset.
+TEST_F(OutputHWManagerTest, APlaylistEntryShowsItsSongAndEntry)
+{
+    mPresets = std::make_unique<PresetManager>();
+    Quenmar::Testing::TempFolder folder;
+    auto browser = std::make_shared<SteppingBrowser>((folder.Path() / "db.db3").string(), mPresets.get());
+    mPresets->SetPresetBrowserController(browser);
+    FixedPlaylist playlist;
+    browser->SetPlaylistController(&playlist);
+    PresetDataId& loaded = mPresets->GetCurrentPreset().mId;
+    loaded = PresetDataId("Bank", "Beta", "Keys", "Me");
+    loaded.mPlaylistPreset = 1;
+    OutputHWManager manager(FrontEnd());
+    const auto songScreen = [](const std::string& entry) {
+        return std::string(1, '\x01') +
+               HardwareOutput::EncodeScreenFields({{1, "Gig"}, {2, entry}, {3, "Gig"}});
+    };
+    manager.ShowCurrentPreset(false);
+    EXPECT_EQ(Screens(), std::vector<std::string>{songScreen("2 Beta")});
+
+    JuceQuenmarLib::PresetData browsed;
+    browsed.mId = PresetDataId("Bank", "Gamma", "Keys", "Me");
+    browsed.mId.mPlaylistPreset = 1;
+    manager.ShowPreset(browsed, false, false);
+    EXPECT_EQ(Screens(), std::vector<std::string>{songScreen("3 Gamma")}) << "the highlighted entry";
+
+    loaded.mIsReadFromState = true;
+    manager.ShowCurrentPreset(false);
+    EXPECT_EQ(Screens(), std::vector<std::string>{PresetScreen("Preset", "*Beta", "Keys")});
+    browser->SetPlaylistController(nullptr);
 }
 
 namespace

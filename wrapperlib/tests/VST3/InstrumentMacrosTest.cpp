@@ -266,6 +266,36 @@ TEST_F(InstrumentMacros, ValueTextsAreWhatTheInstanceShows)
 
 // The mapping manager sees the instance's MIDI assignments: a control counts
 // as MIDI-driven once a controller is assigned to it, and no longer after.
+// The GUI asks the instance whether any macro drives something, and whether one drives a
+// parameter the host does not see.
+TEST_F(InstrumentMacros, TheInstanceTellsTheGuiWhetherMacrosDriveAnything)
+{
+    const IBaseController& instance = *mController;
+    EXPECT_TRUE(instance.HasMacroAssignments()) << "the default macros";
+    EXPECT_FALSE(instance.HasMacroAssignedToInternalParam());
+    const SlotMappingTable& table = mController->GetMappingManager().GetActiveTable(0);
+    std::vector<ParamId> entries;
+    for (size_t m = 0; m < table.mMacroParams.size(); ++m)
+        for (const ParamId entry :
+             table.mFamilies.at("Macro" + std::to_string(m + 1) + "_Mapped").mMappingParams)
+            entries.push_back(entry);
+    ASSERT_FALSE(entries.empty());
+    ScopedMessageThreadAccess access;
+    auto store = [&](ParamId entry, int32_t target)
+    {
+        mController->SetParamValue(OriginCode(ChangeOrigin::kProgram), entry,
+                                   ParamValue(&target, sizeof target));
+    };
+    for (const ParamId entry : entries)
+        store(entry, -1);
+    EXPECT_FALSE(instance.HasMacroAssignments());
+    EXPECT_FALSE(instance.HasMacroAssignedToInternalParam());
+    const ParamId internal = Id("Filter_Cutoff") | kInternalParamBit;
+    store(entries.back(), static_cast<int32_t>(internal));
+    EXPECT_TRUE(instance.HasMacroAssignments());
+    EXPECT_TRUE(instance.HasMacroAssignedToInternalParam());
+}
+
 TEST_F(InstrumentMacros, TheMappingManagerSeesTheInstancesMidiAssignments)
 {
     const IMidiAssignmentQuery* assignments = mController->GetMappingManager().GetMidiAssignments();

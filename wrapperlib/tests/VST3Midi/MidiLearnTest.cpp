@@ -7,6 +7,7 @@
 #include "wrapperlib/src/GUI/MessageThreadHandOff.h"
 #include "wrapperlib/src/GuiParams/JucedGuiParamController.h"
 #include "wrapperlib/src/VST3/StateKeys.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
 
 #include "public.sdk/source/common/memorystream.h"
 
@@ -393,4 +394,27 @@ TEST_F(MidiController, AWidgetGoneOrRetargetedNoLongerFollowsLearn)
             mController->SetLastSelectedParameterId(static_cast<int32_t>(resonance), false, false);
             EXPECT_TRUE(widget.mHandle.IsLearnSelected()) << "selected by its new parameter";
         });
+}
+
+// A control the keyboard's definition answers (its screen shows what it moves) takes its parameter
+// over by knob once learnt.
+TEST_F(MidiController, AControlTheDefinitionAnswersTakesOverByKnob)
+{
+    OutputMidiManager& output = *mController->GetOutputMidiManager();
+    ControllerDefinition* current = output.FindControllerToExtend(output.GetCurrentControllerName());
+    ASSERT_NE(current, nullptr);
+    OutputAction shown;
+    shown.mKind = OutputActionKind::SetValue;
+    shown.mProtocolVersion = 2;
+    shown.mControlNumber = 20;
+    current->mControlActions.emplace(20, shown);
+    const ParamId cutoff = Id("Filter_Cutoff");
+    mController->SetLastSelectedParameterId(static_cast<int32_t>(cutoff), false, true);
+    ASSERT_EQ(Send7(20, 100), kResultOk);
+    ASSERT_EQ(mController->GetMidiConfigValue(20, 0, false), static_cast<int32_t>(cutoff));
+    EXPECT_EQ(mController->GetCurrentMIDIConfig(false).GetAssignment(20, 0).mTakeover,
+              JuceQuenmarLib::TakeoverMode::Knob);
+    EXPECT_EQ(mController->GetCurrentMIDIConfig(false).GetAssignment(21, 0).mTakeover,
+              JuceQuenmarLib::TakeoverMode::None)
+        << "a control without an action keeps its own";
 }

@@ -6,8 +6,10 @@
 #include "tests/VST3Midi/MidiFixture.h"
 
 #include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
+#include "wrapperlib/src/GUI/ControllerEditor.h"
 
 #include <fstream>
 
@@ -307,4 +309,45 @@ TEST_F(MidiController, HostInstrumentProductsKeepTheirOwnControllersFromTheHost)
     slot.mInstrumentId = own;
     mController->GetPresetManager()->GetCurrentPreset().mId.mMode = 0;
     mController->SetMidiLearnActive(false);
+}
+
+// A controller's definition flags reach the preset browser when it is chosen: how its encoder walks
+// the categories, and the filtering mode its screen shows.
+TEST_F(MidiController, ChoosingAControllerHandsItsBrowsingFlagsToTheBrowser)
+{
+    const auto id = mController->GetReservedInternalParamId(ReservedParams::kMidiController, 0);
+    const auto mode = mController->GetReservedInternalParamId(ReservedParams::kHardwareFilterMode, 0);
+    ASSERT_TRUE(id.has_value());
+    ASSERT_TRUE(mode.has_value());
+    ControllerDefinition* knobs =
+        mController->GetOutputMidiManager()->FindControllerToExtend("Generic 9 Knobs");
+    ASSERT_NE(knobs, nullptr);
+    knobs->mFlags = ControllerFlags::kLockInCategory | ControllerFlags::kSelectFirstPresetOnCategoryChange |
+                    ControllerFlags::kCanSelectFilteringMode;
+    JuceQuenmarLib::PresetBrowserController* browser =
+        mController->GetPresetManager()->GetPresetBrowserController();
+    ASSERT_NE(browser, nullptr);
+    mController->SetParamValue(OriginCode(ChangeOrigin::kProgram), *mode, ParamValue(0.0f));
+
+    mController->SetParamValue(OriginCode(ChangeOrigin::kHost), *id, ParamValue(0.5f));
+    const JuceQuenmarLib::HardwareBrowseOptions& options = browser->GetHardwareBrowseOptions();
+    EXPECT_TRUE(options.StayInSubtypes);
+    EXPECT_FALSE(options.SubtypeBackEntry);
+    EXPECT_TRUE(options.LoadFirstOnPush);
+    EXPECT_GT(Value(*mode), 0.0f) << "presets are walked while shift is not held";
+    EXPECT_EQ(browser->GetMidiControllerName(), "Generic 9 Knobs");
+
+    mController->SetParamValue(OriginCode(ChangeOrigin::kHost), *id, ParamValue(0.0f));
+    EXPECT_FALSE(options.StayInSubtypes) << "the generic controller has no such flag";
+    EXPECT_FALSE(options.LoadFirstOnPush);
+    EXPECT_EQ(browser->GetMidiControllerName(), "Generic MIDI Controller");
+}
+
+// A port that cannot be opened offers its retry dialog with the next editor when none is open.
+TEST_F(MidiController, APortRetryWaitsForTheEditor)
+{
+    ControllerEditor& editor = mController->GetEditor();
+    const size_t before = editor.GetQueuedGuiActionCount();
+    mController->OfferPortRetry("Generic 9 Knobs");
+    EXPECT_EQ(editor.GetQueuedGuiActionCount(), before + 1);
 }

@@ -543,6 +543,70 @@ TEST(HardwareBrowsing, TheFilterButtonsClearWalkAgainAndClimbOnTheKeyboardsPress
     EXPECT_EQ(keyboard.Position().rfind("Types", 0), 0u) << keyboard.Position();
 }
 
+// The second-generation keyboard's multi-filter button lets go when the browser refuses it; its
+// snapshot buttons (odd controller values) start from cleared filters, the even values do nothing.
+TEST(HardwareBrowsing, TheMultiFilterAndSnapshotButtonsOfTheSecondGeneration)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    CompactKeyboard keyboard = MakeKeyboard(instance, "Some Keyboard");
+    ASSERT_NE(keyboard.browser, nullptr);
+    const ParamId multi = instance.Id("Select Multi Filter");
+    const ParamId snapshot = instance.Id("Select TessarkMk2 Filter");
+    const int keyboardSource = OriginCode(ChangeOrigin::kMidiLearn);
+    const int program = OriginCode(ChangeOrigin::kProgram);
+    auto set = [&](ParamId id, float value, int source)
+    {
+        ScopedMessageThreadAccess access;
+        keyboard.controller.SetParamValue(source, id, ParamValue(value));
+    };
+    auto types = [&]
+    {
+        ScopedMessageThreadAccess access;
+        return keyboard.browser->GetTypesFilter().GetSelectedNames();
+    };
+    auto selectPad = [&]
+    {
+        ScopedMessageThreadAccess access;
+        keyboard.browser->GetTypesFilter().SetSelectedNames({"Pad"}, true);
+    };
+
+    set(multi, 1.0f, keyboardSource);
+    EXPECT_FLOAT_EQ(instance.Value("Select Multi Filter"), 0.0f) << "refused: the button lets go";
+    set(multi, 1.0f, program);
+    EXPECT_FLOAT_EQ(instance.Value("Select Multi Filter"), 1.0f) << "the instance's own write is no press";
+
+    selectPad();
+    set(snapshot, 2.0f / 128.0f, keyboardSource);
+    EXPECT_EQ(types(), std::vector<std::string>{"Pad"}) << "an even value is no snapshot";
+    set(snapshot, 3.0f / 128.0f, program);
+    EXPECT_EQ(types(), std::vector<std::string>{"Pad"}) << "the instance's own write is no snapshot";
+    set(snapshot, 3.0f / 128.0f, keyboardSource);
+    EXPECT_TRUE(types().empty());
+}
+
+// The small keyboard is told to show its own screen again when the instance leaves it.
+TEST(HardwareBrowsing, TheSmallKeyboardGetsItsScreenBackWhenLeft)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    CompactKeyboard keyboard =
+        MakeKeyboard(instance, JuceQuenmarLib::MidiControllerNames::kSmallThirdGenKeyboard);
+    const auto display = keyboard.controller.GetReservedInternalParamId(
+        static_cast<uint32_t>(*ReservedParams::FindReservedInternalIndex("Hardware Display")), 0);
+    ASSERT_TRUE(display.has_value());
+    ScopedMessageThreadAccess access;
+    HardwareRecorder recorder(keyboard.controller, *display, {});
+    ControllerDefinition other;
+    other.mName = "Some Keyboard";
+    other.mOpenOutput = false;
+    keyboard.controller.GetOutputMidiManager()->SetCurrentController(other, {}, "", "");
+    EXPECT_EQ(recorder.mWrites, std::vector<std::string>{"_Q"});
+    recorder.mWrites.clear();
+    keyboard.controller.GetOutputMidiManager()->SetCurrentController(other, {}, "", "");
+    EXPECT_TRUE(recorder.mWrites.empty()) << "another keyboard keeps its screen";
+}
+
 TEST(HardwareBrowsing, WithoutAPresetBrowserFilterBrowsingDoesNothing)
 {
     StateController* controller = StateController::Make();

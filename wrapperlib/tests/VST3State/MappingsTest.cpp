@@ -115,7 +115,8 @@ const std::string& Resources()
                 "<param name=\"CurrentParamIdSelectedForMidiCCAssignment\" defaultvalnorm=\"0\"/>"
                 "<param name=\"ParamTransferAssignModeOn\" defaultvalnorm=\"0\"/>"
                 "<param name=\"Transfer Level\" param-transfer-target=\"1\"/>"
-                "<param name=\"MacroAssignedParamIdChanged\" datasize=\"8\"/>"));
+                "<param name=\"MacroAssignedParamIdChanged\" datasize=\"8\"/>"
+                "<param name=\"MapControllerTab\" defaultvalnorm=\"0\"/>"));
         folder.Write(
             "Lumeris.xml",
             Description("Lumeris", "<param name=\"ArpSeq_Pitch1\"/><param name=\"ArpSeq_Pitch2\"/>", ""));
@@ -854,6 +855,48 @@ TEST_F(Mappings, AMappableWidgetFollowsMappingModeTheAssignedTargetAndTheMacroPa
             ASSERT_TRUE(Set(mode, 0.0f, OriginCode(ChangeOrigin::kHost)));
             EXPECT_FALSE(widget.mHandle.IsInAssignmentState());
         });
+}
+
+TEST_F(Mappings, AWidgetShowsTheParametersCurrentTitle)
+{
+    RunOnMessageThread(
+        [&]
+        {
+            const ParamId cutoff = Id("Cutoff");
+            MappedWidget widget(*mController, cutoff);
+            const std::string original = widget.mController.GetTitle();
+            EXPECT_FALSE(original.empty());
+            mController->SetParamTitle(cutoff, "Brightness");
+            EXPECT_EQ(widget.mController.GetTitle(), "Brightness");
+            mController->SetParamTitle(cutoff, "");
+            EXPECT_EQ(widget.mController.GetTitle(), original) << "an empty title restores the described one";
+        });
+}
+
+// The keyboard's part button steps the part its controls edit: none, part 1, part 2 in turn; a
+// press held for the part-button timer steps at once and its release steps no more.
+TEST_F(Mappings, ThePartButtonStepsTheControlledPart)
+{
+    const ParamId button = Id("MapControllerTab");
+    const int keyboard = OriginCode(ChangeOrigin::kMidiLearn);
+    ASSERT_EQ(Manager().GetCurrentSlot(), 0u);
+    ASSERT_TRUE(Set(button, 1.0f, keyboard));
+    EXPECT_EQ(Manager().GetCurrentSlot(), 0u) << "the press only starts the timer";
+    ASSERT_TRUE(Set(button, 0.0f, keyboard));
+    EXPECT_EQ(Manager().GetCurrentSlot(), 1u);
+
+    ASSERT_TRUE(Set(button, 1.0f, keyboard));
+    {
+        ScopedMessageThreadAccess access;
+        mController->HandleTimer(BaseControllerMessageListener::kPartButtonTimer);
+    }
+    EXPECT_EQ(Manager().GetCurrentSlot(), 2u) << "held: stepped at once";
+    ASSERT_TRUE(Set(button, 0.0f, keyboard));
+    EXPECT_EQ(Manager().GetCurrentSlot(), 2u) << "the release of a long press steps no more";
+
+    ASSERT_TRUE(Set(button, 1.0f, keyboard));
+    ASSERT_TRUE(Set(button, 0.0f, keyboard));
+    EXPECT_EQ(Manager().GetCurrentSlot(), 0u) << "after part 2, none again";
 }
 
 // In mapping mode the learn selection names a macro: the controls that drive it

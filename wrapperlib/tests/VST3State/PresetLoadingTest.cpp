@@ -9,6 +9,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/VST3/ControllerSampleExport.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/VST3/ProductInfo.h"
@@ -418,6 +419,29 @@ TEST(SampleExportDescriptions, AreReadFromActionsFilesWithTheirConstants)
     ASSERT_TRUE(instance.initialised);
     ScopedMessageThreadAccess access;
     EXPECT_FALSE(instance.controller->GetSampleExportInfo(5, info));
+}
+
+// A preset on its way to a hardware instrument is converted when asked (and says so), and
+// collects the sample files of its instrument's description: none for this instrument.
+TEST(SampleExportDescriptions, APresetSentToHardwareListsItsInstrumentsSamples)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    ScopedMessageThreadAccess access;
+    IBaseController& front = *instance.controller;
+    JuceQuenmarLib::PresetData preset;
+    preset.mId.mName = "Outgoing";
+    preset.mId.mInstrumentId = JuceQuenmarLib::kProductInstrumentId;
+    const std::string line = "[PrepareToSendToHardware] Need to convert preset before sending -> Outgoing";
+    for (const bool convert : {true, false})
+    {
+        SCOPED_TRACE(convert);
+        Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\npc_comm debug\n");
+        std::vector<JuceQuenmarLib::SampleFileEntry> files;
+        front.PrepareToSendToHardware(preset, files, convert);
+        EXPECT_TRUE(files.empty()) << "slot 0 describes no samples";
+        EXPECT_EQ(log.LinesWith(line), convert ? 1 : 0);
+    }
 }
 
 } // namespace

@@ -357,16 +357,28 @@ void OutputHWManager::ShowPreset(const JuceQuenmarLib::PresetData& preset, bool 
         ShowTskm3PresetScreen(preset, refresh);
         return;
     }
+    ShowPresetText(mShownPreset);
+}
 
-    const std::string& name =
-        mShownPreset.mId.mName.empty() ? std::string("Browse to load") : mShownPreset.mId.mName;
-    const bool sameAsLoaded = presets != nullptr && name == presets->GetCurrentPreset().mId.mName;
+void OutputHWManager::ShowPresetText(const JuceQuenmarLib::PresetData& preset)
+{
+    JuceQuenmarLib::PresetManager* presets = Presets();
     std::map<int32_t, std::string> fields;
-    const std::string instrument = InstrumentName(mShownPreset.mId.mInstrumentId);
+    if (IsPlaylistEntry(preset))
+    {
+        // A playlist's keyboard reads the song over its entry.
+        const auto [song, entry] = GetPlaylistTexts(mBrowsing, true);
+        fields = {{1, song}, {2, entry}, {3, song}};
+        SendDisplayText(kPresetScreenKind + HardwareOutput::EncodeScreenFields(fields), true);
+        return;
+    }
+    const std::string& name = preset.mId.mName.empty() ? std::string("Browse to load") : preset.mId.mName;
+    const bool sameAsLoaded = presets != nullptr && name == presets->GetCurrentPreset().mId.mName;
+    const std::string instrument = InstrumentName(preset.mId.mInstrumentId);
     fields[1] = instrument.empty() ? "Preset" : instrument;
     fields[2] = (!mBrowsing || sameAsLoaded ? "*" : " ") + name;
-    fields[3] = mShownPreset.mId.mType;
-    fields[4] = mShownPreset.mId.mIsFavorite ? GetLikedPrefix() : std::string();
+    fields[3] = preset.mId.mType;
+    fields[4] = preset.mId.mIsFavorite ? GetLikedPrefix() : std::string();
     SendDisplayText(kPresetScreenKind + HardwareOutput::EncodeScreenFields(fields), true);
 }
 

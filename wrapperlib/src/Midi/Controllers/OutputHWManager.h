@@ -95,6 +95,15 @@ struct HardwareFrontEnd
     };
     /// Null when the parameter is unknown.
     std::function<std::optional<PopupParam>(int32_t)> mPopupParam;
+    /// A control that drives another parameter through the mapping manager (a macro knob of the
+    /// keyboard): its display name and what it drives (-1: nothing).
+    struct MacroControl
+    {
+        std::string mDisplayName;
+        int32_t mTarget = -1;
+    };
+    /// Null when the parameter is no such control.
+    std::function<std::optional<MacroControl>(int32_t)> mMacroControl;
     /// The parameter of that name in the processor slot (-1: none).
     std::function<int32_t(const std::string&, uint32_t)> mFindSlotParam;
     /// The editor's message overlay (empty text: cleared).
@@ -438,8 +447,14 @@ private:
     void ShowPartSetting(int32_t part, const std::string& name, const std::string& value);
     /// "Adding Part n", or "Replacing Part n" when the loaded preset's part n holds an instrument.
     std::string AddOrReplaceText(int32_t part) const;
-    /// The playlist's current song (empty without a playlist).
-    std::string PlaylistSong() const;
+    /// The preset screen of the keyboards with plain text lines.
+    void ShowPresetText(const JuceQuenmarLib::PresetData& preset);
+    /// Whether the preset is a playlist's entry: the browser plays a playlist, or the preset was
+    /// loaded from one (and not restored from the host's state).
+    bool IsPlaylistEntry(const JuceQuenmarLib::PresetData& preset) const;
+    /// The song and the entry's text: while browsing, the highlighted entry's; else the current
+    /// entry's (with useEntryName) or the loaded preset's name.
+    std::pair<std::string, std::string> GetPlaylistTexts(bool browsing, bool useEntryName) const;
     /// The normalized value of a reserved parameter (empty: the product has none).
     std::optional<float> ReservedValue(const std::string& name) const;
     void RefreshBrowserScreen()
@@ -462,6 +477,14 @@ private:
     /// Runs an entry from JUCE or the undo system; an exception ends here, logged.
     void Guarded(const char* where, const std::function<void()>& body);
     void BuildPopup(float v);
+    /// The control's display name when paramId is a control that drives another parameter;
+    /// paramId then becomes the parameter at the end of the chain (kNoParam: it drives nothing).
+    std::optional<std::string> FollowMacroControl(int32_t& paramId) const;
+    /// The popup's title (its NULs removed).
+    void SetPopupTitle(std::string title);
+    /// Title and value text of the parameter paramId at v (the macro's title instead when given);
+    /// false when the parameter is not shown.
+    bool ComputePopupValue(int32_t paramId, float v, const std::optional<std::string>& macroTitle);
     /// Timers 1, 2 and 3: the popup again, with the engine's text when one is awaited.
     void RefreshPopup(int timerId);
 

@@ -40,7 +40,28 @@ uint8_t ValueByte(float v)
     return static_cast<uint8_t>(std::clamp(std::trunc(v * 127.0f), 0.0f, 127.0f));
 }
 
+/// A chain of controls driving controls ends here at the latest.
+constexpr int kMaxMacroChain = 8;
+constexpr const char* kUnassigned = "Unassigned";
+
 } // namespace
+
+std::optional<std::string> OutputHWManager::FollowMacroControl(int32_t& paramId) const
+{
+    std::optional<std::string> title;
+    for (int depth = 0; depth < kMaxMacroChain && mFrontEnd.mMacroControl; ++depth)
+    {
+        const std::optional<HardwareFrontEnd::MacroControl> macro = mFrontEnd.mMacroControl(paramId);
+        if (!macro)
+            break;
+        if (!title)
+            title = macro->mDisplayName;
+        paramId = macro->mTarget;
+        if (paramId == kNoParam)
+            break;
+    }
+    return title;
+}
 
 void OutputHWManager::ShowParameterValue(int32_t paramId, float v, int32_t controller, bool knobMode,
                                          bool caughtUp)
@@ -53,14 +74,46 @@ void OutputHWManager::ShowParameterValue(int32_t paramId, float v, int32_t contr
     mPopupKnobMode = knobMode;
     mPopupParam = paramId;
 
+    // A keyboard knob that drives another parameter shows its own name over the value it drives.
+    const std::optional<std::string> macroTitle = FollowMacroControl(paramId);
+    if (macroTitle && paramId == kNoParam)
+    {
+        SetPopupTitle(kUnassigned);
+        mPopupValue = std::to_string(static_cast<int32_t>(std::trunc(v * 127.0f)));
+    }
+    else if (!ComputePopupValue(paramId, v, macroTitle))
+    {
+        return;
+    }
+    if (!caughtUp)
+        mPopupValue += "*";
+
+    BuildPopup(v);
+    if (!isTimerRunning(kPopupRefresh) && !isTimerRunning(kPopupRefreshAgain))
+    {
+        if (!IsQuiet(controller))
+            SendValuePopup();
+        startTimer(kPopupRefresh, kShortPeriodMs);
+    }
+    if (mTooltipTextParam != -1)
+        startTimer(kTooltipWait, kTooltipWaitMs);
+    startTimer(kPopupEnd, kPopupDisplayMs);
+}
+
+void OutputHWManager::SetPopupTitle(std::string title)
+{
+    title.erase(std::remove(title.begin(), title.end(), '\0'), title.end());
+    mPopupTitle = std::move(title);
+}
+
+bool OutputHWManager::ComputePopupValue(int32_t paramId, float v,
+                                        const std::optional<std::string>& macroTitle)
+{
     const std::optional<HardwareFrontEnd::PopupParam> param =
         mFrontEnd.mPopupParam ? mFrontEnd.mPopupParam(paramId) : std::nullopt;
     if (!param || (param->mSlot == 0 && !param->mHostVisible))
-        return;
-    std::string title = param->mTitle;
-    title.erase(std::remove(title.begin(), title.end(), '\0'), title.end());
-    if (title != mPopupTitle)
-        mPopupTitle = title;
+        return false;
+    SetPopupTitle(macroTitle ? *macroTitle : param->mTitle);
     mTooltipTextParam = -1;
 
     std::string text;
@@ -93,19 +146,7 @@ void OutputHWManager::ShowParameterValue(int32_t paramId, float v, int32_t contr
     }
     if (!text.empty())
         mPopupValue = text;
-    if (!caughtUp)
-        mPopupValue += "*";
-
-    BuildPopup(v);
-    if (!isTimerRunning(kPopupRefresh) && !isTimerRunning(kPopupRefreshAgain))
-    {
-        if (!IsQuiet(controller))
-            SendValuePopup();
-        startTimer(kPopupRefresh, kShortPeriodMs);
-    }
-    if (mTooltipTextParam != -1)
-        startTimer(kTooltipWait, kTooltipWaitMs);
-    startTimer(kPopupEnd, kPopupDisplayMs);
+    return true;
 }
 
 std::string OutputHWManager::FormatValueText(int32_t id, float value, bool withUnit) const

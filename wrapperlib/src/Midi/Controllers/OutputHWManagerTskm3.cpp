@@ -151,12 +151,25 @@ std::string OutputHWManager::AddOrReplaceText(int32_t part) const
     return (replacing ? "Replacing Part " : "Adding Part ") + std::to_string(part);
 }
 
-std::string OutputHWManager::PlaylistSong() const
+bool OutputHWManager::IsPlaylistEntry(const JuceQuenmarLib::PresetData& preset) const
+{
+    return IsPlaylistPlaying() || (preset.mId.mPlaylistPreset != 0 && !preset.mId.mIsReadFromState);
+}
+
+std::pair<std::string, std::string> OutputHWManager::GetPlaylistTexts(bool browsing, bool useEntryName) const
 {
     JuceQuenmarLib::PresetBrowserController* browser = BrowserController();
-    JuceQuenmarLib::IPlaylistController* playlist =
+    const JuceQuenmarLib::IPlaylistController* playlist =
         browser != nullptr ? browser->GetPlaylistController() : nullptr;
-    return playlist != nullptr ? playlist->GetCurrentSongName() : std::string();
+    if (playlist == nullptr)
+        return {};
+    if (browsing)
+        return {playlist->GetCurrentSongName(), playlist->GetHighlightedEntryDisplayName()};
+    const int current = playlist->GetCurrentEntryIndex();
+    if (!useEntryName)
+        return {playlist->GetCurrentSongName(), GetLoadedPresetId().mName};
+    return {playlist->GetCurrentSongName(),
+            current >= 0 ? playlist->GetEntryDisplayName(current, false) : std::string()};
 }
 
 std::optional<float> OutputHWManager::ReservedValue(const std::string& name) const
@@ -210,8 +223,8 @@ void OutputHWManager::ShowTskm3PresetScreen(const JuceQuenmarLib::PresetData& pr
     std::string fields = CompactFields({{1, name}});
     if (part == 0 && mTskm3Browser->GetId() == Tskm3Browser::kControllingPart)
         fields += CompactFields({{2, "Controlling Part " + std::to_string(mPartLedValue - 1)}, {3, "\t"}});
-    else if (IsPlaylistPlaying())
-        fields += CompactFields({{2, PlaylistSong()}, {3, ""}});
+    else if (IsPlaylistEntry(preset))
+        fields += CompactFields({{2, GetPlaylistTexts(mBrowsing, false).first}, {3, ""}});
     else
         fields += CompactFields({{2, CategoryLine(preset.mId)}}) +
                   EncodeIconField(3, GetCategoryIcon(preset.mId.mType, false));

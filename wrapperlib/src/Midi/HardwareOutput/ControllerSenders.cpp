@@ -6,7 +6,10 @@
 #include "log/CLog.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <sstream>
 #include <string_view>
 
 namespace Quenmar::WrapperLib::HardwareOutput
@@ -134,20 +137,58 @@ juce::MidiMessage PropertyFrame(const OutputAction& action, OutputMidiManager& m
                            static_cast<uint8_t>(item), action.mIndex, Low(value), 0x00});
 }
 
+bool MidiDebugOn()
+{
+    return CLog::GetInstance().IsEnabled(kMidi, LogLevel::Debug);
+}
+
+/// The list's ids in decimal, joined by "," as the list-mode debug lines print them.
+std::string JoinIds(const std::vector<uint32_t>& ids)
+{
+    std::ostringstream joined;
+    for (size_t i = 0; i < ids.size(); ++i)
+        joined << (i == 0 ? "" : ",") << ids[i];
+    return joined.str();
+}
+
+/// What a list-mode sender writes to the log: the sender's name and what its
+/// messages set ("values", "value"; "LEDs", "LED").
+struct ListLog
+{
+    const char* mSender;
+    const char* mPlural;
+    const char* mSingular;
+};
+
 /// List mode: every listed id off, then the chosen one on (ids 0 mean "all off", never sent).
 template <typename Frame>
-void SendList(IMidiOutputPort& port, const OutputAction& action, float v, int32_t on, Frame frame)
+void SendList(IMidiOutputPort& port, const OutputAction& action, float v, int32_t on, const ListLog& log,
+              Frame frame)
 {
     if (action.mItems.empty())
         return;
     const int32_t count = static_cast<int32_t>(action.mItems.size());
     const uint32_t chosen =
         action.mItems[static_cast<size_t>(ClampIndex(static_cast<float>(count) * v, count))];
+    if (MidiDebugOn())
+        CLog::GetInstance().Log(kMidi, LogLevel::Debug, log.mSender, ": set itemids [",
+                                JoinIds(action.mItems), "] ", log.mPlural, " to 0.");
     for (const uint32_t id : action.mItems)
         if (id != 0)
             Send(port, frame(id, 0));
-    if (chosen != 0)
-        Send(port, frame(chosen, on));
+    if (chosen == 0)
+        return;
+    CLog::GetInstance().Log(kMidi, LogLevel::Debug, log.mSender, ": set itemid ", chosen, " ", log.mSingular,
+                            " to ", on);
+    Send(port, frame(chosen, on));
+}
+
+/// The item-mode debug line: "<sender>: itemid <item>, <what> <value> (float val: <v>)".
+template <typename Value>
+void LogItem(const char* sender, const OutputAction& action, const char* what, const Value& value, float v)
+{
+    CLog::GetInstance().Log(kMidi, LogLevel::Debug, sender, ": itemid ", action.mItemId, ", ", what, value,
+                            " (float val: ", v, ")");
 }
 
 void LogNotImplemented(const char* text)
@@ -185,13 +226,14 @@ void SetValue(IMidiOutputPort& port, const OutputAction& action, const ParamValu
     const float v = FloatOf(value);
     if (!IsListMode(action))
     {
-        Send(port, ValueFrame(action, manager, static_cast<uint32_t>(action.mItemId),
-                              Quantised(action, v, kSevenBitSteps)));
+        const int32_t quantised = Quantised(action, v, kSevenBitSteps);
+        LogItem("SetValue", action, "value ", quantised, v);
+        Send(port, ValueFrame(action, manager, static_cast<uint32_t>(action.mItemId), quantised));
         return;
     }
     if (action.mMultipleItems)
         return LogNotImplemented("SetValue: mUseMultipleItems support not implemented.");
-    SendList(port, action, v, OnValue(action),
+    SendList(port, action, v, OnValue(action), {"SetValue", "values", "value"},
              [&](uint32_t id, int32_t val) { return ValueFrame(action, manager, id, val); });
 }
 
@@ -200,9 +242,12 @@ void SetLed(IMidiOutputPort& port, const OutputAction& action, const ParamValue&
 {
     const float v = FloatOf(value);
     if (!IsListMode(action))
-        return Send(port,
-                    LedFrame(action, manager, static_cast<uint32_t>(action.mItemId), LedValue(action, v)));
-    SendList(port, action, v, OnValue(action),
+    {
+        const int32_t led = LedValue(action, v);
+        LogItem("SetLed", action, "LED value ", led, v);
+        return Send(port, LedFrame(action, manager, static_cast<uint32_t>(action.mItemId), led));
+    }
+    SendList(port, action, v, OnValue(action), {"SetLed", "LEDs", "LED"},
              [&](uint32_t id, int32_t val) { return LedFrame(action, manager, id, val); });
 }
 
@@ -211,8 +256,14 @@ void SetLedColor(IMidiOutputPort& port, const OutputAction& action, const ParamV
 {
     const float v = FloatOf(value);
     if (!IsListMode(action))
-        return Send(port,
-                    LedColourFrame(manager, static_cast<uint32_t>(action.mItemId), LedValue(action, v)));
+    {
+        const int32_t colour = LedValue(action, v);
+        LogItem("SetLedColor", action, "LED color", colour, v);
+        return Send(port, LedColourFrame(manager, static_cast<uint32_t>(action.mItemId), colour));
+    }
+    if (MidiDebugOn() && !action.mItems.empty())
+        CLog::GetInstance().Log(kMidi, LogLevel::Debug, "SetLed: set itemids [", JoinIds(action.mItems),
+                                "] LEDs color to ", OnValue(action));
     for (const uint32_t id : action.mItems)
         if (id != 0)
             Send(port, LedColourFrame(manager, id, OnValue(action)));
@@ -224,8 +275,10 @@ void DisplayString(IMidiOutputPort& port, const OutputAction&, const ParamValue&
     if (value.IsFloat())
         return;
     const std::string_view text = TextOf(value);
+    CLog::GetInstance().Log(kMidi, LogLevel::Debug, "DisplayString: value ", text);
     if (text.empty() || !HasVisibleLine(text))
         return;
+    CLog::GetInstance().Log(kMidi, LogLevel::Info, "[DisplayString] ", text);
     std::vector<uint8_t> body{kCommandText, Low(manager.GetGlobalPatchId()), kSubDisplay};
     const std::string ascii = ToSysexText(text.substr(0, std::min(text.size(), kMaxTextFrameBytes)));
     body.insert(body.end(), ascii.begin(), ascii.end());
@@ -235,10 +288,21 @@ void DisplayString(IMidiOutputPort& port, const OutputAction&, const ParamValue&
 void DisplayStringProperty(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value,
                            OutputMidiManager& manager)
 {
-    if (value.IsFloat() || !HasSub3(action, "DisplayStringProperty"))
+    if (!HasSub3(action, "DisplayStringProperty"))
         return;
-    Send(port,
-         BuildPropertyTextFrame(Low(manager.GetGlobalPatchId()), Low(action.mSubCommandId), TextOf(value)));
+    const uint8_t patch = Low(manager.GetGlobalPatchId());
+    if (!value.IsFloat())
+        return Send(port, BuildPropertyTextFrame(patch, Low(action.mSubCommandId), TextOf(value)));
+    // A number property travels as the four bytes of its float in memory order, each cut to 7 bits
+    // so that none ends the message early.
+    const float number = value.GetFloat();
+    std::array<uint8_t, sizeof(float)> raw{};
+    std::memcpy(raw.data(), &number, sizeof(number));
+    std::vector<uint8_t> body{kCommandProperty, static_cast<uint8_t>(patch & kDataMask),
+                              static_cast<uint8_t>(action.mSubCommandId & kDataMask)};
+    for (const uint8_t byte : raw)
+        body.push_back(static_cast<uint8_t>(byte & kDataMask));
+    Send(port, MakePatchFrame(body));
 }
 
 void SetValueWide(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value,
@@ -247,13 +311,14 @@ void SetValueWide(IMidiOutputPort& port, const OutputAction& action, const Param
     const float v = FloatOf(value);
     if (!IsListMode(action))
     {
-        Send(port, WideFrame(action, manager, static_cast<uint32_t>(action.mItemId),
-                             Quantised(action, v, kFourteenBitSteps)));
+        const int32_t quantised = Quantised(action, v, kFourteenBitSteps);
+        LogItem("SetValueWide", action, "value ", quantised, v);
+        Send(port, WideFrame(action, manager, static_cast<uint32_t>(action.mItemId), quantised));
         return;
     }
     if (action.mMultipleItems)
         return LogNotImplemented("SetValueWide: mUseMultipleItems support not implemented.");
-    SendList(port, action, v, OnValue(action),
+    SendList(port, action, v, OnValue(action), {"SetValueWide", "values", "value"},
              [&](uint32_t id, int32_t val) { return WideFrame(action, manager, id, val); });
 }
 
@@ -266,10 +331,15 @@ void SetLedColorString(IMidiOutputPort& port, const OutputAction& action, const 
     const std::string& colour =
         action.mValues[static_cast<size_t>(ClampIndex(static_cast<float>(count) * FloatOf(value), count))];
     const uint8_t patch = Low(manager.GetGlobalPatchId());
+    CLog::GetInstance().Log(kMidi, LogLevel::Debug, "SetLedColorString: itemid ", action.mItemId,
+                            ", LED color", colour);
     if (action.mProtocolVersion == 2)
         return Send(port, BuildTextFrame(kSubColourText, colour, patch, action.mItemId));
     if (const auto frame = BuildRgbColorFrame(colour, Low(action.mItemId), patch))
         Send(port, *frame);
+    else
+        CLog::GetInstance().Log(kMidi, LogLevel::Error, "SetLedColorString: colour \"", colour,
+                                "\" has no number after its comma, nothing sent.");
 }
 
 void SendTrigger(IMidiOutputPort& port, const OutputAction& action, const ParamValue&,
