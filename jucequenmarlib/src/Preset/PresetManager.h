@@ -51,6 +51,8 @@ public:
         /// The instrument's undo history (null: none).
         virtual IUndoSystem* GetUndoSystem() const { return nullptr; }
         virtual IUndoSystemGetter* GetUndoSystemGetter() const { return nullptr; }
+        /// Chooses the MIDI controller configuration of that name (the browser's controller list).
+        virtual void SelectMidiController(const std::string& name) { (void)name; }
         /// The instrument's "PresetLoading" parameter of slot 0 (nothing without one).
         virtual void SetPresetLoadingParam(bool loading) { (void)loading; }
         /// The instrument's "PresetMode" parameter of a slot: multi or single.
@@ -267,6 +269,12 @@ public:
 
     /// The host is not owned; null for none (a load then only applies values).
     void SetHost(IHost* host) { mHost = host; }
+    /// The browser's choice of a MIDI controller configuration, handed to the instrument.
+    void SelectMidiController(const std::string& name)
+    {
+        if (mHost != nullptr)
+            mHost->SelectMidiController(name);
+    }
     IUndoSystem* GetUndoSystem() const override
     {
         return mHost != nullptr ? mHost->GetUndoSystem() : nullptr;

@@ -150,6 +150,14 @@ public:
     virtual void OpenGuiPage(const std::string& signal) { (void)signal; }
     /// Re-reads whether the home page button is on and its panel shows, and keeps it.
     virtual bool RefreshToggledPanelShowing() { return false; }
+    /// The chosen MIDI controller's name, and whether its link button applies.
+    virtual void ShowMidiController(const std::string& name, bool showLinkButton)
+    {
+        (void)name;
+        (void)showLinkButton;
+    }
+    virtual void ShowMidiFocusState(unsigned int state) { (void)state; }
+    virtual void FlashMidiLed() {}
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -580,9 +580,10 @@ public:
     /// instrument with settings of its own there follows it; this one has none.
     virtual void OnHardwareKeyboardSettings(bool /*entering*/) {}
     virtual void OnHardwareEditPreset(bool /*entering*/) {}
-    virtual void SetMidiControllerName(const std::string& name) { mMidiControllerName = name; }
-    virtual void SetMidiFocusButtonState(unsigned int state) { mMidiFocusState = state; }
-    virtual void FlashMidiLed() {}
+    /// The name and the focus state are kept, and an open panel shows them.
+    virtual void SetMidiControllerName(const std::string& name);
+    virtual void SetMidiFocusButtonState(unsigned int state);
+    virtual void FlashMidiLed();
     const std::string& GetMidiControllerName() const { return mMidiControllerName; }
     unsigned int GetMidiFocusButtonState() const { return mMidiFocusState; }
     /// Speaks the display for screen readers, its category part only when it changed.

@@ -538,6 +538,26 @@ HardwareBrowseDisplay PresetBrowserController::HardwareBrowsePush(bool apply)
     return display;
 }
 
+void PresetBrowserController::SetMidiControllerName(const std::string& name)
+{
+    mMidiControllerName = name;
+    if (mBrowserPanel != nullptr)
+        mBrowserPanel->ShowMidiController(name, mHardwareOptions.ShowLinkButton);
+}
+
+void PresetBrowserController::SetMidiFocusButtonState(unsigned int state)
+{
+    mMidiFocusState = state;
+    if (mBrowserPanel != nullptr)
+        mBrowserPanel->ShowMidiFocusState(state);
+}
+
+void PresetBrowserController::FlashMidiLed()
+{
+    if (mBrowserPanel != nullptr)
+        mBrowserPanel->FlashMidiLed();
+}
+
 PresetDataId PresetBrowserController::ResetHardwareBrowsing(bool resetPanel)
 {
     mHardwareBrowsing = false;

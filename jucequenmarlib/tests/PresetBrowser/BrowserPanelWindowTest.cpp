@@ -227,6 +227,105 @@ TEST_F(BrowserPanelWindowTest, TheBrowseButtonShowsThePresetsAndBindsTheFiltersA
     EXPECT_EQ(mController->GetTypesFilter().GetSelectedNames(), std::vector<std::string>{"Lead"});
 }
 
+template <class... Args>
+boost::signals2::signal<void(Args...)>& PanelSignal(DeclarativeUI::SmartComponent& panel,
+                                                    const std::string& name)
+{
+    DeclarativeUI::SignalSlotEntry entry;
+    if (!panel.GetSignal(name, entry))
+        throw std::runtime_error("no signal " + name);
+    return *boost::any_cast<boost::signals2::signal<void(Args...)>*>(entry.mValue);
+}
+
+template <class... Args>
+void CallPanelSlot(DeclarativeUI::SmartComponent& panel, const std::string& name, Args... args)
+{
+    DeclarativeUI::SignalSlotEntry entry;
+    if (!panel.GetSlot(name, entry))
+        throw std::runtime_error("no slot " + name);
+    (*boost::any_cast<std::function<void(Args...)>>(&entry.mValue))(args...);
+}
+
+// Every signal and slot a GUI description may wire is there, and the ones
+// that pick a bank, show a filter category, open a page and name the MIDI
+// controller do what their names say.
+TEST_F(BrowserPanelWindowTest, ThePanelOffersItsSignalsAndSlotsAndTheyAct)
+{
+    Click("ToolbarPreset Browser");
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    PresetBrowser& panel = Panel();
+    DeclarativeUI::SignalSlotEntry entry;
+    for (const char* signal :
+         {"NewPresetToDisplay", "ResultListSelectionChanged", "ShowHideBanksPanel",
+          "ShowHideSearchAndFiltersPanel", "SetBankName", "SetBankImage", "CloseFilterPanels",
+          "OpenGuiPageLibrary", "OpenGuiPageExplore", "OpenGuiPageInstrument", "OpenGuiPageLiked",
+          "ShowHideResultButton", "OpenSidePanelSettings", "CloseSidePanelSettings",
+          "HideShowMidiAssignPanel", "ChangeMidiFocusBtnState", "ChangeMidiController",
+          "ShowLinkMidiControllerBtn", "FlashMidiLed"})
+        EXPECT_TRUE(panel.GetSignal(signal, entry)) << signal;
+    for (const char* slot : {"SetSelectedPreset",
+                             "ClearAllFilters",
+                             "UpdateSearchBar",
+                             "UpdateResultListToCurrentPreset",
+                             "SelectPackInBrowser",
+                             "SelectVariation",
+                             "ScrollToCurrentPresetOnResultList",
+                             "SetRandomPresetMode",
+                             "SwitchToFilterModePreset",
+                             "SetHomeMode",
+                             "SetExploreMode",
+                             "SetLikedMode",
+                             "SetTagsMode",
+                             "ToggleUserMode",
+                             "SelectFirstPreset",
+                             "FocusResultList",
+                             "FocusSearchBar",
+                             "HandleTabSwitch",
+                             "SetVariationsFilterVisible",
+                             "SetTypesFilterVisible",
+                             "SetCharacteristicsFilterVisible",
+                             "SetPacksFilterVisible",
+                             "SetDesignersFilterVisible",
+                             "SetArtistsFilterVisible",
+                             "SetCurrentTag",
+                             "SelectMidiController"})
+        EXPECT_TRUE(panel.GetSlot(slot, entry)) << slot;
+
+    std::vector<std::string> heard;
+    const auto hear = [&heard](const std::string& what) { return [&heard, what] { heard.push_back(what); }; };
+    boost::signals2::scoped_connection bank =
+        PanelSignal<const std::string&>(panel, "SetBankName")
+            .connect([&heard](const std::string& name) { heard.push_back("bank " + name); });
+    boost::signals2::scoped_connection banks =
+        PanelSignal<int>(panel, "ShowHideBanksPanel")
+            .connect([&heard](int show) { heard.push_back("banks panel " + std::to_string(show)); });
+    boost::signals2::scoped_connection explore =
+        PanelSignal<>(panel, "OpenGuiPageExplore").connect(hear("explore"));
+    boost::signals2::scoped_connection led = PanelSignal<>(panel, "FlashMidiLed").connect(hear("led"));
+    boost::signals2::scoped_connection midi =
+        PanelSignal<const std::string&>(panel, "ChangeMidiController")
+            .connect([&heard](const std::string& name) { heard.push_back("midi " + name); });
+
+    CallPanelSlot<const std::string&>(panel, "SelectPackInBrowser", "Voltage Garden");
+    EXPECT_EQ(mController->GetPacksFilter().GetSelectedNames(), std::vector<std::string>{"Voltage Garden"});
+    EXPECT_THAT(heard, ::testing::IsSupersetOf({"explore", "bank Voltage Garden", "banks panel 1"}));
+    EXPECT_TRUE(WaitForNames({"Amber Bass", "Basalt Pad", "Cobalt Lead"}))
+        << ::testing::PrintToString(Names(List().GetRows()));
+
+    CallPanelSlot<int>(panel, "SetTypesFilterVisible", 1);
+    EXPECT_TRUE(mController->GetTypesFilter().mWantsMatchingNames);
+    CallPanelSlot<int>(panel, "SetPacksFilterVisible", 1);
+    EXPECT_TRUE(mController->GetPacksFilter().mWantsMatchingNames);
+    EXPECT_FALSE(mController->GetTypesFilter().mWantsMatchingNames) << "one category shows at a time";
+    CallPanelSlot<int>(panel, "SetPacksFilterVisible", 0);
+    EXPECT_FALSE(mController->GetPacksFilter().mWantsMatchingNames);
+
+    heard.clear();
+    mController->SetMidiControllerName("Desk Keys 49");
+    mController->FlashMidiLed();
+    EXPECT_EQ(heard, (std::vector<std::string>{"midi Desk Keys 49", "led"}));
+}
+
 TEST_F(BrowserPanelWindowTest, TheHardwareHoversTheSelectedCategorysButtonAndPressesItOnEntry)
 {
     Click("ToolbarPreset Browser");

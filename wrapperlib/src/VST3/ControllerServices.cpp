@@ -153,6 +153,7 @@ public:
     void AfterPresetLoad() override { mController.AfterPresetLoad(); }
     void CancelPresetLoad() override { mController.CancelPresetLoadUndo(); }
     void OnPresetValuesApplied() override { mController.OnPresetValuesApplied(); }
+    void SelectMidiController(const std::string& name) override { mController.OpenControllerPort(name); }
     JuceQuenmarLib::IUndoSystem* GetUndoSystem() const override { return mController.GetUndoSystem(); }
     JuceQuenmarLib::IUndoSystemGetter* GetUndoSystemGetter() const override { return &mController; }
     void SetPresetLoadingParam(bool loading) override

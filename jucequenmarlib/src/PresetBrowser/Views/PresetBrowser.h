@@ -20,6 +20,7 @@ namespace DeclarativeUI
 class SShared;
 }
 class PresetBrowserController;
+class SmartFilledController;
 class PresetManager;
 class SmartSearchBarPresetBrowser;
 
@@ -73,6 +74,9 @@ public:
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
 
     void UpdateAfterChildrenLoading() override;
+    /// Tells the GUI which MIDI controller is chosen, whether its link button
+    /// applies and its focus state; no filter category shows yet.
+    void InitAfterAllGUILoaded() override;
     void visibilityChanged() override;
 
     // ---- IPresetBrowserPanel ----------------------------------------------------------------
@@ -93,6 +97,11 @@ public:
     bool IsWidgetShowing(const std::string& name) const override;
     void PressWidget(const std::string& name) override;
     void HoverWidget(const std::string& name, bool hovered) override;
+    void OpenGuiPage(const std::string& signal) override;
+    bool RefreshToggledPanelShowing() override;
+    void ShowMidiController(const std::string& name, bool showLinkButton) override;
+    void ShowMidiFocusState(unsigned int state) override;
+    void FlashMidiLed() override { mFlashMidiLed(); }
 
     // ---- PresetBrowserResultList::IListener -----------------------------------------------------
     void OnRowActivated(int row, int kind) override;
@@ -111,6 +120,13 @@ public:
     void UpdateSearchBarFromField();
     /// The page title (" Presets" after "Liked") and, while tags are browsed, the list follow the tag.
     void SetCurrentTag(const std::string& tag);
+    /// Shows the pack's presets (closing the panels first when asked), names the
+    /// bank and shows its image; the list takes the keyboard focus.
+    void SelectPack(const std::string& pack, bool closePanels);
+    /// Shows one filter category's list (hidden: its button takes the focus).
+    void SetFilterCategoryShown(int category, bool shown);
+    /// The Home page button is on and its panel shows.
+    bool IsToggledPanelShowing() const;
     /// Shows the browse widgets (list, search bar, filter buttons) for a tab:
     /// with a home page button, tab 0 shows only the search bar; the banks
     /// tab hides them all; any other tab shows them all.
@@ -129,6 +145,10 @@ public:
 private:
     void OnCurrentPresetChanged() override;
     void RegisterSignalsAndSlots();
+    void RegisterBrowsingSlots();
+    void RegisterPageSlots();
+    void FocusSearchBar(bool selectAll);
+    SmartFilledController& FilterOfCategory(int category) const;
     void RefreshList();
     void SetPreference(const char* key, float value);
     /// The browsing mode after the panels closed; the same mode again does nothing.
@@ -166,6 +186,20 @@ private:
     StringSignal mSetBankImage;
     VoidSignal mCloseFilterPanels;
     IntSignal mShowHideResultButton;
+    VoidSignal mOpenGuiPageLibrary;
+    VoidSignal mOpenGuiPageExplore;
+    VoidSignal mOpenGuiPageInstrument;
+    VoidSignal mOpenGuiPageLiked;
+    VoidSignal mOpenSidePanelSettings;
+    VoidSignal mCloseSidePanelSettings;
+    IntSignal mHideShowMidiAssignPanel;
+    IntSignal mChangeMidiFocusBtnState;
+    StringSignal mChangeMidiController;
+    IntSignal mShowLinkMidiControllerBtn;
+    VoidSignal mFlashMidiLed;
+    /// The Home page showed when the filters were last switched to: the next
+    /// search-bar focus request only clears this.
+    bool mHomePageWasShowing = false;
     /// True only while "ResultListSelectionChanged" is emitted: the current
     /// preset's row is not chosen again from inside it.
     bool mSelectionRelayGuard = false;

@@ -3,6 +3,7 @@
 #include "PresetBrowser/Views/PresetBrowser.h"
 
 #include "Preset/PresetManager.h"
+#include "PresetBrowser/FilterControllers.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "widgets/buttons/ButtonBase.h"
@@ -21,6 +22,24 @@ constexpr const char* kLikedTag = "Liked";
 /// The filter buttons that show and hide with the browse widgets.
 constexpr const char* kFilterButtons[] = {"Types Filter Button", "Variations Filter Button",
                                           "Characteristics Filter Button", "Packs Filter Button"};
+/// The filter categories in the order of their "Set<Category>FilterVisible" slots, and
+/// the button of each that takes the focus when its list hides (none for some).
+enum FilterCategory : int
+{
+    kVariationsCategory,
+    kTypesCategory,
+    kCharacteristicsCategory,
+    kPacksCategory,
+    kDesignersCategory,
+    kArtistsCategory,
+    kFilterCategoryCount
+};
+constexpr const char* kFilterCategories[kFilterCategoryCount] = {"Variations", "Types",     "Characteristics",
+                                                                 "Packs",      "Designers", "Artists"};
+constexpr const char* kFilterCategoryButtons[kFilterCategoryCount] = {
+    nullptr, "Types Filter Button",  "Characteristics Filter Button", "Packs Filter Button",
+    nullptr, "Artists Filter Button"};
+constexpr const char* kHomePanel = "Home Panel";
 constexpr int kBanksTab = 1;
 constexpr int kThirdColumn = 2;
 /// The browsing modes of the controller.
@@ -45,17 +64,39 @@ void PresetBrowser::RegisterSignalsAndSlots()
     RegisterSignal<const std::string&>("SetBankName", &mSetBankName);
     RegisterSignal<const std::string&>("SetBankImage", &mSetBankImage);
     RegisterSignal<>("CloseFilterPanels", &mCloseFilterPanels);
+    RegisterSignal<>("OpenGuiPageLibrary", &mOpenGuiPageLibrary);
+    RegisterSignal<>("OpenGuiPageExplore", &mOpenGuiPageExplore);
+    RegisterSignal<>("OpenGuiPageInstrument", &mOpenGuiPageInstrument);
+    RegisterSignal<>("OpenGuiPageLiked", &mOpenGuiPageLiked);
     RegisterSignal<int>("ShowHideResultButton", &mShowHideResultButton);
+    // The settings side panel and the MIDI assignment panel are the GUI description's to wire.
+    RegisterSignal<>("OpenSidePanelSettings", &mOpenSidePanelSettings);
+    RegisterSignal<>("CloseSidePanelSettings", &mCloseSidePanelSettings);
+    RegisterSignal<int>("HideShowMidiAssignPanel", &mHideShowMidiAssignPanel);
+    RegisterSignal<int>("ChangeMidiFocusBtnState", &mChangeMidiFocusBtnState);
+    RegisterSignal<const std::string&>("ChangeMidiController", &mChangeMidiController);
+    RegisterSignal<int>("ShowLinkMidiControllerBtn", &mShowLinkMidiControllerBtn);
+    RegisterSignal<>("FlashMidiLed", &mFlashMidiLed);
+    RegisterBrowsingSlots();
+    RegisterPageSlots();
+}
 
+void PresetBrowser::RegisterBrowsingSlots()
+{
     using Void = std::function<void()>;
     using Int = std::function<void(int)>;
     using Text = std::function<void(const std::string&)>;
-    RegisterSlot<const std::string&, int>("SetSelectedPreset", std::function<void(const std::string&, int)>(
-                                                                   [this](const std::string&, int row)
-                                                                   { mController.LoadPresetAtRow(row); }));
+    RegisterSlot<const std::string&, int>("SetSelectedPreset",
+                                          std::function<void(const std::string&, int)>(
+                                              [this](const std::string&, int row)
+                                              {
+                                                  mController.ResetHardwareBrowsing(true);
+                                                  mController.LoadPresetAtRow(row);
+                                              }));
     RegisterSlot<>("ClearAllFilters", Void(
                                           [this]
                                           {
+                                              mController.ResetHardwareBrowsing(false);
                                               mController.ClearFilters(true);
                                               ClearSearchAndActiveFilters();
                                               SelectRow(-1, true);
@@ -70,6 +111,8 @@ void PresetBrowser::RegisterSignalsAndSlots()
                                                               SyncToCurrentPreset();
                                                               mNewPresetToDisplay("", 0);
                                                           }));
+    RegisterSlot<const std::string&>("SelectPackInBrowser",
+                                     Text([this](const std::string& pack) { SelectPack(pack, true); }));
     RegisterSlot<const std::string&>(
         "SelectVariation", Text([this](const std::string& name) { mController.SelectVariation(name); }));
     RegisterSlot<>("ScrollToCurrentPresetOnResultList",
@@ -80,6 +123,14 @@ void PresetBrowser::RegisterSignalsAndSlots()
                                                      mController.SetRandomOrder(on > 0);
                                                      RefreshList();
                                                  }));
+    RegisterSlot<>("SwitchToFilterModePreset", Void([this] { mController.ResetHardwareBrowsing(true); }));
+}
+
+void PresetBrowser::RegisterPageSlots()
+{
+    using Void = std::function<void()>;
+    using Int = std::function<void(int)>;
+    using Text = std::function<void(const std::string&)>;
     RegisterSlot<>("SetHomeMode", Void([this] { ChangeBrowserMode(kAllPresets, true); }));
     RegisterSlot<>("SetExploreMode", Void(
                                          [this]
@@ -93,7 +144,12 @@ void PresetBrowser::RegisterSignalsAndSlots()
     RegisterSlot<>("SetTagsMode", Void([this] { ChangeBrowserMode(kTagPresets, true); }));
     RegisterSlot<int>("ToggleUserMode",
                       Int([this](int on) { ChangeBrowserMode(on != 0 ? kUserPresets : kAllPresets, true); }));
-    RegisterSlot<>("SelectFirstPreset", Void([this] { mController.LoadPresetAtRow(0); }));
+    RegisterSlot<>("SelectFirstPreset", Void(
+                                            [this]
+                                            {
+                                                mController.ResetHardwareBrowsing(true);
+                                                mController.LoadPresetAtRow(0);
+                                            }));
     RegisterSlot<>("FocusResultList", Void(
                                           [this]
                                           {
@@ -101,19 +157,138 @@ void PresetBrowser::RegisterSignalsAndSlots()
                                               if (mResultList != nullptr)
                                                   mResultList->FocusList();
                                           }));
-    RegisterSlot<int>("FocusSearchBar", Int(
-                                            [this](int selectAll)
-                                            {
-                                                ClosePanels();
-                                                if (mSearchBar == nullptr || !mSearchBar->isShowing())
-                                                    return;
-                                                mSearchBar->GetEditor().grabKeyboardFocus();
-                                                if (selectAll != 0)
-                                                    mSearchBar->GetEditor().selectAll();
-                                            }));
+    RegisterSlot<int>("FocusSearchBar", Int([this](int selectAll) { FocusSearchBar(selectAll != 0); }));
     RegisterSlot<int>("HandleTabSwitch", Int([this](int tab) { HandleTabSwitch(tab); }));
+    for (int category = 0; category < kFilterCategoryCount; ++category)
+        RegisterSlot<int>(std::string("Set") + kFilterCategories[category] + "FilterVisible",
+                          Int([this, category](int shown) { SetFilterCategoryShown(category, shown != 0); }));
     RegisterSlot<const std::string&>("SetCurrentTag",
                                      Text([this](const std::string& tag) { SetCurrentTag(tag); }));
+    RegisterSlot<const std::string&>(
+        "SelectMidiController",
+        Text([this](const std::string& name) { mPresetManager.SelectMidiController(name); }));
+}
+
+void PresetBrowser::InitAfterAllGUILoaded()
+{
+    SmartComponent::InitAfterAllGUILoaded();
+    for (int category = 0; category < kFilterCategoryCount; ++category)
+        FilterOfCategory(category).mWantsMatchingNames = false;
+    mController.UpdateSmartFilledMatchingNames();
+    ShowMidiController(mController.GetMidiControllerName(),
+                       mController.GetHardwareBrowseOptions().ShowLinkButton);
+    ShowMidiFocusState(mController.GetMidiFocusButtonState());
+}
+
+void PresetBrowser::FocusSearchBar(bool selectAll)
+{
+    // Coming back from the Home page, the first request only ends that state.
+    if (mHomePageWasShowing || IsToggled(kHomePageButton))
+    {
+        mHomePageWasShowing = false;
+        return;
+    }
+    ClosePanels();
+    if (mSearchBar == nullptr || !mSearchBar->isShowing())
+        return;
+    mSearchBar->GetEditor().grabKeyboardFocus();
+    if (selectAll)
+        mSearchBar->GetEditor().selectAll();
+}
+
+void PresetBrowser::OpenGuiPage(const std::string& signal)
+{
+    const std::pair<const char*, VoidSignal*> pages[] = {{"OpenGuiPageLibrary", &mOpenGuiPageLibrary},
+                                                         {"OpenGuiPageExplore", &mOpenGuiPageExplore},
+                                                         {"OpenGuiPageInstrument", &mOpenGuiPageInstrument},
+                                                         {"OpenGuiPageLiked", &mOpenGuiPageLiked}};
+    for (const auto& [name, page] : pages)
+        if (signal == name)
+            (*page)();
+}
+
+bool PresetBrowser::IsToggledPanelShowing() const
+{
+    return GetWidgetState(kHomePageButton) != WidgetState::Absent && IsWidgetShowing(kHomePanel) &&
+           IsToggled(kHomePageButton);
+}
+
+bool PresetBrowser::RefreshToggledPanelShowing()
+{
+    mHomePageWasShowing = IsToggledPanelShowing();
+    return mHomePageWasShowing;
+}
+
+void PresetBrowser::ShowMidiController(const std::string& name, bool showLinkButton)
+{
+    mChangeMidiController(name);
+    mShowLinkMidiControllerBtn(showLinkButton ? 1 : 0);
+}
+
+void PresetBrowser::ShowMidiFocusState(unsigned int state)
+{
+    mChangeMidiFocusBtnState(static_cast<int>(state));
+}
+
+SmartFilledController& PresetBrowser::FilterOfCategory(int category) const
+{
+    switch (category)
+    {
+    case kVariationsCategory:
+        return mController.GetVariationsFilter();
+    case kTypesCategory:
+        return mController.GetTypesFilter();
+    case kCharacteristicsCategory:
+        return mController.GetCharacteristicsFilter();
+    case kPacksCategory:
+        return mController.GetPacksFilter();
+    case kDesignersCategory:
+        return mController.GetDesignersFilter();
+    default:
+        return mController.GetArtistsFilter();
+    }
+}
+
+void PresetBrowser::SetFilterCategoryShown(int category, bool shown)
+{
+    SmartFilledController& filter = FilterOfCategory(category);
+    const bool wasShown = filter.mWantsMatchingNames;
+    if (shown)
+    {
+        // One category shows at a time.
+        for (int other = 0; other < kFilterCategoryCount; ++other)
+            FilterOfCategory(other).mWantsMatchingNames = false;
+        mController.UpdateSmartFilledMatchingNames();
+    }
+    else if (const char* button = kFilterCategoryButtons[category]; button != nullptr)
+    {
+        if (DeclarativeUI::SmartComponent* widget = FindWidget(button))
+            widget->grabKeyboardFocus();
+    }
+    filter.mWantsMatchingNames = shown;
+    if (shown && !wasShown && filter.GetOwner() != nullptr)
+        filter.GetOwner()->UpdateSmartFilledMatchingNames();
+}
+
+void PresetBrowser::SelectPack(const std::string& pack, bool closePanels)
+{
+    mController.ResetHardwareBrowsing(true);
+    PacksController& packs = mController.GetPacksFilter();
+    if (packs.GetViews().empty())
+        return;
+    mController.SetBrowserMode(kAllPresets, false);
+    mController.ClearFilters(false);
+    if (closePanels)
+        ClosePanels();
+    packs.SetSelectedNames({pack}, true);
+    ShowBanksPanel(closePanels && !pack.empty());
+    if (!pack.empty())
+    {
+        mSetBankName(pack);
+        mSetBankImage(packs.GetImageForName(pack));
+    }
+    if (mResultList != nullptr)
+        mResultList->FocusList();
 }
 
 void PresetBrowser::RefreshList()
