@@ -1,0 +1,291 @@
+#pragma once
+
+// The instrument's editor as a musician meets it: opened through the
+// controller on the bundle's resources, embedded in a host window that
+// covers the screen, driven by the pointer, a component at a time, and
+// photographed through the X server (the panels draw through OpenGL).
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <typeinfo>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "wrapperlib/src/GUI/ControllerEditor.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/GUI/JucedViewComp.h"
+#include "wrapperlib/src/GUI/MessageThreadHandOff.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/tests/GUI/RunLoopFrame.h"
+#include "wrapperlib/tests/VST3/ControllerFixture.h"
+
+namespace Quenmar::WrapperLib::Testing
+{
+
+/// Keys typed into a component as the window system's key events reach it
+/// (before Xlib, whose KeyPress macro would hide JUCE's class).
+inline void PressDownKeysThenReturn(juce::Component& component, int downs)
+{
+    for (int i = 0; i < downs; ++i)
+        component.keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+    component.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+}
+
+} // namespace Quenmar::WrapperLib::Testing
+
+// Last, and so after every header of the tests that include this one: its
+// macros (Bool, None, KeyPress...) would clash with the names above.
+#include "wrapperlib/tests/GUI/PanelPointer.h"
+
+namespace Quenmar::WrapperLib::Testing
+{
+
+class ShippedEditorTest : public InitialisedController
+{
+protected:
+    static constexpr int kFrameTries = 500;
+    static constexpr int kWaitTries = 500;
+    static constexpr int kSettleRounds = 10;
+    static constexpr int kPictureFrames = 30;
+    static constexpr int kTickMs = 10;
+    /// The menu's button in the toolbar.
+    static constexpr const char* kMenuButton = "Toolbar_Settings_Button";
+
+    static void SetUpTestSuite()
+    {
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
+
+    void SetUp() override
+    {
+        InitialisedController::SetUp();
+        mDisplay = XOpenDisplay(nullptr);
+        ASSERT_NE(mDisplay, nullptr);
+        const int screen = DefaultScreen(mDisplay);
+        mScreenW = DisplayWidth(mDisplay, screen);
+        mScreenH = DisplayHeight(mDisplay, screen);
+        mParent =
+            XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, static_cast<unsigned>(mScreenW),
+                                static_cast<unsigned>(mScreenH), 0, 0, 0x202020);
+        XMapWindow(mDisplay, mParent);
+        XSync(mDisplay, False);
+        ASSERT_NO_FATAL_FAILURE(Open());
+    }
+
+    void TearDown() override
+    {
+        mPointer.reset();
+        if (mView != nullptr)
+        {
+            mView->removed();
+            mView->release();
+        }
+        InitialisedController::TearDown();
+        if (mDisplay != nullptr)
+        {
+            XDestroyWindow(mDisplay, mParent);
+            XCloseDisplay(mDisplay);
+        }
+    }
+
+    /// Opens the editor on the shipped resources, at the zoom it picks for the screen.
+    void Open()
+    {
+        Resources::GetInstance().AddNewResourcesPath(TARVEX_GENERATED_RESOURCES);
+        Resources::GetInstance().AddNewResourcesPath(SourceResources());
+        mView = mController->createView(Steinberg::Vst::ViewType::kEditor);
+        ASSERT_NE(mView, nullptr);
+        mBuilder = mController->GetEditor().FindSlotUIBuilder(0);
+        ASSERT_NE(mBuilder, nullptr);
+        EXPECT_EQ(mBuilder->GetLastError(), "");
+        mView->setFrame(&mFrame);
+        ASSERT_EQ(mView->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(mParent)),
+                                  Steinberg::kPlatformTypeX11EmbedWindowID),
+                  Steinberg::kResultOk);
+        JucedViewComp& root = *mController->GetEditor().GetRootView();
+        for (int tries = 0; tries < kFrameTries; ++tries)
+        {
+            int frames = 0;
+            RunOnMessageThread([&] { frames = root.GetFramesDrawn(); });
+            if (frames > 0)
+                break;
+            mFrame.FireTimers();
+            std::this_thread::sleep_for(std::chrono::milliseconds(kTickMs));
+        }
+        ASSERT_EQ(mView->getSize(&mSize), Steinberg::kResultTrue);
+        mPointer = std::make_unique<PanelPointer>(root, mDisplay);
+    }
+
+    void Settle()
+    {
+        for (int i = 0; i < kSettleRounds; ++i)
+        {
+            PluginMessageThread::WaitForPostedWork();
+            mFrame.FireTimers();
+        }
+    }
+
+    template <class T = JuceQuenmarLib::DeclarativeUI::SmartComponent> T* Find(const std::string& name)
+    {
+        T* found = nullptr;
+        RunOnMessageThread([&] { found = dynamic_cast<T*>(mBuilder->FindComponentByName(name)); });
+        return found;
+    }
+
+    bool Showing(const std::string& name)
+    {
+        bool shown = false;
+        RunOnMessageThread(
+            [&]
+            {
+                auto* component = mBuilder->FindComponentByName(name);
+                shown = component != nullptr && component->isShowing();
+            });
+        return shown;
+    }
+
+    /// A click of the pointer at the middle of the named component (or at a point of it).
+    void Click(const std::string& name, std::optional<juce::Point<int>> at = std::nullopt)
+    {
+        RunOnMessageThread(
+            [&]
+            {
+                auto* target = mBuilder->FindComponentByName(name);
+                ASSERT_NE(target, nullptr) << name;
+                ASSERT_TRUE(target->isShowing()) << name;
+                mPointer->ClickAt(*target, at.value_or(target->getLocalBounds().getCentre()));
+            });
+        Settle();
+    }
+    void Click(juce::Component& target)
+    {
+        RunOnMessageThread([&] { mPointer->ClickAt(target, target.getLocalBounds().getCentre()); });
+        Settle();
+    }
+
+    bool WaitFor(const std::function<bool()>& done)
+    {
+        for (int tries = 0; tries < kWaitTries; ++tries)
+        {
+            Settle();
+            bool met = false;
+            RunOnMessageThread([&] { met = done(); });
+            if (met)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(kTickMs));
+        }
+        return false;
+    }
+
+    /// The toolbar menu opened with a click on its button, then the item
+    /// with that text chosen with the menu's keys, as a user does.
+    void ChooseFromMenu(const std::string& text)
+    {
+        int position = 0;
+        RunOnMessageThread(
+            [&]
+            {
+                const juce::PopupMenu menu =
+                    mBuilder->GetToolbarComponents().GetToolbarPreset()->BuildMainMenu();
+                int index = 0;
+                for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+                {
+                    const juce::PopupMenu::Item& item = it.getItem();
+                    if (item.isSeparator || !item.isEnabled)
+                        continue;
+                    ++index;
+                    if (item.text.toStdString() == text)
+                        position = index;
+                }
+            });
+        ASSERT_GT(position, 0) << "the menu offers " << text;
+        Click(kMenuButton);
+        juce::Component* menu = nullptr;
+        WaitFor(
+            [&]
+            {
+                auto& desktop = juce::Desktop::getInstance();
+                for (int i = 0; i < desktop.getNumComponents(); ++i)
+                    if (juce::Component* each = desktop.getComponent(i);
+                        each->isShowing() && std::strstr(typeid(*each).name(), "MenuWindow") != nullptr)
+                        menu = each;
+                return menu != nullptr;
+            });
+        ASSERT_NE(menu, nullptr) << "the toolbar's menu shows";
+        RunOnMessageThread([&] { PressDownKeysThenReturn(*menu, position); });
+        Settle();
+    }
+
+    /// The editor's part of the screen, once its next frames are drawn, into
+    /// pictures/FILE under the working folder.
+    juce::Image Picture(const std::string& file)
+    {
+        for (int i = 0; i < kPictureFrames; ++i)
+        {
+            Settle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(kTickMs));
+        }
+        std::filesystem::create_directories("pictures");
+        const std::string shot = (std::filesystem::current_path() / "pictures" / file).string();
+        const std::string command = "import -window root -crop " + std::to_string(mSize.getWidth()) + "x" +
+                                    std::to_string(mSize.getHeight()) + "+0+0 " + shot;
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return juce::ImageFileFormat::loadFrom(juce::File(juce::String(shot)));
+    }
+
+    /// The named component's bounds on the screen (the editor sits at its top left).
+    juce::Rectangle<int> ScreenBounds(const std::string& name)
+    {
+        juce::Rectangle<int> bounds;
+        RunOnMessageThread(
+            [&]
+            {
+                if (auto* component = mBuilder->FindComponentByName(name))
+                    bounds = component->getScreenBounds();
+            });
+        return bounds;
+    }
+
+    /// The area lies whole on the editor's part of the screen.
+    void ExpectInsideEditor(juce::Rectangle<int> area, const std::string& what = "")
+    {
+        const juce::Rectangle<int> editor(0, 0, mSize.getWidth(), mSize.getHeight());
+        EXPECT_FALSE(area.isEmpty()) << what;
+        EXPECT_TRUE(editor.contains(area))
+            << what << " at " << area.toString() << " in " << editor.toString();
+    }
+
+    /// The pixels of the area whose colour passes the test.
+    static int Count(const juce::Image& image, juce::Rectangle<int> area,
+                     const std::function<bool(juce::Colour)>& match)
+    {
+        int n = 0;
+        const juce::Rectangle<int> inside = area.getIntersection(image.getBounds());
+        for (int y = inside.getY(); y < inside.getBottom(); ++y)
+            for (int x = inside.getX(); x < inside.getRight(); ++x)
+                n += match(image.getPixelAt(x, y)) ? 1 : 0;
+        return n;
+    }
+
+    Display* mDisplay = nullptr;
+    ::Window mParent = 0;
+    int mScreenW = 0;
+    int mScreenH = 0;
+    RunLoopFrame mFrame;
+    Steinberg::IPlugView* mView = nullptr;
+    JucedUIBuilder* mBuilder = nullptr;
+    Steinberg::ViewRect mSize;
+    std::unique_ptr<PanelPointer> mPointer;
+};
+
+} // namespace Quenmar::WrapperLib::Testing
