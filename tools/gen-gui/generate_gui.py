@@ -52,6 +52,7 @@ import macro_section
 import scope_section
 import preset_browser
 import preset_columns
+import preset_info
 import tutorial_panel
 import modulation_section
 import widget_editor
@@ -824,7 +825,7 @@ def build(root):
     main += preset_browser.popups(total_w, total_h)
     main += about_box.panel(total_w, total_h)
     main += ["  </components>", "  <actions>"] + preset_columns.connections() + about_box.connections()
-    main += tutorial_panel.actions()
+    main += tutorial_panel.actions() + preset_info.connections()
     main += ["  </actions>", "</rootnode>"]
     LABELS.check()
     files["Tarvex3_gui.xml"] = "\n".join(main) + "\n"

@@ -18,8 +18,13 @@
 #include <thread>
 #include <typeinfo>
 
+#include <boost/filesystem.hpp>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/PresetData.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "wrapperlib/src/GUI/ControllerEditor.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
@@ -254,6 +259,37 @@ protected:
                     bounds = component->getScreenBounds();
             });
         return bounds;
+    }
+
+    /// A preset file of the instrument in the factory or the user's folder,
+    /// known to the browser's database and listed (this program's user
+    /// folders hold no bank of their own); its path.
+    std::filesystem::path WritePreset(const std::string& name, const std::string& bank, bool factory,
+                                      const std::string& designer)
+    {
+        JuceQuenmarLib::PresetBrowserController& browser =
+            mController->GetPresetManager()->RequirePresetBrowserController();
+        const boost::filesystem::path root = browser.GetModel().GetPresetsFolder() / "Tarvex3";
+        JuceQuenmarLib::PresetData preset;
+        preset.mId.mName = name;
+        preset.mId.mPack = bank;
+        preset.mId.mType = "Keys";
+        preset.mId.mSoundDesigner = designer;
+        preset.mId.mInstrumentId = JuceQuenmarLib::kProductInstrumentId;
+        preset.mId.mIsFactory = factory;
+        const boost::filesystem::path file = preset.mId.GetPresetFilePath(root, factory);
+        boost::filesystem::create_directories(file.parent_path());
+        EXPECT_TRUE(JuceQuenmarLib::PresetData::WritePresetFile(file, preset)) << file;
+        RunOnMessageThread(
+            [&]
+            {
+                JuceQuenmarLib::PresetPathsAndStamps stamps;
+                browser.FillPathsAndStamps(stamps, JuceQuenmarLib::PresetBrowserController::kAllInstruments);
+                browser.processPresetsFiles(root.generic_string(), true, stamps, "", false);
+                browser.RefreshPresetList(true, false);
+            });
+        Settle();
+        return file.string();
     }
 
     /// The area lies whole on the editor's part of the screen.
