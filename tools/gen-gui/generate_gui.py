@@ -37,7 +37,8 @@ A preset toolbar strip runs over the sections; the preset browser it shows
 covers them (preset_browser.py), and its preset columns drop down below
 it, over the sections and the browser alike (preset_columns.py). The
 toolbar menu's About box lies over all of it (about_box.py). The menu's
-tutorials run over the sections and the browser (tutorial_panel.py).
+tutorials run over the sections and the browser (tutorial_panel.py), and
+its "Save As" asks for the new preset's details (preset_save.py).
 """
 
 import math
@@ -53,6 +54,7 @@ import scope_section
 import preset_browser
 import preset_columns
 import preset_info
+import preset_save
 import tutorial_panel
 import modulation_section
 import widget_editor
@@ -822,6 +824,8 @@ def build(root):
     # Over the sections and the browser, under the pop-ups a tour may ask with.
     main += tutorial_panel.panels(total_w, total_h)
     tutorial_panel.check_legible(small_screen_zoom(total_w, total_h), DEFAULT_ZOOM, SMALLEST_TEXT_PX)
+    # Under the message pop-up, which tells a refused save over it.
+    main += preset_save.popup(total_w, total_h)
     main += preset_browser.popups(total_w, total_h)
     main += about_box.panel(total_w, total_h)
     main += ["  </components>", "  <actions>"] + preset_columns.connections() + about_box.connections()

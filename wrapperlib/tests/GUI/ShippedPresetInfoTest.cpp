@@ -11,7 +11,7 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
-#include "dialogs/TextInputPopup.h"
+#include "PresetBrowser/Views/PresetSavePopup.h"
 #include "widgets/textbox/TextBox.h"
 
 // Last: it brings in Xlib.
@@ -28,6 +28,7 @@ using JuceQuenmarLib::TextBox;
 constexpr const char* kViewer = "Preset Info Viewer";
 constexpr const char* kBrowseButton = "ToolbarPreset Browser";
 constexpr const char* kSavedName = "Info Edit";
+constexpr const char* kUser = "Night Owl";
 constexpr const char* kFactoryName = "Glass Organ";
 constexpr const char* kFactoryBank = "Voltage Garden";
 constexpr const char* kFactoryDesigner = "Factory Designer";
@@ -54,16 +55,21 @@ protected:
         return enabled;
     }
 
-    /// Saves the current sound as the user's preset, through the menu and its name pop-up.
+    /// Saves the current sound as the user's preset, through the menu and the save pop-up.
     void SaveAs(const std::string& name)
     {
         ASSERT_NO_FATAL_FAILURE(ChooseFromMenu("Save Preset As..."));
-        auto* input = Find<JuceQuenmarLib::TextInputPopup>("TextInputPopup");
-        ASSERT_NE(input, nullptr);
-        ASSERT_TRUE(WaitFor([&] { return input->isShowing(); })) << "save as asks for the name";
-        RunOnMessageThread([&] { input->SetInputText(name); });
-        Click("TextInputPopup Buttons 1");
-        ASSERT_TRUE(WaitFor([&] { return !input->isShowing(); }));
+        auto* popup = Find<JuceQuenmarLib::PresetSavePopup>("PresetSavePopup");
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return popup->isShowing(); })) << "save as asks for the name";
+        RunOnMessageThread(
+            [&]
+            {
+                popup->GetNameField()->GetEditor().setText(name);
+                popup->GetAuthorField()->GetEditor().setText(kUser);
+            });
+        Click("PresetSavePopup Save Buttons Ok");
+        ASSERT_TRUE(WaitFor([&] { return !popup->isShowing(); }));
     }
 
     std::filesystem::path UserFile(const std::string& name)
@@ -102,6 +108,7 @@ TEST_F(ShippedPresetInfoTest, TheBrowserShowsTheLoadedPresetsInformationAndTheUs
         WaitFor([&] { return Showing(kViewer) && EditorText(PresetInfoViewer::kNameEditor) == kSavedName; }))
         << EditorText(PresetInfoViewer::kNameEditor);
     EXPECT_TRUE(EditorEnabled(PresetInfoViewer::kCommentsEditor)) << "the user's own preset is editable";
+    EXPECT_EQ(EditorText(PresetInfoViewer::kSoundDesignerEditor), kUser) << "the copy credits its user";
     ExpectInsideEditor(ScreenBounds(kViewer));
 
     // A comment typed into its field and ended with Return is written to the file.
