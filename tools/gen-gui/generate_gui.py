@@ -53,6 +53,7 @@ import macro_section
 import scope_section
 import preset_browser
 import preset_columns
+import playlist_panel
 import preset_info
 import preset_save
 import tutorial_panel
@@ -829,7 +830,7 @@ def build(root):
     main += preset_browser.popups(total_w, total_h)
     main += about_box.panel(total_w, total_h)
     main += ["  </components>", "  <actions>"] + preset_columns.connections() + about_box.connections()
-    main += tutorial_panel.actions() + preset_info.connections()
+    main += tutorial_panel.actions() + preset_info.connections() + playlist_panel.connections()
     main += ["  </actions>", "</rootnode>"]
     LABELS.check()
     files["Tarvex3_gui.xml"] = "\n".join(main) + "\n"

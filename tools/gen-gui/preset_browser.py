@@ -9,11 +9,13 @@ message pop-up, both hidden until then. The browser covers the sections
 (the keyboard stays playable under it): the search field, the preset types
 and the banks as filter lists, and the list of matching presets, which
 loads a preset when clicked, and beside it the loaded preset's information
-(preset_info.py).
+(preset_info.py); its PLAYLISTS button shows the playlists over the list
+(playlist_panel.py).
 """
 
 from xml.sax.saxutils import quoteattr
 
+import playlist_panel
 import preset_info
 
 TOOLBAR = "ToolbarPreset"
@@ -127,6 +129,7 @@ def browser_panel(x, y, w, h):
     header_y = BROWSER_PAD + COUNT_H + COUNT_GAP
     result_y = header_y + HEADER_H + HEADER_GAP
     result_h = h - result_y - BROWSER_PAD
+    count_w = result_w - playlist_panel.BUTTON_W - COUNT_GAP
     chooser_lines, chooser_w, chooser_h = preset_info.chooser(right, header_y)
     if right + chooser_w > w or header_y + chooser_h > h:
         raise SystemExit("the characteristics chooser does not fit the browser")
@@ -149,11 +152,13 @@ def browser_panel(x, y, w, h):
         f'text="BANKS" {TITLE_LOOK}/>',
         f'      <smartfilledbankimage title="List Packs Filter" x="{left}" y="{banks_y}" w="{FILTER_W}" '
         f'h="{BANKS_H}" {BANK_TILES_LOOK}/>',
-        f'      <label title="PRL Count" x="{right}" y="{BROWSER_PAD}" w="{result_w}" h="{COUNT_H}" text="" '
+        f'      <label title="PRL Count" x="{right}" y="{BROWSER_PAD}" w="{count_w}" h="{COUNT_H}" text="" '
         f'{COUNT_LOOK}/>',
     ] + header + [
         f'      <presetbrowserresultlist title="PRL Body" x="{right}" y="{result_y}" w="{result_w}" '
         f'h="{result_h}" {RESULT_LOOK}/>',
+    ] + playlist_panel.panel(right, header_y, result_w, h - header_y - BROWSER_PAD) + [
+        playlist_panel.button(right + count_w + COUNT_GAP, BROWSER_PAD - (playlist_panel.BUTTON_H - COUNT_H)),
     ] + ["  " + line for line in preset_info.viewer(info_x, BROWSER_PAD, INFO_W, h - 2 * BROWSER_PAD)] + \
         ["  " + line for line in chooser_lines] + [
         "    </presetbrowser>",

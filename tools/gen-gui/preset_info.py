@@ -43,6 +43,9 @@ FIELDS = (
 )
 SUMMARY = "preset_viewer_characteristics"
 EDIT_BUTTON = f"{VIEWER} Characteristics Button"
+# Opens the loaded preset's menu (save, delete, tags, "Add To Playlist").
+MENU_BUTTON = f"{VIEWER} Menu Button"
+MENU_W = 28
 
 # The chooser: one column per category, each long enough for every name of
 # the instrument's table (46 characteristics, two by row).
@@ -81,8 +84,10 @@ def viewer(x, y, w, h):
     """The lines of the viewer, a column of the browser at (x, y)."""
     inner_w = w - 2 * PAD
     lines = [f'    <preset-viewer title="{VIEWER}" x="{x}" y="{y}" w="{w}" h="{h}" bg-color="{VIEWER_COLOUR}">',
-             f'      <label title="{VIEWER} Title" x="{PAD}" y="{PAD}" w="{inner_w}" h="{CAPTION_H}" '
-             f'text="INFORMATION" {TITLE_LOOK}/>']
+             f'      <label title="{VIEWER} Title" x="{PAD}" y="{PAD}" w="{inner_w - MENU_W}" h="{CAPTION_H}" '
+             f'text="INFORMATION" {TITLE_LOOK}/>',
+             f'      <button title="{MENU_BUTTON}" x="{w - PAD - MENU_W}" y="{PAD - 4}" w="{MENU_W}" '
+             f'h="{CAPTION_H + 4}" text="\u22ef" monostable="1" {BUTTON_LOOK}/>']
     top = PAD + CAPTION_H + FIELD_GAP
     for caption, name, kind in FIELDS:
         field, top = field_lines(caption, name, kind, PAD, top, inner_w)

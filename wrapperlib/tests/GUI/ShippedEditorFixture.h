@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <typeinfo>
+#include <vector>
 
 #include <boost/filesystem.hpp>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -26,6 +27,7 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "wrapperlib/src/GUI/ControllerEditor.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
@@ -44,6 +46,47 @@ inline void PressDownKeysThenReturn(juce::Component& component, int downs)
     for (int i = 0; i < downs; ++i)
         component.keyPressed(juce::KeyPress(juce::KeyPress::downKey));
     component.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+}
+
+/// The open pop-up menu windows, the deepest (last opened) last.
+inline std::vector<juce::Component*> MenuWindows()
+{
+    std::vector<juce::Component*> windows;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (juce::Component* each = desktop.getComponent(i);
+            each->isShowing() && std::strstr(typeid(*each).name(), "MenuWindow") != nullptr)
+            windows.push_back(each);
+    return windows;
+}
+
+/// In an open menu, the item at that position's submenu opened with the keys
+/// and its first item chosen.
+inline void PressDownKeysThenSubmenuFirst(juce::Component& menu, int downs)
+{
+    for (int i = 0; i < downs; ++i)
+        menu.keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+    menu.keyPressed(juce::KeyPress(juce::KeyPress::rightKey));
+    for (juce::Component* window : MenuWindows())
+        if (window != &menu)
+            window->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+}
+
+/// The position the down keys reach the top-level item with that text at
+/// (they pass over separators and disabled items); 0 when absent.
+inline int EnabledItemPosition(const juce::PopupMenu& menu, const std::string& text)
+{
+    int index = 0;
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+    {
+        const juce::PopupMenu::Item& item = it.getItem();
+        if (item.isSeparator || !item.isEnabled)
+            continue;
+        ++index;
+        if (item.text.toStdString() == text)
+            return index;
+    }
+    return 0;
 }
 
 } // namespace Quenmar::WrapperLib::Testing
@@ -200,35 +243,23 @@ protected:
         RunOnMessageThread(
             [&]
             {
-                const juce::PopupMenu menu =
-                    mBuilder->GetToolbarComponents().GetToolbarPreset()->BuildMainMenu();
-                int index = 0;
-                for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
-                {
-                    const juce::PopupMenu::Item& item = it.getItem();
-                    if (item.isSeparator || !item.isEnabled)
-                        continue;
-                    ++index;
-                    if (item.text.toStdString() == text)
-                        position = index;
-                }
+                position = EnabledItemPosition(
+                    mBuilder->GetToolbarComponents().GetToolbarPreset()->BuildMainMenu(), text);
             });
         ASSERT_GT(position, 0) << "the menu offers " << text;
         Click(kMenuButton);
         juce::Component* menu = nullptr;
-        WaitFor(
-            [&]
-            {
-                auto& desktop = juce::Desktop::getInstance();
-                for (int i = 0; i < desktop.getNumComponents(); ++i)
-                    if (juce::Component* each = desktop.getComponent(i);
-                        each->isShowing() && std::strstr(typeid(*each).name(), "MenuWindow") != nullptr)
-                        menu = each;
-                return menu != nullptr;
-            });
+        WaitFor([&] { return (menu = OpenMenuWindow()) != nullptr; });
         ASSERT_NE(menu, nullptr) << "the toolbar's menu shows";
         RunOnMessageThread([&] { PressDownKeysThenReturn(*menu, position); });
         Settle();
+    }
+
+    /// The open pop-up menu's window, the deepest when there are several; null when none shows.
+    static juce::Component* OpenMenuWindow()
+    {
+        const std::vector<juce::Component*> windows = MenuWindows();
+        return windows.empty() ? nullptr : windows.back();
     }
 
     /// The editor's part of the screen, once its next frames are drawn, into
@@ -290,6 +321,24 @@ protected:
             });
         Settle();
         return file.string();
+    }
+
+    /// A click on the browser result list's row of the named preset.
+    void ClickResultRow(const std::string& name)
+    {
+        auto* results = Find<JuceQuenmarLib::PresetBrowserResultList>("PRL Body");
+        ASSERT_NE(results, nullptr);
+        juce::Rectangle<int> bounds;
+        RunOnMessageThread(
+            [&]
+            {
+                const auto& rows = results->GetRows();
+                for (std::size_t row = 0; row < rows.size(); ++row)
+                    if (rows[row].mName == name)
+                        bounds = results->GetRowBounds(static_cast<int>(row));
+            });
+        ASSERT_FALSE(bounds.isEmpty()) << name << " is listed";
+        Click("PRL Body", bounds.getCentre());
     }
 
     /// The area lies whole on the editor's part of the screen.

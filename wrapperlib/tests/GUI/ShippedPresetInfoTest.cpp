@@ -33,9 +33,6 @@ constexpr const char* kFactoryName = "Glass Organ";
 constexpr const char* kFactoryBank = "Voltage Garden";
 constexpr const char* kFactoryDesigner = "Factory Designer";
 constexpr const char* kComment = "Warm and slow, for pads";
-/// A point of the result list's first row.
-constexpr int kRowX = 60;
-constexpr int kRowY = 8;
 constexpr float kBrightText = 0.6f;
 constexpr int kLegibleTextPixels = 150;
 
@@ -89,7 +86,7 @@ TEST_F(ShippedPresetInfoTest, TheBrowserShowsTheLoadedPresetsInformationAndTheUs
     Click(kBrowseButton);
     ASSERT_TRUE(WaitFor([&] { return Showing(kViewer); })) << "the browser shows the preset's information";
     // The list's first row, the factory preset, loaded with a click.
-    Click("PRL Body", juce::Point<int>(kRowX, kRowY));
+    ClickResultRow(kFactoryName);
     ASSERT_TRUE(WaitFor([&] { return presets.GetCurrentPreset().mId.mIsFactory; }))
         << "a factory preset loads";
     const JuceQuenmarLib::PresetDataId factory = presets.GetCurrentPreset().mId;

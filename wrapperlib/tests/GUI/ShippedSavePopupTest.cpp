@@ -29,9 +29,6 @@ constexpr const char* kSavedName = "Night Owl Copy";
 constexpr const char* kFactoryName = "Glass Organ";
 constexpr const char* kFactoryBank = "Voltage Garden";
 constexpr const char* kFactoryDesigner = "Factory Designer";
-/// A point of the result list's first row.
-constexpr int kRowX = 60;
-constexpr int kRowY = 8;
 constexpr const char* kAuthor = "Night Owl";
 constexpr const char* kComment = "A darker copy";
 constexpr float kBrightText = 0.6f;
@@ -60,7 +57,7 @@ TEST_F(ShippedSavePopupTest, SaveAsOfAFactoryPresetAsksForItsDetailsAndCreditsTh
     // A factory preset loaded from the browser's list.
     const std::filesystem::path factoryFile = WritePreset(kFactoryName, kFactoryBank, true, kFactoryDesigner);
     Click("ToolbarPreset Browser");
-    Click("PRL Body", juce::Point<int>(kRowX, kRowY));
+    ClickResultRow(kFactoryName);
     ASSERT_TRUE(WaitFor([&] { return presets.GetCurrentPreset().mId.mIsFactory; }))
         << "a factory preset loads";
     Click("ToolbarPreset Browser");
