@@ -32,7 +32,10 @@ COMMENT_H = 96
 ARROW_W = 28
 EDIT_W = 60
 CHARACTERISTICS_H = 200
-SUMMARY_LOOK = f'elem-by-row="2" item-h="24" padding="3" {LIST_COLOURS}'
+# The lists draw their names at half an item's height on the screen: items
+# of 32 keep them at 9 pixels or more where a 1280x800 screen opens the panel.
+ITEM_H = 32
+SUMMARY_LOOK = f'elem-by-row="2" item-h="{ITEM_H}" padding="3" {LIST_COLOURS}'
 # (caption, editor's name, kind): kind "text", "comment" or a selector's item type.
 FIELDS = (
     ("NAME", "Preset Name Editor", "text"),
@@ -48,13 +51,13 @@ MENU_BUTTON = f"{VIEWER} Menu Button"
 MENU_W = 28
 
 # The chooser: one column per category, each long enough for every name of
-# the instrument's table (46 characteristics, two by row).
+# the instrument's table (25 styles, 51 genres, 46 characteristics, two by row).
 CHOOSER = "Preset Characteristics Chooser"
 CHOOSER_CLOSE = f"{CHOOSER} Close"
-SET_LISTS = (("STYLES", "Characteristics Set Styles", 14),
-             ("GENRES", "Characteristics Set Genres", 16),
-             ("CHARACTERISTICS", "Characteristics Set Characteristics", 24))
-SET_ITEM_H = 24
+SET_LISTS = (("STYLES", "Characteristics Set Styles", 13),
+             ("GENRES", "Characteristics Set Genres", 26),
+             ("CHARACTERISTICS", "Characteristics Set Characteristics", 23))
+SET_ITEM_H = ITEM_H
 SET_PAD = 3
 SET_W = 300
 SET_LOOK = f'elem-by-row="2" item-h="{SET_ITEM_H}" padding="{SET_PAD}" {LIST_COLOURS}'

@@ -2,6 +2,7 @@
 // shipped editor on a 1280x800 screen: read-only for a factory preset, and
 // for the user's own preset edited in place and written to its file.
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "widgets/textbox/TextBox.h"
 
@@ -26,6 +28,8 @@ using JuceQuenmarLib::PresetInfoViewer;
 using JuceQuenmarLib::TextBox;
 
 constexpr const char* kViewer = "Preset Info Viewer";
+constexpr const char* kChooser = "Preset Characteristics Chooser";
+constexpr const char* kStyles = "Characteristics Set Styles";
 constexpr const char* kBrowseButton = "ToolbarPreset Browser";
 constexpr const char* kSavedName = "Info Edit";
 constexpr const char* kUser = "Night Owl";
@@ -133,6 +137,42 @@ TEST_F(ShippedPresetInfoTest, TheBrowserShowsTheLoadedPresetsInformationAndTheUs
                     [](juce::Colour c) { return c.getBrightness() > kBrightText; }),
               kLegibleTextPixels)
         << "the comment is drawn";
+
+    // A style ticked in the chooser the EDIT button opens is saved with the preset.
+    Click("Preset Info Viewer Characteristics Button");
+    ASSERT_TRUE(WaitFor([&] { return Showing(kChooser); })) << "EDIT opens the characteristics";
+    auto* styles = Find<JuceQuenmarLib::SimpleFilledComponent>(kStyles);
+    ASSERT_NE(styles, nullptr);
+    std::string style;
+    juce::Rectangle<int> item;
+    RunOnMessageThread(
+        [&]
+        {
+            if (!styles->GetNames().empty())
+            {
+                style = styles->GetNames().front();
+                item = styles->GetItemBounds(0);
+            }
+        });
+    ASSERT_FALSE(style.empty()) << "the instrument's styles are offered";
+    ExpectInsideEditor(ScreenBounds(kChooser), "the chooser");
+    Click(kStyles, item.getCentre());
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            JuceQuenmarLib::PresetData ticked;
+            if (!JuceQuenmarLib::PresetData::ReadPresetFile(
+                    boost::filesystem::path(UserFile(kSavedName).string()), ticked,
+                    JuceQuenmarLib::PresetData::eReadDefault))
+                return false;
+            const auto found = ticked.mId.mCharacteristics.find("Styles");
+            return found != ticked.mId.mCharacteristics.end() &&
+                   std::find(found->second.begin(), found->second.end(), style) != found->second.end();
+        }))
+        << style << " is saved";
+    Picture("preset-characteristics.png");
+    Click("Preset Characteristics Chooser Close");
+    EXPECT_TRUE(WaitFor([&] { return !Showing(kChooser); }));
     std::filesystem::remove(UserFile(kSavedName));
     std::filesystem::remove(factoryFile);
 }
