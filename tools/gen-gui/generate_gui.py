@@ -36,7 +36,9 @@ the last row, under the description strip.
 A preset toolbar strip runs over the sections; the preset browser it shows
 covers them (preset_browser.py), and its preset columns drop down below
 it, over the sections and the browser alike (preset_columns.py). The
-toolbar menu's About box lies over all of it (about_box.py).
+toolbar menu's About box lies over all of it (about_box.py). The menu's
+tutorials run over the sections and the browser (tutorial_panel.py), and
+its "Save As" asks for the new preset's details (preset_save.py).
 """
 
 import math
@@ -51,6 +53,10 @@ import macro_section
 import scope_section
 import preset_browser
 import preset_columns
+import playlist_panel
+import preset_info
+import preset_save
+import tutorial_panel
 import modulation_section
 import widget_editor
 
@@ -94,6 +100,10 @@ FONT = "DejaVu Sans"
 # that fits the screen; the smallest fits the 700 pixels of height a
 # 1366x768 or 1024x768 screen leaves under its panels and captions.
 ZOOM_STEPS = (0.5, 0.6, 0.8, 1.0)
+# The views over the panel stay legible on a screen this size: no text
+# drawn smaller than this at the zoom the panel opens at there.
+SMALL_SCREEN = (1280, 800)
+SMALLEST_TEXT_PX = 9
 # The typeface the panel's texts are drawn with (the bundle ships it): its
 # advance widths measure the combo boxes' items.
 FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
@@ -709,6 +719,13 @@ def patch_manager(all_sections, inputs, outputs, width, height):
     return lines
 
 
+def small_screen_zoom(total_w, total_h):
+    """The zoom step the panel opens at on the smallest screen it is read on."""
+    fitting = [zoom for zoom in ZOOM_STEPS
+               if total_w * zoom <= SMALL_SCREEN[0] and total_h * zoom <= SMALL_SCREEN[1]]
+    return max(fitting, default=min(ZOOM_STEPS))
+
+
 def build(root):
     global LABELS
     all_sections = sections(root)
@@ -805,9 +822,15 @@ def build(root):
     # The toolbar's preset columns drop down over the browser as well.
     main += preset_columns.columns(GAP, GAP + preset_browser.TOOLBAR_H + 2)
     main += preset_browser.search_suggestions()
+    # Over the sections and the browser, under the pop-ups a tour may ask with.
+    main += tutorial_panel.panels(total_w, total_h)
+    tutorial_panel.check_legible(small_screen_zoom(total_w, total_h), DEFAULT_ZOOM, SMALLEST_TEXT_PX)
+    # Under the message pop-up, which tells a refused save over it.
+    main += preset_save.popup(total_w, total_h)
     main += preset_browser.popups(total_w, total_h)
     main += about_box.panel(total_w, total_h)
     main += ["  </components>", "  <actions>"] + preset_columns.connections() + about_box.connections()
+    main += tutorial_panel.actions() + preset_info.connections() + playlist_panel.connections()
     main += ["  </actions>", "</rootnode>"]
     LABELS.check()
     files["Tarvex3_gui.xml"] = "\n".join(main) + "\n"

@@ -8,10 +8,15 @@ new preset's name in a text-input pop-up and report a refused one in a
 message pop-up, both hidden until then. The browser covers the sections
 (the keyboard stays playable under it): the search field, the preset types
 and the banks as filter lists, and the list of matching presets, which
-loads a preset when clicked.
+loads a preset when clicked, and beside it the loaded preset's information
+(preset_info.py); its PLAYLISTS button shows the playlists over the list
+(playlist_panel.py).
 """
 
 from xml.sax.saxutils import quoteattr
+
+import playlist_panel
+import preset_info
 
 TOOLBAR = "ToolbarPreset"
 TOOLBAR_H = 28
@@ -82,6 +87,8 @@ TYPES_H = 300
 BANK_ROWS = 6
 BANKS_H = LIST_PAD + BANK_ROWS * (BANK_TILE_H + LIST_PAD)
 SECTION_GAP = 14
+# The preset's information at the browser's right end.
+INFO_W = 440
 # The count of listed presets over the list.
 COUNT_H = 18
 COUNT_GAP = 6
@@ -117,10 +124,15 @@ def browser_panel(x, y, w, h):
     banks_y = banks_title_y + TITLE_H
     if banks_y + BANKS_H + BROWSER_PAD > h or right + FILTER_W > w:
         raise SystemExit(f"the preset browser does not fit in {w}x{h} pixels")
-    result_w = w - right - BROWSER_PAD
+    info_x = w - BROWSER_PAD - preset_info.PAD // 2 - INFO_W
+    result_w = info_x - right - BROWSER_PAD
     header_y = BROWSER_PAD + COUNT_H + COUNT_GAP
     result_y = header_y + HEADER_H + HEADER_GAP
     result_h = h - result_y - BROWSER_PAD
+    count_w = result_w - playlist_panel.BUTTON_W - COUNT_GAP
+    chooser_lines, chooser_w, chooser_h = preset_info.chooser(right, header_y)
+    if right + chooser_w > w or header_y + chooser_h > h:
+        raise SystemExit("the characteristics chooser does not fit the browser")
     header = [f'      <presetbrowserresultlistheader title="PRL Header" x="{right}" y="{header_y}" w="{result_w}" '
               f'h="{HEADER_H}" {HEADER_LOOK}>']
     for index, (name, text) in enumerate(HEADER_BUTTONS):
@@ -140,11 +152,15 @@ def browser_panel(x, y, w, h):
         f'text="BANKS" {TITLE_LOOK}/>',
         f'      <smartfilledbankimage title="List Packs Filter" x="{left}" y="{banks_y}" w="{FILTER_W}" '
         f'h="{BANKS_H}" {BANK_TILES_LOOK}/>',
-        f'      <label title="PRL Count" x="{right}" y="{BROWSER_PAD}" w="{result_w}" h="{COUNT_H}" text="" '
+        f'      <label title="PRL Count" x="{right}" y="{BROWSER_PAD}" w="{count_w}" h="{COUNT_H}" text="" '
         f'{COUNT_LOOK}/>',
     ] + header + [
         f'      <presetbrowserresultlist title="PRL Body" x="{right}" y="{result_y}" w="{result_w}" '
         f'h="{result_h}" {RESULT_LOOK}/>',
+    ] + playlist_panel.panel(right, header_y, result_w, h - header_y - BROWSER_PAD) + [
+        playlist_panel.button(right + count_w + COUNT_GAP, BROWSER_PAD - (playlist_panel.BUTTON_H - COUNT_H)),
+    ] + ["  " + line for line in preset_info.viewer(info_x, BROWSER_PAD, INFO_W, h - 2 * BROWSER_PAD)] + \
+        ["  " + line for line in chooser_lines] + [
         "    </presetbrowser>",
     ]
 

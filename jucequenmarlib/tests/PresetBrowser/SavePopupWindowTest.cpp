@@ -311,6 +311,8 @@ TEST_F(SavePopupWindowTest, OpeningFillsTheFieldsFromThePresetToSave)
         Popup().Open(each.mPreset, &mListener, 0);
         EXPECT_EQ(Banks().GetEnteredText(), each.mBank) << each.mPreset.mName;
         EXPECT_EQ(Text(Popup().GetNameField()), each.mPreset.mName);
+        EXPECT_EQ(Text(Popup().GetAuthorField()), each.mPreset.mIsFactory ? "" : "Me")
+            << "a user's copy of a factory preset is not credited to its designer";
         EXPECT_EQ(Popup().GetTitle()->GetText(), "Save As");
         EXPECT_EQ(Types().GetEnteredText(), "Default") << "no subtype";
         EXPECT_TRUE(Types().mCurrentType.empty());

@@ -271,11 +271,19 @@ void JucedEditorContent::RunBrowserCommand(const EditorKey& command)
     case EditorKeyCommand::SavePreset:
     case EditorKeyCommand::SavePresetAs:
     {
+        const bool saveAs = command.command == EditorKeyCommand::SavePresetAs;
+        // The toolbar's save pop-up asks for a new preset's details, as its menu's save does.
+        JuceQuenmarLib::BrowserToolbarPreset* toolbar = mBuilder->GetToolbarComponents().GetToolbarPreset();
+        if (toolbar != nullptr && toolbar->GetSavePopup() != nullptr)
+        {
+            if (toolbar->SavePreset(saveAs))
+                ShowOverlayMessage("Preset saved.");
+            break;
+        }
         const JuceQuenmarLib::BrowserPopups popups =
             JuceQuenmarLib::MakeBrowserPopups(mBuilder->FindComponentByName(kMessagePopupName),
                                               mBuilder->FindComponentByName(kTextInputPopupName));
-        if (browser->SaveCurrentPreset(command.command == EditorKeyCommand::SavePresetAs,
-                                       popups.mMessage.get(), popups.mInput.get()))
+        if (browser->SaveCurrentPreset(saveAs, popups.mMessage.get(), popups.mInput.get()))
             ShowOverlayMessage("Preset saved.");
         break;
     }

@@ -40,6 +40,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/PresetSavePopup.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "dialogs/AboutPanel.h"
@@ -85,6 +86,14 @@ inline void TypeKey(juce::ComponentPeer& peer, int code, int modifiers)
 }
 inline const int kEscapeKeyCode = juce::KeyPress::escapeKey;
 inline const int kNumberPadAddKeyCode = juce::KeyPress::numberPadAdd;
+/// The save pop-up's name, and an author when it offers none (a copy of a
+/// factory sound credits nobody until the user names themself).
+inline void FillSavePopup(JuceQuenmarLib::PresetSavePopup& popup, const std::string& name)
+{
+    popup.GetNameField()->GetEditor().setText(juce::String(name));
+    if (popup.GetAuthorField()->GetEditor().isEmpty())
+        popup.GetAuthorField()->GetEditor().setText("Me");
+}
 /// Chooses the n-th enabled item of an open pop-up menu with its keys, as a
 /// user does (the menu window takes the keys while it shows).
 inline void ChooseMenuItem(juce::Component& menuWindow, int position)
@@ -848,11 +857,11 @@ TEST_F(StandalonePanelEditorTest, CtrlZUndoesAKnobMoveAndTheRedoKeysMoveItAgain)
 
 // The preset keys typed into the editor's window. Ctrl+F shows the browser
 // with its search field focused. Ctrl+Alt+S on the sound a new instance
-// starts from asks for a name (that sound has no file of its own): a refused
-// name is reported and the question stays, a good one files a user preset
-// that becomes current. Ctrl+Alt+S then writes the edited sound over that
-// file without asking; Ctrl+Alt+Shift+S asks again, and Escape closes it.
-TEST_F(PanelEditorTest, TheBrowserAndSaveKeysShowTheBrowserAndSaveThroughTheNamePopup)
+// starts from opens the save pop-up (that sound has no file of its own): a
+// refused name is reported and the pop-up stays, a good one files a user
+// preset that becomes current. Ctrl+Alt+S then writes the edited sound over
+// that file without asking; Ctrl+Alt+Shift+S asks again, and Escape closes it.
+TEST_F(PanelEditorTest, TheBrowserAndSaveKeysShowTheBrowserAndSaveThroughTheSavePopup)
 {
     IPlugView* view = nullptr;
     JucedUIBuilder* builder = nullptr;
@@ -885,19 +894,19 @@ TEST_F(PanelEditorTest, TheBrowserAndSaveKeysShowTheBrowserAndSaveThroughTheName
     const int shift = juce::ModifierKeys::shiftModifier;
 
     JuceQuenmarLib::BrowserToolbarPreset* toolbar = nullptr;
-    JuceQuenmarLib::TextInputPopup* input = nullptr;
+    JuceQuenmarLib::PresetSavePopup* savePopup = nullptr;
     JuceQuenmarLib::MessagePopup* message = nullptr;
     RunOnMessageThread(
         [&]
         {
             toolbar = builder->GetToolbarComponents().GetToolbarPreset();
-            input =
-                dynamic_cast<JuceQuenmarLib::TextInputPopup*>(builder->FindComponentByName("TextInputPopup"));
+            savePopup = dynamic_cast<JuceQuenmarLib::PresetSavePopup*>(
+                builder->FindComponentByName("PresetSavePopup"));
             message =
                 dynamic_cast<JuceQuenmarLib::MessagePopup*>(builder->FindComponentByName("MessagePopup"));
         });
     ASSERT_NE(toolbar, nullptr);
-    ASSERT_NE(input, nullptr);
+    ASSERT_NE(savePopup, nullptr);
     ASSERT_NE(message, nullptr);
     auto showing = [&](juce::Component& component)
     {
@@ -958,9 +967,9 @@ TEST_F(PanelEditorTest, TheBrowserAndSaveKeysShowTheBrowserAndSaveThroughTheName
         });
     EXPECT_FALSE(showing(*toolbar->GetBrowserPanel()));
 
-    ASSERT_FALSE(showing(*input));
+    ASSERT_FALSE(showing(*savePopup));
     type('s', ctrl | alt);
-    ASSERT_TRUE(showing(*input)) << "a sound without a file of its own is saved as a new preset";
+    ASSERT_TRUE(showing(*savePopup)) << "a sound without a file of its own is saved as a new preset";
     for (int i = 0; i < 20; ++i)
     {
         mFrame.FireTimers();
@@ -969,7 +978,7 @@ TEST_F(PanelEditorTest, TheBrowserAndSaveKeysShowTheBrowserAndSaveThroughTheName
     ShootEditor("save-as.png", size.getWidth(), std::min(size.getHeight(), 800));
     EXPECT_FALSE(std::filesystem::exists(saved));
     // The field offers the name the toolbar shows (pictures/save-as.png).
-    RunOnMessageThread([&] { EXPECT_EQ(input->GetTextBox()->GetEditor().getText(), "Default"); });
+    RunOnMessageThread([&] { EXPECT_EQ(savePopup->GetNameField()->GetEditor().getText(), "Default"); });
 
     PanelPointer pointer(*editor.GetRootView(), mDisplay);
     auto confirm = [&](const std::string& name)
@@ -977,8 +986,8 @@ TEST_F(PanelEditorTest, TheBrowserAndSaveKeysShowTheBrowserAndSaveThroughTheName
         RunOnMessageThread(
             [&]
             {
-                input->SetInputText(name);
-                auto* ok = builder->FindComponentByName("TextInputPopup Buttons 1");
+                FillSavePopup(*savePopup, name);
+                auto* ok = builder->FindComponentByName("PresetSavePopup Save Buttons Ok");
                 ASSERT_NE(ok, nullptr);
                 pointer.ClickAt(*ok, ok->getLocalBounds().getCentre());
             });
@@ -987,10 +996,10 @@ TEST_F(PanelEditorTest, TheBrowserAndSaveKeysShowTheBrowserAndSaveThroughTheName
     };
     confirm("CON");
     EXPECT_TRUE(showing(*message)) << "a reserved name is refused";
-    EXPECT_TRUE(showing(*input)) << "and the name is asked again";
+    EXPECT_TRUE(showing(*savePopup)) << "and the name is asked again";
     RunOnMessageThread([&] { message->Hide(); });
     confirm("Night Keys");
-    EXPECT_FALSE(showing(*input));
+    EXPECT_FALSE(showing(*savePopup));
     ASSERT_TRUE(std::filesystem::exists(saved)) << saved;
     EXPECT_EQ(presets.GetCurrentPreset().mId.mName, "Night Keys");
     std::string shownName;
@@ -1014,17 +1023,17 @@ TEST_F(PanelEditorTest, TheBrowserAndSaveKeysShowTheBrowserAndSaveThroughTheName
                                        ParamValue(kEdited));
         });
     type('s', ctrl | alt);
-    EXPECT_FALSE(showing(*input));
+    EXPECT_FALSE(showing(*savePopup));
     JuceQuenmarLib::PresetData read;
     ASSERT_TRUE(JuceQuenmarLib::PresetData::ReadPresetFile(boost::filesystem::path(saved.string()), read,
                                                            JuceQuenmarLib::PresetData::eReadDefault));
     EXPECT_FLOAT_EQ(read.mParams["Filter_Cutoff"], kEdited);
 
     type('s', ctrl | alt | shift);
-    EXPECT_TRUE(showing(*input)) << "save as asks for a name even for a preset of one's own";
-    RunOnMessageThread([&] { EXPECT_EQ(input->GetTextBox()->GetEditor().getText(), "Night Keys"); });
+    EXPECT_TRUE(showing(*savePopup)) << "save as asks for a name even for a preset of one's own";
+    RunOnMessageThread([&] { EXPECT_EQ(savePopup->GetNameField()->GetEditor().getText(), "Night Keys"); });
     type(kEscapeKeyCode, 0);
-    EXPECT_FALSE(showing(*input));
+    EXPECT_FALSE(showing(*savePopup));
 
     std::filesystem::remove(saved);
     EXPECT_EQ(view->removed(), kResultOk);
@@ -1061,6 +1070,7 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
 
     JuceQuenmarLib::BrowserToolbarPreset* toolbar = nullptr;
     JuceQuenmarLib::TextInputPopup* input = nullptr;
+    JuceQuenmarLib::PresetSavePopup* savePopup = nullptr;
     JuceQuenmarLib::MessagePopup* message = nullptr;
     RunOnMessageThread(
         [&]
@@ -1068,11 +1078,14 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
             toolbar = builder->GetToolbarComponents().GetToolbarPreset();
             input =
                 dynamic_cast<JuceQuenmarLib::TextInputPopup*>(builder->FindComponentByName("TextInputPopup"));
+            savePopup = dynamic_cast<JuceQuenmarLib::PresetSavePopup*>(
+                builder->FindComponentByName("PresetSavePopup"));
             message =
                 dynamic_cast<JuceQuenmarLib::MessagePopup*>(builder->FindComponentByName("MessagePopup"));
         });
     ASSERT_NE(toolbar, nullptr);
     ASSERT_NE(input, nullptr);
+    ASSERT_NE(savePopup, nullptr);
     ASSERT_NE(message, nullptr);
     PanelPointer pointer(*editor.GetRootView(), mDisplay);
     const auto settle = [&]
@@ -1149,6 +1162,18 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
             });
         settle();
     };
+    const auto confirmSave = [&](const std::string& name)
+    {
+        RunOnMessageThread(
+            [&]
+            {
+                FillSavePopup(*savePopup, name);
+                auto* ok = builder->FindComponentByName("PresetSavePopup Save Buttons Ok");
+                ASSERT_NE(ok, nullptr);
+                pointer.ClickAt(*ok, ok->getLocalBounds().getCentre());
+            });
+        settle();
+    };
     const auto shownName = [&]
     {
         std::string name;
@@ -1188,14 +1213,14 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
     for (const auto& file : {other, otherCase})
         std::ofstream(file) << heldText;
     ASSERT_NO_FATAL_FAILURE(openMenuAndChoose("Save Preset As...", "toolbar-menu.png"));
-    ASSERT_TRUE(showing(*input)) << "save as asks for the new preset's name";
-    confirmName("Held Name");
+    ASSERT_TRUE(showing(*savePopup)) << "save as asks for the new preset's name and details";
+    confirmSave("Held Name");
     EXPECT_TRUE(showing(*message)) << "a file the new preset would replace is refused";
-    EXPECT_TRUE(showing(*input)) << "and the name is asked again";
+    EXPECT_TRUE(showing(*savePopup)) << "and the name is asked again";
     EXPECT_EQ(std::filesystem::file_size(other), heldText.size());
     RunOnMessageThread([&] { message->Hide(); });
-    confirmName("Toolbar Keys");
-    EXPECT_FALSE(showing(*input)) << "a name that differs only in letter case is another file here";
+    confirmSave("Toolbar Keys");
+    EXPECT_FALSE(showing(*savePopup)) << "a name that differs only in letter case is another file here";
     ASSERT_TRUE(std::filesystem::exists(saved)) << saved;
     EXPECT_EQ(std::filesystem::file_size(otherCase), heldText.size());
     EXPECT_TRUE(waitFor([&] { return toolbar->GetShownPresetName() == "Toolbar Keys"; })) << shownName();

@@ -161,8 +161,8 @@ public:
     /// Saves over the current preset's file when it may, else (and for
     /// "save as") asks for the name and metadata in the GUI's save pop-up
     /// ("PresetSavePopup"), or for a name in the text-input pop-up in a GUI
-    /// without one.
-    void SavePreset(bool saveAs);
+    /// without one. True when it wrote the preset at once, without asking.
+    bool SavePreset(bool saveAs);
     /// The save pop-up's confirmation: saves the live sound under the id.
     void PopupSaveOk(const PresetDataId& id, bool fromPopup) override;
     void PopupClosed() override;
@@ -351,6 +351,8 @@ private:
     bool ShowImportedPresets(PresetBrowserController& controller, const std::vector<PresetData>& presets);
     /// The database path of the displayed preset; empty when it has none.
     std::string GetDisplayedPresetPath(PresetBrowserController& controller) const;
+    /// Saves the live sound under the id; a refusal is shown. True when written.
+    bool WriteSave(const PresetDataId& id);
     void ShowRefusal(const std::string& title, const std::string& message);
     /// The browser panel, looked up once it exists.
     DeclarativeUI::SmartComponent* FindBrowser();

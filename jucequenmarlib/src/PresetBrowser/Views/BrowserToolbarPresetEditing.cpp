@@ -76,11 +76,11 @@ void BrowserToolbarPreset::ShowRefusal(const std::string& title, const std::stri
 
 // ---- Saving --------------------------------------------------------------------------------------
 
-void BrowserToolbarPreset::SavePreset(bool saveAs)
+bool BrowserToolbarPreset::SavePreset(bool saveAs)
 {
     PresetBrowserController* controller = GetConnectedController();
     if (controller == nullptr)
-        return;
+        return false;
     if (PresetSavePopup* popup = GetSavePopup())
     {
         SaveRequest request;
@@ -88,10 +88,7 @@ void BrowserToolbarPreset::SavePreset(bool saveAs)
         PresetDataId chosen = controller->CheckSaveAllowed(request);
         mSavePart = request.mPartIndex;
         if (!request.mMustSaveAs)
-        {
-            PopupSaveOk(chosen, false);
-            return;
-        }
+            return WriteSave(chosen);
         // The placeholder of a state that played no preset is no name to offer.
         if (chosen.mName.empty() || PresetManager::IsUnnamedState(chosen))
             chosen.mName = controller->GetDefaultPresetName();
@@ -100,20 +97,25 @@ void BrowserToolbarPreset::SavePreset(bool saveAs)
             chosen.mInstrumentId = static_cast<std::int32_t>(PresetBrowserController::kOwnInstrumentId);
         popup->Open(chosen, this, 0);
         popup->Show();
-        return;
+        return false;
     }
-    if (controller->SaveCurrentPreset(saveAs, mPopups.mMessage.get(), mPopups.mInput.get()))
-    {
-        ShowCurrentPreset();
-        mSaveDone();
-    }
+    if (!controller->SaveCurrentPreset(saveAs, mPopups.mMessage.get(), mPopups.mInput.get()))
+        return false;
+    ShowCurrentPreset();
+    mSaveDone();
+    return true;
 }
 
 void BrowserToolbarPreset::PopupSaveOk(const PresetDataId& id, bool /*fromPopup*/)
 {
+    WriteSave(id);
+}
+
+bool BrowserToolbarPreset::WriteSave(const PresetDataId& id)
+{
     PresetBrowserController* controller = GetConnectedController();
     if (controller == nullptr)
-        return;
+        return false;
     bool saved = false;
     try
     {
@@ -129,10 +131,11 @@ void BrowserToolbarPreset::PopupSaveOk(const PresetDataId& id, bool /*fromPopup*
         CLog::GetInstance().Log(kCategory, LogLevel::Error, __FILE__, ":", __LINE__, " [PopupSaveOk] ",
                                 "could not save preset ... ", id.ToDebugString());
         ShowRefusal("Cannot save preset", "The preset \"" + id.mName + "\" could not be written.");
-        return;
+        return false;
     }
     ShowCurrentPreset();
     mSaveDone();
+    return true;
 }
 
 void BrowserToolbarPreset::PopupClosed()

@@ -269,6 +269,15 @@ std::string PresetSavePopup::BankToShow(const PresetDataId& preset)
     return kUserBank;
 }
 
+std::string PresetSavePopup::AuthorToOffer(const PresetDataId& preset) const
+{
+    // A user's copy of a factory sound is the user's work: it never carries
+    // the factory designer's name unless the sound designers save it.
+    if (preset.mIsFactory && !mPresetManager->IsSoundDesignMode())
+        return {};
+    return preset.mSoundDesigner;
+}
+
 std::string PresetSavePopup::MakeTitle(int part) const
 {
     if (part > 0)
@@ -292,7 +301,7 @@ void PresetSavePopup::Open(const PresetDataId& preset, SavePopupListener* listen
         mSourceId.mInstrumentId == kShortNameInstrument ? kShortNameLength : kNameLength, kNameCharacters);
     if (TextBox* bankText = mBank->GetTextBox())
         bankText->SetInputRestriction(kBankLength, kNameCharacters);
-    SetField(mAuthor, preset.mSoundDesigner);
+    SetField(mAuthor, AuthorToOffer(preset));
     SetField(mArtist, preset.mArtist);
     mBank->SetText(BankToShow(preset));
     mTitle->SetText(MakeTitle(part));

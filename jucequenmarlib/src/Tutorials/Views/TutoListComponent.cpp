@@ -139,6 +139,12 @@ void TutoListComponent::DeleteGroup(std::size_t index)
     mGroups.erase(mGroups.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
+namespace
+{
+/// The least opacity at which a button's background takes the pointer.
+constexpr juce::uint8 kClickableAlpha = 1;
+} // namespace
+
 void TutoListComponent::AddTutoButton(Group& group, const std::string& name)
 {
     auto button = std::make_unique<Button>(name, false);
@@ -149,6 +155,13 @@ void TutoListComponent::AddTutoButton(Group& group, const std::string& name)
     button->SetOffTextColour(colour);
     button->SetOnTextColour(colour);
     button->GetTextPart().SetJustification(juce::Justification::centredLeft);
+    // A row takes a click anywhere across it, not only on its glyphs: it is
+    // filled with the list's background, all but clear when the list has none.
+    juce::Colour fill = GetMainDrawable().GetBackground().GetColour();
+    if (fill.getAlpha() == 0)
+        fill = fill.withAlpha(kClickableAlpha);
+    button->SetBackgroundColourInactive(fill);
+    button->SetActiveBackgroundColour(fill);
     addAndMakeVisible(*button);
     group.mButtons.push_back(std::move(button));
 }

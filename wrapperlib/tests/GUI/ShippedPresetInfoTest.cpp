@@ -1,0 +1,181 @@
+// The loaded preset's information beside the browser's result list of the
+// shipped editor on a 1280x800 screen: read-only for a factory preset, and
+// for the user's own preset edited in place and written to its file.
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include <boost/filesystem.hpp>
+
+#include "Preset/PresetData.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/PresetInfoViewer.h"
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/PresetSavePopup.h"
+#include "widgets/textbox/TextBox.h"
+
+// Last: it brings in Xlib.
+#include "wrapperlib/tests/GUI/ShippedEditorFixture.h"
+
+namespace Quenmar::WrapperLib::Testing
+{
+namespace
+{
+
+using JuceQuenmarLib::PresetInfoViewer;
+using JuceQuenmarLib::TextBox;
+
+constexpr const char* kViewer = "Preset Info Viewer";
+constexpr const char* kChooser = "Preset Characteristics Chooser";
+constexpr const char* kStyles = "Characteristics Set Styles";
+constexpr const char* kBrowseButton = "ToolbarPreset Browser";
+constexpr const char* kSavedName = "Info Edit";
+constexpr const char* kUser = "Night Owl";
+constexpr const char* kFactoryName = "Glass Organ";
+constexpr const char* kFactoryBank = "Voltage Garden";
+constexpr const char* kFactoryDesigner = "Factory Designer";
+constexpr const char* kComment = "Warm and slow, for pads";
+constexpr float kBrightText = 0.6f;
+constexpr int kLegibleTextPixels = 150;
+
+class ShippedPresetInfoTest : public ShippedEditorTest
+{
+protected:
+    std::string EditorText(const char* name)
+    {
+        std::string text;
+        RunOnMessageThread([&] { text = Find<TextBox>(name)->GetEditorConst().getText().toStdString(); });
+        return text;
+    }
+    bool EditorEnabled(const char* name)
+    {
+        bool enabled = false;
+        RunOnMessageThread([&] { enabled = Find<TextBox>(name)->isEnabled(); });
+        return enabled;
+    }
+
+    /// Saves the current sound as the user's preset, through the menu and the save pop-up.
+    void SaveAs(const std::string& name)
+    {
+        ASSERT_NO_FATAL_FAILURE(ChooseFromMenu("Save Preset As..."));
+        auto* popup = Find<JuceQuenmarLib::PresetSavePopup>("PresetSavePopup");
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return popup->isShowing(); })) << "save as asks for the name";
+        RunOnMessageThread(
+            [&]
+            {
+                popup->GetNameField()->GetEditor().setText(name);
+                popup->GetAuthorField()->GetEditor().setText(kUser);
+            });
+        Click("PresetSavePopup Save Buttons Ok");
+        ASSERT_TRUE(WaitFor([&] { return !popup->isShowing(); }));
+    }
+
+    std::filesystem::path UserFile(const std::string& name)
+    {
+        JuceQuenmarLib::PresetBrowserController& browser =
+            mController->GetPresetManager()->RequirePresetBrowserController();
+        return std::filesystem::path(browser.GetModel().GetPresetsFolder().string()) / "Tarvex3" / "User" /
+               JuceQuenmarLib::PresetBrowserController::kSaveAsBank / name;
+    }
+};
+
+TEST_F(ShippedPresetInfoTest, TheBrowserShowsTheLoadedPresetsInformationAndTheUsersOwnIsEditedAndSaved)
+{
+    std::filesystem::remove(UserFile(kSavedName));
+    JuceQuenmarLib::PresetManager& presets = *mController->GetPresetManager();
+    const std::filesystem::path factoryFile = WritePreset(kFactoryName, kFactoryBank, true, kFactoryDesigner);
+    Click(kBrowseButton);
+    ASSERT_TRUE(WaitFor([&] { return Showing(kViewer); })) << "the browser shows the preset's information";
+    // The list's first row, the factory preset, loaded with a click.
+    ClickResultRow(kFactoryName);
+    ASSERT_TRUE(WaitFor([&] { return presets.GetCurrentPreset().mId.mIsFactory; }))
+        << "a factory preset loads";
+    const JuceQuenmarLib::PresetDataId factory = presets.GetCurrentPreset().mId;
+    ASSERT_TRUE(WaitFor([&] { return EditorText(PresetInfoViewer::kNameEditor) == factory.mName; }))
+        << EditorText(PresetInfoViewer::kNameEditor) << " for " << factory.mName;
+    EXPECT_EQ(EditorText(PresetInfoViewer::kNameEditor), factory.mName);
+    EXPECT_EQ(EditorText(PresetInfoViewer::kSoundDesignerEditor), factory.mSoundDesigner);
+    EXPECT_FALSE(EditorEnabled(PresetInfoViewer::kCommentsEditor)) << "a factory preset is read-only";
+    Picture("preset-information-factory.png");
+    Click(kBrowseButton);
+
+    ASSERT_NO_FATAL_FAILURE(SaveAs(kSavedName));
+    ASSERT_TRUE(std::filesystem::exists(UserFile(kSavedName)));
+    Click(kBrowseButton);
+    ASSERT_TRUE(
+        WaitFor([&] { return Showing(kViewer) && EditorText(PresetInfoViewer::kNameEditor) == kSavedName; }))
+        << EditorText(PresetInfoViewer::kNameEditor);
+    EXPECT_TRUE(EditorEnabled(PresetInfoViewer::kCommentsEditor)) << "the user's own preset is editable";
+    EXPECT_EQ(EditorText(PresetInfoViewer::kSoundDesignerEditor), kUser) << "the copy credits its user";
+    ExpectInsideEditor(ScreenBounds(kViewer));
+
+    // A comment typed into its field and ended with Return is written to the file.
+    Click(PresetInfoViewer::kCommentsEditor);
+    RunOnMessageThread(
+        [&]
+        {
+            juce::TextEditor& editor = Find<TextBox>(PresetInfoViewer::kCommentsEditor)->GetEditor();
+            editor.setText(kComment, juce::sendNotification);
+            PressDownKeysThenReturn(editor, 0);
+        });
+    Settle();
+    JuceQuenmarLib::PresetData read;
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            return JuceQuenmarLib::PresetData::ReadPresetFile(
+                       boost::filesystem::path(UserFile(kSavedName).string()), read,
+                       JuceQuenmarLib::PresetData::eReadDefault) &&
+                   read.mId.mComment == kComment;
+        }))
+        << "the comment is saved: " << read.mId.mComment;
+    const juce::Image shot = Picture("preset-information.png");
+    EXPECT_GT(Count(shot, ScreenBounds(PresetInfoViewer::kCommentsEditor),
+                    [](juce::Colour c) { return c.getBrightness() > kBrightText; }),
+              kLegibleTextPixels)
+        << "the comment is drawn";
+
+    // A style ticked in the chooser the EDIT button opens is saved with the preset.
+    Click("Preset Info Viewer Characteristics Button");
+    ASSERT_TRUE(WaitFor([&] { return Showing(kChooser); })) << "EDIT opens the characteristics";
+    auto* styles = Find<JuceQuenmarLib::SimpleFilledComponent>(kStyles);
+    ASSERT_NE(styles, nullptr);
+    std::string style;
+    juce::Rectangle<int> item;
+    RunOnMessageThread(
+        [&]
+        {
+            if (!styles->GetNames().empty())
+            {
+                style = styles->GetNames().front();
+                item = styles->GetItemBounds(0);
+            }
+        });
+    ASSERT_FALSE(style.empty()) << "the instrument's styles are offered";
+    ExpectInsideEditor(ScreenBounds(kChooser), "the chooser");
+    Click(kStyles, item.getCentre());
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            JuceQuenmarLib::PresetData ticked;
+            if (!JuceQuenmarLib::PresetData::ReadPresetFile(
+                    boost::filesystem::path(UserFile(kSavedName).string()), ticked,
+                    JuceQuenmarLib::PresetData::eReadDefault))
+                return false;
+            const auto found = ticked.mId.mCharacteristics.find("Styles");
+            return found != ticked.mId.mCharacteristics.end() &&
+                   std::find(found->second.begin(), found->second.end(), style) != found->second.end();
+        }))
+        << style << " is saved";
+    Picture("preset-characteristics.png");
+    Click("Preset Characteristics Chooser Close");
+    EXPECT_TRUE(WaitFor([&] { return !Showing(kChooser); }));
+    std::filesystem::remove(UserFile(kSavedName));
+    std::filesystem::remove(factoryFile);
+}
+
+} // namespace
+} // namespace Quenmar::WrapperLib::Testing
