@@ -12,6 +12,7 @@
 #include "../Buttons/ButtonTestSupport.h"
 #include "BrowserControllerFixture.h"
 #include "Preset/PresetManager.h"
+#include "encoding/Accessibility.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
@@ -620,6 +621,59 @@ TEST_F(BrowserPanelWindowTest, TheRowMenuOffersDeletionOnlyForUserPresetsAndTheT
         EXPECT_EQ(texts.front() == "Delete Preset", each.mDeletable);
         EXPECT_NE(std::find(texts.begin(), texts.end(), "Tags..."), texts.end());
     }
+}
+
+std::vector<std::string> gAnnounced;
+
+// Ctrl+1...9 sets or takes off the tag of that place on the selected presets,
+// Delete takes them out of the tag being browsed, and a screen reader hears each.
+TEST_F(BrowserPanelWindowTest, TagKeysToggleTheSelectedPresetsTagsAndAreAnnounced)
+{
+    Toolbar().ToggleBrowser();
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    mController->GetModel().InsertTag("Orange", "Orange", 0, true, "FFE08030");
+    mController->GetModel().InsertTag("Green", "Green", 1, true, "FF30C060");
+    mController->GetTagsModel().Reload();
+    const std::vector<TagListEntry>& tags = mController->GetTagsModel().GetTags();
+    ASSERT_GE(tags.size(), 2u);
+    const std::string first = tags[0].mName;
+    const std::string second = tags[1].mName;
+    gAnnounced.clear();
+    SetAnnouncementHandler([](const std::string& text) { gAnnounced.push_back(text); });
+    SetAccessibilityState(true);
+    const auto tagsOf = [&](int row)
+    {
+        return mController->GetModel().GetTagsOfPresets(
+            {mController->GetModel().GetResultRows().at(static_cast<std::size_t>(row)).mFilePath});
+    };
+    const auto press = [&](int code, juce::ModifierKeys mods)
+    { return List().keyPressed(juce::KeyPress(code, mods, 0)); };
+    const juce::ModifierKeys ctrl(juce::ModifierKeys::commandModifier);
+
+    List().SetSelectedRow(5, false);
+    EXPECT_TRUE(press('1', ctrl));
+    EXPECT_EQ(tagsOf(5).count(first), 1u);
+    EXPECT_TRUE(press(juce::KeyPress::numberPad2, ctrl));
+    EXPECT_EQ(tagsOf(5).count(second), 1u);
+    EXPECT_TRUE(press('1', ctrl));
+    EXPECT_EQ(tagsOf(5).count(first), 0u) << "the same key again takes the tag off";
+    EXPECT_EQ(tagsOf(4).count(first), 0u) << "only the selection is tagged";
+    EXPECT_TRUE(press('9', ctrl)) << "a place without a tag is taken and does nothing";
+    ASSERT_EQ(gAnnounced.size(), 3u);
+    EXPECT_EQ(gAnnounced[0], "Preset Flux's Pad added to tag " + first);
+    EXPECT_EQ(gAnnounced[2], "Preset Flux's Pad removed from tag " + first);
+    EXPECT_EQ(PresetBrowserResultList::TagToggleAnnouncement({"/presets/Ember Keys", "/presets/Flux's Pad"},
+                                                             "Warm", true),
+              "Preset Ember Keys ,Flux's Pad added to tag Warm");
+
+    // Delete only acts while a tag is browsed.
+    EXPECT_FALSE(press(juce::KeyPress::deleteKey, {}));
+    mController->SetCurrentTagName(second);
+    EXPECT_TRUE(press(juce::KeyPress::deleteKey, {}));
+    EXPECT_EQ(tagsOf(5).count(second), 0u);
+    EXPECT_EQ(gAnnounced.back(), "Preset Flux's Pad removed from tag " + second);
+    SetAccessibilityState(false);
+    SetAnnouncementHandler(nullptr);
 }
 
 TEST_F(BrowserPanelWindowTest, TheHeartLikesTheRowWithoutLoadingItAndKeepsTheMarkInTheModel)

@@ -331,6 +331,9 @@ TEST_F(SavePopupWindowTest, OkHandsBackTheTrimmedEntriesOrShowsWhyNot)
     Popup().Show();
     DeclarativeUI::Testing::PumpMessages(600);
     Popup().GetNameField()->GetEditor().setText("  Night Drive  ");
+    // A copy of a factory preset credits whoever saves it, who names themself.
+    EXPECT_TRUE(Text(Popup().GetAuthorField()).empty());
+    Popup().GetAuthorField()->GetEditor().setText("Me");
     Popup().GetCommentField()->GetEditor().setText(" keep my spaces ");
     Snapshot("save_popup_filled.png");
     Click(*Popup().GetOkButton());
@@ -365,6 +368,7 @@ TEST_F(SavePopupWindowTest, OkHandsBackTheTrimmedEntriesOrShowsWhyNot)
         Popup().Open(Preset("Amber Bass", "Voltage Garden", true), &mListener, 0);
         Popup().Show();
         Popup().GetNameField()->GetEditor().setText(each.mName);
+        Popup().GetAuthorField()->GetEditor().setText("Me");
         Banks().GetTextBox()->SetTextBoxText(each.mBank);
         Popup().Save();
         EXPECT_TRUE(Popup().isVisible()) << each.mTitle;

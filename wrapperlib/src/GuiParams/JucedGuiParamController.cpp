@@ -1,5 +1,7 @@
 #include "wrapperlib/src/GuiParams/JucedGuiParamController.h"
 
+#include <stdexcept>
+
 #include "wrapperlib/src/Params/UnitText.h"
 
 #include <algorithm>
@@ -415,9 +417,16 @@ const std::string& JucedGuiParamController::GetTitle() const
 {
     // The parameter's own title: a renamed macro or a mapped control shows its current name in the
     // tooltips and cable menus, as the host does.
-    const std::string& title = mManager.GetParamInterface(mId).GetTitle();
-    if (!title.empty())
-        return title;
+    try
+    {
+        const std::string& title = mManager.GetParamInterface(mId).GetTitle();
+        if (!title.empty())
+            return title;
+    }
+    catch (const std::out_of_range&)
+    {
+        // A parameter the manager does not hold (yet) shows its described name.
+    }
     const ParamDescriptor& descriptor = Descriptor();
     return descriptor.mDisplayName.empty() ? descriptor.mName : descriptor.mDisplayName;
 }

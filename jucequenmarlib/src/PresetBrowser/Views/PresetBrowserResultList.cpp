@@ -1,5 +1,9 @@
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 
+#include "encoding/Accessibility.h"
+
+#include <boost/filesystem/path.hpp>
+
 #include "DeclarativeCore/SShared.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -422,13 +426,42 @@ bool PresetBrowserResultList::keyPressed(const juce::KeyPress& key)
         mEscapePressed();
     const std::vector<int> selected = GetSelectedRows();
     const bool command = mods.isCommandDown() && !mods.isAltDown();
+    if (command && !selected.empty())
+    {
+        if (const std::optional<int> digit = TagShortcutDigit(key))
+        {
+            const std::vector<TagListEntry>& tags = mBrowser.mController != nullptr
+                                                        ? mBrowser.mController->GetTagsModel().GetTags()
+                                                        : std::vector<TagListEntry>();
+            if (static_cast<std::size_t>(*digit - 1) < tags.size())
+                ToggleTagOnRows(tags[static_cast<std::size_t>(*digit - 1)].mName, selected);
+            return true;
+        }
+    }
     if (command && !selected.empty() && IsValidRow(selected.front()) &&
         juce::CharacterFunctions::toUpperCase(key.getTextCharacter()) == 'L')
     {
         SetFavorite(selected, !mRows[static_cast<std::size_t>(selected.front())].mFavorite);
         return true;
     }
+    // Browsing a tag, Delete takes the selected presets out of it.
+    if (key.getKeyCode() == juce::KeyPress::deleteKey && mBrowser.mController != nullptr &&
+        !mBrowser.mController->GetTagsModel().GetCurrentTagName().empty())
+    {
+        ToggleTagOnRows(mBrowser.mController->GetTagsModel().GetCurrentTagName(), selected);
+        return true;
+    }
     return SmartComponent::keyPressed(key);
+}
+
+std::optional<int> PresetBrowserResultList::TagShortcutDigit(const juce::KeyPress& key)
+{
+    const int code = key.getKeyCode();
+    if (code >= '1' && code <= '9')
+        return code - '0';
+    if (code >= juce::KeyPress::numberPad1 && code <= juce::KeyPress::numberPad9)
+        return code - juce::KeyPress::numberPad0;
+    return std::nullopt;
 }
 
 std::vector<std::string> PresetBrowserResultList::PathsOf(const std::vector<int>& rows) const
@@ -489,10 +522,21 @@ void PresetBrowserResultList::ToggleTagOnRows(const std::string& tag, const std:
     if (!index)
         return;
     const TagListEntry entry = tags.GetTags()[*index];
-    if (mBrowser.mModel->GetTagsOfPresets(paths).count(tag) != 0)
+    const bool removing = mBrowser.mModel->GetTagsOfPresets(paths).count(tag) != 0;
+    if (removing)
         tags.RemovePresetsFromTag(paths, entry);
     else
         tags.AddPresetsToTag(paths, entry);
+    AnnounceForAccessibility(TagToggleAnnouncement(paths, tag, !removing));
+}
+
+std::string PresetBrowserResultList::TagToggleAnnouncement(const std::vector<std::string>& paths,
+                                                           const std::string& tag, bool added)
+{
+    std::string text = "Preset ";
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        text += (i == 0 ? "" : ",") + boost::filesystem::path(paths[i]).filename().string() + " ";
+    return text + (added ? "added to" : "removed from") + " tag " + tag;
 }
 
 void PresetBrowserResultList::ShowRowMenu(int row)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <map>
 #include <memory>
 #include <set>
@@ -158,6 +160,11 @@ public:
     /// Toggles the tag on the rows' presets (added when one of them lacks it
     /// is not enough: removed only when the rows carry it).
     void ToggleTagOnRows(const std::string& tag, const std::vector<int>& rows);
+    /// What a screen reader hears when a tag is set on or taken off presets.
+    static std::string TagToggleAnnouncement(const std::vector<std::string>& paths, const std::string& tag,
+                                             bool added);
+    /// The digit of Ctrl+1...9 (main keys or number pad) that toggles a tag.
+    static std::optional<int> TagShortcutDigit(const juce::KeyPress& key);
 
     void resized() override;
     bool keyPressed(const juce::KeyPress& key) override;
