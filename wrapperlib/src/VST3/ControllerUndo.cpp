@@ -36,10 +36,14 @@ ControllerUndo::~ControllerUndo() = default;
 
 bool ControllerUndo::IsUndoableEdit(ChangeOrigin origin, ParamId id) const
 {
+    return IsUndoableEdit(origin, mOwner.GetDescriptor(id));
+}
+
+bool ControllerUndo::IsUndoableEdit(ChangeOrigin origin, const ParamDescriptor& descriptor) const
+{
     const UndoSystem& undo = mUndoSystem;
     if (!mUndoRecording || undo.IsPerformingUndoRedo() || !undo.IsEnabled() || mOwner.IsSettingState())
         return false;
-    const ParamDescriptor& descriptor = mOwner.GetDescriptor(id);
     if (descriptor.HasFlag(ParamFlags::kNotUndoable) || !(descriptor.HasFlag(ParamFlags::kSavedInPreset) ||
                                                           descriptor.HasFlag(ParamFlags::kAlwaysTransmitted)))
         return false;
@@ -51,11 +55,11 @@ bool ControllerUndo::IsUndoableEdit(ChangeOrigin origin, ParamId id) const
            origin == ChangeOrigin::kOneShot;
 }
 
-void ControllerUndo::RecordParameterChange(ChangeOrigin origin, ParamId id, const ParamValue& newValue)
+void ControllerUndo::RecordParameterChange(ChangeOrigin origin, ParamId id, const ParamValue& newValue,
+                                           const ParamDescriptor& descriptor)
 {
     if (mOwner.IsTerminating() || !mUndoRecording || origin == ChangeOrigin::kNotifyOnly)
         return;
-    const ParamDescriptor& descriptor = mOwner.GetDescriptor(id);
     const std::string& name = descriptor.mName;
     if (name.empty())
         return;
@@ -196,11 +200,11 @@ void ControllerUndo::RecordParameterChange(ChangeOrigin origin, ParamId id, cons
             }
         }
     }
-    if (!allowed || !IsUndoableEdit(origin, id) || recorded == oldValue)
+    if (!allowed || !IsUndoableEdit(origin, descriptor) || recorded == oldValue)
         return;
     auto change =
         std::make_unique<ParameterUndoableChange>(id, std::move(oldValue), std::move(recorded), mOwner);
-    change->UpdateName();
+    change->UpdateName(descriptor);
     undo.AddChange(std::move(change));
 }
 

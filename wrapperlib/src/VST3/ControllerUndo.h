@@ -27,8 +27,10 @@ public:
 
     /// Whether an edit of that origin on the parameter makes an undo step.
     bool IsUndoableEdit(ChangeOrigin origin, ParamId id) const;
-    /// Records a parameter's change (before its new value is stored).
-    void RecordParameterChange(ChangeOrigin origin, ParamId id, const ParamValue& newValue);
+    bool IsUndoableEdit(ChangeOrigin origin, const ParamDescriptor& descriptor) const;
+    /// Records a parameter's change (before its new value is stored); descriptor is the parameter's.
+    void RecordParameterChange(ChangeOrigin origin, ParamId id, const ParamValue& newValue,
+                               const ParamDescriptor& descriptor);
     /// A host gesture begins or ends on the parameter.
     void BeginGesture(ChangeOrigin origin, ParamId id);
     void EndGesture(ChangeOrigin origin, ParamId id);
