@@ -36,6 +36,7 @@ namespace Quenmar::WrapperLib
 
 class IEngineHostOwner;
 class IMidiAssignmentManager;
+class InstrumentParamDescProxy;
 class OutputMidiManager;
 class PlugInHandler;
 class PlugInsManager;
@@ -199,6 +200,30 @@ private:
         std::vector<float> mInternal;
     };
 
+    struct HostChangesContext;
+    struct HelperController;
+    void TakeGuiDataPackets(SlotQueues& queues, QuenmarProcessData& data);
+    void TakeGuiValues(SlotQueues& queues, ProcessDataWithBuffers& record, PlugInHandler& handler,
+                       const InstrumentParamDescProxy* proxy);
+    void TakeForwardedValues(SlotQueues& queues, ProcessDataWithBuffers& record, PlugInHandler& handler,
+                             const InstrumentParamDescProxy* proxy);
+    /// The engine packet of the value (and its pre-processor twin); nothing when the handler refuses it.
+    static void AppendBuiltPacket(ProcessDataWithBuffers& record, PlugInHandler& handler,
+                                  const ParamDescriptor& descriptor, float value, int32_t offset);
+    /// One host parameter queue into the engine record; false when a point could not be forwarded.
+    bool TakeHostQueue(Steinberg::Vst::IParamValueQueue& queue, int32_t points,
+                       const HostChangesContext& context, ProcessDataWithBuffers& record, uint32_t slot,
+                       PlugInHandler& handler);
+    /// A helper's target (id becomes it); false when the helper drives nothing now.
+    bool ResolveHelperTarget(const HostChangesContext& context, ParamId& id,
+                             HelperController& controller) const;
+    /// Whether the parameter goes to this slot's engine; result turns false on a fault worth reporting.
+    bool IsForSlotEngine(const ParamDescriptor& descriptor, uint32_t slot, bool& result) const;
+    /// A helper's point scaled into its target's range (value in and out); false when it moves nothing.
+    bool HelperPointValue(const HostChangesContext& context, ParamId id, const HelperController& controller,
+                          float& value) const;
+    /// The slot table's value of id (0 where no table holds it).
+    float ReadSlotValue(ParamId id) const;
     void WriteSlotValue(ParamId id, float value);
     void ApplyCachedValues(uint32_t slot);
     bool PopOutputMessage(uint32_t slot, OutputMessage& message);
@@ -215,6 +240,8 @@ private:
     void ApplyMappings(ProcessDataWithBuffers& record, uint32_t slot, PlugInHandler& handler,
                        const ParamDescriptor& descriptor, ParamId id, float value, int32_t sampleOffset,
                        int32_t point, int32_t pointCount, uint32_t& reservedFirst, uint32_t& reservedPairs);
+    /// Leaves the mapped values the slot's engine cannot take out of the scratch pairs.
+    void DropUnsentTargets(uint32_t slot, const InstrumentParamDescProxy& proxy);
     uint32_t InstrumentOfSlot(uint32_t slot) const;
     const ParamDescriptor& DescriptorOf(ParamId id) const;
     void ReleaseDataPackets(uint32_t slot);
