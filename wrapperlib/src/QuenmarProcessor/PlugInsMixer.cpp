@@ -730,23 +730,42 @@ bool PlugInsMixer::RunSlots(ProcessData& host, SlotTransitionState& transition)
 {
     const uint32_t slots = mManager->GetSlotCount();
     const uint32_t frames = static_cast<uint32_t>(std::max(0, host.numSamples));
-    auto& state = transition.mState;
-    MixerSlotRun& run0 = mRuns[0];
-    MixerSlotRun& run1 = mRuns[1];
-    MixerSlotRun& run2 = mRuns[2];
-    MixerSlotRun& run3 = mRuns[3];
-    auto finish = [&](bool result)
+    const bool started = StartRuns(host, transition, slots, frames);
+    if (started)
     {
-        for (MixerSlotRun& run : mRuns)
-            ReleaseRun(run);
-        return result;
-    };
+        RunPartRuns(host, transition);
+        MixPartPairs(transition, slots, frames);
+        RunSlotZeroRuns(host, transition, frames);
+        ReadPolledEngineOutputs();
+        AdvanceTransition(transition, slots);
+    }
+    for (MixerSlotRun& run : mRuns)
+        ReleaseRun(run);
+    return started;
+}
 
+bool PlugInsMixer::StartRuns(ProcessData& host, SlotTransitionState& transition, uint32_t slots,
+                             uint32_t frames)
+{
     if (slots > 1)
     {
         for (uint32_t i = 0; i < 4; ++i)
             std::fill(mPartBuffers[i].begin(), mPartBuffers[i].begin() + frames, 0.0f);
     }
+    ForwardIdleSlotParameters(host, transition, slots);
+    if (!PrepareSlotZeroRuns(host, transition))
+        return false;
+    mRuns[1].mActive = mRuns[2].mActive = false;
+    if (slots > 1)
+        PreparePartRuns(host, transition);
+    return true;
+}
+
+void PlugInsMixer::ForwardIdleSlotParameters(ProcessData& host, SlotTransitionState& transition,
+                                             uint32_t slots)
+{
+    auto& state = transition.mState;
+    MixerSlotRun& run0 = mRuns[0];
     if (state[0] == kStateSecondPlays)
     {
         run0.mActive = false;
@@ -766,7 +785,13 @@ bool PlugInsMixer::RunSlots(ProcessData& host, SlotTransitionState& transition)
         if (state[i] == kStateSecondPlays)
             ForwardParametersOnly(i, host, transition);
     }
+}
 
+bool PlugInsMixer::PrepareSlotZeroRuns(ProcessData& host, SlotTransitionState& transition)
+{
+    auto& state = transition.mState;
+    MixerSlotRun& run0 = mRuns[0];
+    MixerSlotRun& run3 = mRuns[3];
     run0.mActive = false;
     if (state[0] != kStateSecondPlays && TryLock(run0, 0, false, transition))
     {
@@ -789,32 +814,38 @@ bool PlugInsMixer::RunSlots(ProcessData& host, SlotTransitionState& transition)
     }
     if (state[0] == kStateCurrentOnly && !run0.mActive)
     {
-        run1.mActive = run2.mActive = run3.mActive = false;
-        return finish(false);
+        mRuns[1].mActive = mRuns[2].mActive = run3.mActive = false;
+        return false;
     }
-    if (!run0.mActive && !run3.mActive)
-        return finish(false);
+    return run0.mActive || run3.mActive;
+}
 
-    run1.mActive = run2.mActive = false;
-    if (slots > 1)
+void PlugInsMixer::PreparePartRuns(ProcessData& host, SlotTransitionState& transition)
+{
+    const auto& state = transition.mState;
+    MixerSlotRun& run1 = mRuns[1];
+    MixerSlotRun& run2 = mRuns[2];
+    if (state[1] == kStateBothPlay)
     {
-        if (state[1] == kStateBothPlay)
-        {
-            PreparePartRun(run2, 1, false, host, transition);
-            PreparePartRun(run1, 1, true, host, transition);
-        }
-        else if (state[2] == kStateBothPlay)
-        {
-            PreparePartRun(run1, 2, false, host, transition);
-            PreparePartRun(run2, 2, true, host, transition);
-        }
-        else
-        {
-            PreparePartRun(run1, 1, state[1] != kStateCurrentOnly, host, transition);
-            PreparePartRun(run2, 2, state[2] != kStateCurrentOnly, host, transition);
-        }
+        PreparePartRun(run2, 1, false, host, transition);
+        PreparePartRun(run1, 1, true, host, transition);
     }
+    else if (state[2] == kStateBothPlay)
+    {
+        PreparePartRun(run1, 2, false, host, transition);
+        PreparePartRun(run2, 2, true, host, transition);
+    }
+    else
+    {
+        PreparePartRun(run1, 1, state[1] != kStateCurrentOnly, host, transition);
+        PreparePartRun(run2, 2, state[2] != kStateCurrentOnly, host, transition);
+    }
+}
 
+void PlugInsMixer::RunPartRuns(ProcessData& host, SlotTransitionState& transition)
+{
+    MixerSlotRun& run1 = mRuns[1];
+    MixerSlotRun& run2 = mRuns[2];
     mWorkerTookRun2 =
         transition.mParallel != 0 && run1.mActive && run2.mActive && mWorkerThreads[1].joinable();
     for (MixerSlotRun* run : {&run1, &run2})
@@ -832,52 +863,60 @@ bool PlugInsMixer::RunSlots(ProcessData& host, SlotTransitionState& transition)
             TearDownSlotRun(*run, host, transition);
         }
     }
-    if (mWorkerTookRun2)
-    {
-        const uint64_t waitStart = Now();
-        run2.mWorkerDone.Wait();
-        if (mMeter)
-            mMeter->AddMeasure(kColumnAudioWait, Nanoseconds(Now() - waitStart));
-        TearDownSlotRun(run2, host, transition);
-        mWorkerLoad = std::max(mWorkerLoad, run2.mLoad);
-    }
+    if (!mWorkerTookRun2)
+        return;
+    const uint64_t waitStart = Now();
+    run2.mWorkerDone.Wait();
+    if (mMeter)
+        mMeter->AddMeasure(kColumnAudioWait, Nanoseconds(Now() - waitStart));
+    TearDownSlotRun(run2, host, transition);
+    mWorkerLoad = std::max(mWorkerLoad, run2.mLoad);
+}
 
-    if (slots > 1 && state[0] != kStateBothPlay)
+void PlugInsMixer::MixPartPairs(const SlotTransitionState& transition, uint32_t slots, uint32_t frames)
+{
+    const auto& state = transition.mState;
+    if (slots <= 1 || state[0] == kStateBothPlay)
+        return;
+    if (state[1] == kStateBothPlay)
     {
-        if (state[1] == kStateBothPlay)
-        {
-            AddInto(mPartBuffers[0].data(), mPartBuffers[2].data(), frames);
-            AddInto(mPartBuffers[1].data(), mPartBuffers[3].data(), frames);
-        }
-        else if (state[2] == kStateBothPlay)
-        {
-            AddInto(mPartBuffers[2].data(), mPartBuffers[0].data(), frames);
-            AddInto(mPartBuffers[3].data(), mPartBuffers[1].data(), frames);
-        }
+        AddInto(mPartBuffers[0].data(), mPartBuffers[2].data(), frames);
+        AddInto(mPartBuffers[1].data(), mPartBuffers[3].data(), frames);
     }
+    else if (state[2] == kStateBothPlay)
+    {
+        AddInto(mPartBuffers[2].data(), mPartBuffers[0].data(), frames);
+        AddInto(mPartBuffers[3].data(), mPartBuffers[1].data(), frames);
+    }
+}
 
+void PlugInsMixer::RunSlotZeroRuns(ProcessData& host, SlotTransitionState& transition, uint32_t frames)
+{
+    MixerSlotRun& run0 = mRuns[0];
+    MixerSlotRun& run3 = mRuns[3];
     if (run0.mActive)
     {
         ProcessSlotRun(run0);
         TearDownSlotRun(run0, host, transition);
     }
-    if (run3.mActive)
+    if (!run3.mActive)
+        return;
+    ProcessSlotRun(run3);
+    TearDownSlotRun(run3, host, transition);
+    if (transition.mState[0] == kStateBothPlay && host.numOutputs > 0 && host.outputs != nullptr)
     {
-        ProcessSlotRun(run3);
-        TearDownSlotRun(run3, host, transition);
-        if (state[0] == kStateBothPlay && host.numOutputs > 0 && host.outputs != nullptr)
+        Steinberg::Vst::AudioBusBuffers& bus = host.outputs[0];
+        for (int32_t ch = 0; ch < bus.numChannels && ch < 2; ++ch)
         {
-            Steinberg::Vst::AudioBusBuffers& bus = host.outputs[0];
-            for (int32_t ch = 0; ch < bus.numChannels && ch < 2; ++ch)
-            {
-                if (bus.channelBuffers32 != nullptr && bus.channelBuffers32[ch] != nullptr)
-                    AddInto(bus.channelBuffers32[ch], mPartBuffers[4 + static_cast<uint32_t>(ch)].data(),
-                            frames);
-            }
+            if (bus.channelBuffers32 != nullptr && bus.channelBuffers32[ch] != nullptr)
+                AddInto(bus.channelBuffers32[ch], mPartBuffers[4 + static_cast<uint32_t>(ch)].data(), frames);
         }
     }
+}
 
-    for (MixerSlotRun* run : {&run0, &run1, &run2})
+void PlugInsMixer::ReadPolledEngineOutputs()
+{
+    for (MixerSlotRun* run : {&mRuns[0], &mRuns[1], &mRuns[2]})
     {
         if (run->mActive && !run->mIsSecond && run->mSlot < 3 && mPollFlags[run->mSlot] != 0)
         {
@@ -885,6 +924,11 @@ bool PlugInsMixer::RunSlots(ProcessData& host, SlotTransitionState& transition)
                 mPollFlags[run->mSlot] = 0;
         }
     }
+}
+
+void PlugInsMixer::AdvanceTransition(SlotTransitionState& transition, uint32_t slots)
+{
+    auto& state = transition.mState;
     if (transition.mHandOverRequest != 0)
     {
         for (uint32_t slot = 0; slot < slots && slot < 3; ++slot)
@@ -894,26 +938,22 @@ bool PlugInsMixer::RunSlots(ProcessData& host, SlotTransitionState& transition)
         }
         transition.mHandOverRequest = 0;
     }
-    if (transition.mTriggerResult == 1 && AllSlotsReady(transition))
+    if (transition.mTriggerResult != 1 || !AllSlotsReady(transition))
+        return;
+    if (state[0] != kStateCurrentOnly)
     {
-        if (state[0] != kStateCurrentOnly)
+        transition.mTriggerResult = 0;
+        StartQuickFade(transition, 0);
+        return;
+    }
+    for (uint32_t slot = 1; slot < slots && slot < 3; ++slot)
+    {
+        if (state[slot] != kStateCurrentOnly)
         {
+            StartQuickFade(transition, slot);
             transition.mTriggerResult = 0;
-            StartQuickFade(transition, 0);
-        }
-        else
-        {
-            for (uint32_t slot = 1; slot < slots && slot < 3; ++slot)
-            {
-                if (state[slot] != kStateCurrentOnly)
-                {
-                    StartQuickFade(transition, slot);
-                    transition.mTriggerResult = 0;
-                }
-            }
         }
     }
-    return finish(true);
 }
 
 } // namespace Quenmar::WrapperLib

@@ -106,6 +106,23 @@ private:
     };
 
     bool RunSlots(Steinberg::Vst::ProcessData& host, SlotTransitionState& transition);
+    /// Clears the part buffers and locks and sets up the runs of the block; false when none plays.
+    bool StartRuns(Steinberg::Vst::ProcessData& host, SlotTransitionState& transition, uint32_t slots,
+                   uint32_t frames);
+    /// Slots that do not render this block still pass their parameter changes on.
+    void ForwardIdleSlotParameters(Steinberg::Vst::ProcessData& host, SlotTransitionState& transition,
+                                   uint32_t slots);
+    /// The current and the incoming engine of slot 0; false when neither plays.
+    bool PrepareSlotZeroRuns(Steinberg::Vst::ProcessData& host, SlotTransitionState& transition);
+    void PreparePartRuns(Steinberg::Vst::ProcessData& host, SlotTransitionState& transition);
+    /// The part runs, the second one on the worker when the block runs in parallel.
+    void RunPartRuns(Steinberg::Vst::ProcessData& host, SlotTransitionState& transition);
+    /// A part whose two engines both play sums them into one pair of buffers.
+    void MixPartPairs(const SlotTransitionState& transition, uint32_t slots, uint32_t frames);
+    void RunSlotZeroRuns(Steinberg::Vst::ProcessData& host, SlotTransitionState& transition, uint32_t frames);
+    void ReadPolledEngineOutputs();
+    /// Hand-over requests and finished triggers move the slots' transition on.
+    void AdvanceTransition(SlotTransitionState& transition, uint32_t slots);
     bool TryLock(MixerSlotRun& run, uint32_t slot, bool second, SlotTransitionState& transition);
     void ReleaseRun(MixerSlotRun& run);
     void ForwardParametersOnly(uint32_t slot, Steinberg::Vst::ProcessData& host,
