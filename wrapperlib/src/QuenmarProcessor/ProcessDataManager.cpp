@@ -426,68 +426,9 @@ void ProcessDataManager::SetUpAudio(Steinberg::Vst::ProcessData& host, ProcessDa
     }
     else
     {
-        if (mainInputs == 1 || mainInputs == 2)
-        {
-            float** channels = host.inputs[0].channelBuffers32;
-            if (channels == nullptr || channels[0] == nullptr)
-            {
-                data.mInputCount = 0;
-            }
-            else
-            {
-                data.mInputs[0] = channels[0];
-                if (mainInputs == 2)
-                    data.mInputs[1] = channels[1];
-                data.mInputCount = mainInputs;
-            }
-        }
-        else if (mainInputs == 0)
-        {
-            data.mInputCount = 0;
-        }
-        else
-        {
-            HostLog::Log("process", LogLevel::Info, QUENMAR_HERE,
-                         "nb of channels not supported: ", mainInputs);
-        }
-
-        if (outputs == 1 || outputs == 2)
-        {
-            float** channels = host.outputs[0].channelBuffers32;
-            data.mOutputs[0] = channels != nullptr ? channels[0] : nullptr;
-            if (outputs == 2)
-                data.mOutputs[1] = channels != nullptr ? channels[1] : nullptr;
-            data.mOutputCount = outputs;
-        }
-        else
-        {
-            HostLog::Log("process", LogLevel::Info, QUENMAR_HERE, "nb of channels not supported: ", outputs);
-        }
-
-        if (auxInputs == 1 || auxInputs == 2)
-        {
-            float** channels = host.numInputs > auxBus ? host.inputs[auxBus].channelBuffers32 : nullptr;
-            if (channels == nullptr || channels[0] == nullptr || data.mAuxInputs == nullptr)
-            {
-                data.mAuxInputCount = 0;
-            }
-            else
-            {
-                data.mAuxInputs[0] = channels[0];
-                if (auxInputs == 2)
-                    data.mAuxInputs[1] = channels[1];
-                data.mAuxInputCount = auxInputs;
-            }
-        }
-        else if (auxInputs == 0)
-        {
-            data.mAuxInputCount = 0;
-        }
-        else
-        {
-            HostLog::Log("process", LogLevel::Info, QUENMAR_HERE,
-                         "nb of aux channels not supported: ", auxInputs);
-        }
+        RouteMainInputs(host, data, mainInputs);
+        RouteOutputs(host, data, outputs);
+        RouteAuxInputs(host, data, auxInputs, auxBus);
     }
     const uint32_t streams = static_cast<uint32_t>(std::max(0, handler.GetInfo().mAuxOutputNumber));
     data.mFeedbackStreamCount = streams;
@@ -513,6 +454,80 @@ struct ProcessDataManager::HelperController
     uint32_t mChannel = 0;
     MidiAssignment mAssignment;
 };
+
+void ProcessDataManager::RouteMainInputs(const Steinberg::Vst::ProcessData& host, QuenmarProcessData& data,
+                                         uint32_t mainInputs)
+{
+    if (mainInputs == 1 || mainInputs == 2)
+    {
+        float** channels = host.inputs[0].channelBuffers32;
+        if (channels == nullptr || channels[0] == nullptr)
+        {
+            data.mInputCount = 0;
+        }
+        else
+        {
+            data.mInputs[0] = channels[0];
+            if (mainInputs == 2)
+                data.mInputs[1] = channels[1];
+            data.mInputCount = mainInputs;
+        }
+    }
+    else if (mainInputs == 0)
+    {
+        data.mInputCount = 0;
+    }
+    else
+    {
+        HostLog::Log("process", LogLevel::Info, QUENMAR_HERE, "nb of channels not supported: ", mainInputs);
+    }
+}
+
+void ProcessDataManager::RouteOutputs(const Steinberg::Vst::ProcessData& host, QuenmarProcessData& data,
+                                      uint32_t outputs)
+{
+    if (outputs == 1 || outputs == 2)
+    {
+        float** channels = host.outputs[0].channelBuffers32;
+        data.mOutputs[0] = channels != nullptr ? channels[0] : nullptr;
+        if (outputs == 2)
+            data.mOutputs[1] = channels != nullptr ? channels[1] : nullptr;
+        data.mOutputCount = outputs;
+    }
+    else
+    {
+        HostLog::Log("process", LogLevel::Info, QUENMAR_HERE, "nb of channels not supported: ", outputs);
+    }
+}
+
+void ProcessDataManager::RouteAuxInputs(const Steinberg::Vst::ProcessData& host, QuenmarProcessData& data,
+                                        uint32_t auxInputs, int32_t auxBus)
+{
+    if (auxInputs == 1 || auxInputs == 2)
+    {
+        float** channels = host.numInputs > auxBus ? host.inputs[auxBus].channelBuffers32 : nullptr;
+        if (channels == nullptr || channels[0] == nullptr || data.mAuxInputs == nullptr)
+        {
+            data.mAuxInputCount = 0;
+        }
+        else
+        {
+            data.mAuxInputs[0] = channels[0];
+            if (auxInputs == 2)
+                data.mAuxInputs[1] = channels[1];
+            data.mAuxInputCount = auxInputs;
+        }
+    }
+    else if (auxInputs == 0)
+    {
+        data.mAuxInputCount = 0;
+    }
+    else
+    {
+        HostLog::Log("process", LogLevel::Info, QUENMAR_HERE,
+                     "nb of aux channels not supported: ", auxInputs);
+    }
+}
 
 bool ProcessDataManager::SetUpParams(Steinberg::Vst::IParameterChanges* changes,
                                      ProcessDataWithBuffers& record, uint32_t slot, PlugInHandler& handler)

@@ -200,6 +200,13 @@ private:
         std::vector<float> mInternal;
     };
 
+    /// The host's buses into the record (a layout the engine cannot take is logged and left as it was).
+    static void RouteMainInputs(const Steinberg::Vst::ProcessData& host, QuenmarProcessData& data,
+                                uint32_t mainInputs);
+    static void RouteOutputs(const Steinberg::Vst::ProcessData& host, QuenmarProcessData& data,
+                             uint32_t outputs);
+    static void RouteAuxInputs(const Steinberg::Vst::ProcessData& host, QuenmarProcessData& data,
+                               uint32_t auxInputs, int32_t auxBus);
     struct HostChangesContext;
     struct HelperController;
     void TakeGuiDataPackets(SlotQueues& queues, QuenmarProcessData& data);
