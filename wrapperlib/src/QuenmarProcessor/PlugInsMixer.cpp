@@ -218,6 +218,32 @@ bool PlugInsMixer::Process(ProcessData& host, SlotTransitionState& transition)
     AssertAudioThread();
     AudioPathScope audioPath;
     const uint32_t frames = static_cast<uint32_t>(std::max(0, host.numSamples));
+    StartMeasures(frames);
+    if (frames > kMaxFrames)
+    {
+        HostLog::Log("process", LogLevel::Error,
+                     "PlugInsMixer : the requested buffer period is too high : ", frames);
+        return false;
+    }
+    const bool offline = IsOffline(host);
+    FollowTransportTable(host, transition, offline);
+    if (!(offline && transition.mHostCode != 4))
+        AdvancePollCounter(frames);
+
+    mWorkerLoad = 0.0f;
+    const bool result = RunSlots(host, transition);
+
+    const int64_t processNs = Nanoseconds(Now() - mProcessStart);
+    if (mMeter && mMeter->IsEnabled())
+        mMeter->AddMeasure(kColumnProcess, processNs);
+    ReportLoad(frames, processNs);
+    if (mPerformanceManager != nullptr && mPerformanceManager->IsCollecting())
+        PushPerformanceFrame(host, frames, processNs);
+    return result;
+}
+
+void PlugInsMixer::StartMeasures(uint32_t frames)
+{
     if (frames != mRuns[0].mProcessData.mData.mFrameCount && mMeter)
     {
         const int64_t budget =
@@ -231,79 +257,70 @@ bool PlugInsMixer::Process(ProcessData& host, SlotTransitionState& transition)
         mMeter->AddMeasure(kColumnCallback, Nanoseconds(now - mIntervalStart));
     mIntervalStart = now;
     mProcessStart = now;
+}
 
-    if (frames > kMaxFrames)
-    {
-        HostLog::Log("process", LogLevel::Error,
-                     "PlugInsMixer : the requested buffer period is too high : ", frames);
-        return false;
-    }
-
+void PlugInsMixer::FollowTransportTable(const ProcessData& host, SlotTransitionState& transition,
+                                        bool offline)
+{
     const ProcessContext* context = host.processContext;
-    const bool offline = IsOffline(host);
-    if (context != nullptr && transition.mTransportTable != nullptr)
+    if (context == nullptr || transition.mTransportTable == nullptr)
+        return;
+    TransportTable& table = *transition.mTransportTable;
+    const bool playing = (context->state & ProcessContext::kPlaying) != 0;
+    if (table.mResetDone == 0 && (offline || playing))
     {
-        TransportTable& table = *transition.mTransportTable;
-        const bool playing = (context->state & ProcessContext::kPlaying) != 0;
-        if (table.mResetDone == 0 && (offline || playing))
-        {
-            table.mFirst.fill(TransportTable::Entry{});
-            table.mSecond.fill(TransportTable::Entry{});
-            table.mResetDone = 1;
-        }
-        else if (!playing && !offline)
-        {
-            table.mResetDone = 0;
-        }
+        table.mFirst.fill(TransportTable::Entry{});
+        table.mSecond.fill(TransportTable::Entry{});
+        table.mResetDone = 1;
     }
-    if (!(offline && transition.mHostCode != 4))
+    else if (!playing && !offline)
     {
-        mPollCounter += static_cast<int32_t>(frames);
-        if (mPollCounter > mPollPeriod && mPollPeriod > 0)
-        {
-            mPollFlags.fill(1);
-            while (mPollCounter > mPollPeriod)
-                mPollCounter -= mPollPeriod;
-        }
+        table.mResetDone = 0;
     }
+}
 
-    mWorkerLoad = 0.0f;
-    const bool result = RunSlots(host, transition);
+void PlugInsMixer::AdvancePollCounter(uint32_t frames)
+{
+    mPollCounter += static_cast<int32_t>(frames);
+    if (mPollCounter > mPollPeriod && mPollPeriod > 0)
+    {
+        mPollFlags.fill(1);
+        while (mPollCounter > mPollPeriod)
+            mPollCounter -= mPollPeriod;
+    }
+}
 
-    const int64_t processNs = Nanoseconds(Now() - mProcessStart);
-    if (mMeter && mMeter->IsEnabled())
-        mMeter->AddMeasure(kColumnProcess, processNs);
+void PlugInsMixer::ReportLoad(uint32_t frames, int64_t processNs)
+{
     const double seconds = frames > 0 ? static_cast<double>(frames) / mSampleRate : 0.0;
     const float load =
         std::max(seconds > 0.0 ? static_cast<float>(processNs * 1e-9 / seconds) : 0.0f, mWorkerLoad);
     mSmoothedLoad = 0.1f * load + 0.9f * mSmoothedLoad;
     mLoadSampleCount += static_cast<float>(frames);
-    if (mLoadSampleCount >= mSampleRate * 0.5f)
+    if (mLoadSampleCount < mSampleRate * 0.5f)
+        return;
+    mLoadSampleCount = 0.0f;
+    if (mCpuLoadPacket.mId != 0xFFFFFFFFu)
     {
-        mLoadSampleCount = 0.0f;
-        if (mCpuLoadPacket.mId != 0xFFFFFFFFu)
-        {
-            mCpuLoadPacket.mValue = mSmoothedLoad;
-            mProcessData->AddParameterPacketOnOutputQueue(mCpuLoadPacket, 0);
-        }
+        mCpuLoadPacket.mValue = mSmoothedLoad;
+        mProcessData->AddParameterPacketOnOutputQueue(mCpuLoadPacket, 0);
     }
-    if (mPerformanceManager != nullptr && mPerformanceManager->IsCollecting())
+}
+
+void PlugInsMixer::PushPerformanceFrame(const ProcessData& host, uint32_t frames, int64_t processNs)
+{
+    JuceQuenmarLib::Performance::AudioFrame record;
+    record.mProcessMilliseconds = static_cast<float>(processNs * 1e-6);
+    for (uint32_t i = 0; i < kRunCount; ++i)
+        record.mSlotTimes[i] = mRuns[i].mActive ? static_cast<float>(mRuns[i].mSampleTime) * 0.001f : 0.0f;
+    record.mNumSamples = static_cast<uint16_t>(frames);
+    record.mNumInputs = static_cast<int16_t>(host.numInputs);
+    record.mSampleRate = mSampleRate;
+    if (!mPerformanceManager->PushAudioFrame(record) && !mStatisticsWarned)
     {
-        JuceQuenmarLib::Performance::AudioFrame record;
-        record.mProcessMilliseconds = static_cast<float>(processNs * 1e-6);
-        for (uint32_t i = 0; i < kRunCount; ++i)
-            record.mSlotTimes[i] =
-                mRuns[i].mActive ? static_cast<float>(mRuns[i].mSampleTime) * 0.001f : 0.0f;
-        record.mNumSamples = static_cast<uint16_t>(frames);
-        record.mNumInputs = static_cast<int16_t>(host.numInputs);
-        record.mSampleRate = mSampleRate;
-        if (!mPerformanceManager->PushAudioFrame(record) && !mStatisticsWarned)
-        {
-            mStatisticsWarned = true;
-            HostLog::Log("process", LogLevel::Warning, "PlugInsMixer: Statistics queue is full.");
-        }
+        mStatisticsWarned = true;
+        HostLog::Log("process", LogLevel::Warning, "PlugInsMixer: Statistics queue is full.");
     }
-    return result;
 }
 
 bool PlugInsMixer::TryLock(MixerSlotRun& run, uint32_t slot, bool second, SlotTransitionState& transition)

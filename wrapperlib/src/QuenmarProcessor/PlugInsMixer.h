@@ -105,6 +105,16 @@ private:
         kColumnCallback = 8,
     };
 
+    /// The meter's budgets for a new block length, and the interval since the last call.
+    void StartMeasures(uint32_t frames);
+    /// The transport table is cleared once when the host starts playing (or renders offline).
+    static void FollowTransportTable(const Steinberg::Vst::ProcessData& host, SlotTransitionState& transition,
+                                     bool offline);
+    /// Every poll period the engines' outputs are read once.
+    void AdvancePollCounter(uint32_t frames);
+    /// The smoothed load, sent to the front end twice a second.
+    void ReportLoad(uint32_t frames, int64_t processNs);
+    void PushPerformanceFrame(const Steinberg::Vst::ProcessData& host, uint32_t frames, int64_t processNs);
     bool RunSlots(Steinberg::Vst::ProcessData& host, SlotTransitionState& transition);
     /// Clears the part buffers and locks and sets up the runs of the block; false when none plays.
     bool StartRuns(Steinberg::Vst::ProcessData& host, SlotTransitionState& transition, uint32_t slots,
