@@ -476,56 +476,11 @@ void PlugInsMixer::SetUpSlotRun(MixerSlotRun& run, ProcessData& host, SlotTransi
         data.mSlotMidiOutputCount = static_cast<uint32_t>(std::max(0, info.mCountV4));
     data.mFrameCount = static_cast<uint32_t>(std::max(0, host.numSamples));
 
-    const ProcessContext* context = host.processContext;
-    const int32_t offline = IsOffline(host) ? 1 : 0;
-    if (context != nullptr)
-    {
-        const bool tempoValid = (context->state & ProcessContext::kTempoValid) != 0;
-        const bool musicValid = (context->state & ProcessContext::kProjectTimeMusicValid) != 0;
-        const bool playing = (context->state & ProcessContext::kPlaying) != 0;
-        Processor::TimingInfo timing;
-        timing.mOffline = offline;
-        timing.mSampleRate = static_cast<float>(context->sampleRate);
-        timing.mTempo = tempoValid ? static_cast<float>(context->tempo) : 120.0f;
-        timing.mPlaying = playing;
-        if (version >= 3)
-        {
-            data.mTimingV3 = timing;
-            double position = context->projectTimeMusic;
-            if (playing && (!tempoValid || !musicValid))
-                position = context->sampleRate > 0.0 ? static_cast<double>(context->projectTimeSamples) /
-                                                           context->sampleRate * timing.mTempo / 60.0
-                                                     : 0.0;
-            data.mSongPosition = static_cast<float>(position);
-            data.mTiming = data.mTimingV3;
-        }
-        else
-        {
-            data.mTiming = timing;
-        }
-    }
-    else
-    {
-        data.mTiming.mOffline = offline;
-        data.mTimingV3.mOffline = offline;
-    }
+    SetUpRunTiming(data, host, version);
 
     const uint32_t slot = run.mSlot;
-    const int32_t mode = transition.mMode;
     const int32_t state = transition.mState[slot];
-    int32_t code = 0;
-    if (!run.mIsSecond || mode == 0 || (state == kStateSecondPlays && !AllSlotsReady(transition)))
-        code = 0;
-    else if (mode == 1)
-        code =
-            !AllSlotsReady(transition)
-                ? 0
-                : ((transition.mFadeDirection[0] != kFadeNone || transition.mFadeDirection[slot] != kFadeNone)
-                       ? 2
-                       : 1);
-    else if (mode == 2)
-        code = state == kStateSecondPlays ? 1 : 3;
-    run.mTransitionCode = code;
+    run.mTransitionCode = TransitionCodeOf(run, transition);
 
     if (run.mIsSecond && state == kStateBothPlay)
     {
@@ -556,6 +511,57 @@ void PlugInsMixer::SetUpSlotRun(MixerSlotRun& run, ProcessData& host, SlotTransi
     }
     if (slot == 0 && mManager->GetSlotCount() > 1)
         RouteSlotZeroInputs(run, transition);
+}
+
+void PlugInsMixer::SetUpRunTiming(QuenmarProcessData& data, const ProcessData& host, int32_t version)
+{
+    const ProcessContext* context = host.processContext;
+    const int32_t offline = IsOffline(host) ? 1 : 0;
+    if (context == nullptr)
+    {
+        data.mTiming.mOffline = offline;
+        data.mTimingV3.mOffline = offline;
+        return;
+    }
+    const bool tempoValid = (context->state & ProcessContext::kTempoValid) != 0;
+    const bool musicValid = (context->state & ProcessContext::kProjectTimeMusicValid) != 0;
+    const bool playing = (context->state & ProcessContext::kPlaying) != 0;
+    Processor::TimingInfo timing;
+    timing.mOffline = offline;
+    timing.mSampleRate = static_cast<float>(context->sampleRate);
+    timing.mTempo = tempoValid ? static_cast<float>(context->tempo) : 120.0f;
+    timing.mPlaying = playing;
+    if (version < 3)
+    {
+        data.mTiming = timing;
+        return;
+    }
+    data.mTimingV3 = timing;
+    double position = context->projectTimeMusic;
+    if (playing && (!tempoValid || !musicValid))
+        position = context->sampleRate > 0.0 ? static_cast<double>(context->projectTimeSamples) /
+                                                   context->sampleRate * timing.mTempo / 60.0
+                                             : 0.0;
+    data.mSongPosition = static_cast<float>(position);
+    data.mTiming = data.mTimingV3;
+}
+
+int32_t PlugInsMixer::TransitionCodeOf(const MixerSlotRun& run, const SlotTransitionState& transition) const
+{
+    const uint32_t slot = run.mSlot;
+    const int32_t mode = transition.mMode;
+    const int32_t state = transition.mState[slot];
+    if (!run.mIsSecond || mode == 0 || (state == kStateSecondPlays && !AllSlotsReady(transition)))
+        return 0;
+    if (mode == 1)
+        return !AllSlotsReady(transition) ? 0
+                                          : ((transition.mFadeDirection[0] != kFadeNone ||
+                                              transition.mFadeDirection[slot] != kFadeNone)
+                                                 ? 2
+                                                 : 1);
+    if (mode == 2)
+        return state == kStateSecondPlays ? 1 : 3;
+    return 0;
 }
 
 void PlugInsMixer::RouteSlotZeroInputs(MixerSlotRun& run, const SlotTransitionState& transition)

@@ -144,6 +144,12 @@ private:
     void ProcessSlotRun(MixerSlotRun& run);
     void TearDownSlotRun(MixerSlotRun& run, Steinberg::Vst::ProcessData& host,
                          SlotTransitionState& transition);
+    /// The host's tempo, play state and song position in the run's record, as the engine's version reads
+    /// them.
+    static void SetUpRunTiming(QuenmarProcessData& data, const Steinberg::Vst::ProcessData& host,
+                               int32_t version);
+    /// How the run's engine enters or leaves this block (0: plays as it is).
+    int32_t TransitionCodeOf(const MixerSlotRun& run, const SlotTransitionState& transition) const;
     void RouteSlotZeroInputs(MixerSlotRun& run, const SlotTransitionState& transition);
     void PreparePartRun(MixerSlotRun& run, uint32_t slot, bool second, Steinberg::Vst::ProcessData& host,
                         SlotTransitionState& transition);
