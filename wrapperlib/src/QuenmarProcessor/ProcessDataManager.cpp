@@ -275,31 +275,9 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(ParamId id, const 
     }
     if (descriptor.mTransmission == Transmission::NotTransmitted)
     {
-        const std::optional<ParamId> base = slot < kSlotCount ? mNoteParamBase[slot] : std::nullopt;
-        if (base && id >= *base && id < *base + 128 && value != nullptr && size >= sizeof(float))
-        {
-            float normalized = 0.0f;
-            std::memcpy(&normalized, value, sizeof(float));
-            const uint8_t velocity = static_cast<uint8_t>(static_cast<int>(normalized * 127.0f));
-            EngineMidiEvent event;
-            event.mStatus = velocity != 0 ? 0x90 : 0x80;
-            event.mData1 = static_cast<uint8_t>(id - *base);
-            event.mData2 = velocity;
-            event.mSampleOffset = 0;
-            event.mLength = 3;
-            if (slot == 0)
-            {
-                for (uint32_t s = 0; s < kSlotCount; ++s)
-                    mQueues[s].mUIMidiInputQueue.push(event);
-            }
-            else
-            {
-                mQueues[slot].mUIMidiInputQueue.push(event);
-            }
-            return true;
-        }
-        HostLog::Log("internal", LogLevel::Info, QUENMAR_HERE, "this message is not handled yet for param ",
-                     descriptor.mName);
+        if (!QueueKeyboardNote(slot, id, value, size))
+            HostLog::Log("internal", LogLevel::Info, QUENMAR_HERE,
+                         "this message is not handled yet for param ", descriptor.mName);
         return true;
     }
     if (size > descriptor.mDefaultValue.GetLength() && !descriptor.HasFlag(ParamFlags::kVariableSize))
@@ -323,21 +301,55 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(ParamId id, const 
         if (DeliverDirectly(slot, descriptor, id, value, size, isFloat, result))
             return result;
     }
-    SlotQueues& queues = mQueues[slot];
     if (isFloat)
+        return QueueGuiValue(slot, id, value, descriptor);
+    return QueueGuiData(slot, value, size, descriptor);
+}
+
+bool ProcessDataManager::QueueKeyboardNote(uint32_t slot, ParamId id, const void* value, size_t size)
+{
+    const std::optional<ParamId> base = slot < kSlotCount ? mNoteParamBase[slot] : std::nullopt;
+    if (!base || id < *base || id >= *base + 128 || value == nullptr || size < sizeof(float))
+        return false;
+    float normalized = 0.0f;
+    std::memcpy(&normalized, value, sizeof(float));
+    const uint8_t velocity = static_cast<uint8_t>(static_cast<int>(normalized * 127.0f));
+    EngineMidiEvent event;
+    event.mStatus = velocity != 0 ? 0x90 : 0x80;
+    event.mData1 = static_cast<uint8_t>(id - *base);
+    event.mData2 = velocity;
+    event.mSampleOffset = 0;
+    event.mLength = 3;
+    if (slot == 0)
     {
-        ParamInput input;
-        input.mInstrumentId = static_cast<int32_t>(InstrumentOfSlot(slot));
-        input.mParamId = static_cast<int32_t>(id);
-        std::memcpy(&input.mValue, value, sizeof(float));
-        if (!queues.mParamInputQueue.push(input))
-        {
-            HostLog::Log("message", LogLevel::Error, "PushParamDataToProcessorFromUIThread",
-                         " Push failed in mParamInputQueue for param ", descriptor.mName);
-            return false;
-        }
-        return true;
+        for (uint32_t s = 0; s < kSlotCount; ++s)
+            mQueues[s].mUIMidiInputQueue.push(event);
     }
+    else
+    {
+        mQueues[slot].mUIMidiInputQueue.push(event);
+    }
+    return true;
+}
+
+bool ProcessDataManager::QueueGuiValue(uint32_t slot, ParamId id, const void* value,
+                                       const ParamDescriptor& descriptor)
+{
+    ParamInput input;
+    input.mInstrumentId = static_cast<int32_t>(InstrumentOfSlot(slot));
+    input.mParamId = static_cast<int32_t>(id);
+    std::memcpy(&input.mValue, value, sizeof(float));
+    if (mQueues[slot].mParamInputQueue.push(input))
+        return true;
+    HostLog::Log("message", LogLevel::Error, "PushParamDataToProcessorFromUIThread",
+                 " Push failed in mParamInputQueue for param ", descriptor.mName);
+    return false;
+}
+
+bool ProcessDataManager::QueueGuiData(uint32_t slot, const void* value, size_t size,
+                                      const ParamDescriptor& descriptor)
+{
+    SlotQueues& queues = mQueues[slot];
     void* block = std::malloc(size > 0 ? size : 1);
     if (block == nullptr)
         return false;

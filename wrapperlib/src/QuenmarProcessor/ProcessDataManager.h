@@ -242,6 +242,12 @@ private:
                            PlugInHandler& handler);
     void SendMidiToHost(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host, uint32_t slot);
     void ReflectNotes(ProcessDataWithBuffers& record, uint32_t slot, PlugInHandler& handler);
+    /// A keyboard note parameter's value as a note for the slot's engine (every slot's from slot 0);
+    /// false when id is no note parameter of the slot.
+    bool QueueKeyboardNote(uint32_t slot, ParamId id, const void* value, size_t size);
+    /// A GUI value or data message on the slot's ring; false when the ring is full.
+    bool QueueGuiValue(uint32_t slot, ParamId id, const void* value, const ParamDescriptor& descriptor);
+    bool QueueGuiData(uint32_t slot, const void* value, size_t size, const ParamDescriptor& descriptor);
     bool DeliverDirectly(uint32_t slot, const ParamDescriptor& descriptor, ParamId id, const void* value,
                          size_t size, bool isFloat, bool& result);
     void ApplyMappings(ProcessDataWithBuffers& record, uint32_t slot, PlugInHandler& handler,
