@@ -248,6 +248,11 @@ private:
     /// A GUI value or data message on the slot's ring; false when the ring is full.
     bool QueueGuiValue(uint32_t slot, ParamId id, const void* value, const ParamDescriptor& descriptor);
     bool QueueGuiData(uint32_t slot, const void* value, size_t size, const ParamDescriptor& descriptor);
+    /// The engine's output data messages of the block onto the slot's ring (the pool holds their bytes).
+    void QueueOutputMessages(QuenmarProcessData& data, uint32_t slot, uint32_t instrument);
+    /// The engine's output parameter changes onto the slot's ring and the MIDI output.
+    void QueueOutputChanges(QuenmarProcessData& data, uint32_t slot, PlugInHandler& handler);
+    void WriteFeedbackStreams(QuenmarProcessData& data, uint32_t slot);
     bool DeliverDirectly(uint32_t slot, const ParamDescriptor& descriptor, ParamId id, const void* value,
                          size_t size, bool isFloat, bool& result);
     void ApplyMappings(ProcessDataWithBuffers& record, uint32_t slot, PlugInHandler& handler,
