@@ -518,18 +518,7 @@ bool PlugInHandler::ProcessEngineBlock(QuenmarProcessData& data)
         IProcessor_V3* v3 = AsV3();
         if (v3 != nullptr)
             v3->BeginParameterChanges();
-        for (uint32_t i = 0; i < data.mParameterPacketCount; ++i)
-        {
-            const ParameterPacket& packet = data.mParameterPackets[i];
-            if (packet.mId == kInvalidPacketId)
-            {
-                HostLog::Log("process", LogLevel::Error, "Trying to send param id -1 to engine");
-                continue;
-            }
-            if (packet.mId < mIdOffset)
-                continue;
-            processor.SetParameter(static_cast<int32_t>(packet.mId - mIdOffset), packet.mValue);
-        }
+        SendPacketsToEngine(processor, data);
         if (v3 != nullptr)
             v3->EndParameterChanges();
         if (v2 != nullptr)
@@ -555,34 +544,51 @@ bool PlugInHandler::ProcessEngineBlock(QuenmarProcessData& data)
 
         data.mOutputChangeCount = 0;
         if (v3 != nullptr)
-        {
-            OutputParameterChange* changes = nullptr;
-            int32_t count = 0;
-            if (v3->GetOutputParameterChanges(&changes, &count) && data.mOutputChanges != nullptr &&
-                changes != nullptr && count > 0)
-            {
-                const uint32_t kept = std::min(static_cast<uint32_t>(count), kMaxOutputChanges);
-                for (uint32_t i = 0; i < kept; ++i)
-                {
-                    data.mOutputChanges[i] =
-                        ParameterPacket{static_cast<uint32_t>(changes[i].mId) + mIdOffset,
-                                        static_cast<uint32_t>(changes[i].mReserved), changes[i].mValue};
-                }
-                data.mOutputChangeCount = kept;
-                if (static_cast<uint32_t>(count) > kept)
-                {
-                    HostLog::Log("", LogLevel::Error,
-                                 "Failed to push parameters from engine, queue is full. ",
-                                 static_cast<uint32_t>(count) - kept, " packets lost.");
-                }
-            }
-        }
+            CollectOutputChanges(*v3, data);
         return result;
     }
     catch (...)
     {
         HostLog::Log("process", LogLevel::Error, "ERROR : exception caught");
         return false;
+    }
+}
+
+void PlugInHandler::SendPacketsToEngine(IProcessor& processor, const QuenmarProcessData& data)
+{
+    for (uint32_t i = 0; i < data.mParameterPacketCount; ++i)
+    {
+        const ParameterPacket& packet = data.mParameterPackets[i];
+        if (packet.mId == kInvalidPacketId)
+        {
+            HostLog::Log("process", LogLevel::Error, "Trying to send param id -1 to engine");
+            continue;
+        }
+        if (packet.mId < mIdOffset)
+            continue;
+        processor.SetParameter(static_cast<int32_t>(packet.mId - mIdOffset), packet.mValue);
+    }
+}
+
+void PlugInHandler::CollectOutputChanges(IProcessor_V3& v3, QuenmarProcessData& data)
+{
+    OutputParameterChange* changes = nullptr;
+    int32_t count = 0;
+    if (!v3.GetOutputParameterChanges(&changes, &count) || data.mOutputChanges == nullptr ||
+        changes == nullptr || count <= 0)
+        return;
+    const uint32_t kept = std::min(static_cast<uint32_t>(count), kMaxOutputChanges);
+    for (uint32_t i = 0; i < kept; ++i)
+    {
+        data.mOutputChanges[i] =
+            ParameterPacket{static_cast<uint32_t>(changes[i].mId) + mIdOffset,
+                            static_cast<uint32_t>(changes[i].mReserved), changes[i].mValue};
+    }
+    data.mOutputChangeCount = kept;
+    if (static_cast<uint32_t>(count) > kept)
+    {
+        HostLog::Log("", LogLevel::Error, "Failed to push parameters from engine, queue is full. ",
+                     static_cast<uint32_t>(count) - kept, " packets lost.");
     }
 }
 
@@ -632,43 +638,46 @@ bool PlugInHandler::Process(QuenmarProcessData& data)
 
     IProcessor_V3* v3 = AsV3();
     if (v3 != nullptr)
-    {
-        OutputDataBlock* blocks = nullptr;
-        int32_t count = 0;
-        if (v3->GetOutputData(&blocks, &count))
-        {
-            data.mOutputData = reinterpret_cast<DataPacket*>(blocks);
-            data.mOutputDataCount = count > 0 ? static_cast<uint32_t>(count) : 0;
-            if (mIdOffset != 0 && blocks != nullptr)
-            {
-                for (int32_t i = 0; i < count; ++i)
-                    blocks[i].mId += static_cast<int32_t>(mIdOffset);
-            }
-        }
-    }
+        CollectOutputData(*v3, data);
     if (!mInfo.mFlagV3)
     {
         data.mOutputMidiCount = 0;
         if (v3 != nullptr)
-        {
-            OutputEvent* events = nullptr;
-            int32_t count = 0;
-            if (v3->GetOutputEvents(&events, &count) && data.mOutputMidi != nullptr && events != nullptr &&
-                count > 0)
-            {
-                const uint32_t kept = std::min(static_cast<uint32_t>(count), kMaxOutputMidi);
-                std::copy(events, events + kept, data.mOutputMidi);
-                data.mOutputMidiCount = kept;
-                if (static_cast<uint32_t>(count) > kept)
-                {
-                    HostLog::Log("", LogLevel::Error,
-                                 "Failed to push Midi Output from engine, queue is full. ",
-                                 static_cast<uint32_t>(count) - kept, " packets lost.");
-                }
-            }
-        }
+            CollectOutputEvents(*v3, data);
     }
     return result;
+}
+
+void PlugInHandler::CollectOutputData(IProcessor_V3& v3, QuenmarProcessData& data)
+{
+    OutputDataBlock* blocks = nullptr;
+    int32_t count = 0;
+    if (!v3.GetOutputData(&blocks, &count))
+        return;
+    data.mOutputData = reinterpret_cast<DataPacket*>(blocks);
+    data.mOutputDataCount = count > 0 ? static_cast<uint32_t>(count) : 0;
+    if (mIdOffset != 0 && blocks != nullptr)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            blocks[i].mId += static_cast<int32_t>(mIdOffset);
+    }
+}
+
+void PlugInHandler::CollectOutputEvents(IProcessor_V3& v3, QuenmarProcessData& data)
+{
+    OutputEvent* events = nullptr;
+    int32_t count = 0;
+    if (!v3.GetOutputEvents(&events, &count) || data.mOutputMidi == nullptr || events == nullptr ||
+        count <= 0)
+        return;
+    const uint32_t kept = std::min(static_cast<uint32_t>(count), kMaxOutputMidi);
+    std::copy(events, events + kept, data.mOutputMidi);
+    data.mOutputMidiCount = kept;
+    if (static_cast<uint32_t>(count) > kept)
+    {
+        HostLog::Log("", LogLevel::Error, "Failed to push Midi Output from engine, queue is full. ",
+                     static_cast<uint32_t>(count) - kept, " packets lost.");
+    }
 }
 
 bool PlugInHandler::ProcessLegacy(QuenmarProcessData& data)

@@ -182,6 +182,13 @@ protected:
     Processor::IProcessor_V3* AsV3() const;
     int32_t Version() const { return mInfo.mInterfaceVersion; }
     bool WriteInfoBack();
+    /// The engine block's parameter packets to the engine (ids made the engine's own).
+    void SendPacketsToEngine(Processor::IProcessor& processor, const QuenmarProcessData& data);
+    /// What the engine hands back after a block: parameter changes, data messages and MIDI (ids made the
+    /// host's).
+    void CollectOutputChanges(Processor::IProcessor_V3& v3, QuenmarProcessData& data);
+    void CollectOutputData(Processor::IProcessor_V3& v3, QuenmarProcessData& data);
+    void CollectOutputEvents(Processor::IProcessor_V3& v3, QuenmarProcessData& data);
 
     std::unique_ptr<Processor::IProcessor> mProcessor;
     std::string mName;

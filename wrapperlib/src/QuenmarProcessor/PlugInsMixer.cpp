@@ -218,6 +218,32 @@ bool PlugInsMixer::Process(ProcessData& host, SlotTransitionState& transition)
     AssertAudioThread();
     AudioPathScope audioPath;
     const uint32_t frames = static_cast<uint32_t>(std::max(0, host.numSamples));
+    StartMeasures(frames);
+    if (frames > kMaxFrames)
+    {
+        HostLog::Log("process", LogLevel::Error,
+                     "PlugInsMixer : the requested buffer period is too high : ", frames);
+        return false;
+    }
+    const bool offline = IsOffline(host);
+    FollowTransportTable(host, transition, offline);
+    if (!(offline && transition.mHostCode != 4))
+        AdvancePollCounter(frames);
+
+    mWorkerLoad = 0.0f;
+    const bool result = RunSlots(host, transition);
+
+    const int64_t processNs = Nanoseconds(Now() - mProcessStart);
+    if (mMeter && mMeter->IsEnabled())
+        mMeter->AddMeasure(kColumnProcess, processNs);
+    ReportLoad(frames, processNs);
+    if (mPerformanceManager != nullptr && mPerformanceManager->IsCollecting())
+        PushPerformanceFrame(host, frames, processNs);
+    return result;
+}
+
+void PlugInsMixer::StartMeasures(uint32_t frames)
+{
     if (frames != mRuns[0].mProcessData.mData.mFrameCount && mMeter)
     {
         const int64_t budget =
@@ -231,79 +257,70 @@ bool PlugInsMixer::Process(ProcessData& host, SlotTransitionState& transition)
         mMeter->AddMeasure(kColumnCallback, Nanoseconds(now - mIntervalStart));
     mIntervalStart = now;
     mProcessStart = now;
+}
 
-    if (frames > kMaxFrames)
-    {
-        HostLog::Log("process", LogLevel::Error,
-                     "PlugInsMixer : the requested buffer period is too high : ", frames);
-        return false;
-    }
-
+void PlugInsMixer::FollowTransportTable(const ProcessData& host, SlotTransitionState& transition,
+                                        bool offline)
+{
     const ProcessContext* context = host.processContext;
-    const bool offline = IsOffline(host);
-    if (context != nullptr && transition.mTransportTable != nullptr)
+    if (context == nullptr || transition.mTransportTable == nullptr)
+        return;
+    TransportTable& table = *transition.mTransportTable;
+    const bool playing = (context->state & ProcessContext::kPlaying) != 0;
+    if (table.mResetDone == 0 && (offline || playing))
     {
-        TransportTable& table = *transition.mTransportTable;
-        const bool playing = (context->state & ProcessContext::kPlaying) != 0;
-        if (table.mResetDone == 0 && (offline || playing))
-        {
-            table.mFirst.fill(TransportTable::Entry{});
-            table.mSecond.fill(TransportTable::Entry{});
-            table.mResetDone = 1;
-        }
-        else if (!playing && !offline)
-        {
-            table.mResetDone = 0;
-        }
+        table.mFirst.fill(TransportTable::Entry{});
+        table.mSecond.fill(TransportTable::Entry{});
+        table.mResetDone = 1;
     }
-    if (!(offline && transition.mHostCode != 4))
+    else if (!playing && !offline)
     {
-        mPollCounter += static_cast<int32_t>(frames);
-        if (mPollCounter > mPollPeriod && mPollPeriod > 0)
-        {
-            mPollFlags.fill(1);
-            while (mPollCounter > mPollPeriod)
-                mPollCounter -= mPollPeriod;
-        }
+        table.mResetDone = 0;
     }
+}
 
-    mWorkerLoad = 0.0f;
-    const bool result = RunSlots(host, transition);
+void PlugInsMixer::AdvancePollCounter(uint32_t frames)
+{
+    mPollCounter += static_cast<int32_t>(frames);
+    if (mPollCounter > mPollPeriod && mPollPeriod > 0)
+    {
+        mPollFlags.fill(1);
+        while (mPollCounter > mPollPeriod)
+            mPollCounter -= mPollPeriod;
+    }
+}
 
-    const int64_t processNs = Nanoseconds(Now() - mProcessStart);
-    if (mMeter && mMeter->IsEnabled())
-        mMeter->AddMeasure(kColumnProcess, processNs);
+void PlugInsMixer::ReportLoad(uint32_t frames, int64_t processNs)
+{
     const double seconds = frames > 0 ? static_cast<double>(frames) / mSampleRate : 0.0;
     const float load =
         std::max(seconds > 0.0 ? static_cast<float>(processNs * 1e-9 / seconds) : 0.0f, mWorkerLoad);
     mSmoothedLoad = 0.1f * load + 0.9f * mSmoothedLoad;
     mLoadSampleCount += static_cast<float>(frames);
-    if (mLoadSampleCount >= mSampleRate * 0.5f)
+    if (mLoadSampleCount < mSampleRate * 0.5f)
+        return;
+    mLoadSampleCount = 0.0f;
+    if (mCpuLoadPacket.mId != 0xFFFFFFFFu)
     {
-        mLoadSampleCount = 0.0f;
-        if (mCpuLoadPacket.mId != 0xFFFFFFFFu)
-        {
-            mCpuLoadPacket.mValue = mSmoothedLoad;
-            mProcessData->AddParameterPacketOnOutputQueue(mCpuLoadPacket, 0);
-        }
+        mCpuLoadPacket.mValue = mSmoothedLoad;
+        mProcessData->AddParameterPacketOnOutputQueue(mCpuLoadPacket, 0);
     }
-    if (mPerformanceManager != nullptr && mPerformanceManager->IsCollecting())
+}
+
+void PlugInsMixer::PushPerformanceFrame(const ProcessData& host, uint32_t frames, int64_t processNs)
+{
+    JuceQuenmarLib::Performance::AudioFrame record;
+    record.mProcessMilliseconds = static_cast<float>(processNs * 1e-6);
+    for (uint32_t i = 0; i < kRunCount; ++i)
+        record.mSlotTimes[i] = mRuns[i].mActive ? static_cast<float>(mRuns[i].mSampleTime) * 0.001f : 0.0f;
+    record.mNumSamples = static_cast<uint16_t>(frames);
+    record.mNumInputs = static_cast<int16_t>(host.numInputs);
+    record.mSampleRate = mSampleRate;
+    if (!mPerformanceManager->PushAudioFrame(record) && !mStatisticsWarned)
     {
-        JuceQuenmarLib::Performance::AudioFrame record;
-        record.mProcessMilliseconds = static_cast<float>(processNs * 1e-6);
-        for (uint32_t i = 0; i < kRunCount; ++i)
-            record.mSlotTimes[i] =
-                mRuns[i].mActive ? static_cast<float>(mRuns[i].mSampleTime) * 0.001f : 0.0f;
-        record.mNumSamples = static_cast<uint16_t>(frames);
-        record.mNumInputs = static_cast<int16_t>(host.numInputs);
-        record.mSampleRate = mSampleRate;
-        if (!mPerformanceManager->PushAudioFrame(record) && !mStatisticsWarned)
-        {
-            mStatisticsWarned = true;
-            HostLog::Log("process", LogLevel::Warning, "PlugInsMixer: Statistics queue is full.");
-        }
+        mStatisticsWarned = true;
+        HostLog::Log("process", LogLevel::Warning, "PlugInsMixer: Statistics queue is full.");
     }
-    return result;
 }
 
 bool PlugInsMixer::TryLock(MixerSlotRun& run, uint32_t slot, bool second, SlotTransitionState& transition)
@@ -459,56 +476,11 @@ void PlugInsMixer::SetUpSlotRun(MixerSlotRun& run, ProcessData& host, SlotTransi
         data.mSlotMidiOutputCount = static_cast<uint32_t>(std::max(0, info.mCountV4));
     data.mFrameCount = static_cast<uint32_t>(std::max(0, host.numSamples));
 
-    const ProcessContext* context = host.processContext;
-    const int32_t offline = IsOffline(host) ? 1 : 0;
-    if (context != nullptr)
-    {
-        const bool tempoValid = (context->state & ProcessContext::kTempoValid) != 0;
-        const bool musicValid = (context->state & ProcessContext::kProjectTimeMusicValid) != 0;
-        const bool playing = (context->state & ProcessContext::kPlaying) != 0;
-        Processor::TimingInfo timing;
-        timing.mOffline = offline;
-        timing.mSampleRate = static_cast<float>(context->sampleRate);
-        timing.mTempo = tempoValid ? static_cast<float>(context->tempo) : 120.0f;
-        timing.mPlaying = playing;
-        if (version >= 3)
-        {
-            data.mTimingV3 = timing;
-            double position = context->projectTimeMusic;
-            if (playing && (!tempoValid || !musicValid))
-                position = context->sampleRate > 0.0 ? static_cast<double>(context->projectTimeSamples) /
-                                                           context->sampleRate * timing.mTempo / 60.0
-                                                     : 0.0;
-            data.mSongPosition = static_cast<float>(position);
-            data.mTiming = data.mTimingV3;
-        }
-        else
-        {
-            data.mTiming = timing;
-        }
-    }
-    else
-    {
-        data.mTiming.mOffline = offline;
-        data.mTimingV3.mOffline = offline;
-    }
+    SetUpRunTiming(data, host, version);
 
     const uint32_t slot = run.mSlot;
-    const int32_t mode = transition.mMode;
     const int32_t state = transition.mState[slot];
-    int32_t code = 0;
-    if (!run.mIsSecond || mode == 0 || (state == kStateSecondPlays && !AllSlotsReady(transition)))
-        code = 0;
-    else if (mode == 1)
-        code =
-            !AllSlotsReady(transition)
-                ? 0
-                : ((transition.mFadeDirection[0] != kFadeNone || transition.mFadeDirection[slot] != kFadeNone)
-                       ? 2
-                       : 1);
-    else if (mode == 2)
-        code = state == kStateSecondPlays ? 1 : 3;
-    run.mTransitionCode = code;
+    run.mTransitionCode = TransitionCodeOf(run, transition);
 
     if (run.mIsSecond && state == kStateBothPlay)
     {
@@ -539,6 +511,57 @@ void PlugInsMixer::SetUpSlotRun(MixerSlotRun& run, ProcessData& host, SlotTransi
     }
     if (slot == 0 && mManager->GetSlotCount() > 1)
         RouteSlotZeroInputs(run, transition);
+}
+
+void PlugInsMixer::SetUpRunTiming(QuenmarProcessData& data, const ProcessData& host, int32_t version)
+{
+    const ProcessContext* context = host.processContext;
+    const int32_t offline = IsOffline(host) ? 1 : 0;
+    if (context == nullptr)
+    {
+        data.mTiming.mOffline = offline;
+        data.mTimingV3.mOffline = offline;
+        return;
+    }
+    const bool tempoValid = (context->state & ProcessContext::kTempoValid) != 0;
+    const bool musicValid = (context->state & ProcessContext::kProjectTimeMusicValid) != 0;
+    const bool playing = (context->state & ProcessContext::kPlaying) != 0;
+    Processor::TimingInfo timing;
+    timing.mOffline = offline;
+    timing.mSampleRate = static_cast<float>(context->sampleRate);
+    timing.mTempo = tempoValid ? static_cast<float>(context->tempo) : 120.0f;
+    timing.mPlaying = playing;
+    if (version < 3)
+    {
+        data.mTiming = timing;
+        return;
+    }
+    data.mTimingV3 = timing;
+    double position = context->projectTimeMusic;
+    if (playing && (!tempoValid || !musicValid))
+        position = context->sampleRate > 0.0 ? static_cast<double>(context->projectTimeSamples) /
+                                                   context->sampleRate * timing.mTempo / 60.0
+                                             : 0.0;
+    data.mSongPosition = static_cast<float>(position);
+    data.mTiming = data.mTimingV3;
+}
+
+int32_t PlugInsMixer::TransitionCodeOf(const MixerSlotRun& run, const SlotTransitionState& transition) const
+{
+    const uint32_t slot = run.mSlot;
+    const int32_t mode = transition.mMode;
+    const int32_t state = transition.mState[slot];
+    if (!run.mIsSecond || mode == 0 || (state == kStateSecondPlays && !AllSlotsReady(transition)))
+        return 0;
+    if (mode == 1)
+        return !AllSlotsReady(transition) ? 0
+                                          : ((transition.mFadeDirection[0] != kFadeNone ||
+                                              transition.mFadeDirection[slot] != kFadeNone)
+                                                 ? 2
+                                                 : 1);
+    if (mode == 2)
+        return state == kStateSecondPlays ? 1 : 3;
+    return 0;
 }
 
 void PlugInsMixer::RouteSlotZeroInputs(MixerSlotRun& run, const SlotTransitionState& transition)
@@ -730,23 +753,42 @@ bool PlugInsMixer::RunSlots(ProcessData& host, SlotTransitionState& transition)
 {
     const uint32_t slots = mManager->GetSlotCount();
     const uint32_t frames = static_cast<uint32_t>(std::max(0, host.numSamples));
-    auto& state = transition.mState;
-    MixerSlotRun& run0 = mRuns[0];
-    MixerSlotRun& run1 = mRuns[1];
-    MixerSlotRun& run2 = mRuns[2];
-    MixerSlotRun& run3 = mRuns[3];
-    auto finish = [&](bool result)
+    const bool started = StartRuns(host, transition, slots, frames);
+    if (started)
     {
-        for (MixerSlotRun& run : mRuns)
-            ReleaseRun(run);
-        return result;
-    };
+        RunPartRuns(host, transition);
+        MixPartPairs(transition, slots, frames);
+        RunSlotZeroRuns(host, transition, frames);
+        ReadPolledEngineOutputs();
+        AdvanceTransition(transition, slots);
+    }
+    for (MixerSlotRun& run : mRuns)
+        ReleaseRun(run);
+    return started;
+}
 
+bool PlugInsMixer::StartRuns(ProcessData& host, SlotTransitionState& transition, uint32_t slots,
+                             uint32_t frames)
+{
     if (slots > 1)
     {
         for (uint32_t i = 0; i < 4; ++i)
             std::fill(mPartBuffers[i].begin(), mPartBuffers[i].begin() + frames, 0.0f);
     }
+    ForwardIdleSlotParameters(host, transition, slots);
+    if (!PrepareSlotZeroRuns(host, transition))
+        return false;
+    mRuns[1].mActive = mRuns[2].mActive = false;
+    if (slots > 1)
+        PreparePartRuns(host, transition);
+    return true;
+}
+
+void PlugInsMixer::ForwardIdleSlotParameters(ProcessData& host, SlotTransitionState& transition,
+                                             uint32_t slots)
+{
+    auto& state = transition.mState;
+    MixerSlotRun& run0 = mRuns[0];
     if (state[0] == kStateSecondPlays)
     {
         run0.mActive = false;
@@ -766,7 +808,13 @@ bool PlugInsMixer::RunSlots(ProcessData& host, SlotTransitionState& transition)
         if (state[i] == kStateSecondPlays)
             ForwardParametersOnly(i, host, transition);
     }
+}
 
+bool PlugInsMixer::PrepareSlotZeroRuns(ProcessData& host, SlotTransitionState& transition)
+{
+    auto& state = transition.mState;
+    MixerSlotRun& run0 = mRuns[0];
+    MixerSlotRun& run3 = mRuns[3];
     run0.mActive = false;
     if (state[0] != kStateSecondPlays && TryLock(run0, 0, false, transition))
     {
@@ -789,32 +837,38 @@ bool PlugInsMixer::RunSlots(ProcessData& host, SlotTransitionState& transition)
     }
     if (state[0] == kStateCurrentOnly && !run0.mActive)
     {
-        run1.mActive = run2.mActive = run3.mActive = false;
-        return finish(false);
+        mRuns[1].mActive = mRuns[2].mActive = run3.mActive = false;
+        return false;
     }
-    if (!run0.mActive && !run3.mActive)
-        return finish(false);
+    return run0.mActive || run3.mActive;
+}
 
-    run1.mActive = run2.mActive = false;
-    if (slots > 1)
+void PlugInsMixer::PreparePartRuns(ProcessData& host, SlotTransitionState& transition)
+{
+    const auto& state = transition.mState;
+    MixerSlotRun& run1 = mRuns[1];
+    MixerSlotRun& run2 = mRuns[2];
+    if (state[1] == kStateBothPlay)
     {
-        if (state[1] == kStateBothPlay)
-        {
-            PreparePartRun(run2, 1, false, host, transition);
-            PreparePartRun(run1, 1, true, host, transition);
-        }
-        else if (state[2] == kStateBothPlay)
-        {
-            PreparePartRun(run1, 2, false, host, transition);
-            PreparePartRun(run2, 2, true, host, transition);
-        }
-        else
-        {
-            PreparePartRun(run1, 1, state[1] != kStateCurrentOnly, host, transition);
-            PreparePartRun(run2, 2, state[2] != kStateCurrentOnly, host, transition);
-        }
+        PreparePartRun(run2, 1, false, host, transition);
+        PreparePartRun(run1, 1, true, host, transition);
     }
+    else if (state[2] == kStateBothPlay)
+    {
+        PreparePartRun(run1, 2, false, host, transition);
+        PreparePartRun(run2, 2, true, host, transition);
+    }
+    else
+    {
+        PreparePartRun(run1, 1, state[1] != kStateCurrentOnly, host, transition);
+        PreparePartRun(run2, 2, state[2] != kStateCurrentOnly, host, transition);
+    }
+}
 
+void PlugInsMixer::RunPartRuns(ProcessData& host, SlotTransitionState& transition)
+{
+    MixerSlotRun& run1 = mRuns[1];
+    MixerSlotRun& run2 = mRuns[2];
     mWorkerTookRun2 =
         transition.mParallel != 0 && run1.mActive && run2.mActive && mWorkerThreads[1].joinable();
     for (MixerSlotRun* run : {&run1, &run2})
@@ -832,52 +886,60 @@ bool PlugInsMixer::RunSlots(ProcessData& host, SlotTransitionState& transition)
             TearDownSlotRun(*run, host, transition);
         }
     }
-    if (mWorkerTookRun2)
-    {
-        const uint64_t waitStart = Now();
-        run2.mWorkerDone.Wait();
-        if (mMeter)
-            mMeter->AddMeasure(kColumnAudioWait, Nanoseconds(Now() - waitStart));
-        TearDownSlotRun(run2, host, transition);
-        mWorkerLoad = std::max(mWorkerLoad, run2.mLoad);
-    }
+    if (!mWorkerTookRun2)
+        return;
+    const uint64_t waitStart = Now();
+    run2.mWorkerDone.Wait();
+    if (mMeter)
+        mMeter->AddMeasure(kColumnAudioWait, Nanoseconds(Now() - waitStart));
+    TearDownSlotRun(run2, host, transition);
+    mWorkerLoad = std::max(mWorkerLoad, run2.mLoad);
+}
 
-    if (slots > 1 && state[0] != kStateBothPlay)
+void PlugInsMixer::MixPartPairs(const SlotTransitionState& transition, uint32_t slots, uint32_t frames)
+{
+    const auto& state = transition.mState;
+    if (slots <= 1 || state[0] == kStateBothPlay)
+        return;
+    if (state[1] == kStateBothPlay)
     {
-        if (state[1] == kStateBothPlay)
-        {
-            AddInto(mPartBuffers[0].data(), mPartBuffers[2].data(), frames);
-            AddInto(mPartBuffers[1].data(), mPartBuffers[3].data(), frames);
-        }
-        else if (state[2] == kStateBothPlay)
-        {
-            AddInto(mPartBuffers[2].data(), mPartBuffers[0].data(), frames);
-            AddInto(mPartBuffers[3].data(), mPartBuffers[1].data(), frames);
-        }
+        AddInto(mPartBuffers[0].data(), mPartBuffers[2].data(), frames);
+        AddInto(mPartBuffers[1].data(), mPartBuffers[3].data(), frames);
     }
+    else if (state[2] == kStateBothPlay)
+    {
+        AddInto(mPartBuffers[2].data(), mPartBuffers[0].data(), frames);
+        AddInto(mPartBuffers[3].data(), mPartBuffers[1].data(), frames);
+    }
+}
 
+void PlugInsMixer::RunSlotZeroRuns(ProcessData& host, SlotTransitionState& transition, uint32_t frames)
+{
+    MixerSlotRun& run0 = mRuns[0];
+    MixerSlotRun& run3 = mRuns[3];
     if (run0.mActive)
     {
         ProcessSlotRun(run0);
         TearDownSlotRun(run0, host, transition);
     }
-    if (run3.mActive)
+    if (!run3.mActive)
+        return;
+    ProcessSlotRun(run3);
+    TearDownSlotRun(run3, host, transition);
+    if (transition.mState[0] == kStateBothPlay && host.numOutputs > 0 && host.outputs != nullptr)
     {
-        ProcessSlotRun(run3);
-        TearDownSlotRun(run3, host, transition);
-        if (state[0] == kStateBothPlay && host.numOutputs > 0 && host.outputs != nullptr)
+        Steinberg::Vst::AudioBusBuffers& bus = host.outputs[0];
+        for (int32_t ch = 0; ch < bus.numChannels && ch < 2; ++ch)
         {
-            Steinberg::Vst::AudioBusBuffers& bus = host.outputs[0];
-            for (int32_t ch = 0; ch < bus.numChannels && ch < 2; ++ch)
-            {
-                if (bus.channelBuffers32 != nullptr && bus.channelBuffers32[ch] != nullptr)
-                    AddInto(bus.channelBuffers32[ch], mPartBuffers[4 + static_cast<uint32_t>(ch)].data(),
-                            frames);
-            }
+            if (bus.channelBuffers32 != nullptr && bus.channelBuffers32[ch] != nullptr)
+                AddInto(bus.channelBuffers32[ch], mPartBuffers[4 + static_cast<uint32_t>(ch)].data(), frames);
         }
     }
+}
 
-    for (MixerSlotRun* run : {&run0, &run1, &run2})
+void PlugInsMixer::ReadPolledEngineOutputs()
+{
+    for (MixerSlotRun* run : {&mRuns[0], &mRuns[1], &mRuns[2]})
     {
         if (run->mActive && !run->mIsSecond && run->mSlot < 3 && mPollFlags[run->mSlot] != 0)
         {
@@ -885,6 +947,11 @@ bool PlugInsMixer::RunSlots(ProcessData& host, SlotTransitionState& transition)
                 mPollFlags[run->mSlot] = 0;
         }
     }
+}
+
+void PlugInsMixer::AdvanceTransition(SlotTransitionState& transition, uint32_t slots)
+{
+    auto& state = transition.mState;
     if (transition.mHandOverRequest != 0)
     {
         for (uint32_t slot = 0; slot < slots && slot < 3; ++slot)
@@ -894,26 +961,22 @@ bool PlugInsMixer::RunSlots(ProcessData& host, SlotTransitionState& transition)
         }
         transition.mHandOverRequest = 0;
     }
-    if (transition.mTriggerResult == 1 && AllSlotsReady(transition))
+    if (transition.mTriggerResult != 1 || !AllSlotsReady(transition))
+        return;
+    if (state[0] != kStateCurrentOnly)
     {
-        if (state[0] != kStateCurrentOnly)
+        transition.mTriggerResult = 0;
+        StartQuickFade(transition, 0);
+        return;
+    }
+    for (uint32_t slot = 1; slot < slots && slot < 3; ++slot)
+    {
+        if (state[slot] != kStateCurrentOnly)
         {
+            StartQuickFade(transition, slot);
             transition.mTriggerResult = 0;
-            StartQuickFade(transition, 0);
-        }
-        else
-        {
-            for (uint32_t slot = 1; slot < slots && slot < 3; ++slot)
-            {
-                if (state[slot] != kStateCurrentOnly)
-                {
-                    StartQuickFade(transition, slot);
-                    transition.mTriggerResult = 0;
-                }
-            }
         }
     }
-    return finish(true);
 }
 
 } // namespace Quenmar::WrapperLib

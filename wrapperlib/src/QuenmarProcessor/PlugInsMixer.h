@@ -105,7 +105,34 @@ private:
         kColumnCallback = 8,
     };
 
+    /// The meter's budgets for a new block length, and the interval since the last call.
+    void StartMeasures(uint32_t frames);
+    /// The transport table is cleared once when the host starts playing (or renders offline).
+    static void FollowTransportTable(const Steinberg::Vst::ProcessData& host, SlotTransitionState& transition,
+                                     bool offline);
+    /// Every poll period the engines' outputs are read once.
+    void AdvancePollCounter(uint32_t frames);
+    /// The smoothed load, sent to the front end twice a second.
+    void ReportLoad(uint32_t frames, int64_t processNs);
+    void PushPerformanceFrame(const Steinberg::Vst::ProcessData& host, uint32_t frames, int64_t processNs);
     bool RunSlots(Steinberg::Vst::ProcessData& host, SlotTransitionState& transition);
+    /// Clears the part buffers and locks and sets up the runs of the block; false when none plays.
+    bool StartRuns(Steinberg::Vst::ProcessData& host, SlotTransitionState& transition, uint32_t slots,
+                   uint32_t frames);
+    /// Slots that do not render this block still pass their parameter changes on.
+    void ForwardIdleSlotParameters(Steinberg::Vst::ProcessData& host, SlotTransitionState& transition,
+                                   uint32_t slots);
+    /// The current and the incoming engine of slot 0; false when neither plays.
+    bool PrepareSlotZeroRuns(Steinberg::Vst::ProcessData& host, SlotTransitionState& transition);
+    void PreparePartRuns(Steinberg::Vst::ProcessData& host, SlotTransitionState& transition);
+    /// The part runs, the second one on the worker when the block runs in parallel.
+    void RunPartRuns(Steinberg::Vst::ProcessData& host, SlotTransitionState& transition);
+    /// A part whose two engines both play sums them into one pair of buffers.
+    void MixPartPairs(const SlotTransitionState& transition, uint32_t slots, uint32_t frames);
+    void RunSlotZeroRuns(Steinberg::Vst::ProcessData& host, SlotTransitionState& transition, uint32_t frames);
+    void ReadPolledEngineOutputs();
+    /// Hand-over requests and finished triggers move the slots' transition on.
+    void AdvanceTransition(SlotTransitionState& transition, uint32_t slots);
     bool TryLock(MixerSlotRun& run, uint32_t slot, bool second, SlotTransitionState& transition);
     void ReleaseRun(MixerSlotRun& run);
     void ForwardParametersOnly(uint32_t slot, Steinberg::Vst::ProcessData& host,
@@ -117,6 +144,12 @@ private:
     void ProcessSlotRun(MixerSlotRun& run);
     void TearDownSlotRun(MixerSlotRun& run, Steinberg::Vst::ProcessData& host,
                          SlotTransitionState& transition);
+    /// The host's tempo, play state and song position in the run's record, as the engine's version reads
+    /// them.
+    static void SetUpRunTiming(QuenmarProcessData& data, const Steinberg::Vst::ProcessData& host,
+                               int32_t version);
+    /// How the run's engine enters or leaves this block (0: plays as it is).
+    int32_t TransitionCodeOf(const MixerSlotRun& run, const SlotTransitionState& transition) const;
     void RouteSlotZeroInputs(MixerSlotRun& run, const SlotTransitionState& transition);
     void PreparePartRun(MixerSlotRun& run, uint32_t slot, bool second, Steinberg::Vst::ProcessData& host,
                         SlotTransitionState& transition);

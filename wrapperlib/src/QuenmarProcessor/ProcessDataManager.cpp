@@ -275,31 +275,9 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(ParamId id, const 
     }
     if (descriptor.mTransmission == Transmission::NotTransmitted)
     {
-        const std::optional<ParamId> base = slot < kSlotCount ? mNoteParamBase[slot] : std::nullopt;
-        if (base && id >= *base && id < *base + 128 && value != nullptr && size >= sizeof(float))
-        {
-            float normalized = 0.0f;
-            std::memcpy(&normalized, value, sizeof(float));
-            const uint8_t velocity = static_cast<uint8_t>(static_cast<int>(normalized * 127.0f));
-            EngineMidiEvent event;
-            event.mStatus = velocity != 0 ? 0x90 : 0x80;
-            event.mData1 = static_cast<uint8_t>(id - *base);
-            event.mData2 = velocity;
-            event.mSampleOffset = 0;
-            event.mLength = 3;
-            if (slot == 0)
-            {
-                for (uint32_t s = 0; s < kSlotCount; ++s)
-                    mQueues[s].mUIMidiInputQueue.push(event);
-            }
-            else
-            {
-                mQueues[slot].mUIMidiInputQueue.push(event);
-            }
-            return true;
-        }
-        HostLog::Log("internal", LogLevel::Info, QUENMAR_HERE, "this message is not handled yet for param ",
-                     descriptor.mName);
+        if (!QueueKeyboardNote(slot, id, value, size))
+            HostLog::Log("internal", LogLevel::Info, QUENMAR_HERE,
+                         "this message is not handled yet for param ", descriptor.mName);
         return true;
     }
     if (size > descriptor.mDefaultValue.GetLength() && !descriptor.HasFlag(ParamFlags::kVariableSize))
@@ -323,21 +301,55 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(ParamId id, const 
         if (DeliverDirectly(slot, descriptor, id, value, size, isFloat, result))
             return result;
     }
-    SlotQueues& queues = mQueues[slot];
     if (isFloat)
+        return QueueGuiValue(slot, id, value, descriptor);
+    return QueueGuiData(slot, value, size, descriptor);
+}
+
+bool ProcessDataManager::QueueKeyboardNote(uint32_t slot, ParamId id, const void* value, size_t size)
+{
+    const std::optional<ParamId> base = slot < kSlotCount ? mNoteParamBase[slot] : std::nullopt;
+    if (!base || id < *base || id >= *base + 128 || value == nullptr || size < sizeof(float))
+        return false;
+    float normalized = 0.0f;
+    std::memcpy(&normalized, value, sizeof(float));
+    const uint8_t velocity = static_cast<uint8_t>(static_cast<int>(normalized * 127.0f));
+    EngineMidiEvent event;
+    event.mStatus = velocity != 0 ? 0x90 : 0x80;
+    event.mData1 = static_cast<uint8_t>(id - *base);
+    event.mData2 = velocity;
+    event.mSampleOffset = 0;
+    event.mLength = 3;
+    if (slot == 0)
     {
-        ParamInput input;
-        input.mInstrumentId = static_cast<int32_t>(InstrumentOfSlot(slot));
-        input.mParamId = static_cast<int32_t>(id);
-        std::memcpy(&input.mValue, value, sizeof(float));
-        if (!queues.mParamInputQueue.push(input))
-        {
-            HostLog::Log("message", LogLevel::Error, "PushParamDataToProcessorFromUIThread",
-                         " Push failed in mParamInputQueue for param ", descriptor.mName);
-            return false;
-        }
-        return true;
+        for (uint32_t s = 0; s < kSlotCount; ++s)
+            mQueues[s].mUIMidiInputQueue.push(event);
     }
+    else
+    {
+        mQueues[slot].mUIMidiInputQueue.push(event);
+    }
+    return true;
+}
+
+bool ProcessDataManager::QueueGuiValue(uint32_t slot, ParamId id, const void* value,
+                                       const ParamDescriptor& descriptor)
+{
+    ParamInput input;
+    input.mInstrumentId = static_cast<int32_t>(InstrumentOfSlot(slot));
+    input.mParamId = static_cast<int32_t>(id);
+    std::memcpy(&input.mValue, value, sizeof(float));
+    if (mQueues[slot].mParamInputQueue.push(input))
+        return true;
+    HostLog::Log("message", LogLevel::Error, "PushParamDataToProcessorFromUIThread",
+                 " Push failed in mParamInputQueue for param ", descriptor.mName);
+    return false;
+}
+
+bool ProcessDataManager::QueueGuiData(uint32_t slot, const void* value, size_t size,
+                                      const ParamDescriptor& descriptor)
+{
+    SlotQueues& queues = mQueues[slot];
     void* block = std::malloc(size > 0 ? size : 1);
     if (block == nullptr)
         return false;
@@ -426,68 +438,9 @@ void ProcessDataManager::SetUpAudio(Steinberg::Vst::ProcessData& host, ProcessDa
     }
     else
     {
-        if (mainInputs == 1 || mainInputs == 2)
-        {
-            float** channels = host.inputs[0].channelBuffers32;
-            if (channels == nullptr || channels[0] == nullptr)
-            {
-                data.mInputCount = 0;
-            }
-            else
-            {
-                data.mInputs[0] = channels[0];
-                if (mainInputs == 2)
-                    data.mInputs[1] = channels[1];
-                data.mInputCount = mainInputs;
-            }
-        }
-        else if (mainInputs == 0)
-        {
-            data.mInputCount = 0;
-        }
-        else
-        {
-            HostLog::Log("process", LogLevel::Info, QUENMAR_HERE,
-                         "nb of channels not supported: ", mainInputs);
-        }
-
-        if (outputs == 1 || outputs == 2)
-        {
-            float** channels = host.outputs[0].channelBuffers32;
-            data.mOutputs[0] = channels != nullptr ? channels[0] : nullptr;
-            if (outputs == 2)
-                data.mOutputs[1] = channels != nullptr ? channels[1] : nullptr;
-            data.mOutputCount = outputs;
-        }
-        else
-        {
-            HostLog::Log("process", LogLevel::Info, QUENMAR_HERE, "nb of channels not supported: ", outputs);
-        }
-
-        if (auxInputs == 1 || auxInputs == 2)
-        {
-            float** channels = host.numInputs > auxBus ? host.inputs[auxBus].channelBuffers32 : nullptr;
-            if (channels == nullptr || channels[0] == nullptr || data.mAuxInputs == nullptr)
-            {
-                data.mAuxInputCount = 0;
-            }
-            else
-            {
-                data.mAuxInputs[0] = channels[0];
-                if (auxInputs == 2)
-                    data.mAuxInputs[1] = channels[1];
-                data.mAuxInputCount = auxInputs;
-            }
-        }
-        else if (auxInputs == 0)
-        {
-            data.mAuxInputCount = 0;
-        }
-        else
-        {
-            HostLog::Log("process", LogLevel::Info, QUENMAR_HERE,
-                         "nb of aux channels not supported: ", auxInputs);
-        }
+        RouteMainInputs(host, data, mainInputs);
+        RouteOutputs(host, data, outputs);
+        RouteAuxInputs(host, data, auxInputs, auxBus);
     }
     const uint32_t streams = static_cast<uint32_t>(std::max(0, handler.GetInfo().mAuxOutputNumber));
     data.mFeedbackStreamCount = streams;
@@ -495,35 +448,142 @@ void ProcessDataManager::SetUpAudio(Steinberg::Vst::ProcessData& host, ProcessDa
         data.mFeedbackStreams = handler.GetFeedbackBuffers();
 }
 
+/// What every host queue of one block reads.
+struct ProcessDataManager::HostChangesContext
+{
+    const InstrumentParamDescProxy& mProxy;
+    IMidiAssignmentManager* mAssignments = nullptr;
+    int64_t mFirstHelper = -1;
+    bool mLearning = false;
+    bool mOffline = false;
+};
+
+/// A MIDI controller helper's queue: the controller, its channel and the assignment it drives.
+struct ProcessDataManager::HelperController
+{
+    bool mActive = false;
+    uint32_t mNumber = 0;
+    uint32_t mChannel = 0;
+    MidiAssignment mAssignment;
+};
+
+void ProcessDataManager::RouteMainInputs(const Steinberg::Vst::ProcessData& host, QuenmarProcessData& data,
+                                         uint32_t mainInputs)
+{
+    if (mainInputs == 1 || mainInputs == 2)
+    {
+        float** channels = host.inputs[0].channelBuffers32;
+        if (channels == nullptr || channels[0] == nullptr)
+        {
+            data.mInputCount = 0;
+        }
+        else
+        {
+            data.mInputs[0] = channels[0];
+            if (mainInputs == 2)
+                data.mInputs[1] = channels[1];
+            data.mInputCount = mainInputs;
+        }
+    }
+    else if (mainInputs == 0)
+    {
+        data.mInputCount = 0;
+    }
+    else
+    {
+        HostLog::Log("process", LogLevel::Info, QUENMAR_HERE, "nb of channels not supported: ", mainInputs);
+    }
+}
+
+void ProcessDataManager::RouteOutputs(const Steinberg::Vst::ProcessData& host, QuenmarProcessData& data,
+                                      uint32_t outputs)
+{
+    if (outputs == 1 || outputs == 2)
+    {
+        float** channels = host.outputs[0].channelBuffers32;
+        data.mOutputs[0] = channels != nullptr ? channels[0] : nullptr;
+        if (outputs == 2)
+            data.mOutputs[1] = channels != nullptr ? channels[1] : nullptr;
+        data.mOutputCount = outputs;
+    }
+    else
+    {
+        HostLog::Log("process", LogLevel::Info, QUENMAR_HERE, "nb of channels not supported: ", outputs);
+    }
+}
+
+void ProcessDataManager::RouteAuxInputs(const Steinberg::Vst::ProcessData& host, QuenmarProcessData& data,
+                                        uint32_t auxInputs, int32_t auxBus)
+{
+    if (auxInputs == 1 || auxInputs == 2)
+    {
+        float** channels = host.numInputs > auxBus ? host.inputs[auxBus].channelBuffers32 : nullptr;
+        if (channels == nullptr || channels[0] == nullptr || data.mAuxInputs == nullptr)
+        {
+            data.mAuxInputCount = 0;
+        }
+        else
+        {
+            data.mAuxInputs[0] = channels[0];
+            if (auxInputs == 2)
+                data.mAuxInputs[1] = channels[1];
+            data.mAuxInputCount = auxInputs;
+        }
+    }
+    else if (auxInputs == 0)
+    {
+        data.mAuxInputCount = 0;
+    }
+    else
+    {
+        HostLog::Log("process", LogLevel::Info, QUENMAR_HERE,
+                     "nb of aux channels not supported: ", auxInputs);
+    }
+}
+
 bool ProcessDataManager::SetUpParams(Steinberg::Vst::IParameterChanges* changes,
                                      ProcessDataWithBuffers& record, uint32_t slot, PlugInHandler& handler)
 {
-    bool result = true;
     if (slot >= kSlotCount)
         return false;
     SlotQueues& queues = mQueues[slot];
     QuenmarProcessData& data = record.mData;
+    TakeGuiDataPackets(queues, data);
+    const InstrumentParamDescProxy* proxy = mOwner != nullptr ? &mOwner->GetParamDescProxy() : nullptr;
+    TakeGuiValues(queues, record, handler, proxy);
+    TakeForwardedValues(queues, record, handler, proxy);
+    if (changes == nullptr || proxy == nullptr)
+        return true;
 
-    // Data messages of the GUI.
+    IMidiAssignmentManager* assignments = mOwner->GetMidiAssignmentManager();
+    const HostChangesContext context{*proxy, assignments, mFirstMidiHelperIndex,
+                                     assignments != nullptr && assignments->IsMidiLearnActive(),
+                                     data.mTiming.mOffline != 0};
+    bool result = true;
+    const int32_t queueCount = changes->getParameterCount();
+    for (int32_t q = 0; q < queueCount; ++q)
+    {
+        Steinberg::Vst::IParamValueQueue* queue = changes->getParameterData(q);
+        if (queue == nullptr)
+            continue;
+        const int32_t points = queue->getPointCount();
+        if (points > 0 && !TakeHostQueue(*queue, points, context, record, slot, handler))
+            result = false;
+    }
+    return result;
+}
+
+void ProcessDataManager::TakeGuiDataPackets(SlotQueues& queues, QuenmarProcessData& data)
+{
     DataPacket packet;
     while (data.mDataPacketCount < ProcessDataWithBuffers::kMaxDataPackets &&
            queues.mMessageInputQueue.pop(packet))
         data.mDataPackets[data.mDataPacketCount++] = packet;
+}
 
-    const InstrumentParamDescProxy* proxy = mOwner != nullptr ? &mOwner->GetParamDescProxy() : nullptr;
-    auto appendBuilt = [&](const ParamDescriptor& descriptor, float value, int32_t offset)
-    {
-        ParameterPacket built;
-        if (!handler.CreateParameterPacket(descriptor, value, built))
-            return;
-        record.AppendParameterPacket(static_cast<uint32_t>(descriptor.mProcessorParamId),
-                                     static_cast<uint32_t>(offset), built.mValue);
-        if (descriptor.mPreProcessorParamId)
-            record.AppendParameterPacket(*descriptor.mPreProcessorParamId, static_cast<uint32_t>(offset),
-                                         built.mValue);
-    };
-
-    // GUI values.
+void ProcessDataManager::TakeGuiValues(SlotQueues& queues, ProcessDataWithBuffers& record,
+                                       PlugInHandler& handler, const InstrumentParamDescProxy* proxy)
+{
     ParamInput input;
     while (record.GetFreeParameterPacketCount() >= 2 && queues.mParamInputQueue.pop(input))
     {
@@ -536,155 +596,167 @@ bool ProcessDataManager::SetUpParams(Steinberg::Vst::IParameterChanges* changes,
         if (proxy == nullptr)
             continue;
         const ParamId id = static_cast<ParamId>(input.mParamId);
-        appendBuilt(proxy->GetDescriptor(id, InstrumentOfSlot(SlotOfParamId(id))), input.mValue, 0);
+        AppendBuiltPacket(record, handler, proxy->GetDescriptor(id, InstrumentOfSlot(SlotOfParamId(id))),
+                          input.mValue, 0);
     }
+}
 
-    // Values other slots forwarded.
+void ProcessDataManager::TakeForwardedValues(SlotQueues& queues, ProcessDataWithBuffers& record,
+                                             PlugInHandler& handler, const InstrumentParamDescProxy* proxy)
+{
     CrossSlotParam forwarded;
     while (record.GetFreeParameterPacketCount() >= 2 && queues.mCrossSlotParamQueue.pop(forwarded))
     {
         if (proxy == nullptr)
             continue;
-        appendBuilt(proxy->GetDescriptor(static_cast<ParamId>(forwarded.mParamId), handler.GetInstrumentId()),
-                    forwarded.mValue, forwarded.mSampleOffset);
+        AppendBuiltPacket(
+            record, handler,
+            proxy->GetDescriptor(static_cast<ParamId>(forwarded.mParamId), handler.GetInstrumentId()),
+            forwarded.mValue, forwarded.mSampleOffset);
     }
+}
 
-    if (changes == nullptr || proxy == nullptr)
+void ProcessDataManager::AppendBuiltPacket(ProcessDataWithBuffers& record, PlugInHandler& handler,
+                                           const ParamDescriptor& descriptor, float value, int32_t offset)
+{
+    ParameterPacket built;
+    if (!handler.CreateParameterPacket(descriptor, value, built))
+        return;
+    record.AppendParameterPacket(static_cast<uint32_t>(descriptor.mProcessorParamId),
+                                 static_cast<uint32_t>(offset), built.mValue);
+    if (descriptor.mPreProcessorParamId)
+        record.AppendParameterPacket(*descriptor.mPreProcessorParamId, static_cast<uint32_t>(offset),
+                                     built.mValue);
+}
+
+bool ProcessDataManager::TakeHostQueue(Steinberg::Vst::IParamValueQueue& queue, int32_t points,
+                                       const HostChangesContext& context, ProcessDataWithBuffers& record,
+                                       uint32_t slot, PlugInHandler& handler)
+{
+    ParamId id = queue.getParameterId();
+    HelperController controller;
+    controller.mActive = mIsSetUp.load() && context.mFirstHelper >= 0 &&
+                         IsMidiCCHelperIndex(static_cast<uint32_t>(context.mFirstHelper), id);
+    if (controller.mActive && !ResolveHelperTarget(context, id, controller))
         return true;
-
-    const int64_t firstHelper = mFirstMidiHelperIndex;
-    IMidiAssignmentManager* assignments = mOwner->GetMidiAssignmentManager();
-    const bool learning = assignments != nullptr && assignments->IsMidiLearnActive();
-    const bool offline = data.mTiming.mOffline != 0;
-    const int32_t queueCount = changes->getParameterCount();
-    for (int32_t q = 0; q < queueCount; ++q)
+    const ParamDescriptor& descriptor = context.mProxy.GetDescriptor(id, InstrumentOfSlot(SlotOfParamId(id)));
+    if (descriptor.mName.empty())
     {
-        Steinberg::Vst::IParamValueQueue* queue = changes->getParameterData(q);
-        if (queue == nullptr)
-            continue;
-        const int32_t points = queue->getPointCount();
-        if (points <= 0)
-            continue;
-        ParamId id = queue->getParameterId();
-        MidiAssignment assignment;
-        const bool controller = mIsSetUp.load() && firstHelper >= 0 &&
-                                IsMidiCCHelperIndex(static_cast<uint32_t>(firstHelper), id);
-        uint32_t controllerNumber = 0;
-        uint32_t channel = 0;
-        if (controller)
-        {
-            channel = (id - static_cast<uint32_t>(firstHelper)) / kMidiCCHelpersPerChannel;
-            controllerNumber = (id - static_cast<uint32_t>(firstHelper)) % kMidiCCHelpersPerChannel;
-            if (assignments == nullptr)
-                continue;
-            assignment = assignments->GetAssignmentWithFallback(controllerNumber, channel, true);
-            if (!assignment.mFound || assignment.mTarget < 0 || learning)
-                continue;
-            if (offline && (assignment.mTakeoverMode == TakeoverMode::kHook ||
-                            assignment.mTakeoverMode == TakeoverMode::kScale))
-                assignment.mTakeoverMode = TakeoverMode::kNone;
-            id = static_cast<ParamId>(assignment.mTarget);
-        }
-        const ParamDescriptor& descriptor = proxy->GetDescriptor(id, InstrumentOfSlot(SlotOfParamId(id)));
-        if (descriptor.mName.empty())
-        {
-            HostLog::Log("process", LogLevel::Error, QUENMAR_HERE, "error paramid unknown");
-            result = false;
-            continue;
-        }
-        if (descriptor.IsTransmitted())
-        {
-            const int32_t processorIndex =
-                mPlugInsManager != nullptr ? mPlugInsManager->GetProcessorIndex(slot) : -1;
-            if (mPlugInsManager != nullptr && slot >= mPlugInsManager->GetSlotCount())
-                HostLog::Log("process", LogLevel::Error, "invalid processor slot id");
-            if (descriptor.mProcessorIndex != processorIndex)
-                continue;
-            if (descriptor.mProcessorParamId == -1)
-            {
-                HostLog::Log("process", LogLevel::Error, QUENMAR_HERE, "can't forward parameter ",
-                             descriptor.mName, " as it was not connected to a processor param");
-                result = false;
-                continue;
-            }
-        }
-        else if (descriptor.mProcessorIndex == -1 && slot != 0)
-        {
-            continue;
-        }
+        HostLog::Log("process", LogLevel::Error, QUENMAR_HERE, "error paramid unknown");
+        return false;
+    }
+    bool result = true;
+    if (!IsForSlotEngine(descriptor, slot, result))
+        return result;
 
-        const bool mappable = (descriptor.mMappingFlags & MappingFlags::kMappable) != 0 &&
-                              ((descriptor.mMappingFlags & MappingFlags::kMapAssignable) != 0 || controller);
-        uint32_t reservedFirst = 0;
-        uint32_t reservedPairs = 0;
-        for (int32_t p = 0; p < points; ++p)
+    const bool mappable =
+        (descriptor.mMappingFlags & MappingFlags::kMappable) != 0 &&
+        ((descriptor.mMappingFlags & MappingFlags::kMapAssignable) != 0 || controller.mActive);
+    uint32_t reservedFirst = 0;
+    uint32_t reservedPairs = 0;
+    for (int32_t p = 0; p < points; ++p)
+    {
+        int32_t offset = 0;
+        Steinberg::Vst::ParamValue raw = 0.0;
+        if (queue.getPoint(p, offset, raw) != Steinberg::kResultOk)
         {
-            int32_t offset = 0;
-            Steinberg::Vst::ParamValue raw = 0.0;
-            if (queue->getPoint(p, offset, raw) != Steinberg::kResultOk)
-            {
-                HostLog::Log("process", LogLevel::Error, QUENMAR_HERE, "error when reading event");
-                continue;
-            }
-            offset = BlockOffset(offset);
-            const float v = static_cast<float>(raw);
-            float value = v;
-            if (controller)
-            {
-                // -1 is a helper's "no value received" (hosts read it back
-                // and send it again): it moves nothing.
-                if (!(v >= 0.0f && v <= 1.0f))
-                    continue;
-                const float range = assignment.mMax - assignment.mMin;
-                float scaled = assignment.mMin + range * v;
-                float current = 0.0f;
-                const uint32_t targetSlot = SlotOfParamId(id);
-                if (targetSlot < kValueSlotCount)
-                {
-                    const uint32_t position = GetParamPosition(GetInSlotParamIdx(id));
-                    const auto& table = IsInternalParamId(id) ? mSlotValues[targetSlot].mInternal
-                                                              : mSlotValues[targetSlot].mVst;
-                    if (position < table.size())
-                        current = table[position];
-                }
-                if (assignment.mTakeoverMode == TakeoverMode::kLegacyRelative)
-                    assignments->ApplyTakeover(assignment.mTakeoverMode, controllerNumber, channel, scaled,
-                                               scaled);
-                if (assignment.mRelative)
-                {
-                    value = std::clamp(current + (v - kCentredController) * range, assignment.mMin,
-                                       assignment.mMax);
-                }
-                else if (assignment.mTakeoverMode == TakeoverMode::kLegacyRelative)
-                {
-                    value = scaled;
-                }
-                else
-                {
-                    float applied = current;
-                    if (!assignments->ApplyTakeover(assignment.mTakeoverMode, controllerNumber, channel,
-                                                    scaled, applied))
-                        continue;
-                    value = applied;
-                }
-            }
-            if (slot == 0 && ((mAllNotesOffParamId && id == *mAllNotesOffParamId) ||
-                              (mAllSoundsOffParamId && id == *mAllSoundsOffParamId)))
-            {
-                AddParameterPacketOnAudioEngineQueue(record, id, 1.0f, offset, slot, handler);
-                value = 0.0f;
-            }
-            if (descriptor.mIsMidiChannelParam == 0 || !descriptor.IsTransmitted() || slot == 0)
-            {
-                AddParameterPacketOnAudioEngineQueue(record, id, value, offset, slot, handler);
-                StoreSlotValue(id, value);
-            }
-            if (mappable)
-                ApplyMappings(record, slot, handler, descriptor, id, value, offset, p, points, reservedFirst,
-                              reservedPairs);
+            HostLog::Log("process", LogLevel::Error, QUENMAR_HERE, "error when reading event");
+            continue;
         }
+        offset = BlockOffset(offset);
+        float value = static_cast<float>(raw);
+        if (controller.mActive && !HelperPointValue(context, id, controller, value))
+            continue;
+        if (slot == 0 && ((mAllNotesOffParamId && id == *mAllNotesOffParamId) ||
+                          (mAllSoundsOffParamId && id == *mAllSoundsOffParamId)))
+        {
+            AddParameterPacketOnAudioEngineQueue(record, id, 1.0f, offset, slot, handler);
+            value = 0.0f;
+        }
+        if (descriptor.mIsMidiChannelParam == 0 || !descriptor.IsTransmitted() || slot == 0)
+        {
+            AddParameterPacketOnAudioEngineQueue(record, id, value, offset, slot, handler);
+            StoreSlotValue(id, value);
+        }
+        if (mappable)
+            ApplyMappings(record, slot, handler, descriptor, id, value, offset, p, points, reservedFirst,
+                          reservedPairs);
     }
     return result;
+}
+
+bool ProcessDataManager::ResolveHelperTarget(const HostChangesContext& context, ParamId& id,
+                                             HelperController& controller) const
+{
+    const uint32_t index = id - static_cast<uint32_t>(context.mFirstHelper);
+    controller.mChannel = index / kMidiCCHelpersPerChannel;
+    controller.mNumber = index % kMidiCCHelpersPerChannel;
+    if (context.mAssignments == nullptr)
+        return false;
+    MidiAssignment& assignment = controller.mAssignment;
+    assignment =
+        context.mAssignments->GetAssignmentWithFallback(controller.mNumber, controller.mChannel, true);
+    if (!assignment.mFound || assignment.mTarget < 0 || context.mLearning)
+        return false;
+    if (context.mOffline &&
+        (assignment.mTakeoverMode == TakeoverMode::kHook || assignment.mTakeoverMode == TakeoverMode::kScale))
+        assignment.mTakeoverMode = TakeoverMode::kNone;
+    id = static_cast<ParamId>(assignment.mTarget);
+    return true;
+}
+
+bool ProcessDataManager::IsForSlotEngine(const ParamDescriptor& descriptor, uint32_t slot, bool& result) const
+{
+    if (!descriptor.IsTransmitted())
+        return descriptor.mProcessorIndex != -1 || slot == 0;
+    const int32_t processorIndex = mPlugInsManager != nullptr ? mPlugInsManager->GetProcessorIndex(slot) : -1;
+    if (mPlugInsManager != nullptr && slot >= mPlugInsManager->GetSlotCount())
+        HostLog::Log("process", LogLevel::Error, "invalid processor slot id");
+    if (descriptor.mProcessorIndex != processorIndex)
+        return false;
+    if (descriptor.mProcessorParamId == -1)
+    {
+        HostLog::Log("process", LogLevel::Error, QUENMAR_HERE, "can't forward parameter ", descriptor.mName,
+                     " as it was not connected to a processor param");
+        result = false;
+        return false;
+    }
+    return true;
+}
+
+bool ProcessDataManager::HelperPointValue(const HostChangesContext& context, ParamId id,
+                                          const HelperController& controller, float& value) const
+{
+    const float v = value;
+    // -1 is a helper's "no value received" (hosts read it back and send it
+    // again): it moves nothing.
+    if (!(v >= 0.0f && v <= 1.0f))
+        return false;
+    const MidiAssignment& assignment = controller.mAssignment;
+    IMidiAssignmentManager& assignments = *context.mAssignments;
+    const float range = assignment.mMax - assignment.mMin;
+    float scaled = assignment.mMin + range * v;
+    const float current = ReadSlotValue(id);
+    if (assignment.mTakeoverMode == TakeoverMode::kLegacyRelative)
+        assignments.ApplyTakeover(assignment.mTakeoverMode, controller.mNumber, controller.mChannel, scaled,
+                                  scaled);
+    if (assignment.mRelative)
+    {
+        value = std::clamp(current + (v - kCentredController) * range, assignment.mMin, assignment.mMax);
+    }
+    else if (assignment.mTakeoverMode == TakeoverMode::kLegacyRelative)
+    {
+        value = scaled;
+    }
+    else
+    {
+        float applied = current;
+        if (!assignments.ApplyTakeover(assignment.mTakeoverMode, controller.mNumber, controller.mChannel,
+                                       scaled, applied))
+            return false;
+        value = applied;
+    }
+    return true;
 }
 
 void ProcessDataManager::ApplyMappings(ProcessDataWithBuffers& record, uint32_t slot, PlugInHandler& handler,
@@ -704,17 +776,7 @@ void ProcessDataManager::ApplyMappings(ProcessDataWithBuffers& record, uint32_t 
         tables.mInternal[s] = &mSlotValues[s].mInternal;
     }
     mappings->ComputeMappedValues(id, ParamValue(value), tables, mScratchPairs, mScratchBaseValues);
-    // Targets in another slot, and targets kept from the engine without a companion, are left out.
-    mScratchPairs.erase(std::remove_if(mScratchPairs.begin(), mScratchPairs.end(),
-                                       [&](const std::pair<ParamId, float>& pair)
-                                       {
-                                           if (SlotOfParamId(pair.first) != slot)
-                                               return true;
-                                           const ParamDescriptor& target = proxy.GetDescriptor(
-                                               pair.first, InstrumentOfSlot(SlotOfParamId(pair.first)));
-                                           return !target.IsTransmitted() && target.mCompanionParamId == -1;
-                                       }),
-                        mScratchPairs.end());
+    DropUnsentTargets(slot, proxy);
     if (mScratchPairs.empty())
         return;
     QuenmarProcessData& data = record.mData;
@@ -756,6 +818,21 @@ void ProcessDataManager::ApplyMappings(ProcessDataWithBuffers& record, uint32_t 
             ParameterPacket{static_cast<uint32_t>(targetDescriptor->mProcessorParamId),
                             static_cast<uint32_t>(sampleOffset), built.mValue};
     }
+}
+
+void ProcessDataManager::DropUnsentTargets(uint32_t slot, const InstrumentParamDescProxy& proxy)
+{
+    // Targets in another slot, and targets kept from the engine without a companion, are left out.
+    mScratchPairs.erase(std::remove_if(mScratchPairs.begin(), mScratchPairs.end(),
+                                       [&](const std::pair<ParamId, float>& pair)
+                                       {
+                                           if (SlotOfParamId(pair.first) != slot)
+                                               return true;
+                                           const ParamDescriptor& target = proxy.GetDescriptor(
+                                               pair.first, InstrumentOfSlot(SlotOfParamId(pair.first)));
+                                           return !target.IsTransmitted() && target.mCompanionParamId == -1;
+                                       }),
+                        mScratchPairs.end());
 }
 
 bool ProcessDataManager::AddParameterPacketOnAudioEngineQueue(ProcessDataWithBuffers& record, ParamId id,
@@ -825,6 +902,16 @@ void ProcessDataManager::ApplyCachedValues(uint32_t slot)
     CachedValue cached;
     while (mQueues[slot].mCachedValueQueue.pop(cached))
         WriteSlotValue(cached.mId, cached.mValue);
+}
+
+float ProcessDataManager::ReadSlotValue(ParamId id) const
+{
+    const uint32_t slot = SlotOfParamId(id);
+    if (slot >= kValueSlotCount)
+        return 0.0f;
+    const uint32_t position = GetParamPosition(GetInSlotParamIdx(id));
+    const auto& table = IsInternalParamId(id) ? mSlotValues[slot].mInternal : mSlotValues[slot].mVst;
+    return position < table.size() ? table[position] : 0.0f;
 }
 
 void ProcessDataManager::WriteSlotValue(ParamId id, float value)

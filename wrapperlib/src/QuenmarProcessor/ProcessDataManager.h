@@ -36,6 +36,7 @@ namespace Quenmar::WrapperLib
 
 class IEngineHostOwner;
 class IMidiAssignmentManager;
+class InstrumentParamDescProxy;
 class OutputMidiManager;
 class PlugInHandler;
 class PlugInsManager;
@@ -199,6 +200,37 @@ private:
         std::vector<float> mInternal;
     };
 
+    /// The host's buses into the record (a layout the engine cannot take is logged and left as it was).
+    static void RouteMainInputs(const Steinberg::Vst::ProcessData& host, QuenmarProcessData& data,
+                                uint32_t mainInputs);
+    static void RouteOutputs(const Steinberg::Vst::ProcessData& host, QuenmarProcessData& data,
+                             uint32_t outputs);
+    static void RouteAuxInputs(const Steinberg::Vst::ProcessData& host, QuenmarProcessData& data,
+                               uint32_t auxInputs, int32_t auxBus);
+    struct HostChangesContext;
+    struct HelperController;
+    void TakeGuiDataPackets(SlotQueues& queues, QuenmarProcessData& data);
+    void TakeGuiValues(SlotQueues& queues, ProcessDataWithBuffers& record, PlugInHandler& handler,
+                       const InstrumentParamDescProxy* proxy);
+    void TakeForwardedValues(SlotQueues& queues, ProcessDataWithBuffers& record, PlugInHandler& handler,
+                             const InstrumentParamDescProxy* proxy);
+    /// The engine packet of the value (and its pre-processor twin); nothing when the handler refuses it.
+    static void AppendBuiltPacket(ProcessDataWithBuffers& record, PlugInHandler& handler,
+                                  const ParamDescriptor& descriptor, float value, int32_t offset);
+    /// One host parameter queue into the engine record; false when a point could not be forwarded.
+    bool TakeHostQueue(Steinberg::Vst::IParamValueQueue& queue, int32_t points,
+                       const HostChangesContext& context, ProcessDataWithBuffers& record, uint32_t slot,
+                       PlugInHandler& handler);
+    /// A helper's target (id becomes it); false when the helper drives nothing now.
+    bool ResolveHelperTarget(const HostChangesContext& context, ParamId& id,
+                             HelperController& controller) const;
+    /// Whether the parameter goes to this slot's engine; result turns false on a fault worth reporting.
+    bool IsForSlotEngine(const ParamDescriptor& descriptor, uint32_t slot, bool& result) const;
+    /// A helper's point scaled into its target's range (value in and out); false when it moves nothing.
+    bool HelperPointValue(const HostChangesContext& context, ParamId id, const HelperController& controller,
+                          float& value) const;
+    /// The slot table's value of id (0 where no table holds it).
+    float ReadSlotValue(ParamId id) const;
     void WriteSlotValue(ParamId id, float value);
     void ApplyCachedValues(uint32_t slot);
     bool PopOutputMessage(uint32_t slot, OutputMessage& message);
@@ -210,11 +242,24 @@ private:
                            PlugInHandler& handler);
     void SendMidiToHost(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host, uint32_t slot);
     void ReflectNotes(ProcessDataWithBuffers& record, uint32_t slot, PlugInHandler& handler);
+    /// A keyboard note parameter's value as a note for the slot's engine (every slot's from slot 0);
+    /// false when id is no note parameter of the slot.
+    bool QueueKeyboardNote(uint32_t slot, ParamId id, const void* value, size_t size);
+    /// A GUI value or data message on the slot's ring; false when the ring is full.
+    bool QueueGuiValue(uint32_t slot, ParamId id, const void* value, const ParamDescriptor& descriptor);
+    bool QueueGuiData(uint32_t slot, const void* value, size_t size, const ParamDescriptor& descriptor);
+    /// The engine's output data messages of the block onto the slot's ring (the pool holds their bytes).
+    void QueueOutputMessages(QuenmarProcessData& data, uint32_t slot, uint32_t instrument);
+    /// The engine's output parameter changes onto the slot's ring and the MIDI output.
+    void QueueOutputChanges(QuenmarProcessData& data, uint32_t slot, PlugInHandler& handler);
+    void WriteFeedbackStreams(QuenmarProcessData& data, uint32_t slot);
     bool DeliverDirectly(uint32_t slot, const ParamDescriptor& descriptor, ParamId id, const void* value,
                          size_t size, bool isFloat, bool& result);
     void ApplyMappings(ProcessDataWithBuffers& record, uint32_t slot, PlugInHandler& handler,
                        const ParamDescriptor& descriptor, ParamId id, float value, int32_t sampleOffset,
                        int32_t point, int32_t pointCount, uint32_t& reservedFirst, uint32_t& reservedPairs);
+    /// Leaves the mapped values the slot's engine cannot take out of the scratch pairs.
+    void DropUnsentTargets(uint32_t slot, const InstrumentParamDescProxy& proxy);
     uint32_t InstrumentOfSlot(uint32_t slot) const;
     const ParamDescriptor& DescriptorOf(ParamId id) const;
     void ReleaseDataPackets(uint32_t slot);

@@ -121,102 +121,21 @@ bool ProcessDataManager::TearDownQuenmarProcessData(ProcessDataWithBuffers& reco
                      "Wrong InstrumentId in TearDownQuenmarProcessData: ", instrument);
         return false;
     }
-    SlotQueues& queues = mQueues[slot];
     QuenmarProcessData& data = record.mData;
 
-    // Output data messages: at most what the ring has room for.
     if (processOutputs && data.mOutputData != nullptr && data.mOutputDataCount > 0)
-    {
-        const uint32_t room = static_cast<uint32_t>(queues.mMessageOutputQueue.write_available());
-        const uint32_t taken = std::min(data.mOutputDataCount, room);
-        if (data.mOutputDataCount > room)
-            HostLog::Log("process", LogLevel::Error, "overflow too many output messages");
-        for (uint32_t i = 0; i < taken; ++i)
-        {
-            const DataPacket& message = data.mOutputData[i];
-            ParamId id = 0;
-            if (!GetParamIdFromProcessorParamId(instrument, slot, message.mId, id))
-            {
-                HostLog::Log("parameters", LogLevel::Error, QUENMAR_HERE,
-                             "Audio Engine parameter not found on processor (ProcessorParamId =", message.mId,
-                             ")");
-                continue;
-            }
-            if (queues.mMessageOutputQueue.write_available() == 0)
-                continue;
-            OutputMessage output;
-            output.mParamId = static_cast<int32_t>(id);
-            output.mSize = message.mSize;
-            // The audio side never allocates: a message the pool cannot hold is dropped.
-            if (!StoreInPool(slot, message.mData, message.mSize, output.mData))
-            {
-                if (mOwner == nullptr || !DescriptorOf(id).mCanLoseMessageFromProcessor)
-                    HostLog::Log("process", LogLevel::Error,
-                                 "output message dropped (pool full or too large): ", message.mSize,
-                                 " bytes for param ", id);
-                continue;
-            }
-            output.mFromPool = true;
-            queues.mMessageOutputQueue.push(output);
-        }
-    }
+        QueueOutputMessages(data, slot, instrument);
     data.mOutputDataCount = 0;
 
-    // Output parameter changes.
     if (processOutputs && !mParamOutputOverflow[slot].load())
-    {
-        for (uint32_t i = 0; i < data.mOutputChangeCount; ++i)
-        {
-            const ParameterPacket& change = data.mOutputChanges[i];
-            ParamId id = 0;
-            if (!GetParamIdFromProcessorParamId(instrument, slot, static_cast<int32_t>(change.mId), id))
-            {
-                HostLog::Log("parameters", LogLevel::Error, QUENMAR_HERE,
-                             "Audio Engine parameter not found on processor (ProcessorParamId =", change.mId,
-                             ")");
-                continue;
-            }
-            const ParamDescriptor& descriptor = DescriptorOf(id);
-            const float value = PlugInHandler::ScaleIProcessorValueToParam(
-                descriptor, change.mValue, handler.GetProcessorValueNbOfThis(change.mId));
-            if (!AddParameterPacketOnOutputQueue(ParameterPacket{id, change.mSampleOffset, value}, slot))
-            {
-                mParamOutputOverflow[slot].store(true);
-                break;
-            }
-            if ((descriptor.mFlags & ParamFlags::kRealTimeMidi) != 0 && mOutputMidiManager != nullptr)
-                mOutputMidiManager->AddParameterPacketOnAudioMidiOutputQueue(
-                    OutputMidiManager::ParameterRecord{id, change.mSampleOffset, value, 0});
-        }
-    }
+        QueueOutputChanges(data, slot, handler);
     data.mOutputChangeCount = 0;
 
     // The data blocks the engine was given go back to the message thread.
     QueueDataRelease(record, slot);
 
-    // Feedback streams.
     if (processOutputs)
-    {
-        const uint32_t streams = data.mFeedbackStreamCount;
-        auto& table = mFeedbackStreams[slot];
-        // The table's last stream is the slot's output; the engine's come before it.
-        const size_t engineStreams = table.empty() ? 0 : table.size() - 1;
-        if (engineStreams < streams)
-        {
-            HostLog::Log("param", LogLevel::Error, "Too many feedback streams in the engine");
-        }
-        else if (data.mFeedbackStreams != nullptr)
-        {
-            for (uint32_t i = 0; i < streams; ++i)
-            {
-                if (data.mFeedbackStreams[i] != nullptr)
-                    table[i]->Write(data.mFeedbackStreams[i], data.mFrameCount);
-            }
-        }
-        if (!table.empty() && data.mOutputs != nullptr && data.mOutputCount > 0 &&
-            data.mOutputs[0] != nullptr)
-            table[engineStreams]->Write(data.mOutputs[0], data.mFrameCount);
-    }
+        WriteFeedbackStreams(data, slot);
 
     SendMidiToHost(record, host, slot);
     if (processOutputs || slot == 0)
@@ -366,6 +285,96 @@ void ProcessDataManager::ClearSlotQueues(uint32_t slot, bool withMidi)
     queues.mMessagePool.mReader.store(0);
     queues.mMessagePool.mWriter = 0;
     queues.mParamOutputQueue.reset();
+}
+
+void ProcessDataManager::QueueOutputMessages(QuenmarProcessData& data, uint32_t slot, uint32_t instrument)
+{
+    // Output data messages: at most what the ring has room for.
+    SlotQueues& queues = mQueues[slot];
+    const uint32_t room = static_cast<uint32_t>(queues.mMessageOutputQueue.write_available());
+    const uint32_t taken = std::min(data.mOutputDataCount, room);
+    if (data.mOutputDataCount > room)
+        HostLog::Log("process", LogLevel::Error, "overflow too many output messages");
+    for (uint32_t i = 0; i < taken; ++i)
+    {
+        const DataPacket& message = data.mOutputData[i];
+        ParamId id = 0;
+        if (!GetParamIdFromProcessorParamId(instrument, slot, message.mId, id))
+        {
+            HostLog::Log("parameters", LogLevel::Error, QUENMAR_HERE,
+                         "Audio Engine parameter not found on processor (ProcessorParamId =", message.mId,
+                         ")");
+            continue;
+        }
+        if (queues.mMessageOutputQueue.write_available() == 0)
+            continue;
+        OutputMessage output;
+        output.mParamId = static_cast<int32_t>(id);
+        output.mSize = message.mSize;
+        // The audio side never allocates: a message the pool cannot hold is dropped.
+        if (!StoreInPool(slot, message.mData, message.mSize, output.mData))
+        {
+            if (mOwner == nullptr || !DescriptorOf(id).mCanLoseMessageFromProcessor)
+                HostLog::Log("process", LogLevel::Error,
+                             "output message dropped (pool full or too large): ", message.mSize,
+                             " bytes for param ", id);
+            continue;
+        }
+        output.mFromPool = true;
+        queues.mMessageOutputQueue.push(output);
+    }
+}
+
+void ProcessDataManager::QueueOutputChanges(QuenmarProcessData& data, uint32_t slot, PlugInHandler& handler)
+{
+    // Output parameter changes.
+    const uint32_t instrument = handler.GetInstrumentId();
+    for (uint32_t i = 0; i < data.mOutputChangeCount; ++i)
+    {
+        const ParameterPacket& change = data.mOutputChanges[i];
+        ParamId id = 0;
+        if (!GetParamIdFromProcessorParamId(instrument, slot, static_cast<int32_t>(change.mId), id))
+        {
+            HostLog::Log("parameters", LogLevel::Error, QUENMAR_HERE,
+                         "Audio Engine parameter not found on processor (ProcessorParamId =", change.mId,
+                         ")");
+            continue;
+        }
+        const ParamDescriptor& descriptor = DescriptorOf(id);
+        const float value = PlugInHandler::ScaleIProcessorValueToParam(
+            descriptor, change.mValue, handler.GetProcessorValueNbOfThis(change.mId));
+        if (!AddParameterPacketOnOutputQueue(ParameterPacket{id, change.mSampleOffset, value}, slot))
+        {
+            mParamOutputOverflow[slot].store(true);
+            break;
+        }
+        if ((descriptor.mFlags & ParamFlags::kRealTimeMidi) != 0 && mOutputMidiManager != nullptr)
+            mOutputMidiManager->AddParameterPacketOnAudioMidiOutputQueue(
+                OutputMidiManager::ParameterRecord{id, change.mSampleOffset, value, 0});
+    }
+}
+
+void ProcessDataManager::WriteFeedbackStreams(QuenmarProcessData& data, uint32_t slot)
+{
+    // Feedback streams.
+    const uint32_t streams = data.mFeedbackStreamCount;
+    auto& table = mFeedbackStreams[slot];
+    // The table's last stream is the slot's output; the engine's come before it.
+    const size_t engineStreams = table.empty() ? 0 : table.size() - 1;
+    if (engineStreams < streams)
+    {
+        HostLog::Log("param", LogLevel::Error, "Too many feedback streams in the engine");
+    }
+    else if (data.mFeedbackStreams != nullptr)
+    {
+        for (uint32_t i = 0; i < streams; ++i)
+        {
+            if (data.mFeedbackStreams[i] != nullptr)
+                table[i]->Write(data.mFeedbackStreams[i], data.mFrameCount);
+        }
+    }
+    if (!table.empty() && data.mOutputs != nullptr && data.mOutputCount > 0 && data.mOutputs[0] != nullptr)
+        table[engineStreams]->Write(data.mOutputs[0], data.mFrameCount);
 }
 
 } // namespace Quenmar::WrapperLib

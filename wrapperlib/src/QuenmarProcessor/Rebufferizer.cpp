@@ -281,28 +281,7 @@ void Rebufferizer::ConvertPackets(const QuenmarProcessData& host, uint32_t chunk
         // The reference: the run's last packet at or before the chunk start,
         // else the held value, else a packet already in the engine block, else
         // the engine's own value (which is then held).
-        Reference reference{0, 0.0f, -1};
-        bool found = FindReference(packets, first, last, p, reference);
-        if (!found && shortHost)
-        {
-            const QuenmarProcessData& engine = mEngineData.mData;
-            for (int64_t k = static_cast<int64_t>(engine.mParameterPacketCount) - 1; k >= 0; --k)
-            {
-                if (engine.mParameterPackets[k].mId == id)
-                {
-                    reference = Reference{engine.mParameterPackets[k].mSampleOffset,
-                                          engine.mParameterPackets[k].mValue, -1};
-                    found = true;
-                    break;
-                }
-            }
-        }
-        if (!found)
-        {
-            const float value = client.GetEngineParameterValue(id);
-            AppendHeld(AsSigned(id), 0, value, mSequence);
-            reference = Reference{0, value, -1};
-        }
+        const Reference reference = ChunkReference(packets, first, last, p, shortHost, client);
 
         const int64_t firstOffset = packets[first].mSampleOffset;
         const int64_t lastOffset = packets[last].mSampleOffset;
@@ -319,6 +298,29 @@ void Rebufferizer::ConvertPackets(const QuenmarProcessData& host, uint32_t chunk
         }
         first = last + 1;
     }
+}
+
+Rebufferizer::Reference Rebufferizer::ChunkReference(const ParameterPacket* packets, uint32_t first,
+                                                     uint32_t last, int64_t chunkStart, bool shortHost,
+                                                     IRebufferizerClient& client)
+{
+    const uint32_t id = packets[first].mId;
+    Reference reference{0, 0.0f, -1};
+    if (FindReference(packets, first, last, chunkStart, reference))
+        return reference;
+    if (shortHost)
+    {
+        const QuenmarProcessData& engine = mEngineData.mData;
+        for (int64_t k = static_cast<int64_t>(engine.mParameterPacketCount) - 1; k >= 0; --k)
+        {
+            if (engine.mParameterPackets[k].mId == id)
+                return Reference{engine.mParameterPackets[k].mSampleOffset,
+                                 engine.mParameterPackets[k].mValue, -1};
+        }
+    }
+    const float value = client.GetEngineParameterValue(id);
+    AppendHeld(AsSigned(id), 0, value, mSequence);
+    return Reference{0, value, -1};
 }
 
 void Rebufferizer::AppendPointsInChunk(const ParameterPacket* packets, uint32_t first, uint32_t last,
@@ -530,6 +532,53 @@ void Rebufferizer::RunEngineBlock(QuenmarProcessData& host, IRebufferizerClient&
 
 bool Rebufferizer::Rebufferize(QuenmarProcessData& host, IRebufferizerClient& client)
 {
+    if (!MatchesSetUpChannels(host))
+        return false;
+    const int32_t engineBlock = mInfo.mBlockSize;
+    if (engineBlock <= 0 || static_cast<uint32_t>(engineBlock) >= kChannelCapacity)
+        return false;
+    const uint32_t e = static_cast<uint32_t>(engineBlock);
+    const uint32_t f = host.mFrameCount;
+    mFrames = f;
+    mEngineBlocksThisCall = 0;
+    if (f == 0 || f > kChannelCapacity)
+        return f == 0;
+
+    const bool aligned = mHostBlockSize && *mHostBlockSize == f && f % e == 0;
+    CopyHostBlockInfo(host, e);
+    const float tempo = ReadHostTransport(host);
+
+    uint32_t g = 0;
+    uint32_t r = f;
+    uint32_t lastChunk = 0;
+    while (r > 0)
+    {
+        if (mFillPosition == 0)
+        {
+            mBlockTempo = tempo;
+            mBlockSongPosition =
+                mHostPlaying ? static_cast<float>(mHostSongPosition + g * mBeatsPerSample) : 0.0f;
+            mBlockPlaying = mHostPlaying;
+        }
+        if (IsHeldReplayDue())
+            ReplayHeldValues(host);
+        else if (mEngineBlocksThisCall == 0)
+            AdvancePruneStamp(f, e);
+        if (f < e)
+            ++mSequence;
+
+        const uint32_t room = e - mFillPosition;
+        lastChunk = r < room ? FillPartOfBlock(host, client, g, r, room)
+                             : CompleteBlock(host, client, g, r, room, e, aligned);
+    }
+    DropDeliveredHeldValues();
+    RememberValues(host, static_cast<int64_t>(g) - 1, static_cast<int64_t>(lastChunk) - 1,
+                   static_cast<int32_t>(mFillPosition) - 1, client);
+    return true;
+}
+
+bool Rebufferizer::MatchesSetUpChannels(const QuenmarProcessData& host) const
+{
     if (host.mInputCount > static_cast<uint32_t>(std::max(0, mInfo.mAudioInputNumber)))
     {
         HostLog::PrintLine("Data input (", host.mInputCount, ") bigger than rebufferizer init (",
@@ -548,21 +597,14 @@ bool Rebufferizer::Rebufferize(QuenmarProcessData& host, IRebufferizerClient& cl
                            mInfo.mAuxOutputNumber, ")");
         return false;
     }
-    const int32_t engineBlock = mInfo.mBlockSize;
-    if (engineBlock <= 0 || static_cast<uint32_t>(engineBlock) >= kChannelCapacity)
-        return false;
-    const uint32_t e = static_cast<uint32_t>(engineBlock);
-    const uint32_t f = host.mFrameCount;
-    mFrames = f;
-    mEngineBlocksThisCall = 0;
-    if (f == 0 || f > kChannelCapacity)
-        return f == 0;
+    return true;
+}
 
-    const bool aligned = mHostBlockSize && *mHostBlockSize == f && f % e == 0;
+void Rebufferizer::CopyHostBlockInfo(const QuenmarProcessData& host, uint32_t engineBlock)
+{
     const int32_t version = mInfo.mInterfaceVersion;
     QuenmarProcessData& engine = mEngineData.mData;
     QuenmarProcessData& output = mOutputData.mData;
-
     const uint32_t auxCount = version >= 4 ? std::min(host.mAuxInputCount, mAuxInputs.Count()) : 0;
     const uint32_t slotMidiCount =
         version >= 6 ? std::min(host.mSlotMidiOutputCount, ProcessDataWithBuffers::kMaxSlotMidiOutputs) : 0;
@@ -577,116 +619,108 @@ bool Rebufferizer::Rebufferize(QuenmarProcessData& host, IRebufferizerClient& cl
         record->mOutputCount = host.mOutputCount;
         record->mFeedbackStreamCount = host.mFeedbackStreamCount;
         record->mSlotMidiOutputCount = slotMidiCount;
-        record->mFrameCount = e;
+        record->mFrameCount = engineBlock;
     }
     engine.mInputCount = host.mInputCount;
     engine.mAuxInputCount = auxCount;
+}
 
-    float tempo;
-    if (version >= 3)
+float Rebufferizer::ReadHostTransport(const QuenmarProcessData& host)
+{
+    if (mInfo.mInterfaceVersion >= 3)
     {
-        tempo = host.mTimingV3.mTempo;
+        const float tempo = host.mTimingV3.mTempo;
         mHostPlaying = host.mTimingV3.mPlaying;
         mHostSongPosition = host.mSongPosition;
         const double rate = host.mTimingV3.mSampleRate;
         mBeatsPerSample = rate > 0.0 ? tempo / 60.0 / rate : 0.0;
+        return tempo;
     }
+    mHostPlaying = host.mTiming.mPlaying;
+    mHostSongPosition = 0.0f;
+    mBeatsPerSample = 0.0;
+    return host.mTiming.mTempo;
+}
+
+bool Rebufferizer::IsHeldReplayDue() const
+{
+    return mPruneStamp != AsSigned(mSequence - 1) && mHeldCount > 0 && mHeldValues[0].mEnginePosition == -1;
+}
+
+void Rebufferizer::ReplayHeldValues(const QuenmarProcessData& host)
+{
+    for (uint32_t i = 0; i < mHeldCount; ++i)
+    {
+        const HeldValue& held = mHeldValues[i];
+        if (AsSigned(held.mStamp) > mPruneStamp && !HostHasPacketFor(host, static_cast<uint32_t>(held.mId)))
+        {
+            mEngineData.AppendParameterPacket(static_cast<uint32_t>(held.mId),
+                                              static_cast<uint32_t>(std::max(0, held.mEnginePosition)),
+                                              held.mValue);
+        }
+    }
+    mPruneStamp = AsSigned(mSequence - 1);
+}
+
+void Rebufferizer::AdvancePruneStamp(uint32_t hostFrames, uint32_t engineBlock)
+{
+    const int32_t keep = hostFrames < engineBlock ? static_cast<int32_t>(engineBlock / hostFrames + 1) : 2;
+    const int32_t sequence = AsSigned(mSequence);
+    if (mPruneStamp < sequence && sequence > keep && mPruneStamp < sequence - keep)
+        mPruneStamp = sequence - keep;
+}
+
+uint32_t Rebufferizer::FillPartOfBlock(QuenmarProcessData& host, IRebufferizerClient& client, uint32_t& g,
+                                       uint32_t& r, uint32_t room)
+{
+    CopyInputs(host, g, r);
+    ConvertPackets(host, g, room, client);
+    MoveMidi(host, g, r);
+    PlayBack(mOutputData.mData, host, g, r, true);
+    const uint32_t copied = r;
+    mFillPosition += copied;
+    g += copied;
+    r = 0;
+    RememberAtChunkEnd(host, client, g, static_cast<int32_t>(g - copied + 1),
+                       static_cast<int64_t>(copied) - 1, static_cast<int32_t>(mFillPosition) - 1);
+    return copied;
+}
+
+uint32_t Rebufferizer::CompleteBlock(QuenmarProcessData& host, IRebufferizerClient& client, uint32_t& g,
+                                     uint32_t& r, uint32_t room, uint32_t e, bool aligned)
+{
+    CopyInputs(host, g, room);
+    ConvertPackets(host, g, room, client);
+    MoveMidi(host, g, room);
+    if (!aligned)
+        PlayBack(mOutputData.mData, host, g, room, true);
+    RunEngineBlock(host, client, r);
+    if (aligned)
+        PlayBack(mEngineData.mData, host, g, room, false);
     else
-    {
-        tempo = host.mTiming.mTempo;
-        mHostPlaying = host.mTiming.mPlaying;
-        mHostSongPosition = 0.0f;
-        mBeatsPerSample = 0.0;
-    }
+        MoveOutputEvents();
+    mFillPosition = 0;
+    g += room;
+    r -= room;
+    RememberAtChunkEnd(host, client, g, static_cast<int32_t>(g - e + 1), static_cast<int64_t>(e) - 1, -1);
+    return room;
+}
 
-    uint32_t g = 0;
-    uint32_t r = f;
-    uint32_t lastChunk = 0;
-    while (r > 0)
-    {
-        if (mFillPosition == 0)
-        {
-            mBlockTempo = tempo;
-            mBlockSongPosition =
-                mHostPlaying ? static_cast<float>(mHostSongPosition + g * mBeatsPerSample) : 0.0f;
-            mBlockPlaying = mHostPlaying;
-        }
+void Rebufferizer::RememberAtChunkEnd(const QuenmarProcessData& host, IRebufferizerClient& client,
+                                      uint32_t hostPosition, int32_t shift, int64_t length,
+                                      int32_t enginePosition)
+{
+    if (mHeldCount == 0)
+        return;
+    for (uint32_t i = 0; i < mHeldCount; ++i)
+        mHeldValues[i].mEnginePosition += shift;
+    RememberValues(host, static_cast<int64_t>(hostPosition) - 1, length, enginePosition, client);
+    for (uint32_t i = 0; i < mHeldCount; ++i)
+        mHeldValues[i].mEnginePosition = enginePosition;
+}
 
-        // Held values at an engine block boundary.
-        if (mPruneStamp != AsSigned(mSequence - 1) && mHeldCount > 0 && mHeldValues[0].mEnginePosition == -1)
-        {
-            for (uint32_t i = 0; i < mHeldCount; ++i)
-            {
-                const HeldValue& held = mHeldValues[i];
-                if (AsSigned(held.mStamp) > mPruneStamp &&
-                    !HostHasPacketFor(host, static_cast<uint32_t>(held.mId)))
-                {
-                    mEngineData.AppendParameterPacket(
-                        static_cast<uint32_t>(held.mId),
-                        static_cast<uint32_t>(std::max(0, held.mEnginePosition)), held.mValue);
-                }
-            }
-            mPruneStamp = AsSigned(mSequence - 1);
-        }
-        else if (mEngineBlocksThisCall == 0)
-        {
-            const int32_t keep = f < e ? static_cast<int32_t>(e / f + 1) : 2;
-            const int32_t sequence = AsSigned(mSequence);
-            if (mPruneStamp < sequence && sequence > keep && mPruneStamp < sequence - keep)
-                mPruneStamp = sequence - keep;
-        }
-        if (f < e)
-            ++mSequence;
-
-        const uint32_t room = e - mFillPosition;
-        if (r < room)
-        {
-            CopyInputs(host, g, r);
-            ConvertPackets(host, g, room, client);
-            MoveMidi(host, g, r);
-            PlayBack(output, host, g, r, true);
-            const uint32_t copied = r;
-            mFillPosition += copied;
-            g += copied;
-            r = 0;
-            lastChunk = copied;
-            if (mHeldCount > 0)
-            {
-                for (uint32_t i = 0; i < mHeldCount; ++i)
-                    mHeldValues[i].mEnginePosition += static_cast<int32_t>(g - copied + 1);
-                RememberValues(host, static_cast<int64_t>(g) - 1, static_cast<int64_t>(copied) - 1,
-                               static_cast<int32_t>(mFillPosition) - 1, client);
-                for (uint32_t i = 0; i < mHeldCount; ++i)
-                    mHeldValues[i].mEnginePosition = static_cast<int32_t>(mFillPosition) - 1;
-            }
-        }
-        else
-        {
-            CopyInputs(host, g, room);
-            ConvertPackets(host, g, room, client);
-            MoveMidi(host, g, room);
-            if (!aligned)
-                PlayBack(output, host, g, room, true);
-            RunEngineBlock(host, client, r);
-            if (aligned)
-                PlayBack(engine, host, g, room, false);
-            else
-                MoveOutputEvents();
-            mFillPosition = 0;
-            g += room;
-            r -= room;
-            lastChunk = room;
-            if (mHeldCount > 0)
-            {
-                for (uint32_t i = 0; i < mHeldCount; ++i)
-                    mHeldValues[i].mEnginePosition += static_cast<int32_t>(g - e + 1);
-                RememberValues(host, static_cast<int64_t>(g) - 1, static_cast<int64_t>(e) - 1, -1, client);
-                for (uint32_t i = 0; i < mHeldCount; ++i)
-                    mHeldValues[i].mEnginePosition = -1;
-            }
-        }
-    }
-
+void Rebufferizer::DropDeliveredHeldValues()
+{
     // Drop the held values that every engine block has received.
     uint32_t kept = 0;
     for (uint32_t i = 0; i < mHeldCount; ++i)
@@ -703,9 +737,6 @@ bool Rebufferizer::Rebufferize(QuenmarProcessData& host, IRebufferizerClient& cl
         mSequence -= shift;
         mPruneStamp = 0;
     }
-    RememberValues(host, static_cast<int64_t>(g) - 1, static_cast<int64_t>(lastChunk) - 1,
-                   static_cast<int32_t>(mFillPosition) - 1, client);
-    return true;
 }
 
 } // namespace Quenmar::WrapperLib

@@ -118,6 +118,29 @@ private:
     void PlayBack(QuenmarProcessData& source, QuenmarProcessData& host, uint32_t hostPosition, uint32_t count,
                   bool remove);
     void MoveOutputEvents();
+    /// The value a run of packets ramps from at the chunk start (the order: ConvertPackets).
+    Reference ChunkReference(const ParameterPacket* packets, uint32_t first, uint32_t last,
+                             int64_t chunkStart, bool shortHost, IRebufferizerClient& client);
+    /// The host record's channels fit the set-up (a mismatch is logged).
+    bool MatchesSetUpChannels(const QuenmarProcessData& host) const;
+    /// Timing, counts and block length of the host block into the engine and output records.
+    void CopyHostBlockInfo(const QuenmarProcessData& host, uint32_t engineBlock);
+    /// The host's play state and song position kept for the call; returns the tempo.
+    float ReadHostTransport(const QuenmarProcessData& host);
+    /// Held values wait for the engine block that starts now.
+    bool IsHeldReplayDue() const;
+    void ReplayHeldValues(const QuenmarProcessData& host);
+    void AdvancePruneStamp(uint32_t hostFrames, uint32_t engineBlock);
+    /// The host's remaining r frames from g fit the engine block being filled; g and r move on.
+    uint32_t FillPartOfBlock(QuenmarProcessData& host, IRebufferizerClient& client, uint32_t& g, uint32_t& r,
+                             uint32_t room);
+    /// The engine block (e frames) is filled up with room frames from g and run; g and r move on.
+    uint32_t CompleteBlock(QuenmarProcessData& host, IRebufferizerClient& client, uint32_t& g, uint32_t& r,
+                           uint32_t room, uint32_t e, bool aligned);
+    /// Held values follow the chunk that ends before hostPosition (shifted, remembered, placed).
+    void RememberAtChunkEnd(const QuenmarProcessData& host, IRebufferizerClient& client,
+                            uint32_t hostPosition, int32_t shift, int64_t length, int32_t enginePosition);
+    void DropDeliveredHeldValues();
     void RunEngineBlock(QuenmarProcessData& host, IRebufferizerClient& client, uint32_t remaining);
 
     HeldValue* FindHeld(int32_t id);

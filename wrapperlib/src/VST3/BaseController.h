@@ -680,9 +680,10 @@ public:
     }
 
     // ---- Undo --------------------------------------------------------------------------------
-    void RecordParameterChange(int origin, ParamId id, const ParamValue& newValue)
+    void RecordParameterChange(int origin, ParamId id, const ParamValue& newValue,
+                               const ParamDescriptor& descriptor)
     {
-        mUndo.RecordParameterChange(ToChangeOrigin(origin), id, newValue);
+        mUndo.RecordParameterChange(ToChangeOrigin(origin), id, newValue, descriptor);
     }
     void BeforePresetLoad(int part) { mUndo.BeforePresetLoad(part); }
     void AfterPresetLoad() { mUndo.AfterPresetLoad(); }
@@ -749,7 +750,10 @@ public:
     {
         return ControllerMappings::IsSingleTargetMacro(descriptor);
     }
-    void MarkPartTransfer(ParamId id, float value) { mMacroMappings.MarkPartTransfer(id, value); }
+    void MarkPartTransfer(ParamId id, float value, const ParamDescriptor& descriptor)
+    {
+        mMacroMappings.MarkPartTransfer(id, value, descriptor);
+    }
     void PropagateMappings(int origin, ParamId id, const ParamValue& value, const ParamDescriptor& descriptor)
     {
         mMacroMappings.PropagateMappings(origin, id, value, descriptor);

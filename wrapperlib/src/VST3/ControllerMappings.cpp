@@ -111,7 +111,7 @@ bool ControllerMappings::HasMidiAssignment(ParamId id) const
 
 // ---- Edits ---------------------------------------------------------------------------------------
 
-void ControllerMappings::MarkPartTransfer(ParamId id, float value)
+void ControllerMappings::MarkPartTransfer(ParamId id, float value, const ParamDescriptor& descriptor)
 {
     const ParamMappingMgr& mappings = mOwner.GetMappingManager();
     if (mappings.GetAssignMode(0))
@@ -120,7 +120,6 @@ void ControllerMappings::MarkPartTransfer(ParamId id, float value)
     const bool part2 = mappings.GetAssignMode(2);
     if (!part1 && !part2)
         return;
-    const ParamDescriptor& descriptor = mOwner.GetDescriptor(id);
     bool toggled = false;
     if (part1 && mOwner.TogglePartTransferParameter(1, descriptor.mName))
         toggled = true;

@@ -37,7 +37,7 @@ public:
     void LoadInitialMappings();
     void TerminateMappings();
     /// Marks the part-transfer twins of an edited parameter while a part's transfer assign mode is on.
-    void MarkPartTransfer(ParamId id, float value);
+    void MarkPartTransfer(ParamId id, float value, const ParamDescriptor& descriptor);
     /// Shows a text on the controller keyboard's screen (logged without one).
     void SendHardwareText(const std::string& text);
     /// Lets macros and mapped parameters follow an edit.

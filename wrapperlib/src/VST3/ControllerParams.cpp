@@ -370,15 +370,59 @@ bool ControllerParams::ApplyParamChange(int origin, ParamId id, const ParamValue
 {
     if (parameter == nullptr)
         return false;
-    const bool internal = IsInternalParamId(id);
-    if (origin == OriginCode(ChangeOrigin::kOneShot) && !internal && slot == 0)
+    const bool oneShotGesture =
+        origin == OriginCode(ChangeOrigin::kOneShot) && !IsInternalParamId(id) && slot == 0;
+    if (oneShotGesture)
         mOwner.beginEdit(id);
-    // Recorded before the value changes: the history needs the old value.
-    if (origin != OriginCode(ChangeOrigin::kSilent) && origin != OriginCode(ChangeOrigin::kPreset) &&
-        origin != OriginCode(ChangeOrigin::kMapping))
-        mOwner.RecordParameterChange(origin, id, value);
-
+    // One look-up for the whole edit: every step below reads this descriptor.
     const ParamDescriptor& descriptor = mOwner.GetDescriptor(id);
+    // Recorded before the value changes: the history needs the old value.
+    if (IsRecordedOrigin(origin))
+        mOwner.RecordParameterChange(origin, id, value, descriptor);
+    if (!IsValueAccepted(value, descriptor))
+        return false;
+    // Pro Tools hands program changes back as engine values of the program-change parameters.
+    if (IsHandedBackProgramChange(origin, descriptor))
+    {
+        mOwner.SelectPresetFromProgramChange(id, value.IsFloat() ? value.GetFloat() : 0.0f,
+                                             mOwner.mMidiChannelIndex);
+        return true;
+    }
+    if (origin == OriginCode(ChangeOrigin::kHost) && !IsInternalParamId(id) && mParamIdAutomation == -1)
+    {
+        Log().Log("parameters", LogLevel::Info, "Set mParamIdAutomation to ", id);
+        mParamIdAutomation = static_cast<int32_t>(id);
+    }
+    mOwner.MarkPresetModifiedByEdit(origin, id, value, *parameter, descriptor, slot);
+
+    bool result = true;
+    if (origin == OriginCode(ChangeOrigin::kNotifyOnly))
+    {
+        parameter->NotifyListeners(value, origin);
+        result = false;
+    }
+    else
+    {
+        StoreAndForward(origin, id, value, *parameter, descriptor, slot);
+    }
+    if (oneShotGesture)
+        mOwner.endEdit(id);
+    if (origin == OriginCode(ChangeOrigin::kHost) && static_cast<int32_t>(id) == mParamIdAutomation)
+    {
+        Log().Log("parameters", LogLevel::Info, "Reset mParamIdAutomation to -1");
+        mParamIdAutomation = -1;
+    }
+    return result;
+}
+
+bool ControllerParams::IsRecordedOrigin(int origin)
+{
+    return origin != OriginCode(ChangeOrigin::kSilent) && origin != OriginCode(ChangeOrigin::kPreset) &&
+           origin != OriginCode(ChangeOrigin::kMapping);
+}
+
+bool ControllerParams::IsValueAccepted(const ParamValue& value, const ParamDescriptor& descriptor) const
+{
     if (descriptor.mDefaultValue.IsFloat() != value.IsFloat())
     {
         Log().Log("parameters", LogLevel::Error, "Invalid parameter type", descriptor.mName);
@@ -392,99 +436,88 @@ bool ControllerParams::ApplyParamChange(int origin, ParamId id, const ParamValue
                   ")", descriptor.mName);
         return false;
     }
+    return true;
+}
 
-    // Pro Tools hands program changes back as engine values of the program-change parameters.
-    if (mOwner.mHostKind == BaseController::kHostProTools &&
-        (descriptor.mVstFlags & VstFlags::kProgramChange) != 0 && origin == OriginCode(ChangeOrigin::kEngine))
-    {
-        mOwner.SelectPresetFromProgramChange(id, value.IsFloat() ? value.GetFloat() : 0.0f,
-                                             mOwner.mMidiChannelIndex);
-        return true;
-    }
+bool ControllerParams::IsHandedBackProgramChange(int origin, const ParamDescriptor& descriptor) const
+{
+    return mOwner.mHostKind == BaseController::kHostProTools &&
+           (descriptor.mVstFlags & VstFlags::kProgramChange) != 0 &&
+           origin == OriginCode(ChangeOrigin::kEngine);
+}
 
-    if (origin == OriginCode(ChangeOrigin::kHost) && !internal && mParamIdAutomation == -1)
-    {
-        Log().Log("parameters", LogLevel::Info, "Set mParamIdAutomation to ", id);
-        mParamIdAutomation = static_cast<int32_t>(id);
-    }
+void ControllerParams::StoreAndForward(int origin, ParamId id, const ParamValue& value,
+                                       BaseParameter& parameter, const ParamDescriptor& descriptor,
+                                       uint32_t slot)
+{
+    const NotifyMode mode =
+        (origin == OriginCode(ChangeOrigin::kSilent) || origin == OriginCode(ChangeOrigin::kPreset))
+            ? NotifyMode::Never
+            : NotifyMode::Always;
+    parameter.SetValue(ParamValue(value), origin, mode);
+    const ParamValue current = parameter.GetValue();
+    if (current.IsFloat())
+        mOwner.MarkPartTransfer(id, current.GetFloat(), descriptor);
+    mOwner.OnMidiChannelEdit(origin, id);
+    mOwner.PropagateMappings(origin, id, current, descriptor);
 
-    mOwner.MarkPresetModifiedByEdit(origin, id, value, *parameter, descriptor, slot);
-
-    bool result = true;
-    if (origin == OriginCode(ChangeOrigin::kNotifyOnly))
+    const bool send = (IsHostFacingOrigin(origin) && mOwner.mInitialized && !mOwner.mTerminating) ||
+                      descriptor.HasFlag(ParamFlags::kAlwaysTransmitted);
+    if (!send && origin != OriginCode(ChangeOrigin::kEngine))
+        return;
+    if (descriptor.HasFlag(ParamFlags::kSavedInPrefFile) && mOwner.mInitialized &&
+        slot < BaseController::kSlotCount)
     {
-        parameter->NotifyListeners(value, origin);
-        result = false;
-    }
-    else
-    {
-        const NotifyMode mode =
-            (origin == OriginCode(ChangeOrigin::kSilent) || origin == OriginCode(ChangeOrigin::kPreset))
-                ? NotifyMode::Never
-                : NotifyMode::Always;
-        parameter->SetValue(ParamValue(value), origin, mode);
-        const ParamValue current = parameter->GetValue();
         if (current.IsFloat())
-            mOwner.MarkPartTransfer(id, current.GetFloat());
-        mOwner.OnMidiChannelEdit(origin, id);
-        mOwner.PropagateMappings(origin, id, current, descriptor);
-
-        const bool hostFacing =
-            origin == OriginCode(ChangeOrigin::kProgram) ||
-            origin == OriginCode(ChangeOrigin::kMappingFollow) ||
-            origin == OriginCode(ChangeOrigin::kOneShot) ||
-            origin == OriginCode(ChangeOrigin::kMappingAssign) || origin == OriginCode(ChangeOrigin::kRpn) ||
-            origin >= OriginCode(ChangeOrigin::kFirstRegistered) ||
-            (mOwner.mHostKind == BaseController::kHostFL && origin == OriginCode(ChangeOrigin::kMidiLearn));
-        const bool alwaysSent = descriptor.HasFlag(ParamFlags::kAlwaysTransmitted);
-        const bool send = (hostFacing && mOwner.mInitialized && !mOwner.mTerminating) || alwaysSent;
-        if (send || origin == OriginCode(ChangeOrigin::kEngine))
-        {
-            if (descriptor.HasFlag(ParamFlags::kSavedInPrefFile) && mOwner.mInitialized &&
-                slot < BaseController::kSlotCount)
-            {
-                if (current.IsFloat())
-                    mOwner.mSlots[slot].mPreferences.SetParamValue(descriptor.mName, current.GetFloat());
-                mOwner.mSlots[slot].mPreferences.Save();
-            }
-            if (send)
-            {
-                if (internal || slot != 0)
-                {
-                    if (const auto sent = mOwner.GetEngineSendValue(origin, id, slot, current))
-                        mOwner.SendParamToProcessor(id, *sent);
-                }
-                else if (mOwner.mHostKind == BaseController::kHostProTools && mParamIdAutomation != -1 &&
-                         mParamIdAutomation != static_cast<int32_t>(id))
-                {
-                    Log().Log("parameters", LogLevel::Warning, "dont performEdit ", id, " (",
-                              descriptor.mName, ") during parameter ", mParamIdAutomation,
-                              " automation. Send directly to the processor.");
-                    mOwner.SendParamToProcessor(id, current);
-                }
-                else if (!mOwner.IsSingleTargetMacro(descriptor))
-                {
-                    mEditedParamId = static_cast<int32_t>(id);
-                    Log().Log("parameters", LogLevel::Notice, "[performEdit] ", id, " ", descriptor.mName);
-                    const double normalized = current.IsFloat() ? current.GetFloat() : 0.0;
-                    const tresult edit = mOwner.performEdit(id, normalized);
-                    mEditedParamId = -1;
-                    if (edit != kResultOk && !mOwner.mMacroMappings.mInitialMappingLoad)
-                        Log().Log("message", LogLevel::Warning, "could not send vst param perform edit : id ",
-                                  id, " name ", descriptor.mName, " value ", normalized);
-                }
-            }
-        }
+            mOwner.mSlots[slot].mPreferences.SetParamValue(descriptor.mName, current.GetFloat());
+        mOwner.mSlots[slot].mPreferences.Save();
     }
+    if (send)
+        SendEditedValue(origin, id, current, descriptor, slot);
+}
 
-    if (origin == OriginCode(ChangeOrigin::kOneShot) && !internal && slot == 0)
-        mOwner.endEdit(id);
-    if (origin == OriginCode(ChangeOrigin::kHost) && static_cast<int32_t>(id) == mParamIdAutomation)
+bool ControllerParams::IsHostFacingOrigin(int origin) const
+{
+    return origin == OriginCode(ChangeOrigin::kProgram) ||
+           origin == OriginCode(ChangeOrigin::kMappingFollow) ||
+           origin == OriginCode(ChangeOrigin::kOneShot) ||
+           origin == OriginCode(ChangeOrigin::kMappingAssign) || origin == OriginCode(ChangeOrigin::kRpn) ||
+           origin >= OriginCode(ChangeOrigin::kFirstRegistered) ||
+           (mOwner.mHostKind == BaseController::kHostFL && origin == OriginCode(ChangeOrigin::kMidiLearn));
+}
+
+void ControllerParams::SendEditedValue(int origin, ParamId id, const ParamValue& current,
+                                       const ParamDescriptor& descriptor, uint32_t slot)
+{
+    if (IsInternalParamId(id) || slot != 0)
     {
-        Log().Log("parameters", LogLevel::Info, "Reset mParamIdAutomation to -1");
-        mParamIdAutomation = -1;
+        if (const auto sent = mOwner.GetEngineSendValue(origin, id, slot, current))
+            mOwner.SendParamToProcessor(id, *sent);
     }
-    return result;
+    else if (mOwner.mHostKind == BaseController::kHostProTools && mParamIdAutomation != -1 &&
+             mParamIdAutomation != static_cast<int32_t>(id))
+    {
+        Log().Log("parameters", LogLevel::Warning, "dont performEdit ", id, " (", descriptor.mName,
+                  ") during parameter ", mParamIdAutomation, " automation. Send directly to the processor.");
+        mOwner.SendParamToProcessor(id, current);
+    }
+    else if (!mOwner.IsSingleTargetMacro(descriptor))
+    {
+        PerformHostEdit(id, current, descriptor);
+    }
+}
+
+void ControllerParams::PerformHostEdit(ParamId id, const ParamValue& current,
+                                       const ParamDescriptor& descriptor)
+{
+    mEditedParamId = static_cast<int32_t>(id);
+    Log().Log("parameters", LogLevel::Notice, "[performEdit] ", id, " ", descriptor.mName);
+    const double normalized = current.IsFloat() ? current.GetFloat() : 0.0;
+    const Steinberg::tresult edit = mOwner.performEdit(id, normalized);
+    mEditedParamId = -1;
+    if (edit != kResultOk && !mOwner.mMacroMappings.mInitialMappingLoad)
+        Log().Log("message", LogLevel::Warning, "could not send vst param perform edit : id ", id, " name ",
+                  descriptor.mName, " value ", normalized);
 }
 
 void ControllerParams::SendParamToProcessor(ParamId id, const ParamValue& value)

@@ -76,6 +76,22 @@ public:
     friend class ControllerMidiMapping;
 
 private:
+    /// Whether a change of that origin makes a step in the undo history.
+    static bool IsRecordedOrigin(int origin);
+    /// The value's kind and size fit the descriptor (a refused value is logged).
+    bool IsValueAccepted(const ParamValue& value, const ParamDescriptor& descriptor) const;
+    /// A program change the host hands back as the engine's value (it selects a preset instead).
+    bool IsHandedBackProgramChange(int origin, const ParamDescriptor& descriptor) const;
+    /// Stores the value, tells the mappings, and sends it on to the preferences, the host or the engine.
+    void StoreAndForward(int origin, ParamId id, const ParamValue& value, BaseParameter& parameter,
+                         const ParamDescriptor& descriptor, uint32_t slot);
+    /// Whether a change of that origin reaches the host or the engine.
+    bool IsHostFacingOrigin(int origin) const;
+    /// The stored value to the engine (internal and part parameters) or to the host.
+    void SendEditedValue(int origin, ParamId id, const ParamValue& current, const ParamDescriptor& descriptor,
+                         uint32_t slot);
+    void PerformHostEdit(ParamId id, const ParamValue& current, const ParamDescriptor& descriptor);
+
     /// This instance's own display changes (mapping, unit) over the shared descriptions.
     ParamDescriptorOverrides mDescriptorOverrides;
     int32_t mEditedParamId = -1;

@@ -36,10 +36,14 @@ ControllerUndo::~ControllerUndo() = default;
 
 bool ControllerUndo::IsUndoableEdit(ChangeOrigin origin, ParamId id) const
 {
+    return IsUndoableEdit(origin, mOwner.GetDescriptor(id));
+}
+
+bool ControllerUndo::IsUndoableEdit(ChangeOrigin origin, const ParamDescriptor& descriptor) const
+{
     const UndoSystem& undo = mUndoSystem;
     if (!mUndoRecording || undo.IsPerformingUndoRedo() || !undo.IsEnabled() || mOwner.IsSettingState())
         return false;
-    const ParamDescriptor& descriptor = mOwner.GetDescriptor(id);
     if (descriptor.HasFlag(ParamFlags::kNotUndoable) || !(descriptor.HasFlag(ParamFlags::kSavedInPreset) ||
                                                           descriptor.HasFlag(ParamFlags::kAlwaysTransmitted)))
         return false;
@@ -51,109 +55,15 @@ bool ControllerUndo::IsUndoableEdit(ChangeOrigin origin, ParamId id) const
            origin == ChangeOrigin::kOneShot;
 }
 
-void ControllerUndo::RecordParameterChange(ChangeOrigin origin, ParamId id, const ParamValue& newValue)
+void ControllerUndo::RecordParameterChange(ChangeOrigin origin, ParamId id, const ParamValue& newValue,
+                                           const ParamDescriptor& descriptor)
 {
     if (mOwner.IsTerminating() || !mUndoRecording || origin == ChangeOrigin::kNotifyOnly)
         return;
-    const ParamDescriptor& descriptor = mOwner.GetDescriptor(id);
     const std::string& name = descriptor.mName;
-    if (name.empty())
+    if (name.empty() || IsSkippedFollowUp(origin, id))
         return;
-    // A hardware control automated by the host moves its target too: that
-    // follow-up change is the host's, not the user's.
-    const ParamMappingMgr& mappings = mOwner.GetMappingManager();
-    if (origin == ChangeOrigin::kHost && mappings.IsParamMappedToHardware(id))
-    {
-        int32_t target = -1;
-        if (mappings.GetParamMapping(id, target) && target != -1)
-            mSkipNextChange.insert(static_cast<ParamId>(target));
-    }
-    else if (mSkipNextChange.erase(id) != 0)
-    {
-        return;
-    }
-
-    // Naming rules of the instruments that group their own edits.
-    bool allowed = true;
-    uint32_t slot = 0;
-    UndoSystem& undo = mUndoSystem;
-    if (mOwner.GetParamDescProxy().GetSlotIdFromParamId(id, slot) && slot < BaseController::kSlotCount)
-    {
-        const uint32_t instrument = mOwner.GetSlotInstrument(slot);
-        if (instrument == kVoiceConverterInstrument)
-        {
-            bool analysed = false;
-            for (int n = 1; n <= 10 && !analysed; ++n)
-            {
-                if (name != "Voice" + std::to_string(n) + "_Lumicor_Voice_Analyse")
-                    continue;
-                analysed = true;
-                if (newValue.IsFloat() && newValue.GetFloat() == 1.0f)
-                {
-                    undo.BeginTransaction("Track " + std::to_string(n) + " Convert To Synthesis", false);
-                    mVoiceConversionOpen = true;
-                }
-            }
-            if (!analysed && mVoiceConversionOpen)
-            {
-                for (int n = 1; n <= 10; ++n)
-                {
-                    if (name == "Voice" + std::to_string(n) + "_WavetableVoicePath")
-                    {
-                        undo.EndTransaction(true);
-                        mVoiceConversionOpen = false;
-                        break;
-                    }
-                }
-            }
-        }
-        else if (instrument == kSequencerInstrument && StartsWith(name, "ArpSeq_"))
-        {
-            static const std::array<std::pair<const char*, const char*>, 7> kCommands = {{
-                {"ArpSeq_GeneratePitch", "Pitch Random Generation"},
-                {"ArpSeq_GenerateOnOff", "OnOff Random Generation"},
-                {"ArpSeq_GenerateOctave", "Octave Random Generation"},
-                {"ArpSeq_GenerateVelocity", "Velocity Random Generation"},
-                {"ArpSeq_GenerateGateLength", "Gate Length Random Generation"},
-                {"ArpSeq_GenerateSlide", "Slide Random Generation"},
-                {"ArpSeq_ClearPitch", "Sequencer Reset Pitch"},
-            }};
-            static const std::array<const char*, 7> kStepLanes = {
-                "ArpSeq_Pitch", "ArpSeq_Octave",     "ArpSeq_Velocity", "ArpSeq_TrigProba",
-                "ArpSeq_OnOff", "ArpSeq_GateLength", "ArpSeq_Slide"};
-            bool matched = false;
-            if (name == "ArpSeq_Randomize" && FloatOf(newValue) > 0.5f)
-            {
-                undo.SetNextTransactionName("Sequencer Regen");
-                matched = true;
-            }
-            else if (name == "ArpSeq_Apply" && FloatOf(newValue) > 0.5f)
-            {
-                undo.SetNextTransactionName("Sequencer Apply Random Values");
-                matched = true;
-            }
-            for (size_t i = 0; i < kCommands.size() && !matched; ++i)
-            {
-                if (name == kCommands[i].first)
-                {
-                    undo.SetNextTransactionName(kCommands[i].second);
-                    matched = true;
-                }
-            }
-            for (size_t i = 0; i < kStepLanes.size() && !matched; ++i)
-            {
-                const std::string lane = kStepLanes[i];
-                if (name.size() > lane.size() && StartsWith(name, lane) && origin == ChangeOrigin::kEngine &&
-                    !undo.HasPendingTransactionName() && undo.WillStartNewTransaction())
-                {
-                    // A step value that arrives alone is the engine's; after a
-                    // command it joins the command's transaction.
-                    allowed = false;
-                    matched = true;
-                }
-            }
-        }
-    }
+    const bool allowed = ApplyInstrumentNamingRules(origin, id, name, newValue);
 
     const BaseParameter* parameter = mOwner.FindParamInterface(id);
     if (parameter == nullptr)
@@ -163,45 +73,151 @@ void ControllerUndo::RecordParameterChange(ChangeOrigin origin, ParamId id, cons
     if (oldValue.IsFloat() != recorded.IsFloat())
         return; // refused by the edit path: nothing changes
     if ((descriptor.mFlags & 0x02u) != 0)
-    {
-        PresetData& reference = mUndoReference;
-        if (recorded.IsFloat())
-        {
-            auto stored = reference.mParams.find(name);
-            if (stored != reference.mParams.end())
-            {
-                oldValue = ParamValue(stored->second);
-                stored->second = recorded.GetFloat();
-            }
-            else
-            {
-                reference.mParams[name] = recorded.GetFloat();
-            }
-        }
-        else
-        {
-            const uint8_t* bytes = nullptr;
-            size_t length = 0;
-            recorded.GetData(bytes, length);
-            std::string newBytes(reinterpret_cast<const char*>(bytes), length);
-            auto stored = reference.mData.find(name);
-            if (stored != reference.mData.end())
-            {
-                oldValue = ParamValue(stored->second.data(), stored->second.size());
-                stored->second = std::move(newBytes);
-            }
-            else
-            {
-                reference.mData[name] = std::move(newBytes);
-            }
-        }
-    }
-    if (!allowed || !IsUndoableEdit(origin, id) || recorded == oldValue)
+        UpdateReference(name, recorded, oldValue);
+    if (!allowed || !IsUndoableEdit(origin, descriptor) || recorded == oldValue)
         return;
     auto change =
         std::make_unique<ParameterUndoableChange>(id, std::move(oldValue), std::move(recorded), mOwner);
-    change->UpdateName();
-    undo.AddChange(std::move(change));
+    change->UpdateName(descriptor);
+    mUndoSystem.AddChange(std::move(change));
+}
+
+bool ControllerUndo::IsSkippedFollowUp(ChangeOrigin origin, ParamId id)
+{
+    // A hardware control automated by the host moves its target too: that
+    // follow-up change is the host's, not the user's.
+    const ParamMappingMgr& mappings = mOwner.GetMappingManager();
+    if (origin == ChangeOrigin::kHost && mappings.IsParamMappedToHardware(id))
+    {
+        int32_t target = -1;
+        if (mappings.GetParamMapping(id, target) && target != -1)
+            mSkipNextChange.insert(static_cast<ParamId>(target));
+        return false;
+    }
+    return mSkipNextChange.erase(id) != 0;
+}
+
+bool ControllerUndo::ApplyInstrumentNamingRules(ChangeOrigin origin, ParamId id, const std::string& name,
+                                                const ParamValue& newValue)
+{
+    // Naming rules of the instruments that group their own edits.
+    uint32_t slot = 0;
+    if (!mOwner.GetParamDescProxy().GetSlotIdFromParamId(id, slot) || slot >= BaseController::kSlotCount)
+        return true;
+    const uint32_t instrument = mOwner.GetSlotInstrument(slot);
+    if (instrument == kVoiceConverterInstrument)
+        ApplyVoiceConversionRules(name, newValue);
+    else if (instrument == kSequencerInstrument && StartsWith(name, "ArpSeq_"))
+        return ApplySequencerRules(origin, name, newValue);
+    return true;
+}
+
+void ControllerUndo::ApplyVoiceConversionRules(const std::string& name, const ParamValue& newValue)
+{
+    UndoSystem& undo = mUndoSystem;
+    bool analysed = false;
+    for (int n = 1; n <= 10 && !analysed; ++n)
+    {
+        if (name != "Voice" + std::to_string(n) + "_Lumicor_Voice_Analyse")
+            continue;
+        analysed = true;
+        if (newValue.IsFloat() && newValue.GetFloat() == 1.0f)
+        {
+            undo.BeginTransaction("Track " + std::to_string(n) + " Convert To Synthesis", false);
+            mVoiceConversionOpen = true;
+        }
+    }
+    if (analysed || !mVoiceConversionOpen)
+        return;
+    for (int n = 1; n <= 10; ++n)
+    {
+        if (name == "Voice" + std::to_string(n) + "_WavetableVoicePath")
+        {
+            undo.EndTransaction(true);
+            mVoiceConversionOpen = false;
+            break;
+        }
+    }
+}
+
+bool ControllerUndo::ApplySequencerRules(ChangeOrigin origin, const std::string& name,
+                                         const ParamValue& newValue)
+{
+    static const std::array<std::pair<const char*, const char*>, 7> kCommands = {{
+        {"ArpSeq_GeneratePitch", "Pitch Random Generation"},
+        {"ArpSeq_GenerateOnOff", "OnOff Random Generation"},
+        {"ArpSeq_GenerateOctave", "Octave Random Generation"},
+        {"ArpSeq_GenerateVelocity", "Velocity Random Generation"},
+        {"ArpSeq_GenerateGateLength", "Gate Length Random Generation"},
+        {"ArpSeq_GenerateSlide", "Slide Random Generation"},
+        {"ArpSeq_ClearPitch", "Sequencer Reset Pitch"},
+    }};
+    static const std::array<const char*, 7> kStepLanes = {
+        "ArpSeq_Pitch", "ArpSeq_Octave",     "ArpSeq_Velocity", "ArpSeq_TrigProba",
+        "ArpSeq_OnOff", "ArpSeq_GateLength", "ArpSeq_Slide"};
+    UndoSystem& undo = mUndoSystem;
+    if (name == "ArpSeq_Randomize" && FloatOf(newValue) > 0.5f)
+    {
+        undo.SetNextTransactionName("Sequencer Regen");
+        return true;
+    }
+    if (name == "ArpSeq_Apply" && FloatOf(newValue) > 0.5f)
+    {
+        undo.SetNextTransactionName("Sequencer Apply Random Values");
+        return true;
+    }
+    for (const auto& command : kCommands)
+    {
+        if (name == command.first)
+        {
+            undo.SetNextTransactionName(command.second);
+            return true;
+        }
+    }
+    for (const char* laneName : kStepLanes)
+    {
+        const std::string lane = laneName;
+        // A step value that arrives alone is the engine's; after a command it
+        // joins the command's transaction.
+        if (name.size() > lane.size() && StartsWith(name, lane) && origin == ChangeOrigin::kEngine &&
+            !undo.HasPendingTransactionName() && undo.WillStartNewTransaction())
+            return false;
+    }
+    return true;
+}
+
+void ControllerUndo::UpdateReference(const std::string& name, const ParamValue& recorded,
+                                     ParamValue& oldValue)
+{
+    PresetData& reference = mUndoReference;
+    if (recorded.IsFloat())
+    {
+        auto stored = reference.mParams.find(name);
+        if (stored != reference.mParams.end())
+        {
+            oldValue = ParamValue(stored->second);
+            stored->second = recorded.GetFloat();
+        }
+        else
+        {
+            reference.mParams[name] = recorded.GetFloat();
+        }
+        return;
+    }
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    recorded.GetData(bytes, length);
+    std::string newBytes(reinterpret_cast<const char*>(bytes), length);
+    auto stored = reference.mData.find(name);
+    if (stored != reference.mData.end())
+    {
+        oldValue = ParamValue(stored->second.data(), stored->second.size());
+        stored->second = std::move(newBytes);
+    }
+    else
+    {
+        reference.mData[name] = std::move(newBytes);
+    }
 }
 
 void ControllerUndo::BeginGesture(ChangeOrigin origin, ParamId id)

@@ -27,8 +27,10 @@ public:
 
     /// Whether an edit of that origin on the parameter makes an undo step.
     bool IsUndoableEdit(ChangeOrigin origin, ParamId id) const;
-    /// Records a parameter's change (before its new value is stored).
-    void RecordParameterChange(ChangeOrigin origin, ParamId id, const ParamValue& newValue);
+    bool IsUndoableEdit(ChangeOrigin origin, const ParamDescriptor& descriptor) const;
+    /// Records a parameter's change (before its new value is stored); descriptor is the parameter's.
+    void RecordParameterChange(ChangeOrigin origin, ParamId id, const ParamValue& newValue,
+                               const ParamDescriptor& descriptor);
     /// A host gesture begins or ends on the parameter.
     void BeginGesture(ChangeOrigin origin, ParamId id);
     void EndGesture(ChangeOrigin origin, ParamId id);
@@ -51,6 +53,16 @@ public:
     JuceQuenmarLib::PresetData& GetReference() { return mUndoReference; }
 
 private:
+    /// The follow-up change of a host-automated hardware control is not recorded (it marks the next one).
+    bool IsSkippedFollowUp(ChangeOrigin origin, ParamId id);
+    /// The transaction names some instruments give their own edits; false when the edit makes no step.
+    bool ApplyInstrumentNamingRules(ChangeOrigin origin, ParamId id, const std::string& name,
+                                    const ParamValue& newValue);
+    void ApplyVoiceConversionRules(const std::string& name, const ParamValue& newValue);
+    bool ApplySequencerRules(ChangeOrigin origin, const std::string& name, const ParamValue& newValue);
+    /// The preset reference follows the edit; oldValue becomes the value it held.
+    void UpdateReference(const std::string& name, const ParamValue& recorded, ParamValue& oldValue);
+
     UndoSystem mUndoSystem;
     bool mUndoRecording = true;
     JuceQuenmarLib::PresetData mUndoReference;

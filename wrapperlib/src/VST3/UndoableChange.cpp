@@ -16,10 +16,10 @@ namespace Quenmar::WrapperLib
 namespace
 {
 /// The text of a value as the history shows it.
-std::string ValueText(BaseController& owner, ParamId id, const ParamValue& value)
+std::string ValueText(BaseController& owner, ParamId id, const ParamDescriptor& descriptor,
+                      const ParamValue& value)
 {
     const float number = value.IsFloat() ? value.GetFloat() : 0.0f;
-    const ParamDescriptor& descriptor = owner.GetDescriptor(id);
     const size_t count = descriptor.GetItemList().Size();
     if (count > 0)
     {
@@ -58,6 +58,11 @@ ParameterUndoableChange::ParameterUndoableChange(ParamId id, ParamValue oldValue
 
 void ParameterUndoableChange::UpdateName()
 {
+    UpdateName(mOwner.GetDescriptor(mId));
+}
+
+void ParameterUndoableChange::UpdateName(const ParamDescriptor& descriptor)
+{
     std::string title;
     if (const BaseParameter* parameter = mOwner.FindParamInterface(mId))
         title = parameter->GetTitle();
@@ -66,7 +71,8 @@ void ParameterUndoableChange::UpdateName()
         SetName(title + " modified");
         return;
     }
-    SetName(title + " : " + ValueText(mOwner, mId, mOldValue) + " > " + ValueText(mOwner, mId, mNewValue));
+    SetName(title + " : " + ValueText(mOwner, mId, descriptor, mOldValue) + " > " +
+            ValueText(mOwner, mId, descriptor, mNewValue));
 }
 
 bool ParameterUndoableChange::TryMerge(const UndoableChange& later)

@@ -18,6 +18,7 @@ namespace Quenmar::WrapperLib
 {
 
 class BaseController;
+struct ParamDescriptor;
 
 /// One recorded change of the undo history. Message thread only.
 class UndoableChange
@@ -61,8 +62,9 @@ public:
     ParamId GetParamId() const { return mId; }
     const ParamValue& GetOldValue() const { return mOldValue; }
     const ParamValue& GetNewValue() const { return mNewValue; }
-    /// "<title> : <old> > <new>" (or "<title> modified" for data).
+    /// "<title> : <old> > <new>" (or "<title> modified" for data); descriptor is the parameter's.
     void UpdateName();
+    void UpdateName(const ParamDescriptor& descriptor);
 
 private:
     bool Replay(const ParamValue& value);
