@@ -151,7 +151,7 @@ PackInstallOutcome PackInstaller::Install(std::int32_t productId, const std::str
                            "\" not found.";
         return outcome;
     }
-    const PackVerification verification = VerifyDownloadedPack(downloadFolder);
+    const PackVerification verification = VerifyDownloadedPack(downloadFolder, mDestinations.mSigningKey);
     if (!verification.mAccepted)
     {
         outcome.mProblem = "pack " + std::to_string(productId) + " refused: " + verification.mProblem;

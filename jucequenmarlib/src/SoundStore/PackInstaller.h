@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SoundStore/PackSignature.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -14,6 +16,8 @@ struct PackDestinations
     std::string mPresetFolder;  ///< receives "Presets" (the folder of the preset database file)
     std::string mSamplesFolder; ///< receives "Samples"
     std::string mSharedFolder;  ///< receives "Shared"
+    /// The key a download's manifest must be signed with.
+    PackSigningKey mSigningKey = PackSignature::MakerKey();
 };
 
 /// Old instrument folder names of the catalogue and the folder their presets now belong in.

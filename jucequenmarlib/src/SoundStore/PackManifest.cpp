@@ -7,7 +7,6 @@
 #include "NoFollowFiles.h"
 
 #include <array>
-#include <fstream>
 #include <memory>
 
 namespace Quenmar::JuceQuenmarLib
@@ -31,6 +30,18 @@ std::string ToHex(const unsigned char* bytes, unsigned size)
         text += kDigits[bytes[i] & 0x0F];
     }
     return text;
+}
+
+/// The bytes of a regular file, following no link; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& text)
+{
+    text.clear();
+    return Platform::ReadRegularFileNoFollow(path,
+                                             [&text](const unsigned char* data, std::size_t size)
+                                             {
+                                                 text.append(reinterpret_cast<const char*>(data), size);
+                                                 return true;
+                                             });
 }
 
 bool IsHexDigest(const std::string& text)
@@ -119,15 +130,27 @@ std::string FileSha256(const std::string& path)
     return ToHex(digest.data(), size);
 }
 
-bool PackManifest::Read(const std::string& path, std::string& problem)
+bool PackManifest::Read(const std::string& path, const PackSigningKey& key, std::string& problem)
 {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream)
+    // The bytes checked against the signature are the very bytes parsed.
+    std::string text;
+    if (!ReadWholeFile(path, text))
     {
         problem = "no manifest";
         return false;
     }
-    const nlohmann::json json = nlohmann::json::parse(stream, nullptr, false);
+    std::string signature;
+    if (!ReadWholeFile((fs::path(path).parent_path() / PackSignature::kFileName).string(), signature))
+    {
+        problem = "the manifest is not signed";
+        return false;
+    }
+    if (!PackSignature::Verify(text, signature, key))
+    {
+        problem = "the manifest signature is not valid";
+        return false;
+    }
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (!json.is_object() || !json.contains("files") || !json["files"].is_object())
     {
         problem = "the manifest is not valid";
@@ -147,12 +170,12 @@ bool PackManifest::Read(const std::string& path, std::string& problem)
     return true;
 }
 
-PackVerification VerifyDownloadedPack(const std::string& downloadFolder)
+PackVerification VerifyDownloadedPack(const std::string& downloadFolder, const PackSigningKey& key)
 {
     PackVerification verification;
     const fs::path root(downloadFolder);
     PackManifest manifest;
-    if (!manifest.Read((root / PackManifest::kFileName).string(), verification.mProblem))
+    if (!manifest.Read((root / PackManifest::kFileName).string(), key, verification.mProblem))
         return verification;
     std::map<std::string, std::string> unseen = manifest.mFiles;
     boost::system::error_code error;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SoundStore/PackSignature.h"
+
 #include <map>
 #include <string>
 
@@ -16,9 +18,11 @@ struct PackManifest
 
     std::map<std::string, std::string> mFiles; ///< relative path -> lower-case hexadecimal SHA-256
 
-    /// False (with the reason) when the file is missing or malformed, or a
-    /// path is absolute, empty, holds "..", "." or a control character.
-    bool Read(const std::string& path, std::string& problem);
+    /// False (with the reason) when the file is missing or malformed, when
+    /// the signature beside it (PackSignature::kFileName) is missing or is
+    /// not one of these very bytes under `key`, or when a path is absolute,
+    /// empty, holds "..", "." or a control character.
+    bool Read(const std::string& path, const PackSigningKey& key, std::string& problem);
 };
 
 /// The outcome of checking a downloaded pack against its manifest.
@@ -33,7 +37,9 @@ struct PackVerification
 /// file (no link, no device), each file must be listed in the manifest with
 /// the SHA-256 of its bytes, and each listed file must be there. One
 /// mismatch refuses the whole pack.
-PackVerification VerifyDownloadedPack(const std::string& downloadFolder);
+/// The manifest must carry a valid signature under `key`: a manifest
+/// rewritten along with the files it lists is refused.
+PackVerification VerifyDownloadedPack(const std::string& downloadFolder, const PackSigningKey& key);
 
 /// The SHA-256 of a regular file's bytes (lower-case hexadecimal); empty
 /// when it cannot be read. Links are not followed.

@@ -36,6 +36,18 @@ std::string Text(const char* text)
     return text != nullptr ? text : "";
 }
 
+const char* const kUsageCategory = "Store";
+constexpr int kUsageRevision = 1;
+const char* const kUsageOpen = "Open";
+const char* const kUsageSelected = "Selected";
+const char* const kUsageAddFromViewer = "Add to cart from PackInfoViewer";
+const char* const kUsageAddFromGrid = "Add to cart from PurchasablePacksFilter";
+const char* const kUsageAdded = "Add to cart";
+const char* const kUsageRemoved = "Removed from cart";
+const char* const kUsageRegisterCurrent = "Register Current Free Pack";
+const char* const kUsageRegister = "Register Free Pack";
+const char* const kViewedCountPreference = "Pref_SoundStore_PacksViewedCount";
+
 bool Contains(const std::vector<std::string>& names, const std::string& name)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -130,11 +142,9 @@ void SoundStoreController::OnStoreShown(bool shown)
         return;
     }
     mTimers.Stop(kTimerClose);
+    // A showing that follows a hide within the close period keeps the sound remembered first.
     if (!mStoreOpen)
-    {
-        mRememberedPresetPath = GetModel().GetCurrentPresetPath();
-        mTriedStorePreset = false;
-    }
+        RememberCurrentSound();
     mStoreOpen = true;
     if (!mFirstOpeningDone)
     {
@@ -143,8 +153,39 @@ void SoundStoreController::OnStoreShown(bool shown)
     }
     RemoveOwnedPacksFromCart();
     RefreshStore(true);
+    PublishViewedPackCount();
     if (mService != nullptr)
         mService->NotifyStoreShown(true);
+    ReportUsage(kUsageOpen, nullptr);
+}
+
+void SoundStoreController::RememberCurrentSound()
+{
+    mTriedStorePreset = false;
+    mRememberedPresetPath = GetModel().GetCurrentPresetPath();
+    IPresetManager* manager = GetPresetManager();
+    std::string copy;
+    // The current sound may be edited since it was loaded: a copy keeps the edits
+    // (only a manager that reaches the instrument's parameters can write one).
+    if (manager != nullptr && manager->GetPresetParamWrapper() != nullptr &&
+        manager->SavePartPresetToTmp(copy, 0))
+        mRememberedPresetPath = copy;
+}
+
+void SoundStoreController::PublishViewedPackCount()
+{
+    const int count = GetStoreDatabase().QueryInt(
+        std::string("SELECT COUNT(DISTINCT pp.product_id) FROM Purchasable_Packs pp"));
+    if (IPresetManager* manager = GetPresetManager())
+        manager->SetSlotParamValue(kViewedCountPreference, static_cast<float>(count), false, 0);
+    if (mDisplay != nullptr)
+        mDisplay->ShowStoreInitializing(count == 0);
+}
+
+void SoundStoreController::ReportUsage(const char* event, const nlohmann::json& content)
+{
+    if (IPresetManager* manager = GetPresetManager())
+        manager->AddUsageEventWithContent(kUsageCategory, event, content, kUsageRevision);
 }
 
 void SoundStoreController::SetGenreSelection(const std::vector<std::string>& genres,
@@ -384,6 +425,7 @@ void SoundStoreController::AddToCart(std::int32_t productId)
     GetStoreDatabase().Execute(
         {"UPDATE `Purchasable_Packs` SET in_cart=1 WHERE product_id=?", {std::int64_t{productId}}});
     RefreshStore(false);
+    ReportUsage(kUsageAdded, GetPackName(productId));
 }
 
 void SoundStoreController::RemoveFromCart(std::int32_t productId)
@@ -391,6 +433,7 @@ void SoundStoreController::RemoveFromCart(std::int32_t productId)
     GetStoreDatabase().Execute(
         {"UPDATE `Purchasable_Packs` SET in_cart=0 WHERE product_id=?", {std::int64_t{productId}}});
     RefreshStore(false);
+    ReportUsage(kUsageRemoved, GetPackName(productId));
 }
 
 void SoundStoreController::RemovePacksFromCart(std::vector<std::int32_t>& productIds)
@@ -403,6 +446,8 @@ void SoundStoreController::RemovePacksFromCart(std::vector<std::int32_t>& produc
     if (!productIds.empty())
         GetStoreDatabase().Execute(statement);
     RefreshStore(false);
+    for (const std::int32_t id : productIds)
+        ReportUsage(kUsageRemoved, GetPackName(id));
     productIds.clear();
 }
 
@@ -560,6 +605,7 @@ void SoundStoreController::SelectPack(StoreList list, const std::string& name)
     if (name == mSelectedPackName)
         return;
     mSelectedPackName = name;
+    ReportUsage(kUsageSelected, name);
     // Another pack's presets start in name order, as its page's header shows.
     mPresetSortColumn = 0;
     mPresetSortAscending = true;
@@ -669,14 +715,11 @@ void SoundStoreController::OnPackInfoViewerAction()
     switch (GetPackState(id))
     {
     case PackState::Buy:
+        ReportUsage(kUsageAddFromViewer, mCurrentPack.mName);
         AddToCart(id);
         return;
     case PackState::Get:
-        if (mService != nullptr && mService->RegisterFreePack(id))
-        {
-            SetPackState(id, PackState::Busy);
-            mAutoInstall = true;
-        }
+        RegisterCurrentFreePack();
         return;
     case PackState::Owned:
         InstallCurrentPack();
@@ -702,12 +745,38 @@ void SoundStoreController::OnPackButtonAction(const std::string& name)
     }
     if (PackIsFree(id))
     {
-        if (mService != nullptr && mService->RegisterFreePack(id))
-            SetPackState(id, PackState::Busy);
+        RegisterFreePack(id);
         return;
     }
-    if (!PackIsInCart(id))
-        AddToCart(id);
+    if (PackIsInCart(id))
+        return;
+    ReportUsage(kUsageAddFromGrid, name);
+    AddToCart(id);
+}
+
+void SoundStoreController::RegisterCurrentFreePack()
+{
+    const std::int32_t id = mCurrentPack.mProductId;
+    if (!mCurrentPack.mIsFree && !mCurrentPack.mIsCurrentlyFree)
+        return;
+    SetPackState(id, PackState::Busy);
+    mAutoInstall = true;
+    // A refused registration leaves nothing busy: opening the store again recomputes every state.
+    if (mService == nullptr || !mService->RegisterFreePack(id))
+    {
+        mAutoInstall = false;
+        OnStoreShown(true);
+    }
+    ReportUsage(kUsageRegisterCurrent, mCurrentPack.mName);
+}
+
+void SoundStoreController::RegisterFreePack(std::int32_t productId)
+{
+    if (!PackIsFree(productId))
+        return;
+    if (mService != nullptr && mService->RegisterFreePack(productId))
+        SetPackState(productId, PackState::Busy);
+    ReportUsage(kUsageRegister, GetPackName(productId));
 }
 
 } // namespace Quenmar::JuceQuenmarLib

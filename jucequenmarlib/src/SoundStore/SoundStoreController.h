@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PresetBrowser/PresetBrowserController.h"
+#include "Preset/IPresetManager.h"
 #include "SoundStore/FilterStoreControllers.h"
 #include "SoundStore/InstallerService.h"
 #include "SoundStore/PackInstaller.h"
@@ -226,6 +227,12 @@ public:
         "We couldn't confirm the purchase of your preset packs.\nThis might be because the payment takes "
         "some time to be processed.\nPlease retry in a few minutes.\n\nIf the problem persists, please "
         "contact the Quenmar support.";
+    /// Shown when a downloaded pack is refused (an unsigned or altered download, or a clash with the user's
+    /// files).
+    static constexpr const char* kInstallErrorText =
+        "This preset pack could not be installed: its download could not be verified or would overwrite "
+        "your own files.\nNothing was changed. Please download it again later.\n\nIf the problem "
+        "persists, please contact the Quenmar support.";
 
     StoreTimers& GetTimers() { return mTimers; }
     void OnStoreTimer(int timerId);
@@ -258,6 +265,14 @@ public:
 private:
     void QueueInstall(std::int32_t productId);
     void CloseStore();
+    /// Records a user action of the store in the usage statistics (content: null or the pack name).
+    void ReportUsage(const char* event, const nlohmann::json& content);
+    /// The sound that comes back when the store closes: a copy of part 0 when the manager can write one.
+    void RememberCurrentSound();
+    /// Publishes how many packs the store lists and tells the panel whether it is still empty.
+    void PublishViewedPackCount();
+    void RegisterCurrentFreePack();
+    void RegisterFreePack(std::int32_t productId);
     /// The store's preset list: the current pack's presets while the store is open, else none.
     void RefreshPackPresetList();
     void SortPackPresets();

@@ -197,7 +197,10 @@ bool SoundStoreController::DownloadPack(std::int32_t productId, int retries)
     StoreLog::Log(StoreLog::kTiming, LogLevel::Notice, "[SoundStore] Download pack ", name, " starting...");
     mDownloadRetryCounter = retries;
     SetPackDownloading(productId, true);
-    if (!mService->DownloadPresetPack(productId, GetPackDownloadFolder(productId), kind))
+    const std::string folder = GetPackDownloadFolder(productId);
+    StoreLog::Log(StoreLog::kInternal, LogLevel::Notice, "Start QHub Preset Pack download ", kind, " ",
+                  folder);
+    if (!mService->DownloadPresetPack(productId, folder, kind))
     {
         const int left = mDownloadRetryCounter--;
         if (left <= 0)
@@ -254,6 +257,7 @@ bool SoundStoreController::InstallPack(std::int32_t productId)
     {
         StoreLog::Log(StoreLog::kStore, LogLevel::Error, "Error when installing downloaded preset pack. ",
                       outcome.mProblem);
+        mMessages.push_back({kPurchaseErrorTitle, kInstallErrorText});
         UpdatePackState(productId);
         return false;
     }

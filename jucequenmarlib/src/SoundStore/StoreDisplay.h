@@ -28,6 +28,8 @@ public:
     virtual void PackPageOpened() {}
     /// The store is asked to show itself (a pack is opened from elsewhere).
     virtual void OpenStoreRequested() {}
+    /// The store was shown; `empty`: it lists no pack yet (the catalogue is still coming).
+    virtual void ShowStoreInitializing(bool empty) { (void)empty; }
 };
 
 /// The page that shows the current pack (its information viewer).

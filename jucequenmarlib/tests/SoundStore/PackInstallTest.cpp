@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sys/stat.h>
 
@@ -46,15 +47,18 @@ void WritePreset(const fs::path& path, const std::string& name)
     ASSERT_TRUE(PresetData::WritePresetFile(path, preset));
 }
 
-/// Lists every regular file below `folder` with its SHA-256 in the manifest.
+/// Lists every regular file below `folder` with its SHA-256 in the manifest, signed with the test key.
 void WriteManifest(const fs::path& folder)
 {
     nlohmann::json files = nlohmann::json::object();
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (fs::is_regular_file(entry.path()) && entry.path().filename() != PackManifest::kFileName)
+        if (fs::is_regular_file(entry.path()) && entry.path().filename() != PackManifest::kFileName &&
+            entry.path().filename() != PackSignature::kFileName)
             files[entry.path().lexically_relative(folder).generic_string()] =
                 FileSha256(entry.path().string());
-    WriteBytes(folder / PackManifest::kFileName, nlohmann::json{{"files", files}}.dump());
+    const std::string manifest = nlohmann::json{{"files", files}}.dump();
+    WriteBytes(folder / PackManifest::kFileName, manifest);
+    WriteBytes(folder / PackSignature::kFileName, SignWithTestKey(manifest));
 }
 
 /// Every file below a folder with its bytes (the preset database's own files left out).
@@ -188,7 +192,7 @@ TEST_F(PackInstallTest, AGoodPackIsInstalledAndJoinsTheDatabase)
     WriteBytes(ServedPack() / "Samples" / "Neon" / "pad.wav", "RIFF pad v2");
     WriteManifest(ServedPack());
     mService.DownloadPresetPack(kPackId, mController->GetPackDownloadFolder(kPackId), "");
-    PackInstaller installer({Presets().string(), Samples().string(), Shared().string()});
+    PackInstaller installer(TestDestinations(Presets(), Samples(), Shared()));
     const PackInstallOutcome again = installer.Install(kPackId, mController->GetPackDownloadFolder(kPackId));
     EXPECT_TRUE(again.mInstalled) << again.mProblem;
     EXPECT_EQ(ReadBytes(Samples() / "Neon" / "pad.wav"), "RIFF pad v2");
@@ -219,6 +223,68 @@ TEST_F(PackInstallTest, ATamperedPackIsRefusedWhole)
     EXPECT_EQ(Snapshot(Presets()), before);
     EXPECT_EQ(Snapshot(Samples()), samplesBefore);
     EXPECT_NE(mController->GetPackState(kPackId), PackState::Installed);
+}
+
+TEST_F(PackInstallTest, OnlyAManifestSignedWithTheTrustedKeyIsBelieved)
+{
+    const fs::path manifest = ServedPack() / PackManifest::kFileName;
+    const fs::path signature = ServedPack() / PackSignature::kFileName;
+    struct Case
+    {
+        const char* mName;
+        std::function<void()> mSpoil;
+        const char* mProblem;
+    };
+    const Case cases[] = {
+        {"files and manifest rewritten together",
+         [&]
+         {
+             const std::string old = ReadBytes(signature);
+             WriteBytes(ServedPack() / "Samples" / "Neon" / "pad.wav", "RIFF evil");
+             WriteManifest(ServedPack());
+             WriteBytes(signature, old);
+         },
+         "the manifest signature is not valid"},
+        {"no signature", [&] { fs::remove(signature); }, "the manifest is not signed"},
+        {"a signature of other bytes", [&] { WriteBytes(signature, SignWithTestKey("other")); },
+         "the manifest signature is not valid"},
+        {"a cut signature", [&] { WriteBytes(signature, ReadBytes(signature).substr(1)); },
+         "the manifest signature is not valid"},
+        {"a signature that is a link",
+         [&]
+         {
+             const fs::path real = Root() / "real.sig";
+             fs::rename(signature, real);
+             fs::create_symlink(real, signature);
+         },
+         "the manifest is not signed"},
+    };
+    const std::map<std::string, std::string> presetsBefore = Snapshot(Presets());
+    const std::map<std::string, std::string> samplesBefore = Snapshot(Samples());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        BuildPack(ServedPack());
+        c.mSpoil();
+        StoreLogCapture log;
+        EXPECT_FALSE(DownloadAndInstall());
+        EXPECT_EQ(log.Count(c.mProblem), 1u);
+        EXPECT_EQ(Snapshot(Presets()), presetsBefore);
+        EXPECT_EQ(Snapshot(Samples()), samplesBefore);
+        const std::vector<StoreMessage> messages = mController->TakeMessages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages.front().mText, SoundStoreController::kInstallErrorText);
+    }
+    // The plug-in itself trusts only the maker's key, not the tests' one.
+    fs::remove(signature);
+    BuildPack(ServedPack());
+    mService.DownloadPresetPack(kPackId, mController->GetPackDownloadFolder(kPackId), "");
+    const PackInstallOutcome outcome =
+        PackInstaller({Presets().string(), Samples().string(), Shared().string()})
+            .Install(kPackId, mController->GetPackDownloadFolder(kPackId));
+    EXPECT_FALSE(outcome.mInstalled);
+    EXPECT_NE(outcome.mProblem.find("the manifest signature is not valid"), std::string::npos)
+        << outcome.mProblem;
 }
 
 TEST_F(PackInstallTest, HostileLayoutsAreRefusedBeforeAnythingIsCopied)
@@ -289,7 +355,7 @@ TEST_F(PackInstallTest, ADownloadThatIsALinkIsNeitherInstalledNorEmptied)
     const std::map<std::string, std::string> elsewhereBefore = Snapshot(elsewhere);
     const std::map<std::string, std::string> presetsBefore = Snapshot(Presets());
 
-    PackInstaller installer({Presets().string(), Samples().string(), Shared().string()});
+    PackInstaller installer(TestDestinations(Presets(), Samples(), Shared()));
     const PackInstallOutcome outcome = installer.Install(kPackId, download.string());
     EXPECT_FALSE(outcome.mInstalled);
     EXPECT_NE(outcome.mProblem.find("not a plain folder"), std::string::npos) << outcome.mProblem;

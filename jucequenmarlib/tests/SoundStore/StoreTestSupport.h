@@ -4,6 +4,7 @@
 // folders, and a store controller over a fresh temporary database.
 #include "SoundStore/InstallerService.h"
 #include "SoundStore/PackNames.h"
+#include "SoundStore/PackSignature.h"
 #include "SoundStore/PurchasableCatalogue.h"
 #include "SoundStore/SoundStoreController.h"
 #include "SoundStore/StoreLog.h"
@@ -13,6 +14,7 @@
 
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <functional>
 #include <map>
@@ -101,7 +103,7 @@ public:
     bool RegisterFreePack(std::int32_t id) override
     {
         mRegistered.push_back(id);
-        return true;
+        return mAcceptRegistrations;
     }
 
     std::vector<PurchasableContent> mContent;
@@ -110,6 +112,7 @@ public:
     std::map<std::int32_t, fs::path> mPackFolders;
     std::vector<Download> mDownloads;
     std::vector<std::int32_t> mRegistered;
+    bool mAcceptRegistrations = true;
     std::vector<std::pair<std::string, std::string>> mSignIns;
     std::vector<std::vector<std::int32_t>> mPurchases;
     std::vector<bool> mStoreShown;
@@ -121,6 +124,44 @@ public:
     bool mSyncStarts = false;
     int mSyncRequests = 0;
 };
+
+/// The pack-signing key pair the tests stand in for the maker's with (a test key only).
+inline const PackSigningKey& TestSigningKey()
+{
+    static const PackSigningKey key{0x04, 0xb2, 0xdf, 0x60, 0x46, 0x62, 0x1f, 0xb9, 0x4b, 0xc0, 0xfc,
+                                    0x3a, 0x8d, 0x8d, 0x37, 0xe5, 0xea, 0xbb, 0x29, 0x06, 0xed, 0x29,
+                                    0x3e, 0x9a, 0x0a, 0xdd, 0xeb, 0x4d, 0x75, 0xd9, 0x21, 0xfb};
+    return key;
+}
+
+/// The detached signature of `message` under the test key's private half.
+inline std::string SignWithTestKey(const std::string& message)
+{
+    static const unsigned char kPrivate[] = {0x55, 0xcc, 0xfe, 0x05, 0x18, 0x01, 0xc6, 0x03, 0xcc, 0xf3, 0x2f,
+                                             0x59, 0x01, 0xf7, 0x78, 0x6a, 0xb5, 0xde, 0x76, 0x2c, 0x25, 0x79,
+                                             0x8a, 0x63, 0x4f, 0xcc, 0xcd, 0x34, 0x28, 0xad, 0x71, 0x65};
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+        EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr, kPrivate, sizeof kPrivate), &EVP_PKEY_free);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    std::string signature(PackSignature::kSize, '\0');
+    std::size_t size = signature.size();
+    const bool signedOk =
+        key != nullptr && context != nullptr &&
+        EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
+        EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(signature.data()), &size,
+                       reinterpret_cast<const unsigned char*>(message.data()), message.size()) == 1;
+    EXPECT_TRUE(signedOk);
+    return signature;
+}
+
+/// Where the fixture's store installs packs, trusting the test key.
+inline PackDestinations TestDestinations(const fs::path& presets, const fs::path& samples,
+                                         const fs::path& shared)
+{
+    PackDestinations destinations{presets.string(), samples.string(), shared.string()};
+    destinations.mSigningKey = TestSigningKey();
+    return destinations;
+}
 
 /// One catalogue item of this product.
 inline PurchasableContent Item(std::int32_t id, const std::string& name, const std::string& price = "$ 9.99")
@@ -153,9 +194,8 @@ protected:
     {
         mController.reset();
         mController = std::make_unique<SoundStoreController>(
-            (Presets() / "db.db3").string(), nullptr, std::vector<std::string>{"Tarvex3"}, kInstrument,
-            &mService, PackDestinations{Presets().string(), Samples().string(), Shared().string()},
-            (Root() / "work").string());
+            (Presets() / "db.db3").string(), mManager, std::vector<std::string>{"Tarvex3"}, kInstrument,
+            &mService, TestDestinations(Presets(), Samples(), Shared()), (Root() / "work").string());
         mController->Init(false);
     }
     void TearDown() override { mController.reset(); }
@@ -180,6 +220,8 @@ protected:
 
     Quenmar::Testing::TempFolder mFolder;
     FakeInstallerService mService;
+    /// The preset manager the store reports to; none unless a fixture gives one before SetUp.
+    IPresetManager* mManager = nullptr;
     std::unique_ptr<SoundStoreController> mController;
 };
 

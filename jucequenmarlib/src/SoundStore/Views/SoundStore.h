@@ -125,6 +125,7 @@ public:
     void PresetListChanged() override;
     void PackPageOpened() override { ResetPackPage(); }
     void OpenStoreRequested() override { mOpenStore(); }
+    void ShowStoreInitializing(bool empty) override { mStoreInitializing(empty ? 1 : 0); }
 
     // ---- ISmartComponentListener -----------------------------------------------------------
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&) override;

@@ -1,0 +1,164 @@
+// What showing the store tells the preset manager and the panel, the usage
+// events of the user's actions, and a free pack whose registration the
+// installer service refuses.
+#include "StoreTestSupport.h"
+
+#include <utility>
+
+using namespace SoundStoreTest;
+
+namespace
+{
+
+/// Keeps what the store reports to the preset manager.
+class RecordingPresetManager : public IPresetManager
+{
+public:
+    void AddUsageEventWithContent(const std::string& category, const std::string& event,
+                                  const nlohmann::json& content, int revision) override
+    {
+        mEvents.push_back({category + "/" + event + "/" + std::to_string(revision), content});
+    }
+    void SetSlotParamValue(const std::string& key, float value, bool notify, unsigned slot) override
+    {
+        mValues.push_back({key, value});
+        mNotified = mNotified || notify || slot != 0;
+    }
+    /// The events of one name, as their contents.
+    std::vector<nlohmann::json> Events(const std::string& event) const
+    {
+        std::vector<nlohmann::json> found;
+        for (const auto& [name, content] : mEvents)
+            if (name == "Store/" + event + "/1")
+                found.push_back(content);
+        return found;
+    }
+
+    std::vector<std::pair<std::string, nlohmann::json>> mEvents;
+    std::vector<std::pair<std::string, float>> mValues;
+    bool mNotified = false;
+};
+
+/// Keeps the panel's "store initializing" indications.
+class RecordingDisplay : public IStoreDisplay
+{
+public:
+    void ShowPackState(const std::string&, PackState) override {}
+    void ShowPackProgress(const std::string&, float) override {}
+    void ShowDownloadButtons(const std::string&, bool) override {}
+    void ListsChanged() override {}
+    void PresetListChanged() override {}
+    void ShowStoreInitializing(bool empty) override { mInitializing.push_back(empty); }
+
+    std::vector<bool> mInitializing;
+};
+
+} // namespace
+
+class StoreOpeningTest : public StoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        mManager = &mRecorder;
+        mService.mOwnedOnly = true;
+        StoreFixture::SetUp();
+        mController->SetDisplay(&mDisplay);
+    }
+    void TearDown() override
+    {
+        mController->SetDisplay(nullptr);
+        StoreFixture::TearDown();
+    }
+    void SyncPacks()
+    {
+        PurchasableContent gift = Item(3, "Gift", "$0");
+        gift.mIsFree = true;
+        Sync({Item(1, "Neon"), Item(2, "Dust"), gift});
+    }
+    void Reopen()
+    {
+        mController->OnStoreShown(false);
+        mController->GetTimers().Advance(SoundStoreController::kCloseMs);
+        ASSERT_FALSE(mController->IsStoreOpen());
+        mController->OnStoreShown(true);
+    }
+
+    RecordingPresetManager mRecorder;
+    RecordingDisplay mDisplay;
+};
+
+TEST_F(StoreOpeningTest, ShowingPublishesThePackCountAndWhetherTheStoreIsStillEmpty)
+{
+    mController->OnStoreShown(true);
+    SyncPacks();
+    Reopen();
+
+    const std::vector<std::pair<std::string, float>> expected{{"Pref_SoundStore_PacksViewedCount", 0.0f},
+                                                              {"Pref_SoundStore_PacksViewedCount", 3.0f}};
+    EXPECT_EQ(mRecorder.mValues, expected);
+    EXPECT_FALSE(mRecorder.mNotified);
+    EXPECT_EQ(mDisplay.mInitializing, (std::vector<bool>{true, false}));
+    EXPECT_EQ(mRecorder.Events("Open"), (std::vector<nlohmann::json>{nullptr, nullptr}));
+    EXPECT_EQ(mService.mStoreShown, (std::vector<bool>{true, true}));
+}
+
+TEST_F(StoreOpeningTest, SelectionAndCartActionsAreReportedWithThePackName)
+{
+    SyncPacks();
+    mController->OnStoreShown(true);
+    mController->SelectPack(StoreList::AllPacks, "Neon");
+    mController->SelectPack(StoreList::AllPacks, "Neon");
+    mController->OnPackInfoViewerAction();
+    mController->OnPackButtonAction("Dust");
+    // Already in the cart: nothing is added or reported again.
+    mController->OnPackButtonAction("Dust");
+    std::vector<std::int32_t> both{1, 2};
+    mController->RemovePacksFromCart(both);
+    mController->AddToCart(2);
+    mController->RemoveFromCart(2);
+
+    using J = std::vector<nlohmann::json>;
+    EXPECT_EQ(mRecorder.Events("Selected"), (J{"Neon"}));
+    EXPECT_EQ(mRecorder.Events("Add to cart from PackInfoViewer"), (J{"Neon"}));
+    EXPECT_EQ(mRecorder.Events("Add to cart from PurchasablePacksFilter"), (J{"Dust"}));
+    EXPECT_EQ(mRecorder.Events("Add to cart"), (J{"Neon", "Dust", "Dust"}));
+    EXPECT_EQ(mRecorder.Events("Removed from cart"), (J{"Neon", "Dust", "Dust"}));
+}
+
+TEST_F(StoreOpeningTest, ARefusedFreePackRegistrationOpensTheStoreAgain)
+{
+    SyncPacks();
+    mController->OnStoreShown(true);
+    mController->SelectPack(StoreList::FreePacks, "Gift");
+    ASSERT_EQ(mController->GetPackState(3), PackState::Get);
+    mService.mAcceptRegistrations = false;
+
+    mController->OnPackInfoViewerAction();
+    EXPECT_EQ(mService.mRegistered, (std::vector<std::int32_t>{3}));
+    // Nothing stays busy, and the store went through its opening once more.
+    EXPECT_EQ(mController->GetPackState(3), PackState::Get);
+    EXPECT_EQ(mService.mStoreShown.size(), 2u);
+    EXPECT_EQ(mRecorder.Events("Register Current Free Pack").size(), 1u);
+
+    // From the grid a refusal leaves the pack as it was and is still reported.
+    mController->OnPackButtonAction("Gift");
+    EXPECT_EQ(mController->GetPackState(3), PackState::Get);
+    EXPECT_EQ(mRecorder.Events("Register Free Pack"), (std::vector<nlohmann::json>{"Gift"}));
+
+    mService.mAcceptRegistrations = true;
+    mController->OnPackInfoViewerAction();
+    EXPECT_EQ(mController->GetPackState(3), PackState::Busy);
+    EXPECT_EQ(mService.mStoreShown.size(), 2u);
+}
+
+TEST_F(StoreOpeningTest, ADownloadRequestIsLoggedWithItsKindAndFolder)
+{
+    SyncPacks();
+    mController->OnStoreShown(true);
+    StoreLogCapture log;
+    ASSERT_TRUE(mController->DownloadPack(1));
+    ASSERT_EQ(mService.mDownloads.size(), 1u);
+    const FakeInstallerService::Download& download = mService.mDownloads.front();
+    EXPECT_EQ(log.Count("Start QHub Preset Pack download " + download.mKind + " " + download.mDestination), 1u);
+}
