@@ -15,7 +15,8 @@ const PackSigningKey& PackSignature::MakerKey()
     return key;
 }
 
-bool PackSignature::Verify(const std::string& message, const std::string& signature, const PackSigningKey& key)
+bool PackSignature::Verify(const std::string& message, const std::string& signature,
+                           const PackSigningKey& key)
 {
     if (signature.size() != kSize)
         return false;

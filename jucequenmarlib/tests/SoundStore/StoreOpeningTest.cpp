@@ -160,5 +160,6 @@ TEST_F(StoreOpeningTest, ADownloadRequestIsLoggedWithItsKindAndFolder)
     ASSERT_TRUE(mController->DownloadPack(1));
     ASSERT_EQ(mService.mDownloads.size(), 1u);
     const FakeInstallerService::Download& download = mService.mDownloads.front();
-    EXPECT_EQ(log.Count("Start QHub Preset Pack download " + download.mKind + " " + download.mDestination), 1u);
+    EXPECT_EQ(log.Count("Start QHub Preset Pack download " + download.mKind + " " + download.mDestination),
+              1u);
 }

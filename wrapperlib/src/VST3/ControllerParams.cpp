@@ -365,15 +365,36 @@ bool ControllerParams::SetParamValueIfChanged(int origin, ParamId id, const Para
     return ApplyParamChange(origin, id, value, parameter, slot);
 }
 
+namespace
+{
+// A one-shot change is a whole gesture for the host: it ends on every way out, refusals included.
+struct OneShotGesture
+{
+    BaseController& mOwner;
+    ParamId mId;
+    bool mOpen;
+    OneShotGesture(BaseController& owner, ParamId id, bool open) : mOwner(owner), mId(id), mOpen(open)
+    {
+        if (mOpen)
+            mOwner.beginEdit(mId);
+    }
+    ~OneShotGesture()
+    {
+        if (mOpen)
+            mOwner.endEdit(mId);
+    }
+    OneShotGesture(const OneShotGesture&) = delete;
+    OneShotGesture& operator=(const OneShotGesture&) = delete;
+};
+} // namespace
+
 bool ControllerParams::ApplyParamChange(int origin, ParamId id, const ParamValue& value,
                                         BaseParameter* parameter, uint32_t slot)
 {
     if (parameter == nullptr)
         return false;
-    const bool oneShotGesture =
-        origin == OriginCode(ChangeOrigin::kOneShot) && !IsInternalParamId(id) && slot == 0;
-    if (oneShotGesture)
-        mOwner.beginEdit(id);
+    const OneShotGesture gesture(
+        mOwner, id, origin == OriginCode(ChangeOrigin::kOneShot) && !IsInternalParamId(id) && slot == 0);
     // One look-up for the whole edit: every step below reads this descriptor.
     const ParamDescriptor& descriptor = mOwner.GetDescriptor(id);
     // Recorded before the value changes: the history needs the old value.
@@ -405,8 +426,6 @@ bool ControllerParams::ApplyParamChange(int origin, ParamId id, const ParamValue
     {
         StoreAndForward(origin, id, value, *parameter, descriptor, slot);
     }
-    if (oneShotGesture)
-        mOwner.endEdit(id);
     if (origin == OriginCode(ChangeOrigin::kHost) && static_cast<int32_t>(id) == mParamIdAutomation)
     {
         Log().Log("parameters", LogLevel::Info, "Reset mParamIdAutomation to -1");
