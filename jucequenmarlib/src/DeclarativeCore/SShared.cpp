@@ -73,6 +73,13 @@ std::string NotFoundMessage(const std::string& name)
 
 } // namespace
 
+ISamplesManager* SShared::RequireSamplesManager()
+{
+    if (mSamplesManager == nullptr && mSamplesManagerProvider)
+        mSamplesManager = mSamplesManagerProvider();
+    return mSamplesManager;
+}
+
 Signals* SShared::GetSignalsOf(const std::string& name)
 {
     if (auto component = mComponents.find(name);

@@ -251,6 +251,15 @@ public:
     IPresetManager* GetPresetManager() const { return mPresetManager; }
     void SetPresetManager(IPresetManager* manager) { mPresetManager = manager; }
     ISamplesManager* GetSamplesManager() const { return mSamplesManager; }
+    /// For the widgets that show samples and the sample memories: the samples
+    /// manager, made by the provider on the first request when none was set,
+    /// so a GUI without them never makes one. May still be null.
+    ISamplesManager* RequireSamplesManager();
+    using SamplesManagerProvider = std::function<ISamplesManager*()>;
+    void SetSamplesManagerProvider(SamplesManagerProvider provider)
+    {
+        mSamplesManagerProvider = std::move(provider);
+    }
     /// The plug-in instance's MIDI assignment manager; null when the GUI is
     /// built without a plug-in controller. Not owned.
     IMidiAssignmentManager* GetMidiAssignmentManager() const { return mMidiAssignmentManager; }
@@ -269,6 +278,7 @@ private:
     std::string mGuiFolder;
     IPresetManager* mPresetManager = nullptr;
     ISamplesManager* mSamplesManager = nullptr;
+    SamplesManagerProvider mSamplesManagerProvider;
     IMidiAssignmentManager* mMidiAssignmentManager = nullptr;
     StyleMap mStyles;
     HolderMap mComponents;

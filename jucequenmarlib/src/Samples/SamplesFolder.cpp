@@ -2,6 +2,7 @@
 
 #include "Samples/SamplePaths.h"
 #include "Samples/SamplesLog.h"
+#include "KnownFolders.h"
 #include "resources/Resources.h"
 #include "stlutils/PathUtils.h"
 
@@ -59,6 +60,16 @@ std::string FindSamplesFolder(const std::string& instrumentName, const std::stri
     else
         SamplesLog::Log("description", LogLevel::Info, "[CONF] No samples folder defined.");
     return result;
+}
+
+std::string FindUserSamplesFolder(const std::string& instrumentName)
+{
+    std::string userData;
+    if (!Platform::GetKnownFolder(Platform::KnownFolder::UserData, userData))
+        return {};
+    return SamplePaths::JoinPath(
+        SamplePaths::JoinPath(SamplePaths::JoinPath(userData, Resources::kMakerFolder), kSamplesFolderName),
+        instrumentName);
 }
 
 std::string FindSamplesFolder(const std::string& instrumentName)

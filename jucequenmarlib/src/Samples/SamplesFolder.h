@@ -12,6 +12,12 @@ namespace Quenmar::JuceQuenmarLib
 /// exists; logged.
 std::string FindSamplesFolder(const std::string& instrumentName);
 
+/// The user's own samples folder for the instrument with this display name
+/// (<user data>/Quenmar/Samples/<name>), where an instrument that ships no
+/// samples finds the user's files; empty when the system names no user data
+/// folder. Not created here.
+std::string FindUserSamplesFolder(const std::string& instrumentName);
+
 /// The same from explicit facts (tests and other hosts): the application data
 /// folder and the plug-in module's path.
 std::string FindSamplesFolder(const std::string& instrumentName, const std::string& programDataFolder,

@@ -72,12 +72,12 @@ std::unique_ptr<SamplesManager> SamplesManager::Create(const SampleExportHelper:
 
 SamplesManager::SamplesManager(std::vector<std::int32_t> sampleParamIds,
                                std::vector<std::int32_t> processorParamIds, std::string samplesFolder,
-                               ISamplesParamHost* host, std::int32_t instrumentId)
+                               ISamplesParamHost* host, std::int32_t instrumentId, InstrumentRule rule)
     : mHost(host), mSampleParamIds(std::move(sampleParamIds)),
       mProcessorParamIds(std::move(processorParamIds)),
       mSamplesFolder(SamplePaths::ToGenericText(std::move(samplesFolder))), mInstrumentId(instrumentId)
 {
-    if (!UsesSamples(instrumentId))
+    if (rule == InstrumentRule::SampleInstrumentsOnly && !UsesSamples(instrumentId))
         QUENMAR_THROW("[SamplesManager] You need to add the current instrumentId to "
                       "`JuceQuenmarLib::UsesSamples`");
     if (mHost == nullptr)

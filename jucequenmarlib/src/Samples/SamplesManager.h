@@ -60,11 +60,21 @@ public:
            const SampleExportHelper::Resolver& resolver, ISamplesParamHost* host, std::int32_t instrumentId,
            const std::string& instrumentName, const std::optional<std::string>& samplesFolder = {});
 
-    /// Throws CException for an instrument that plays no samples, no host or a
-    /// host without a preset manager, std::runtime_error without a preset
-    /// browser controller.
+    /// Which instruments a manager may serve: one an actions file declares
+    /// ties sample parameters and only sample-playing instruments have them;
+    /// one made for a GUI's sample views and memories may serve any.
+    enum class InstrumentRule
+    {
+        SampleInstrumentsOnly,
+        AnyInstrument,
+    };
+
+    /// Throws CException for an instrument that plays no samples (under
+    /// SampleInstrumentsOnly), no host or a host without a preset manager,
+    /// std::runtime_error without a preset browser controller.
     SamplesManager(std::vector<std::int32_t> sampleParamIds, std::vector<std::int32_t> processorParamIds,
-                   std::string samplesFolder, ISamplesParamHost* host, std::int32_t instrumentId);
+                   std::string samplesFolder, ISamplesParamHost* host, std::int32_t instrumentId,
+                   InstrumentRule rule = InstrumentRule::SampleInstrumentsOnly);
     ~SamplesManager() override;
 
     bool AddSamplesFolder(const std::string& path, std::int32_t& index) override;

@@ -319,6 +319,29 @@ TEST_F(SampleLoaderTest, ManagerChangesNeverThrowIntoTheManager)
     EXPECT_EQ(other.mWrites.size(), 1u);
 }
 
+TEST_F(SampleLoaderTest, AManagerIsMadeOnlyWhenASampleViewAsksForIt)
+{
+    // The plug-in makes a manager for a GUI whose actions declare none: only
+    // once, and only when a widget that shows samples is built.
+    mRegistry.SetSamplesManager(nullptr);
+    EXPECT_NE(ErrorOf([&] { Loader(); }), "");
+    int made = 0;
+    mRegistry.SetSamplesManagerProvider(
+        [&]() -> ISamplesManager*
+        {
+            ++made;
+            return &mManager;
+        });
+    Build<DeclarativeUI::SmartComponent>(R"(<smartcomponent x="0" y="0" w="10" h="10"/>)");
+    EXPECT_EQ(made, 0);
+    SampleLoader& first = Loader();
+    SampleLoader& second = Loader();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(first.GetSamplesManager(), &mManager);
+    EXPECT_EQ(second.GetSamplesManager(), &mManager);
+    mRegistry.SetSamplesManagerProvider({});
+}
+
 TEST(SampleLoaderTextTest, NamesDurationsAndMessages)
 {
     using namespace SampleLoaderText;

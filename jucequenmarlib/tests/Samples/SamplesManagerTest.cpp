@@ -374,6 +374,9 @@ TEST(SamplesManagerCreation, RefusesWhatItCannotServe)
     auto make = [&host](std::int32_t instrument)
     { SamplesManager manager({1}, {2}, "/nowhere", &host, instrument); };
     EXPECT_THROW(make(5), Quenmar::CException);
+    // A manager made for a GUI's sample views serves any instrument.
+    EXPECT_NO_THROW(
+        SamplesManager({1}, {2}, "/nowhere", &host, 5, SamplesManager::InstrumentRule::AnyInstrument));
     host.mPresetManager = false;
     EXPECT_THROW(make(kSamplesInstrument), Quenmar::CException);
     host.mPresetManager = true;

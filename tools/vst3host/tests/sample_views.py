@@ -77,9 +77,9 @@ def link_all(source, target, skip=()):
             os.symlink(os.path.join(source, name), os.path.join(target, name))
 
 
-def make_bundle(bundle, work, gui, params):
+def make_bundle(bundle, work, gui, params, folder="sample-views"):
     """The test's own bundle: the real library, the fixture panel and parameters."""
-    own = os.path.join(work, "sample-views", INSTRUMENT + ".vst3")
+    own = os.path.join(work, folder, INSTRUMENT + ".vst3")
     subprocess.run(["rm", "-rf", os.path.dirname(own)], check=True)
     contents = os.path.join(bundle, "Contents")
     for name in os.listdir(contents):

@@ -671,13 +671,31 @@ ControllerEditor::MakeUIBuilder(std::uint32_t slot, const std::string& /*name*/,
                                                     mOwner.GetPresetManager(), root, slot);
     builder->GetShared().SetMidiAssignmentManager(&mOwner);
     builder->SetHostKind(mOwner.GetHostKind());
-    // The sample memories of the slot's GUI load through the slot's own
-    // samples manager, made by its actions file (none when it has no element).
+    // The sample views and memories of the slot's GUI work through the
+    // slot's own samples manager, made by its actions file; without one a
+    // manager is made the first time the GUI declares such a widget.
     if (slot < kSlotCount)
+    {
         if (const auto* samples = dynamic_cast<const SlotSamplesManager*>(
                 mOwner.GetSlot(slot).mActionSet.mSamplesManager.get()))
             builder->GetShared().SetSamplesManager(samples->GetManager());
+        else
+            builder->GetShared().SetSamplesManagerProvider([this, slot]() -> JuceQuenmarLib::ISamplesManager*
+                                                           { return ViewSamplesManager(slot); });
+    }
     return builder;
+}
+
+JuceQuenmarLib::ISamplesManager* ControllerEditor::ViewSamplesManager(std::uint32_t slot)
+{
+    std::unique_ptr<SlotSamplesManager>& samples = mViewSamplesManagers[slot];
+    if (samples == nullptr || mViewSamplesInstruments[slot] != mOwner.SlotInstrument(slot))
+    {
+        samples.reset();
+        samples = SlotSamplesManager::CreateForViews(slot, mOwner);
+        mViewSamplesInstruments[slot] = mOwner.SlotInstrument(slot);
+    }
+    return samples->GetManager();
 }
 
 void ControllerEditor::CreateSlotUIBuilder(std::uint32_t slot, const std::string& name,

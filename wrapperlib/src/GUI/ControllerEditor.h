@@ -22,6 +22,7 @@ class IPlugView;
 namespace Quenmar::JuceQuenmarLib
 {
 struct PresetData;
+class ISamplesManager;
 namespace DeclarativeUI
 {
 class SmartComponent;
@@ -36,6 +37,7 @@ class BaseController;
 class JucedBaseView;
 class JucedUIBuilder;
 class JucedViewComp;
+class SlotSamplesManager;
 
 /// The editor side of a plug-in instance: the editor the host opens, the
 /// loading of the GUI description into the root view (with the check that
@@ -97,6 +99,9 @@ public:
                              JuceQuenmarLib::DeclarativeUI::SmartComponent* root);
     std::unique_ptr<JucedUIBuilder> MakeUIBuilder(std::uint32_t slot, const std::string& name,
                                                   JuceQuenmarLib::DeclarativeUI::SmartComponent* root);
+    /// The slot's samples manager for its GUI's sample views, made on the
+    /// first request (again when the slot's instrument changed).
+    JuceQuenmarLib::ISamplesManager* ViewSamplesManager(std::uint32_t slot);
     /// Throws std::runtime_error when the slot has no builder.
     JuceQuenmarLib::DeclarativeUI::UIBuilder& GetSlotUIBuilder(std::uint32_t slot);
     JucedUIBuilder* FindSlotUIBuilder(std::uint32_t slot) const;
@@ -184,6 +189,10 @@ private:
     /// Raised while the editor opens: the size it picks then is not the user's choice.
     bool mApplyingInitialSize = false;
     std::unique_ptr<JucedViewComp> mRootView;
+    // The samples managers made for slots whose GUI shows samples though
+    // their actions declare none; they outlive the builders' widgets.
+    std::array<std::unique_ptr<SlotSamplesManager>, kSlotCount> mViewSamplesManagers;
+    std::array<std::uint32_t, kSlotCount> mViewSamplesInstruments{};
     std::array<std::unique_ptr<JucedUIBuilder>, kSlotCount> mBuilders;
     /// Every view the host holds, oldest first. A component has one parent:
     /// only mPlugView shows the root view, the others show nothing.

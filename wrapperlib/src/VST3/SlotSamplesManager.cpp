@@ -5,6 +5,9 @@
 
 #include "DeclarativeCore/SShared.h"
 #include "Preset/PresetManager.h"
+#include "Samples/SamplesFolder.h"
+
+#include <filesystem>
 
 namespace Quenmar::WrapperLib
 {
@@ -28,6 +31,27 @@ std::unique_ptr<SlotSamplesManager> SlotSamplesManager::Create(const ActionNode&
         controller.AddParamListener(static_cast<ParamId>(id), action.get(), pending);
     for (const std::int32_t id : action->mManager->GetProcessorParamIds())
         controller.AddParamListener(static_cast<ParamId>(id), action.get(), pending);
+    return action;
+}
+
+std::unique_ptr<SlotSamplesManager> SlotSamplesManager::CreateForViews(std::uint32_t slot,
+                                                                       BaseController& controller)
+{
+    const std::uint32_t instrument = controller.SlotInstrument(slot);
+    const std::string name = controller.GetInstrumentName(instrument, true);
+    const std::string user = JuceQuenmarLib::FindUserSamplesFolder(name);
+    std::error_code error;
+    if (!user.empty())
+        std::filesystem::create_directories(std::filesystem::u8path(user), error);
+    std::string folder = JuceQuenmarLib::FindSamplesFolder(name);
+    if (!std::filesystem::exists(std::filesystem::u8path(folder), error) && !user.empty())
+        folder = user;
+    auto action = std::make_unique<SlotSamplesManager>(controller);
+    action->mManager = std::make_unique<JuceQuenmarLib::SamplesManager>(
+        std::vector<std::int32_t>{}, std::vector<std::int32_t>{}, folder, action.get(),
+        static_cast<std::int32_t>(instrument), JuceQuenmarLib::SamplesManager::InstrumentRule::AnyInstrument);
+    if (!user.empty())
+        action->mManager->SetUserSamplesFolder(user);
     return action;
 }
 

@@ -25,6 +25,12 @@ public:
                                                       std::uint32_t slot, BaseController& controller,
                                                       bool pending);
 
+    /// A manager for the sample views and memories of a slot's GUI when the
+    /// slot's actions declare none: no sample parameters, the instrument's
+    /// samples folder when it exists, else the user's own (made here), which
+    /// is also the user root. Throws as the manager does.
+    static std::unique_ptr<SlotSamplesManager> CreateForViews(std::uint32_t slot, BaseController& controller);
+
     explicit SlotSamplesManager(BaseController& controller);
 
     void ParamChangedNotification(ParamId id, const ParamValue& value, int origin) override;

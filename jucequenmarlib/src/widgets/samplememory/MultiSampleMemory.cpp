@@ -71,7 +71,7 @@ std::unique_ptr<MultiSampleMemory> MultiSampleMemory::Create(const rapidxml::xml
                                   "slot param titled ") +
                       SwappableSampleMemory::kSelectionRole);
     config.mAllIds = binding.ids;
-    if (const ISamplesManager* samples = shared.GetSamplesManager(); samples != nullptr)
+    if (const ISamplesManager* samples = shared.RequireSamplesManager(); samples != nullptr)
         config.mFolders.push_back(samples->GetSamplesFolder());
     if (config.mFolders.empty())
         QUENMAR_LOG(kCategory, LogLevel::Error, "sample memory ", config.mTitle,

@@ -79,7 +79,7 @@ std::unique_ptr<NewSampleBrowser> NewSampleBrowser::Create(const rapidxml::xml_n
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     Settings settings;
-    if (const ISamplesManager* samples = shared.GetSamplesManager(); samples != nullptr)
+    if (const ISamplesManager* samples = shared.RequireSamplesManager(); samples != nullptr)
         settings.mRootFolder = samples->GetSamplesFolder();
     settings.mDefaultBank = shared.GetRequiredAttributeValue("default-bank", &node, "");
     settings.mDefaultSample = shared.GetRequiredAttributeValue("default-sample", &node, "");

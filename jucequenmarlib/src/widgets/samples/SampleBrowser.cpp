@@ -52,7 +52,7 @@ std::unique_ptr<SampleBrowser> SampleBrowser::Create(const rapidxml::xml_node<>&
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     const std::vector<int> ids = binding.ListWithMainId();
     Settings settings;
-    if (const ISamplesManager* samples = shared.GetSamplesManager(); samples != nullptr)
+    if (const ISamplesManager* samples = shared.RequireSamplesManager(); samples != nullptr)
         settings.mRootFolder = samples->GetSamplesFolder();
     settings.mDefaultBank = shared.GetRequiredAttributeValue("default-bank", &node, "");
     settings.mDefaultSample = shared.GetRequiredAttributeValue("default-sample", &node, "");

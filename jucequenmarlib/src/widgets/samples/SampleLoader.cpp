@@ -243,7 +243,7 @@ std::unique_ptr<SampleLoader> SampleLoader::Create(const Node& node, const std::
     args.titles = binding.titles;
     args.ids = binding.ids;
     args.generator = shared.GetParamControllerGenerator();
-    auto loader = std::make_unique<SampleLoader>(name, shared.GetSamplesManager(), &shared, args);
+    auto loader = std::make_unique<SampleLoader>(name, shared.RequireSamplesManager(), &shared, args);
     loader->SetToggleAttributes(GetToggleAttribute(node, shared));
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     loader->SetShowMessagePopup(

@@ -67,7 +67,7 @@ std::unique_ptr<SampleWaveformViewer> SampleWaveformViewer::Create(const rapidxm
     // manager's, else, for an instrument that has none, the folder where its
     // samples would lie. That folder is named, as the manager names it, by the
     // instrument's display name, which a renamed module file does not change.
-    if (const ISamplesManager* samples = shared.GetSamplesManager(); samples != nullptr)
+    if (const ISamplesManager* samples = shared.RequireSamplesManager(); samples != nullptr)
         folders.push_back(samples->GetSamplesFolder());
     else if (const std::string product = GetProductDisplayName(); !product.empty())
         folders.push_back(FindSamplesFolder(product));
