@@ -134,11 +134,11 @@ def _main_box():
 
 
 def _list_panel():
-    # The panel only places the list and its close button: the list draws
-    # its own background down to its last button, however many there are.
+    # The panel is opaque: the list's own background covers only its rows,
+    # and its headings would otherwise stand over the section behind it.
     lines = [
         f'    <smartcomponent title="{LIST_PANEL}" x="{LIST_X}" y="{LIST_Y}" w="{LIST_W}" h="{LIST_H}" '
-        'intercept-mouse="0" allow-click-on-children="1" hide="1">',
+        f'bg-color="{PANEL_COLOUR}" {BORDER_LOOK} intercept-mouse="0" allow-click-on-children="1" hide="1">',
         f'      <tuto-list title="{LIST}" x="0" y="0" w="{LIST_W}" h="10" bg-color="{PANEL_COLOUR}">',
     ]
     lines += ["        " + _style(*style) for style in LIST_STYLES]
