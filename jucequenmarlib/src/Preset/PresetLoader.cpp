@@ -1,5 +1,7 @@
 #include "Preset/PresetLoader.h"
 
+#include "Preset/Loader/PresetLoadChecks.h"
+
 namespace Quenmar::JuceQuenmarLib
 {
 
@@ -17,14 +19,7 @@ PresetLoader::Request PresetLoader::GetPendingRequest() const
 
 bool PresetLoader::IncludesForbiddenInstrument(const PresetData& preset) const
 {
-    if (mForbiddenInstruments.empty())
-        return false;
-    if (mForbiddenInstruments.count(preset.mId.mInstrumentId) != 0)
-        return true;
-    for (const PresetDataId& child : preset.mChildren)
-        if (child.mInstrumentId != 0 && mForbiddenInstruments.count(child.mInstrumentId) != 0)
-            return true;
-    return false;
+    return PresetLoadChecks::IncludesInstrumentOf(preset, mForbiddenInstruments);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

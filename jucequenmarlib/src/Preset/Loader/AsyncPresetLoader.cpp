@@ -189,10 +189,7 @@ bool AsyncPresetLoader::IncludesForbiddenInstrument(const PresetData& preset) co
         std::lock_guard<std::mutex> lock(mMutex);
         forbidden = mForbiddenInstruments;
     }
-    bool refused = forbidden.count(preset.mId.mInstrumentId) != 0;
-    for (const PresetDataId& child : preset.mChildren)
-        refused = refused || (child.mInstrumentId != 0 && forbidden.count(child.mInstrumentId) != 0);
-    return refused;
+    return PresetLoadChecks::IncludesInstrumentOf(preset, forbidden);
 }
 
 void AsyncPresetLoader::Run()

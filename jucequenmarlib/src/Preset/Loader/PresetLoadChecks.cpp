@@ -3,6 +3,7 @@
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetLog.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
@@ -70,6 +71,15 @@ bool ConvertHostPlaylistPreset(PresetData& preset, std::int32_t loadingInstrumen
     PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Preset converted coming from instrument ",
                        GetInstrumentTableName(static_cast<unsigned>(preset.mId.mInstrumentId)));
     return false;
+}
+
+bool IncludesInstrumentOf(const PresetData& preset, const std::set<std::int32_t>& instruments)
+{
+    if (instruments.count(preset.mId.mInstrumentId) != 0)
+        return true;
+    return std::any_of(preset.mChildren.begin(), preset.mChildren.end(),
+                       [&instruments](const PresetDataId& child)
+                       { return child.mInstrumentId != 0 && instruments.count(child.mInstrumentId) != 0; });
 }
 
 std::string InstrumentNames(const PresetData& preset)

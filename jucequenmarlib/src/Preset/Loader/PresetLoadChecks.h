@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace Quenmar::JuceQuenmarLib
@@ -32,6 +33,9 @@ bool IsMajorVersionLoadable(const PresetDataId& id);
 /// warning). False (logged) when the single is of another instrument; true
 /// when it converted or nothing was to convert.
 bool ConvertHostPlaylistPreset(PresetData& preset, std::int32_t loadingInstrument);
+
+/// Whether the preset's own instrument, or one of its parts', is in the set.
+bool IncludesInstrumentOf(const PresetData& preset, const std::set<std::int32_t>& instruments);
 
 /// The table names of every instrument of the preset, joined by ", ".
 std::string InstrumentNames(const PresetData& preset);
