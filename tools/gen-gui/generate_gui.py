@@ -14,9 +14,10 @@ The engine's patch inputs (the "Patch_" parameters) are input jacks, its
 patch sources (Tarvex3Jacks.tsv) output jacks, and a cable manager over the
 whole panel draws the cables between them.
 
-Every label and title must read whole at the panel's default zoom:
-Tarvex3Labels.tsv gives the short forms of texts too wide for their boxes
-(and of jack names that would repeat another label of their module); the
+Every label and title must read whole, 9 pixels high at the least, at the
+zoom the panel opens at on a 1280x800 screen: Tarvex3Labels.tsv gives the
+short forms of texts too wide for their boxes (and of jack names that would
+repeat another label of their module, and of combo box items); the
 generator refuses a label that still does not fit, repeats another, or a
 row of that table that no label uses. Each jack's tooltip tells its full
 name and whether it is a patch input or output.
@@ -73,16 +74,20 @@ PANEL_WIDEST_W = 2100
 PAD = 8
 GAP = 6
 LABEL_H = 14
-# Labels are read at the panel's default zoom (80 %): a label is drawn at 10
-# pixels there and its text must fit its box at that zoom without shrinking.
-# A text that does not takes its panel form from Tarvex3Labels.tsv; the
-# generator refuses one that still does not fit. Every text size in these
-# tables is the size it is read at the default zoom; the editor scales texts
-# with the zoom as it scales the boxes, so the description holds them at
-# their 100 % size (font_sizes_at_full_zoom). A text that still does not fit
-# (a value text longer than its box) shrinks to stay whole.
-LABEL_FONT_SIZE = 10
+# Every text size in these tables is the size it is read at the default zoom
+# (80 %); the editor scales texts with the zoom as it scales the boxes, so the
+# description holds them at their 100 % size (font_sizes_at_full_zoom).
 DEFAULT_ZOOM = 0.8
+# Labels are read at the zoom the panel opens at on a 1280x800 screen (60 %,
+# the generator refuses a panel that opens smaller there): the panel's texts
+# are drawn at 9 pixels there at the least (12 at the default zoom), and a
+# label's text must fit its box at that zoom without shrinking. A text that
+# does not takes its panel form from Tarvex3Labels.tsv; the generator refuses
+# one that still does not fit. A text that still does not fit (a value text
+# longer than its box) shrinks to stay whole.
+LEGIBLE_ZOOM = 0.6
+PANEL_TEXT_SIZE = 12
+LABEL_FONT_SIZE = PANEL_TEXT_SIZE
 TITLE_FONT_SIZE = 13
 SHRINK_BELOW_DEFAULT_ZOOM = 'text-auto-reduce-fontsize="1"'
 # Neighbouring labels fill their cells: a little air keeps their texts apart.
@@ -90,7 +95,7 @@ LABEL_MARGIN = 2
 CONTROL_W = 58
 SWITCH_H = 20
 COMBO_H = 20
-COMBO_FONT_SIZE = 9
+COMBO_FONT_SIZE = PANEL_TEXT_SIZE
 # A combo box shows its longest item whole: the text, the drop-down arrow (a
 # square as high as the box) and a margin on each side. A box wider than a
 # cell spans as many cells as it needs.
@@ -116,7 +121,7 @@ BACKGROUND = "FF1C1C1C"
 KNOB_LOOK = ('center-color="FF505860" center-value-color="FFFFFFFF" max-angle-color="FFFFA040" '
              'use-wheel="1"')
 SWITCH_LOOK = ('bg-color="FF3A3A3A" bg-active-color="FFC07020" text="OFF" text-active="ON" '
-               f'text-color="{TEXT_COLOUR}" text-font="{FONT}" text-fontsize="9"')
+               f'text-color="{TEXT_COLOUR}" text-font="{FONT}" text-fontsize="{PANEL_TEXT_SIZE}"')
 COMBO_LOOK = (f'bg-color="FF3A3A3A" text-color="{TEXT_COLOUR}" text-font="{FONT}" '
               f'text-fontsize="{COMBO_FONT_SIZE}"')
 # The playable keyboard under the sections: five octaves from C2, one
@@ -162,7 +167,7 @@ INERT_PARAMS = {"Osc2_Sync", "Osc3_Sync", "RingMod_Coupling", "Chorus_On", "Dela
 # Its own dim look replaces the veil a disabled component is otherwise covered with,
 # which would hide the dash.
 INERT_LOOK = ('disable="1" disable-color="00FFFFFF" disable-bg-color="FF262626" disable-text="\u2014" '
-              f'disable-text-color="FF8A8A8A" disable-text-font="{FONT}" disable-text-fontsize="9"')
+              f'disable-text-color="FF8A8A8A" disable-text-font="{FONT}" disable-text-fontsize="{PANEL_TEXT_SIZE}"')
 # A switch lights at the item that is not "Off": one whose first item is the
 # engaged one ("Hold|Off") is lit at its first item, not at its second.
 OFF_ITEM = "off"
@@ -199,7 +204,7 @@ DESCRIPTION_LABEL = "Toolbar_bottom_Description"
 DESCRIPTION_H = 22
 DESCRIPTION_MIN_W = 180
 DESCRIPTION_WANTED_W = 198
-DESCRIPTION_LOOK = (f'text-font="{FONT}" text-fontsize="11" text-color="{TEXT_COLOUR}" text-justify="l" '
+DESCRIPTION_LOOK = (f'text-font="{FONT}" text-fontsize="{PANEL_TEXT_SIZE}" text-color="{TEXT_COLOUR}" text-justify="l" '
                     'bg-color="FF101010"')
 
 
@@ -471,15 +476,16 @@ class Labels:
         self.problems = []
         self.seen = {}
 
-    def text(self, section, text, w, name=None):
-        """The panel text of a label that reads text; a jack's row in the table is found by the
-        jack's full name (name), a control's by its text."""
+    def text(self, section, text, w, name=None, margin=LABEL_MARGIN):
+        """The panel text of a label that reads text in a cell w wide (its box margin narrower on
+        each side); a jack's row in the table is found by the jack's full name (name), a control's
+        by its text."""
         key = (section, name or text)
         if key in self.forms:
             self.used_forms.add(key)
             text = self.forms[key]
-        width = self.metrics.drawn_width(text, LABEL_FONT_SIZE)
-        room = math.floor((w - 2 * LABEL_MARGIN) * DEFAULT_ZOOM)
+        width = self.metrics.drawn_width(text, LABEL_FONT_SIZE * LEGIBLE_ZOOM / DEFAULT_ZOOM)
+        room = math.floor((w - 2 * margin) * LEGIBLE_ZOOM)
         if width > room:
             self.problems.append(f"{section}\t{key[1]}\t{text}\t(needs {math.ceil(width)} pixels, has {room})")
         names = self.seen.setdefault(section, set())
@@ -488,6 +494,15 @@ class Labels:
         names.add(text)
         return text
 
+    def item(self, section, item):
+        """The panel form of a combo box's item: its row "item:" and the item in the table, or the
+        item itself."""
+        key = (section, "item:" + item)
+        if key in self.forms:
+            self.used_forms.add(key)
+            return self.forms[key]
+        return item
+
     def title(self, section, w):
         """The section's title: its name in capitals, or its row "title:" and the name in the table."""
         key = (section, "title:" + section)
@@ -495,8 +510,8 @@ class Labels:
         if key in self.forms:
             self.used_forms.add(key)
             text = self.forms[key]
-        width = self.metrics.drawn_width(text, TITLE_FONT_SIZE)
-        room = math.floor(w * DEFAULT_ZOOM)
+        width = self.metrics.drawn_width(text, TITLE_FONT_SIZE * LEGIBLE_ZOOM / DEFAULT_ZOOM)
+        room = math.floor(w * LEGIBLE_ZOOM)
         if width > room:
             self.problems.append(f"{section}\ttitle:{section}\t{text}\t(needs {math.ceil(width)} pixels, has {room})")
         return text
@@ -505,7 +520,7 @@ class Labels:
         unused = sorted(set(self.forms) - self.used_forms)
         self.problems += [f"{section}\t{text}\t(Tarvex3Labels.tsv row for no label)" for section, text in unused]
         if self.problems:
-            raise SystemExit("labels not legible at the default zoom:\n" + "\n".join(self.problems))
+            raise SystemExit("labels not legible at the zoom the panel opens at on a small screen:\n" + "\n".join(self.problems))
 
 
 def jack(tag, title, x, y, w, attributes):
@@ -535,7 +550,7 @@ def output_widget(output, x, y, w=CELL_W):
 def widget(param, x, y, w=CELL_W):
     name = param["name"]
     if macro_section.is_macro(param):
-        return macro_section.macro_widget(param, x, y, w, KNOB, KNOB_LOOK, CELL_W, LABEL_MARGIN)
+        return macro_section.macro_widget(param, x, y, w, KNOB, KNOB_LOOK, LABEL_MARGIN)
     lines = []
     if "input" in param:
         title = f'{PATCH_MANAGER} In {param["input"]}'
@@ -556,7 +571,7 @@ def widget(param, x, y, w=CELL_W):
     else:
         combo_w = w - (CELL_W - CONTROL_W)
         lines.append(f'<combobox title="{name}" param="{name}" x="{x + (w - combo_w) // 2}" '
-                     f'y="{y + 14}" w="{combo_w}" h="{COMBO_H}" {COMBO_LOOK}/>')
+                     f'y="{y + 14}" w="{combo_w}" h="{COMBO_H}" {COMBO_LOOK}{renamed_items(param)}/>')
         label_y = y + 14 + COMBO_H + 6
     # A greyed switch takes no mouse: its label tells why.
     lines.append(label_line(f"{name} Label", LABELS.text(param["section"], param["label"], w), x, label_y, w,
@@ -572,6 +587,18 @@ def inert_help(param):
     if not text:
         raise SystemExit(f"inert switch {param['name']} has no text_desc in Tarvex3Params.tsv to tell why")
     return f'tooltip={quoteattr(param["title"] + " " + text[:1].lower() + text[1:])} '
+
+
+def renamed_items(param):
+    """The combo box's attribute (and its space) that shows the panel forms of its items; empty
+    when it shows them as the parameter names them. The menu it drops down names them in full."""
+    pairs = [(item, LABELS.item(param["section"], item)) for item in param["item_names"]]
+    pairs = [(item, shown) for item, shown in pairs if shown != item]
+    if not pairs:
+        return ""
+    if any(sign in text for pair in pairs for text in pair for sign in ",;"):
+        raise SystemExit(f"{param['name']}: an item renamed on the panel holds a ',' or a ';'")
+    return " renamed-elements=" + quoteattr(";".join(f"{item},{shown}" for item, shown in pairs))
 
 
 def switch_states(param):
@@ -597,8 +624,10 @@ def rows_of(count, columns):
 
 
 def combo_span(param, metrics):
-    """The cells a combo box takes: its longest item, the arrow and the margins must fit."""
-    longest = max(metrics.width(item, COMBO_FONT_SIZE) for item in param["item_names"])
+    """The cells a combo box takes: its longest item as the box shows it, the arrow and the
+    margins must fit (at 100 %, where the item is drawn at its full-zoom size)."""
+    longest = max(metrics.drawn_width(LABELS.item(param["section"], item), COMBO_FONT_SIZE / DEFAULT_ZOOM)
+                  for item in param["item_names"])
     needed = math.ceil(longest) + COMBO_H + 2 * COMBO_TEXT_MARGIN
     return max(1, -(-(needed + CELL_W - CONTROL_W) // CELL_W))
 
@@ -629,12 +658,22 @@ def cell_positions(section):
     free = columns - column if controls else 0
     for index in range(min(free, len(jacks))):
         positions.append((PAD + (column + index) * CELL_W, TITLE_H + row * CELL_H + JACK_IN_ROW_Y, CELL_W))
-    jack_columns = max(columns, columns * CELL_W // JACK_CELL_W)
+    own_row_jacks = max(0, len(jacks) - free)
+    jack_columns = jack_row_columns(own_row_jacks, columns)
     jack_w = columns * CELL_W // jack_columns
     top = TITLE_H + control_rows * CELL_H
-    for index in range(max(0, len(jacks) - free)):
+    for index in range(own_row_jacks):
         positions.append((PAD + index % jack_columns * jack_w, top + index // jack_columns * JACK_ROW_H, jack_w))
-    return controls + jacks, positions, control_rows, rows_of(max(0, len(jacks) - free), jack_columns)
+    return controls + jacks, positions, control_rows, rows_of(own_row_jacks, jack_columns)
+
+
+def jack_row_columns(count, columns):
+    """The jacks a row of their own holds: as many narrow cells as the section's width has room for,
+    but no more than its rows need, so that a row not filled gives its labels the width left over."""
+    most = max(columns, columns * CELL_W // JACK_CELL_W)
+    if count == 0:
+        return most
+    return max(columns, rows_of(count, rows_of(count, most)))
 
 
 def modulation_layout():
@@ -642,7 +681,8 @@ def modulation_layout():
     return {"cell_w": CELL_W, "cell_h": CELL_H, "pad": PAD, "title_h": TITLE_H, "knob": KNOB, "font": FONT,
             "text_colour": TEXT_COLOUR, "knob_look": KNOB_LOOK, "label_font_size": LABEL_FONT_SIZE,
             "label_shrink": SHRINK_BELOW_DEFAULT_ZOOM,
-            "label_text": lambda text, w: LABELS.text(modulation_section.SECTION, text, w)}
+            "label_text": lambda text, w: LABELS.text(modulation_section.SECTION, text, w),
+            "button_text": lambda text, w: LABELS.text(modulation_section.SECTION, text, w, margin=0)}
 
 
 def section_size(section):
@@ -726,6 +766,20 @@ def small_screen_zoom(total_w, total_h):
     return max(fitting, default=min(ZOOM_STEPS))
 
 
+def check_panel_legible(texts, zoom):
+    """Refuses a panel that opens on the small screen at a zoom smaller than its labels are measured
+    at, or a text of the sections, the toolbar or the description strip drawn smaller than
+    SMALLEST_TEXT_PX there."""
+    if zoom < LEGIBLE_ZOOM:
+        raise SystemExit(f"the panel opens at {round(zoom * 100)} % on a {SMALL_SCREEN[0]}x{SMALL_SCREEN[1]} "
+                         f"screen, its labels are measured at {round(LEGIBLE_ZOOM * 100)} %")
+    smallest = min(float(size) for text in texts for size in FONT_SIZE.findall(text))
+    # (Rounded: 12 pixels at 80 % are 9 at 60 %, not a hair under.)
+    if round(smallest * zoom / DEFAULT_ZOOM, 6) < SMALLEST_TEXT_PX:
+        raise SystemExit(f"a panel text of {smallest} pixels at {round(DEFAULT_ZOOM * 100)} % is drawn under "
+                         f"{SMALLEST_TEXT_PX} pixels at {round(zoom * 100)} %")
+
+
 def build(root):
     global LABELS
     all_sections = sections(root)
@@ -736,7 +790,8 @@ def build(root):
     scope_section.check_streams(all_sections, editor_parameters(root))
     metrics = FontMetrics(FONT_FILE)
     LABELS = Labels(root, metrics)
-    params = parameters(root) + macro_section.macro_parameters(root, metrics, CELL_W - 2 * LABEL_MARGIN)
+    params = parameters(root) + macro_section.macro_parameters(root, metrics, CELL_W, LABEL_MARGIN,
+                                                                  PANEL_TEXT_SIZE, DEFAULT_ZOOM)
     inputs = [param for param in params if is_patch_input(param)]
     for number, param in enumerate(inputs, 1):
         param["input"] = number
@@ -813,7 +868,8 @@ def build(root):
         files[f"gui_xml/{stem}.xml"] = section_file(section, w, h)
         main += highlight_container(section, x, y, w, h, stem)
     main += ["      </cablemanager>", "    </smartcomponent>"]
-    main += preset_browser.toolbar(GAP, GAP, total_w - 2 * GAP)
+    toolbar = preset_browser.toolbar(GAP, GAP, total_w - 2 * GAP)
+    main += toolbar
     main += keyboard(total_w, keyboard_y)
     main.append(f'    <autoscroll-label title="{DESCRIPTION_LABEL}" x="{description_x}" y="{description_y}" '
                 f'w="{description_w}" h="{DESCRIPTION_H}" {DESCRIPTION_LOOK}/>')
@@ -833,6 +889,8 @@ def build(root):
     main += tutorial_panel.actions() + preset_info.connections() + playlist_panel.connections()
     main += ["  </actions>", "</rootnode>"]
     LABELS.check()
+    check_panel_legible([text for name, text in files.items() if name.startswith("gui_xml/")] + toolbar +
+                        [DESCRIPTION_LOOK], small_screen_zoom(total_w, total_h))
     files["Tarvex3_gui.xml"] = "\n".join(main) + "\n"
     files = {name: font_sizes_at_full_zoom(text) for name, text in files.items()}
     # The developer's widget editor is shown at 100 %: its sizes stay as written.

@@ -26,15 +26,16 @@ FIRST_SOURCE_ITEM = 2
 # The section shares the last row with the keyboard and effects sections and
 # leaves the description strip its width: two columns, a source per cell (its
 # drag button and the small button that shows its amounts on the knobs), then
-# a destination knob per cell. A cell is wide enough for a destination's title
-# at the labels' size with a gap to its neighbour's, and for the longest source
-# name ("Mod Wheel"), which the button shrinks to fit should a font run wider.
+# a destination knob per cell. A destination's title and a source's name are
+# drawn at the labels' size; the panel forms of those too wide for their boxes
+# come from tools/gen-gui/Tarvex3Labels.tsv, as every label's.
 COLUMNS = 2
 CELL_W = 72
 LABEL_MARGIN = 2
 SOURCE_H = 14
 SHOW_W = 14
 SOURCE_GAP = 2
+SOURCE_W = CELL_W - SHOW_W - 3
 DEST_KNOB = 26
 DEST_LABEL_H = 14
 DEST_H = DEST_KNOB + DEST_LABEL_H
@@ -120,14 +121,14 @@ def components(sources, destinations, layout, width):
         x, row = cell(index)
         y = row * (SOURCE_H + SOURCE_GAP)
         lines.append(f'  <modulation_drag_source title="Mod Src {source["name"]}" source-index="{index}" '
-                     f'x="{x + 1}" y="{y}" w="{CELL_W - SHOW_W - 3}" h="{SOURCE_H}" '
-                     f'bg-color="{source["colour"]}" text={quoteattr(source["title"])} '
-                     f'text-color="{SOURCE_TEXT_COLOUR}" text-font="{font}" text-fontsize="9" '
-                     'text-auto-reduce-fontsize="1"/>')
+                     f'x="{x + 1}" y="{y}" w="{SOURCE_W}" h="{SOURCE_H}" '
+                     f'bg-color="{source["colour"]}" text={quoteattr(layout["button_text"](source["title"], SOURCE_W))} '
+                     f'text-color="{SOURCE_TEXT_COLOUR}" text-font="{font}" '
+                     f'text-fontsize="{layout["label_font_size"]}" text-auto-reduce-fontsize="1"/>')
         lines.append(f'  <buttoncontrolled title="Mod Show {source["name"]}" param="{CURRENT_SOURCE}" '
                      f'x="{x + CELL_W - SHOW_W - 1}" y="{y}" w="{SHOW_W}" h="{SOURCE_H}" '
                      f'bg-color="{DEFAULT_SOURCE_COLOUR}" text="{SHOW_TEXT}" '
-                     f'text-color="{text_colour}" text-font="{font}" text-fontsize="9"/>')
+                     f'text-color="{text_colour}" text-font="{font}" text-fontsize="{layout["label_font_size"]}"/>')
     top = sources_height(sources) + ROW_GAP
     for index, destination in enumerate(destinations):
         x, row = cell(index)

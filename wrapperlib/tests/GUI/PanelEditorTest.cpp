@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cctype>
 #include <cstdio>
 #include <sstream>
 #include <cstring>
@@ -1321,7 +1322,7 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
 }
 
 // The size the description gives the knobs' labels, at 100 %.
-constexpr float kCutoffLabelFullZoomPixels = 12.5f;
+constexpr float kCutoffLabelFullZoomPixels = 15.0f;
 
 // The step a zoom shows on the test screen: itself, or the largest that is
 // not taller than the screen.
@@ -1936,9 +1937,11 @@ TEST_F(PanelEditorTest, HoveringAKnobWritesItsParameterIntoTheDescriptionStripAn
     view->release();
 }
 
-// The zoom the panel is read at when nothing else is chosen, and the smallest
-// text a musician reads there without leaning in.
-constexpr const char* kDefaultZoom = "80%";
+// The smallest screen the panel is read on (a common laptop's), whatever
+// screen the test has, and the smallest text a musician reads at the size
+// the editor opens at there without leaning in.
+constexpr int kSmallScreenWidth = 1280;
+constexpr int kSmallScreenHeight = 800;
 constexpr float kSmallestLegiblePixels = 9.0f;
 // Label bounds are whole pixels at every zoom: a text may pass them by the rounding.
 constexpr float kRoundingPixels = 1.0f;
@@ -1973,13 +1976,22 @@ LabelReading ReadLabel(const JuceQuenmarLib::DeclarativeUI::SmartComponent& labe
     return {label.getName().toStdString(), text, pixels, clipped};
 }
 
-// Every plain label (titles included) of a tree that shows a text.
+// A text of words or numbers, not a mark (a jack's ring, an arrow, an icon
+// font's glyph, a greyed switch's dash), which is drawn as a picture is.
+bool ReadsAsWords(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Every widget of a tree that shows a text: the labels (titles included), and
+// the switches, combo boxes and buttons with their texts.
 void CollectLabels(juce::Component& component, std::vector<LabelReading>& labels)
 {
     using JuceQuenmarLib::DeclarativeUI::SmartComponent;
     auto* smart = dynamic_cast<SmartComponent*>(&component);
-    if (smart != nullptr && typeid(*smart) == typeid(SmartComponent) && smart->isShowing() &&
-        !smart->GetMainDrawable().GetTextPart().GetDisplayText().empty())
+    if (smart != nullptr && smart->isShowing() &&
+        ReadsAsWords(smart->GetMainDrawable().GetTextPart().GetDisplayText()))
         labels.push_back(ReadLabel(*smart));
     for (juce::Component* child : component.getChildren())
         CollectLabels(*child, labels);
@@ -1992,7 +2004,16 @@ TEST_F(PanelEditorTest, EveryLabelReadsWholeAndLargeEnoughAtTheDefaultZoomAndEve
     ViewRect size;
     ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
     ControllerEditor& editor = mController->GetEditor();
-    RunOnMessageThread([&] { builder->SetResolution(kDefaultZoom); });
+    // Read at the size the editor opens at on the small screen (its 60 % step), whatever screen the
+    // test has.
+    std::string opening;
+    RunOnMessageThread(
+        [&]
+        {
+            builder->SelectInitialResolution(kSmallScreenWidth, kSmallScreenHeight, 1.0f);
+            opening = builder->GetCurrentResolution();
+        });
+    EXPECT_EQ(opening, "60%");
     for (int i = 0; i < 10; ++i)
         mFrame.FireTimers();
 
