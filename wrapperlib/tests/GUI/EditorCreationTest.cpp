@@ -210,8 +210,8 @@ std::optional<float> StoredGuiSize()
 
 TEST_F(EditorCreationTest, WithoutAStoredGuiSizeTheLargestResolutionThatFitsTheScreenIsChosen)
 {
-    // The virtual screen is 1280 x 1024: the panel's 80% size (1518 pixels wide) is too wide for it,
-    // its 60% size (1139 x 727) fits.
+    // The virtual screen is 1280 pixels wide (800 or 1024 lines high): the panel's 80% size (1518
+    // pixels wide) is too wide for it, its 60% size (1139 x 727) fits.
     IPlugView* view = mController->createView(Vst::ViewType::kEditor);
     ASSERT_NE(view, nullptr);
     JucedUIBuilder* builder = mController->GetEditor().FindSlotUIBuilder(0);
@@ -227,7 +227,7 @@ TEST_F(EditorCreationTest, AZoomTheUserChoosesIsWhereTheNextEditorOpens)
     ASSERT_FALSE(PreferenceFilePath().empty());
     IPlugView* view = mController->createView(Vst::ViewType::kEditor);
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(CurrentResolution(*mController), "60%") << "fitted to the 1280 x 1024 screen";
+    ASSERT_EQ(CurrentResolution(*mController), "60%") << "fitted to the 1280-pixel-wide screen";
     EXPECT_FALSE(StoredGuiSize().has_value()) << "the fitted size is not the user's choice";
 
     // A key's zoom step, then a host that resizes the window to near the 60% size.
