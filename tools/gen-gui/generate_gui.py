@@ -40,6 +40,8 @@ it, over the sections and the browser alike (preset_columns.py). The
 toolbar menu's About box lies over all of it (about_box.py). The menu's
 tutorials run over the sections and the browser (tutorial_panel.py), and
 its "Save As" asks for the new preset's details (preset_save.py).
+The MACROS section's EDIT button opens the macro panel (macro_panel.py)
+over the lower rows of sections.
 """
 
 import math
@@ -50,6 +52,7 @@ import sys
 from xml.sax.saxutils import quoteattr
 
 import about_box
+import macro_panel
 import macro_section
 import scope_section
 import preset_browser
@@ -721,6 +724,8 @@ def section_file(section, width, height):
         for (make, item), (x, y, w) in zip(cells, positions):
             for line in make(item, x, y, w):
                 lines.append("  " + line)
+        if section["name"] == macro_section.MACRO_PARENT:
+            lines.append("  " + macro_panel.edit_button(width, PAD, HIGHLIGHT_EDIT_SIZE))
         lines += ["  " + line for line in curve_lines(section)]
     lines.append("</components></rootnode>")
     return "\n".join(lines) + "\n"
@@ -757,6 +762,21 @@ def patch_manager(all_sections, inputs, outputs, width, height):
         if indexes:
             lines.append(f'        <input-submenu title={quoteattr(section["name"])} display-order="{"_".join(indexes)}"/>')
     return lines
+
+
+def lower_rows_top(placed):
+    """The top of the first row of sections under the panel's middle: the views that stay open
+    while the user clicks a control lie over the rows from there down."""
+    middle = max(y + h for _, _, y, _, h in placed) // 2
+    return min(y for _, _, y, _, _ in placed if y >= middle)
+
+
+def macro_panel_lines(root, placed, keyboard_y):
+    """The macro panel at the left of the lower rows of sections, left of the MACROS section,
+    whose EDIT button stays free to close it."""
+    top = lower_rows_top(placed)
+    macros_x = next(x for section, x, _, _, _ in placed if section["name"] == macro_section.MACRO_PARENT)
+    return macro_panel.panel(GAP, top, macros_x - 2 * GAP, keyboard_y - GAP - top, root)
 
 
 def small_screen_zoom(total_w, total_h):
@@ -881,12 +901,15 @@ def build(root):
     # Over the sections and the browser, under the pop-ups a tour may ask with.
     main += tutorial_panel.panels(total_w, total_h)
     tutorial_panel.check_legible(small_screen_zoom(total_w, total_h), DEFAULT_ZOOM, SMALLEST_TEXT_PX)
+    # Over the lower rows of sections, so that the upper ones stay within reach while mapping.
+    main += macro_panel_lines(root, placed, keyboard_y)
     # Under the message pop-up, which tells a refused save over it.
     main += preset_save.popup(total_w, total_h)
     main += preset_browser.popups(total_w, total_h)
     main += about_box.panel(total_w, total_h)
     main += ["  </components>", "  <actions>"] + preset_columns.connections() + about_box.connections()
     main += tutorial_panel.actions() + preset_info.connections() + playlist_panel.connections()
+    main += macro_panel.connections()
     main += ["  </actions>", "</rootnode>"]
     LABELS.check()
     check_panel_legible([text for name, text in files.items() if name.startswith("gui_xml/")] + toolbar +

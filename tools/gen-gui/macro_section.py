@@ -32,6 +32,12 @@ def name_span(names, cell_w, label_margin, metrics, height):
     return max(1, math.ceil((longest + 2 * NAME_MARGIN + 2 * label_margin) / cell_w))
 
 
+def macro_specs(root):
+    """Each macro's name, entries and envelope points, in macro order."""
+    for row in _rows(root):
+        yield {"name": row[0], "entries": int(row[2]), "points": int(row[3])}
+
+
 def macro_parameters(root, metrics, cell_w, label_margin, size, zoom):
     """The macro knobs as panel parameters, in macro order; size is their names' text size read at
     zoom."""

@@ -467,12 +467,25 @@ int JucedGuiParamController::GetFlagsForHost() const
     return static_cast<int>((flags / kHostFlagsDivisor) * kHostFlagsStep) + (automatable ? 1 : 0);
 }
 
-bool JucedGuiParamController::IsCurrentSelection() const
+bool JucedGuiParamController::IsAssignModeOn() const
 {
     const auto on = [this](std::optional<ParamId> id)
     { return id && mManager.GetParamFloatValue(*id) > 0.0f; };
-    if (!on(mManager.GetReservedInternalParamId(kReservedLearnMode, 0)) &&
-        !on(mManager.GetReservedParamId(kReservedMapAssignMode, 0)))
+    return on(mManager.GetReservedInternalParamId(kReservedLearnMode, 0)) ||
+           on(mManager.GetReservedParamId(kReservedMapAssignMode, 0));
+}
+
+bool JucedGuiParamController::NotifyClick(bool rightButton, bool /*second*/)
+{
+    // A left click in MIDI learn or macro mapping picks the control for the assignment.
+    if (rightButton || !IsAssignModeOn())
+        return false;
+    return SelectForAssignment(false, false);
+}
+
+bool JucedGuiParamController::IsCurrentSelection() const
+{
+    if (!IsAssignModeOn())
         return false;
     const std::optional<ParamId> selection = mManager.GetReservedInternalParamId(kReservedLearnSelection, 0);
     return selection && static_cast<int>(mManager.GetParamFloatValue(*selection)) == GetAssignableParamId();

@@ -66,6 +66,10 @@ public:
     int GetFlagsForHost() const;
     /// In MIDI-learn or macro-mapping mode: whether this parameter is the one selected.
     bool IsCurrentSelection() const;
+    /// MIDI learn or macro mapping is on.
+    bool IsAssignModeOn() const;
+    /// While an assignment mode is on, a left click selects the parameter for it.
+    bool NotifyClick(bool rightButton, bool second) override;
     const std::string& GetDescription() const override;
     const std::vector<std::string>& GetTextArray() const override;
     const MappingTools::IPotardMapping* GetMapping() const override;

@@ -15,6 +15,7 @@
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/ContentLoader/ContentLoader.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
@@ -205,6 +206,17 @@ void BaseController::OnCurrentPresetChanged()
     // The hardware output's save indicator follows the preset's edited mark.
     if (OutputHWManager* output = GetOutputHWManager(); output != nullptr)
         output->SetPresetModified(mPresetManager != nullptr && mPresetManager->IsCurrentPresetEdited());
+}
+
+void BaseController::SetLastSelectedParameterId(int32_t id, bool release, bool notify, const void* /*owner*/)
+{
+    ParamMappingMgr& mappings = GetMappingManager();
+    if (!release && id >= 0 && mappings.IsMappingActive())
+    {
+        mappings.AssignToSelectedMacro(id);
+        return;
+    }
+    mMidiMapping.SetLastSelectedParameterId(id, release, notify);
 }
 
 const std::string& BaseController::GetResourcesVersion() const

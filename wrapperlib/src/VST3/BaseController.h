@@ -841,11 +841,9 @@ public:
     {
         mMidiMapping.SetLastSelectedParameterId(id, unassign, toggleMode);
     }
-    /// The widgets' selection: the learn mode follows it when notify is set.
-    void SetLastSelectedParameterId(int32_t id, bool release, bool notify, const void* owner) override
-    {
-        mMidiMapping.SetLastSelectedParameterId(id, release, notify);
-    }
+    /// The widgets' selection: in macro mapping mode the control becomes a destination of the
+    /// edited macro; otherwise the learn mode follows it when notify is set.
+    void SetLastSelectedParameterId(int32_t id, bool release, bool notify, const void* owner) override;
     MidiFrontEnd& GetMidiFrontEnd() { return mMidi; }
     virtual void ReportUsageEvent(const std::string& category, const std::string& event, int revision)
     {

@@ -48,6 +48,12 @@ inline void PressDownKeysThenReturn(juce::Component& component, int downs)
     component.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
 }
 
+/// The Delete key typed into a component, as the window system's key events reach it.
+inline bool PressDeleteKey(juce::Component& component)
+{
+    return component.keyPressed(juce::KeyPress(juce::KeyPress::deleteKey));
+}
+
 /// The open pop-up menu windows, the deepest (last opened) last.
 inline std::vector<juce::Component*> MenuWindows()
 {
