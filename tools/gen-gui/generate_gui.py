@@ -40,8 +40,9 @@ it, over the sections and the browser alike (preset_columns.py). The
 toolbar menu's About box lies over all of it (about_box.py). The menu's
 tutorials run over the sections and the browser (tutorial_panel.py), and
 its "Save As" asks for the new preset's details (preset_save.py).
-The MACROS section's EDIT button opens the macro panel (macro_panel.py)
-over the lower rows of sections.
+The MACROS section's EDIT button opens the macro panel (macro_panel.py) and
+the toolbar strip's MIDI button the MIDI learn list (midi_learn_panel.py),
+both over the lower rows of sections.
 """
 
 import math
@@ -54,6 +55,7 @@ from xml.sax.saxutils import quoteattr
 import about_box
 import macro_panel
 import macro_section
+import midi_learn_panel
 import scope_section
 import preset_browser
 import preset_columns
@@ -889,6 +891,8 @@ def build(root):
         main += highlight_container(section, x, y, w, h, stem)
     main += ["      </cablemanager>", "    </smartcomponent>"]
     toolbar = preset_browser.toolbar(GAP, GAP, total_w - 2 * GAP)
+    toolbar.append(midi_learn_panel.open_button(GAP, GAP, total_w - 2 * GAP, preset_browser.TOOLBAR_ITEM_Y,
+                                                preset_browser.TOOLBAR_ITEM_H, preset_info.BUTTON_LOOK))
     main += toolbar
     main += keyboard(total_w, keyboard_y)
     main.append(f'    <autoscroll-label title="{DESCRIPTION_LABEL}" x="{description_x}" y="{description_y}" '
@@ -903,13 +907,15 @@ def build(root):
     tutorial_panel.check_legible(small_screen_zoom(total_w, total_h), DEFAULT_ZOOM, SMALLEST_TEXT_PX)
     # Over the lower rows of sections, so that the upper ones stay within reach while mapping.
     main += macro_panel_lines(root, placed, keyboard_y)
+    lower_top = lower_rows_top(placed)
+    main += midi_learn_panel.panel(total_w - GAP, lower_top, keyboard_y - GAP - lower_top)
     # Under the message pop-up, which tells a refused save over it.
     main += preset_save.popup(total_w, total_h)
     main += preset_browser.popups(total_w, total_h)
     main += about_box.panel(total_w, total_h)
     main += ["  </components>", "  <actions>"] + preset_columns.connections() + about_box.connections()
     main += tutorial_panel.actions() + preset_info.connections() + playlist_panel.connections()
-    main += macro_panel.connections()
+    main += macro_panel.connections() + midi_learn_panel.connections()
     main += ["  </actions>", "</rootnode>"]
     LABELS.check()
     check_panel_legible([text for name, text in files.items() if name.startswith("gui_xml/")] + toolbar +
