@@ -27,8 +27,8 @@ W = 600
 PAD = 12
 HEADER_H = 28
 HINT_H = 18
-LIST_HEADER_H = 26
-ROW_H = 36
+LIST_HEADER_H = 30
+ROW_H = 40
 OPEN_W = 90
 # Every text is read at the panel's default zoom at least this large, so that
 # the 1280x800 screen's smaller zoom still draws it legibly.
@@ -41,10 +41,11 @@ TITLE_LOOK = (f'text-font="{FONT}" text-fontsize="{TITLE_SIZE}" text-color="{pre
               'text-justify="l"')
 HINT_LOOK = (f'text-font="{FONT}" text-fontsize="{TEXT_SIZE}" text-color="{preset_info.CAPTION_COLOUR}" '
              'text-justify="l"')
-# The list draws its texts at the pixel sizes given, whatever the zoom.
+# The list scales its texts with the zoom: these sizes keep them 9 pixels high at the
+# zoom the editor opens at on a 1280x800 screen.
 LIST_LOOK = ('title-color="FFFFFFFF" header-color="FFB0B0C0" bar-color="FFC07020" bg-hover-color="FF303038" '
              'bg-active-color="FF6A4418" text-hover-color="FFFFFFFF" text-active-color="FFFFFFFF" '
-             'text-color-grey="FFA0A0A8" font="DejaVuSans.ttf" fontsize-title="13" fontsize="13" '
+             'text-color-grey="FFA0A0A8" font="DejaVuSans.ttf" fontsize-title="15" fontsize="15" '
              f'scrollbar-width="8" text-color="FFE6E6E6"')
 SLIDER_LOOK = ('slider-margin="4" slider-empty-color="FF000000" slider-fill-color="FFC07020" '
                'slider-border-color="FF000000" slider-border-thickness="1" slider-text-color="FFFFFFFF" '

@@ -82,6 +82,9 @@ public:
     virtual const MappingTools::RangedPotardMapping* GetRangedMapping() const { return nullptr; }
     /// The unit text shown after values ("Hz", "%"); empty when none.
     virtual std::string GetUnit() const { return {}; }
+    /// A value in the parameter's unit, already printed, as the parameter reads it: by default
+    /// the unit follows the number; a front end whose units are reading rules applies them.
+    virtual std::string WithUnit(const std::string& numberText) const { return numberText + GetUnit(); }
     /// The text put before the name where parameters of several parts are
     /// listed together (the MIDI assignment menus); empty when none.
     virtual std::string GetPrefix() const { return {}; }

@@ -171,18 +171,19 @@ void ResultList::SetHighlightedRow(int row)
 
 // ---- Geometry --------------------------------------------------------------------------------------
 
+float ResultList::GetLayoutScale() const
+{
+    return mDeclaredWidth > 0 ? static_cast<float>(getWidth()) / static_cast<float>(mDeclaredWidth) : 1.0f;
+}
+
 int ResultList::GetRowHeight() const
 {
-    const float scale =
-        mDeclaredWidth > 0 ? static_cast<float>(getWidth()) / static_cast<float>(mDeclaredWidth) : 1.0f;
-    return std::max(1, static_cast<int>(mParams.rowHeight * scale));
+    return std::max(1, static_cast<int>(mParams.rowHeight * GetLayoutScale()));
 }
 
 float ResultList::GetTextSize() const
 {
-    const float scale =
-        mDeclaredWidth > 0 ? static_cast<float>(getWidth()) / static_cast<float>(mDeclaredWidth) : 1.0f;
-    return mParams.fontSize * scale;
+    return mParams.fontSize * GetLayoutScale();
 }
 
 juce::Font ResultList::GetRowFont() const

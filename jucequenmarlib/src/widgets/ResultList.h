@@ -127,6 +127,8 @@ public:
     int GetRowHeight() const;
     /// The text size in points at the current width.
     float GetTextSize() const;
+    /// The current width over the declared one: the zoom the list lays its rows out at.
+    float GetLayoutScale() const;
     int GetRowIndexAt(int y) const;
     int GetRowTop(int row) const;
     /// Brings the row into the enclosing viewport's visible area (nothing without one).

@@ -516,6 +516,11 @@ std::string JucedGuiParamController::GetUnit() const
     return Descriptor().mUnit;
 }
 
+std::string JucedGuiParamController::WithUnit(const std::string& numberText) const
+{
+    return ApplyUnit(numberText, GetUnit());
+}
+
 std::string JucedGuiParamController::GetPrefix() const
 {
     return Descriptor().mMidiPrefixName;

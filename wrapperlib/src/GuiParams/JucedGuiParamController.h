@@ -75,6 +75,8 @@ public:
     const MappingTools::IPotardMapping* GetMapping() const override;
     const MappingTools::RangedPotardMapping* GetRangedMapping() const override;
     std::string GetUnit() const override;
+    /// The description's unit read as its rule ("s-ms", "Hz-kHz" with their precisions).
+    std::string WithUnit(const std::string& numberText) const override;
     std::string GetPrefix() const override;
     bool IsData() const override;
     int GetDataSize() const override;

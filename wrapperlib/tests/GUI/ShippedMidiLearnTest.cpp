@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "widgets/midi/MidiAssignmentResultList.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
@@ -30,6 +31,11 @@ constexpr int kController = 20;
 constexpr int kChannel = 0;
 constexpr int kHelpersPerChannel = 130;
 constexpr double kMovedValue = 100.0 / 127.0;
+
+bool EndsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
 
 class ShippedMidiLearnTest : public ShippedEditorTest
 {
@@ -91,6 +97,22 @@ TEST_F(ShippedMidiLearnTest, AControllerIsLearntListedAndRemoved)
         << "the moved controller drives the knob";
     EXPECT_FLOAT_EQ(mController->GetParamFloatValue(target), before) << "learning moves nothing";
     ASSERT_TRUE(WaitFor([&] { return ListedRow(target, kController).has_value(); })) << "the list shows it";
+    // The range reads in the parameter's own unit, seconds or milliseconds, as its knob does.
+    std::vector<std::string> ends;
+    const size_t listedRow = static_cast<size_t>(ListedRow(target, kController).value_or(0));
+    RunOnMessageThread(
+        [&]
+        {
+            auto* list = dynamic_cast<MidiAssignmentResultList*>(mBuilder->FindComponentByName(kList));
+            ASSERT_NE(list, nullptr);
+            const auto& listed = list->GetRowRecords().at(listedRow);
+            for (const auto* slider : {listed.mMinSlider.get(), listed.mMaxSlider.get()})
+                if (slider != nullptr)
+                    ends.push_back(slider->GetMainDrawable().GetText());
+        });
+    ASSERT_EQ(ends.size(), 2u) << "a row has both ends of its range";
+    for (const std::string& text : ends)
+        EXPECT_TRUE(EndsWith(text, " ms") || EndsWith(text, " s")) << text;
     Picture("midi-learn-list.png");
 
     // Removed: its row selected with a click, then the Delete key.

@@ -259,10 +259,9 @@ std::string MidiMinMaxSlider::MakeValueText() const
         return {};
     const MappingTools::RangedPotardMapping* mapping = mController->GetRangedMapping();
     if (mapping == nullptr)
-        return SliderValueText::FormatValueAutoPrecision(mValue, -1) + mController->GetUnit();
-    return SliderValueText::FormatValueAutoPrecision(mapping->NormalizedToValue(mValue),
-                                                     mapping->GetPrecision()) +
-           mController->GetUnit();
+        return mController->WithUnit(SliderValueText::FormatValueAutoPrecision(mValue, -1));
+    return mController->WithUnit(SliderValueText::FormatValueAutoPrecision(mapping->NormalizedToValue(mValue),
+                                                                           mapping->GetPrecision()));
 }
 
 void MidiMinMaxSlider::UpdateText()

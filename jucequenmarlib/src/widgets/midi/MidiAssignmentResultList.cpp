@@ -36,6 +36,8 @@ constexpr ColumnRow kColumnTable[MidiAssignmentColumns::kCount] = {
 };
 
 constexpr juce::uint32 kCellBackground = kMidiCellBackground;
+/// A list laid out narrower than this (a window being made) keeps its cells' texts finite.
+constexpr float kSmallestLayoutScale = 0.05f;
 
 std::vector<ColumnDescription> MakeColumns(bool header)
 {
@@ -347,13 +349,16 @@ void MidiAssignmentResultList::PlaceRowCells(std::size_t index)
     const auto& columns = GetColumns();
     auto column = [&](int i) -> const ColumnDescription& { return columns[static_cast<std::size_t>(i)]; };
     const int margin = mStyle.mMargin;
+    // The cells' texts scale with the zoom themselves: they take the sizes the list's are drawn
+    // at, in the units of the declared size, or they would shrink twice.
+    const float scale = std::max(GetLayoutScale(), kSmallestLayoutScale);
     int sliderColumn = MidiAssignmentColumns::kMin;
     for (MidiMinMaxSlider* slider : {row.mMinSlider.get(), row.mMaxSlider.get()})
     {
         const ColumnDescription& c = column(sliderColumn++);
         if (slider == nullptr)
             continue;
-        slider->GetTextPart().SetFontSize(static_cast<float>(h / 2));
+        slider->GetTextPart().SetFontSize(static_cast<float>(h / 2) / scale);
         slider->setBounds(c.x + margin, y, std::max(0, c.width - 2 * margin), h - 1);
         if (slider->getParentComponent() != this)
             addAndMakeVisible(slider);
@@ -371,7 +376,7 @@ void MidiAssignmentResultList::PlaceRowCells(std::size_t index)
     {
         const ColumnDescription& c = column(MidiAssignmentColumns::kController);
         cell->setBounds(c.x, y, c.width, h);
-        cell->SetFont(GetRowFont(), true);
+        cell->SetFont(GetRowFont().withHeight(GetTextSize() / scale), true);
         cell->SetTextColour(GetTextPart().GetColour());
         cell->GetEditor().setColour(juce::TextEditor::backgroundColourId, juce::Colour(kCellBackground));
         cell->GetEditor().setJustification(juce::Justification::centred);
