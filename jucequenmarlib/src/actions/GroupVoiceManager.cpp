@@ -31,6 +31,9 @@ constexpr const char* kGroupPrefixAttribute = "group-prefix";
 constexpr const char* kParamAttribute = "param";
 constexpr const char* kChildrenTag = "children";
 constexpr const char* kGroupAttribute = "group_component";
+// Where the voice look-up errors say they come from: the reader of the
+// "children" nodes inside the creator.
+constexpr const char* kChildReaderLocation = "Quenmar::JuceQuenmarLib::GroupVoiceManager::Create::ReadVoice";
 constexpr const char* kEditAttribute = "edit_component";
 constexpr const char* kListenerSuffix = "_Listener";
 
@@ -78,20 +81,24 @@ std::unique_ptr<GroupVoiceManager> GroupVoiceManager::Create(const Node& element
                 XMLUtils::GetRequiredAttribute(registry, kGroupAttribute, &child, nullptr, "");
             const auto group = registry.GetComponents().find(groupName);
             if (group == registry.GetComponents().end())
-                QUENMAR_THROW("Child component " + groupName + " not found for GroupVoiceManager " + title);
+                throw CException("Child component " + groupName + " not found for GroupVoiceManager " + title,
+                                 kChildReaderLocation, __LINE__);
             auto* combobox = dynamic_cast<Combobox*>(group->second);
             if (combobox == nullptr)
-                QUENMAR_THROW("Child component " + groupName +
-                              " should be a combobox for GroupVoiceManager " + title);
+                throw CException("Child component " + groupName +
+                                     " should be a combobox for GroupVoiceManager " + title,
+                                 kChildReaderLocation, __LINE__);
             const std::string editName =
                 XMLUtils::GetRequiredAttribute(registry, kEditAttribute, &child, nullptr, "");
             const auto edit = registry.GetComponents().find(editName);
             if (edit == registry.GetComponents().end())
-                QUENMAR_THROW("Child component " + editName + " not found for GroupVoiceManager " + title);
+                throw CException("Child component " + editName + " not found for GroupVoiceManager " + title,
+                                 kChildReaderLocation, __LINE__);
             auto* button = dynamic_cast<ButtonBase*>(edit->second);
             if (button == nullptr)
-                QUENMAR_THROW("Child component " + editName + " should be a button for GroupVoiceManager " +
-                              title);
+                throw CException("Child component " + editName +
+                                     " should be a button for GroupVoiceManager " + title,
+                                 kChildReaderLocation, __LINE__);
             created->AddVoice(combobox, button);
         },
         0);

@@ -191,34 +191,45 @@ TEST_F(GroupVoiceManagerTest, InvalidGroupValuesReadAsGroupZeroAndAreLogged)
 
 TEST_F(GroupVoiceManagerTest, DescriptionErrorsNameTheirFault)
 {
+    // The component look-ups say they come from the creator's voice reader;
+    // the other errors name a source file.
+    const std::string reader = "(Quenmar::JuceQuenmarLib::GroupVoiceManager::Create::ReadVoice:";
+    constexpr bool kReader = true;
+    constexpr bool kSource = false;
     struct Case
     {
         const char* children;
         const char* message;
+        bool fromReader;
     };
     const Case cases[] = {
-        {R"(<children edit_component="edit0"/>)", "Attribute (group_component) required not defined"},
+        {R"(<children edit_component="edit0"/>)", "Attribute (group_component) required not defined",
+         kSource},
         {R"(<children group_component="nope" edit_component="edit0"/>)",
-         "Child component nope not found for GroupVoiceManager gvm"},
+         "Child component nope not found for GroupVoiceManager gvm", kReader},
         {R"(<children group_component="edit0" edit_component="edit0"/>)",
-         "Child component edit0 should be a combobox for GroupVoiceManager gvm"},
-        {R"(<children group_component="group0"/>)", "Attribute (edit_component) required not defined"},
+         "Child component edit0 should be a combobox for GroupVoiceManager gvm", kReader},
+        {R"(<children group_component="group0"/>)", "Attribute (edit_component) required not defined",
+         kSource},
+        {R"(<children group_component="group0" edit_component="nope"/>)",
+         "Child component nope not found for GroupVoiceManager gvm", kReader},
         {R"(<children group_component="group0" edit_component="group1"/>)",
-         "Child component group1 should be a button for GroupVoiceManager gvm"},
+         "Child component group1 should be a button for GroupVoiceManager gvm", kReader},
         {R"(<children group_component="group0" edit_component="edit0"/><children group_component="group1" edit_component="edit1"/>)",
-         "Too many children [2] for component gvm_Listener[Max=1]"},
+         "Too many children [2] for component gvm_Listener[Max=1]", kSource},
     };
     for (const Case& c : cases)
-        EXPECT_THAT(
-            ErrorOf(
-                [&]
-                {
-                    BuildActions(
-                        std::string(R"(<actions><groupvoicemanager title="gvm" nb-voices="1" param="20">)") +
-                        c.children + "</groupvoicemanager></actions>");
-                }),
-            HasSubstr(c.message))
-            << c.children;
+    {
+        const std::string error = ErrorOf(
+            [&]
+            {
+                BuildActions(
+                    std::string(R"(<actions><groupvoicemanager title="gvm" nb-voices="1" param="20">)") +
+                    c.children + "</groupvoicemanager></actions>");
+            });
+        EXPECT_THAT(error, HasSubstr(c.message)) << c.children;
+        EXPECT_EQ(error.find(reader) != std::string::npos, c.fromReader) << error;
+    }
 }
 
 class ClickAndDragSelectorTest : public ActionTest
