@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "BrowserWindowFixture.h"
+#include "DeclarativeUI/TagCreators.h"
 #include "MenuTexts.h"
 #include "Preset/Loader/PresetLoadRequest.h"
 #include "Preset/PresetManager.h"
@@ -165,6 +166,34 @@ TEST_F(PresetToolbarWindowTest, StepsWrapAroundTheEndsOfTheList)
     Click(Find<DeclarativeUI::SmartComponent>("Toolbar_Preset_Previous"));
     ASSERT_TRUE(WaitForReload());
     EXPECT_EQ(mRequests, std::vector<std::string>{"Amber Bass"});
+}
+
+TEST_F(PresetToolbarWindowTest, ASecondarySlotHasTheRealToolbarWithTheChildrenItDeclares)
+{
+    mRegistry.SetSlotIndex(1);
+    BuildToolbar(false);
+    for (const char* child : {BrowserToolbarPreset::kNameLabel, BrowserToolbarPreset::kPreviousButton,
+                              BrowserToolbarPreset::kNextButton})
+        EXPECT_NE(mWindow->FindChild(child, true), nullptr) << child;
+    Toolbar().LoadNextPreset();
+    ASSERT_TRUE(WaitForReload());
+    EXPECT_EQ(mRequests, std::vector<std::string>{"Amber Bass"});
+    SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "preset_toolbar_secondary_slot.png");
+}
+
+TEST_F(PresetToolbarWindowTest, TheCompactProductsSecondarySlotHasTheRealToolbarWithoutItsChildren)
+{
+    mRegistry.SetSlotIndex(1);
+    mBuilder.SetProductName(DeclarativeUI::TagCreators::kCompactToolbarProduct);
+    BuildToolbar(false);
+    for (const char* child : {BrowserToolbarPreset::kNameLabel, BrowserToolbarPreset::kPreviousButton,
+                              BrowserToolbarPreset::kNextButton})
+        EXPECT_EQ(mWindow->FindChild(child, true), nullptr) << child;
+    // The toolbar itself still steps through the presets.
+    Toolbar().LoadNextPreset();
+    ASSERT_TRUE(WaitForReload());
+    EXPECT_EQ(mRequests, std::vector<std::string>{"Amber Bass"});
+    SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "preset_toolbar_compact_slot.png");
 }
 
 TEST_F(PresetToolbarWindowTest, ANameClickShowsThePopupContainerInsteadOfTheMenu)

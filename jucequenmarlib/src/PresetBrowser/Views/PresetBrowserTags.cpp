@@ -34,7 +34,9 @@ std::unique_ptr<SmartComponent> MainSlotOnly(const ComponentCreation& creation)
     return IsSecondarySlot(creation) ? Placeholder(creation) : StandIn(creation);
 }
 
-/// The main slot's builder may offer its own toolbar first.
+/// The main slot's builder may offer its own toolbar first. A secondary slot
+/// always has the real toolbar; the compact product's keeps it without the
+/// children its description declares.
 std::unique_ptr<SmartComponent> ToolbarPreset(const ComponentCreation& creation)
 {
     if (!IsSecondarySlot(creation))
@@ -46,7 +48,6 @@ std::unique_ptr<SmartComponent> ToolbarPreset(const ComponentCreation& creation)
     else if (creation.mContext.GetProductName() == kCompactToolbarProduct)
     {
         creation.mBuildChildren = 0;
-        return StandIn(creation);
     }
     return BrowserToolbarPreset::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry());
 }
