@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <optional>
@@ -285,6 +286,23 @@ public:
     {
         (void)productId;
         return false;
+    }
+    /// The product information of an instrument of the catalogue: its texts
+    /// by key (for this instrument, its web links such as "ResourcesUrl").
+    /// False when the manager has none.
+    virtual bool GetProductDescription(std::int32_t instrumentId,
+                                       std::map<std::string, std::string>& result) const
+    {
+        (void)instrumentId;
+        (void)result;
+        return false;
+    }
+    /// Has the front end convert its held catalogue into the store (`convert`)
+    /// and refresh the browser (`refresh`); nothing without a front end.
+    virtual void UpdatePurchasablePacks(bool convert, bool refresh)
+    {
+        (void)convert;
+        (void)refresh;
     }
 
     // ---- Parameter wrapper -----------------------------------------------------

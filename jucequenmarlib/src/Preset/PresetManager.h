@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -121,6 +122,20 @@ public:
             return nullptr;
         }
         virtual bool HasSysexBankConverter() const { return false; }
+        /// The installer service's texts about an instrument's product; false when there are none.
+        virtual bool GetProductDescription(std::int32_t instrument,
+                                           std::map<std::string, std::string>& result) const
+        {
+            (void)instrument;
+            (void)result;
+            return false;
+        }
+        /// The front end's catalogue into the store, then a browser refresh.
+        virtual void UpdatePurchasablePacks(bool convert, bool refresh)
+        {
+            (void)convert;
+            (void)refresh;
+        }
         /// The instrument the slot of a part holds (0: none).
         virtual std::int32_t GetSlotInstrument(int part) const
         {
@@ -355,6 +370,16 @@ public:
     IOutputHWManager* GetOutputHWManager() const override
     {
         return mHost != nullptr ? mHost->GetOutputHWManager() : nullptr;
+    }
+    bool GetProductDescription(std::int32_t instrumentId,
+                               std::map<std::string, std::string>& result) const override
+    {
+        return mHost != nullptr && mHost->GetProductDescription(instrumentId, result);
+    }
+    void UpdatePurchasablePacks(bool convert, bool refresh) override
+    {
+        if (mHost != nullptr)
+            mHost->UpdatePurchasablePacks(convert, refresh);
     }
     void SetMapControllerTab(float tab) override;
     /// -1 when the parameter's object is missing or holds no float; 0 when the

@@ -1,6 +1,7 @@
 #include "PresetBrowser/PresetBrowserModel.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetDatabaseLog.h"
 #include "PresetBrowser/PresetDatabaseSchema.h"
 #include "PresetBrowser/PresetListSql.h"
@@ -78,6 +79,20 @@ std::string GetCanonicalPathString(const boost::filesystem::path& path, bool ful
         text[0] = static_cast<char>(text[0] - 'a' + 'A');
     }
     return text;
+}
+
+DescriptionProvider MakeProductDescriptionProvider(const IPresetManager* manager)
+{
+    if (manager == nullptr)
+        return {};
+    return [manager](int id, DescriptionValue& value)
+    {
+        std::map<std::string, std::string> table;
+        if (!manager->GetProductDescription(id, table))
+            return false;
+        value = std::move(table);
+        return true;
+    };
 }
 
 std::optional<std::string> GetUrlFromDescription(const DescriptionProvider& provider, int id,

@@ -20,6 +20,8 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
+class IPresetManager;
+
 /// Name-to-key maps of the catalogue tables, loaded once by a folder scan.
 struct NameKeyCaches
 {
@@ -297,6 +299,10 @@ using DescriptionValue = std::variant<std::monostate, std::string, std::map<std:
 using DescriptionProvider = std::function<bool(int id, DescriptionValue& value)>;
 /// The id whose description holds the product's links.
 inline constexpr int kProductDescriptionId = 5;
+
+/// The product descriptions the preset manager hands out (its product
+/// information query); no provider without a manager.
+DescriptionProvider MakeProductDescriptionProvider(const IPresetManager* manager);
 
 /// The web link stored under `key` ("ResourcesUrl", "FAQUrl", "OverviewUrl",
 /// "BuyProductUrl") in the description of `id`. None when the provider has no

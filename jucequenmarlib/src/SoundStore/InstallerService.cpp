@@ -54,4 +54,12 @@ bool OfflineInstallerService::RegisterFreePack(std::int32_t productId)
     return false;
 }
 
+bool OfflineInstallerService::GetProductDescription(std::int32_t productCode,
+                                                    std::map<std::string, std::string>& result)
+{
+    (void)productCode;
+    (void)result;
+    return false;
+}
+
 } // namespace Quenmar::JuceQuenmarLib

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,6 +66,10 @@ public:
     virtual bool SignIn(const std::string& email, const std::string& password) = 0;
     virtual bool BuyProducts(const std::vector<std::int32_t>& productIds) = 0;
     virtual bool RegisterFreePack(std::int32_t productId) = 0;
+    /// The service's texts about a product (such as "BuyProductUrl"), by
+    /// key, for a service product code. False when there are none.
+    virtual bool GetProductDescription(std::int32_t productCode,
+                                       std::map<std::string, std::string>& result) = 0;
 };
 
 /// The installer service of this product: there is none, so every request
@@ -86,6 +91,8 @@ public:
     bool SignIn(const std::string& email, const std::string& password) override;
     bool BuyProducts(const std::vector<std::int32_t>& productIds) override;
     bool RegisterFreePack(std::int32_t productId) override;
+    /// No service, so no texts.
+    bool GetProductDescription(std::int32_t productCode, std::map<std::string, std::string>& result) override;
 
     int GetState() const { return mState; }
 

@@ -150,10 +150,17 @@ void SoundStoreController::OnStoreShown(bool shown)
     {
         mFirstOpeningDone = true;
         CreateTemporaryFolder();
+        // The catalogue the front end holds goes into the store tables once.
+        if (IPresetManager* manager = GetPresetManager())
+            manager->UpdatePurchasablePacks(true, true);
     }
     RemoveOwnedPacksFromCart();
     RefreshStore(true);
     PublishViewedPackCount();
+    // The store opens on no pack: the pack page of an earlier visit is left.
+    PurchasablePacksController& current = List(mCurrentList);
+    if (!current.GetSelectedNames().empty())
+        current.ClearSelection(true);
     if (mService != nullptr)
         mService->NotifyStoreShown(true);
     ReportUsage(kUsageOpen, nullptr);

@@ -3,7 +3,9 @@
 // hash, pack names, and the offline service of this product.
 #include "StoreTestSupport.h"
 
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "SoundStore/PackNames.h"
+#include "SoundStore/ServiceProductCodes.h"
 #include "SoundStore/StoreQueries.h"
 
 using namespace SoundStoreTest;
@@ -145,6 +147,60 @@ TEST(StoreCatalogueTest, TheOfflineServiceRefusesEverythingAndSaysOffline)
     EXPECT_FALSE(service.BuyProducts({7}));
     EXPECT_FALSE(service.RegisterFreePack(7));
     EXPECT_TRUE(service.GetOwnedProducts({7}, true).empty());
+    std::map<std::string, std::string> texts;
+    EXPECT_FALSE(service.GetProductDescription(GetServiceProductCode(kInstrument), texts));
+    EXPECT_TRUE(texts.empty());
+}
+
+TEST(StoreCatalogueTest, EachCatalogueRowHasItsOwnServiceProductCode)
+{
+    std::set<std::int32_t> codes;
+    for (std::int32_t row = 1; row < static_cast<std::int32_t>(kInstrumentCount); ++row)
+    {
+        const std::int32_t code = GetServiceProductCode(row);
+        EXPECT_NE(code, 0) << row;
+        EXPECT_TRUE(codes.insert(code).second) << "row " << row << " shares code " << code;
+        EXPECT_EQ(GetInstrumentOfServiceProductCode(code), row);
+    }
+    for (const std::int32_t outside : {0, -1, static_cast<std::int32_t>(kInstrumentCount)})
+        EXPECT_EQ(GetServiceProductCode(outside), 0) << outside;
+    EXPECT_EQ(GetInstrumentOfServiceProductCode(0), 0);
+    EXPECT_EQ(GetInstrumentNameOfServiceProductCode(GetServiceProductCode(kInstrument)), "Tarvex3");
+    EXPECT_EQ(GetInstrumentNameOfServiceProductCode(99), "");
+}
+
+TEST(StoreCatalogueTest, AProductDescriptionIsAskedByTheInstrumentsServiceCode)
+{
+    FakeInstallerService service;
+    const std::int32_t code = GetServiceProductCode(kInstrument);
+    service.mDescriptions[code] = {{"BuyProductUrl", "https://example.org/buy"},
+                                   {"FAQUrl", "https://example.org/faq"}};
+
+    std::map<std::string, std::string> texts{{"Kept", "yes"}, {"FAQUrl", "old"}};
+    ASSERT_TRUE(GetProductDescription(service, kInstrument, texts));
+    const std::map<std::string, std::string> expected{
+        {"BuyProductUrl", "https://example.org/buy"}, {"FAQUrl", "https://example.org/faq"}, {"Kept", "yes"}};
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(service.mDescribedCodes, (std::vector<std::int32_t>{code}));
+
+    // A row without a description, and rows with no code, which are never asked for.
+    std::map<std::string, std::string> none;
+    EXPECT_FALSE(GetProductDescription(service, kInstrument + 1, none));
+    EXPECT_FALSE(GetProductDescription(service, 0, none));
+    EXPECT_FALSE(GetProductDescription(service, static_cast<std::int32_t>(kInstrumentCount), none));
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(service.mDescribedCodes,
+              (std::vector<std::int32_t>{code, GetServiceProductCode(kInstrument + 1)}));
+}
+
+TEST(StoreCatalogueTest, PackParentsAreNamedByTheirServiceProductCodes)
+{
+    PurchasableCatalogue catalogue(kProductText, &GetInstrumentNameOfServiceProductCode);
+    PurchasableContent item = Item(7, "Neon");
+    item.mParents = {{GetServiceProductCode(kInstrument), "ignored"}, {kInstrument, "a row, not a code"}};
+    const PurchasablePack pack = catalogue.ConvertItem(item);
+    EXPECT_EQ(pack.mParents,
+              (std::vector<PackParent>{{GetServiceProductCode(kInstrument), "Tarvex3"}, {kInstrument, ""}}));
 }
 
 TEST(StoreCatalogueTest, CartTotalsAndPriceBlanks)

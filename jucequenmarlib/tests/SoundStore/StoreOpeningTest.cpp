@@ -24,6 +24,10 @@ public:
         mValues.push_back({key, value});
         mNotified = mNotified || notify || slot != 0;
     }
+    void UpdatePurchasablePacks(bool convert, bool refresh) override
+    {
+        mCatalogueUpdates.push_back({convert, refresh});
+    }
     /// The events of one name, as their contents.
     std::vector<nlohmann::json> Events(const std::string& event) const
     {
@@ -36,6 +40,7 @@ public:
 
     std::vector<std::pair<std::string, nlohmann::json>> mEvents;
     std::vector<std::pair<std::string, float>> mValues;
+    std::vector<std::pair<bool, bool>> mCatalogueUpdates;
     bool mNotified = false;
 };
 
@@ -103,6 +108,33 @@ TEST_F(StoreOpeningTest, ShowingPublishesThePackCountAndWhetherTheStoreIsStillEm
     EXPECT_EQ(mService.mStoreShown, (std::vector<bool>{true, true}));
 }
 
+TEST_F(StoreOpeningTest, OnlyTheFirstShowingAsksForTheCatalogue)
+{
+    mController->OnStoreShown(true);
+    EXPECT_EQ(mRecorder.mCatalogueUpdates, (std::vector<std::pair<bool, bool>>{{true, true}}));
+    Reopen();
+    mController->OnStoreShown(false);
+    mController->OnStoreShown(true);
+    EXPECT_EQ(mRecorder.mCatalogueUpdates.size(), 1u);
+}
+
+TEST_F(StoreOpeningTest, ShowingTheStoreAgainStartsWithNoPackSelected)
+{
+    SyncPacks();
+    mController->OnStoreShown(true);
+    mController->SelectPack(StoreList::FreePacks, "Gift");
+    ASSERT_NE(mController->GetPackStep(), PackStep::None);
+    Reopen();
+    EXPECT_TRUE(mController->GetPackList(StoreList::FreePacks).GetSelectedNames().empty());
+    EXPECT_EQ(mController->GetPackStep(), PackStep::None);
+    EXPECT_EQ(mController->GetCurrentPack().mProductId, 0);
+
+    // The same pack picked again is a new selection, reported and opened once more.
+    mController->SelectPack(StoreList::FreePacks, "Gift");
+    EXPECT_NE(mController->GetPackStep(), PackStep::None);
+    EXPECT_EQ(mRecorder.Events("Selected"), (std::vector<nlohmann::json>{"Gift", "Gift"}));
+}
+
 TEST_F(StoreOpeningTest, SelectionAndCartActionsAreReportedWithThePackName)
 {
     SyncPacks();
@@ -146,7 +178,10 @@ TEST_F(StoreOpeningTest, ARefusedFreePackRegistrationOpensTheStoreAgain)
     EXPECT_EQ(mController->GetPackState(3), PackState::Get);
     EXPECT_EQ(mRecorder.Events("Register Free Pack"), (std::vector<nlohmann::json>{"Gift"}));
 
+    // The opening left the pack page: the user picks the pack again.
+    EXPECT_EQ(mController->GetPackStep(), PackStep::None);
     mService.mAcceptRegistrations = true;
+    mController->SelectPack(StoreList::FreePacks, "Gift");
     mController->OnPackInfoViewerAction();
     EXPECT_EQ(mController->GetPackState(3), PackState::Busy);
     EXPECT_EQ(mService.mStoreShown.size(), 2u);

@@ -105,8 +105,19 @@ public:
         mRegistered.push_back(id);
         return mAcceptRegistrations;
     }
+    bool GetProductDescription(std::int32_t code, std::map<std::string, std::string>& result) override
+    {
+        mDescribedCodes.push_back(code);
+        const auto found = mDescriptions.find(code);
+        if (found == mDescriptions.end())
+            return false;
+        result = found->second;
+        return true;
+    }
 
     std::vector<PurchasableContent> mContent;
+    std::map<std::int32_t, std::map<std::string, std::string>> mDescriptions;
+    std::vector<std::int32_t> mDescribedCodes;
     bool mContentSucceeds = true;
     bool mAcceptDownloads = true;
     std::map<std::int32_t, fs::path> mPackFolders;

@@ -83,13 +83,16 @@ TEST_F(StoreTimerStepsTest, HidingClosesTheStoreOnlyAfterTheCloseDelay)
     mController->SelectPack(StoreList::AllPacks, "Neon");
     ASSERT_EQ(mController->GetPackStep(), PackStep::Downloading);
 
-    // A hide followed by a show (a page switch) keeps everything.
+    // A hide followed by a show (a page switch) keeps the store open; the
+    // showing starts again on no pack.
     mController->OnStoreShown(false);
     Timers().Advance(SoundStoreController::kCloseMs - 1);
     EXPECT_TRUE(mController->IsStoreOpen());
     mController->OnStoreShown(true);
     Timers().Advance(10 * SoundStoreController::kCloseMs);
     EXPECT_TRUE(mController->IsStoreOpen());
+    EXPECT_EQ(mController->GetCurrentPack().mProductId, 0);
+    mController->SelectPack(StoreList::AllPacks, "Neon");
     EXPECT_EQ(mController->GetCurrentPack().mProductId, 1);
 
     mController->OnStoreShown(false);

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "constants/FrameworkConstants.h"
 #include "log/LogHelpers.h"
+#include "PresetBrowser/PresetBrowserModel.h"
 #include "wrapperlib/src/GUI/HostCallBridge.h"
 #include "wrapperlib/src/GUI/IEditorClient.h"
 #include "wrapperlib/src/GUI/JucedEditorContent.h"
@@ -60,6 +62,16 @@ constexpr const char* kGuiCategory = "gui";
 std::string JucedBaseView::BuilderLink::GetLastErrorText() const
 {
     return mBuilder != nullptr ? mBuilder->GetErrorText() : std::string();
+}
+
+std::string JucedBaseView::BuilderLink::GetResourcesUrl() const
+{
+    if (mBuilder == nullptr)
+        return {};
+    const std::optional<std::string> url = JuceQuenmarLib::GetUrlFromDescription(
+        JuceQuenmarLib::MakeProductDescriptionProvider(mBuilder->GetPresetManager()),
+        JuceQuenmarLib::kProductDescriptionId, std::string(kResourcesUrlKey));
+    return url.value_or(std::string());
 }
 
 JucedBaseView::JucedBaseView(Vst::EditController* controller, IEditorClient& client, JucedViewComp* root,

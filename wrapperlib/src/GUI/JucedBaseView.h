@@ -82,6 +82,7 @@ private:
     {
     public:
         std::string GetLastErrorText() const override;
+        std::string GetResourcesUrl() const override;
         void SetBaseView(JuceQuenmarLib::DeclarativeUI::BaseView*) override {}
         JucedUIBuilder* mBuilder = nullptr;
     };

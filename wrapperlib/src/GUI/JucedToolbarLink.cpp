@@ -4,6 +4,7 @@
 #include "Editor/Views/DeveloperMode.h"
 #include "Editor/Views/ViewComp.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "PresetBrowser/PresetBrowserModel.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -63,6 +64,11 @@ bool JucedToolbarLink::IsModeFilePresent(const std::string& key) const
 void JucedToolbarLink::OpenDebugWindow()
 {
     mBuilder.ShowDebugWindow(false);
+}
+
+JuceQuenmarLib::DescriptionProvider JucedToolbarLink::GetDescriptionProvider() const
+{
+    return JuceQuenmarLib::MakeProductDescriptionProvider(mBuilder.GetPresetManager());
 }
 
 } // namespace Quenmar::WrapperLib

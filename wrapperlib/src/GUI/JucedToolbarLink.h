@@ -24,6 +24,8 @@ public:
     bool RequestGuiRebuild() override;
     bool IsModeFilePresent(const std::string& key) const override;
     void OpenDebugWindow() override;
+    /// The product descriptions of the builder's preset manager.
+    JuceQuenmarLib::DescriptionProvider GetDescriptionProvider() const override;
 
 private:
     JucedUIBuilder& mBuilder;

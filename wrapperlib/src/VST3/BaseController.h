@@ -335,6 +335,16 @@ public:
     bool IsSoundStoreEnabled() const { return mStore.IsSoundStoreEnabled(); }
     /// The installer service and its reports (the offline service in this product).
     ControllerStore& GetStoreFrontEnd() { return mStore; }
+    /// The installer service's texts about an instrument's product, by key
+    /// (such as "BuyProductUrl"); false without a service client.
+    bool GetProductDescription(std::map<std::string, std::string>& result, std::int32_t instrumentId)
+    {
+        return mStore.GetProductDescription(result, instrumentId);
+    }
+    void UpdatePurchasablePacks(bool convert, bool refresh)
+    {
+        mStore.UpdatePurchasablePacks(convert, refresh);
+    }
     /// The result of the last queued preset load (-1 before any).
     int GetLastPresetLoadResult() const { return mPresetLoader.GetLastResult(); }
     bool IsLoadingQueuedPreset() const { return mPresetLoader.IsLoading(); }

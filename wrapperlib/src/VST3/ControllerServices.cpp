@@ -191,7 +191,16 @@ public:
             mController.SetParamValue(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(value));
     }
 
-    // ---- Hardware controller, audio streamer, descriptions --------------------------------
+    // ---- Store, hardware controller, audio streamer, descriptions -------------------------
+    bool GetProductDescription(std::int32_t instrument,
+                               std::map<std::string, std::string>& result) const override
+    {
+        return mController.GetProductDescription(result, instrument);
+    }
+    void UpdatePurchasablePacks(bool convert, bool refresh) override
+    {
+        mController.UpdatePurchasablePacks(convert, refresh);
+    }
     void ShowHardwareText(const std::string& text) override
     {
         if (OutputHWManager* hardware = mController.GetOutputHWManager())

@@ -5,6 +5,7 @@
 #include "wrapperlib/src/VST3/ProductInfo.h"
 
 #include "Preset/PresetManager.h"
+#include "SoundStore/ServiceProductCodes.h"
 #include "SoundStore/SoundStoreController.h"
 #include "SoundStore/StoreLog.h"
 
@@ -17,12 +18,6 @@ namespace JQL = JuceQuenmarLib;
 
 namespace
 {
-// No instrument of this product carries a service product code.
-std::string NoInstrumentOfCode(std::int32_t)
-{
-    return {};
-}
-
 // The store's sign-in result codes of the service's account statuses.
 int SignInResultOfStatus(int status)
 {
@@ -45,7 +40,7 @@ int SignInResultOfStatus(int status)
 
 ControllerStore::ControllerStore(BaseController& owner)
     : ControllerPart(owner), mService(std::make_unique<JQL::OfflineInstallerService>()),
-      mCatalogue(ProductInfo::kProductName, &NoInstrumentOfCode)
+      mCatalogue(ProductInfo::kProductName, &JQL::GetInstrumentNameOfServiceProductCode)
 {
     mService->SetListener(this);
 }
@@ -99,6 +94,12 @@ void ControllerStore::UpdatePurchasablePacks(bool convert, bool refresh)
         store->UpdatePurchasablePacks(mCatalogue);
     if (refresh)
         store->RefreshStore(false);
+}
+
+bool ControllerStore::GetProductDescription(std::map<std::string, std::string>& result,
+                                            std::int32_t instrumentId)
+{
+    return JQL::GetProductDescription(*mService, instrumentId, result);
 }
 
 // ---- The installer service's reports ---------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,10 @@ public:
     /// refreshes the browser (`refresh`); nothing without a browser or while
     /// its database is being filled.
     void UpdatePurchasablePacks(bool convert, bool refresh);
+    /// The service's texts about an instrument's product (such as
+    /// "BuyProductUrl"), by key; false when the service has none (always,
+    /// with the offline service).
+    bool GetProductDescription(std::map<std::string, std::string>& result, std::int32_t instrumentId);
 
     // ---- The installer service's reports ---------------------------------------------------
     void OnStateChanged(int state) override;

@@ -3,7 +3,10 @@
 #include "tests/VST3/ControllerFixture.h"
 #include "tests/VST3/LogLines.h"
 
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "PresetBrowser/PresetBrowserModel.h"
 #include "SoundStore/InstallerService.h"
+#include "SoundStore/ServiceProductCodes.h"
 #include "SoundStore/SoundStoreController.h"
 #include "wrapperlib/src/VST3/ControllerStore.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
@@ -12,6 +15,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <map>
 #include <string>
 
 using namespace Quenmar;
@@ -92,4 +96,28 @@ TEST_F(OfflineStore, ReportsFindNoStoreAndChangeNothing)
     PluginMessageThread::WaitForPostedWork();
     EXPECT_EQ(mController->GetPresetManager()->GetPresetBrowserController(), browser);
     EXPECT_FALSE(store.GetCatalogue().HasCatalogue());
+}
+
+TEST_F(OfflineStore, WithoutAServiceClientTheProductHasNoDescriptionButPacksNameTheirInstruments)
+{
+    namespace JQL = JuceQuenmarLib;
+    std::map<std::string, std::string> texts;
+    EXPECT_FALSE(mController->GetProductDescription(texts, JQL::kProductInstrumentId));
+    // The product information query the toolbar's help links read.
+    const JQL::DescriptionProvider provider =
+        JQL::MakeProductDescriptionProvider(mController->GetPresetManager());
+    ASSERT_TRUE(provider);
+    JQL::DescriptionValue value;
+    EXPECT_FALSE(provider(JQL::kProductDescriptionId, value));
+    EXPECT_EQ(JQL::GetUrlFromDescription(provider, JQL::kProductDescriptionId, "ResourcesUrl"), std::nullopt);
+    EXPECT_TRUE(texts.empty());
+
+    JQL::PurchasableContent item;
+    item.mProductId = 7;
+    item.mName = "Neon";
+    item.mParents = {{JQL::GetServiceProductCode(JQL::kProductInstrumentId), ""}, {0, ""}};
+    const JQL::PurchasablePack pack = mController->GetStoreFrontEnd().GetCatalogue().ConvertItem(item);
+    ASSERT_EQ(pack.mParents.size(), 2u);
+    EXPECT_EQ(pack.mParents[0].mName, JQL::GetProductDisplayName());
+    EXPECT_EQ(pack.mParents[1].mName, "");
 }
