@@ -13,6 +13,8 @@
 #include "encoding/Accessibility.h"
 #include "log/CLog.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -61,6 +63,12 @@ struct Change
         return presets != nullptr ? presets->GetPresetBrowserController() : nullptr;
     }
     void Usage(const char* event) const { mOwner.ReportUsageEvent(kUsageCategory, event, kUsageRevision); }
+    /// A usage event that carries what was pressed.
+    void Usage(const char* event, const nlohmann::json& content) const
+    {
+        if (JuceQuenmarLib::PresetManager* presets = mOwner.GetPresetManager())
+            presets->AddUsageEventWithContent(kUsageCategory, event, content, kUsageRevision);
+    }
 };
 
 /// The entry's index in the reserved VST table (its names are the keyboards' contract).
@@ -226,11 +234,12 @@ void SelectFilterSnapshot(const Change& change)
         return;
     browser->WaitForPopulation();
     browser->ClearFilters(true);
-    change.Usage("Snapshot");
+    const int snapshot = n / 2 + 1;
+    change.Usage("Snapshot", snapshot);
     const auto page = change.mOwner.GetReservedInternalParamId(ReservedParams::kHardwareFilterDisplay, 0);
     const int pageIndex =
         page ? static_cast<int>(change.mOwner.GetHardwareBrowsing().ValueIndex(*page).first) : 0;
-    browser->ApplyFilterSnapshot(n / 2 + 1, pageIndex);
+    browser->ApplyFilterSnapshot(snapshot, pageIndex);
 }
 
 /// The parts the octave and transpose buttons move: those whose part button is held, and on the

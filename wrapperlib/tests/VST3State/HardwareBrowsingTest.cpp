@@ -18,6 +18,8 @@
 #include "wrapperlib/src/VST3/ReservedParams.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <iomanip>
 #include <optional>
@@ -27,6 +29,23 @@ namespace Quenmar::WrapperLib::Testing
 {
 namespace
 {
+
+/// The newest usage event of the instance's statistics: its content and name.
+nlohmann::json LastUsageEvent(StateController& controller)
+{
+    ScopedMessageThreadAccess access;
+    const nlohmann::json& events = controller.GetPresetManager()->GetUsageStatistics().GetDocument().value(
+        "Events", nlohmann::json::array());
+    if (events.empty())
+        return nullptr;
+    nlohmann::json last = events.back();
+    EXPECT_EQ(last.value("Category", ""), "HW");
+    nlohmann::json kept;
+    for (const char* key : {"content", "Event"})
+        if (last.contains(key))
+            kept[key] = last[key];
+    return kept;
+}
 
 /// The payloads written to the display parameter and the values of the light parameters, in order.
 class HardwareRecorder : public IParamListener
@@ -583,6 +602,7 @@ TEST(HardwareBrowsing, TheMultiFilterAndSnapshotButtonsOfTheSecondGeneration)
     EXPECT_EQ(types(), std::vector<std::string>{"Pad"}) << "the instance's own write is no snapshot";
     set(snapshot, 3.0f / 128.0f, keyboardSource);
     EXPECT_TRUE(types().empty());
+    EXPECT_EQ(LastUsageEvent(keyboard.controller), (nlohmann::json{{"content", 2}, {"Event", "Snapshot"}}));
 }
 
 // The small keyboard is told to show its own screen again when the instance leaves it.
