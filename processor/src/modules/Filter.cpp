@@ -713,7 +713,7 @@ TARVEX_WIDE_KERNEL bool Filter::RequestedCutoffs(const ExponentTable& table, con
         // An unmodulated sample's factor is 1, chosen before the exact
         // widening to double.
         y = x == 0.0f ? Float4{1.0f, 1.0f, 1.0f, 1.0f} : y;
-        const Lane4 cutoff = drifted * __builtin_convertvector(y, Lane4);
+        const Lane4 cutoff = drifted * Widen4(y);
         below &= cutoff <= top;
         for (int l = 0; l < 4; ++l)
             requested[(i + l) * stride] = cutoff[l];

@@ -36,6 +36,14 @@ using Int8 = int __attribute__((vector_size(32)));
     return Lane4{x, x, x, x};
 }
 
+// Four floats widened, each exactly, to doubles. Built lane by lane GCC
+// widens them in one instruction; its vector conversion widens two halves
+// apart, the upper one by way of the stack.
+[[gnu::always_inline]] inline Lane4 Widen4(Float4 v)
+{
+    return Lane4{v[0], v[1], v[2], v[3]};
+}
+
 // The lanes of a and b (numbered 0-3 and 4-7) picked in the order I..L.
 // GCC and clang spell the same lane move differently; it only moves bits.
 template <int I, int J, int K, int L> [[gnu::always_inline]] inline Lane4 Shuffle4(Lane4 a, Lane4 b)

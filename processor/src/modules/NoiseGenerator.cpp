@@ -135,7 +135,7 @@ namespace
     const Lane4 y = tiny ? Splat4(0.0) : t;
     y2 = y1;
     y1 = y;
-    const Lane4 level = __builtin_convertvector(__builtin_convertvector(y, Float4), Lane4) * gain;
+    const Lane4 level = Widen4(__builtin_convertvector(y, Float4)) * gain;
     return __builtin_convertvector(level, Float4);
 }
 } // namespace

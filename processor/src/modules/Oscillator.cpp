@@ -1268,14 +1268,11 @@ template <int Fixed>
     int i = 0;
     for (; i + 8 <= n; i += 8)
     {
-        Float8 s;
-        std::memcpy(&s, saw + i, sizeof s);
-        const Float4 low = {s[0], s[1], s[2], s[3]};
-        const Float4 high = {s[4], s[5], s[6], s[7]};
-        StoreFloat4(saw + i,
-                    __builtin_convertvector(__builtin_convertvector(low, Lane4) + Load4(phases + i), Float4));
-        StoreFloat4(saw + i + 4, __builtin_convertvector(
-                                     __builtin_convertvector(high, Lane4) + Load4(phases + i + 4), Float4));
+        // Each half read as four floats, so that it widens straight from memory.
+        const Float4 low = LoadFloat4(saw + i);
+        const Float4 high = LoadFloat4(saw + i + 4);
+        StoreFloat4(saw + i, __builtin_convertvector(Widen4(low) + Load4(phases + i), Float4));
+        StoreFloat4(saw + i + 4, __builtin_convertvector(Widen4(high) + Load4(phases + i + 4), Float4));
         Float8 q;
         std::memcpy(&q, square + i, sizeof q);
         q += levels;
@@ -1393,8 +1390,7 @@ namespace
     const Lane4 f = phase - __builtin_convertvector(i, Lane4);
     const Float4 low = {table[i[0]], table[i[1]], table[i[2]], table[i[3]]};
     const Float4 high = {table[i[0] + 1], table[i[1] + 1], table[i[2] + 1], table[i[3] + 1]};
-    const Lane4 value =
-        (1.0 - f) * __builtin_convertvector(low, Lane4) + f * __builtin_convertvector(high, Lane4);
+    const Lane4 value = (1.0 - f) * Widen4(low) + f * Widen4(high);
     const Float4 result = __builtin_convertvector(value, Float4);
     std::memcpy(out, &result, sizeof result);
 }

@@ -256,7 +256,7 @@ constexpr int kInterpolateGroups = 6;
 // Writes four values (exactly, as doubles) at a history's index.
 [[gnu::always_inline]] inline void PushFour(double* data, int& index, Float4 values)
 {
-    Store4(data + index, __builtin_convertvector(values, Lane4));
+    Store4(data + index, Widen4(values));
     index += 4;
 }
 
