@@ -393,7 +393,11 @@ bool Filter::FormModulation(int v)
         return true;
     }
     const int count = controlRate ? 1 : mBlockLength;
-    std::fill(mFmSum, mFmSum + count, 0.0f);
+    // A control-rate sum is one value: a store, not a call to clear memory.
+    if (controlRate)
+        mFmSum[0] = 0.0f;
+    else
+        std::fill(mFmSum, mFmSum + count, 0.0f);
     for (int i = 0; i < kFmInputs; ++i)
     {
         if (mFm[i][v] == nullptr || mFmAmount[i] == 0.0f)

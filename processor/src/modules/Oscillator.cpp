@@ -688,7 +688,11 @@ float Oscillator::FmAt(int index) const
         mFmControlRate = controlRate;
         const int first = controlRate ? 0 : -mLeadIn;
         const int last = controlRate ? 1 : mBlockLength;
-        std::fill(mFmSum + first, mFmSum + last, 0.0f);
+        // A control-rate sum is one value: a store, not a call to clear memory.
+        if (controlRate)
+            mFmSum[0] = 0.0f;
+        else
+            std::fill(mFmSum + first, mFmSum + last, 0.0f);
         for (int i = kFm1; i <= kFm4; ++i)
         {
             if ((active & (1u << i)) == 0)
