@@ -44,6 +44,13 @@ using Int8 = int __attribute__((vector_size(32)));
     return Lane4{v[0], v[1], v[2], v[3]};
 }
 
+// Four integers to doubles (exact), in one instruction for the same reason.
+[[gnu::always_inline]] inline Lane4 Widen4(Int4 v)
+{
+    return Lane4{static_cast<double>(v[0]), static_cast<double>(v[1]), static_cast<double>(v[2]),
+                 static_cast<double>(v[3])};
+}
+
 // The lanes of a and b (numbered 0-3 and 4-7) picked in the order I..L.
 // GCC and clang spell the same lane move differently; it only moves bits.
 template <int I, int J, int K, int L> [[gnu::always_inline]] inline Lane4 Shuffle4(Lane4 a, Lane4 b)

@@ -1391,7 +1391,7 @@ namespace
     const Lane4 phase = Load4(phases);
     Index4 i = __builtin_convertvector(phase, Index4);
     i = i > last ? Index4{last, last, last, last} : i;
-    const Lane4 f = phase - __builtin_convertvector(i, Lane4);
+    const Lane4 f = phase - Widen4(i);
     const Float4 low = {table[i[0]], table[i[1]], table[i[2]], table[i[3]]};
     const Float4 high = {table[i[0] + 1], table[i[1] + 1], table[i[2] + 1], table[i[3] + 1]};
     const Lane4 value = (1.0 - f) * Widen4(low) + f * Widen4(high);
