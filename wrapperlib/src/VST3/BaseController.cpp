@@ -224,6 +224,13 @@ const std::string& BaseController::GetResourcesVersion() const
     return mLifecycle.mResourcesVersion;
 }
 
+int32_t BaseController::GetPresetLoadingParamId(int table, uint32_t slot) const
+{
+    if (slot >= kSlotCount)
+        return -1;
+    return GetReservedIdTableSet(table == 1 ? 1 : 0).mReservedIds[slot][ReservedParams::kPresetLoading];
+}
+
 size_t BaseController::GetJuceGuiUserCount()
 {
     return GuiRegistry().size();

@@ -16,6 +16,7 @@
 #include "wrapperlib/src/VST3/ControllerMidiSettings.h"
 #include "wrapperlib/src/VST3/ControllerParamCreation.h"
 #include "wrapperlib/src/VST3/ControllerParams.h"
+#include "wrapperlib/src/VST3/ControllerParamsAdapter.h"
 #include "wrapperlib/src/VST3/ControllerProcessing.h"
 #include "wrapperlib/src/VST3/ControllerPresetLoading.h"
 #include "wrapperlib/src/VST3/ControllerSampleExport.h"
@@ -92,7 +93,7 @@ class BaseController : public BaseControllerInitFirst,
     friend class ControllerState;
     friend class ControllerParamCreation;
     friend class ControllerEdits;
-    friend class ControllerParams;
+    friend class ControllerParamsAdapter;
     friend class ControllerSlots;
     friend class ControllerMappings;
     friend class ControllerMidiSettings;
@@ -211,7 +212,7 @@ public:
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,
                                                      Steinberg::Vst::ParamValue value) override
     {
-        return mParams.setParamNormalized(tag, value);
+        return mMidiMapping.setParamNormalized(tag, value);
     }
     Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID tag) override
     {
@@ -287,7 +288,7 @@ public:
     }
     void BeginEdit(int origin, ParamId id) override { mParams.BeginEdit(origin, id); }
     void EndEdit(int origin, ParamId id) override { mParams.EndEdit(origin, id); }
-    int32_t GetOpenHostGesture() const override { return mParams.mBeginEditHostId; }
+    int32_t GetOpenHostGesture() const override { return mParams.GetOpenHostGesture(); }
     const ParamDescriptor& GetDescriptor(ParamId id) const override { return mParams.GetDescriptor(id); }
     std::optional<ParamId> GetMandatoryParamId(uint32_t index, uint32_t slot) const override
     {
@@ -432,10 +433,7 @@ public:
     bool TakeProcessCalled() override { return mProcessing.mProcessCalled.exchange(false); }
     const InstrumentParamDescProxy& GetParamDescProxy() const override { return mParamDescProxy; }
     bool WantsFullOutputs(uint32_t slot) const override { return IsSlotGuiVisible(slot); }
-    int32_t GetPresetLoadingParamId(int table, uint32_t slot) const override
-    {
-        return mParams.GetPresetLoadingParamId(table, slot);
-    }
+    int32_t GetPresetLoadingParamId(int table, uint32_t slot) const override;
     OutputMidiManager* GetOutputMidiManager() override { return mOutputMidiManager.get(); }
     ParamMappingMgr* GetParamMappingMgr() override { return mMacroMappings.GetEngineSideManager(); }
 
@@ -1067,7 +1065,8 @@ private:
     ControllerState mState{*this};
     ControllerParamCreation mParamCreation{*this};
     ControllerEdits mEdits{*this};
-    ControllerParams mParams{*this};
+    ControllerParamsAdapter mParamsAdapter{*this};
+    ControllerParams mParams{mParamsAdapter, mParamsAdapter, mParamsAdapter, mParamsAdapter};
     ControllerSlots mSlotLoader{*this};
     ControllerMappings mMacroMappings{*this};
     ControllerMidiSettings mMidiSettings{*this};

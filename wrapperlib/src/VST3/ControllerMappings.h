@@ -48,13 +48,14 @@ public:
                                                  const ParamValue& value);
     /// The id a host gesture on the parameter goes to (a mapped control's target...).
     int32_t GetHostParamId(ParamId id);
+    /// True while initialize loads the macro mappings of slot 0.
+    bool IsInitialMappingLoad() const { return mInitialMappingLoad; }
     /// IMidiAssignmentQuery: the instance's MIDI assignments, for the mapping manager.
     bool HasMidiAssignment(ParamId id) const override;
 
     friend class BaseController;
     friend class ControllerEdits;
     friend class ControllerLifecycle;
-    friend class ControllerParams;
 
 private:
     /// Set while initialize loads the macro mappings of slot 0.

@@ -25,7 +25,11 @@ public:
                                                    Steinberg::Vst::CtrlNumber midiControllerNumber,
                                                    Steinberg::Vst::ParamID& id);
     void StoreHelperValue(ParamId tag, float value);
-    /// A host value of a MIDI controller helper parameter (from ControllerParams::setParamNormalized).
+    /// IEditController: a value from the host (automation, the host's generic editor); MIDI controller
+    /// helpers go on to SetHelperParamFromHost. The message thread or a host thread (takes the access lock).
+    Steinberg::tresult setParamNormalized(Steinberg::Vst::ParamID tag, Steinberg::Vst::ParamValue value);
+    Steinberg::tresult SetRegularParamFromHost(ParamId tag, float value);
+    /// A host value of a MIDI controller helper parameter (from setParamNormalized).
     Steinberg::tresult SetHelperParamFromHost(ParamId tag, int32_t controller, int32_t channel, float value);
     void RequestPresetBrowser(MidiFrontEnd::BrowserRequest request, int32_t index);
     /// True when id is a program-change parameter whose change was taken (channel filter passed).

@@ -75,7 +75,7 @@ bool ControllerParamCreation::CreateParameters(const SlotData& slotData,
 
     mOwner.FillReservedIds(instrumentId, tables, slotId);
     if (slotData.mBank == 0)
-        mOwner.mParams.mDescriptorOverrides.ClearSlot(slotId);
+        mOwner.mParams.ClearSlotOverrides(slotId);
     slot.mInstrumentId = instrumentId;
     return true;
 }

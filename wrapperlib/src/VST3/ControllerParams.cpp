@@ -3,7 +3,6 @@
 // changes and their road to the host and the engine.
 #include "wrapperlib/src/VST3/ControllerParams.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/HostLog/ThreadRole.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
@@ -12,8 +11,6 @@
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ValueText.h"
 #include "wrapperlib/src/Params/VstParam.h"
-#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
-#include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 #include <algorithm>
@@ -36,7 +33,13 @@ std::string IdText(ParamId id)
 }
 } // namespace
 
-ControllerParams::ControllerParams(BaseController& owner) : ControllerPart(owner) {}
+using ReservedTable = IParamsHost::ReservedTable;
+
+ControllerParams::ControllerParams(IParamsUndo& undo, IParamsEditMark& editMark, IParamsMappings& mappings,
+                                   IParamsHost& host)
+    : mUndo(undo), mEditMark(editMark), mMappings(mappings), mHost(host)
+{
+}
 
 // ---- Look-ups ---------------------------------------------------------------------------------
 
@@ -71,7 +74,7 @@ BaseParameter* ControllerParams::FindParam(ParamId id, const SlotData& slotData)
     }
     else
     {
-        found = mOwner.FindVstParam(id, slotData);
+        found = FindVstParam(id, slotData);
     }
     if (found == nullptr)
         LogParamNotFound(id, slotData);
@@ -102,12 +105,12 @@ BaseParameter* ControllerParams::FindParamInterface(ParamId id) const
 {
     if (id == kInvalidParamId)
         return nullptr;
-    return mOwner.FindParam(id, mOwner.MakeSlotData(SlotOfParamId(id), mOwner.SelectedBank()));
+    return FindParam(id, mHost.GetSlotData(SlotOfParamId(id), mHost.SelectedBank()));
 }
 
 const ParamInterface& ControllerParams::GetParamInterface(ParamId id) const
 {
-    BaseParameter* parameter = mOwner.FindParamInterface(id);
+    BaseParameter* parameter = FindParamInterface(id);
     if (parameter == nullptr)
     {
         Log().Log(
@@ -120,59 +123,58 @@ const ParamInterface& ControllerParams::GetParamInterface(ParamId id) const
 
 const ParamInterface& ControllerParams::AddParamListener(ParamId id, IParamListener* listener, bool pending)
 {
-    const ParamInterface& parameter = mOwner.GetParamInterface(id);
-    mOwner.mParamNotifiers->AddListener(listener, id, pending || mOwner.SelectedBank() == 1);
+    const ParamInterface& parameter = GetParamInterface(id);
+    mHost.GetNotifier().AddListener(listener, id, pending || mHost.SelectedBank() == 1);
     return parameter;
 }
 
 const ParamDescriptor& ControllerParams::GetDescriptor(ParamId id) const
 {
-    const uint32_t slot = SlotOfParamId(id);
-    const uint32_t instrument = slot < BaseController::kSlotCount ? mOwner.GetSlotInstrument(slot) : 0;
-    return mDescriptorOverrides.Get(id, instrument, mOwner.mParamDescProxy.GetDescriptor(id, instrument));
+    const uint32_t instrument = mHost.GetSlotInstrument(SlotOfParamId(id), mHost.SelectedBank());
+    return mDescriptorOverrides.Get(id, instrument, mHost.GetSharedDescriptor(id, instrument));
 }
 
 std::optional<ParamId> ControllerParams::GetMandatoryParamId(uint32_t index, uint32_t slot) const
 {
-    return mOwner.GetReservedInternalParamId(index, slot);
+    return GetReservedInternalParamId(index, slot);
 }
 
 std::optional<ParamId> ControllerParams::GetReservedParamId(uint32_t index, uint32_t slot) const
 {
-    return mOwner.GetSharedReservedId(index, slot);
+    return mHost.GetReservedId(ReservedTable::kShared, index, slot);
 }
 
 std::optional<ParamId> ControllerParams::GetReservedInternalParamId(uint32_t index, uint32_t slot) const
 {
-    return mOwner.GetSharedReservedInternalId(index, slot);
+    return mHost.GetReservedId(ReservedTable::kInternal, index, slot);
 }
 
 std::optional<ParamId> ControllerParams::GetReservedVstParamId(uint32_t index, uint32_t slot) const
 {
-    return mOwner.GetSharedReservedVstId(index, slot);
+    return mHost.GetReservedId(ReservedTable::kVst, index, slot);
 }
 
 const ParamInterface* ControllerParams::GetReservedParamInterface(uint32_t index, uint32_t slot) const
 {
-    const auto id = mOwner.GetReservedParamId(index, slot);
-    return id ? &mOwner.GetParamInterface(*id) : nullptr;
+    const auto id = GetReservedParamId(index, slot);
+    return id ? &GetParamInterface(*id) : nullptr;
 }
 
 const ParamInterface& ControllerParams::GetReservedVstParamInterface(uint32_t index, uint32_t slot) const
 {
-    const auto id = mOwner.GetReservedVstParamId(index, slot);
+    const auto id = GetReservedVstParamId(index, slot);
     if (!id)
     {
         const char* name =
             index < ReservedParams::kReservedVstCount ? ReservedParams::kReservedVstNames[index] : "?";
         throw std::out_of_range(std::string("ParamInterface for reserved vst ") + name + " not found");
     }
-    return mOwner.GetParamInterface(*id);
+    return GetParamInterface(*id);
 }
 
 const ParamInterface& ControllerParams::GetReservedInternalParamInterface(uint32_t index, uint32_t slot) const
 {
-    const auto id = mOwner.GetReservedInternalParamId(index, slot);
+    const auto id = GetReservedInternalParamId(index, slot);
     if (!id)
     {
         const char* name = index < ReservedParams::kReservedInternalCount
@@ -180,26 +182,24 @@ const ParamInterface& ControllerParams::GetReservedInternalParamInterface(uint32
                                : "?";
         throw std::out_of_range(std::string("ParamInterface for reserved internal ") + name + " not found");
     }
-    return mOwner.GetParamInterface(*id);
+    return GetParamInterface(*id);
 }
 
 bool ControllerParams::IsLoading() const
 {
-    for (const Slot& slot : mOwner.mSlots)
-        if (slot.mLoading != 0)
-            return true;
-    return mOwner.mPresetLoading || mOwner.mSettingState;
+    const IParamsHost::InstanceState state = mHost.GetState();
+    return state.anySlotLoading || state.presetLoading || state.settingState;
 }
 
 FrontEndState ControllerParams::GetFrontEndState() const
 {
+    const IParamsHost::InstanceState instance = mHost.GetState();
     FrontEndState state;
-    state.applyingPreset = mOwner.mPresetLoading;
-    state.restoringState = mOwner.mSettingState;
-    state.initialised = mOwner.mInitialized;
-    for (const Slot& slot : mOwner.mSlots)
-        state.buildingUserInterface = state.buildingUserInterface || slot.mLoading != 0;
-    state.undoReplaying = mOwner.mUndo.GetHistory().IsPerformingUndoRedo();
+    state.applyingPreset = instance.presetLoading;
+    state.restoringState = instance.settingState;
+    state.initialised = instance.initialized;
+    state.buildingUserInterface = instance.anySlotLoading;
+    state.undoReplaying = mUndo.IsReplaying();
     return state;
 }
 
@@ -209,7 +209,7 @@ float ControllerParams::GetParamFloatValue(ParamId id) const
 {
     if (id == kInvalidParamId)
         return -1.0f;
-    const BaseParameter* parameter = mOwner.FindParamInterface(id);
+    const BaseParameter* parameter = FindParamInterface(id);
     if (parameter == nullptr || !parameter->GetValue().IsFloat())
         return -1.0f;
     return parameter->GetValue().GetFloat();
@@ -219,7 +219,7 @@ std::string ControllerParams::GetParamValueText(ParamId id) const
 {
     if (id == kInvalidParamId)
         return {};
-    const BaseParameter* parameter = mOwner.FindParamInterface(id);
+    const BaseParameter* parameter = FindParamInterface(id);
     if (parameter == nullptr || !parameter->GetValue().IsFloat())
         return {};
     const float value = parameter->GetValue().GetFloat();
@@ -237,7 +237,7 @@ std::string ControllerParams::GetParamValueText(ParamId id) const
 
 std::optional<float> ControllerParams::GetParamFloatValueIn(ParamId id, const SlotData& slotData) const
 {
-    const BaseParameter* parameter = mOwner.FindParam(id, slotData);
+    const BaseParameter* parameter = FindParam(id, slotData);
     if (parameter == nullptr || !parameter->GetValue().IsFloat())
         return std::nullopt;
     return parameter->GetValue().GetFloat();
@@ -247,7 +247,7 @@ float ControllerParams::GetParamFloatValueAndFlag(ParamId id, bool& changed) con
 {
     if (id == kInvalidParamId)
         return -1.0f;
-    const BaseParameter* parameter = mOwner.FindParamInterface(id);
+    const BaseParameter* parameter = FindParamInterface(id);
     if (parameter == nullptr)
         return -1.0f;
     changed = parameter->HasChangedSinceNotify();
@@ -256,7 +256,7 @@ float ControllerParams::GetParamFloatValueAndFlag(ParamId id, bool& changed) con
 
 ParamBytes ControllerParams::GetParamData(ParamId id) const
 {
-    const BaseParameter* parameter = mOwner.FindParamInterface(id);
+    const BaseParameter* parameter = FindParamInterface(id);
     if (parameter == nullptr || parameter->GetValue().IsFloat())
         return {nullptr, 0};
     const uint8_t* bytes = nullptr;
@@ -273,7 +273,7 @@ void ControllerParams::GetParamDataValue(ParamId id, size_t& length, const uint8
     changed = false;
     if (!IsInternalParamId(id))
         return;
-    const BaseParameter* parameter = mOwner.FindParamInterface(id);
+    const BaseParameter* parameter = FindParamInterface(id);
     if (parameter == nullptr)
         return;
     parameter->GetValue().GetData(data, length);
@@ -283,7 +283,7 @@ void ControllerParams::GetParamDataValue(ParamId id, size_t& length, const uint8
 int ControllerParams::GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data) const
 {
     bool changed = false;
-    mOwner.GetParamDataValue(id, length, data, changed);
+    GetParamDataValue(id, length, data, changed);
     return data != nullptr ? 1 : 0;
 }
 
@@ -291,8 +291,7 @@ bool ControllerParams::GetVstParamInfo(ParamId id, uint8_t& flags, size_t& value
 {
     if (id == kInvalidParamId || IsInternalParamId(id))
         return false;
-    const VstParam* parameter =
-        mOwner.FindVstParam(id, mOwner.MakeSlotData(SlotOfParamId(id), mOwner.SelectedBank()));
+    const VstParam* parameter = FindVstParam(id, mHost.GetSlotData(SlotOfParamId(id), mHost.SelectedBank()));
     if (parameter == nullptr)
         return false;
     flags = static_cast<uint8_t>(parameter->getInfo().flags & 0xFF);
@@ -303,7 +302,7 @@ bool ControllerParams::GetVstParamInfo(ParamId id, uint8_t& flags, size_t& value
 
 bool ControllerParams::GetParamValue(ParamId id, ParamValue& value) const
 {
-    const BaseParameter* parameter = mOwner.FindParamInterface(id);
+    const BaseParameter* parameter = FindParamInterface(id);
     if (parameter == nullptr)
         return false;
     value = parameter->GetValue();
@@ -312,17 +311,8 @@ bool ControllerParams::GetParamValue(ParamId id, ParamValue& value) const
 
 bool ControllerParams::HasChangedSinceNotify(ParamId id) const
 {
-    const BaseParameter* parameter = mOwner.FindParamInterface(id);
+    const BaseParameter* parameter = FindParamInterface(id);
     return parameter == nullptr || parameter->HasChangedSinceNotify();
-}
-
-int32_t ControllerParams::GetPresetLoadingParamId(int table, uint32_t slot) const
-{
-    if (slot >= BaseController::kSlotCount)
-        return -1;
-    const int32_t id =
-        mOwner.GetReservedIdTableSet(table == 1 ? 1 : 0).mReservedIds[slot][ReservedParams::kPresetLoading];
-    return id;
 }
 
 // ---- Changing values --------------------------------------------------------------------------------
@@ -331,16 +321,12 @@ bool ControllerParams::SetParamValue(int origin, ParamId id, const ParamValue& v
 {
     if (PluginMessageThread::IsOffMessageThread())
     {
-        if (mOwner.mMessageListener == nullptr)
-            return false;
-        mOwner.mMessageListener->postMessage(new BaseControllerMessageListener::PostMessageToMessageQueue(
-            BaseControllerMessageListener::kSetParamValue, origin, static_cast<int32_t>(id), value));
-        return true;
+        return mHost.PostToMessageThread(IParamsHost::PostedChange::kSet, origin, id, value);
     }
     uint32_t slot = 0;
-    if (!mOwner.mParamDescProxy.GetSlotIdFromParamId(id, slot))
+    if (!mHost.GetSlotIdFromParamId(id, slot))
         return false;
-    BaseParameter* parameter = mOwner.FindParam(id, mOwner.MakeSlotData(slot, 0));
+    BaseParameter* parameter = FindParam(id, mHost.GetSlotData(slot, 0));
     return ApplyParamChange(origin, id, value, parameter, slot);
 }
 
@@ -348,16 +334,12 @@ bool ControllerParams::SetParamValueIfChanged(int origin, ParamId id, const Para
 {
     if (PluginMessageThread::IsOffMessageThread())
     {
-        if (mOwner.mMessageListener == nullptr)
-            return false;
-        mOwner.mMessageListener->postMessage(new BaseControllerMessageListener::PostMessageToMessageQueue(
-            BaseControllerMessageListener::kSetParamValueIfChanged, origin, static_cast<int32_t>(id), value));
-        return true;
+        return mHost.PostToMessageThread(IParamsHost::PostedChange::kSetIfChanged, origin, id, value);
     }
     uint32_t slot = 0;
-    if (!mOwner.mParamDescProxy.GetSlotIdFromParamId(id, slot))
+    if (!mHost.GetSlotIdFromParamId(id, slot))
         return false;
-    BaseParameter* parameter = mOwner.FindParam(id, mOwner.MakeSlotData(slot, 0));
+    BaseParameter* parameter = FindParam(id, mHost.GetSlotData(slot, 0));
     if (parameter == nullptr || parameter->GetValue().IsFloat() != value.IsFloat())
         return false;
     if (parameter->GetValue() == value)
@@ -370,18 +352,18 @@ namespace
 // A one-shot change is a whole gesture for the host: it ends on every way out, refusals included.
 struct OneShotGesture
 {
-    BaseController& mOwner;
+    IParamsHost& mHost;
     ParamId mId;
     bool mOpen;
-    OneShotGesture(BaseController& owner, ParamId id, bool open) : mOwner(owner), mId(id), mOpen(open)
+    OneShotGesture(IParamsHost& host, ParamId id, bool open) : mHost(host), mId(id), mOpen(open)
     {
         if (mOpen)
-            mOwner.beginEdit(mId);
+            mHost.BeginHostEdit(mId);
     }
     ~OneShotGesture()
     {
         if (mOpen)
-            mOwner.endEdit(mId);
+            mHost.EndHostEdit(mId);
     }
     OneShotGesture(const OneShotGesture&) = delete;
     OneShotGesture& operator=(const OneShotGesture&) = delete;
@@ -394,19 +376,18 @@ bool ControllerParams::ApplyParamChange(int origin, ParamId id, const ParamValue
     if (parameter == nullptr)
         return false;
     const OneShotGesture gesture(
-        mOwner, id, origin == OriginCode(ChangeOrigin::kOneShot) && !IsInternalParamId(id) && slot == 0);
+        mHost, id, origin == OriginCode(ChangeOrigin::kOneShot) && !IsInternalParamId(id) && slot == 0);
     // One look-up for the whole edit: every step below reads this descriptor.
-    const ParamDescriptor& descriptor = mOwner.GetDescriptor(id);
+    const ParamDescriptor& descriptor = GetDescriptor(id);
     // Recorded before the value changes: the history needs the old value.
     if (IsRecordedOrigin(origin))
-        mOwner.RecordParameterChange(origin, id, value, descriptor);
+        mUndo.RecordParameterChange(origin, id, value, descriptor);
     if (!IsValueAccepted(value, descriptor))
         return false;
     // Pro Tools hands program changes back as engine values of the program-change parameters.
     if (IsHandedBackProgramChange(origin, descriptor))
     {
-        mOwner.SelectPresetFromProgramChange(id, value.IsFloat() ? value.GetFloat() : 0.0f,
-                                             mOwner.mMidiChannelIndex);
+        mMappings.SelectPresetFromProgramChange(id, value.IsFloat() ? value.GetFloat() : 0.0f);
         return true;
     }
     if (origin == OriginCode(ChangeOrigin::kHost) && !IsInternalParamId(id) && mParamIdAutomation == -1)
@@ -414,7 +395,7 @@ bool ControllerParams::ApplyParamChange(int origin, ParamId id, const ParamValue
         Log().Log("parameters", LogLevel::Info, "Set mParamIdAutomation to ", id);
         mParamIdAutomation = static_cast<int32_t>(id);
     }
-    mOwner.MarkPresetModifiedByEdit(origin, id, value, *parameter, descriptor, slot);
+    mEditMark.MarkPresetModifiedByEdit(origin, id, value, *parameter, descriptor, slot);
 
     bool result = true;
     if (origin == OriginCode(ChangeOrigin::kNotifyOnly))
@@ -460,8 +441,7 @@ bool ControllerParams::IsValueAccepted(const ParamValue& value, const ParamDescr
 
 bool ControllerParams::IsHandedBackProgramChange(int origin, const ParamDescriptor& descriptor) const
 {
-    return mOwner.mHostKind == BaseController::kHostProTools &&
-           (descriptor.mVstFlags & VstFlags::kProgramChange) != 0 &&
+    return mHost.IsProTools() && (descriptor.mVstFlags & VstFlags::kProgramChange) != 0 &&
            origin == OriginCode(ChangeOrigin::kEngine);
 }
 
@@ -476,21 +456,18 @@ void ControllerParams::StoreAndForward(int origin, ParamId id, const ParamValue&
     parameter.SetValue(ParamValue(value), origin, mode);
     const ParamValue current = parameter.GetValue();
     if (current.IsFloat())
-        mOwner.MarkPartTransfer(id, current.GetFloat(), descriptor);
-    mOwner.OnMidiChannelEdit(origin, id);
-    mOwner.PropagateMappings(origin, id, current, descriptor);
+        mMappings.MarkPartTransfer(id, current.GetFloat(), descriptor);
+    mEditMark.OnMidiChannelEdit(origin, id);
+    mMappings.PropagateMappings(origin, id, current, descriptor);
 
-    const bool send = (IsHostFacingOrigin(origin) && mOwner.mInitialized && !mOwner.mTerminating) ||
+    const IParamsHost::InstanceState state = mHost.GetState();
+    const bool send = (IsHostFacingOrigin(origin) && state.initialized && !state.terminating) ||
                       descriptor.HasFlag(ParamFlags::kAlwaysTransmitted);
     if (!send && origin != OriginCode(ChangeOrigin::kEngine))
         return;
-    if (descriptor.HasFlag(ParamFlags::kSavedInPrefFile) && mOwner.mInitialized &&
-        slot < BaseController::kSlotCount)
-    {
-        if (current.IsFloat())
-            mOwner.mSlots[slot].mPreferences.SetParamValue(descriptor.mName, current.GetFloat());
-        mOwner.mSlots[slot].mPreferences.Save();
-    }
+    if (descriptor.HasFlag(ParamFlags::kSavedInPrefFile) && state.initialized &&
+        slot < IParametersModifier::kSlotCount)
+        mHost.SaveToPreferences(slot, descriptor.mName, current);
     if (send)
         SendEditedValue(origin, id, current, descriptor, slot);
 }
@@ -502,7 +479,7 @@ bool ControllerParams::IsHostFacingOrigin(int origin) const
            origin == OriginCode(ChangeOrigin::kOneShot) ||
            origin == OriginCode(ChangeOrigin::kMappingAssign) || origin == OriginCode(ChangeOrigin::kRpn) ||
            origin >= OriginCode(ChangeOrigin::kFirstRegistered) ||
-           (mOwner.mHostKind == BaseController::kHostFL && origin == OriginCode(ChangeOrigin::kMidiLearn));
+           (mHost.IsFlStudio() && origin == OriginCode(ChangeOrigin::kMidiLearn));
 }
 
 void ControllerParams::SendEditedValue(int origin, ParamId id, const ParamValue& current,
@@ -510,17 +487,16 @@ void ControllerParams::SendEditedValue(int origin, ParamId id, const ParamValue&
 {
     if (IsInternalParamId(id) || slot != 0)
     {
-        if (const auto sent = mOwner.GetEngineSendValue(origin, id, slot, current))
-            mOwner.SendParamToProcessor(id, *sent);
+        if (const auto sent = mMappings.GetEngineSendValue(origin, id, slot, current))
+            SendParamToProcessor(id, *sent);
     }
-    else if (mOwner.mHostKind == BaseController::kHostProTools && mParamIdAutomation != -1 &&
-             mParamIdAutomation != static_cast<int32_t>(id))
+    else if (mHost.IsProTools() && mParamIdAutomation != -1 && mParamIdAutomation != static_cast<int32_t>(id))
     {
         Log().Log("parameters", LogLevel::Warning, "dont performEdit ", id, " (", descriptor.mName,
                   ") during parameter ", mParamIdAutomation, " automation. Send directly to the processor.");
-        mOwner.SendParamToProcessor(id, current);
+        SendParamToProcessor(id, current);
     }
-    else if (!mOwner.IsSingleTargetMacro(descriptor))
+    else if (!mMappings.IsSingleTargetMacro(descriptor))
     {
         PerformHostEdit(id, current, descriptor);
     }
@@ -532,9 +508,9 @@ void ControllerParams::PerformHostEdit(ParamId id, const ParamValue& current,
     mEditedParamId = static_cast<int32_t>(id);
     Log().Log("parameters", LogLevel::Notice, "[performEdit] ", id, " ", descriptor.mName);
     const double normalized = current.IsFloat() ? current.GetFloat() : 0.0;
-    const Steinberg::tresult edit = mOwner.performEdit(id, normalized);
+    const bool accepted = mHost.PerformHostEdit(id, normalized);
     mEditedParamId = -1;
-    if (edit != kResultOk && !mOwner.mMacroMappings.mInitialMappingLoad)
+    if (!accepted && !mMappings.IsInitialMappingLoad())
         Log().Log("message", LogLevel::Warning, "could not send vst param perform edit : id ", id, " name ",
                   descriptor.mName, " value ", normalized);
 }
@@ -544,21 +520,20 @@ void ControllerParams::SendParamToProcessor(ParamId id, const ParamValue& value)
     const uint8_t* bytes = nullptr;
     size_t length = 0;
     value.GetData(bytes, length);
-    if (mOwner.mEngineHost == nullptr)
+    if (!mHost.HasEngine())
     {
         Log().Log("parameters", LogLevel::Error, "Processor: could not process internal paramdata (id:", id,
-                  ", name:", mOwner.GetDescriptor(id).mName,
-                  ") PluginManager or ProcessDataMgr not initialized");
+                  ", name:", GetDescriptor(id).mName, ") PluginManager or ProcessDataMgr not initialized");
         return;
     }
-    if (!mOwner.mEngineHost->PushParamDataToProcessor(id, bytes, length))
+    if (!mHost.PushToEngine(id, bytes, length))
         Log().Log("parameters", LogLevel::Error, "Processor: could not process internal paramdata (id:", id,
-                  ", name:", mOwner.GetDescriptor(id).mName, ")");
+                  ", name:", GetDescriptor(id).mName, ")");
 }
 
 void ControllerParams::SetParamDefaultValue(ParamId id, float normalized)
 {
-    BaseParameter* parameter = mOwner.FindParamInterface(id);
+    BaseParameter* parameter = FindParamInterface(id);
     if (parameter == nullptr)
         return;
     parameter->SetDefaultValue(normalized);
@@ -568,32 +543,29 @@ void ControllerParams::SetParamDefaultValue(ParamId id, float normalized)
 
 void ControllerParams::SetParamMapping(ParamId id, const MappingTools::RangedPotardMapping& mapping)
 {
-    BaseParameter* parameter = mOwner.FindParamInterface(id);
+    BaseParameter* parameter = FindParamInterface(id);
     if (parameter == nullptr)
         return;
     if (auto* vst = dynamic_cast<VstParam*>(parameter))
         vst->SetMapping(mapping);
     // The descriptions are shared by every instance: this instance keeps its own copy.
-    const uint32_t slot = SlotOfParamId(id);
-    const uint32_t instrument = slot < BaseController::kSlotCount ? mOwner.mSlots[slot].mInstrumentId : 0;
-    mDescriptorOverrides.SetMapping(id, instrument, mOwner.mParamDescProxy.GetDescriptor(id, instrument),
-                                    mapping);
+    const uint32_t instrument = mHost.GetSlotInstrument(SlotOfParamId(id), 0);
+    mDescriptorOverrides.SetMapping(id, instrument, mHost.GetSharedDescriptor(id, instrument), mapping);
 }
 
 void ControllerParams::SetParamUnit(ParamId id, const std::string& unit)
 {
-    BaseParameter* parameter = mOwner.FindParamInterface(id);
+    BaseParameter* parameter = FindParamInterface(id);
     if (parameter == nullptr)
         return;
     parameter->SetUnits(unit);
-    const uint32_t slot = SlotOfParamId(id);
-    const uint32_t instrument = slot < BaseController::kSlotCount ? mOwner.mSlots[slot].mInstrumentId : 0;
-    mDescriptorOverrides.SetUnit(id, instrument, mOwner.mParamDescProxy.GetDescriptor(id, instrument), unit);
+    const uint32_t instrument = mHost.GetSlotInstrument(SlotOfParamId(id), 0);
+    mDescriptorOverrides.SetUnit(id, instrument, mHost.GetSharedDescriptor(id, instrument), unit);
 }
 
 void ControllerParams::SetParamTitle(ParamId id, const std::string& title)
 {
-    BaseParameter* parameter = mOwner.FindParamInterface(id);
+    BaseParameter* parameter = FindParamInterface(id);
     if (parameter == nullptr || parameter->GetTitle() == title)
         return;
     if (!title.empty())
@@ -602,13 +574,12 @@ void ControllerParams::SetParamTitle(ParamId id, const std::string& title)
     }
     else
     {
-        const uint32_t slot = SlotOfParamId(id);
-        const uint32_t instrument = slot < BaseController::kSlotCount ? mOwner.mSlots[slot].mInstrumentId : 0;
-        parameter->SetTitle(mOwner.mParamDescProxy.GetDescriptor(id, instrument).mDisplayName);
+        const uint32_t instrument = mHost.GetSlotInstrument(SlotOfParamId(id), 0);
+        parameter->SetTitle(mHost.GetSharedDescriptor(id, instrument).mDisplayName);
     }
-    if (mOwner.getComponentHandler() != nullptr && mOwner.mInitialized && !IsInternalParamId(id) &&
-        !mOwner.mPresetLoading && !mOwner.mSettingState)
-        mOwner.getComponentHandler()->restartComponent(Vst::kParamTitlesChanged);
+    const IParamsHost::InstanceState state = mHost.GetState();
+    if (state.initialized && !IsInternalParamId(id) && !state.presetLoading && !state.settingState)
+        mHost.RestartHostParamTitles();
 }
 
 // ---- Registration and gestures ----------------------------------------------------------------------
@@ -616,7 +587,7 @@ void ControllerParams::SetParamTitle(ParamId id, const std::string& title)
 int ControllerParams::RegisterController(ParamId id, IParamListener* listener)
 {
     if (id != kInvalidParamId && listener != nullptr)
-        mOwner.mParamNotifiers->AddListener(listener, id, false);
+        mHost.GetNotifier().AddListener(listener, id, false);
     return mRegistrationCounter++;
 }
 
@@ -624,9 +595,9 @@ void ControllerParams::UnregisterController(ParamId id, IParamListener* listener
 {
     if (id == kInvalidParamId || listener == nullptr)
         return;
-    if (mOwner.FindParamInterface(id) != nullptr)
+    if (FindParamInterface(id) != nullptr)
     {
-        mOwner.mParamNotifiers->RemoveListener(id, listener);
+        mHost.GetNotifier().RemoveListener(id, listener);
         return;
     }
     Log().Log("internal", LogLevel::Error, MakeNamedValue("inParamId", id),
@@ -636,8 +607,8 @@ void ControllerParams::UnregisterController(ParamId id, IParamListener* listener
 
 void ControllerParams::BeginEdit(int origin, ParamId id)
 {
-    mOwner.mUndo.BeginGesture(ToChangeOrigin(origin), id);
-    const int32_t hostId = mOwner.GetHostParamId(id);
+    mUndo.BeginGesture(origin, id);
+    const int32_t hostId = mMappings.GetHostParamId(id);
     if (hostId < 0 || hostId >= static_cast<int32_t>(kParamIdsPerSlot) || hostId == mBeginEditHostId)
         return;
     if (mBeginEditHostId != -1)
@@ -645,36 +616,34 @@ void ControllerParams::BeginEdit(int origin, ParamId id)
         Log().Log("parameters", LogLevel::Error, "[BeginEdit] Currently editing param ", mBeginEditHostId,
                   " while receiving another param ", hostId);
         // One gesture at a time: the one still open is closed first.
-        mOwner.endEdit(static_cast<Vst::ParamID>(mBeginEditHostId));
+        mHost.EndHostEdit(static_cast<ParamId>(mBeginEditHostId));
     }
     mBeginEditHostId = hostId;
     Log().Log("parameters", LogLevel::Notice, "[BeginEdit] ", hostId);
-    mOwner.beginEdit(static_cast<Vst::ParamID>(hostId));
+    mHost.BeginHostEdit(static_cast<ParamId>(hostId));
 }
 
 void ControllerParams::EndEdit(int origin, ParamId id)
 {
-    mOwner.mUndo.EndGesture(ToChangeOrigin(origin), id);
-    const int32_t hostId = mOwner.GetHostParamId(id);
+    mUndo.EndGesture(origin, id);
+    const int32_t hostId = mMappings.GetHostParamId(id);
     if (hostId < 0 || hostId >= static_cast<int32_t>(kParamIdsPerSlot) || mBeginEditHostId == -1)
         return;
     if (hostId != mBeginEditHostId)
         Log().Log("parameters", LogLevel::Error, "[EndEdit] Trying to end parameter ", hostId,
                   " while the edited parameter is ", mBeginEditHostId);
     Log().Log("parameters", LogLevel::Notice, "[EndEdit] ", hostId);
-    mOwner.endEdit(static_cast<Vst::ParamID>(mBeginEditHostId));
+    mHost.EndHostEdit(static_cast<ParamId>(mBeginEditHostId));
     mBeginEditHostId = -1;
 }
 
 void ControllerParams::ResetMidiControllerParam()
 {
-    if (const auto id = mOwner.GetReservedInternalParamId(ReservedParams::kMidiController, 0))
-        mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(0.0f));
+    if (const auto id = GetReservedInternalParamId(ReservedParams::kMidiController, 0))
+        SetParamValue(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(0.0f));
 }
 
 // ---- Host side of the edit controller ------------------------------------------------------------------
-
-// setParamNormalized: ControllerMidiMapping (controller helpers and program changes come first).
 
 Vst::ParamValue ControllerParams::getParamNormalized(Vst::ParamID tag)
 {
@@ -682,7 +651,7 @@ Vst::ParamValue ControllerParams::getParamNormalized(Vst::ParamID tag)
     if (tag == kInvalidParamId || IsInternalParamId(tag) || SlotOfParamId(tag) != 0)
         return 0.0;
     ScopedMessageThreadAccess access;
-    const VstParam* parameter = mOwner.FindVstParam(tag, mOwner.MakeSlotData(0, 0));
+    const VstParam* parameter = FindVstParam(tag, mHost.GetSlotData(0, 0));
     if (parameter == nullptr || !parameter->GetValue().IsFloat())
         return 0.0;
     return static_cast<double>(parameter->GetValue().GetFloat());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/VST3/ControllerTypes.h"
+#include "wrapperlib/src/VST3/ParamsPeers.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -9,12 +10,18 @@ namespace Quenmar::WrapperLib
 /// values, descriptors, listeners and host gestures, and the edit path from a
 /// change to the parameter object, the host, the listeners and the engine.
 ///
+/// It reaches the undo history, the preset's edited mark, the mappings and
+/// the host only through the four interfaces it is given.
+///
 /// Threads: the message thread (or a host thread holding its lock);
 /// SetParamValue from any other thread is posted.
-class ControllerParams : private ControllerPart
+class ControllerParams
 {
 public:
-    explicit ControllerParams(BaseController& owner);
+    ControllerParams(IParamsUndo& undo, IParamsEditMark& editMark, IParamsMappings& mappings,
+                     IParamsHost& host);
+    ControllerParams(const ControllerParams&) = delete;
+    ControllerParams& operator=(const ControllerParams&) = delete;
 
     VstParam* FindVstParam(ParamId id, const SlotData& slotData) const;
     /// The parameter object of id in the context, or null (with the diagnostic log).
@@ -46,13 +53,8 @@ public:
     bool GetVstParamInfo(ParamId id, uint8_t& flags, size_t& valueTextCount, std::string& title);
     bool GetParamValue(ParamId id, ParamValue& value) const;
     bool HasChangedSinceNotify(ParamId id) const;
-    int32_t GetPresetLoadingParamId(int table, uint32_t slot) const;
     /// Any thread: off the message thread the change is posted (kind 0) and true returned.
     bool SetParamValue(int origin, ParamId id, const ParamValue& value);
-    /// IEditController: a value from the host (automation, the host's generic editor); MIDI controller
-    /// helpers go on to the MIDI mapping. The message thread or a host thread (takes the access lock).
-    Steinberg::tresult setParamNormalized(Steinberg::Vst::ParamID tag, Steinberg::Vst::ParamValue value);
-    Steinberg::tresult SetRegularParamFromHost(ParamId tag, float value);
     bool SetParamValueIfChanged(int origin, ParamId id, const ParamValue& value);
     bool ApplyParamChange(int origin, ParamId id, const ParamValue& value, BaseParameter* parameter,
                           uint32_t slot);
@@ -70,10 +72,10 @@ public:
     Steinberg::Vst::ParamValue getParamNormalized(Steinberg::Vst::ParamID tag);
     /// The parameter the host is automating right now (-1: none).
     int32_t GetAutomatedParamId() const { return mParamIdAutomation; }
-
-    friend class BaseController;
-    friend class ControllerParamCreation;
-    friend class ControllerMidiMapping;
+    /// The host parameter whose gesture is open (-1: none).
+    int32_t GetOpenHostGesture() const { return mBeginEditHostId; }
+    /// A slot's instrument changed: this instance's display changes of it go.
+    void ClearSlotOverrides(uint32_t slot) { mDescriptorOverrides.ClearSlot(slot); }
 
 private:
     /// Whether a change of that origin makes a step in the undo history.
@@ -92,6 +94,10 @@ private:
                          uint32_t slot);
     void PerformHostEdit(ParamId id, const ParamValue& current, const ParamDescriptor& descriptor);
 
+    IParamsUndo& mUndo;
+    IParamsEditMark& mEditMark;
+    IParamsMappings& mMappings;
+    IParamsHost& mHost;
     /// This instance's own display changes (mapping, unit) over the shared descriptions.
     ParamDescriptorOverrides mDescriptorOverrides;
     int32_t mEditedParamId = -1;

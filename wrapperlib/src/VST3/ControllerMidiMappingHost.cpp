@@ -1,6 +1,6 @@
 // Values the host sets: setParamNormalized, with the host's gesture and the
 // MIDI controller helpers that a host value passes to the MIDI mapping.
-#include "wrapperlib/src/VST3/ControllerParams.h"
+#include "wrapperlib/src/VST3/ControllerMidiMapping.h"
 
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/HostLog/ThreadRole.h"
@@ -24,7 +24,7 @@ namespace
 constexpr const char* kMidi = "midi";
 } // namespace
 
-tresult ControllerParams::setParamNormalized(Vst::ParamID tag, Vst::ParamValue value)
+tresult ControllerMidiMapping::setParamNormalized(Vst::ParamID tag, Vst::ParamValue value)
 {
     AssertNotAudioThread();
     ScopedMessageThreadAccess access;
@@ -46,8 +46,7 @@ tresult ControllerParams::setParamNormalized(Vst::ParamID tag, Vst::ParamValue v
         int32_t channel = 0;
         if (MidiHelperIds::FromHelperId(mOwner.mMidi.mFirstHelper, static_cast<int32_t>(tag), controller,
                                         channel))
-            return mOwner.mMidiMapping.SetHelperParamFromHost(tag, controller, channel,
-                                                              static_cast<float>(value));
+            return SetHelperParamFromHost(tag, controller, channel, static_cast<float>(value));
         return SetRegularParamFromHost(tag, static_cast<float>(value));
     }
     catch (const std::exception& e)
@@ -61,7 +60,7 @@ tresult ControllerParams::setParamNormalized(Vst::ParamID tag, Vst::ParamValue v
     return kResultFalse;
 }
 
-tresult ControllerParams::SetRegularParamFromHost(ParamId tag, float value)
+tresult ControllerMidiMapping::SetRegularParamFromHost(ParamId tag, float value)
 {
     if (mOwner.SelectPresetFromProgramChange(tag, value, mOwner.mMidiChannelIndex))
         return kResultOk;
@@ -92,7 +91,7 @@ tresult ControllerParams::SetRegularParamFromHost(ParamId tag, float value)
                   value);
         return kResultOk;
     }
-    if (static_cast<int32_t>(tag) == mBeginEditHostId)
+    if (static_cast<int32_t>(tag) == mOwner.GetOpenHostGesture())
     {
         Log().Log("parameters", LogLevel::Info, " setParamNormalized ", tag,
                   "] IGNORED (param under edition) ", value);
