@@ -4,6 +4,7 @@
 #include "wrapperlib/src/VST3/ControllerEdits.h"
 
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/ChangeRoute.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
@@ -20,6 +21,9 @@ namespace
 {
 /// The value a relative controller sends at rest (64 / 127).
 constexpr float kRelativeRest = 0.503937f;
+/// A parameter kept anywhere: its edits can make the preset differ from its file.
+constexpr uint32_t kSavedAnywhere =
+    ParamFlags::kSavedInState | ParamFlags::kSavedInPreset | ParamFlags::kSavedInPrefFile;
 
 bool IsAbsoluteKnobController(const std::string& name)
 {
@@ -40,12 +44,11 @@ void ControllerEdits::MarkPresetModifiedByEdit(int origin, ParamId id, const Par
     if (manager == nullptr)
         return;
     // A takeover preview changes nothing, so it marks nothing either.
-    if (origin == OriginCode(ChangeOrigin::kSilent) || origin == OriginCode(ChangeOrigin::kPreset) ||
-        origin == OriginCode(ChangeOrigin::kMapping) || origin == OriginCode(ChangeOrigin::kNotifyOnly))
+    if (!RouteOf(origin).presetMark)
         return;
     if (origin == OriginCode(ChangeOrigin::kEngine) && descriptor.mUpdatePresetChangeFromEngine == 0)
         return;
-    if ((descriptor.mFlags & 0x7u) == 0 || (descriptor.mFlags & 0x8u) != 0)
+    if (!descriptor.HasFlag(kSavedAnywhere) || descriptor.HasFlag(ParamFlags::kNotSetModified))
         return;
     if (manager->IsLoadingPreset() || mOwner.mMacroMappings.mInitialMappingLoad ||
         (mOwner.mMacroMappings.mMappings != nullptr && mOwner.mMacroMappings.mMappings->IsLoading()))
@@ -60,7 +63,7 @@ void ControllerEdits::MarkPresetModifiedByEdit(int origin, ParamId id, const Par
 
 void ControllerEdits::OnMidiChannelEdit(int origin, ParamId id)
 {
-    if (origin < OriginCode(ChangeOrigin::kFirstRegistered))
+    if (!RouteOf(origin).midiChannel)
         return;
     const auto channel = mOwner.GetReservedInternalParamId(ReservedParams::kMidiChannel, 0);
     if (!channel || *channel != id)

@@ -4,6 +4,7 @@
 #include "wrapperlib/src/VST3/ControllerMappings.h"
 
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/ChangeRoute.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "Preset/PresetManager.h"
@@ -143,9 +144,7 @@ void ControllerMappings::SendHardwareText(const std::string& text)
 void ControllerMappings::PropagateMappings(int origin, ParamId id, const ParamValue& value,
                                            const ParamDescriptor& descriptor)
 {
-    if (origin == OriginCode(ChangeOrigin::kSilent) || origin == OriginCode(ChangeOrigin::kPreset) ||
-        origin == OriginCode(ChangeOrigin::kMapping) || origin == OriginCode(ChangeOrigin::kMappingFollow) ||
-        origin == OriginCode(ChangeOrigin::kNotifyOnly))
+    if (!RouteOf(origin).mappings)
         return;
     ParamMappingMgr& mappings = mOwner.GetMappingManager();
     if (mappings.IsLoading())

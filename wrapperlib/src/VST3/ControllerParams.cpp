@@ -4,6 +4,7 @@
 #include "wrapperlib/src/VST3/ControllerParams.h"
 
 #include "wrapperlib/src/HostLog/ThreadRole.h"
+#include "wrapperlib/src/Params/ChangeRoute.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "log/CLog.h"
@@ -380,7 +381,8 @@ bool ControllerParams::ApplyParamChange(int origin, ParamId id, const ParamValue
     // One look-up for the whole edit: every step below reads this descriptor.
     const ParamDescriptor& descriptor = GetDescriptor(id);
     // Recorded before the value changes: the history needs the old value.
-    if (IsRecordedOrigin(origin))
+    const ChangeRoute& route = RouteOf(origin);
+    if (route.undo)
         mUndo.RecordParameterChange(origin, id, value, descriptor);
     if (!IsValueAccepted(value, descriptor))
         return false;
@@ -398,7 +400,7 @@ bool ControllerParams::ApplyParamChange(int origin, ParamId id, const ParamValue
     mEditMark.MarkPresetModifiedByEdit(origin, id, value, *parameter, descriptor, slot);
 
     bool result = true;
-    if (origin == OriginCode(ChangeOrigin::kNotifyOnly))
+    if (!route.stores)
     {
         parameter->NotifyListeners(value, origin);
         result = false;
@@ -413,12 +415,6 @@ bool ControllerParams::ApplyParamChange(int origin, ParamId id, const ParamValue
         mParamIdAutomation = -1;
     }
     return result;
-}
-
-bool ControllerParams::IsRecordedOrigin(int origin)
-{
-    return origin != OriginCode(ChangeOrigin::kSilent) && origin != OriginCode(ChangeOrigin::kPreset) &&
-           origin != OriginCode(ChangeOrigin::kMapping);
 }
 
 bool ControllerParams::IsValueAccepted(const ParamValue& value, const ParamDescriptor& descriptor) const
@@ -449,10 +445,7 @@ void ControllerParams::StoreAndForward(int origin, ParamId id, const ParamValue&
                                        BaseParameter& parameter, const ParamDescriptor& descriptor,
                                        uint32_t slot)
 {
-    const NotifyMode mode =
-        (origin == OriginCode(ChangeOrigin::kSilent) || origin == OriginCode(ChangeOrigin::kPreset))
-            ? NotifyMode::Never
-            : NotifyMode::Always;
+    const NotifyMode mode = RouteOf(origin).gui ? NotifyMode::Always : NotifyMode::Never;
     parameter.SetValue(ParamValue(value), origin, mode);
     const ParamValue current = parameter.GetValue();
     if (current.IsFloat())
@@ -474,12 +467,8 @@ void ControllerParams::StoreAndForward(int origin, ParamId id, const ParamValue&
 
 bool ControllerParams::IsHostFacingOrigin(int origin) const
 {
-    return origin == OriginCode(ChangeOrigin::kProgram) ||
-           origin == OriginCode(ChangeOrigin::kMappingFollow) ||
-           origin == OriginCode(ChangeOrigin::kOneShot) ||
-           origin == OriginCode(ChangeOrigin::kMappingAssign) || origin == OriginCode(ChangeOrigin::kRpn) ||
-           origin >= OriginCode(ChangeOrigin::kFirstRegistered) ||
-           (mHost.IsFlStudio() && origin == OriginCode(ChangeOrigin::kMidiLearn));
+    // One host takes learned MIDI controller moves as edits of its own.
+    return RouteOf(origin).host || (mHost.IsFlStudio() && origin == OriginCode(ChangeOrigin::kMidiLearn));
 }
 
 void ControllerParams::SendEditedValue(int origin, ParamId id, const ParamValue& current,

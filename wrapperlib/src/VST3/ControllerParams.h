@@ -78,8 +78,6 @@ public:
     void ClearSlotOverrides(uint32_t slot) { mDescriptorOverrides.ClearSlot(slot); }
 
 private:
-    /// Whether a change of that origin makes a step in the undo history.
-    static bool IsRecordedOrigin(int origin);
     /// The value's kind and size fit the descriptor (a refused value is logged).
     bool IsValueAccepted(const ParamValue& value, const ParamDescriptor& descriptor) const;
     /// A program change the host hands back as the engine's value (it selects a preset instead).

@@ -1,5 +1,7 @@
 #include "wrapperlib/src/VST3/ControllerUndo.h"
 
+#include "wrapperlib/src/Params/ChangeRoute.h"
+
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "Preset/ParamWrapper/DescriptorPresetParamWrapper.h"
@@ -47,12 +49,13 @@ bool ControllerUndo::IsUndoableEdit(ChangeOrigin origin, const ParamDescriptor& 
     if (descriptor.HasFlag(ParamFlags::kNotUndoable) || !(descriptor.HasFlag(ParamFlags::kSavedInPreset) ||
                                                           descriptor.HasFlag(ParamFlags::kAlwaysTransmitted)))
         return false;
+    if (!RouteOf(OriginCode(origin)).undoStep)
+        return false;
     if (origin == ChangeOrigin::kEngine)
         return !descriptor.HasFlag(ParamFlags::kHistoryIgnoreFromProcessor);
     if (origin >= ChangeOrigin::kMappingAssign)
         return !descriptor.HasFlag(ParamFlags::kHistoryIgnoreFromUI);
-    return origin == ChangeOrigin::kMidiLearn || origin == ChangeOrigin::kMappingFollow ||
-           origin == ChangeOrigin::kOneShot;
+    return true;
 }
 
 void ControllerUndo::RecordParameterChange(ChangeOrigin origin, ParamId id, const ParamValue& newValue,
@@ -72,7 +75,7 @@ void ControllerUndo::RecordParameterChange(ChangeOrigin origin, ParamId id, cons
     ParamValue recorded = newValue;
     if (oldValue.IsFloat() != recorded.IsFloat())
         return; // refused by the edit path: nothing changes
-    if ((descriptor.mFlags & 0x02u) != 0)
+    if (descriptor.HasFlag(ParamFlags::kSavedInPreset))
         UpdateReference(name, recorded, oldValue);
     if (!allowed || !IsUndoableEdit(origin, descriptor) || recorded == oldValue)
         return;
