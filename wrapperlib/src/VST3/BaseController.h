@@ -1,9 +1,10 @@
 #pragma once
 
-// Longer than the project's usual 600 lines: it is the table of forwards of
-// the ten interfaces a plug-in instance implements (about 190 operations,
-// most of them named by hosts, the engine host and the GUI), one or two lines
-// each, plus the members the collaborators share.
+// Longer than the project's usual 600 lines: it declares the operations of
+// the ten interfaces a plug-in instance implements (about 190, most of them
+// named by hosts, the engine host and the GUI), one line each, plus the
+// members the collaborators share. The forwards' bodies are in
+// BaseControllerForwards.cpp.
 
 #include "wrapperlib/src/Remote/RemoteController.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
@@ -134,10 +135,7 @@ public:
     static std::string ModuleNameFromPath(const std::string& path);
 
     // ---- IPluginBase --------------------------------------------------------------------
-    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override
-    {
-        return mLifecycle.initialize(context);
-    }
+    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
     /// The GUI goes first: it lives on the message thread the instance releases.
     Steinberg::tresult PLUGIN_API terminate() override;
 
@@ -145,28 +143,13 @@ public:
     Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs,
                                                      Steinberg::int32 numIns,
                                                      Steinberg::Vst::SpeakerArrangement* outputs,
-                                                     Steinberg::int32 numOuts) override
-    {
-        return mProcessing.setBusArrangements(inputs, numIns, outputs, numOuts);
-    }
+                                                     Steinberg::int32 numOuts) override;
     Steinberg::uint32 PLUGIN_API getLatencySamples() override { return mProcessing.getLatencySamples(); }
-    Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override
-    {
-        return mProcessing.setupProcessing(setup);
-    }
-    Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override
-    {
-        return mProcessing.setProcessing(state);
-    }
+    Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
+    Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;
     Steinberg::uint32 PLUGIN_API getTailSamples() override { return 0; }
-    Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override
-    {
-        return mProcessing.setActive(state);
-    }
-    Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override
-    {
-        return mProcessing.process(data);
-    }
+    Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
 
     // ---- IEditController ------------------------------------------------------------------
     /// The editor (ControllerEditor): made on the message thread, whatever thread asks.
@@ -210,125 +193,53 @@ public:
     /// The version text of the loaded parameter description.
     const std::string& GetResourcesVersion() const;
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,
-                                                     Steinberg::Vst::ParamValue value) override
-    {
-        return mMidiMapping.setParamNormalized(tag, value);
-    }
-    Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID tag) override
-    {
-        return mParams.getParamNormalized(tag);
-    }
+                                                     Steinberg::Vst::ParamValue value) override;
+    Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID tag) override;
 
     // ---- IBaseController ----------------------------------------------------------------------
-    void SetResourceFiles(const std::string& moduleName) override
-    {
-        mDescriptions.SetResourceFiles(moduleName);
-    }
-    const InstrumentParamDesc* GetMainInstrumentParamDesc() const override
-    {
-        return mDescriptions.GetMainInstrumentParamDesc();
-    }
+    void SetResourceFiles(const std::string& moduleName) override;
+    const InstrumentParamDesc* GetMainInstrumentParamDesc() const override;
     SlotData GetSlotParamContext(uint32_t slot) override { return mDescriptions.GetSlotParamContext(slot); }
     void ResetMidiControllerParam() override { mParams.ResetMidiControllerParam(); }
     bool WasInitialStateApplied() const override { return mInitialStateApplied; }
     bool HasMacroAssignments() const override { return mMacroMappings.HasMacroAssignments(); }
-    bool HasMacroAssignedToInternalParam() const override
-    {
-        return mMacroMappings.HasMacroAssignedToInternalParam();
-    }
-    bool ExportParamNames(const std::string& path, uint32_t slot) override
-    {
-        return mDescriptions.ExportParamNames(path, slot);
-    }
-    bool GetVstParamInfo(ParamId id, uint8_t& flags, size_t& valueTextCount, std::string& title) override
-    {
-        return mParams.GetVstParamInfo(id, flags, valueTextCount, title);
-    }
+    bool HasMacroAssignedToInternalParam() const override;
+    bool ExportParamNames(const std::string& path, uint32_t slot) override;
+    bool GetVstParamInfo(ParamId id, uint8_t& flags, size_t& valueTextCount, std::string& title) override;
     bool TakeAudioRunning() override { return mAudioRunning.exchange(false); }
-    bool HasParam(const std::string& name, uint32_t instrumentId) const override
-    {
-        return mDescriptions.HasParam(name, instrumentId);
-    }
-    bool GetParamFlag10(const std::string& name, float& defaultValue, uint32_t instrumentId) const override
-    {
-        return mDescriptions.GetParamFlag10(name, defaultValue, instrumentId);
-    }
-    bool GetParamFlag0(const std::string& name, float& defaultValue, uint32_t instrumentId) const override
-    {
-        return mDescriptions.GetParamFlag0(name, defaultValue, instrumentId);
-    }
+    bool HasParam(const std::string& name, uint32_t instrumentId) const override;
+    bool GetParamFlag10(const std::string& name, float& defaultValue, uint32_t instrumentId) const override;
+    bool GetParamFlag0(const std::string& name, float& defaultValue, uint32_t instrumentId) const override;
     bool GetParamFlag1Unless15(const std::string& name, float& defaultValue,
-                               uint32_t instrumentId) const override
-    {
-        return mDescriptions.GetParamFlag1Unless15(name, defaultValue, instrumentId);
-    }
-    bool GetParamFlag8(const std::string& name, uint32_t instrumentId) const override
-    {
-        return mDescriptions.GetParamFlag8(name, instrumentId);
-    }
+                               uint32_t instrumentId) const override;
+    bool GetParamFlag8(const std::string& name, uint32_t instrumentId) const override;
     void PrepareToSendToHardware(JuceQuenmarLib::PresetData& preset,
                                  std::vector<JuceQuenmarLib::SampleFileEntry>& files,
-                                 bool needsConversion) override
-    {
-        mSampleExport.PrepareToSendToHardware(preset, files, needsConversion);
-    }
+                                 bool needsConversion) override;
 
     // ---- IParamManager ----------------------------------------------------------------------
-    int RegisterController(ParamId id, IParamListener* listener) override
-    {
-        return mParams.RegisterController(id, listener);
-    }
-    void UnregisterController(ParamId id, IParamListener* listener) override
-    {
-        mParams.UnregisterController(id, listener);
-    }
-    const ParamInterface& AddParamListener(ParamId id, IParamListener* listener, bool pending) override
-    {
-        return mParams.AddParamListener(id, listener, pending);
-    }
+    int RegisterController(ParamId id, IParamListener* listener) override;
+    void UnregisterController(ParamId id, IParamListener* listener) override;
+    const ParamInterface& AddParamListener(ParamId id, IParamListener* listener, bool pending) override;
     void BeginEdit(int origin, ParamId id) override { mParams.BeginEdit(origin, id); }
     void EndEdit(int origin, ParamId id) override { mParams.EndEdit(origin, id); }
     int32_t GetOpenHostGesture() const override { return mParams.GetOpenHostGesture(); }
     const ParamDescriptor& GetDescriptor(ParamId id) const override { return mParams.GetDescriptor(id); }
-    std::optional<ParamId> GetMandatoryParamId(uint32_t index, uint32_t slot) const override
-    {
-        return mParams.GetMandatoryParamId(index, slot);
-    }
+    std::optional<ParamId> GetMandatoryParamId(uint32_t index, uint32_t slot) const override;
     ParamBytes GetParamData(ParamId id) const override { return mParams.GetParamData(id); }
     float GetParamFloatValue(ParamId id) const override { return mParams.GetParamFloatValue(id); }
     std::string GetParamValueText(ParamId id) const override { return mParams.GetParamValueText(id); }
-    const ParamInterface& GetParamInterface(ParamId id) const override
-    {
-        return mParams.GetParamInterface(id);
-    }
-    bool SetParamValue(int origin, ParamId id, const ParamValue& value) override
-    {
-        return mParams.SetParamValue(origin, id, value);
-    }
-    void SetParamDefaultValue(ParamId id, float normalized) override
-    {
-        mParams.SetParamDefaultValue(id, normalized);
-    }
-    void SetParamMapping(ParamId id, const MappingTools::RangedPotardMapping& mapping) override
-    {
-        mParams.SetParamMapping(id, mapping);
-    }
+    const ParamInterface& GetParamInterface(ParamId id) const override;
+    bool SetParamValue(int origin, ParamId id, const ParamValue& value) override;
+    void SetParamDefaultValue(ParamId id, float normalized) override;
+    void SetParamMapping(ParamId id, const MappingTools::RangedPotardMapping& mapping) override;
     void SetParamUnit(ParamId id, const std::string& unit) override { mParams.SetParamUnit(id, unit); }
     void SetParamTitle(ParamId id, const std::string& title) override { mParams.SetParamTitle(id, title); }
     FrontEndState GetFrontEndState() const override { return mParams.GetFrontEndState(); }
     uint32_t SlotInstrument(uint32_t slot) const override { return GetSlotInstrument(slot); }
-    std::string GetInstrumentName(uint32_t instrumentId, bool withVersion) const override
-    {
-        return mDescriptions.GetInstrumentName(instrumentId, withVersion);
-    }
-    bool AddPresetListener(JuceQuenmarLib::IPresetManagerListener* listener) override
-    {
-        return mDescriptions.AddPresetListener(listener);
-    }
-    void RemovePresetListener(JuceQuenmarLib::IPresetManagerListener* listener) override
-    {
-        mDescriptions.RemovePresetListener(listener);
-    }
+    std::string GetInstrumentName(uint32_t instrumentId, bool withVersion) const override;
+    bool AddPresetListener(JuceQuenmarLib::IPresetManagerListener* listener) override;
+    void RemovePresetListener(JuceQuenmarLib::IPresetManagerListener* listener) override;
     /// The preset manager's flag; false without a preset manager.
     bool GetPresetManagerFlag() const { return mDescriptions.GetPresetManagerFlag(); }
     JuceQuenmarLib::PresetManager* GetPresetManager() const { return mPresetManager.get(); }
@@ -350,85 +261,38 @@ public:
     int GetLastPresetLoadResult() const { return mPresetLoader.GetLastResult(); }
     bool IsLoadingQueuedPreset() const { return mPresetLoader.IsLoading(); }
     /// The sample description of an instrument for the preset export.
-    bool GetSampleExportInfo(int32_t instrumentId, JuceQuenmarLib::SampleExportInfo& info)
-    {
-        return mSampleExport.GetSampleExportInfo(instrumentId, info);
-    }
+    bool GetSampleExportInfo(int32_t instrumentId, JuceQuenmarLib::SampleExportInfo& info);
 
     // Reserved look-ups (bank-aware: the loading bank on the preset loader's thread).
-    std::optional<ParamId> GetReservedParamId(uint32_t index, uint32_t slot) const override
-    {
-        return mParams.GetReservedParamId(index, slot);
-    }
+    std::optional<ParamId> GetReservedParamId(uint32_t index, uint32_t slot) const override;
     const IMappingQueries* GetMappingQueries() const override { return mMacroMappings.GetMappingQueries(); }
-    std::optional<ParamId> GetReservedInternalParamId(uint32_t index, uint32_t slot) const override
-    {
-        return mParams.GetReservedInternalParamId(index, slot);
-    }
-    std::optional<ParamId> GetReservedVstParamId(uint32_t index, uint32_t slot) const override
-    {
-        return mParams.GetReservedVstParamId(index, slot);
-    }
+    std::optional<ParamId> GetReservedInternalParamId(uint32_t index, uint32_t slot) const override;
+    std::optional<ParamId> GetReservedVstParamId(uint32_t index, uint32_t slot) const override;
     std::optional<ParamId> GetKeyboardNoteParamId(uint32_t slot) const override;
     /// The note input of the computer keyboard and other note sources of the
     /// editor: the note's keyboard-note parameter is set to velocity 100 for
     /// an on and to 0 for an off, as one edit. An off for a note already off is
     /// skipped unless forced. Message thread.
     void PlayKeyboardNote(int note, bool on, bool force);
-    bool HasReservedVstParam(uint32_t index, uint32_t slot) const
-    {
-        return GetReservedVstParamId(index, slot).has_value();
-    }
-    bool HasReservedInternalParam(uint32_t index, uint32_t slot) const
-    {
-        return GetReservedInternalParamId(index, slot).has_value();
-    }
-    const ParamInterface* GetReservedParamInterface(uint32_t index, uint32_t slot) const
-    {
-        return mParams.GetReservedParamInterface(index, slot);
-    }
-    const ParamInterface& GetReservedVstParamInterface(uint32_t index, uint32_t slot) const
-    {
-        return mParams.GetReservedVstParamInterface(index, slot);
-    }
-    const ParamInterface& GetReservedInternalParamInterface(uint32_t index, uint32_t slot) const
-    {
-        return mParams.GetReservedInternalParamInterface(index, slot);
-    }
+    const ParamInterface* GetReservedParamInterface(uint32_t index, uint32_t slot) const;
+    const ParamInterface& GetReservedVstParamInterface(uint32_t index, uint32_t slot) const;
+    const ParamInterface& GetReservedInternalParamInterface(uint32_t index, uint32_t slot) const;
     bool IsLoading() const { return mParams.IsLoading(); }
 
     // ---- IParamListener: the controller's own reactions to reserved parameters ----------------
-    void ParamChangedNotification(ParamId id, const ParamValue& value, int origin) override
-    {
-        mMessages.ParamChangedNotification(id, value, origin);
-    }
+    void ParamChangedNotification(ParamId id, const ParamValue& value, int origin) override;
 
     // ---- IParametersModifier -------------------------------------------------------------
-    std::optional<float> GetParamFloatValueIn(ParamId id, const SlotData& slotData) const override
-    {
-        return mParams.GetParamFloatValueIn(id, slotData);
-    }
-    float GetParamFloatValueAndFlag(ParamId id, bool& changed) const override
-    {
-        return mParams.GetParamFloatValueAndFlag(id, changed);
-    }
-    void GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data, bool& changed) const override
-    {
-        mParams.GetParamDataValue(id, length, data, changed);
-    }
-    int GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data) const override
-    {
-        return mParams.GetParamDataValue(id, length, data);
-    }
+    std::optional<float> GetParamFloatValueIn(ParamId id, const SlotData& slotData) const override;
+    float GetParamFloatValueAndFlag(ParamId id, bool& changed) const override;
+    void GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data, bool& changed) const override;
+    int GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data) const override;
     bool IsSlotGuiVisible(uint32_t slot) const override { return mDescriptions.IsSlotGuiVisible(slot); }
     bool HasSlotInstrument(uint32_t slot) const override { return GetSlotInstrument(slot) != 0; }
     uint32_t GetSlotInstrument(uint32_t slot) const override { return mDescriptions.GetSlotInstrument(slot); }
 
     // ---- IEngineHostOwner: what the engine host asks of its front end ------------------------
-    bool GetParamValue(ParamId id, ParamValue& value) const override
-    {
-        return mParams.GetParamValue(id, value);
-    }
+    bool GetParamValue(ParamId id, ParamValue& value) const override;
     bool HasChangedSinceNotify(ParamId id) const override { return mParams.HasChangedSinceNotify(id); }
     bool TakeProcessCalled() override { return mProcessing.mProcessCalled.exchange(false); }
     const InstrumentParamDescProxy& GetParamDescProxy() const override { return mParamDescProxy; }
@@ -444,92 +308,40 @@ public:
     virtual bool IsAAXShimHost() const { return mHostName == "Quenmar AAX Wrapper"; }
     bool IsPlainVst3Host() const { return mDescriptions.IsPlainVst3Host(); }
     bool ApplySlotPreferences(uint32_t slot) { return mLifecycle.ApplySlotPreferences(slot); }
-    bool SaveSlotPreferences(uint32_t slot, std::optional<ParamId> id = std::nullopt)
-    {
-        return mLifecycle.SaveSlotPreferences(slot, id);
-    }
-    bool GetSlotSetting(const std::string& key, std::string& value, uint32_t slot) const
-    {
-        return mDescriptions.GetSlotSetting(key, value, slot);
-    }
+    bool SaveSlotPreferences(uint32_t slot, std::optional<ParamId> id = std::nullopt);
+    bool GetSlotSetting(const std::string& key, std::string& value, uint32_t slot) const;
 
     // ---- Parameter lookup and creation ------------------------------------------------------
-    BaseParameter* FindParam(ParamId id, const SlotData& slotData) const
-    {
-        return mParams.FindParam(id, slotData);
-    }
-    VstParam* FindVstParam(ParamId id, const SlotData& slotData) const
-    {
-        return mParams.FindVstParam(id, slotData);
-    }
+    BaseParameter* FindParam(ParamId id, const SlotData& slotData) const;
+    VstParam* FindVstParam(ParamId id, const SlotData& slotData) const;
     BaseParameter* FindParamInterface(ParamId id) const { return mParams.FindParamInterface(id); }
-    bool CreateParameters(const SlotData& slotData, ReservedIdTableSet& tables, uint32_t instrumentId)
-    {
-        return mParamCreation.CreateParameters(slotData, tables, instrumentId);
-    }
-    void LoadActions(const SlotData& slotData, const std::string& stem)
-    {
-        mParamCreation.LoadActions(slotData, stem);
-    }
+    bool CreateParameters(const SlotData& slotData, ReservedIdTableSet& tables, uint32_t instrumentId);
+    void LoadActions(const SlotData& slotData, const std::string& stem);
 
     // ---- Message thread -------------------------------------------------------------------
-    virtual void PostToMessageThread(int kind, int argument, float value)
-    {
-        mMessages.PostToMessageThread(kind, argument, value);
-    }
-    virtual void RequestSlotRenotify(uint32_t slot, int kind, const std::function<int()>& completion)
-    {
-        mMessages.RequestSlotRenotify(slot, kind, completion);
-    }
-    int RenotifySlots(uint32_t slot, int kind, const std::function<int()>& completion)
-    {
-        return mMessages.RenotifySlots(slot, kind, completion);
-    }
-    bool SetParamValueIfChanged(int origin, ParamId id, const ParamValue& value)
-    {
-        return mParams.SetParamValueIfChanged(origin, id, value);
-    }
-    virtual void HandleMessage(int32_t kind, int32_t first, int32_t second, const ParamValue& value)
-    {
-        mMessages.HandleMessage(kind, first, second, value);
-    }
+    virtual void PostToMessageThread(int kind, int argument, float value);
+    virtual void RequestSlotRenotify(uint32_t slot, int kind, const std::function<int()>& completion);
+    int RenotifySlots(uint32_t slot, int kind, const std::function<int()>& completion);
+    bool SetParamValueIfChanged(int origin, ParamId id, const ParamValue& value);
+    virtual void HandleMessage(int32_t kind, int32_t first, int32_t second, const ParamValue& value);
     void HandleTimer(int timerId) { mMessages.HandleTimer(timerId); }
-    virtual void SendParamToProcessor(ParamId id, const ParamValue& value)
-    {
-        mParams.SendParamToProcessor(id, value);
-    }
+    virtual void SendParamToProcessor(ParamId id, const ParamValue& value);
 
     // ---- Engine ------------------------------------------------------------------------------
     virtual bool InitProcessing() { return mProcessing.InitProcessing(); }
     bool SetUpEngineSlots(int32_t requestSlot) { return mProcessing.SetUpEngineSlots(requestSlot); }
-    void BindEngineStreams(uint32_t instrumentId, uint32_t slot)
-    {
-        mProcessing.BindEngineStreams(instrumentId, slot);
-    }
-    void UnbindEngineStreams(uint32_t instrumentId, uint32_t slot)
-    {
-        mProcessing.UnbindEngineStreams(instrumentId, slot);
-    }
+    void BindEngineStreams(uint32_t instrumentId, uint32_t slot);
+    void UnbindEngineStreams(uint32_t instrumentId, uint32_t slot);
     void DrainEngineOutputs() { mProcessing.DrainEngineOutputs(); }
     void LockSlotProcessing(bool lock, uint32_t slot) { mProcessing.LockSlotProcessing(lock, slot); }
     SlotData GetParamContext(ParamId id) { return mProcessing.GetParamContext(id); }
-    std::optional<float> TogglePartTransferParameter(uint32_t part, const std::string& name)
-    {
-        return mProcessing.TogglePartTransferParameter(part, name);
-    }
-    /// This instance no longer uses the GUI toolkit.
-    void ReleaseGuiToolkit() { ShutdownJuceGui(this); }
+    std::optional<float> TogglePartTransferParameter(uint32_t part, const std::string& name);
     EngineSwapControl& GetEngineSwaps() { return mEngineSwaps; }
-    MixContext& GetMixContext() { return mProcessing.mMixContext; }
     IEngineHost* GetEngineHost() const { return mEngineHost.get(); }
-    JuceQuenmarLib::Performance::PerformanceManagerImpl& GetPerformanceManager()
-    {
-        return *mPerformanceManager;
-    }
+    JuceQuenmarLib::Performance::PerformanceManagerImpl& GetPerformanceManager();
 
     // ---- Read-only views for tests and tools -------------------------------------------------
     const std::string& GetParamXML() const { return mParamXML; }
-    const std::string& GetActionsXML() const { return mActionsXML; }
     const std::string& GetGUIXML() const { return mGUIXML; }
     const std::string& GetControllersPrefMidiXML() const { return mControllersPrefMidiXML; }
     const std::string& GetHostName() const { return mHostName; }
@@ -538,10 +350,7 @@ public:
 
     // ---- NKS: the host's requests and the parameter metadata document ---------------------
     Steinberg::int64 PLUGIN_API OnHostRequest(Steinberg::int32 code, Steinberg::int64 size,
-                                              void* data) override
-    {
-        return mNksHostNotifier.AnswerHostRequest(code, size, data);
-    }
+                                              void* data) override;
     Steinberg::tresult PLUGIN_API WriteMetadata(Steinberg::IBStream* stream) override;
     /// The metadata record handed to the writer (knob page, groups, attributes).
     nks::metadata::v1::Metadata BuildNksMetadata() const;
@@ -583,132 +392,59 @@ public:
     // ControllerUnits, ControllerSlots, ControllerServices)
 
     // ---- Plug-in state: host threads take the message thread's lock --------------------------
-    Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override
-    {
-        return mState.getState(state);
-    }
-    Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override
-    {
-        return mState.setState(state);
-    }
-    Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override
-    {
-        return mState.setComponentState(state);
-    }
-    Steinberg::tresult readState(Steinberg::IBStream* state, JuceQuenmarLib::PresetData& target)
-    {
-        return mState.readState(state, target);
-    }
-    bool setStateFromPresetData(JuceQuenmarLib::PresetData& record, bool takeModifiedMark)
-    {
-        return mState.setStateFromPresetData(record, takeModifiedMark);
-    }
+    Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override;
+    Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
+    Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
+    Steinberg::tresult readState(Steinberg::IBStream* state, JuceQuenmarLib::PresetData& target);
+    bool setStateFromPresetData(JuceQuenmarLib::PresetData& record, bool takeModifiedMark);
     bool ApplyRestoredState() { return mState.ApplyRestoredState(); }
-    bool InitDefaultPreset(const std::string& pack) override
-    {
-        return mFrontEndServices.InitDefaultPreset(pack);
-    }
-    JuceQuenmarLib::PresetData& GetDefaultPresetData() { return mState.mDefaultPresetData; }
+    bool InitDefaultPreset(const std::string& pack) override;
     JuceQuenmarLib::PresetData& GetStateRecord() { return mState.mStateRecord; }
     bool IsSettingState() const { return mSettingState.load(std::memory_order_acquire); }
     bool HasReceivedState() const { return mStateReceived; }
     void OnPresetValuesApplied() { mState.OnPresetValuesApplied(); }
     /// A load changed the parameter's value (its engine gets it when the load is applied).
     void NoteLoadChangedParam(ParamId id) { mState.mLoadChangedIds.push_back(id); }
-    virtual bool GetMidiConfigStateText(std::string& text, bool& modified) const
-    {
-        return mMidiMapping.GetMidiConfigStateText(text, modified);
-    }
-    virtual bool ImportMidiConfigStateText(const std::string& text)
-    {
-        return mMidiMapping.ImportMidiConfigStateText(text);
-    }
+    virtual bool GetMidiConfigStateText(std::string& text, bool& modified) const;
+    virtual bool ImportMidiConfigStateText(const std::string& text);
     virtual void ReselectCurrentMidiConfig() { mMidiMapping.ReselectCurrentMidiConfig(); }
     virtual void SelectControllerByName(const std::string& name) { mState.SelectControllerByName(name); }
 
     // ---- Parameter edits ---------------------------------------------------------------------
-    void ReportPresetParamChanged(ParamId id, uint32_t slot) override
-    {
-        mEdits.ReportPresetParamChanged(id, slot);
-    }
-    std::pair<int32_t, float> DecodeControllerStep(ParamId id, float value)
-    {
-        return mEdits.DecodeControllerStep(id, value);
-    }
-    virtual std::pair<int32_t, float> ClampControllerStep(int32_t delta)
-    {
-        return mEdits.ClampControllerStep(delta);
-    }
-    void ApplyRelativeControllerChange(ParamId id, std::pair<int32_t, float> step)
-    {
-        mEdits.ApplyRelativeControllerChange(id, step);
-    }
+    void ReportPresetParamChanged(ParamId id, uint32_t slot) override;
+    std::pair<int32_t, float> DecodeControllerStep(ParamId id, float value);
+    virtual std::pair<int32_t, float> ClampControllerStep(int32_t delta);
+    void ApplyRelativeControllerChange(ParamId id, std::pair<int32_t, float> step);
     // ---- The controller keyboards' browsing and part edits (ControllerHardwareBrowsing) -------
-    virtual bool IsHardwareBrowseChangeIgnored(int source) const
-    {
-        return mHardwareBrowsing.IsHardwareBrowseChangeIgnored(source);
-    }
-    void BrowseFilterFromHardware(int32_t steps, float fraction, bool fromEncoder)
-    {
-        mHardwareBrowsing.BrowseFilterFromHardware(steps, fraction, fromEncoder);
-    }
+    virtual bool IsHardwareBrowseChangeIgnored(int source) const;
+    void BrowseFilterFromHardware(int32_t steps, float fraction, bool fromEncoder);
     void ValidateFilterFromHardware(bool pressed) { mHardwareBrowsing.ValidateFilterFromHardware(pressed); }
-    void BrowsePresetFromHardware(int32_t steps, float fraction)
-    {
-        mHardwareBrowsing.BrowsePresetFromHardware(steps, fraction);
-    }
+    void BrowsePresetFromHardware(int32_t steps, float fraction);
     void ValidatePresetFromHardware(bool pressed) { mHardwareBrowsing.ValidatePresetFromHardware(pressed); }
     void OnValidateLongPress(bool fromTimer) { mHardwareBrowsing.OnValidateLongPress(fromTimer); }
     void ShowBrowserStateOnHardware() { mHardwareBrowsing.ShowBrowserStateOnHardware(); }
     void RefreshHiddenBrowserView() { mHardwareBrowsing.RefreshHiddenBrowserView(); }
     ControllerHardwareBrowsing& GetHardwareBrowsing() { return mHardwareBrowsing; }
-    void StepPartTransposeOrOctave(int32_t part, int32_t delta, bool transpose)
-    {
-        mHardwareBrowsing.StepPartTransposeOrOctave(part, delta, transpose);
-    }
-    void StepPartMidiChannel(int32_t part, int32_t delta)
-    {
-        mHardwareBrowsing.StepPartMidiChannel(part, delta);
-    }
+    void StepPartTransposeOrOctave(int32_t part, int32_t delta, bool transpose);
+    void StepPartMidiChannel(int32_t part, int32_t delta);
     void StepPartKeyRange(int32_t delta) { mHardwareBrowsing.StepPartKeyRange(delta); }
 
     const std::string& GetCurrentControllerName() const { return mFrontEndServices.mCurrentControllerName; }
-    void SetCurrentControllerName(const std::string& name)
-    {
-        mFrontEndServices.mCurrentControllerName = name;
-    }
+    void SetCurrentControllerName(const std::string& name);
     SlotData GetBankSlotData(uint32_t slot, uint32_t bank) { return mEdits.GetBankSlotData(slot, bank); }
-    SlotData GetBankSlotData(uint32_t slot, uint32_t bank) const
-    {
-        return mEdits.GetBankSlotData(slot, bank);
-    }
-    void EnsureSlotParameters(uint32_t slot, uint32_t bank, uint32_t instrumentId)
-    {
-        mEdits.EnsureSlotParameters(slot, bank, instrumentId);
-    }
+    SlotData GetBankSlotData(uint32_t slot, uint32_t bank) const;
+    void EnsureSlotParameters(uint32_t slot, uint32_t bank, uint32_t instrumentId);
 
     // ---- Undo --------------------------------------------------------------------------------
-    void RecordParameterChange(int origin, ParamId id, const ParamValue& newValue,
-                               const ParamDescriptor& descriptor)
-    {
-        mUndo.RecordParameterChange(ToChangeOrigin(origin), id, newValue, descriptor);
-    }
     void BeforePresetLoad(int part) { mUndo.BeforePresetLoad(part); }
     void AfterPresetLoad() { mUndo.AfterPresetLoad(); }
     void CancelPresetLoadUndo() { mUndo.CancelPresetLoad(); }
     void SetUndoRecording(bool on, bool clearWhenOff) { mUndo.SetRecording(on, clearWhenOff); }
     bool IsUndoRecording() const { return mUndo.IsRecording(); }
-    void AddUndoSystemListener(JuceQuenmarLib::IUndoSystem::Listener* listener) override
-    {
-        mUndo.AddListener(listener);
-    }
-    void RemoveUndoSystemListener(JuceQuenmarLib::IUndoSystem::Listener* listener) override
-    {
-        mUndo.RemoveListener(listener);
-    }
+    void AddUndoSystemListener(JuceQuenmarLib::IUndoSystem::Listener* listener) override;
+    void RemoveUndoSystemListener(JuceQuenmarLib::IUndoSystem::Listener* listener) override;
     JuceQuenmarLib::IUndoSystem* GetUndoSystem() override { return &mUndo.GetHistory(); }
     UndoSystem& GetUndoHistory() { return mUndo.GetHistory(); }
-    JuceQuenmarLib::PresetData& GetUndoReference() { return mUndo.GetReference(); }
 
     // ---- Units and program lists ---------------------------------------------------------------
     void InitUnitsAndProgramLists() { mUnits.InitUnitsAndProgramLists(); }
@@ -716,33 +452,18 @@ public:
     Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type,
                                                Steinberg::Vst::BusDirection dir, Steinberg::int32 busIndex,
                                                Steinberg::int32 channel,
-                                               Steinberg::Vst::UnitID& unitId) override
-    {
-        return mUnits.getUnitByBus(type, dir, busIndex, channel, unitId);
-    }
+                                               Steinberg::Vst::UnitID& unitId) override;
 
     // ---- Keyboard colours, knobs and sections ------------------------------------------------
     void UpdateKeyboardColours(int32_t paramId) { mUnits.UpdateKeyboardColours(paramId); }
-    std::vector<KnobAssignment> GetSmallKeyboardKnobAssignments() const
-    {
-        return mUnits.GetSmallKeyboardKnobAssignments();
-    }
+    std::vector<KnobAssignment> GetSmallKeyboardKnobAssignments() const;
     ParameterSections BuildParameterSections() const { return mUnits.BuildParameterSections(); }
     virtual void SendKeyColour(int key, int colour) { mUnits.SendKeyColour(key, colour); }
-    virtual int32_t GetAssignedParamForController(const std::string& controllerName, int controller) const
-    {
-        return mMidiSettings.GetAssignedParamForController(controllerName, controller);
-    }
+    virtual int32_t GetAssignedParamForController(const std::string& controllerName, int controller) const;
 
     // ---- Slots and banks ---------------------------------------------------------------------
-    void LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
-    {
-        mSlotLoader.LoadInstrumentInSlot(slot, instrumentId);
-    }
-    std::pair<bool, std::string> ParseParamXml(uint32_t instrumentId)
-    {
-        return mSlotLoader.ParseParamXml(instrumentId);
-    }
+    void LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId);
+    std::pair<bool, std::string> ParseParamXml(uint32_t instrumentId);
     void SetSlotActive(uint32_t slot, bool active) { mSlotLoader.SetSlotActive(slot, active); }
     virtual std::unique_ptr<ContentLoader> CreateContentLoader(uint32_t instrumentId, int32_t value,
                                                                const std::vector<std::string>& entries);
@@ -754,23 +475,6 @@ public:
     // ---- Macro mappings (ControllerMappings) -------------------------------------------
     ParamMappingMgr& GetMappingManager() { return mMacroMappings.GetMappingManager(); }
     int32_t GetHostParamId(ParamId id) { return mMacroMappings.GetHostParamId(id); }
-    static bool IsSingleTargetMacro(const ParamDescriptor& descriptor)
-    {
-        return ControllerMappings::IsSingleTargetMacro(descriptor);
-    }
-    void MarkPartTransfer(ParamId id, float value, const ParamDescriptor& descriptor)
-    {
-        mMacroMappings.MarkPartTransfer(id, value, descriptor);
-    }
-    void PropagateMappings(int origin, ParamId id, const ParamValue& value, const ParamDescriptor& descriptor)
-    {
-        mMacroMappings.PropagateMappings(origin, id, value, descriptor);
-    }
-    std::optional<ParamValue> GetEngineSendValue(int origin, ParamId id, uint32_t slot,
-                                                 const ParamValue& value)
-    {
-        return mMacroMappings.GetEngineSendValue(origin, id, slot, value);
-    }
     virtual void SendHardwareText(const std::string& text) { mMacroMappings.SendHardwareText(text); }
     bool PrepareMappings(uint32_t instrument) { return mMacroMappings.PrepareMappings(instrument); }
     void LoadInitialMappings() { mMacroMappings.LoadInitialMappings(); }
@@ -779,25 +483,14 @@ public:
     // ---- Mono/stereo default, variations and actions files (ControllerServices) ----------
     void LoadMonoStereoDefault(const ParamValue& value) { mFrontEndServices.LoadMonoStereoDefault(value); }
     void ApplyMonoStereoVariation(float value) { mFrontEndServices.ApplyMonoStereoVariation(value); }
-    bool LoadActionsXml(uint32_t instrumentId, SamplesDescription& description)
-    {
-        return mFrontEndServices.LoadActionsXml(instrumentId, description);
-    }
+    bool LoadActionsXml(uint32_t instrumentId, SamplesDescription& description);
     void LoadHostedMidiControllerIds(uint32_t baseInstrument, uint32_t hostedInstrument,
-                                     ReservedIdTableSet& set, uint32_t slot, const std::string& hostedName)
-    {
-        mFrontEndServices.LoadHostedMidiControllerIds(baseInstrument, hostedInstrument, set, slot,
-                                                      hostedName);
-    }
+                                     ReservedIdTableSet& set, uint32_t slot, const std::string& hostedName);
 
     // ---- Mono routing, accessibility, output managers ----------------------------------------
     bool SetMonoIO(bool monoIn, bool monoOut) { return mFrontEndServices.SetMonoIO(monoIn, monoOut); }
     void WriteAccessibilityState(bool on) { mFrontEndServices.WriteAccessibilityState(on); }
-    std::pair<bool, bool> ReadAccessibilityState() const
-    {
-        return mFrontEndServices.ReadAccessibilityState();
-    }
-    const std::string& GetAccessibilityStatePath() const { return mAccessibilityStatePath; }
+    std::pair<bool, bool> ReadAccessibilityState() const;
     void SetAccessibilityStatePath(const std::string& path) { mAccessibilityStatePath = path; }
     static bool GetProcessAccessibilityFlag() { return ControllerServices::GetProcessAccessibilityFlag(); }
     virtual bool IsEffect() const { return mFrontEndServices.IsEffect(); }
@@ -809,10 +502,7 @@ public:
     OutputHWManager* GetOutputHWManager() const { return mFrontEndServices.mOutputHWManager.get(); }
     /// The demo-song streamer; null while the instance plays none.
     UrlAudioStreamer* GetAudioStreamer() const { return mAudioStreamer.get(); }
-    void SetAudioStreamer(std::unique_ptr<UrlAudioStreamer> streamer)
-    {
-        mAudioStreamer = std::move(streamer);
-    }
+    void SetAudioStreamer(std::unique_ptr<UrlAudioStreamer> streamer);
 
     // Registry of instances that initialised the JUCE user interface.
     static void InitJuceGui(BaseController* controller);
@@ -825,107 +515,43 @@ public:
     Steinberg::tresult PLUGIN_API getMidiControllerAssignment(Steinberg::int32 busIndex,
                                                               Steinberg::int16 channel,
                                                               Steinberg::Vst::CtrlNumber midiControllerNumber,
-                                                              Steinberg::Vst::ParamID& id) override
-    {
-        return mMidiMapping.getMidiControllerAssignment(busIndex, channel, midiControllerNumber, id);
-    }
-    WrapperLib::IMidiAssignmentManager* GetMidiAssignmentManager() override
-    {
-        return mMidiMapping.GetMidiAssignmentManager();
-    }
-    bool SelectPresetFromProgramChange(ParamId id, float value, int32_t channelIndex)
-    {
-        return mMidiMapping.SelectPresetFromProgramChange(id, value, channelIndex);
-    }
-    virtual bool HandleRpnNrpn(int32_t& id, float& value, const JuceQuenmarLib::MidiRpnMessage& message)
-    {
-        return mMidiMapping.HandleRpnNrpn(id, value, message);
-    }
-    virtual int32_t GetMidiConfigValue(int32_t controller, int32_t channel, bool fallback) const
-    {
-        return mMidiMapping.GetMidiConfigValue(controller, channel, fallback);
-    }
-    void SetLastSelectedParameterId(int32_t id, bool unassign, bool toggleMode)
-    {
-        mMidiMapping.SetLastSelectedParameterId(id, unassign, toggleMode);
-    }
+                                                              Steinberg::Vst::ParamID& id) override;
+    WrapperLib::IMidiAssignmentManager* GetMidiAssignmentManager() override;
+    virtual bool HandleRpnNrpn(int32_t& id, float& value, const JuceQuenmarLib::MidiRpnMessage& message);
+    virtual int32_t GetMidiConfigValue(int32_t controller, int32_t channel, bool fallback) const;
+    void SetLastSelectedParameterId(int32_t id, bool unassign, bool toggleMode);
     /// The widgets' selection: in macro mapping mode the control becomes a destination of the
     /// edited macro; otherwise the learn mode follows it when notify is set.
     void SetLastSelectedParameterId(int32_t id, bool release, bool notify, const void* owner) override;
     MidiFrontEnd& GetMidiFrontEnd() { return mMidi; }
-    virtual void ReportUsageEvent(const std::string& category, const std::string& event, int revision)
-    {
-        mMidiSettings.ReportUsageEvent(category, event, revision);
-    }
+    virtual void ReportUsageEvent(const std::string& category, const std::string& event, int revision);
     // JuceQuenmarLib::IMidiAssignmentManager: the host-side operations. Message thread.
-    bool IsChannelPressure(int32_t controller) const override
-    {
-        return mMidiMapping.IsChannelPressure(controller);
-    }
+    bool IsChannelPressure(int32_t controller) const override;
     bool IsPitchBend(int32_t controller) const override { return mMidiMapping.IsPitchBend(controller); }
-    bool CheckAssignmentLimits(int32_t nbChannels, int32_t controllersPerChannel) const override
-    {
-        return mMidiMapping.CheckAssignmentLimits(nbChannels, controllersPerChannel);
-    }
+    bool CheckAssignmentLimits(int32_t nbChannels, int32_t controllersPerChannel) const override;
     bool IsMidiLearnActive() const override { return mMidiMapping.IsMidiLearnActive(); }
     void SetMidiLearnActive(bool active) override { mMidiMapping.SetMidiLearnActive(active); }
     int32_t GetMidiLearnParamId() const override { return mMidiMapping.GetMidiLearnParamId(); }
-    void SetMidiLearnParamId(int32_t paramId, bool fallback) override
-    {
-        mMidiMapping.SetMidiLearnParamId(paramId, fallback);
-    }
+    void SetMidiLearnParamId(int32_t paramId, bool fallback) override;
     int32_t GetMidiLearnActiveParamId() const override { return mMidiMapping.GetMidiLearnActiveParamId(); }
-    int32_t GetAssignmentNotificationParamId() const override
-    {
-        return mMidiMapping.GetAssignmentNotificationParamId();
-    }
+    int32_t GetAssignmentNotificationParamId() const override;
     std::string GetParamName(int32_t paramId) const override { return mMidiMapping.GetParamName(paramId); }
     // The model's operations this controller extends.
-    void DeleteMIDIConfig(const JuceQuenmarLib::MidiConfigKey& key) override
-    {
-        mMidiMapping.DeleteMIDIConfig(key);
-    }
-    void SetRelative(bool relative, int32_t controller, int32_t channel, bool fallback) override
-    {
-        mMidiMapping.SetRelative(relative, controller, channel, fallback);
-    }
-    void SetMinMax(float min, float max, int32_t controller, int32_t channel, bool fallback) override
-    {
-        mMidiMapping.SetMinMax(min, max, controller, channel, fallback);
-    }
-    void SetEditable(bool value, int32_t controller, int32_t channel, bool fallback) override
-    {
-        mMidiMapping.SetEditable(value, controller, channel, fallback);
-    }
+    void DeleteMIDIConfig(const JuceQuenmarLib::MidiConfigKey& key) override;
+    void SetRelative(bool relative, int32_t controller, int32_t channel, bool fallback) override;
+    void SetMinMax(float min, float max, int32_t controller, int32_t channel, bool fallback) override;
+    void SetEditable(bool value, int32_t controller, int32_t channel, bool fallback) override;
     bool SetMIDICCAssigned(int32_t paramId, int32_t controller, int32_t channel, bool fallback,
-                           bool notifyHost) override
-    {
-        return mMidiMapping.SetMIDICCAssigned(paramId, controller, channel, fallback, notifyHost);
-    }
+                           bool notifyHost) override;
 
     // ---- Operations the collaborators carry out, as the instance offers them -----------------
-    void NotifySlotParameters(uint32_t slot, int kind, const std::function<int()>& completion)
-    {
-        mMessages.NotifySlotParameters(slot, kind, completion);
-    }
-    void ApplyEngineOutputValue(uint32_t slot, uint32_t index, const ParamValue& value, int32_t stepCount)
-    {
-        mProcessing.ApplyEngineOutputValue(slot, index, value, stepCount);
-    }
+    void NotifySlotParameters(uint32_t slot, int kind, const std::function<int()>& completion);
+    void ApplyEngineOutputValue(uint32_t slot, uint32_t index, const ParamValue& value, int32_t stepCount);
     void AddReservedStateKeys(JuceQuenmarLib::PresetData& record) { mState.AddReservedStateKeys(record); }
-    void DumpStreamToFile(Steinberg::IBStream* stream, const std::string& name)
-    {
-        mState.DumpStreamToFile(stream, name);
-    }
-    void DumpPresetDataToFile(JuceQuenmarLib::PresetData& record, const std::string& name)
-    {
-        mState.DumpPresetDataToFile(record, name);
-    }
+    void DumpStreamToFile(Steinberg::IBStream* stream, const std::string& name);
+    void DumpPresetDataToFile(JuceQuenmarLib::PresetData& record, const std::string& name);
     float DecodeButtonValue(ParamId id, float value) { return mEdits.DecodeButtonValue(id, value); }
-    bool IsUndoableEdit(int origin, ParamId id) const
-    {
-        return mUndo.IsUndoableEdit(ToChangeOrigin(origin), id);
-    }
+    bool IsUndoableEdit(int origin, ParamId id) const;
     void ClearSelectedParameterForMidiLearn() { mMidiMapping.ClearSelectedParameterForMidiLearn(); }
     int32_t MIDICCAssignmentParamChanged() const { return mMidiMapping.MIDICCAssignmentParamChanged(); }
     void OpenControllerPort(const std::string& name) { mMidiSettings.OpenControllerPort(name); }
@@ -935,57 +561,23 @@ protected:
     /// name instead of this library's file name (tools and tests).
     explicit BaseController(const std::string& moduleName);
     virtual std::unique_ptr<IEngineHost> CreateEngineHost();
-    void SwitchTimer(int timerId, bool start, int periodMs)
-    {
-        mMessages.SwitchTimer(timerId, start, periodMs);
-    }
+    void SwitchTimer(int timerId, bool start, int periodMs);
 
 private:
-    bool ApplyParamChange(int origin, ParamId id, const ParamValue& value, BaseParameter* parameter,
-                          uint32_t slot)
-    {
-        return mParams.ApplyParamChange(origin, id, value, parameter, slot);
-    }
     void ProcessEngines(Steinberg::Vst::ProcessData& data) { mProcessing.ProcessEngines(data); }
     void SoftClipOutputs(Steinberg::Vst::ProcessData& data) { mProcessing.SoftClipOutputs(data); }
     SlotData MakeSlotData(uint32_t slot, uint32_t bank) { return mDescriptions.MakeSlotData(slot, bank); }
-    SlotData MakeSlotData(uint32_t slot, uint32_t bank) const
-    {
-        return mDescriptions.MakeSlotData(slot, bank);
-    }
+    SlotData MakeSlotData(uint32_t slot, uint32_t bank) const;
     uint32_t SelectedBank() const { return mDescriptions.SelectedBank(); }
-    // Hooks of the edit path and the lifecycle (ControllerEdits, ControllerServices).
-    void MarkPresetModifiedByEdit(int origin, ParamId id, const ParamValue& value,
-                                  const BaseParameter& parameter, const ParamDescriptor& descriptor,
-                                  uint32_t slot)
-    {
-        mEdits.MarkPresetModifiedByEdit(origin, id, value, parameter, descriptor, slot);
-    }
-    void OnMidiChannelEdit(int origin, ParamId id) { mEdits.OnMidiChannelEdit(origin, id); }
-    void CreateFrontEndServices()
-    {
-        mFrontEndServices.CreateFrontEndServices();
-        mPresetLoader.Start();
-        mSampleExport.Attach();
-    }
+    // Hooks of the lifecycle (ControllerServices).
+    void CreateFrontEndServices();
     void StartFrontEndServices() { mFrontEndServices.StartFrontEndServices(); }
-    void StopFrontEndServices()
-    {
-        mPresetLoader.Stop();
-        mSampleExport.Detach();
-        mFrontEndServices.StopFrontEndServices();
-    }
+    void StopFrontEndServices();
     std::string WorkingFolder() const { return mDescriptions.WorkingFolder(); }
     // MIDI (ControllerMidiMapping).
     void InitializeMidiAssignment() { mMidiSettings.InitializeMidiAssignment(); }
-    std::vector<std::string> ReadMidiControllerNames() const
-    {
-        return mMidiSettings.ReadMidiControllerNames();
-    }
-    void OnMidiReservedParamChanged(ParamId id, const ParamValue& value, int origin)
-    {
-        mMidiSettings.OnMidiReservedParamChanged(id, value, origin);
-    }
+    std::vector<std::string> ReadMidiControllerNames() const;
+    void OnMidiReservedParamChanged(ParamId id, const ParamValue& value, int origin);
 
     // Parameters
     std::unique_ptr<ParameterNotifier> mParamNotifiers;

@@ -213,7 +213,7 @@ int32_t ControllerMappings::GetHostParamId(ParamId id)
     const ParamMappingMgr& mappings = mOwner.GetMappingManager();
     const ParamDescriptor& descriptor = mOwner.GetDescriptor(id);
     int32_t chosen = -1;
-    if (mOwner.IsSingleTargetMacro(descriptor))
+    if (IsSingleTargetMacro(descriptor))
     {
         int32_t target = -1;
         if (mappings.GetParamMapping(id, target))

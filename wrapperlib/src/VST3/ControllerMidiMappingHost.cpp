@@ -62,7 +62,7 @@ tresult ControllerMidiMapping::setParamNormalized(Vst::ParamID tag, Vst::ParamVa
 
 tresult ControllerMidiMapping::SetRegularParamFromHost(ParamId tag, float value)
 {
-    if (mOwner.SelectPresetFromProgramChange(tag, value, mOwner.mMidiChannelIndex))
+    if (SelectPresetFromProgramChange(tag, value, mOwner.mMidiChannelIndex))
         return kResultOk;
 
     // A host that sets the parameter itself forgets the controller values it
