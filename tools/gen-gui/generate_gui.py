@@ -905,6 +905,7 @@ def build(root):
     # Over the sections and the browser, under the pop-ups a tour may ask with.
     main += tutorial_panel.panels(total_w, total_h)
     tutorial_panel.check_legible(small_screen_zoom(total_w, total_h), DEFAULT_ZOOM, SMALLEST_TEXT_PX)
+    preset_browser.check_legible(small_screen_zoom(total_w, total_h), SMALLEST_TEXT_PX)
     # Over the lower rows of sections, so that the upper ones stay within reach while mapping.
     main += macro_panel_lines(root, placed, keyboard_y)
     lower_top = lower_rows_top(placed)
@@ -928,8 +929,8 @@ def build(root):
 
 
 FONT_SIZE = re.compile(r'text-fontsize="([0-9.]+)"')
-# The browser's search field, result list and filter lists draw their texts
-# at the pixel sizes given, whatever the zoom: their sizes stay as written.
+# The browser's search field, result list and filter lists take their text
+# sizes at 100 % and scale them with the zoom themselves: their sizes stay as written.
 FIXED_PIXEL_TAGS = ("<smartsearchbarpresetbrowser ", "<presetbrowserresultlist ", "<smartfilledcomponent ",
                     "<smartfilledbankimage ")
 

@@ -30,27 +30,36 @@ BUTTON_LOOK = (f'bg-color="FF3A3A3A" bg-active-color="FFC07020" text-color="{TEX
 NAME_LOOK = (f'text-font="{FONT}" text-fontsize="15" text-color="{TEXT_COLOUR}" text-justify="l" '
              'bg-color="FF101010"')
 BROWSER_COLOUR = "FF141418"
+# The search field, the result list and its column titles take their text
+# sizes as written, at 100 %: 15 reads 9 pixels where a 1280x800 screen
+# opens the panel (60 %).
+FIXED_TEXT_SIZE = 15
+LIST_PAD = 4
 ITEM_COLOURS = ('item-bg-color="FF303036" item-active-color="FFC07020" item-hover-color="FF45454E" '
                 'item-disable-color="FF24242A" title-text-color="FFE0E0E0" not-matching="obscure"')
-LIST_LOOK = 'elem-by-row="2" item-h="28" padding="4" ' + ITEM_COLOURS
+# The type tiles draw their names at half a tile's height on the screen: tiles
+# of 30 keep them at 9 pixels where a 1280x800 screen opens the panel.
+TYPE_TILE_H = 30
+TILE_TEXT_RATIO = 0.5
+LIST_LOOK = f'elem-by-row="2" item-h="{TYPE_TILE_H}" padding="{LIST_PAD}" ' + ITEM_COLOURS
 # The banks as tiles: the pictures tools/browser-images draws, the name under each.
 BANK_TILE_H = 104
 BANK_TILES_PER_ROW = 3
-LIST_PAD = 4
 BANK_TILES_LOOK = (f'elem-by-row="{BANK_TILES_PER_ROW}" item-h="{BANK_TILE_H}" padding="{LIST_PAD}" '
                    'image-path="images/banks" image-horizontal-padding="4" image-top-padding="4" '
                    'image-corner="4" ' + ITEM_COLOURS)
 RESULT_LOOK = (f'row-h="26" bg-color="FF18181C" row-color="FF202026" row-alt-color="FF1C1C22" '
                f'row-selected-color="FFC07020" text-color="{TEXT_COLOUR}" type-text-color="FFA0A0A8" '
-               f'text-font="{FONT}" text-fontsize="14"')
+               f'text-font="{FONT}" text-fontsize="{FIXED_TEXT_SIZE}"')
 SEARCH_LOOK = (f'bg-color="FF101014" text-color="{TEXT_COLOUR}" border-thickness="1" border-color="FF3A3A44" '
-               f'focused-border-color="{TEXT_COLOUR}" text-font="{FONT}" text-fontsize="14" '
+               f'focused-border-color="{TEXT_COLOUR}" text-font="{FONT}" text-fontsize="{FIXED_TEXT_SIZE}" '
                'text-justify="l" refresh-delay="400" empty-text="Search presets"')
 COUNT_LOOK = f'text-font="{FONT}" text-fontsize="13" text-color="{TEXT_COLOUR}" text-justify="l"'
 # The column titles over the list, with its favourites-first and featured-order buttons.
 HEADER_H = 24
 HEADER_GAP = 2
-HEADER_LOOK = (f'font="DejaVuSans.ttf" fontsize-title="13" fontsize="12" scrollbar-width="8" row-height="{HEADER_H}" '
+HEADER_LOOK = (f'font="DejaVuSans.ttf" fontsize-title="{FIXED_TEXT_SIZE}" fontsize="{FIXED_TEXT_SIZE}" '
+               f'scrollbar-width="8" row-height="{HEADER_H}" '
                f'title-color="{TITLE_COLOUR}" header-color="FFA0A0A8" bar-color="FF3A3A44" bg-color="FF18181C" '
                f'text-color="{TEXT_COLOUR}" '
                'bg-hover-color="FF45454E" bg-active-color="FFC07020" text-hover-color="FFFFFFFF" '
@@ -74,14 +83,14 @@ TOOLBAR_ITEM_Y = 2
 TOOLBAR_ITEM_H = TOOLBAR_H - 2 * TOOLBAR_ITEM_Y
 
 # The browser's columns: the filters on the left, the presets on the right.
-# The lists draw their items at the sizes given whatever the GUI's scale, so
-# their heights leave room for every type and bank at the smallest size.
+# The lists' heights leave room for every type and bank.
 BROWSER_PAD = 16
 FILTER_W = 320
 SEARCH_H = 36
 TITLE_H = 18
 # Nine rows of two types: the factory's ten and room for the user's own.
-TYPES_H = 300
+TYPE_ROWS = 9
+TYPES_H = LIST_PAD + TYPE_ROWS * (TYPE_TILE_H + LIST_PAD)
 # The lists show every item without scrolling: six rows of tiles hold the
 # factory banks, the user's own and the banks of several imports.
 BANK_ROWS = 6
@@ -92,6 +101,15 @@ INFO_W = 440
 # The count of listed presets over the list.
 COUNT_H = 18
 COUNT_GAP = 6
+
+
+def check_legible(zoom, smallest_px):
+    """Refuses a text of the browser's lists, search field or filter tiles drawn smaller than
+    smallest_px at that zoom (their sizes are written at 100 %)."""
+    sizes = (FIXED_TEXT_SIZE, TYPE_TILE_H * TILE_TEXT_RATIO, preset_info.ITEM_H * TILE_TEXT_RATIO)
+    if round(min(sizes) * zoom, 6) < smallest_px:
+        raise SystemExit(f"a preset browser text of {min(sizes)} pixels at 100 % is drawn under {smallest_px} "
+                         f"pixels at {round(zoom * 100)} %")
 
 
 def toolbar_height(gap):

@@ -11,8 +11,10 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 constexpr int kMaxImagePadding = 500;
-/// The share of the item's height the name's strip takes under the picture.
-constexpr float kNameStripRatio = 0.25f;
+/// The share of the item's height the name's strip takes under the picture: a
+/// name on two lines keeps each at 9 pixels in the shipped bank tiles where a
+/// 1280x800 screen opens the panel.
+constexpr float kNameStripRatio = 0.3f;
 constexpr float kNameFontRatio = 0.8f;
 /// A name too wide for its tile at that size goes on two smaller lines
 /// rather than lose its end.

@@ -22,6 +22,8 @@ constexpr const char* kNoController = "The preset Browser Controller hasn't been
 constexpr const char* kFilterValidatedVoidSignal = "FilterValidatedVoid";
 constexpr const char* kFilterValidatedSignal = "FilterValidated";
 constexpr const char* kDeleteKeyPressedSignal = "DeleteKeyPressed";
+// The space between the bar and the suggestions beside it, in GUI units.
+constexpr int kSuggestionsGap = 16;
 
 TextBoxSettings EditableSettings()
 {
@@ -186,8 +188,13 @@ void SmartSearchBarPresetBrowser::UpdateSuggestions()
         suggestions->Hide();
         return;
     }
-    const juce::Point<int> below = root->getLocalPoint(this, juce::Point<int>(0, getHeight()));
-    suggestions->UpdateSuggestions(text, below.x, below.y, getWidth());
+    // Beside the bar where the panel has room: under it, the suggestions would cover
+    // the heading of the filters below the bar.
+    const int gap = juce::roundToInt(GetComponentScale() * static_cast<float>(kSuggestionsGap));
+    juce::Point<int> at = root->getLocalPoint(this, juce::Point<int>(getWidth() + gap, 0));
+    if (at.x + getWidth() > root->getWidth())
+        at = root->getLocalPoint(this, juce::Point<int>(0, getHeight()));
+    suggestions->UpdateSuggestions(text, at.x, at.y, getWidth());
 }
 
 void SmartSearchBarPresetBrowser::HideSuggestions()
