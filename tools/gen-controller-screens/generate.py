@@ -54,13 +54,17 @@ def read_pages(root):
     return pages
 
 
+FIXED_MARK = "(fixed)"  # ends the display name of a parameter the engine ignores
+
+
 def instrument_params(root):
-    names = set()
+    """The instrument's parameter names: {name: whether the engine keeps it fixed}."""
+    params = {}
     with open(root / PARAMS_TABLE, newline="", encoding="utf-8") as handle:
         for row in csv.reader(handle, delimiter="\t"):
-            if row and not row[0].startswith("#") and len(row) > 2:
-                names.add(row[2])
-    return names
+            if row and not row[0].startswith("#") and len(row) > 3:
+                params[row[2]] = row[3].endswith(FIXED_MARK)
+    return params
 
 
 def validate(pages, params):
@@ -77,6 +81,9 @@ def validate(pages, params):
                 raise TableError(f"page {page}: label {label!r} must be 1 to {BUTTON_LABEL_BYTES} bytes")
             if param not in params:
                 raise TableError(f"page {page}: the instrument has no parameter {param}")
+            if params[param]:
+                # A button on it would show a value that moving the encoder never changes.
+                raise TableError(f"page {page}: {param} is fixed in the engine")
             if param in bound:
                 raise TableError(f"page {page}: {param} is already on another page")
             bound.add(param)
