@@ -82,9 +82,11 @@ LAYERS = [
     # editable button, multi-part loader groups, the preset drop target) on
     # the preset interfaces, the browser's controllers, the preset drag
     # sources' interface, the GUI's shared pop-ups, the buttons and the
-    # widget base; the multi-part loader records its steps in the undo history.
+    # widget base; the multi-part loader records its steps in the undo history;
+    # the list of tags stands on the playlists' list view base (and through
+    # it on the shared pop-ups).
     ("jql-presetbrowser-views", "jucequenmarlib/src/PresetBrowser/Views/",
-     ["jql-sounddesign-views", "jql-dialogs", "jql-undo"]),
+     ["jql-sounddesign-views", "jql-undo", "jql-userpresets-views"]),
     # The developer tools' stand-alone parameter model on the parameter interfaces.
     ("jql-userpresets-basicmodel", "jucequenmarlib/src/UserPresets/BasicModel/", ["jql-declarative", "jql-preset"]),
     # The views of the playlists on the widget base; the live panel scrolls in zoomable containers.
@@ -123,7 +125,7 @@ LAYERS = [
     ("jql-views", "jucequenmarlib/src/Editor/Views/", ["jql-builder", "jql-panels"]),
     # The editor's default tag table joins every widget subsystem's rows.
     ("jql-composedtags", "jucequenmarlib/src/Editor/Tags/",
-     ["jql-steproll", "jql-pianov1", "jql-midi-views", "jql-userpresets-views", "jql-soundstore-views", "jql-tutorials-zoneselection", "jql-keyboards", "jql-cables", "jql-localpresets", "jql-highlight", "jql-functions", "jql-tutorials-action", "jql-meters", "jql-external", "jql-dispersion", "jql-filebrowser", "jql-scales", "jql-slots", "jql-displays2", "jql-widgets-mcb", "jql-scopes", "jql-cursor", "jql-widgets-samples", "jql-pianoroll"]),
+     ["jql-steproll", "jql-pianov1", "jql-midi-views", "jql-soundstore-views", "jql-tutorials-zoneselection", "jql-keyboards", "jql-cables", "jql-localpresets", "jql-highlight", "jql-functions", "jql-tutorials-action", "jql-meters", "jql-external", "jql-dispersion", "jql-filebrowser", "jql-scales", "jql-slots", "jql-displays2", "jql-widgets-mcb", "jql-scopes", "jql-cursor", "jql-widgets-samples", "jql-pianoroll"]),
     # The GUI builder (its node builder in Nodes/): the widgets its tags make
     # and the shared objects (tooltips, message overlay, keyboard layers)
     # come with the table it is given.

@@ -11,7 +11,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetDragSupport.h"
 #include "UserPresets/Views/TagColourIcon.h"
-#include "UserPresets/Views/TagsListComponent.h"
+#include "PresetBrowser/Views/TagsListComponent.h"
 #include "dialogs/TextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/textbox/TextBox.h"

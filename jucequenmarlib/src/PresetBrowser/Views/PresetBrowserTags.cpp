@@ -19,6 +19,7 @@
 #include "PresetBrowser/Views/SmartFilledTypes.h"
 #include "PresetBrowser/Views/SmartFilledWithImage.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+#include "PresetBrowser/Views/TagsListComponent.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -95,6 +96,12 @@ std::unique_ptr<SmartComponent> EditableButtonKind(const ComponentCreation& crea
     return CreateEditableButton(creation.mElement, creation.mName, creation.mContext.GetRegistry());
 }
 
+/// "tagslistcomponent": refused without a preset browser controller.
+std::unique_ptr<SmartComponent> TagsListComponentKind(const ComponentCreation& creation)
+{
+    return TagsListComponent::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry());
+}
+
 const ComponentTagRow kComponentRows[] = {
     {"browsercombobox", "BrowserCombobox", FromRegistry<BrowserCombobox>, 0},
     {"browser_toolbar_preset", "BrowserToolbarPreset", ToolbarPreset, 0},
@@ -117,6 +124,7 @@ const ComponentTagRow kComponentRows[] = {
     {"smartfilledwithimage", "SmartFilledWithImage", FromRegistry<SmartFilledWithImage>, 0},
     {"smartsearchbarpresetbrowser", "SmartSearchBarPresetBrowser", FromRegistry<SmartSearchBarPresetBrowser>,
      0},
+    {"tagslistcomponent", "TagsListComponent", TagsListComponentKind, 0},
 };
 
 } // namespace

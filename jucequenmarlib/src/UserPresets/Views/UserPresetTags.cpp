@@ -6,7 +6,6 @@
 #include "UserPresets/Views/PlaylistLivePanel.h"
 #include "UserPresets/Views/PlaylistComponent.h"
 #include "UserPresets/Views/PlaylistsMenu.h"
-#include "UserPresets/Views/TagsListComponent.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -55,19 +54,12 @@ std::unique_ptr<SmartComponent> LivePlaylistPanelKind(const ComponentCreation& c
     return PlaylistLivePanel::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry());
 }
 
-/// "tagslistcomponent": refused without a preset browser controller.
-std::unique_ptr<SmartComponent> TagsListComponentKind(const ComponentCreation& creation)
-{
-    return TagsListComponent::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry());
-}
-
 const ComponentTagRow kComponentRows[] = {
     {"liveplaylistcomponent", "PlaylistLiveComponent", LivePlaylistComponentKind, 0},
     {"liveplaylistpanel", "PlaylistLivePanel", LivePlaylistPanelKind, 0},
     {"newplaylistbutton", "NewPlaylistButton", NewPlaylistButtonKind, 0},
     {"playlistcomponent", "PlaylistComponent", PlaylistComponentKind, 0},
     {"playlistsmenu", "PlaylistsMenu", PlaylistsMenuKind, 0},
-    {"tagslistcomponent", "TagsListComponent", TagsListComponentKind, 0},
 };
 
 } // namespace

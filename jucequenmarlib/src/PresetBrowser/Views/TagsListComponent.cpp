@@ -1,4 +1,4 @@
-#include "UserPresets/Views/TagsListComponent.h"
+#include "PresetBrowser/Views/TagsListComponent.h"
 #include "UserPresets/Views/TagColourIcon.h"
 
 #include "DeclarativeCore/SShared.h"
