@@ -57,6 +57,7 @@ import macro_panel
 import macro_section
 import midi_learn_panel
 import scope_section
+import tags_panel
 import preset_browser
 import preset_columns
 import playlist_panel
@@ -917,6 +918,7 @@ def build(root):
     main += ["  </components>", "  <actions>"] + preset_columns.connections() + about_box.connections()
     main += tutorial_panel.actions() + preset_info.connections() + playlist_panel.connections()
     main += macro_panel.connections() + midi_learn_panel.connections()
+    main += tags_panel.connections()
     main += ["  </actions>", "</rootnode>"]
     LABELS.check()
     check_panel_legible([text for name, text in files.items() if name.startswith("gui_xml/")] + toolbar +

@@ -1,9 +1,12 @@
 """The browser's playlists, for preset_browser.py: its PLAYLISTS button
 shows them over the result list, the user's playlists on the left (a new
 one made with its button) and the chosen playlist's songs and presets on
-the right, where a click loads a preset and a drag reorders them. The
-viewer's menu button opens the loaded preset's menu, whose "Add To
-Playlist" files the preset into a playlist.
+the right, where a click loads a preset and a drag reorders them. Its
+LIVE button shows the stage view over the playlist instead: one large
+button per song, the shown song's presets beside them (one click loads
+one), the playing song and preset named above them and a button choosing
+another playlist. The viewer's menu button opens the loaded preset's menu,
+whose "Add To Playlist" files the preset into a playlist.
 """
 
 from xml.sax.saxutils import quoteattr
@@ -26,6 +29,22 @@ NEW_H = 32
 ROW_H = 28
 ROW_GAP = 4
 NAME_H = 24
+LIVE = "Playlist Live Button"
+LIVE_VIEW = "Playlist Live View"
+LIVE_SONGS = "Live Playlist Panel"
+LIVE_PRESETS = "Live Playlist Component"
+LIVE_NOW = "Playlist Live Now Playing"
+# The names the live panel looks its parts up by.
+LIVE_SONGS_VIEWPORT = "Playlist Live Viewport"
+LIVE_PRESETS_VIEWPORT = "Playlist Content Viewport"
+LIVE_MENU = "Stage Choose Playlist Menu Button"
+LIVE_W = 100
+LIVE_MENU_W = 220
+# The live buttons draw their names at 0.44 of their height: 48 keeps them
+# at 11 pixels where a 1280x800 screen opens the panel.
+LIVE_ITEM_H = 48
+LIVE_TEXT_X = 14
+SCROLLBAR_W = 8
 PANEL_COLOUR = "FF18181C"
 FONT = preset_info.FONT
 TOGGLE_LOOK = preset_info.BUTTON_LOOK + ' bistable="1"'
@@ -35,6 +54,11 @@ ROW_LOOK = (f'bg-color="FF202026" item-active-color="FFC07020" item-hover-color=
 NAME_LOOK = (f'text-font="{FONT}" text-fontsize="15" text-color="{preset_info.TITLE_COLOUR}" '
              'text-justify="l"')
 INFO_LOOK = f'text-font="{FONT}" text-fontsize="12" text-color="FFA0A0A8" text-justify="l"'
+LIVE_ITEM_LOOK = (f'item-height="{LIVE_ITEM_H}" item-text-x-pos="{LIVE_TEXT_X}" item-bg-color-active="FFC07020" '
+                  f'item-hover-color="FF45454E" item-text-color-active="FFFFFFFF" '
+                  f'item-text-color-inactive="{preset_info.TEXT_COLOUR}" text-font="{FONT}" check-bounds="0"')
+ZOOMABLE_LOOK = (f'zooming="0" scroll-x-on-drag="0" show-scrollbar="vertical" '
+                 f'scrollbar-width="{SCROLLBAR_W}"')
 
 
 def button(x, y):
@@ -60,23 +84,61 @@ def panel(x, y, w, h):
         f'h="{NEW_H}" text={quoteattr("+ New Playlist")} {preset_info.BUTTON_LOOK}/>',
         f'        <playlistsmenu title="{MENU}" x="{PAD}" y="{menu_y}" w="{MENU_W}" h="{ROW_H}" '
         f'item-h="{ROW_H}" item-spacing="{ROW_GAP}" {ROW_LOOK}/>',
-        f'        <label title="{PLAYLIST} Current Playlist Name" x="{list_x}" y="{PAD}" w="{list_w}" '
-        f'h="{NAME_H}" text="" {NAME_LOOK}/>',
+        f'        <label title="{PLAYLIST} Current Playlist Name" x="{list_x}" y="{PAD}" '
+        f'w="{list_w - LIVE_W - PAD}" h="{NAME_H}" text="" {NAME_LOOK}/>',
+        f'        <button title="{LIVE}" x="{list_x + list_w - LIVE_W}" y="{PAD}" w="{LIVE_W}" h="{NAME_H}" '
+        f'text="LIVE" {TOGGLE_LOOK}/>',
         f'        <label title="{PLAYLIST} Current Playlist Info" x="{list_x}" y="{PAD + NAME_H}" w="{list_w}" '
         f'h="{NAME_H}" text="" {INFO_LOOK}/>',
         f'        <zoomablecomponent title="{ZOOMABLE}" x="{list_x}" y="{rows_y}" w="{list_w}" '
-        f'h="{h - rows_y - PAD}" attached_comp="{PLAYLIST}" zooming="0" scroll-x-on-drag="0" '
-        'show-scrollbar="vertical" scrollbar-width="8">',
-        f'          <playlistcomponent title="{PLAYLIST}" x="0" y="0" w="{list_w - 16}" h="{ROW_H}" '
+        f'h="{h - rows_y - PAD}" attached_comp="{PLAYLIST}" {ZOOMABLE_LOOK}>',
+        f'          <playlistcomponent title="{PLAYLIST}" x="0" y="0" w="{list_w - 2 * SCROLLBAR_W}" h="{ROW_H}" '
         f'item-h="{ROW_H}" {ROW_LOOK}/>',
         '        </zoomablecomponent>',
+    ] + live_view(list_x, rows_y, list_w, h - rows_y - PAD) + [
         '      </smartcomponent>',
     ]
 
 
+def live_view(x, y, w, h):
+    """The lines of the hidden stage view over the playlist's rows."""
+    songs_w = (w - PAD) // 2
+    presets_x = songs_w + PAD
+    presets_w = w - presets_x
+    lists_y = NEW_H + PAD
+    lists_h = h - lists_y
+    if lists_h < LIVE_ITEM_H or LIVE_MENU_W + PAD > w:
+        raise SystemExit("the live view does not fit the playlists panel")
+
+    def viewport(name, attached, tag, vx, vw, look):
+        return [f'          <zoomablecomponent title="{name}" x="{vx}" y="{lists_y}" w="{vw}" h="{lists_h}" '
+                f'attached_comp="{attached}" {ZOOMABLE_LOOK}>',
+                f'            <{tag} title="{attached}" x="0" y="0" w="{vw - 2 * SCROLLBAR_W}" h="1" '
+                f'{look}/>',
+                '          </zoomablecomponent>']
+    return [
+        f'        <smartcomponent title="{LIVE_VIEW}" x="{x}" y="{y}" w="{w}" h="{h}" bg-color="{PANEL_COLOUR}" '
+        'hide="1">',
+        f'          <button title="{LIVE_MENU}" x="0" y="0" w="{LIVE_MENU_W}" h="{NEW_H}" '
+        f'text="Choose Playlist" {preset_info.BUTTON_LOOK}/>',
+        f'          <label title="{LIVE_NOW}" x="{LIVE_MENU_W + PAD}" y="0" w="{w - LIVE_MENU_W - PAD}" '
+        f'h="{NEW_H}" text="" {NAME_LOOK}/>',
+    ] + viewport(LIVE_SONGS_VIEWPORT, LIVE_SONGS, "liveplaylistpanel", 0, songs_w,
+                 f'bg-color="FF202026" {LIVE_ITEM_LOOK}') + \
+        viewport(LIVE_PRESETS_VIEWPORT, LIVE_PRESETS, "liveplaylistcomponent", presets_x, presets_w,
+                 f'bg-color="FF26262C" {LIVE_ITEM_LOOK}') + [
+        '        </smartcomponent>',
+    ]
+
+
 def connections():
-    """The toggle's opening and closing of the panel, and the viewer's menu button."""
+    """The toggles' opening and closing of the panel and of its live view, the
+    live view's naming of what plays, and the viewer's menu button."""
     return [f'    <connect src="{BUTTON}" signal="ToggleOn" dest="{PANEL}" slot="OpenComponentVoid"/>',
             f'    <connect src="{BUTTON}" signal="ToggleOff" dest="{PANEL}" slot="CloseComponentVoid"/>',
+            f'    <connect src="{LIVE}" signal="ToggleOn" dest="{LIVE_VIEW}" slot="OpenComponentVoid"/>',
+            f'    <connect src="{LIVE}" signal="ToggleOff" dest="{LIVE_VIEW}" slot="CloseComponentVoid"/>',
+            f'    <connect src="{LIVE_SONGS}" signal="song-preset-name-changed" dest="{LIVE_NOW}" '
+            'slot="SetText"/>',
             f'    <connect src="{preset_info.MENU_BUTTON}" signal="MouseUpVoid" dest="{TOOLBAR}" '
             'slot="PresetInfoMenuClicked"/>']

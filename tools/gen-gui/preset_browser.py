@@ -10,13 +10,15 @@ message pop-up, both hidden until then. The browser covers the sections
 and the banks as filter lists, and the list of matching presets, which
 loads a preset when clicked, and beside it the loaded preset's information
 (preset_info.py); its PLAYLISTS button shows the playlists over the list
-(playlist_panel.py).
+(playlist_panel.py), its TAGS button the tags over the filter lists
+(tags_panel.py).
 """
 
 from xml.sax.saxutils import quoteattr
 
 import playlist_panel
 import preset_info
+import tags_panel
 
 TOOLBAR = "ToolbarPreset"
 TOOLBAR_H = 28
@@ -162,8 +164,8 @@ def browser_panel(x, y, w, h):
         'hide="1">',
         f'      <smartsearchbarpresetbrowser title="searchbar" x="{left}" y="{BROWSER_PAD}" w="{FILTER_W}" '
         f'h="{SEARCH_H}" {SEARCH_LOOK}/>',
-        f'      <label title="Browser Types Title" x="{left}" y="{types_title_y}" w="{FILTER_W}" h="{TITLE_H}" '
-        f'text="TYPES" {TITLE_LOOK}/>',
+        f'      <label title="Browser Types Title" x="{left}" y="{types_title_y}" '
+        f'w="{FILTER_W - tags_panel.BUTTON_W - COUNT_GAP}" h="{TITLE_H}" text="TYPES" {TITLE_LOOK}/>',
         f'      <smartfilledcomponent title="List Types Filter" x="{left}" y="{types_y}" w="{FILTER_W}" '
         f'h="{TYPES_H}" {LIST_LOOK}/>',
         f'      <label title="Browser Banks Title" x="{left}" y="{banks_title_y}" w="{FILTER_W}" h="{TITLE_H}" '
@@ -177,6 +179,8 @@ def browser_panel(x, y, w, h):
         f'h="{result_h}" {RESULT_LOOK}/>',
     ] + playlist_panel.panel(right, header_y, result_w, h - header_y - BROWSER_PAD) + [
         playlist_panel.button(right + count_w + COUNT_GAP, BROWSER_PAD - (playlist_panel.BUTTON_H - COUNT_H)),
+    ] + tags_panel.panel(left, types_y, FILTER_W, h - types_y - BROWSER_PAD) + [
+        tags_panel.button(left + FILTER_W - tags_panel.BUTTON_W, types_title_y - (tags_panel.BUTTON_H - TITLE_H)),
     ] + ["  " + line for line in preset_info.viewer(info_x, BROWSER_PAD, INFO_W, h - 2 * BROWSER_PAD)] + \
         ["  " + line for line in chooser_lines] + [
         "    </presetbrowser>",

@@ -112,6 +112,8 @@ protected:
     static constexpr int kSettleRounds = 10;
     static constexpr int kPictureFrames = 30;
     static constexpr int kTickMs = 10;
+    /// The moves of a drag: enough for a drag to start past its threshold and cross rows.
+    static constexpr int kDragSteps = 8;
     /// The menu's button in the toolbar.
     static constexpr const char* kMenuButton = "Toolbar_Settings_Button";
 
@@ -224,6 +226,29 @@ protected:
     void Click(juce::Component& target)
     {
         RunOnMessageThread([&] { mPointer->ClickAt(target, target.getLocalBounds().getCentre()); });
+        Settle();
+    }
+
+    /// A drag with the pointer: pressed at `from` of the component, moved in
+    /// even steps to `to` (in the component's coordinates, which may lie
+    /// outside it) with the message loop running between the moves, as a
+    /// hand does, and released there.
+    void Drag(juce::Component& target, juce::Point<int> from, juce::Point<int> to)
+    {
+        RunOnMessageThread(
+            [&]
+            {
+                mPointer->MoveTo(target, from);
+                mPointer->MoveTo(target, from, true);
+            });
+        Settle();
+        for (int step = 1; step <= kDragSteps; ++step)
+        {
+            const juce::Point<int> at = from + (to - from) * step / kDragSteps;
+            RunOnMessageThread([&] { mPointer->MoveTo(target, at, true); });
+            Settle();
+        }
+        RunOnMessageThread([&] { mPointer->MoveTo(target, to, false); });
         Settle();
     }
 

@@ -1,6 +1,7 @@
 // The browser's playlists in the shipped editor on a 1280x800 screen: a
-// playlist made with its button, filled from the loaded preset's menu and
-// loaded from with a click.
+// playlist made with its button, filled from the loaded preset's menu,
+// reordered with a drag of the pointer and loaded from with a click; and its
+// live view, whose song and preset buttons load with one click.
 
 #include <algorithm>
 #include <filesystem>
@@ -8,6 +9,9 @@
 #include <vector>
 
 #include "UserPresets/IPlaylistController.h"
+#include "UserPresets/PlaylistController.h"
+#include "UserPresets/Views/PlaylistLiveComponent.h"
+#include "UserPresets/Views/PlaylistLivePanel.h"
 #include "UserPresets/Views/PlaylistComponent.h"
 #include "UserPresets/Views/PlaylistsMenu.h"
 #include "dialogs/TextInputPopup.h"
@@ -27,6 +31,8 @@ constexpr const char* kPanel = "Playlists Panel";
 constexpr const char* kToggle = "Browser Playlists Button";
 constexpr const char* kPresetMenuButton = "Preset Info Viewer Menu Button";
 constexpr const char* kPlaylistName = "Live Set";
+// Its own: the program's tests share the user's folders when run whole.
+constexpr const char* kLivePlaylistName = "Encore";
 constexpr const char* kFirst = "Amber Keys";
 constexpr const char* kSecond = "Blue Drone";
 constexpr const char* kBank = "Stage";
@@ -52,6 +58,13 @@ protected:
         return names;
     }
     std::string Current() { return mController->GetPresetManager()->GetCurrentPreset().mId.mName; }
+    /// The row of the open playlist's panel (0 is the song's header).
+    juce::Component* Row(PlaylistComponent& panel, std::size_t row)
+    {
+        juce::Component* found = nullptr;
+        RunOnMessageThread([&] { found = row < panel.GetItemCount() ? panel.GetItem(row) : nullptr; });
+        return found;
+    }
     /// The loaded preset filed into the playlist from its menu ("Add To Playlist", then the playlist).
     void AddLoadedToPlaylist()
     {
@@ -137,11 +150,103 @@ TEST_F(ShippedPlaylistsTest, APlaylistIsMadeFilledAndLoadedFrom)
     ExpectInsideEditor(ScreenBounds(kPanel), "the playlists");
     Picture("playlist-filled.png");
 
-    // Loaded from: a click on the first preset's row loads it.
-    juce::Component* firstRow = nullptr;
-    RunOnMessageThread([&] { firstRow = panel->GetItem(1); });
-    Click(*firstRow);
-    EXPECT_TRUE(WaitFor([&] { return Current() == kFirst; })) << Current();
+    // Reordered: the first preset's row dragged onto the lower half of the second's.
+    juce::Component* firstRow = Row(*panel, 1);
+    juce::Component* secondRow = Row(*panel, 2);
+    ASSERT_NE(firstRow, nullptr);
+    ASSERT_NE(secondRow, nullptr);
+    juce::Point<int> from;
+    juce::Point<int> to;
+    RunOnMessageThread(
+        [&]
+        {
+            from = firstRow->getLocalBounds().getCentre();
+            to = firstRow->getLocalPoint(
+                secondRow, juce::Point<int>(secondRow->getWidth() / 2, secondRow->getHeight() * 3 / 4));
+        });
+    Drag(*firstRow, from, to);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return Entries() == std::vector<std::string>{kSecond, kFirst};
+        }))
+        << "the drag moves the first preset after the second";
+    Picture("playlist-reordered.png");
+
+    // Loaded from: a click on a row loads the preset it now shows.
+    for (const auto& [row, name] : {std::pair<std::size_t, const char*>{2, kFirst}, {1, kSecond}})
+    {
+        juce::Component* target = Row(*panel, row);
+        ASSERT_NE(target, nullptr);
+        Click(*target);
+        EXPECT_TRUE(WaitFor([&] { return Current() == name; })) << "row " << row << ": " << Current();
+    }
+    std::filesystem::remove(first);
+    std::filesystem::remove(second);
+}
+
+TEST_F(ShippedPlaylistsTest, TheLiveViewLoadsASongsPresetsWithOneClick)
+{
+    const std::filesystem::path first = WritePreset(kFirst, kBank, false, "Me");
+    const std::filesystem::path second = WritePreset(kSecond, kBank, false, "Me");
+    RunOnMessageThread(
+        [&]
+        {
+            auto& playlists = dynamic_cast<JuceQuenmarLib::PlaylistController&>(Playlists());
+            std::string name = kLivePlaylistName;
+            std::string song = "Opener";
+            std::string error;
+            ASSERT_TRUE(playlists.CreatePlaylist(name, error, false)) << error;
+            ASSERT_TRUE(playlists.AddSong(name, song, error, false)) << error;
+            playlists.AddPresetFiles({first.generic_string(), second.generic_string()}, name);
+            playlists.SetCurrentPlaylist(name);
+        });
+    Click("ToolbarPreset Browser");
+    Click(kToggle);
+    ASSERT_TRUE(WaitFor([&] { return Showing(kPanel); }));
+    Click("Playlist Live Button");
+    ASSERT_TRUE(WaitFor([&] { return Showing("Playlist Live View"); })) << "LIVE shows the stage view";
+
+    auto* songs = Find<JuceQuenmarLib::PlaylistLivePanel>("Live Playlist Panel");
+    auto* presets = Find<JuceQuenmarLib::PlaylistLiveComponent>("Live Playlist Component");
+    ASSERT_NE(songs, nullptr);
+    ASSERT_NE(presets, nullptr);
+    std::vector<std::string> songNames;
+    std::vector<juce::Component*> presetButtons;
+    RunOnMessageThread(
+        [&]
+        {
+            for (juce::Component* child : songs->getChildren())
+                if (auto* button = dynamic_cast<JuceQuenmarLib::Button*>(child))
+                    songNames.push_back(button->GetText());
+            for (juce::Component* child : presets->getChildren())
+                if (dynamic_cast<JuceQuenmarLib::Button*>(child) != nullptr)
+                    presetButtons.push_back(child);
+        });
+    ASSERT_EQ(songNames, std::vector<std::string>{"Opener"});
+    ASSERT_EQ(presetButtons.size(), 2u) << "the shown song's presets";
+    ExpectInsideEditor(ScreenBounds("Live Playlist Component"), "the live presets");
+
+    for (const auto& [index, name] : {std::pair<std::size_t, const char*>{1, kSecond}, {0, kFirst}})
+    {
+        Click(*presetButtons[index]);
+        EXPECT_TRUE(WaitFor([&] { return Current() == name; })) << "button " << index << ": " << Current();
+    }
+    auto* playing = Find<JuceQuenmarLib::DeclarativeUI::SmartComponent>("Playlist Live Now Playing");
+    ASSERT_NE(playing, nullptr);
+    std::string shown;
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            shown = playing->GetText();
+            return shown == std::string("Opener : ") + kFirst;
+        }))
+        << shown;
+    Picture("playlist-live.png");
+    // The other test files presets into the first playlist its menu offers.
+    RunOnMessageThread(
+        [&] {
+            dynamic_cast<JuceQuenmarLib::PlaylistController&>(Playlists()).DeletePlaylist(kLivePlaylistName);
+        });
     std::filesystem::remove(first);
     std::filesystem::remove(second);
 }
