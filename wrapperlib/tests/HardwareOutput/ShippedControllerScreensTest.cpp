@@ -2,7 +2,8 @@
 // each one in the resources, each builds through the real builder over the
 // instrument's own parameters, and what the keyboard would show is measured:
 // labels and value texts within the keyboard's widths, full pages, the page
-// walk and the encoder reaching the lit control.
+// walk and the encoder reaching the lit control; and the keyboard's shipped
+// definition sends the pages' screen messages through its output port.
 #include "wrapperlib/src/ContentLoader/ContentLoader.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/Controllers/SysexShared.h"
@@ -11,11 +12,15 @@
 #include "wrapperlib/src/Midi/Controllers/Tsk3Browser.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Screen2L.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3SysexButtonControlled.h"
+#include "wrapperlib/src/Midi/HardwareOutput/ControllerSenders.h"
+#include "wrapperlib/src/Midi/HardwareOutput/SysexFrames.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ProcessorDescriptors.h"
 
 #include "resources/Resources.h"
 #include "basictools/tests/SingletonLogCapture.h"
+#include "wrapperlib/tests/VST3Midi/RecordingMidiOutput.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -106,6 +111,8 @@ protected:
         {
             if (value.IsFloat())
                 mValues[id] = value.GetFloat();
+            else
+                mData[id] = value;
         };
         frontEnd.mMaxDataLength = [](int32_t) { return size_t{256}; };
         frontEnd.mParamValue = [this](int32_t id) { return ParamValue(Value(id)); };
@@ -188,6 +195,8 @@ protected:
     std::string mController;
     std::set<std::string> mAskedNames;
     std::map<int32_t, float> mValues;
+    /// The last data value written into each parameter (the screen messages).
+    std::map<int32_t, ParamValue> mData;
     std::map<int32_t, IParamListener*> mListeners;
     std::unique_ptr<OutputHWManager> mManager;
 };
@@ -207,7 +216,7 @@ TEST_F(ShippedControllerScreensTest, EachDescriptionBuildsOverTheInstrumentsPara
 {
     for (const std::string& controller : ShippedControllers())
     {
-        Testing::SingletonLogCapture log;
+        Quenmar::Testing::SingletonLogCapture log;
         mAskedNames.clear();
         ASSERT_TRUE(Build(controller)) << controller;
         ASSERT_NE(dynamic_cast<Tsk3Browser*>(mManager->GetControllerBrowser()), nullptr) << controller;
@@ -316,6 +325,67 @@ TEST_F(ShippedControllerScreensTest, TheLastButtonWalksThePagesTheBackButtonRetu
         EXPECT_TRUE(second->IsToggled());
         EXPECT_FALSE(dynamic_cast<SysexButton*>(pages[0]->GetChildren().front().get())->IsToggled());
     }
+}
+
+TEST_F(ShippedControllerScreensTest, TheKeyboardsShippedDefinitionSendsItsScreensThroughItsPort)
+{
+    constexpr const char* kKeyboard = "Tessark mk3";
+    // Its definition's page ("patchid_global") and the screen's property ("subcommandid").
+    constexpr uint8_t kGlobalPage = 0x01;
+    constexpr uint8_t kScreenProperty = 32;
+    auto journal = std::make_shared<WrapperLib::Testing::MidiJournal>();
+    OutputMidiManager output(
+        std::make_unique<WrapperLib::Testing::RecordingMidiOutputPortFactory>(1, journal));
+    HardwareOutput::RegisterControllerSenders(output);
+    OutputMidiManager::FrontEnd midiFrontEnd;
+    // The keyboard's port as the system names it.
+    midiFrontEnd.mOutputDevices = [] { return std::vector<std::string>{"Tessark mk3 MIDI"}; };
+    output.SetFrontEnd(midiFrontEnd);
+    OutputMidiManager::ParamResolver resolver;
+    resolver.mFindParam = [](const std::string& name)
+    {
+        const auto index = GetParamIdFromName(kInstrumentId, name);
+        return index ? static_cast<int32_t>(*index) : -1;
+    };
+    resolver.mValueCount = [](int32_t id) { return Descriptor(id).GetItemList().mItems.size(); };
+    const std::string controllers = FindResource("controllers/controllers-common.prefmidi.xml");
+    ASSERT_FALSE(controllers.empty());
+    {
+        Quenmar::Testing::SingletonLogCapture log;
+        output.LoadMIDIControllers(controllers, resolver);
+        for (const std::string& line : log.Lines())
+            EXPECT_EQ(line.find("| error |"), std::string::npos) << line;
+    }
+    EXPECT_EQ(output.FindControllersWithConnectedOutput(), std::vector<std::string>{kKeyboard})
+        << "the keyboard is recognised by its port; the generic models have none";
+    ASSERT_TRUE(output.SelectControllerByName(kKeyboard));
+
+    // The pages write their screen messages into "Hardware Display".
+    const auto display = GetParamIdFromName(kInstrumentId, "Hardware Display");
+    ASSERT_TRUE(display.has_value());
+    const auto displayId = static_cast<int32_t>(*display);
+    ASSERT_TRUE(Build(kKeyboard));
+    Press(kKeyboardButtons - 1);
+    const auto screen = mData.find(displayId);
+    ASSERT_NE(screen, mData.end()) << "the sound page is shown";
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    screen->second.GetData(bytes, length);
+    ASSERT_NE(bytes, nullptr);
+    ASSERT_GT(length, 0u);
+    const std::string message(reinterpret_cast<const char*>(bytes), length);
+
+    journal->Clear();
+    output.ParamChangedNotification(static_cast<ParamId>(displayId), screen->second, 2);
+    while (!output.GetPendingValues().empty())
+        output.RunTimerPass();
+    ASSERT_EQ(journal->Entries().size(), 1u) << "one message per screen";
+    const juce::MidiMessage expected =
+        HardwareOutput::BuildPropertyTextFrame(kGlobalPage, kScreenProperty, message);
+    const std::vector<uint8_t> expectedBytes(expected.getRawData(),
+                                             expected.getRawData() + expected.getRawDataSize());
+    EXPECT_EQ(journal->Entries().front().mBytes, expectedBytes)
+        << "the screen leaves as the keyboard's property message, on its global page";
 }
 
 } // namespace

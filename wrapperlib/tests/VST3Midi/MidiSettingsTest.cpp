@@ -21,8 +21,10 @@ using Mode = JuceQuenmarLib::TakeoverMode;
 
 namespace
 {
-const std::vector<std::string> kGenericControllers = {"Generic MIDI Controller", "Generic 9 Knobs",
-                                                      "Generic 9 Knobs + 9 Faders"};
+// The keyboard sits second, so that the values a host saved for the generic
+// models (0, one half and 1) still choose them.
+const std::vector<std::string> kControllers = {"Generic MIDI Controller", "Tessark mk3", "Generic 9 Knobs",
+                                               "Generic 9 Knobs + 9 Faders"};
 
 std::string NameParamText(const BaseController& controller)
 {
@@ -40,12 +42,12 @@ TEST_F(MidiController, TheControllerListIsTheControllersOfTheControllersFile)
     ASSERT_TRUE(id.has_value());
     const BaseParameter* parameter = mController->FindParamInterface(*id);
     ASSERT_NE(parameter, nullptr);
-    EXPECT_EQ(parameter->GetValueStrings(), kGenericControllers);
-    EXPECT_EQ(mController->GetMappingManager().GetControllerNames(), kGenericControllers);
+    EXPECT_EQ(parameter->GetValueStrings(), kControllers);
+    EXPECT_EQ(mController->GetMappingManager().GetControllerNames(), kControllers);
 
     OutputMidiManager* output = mController->GetOutputMidiManager();
     ASSERT_NE(output, nullptr);
-    ASSERT_EQ(output->GetControllers().size(), 3u);
+    ASSERT_EQ(output->GetControllers().size(), kControllers.size());
     EXPECT_EQ(output->GetCurrentControllerName(), "Generic MIDI Controller");
     EXPECT_EQ(mController->GetCurrentControllerName(), "Generic MIDI Controller");
     EXPECT_FLOAT_EQ(Value(*id), 0.0f) << "the generic controller is chosen at start";
@@ -82,7 +84,7 @@ TEST_F(MidiController, ChoosingAControllerSelectsItsConfigurations)
          "Generic 9 Knobs", "Generic"},
         {"host picks the faders (no default of their own)", 1.0f, OriginCode(ChangeOrigin::kHost), false,
          "Generic 9 Knobs + 9 Faders", "Generic"},
-        {"the last third of the range", 0.67f, OriginCode(ChangeOrigin::kHost), false,
+        {"the last quarter of the range", 0.8f, OriginCode(ChangeOrigin::kHost), false,
          "Generic 9 Knobs + 9 Faders", "Generic"},
     };
     for (const Case& c : cases)
