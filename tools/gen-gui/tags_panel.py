@@ -24,7 +24,8 @@ TEXT_X = 34
 PANEL_COLOUR = "FF18181C"
 FONT = preset_info.FONT
 ROW_LOOK = (f'bg-color="FF202026" item-active-color="FFC07020" item-hover-color="FF45454E" '
-            f'text-color="{preset_info.TEXT_COLOUR}" text-color-active="FFFFFFFF" text-font="{FONT}" '
+            f'text-color="{preset_info.TEXT_COLOUR}" text-color-active="FFFFFFFF" text-color-hover="FFFFFFFF" '
+            f'text-font="{FONT}" '
             f'text-fontsize="13" text-x="{TEXT_X}" text-justify="l"')
 TOGGLE_LOOK = preset_info.BUTTON_LOOK + ' bistable="1"'
 

@@ -3,6 +3,7 @@
 // presets by that tag, the liked row chooses the liked presets, and EDIT
 // shows every tag with its switch.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ using JuceQuenmarLib::TagsListComponent;
 constexpr const char* kToggle = "Browser Tags Button";
 constexpr const char* kPanel = "Tags Panel";
 constexpr const char* kEdit = "Tags Edit Button";
+constexpr const char* kTagged = "Amber Keys";
+constexpr const char* kUntagged = "Blue Drone";
+/// Light pixels a row's name draws at the least (its few letters at the opening size).
+constexpr int kNamePixels = 20;
 
 class ShippedTagsTest : public ShippedEditorTest
 {
@@ -43,6 +48,21 @@ protected:
             });
         return names;
     }
+    /// The names the browser's result list shows.
+    std::vector<std::string> Listed()
+    {
+        std::vector<std::string> names;
+        auto* results = Find<JuceQuenmarLib::PresetBrowserResultList>("PRL Body");
+        if (results == nullptr)
+            return names;
+        RunOnMessageThread(
+            [&]
+            {
+                for (const auto& row : results->GetRows())
+                    names.push_back(row.mName);
+            });
+        return names;
+    }
     std::string CurrentTag()
     {
         std::string tag;
@@ -53,6 +73,8 @@ protected:
 
 TEST_F(ShippedTagsTest, TheTagsFilterTheBrowserAndEditShowsEveryTag)
 {
+    const std::filesystem::path tagged = WritePreset(kTagged, "Stage", false, "Me");
+    const std::filesystem::path untagged = WritePreset(kUntagged, "Stage", false, "Me");
     Click("ToolbarPreset Browser");
     Click(kToggle);
     ASSERT_TRUE(WaitFor([&] { return Showing(kPanel); })) << "the browser's TAGS shows the tags";
@@ -70,12 +92,30 @@ TEST_F(ShippedTagsTest, TheTagsFilterTheBrowserAndEditShowsEveryTag)
     ExpectInsideEditor(ScreenBounds("Tags List"), "the tags");
     Picture("tags-list.png");
 
-    // A tag: the browser lists by it, and its row is the current one.
+    // A tag: the browser lists its presets alone, and its row is the current one.
+    std::string tagName;
+    RunOnMessageThread(
+        [&]
+        {
+            const JuceQuenmarLib::TagListEntry tag = Browser().GetTagsModel().GetTags().at(1);
+            tagName = tag.mName;
+            Browser().GetTagsModel().AddPresetsToTag({tagged.generic_string()}, tag);
+        });
     Click(*list->GetItem(1));
     EXPECT_TRUE(WaitFor([&] { return Browser().GetBrowserMode() == TagsListComponent::kTagBrowseMode; }));
-    std::string tagName;
-    RunOnMessageThread([&] { tagName = Browser().GetTagsModel().GetTags().at(1).mName; });
     EXPECT_EQ(CurrentTag(), tagName);
+    EXPECT_TRUE(WaitFor([&] { return Listed() == std::vector<std::string>{kTagged}; }))
+        << Listed().size() << " listed";
+    const juce::Image chosen = Picture("tags-chosen.png");
+    juce::Rectangle<int> chosenRow;
+    RunOnMessageThread([&] { chosenRow = list->GetItem(1)->getScreenBounds(); });
+    EXPECT_GT(Count(chosen, chosenRow,
+                    [](juce::Colour c) { return c.getBrightness() > 0.9f && c.getSaturation() < 0.2f; }),
+              kNamePixels)
+        << "the current tag's row still shows its name";
+    // Another tag while the browser lists by tag: its presets (none) replace the first's.
+    Click(*list->GetItem(0));
+    EXPECT_TRUE(WaitFor([&] { return Listed().empty(); })) << Listed().size() << " listed";
 
     // The liked row above the tags.
     Click("Liked Sounds Button");
@@ -92,6 +132,8 @@ TEST_F(ShippedTagsTest, TheTagsFilterTheBrowserAndEditShowsEveryTag)
     Picture("tags-edit.png");
     Click(kEdit);
     EXPECT_TRUE(WaitFor([&] { return edit->GetText() == "Edit"; }));
+    std::filesystem::remove(tagged);
+    std::filesystem::remove(untagged);
 }
 
 } // namespace

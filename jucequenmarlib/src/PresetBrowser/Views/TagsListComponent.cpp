@@ -308,10 +308,16 @@ void TagsListComponent::OnItemClicked(int index)
         row->repaint();
         return;
     }
-    mController->SetBrowseMode(kTagBrowseMode, true);
+    // The tag first: the switch to the tag mode lists the current tag's presets, and a
+    // browser already in that mode lists them again here, or it would keep showing the
+    // previous tag's.
+    mController->SetCurrentTagName(row->mTag.mName);
+    if (mController->GetBrowserMode() == kTagBrowseMode)
+        mController->RefreshPresetList(true, true);
+    else
+        mController->SetBrowseMode(kTagBrowseMode, true);
     if (row->isShowing())
         row->grabKeyboardFocus();
-    mController->SetCurrentTagName(row->mTag.mName);
     PostRefresh(false, true);
 }
 
