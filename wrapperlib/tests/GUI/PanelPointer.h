@@ -22,15 +22,20 @@ public:
     PanelPointer(juce::Component& root, Display* display) : mRoot(root), mDisplay(display) {}
 
     /// Moves the pointer to (x, y) of the component (button held or not).
-    void MoveTo(juce::Component& target, juce::Point<int> at, bool held = false)
+    /// `warp` false leaves the X pointer where it is: the server reports a
+    /// warp as a move with no button held, which would end a drag.
+    void MoveTo(juce::Component& target, juce::Point<int> at, bool held = false, bool warp = true)
     {
         juce::ComponentPeer* peer = mRoot.getPeer();
         ASSERT_NE(peer, nullptr);
         juce::Component& top = peer->getComponent();
         const juce::Point<float> where = top.getLocalPoint(&target, at).toFloat();
         const juce::Point<int> onScreen = peer->localToGlobal(where).roundToInt();
-        XWarpPointer(mDisplay, 0L, DefaultRootWindow(mDisplay), 0, 0, 0, 0, onScreen.x, onScreen.y);
-        XSync(mDisplay, False);
+        if (warp)
+        {
+            XWarpPointer(mDisplay, 0L, DefaultRootWindow(mDisplay), 0, 0, 0, 0, onScreen.x, onScreen.y);
+            XSync(mDisplay, False);
+        }
         const juce::ModifierKeys buttons =
             held ? juce::ModifierKeys::leftButtonModifier : juce::ModifierKeys();
         peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, where, buttons,

@@ -232,7 +232,8 @@ protected:
     /// A drag with the pointer: pressed at `from` of the component, moved in
     /// even steps to `to` (in the component's coordinates, which may lie
     /// outside it) with the message loop running between the moves, as a
-    /// hand does, and released there.
+    /// hand does, and released there. The X pointer stays at the press until
+    /// the release: the server would report its moves with no button held.
     void Drag(juce::Component& target, juce::Point<int> from, juce::Point<int> to)
     {
         RunOnMessageThread(
@@ -245,7 +246,7 @@ protected:
         for (int step = 1; step <= kDragSteps; ++step)
         {
             const juce::Point<int> at = from + (to - from) * step / kDragSteps;
-            RunOnMessageThread([&] { mPointer->MoveTo(target, at, true); });
+            RunOnMessageThread([&] { mPointer->MoveTo(target, at, true, false); });
             Settle();
         }
         RunOnMessageThread([&] { mPointer->MoveTo(target, to, false); });
