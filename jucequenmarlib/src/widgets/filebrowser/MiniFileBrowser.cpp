@@ -19,6 +19,7 @@
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/panels/ITextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
+#include "widgets/panels/OkCancelQuestion.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -33,10 +34,6 @@ constexpr const char* kMessagePopupName = "MessagePopup";
 constexpr const char* kSaveAsTitle = "Save As";
 constexpr const char* kDeleteQuestion = "Are you sure you want to remove this file?";
 constexpr const char* kChooserTitle = "Find a file";
-constexpr const char* kOk = "Ok";
-constexpr const char* kCancel = "Cancel";
-constexpr int kOkButton = 0;
-constexpr int kCancelButton = 1;
 constexpr const char* kSignalFileName = "FileNameChanged";
 constexpr const char* kSignalFileNameWithExtension = "FileNameWithExtensionChanged";
 constexpr const char* kSignalFilePath = "FilePathChanged";
@@ -475,39 +472,15 @@ bool MiniFileBrowser::OnSaveAsValidated(const std::string& text, const std::stri
 
 void MiniFileBrowser::AskToReplace(const std::string& text, const std::string& path)
 {
-    const juce::Component::SafePointer<MiniFileBrowser> self(this);
-    const std::string message = "File '" + text + "' already exists. Do you want to replace it?";
-    mMessagePopup->SetType(IMessagePopup::kSave);
-    if (SmartComponent* title = mMessagePopup->GetTitlePart())
-        title->SetText(kSaveAsTitle);
-    if (SmartComponent* part = mMessagePopup->GetMessagePart())
-    {
-        part->SetText(message);
-        part->setVisible(true);
-    }
-    mMessagePopup->SetMessageText(message);
-    IMessagePopup::ButtonSlot& ok = mMessagePopup->GetButtonSlot(kOkButton);
-    if (ok.mButton != nullptr)
-        ok.mButton->SetText(kOk);
-    ok.mCloses = true;
-    ok.mCallback = [self, path]
-    {
-        if (MiniFileBrowser* browser = self.getComponent())
+    AskOkCancel(
+        mMessagePopup, *this, kSaveAsTitle, "File '" + text + "' already exists. Do you want to replace it?",
+        [this, path]
         {
-            browser->Emit(browser->mSaveFile.get(), path);
-            browser->SelectFile(path);
-        }
-        return true;
-    };
-    IMessagePopup::ButtonSlot& cancel = mMessagePopup->GetButtonSlot(kCancelButton);
-    if (cancel.mButton != nullptr)
-    {
-        cancel.mButton->SetText(kCancel);
-        cancel.mButton->setVisible(true);
-    }
-    cancel.mCloses = true;
-    cancel.mCallback = [] { return true; };
-    mMessagePopup->GetPopupComponent().Show();
+            Emit(mSaveFile.get(), path);
+            SelectFile(path);
+            return true;
+        },
+        IMessagePopup::kSave);
 }
 
 void MiniFileBrowser::RemoveCurrentFile()
@@ -522,35 +495,12 @@ void MiniFileBrowser::RemoveCurrentFile()
 
 void MiniFileBrowser::DeleteCurrentFile()
 {
-    if (mMessagePopup == nullptr)
-        return;
-    const juce::Component::SafePointer<MiniFileBrowser> self(this);
-    mMessagePopup->SetType(IMessagePopup::kDelete);
-    if (SmartComponent* part = mMessagePopup->GetMessagePart())
-    {
-        part->SetText(kDeleteQuestion);
-        part->setVisible(true);
-    }
-    mMessagePopup->SetMessageText(kDeleteQuestion);
-    IMessagePopup::ButtonSlot& ok = mMessagePopup->GetButtonSlot(kOkButton);
-    if (ok.mButton != nullptr)
-        ok.mButton->SetText(kOk);
-    ok.mCloses = true;
-    ok.mCallback = [self]
-    {
-        if (MiniFileBrowser* browser = self.getComponent())
-            browser->RemoveCurrentFile();
-        return true;
-    };
-    IMessagePopup::ButtonSlot& cancel = mMessagePopup->GetButtonSlot(kCancelButton);
-    if (cancel.mButton != nullptr)
-    {
-        cancel.mButton->SetText(kCancel);
-        cancel.mButton->setVisible(true);
-    }
-    cancel.mCloses = true;
-    cancel.mCallback = [] { return true; };
-    mMessagePopup->GetPopupComponent().Show();
+    AskOkCancel(mMessagePopup, *this, {}, kDeleteQuestion,
+                [this]
+                {
+                    RemoveCurrentFile();
+                    return true;
+                });
 }
 
 void MiniFileBrowser::OpenFileChooser()

@@ -13,6 +13,7 @@
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/panels/ITextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
+#include "widgets/panels/OkCancelQuestion.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -25,10 +26,7 @@ constexpr const char* kTag = "localpresetcombobrowser";
 constexpr const char* kTextInputName = "TextInputPopup";
 constexpr const char* kMessagePopupName = "MessagePopup";
 constexpr float kItemHeightFactor = 1.4f;
-constexpr const char* kOk = "Ok";
-constexpr const char* kCancel = "Cancel";
 constexpr int kOkButton = 0;
-constexpr int kCancelButton = 1;
 
 /// The part after the folder of a listed name ("Pads/Warm": "Warm"), and the folder.
 std::pair<std::string, std::string> SplitFolder(const std::string& name)
@@ -411,43 +409,23 @@ void LocalPresetComboboxBrowser::AskToDelete(int index)
 {
     if (mMessagePopup == nullptr)
         return;
-    const juce::Component::SafePointer<LocalPresetComboboxBrowser> self(this);
-    mMessagePopup->SetType(IMessagePopup::kDelete);
-    if (SmartComponent* message = mMessagePopup->GetMessagePart())
-    {
-        message->SetText(kDeleteQuestion);
-        message->setVisible(true);
-    }
-    mMessagePopup->SetMessageText(kDeleteQuestion);
-    IMessagePopup::ButtonSlot& ok = mMessagePopup->GetButtonSlot(kOkButton);
-    if (ok.mButton != nullptr)
-        ok.mButton->SetText(kOk);
-    ok.mCloses = true;
-    ok.mCallback = [self]()
-    {
-        LocalPresetComboboxBrowser* browser = self.getComponent();
-        if (browser == nullptr || browser->mLocalPresetManager == nullptr || browser->mPendingDelete < 0)
-            return true;
-        if (browser->mLocalPresetManager->DeletePreset(static_cast<unsigned>(browser->mPendingDelete)))
-        {
-            if (browser->mCurrentIndex == browser->mPendingDelete)
-                browser->mCurrentIndex = -1;
-            browser->mPendingDelete = -1;
-            return true;
-        }
-        browser->ShowError();
-        return false;
-    };
-    IMessagePopup::ButtonSlot& cancel = mMessagePopup->GetButtonSlot(kCancelButton);
-    if (cancel.mButton != nullptr)
-    {
-        cancel.mButton->SetText(kCancel);
-        cancel.mButton->setVisible(true);
-    }
-    cancel.mCloses = true;
-    cancel.mCallback = [] { return true; };
     mPendingDelete = index;
-    mMessagePopup->GetPopupComponent().Show();
+    AskOkCancel(mMessagePopup, *this, {}, kDeleteQuestion,
+                [this]
+                {
+                    if (mLocalPresetManager == nullptr || mPendingDelete < 0)
+                        return true;
+                    if (mLocalPresetManager->DeletePreset(static_cast<unsigned>(mPendingDelete)))
+                    {
+                        if (mCurrentIndex == mPendingDelete)
+                            mCurrentIndex = -1;
+                        mPendingDelete = -1;
+                        return true;
+                    }
+                    // The error notice takes the pop-up over: it stays open.
+                    ShowError();
+                    return false;
+                });
 }
 
 void LocalPresetComboboxBrowser::ShowError()

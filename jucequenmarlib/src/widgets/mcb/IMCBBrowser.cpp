@@ -16,6 +16,7 @@
 #include "widgets/mcb/MCBBrowserListContainer.h"
 #include "widgets/mcb/MCBSeparator.h"
 #include "widgets/panels/MessagePopup.h"
+#include "widgets/panels/OkCancelQuestion.h"
 #include "widgets/viewport/ZoomableComponent.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -35,10 +36,6 @@ constexpr const char* kSignalNames[] = {
 constexpr const char* kMessagePopupName = "MessagePopup";
 constexpr const char* kDeleteTitle = "Delete";
 constexpr const char* kDeleteQuestion = "Are you sure you want to remove this file ?";
-constexpr const char* kOk = "Ok";
-constexpr const char* kCancel = "Cancel";
-constexpr int kOkButton = 0;
-constexpr int kCancelButton = 1;
 constexpr const char* kItemTemplateCopyName = "Template_Item";
 constexpr const char* kDefaultEasing = "InQuad";
 constexpr std::int64_t kNanosecondsPerMillisecond = 1000000;
@@ -282,52 +279,23 @@ void IMCBBrowser::AskToRemove(TreeNode* node, const std::string& title, const st
         QUENMAR_LOG("gui", LogLevel::Error, "[IMCBBrowser] Removal needs the message pop-up");
         return;
     }
-    const juce::Component::SafePointer<IMCBBrowser> self(this);
-    const std::vector<std::size_t> path = node->GetIndexPath();
-    mMessagePopup->SetType(IMessagePopup::kDelete);
-    if (SmartComponent* titlePart = mMessagePopup->GetTitlePart())
-        titlePart->SetText(title);
-    if (SmartComponent* part = mMessagePopup->GetMessagePart())
-    {
-        part->SetText(question);
-        part->setVisible(true);
-    }
-    mMessagePopup->SetMessageText(question);
-    IMessagePopup::ButtonSlot& ok = mMessagePopup->GetButtonSlot(kOkButton);
-    if (ok.mButton != nullptr)
-    {
-        ok.mButton->SetText(kOk);
-        ok.mButton->setVisible(true);
-    }
-    ok.mCloses = true;
     // The node is found again by its place: the tree may have been rebuilt meanwhile.
-    ok.mCallback = [self, path, refreshAfter]
-    {
-        IMCBBrowser* browser = self.getComponent();
-        if (browser == nullptr)
-            return true;
-        TreeNode* target = browser->mModel->GetRoot();
-        for (std::size_t index : path)
-            target = target != nullptr && index < target->GetChildren().size()
-                         ? target->GetChildren()[index].get()
-                         : nullptr;
-        const bool removed = target != nullptr && browser->mModel->DeleteNode(target);
-        browser->mShownRoot = nullptr;
-        if (removed && refreshAfter)
-            browser->RefreshData();
-        else
-            browser->SyncLists();
-        return removed;
-    };
-    IMessagePopup::ButtonSlot& cancel = mMessagePopup->GetButtonSlot(kCancelButton);
-    if (cancel.mButton != nullptr)
-    {
-        cancel.mButton->SetText(kCancel);
-        cancel.mButton->setVisible(true);
-    }
-    cancel.mCloses = true;
-    cancel.mCallback = [] { return true; };
-    mMessagePopup->GetPopupComponent().Show();
+    AskOkCancel(mMessagePopup, *this, title, question,
+                [this, path = node->GetIndexPath(), refreshAfter]
+                {
+                    TreeNode* target = mModel->GetRoot();
+                    for (std::size_t index : path)
+                        target = target != nullptr && index < target->GetChildren().size()
+                                     ? target->GetChildren()[index].get()
+                                     : nullptr;
+                    const bool removed = target != nullptr && mModel->DeleteNode(target);
+                    mShownRoot = nullptr;
+                    if (removed && refreshAfter)
+                        RefreshData();
+                    else
+                        SyncLists();
+                    return removed;
+                });
 }
 
 void IMCBBrowser::SetKeyboardEnabled(bool enabled)

@@ -13,6 +13,7 @@
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/panels/ITextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
+#include "widgets/panels/OkCancelQuestion.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -37,7 +38,6 @@ std::string ReplaceQuestion(const std::string& name)
     return "File '" + name + "' already exists. Do you want to replace it?";
 }
 constexpr const char* kOk = "Ok";
-constexpr const char* kCancel = "Cancel";
 constexpr int kOkButton = 0;
 constexpr int kCancelButton = 1;
 /// Stands for the list file when only its folder is wanted.
@@ -251,36 +251,14 @@ void MCBFileBrowser::ConfirmThenSave(const std::string& path, const std::string&
                     "[MCBFileBrowser] Not replacing \"" + path + "\": no message pop-up to confirm with");
         return;
     }
-    const juce::Component::SafePointer<MCBFileBrowser> self(this);
-    const std::string question = ReplaceQuestion(name);
-    popup->SetType(IMessagePopup::kSave);
-    if (SmartComponent* title = popup->GetTitlePart())
-        title->SetText(kReplaceTitle);
-    if (SmartComponent* part = popup->GetMessagePart())
-    {
-        part->SetText(question);
-        part->setVisible(true);
-    }
-    popup->SetMessageText(question);
-    IMessagePopup::ButtonSlot& ok = popup->GetButtonSlot(kOkButton);
-    if (ok.mButton != nullptr)
-        ok.mButton->SetText(kOk);
-    ok.mCloses = true;
-    ok.mCallback = [self, path]
-    {
-        if (MCBFileBrowser* browser = self.getComponent())
-            browser->WriteFile(path);
-        return true;
-    };
-    IMessagePopup::ButtonSlot& cancel = popup->GetButtonSlot(kCancelButton);
-    if (cancel.mButton != nullptr)
-    {
-        cancel.mButton->SetText(kCancel);
-        cancel.mButton->setVisible(true);
-    }
-    cancel.mCloses = true;
-    cancel.mCallback = [] { return true; };
-    popup->GetPopupComponent().Show();
+    AskOkCancel(
+        popup, *this, kReplaceTitle, ReplaceQuestion(name),
+        [this, path]
+        {
+            WriteFile(path);
+            return true;
+        },
+        IMessagePopup::kSave);
 }
 
 void MCBFileBrowser::ShowMessage(const std::string& title, const std::string& message)

@@ -3,6 +3,7 @@
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "widgets/panels/MessagePopup.h"
+#include "widgets/panels/OkCancelQuestion.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -11,20 +12,6 @@ namespace
 {
 
 constexpr const char* kTag = "confirmationbutton";
-constexpr const char* kOk = "Ok";
-constexpr const char* kCancel = "Cancel";
-
-void ArmButton(IMessagePopup::ButtonSlot& slot, const char* text, std::function<bool()> callback)
-{
-    if (slot.mButton != nullptr)
-    {
-        slot.mButton->SetText(text);
-        slot.mButton->setVisible(true);
-    }
-    slot.mCloses = true;
-    slot.mCallback = std::move(callback);
-}
-
 } // namespace
 
 ConfirmationButton::~ConfirmationButton() = default;
@@ -60,23 +47,8 @@ void ConfirmationButton::mouseDown(const juce::MouseEvent& event)
     mPendingPress = std::make_unique<juce::MouseEvent>(event);
     if (mPopup == nullptr)
         return;
-    mPopup->SetType(IMessagePopup::kWarning);
-    if (DeclarativeUI::SmartComponent* message = mPopup->GetMessagePart())
-    {
-        message->setVisible(!mInfoText.empty());
-        message->SetText(mInfoText);
-        mPopup->SetMessageText(mInfoText);
-    }
-    const juce::Component::SafePointer<ConfirmationButton> self(this);
-    ArmButton(mPopup->GetButtonSlot(kOkButton), kOk,
-              [self]
-              {
-                  if (ConfirmationButton* button = self.getComponent())
-                      return button->Confirm();
-                  return true;
-              });
-    ArmButton(mPopup->GetButtonSlot(kCancelButton), kCancel, [] { return true; });
-    mPopup->GetPopupComponent().Show();
+    AskOkCancel(
+        mPopup, *this, {}, mInfoText, [this] { return Confirm(); }, IMessagePopup::kWarning);
 }
 
 bool ConfirmationButton::Confirm()

@@ -12,7 +12,10 @@ namespace
 constexpr int kOkButton = 0;
 constexpr int kCancelButton = 1;
 
-void SetUpButton(IMessagePopup::ButtonSlot& slot, const std::string& text, std::function<bool()> action)
+} // namespace
+
+void ArmClosingButton(IMessagePopup::ButtonSlot& slot, const std::string& text,
+                      std::function<bool()> callback)
 {
     if (slot.mButton != nullptr)
     {
@@ -21,12 +24,10 @@ void SetUpButton(IMessagePopup::ButtonSlot& slot, const std::string& text, std::
         slot.mButton->setEnabled(true);
     }
     slot.mCloses = true;
-    slot.mCallback = std::move(action);
+    slot.mCallback = std::move(callback);
 }
 
-} // namespace
-
-void AskOkCancel(MessagePopup* popup, juce::Component& owner, const std::string& title,
+void AskOkCancel(IMessagePopup* popup, juce::Component& owner, const std::string& title,
                  const std::string& question, std::function<bool()> confirmed, int type,
                  const std::string& okText)
 {
@@ -38,15 +39,16 @@ void AskOkCancel(MessagePopup* popup, juce::Component& owner, const std::string&
         titlePart->SetText(title);
     if (DeclarativeUI::SmartComponent* messagePart = popup->GetMessagePart())
     {
-        messagePart->setVisible(true);
+        messagePart->setVisible(!question.empty());
         messagePart->SetText(question);
     }
     popup->SetMessageText(question);
-    SetUpButton(popup->GetButtonSlot(kOkButton), okText,
-                [self = juce::Component::SafePointer<juce::Component>(&owner),
-                 confirmed = std::move(confirmed)] { return self == nullptr || !confirmed || confirmed(); });
-    SetUpButton(popup->GetButtonSlot(kCancelButton), "Cancel", [] { return true; });
-    popup->Show();
+    ArmClosingButton(
+        popup->GetButtonSlot(kOkButton), okText,
+        [self = juce::Component::SafePointer<juce::Component>(&owner), confirmed = std::move(confirmed)]
+        { return self == nullptr || !confirmed || confirmed(); });
+    ArmClosingButton(popup->GetButtonSlot(kCancelButton), "Cancel", [] { return true; });
+    popup->GetPopupComponent().Show();
 }
 
 } // namespace Quenmar::JuceQuenmarLib

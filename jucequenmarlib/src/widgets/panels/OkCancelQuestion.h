@@ -10,13 +10,19 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
+/// Shows the button of a pop-up slot, enabled, with the text; a click runs
+/// the callback and closes the pop-up unless the callback returns false.
+void ArmClosingButton(IMessagePopup::ButtonSlot& slot, const std::string& text,
+                      std::function<bool()> callback);
+
 /// Asks `question` in the shared message pop-up, of the kind `type` (a
-/// delete question unless told), under `title` when one is given. "Ok" (or
-/// `okText`) runs `confirmed` only while `owner` still
-/// exists (the pop-up outlives the views that ask) and closes the pop-up
-/// unless `confirmed` returns false; "Cancel" only closes. Both buttons are
-/// shown and enabled. Nothing without a pop-up. Message thread only.
-void AskOkCancel(MessagePopup* popup, juce::Component& owner, const std::string& title,
+/// delete question unless told), under `title` when one is given; the
+/// message part is shown only when there is a question. "Ok" (or `okText`)
+/// runs `confirmed` only while `owner` still exists (the pop-up outlives
+/// the views that ask) and closes the pop-up unless `confirmed` returns
+/// false; "Cancel" only closes. Both buttons are shown and enabled.
+/// Nothing without a pop-up. Message thread only.
+void AskOkCancel(IMessagePopup* popup, juce::Component& owner, const std::string& title,
                  const std::string& question, std::function<bool()> confirmed,
                  int type = IMessagePopup::kDelete, const std::string& okText = "Ok");
 

@@ -15,6 +15,7 @@
 #include "log/LogLevel.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/panels/MessagePopup.h"
+#include "widgets/panels/OkCancelQuestion.h"
 #include "widgets/samples/SampleBrowserFolders.h"
 #include "widgets/samples/SampleBrowserPopup.h"
 #include "widgets/samples/SampleRowDrawing.h"
@@ -483,25 +484,12 @@ void NewSampleBrowserList::TakeFocus()
 
 void NewSampleBrowserList::RequestRemove(NewSampleBrowserItem& row)
 {
-    if (mPopup == nullptr)
-        return;
-    const std::string name = row.GetFullName();
-    mPopup->SetType(IMessagePopup::kDelete);
-    const std::string message = GetRemoveConfirmationText(name);
-    if (DeclarativeUI::SmartComponent* part = mPopup->GetMessagePart(); part != nullptr)
-    {
-        part->setVisible(!message.empty());
-        part->SetText(message);
-    }
-    mPopup->SetMessageText(message);
-    SampleBrowserPopup::SetClosingButton(*mPopup, 0, "Ok",
-                                         [this, name]
-                                         {
-                                             NewSampleBrowserGuarded("RemoveItem", [&] { RemoveItem(name); });
-                                             return true;
-                                         });
-    SampleBrowserPopup::SetClosingButton(*mPopup, 1, "Cancel", [] { return true; });
-    mPopup->GetPopupComponent().Show();
+    AskOkCancel(mPopup, *this, {}, GetRemoveConfirmationText(row.GetFullName()),
+                [this, name = row.GetFullName()]
+                {
+                    NewSampleBrowserGuarded("RemoveItem", [&] { RemoveItem(name); });
+                    return true;
+                });
 }
 
 void NewSampleBrowserList::ReadStyle()

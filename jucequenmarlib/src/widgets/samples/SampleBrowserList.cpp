@@ -16,8 +16,8 @@
 #include "stlutils/utils.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/panels/MessagePopup.h"
+#include "widgets/panels/OkCancelQuestion.h"
 #include "widgets/samples/SampleBrowserFolders.h"
-#include "widgets/samples/SampleBrowserPopup.h"
 #include "widgets/samples/SampleRowDrawing.h"
 #include "widgets/samples/SampleGuardedCall.h"
 #include "widgets/viewport/ZoomableComponent.h"
@@ -340,25 +340,12 @@ bool SampleBrowserList::HandleCommonKeys(const juce::KeyPress& key)
 
 void SampleBrowserList::RequestRemove(SampleBrowserItem& row)
 {
-    const std::string name = row.getName().toStdString();
-    if (mPopup == nullptr)
-        return;
-    mPopup->SetType(IMessagePopup::kDelete);
-    const std::string message = GetRemoveConfirmationText(name);
-    if (DeclarativeUI::SmartComponent* part = mPopup->GetMessagePart(); part != nullptr && !message.empty())
-    {
-        part->setVisible(true);
-        part->SetText(message);
-    }
-    mPopup->SetMessageText(message);
-    SampleBrowserPopup::SetClosingButton(*mPopup, 0, "Ok",
-                                         [this, name]
-                                         {
-                                             GuardedCall(kLogPrefix, "RemoveItem", [&] { RemoveItem(name); });
-                                             return true;
-                                         });
-    SampleBrowserPopup::SetClosingButton(*mPopup, 1, "Cancel", [] { return true; });
-    mPopup->GetPopupComponent().Show();
+    AskOkCancel(mPopup, *this, {}, GetRemoveConfirmationText(row.getName().toStdString()),
+                [this, name = row.getName().toStdString()]
+                {
+                    GuardedCall(kLogPrefix, "RemoveItem", [&] { RemoveItem(name); });
+                    return true;
+                });
 }
 
 void SampleBrowserList::InitAfterAllGUILoaded()

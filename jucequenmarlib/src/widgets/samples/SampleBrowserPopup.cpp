@@ -2,11 +2,11 @@
 
 #include <exception>
 #include <stdexcept>
-#include <utility>
 
 #include "DeclarativeCore/SShared.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/panels/MessagePopup.h"
+#include "widgets/panels/OkCancelQuestion.h"
 
 namespace Quenmar::JuceQuenmarLib::SampleBrowserPopup
 {
@@ -43,20 +43,8 @@ void ShowLoadingFailed(IMessagePopup& popup, const std::string& reason)
         part->SetText(message);
     }
     popup.SetMessageText(message);
-    SetClosingButton(popup, 0, "Ok", [] { return true; });
+    ArmClosingButton(popup.GetButtonSlot(0), "Ok", [] { return true; });
     popup.GetPopupComponent().Show();
-}
-
-void SetClosingButton(IMessagePopup& popup, int slot, const char* text, std::function<bool()> callback)
-{
-    IMessagePopup::ButtonSlot& button = popup.GetButtonSlot(slot);
-    if (button.mButton != nullptr)
-    {
-        button.mButton->SetText(text);
-        button.mButton->setVisible(true);
-    }
-    button.mCallback = std::move(callback);
-    button.mCloses = true;
 }
 
 } // namespace Quenmar::JuceQuenmarLib::SampleBrowserPopup

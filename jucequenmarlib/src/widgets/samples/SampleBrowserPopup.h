@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 namespace Quenmar::JuceQuenmarLib
@@ -23,9 +22,5 @@ IMessagePopup& FindRequired(DeclarativeUI::SShared& shared);
 /// Shows the error "Loading failed": "Failed to load sample." or, with a
 /// reason, "Failed to load sample: " and the reason, and an "Ok" button.
 void ShowLoadingFailed(IMessagePopup& popup, const std::string& reason);
-
-/// Shows the button of that slot with the text; a click runs the callback
-/// and closes the pop-up.
-void SetClosingButton(IMessagePopup& popup, int slot, const char* text, std::function<bool()> callback);
 
 } // namespace Quenmar::JuceQuenmarLib::SampleBrowserPopup
