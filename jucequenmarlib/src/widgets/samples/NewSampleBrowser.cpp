@@ -6,7 +6,6 @@
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "Preset/IPresetManager.h"
-#include "Samples/ISamplesManager.h"
 #include "error/CException.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
@@ -78,14 +77,7 @@ std::unique_ptr<NewSampleBrowser> NewSampleBrowser::Create(const rapidxml::xml_n
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
-    Settings settings;
-    if (const ISamplesManager* samples = shared.RequireSamplesManager(); samples != nullptr)
-        settings.mRootFolder = samples->GetSamplesFolder();
-    settings.mDefaultBank = shared.GetRequiredAttributeValue("default-bank", &node, "");
-    settings.mDefaultSample = shared.GetRequiredAttributeValue("default-sample", &node, "");
-    settings.mDefaultUserBank = shared.GetRequiredAttributeValue("default-user-bank", &node, "");
-    if (node.first_attribute("bank-subfolder") != nullptr)
-        settings.mBankSubfolder = shared.GetRequiredAttributeValue("bank-subfolder", &node, "");
+    Settings settings = Settings::Read(node, shared);
     if (const IPresetManager* presets = shared.GetPresetManager(); presets != nullptr)
         settings.mSoundDesignMode = presets->IsSoundDesignMode();
     auto browser = std::make_unique<NewSampleBrowser>(name, shared.GetParamControllerGenerator(),
@@ -110,10 +102,7 @@ NewSampleBrowser::NewSampleBrowser(const std::string& name,
     for (int id : mRoles.mSamplePaths)
         if (!GetParameterController(id).IsData())
             QUENMAR_THROW("SampleBrowser : Sample path param must be a data.");
-    if (mSettings.mRootFolder.empty())
-        QUENMAR_THROW("SampleBrowser : sample root folder not defined.");
-    if (!Folders::IsPlainRelative(mSettings.mBankSubfolder))
-        QUENMAR_THROW("SampleBrowser : bank-subfolder must name a folder inside the sample folder.");
+    mSettings.Check("SampleBrowser");
 }
 
 NewSampleBrowser::~NewSampleBrowser()
@@ -124,34 +113,14 @@ NewSampleBrowser::~NewSampleBrowser()
     EndConnections();
 }
 
-std::string NewSampleBrowser::Suffix() const
-{
-    return Folders::CategorySuffix(mSettings.mBankSubfolder);
-}
-
-std::string NewSampleBrowser::FactoryCategory() const
-{
-    return kFactory + Suffix();
-}
-
-std::string NewSampleBrowser::UserCategory() const
-{
-    return kUser + Suffix();
-}
-
-fs::path NewSampleBrowser::RootPath() const
-{
-    return Folders::FromUtf8(mSettings.mRootFolder);
-}
-
 fs::path NewSampleBrowser::ExplorerFile() const
 {
-    return RootPath() / NewSampleBankList::kExplorerFile;
+    return mSettings.RootPath() / NewSampleBankList::kExplorerFile;
 }
 
 fs::path NewSampleBrowser::ShownBankFolder(const std::string& bank) const
 {
-    return RootPath() / Folders::FromUtf8(mShownCategory) / Folders::FromUtf8(bank);
+    return mSettings.RootPath() / Folders::FromUtf8(mShownCategory) / Folders::FromUtf8(bank);
 }
 
 int NewSampleBrowser::GetCurrentSlot() const
@@ -266,7 +235,7 @@ void NewSampleBrowser::FollowPath(int paramId, const std::string& path)
     {
         if (!mSettings.mDefaultSample.empty())
         {
-            mLoadedCategory = FactoryCategory();
+            mLoadedCategory = mSettings.FactoryCategory();
             mLoadedBank = mSettings.mDefaultBank;
         }
         if (current)
@@ -275,7 +244,7 @@ void NewSampleBrowser::FollowPath(int paramId, const std::string& path)
     else
     {
         const std::string forward = Forward(path);
-        const bool underRoot = Folders::LiesUnder(Folders::FromUtf8(forward), RootPath());
+        const bool underRoot = Folders::LiesUnder(Folders::FromUtf8(forward), mSettings.RootPath());
         (current ? mLoadedSamplePath : mCueSamplePath) = forward;
         fs::path folder = Folders::FromUtf8(forward).parent_path();
         for (std::uint64_t level = 0; mExplorerView && level < mDepth; ++level)
@@ -288,12 +257,13 @@ void NewSampleBrowser::FollowPath(int paramId, const std::string& path)
                 mLoadedCategory = up.filename().u8string();
         }
         else
-            mLoadedCategory =
-                mExplorerView ? Folders::ToUtf8(up) : up.parent_path().filename().u8string() + Suffix();
-        if (underRoot && mLoadedCategory != FactoryCategory() && mLoadedCategory != UserCategory())
+            mLoadedCategory = mExplorerView ? Folders::ToUtf8(up)
+                                            : up.parent_path().filename().u8string() + mSettings.Suffix();
+        if (underRoot && mLoadedCategory != mSettings.FactoryCategory() &&
+            mLoadedCategory != mSettings.UserCategory())
         {
             mLoadedBank = mSettings.mDefaultBank;
-            mLoadedCategory = FactoryCategory();
+            mLoadedCategory = mSettings.FactoryCategory();
         }
     }
     if (!current)
@@ -364,7 +334,7 @@ void NewSampleBrowser::ShowCategory(bool isFactory)
 {
     if (mSwitching)
         return;
-    const std::string category = isFactory ? FactoryCategory() : UserCategory();
+    const std::string category = isFactory ? mSettings.FactoryCategory() : mSettings.UserCategory();
     NewSampleBankList* list = mExplorerView ? mUserList : mFactoryList;
     std::string bank = mBankList != nullptr ? mBankList->GetSelectedName() : std::string();
     if (bank.empty())
@@ -379,7 +349,7 @@ void NewSampleBrowser::ShowCategory(bool isFactory)
 
 void NewSampleBrowser::SwitchBankList(bool isFactory, const std::string& bank)
 {
-    mShownCategory = isFactory ? FactoryCategory() : UserCategory();
+    mShownCategory = isFactory ? mSettings.FactoryCategory() : mSettings.UserCategory();
     mBankList = mExplorerView ? mUserList : mFactoryList;
     mShownBank = bank;
     mSwitching = true;
@@ -390,7 +360,7 @@ void NewSampleBrowser::SwitchBankList(bool isFactory, const std::string& bank)
 void NewSampleBrowser::BankSelected(const std::string& name, bool isFactory)
 {
     mShownBank = name;
-    mShownCategory = (isFactory ? std::string(kFactory) : std::string(kUser)) + Suffix();
+    mShownCategory = (isFactory ? std::string(kFactory) : std::string(kUser)) + mSettings.Suffix();
     RefreshLists(false, false, true, false);
 }
 
@@ -603,15 +573,15 @@ bool NewSampleBrowser::keyPressed(const juce::KeyPress& key)
 
 void NewSampleBrowser::handleMessage(const juce::Message& message)
 {
-    const auto* own = dynamic_cast<const NewSampleBrowserMessage*>(&message);
+    const auto* own = dynamic_cast<const SampleBrowserMessage*>(&message);
     if (own == nullptr)
         return;
     NewSampleBrowserGuarded("handleMessage",
                             [&]
                             {
-                                if (own->GetKind() == NewSampleBrowserMessage::kBankRemoved)
+                                if (own->GetKind() == SampleBrowserMessage::kBankRemoved)
                                     RefreshLists(true, false, true, false);
-                                else if (own->GetKind() == NewSampleBrowserMessage::kSampleRemoved)
+                                else if (own->GetKind() == SampleBrowserMessage::kSampleRemoved)
                                     RefreshLists(false, true, true, false);
                             });
 }

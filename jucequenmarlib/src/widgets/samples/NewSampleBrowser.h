@@ -7,7 +7,6 @@
 #include <vector>
 
 #include <boost/signals2/signal.hpp>
-#include <juce_events/juce_events.h>
 #include <rapidxml/rapidxml.hpp>
 
 #include "DeclarativeCore/IViewControlled.h"
@@ -16,26 +15,10 @@
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "widgets/samples/NewSampleBankList.h"
 #include "widgets/samples/NewSampleList.h"
+#include "widgets/samples/SampleBrowserSettings.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
-
-/// What the panel posts to itself after a removal on disk, so that the lists
-/// are rebuilt once the confirmation that caused it has returned.
-class NewSampleBrowserMessage : public juce::Message
-{
-public:
-    enum Kind
-    {
-        kBankRemoved = 0,
-        kSampleRemoved = 1,
-    };
-    explicit NewSampleBrowserMessage(int kind) : mKind(kind) {}
-    int GetKind() const { return mKind; }
-
-private:
-    int mKind;
-};
 
 /// The sample browser panel: library banks (Factory and User below the
 /// samples folder) or explorer folders, and their samples; a chosen sample's
@@ -52,19 +35,11 @@ class NewSampleBrowser : public DeclarativeUI::SmartComponent,
 {
 public:
     static constexpr std::size_t kMaxPathBytes = 256;
-    static constexpr const char* kFactory = "Factory";
-    static constexpr const char* kUser = "User";
+    static constexpr const char* kFactory = SampleBrowserSettings::kFactory;
+    static constexpr const char* kUser = SampleBrowserSettings::kUser;
     static constexpr const char* kEmptyName = "Empty";
 
-    struct Settings
-    {
-        std::string mRootFolder;
-        std::string mDefaultBank;
-        std::string mDefaultSample;
-        std::string mDefaultUserBank;
-        std::string mBankSubfolder;
-        bool mSoundDesignMode = false;
-    };
+    using Settings = SampleBrowserSettings;
 
     /// The bound parameters and their roles.
     struct Roles
@@ -155,10 +130,6 @@ private:
     {
         NewSampleBrowserGuarded(what, [&] { signal(args...); });
     }
-    std::string Suffix() const;
-    std::string FactoryCategory() const;
-    std::string UserCategory() const;
-    std::filesystem::path RootPath() const;
     std::filesystem::path ExplorerFile() const;
     std::filesystem::path ShownBankFolder(const std::string& bank) const;
     void FollowPath(int paramId, const std::string& path);

@@ -48,17 +48,10 @@ void NewSampleBrowser::ImportFolder(const std::string& path, bool refresh)
         RefreshLists(true, true, false, false);
         return;
     }
-    const fs::path source = Folders::FromUtf8(path);
-    std::error_code error;
-    if (path.empty() || !fs::is_directory(source, error))
-    {
-        QUENMAR_LOG(kLogCategory, LogLevel::Error, path, " is not a valid folder path.");
-        return;
-    }
     const std::vector<std::string> extensions =
         mSampleList != nullptr ? mSampleList->GetExtensions() : std::vector<std::string>{".wav"};
-    const fs::path users = RootPath() / Folders::FromUtf8(UserCategory());
-    const fs::path bank = Folders::ImportFolder(source.lexically_normal(), users, extensions);
+    const fs::path users = mSettings.RootPath() / Folders::FromUtf8(mSettings.UserCategory());
+    const fs::path bank = Folders::ImportUserBank(path, users, extensions);
     if (bank.empty())
         return; // logged: the new bank could not be made
     SwitchBankList(false, bank.filename().u8string());
@@ -76,11 +69,11 @@ void NewSampleBrowser::ImportSample(const std::string& path, bool refresh, bool 
                     " while the explorer folders are shown");
         return;
     }
-    if (!mSettings.mSoundDesignMode && mShownCategory == FactoryCategory())
+    if (!mSettings.mSoundDesignMode && mShownCategory == mSettings.FactoryCategory())
         SwitchBankList(false, mSettings.mDefaultUserBank);
     const fs::path target = ShownBankFolder(mShownBank);
     if (!Folders::IsSingleName(mShownBank) || source.filename().empty() ||
-        !Folders::LiesUnder(target, RootPath()))
+        !Folders::LiesUnder(target, mSettings.RootPath()))
     {
         QUENMAR_LOG(kLogCategory, LogLevel::Error, "Cannot import ", Folders::Quoted(source), " into bank ",
                     mShownBank, ": not a bank of the sample folder");
@@ -154,7 +147,8 @@ void NewSampleBrowser::RemoveBank(const std::string& name)
         QUENMAR_LOG(kLogCategory, LogLevel::Error, "Refused to delete bank ", name, ": not a bank name");
         return;
     }
-    const fs::path folder = RootPath() / Folders::FromUtf8(UserCategory()) / Folders::FromUtf8(name);
+    const fs::path folder =
+        mSettings.RootPath() / Folders::FromUtf8(mSettings.UserCategory()) / Folders::FromUtf8(name);
     std::error_code error;
     if (!fs::exists(fs::symlink_status(folder, error)) || !Folders::RemoveTree(folder))
         return;
@@ -162,29 +156,19 @@ void NewSampleBrowser::RemoveBank(const std::string& name)
         SwitchBankList(true, mSettings.mDefaultBank);
     if (name == mLoadedBank)
     {
-        mLoadedCategory = FactoryCategory();
+        mLoadedCategory = mSettings.FactoryCategory();
         mLoadedBank = mSettings.mDefaultBank;
         mLoadedSamplePath.clear();
     }
-    postMessage(new NewSampleBrowserMessage(NewSampleBrowserMessage::kBankRemoved));
+    postMessage(new SampleBrowserMessage(SampleBrowserMessage::kBankRemoved));
     Fire("RemovedFolder", mRemovedFolder, Folders::ToUtf8(folder));
 }
 
 void NewSampleBrowser::DeleteSample(const std::string& path)
 {
-    const fs::path file = Folders::FromUtf8(path);
-    std::error_code error;
-    if (path.empty() || !fs::exists(fs::symlink_status(file, error)))
+    if (!Folders::RemoveSampleUnder(path, mSettings.RootPath()))
         return;
-    if (!Folders::LiesUnder(file.parent_path(), RootPath()))
-    {
-        QUENMAR_LOG(kLogCategory, LogLevel::Error, "Refused to delete ", Folders::Quoted(file),
-                    ": not inside the sample folder");
-        return;
-    }
-    if (!Folders::RemoveTree(file))
-        return;
-    postMessage(new NewSampleBrowserMessage(NewSampleBrowserMessage::kSampleRemoved));
+    postMessage(new SampleBrowserMessage(SampleBrowserMessage::kSampleRemoved));
     Fire("RemovedSample", mRemovedSample, path);
 }
 

@@ -9,7 +9,6 @@
 
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
-#include "Samples/ISamplesManager.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "log/LogHelpers.h"
@@ -51,14 +50,7 @@ std::unique_ptr<SampleBrowser> SampleBrowser::Create(const rapidxml::xml_node<>&
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     const std::vector<int> ids = binding.ListWithMainId();
-    Settings settings;
-    if (const ISamplesManager* samples = shared.RequireSamplesManager(); samples != nullptr)
-        settings.mRootFolder = samples->GetSamplesFolder();
-    settings.mDefaultBank = shared.GetRequiredAttributeValue("default-bank", &node, "");
-    settings.mDefaultSample = shared.GetRequiredAttributeValue("default-sample", &node, "");
-    settings.mDefaultUserBank = shared.GetRequiredAttributeValue("default-user-bank", &node, "");
-    if (node.first_attribute("bank-subfolder") != nullptr)
-        settings.mBankSubfolder = shared.GetRequiredAttributeValue("bank-subfolder", &node, "");
+    Settings settings = Settings::Read(node, shared);
     settings.mAdditionalParameters = XMLUtils::GetBoolAttribute("additional-parameters", &node, nullptr,
                                                                 false, shared.GetDoubleConstants());
     auto browser = std::make_unique<SampleBrowser>(name, shared.GetParamControllerGenerator(), ids,
@@ -88,10 +80,7 @@ SampleBrowser::SampleBrowser(const std::string& name, DeclarativeUI::IParameterC
     for (int slot = 0; slot < mSampleCount; ++slot)
         if (!GetParameterController(mIds[static_cast<std::size_t>(mSingleSample ? 0 : slot + 1)]).IsData())
             QUENMAR_THROW("SampleBrowser : Sample path param must be a data.");
-    if (mSettings.mRootFolder.empty())
-        QUENMAR_THROW("SampleBrowser : sample root folder not defined.");
-    if (!Folders::IsPlainRelative(mSettings.mBankSubfolder))
-        QUENMAR_THROW("SampleBrowser : bank-subfolder must name a folder inside the sample folder.");
+    mSettings.Check("SampleBrowser");
 
     using Text = const std::string&;
     RegisterSignal<Text>("FileNameChanged", &mFileNameChanged);
@@ -148,21 +137,6 @@ SampleBrowser::~SampleBrowser()
         if (child != nullptr)
             child->RemoveListener(this);
     EndConnections();
-}
-
-std::string SampleBrowser::Suffix() const
-{
-    return Folders::CategorySuffix(mSettings.mBankSubfolder);
-}
-
-std::string SampleBrowser::FactoryCategory() const
-{
-    return kFactory + Suffix();
-}
-
-std::string SampleBrowser::UserCategory() const
-{
-    return kUser + Suffix();
 }
 
 int SampleBrowser::GetCurrentSlot() const
@@ -289,14 +263,15 @@ void SampleBrowser::UpdateViewFromModel(int paramId)
                             additional == -1 ? 0.0f : GetParameterController(additional).GetValue();
                         if (value < kOnThreshold)
                         {
-                            mLoadedCategory = FactoryCategory();
+                            mLoadedCategory = mSettings.FactoryCategory();
                             mLoadedBank = mSettings.mDefaultBank;
                             SwitchBankList(true, mSettings.mDefaultBank);
                             RefreshLists(true, true);
                             mUpdating = false;
                             return;
                         }
-                        if (mLoadedBank == mSettings.mDefaultBank && mLoadedCategory == FactoryCategory())
+                        if (mLoadedBank == mSettings.mDefaultBank &&
+                            mLoadedCategory == mSettings.FactoryCategory())
                         {
                             mLoadedBank = kFactory;
                             SwitchBankList(true, kFactory);
@@ -324,7 +299,7 @@ void SampleBrowser::UpdateViewFromModel(int paramId)
 void SampleBrowser::ShowPathOf(int paramId)
 {
     const std::string path = PathText(paramId);
-    const fs::path root = Folders::FromUtf8(mSettings.mRootFolder);
+    const fs::path root = mSettings.RootPath();
     bool located = false;
     if (!path.empty())
     {
@@ -337,20 +312,21 @@ void SampleBrowser::ShowPathOf(int paramId)
             if (!mSettings.mBankSubfolder.empty())
                 category = category.parent_path();
             mLoadedBank = bank.filename().u8string();
-            mLoadedCategory = category.filename().u8string() + Suffix();
-            located = mLoadedCategory == FactoryCategory() || mLoadedCategory == UserCategory();
+            mLoadedCategory = category.filename().u8string() + mSettings.Suffix();
+            located =
+                mLoadedCategory == mSettings.FactoryCategory() || mLoadedCategory == mSettings.UserCategory();
         }
         if (!located)
         {
             mLoadedBank = mSettings.mDefaultBank;
-            mLoadedCategory = FactoryCategory();
+            mLoadedCategory = mSettings.FactoryCategory();
         }
     }
     else
     {
         if (!mSettings.mDefaultSample.empty())
         {
-            mLoadedCategory = FactoryCategory();
+            mLoadedCategory = mSettings.FactoryCategory();
             mLoadedBank = mSettings.mDefaultBank;
         }
         mLoadedSample = mSettings.mDefaultSample;
@@ -366,14 +342,14 @@ void SampleBrowser::ShowPathOf(int paramId)
 void SampleBrowser::ShowSampleLocation()
 {
     if (!mSettings.mAdditionalParameters || !mLoadedCategory.empty() || !mLoadedBank.empty())
-        SwitchBankList(mLoadedCategory == FactoryCategory(), mLoadedBank);
+        SwitchBankList(mLoadedCategory == mSettings.FactoryCategory(), mLoadedBank);
     else
         SwitchBankList(true, mSettings.mDefaultBank);
 }
 
 void SampleBrowser::SwitchBankList(bool isFactory, const std::string& bank)
 {
-    mShownCategory = isFactory ? FactoryCategory() : UserCategory();
+    mShownCategory = isFactory ? mSettings.FactoryCategory() : mSettings.UserCategory();
     mBankList = !isFactory && mUserList != nullptr ? mUserList : mFactoryList;
     mShownBank = bank;
     mSwitching = true;
@@ -385,7 +361,7 @@ void SampleBrowser::ShowCategory(bool isFactory)
 {
     if (mSwitching)
         return;
-    mShownCategory = isFactory ? FactoryCategory() : UserCategory();
+    mShownCategory = isFactory ? mSettings.FactoryCategory() : mSettings.UserCategory();
     mBankList = !isFactory && mUserList != nullptr ? mUserList : mFactoryList;
     const std::string selected = mBankList != nullptr ? mBankList->GetSelectedName() : std::string();
     mShownBank =
@@ -412,8 +388,8 @@ void SampleBrowser::RefreshLists(bool reloadBanks, bool reloadSamples)
         mFactoryShown && mShownBank == mSettings.mDefaultBank && !mSettings.mDefaultSample.empty();
     if (Folders::IsSingleName(mShownBank))
     {
-        const fs::path bank = Folders::FromUtf8(mSettings.mRootFolder) / Folders::FromUtf8(mShownCategory) /
-                              Folders::FromUtf8(mShownBank);
+        const fs::path bank =
+            mSettings.RootPath() / Folders::FromUtf8(mShownCategory) / Folders::FromUtf8(mShownBank);
         mSampleList->SetRootFolder(Folders::ToUtf8(bank), reloadSamples, mFactoryShown, withDefault);
     }
     if (mLoadedCategory != mShownCategory || mLoadedBank != mShownBank)
@@ -572,17 +548,10 @@ bool SampleBrowser::keyPressed(const juce::KeyPress& key)
 
 void SampleBrowser::ImportFolder(const std::string& path, bool refresh)
 {
-    const fs::path source = Folders::FromUtf8(path);
-    std::error_code error;
-    if (path.empty() || !fs::is_directory(source, error))
-    {
-        QUENMAR_LOG(kLogCategory, LogLevel::Error, path, " is not a valid folder path.");
-        return;
-    }
-    const fs::path users = Folders::FromUtf8(mSettings.mRootFolder) / Folders::FromUtf8(UserCategory());
-    const fs::path bank = Folders::ImportFolder(source.lexically_normal(), users,
-                                                mSampleList != nullptr ? mSampleList->GetExtensions()
-                                                                       : std::vector<std::string>{".wav"});
+    const fs::path users = mSettings.RootPath() / Folders::FromUtf8(mSettings.UserCategory());
+    const fs::path bank = Folders::ImportUserBank(path, users,
+                                                  mSampleList != nullptr ? mSampleList->GetExtensions()
+                                                                         : std::vector<std::string>{".wav"});
     if (bank.empty())
         return;
     SwitchBankList(false, bank.filename().u8string());
@@ -593,7 +562,7 @@ void SampleBrowser::ImportFolder(const std::string& path, bool refresh)
 void SampleBrowser::ImportSample(const std::string& path, bool refresh, bool load)
 {
     const fs::path source = Folders::FromUtf8(path);
-    if (!mSettings.mSoundDesignMode && mShownCategory == FactoryCategory())
+    if (!mSettings.mSoundDesignMode && mShownCategory == mSettings.FactoryCategory())
         SwitchBankList(false, mSettings.mDefaultUserBank);
     if (!Folders::IsSingleName(mShownBank) || source.filename().empty())
     {
@@ -601,8 +570,8 @@ void SampleBrowser::ImportSample(const std::string& path, bool refresh, bool loa
                     mShownBank, ": not a bank of the sample folder");
         return;
     }
-    const fs::path target = Folders::FromUtf8(mSettings.mRootFolder) / Folders::FromUtf8(mShownCategory) /
-                            Folders::FromUtf8(mShownBank);
+    const fs::path target =
+        mSettings.RootPath() / Folders::FromUtf8(mShownCategory) / Folders::FromUtf8(mShownBank);
     const fs::path copy = Folders::ImportFile(source, target);
     if (!copy.empty() && load)
         SampleChosen(Folders::ToUtf8(copy), false);
@@ -644,7 +613,7 @@ void SampleBrowser::LoadInSampleRoot(const std::string& text)
     if (!Folders::IsSingleName(pieces[0]) || !Folders::IsSingleName(pieces[1]))
         return;
     BankSelected(pieces[0], false);
-    const fs::path file = Folders::FromUtf8(mSettings.mRootFolder) / Folders::FromUtf8(mShownCategory) /
+    const fs::path file = mSettings.RootPath() / Folders::FromUtf8(mShownCategory) /
                           Folders::FromUtf8(pieces[0]) / Folders::FromUtf8(pieces[1]);
     SampleChosen(Folders::ToUtf8(file), pieces[1] == mSettings.mDefaultSample);
 }
@@ -653,8 +622,8 @@ void SampleBrowser::RemoveBank(const std::string& name)
 {
     if (mBankList == nullptr || mBankList != mUserList || !Folders::IsSingleName(name))
         return;
-    const fs::path folder = Folders::FromUtf8(mSettings.mRootFolder) / Folders::FromUtf8(UserCategory()) /
-                            Folders::FromUtf8(name);
+    const fs::path folder =
+        mSettings.RootPath() / Folders::FromUtf8(mSettings.UserCategory()) / Folders::FromUtf8(name);
     std::error_code error;
     if (!fs::exists(fs::symlink_status(folder, error)) || !Folders::RemoveTree(folder))
         return;
@@ -665,30 +634,19 @@ void SampleBrowser::RemoveBank(const std::string& name)
     }
     if (name == mLoadedBank)
     {
-        mLoadedCategory = FactoryCategory();
+        mLoadedCategory = mSettings.FactoryCategory();
         mLoadedBank = mSettings.mDefaultBank;
         mLoadedSample.clear();
     }
-    postMessage(new SampleBrowserMessage(SampleBrowserMessage::BankRemoved));
+    postMessage(new SampleBrowserMessage(SampleBrowserMessage::kBankRemoved));
     mRemovedFolder(Folders::ToUtf8(folder));
 }
 
 void SampleBrowser::DeleteSample(const std::string& path)
 {
-    const fs::path file = Folders::FromUtf8(path);
-    const fs::path root = Folders::FromUtf8(mSettings.mRootFolder);
-    std::error_code error;
-    if (path.empty() || !fs::exists(fs::symlink_status(file, error)))
+    if (!Folders::RemoveSampleUnder(path, mSettings.RootPath()))
         return;
-    if (!Folders::LiesUnder(file.parent_path(), root))
-    {
-        QUENMAR_LOG(kLogCategory, LogLevel::Error, "Refused to delete ", Folders::Quoted(file),
-                    ": not inside the sample folder");
-        return;
-    }
-    if (!Folders::RemoveTree(file))
-        return;
-    postMessage(new SampleBrowserMessage(SampleBrowserMessage::SampleRemoved));
+    postMessage(new SampleBrowserMessage(SampleBrowserMessage::kSampleRemoved));
     mRemovedSample(path);
 }
 
@@ -700,7 +658,7 @@ void SampleBrowser::handleMessage(const juce::Message& message)
     Guarded("handleMessage",
             [&]
             {
-                if (own->GetKind() == SampleBrowserMessage::BankRemoved)
+                if (own->GetKind() == SampleBrowserMessage::kBankRemoved)
                     ShowCategory(false);
                 else
                     RefreshLists(false, true);

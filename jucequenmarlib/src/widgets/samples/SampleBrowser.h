@@ -6,33 +6,16 @@
 #include <vector>
 
 #include <boost/signals2/signal.hpp>
-#include <juce_events/juce_events.h>
 #include <rapidxml/rapidxml.hpp>
 
 #include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "widgets/panels/ATopLevelComponent.h"
 #include "widgets/samples/SampleBrowserList.h"
+#include "widgets/samples/SampleBrowserSettings.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
-
-/// What the browser posts to itself after a removal, so that the lists are
-/// rebuilt once the confirmation that caused it has returned.
-class SampleBrowserMessage : public juce::Message
-{
-public:
-    enum Kind
-    {
-        BankRemoved = 0,
-        SampleRemoved = 1,
-    };
-    explicit SampleBrowserMessage(Kind kind) : mKind(kind) {}
-    Kind GetKind() const { return mKind; }
-
-private:
-    Kind mKind;
-};
 
 /// The pop-up sample browser: factory and user banks of the samples folder
 /// and their samples; a chosen sample's full path goes into the current
@@ -48,20 +31,11 @@ class SampleBrowser : public ATopLevelComponent,
 {
 public:
     static constexpr std::size_t kMaxPathBytes = 256;
-    static constexpr const char* kFactory = "Factory";
-    static constexpr const char* kUser = "User";
+    static constexpr const char* kFactory = SampleBrowserSettings::kFactory;
+    static constexpr const char* kUser = SampleBrowserSettings::kUser;
     static constexpr const char* kEmptyName = "Empty";
 
-    struct Settings
-    {
-        std::string mRootFolder;
-        std::string mDefaultBank;
-        std::string mDefaultSample;
-        std::string mDefaultUserBank;
-        std::string mBankSubfolder;
-        bool mAdditionalParameters = false;
-        bool mSoundDesignMode = false;
-    };
+    using Settings = SampleBrowserSettings;
 
     static std::unique_ptr<SampleBrowser> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                  DeclarativeUI::SShared& shared);
@@ -129,9 +103,6 @@ public:
     boost::signals2::signal<void(int)> mAdditionalDisplaySelected;
 
 private:
-    std::string FactoryCategory() const;
-    std::string UserCategory() const;
-    std::string Suffix() const;
     std::string PathText(int paramId) const;
     int CurrentAdditionalParamId() const;
     void ShowPathOf(int paramId);

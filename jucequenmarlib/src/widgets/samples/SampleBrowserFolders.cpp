@@ -220,6 +220,34 @@ bool RemoveTree(const fs::path& path)
     return !error && !fs::exists(fs::symlink_status(path, error));
 }
 
+fs::path ImportUserBank(const std::string& path, const fs::path& users,
+                        const std::vector<std::string>& extensions)
+{
+    const fs::path source = FromUtf8(path);
+    std::error_code error;
+    if (path.empty() || !fs::is_directory(source, error))
+    {
+        QUENMAR_LOG(kLogCategory, LogLevel::Error, path, " is not a valid folder path.");
+        return {};
+    }
+    return ImportFolder(source.lexically_normal(), users, extensions);
+}
+
+bool RemoveSampleUnder(const std::string& path, const fs::path& root)
+{
+    const fs::path file = FromUtf8(path);
+    std::error_code error;
+    if (path.empty() || !fs::exists(fs::symlink_status(file, error)))
+        return false;
+    if (!LiesUnder(file.parent_path(), root))
+    {
+        QUENMAR_LOG(kLogCategory, LogLevel::Error, "Refused to delete ", Quoted(file),
+                    ": not inside the sample folder");
+        return false;
+    }
+    return RemoveTree(file);
+}
+
 std::string CategorySuffix(const std::string& bankSubfolder)
 {
     return bankSubfolder.empty() ? std::string() : "/" + bankSubfolder;

@@ -52,6 +52,14 @@ fs::path ImportFile(const fs::path& source, const fs::path& folder);
 /// Deletes a file or a whole folder (links are removed, not followed).
 bool RemoveTree(const fs::path& path);
 
+/// ImportFolder of the folder at `path` into `users`; empty, and logged, when
+/// `path` names no folder.
+fs::path ImportUserBank(const std::string& path, const fs::path& users,
+                        const std::vector<std::string>& extensions);
+/// Deletes the sample file (or folder) at `path` when it lies inside `root`;
+/// refused and logged outside it. Whether something was removed.
+bool RemoveSampleUnder(const std::string& path, const fs::path& root);
+
 /// "/" + the bank sub-folder, or empty without one: what follows "Factory"
 /// or "User" in a category name.
 std::string CategorySuffix(const std::string& bankSubfolder);
