@@ -2,6 +2,9 @@
 
 #include "log/CLog.h"
 
+#include <functional>
+#include <optional>
+
 namespace Quenmar::WrapperLib
 {
 
@@ -42,45 +45,58 @@ void SelectRelative(ITskm3Hardware& hardware, int32_t steps)
 {
     hardware.BrowsePresetRelative(steps, 0.0f, true);
 }
+
+/// What each of a page's four buttons does when pressed, left to right.
+using ButtonActions = std::array<std::function<void()>, Tskm3Browser::kButtonCount>;
+
+/// Every page takes presses only: a release is consumed by no page, and a
+/// button the keyboard does not have is taken and does nothing.
+bool RunButton(int32_t button, bool pressed, const ButtonActions& actions)
+{
+    if (!pressed)
+        return false;
+    if (button >= 0 && static_cast<size_t>(button) < actions.size() && actions[static_cast<size_t>(button)])
+        actions[static_cast<size_t>(button)]();
+    return true;
+}
 } // namespace
 
 // ---- The states ---------------------------------------------------------------------------------
 
-class Tskm3Browser::BrowsingPresetsState : public State
+/// The pages over the preset list: "Types" opens the filters, the arrows step
+/// the highlighted preset; only the second button and the entry differ.
+class Tskm3Browser::PresetPageState : public State
 {
 public:
     using State::State;
+    bool OnButton(int32_t button, bool pressed) override
+    {
+        ITskm3Hardware& hardware = mBrowser.GetHardware();
+        return RunButton(button, pressed,
+                         {[this] { mBrowser.EnterBrowsingFilters(); }, [this] { OnSecondButton(); },
+                          [&hardware] { SelectRelative(hardware, -1); },
+                          [&hardware] { SelectRelative(hardware, 1); }});
+    }
+    void ShowButtons() override { mBrowser.ShowPresetButtons(false); }
+
+protected:
+    virtual void OnSecondButton() = 0;
+};
+
+class Tskm3Browser::BrowsingPresetsState : public PresetPageState
+{
+public:
+    using PresetPageState::PresetPageState;
     int GetId() const override { return kBrowsingPresets; }
     void OnEnter(State* previous) override
     {
         if (previous == nullptr || previous->GetId() != kAddingOrReplacingPart)
             mBrowser.GetHardware().ShowHighlightedPreset();
     }
-    bool OnButton(int32_t button, bool pressed) override
-    {
-        if (!pressed)
-            return false;
-        switch (button)
-        {
-        case 0:
-            mBrowser.EnterBrowsingFilters();
-            break;
-        case 1:
-            mBrowser.GetHardware().ToggleCurrentPresetLike();
-            break;
-        case 2:
-            SelectRelative(mBrowser.GetHardware(), -1);
-            break;
-        case 3:
-            SelectRelative(mBrowser.GetHardware(), 1);
-            break;
-        default:
-            break;
-        }
-        return true;
-    }
-    void ShowButtons() override { mBrowser.ShowPresetButtons(false); }
     void RefreshButtons() override { mBrowser.ShowPresetButtons(true); }
+
+protected:
+    void OnSecondButton() override { mBrowser.GetHardware().ToggleCurrentPresetLike(); }
 };
 
 class Tskm3Browser::BrowsingFiltersState : public State
@@ -108,81 +124,50 @@ public:
     }
     bool OnButton(int32_t button, bool pressed) override
     {
-        if (!pressed)
-            return false;
         ITskm3Hardware& hardware = mBrowser.GetHardware();
-        switch (button)
-        {
-        case 0:
-            mConfirmed = true;
-            hardware.ValidateFilterFromHardware();
-            break;
-        case 1:
-        {
-            mConfirmed = false;
-            // Without the preset browser there is no part to go back to.
-            const std::optional<int32_t> part = hardware.GetLoadingPart();
-            if (!part)
-                break;
-            if (*part != 0)
-                mBrowser.EnterAddingOrReplacingPart();
-            else
-                mBrowser.EnterBrowsingPresets();
-            break;
-        }
-        case 2:
-            hardware.StepFilterItem(-1);
-            break;
-        case 3:
-            hardware.StepFilterItem(1);
-            break;
-        default:
-            break;
-        }
-        return true;
+        return RunButton(button, pressed,
+                         {[this, &hardware]
+                          {
+                              mConfirmed = true;
+                              hardware.ValidateFilterFromHardware();
+                          },
+                          [this] { BackToPresets(); }, [&hardware] { hardware.StepFilterItem(-1); },
+                          [&hardware] { hardware.StepFilterItem(1); }});
     }
     void ShowButtons() override { mBrowser.ShowFilterButtons(); }
     bool IsConfirmed() const { return mConfirmed; }
 
 private:
+    void BackToPresets()
+    {
+        mConfirmed = false;
+        // Without the preset browser there is no part to go back to.
+        const std::optional<int32_t> part = mBrowser.GetHardware().GetLoadingPart();
+        if (!part)
+            return;
+        if (*part != 0)
+            mBrowser.EnterAddingOrReplacingPart();
+        else
+            mBrowser.EnterBrowsingPresets();
+    }
+
     bool mConfirmed = false;
 };
 
-class Tskm3Browser::ControllingPartState : public State
+class Tskm3Browser::ControllingPartState : public PresetPageState
 {
 public:
-    using State::State;
+    using PresetPageState::PresetPageState;
     int GetId() const override { return kControllingPart; }
-    bool OnButton(int32_t button, bool pressed) override
-    {
-        if (!pressed)
-            return false;
-        switch (button)
-        {
-        case 0:
-            mBrowser.EnterBrowsingFilters();
-            break;
-        case 1:
-            mBrowser.EnterAddingOrReplacingPart();
-            break;
-        case 2:
-            SelectRelative(mBrowser.GetHardware(), -1);
-            break;
-        case 3:
-            SelectRelative(mBrowser.GetHardware(), 1);
-            break;
-        default:
-            break;
-        }
-        return true;
-    }
-    void ShowButtons() override { mBrowser.ShowPresetButtons(false); }
+
+protected:
+    void OnSecondButton() override { mBrowser.EnterAddingOrReplacingPart(); }
 };
 
-class Tskm3Browser::AddingOrReplacingPartState : public State
+class Tskm3Browser::AddingOrReplacingPartState : public PresetPageState
 {
 public:
-    using State::State;
+    using PresetPageState::PresetPageState;
     int GetId() const override { return kAddingOrReplacingPart; }
     void OnEnter(State*) override
     {
@@ -197,31 +182,10 @@ public:
         if (next == nullptr || next->GetId() != kBrowsingFilters)
             mBrowser.GetHardware().ResetControlledPart();
     }
-    bool OnButton(int32_t button, bool pressed) override
-    {
-        if (!pressed)
-            return false;
-        switch (button)
-        {
-        case 0:
-            mBrowser.EnterBrowsingFilters();
-            break;
-        case 1:
-            mBrowser.EnterBrowsingPresets();
-            break;
-        case 2:
-            SelectRelative(mBrowser.GetHardware(), -1);
-            break;
-        case 3:
-            SelectRelative(mBrowser.GetHardware(), 1);
-            break;
-        default:
-            break;
-        }
-        return true;
-    }
-    void ShowButtons() override { mBrowser.ShowPresetButtons(false); }
     bool IsPartEditState() const override { return true; }
+
+protected:
+    void OnSecondButton() override { mBrowser.EnterBrowsingPresets(); }
 };
 
 class Tskm3Browser::EditingPartsState : public State
@@ -262,26 +226,10 @@ public:
     }
     bool OnButton(int32_t button, bool pressed) override
     {
-        if (!pressed)
-            return false;
-        switch (button)
-        {
-        case 0:
-            mBrowser.EnterBrowsingPresets();
-            break;
-        case 1:
-            mBrowser.EnterEditingPart(1);
-            break;
-        case 2:
-            mBrowser.EnterEditingPart(2);
-            break;
-        case 3:
-            mBrowser.EnterRemovePart2();
-            break;
-        default:
-            break;
-        }
-        return true;
+        return RunButton(button, pressed,
+                         {[this] { mBrowser.EnterBrowsingPresets(); },
+                          [this] { mBrowser.EnterEditingPart(1); }, [this] { mBrowser.EnterEditingPart(2); },
+                          [this] { mBrowser.EnterRemovePart2(); }});
     }
     void ShowButtons() override { mBrowser.ShowPartsButtons(); }
     bool IsPartEditState() const override { return true; }
@@ -313,27 +261,14 @@ public:
     }
     bool OnButton(int32_t button, bool pressed) override
     {
-        if (!pressed)
-            return false;
-        switch (button)
-        {
-        case 0:
-            mBrowser.EnterEditingParts();
-            break;
-        case 1:
-            mBrowser.GetHardware().SetControlledPart(mPart);
-            mBrowser.EnterAddingOrReplacingPart();
-            break;
-        case 2:
-            SwitchMode(kModeOctave);
-            break;
-        case 3:
-            SwitchMode(kModeMidiChannel);
-            break;
-        default:
-            break;
-        }
-        return true;
+        return RunButton(button, pressed,
+                         {[this] { mBrowser.EnterEditingParts(); },
+                          [this]
+                          {
+                              mBrowser.GetHardware().SetControlledPart(mPart);
+                              mBrowser.EnterAddingOrReplacingPart();
+                          },
+                          [this] { SwitchMode(kModeOctave); }, [this] { SwitchMode(kModeMidiChannel); }});
     }
     void ShowButtons() override { mBrowser.ShowPartButtons(mPart, mMode, false); }
     void RefreshButtons() override { mBrowser.ShowPartButtons(mPart, mMode, true); }
@@ -370,18 +305,15 @@ public:
     bool OnEncoderTurn(int32_t, float) override { return true; }
     bool OnButton(int32_t button, bool pressed) override
     {
-        if (!pressed)
-            return false;
-        if (button == 0)
-        {
-            mBrowser.EnterEditingParts();
-        }
-        else if (button == 1)
-        {
-            mBrowser.GetHardware().RemoveSlotOnCurrentPreset(2);
-            mBrowser.EnterBrowsingPresets();
-        }
-        return true;
+        return RunButton(button, pressed,
+                         {[this] { mBrowser.EnterEditingParts(); },
+                          [this]
+                          {
+                              mBrowser.GetHardware().RemoveSlotOnCurrentPreset(2);
+                              mBrowser.EnterBrowsingPresets();
+                          },
+                          {},
+                          {}});
     }
     void ShowButtons() override { mBrowser.ShowRemovePartButtons(); }
 };
@@ -411,41 +343,45 @@ bool Tskm3Browser::EnterState(std::unique_ptr<State> state)
     return true;
 }
 
+template <class Page, class... Args> bool Tskm3Browser::EnterOnce(int id, Args... args)
+{
+    return !IsCurrent(id) && EnterState(std::make_unique<Page>(*this, args...));
+}
+
 bool Tskm3Browser::EnterBrowsingPresets()
 {
-    return !IsCurrent(kBrowsingPresets) && EnterState(std::make_unique<BrowsingPresetsState>(*this));
+    return EnterOnce<BrowsingPresetsState>(kBrowsingPresets);
 }
 
 bool Tskm3Browser::EnterBrowsingFilters()
 {
-    return !IsCurrent(kBrowsingFilters) && EnterState(std::make_unique<BrowsingFiltersState>(*this));
+    return EnterOnce<BrowsingFiltersState>(kBrowsingFilters);
 }
 
 bool Tskm3Browser::EnterControllingPart()
 {
-    return !IsCurrent(kControllingPart) && EnterState(std::make_unique<ControllingPartState>(*this));
+    return EnterOnce<ControllingPartState>(kControllingPart);
 }
 
 bool Tskm3Browser::EnterAddingOrReplacingPart()
 {
-    return !IsCurrent(kAddingOrReplacingPart) &&
-           EnterState(std::make_unique<AddingOrReplacingPartState>(*this));
+    return EnterOnce<AddingOrReplacingPartState>(kAddingOrReplacingPart);
 }
 
 bool Tskm3Browser::EnterEditingParts()
 {
-    return !IsCurrent(kEditingParts) && EnterState(std::make_unique<EditingPartsState>(*this));
+    return EnterOnce<EditingPartsState>(kEditingParts);
 }
 
 bool Tskm3Browser::EnterEditingPart(int32_t part)
 {
-    const int id = part == 1 ? kEditingPart1 : kEditingPart2;
-    return !IsCurrent(id) && EnterState(std::make_unique<EditingPartState>(*this, part == 1 ? 1 : 2));
+    const int32_t which = part == 1 ? 1 : 2;
+    return EnterOnce<EditingPartState>(which == 1 ? kEditingPart1 : kEditingPart2, which);
 }
 
 bool Tskm3Browser::EnterRemovePart2()
 {
-    return !IsCurrent(kRemovePart2) && EnterState(std::make_unique<RemovePart2State>(*this));
+    return EnterOnce<RemovePart2State>(kRemovePart2);
 }
 
 // ---- Buttons ------------------------------------------------------------------------------------

@@ -71,6 +71,7 @@ public:
     protected:
         Tskm3Browser& mBrowser;
     };
+    class PresetPageState;
     class BrowsingPresetsState;
     class BrowsingFiltersState;
     class ControllingPartState;
@@ -122,6 +123,8 @@ private:
     /// A button written without the comparison of SetButton: its LED is sent (once started) when
     /// always is set or it differs from the stored one.
     void WriteButton(size_t index, bool always, const std::string& label, uint16_t icon, int32_t ledState);
+    /// Installs a new Page unless the state id is already current.
+    template <class Page, class... Args> bool EnterOnce(int id, Args... args);
     bool IsCurrent(int id) const { return mStarted && mCurrent != nullptr && mCurrent->GetId() == id; }
 
     ITskm3Hardware& mHardware;
