@@ -16,6 +16,7 @@
 #include "error/CException.h"
 #include "graphics/AColour.h"
 #include "graphics/OpenGL/IFilterScreen.h"
+#include "graphics/OpenGL/PixelSpaceGL.h"
 #include "log/CLog.h"
 #include "processor/IFeedbackStreamReader.h"
 
@@ -771,16 +772,7 @@ void Spectrum::RenderInOpenGL()
         return;
     const auto width = static_cast<float>(getWidth());
     const auto height = static_cast<float>(getHeight());
-    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    const PixelSpaceGL pixels(width, height, GL_STENCIL_BUFFER_BIT);
     DrawGrid(width, height, GetRenderScale());
     if (mFlipCurve)
     {
@@ -798,11 +790,6 @@ void Spectrum::RenderInOpenGL()
         BuildCurve(k);
         DrawStream(k, width, height);
     }
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glPopAttrib();
 }
 
 void Spectrum::DrawGrid(float width, float height, float a) const

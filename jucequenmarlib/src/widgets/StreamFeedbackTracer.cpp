@@ -15,6 +15,7 @@
 #include "error/CException.h"
 #include "graphics/AColour.h"
 #include "graphics/OpenGL/IFilterScreen.h"
+#include "graphics/OpenGL/PixelSpaceGL.h"
 #include "math/ArithmeticExpression.h"
 #include "processor/IFeedbackStreamReader.h"
 #include "stlutils/utils.h"
@@ -675,16 +676,7 @@ void StreamFeedbackTracer::RenderStreams()
 {
     const auto width = static_cast<float>(getWidth());
     const auto height = static_cast<float>(getHeight());
-    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    const PixelSpaceGL pixels(width, height);
     DrawZeroLine(width, height);
     // Audio streams first, then value streams: the index order is that order.
     for (std::size_t s = 0; s < GetStreamCount(); ++s)
@@ -704,11 +696,6 @@ void StreamFeedbackTracer::RenderStreams()
         }
     }
     DrawOverlay(width, height);
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glPopAttrib();
 }
 
 void StreamFeedbackTracer::DrawZeroLine(float width, float height)

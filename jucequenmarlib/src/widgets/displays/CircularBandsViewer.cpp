@@ -11,6 +11,7 @@
 #include "error/CException.h"
 #include "graphics/AColour.h"
 #include "graphics/OpenGL/IFilterScreen.h"
+#include "graphics/OpenGL/PixelSpaceGL.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -154,16 +155,7 @@ void CircularBandsViewer::RenderInOpenGL()
         return;
     const auto width = static_cast<float>(getWidth());
     const auto height = static_cast<float>(getHeight());
-    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    const PixelSpaceGL pixels(width, height);
 
     const float radius = std::min(width, height) / 2.0f;
     const float eased = EaseInOutCubic(mEnergy);
@@ -180,12 +172,6 @@ void CircularBandsViewer::RenderInOpenGL()
     glVertexPointer(2, GL_FLOAT, 0, mStrip.data());
     glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(mStrip.size()));
     glDisableClientState(GL_VERTEX_ARRAY);
-
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glPopAttrib();
 }
 
 } // namespace Quenmar::JuceQuenmarLib

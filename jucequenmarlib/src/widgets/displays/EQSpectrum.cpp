@@ -16,6 +16,7 @@
 #include "graphics/AColour.h"
 #include "graphics/ColourFromHexString.h"
 #include "graphics/OpenGL/IFilterScreen.h"
+#include "graphics/OpenGL/PixelSpaceGL.h"
 #include "log/CLog.h"
 #include "math/mapping/ExponentialPotardMapping.h"
 #include "math/mapping/RangedPotardMapping.h"
@@ -907,16 +908,7 @@ void EQSpectrum::DrawOverlay()
         return;
     const auto width = static_cast<float>(getWidth());
     const auto height = static_cast<float>(getHeight());
-    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    const PixelSpaceGL pixels(width, height);
     if (mMode == EQSpectrumMode::kSimpleHpLp)
         DrawSimpleLine(height);
     else
@@ -925,11 +917,6 @@ void EQSpectrum::DrawOverlay()
         DrawFills(height);
     }
     DrawControlPoints(height);
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glPopAttrib();
 }
 
 int EQSpectrum::SelectedSimpleFrequencyId() const

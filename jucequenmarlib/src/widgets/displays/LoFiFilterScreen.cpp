@@ -10,6 +10,7 @@
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "graphics/OpenGL/IFilterScreen.h"
+#include "graphics/OpenGL/PixelSpaceGL.h"
 #include "log/CLog.h"
 #include "math/mapping/RangedPotardMapping.h"
 
@@ -329,16 +330,7 @@ void LoFiFilterScreen::DrawOverlay()
         return;
     const auto width = static_cast<float>(getWidth());
     const auto height = static_cast<float>(getHeight());
-    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    const PixelSpaceGL pixels(width, height, GL_STENCIL_BUFFER_BIT);
     const juce::Colour curve = mFilterCurveColour.GetColourToDraw();
     if (mDisplayMode == kPreFilterHighlighted)
     {
@@ -356,11 +348,6 @@ void LoFiFilterScreen::DrawOverlay()
         const float x = FrequencyToPosition(mNyquist);
         IFilterScreen::DrawRectangleGL({x - w / 2.0f, 0.0f, w, height}, mNyquistColour.GetColourToDraw());
     }
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glPopAttrib();
 }
 
 // ---- Mouse -----------------------------------------------------------------------------------------
