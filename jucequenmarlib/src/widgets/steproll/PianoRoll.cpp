@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "error/CException.h"
 #include "log/LogHelpers.h"
@@ -120,6 +121,32 @@ int PianoRoll::RoleId(Role role) const
 {
     const std::vector<int>& roles = GetParamList();
     return role < roles.size() ? roles[role] : kNoParam;
+}
+
+int PianoRoll::EntryId(int entry) const
+{
+    const std::vector<int>& list = GetParamList();
+    return entry >= 0 && static_cast<std::size_t>(entry) < list.size() ? list[static_cast<std::size_t>(entry)]
+                                                                       : kNoParam;
+}
+
+float PianoRoll::EntryValue(int entry) const
+{
+    const int id = EntryId(entry);
+    return id == kNoParam ? 0.0f : GetParameterController(id).GetValue();
+}
+
+int PianoRoll::EntryIndex(int entry) const
+{
+    const int id = EntryId(entry);
+    return id == kNoParam ? std::numeric_limits<int>::max() : GetParameterController(id).GetDiscreteIndex();
+}
+
+void PianoRoll::SetEntry(int entry, float value)
+{
+    const int id = EntryId(entry);
+    if (id != kNoParam && GetParameterController(id).GetValue() != value)
+        SetParamValue(id, value, false);
 }
 
 bool PianoRoll::IsParam1Bound() const

@@ -190,6 +190,13 @@ protected:
     /// The per-role handling of UpdateViewFromModel for the roles every roll shares.
     bool UpdateSharedRole(Role role, const DeclarativeUI::IParameterController& controller);
     bool IsBound(Role role) const { return RoleId(role) != kNoParam; }
+    /// For rolls whose list holds one float parameter an entry: the entry's
+    /// parameter id (kNoParam past the list), its value (0 unbound), its
+    /// discrete index (the int maximum unbound), and a write when it differs.
+    int EntryId(int entry) const;
+    float EntryValue(int entry) const;
+    int EntryIndex(int entry) const;
+    void SetEntry(int entry, float value);
     void ClearEditedCell();
     void ClearDragState();
     float StepWidth() const;

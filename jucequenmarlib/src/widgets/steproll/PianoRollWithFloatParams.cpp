@@ -95,13 +95,6 @@ std::unique_ptr<SmartComponent> PianoRollWithFloatParams::Create(const rapidxml:
     return roll;
 }
 
-int PianoRollWithFloatParams::EntryId(int entry) const
-{
-    const std::vector<int>& list = GetParamList();
-    return entry >= 0 && static_cast<std::size_t>(entry) < list.size() ? list[static_cast<std::size_t>(entry)]
-                                                                       : kNoParam;
-}
-
 int PianoRollWithFloatParams::RoleId(Role role) const
 {
     switch (role)
@@ -118,25 +111,6 @@ int PianoRollWithFloatParams::RoleId(Role role) const
         // The byte-block roles have no parameter here: what they would write stays unwritten.
         return kNoParam;
     }
-}
-
-float PianoRollWithFloatParams::EntryValue(int entry) const
-{
-    const int id = EntryId(entry);
-    return id == kNoParam ? 0.0f : GetParameterController(id).GetValue();
-}
-
-int PianoRollWithFloatParams::EntryIndex(int entry) const
-{
-    const int id = EntryId(entry);
-    return id == kNoParam ? std::numeric_limits<int>::max() : GetParameterController(id).GetDiscreteIndex();
-}
-
-void PianoRollWithFloatParams::SetEntry(int entry, float value)
-{
-    const int id = EntryId(entry);
-    if (id != kNoParam && GetParameterController(id).GetValue() != value)
-        SetParamValue(id, value, false);
 }
 
 void PianoRollWithFloatParams::WriteModelToParams()

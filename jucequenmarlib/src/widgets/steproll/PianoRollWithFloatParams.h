@@ -63,10 +63,6 @@ protected:
 private:
     static constexpr int kParam1TextEntry = 4;
 
-    int EntryId(int entry) const;
-    float EntryValue(int entry) const;
-    int EntryIndex(int entry) const;
-    void SetEntry(int entry, float value);
     void Report(int row, int step);
     void ReadAllSteps();
 

@@ -95,25 +95,6 @@ std::string VelocityRollWithFloatParams::SliderName(int step, int voice) const
     return GetListenerName() + "_Slider_S" + std::to_string(step) + "_I" + std::to_string(voice);
 }
 
-int VelocityRollWithFloatParams::EntryId(int entry) const
-{
-    const std::vector<int>& list = GetParamList();
-    return entry >= 0 && static_cast<std::size_t>(entry) < list.size() ? list[static_cast<std::size_t>(entry)]
-                                                                       : kNoParam;
-}
-
-float VelocityRollWithFloatParams::EntryValue(int entry) const
-{
-    const int id = EntryId(entry);
-    return id == kNoParam ? 0.0f : GetParameterController(id).GetValue();
-}
-
-int VelocityRollWithFloatParams::EntryIndex(int entry) const
-{
-    const int id = EntryId(entry);
-    return id == kNoParam ? std::numeric_limits<int>::max() : GetParameterController(id).GetDiscreteIndex();
-}
-
 int VelocityRollWithFloatParams::RoleId(Role role) const
 {
     switch (role)

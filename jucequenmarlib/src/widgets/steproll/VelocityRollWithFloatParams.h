@@ -78,9 +78,6 @@ private:
         kUp
     };
 
-    int EntryId(int entry) const;
-    float EntryValue(int entry) const;
-    int EntryIndex(int entry) const;
     int IndexOf(const DeclarativeUI::SmartComponent* component) const;
     bool IsHighlighted(const Note& note) const;
     void ForwardToOthers(const DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event,
