@@ -235,10 +235,8 @@ tresult PLUGIN_API JucedBaseView::setFrame(IPlugFrame* frame)
     return kResultTrue;
 }
 
-tresult PLUGIN_API JucedBaseView::getSize(ViewRect* size)
+tresult JucedBaseView::OnRoot(const std::function<void(JucedViewComp&)>& body)
 {
-    if (size == nullptr)
-        return kResultFalse;
     bool found = false;
     RunOnMessageThread(
         [&]
@@ -246,38 +244,39 @@ tresult PLUGIN_API JucedBaseView::getSize(ViewRect* size)
             JucedViewComp* root = mContent ? mContent->GetJucedRoot() : nullptr;
             if (root == nullptr)
                 return;
-            *size = ViewRect(0, 0, root->getWidth(), root->getHeight());
+            body(*root);
             found = true;
         });
     return found ? kResultTrue : kResultFalse;
+}
+
+tresult PLUGIN_API JucedBaseView::getSize(ViewRect* size)
+{
+    if (size == nullptr)
+        return kResultFalse;
+    return OnRoot([size](JucedViewComp& root) { *size = ViewRect(0, 0, root.getWidth(), root.getHeight()); });
 }
 
 tresult PLUGIN_API JucedBaseView::checkSizeConstraint(ViewRect* rect)
 {
     if (rect == nullptr)
         return kResultFalse;
-    bool found = false;
-    RunOnMessageThread(
-        [&]
+    return OnRoot(
+        [this, rect](JucedViewComp& root)
         {
-            JucedViewComp* root = mContent ? mContent->GetJucedRoot() : nullptr;
-            if (root == nullptr)
-                return;
             // The host's proposal snaps to the largest zoom step it holds
             // that the screen has the height for.
-            int width = root->getWidth();
-            int height = root->getHeight();
+            int width = root.getWidth();
+            int height = root.getHeight();
             JucedUIBuilder* builder = mContent->GetUIBuilder();
             if (const auto* shown = ResolutionForWindow(builder, rect->getWidth(), rect->getHeight()))
             {
                 width = shown->width;
-                height = std::min(shown->height, root->GetMaxHeight());
+                height = std::min(shown->height, root.GetMaxHeight());
             }
             rect->right = rect->left + width;
             rect->bottom = rect->top + height;
-            found = true;
         });
-    return found ? kResultTrue : kResultFalse;
 }
 
 tresult PLUGIN_API JucedBaseView::onSize(ViewRect* newSize)

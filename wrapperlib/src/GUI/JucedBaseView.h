@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -94,6 +95,9 @@ private:
     void SetViewRect(int width, int height);
     /// Host's UI thread: asks the host for the latest wanted size.
     void DeliverResize();
+    /// Runs `body` with the GUI's root on the message thread; kResultFalse
+    /// when there is no root yet.
+    Steinberg::tresult OnRoot(const std::function<void(JucedViewComp&)>& body);
 
     IEditorClient& mClient;
     BuilderLink mLink;

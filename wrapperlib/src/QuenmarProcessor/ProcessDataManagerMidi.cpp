@@ -41,6 +41,16 @@ uint8_t ToByte(float normalized)
 {
     return static_cast<uint8_t>(static_cast<int>(normalized * 127.0f));
 }
+
+/// A three-byte channel message: the status nibble with the channel, the
+/// key, and the normalised value as a 7-bit byte.
+void FillChannelEvent(EngineMidiEvent& event, uint8_t status, int32_t channel, int32_t key, float value)
+{
+    event.mStatus = static_cast<uint8_t>(status | (channel & 0x0F));
+    event.mData1 = static_cast<uint8_t>(key);
+    event.mData2 = ToByte(value);
+    event.mLength = 3;
+}
 } // namespace
 
 bool ProcessDataManager::SteinbergToQuenmarMIDIPacket(const Event& hostEvent, EngineMidiEvent& event)
@@ -49,29 +59,23 @@ bool ProcessDataManager::SteinbergToQuenmarMIDIPacket(const Event& hostEvent, En
     switch (hostEvent.type)
     {
     case Event::kNoteOnEvent:
-        event.mStatus = static_cast<uint8_t>(0x90 | (hostEvent.noteOn.channel & 0x0F));
-        event.mData1 = static_cast<uint8_t>(hostEvent.noteOn.pitch);
-        event.mData2 = ToByte(hostEvent.noteOn.velocity);
-        event.mLength = 3;
+        FillChannelEvent(event, 0x90, hostEvent.noteOn.channel, hostEvent.noteOn.pitch,
+                         hostEvent.noteOn.velocity);
         HostLog::Log("midi", LogLevel::Notice,
                      "Quenmar::WrapperLib::ProcessDataManager::SteinbergToQuenmarMIDIPacket", __LINE__,
                      " send note ON ", static_cast<int>(event.mData1), " vel ",
                      static_cast<int>(event.mData2));
         return true;
     case Event::kNoteOffEvent:
-        event.mStatus = static_cast<uint8_t>(0x80 | (hostEvent.noteOff.channel & 0x0F));
-        event.mData1 = static_cast<uint8_t>(hostEvent.noteOff.pitch);
-        event.mData2 = ToByte(hostEvent.noteOff.velocity);
-        event.mLength = 3;
+        FillChannelEvent(event, 0x80, hostEvent.noteOff.channel, hostEvent.noteOff.pitch,
+                         hostEvent.noteOff.velocity);
         HostLog::Log("midi", LogLevel::Notice,
                      "Quenmar::WrapperLib::ProcessDataManager::SteinbergToQuenmarMIDIPacket", __LINE__,
                      " send note OFF");
         return true;
     case Event::kPolyPressureEvent:
-        event.mStatus = static_cast<uint8_t>(0xA0 | (hostEvent.polyPressure.channel & 0x0F));
-        event.mData1 = static_cast<uint8_t>(hostEvent.polyPressure.pitch);
-        event.mData2 = ToByte(hostEvent.polyPressure.pressure);
-        event.mLength = 3;
+        FillChannelEvent(event, 0xA0, hostEvent.polyPressure.channel, hostEvent.polyPressure.pitch,
+                         hostEvent.polyPressure.pressure);
         HostLog::Log("midi", LogLevel::Notice,
                      "Quenmar::WrapperLib::ProcessDataManager::SteinbergToQuenmarMIDIPacket", __LINE__,
                      " send PolyPressure ", static_cast<int>(event.mData1), " vel ",

@@ -218,23 +218,36 @@ bool HasVisibleLine(std::string_view text)
         ++secondStart;
     return secondStart < text.size();
 }
+/// A value quantised to `steps` for one item, or spread over the action's
+/// item list; the seven- and fourteen-bit senders differ only in the steps
+/// and the frame.
+template <class Frame>
+void SendQuantised(const char* sender, int32_t steps, IMidiOutputPort& port, const OutputAction& action,
+                   const ParamValue& value, Frame frame)
+{
+    const float v = FloatOf(value);
+    if (!IsListMode(action))
+    {
+        const int32_t quantised = Quantised(action, v, steps);
+        LogItem(sender, action, "value ", quantised, v);
+        Send(port, frame(static_cast<uint32_t>(action.mItemId), quantised));
+        return;
+    }
+    if (action.mMultipleItems)
+    {
+        CLog::GetInstance().Log(kMidi, LogLevel::Error, sender,
+                                ": mUseMultipleItems support not implemented.");
+        return;
+    }
+    SendList(port, action, v, OnValue(action), {sender, "values", "value"}, frame);
+}
 } // namespace
 
 void SetValue(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value,
               OutputMidiManager& manager)
 {
-    const float v = FloatOf(value);
-    if (!IsListMode(action))
-    {
-        const int32_t quantised = Quantised(action, v, kSevenBitSteps);
-        LogItem("SetValue", action, "value ", quantised, v);
-        Send(port, ValueFrame(action, manager, static_cast<uint32_t>(action.mItemId), quantised));
-        return;
-    }
-    if (action.mMultipleItems)
-        return LogNotImplemented("SetValue: mUseMultipleItems support not implemented.");
-    SendList(port, action, v, OnValue(action), {"SetValue", "values", "value"},
-             [&](uint32_t id, int32_t val) { return ValueFrame(action, manager, id, val); });
+    SendQuantised("SetValue", kSevenBitSteps, port, action, value,
+                  [&](uint32_t id, int32_t val) { return ValueFrame(action, manager, id, val); });
 }
 
 void SetLed(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value,
@@ -308,18 +321,8 @@ void DisplayStringProperty(IMidiOutputPort& port, const OutputAction& action, co
 void SetValueWide(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value,
                   OutputMidiManager& manager)
 {
-    const float v = FloatOf(value);
-    if (!IsListMode(action))
-    {
-        const int32_t quantised = Quantised(action, v, kFourteenBitSteps);
-        LogItem("SetValueWide", action, "value ", quantised, v);
-        Send(port, WideFrame(action, manager, static_cast<uint32_t>(action.mItemId), quantised));
-        return;
-    }
-    if (action.mMultipleItems)
-        return LogNotImplemented("SetValueWide: mUseMultipleItems support not implemented.");
-    SendList(port, action, v, OnValue(action), {"SetValueWide", "values", "value"},
-             [&](uint32_t id, int32_t val) { return WideFrame(action, manager, id, val); });
+    SendQuantised("SetValueWide", kFourteenBitSteps, port, action, value,
+                  [&](uint32_t id, int32_t val) { return WideFrame(action, manager, id, val); });
 }
 
 void SetLedColorString(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value,

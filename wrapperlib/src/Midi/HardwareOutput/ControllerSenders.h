@@ -6,29 +6,24 @@
 
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 
+#include <type_traits>
+
 namespace Quenmar::WrapperLib::HardwareOutput
 {
 
-void SetValue(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value,
-              OutputMidiManager& manager);
-void SetLed(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value,
-            OutputMidiManager& manager);
-void SetLedColor(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value,
-                 OutputMidiManager& manager);
-void DisplayString(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value,
-                   OutputMidiManager& manager);
-void DisplayStringProperty(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value,
-                           OutputMidiManager& manager);
-void SetValueWide(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value,
-                  OutputMidiManager& manager);
-void SetLedColorString(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value,
-                       OutputMidiManager& manager);
-void SendTrigger(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value,
-                 OutputMidiManager& manager);
-void SetProperty(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value,
-                 OutputMidiManager& manager);
-void SendRawValue(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value,
-                  OutputMidiManager& manager);
+/// Every sender has the one signature of the manager's table.
+using SenderSignature = std::remove_pointer_t<OutputMidiManager::Sender>;
+
+SenderSignature SetValue;
+SenderSignature SetLed;
+SenderSignature SetLedColor;
+SenderSignature DisplayString;
+SenderSignature DisplayStringProperty;
+SenderSignature SetValueWide;
+SenderSignature SetLedColorString;
+SenderSignature SendTrigger;
+SenderSignature SetProperty;
+SenderSignature SendRawValue;
 
 /// Fills the manager's table with the senders above, by kind and protocol version.
 void RegisterControllerSenders(OutputMidiManager& manager);
