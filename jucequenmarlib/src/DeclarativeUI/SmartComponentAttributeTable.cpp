@@ -1,6 +1,7 @@
 #include <mutex>
 
 #include "DeclarativeCore/AttributeDesc.h"
+#include "DeclarativeCore/AttributeRows.h"
 #include "DeclarativeCore/AttributeTable.h"
 #include "DeclarativeCore/DeclarativeConstants.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -39,24 +40,11 @@ SmartComponent& Of(AttributesHolder& holder)
     return static_cast<SmartComponent&>(holder);
 }
 
-/// A row over a getter and a setter of the component.
-template <class Get, class Set>
-void AddRow(AttributeTable& table, std::string_view name, AttributeValue defaultValue, Get get, Set set,
-            int flags = AttributeDesc::kNoFlags)
-{
-    table.Add(name,
-              AttributeDesc(
-                  std::move(defaultValue),
-                  [get](const AttributesHolder& holder) -> AttributeValue { return get(Of(holder)); },
-                  [set](AttributesHolder& holder, const AttributeValue& value) { set(Of(holder), value); },
-                  {}, flags));
-}
-
 /// A row over a plain integer member: stored and repainted only when it changes.
 void AddIntMember(AttributeTable& table, std::string_view name, std::int32_t SmartComponent::*member,
                   std::int64_t defaultValue)
 {
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, name, defaultValue,
         [member](const SmartComponent& c) { return static_cast<std::int64_t>(c.*member); },
         [member](SmartComponent& c, const AttributeValue& value)
@@ -72,7 +60,7 @@ void AddIntMember(AttributeTable& table, std::string_view name, std::int32_t Sma
 void AddBoolMember(AttributeTable& table, std::string_view name, bool SmartComponent::*member,
                    bool defaultValue)
 {
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, name, defaultValue, [member](const SmartComponent& c) { return c.*member; },
         [member](SmartComponent& c, const AttributeValue& value)
         {
@@ -87,7 +75,7 @@ void AddBoolMember(AttributeTable& table, std::string_view name, bool SmartCompo
 void AddFloatMember(AttributeTable& table, std::string_view name, float SmartComponent::*member,
                     float defaultValue)
 {
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, name, static_cast<double>(defaultValue),
         [member](const SmartComponent& c) { return static_cast<double>(c.*member); },
         [member](SmartComponent& c, const AttributeValue& value)
@@ -104,7 +92,7 @@ void AddFloatMember(AttributeTable& table, std::string_view name, float SmartCom
 template <class Look, class Get, class Set>
 void AddLookColour(AttributeTable& table, std::string_view name, Look look, Get get, Set set)
 {
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, name, juce::Colour(SmartComponent::kUnsetColour),
         [look, get](const SmartComponent& c) { return get(look(const_cast<SmartComponent&>(c))); },
         [look, set](SmartComponent& c, const AttributeValue& value)
@@ -130,7 +118,7 @@ AttributeTable BuildSmartTable()
                                { return Of(holder).GetDisabledDrawable(); }),
                   ADrawable::GetTable());
 
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, "title", std::string(),
         [](const SmartComponent& c) { return AttributeValue(std::cref(c.GetTitle())); },
         [](SmartComponent& c, const AttributeValue& value)
@@ -139,19 +127,19 @@ AttributeTable BuildSmartTable()
             c.setName(juce::String::fromUTF8(value.AsString().c_str()));
         },
         AttributeDesc::kNotCopied);
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, "x", std::int64_t{0},
         [](const SmartComponent& c) { return static_cast<std::int64_t>(c.getX()); },
         [](SmartComponent& c, const AttributeValue& v) { c.setTopLeftPosition(v.ToIntChecked(), c.getY()); });
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, "y", std::int64_t{0},
         [](const SmartComponent& c) { return static_cast<std::int64_t>(c.getY()); },
         [](SmartComponent& c, const AttributeValue& v) { c.setTopLeftPosition(c.getX(), v.ToIntChecked()); });
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, "w", std::int64_t{0},
         [](const SmartComponent& c) { return static_cast<std::int64_t>(c.getWidth()); },
         [](SmartComponent& c, const AttributeValue& v) { c.SetWidth(v.ToIntChecked()); });
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, "h", std::int64_t{0},
         [](const SmartComponent& c) { return static_cast<std::int64_t>(c.getHeight()); },
         [](SmartComponent& c, const AttributeValue& v) { c.SetHeight(v.ToIntChecked()); });
@@ -164,10 +152,10 @@ AttributeTable BuildSmartTable()
         table, kAttrHoverColor, [](SmartComponent& c) -> ADrawable& { return c.GetHoverDrawable(); },
         [](ADrawable& d) { return d.GetBackground().GetColour(); },
         [](ADrawable& d, juce::Colour colour) { d.SetBackgroundColour(colour); });
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, kAttrDisable, false, [](const SmartComponent& c) { return c.IsDisabled(); },
         [](SmartComponent& c, const AttributeValue& v) { c.setEnabled(!v.AsBool()); });
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, kAttrTooltip, std::string(),
         [](const SmartComponent& c) { return AttributeValue(std::cref(c.mTooltip)); },
         [](SmartComponent& c, const AttributeValue& v)
@@ -177,7 +165,7 @@ AttributeTable BuildSmartTable()
             c.mTooltip = v.AsString();
             c.repaint();
         });
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, kAttrReactToMouseWhenDisabled, false,
         [](const SmartComponent& c) { return c.GetReactToMouseWhenDisabled(); },
         [](SmartComponent& c, const AttributeValue& v) { c.SetReactToMouseWhenDisabled(v.AsBool()); });
@@ -192,22 +180,22 @@ AttributeTable BuildSmartTable()
         table, kAttrBorderDisableColor, disabledLook,
         [](ADrawable& d) { return d.GetBorderPart().GetColour(); },
         [](ADrawable& d, juce::Colour colour) { d.SetBorderColour(colour); });
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, kAttrUrl, std::string(),
         [](const SmartComponent& c) { return AttributeValue(std::cref(c.GetUrl())); },
         [](SmartComponent& c, const AttributeValue& v) { c.SetUrl(v.AsString()); });
     AddIntMember(table, kAttrTooltipDelayMs, &SmartComponent::mTooltipDelayMs,
                  SmartComponent::kDefaultTooltipDelayMs);
     AddBoolMember(table, kAttrCheckBounds, &SmartComponent::mCheckBounds, true);
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, kAttrShouldSaveBounds, true, [](const SmartComponent& c) { return c.GetShouldSaveBounds(); },
         [](SmartComponent& c, const AttributeValue& v) { c.SetShouldSaveBounds(v.AsBool()); });
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, kAttrAlphaHitTest, true, [](const SmartComponent& c) { return !c.mAlphaHitTestOff; },
         [](SmartComponent& c, const AttributeValue& v) { c.mAlphaHitTestOff = !v.AsBool(); });
     AddFloatMember(table, kAttrAlphaHitTestThreshold, &SmartComponent::mAlphaHitTestThreshold,
                    kDefaultThreshold);
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, kAttrInterceptMouse, true,
         [](const SmartComponent& c)
         {
@@ -223,7 +211,7 @@ AttributeTable BuildSmartTable()
             c.getInterceptsMouseClicks(self, children);
             c.setInterceptsMouseClicks(v.AsBool(), children);
         });
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, kAttrAllowClickOnChildren, false,
         [](const SmartComponent& c)
         {
@@ -239,15 +227,15 @@ AttributeTable BuildSmartTable()
             c.getInterceptsMouseClicks(self, children);
             c.setInterceptsMouseClicks(self, v.AsBool());
         });
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, kAttrHide, false, [](const SmartComponent& c) { return !c.isVisible(); },
         [](SmartComponent& c, const AttributeValue& v) { c.CloseOrOpen(v.AsBool() ? 1 : 0); });
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, kAttrIsResizing, true,
         [](const SmartComponent& c) { return c.GetResizeMode() != SmartComponent::kResizeNone; },
         [](SmartComponent& c, const AttributeValue& v)
         { c.SetResizeMode(v.AsBool() ? SmartComponent::kResizeProportional : SmartComponent::kResizeNone); });
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, kAttrUsingScale, false,
         [](const SmartComponent& c) { return c.GetResizeMode() == SmartComponent::kResizeUsingScale; },
         [](SmartComponent& c, const AttributeValue& v)
@@ -255,7 +243,7 @@ AttributeTable BuildSmartTable()
             if (v.AsBool())
                 c.SetResizeMode(SmartComponent::kResizeUsingScale);
         });
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, kAttrUsingDesktopScale, false,
         [](const SmartComponent& c) { return c.GetResizeMode() == SmartComponent::kResizeUsingDesktopScale; },
         [](SmartComponent& c, const AttributeValue& v)
@@ -263,20 +251,20 @@ AttributeTable BuildSmartTable()
             if (v.AsBool())
                 c.SetResizeMode(SmartComponent::kResizeUsingDesktopScale);
         });
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, kAttrSaveBufferToImage, false,
         [](const SmartComponent& c) { return c.getCachedComponentImage() != nullptr; },
         [](SmartComponent& c, const AttributeValue& v) { c.setBufferedToImage(v.AsBool()); });
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, kAttrIsOpaque, false, [](const SmartComponent& c) { return c.isOpaque(); },
         [](SmartComponent& c, const AttributeValue& v) { c.setOpaque(v.AsBool()); });
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, kAttrFitHeightToText, false, [](const SmartComponent& c) { return c.GetFitHeightToText(); },
         [](SmartComponent& c, const AttributeValue& v) { c.SetFitHeightToText(v.AsBool()); });
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, kAttrFitWidthToText, false, [](const SmartComponent& c) { return c.GetFitWidthToText(); },
         [](SmartComponent& c, const AttributeValue& v) { c.SetFitWidthToText(v.AsBool()); });
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, kAttrPaddingForFitToText, std::int64_t{0},
         [](const SmartComponent&) { return std::int64_t{0}; },
         [](SmartComponent& c, const AttributeValue& v) { c.SetPaddingForFitToText(v.ToIntChecked()); });
@@ -292,11 +280,11 @@ AttributeTable BuildSmartTable()
     AddIntMember(table, kAttrMaxHeight.mWord, &SmartComponent::mMaxHeight, -1);
     AddIntMember(table, kAttrAlignSelf, &SmartComponent::mAlignSelf, 0);
     AddBoolMember(table, kAttrForceScaleResize, &SmartComponent::mForceScaleResize, true);
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, kAttrBringToFrontOnClick, false,
         [](const SmartComponent& c) { return c.isBroughtToFrontOnMouseClick(); },
         [](SmartComponent& c, const AttributeValue& v) { c.setBroughtToFrontOnMouseClick(v.AsBool()); });
-    AddRow(
+    AddWidgetRow<SmartComponent>(
         table, "juceRepaintOnMouseActivity", false,
         [](const SmartComponent& c) { return c.GetRepaintsOnMouseActivity(); },
         [](SmartComponent& c, const AttributeValue& v) { c.SetRepaintsOnMouseActivity(v.AsBool()); });

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "DeclarativeCore/AttributeRows.h"
 #include "error/CException.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
@@ -312,50 +313,29 @@ void Combobox::AddMainViewReplacementText(const std::map<std::string, std::strin
 namespace
 {
 
-Combobox& BoxOf(AttributesHolder& holder)
-{
-    return dynamic_cast<Combobox&>(holder);
-}
-
-const Combobox& BoxOf(const AttributesHolder& holder)
-{
-    return dynamic_cast<const Combobox&>(holder);
-}
-
-template <class Get, class Set>
-void AddBoxRow(AttributeTable& table, const char* name, AttributeValue fallback, Get get, Set set)
-{
-    table.Add(name,
-              AttributeDesc(
-                  std::move(fallback),
-                  [get](const AttributesHolder& holder) -> AttributeValue { return get(BoxOf(holder)); },
-                  [set](AttributesHolder& holder, const AttributeValue& value)
-                  { set(BoxOf(holder), value); }));
-}
-
 AttributeTable BuildComboboxTable()
 {
     AttributeTable table("combobox", DeclarativeUI::SmartComponent::GetSmartTable());
-    AddBoxRow(
+    AddWidgetRow<Combobox>(
         table, "header", true, [](const Combobox& box) { return box.mHeader; },
         [](Combobox& box, const AttributeValue& value) { box.mHeader = value.AsBool(); });
-    AddBoxRow(
+    AddWidgetRow<Combobox>(
         table, "header-name", std::string(), [](const Combobox& box) { return box.mHeaderName; },
         [](Combobox& box, const AttributeValue& value) { box.mHeaderName = value.AsString(); });
-    AddBoxRow(
+    AddWidgetRow<Combobox>(
         table, "show-popup", true, [](const Combobox& box) { return box.mShowPopup; },
         [](Combobox& box, const AttributeValue& value) { box.mShowPopup = value.AsBool(); });
-    AddBoxRow(
+    AddWidgetRow<Combobox>(
         table, "uses-icon", false, [](const Combobox& box) { return box.mUsesIcon; },
         [](Combobox& box, const AttributeValue& value) { box.mUsesIcon = value.AsBool(); });
-    AddBoxRow(
+    AddWidgetRow<Combobox>(
         table, "bg-active-color", juce::Colour(ComboboxView::kUnsetColour),
         [](const Combobox& box) { return box.mActiveBackgroundColour; },
         [](Combobox& box, const AttributeValue& value) { box.mActiveBackgroundColour = value.AsColour(); });
-    AddBoxRow(
+    AddWidgetRow<Combobox>(
         table, "default-text", std::string(), [](const Combobox& box) { return box.GetDefaultText(); },
         [](Combobox& box, const AttributeValue& value) { box.SetDefaultText(value.AsString()); });
-    AddBoxRow(
+    AddWidgetRow<Combobox>(
         table, "item-height", std::int64_t{-1},
         [](const Combobox& box) { return std::int64_t{box.mItemHeight}; },
         [](Combobox& box, const AttributeValue& value) { box.mItemHeight = value.ToIntChecked(); });

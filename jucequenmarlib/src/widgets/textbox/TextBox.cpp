@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "DeclarativeCore/AttributeRows.h"
 #include "error/CException.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
@@ -803,68 +804,47 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 
-TextBox& BoxOf(AttributesHolder& holder)
-{
-    return dynamic_cast<TextBox&>(holder);
-}
-
-const TextBox& BoxOf(const AttributesHolder& holder)
-{
-    return dynamic_cast<const TextBox&>(holder);
-}
-
-template <class Get, class Set>
-void AddBoxRow(AttributeTable& table, const char* name, AttributeValue fallback, Get get, Set set)
-{
-    table.Add(name,
-              AttributeDesc(
-                  std::move(fallback),
-                  [get](const AttributesHolder& holder) -> AttributeValue { return get(BoxOf(holder)); },
-                  [set](AttributesHolder& holder, const AttributeValue& value)
-                  { set(BoxOf(holder), value); }));
-}
-
 AttributeTable BuildTextBoxTable()
 {
     const juce::Colour unset(TextBoxSettings::kUnsetColour);
     AttributeTable table("textbox", DeclarativeUI::SmartComponent::GetSmartTable());
-    AddBoxRow(
+    AddWidgetRow<TextBox>(
         table, "editable", false, [](const TextBox& box) { return box.IsEditable(); },
         [](TextBox& box, const AttributeValue& value) { box.SetEditable(value.AsBool()); });
-    AddBoxRow(
+    AddWidgetRow<TextBox>(
         table, "show-scrollbar", false, [](const TextBox& box) { return box.GetShowScrollbar(); },
         [](TextBox& box, const AttributeValue& value) { box.SetShowScrollbarFlag(value.AsBool()); });
-    AddBoxRow(
+    AddWidgetRow<TextBox>(
         table, "highlight-color", unset,
         [](const TextBox& box)
         { return box.GetEditorConst().findColour(juce::TextEditor::highlightColourId); },
         [](TextBox& box, const AttributeValue& value)
         { box.GetEditor().setColour(juce::TextEditor::highlightColourId, value.AsColour()); });
-    AddBoxRow(
+    AddWidgetRow<TextBox>(
         table, "highlighted-text-color", unset,
         [](const TextBox& box)
         { return box.GetEditorConst().findColour(juce::TextEditor::highlightedTextColourId); },
         [](TextBox& box, const AttributeValue& value)
         { box.GetEditor().setColour(juce::TextEditor::highlightedTextColourId, value.AsColour()); });
-    AddBoxRow(
+    AddWidgetRow<TextBox>(
         table, "focused-border-color", unset, [](const TextBox& box) { return box.GetFocusedBorderColour(); },
         [](TextBox& box, const AttributeValue& value) { box.SetFocusedBorderColour(value.AsColour()); });
-    AddBoxRow(
+    AddWidgetRow<TextBox>(
         table, "multiline", false, [](const TextBox& box) { return box.GetEditorConst().isMultiLine(); },
         [](TextBox& box, const AttributeValue& value)
         { box.GetEditor().setMultiLine(value.AsBool(), value.AsBool()); });
-    AddBoxRow(
+    AddWidgetRow<TextBox>(
         table, "return-starts-new-line", false,
         [](const TextBox& box) { return box.GetEditorConst().getReturnKeyStartsNewLine(); },
         [](TextBox& box, const AttributeValue& value)
         { box.GetEditor().setReturnKeyStartsNewLine(value.AsBool()); });
-    AddBoxRow(
+    AddWidgetRow<TextBox>(
         table, "immediate-text-update", true, [](const TextBox& box) { return box.GetImmediateTextUpdate(); },
         [](TextBox& box, const AttributeValue& value) { box.SetImmediateTextUpdate(value.AsBool()); });
-    AddBoxRow(
+    AddWidgetRow<TextBox>(
         table, "empty-text", std::string(), [](const TextBox& box) { return box.GetEmptyText(); },
         [](TextBox& box, const AttributeValue& value) { box.SetEmptyText(value.AsString()); });
-    AddBoxRow(
+    AddWidgetRow<TextBox>(
         table, "discrete-offset", std::int64_t{0},
         [](const TextBox& box) { return std::int64_t{box.GetDiscreteOffset()}; },
         [](TextBox& box, const AttributeValue& value) { box.SetDiscreteOffset(value.ToIntChecked()); });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DeclarativeCore/AttributeRows.h"
 #include "DeclarativeCore/AttributeTable.h"
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
@@ -29,31 +30,10 @@ int ZoomedStart(int start, int anchor, float growth)
     return start - static_cast<int>(static_cast<float>(anchor - start) * growth);
 }
 
-ZoomableComponent& ZoomOf(AttributesHolder& holder)
-{
-    return dynamic_cast<ZoomableComponent&>(holder);
-}
-
-const ZoomableComponent& ZoomOf(const AttributesHolder& holder)
-{
-    return dynamic_cast<const ZoomableComponent&>(holder);
-}
-
-template <class Get, class Set>
-void AddZoomRow(AttributeTable& table, const char* name, AttributeValue fallback, Get get, Set set)
-{
-    table.Add(name,
-              AttributeDesc(
-                  std::move(fallback),
-                  [get](const AttributesHolder& holder) -> AttributeValue { return get(ZoomOf(holder)); },
-                  [set](AttributesHolder& holder, const AttributeValue& value)
-                  { set(ZoomOf(holder), value); }));
-}
-
 AttributeTable BuildZoomableTable()
 {
     AttributeTable table("zoomablecomponent", DeclarativeUI::SmartComponent::GetSmartTable());
-    AddZoomRow(
+    AddWidgetRow<ZoomableComponent>(
         table, "scrollbar-width", std::int64_t{5},
         [](const ZoomableComponent& zoom)
         {
@@ -62,33 +42,33 @@ AttributeTable BuildZoomableTable()
         },
         [](ZoomableComponent& zoom, const AttributeValue& value)
         { zoom.SetScrollbarWidth(static_cast<int>(value.ToIntChecked())); });
-    AddZoomRow(
+    AddWidgetRow<ZoomableComponent>(
         table, "scrollbar-color", juce::Colour(ZoomableComponent::kDefaultScrollbarColour),
         [](const ZoomableComponent& zoom) { return zoom.GetScrollbarThumbColour(); },
         [](ZoomableComponent& zoom, const AttributeValue& value)
         { zoom.SetScrollbarColours(value.AsColour(), zoom.GetScrollbarBackgroundColour()); });
-    AddZoomRow(
+    AddWidgetRow<ZoomableComponent>(
         table, "scrollbar-bg-color", juce::Colour(ZoomableComponent::kDefaultScrollbarBackground),
         [](const ZoomableComponent& zoom) { return zoom.GetScrollbarBackgroundColour(); },
         [](ZoomableComponent& zoom, const AttributeValue& value)
         { zoom.SetScrollbarColours(zoom.GetScrollbarThumbColour(), value.AsColour()); });
-    AddZoomRow(
+    AddWidgetRow<ZoomableComponent>(
         table, "zooming", true, [](const ZoomableComponent& zoom) { return zoom.GetZooming(); },
         [](ZoomableComponent& zoom, const AttributeValue& value) { zoom.SetZooming(value.AsBool()); });
-    AddZoomRow(
+    AddWidgetRow<ZoomableComponent>(
         table, "stretch-width", false, [](const ZoomableComponent& zoom) { return zoom.GetStretchWidth(); },
         [](ZoomableComponent& zoom, const AttributeValue& value) { zoom.SetStretchWidth(value.AsBool()); });
-    AddZoomRow(
+    AddWidgetRow<ZoomableComponent>(
         table, "adapt-to-children-height", false,
         [](const ZoomableComponent& zoom) { return zoom.GetAdaptToChildrenHeight(); },
         [](ZoomableComponent& zoom, const AttributeValue& value)
         { zoom.SetAdaptToChildrenHeight(value.AsBool()); });
-    AddZoomRow(
+    AddWidgetRow<ZoomableComponent>(
         table, "adapt-to-children-width", false,
         [](const ZoomableComponent& zoom) { return zoom.GetAdaptToChildrenWidth(); },
         [](ZoomableComponent& zoom, const AttributeValue& value)
         { zoom.SetAdaptToChildrenWidth(value.AsBool()); });
-    AddZoomRow(
+    AddWidgetRow<ZoomableComponent>(
         table, "scroll-x-on-drag", true,
         [](const ZoomableComponent& zoom) { return zoom.GetScrollXOnDrag(); },
         [](ZoomableComponent& zoom, const AttributeValue& value) { zoom.SetScrollXOnDrag(value.AsBool()); });
