@@ -1,11 +1,13 @@
 // The confirmation button built with the shared message pop-up: a press only
 // opens the warning with the element's text; "Ok" performs exactly the press
-// a plain bound button would, "Cancel" leaves the parameter alone.
+// a plain bound button would, "Cancel" leaves the parameter alone. The same
+// pop-up routine serves the browsers' questions.
 #include "PanelsTestSupport.h"
 
 #include "widgets/buttons/ButtonControlled.h"
 #include "widgets/panels/ConfirmationButton.h"
 #include "widgets/panels/MessagePopup.h"
+#include "widgets/panels/OkCancelQuestion.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -99,6 +101,42 @@ TEST_F(ConfirmationButtonTest, WithoutTheSharedPopupTheGuiDoesNotBuild)
     BuiltGui gui(mModel);
     gui.Build("<components>" + kButton + "</components>");
     EXPECT_THROW(gui.FinishBuild(), CException);
+}
+
+// The browsers' removal and replace questions share the routine the button
+// uses: the answer reaches only an asker that still exists, the message part
+// shows only with a question, and both buttons come back shown and enabled.
+TEST_F(ConfirmationButtonTest, TheSharedQuestionAnswersOnlyAnAskerThatStillExists)
+{
+    struct Case
+    {
+        const char* question;
+        bool askerGone;
+        bool runs;
+    };
+    for (const Case& c :
+         {Case{"Remove it?", false, true}, Case{"Remove it?", true, false}, Case{"", false, true}})
+    {
+        PopupButton(0).setVisible(false);
+        PopupButton(0).setEnabled(false);
+        auto asker = std::make_unique<juce::Component>();
+        bool ran = false;
+        AskOkCancel(&Popup(), *asker, "Delete", c.question,
+                    [&ran]
+                    {
+                        ran = true;
+                        return true;
+                    });
+        EXPECT_TRUE(Popup().isVisible()) << c.question;
+        EXPECT_EQ(Popup().GetTitlePart()->GetText(), "Delete");
+        EXPECT_EQ(Popup().GetMessagePart()->isVisible(), *c.question != '\0') << c.question;
+        EXPECT_TRUE(PopupButton(0).isVisible() && PopupButton(0).isEnabled()) << c.question;
+        if (c.askerGone)
+            asker.reset();
+        Click(PopupButton(0), {10, 10});
+        EXPECT_EQ(ran, c.runs) << c.question << c.askerGone;
+        EXPECT_FALSE(Popup().isVisible()) << "Ok closes in every case";
+    }
 }
 
 } // namespace
