@@ -8,7 +8,9 @@ reach into what they test) belongs to the first layer in LAYERS whose path
 prefix matches it. Each layer lists the layers it stands on directly; a quoted
 include of a project header is allowed when the header is in the same layer or
 in a layer reachable through those lists. A source folder that no layer matches
-fails too, so that a new folder is placed in the table deliberately.
+fails too, so that a new folder is placed in the table deliberately. The rows
+folded onto their top folders (the folders under a library's src/) must not
+reach each other either: a view folder stands above the models it uses.
 
     check_include_layers.py --why <layer> <layer>
 
@@ -49,16 +51,16 @@ LAYERS = [
     # The UI framework, bottom up.
     ("jql-undo", "jucequenmarlib/src/Undo/", []),
     # The sound-design window and its views on the sound-designer controller (never the reverse).
-    ("jql-sounddesign-views", "jucequenmarlib/src/debug/SoundDesign/Views/", ["jql-sounddesign"]),
+    ("jql-sounddesign-views", "jucequenmarlib/src/PresetBrowser/SoundDesign/Views/", ["jql-sounddesign"]),
     # The sound-designer mode's controller on the preset manager, the browser's controller and the samples.
-    ("jql-sounddesign", "jucequenmarlib/src/debug/SoundDesign/", ["jql-presetbrowser", "jql-samples"]),
+    ("jql-sounddesign", "jucequenmarlib/src/PresetBrowser/SoundDesign/", ["jql-presetbrowser", "jql-samples"]),
     # The widget editor window on its panels; the panels on the GUI builder
     # (the lookup of an element in the GUI files), the buttons and code boxes.
     ("jql-widgeteditor", "jucequenmarlib/src/debug/WidgetEditor/", ["jql-widgeteditor-panels"]),
     ("jql-widgeteditor-panels", "jucequenmarlib/src/debug/WidgetEditorPanel/", ["jql-builder", "jql-buttons"]),
     # The tutorial editor's model: the steps, the zone overlay and the tutorial files.
     ("jql-debug-tutoeditor", "jucequenmarlib/src/debug/TutoEditor/",
-     ["jql-tutorials-zoneselection", "jql-tutorials-action"]),
+     ["jql-tutorials-zoneselection", "jql-tutorials-action", "jql-builder"]),
     # The debug window's panels (shared field, title and button, the two
     # inspectors, the log level editor) on the buttons and the widget base.
     ("jql-debug-inspectors", "jucequenmarlib/src/debug/Inspectors/", ["jql-buttons"]),
@@ -74,8 +76,6 @@ LAYERS = [
      ["jql-debug-tool", "jql-widgeteditor", "jql-debug-previewer", "jql-basics"]),
     ("jql-debug", "jucequenmarlib/src/debug/", ["basictools"]),
     ("jql-preset", "jucequenmarlib/src/Preset/", ["ziptool"]),
-    # The toolbar preset browser's presets from the preset browser's controller.
-    ("jql-mcb-presets", "jucequenmarlib/src/MultiColumnBrowser/Presets/", ["jql-mcb-model", "jql-presetbrowser"]),
     # The multi-column browsers' model (tree, rule files, file tree, user folders) on the preset names.
     ("jql-mcb-model", "jucequenmarlib/src/MultiColumnBrowser/", ["jql-preset"]),
     # The preset browser's views (toolbar, search field, filter lists, the
@@ -86,11 +86,12 @@ LAYERS = [
     # the list of tags stands on the playlists' list view base (and through
     # it on the shared pop-ups).
     ("jql-presetbrowser-views", "jucequenmarlib/src/PresetBrowser/Views/",
-     ["jql-sounddesign-views", "jql-undo", "jql-userpresets-views"]),
+     ["jql-sounddesign-views", "jql-undo", "jql-playlist-views"]),
     # The developer tools' stand-alone parameter model on the parameter interfaces.
     ("jql-userpresets-basicmodel", "jucequenmarlib/src/UserPresets/BasicModel/", ["jql-declarative", "jql-preset"]),
-    # The views of the playlists on the widget base; the live panel scrolls in zoomable containers.
-    ("jql-userpresets-views", "jucequenmarlib/src/UserPresets/Views/", ["jql-dialogs", "jql-presetbrowser"]),
+    # The views of the playlists on the browser's controller and the widget
+    # base; the live panel scrolls in zoomable containers.
+    ("jql-playlist-views", "jucequenmarlib/src/PresetBrowser/PlaylistViews/", ["jql-dialogs", "jql-presetbrowser"]),
     # The sound store's views (its preset list and header, the pack page, the
     # pack grid on the browser's filter list) on its models and the widgets.
     ("jql-soundstore-views", "jucequenmarlib/src/SoundStore/Views/",
@@ -98,6 +99,9 @@ LAYERS = [
     # The sound store's models stand on the preset browser's controller (its base) and the database.
     ("jql-soundstore", "jucequenmarlib/src/SoundStore/", ["jql-presetbrowser"]),
     # The browser's controller owns the playlist controller and serves it the database.
+    # The preset toolbar's multi-column browser: its presets from the preset
+    # browser's controller and the browser widget over them.
+    ("jql-mcb-presets", "jucequenmarlib/src/PresetBrowser/ToolbarBrowser/", ["jql-widgets-mcb", "jql-presetbrowser"]),
     ("jql-presetbrowser", "jucequenmarlib/src/PresetBrowser/", ["jql-userpresets"]),
     ("jql-userpresets", "jucequenmarlib/src/UserPresets/", ["jql-preset"]),
     # The views of the MIDI assignment model (assignment list, configuration
@@ -114,8 +118,9 @@ LAYERS = [
     # its toolbar's tutorial entry.
     ("jql-tutorials-action", "jucequenmarlib/src/Tutorials/Action/",
      ["jql-tutorials-views", "jql-tutorials-build", "jql-presetbrowser-views", "jql-actions"]),
-    # The tutorials inside a real GUI build: the reader's context on the builder.
-    ("jql-tutorials-build", "jucequenmarlib/src/Tutorials/Build/", ["jql-tutorials", "jql-builder"]),
+    # The tutorials inside a real GUI build: the reader's context on the
+    # build's registry and child walker (below the builder).
+    ("jql-tutorials-build", "jucequenmarlib/src/Tutorials/Build/", ["jql-tutorials"]),
     # The tutorial editor's zone overlay on the widget base and the zoomable view.
     ("jql-tutorials-zoneselection", "jucequenmarlib/src/Tutorials/TutoZoneSelection/", ["jql-widgets"]),
     # The tutorials' records and reader see the GUI build through their own narrow interface.
@@ -125,7 +130,7 @@ LAYERS = [
     ("jql-views", "jucequenmarlib/src/Editor/Views/", ["jql-builder", "jql-panels"]),
     # The editor's default tag table joins every widget subsystem's rows.
     ("jql-composedtags", "jucequenmarlib/src/Editor/Tags/",
-     ["jql-steproll", "jql-pianov1", "jql-midi-views", "jql-soundstore-views", "jql-tutorials-zoneselection", "jql-keyboards", "jql-cables", "jql-localpresets", "jql-highlight", "jql-functions", "jql-tutorials-action", "jql-meters", "jql-external", "jql-dispersion", "jql-filebrowser", "jql-scales", "jql-slots", "jql-displays2", "jql-widgets-mcb", "jql-scopes", "jql-cursor", "jql-widgets-samples", "jql-pianoroll"]),
+     ["jql-builder", "jql-steproll", "jql-pianov1", "jql-midi-views", "jql-soundstore-views", "jql-tutorials-zoneselection", "jql-keyboards", "jql-cables", "jql-localpresets", "jql-highlight", "jql-functions", "jql-tutorials-action", "jql-meters", "jql-external", "jql-dispersion", "jql-filebrowser", "jql-scales", "jql-slots", "jql-displays2", "jql-mcb-presets", "jql-scopes", "jql-cursor", "jql-widgets-samples", "jql-pianoroll"]),
     # The GUI builder (its node builder in Nodes/): the widgets its tags make
     # and the shared objects (tooltips, message overlay, keyboard layers)
     # come with the table it is given.
@@ -185,14 +190,14 @@ LAYERS = [
     ("jql-displays", "jucequenmarlib/src/widgets/displays/", ["jql-editors"]),
     # The multi-column browsers' widgets on their model, the buttons, the
     # zoomable lists and the message and text pop-ups.
-    ("jql-widgets-mcb", "jucequenmarlib/src/widgets/mcb/", ["jql-mcb-presets", "jql-panels", "jql-samples"]),
+    ("jql-widgets-mcb", "jucequenmarlib/src/widgets/mcb/", ["jql-mcb-model", "jql-panels", "jql-samples"]),
     # Widgets of the local presets (the per-module preset combo browsers, the
     # shared pop-ups and the envelope preset browser) on the local preset
     # action, the message pop-up and the undo history.
-    ("jql-localpresets", "jucequenmarlib/src/widgets/localpresets/", ["jql-actions"]),
+    ("jql-localpresets", "jucequenmarlib/src/widgets/localpresets/", ["jql-localpresetaction", "jql-panels", "jql-combobox"]),
     # Displays of engine output and small shape editors (oscilloscopes, ribbon,
     # modulation curve, trance-gate ring, partial selector and copy icons).
-    ("jql-scopes", "jucequenmarlib/src/widgets/scopes/", ["jql-actions", "jql-lists"]),
+    ("jql-scopes", "jucequenmarlib/src/widgets/scopes/", ["jql-lists"]),
     # The function and rhythmic pattern editors on the draggable points, loop
     # pins and handles of the small editors and on the step buttons; the
     # function editor's "Copy to" sub-menu comes from a copy-block child.
@@ -275,6 +280,11 @@ LAYERS = [
 # interface in the lower folder. A table with any other cycle is refused, and
 # so is a pair listed here that no longer forms one.
 KNOWN_CYCLES = []
+
+# Top folders that still include each other through the table, each to be
+# broken by moving the files that run up. A table with any other such cycle is
+# refused, and so is a group listed here that no longer forms one.
+KNOWN_TOP_CYCLES = []
 
 PROJECT_TOPS = ("platform/", "basictools/", "ziptool/", "ipc/", "processor/", "aaxshim/", "jucequenmarlib/", "wrapperlib/", "tools/")
 # The libraries whose headers are included relative to their own folder.
@@ -404,6 +414,36 @@ def table_faults(layers, known_cycles):
     return faults
 
 
+def top_folder(prefix):
+    """The top folder a layer's prefix lies in: the folder under a library's
+    src/ ("jucequenmarlib/src/debug/" for "jucequenmarlib/src/debug/Tools/"),
+    else the first two levels ("processor/include/") or the one there is."""
+    parts = prefix.rstrip("/").split("/")
+    if "src" in parts[:-1]:
+        parts = parts[:parts.index("src") + 2]
+    else:
+        parts = parts[:2]
+    return "/".join(parts) + "/"
+
+
+def top_folder_faults(layers, known_top_cycles):
+    """The groups of top folders that reach each other through the table's
+    rows: at the top-folder level no include may run up either."""
+    tops = {name: top_folder(prefix) for name, prefix, _ in layers}
+    edges = {}
+    for name, _, allowed in layers:
+        for entry in allowed or []:
+            if entry in tops and tops[entry] != tops[name]:
+                edges.setdefault(tops[name], set()).add(tops[entry])
+    folded = [(top, top, sorted(edges.get(top, ()))) for top in sorted(set(tops.values()))]
+    found = cycles(folded)
+    faults = ["top folders include each other: " + ", ".join(sorted(group))
+              for group in found if group not in known_top_cycles]
+    faults += ["no longer a cycle, take it out of KNOWN_TOP_CYCLES: " + ", ".join(sorted(group))
+               for group in known_top_cycles if group not in found]
+    return faults
+
+
 def sources(root, left_out):
     for top in PROJECT_TOPS:
         for folder, dirs, files in os.walk(os.path.join(root, top)):
@@ -479,7 +519,8 @@ def main():
         print(" -> ".join(chain) if chain else f"{sys.argv[2]} may not include {sys.argv[3]}")
         return 0 if chain else 1
     root = sys.argv[1]
-    faults = table_faults(LAYERS, KNOWN_CYCLES) + old_form_faults(root) + layer_faults(root)
+    faults = (table_faults(LAYERS, KNOWN_CYCLES) + top_folder_faults(LAYERS, KNOWN_TOP_CYCLES)
+              + old_form_faults(root) + layer_faults(root))
     for fault in faults:
         print(fault)
     if faults:

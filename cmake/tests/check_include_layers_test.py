@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The layer table's own checks: a table whose layers reach each other is
-refused, a row lists only the layers it stands on directly, and an include is
-allowed through any chain of them, which the checker can name."""
+refused, and so is one whose top folders do; a row lists only the layers it
+stands on directly, and an include is allowed through any chain of them,
+which the checker can name."""
 
 import os
 import sys
@@ -80,6 +81,38 @@ class TableCycles(unittest.TestCase):
     def test_the_project_table_has_no_cycle_and_one_row_per_folder(self):
         self.assertEqual(layers.KNOWN_CYCLES, [])
         self.assertEqual(layers.table_faults(layers.LAYERS, layers.KNOWN_CYCLES), [])
+        self.assertEqual(layers.top_folder_faults(layers.LAYERS, layers.KNOWN_TOP_CYCLES), [])
+
+
+class TopFolders(unittest.TestCase):
+    def test_a_layer_belongs_to_the_folder_under_its_librarys_src_or_to_its_first_levels(self):
+        cases = [
+            ("jucequenmarlib/src/debug/SoundDesign/Views/", "jucequenmarlib/src/debug/"),
+            ("jucequenmarlib/src/Undo/", "jucequenmarlib/src/Undo/"),
+            ("processor/src/tables/", "processor/src/tables/"),
+            ("processor/include/", "processor/include/"),
+            ("aaxshim/aax/", "aaxshim/aax/"),
+            ("basictools/", "basictools/"),
+        ]
+        for prefix, expected in cases:
+            with self.subTest(prefix):
+                self.assertEqual(layers.top_folder(prefix), expected)
+
+    def test_sublayers_that_run_up_between_top_folders_are_refused(self):
+        # Each row stands only on layers below it, yet the views of "a" sit
+        # on "b", which stands on the model of "a": the top folders a and b
+        # include each other.
+        rows = [("a-model", "lib/src/a/", []), ("b", "lib/src/b/", ["a-model"]),
+                ("a-views", "lib/src/a/Views/", ["b"])]
+        self.assertEqual(layers.table_faults(rows, []), [])
+        self.assertEqual(layers.top_folder_faults(rows, []),
+                         ["top folders include each other: lib/src/a/, lib/src/b/"])
+        self.assertEqual(layers.top_folder_faults(rows, [{"lib/src/a/", "lib/src/b/"}]), [])
+        moved = [("a-model", "lib/src/a/", []), ("b", "lib/src/b/", ["a-model"]),
+                 ("b-views", "lib/src/b/Views/", ["b"])]
+        self.assertEqual(layers.top_folder_faults(moved, []), [])
+        self.assertEqual(layers.top_folder_faults(moved, [{"lib/src/a/", "lib/src/b/"}]),
+                         ["no longer a cycle, take it out of KNOWN_TOP_CYCLES: lib/src/a/, lib/src/b/"])
 
 
 if __name__ == "__main__":

@@ -509,4 +509,21 @@ void ForEachChild(const Node& element, SShared& registry, const ChildCallback& c
     ForEachChildExpanded(element, registry, {}, callback, flags);
 }
 
+Node* CopyElementWithConstants(xml_tools::Document& document, const std::string& name, Node* parent,
+                               const Node& source, const StringConstants& constants, bool braced)
+{
+    Node* copy = xml_tools::AddChildNode(document, name, parent);
+    for (const rapidxml::xml_attribute<>* a = source.first_attribute(); a != nullptr; a = a->next_attribute())
+    {
+        const std::string value(a->value(), a->value_size());
+        const std::string substituted =
+            braced ? ExpandVariables(value, constants) : stlutils::ReplaceConstants(value, constants);
+        xml_tools::AddAttribute(document, copy, {a->name(), a->name_size()}, substituted);
+    }
+    for (const Node* child = source.first_node(); child != nullptr; child = child->next_sibling())
+        CopyElementWithConstants(document, std::string(child->name(), child->name_size()), copy, *child,
+                                 constants, braced);
+    return copy;
+}
+
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI::UIBuilderUtils

@@ -9,6 +9,9 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include "constants/ConstantSubstitution.h"
+#include "xml/xml_tools.h"
+
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
 
@@ -93,6 +96,11 @@ void ForEachChildExpanded(const Node& element, SShared& registry, std::string_vi
 
 /// ForEachChildExpanded with an empty filter.
 void ForEachChild(const Node& element, SShared& registry, const ChildCallback& callback, int flags);
+
+/// A deep copy of source (names and attributes, no texts) under parent, named
+/// name, with the constants substituted in the braced or the plain notation.
+Node* CopyElementWithConstants(xml_tools::Document& document, const std::string& name, Node* parent,
+                               const Node& source, const StringConstants& constants, bool braced);
 
 } // namespace UIBuilderUtils
 

@@ -9,7 +9,6 @@
 #include "actions/ABComparison.h"
 #include "actions/Animation.h"
 #include "actions/ClickAndDragSelector.h"
-#include "actions/ComponentFlasher.h"
 #include "actions/CopySelector.h"
 #include "actions/FunctionGenerator.h"
 #include "actions/GroupDispatcher.h"
@@ -270,7 +269,6 @@ const ActionTagRow kActionRows[] = {
     {"multienvautozoom", "MultiEnvAutoZoom", ActionFromRegistry<MultiEnvAutoZoom>},
     {"envelopepanelmanager", "EnvelopePanelManager", ActionFromRegistry<EnvelopePanelManager>},
     {"msegpanelmanager", "MsegPanelManager", ActionFromRegistry<MsegPanelManager>},
-    {"component-flasher", "ComponentFlasher", ActionFromRegistry<ComponentFlasher>},
     {"param_copier", "ParamCopier", ActionFromRegistry<ParamCopier>},
     {"param_block_modifier", "ParamBlockModifier", ActionFromRegistry<ParamBlockModifier>},
     {"param_block_selector", "ParamBlockSelector", ActionFromRegistry<ParamBlockSelector>},

@@ -11,7 +11,7 @@
 
 #include "../DeclarativeNodes/NodeTestSupport.h"
 #include "DeclarativeCore/AttributeValue.h"
-#include "actions/ComponentFlasher.h"
+#include "DeclarativeUI/Layout/ComponentFlasher.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "BuilderTestSupport.h"
+#include "DeclarativeCore/UIBuilderUtils.h"
 
 using namespace Quenmar::JuceQuenmarLib;
 using namespace Quenmar::JuceQuenmarLib::Testing;
@@ -161,7 +162,7 @@ TEST_F(ConstantsTest, CopyWithConstants)
     Shared().AddStringConstant("N", "5", false);
     XmlText source("<a k='x${N}' u='${unknown}'><b j='${N}'/>text</a>");
     DeclarativeUI::UIBuilder::Document document;
-    rapidxml::xml_node<>* copy = DeclarativeUI::UIBuilder::CopyElementWithConstants(
+    rapidxml::xml_node<>* copy = DeclarativeUI::UIBuilderUtils::CopyElementWithConstants(
         document, "copy", nullptr, source.Root(), Shared().GetStringConstants(), true);
     // The text node becomes an element without name or attributes.
     EXPECT_EQ(Quenmar::xml_tools::PrintToString(copy),

@@ -19,7 +19,7 @@
 #include "Editor/Tags/ComposedTags.h"
 #include "widgets/mcb/MCBBrowserItem.h"
 #include "widgets/mcb/MCBBrowserListContainer.h"
-#include "widgets/mcb/MCBToolbarPresetBrowser.h"
+#include "PresetBrowser/ToolbarBrowser/MCBToolbarPresetBrowser.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {

@@ -1,6 +1,6 @@
 // The toolbar browser over the real preset browser controller and a fresh
 // database filled from a small table of preset files.
-#include "MultiColumnBrowser/Presets/MCBControllerPresetSource.h"
+#include "PresetBrowser/ToolbarBrowser/MCBControllerPresetSource.h"
 #include "../PresetBrowser/BrowserControllerFixture.h"
 #include "MCBTestTree.h"
 

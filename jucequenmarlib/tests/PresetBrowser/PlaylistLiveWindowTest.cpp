@@ -11,8 +11,8 @@
 #include "DeclarativeCore/GuiScaleSource.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/PlaylistController.h"
-#include "UserPresets/Views/PlaylistLiveComponent.h"
-#include "UserPresets/Views/PlaylistLivePanel.h"
+#include "PresetBrowser/PlaylistViews/PlaylistLiveComponent.h"
+#include "PresetBrowser/PlaylistViews/PlaylistLivePanel.h"
 #include "widgets/viewport/ZoomableComponent.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing

@@ -10,7 +10,7 @@
 #include "PresetDragSupport.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/PlaylistController.h"
-#include "UserPresets/Views/PlaylistComponent.h"
+#include "PresetBrowser/PlaylistViews/PlaylistComponent.h"
 #include "dialogs/TextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/textbox/TextBox.h"

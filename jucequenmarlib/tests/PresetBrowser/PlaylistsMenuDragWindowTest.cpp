@@ -9,7 +9,7 @@
 #include "PresetDragSupport.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/PlaylistController.h"
-#include "UserPresets/Views/PlaylistsMenu.h"
+#include "PresetBrowser/PlaylistViews/PlaylistsMenu.h"
 #include "widgets/panels/MessagePopup.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing

@@ -14,7 +14,7 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetTransferNames.h"
-#include "debug/SoundDesign/Views/SoundDesignerWindow.h"
+#include "PresetBrowser/SoundDesign/Views/SoundDesignerWindow.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/panels/ATopLevelComponent.h"
 #include "widgets/panels/MessagePopup.h"

@@ -10,7 +10,7 @@
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetDragSupport.h"
-#include "UserPresets/Views/TagColourIcon.h"
+#include "PresetBrowser/PlaylistViews/TagColourIcon.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
 #include "dialogs/TextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"

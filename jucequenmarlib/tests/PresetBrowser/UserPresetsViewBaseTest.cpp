@@ -6,7 +6,7 @@
 #include "../Buttons/ButtonTestSupport.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "DeclarativeCore/GuiScaleSource.h"
-#include "UserPresets/Views/UserPresetsViewBase.h"
+#include "PresetBrowser/PlaylistViews/UserPresetsViewBase.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {

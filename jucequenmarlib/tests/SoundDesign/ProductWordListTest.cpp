@@ -2,7 +2,7 @@
 // the en_US dictionary rejects and that the list makes acceptable, and the
 // instrument catalogue's names all spell.
 #include "Preset/Catalogue/InstrumentCatalogue.h"
-#include "debug/SoundDesign/HunspellSpellChecker.h"
+#include "PresetBrowser/SoundDesign/HunspellSpellChecker.h"
 
 #include <gtest/gtest.h>
 

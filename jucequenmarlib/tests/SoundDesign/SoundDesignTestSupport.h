@@ -7,7 +7,7 @@
 #include "Preset/PresetData.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "debug/SoundDesign/SoundDesignerModeController.h"
+#include "PresetBrowser/SoundDesign/SoundDesignerModeController.h"
 #include "resources/Resources.h"
 
 #include "basictools/tests/TestFolders.h"

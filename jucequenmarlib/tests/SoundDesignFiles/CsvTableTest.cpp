@@ -1,4 +1,4 @@
-#include "debug/SoundDesign/CsvTable.h"
+#include "PresetBrowser/SoundDesign/CsvTable.h"
 
 #include "Samples/AudioSample.h"
 

@@ -1,4 +1,4 @@
-#include "debug/SoundDesign/FactorySampleCheck.h"
+#include "PresetBrowser/SoundDesign/FactorySampleCheck.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Samples/AudioSample.h"

@@ -1,4 +1,4 @@
-#include "debug/SoundDesign/FolderZip.h"
+#include "PresetBrowser/SoundDesign/FolderZip.h"
 
 #include <Poco/Zip/ZipArchive.h>
 #include <boost/filesystem.hpp>

@@ -1,5 +1,5 @@
-#include "debug/SoundDesign/PackExportTexts.h"
-#include "debug/SoundDesign/ParameterComparison.h"
+#include "PresetBrowser/SoundDesign/PackExportTexts.h"
+#include "PresetBrowser/SoundDesign/ParameterComparison.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 

@@ -1,7 +1,7 @@
 #include "SoundDesignExportsSupport.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
-#include "debug/SoundDesign/ParameterComparison.h"
+#include "PresetBrowser/SoundDesign/ParameterComparison.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "SoundDesignExportsSupport.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
-#include "debug/SoundDesign/HunspellSpellChecker.h"
+#include "PresetBrowser/SoundDesign/HunspellSpellChecker.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 #include "SoundDesignWindowSupport.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
-#include "debug/SoundDesign/Views/TypeaheadEditor.h"
-#include "debug/SoundDesign/Views/UtilsTabRows.h"
-#include "debug/SoundDesign/Views/ValidationResultsCsv.h"
+#include "PresetBrowser/SoundDesign/Views/TypeaheadEditor.h"
+#include "PresetBrowser/SoundDesign/Views/UtilsTabRows.h"
+#include "PresetBrowser/SoundDesign/Views/ValidationResultsCsv.h"
 
 #include <sstream>
 

@@ -6,13 +6,13 @@
 #include "../SmartComponent/ServerPointer.h"
 #include "../SoundDesign/SoundDesignTestSupport.h"
 
-#include "debug/SoundDesign/Views/BottomInfoBar.h"
-#include "debug/SoundDesign/Views/SoundDesignerWindow.h"
-#include "debug/SoundDesign/Views/Tab.h"
-#include "debug/SoundDesign/Views/TabExport.h"
-#include "debug/SoundDesign/Views/TabPresetValidator.h"
-#include "debug/SoundDesign/Views/TabUtils.h"
-#include "debug/SoundDesign/Views/ToolbarSoundDesigner.h"
+#include "PresetBrowser/SoundDesign/Views/BottomInfoBar.h"
+#include "PresetBrowser/SoundDesign/Views/SoundDesignerWindow.h"
+#include "PresetBrowser/SoundDesign/Views/Tab.h"
+#include "PresetBrowser/SoundDesign/Views/TabExport.h"
+#include "PresetBrowser/SoundDesign/Views/TabPresetValidator.h"
+#include "PresetBrowser/SoundDesign/Views/TabUtils.h"
+#include "PresetBrowser/SoundDesign/Views/ToolbarSoundDesigner.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

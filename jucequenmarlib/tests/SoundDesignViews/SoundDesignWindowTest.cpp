@@ -3,7 +3,7 @@
 // page, the information bar, and closing the window while a task runs.
 #include "SoundDesignWindowSupport.h"
 
-#include "debug/SoundDesign/Views/ContentWindow.h"
+#include "PresetBrowser/SoundDesign/Views/ContentWindow.h"
 
 #include <atomic>
 

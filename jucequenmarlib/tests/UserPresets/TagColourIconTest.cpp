@@ -1,7 +1,7 @@
 // The tag colour swatch: the disc and the ring in the tag's colour, and a
 // colour text that does not read drawn in the default colour with a log line
 // instead of an exception out of a menu's paint.
-#include "UserPresets/Views/TagColourIcon.h"
+#include "PresetBrowser/PlaylistViews/TagColourIcon.h"
 
 #include "graphics/GraphicsLog.h"
 

@@ -5,7 +5,7 @@
 #include "DeclarativeUI/MouseEventSpec.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
-#include "UserPresets/Views/PlaylistsMenu.h"
+#include "PresetBrowser/PlaylistViews/PlaylistsMenu.h"
 #include "error/CException.h"
 #include "widgets/textbox/TextBox.h"
 #include "wrapperlib/src/GUI/ControllerEditor.h"

@@ -58,7 +58,7 @@
 #include "widgets/keyboards/SoftKeyboard.h"
 #include "widgets/mcb/MCBBrowserItem.h"
 #include "widgets/mcb/MCBBrowserListContainer.h"
-#include "widgets/mcb/MCBToolbarPresetBrowser.h"
+#include "PresetBrowser/ToolbarBrowser/MCBToolbarPresetBrowser.h"
 #include "widgets/sliders/ISlider.h"
 #include "widgets/textbox/TextBox.h"
 #include "wrapperlib/src/GUI/ControllerEditor.h"

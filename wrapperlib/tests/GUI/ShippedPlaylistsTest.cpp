@@ -10,10 +10,10 @@
 
 #include "UserPresets/IPlaylistController.h"
 #include "UserPresets/PlaylistController.h"
-#include "UserPresets/Views/PlaylistLiveComponent.h"
-#include "UserPresets/Views/PlaylistLivePanel.h"
-#include "UserPresets/Views/PlaylistComponent.h"
-#include "UserPresets/Views/PlaylistsMenu.h"
+#include "PresetBrowser/PlaylistViews/PlaylistLiveComponent.h"
+#include "PresetBrowser/PlaylistViews/PlaylistLivePanel.h"
+#include "PresetBrowser/PlaylistViews/PlaylistComponent.h"
+#include "PresetBrowser/PlaylistViews/PlaylistsMenu.h"
 #include "dialogs/TextInputPopup.h"
 #include "widgets/buttons/Button.h"
 

@@ -1,6 +1,7 @@
 #include "DeclarativeUI/Layout/LayoutTags.h"
 
 #include "DeclarativeUI/TagCreators.h"
+#include "DeclarativeUI/Layout/ComponentFlasher.h"
 #include "DeclarativeUI/Layout/DropComponentMouseGroup.h"
 #include "DeclarativeUI/Layout/Flex.h"
 #include "DeclarativeUI/Layout/SignalDispatcher.h"
@@ -38,6 +39,7 @@ const ComponentTagRow kComponentRows[] = {
 };
 
 const ActionTagRow kActionRows[] = {
+    {"component-flasher", "ComponentFlasher", ActionFromRegistry<ComponentFlasher>},
     {"signal_dispatcher", "SignalDispatcher", ActionFromRegistry<SignalDispatcher>},
 };
 

@@ -214,14 +214,11 @@ public:
     void AddResolutionListener(IResolutionListener* listener) { mResolutionListeners.push_back(listener); }
     void SetSelectImages(bool select) { mSelectImages = select; }
 
-    // ---- Constants chosen by a parameter, copies, reports --------------------------------
+    // ---- Constants chosen by a parameter, reports --------------------------------
     static double GetDoubleConstantForParam(const Node& element, const std::string& constantName,
                                             UIBuilder& builder, SShared& shared);
     static std::string GetTextConstantForParam(const Node& element, const std::string& constantName,
                                                UIBuilder& builder, SShared& shared);
-    /// A deep copy (names and attributes, no texts) with constants substituted.
-    static Node* CopyElementWithConstants(Document& document, const std::string& name, Node* parent,
-                                          const Node& source, const StringConstants& constants, bool braced);
 
     // ---- State -----------------------------------------------------------------------------
     SShared& GetShared() { return mShared; }

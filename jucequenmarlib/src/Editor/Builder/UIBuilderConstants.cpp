@@ -246,8 +246,8 @@ void UIBuilder::ReadStylesLoop(const Node& loop)
         [this, &document](Node& child)
         {
             const std::string tag(child.name(), child.name_size());
-            Node* copy = CopyElementWithConstants(document, tag, nullptr, child, mShared.GetStringConstants(),
-                                                  mShared.IsBracedSyntax());
+            Node* copy = UIBuilderUtils::CopyElementWithConstants(
+                document, tag, nullptr, child, mShared.GetStringConstants(), mShared.IsBracedSyntax());
             Node* wrapper = document.allocate_node(rapidxml::node_element, "predefined-styles");
             wrapper->append_node(copy);
             BuildPredefinedStylesNode(wrapper);
@@ -264,8 +264,9 @@ void UIBuilder::BuildPredefinedStylesArray(const Node& element)
         if (styles == nullptr)
             QUENMAR_THROW("Node (predefined-styles) required not defined ");
         Document& document = *mExpandedNodes.emplace_back(std::make_unique<Document>());
-        Node* expanded = CopyElementWithConstants(document, "predefined-styles", nullptr, *styles,
-                                                  mShared.GetStringConstants(), mShared.IsBracedSyntax());
+        Node* expanded =
+            UIBuilderUtils::CopyElementWithConstants(document, "predefined-styles", nullptr, *styles,
+                                                     mShared.GetStringConstants(), mShared.IsBracedSyntax());
         BuildPredefinedStylesNode(expanded);
     }
 }

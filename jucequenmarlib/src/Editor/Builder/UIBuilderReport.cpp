@@ -1,10 +1,8 @@
-// Build-time report, constants chosen by a discrete parameter, and copies of
-// elements with the constants substituted.
+// Build-time report and constants chosen by a discrete parameter.
 
 #include <algorithm>
 #include <string>
 
-#include "constants/ConstantSubstitution.h"
 #include "error/CException.h"
 #include "log/CLog.h"
 #include "math/ArithmeticExpression.h"
@@ -72,24 +70,6 @@ std::string UIBuilder::GetTextConstantForParam(const Node& element, const std::s
                                                UIBuilder& builder, SShared& shared)
 {
     return SelectValueText(element, constantName, builder, shared);
-}
-
-UIBuilder::Node* UIBuilder::CopyElementWithConstants(Document& document, const std::string& name,
-                                                     Node* parent, const Node& source,
-                                                     const StringConstants& constants, bool braced)
-{
-    Node* copy = xml_tools::AddChildNode(document, name, parent);
-    for (const rapidxml::xml_attribute<>* a = source.first_attribute(); a != nullptr; a = a->next_attribute())
-    {
-        const std::string value(a->value(), a->value_size());
-        const std::string substituted =
-            braced ? ExpandVariables(value, constants) : stlutils::ReplaceConstants(value, constants);
-        xml_tools::AddAttribute(document, copy, {a->name(), a->name_size()}, substituted);
-    }
-    for (const Node* child = source.first_node(); child != nullptr; child = child->next_sibling())
-        CopyElementWithConstants(document, std::string(child->name(), child->name_size()), copy, *child,
-                                 constants, braced);
-    return copy;
 }
 
 void UIBuilder::ReportBuildTimes() const

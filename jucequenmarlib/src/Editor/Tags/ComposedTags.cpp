@@ -4,13 +4,14 @@
 #include "Editor/Builder/Nodes/TagTable.h"
 #include "DeclarativeUI/Layout/LayoutTags.h"
 #include "widgets/midi/MidiViewTags.h"
+#include "PresetBrowser/PlaylistViews/UserPresetTags.h"
+#include "PresetBrowser/ToolbarBrowser/ToolbarBrowserTags.h"
 #include "PresetBrowser/Views/BrowserViewTags.h"
 #include "PresetBrowser/Views/PresetBrowserTags.h"
 #include "SoundStore/Views/SoundStoreTags.h"
 #include "Tutorials/Action/TutorialActionTags.h"
 #include "Tutorials/TutoZoneSelection/TutoZoneSelectionTags.h"
 #include "Tutorials/Views/TutorialViewTags.h"
-#include "UserPresets/Views/UserPresetTags.h"
 #include "actions/ActionTags.h"
 #include "dialogs/DialogTags.h"
 #include "widgets/WidgetTags.h"
@@ -96,6 +97,7 @@ const TagTable& ComposedTagTable()
         BrowserViewTags(),
         SampleMemoryTags(),
         MCBWidgetTags(),
+        ToolbarBrowserTags(),
         ScalesTags(),
         SlotTags(),
         ScopeTags(),

@@ -10,7 +10,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/PlaylistController.h"
 #include "Utils/WebLink.h"
-#include "debug/SoundDesign/Views/SoundDesignerWindow.h"
+#include "PresetBrowser/SoundDesign/Views/SoundDesignerWindow.h"
 #include "graphics/ColourFromHexString.h"
 #include "widgets/panels/OkCancelQuestion.h"
 #include "log/CLog.h"

@@ -1,6 +1,6 @@
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 
-#include "debug/SoundDesign/Views/SoundDesignerWindow.h"
+#include "PresetBrowser/SoundDesign/Views/SoundDesignerWindow.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 
 #include "DeclarativeCore/SShared.h"

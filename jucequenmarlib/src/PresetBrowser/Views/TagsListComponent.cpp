@@ -1,5 +1,5 @@
 #include "PresetBrowser/Views/TagsListComponent.h"
-#include "UserPresets/Views/TagColourIcon.h"
+#include "PresetBrowser/PlaylistViews/TagColourIcon.h"
 
 #include "DeclarativeCore/SShared.h"
 #include "Preset/IPresetManager.h"

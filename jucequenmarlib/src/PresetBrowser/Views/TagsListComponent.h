@@ -2,7 +2,7 @@
 
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/TagsModel.h"
-#include "UserPresets/Views/UserPresetsViewBase.h"
+#include "PresetBrowser/PlaylistViews/UserPresetsViewBase.h"
 
 #include <boost/signals2/signal.hpp>
 

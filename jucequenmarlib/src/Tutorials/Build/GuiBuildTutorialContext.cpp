@@ -3,7 +3,6 @@
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeCore/UIBuilderUtils.h"
-#include "Editor/Builder/UIBuilder.h"
 #include "math/ArithmeticExpression.h"
 
 #include <cmath>
@@ -45,7 +44,7 @@ std::vector<const xml_tools::Node*> GuiBuildTutorialContext::ExpandChildren(cons
         node, mRegistry,
         [&](xml_tools::Node& child)
         {
-            children.push_back(DeclarativeUI::UIBuilder::CopyElementWithConstants(
+            children.push_back(DeclarativeUI::UIBuilderUtils::CopyElementWithConstants(
                 document, std::string(child.name(), child.name_size()), nullptr, child,
                 mRegistry.GetStringConstants(), mRegistry.IsBracedSyntax()));
         },

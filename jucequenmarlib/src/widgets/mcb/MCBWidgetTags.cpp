@@ -6,7 +6,6 @@
 #include "widgets/mcb/MCBDispatcher.h"
 #include "widgets/mcb/MCBFileBrowser.h"
 #include "widgets/mcb/MCBSeparator.h"
-#include "widgets/mcb/MCBToolbarPresetBrowser.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -22,7 +21,6 @@ const ComponentTagRow kComponentRows[] = {
     {"MCBDispatcher", "MCBDispatcher", FromRegistry<MCBDispatcher>, 0},
     {"MCBFileBrowser", "MCBFileBrowser", FromRegistry<MCBFileBrowser>, 0},
     {"MCBItemseparator", "MCBSeparator", FromRegistry<MCBSeparator>, 0},
-    {"MCBToolbarPresetBrowser", "MCBToolbarPresetBrowser", FromRegistry<MCBToolbarPresetBrowser>, 0},
 };
 
 } // namespace

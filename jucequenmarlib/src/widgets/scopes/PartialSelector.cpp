@@ -7,7 +7,7 @@
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
-#include "actions/ComponentFlasher.h"
+#include "DeclarativeUI/Layout/ComponentFlasher.h"
 #include "error/CException.h"
 #include "graphics/AColour.h"
 #include "widgets/ParameterWidgetBinding.h"

@@ -1,0 +1,149 @@
+#include "PresetBrowser/PlaylistViews/NewPlaylistButton.h"
+#include "PresetBrowser/PlaylistViews/PlaylistViewController.h"
+
+#include "DeclarativeCore/SShared.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/PresetData.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "Utils/XMLUtils.h"
+#include "dialogs/TextInputPopup.h"
+#include "UserPresets/PlaylistController.h"
+
+#include <boost/filesystem/operations.hpp>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+
+PresetBrowserController* BrowserOf(IPresetManager* manager)
+{
+    return manager != nullptr ? dynamic_cast<PresetBrowserController*>(manager->GetPresetDatabase())
+                              : nullptr;
+}
+
+} // namespace
+
+NewPlaylistButton::NewPlaylistButton(const std::string& name, IPresetManager* manager,
+                                     PlaylistController* controller)
+    : Button(name, false), ISmartComponentListener(name + "_Listener"), mPresetManager(manager),
+      mController(controller)
+{
+    AddListener(this);
+    RegisterSlot<>("DragEnded", std::function<void()>(
+                                    [this]
+                                    {
+                                        ApplyStateTextColours(false);
+                                        repaint();
+                                    }));
+    RegisterSlot<>("NewPlaylistFromToolbar", std::function<void()>([this] { NewPlaylistFromSelection(); }));
+}
+
+NewPlaylistButton::~NewPlaylistButton()
+{
+    // The shared pop-up may outlive the button: it must not call back into it.
+    if (mTextInputPopup != nullptr)
+        mTextInputPopup->SetValidateCallback({});
+}
+
+std::unique_ptr<NewPlaylistButton> NewPlaylistButton::Create(const Node& node, const std::string& name,
+                                                             DeclarativeUI::SShared& shared)
+{
+    const std::optional<PlaylistController*> controller = FindPlaylistController(shared);
+    if (!controller)
+        return nullptr;
+    auto button = std::make_unique<NewPlaylistButton>(name, shared.GetPresetManager(), *controller);
+    button->SetToggleAttributes(GetToggleAttribute(node, shared));
+    if (HasIconFlag(node, shared.GetPredefinedStyleNode(&node), shared))
+        button->SetIconAttributes(GetIconAttribute(node, shared));
+    button->SetSharedRegistry(&shared);
+    return button;
+}
+
+void NewPlaylistButton::InitAfterAllGUILoaded()
+{
+    Button::InitAfterAllGUILoaded();
+    if (const DeclarativeUI::SShared* shared = GetSharedRegistry())
+        FindPopups(*shared);
+    setVisible(true);
+}
+
+void NewPlaylistButton::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                                const juce::MouseEvent&)
+{
+    if (component == this)
+        CreateNewPlaylist({});
+}
+
+std::string NewPlaylistButton::ProposeName() const
+{
+    for (int n = 1;; ++n)
+    {
+        const std::string name = PlaylistController::GetPlaylistWord(false) + " " + std::to_string(n);
+        if (mController == nullptr || !mController->PlaylistExists(name))
+            return name;
+    }
+}
+
+void NewPlaylistButton::CreateNewPlaylist(std::vector<std::string> presetPaths)
+{
+    if (mController == nullptr || mTextInputPopup == nullptr)
+        return;
+    mTextInputPopup->SetTitle("New " + PlaylistController::GetPlaylistWord(false), kIcon);
+    mTextInputPopup->SetInputText(ProposeName());
+    mTextInputPopup->SetInputRestrictions(kMaxNameLength, kNameCharacters);
+    mTextInputPopup->SetValidateCallback([this, presetPaths = std::move(presetPaths)](const std::string& text)
+                                         { return ConfirmNewPlaylist(text, presetPaths); });
+    mTextInputPopup->SetCancelCallback({});
+    mTextInputPopup->ShowInput();
+}
+
+bool NewPlaylistButton::ConfirmNewPlaylist(const std::string& text,
+                                           const std::vector<std::string>& presetPaths)
+{
+    std::string name = text;
+    std::string error;
+    if (!mController->CreatePlaylist(name, error, true))
+    {
+        ShowMessagePopup("Error", error);
+        return false;
+    }
+    if (!presetPaths.empty())
+    {
+        mController->AddPresetFiles(presetPaths, name);
+        return true;
+    }
+    std::string song = PlaylistController::GetSongWord(false) + " 1";
+    if (!mController->AddSong(name, song, error, true))
+        ShowMessagePopup("Error", error);
+    return true;
+}
+
+void NewPlaylistButton::NewPlaylistFromSelection()
+{
+    PresetBrowserController* browser = BrowserOf(mPresetManager);
+    if (browser == nullptr)
+        return;
+    PresetBrowserModel& model = browser->GetModel();
+    std::vector<std::string> paths;
+    if (model.mSelectedRows.size() > 1)
+    {
+        for (const std::string& path : model.GetFilePathsAt(model.mSelectedRows))
+        {
+            // Files that no longer read as presets are left out.
+            PresetData preset;
+            if (PresetData::ReadPresetFile(path, preset, 0))
+                paths.push_back(path);
+        }
+    }
+    else if (mPresetManager != nullptr)
+    {
+        const std::string path = browser->GetPresetPath(mPresetManager->GetCurrentPreset().mId, true);
+        if (!path.empty())
+            paths.push_back(path);
+    }
+    CreateNewPlaylist(std::move(paths));
+}
+
+} // namespace Quenmar::JuceQuenmarLib

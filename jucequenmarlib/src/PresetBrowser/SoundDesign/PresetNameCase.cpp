@@ -1,0 +1,119 @@
+#include "PresetBrowser/SoundDesign/PresetNameCase.h"
+
+#include <algorithm>
+#include <array>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib::SoundDesignManager
+{
+
+namespace
+{
+/// Words that stay lower-case inside a name.
+constexpr std::array<std::string_view, 32> kLowerCaseWords = {
+    "and", "to",   "in", "of",   "is", "as", "at",  "a",  "an", "it", "of", "or",  "on",  "the", "&",  "n",
+    "for", "into", "w",  "with", "m7", "m9", "bpm", "la", "du", "le", "un", "les", "des", "ne",  "de", "it)"};
+
+bool IsUpper(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+bool IsLower(char c)
+{
+    return c >= 'a' && c <= 'z';
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+char ToUpper(char c)
+{
+    return IsLower(c) ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+char ToLower(char c)
+{
+    return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::vector<std::string> SplitAtSpaces(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::istringstream stream(text);
+    std::string word;
+    while (std::getline(stream, word, ' '))
+        if (!word.empty())
+            words.push_back(word);
+    return words;
+}
+
+/// A word that keeps its case.
+bool IsExempt(const std::string& word)
+{
+    return word.empty() || IsDigit(word[0]) ||
+           std::find(kLowerCaseWords.begin(), kLowerCaseWords.end(), word) != kLowerCaseWords.end();
+}
+} // namespace
+
+std::string CapitalizeWords(const std::string& name)
+{
+    std::string result;
+    for (std::string word : SplitAtSpaces(name))
+    {
+        if (!IsExempt(word))
+        {
+            if (word[0] == '(')
+            {
+                if (word.size() > 1 && !IsUpper(word[1]))
+                    word[1] = ToUpper(word[1]);
+            }
+            else
+            {
+                word[0] = ToUpper(word[0]);
+            }
+        }
+        result += (result.empty() ? "" : " ") + word;
+    }
+    return result;
+}
+
+bool AreWordsCapitalized(const std::string& name)
+{
+    for (const std::string& word : SplitAtSpaces(name))
+    {
+        if (IsExempt(word))
+            continue;
+        const bool capital =
+            IsUpper(word[0]) || (word[0] == '(' && word.size() > 1 && (IsUpper(word[1]) || IsDigit(word[1])));
+        if (!capital)
+            return false;
+    }
+    return true;
+}
+
+std::string LowerCapitalsInsideWords(const std::string& name)
+{
+    std::string result = name;
+    bool insideWord = false;
+    for (char& c : result)
+    {
+        if (IsUpper(c))
+        {
+            if (insideWord)
+                c = ToLower(c);
+            insideWord = true;
+        }
+        else if (c == ' ' || c == '_')
+        {
+            insideWord = false;
+        }
+    }
+    return result;
+}
+
+} // namespace Quenmar::JuceQuenmarLib::SoundDesignManager

@@ -1,0 +1,181 @@
+// Conversions of the selected presets into host presets and effect variations.
+#include "PresetBrowser/SoundDesign/SoundDesignerModeController.h"
+
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+
+#include <boost/filesystem.hpp>
+
+#include <algorithm>
+
+namespace Quenmar::JuceQuenmarLib::SoundDesignManager
+{
+
+namespace
+{
+namespace fs = boost::filesystem;
+
+const std::string kLoadError = "Error when loading preset ";
+/// The effect-bus parameters of a host preset begin with this.
+const std::string kEffectBusPrefix = "FXBus";
+constexpr unsigned kFirstPart = 1;
+} // namespace
+
+std::string SoundDesignerModeController::FormatConversionCounts(std::size_t created, std::size_t replaced,
+                                                                std::size_t total)
+{
+    const long long left =
+        static_cast<long long>(total) - static_cast<long long>(replaced) - static_cast<long long>(created);
+    return "(Presets :" + std::to_string(created) + " created, " + std::to_string(replaced) + " replaced, " +
+           std::to_string(left) + " left)";
+}
+
+void SoundDesignerModeController::ConvertToMulti()
+{
+    SetStatus(eStatusProgress, "Converting to Multi");
+    const std::vector<PresetDataId> selection = GetSelectedPresets();
+    for (const PresetDataId& id : selection)
+    {
+        if (IsCancelRequested())
+            return;
+        PresetData record;
+        std::string path;
+        if (!ReadSelectedPreset(id, record, path))
+        {
+            SetStatus(eStatusError, kLoadError + record.mId.mName);
+            return;
+        }
+        if (record.mId.mInstrumentId == kHostInstrumentId)
+            continue;
+        record.ConvertPresetToCorvaneSlot(kFirstPart, PresetDataId::eMode_Multi);
+        RewritePreset(path, record);
+        AddProgress(1.0 / static_cast<double>(selection.size()));
+    }
+    SetStatus(eStatusSuccess, "Conversion Done");
+}
+
+void SoundDesignerModeController::DuplicateFx(const std::string& baseName)
+{
+    const std::vector<PresetDataId> selection = GetSelectedPresets();
+    PresetData base;
+    for (const PresetDataId& id : selection)
+    {
+        if (id.mName != baseName)
+            continue;
+        PresetData read;
+        std::string path;
+        if (ReadSelectedPreset(id, read, path))
+            base = std::move(read);
+    }
+    if (base.mId.mName.empty() || base.mId.mPack.empty())
+    {
+        SetStatus(eStatusError, "Base Preset " + baseName + " not initialized");
+        return;
+    }
+    SetStatus(eStatusProgress, "Duplicate FX from " + baseName);
+    for (const PresetDataId& id : selection)
+    {
+        if (IsCancelRequested())
+            return;
+        if (id.mName == baseName)
+            continue;
+        PresetData record;
+        std::string path;
+        if (!ReadSelectedPreset(id, record, path))
+        {
+            SetStatus(eStatusError, kLoadError + id.mName);
+            return;
+        }
+        if (record.mId.mInstrumentId != kHostInstrumentId)
+        {
+            SetStatus(eStatusError, "Preset " + record.mId.mName + " must be an Corvane preset");
+            continue;
+        }
+        for (const auto& [name, value] : base.mParams)
+            if (name.compare(0, kEffectBusPrefix.size(), kEffectBusPrefix) == 0)
+                record.mParams[name] = value;
+        RewritePreset(path, record);
+        AddProgress(1.0 / static_cast<double>(selection.size()));
+    }
+    SetStatus(eStatusSuccess, "Duplicate FX from " + baseName + ": OK");
+}
+
+void SoundDesignerModeController::ConvertToVariation(const std::string& variation)
+{
+    ConvertToVariationOf(kProductInstrumentId, variation);
+}
+
+void SoundDesignerModeController::ConvertToVariationOf(std::int32_t productId, const std::string& variation)
+{
+    const InstrumentTables& tables = InstrumentTables::GetDefault();
+    if (variation.empty())
+    {
+        SetStatus(eStatusError, "Variation is empty.");
+        return;
+    }
+    if (!tables.IsEffect(static_cast<unsigned>(productId)))
+    {
+        SetStatus(eStatusError, "This instrument is not an FX.");
+        return;
+    }
+    const InstrumentVariation* entry = tables.GetVariation(productId);
+    if (entry == nullptr || entry->mListed)
+    {
+        SetStatus(eStatusError,
+                  "This instrument doesn't have variations or they are visible in the browser.");
+        return;
+    }
+    const auto found = std::find(entry->mNames.begin(), entry->mNames.end(), variation);
+    if (found == entry->mNames.end())
+    {
+        SetStatus(eStatusError, "Variation " + variation + " is not a valid variation.");
+        return;
+    }
+    const auto index = static_cast<std::int32_t>(found - entry->mNames.begin());
+    const std::size_t count = entry->mNames.size();
+    const float value = count > 1 ? static_cast<float>(index) / static_cast<float>(count - 1) : 0.0f;
+
+    const std::vector<PresetDataId> selection = GetSelectedPresets();
+    std::size_t created = 0;
+    std::size_t replaced = 0;
+    const fs::path root = fs::path(mPresetsRoot) / GetInstrumentName(static_cast<unsigned>(productId), true);
+    SetStatus(eStatusProgress, "Converting to variation " + variation);
+    for (const PresetDataId& id : selection)
+    {
+        if (IsCancelRequested())
+        {
+            SetStatus(eStatusProgress,
+                      "Convertion cancelled " + FormatConversionCounts(created, replaced, selection.size()));
+            return;
+        }
+        PresetData record;
+        std::string path;
+        if (!ReadSelectedPreset(id, record, path))
+        {
+            SetStatus(eStatusError,
+                      kLoadError + path + ". " + FormatConversionCounts(created, replaced, selection.size()));
+            return;
+        }
+        record.mId.mVariationIdx = index;
+        record.mId.mPack = variation;
+        record.mParams[entry->mParamName] = value;
+        std::string target = record.mId.GetPresetFilePath(root, record.mId.mIsFactory).string();
+        boost::system::error_code error;
+        if (!fs::exists(target, error))
+        {
+            ++created;
+            SavePresetLocked(record);
+        }
+        else
+        {
+            // The database keeps paths with slashes; the old copy is kept aside until the save is done.
+            std::replace(target.begin(), target.end(), '\\', '/');
+            ++replaced;
+            RewritePreset(target, record);
+        }
+        AddProgress(1.0 / static_cast<double>(selection.size()));
+    }
+    SetStatus(eStatusSuccess, "Convert to Variation" + variation + ": OK " +
+                                  FormatConversionCounts(created, replaced, selection.size()));
+}
+
+} // namespace Quenmar::JuceQuenmarLib::SoundDesignManager

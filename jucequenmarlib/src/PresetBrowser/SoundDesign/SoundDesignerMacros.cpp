@@ -1,0 +1,129 @@
+// The macro tools: assignments rebuilt through the running instrument, default names, name case.
+#include "PresetBrowser/SoundDesign/SoundDesignerModeController.h"
+
+#include "Preset/PresetManager.h"
+
+namespace Quenmar::JuceQuenmarLib::SoundDesignManager
+{
+
+namespace
+{
+const std::string kLoadError = "Error when loading preset ";
+const std::string kSaveError = "Error when saving preset ";
+constexpr int kMainPart = 0;
+constexpr int kPartCount = 3;
+constexpr unsigned kFirstPart = 1;
+} // namespace
+
+void SoundDesignerModeController::ResetMacros(std::optional<std::uint64_t> macro)
+{
+    SetStatus(eStatusProgress, "Reseting Macros");
+    const std::vector<PresetDataId> selection = GetSelectedPresets();
+    for (const PresetDataId& id : selection)
+    {
+        PresetData record;
+        std::string path;
+        if (!ReadSelectedPreset(id, record, path))
+        {
+            SetStatus(eStatusError, kLoadError + record.mId.mName);
+            return;
+        }
+        ResetPresetMacros(record, macro);
+        RewritePreset(path, record);
+        AddProgress(1.0 / static_cast<double>(selection.size()));
+    }
+    SetStatus(eStatusSuccess, "Reset Macros Done");
+}
+
+void SoundDesignerModeController::ResetPresetMacros(PresetData& record, std::optional<std::uint64_t> macro)
+{
+    bool converted = false;
+    if (record.mId.mInstrumentId != kHostInstrumentId && macro.has_value())
+    {
+        record.ConvertPresetToCorvaneSlot(kFirstPart, PresetDataId::eMode_Single);
+        converted = true;
+    }
+    const bool twoParts = record.mId.IsTwoPartMulti();
+    record.RemoveMacrosParameters(kMainPart, macro);
+    if (!(twoParts && macro.has_value()))
+        for (int part = 1; part < kPartCount; ++part)
+            record.RemoveMacrosParameters(part, macro);
+    if (!twoParts && !macro.has_value())
+        return;
+    if (mPresetManager == nullptr || !mPresetManager->ApplyPresetDataToController(record, false))
+    {
+        SetStatus(eStatusError, kLoadError + record.mId.mName);
+        return;
+    }
+    if (twoParts)
+    {
+        for (int part = 1; part < kPartCount; ++part)
+            mPresetManager->GenerateMacros(part, macro ? std::optional<int>(static_cast<int>(*macro))
+                                                       : std::nullopt);
+    }
+    else
+    {
+        for (int part = 0; part < kPartCount; ++part)
+            mPresetManager->LoadCurrentMappingSlot(part, macro ? std::optional<int>(static_cast<int>(*macro))
+                                                               : std::nullopt);
+    }
+    PresetData state = mPresetManager->GetCurrentPresetData();
+    if (twoParts && !macro.has_value())
+        for (int part = 1; part < kPartCount; ++part)
+            state.RemoveMacrosParameters(part);
+    if (converted)
+        state.ConvertCorvaneSlotToPluginSingle(kFirstPart, false);
+    record = std::move(state);
+}
+
+void SoundDesignerModeController::RenameMacros(std::optional<std::uint64_t> macro)
+{
+    SetStatus(eStatusProgress,
+              "Renaming Macros " + (macro ? std::to_string(*macro + 1) : std::string("All")));
+    const std::vector<PresetDataId> selection = GetSelectedPresets();
+    for (const PresetDataId& id : selection)
+    {
+        PresetData record;
+        std::string path;
+        if (!ReadSelectedPreset(id, record, path))
+        {
+            SetStatus(eStatusError, kLoadError + record.mId.mName);
+            return;
+        }
+        record.SetDefaultMacroNames(macro);
+        // The record writer replaces the file through a temporary one: a failed write keeps the old file.
+        if (!PresetData::WritePresetFile(path, record))
+        {
+            SetStatus(eStatusError, kSaveError + record.mId.mName);
+            return;
+        }
+        AddProgress(1.0 / static_cast<double>(selection.size()));
+    }
+    SetStatus(eStatusSuccess, "Rename Macros Done");
+}
+
+void SoundDesignerModeController::ReformatMacroNames()
+{
+    SetStatus(eStatusProgress, "Reformat Macros Name");
+    const std::vector<PresetDataId> selection = GetSelectedPresets();
+    for (const PresetDataId& id : selection)
+    {
+        PresetData record;
+        std::string path;
+        if (!ReadSelectedPreset(id, record, path))
+        {
+            SetStatus(eStatusError, kLoadError + record.mId.mName);
+            return;
+        }
+        record.NormalizeMacroNames();
+        if (!PresetData::WritePresetFile(path, record))
+        {
+            SetStatus(eStatusError, kSaveError + record.mId.mName);
+            return;
+        }
+        AddProgress(1.0 / static_cast<double>(selection.size()));
+    }
+    SetStatus(eStatusSuccess, "Reformat Macros Done");
+}
+
+} // namespace Quenmar::JuceQuenmarLib::SoundDesignManager

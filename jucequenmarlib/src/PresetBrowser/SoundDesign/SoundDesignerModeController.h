@@ -1,0 +1,315 @@
+#pragma once
+
+#include "Preset/PresetData.h"
+#include "Preset/PresetDataId.h"
+#include "Preset/Validation/ValidationReport.h"
+#include "PresetBrowser/PresetResultRow.h"
+#include "PresetBrowser/SoundDesign/AbortableMessageLock.h"
+#include "PresetBrowser/SoundDesign/CsvTable.h"
+#include "PresetBrowser/SoundDesign/HunspellSpellChecker.h"
+#include "PresetBrowser/SoundDesign/ISoundDesignInfoBar.h"
+#include "PresetBrowser/SoundDesign/ObserverSoundDesigner.h"
+
+#include <boost/filesystem/path.hpp>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib
+{
+class PresetBrowserController;
+class PresetManager;
+} // namespace Quenmar::JuceQuenmarLib
+
+namespace Quenmar::JuceQuenmarLib::SoundDesignManager
+{
+
+/// The state and the operations of the sound-designer mode: the pack being
+/// worked on, the status line and progress of the window's information bar,
+/// the issues of the last validation, the spell checker, and one long task at
+/// a time on a worker thread of its own.
+///
+/// Threads: created, used and destroyed on the JUCE message thread. A task
+/// started asynchronously runs on the worker thread; the task state, the
+/// progress and the status are safe to read and write from both.
+class SoundDesignerModeController
+{
+public:
+    /// Status codes of the status line.
+    enum StatusCode : std::int32_t
+    {
+        eStatusError = 0,
+        eStatusSuccess = 1,
+        eStatusProgress = 2, ///< in progress, or a warning
+        eStatusBusy = 3,
+        eStatusHelp = 4, ///< the information bar's help texts
+    };
+
+    /// Task states.
+    enum TaskState : std::int32_t
+    {
+        eTaskIdle = 0,
+        eTaskCancelRequested = 1,
+        eTaskRunning = 2,
+        eTaskFinished = 3, ///< until the information bar acknowledges it
+    };
+
+    /// Pages of the window.
+    enum Page : std::int32_t
+    {
+        ePageValidation = 0,
+        ePageUtilities = 1,
+        ePageExport = 2,
+    };
+
+    /// The status line as one value.
+    struct Status
+    {
+        std::int32_t mCode = eStatusError;
+        std::string mText;
+    };
+
+    using Task = std::function<void()>;
+
+    static constexpr std::int32_t kProductInstrumentId = 5;
+    static constexpr std::int32_t kHostInstrumentId = 60;
+    static constexpr const char* kFullResultList = "Full Result List";
+    static constexpr const char* kFromSelection = "From Selection";
+    static constexpr const char* kNoBrowserController =
+        "The preset Browser Controller hasn't been created yet";
+    /// The period of the information bar's timer while a task shows.
+    static constexpr int kInfoBarTimerMs = 3;
+
+    // ---- Controller: construction, tasks, status, packs, preset access ----------------------
+    /// `presetManager` is not owned (null: every preset access raises the missing-browser error).
+    SoundDesignerModeController(PresetManager* presetManager, std::int32_t instrumentId);
+    /// Cancels the running task and waits for it; a task waiting for the
+    /// message-manager lock gives up (its save does not happen).
+    virtual ~SoundDesignerModeController();
+    /// Cancels the running task and waits for its thread, a save waiting for
+    /// the message-manager lock giving up; no task starts afterwards. The
+    /// window calls it before its views go, so no task reaches a deleted view.
+    void StopTasks();
+    SoundDesignerModeController(const SoundDesignerModeController&) = delete;
+    SoundDesignerModeController& operator=(const SoundDesignerModeController&) = delete;
+
+    /// Called for each preset the validation could read, after its rules ran.
+    virtual void ValidatePresetHook(ValidationReport& errors, ValidationReport& warnings, PresetData& preset);
+
+    void RunTask(Task task, bool asynchronous = true);
+    void SetStatus(std::int32_t code, const std::string& text);
+    Status GetStatus() const;
+    void ShowInfoBar();
+    bool SelectPack(const std::string& name);
+    std::vector<std::string> GetPackNames();
+    std::vector<PresetDataId> GetSelectedPresets();
+    bool SavePresetLocked(const PresetData& preset);
+    void DeletePresetByPath(const std::string& path);
+
+    void AddObserver(ObserverSoundDesigner* observer) { mObservers.push_back(observer); }
+    /// A view that goes before the controller leaves the observers first.
+    void RemoveObserver(ObserverSoundDesigner* observer);
+    void NotifyPackSelected();
+    void NotifyTaskFinished();
+    /// The information bar registers itself (null: none).
+    void SetInfoBar(ISoundDesignInfoBar* infoBar) { mInfoBar = infoBar; }
+    /// The information bar's acknowledgement of a finished task: tells the
+    /// observers and makes the controller idle. False when no task had finished.
+    bool AcknowledgeFinishedTask();
+    /// The "CANCEL" button: a running task stops at its next check.
+    void CancelTask();
+    std::int32_t GetTaskState() const { return mTaskState.load(); }
+    void SetTaskState(std::int32_t state) { mTaskState.store(state); }
+    bool IsCancelRequested() const { return mTaskState.load() == eTaskCancelRequested; }
+    double GetProgress() const { return mProgress.load(); }
+    void SetProgress(double progress) { mProgress.store(progress); }
+    void AddProgress(double step);
+
+    std::string GetPackName() const;
+    std::int32_t GetInstrumentId() const { return mInstrumentId; }
+    PresetManager* GetPresetManager() const { return mPresetManager; }
+    /// The preset manager's browser controller; throws std::runtime_error
+    /// kNoBrowserController without one.
+    PresetBrowserController& RequireBrowserController() const;
+    ISpellChecker* GetSpellChecker() const { return mSpellChecker.get(); }
+    ValidationReport& GetErrors() { return mErrors; }
+    ValidationReport& GetWarnings() { return mWarnings; }
+    std::int32_t& GetCurrentPage() { return mCurrentPage; }
+    void SetCurrentPage(std::int32_t page) { mCurrentPage = page; }
+    const std::string& GetResourcesFolder() const { return mResourcesFolder; }
+    /// The export folder the last export resolved (tasks write it on the worker).
+    std::string GetExportFolder() const;
+    const std::string& GetImportFilePath() const { return mImportFilePath; }
+    void SetImportFilePath(const std::string& path) { mImportFilePath = path; }
+    const std::string& GetImportBankName() const { return mImportBankName; }
+    void SetImportBankName(const std::string& name) { mImportBankName = name; }
+    bool IsSameInstrument() const { return mSameInstrument.load(); }
+    bool IsHostInstrument() const { return mHostInstrument.load(); }
+    bool IsUsingResultList() const { return mUseResultList; }
+    bool IsSelectionOnly() const { return mSelectionOnly; }
+
+    // ---- Pack validation and repair ----------------------------------------------------------
+    void ValidatePack();
+    bool FixIssue(ValidationIssue& record);
+    bool SaveFixedPreset(ValidationIssue& record, bool report);
+    bool FixAll(std::vector<ValidationIssue> records);
+
+    // ---- Preset rewrite operations -----------------------------------------------------------
+    void SetAffix(bool prefix, bool add, const std::string& affix);
+    void CapitalizeNames();
+    void SetInstrumentId(std::int32_t instrumentId);
+    void SetParameterForAll(const std::string& name, const std::string& value, bool create);
+    void CheckSameInstrument();
+    /// The file of a selected preset (empty when the database has none).
+    std::string GetPresetPathOf(const PresetDataId& id);
+    /// Reads the selected preset's file with the legacy conversions; `path` receives its file.
+    bool ReadSelectedPreset(const PresetDataId& id, PresetData& record, std::string& path);
+    /// Replaces the preset at `oldPath` by `record` (its database rows too). The
+    /// old file is kept aside until the new one is saved and put back when the
+    /// save fails, so a failed rewrite loses nothing.
+    bool RewritePreset(const std::string& oldPath, const PresetData& record);
+
+    // ---- Multi-instrument and variation conversions ------------------------------------------
+    void ConvertToMulti();
+    void DuplicateFx(const std::string& baseName);
+    void ConvertToVariation(const std::string& variation);
+    static std::string FormatConversionCounts(std::size_t created, std::size_t replaced, std::size_t total);
+
+    // ---- Macro tools -------------------------------------------------------------------------
+    void ResetMacros(std::optional<std::uint64_t> macro);
+    void ResetPresetMacros(PresetData& record, std::optional<std::uint64_t> macro);
+    void RenameMacros(std::optional<std::uint64_t> macro);
+    void ReformatMacroNames();
+
+    // ---- Pack exports ------------------------------------------------------------------------
+    void ExportPackInfoYaml();
+    void ExportInApp();
+    void ExportPackCsv();
+    /// The export folder from the setting "SoundDesign_export_folder_path", else the desktop.
+    void ResolveExportFolder();
+
+    // ---- Bank import as default or factory presets -------------------------------------------
+    void ImportAsDefaultBank();
+    void ImportAsFactoryBank();
+    /// Makes the preset's samples match the checkout's factory samples; the report of what
+    /// could not be resolved (empty when all is well or without a checkout).
+    std::string CheckFactorySamples(PresetData& preset, bool& changed);
+
+    // ---- Comment, artist and spelling files --------------------------------------------------
+    /// Stores the export folder setting and takes it as the export folder.
+    void SetExportFolder(const std::string& folder);
+    void ExportComments();
+    void ImportComments();
+    void ExportArtists();
+    void ExportSpellIssues();
+
+    // ---- Preset filters into the result list -------------------------------------------------
+    /// The factory presets of every bank of the instrument.
+    std::vector<PresetDataId> GetAllPresets();
+    void FilterBySoundDesigner(const std::string& designer);
+    /// `code` is a ParameterComparison.
+    void FilterByParameter(const std::string& name, int code, float number);
+
+    // ---- Preset comparison CSV ---------------------------------------------------------------
+    void ExportSelectionToCsv(const boost::filesystem::path& path, bool compare);
+    /// Adds column `column` to the table: the identity `id` and the entries of `record`
+    /// that belong to `slot` (0 the preset itself, 1 or 2 a part of a host preset).
+    void AddPresetColumn(CsvTable& table, const PresetData& record, const PresetDataId& id, unsigned slot,
+                         std::size_t column);
+
+    // ---- Recommendation lists ----------------------------------------------------------------
+    /// Writes the recommendation list (and the data set) below `folder`/recommendation. A
+    /// check run succeeds when no preset needs generating, a generation run when it went
+    /// through and wrote its list; `forceFalse` makes it fail.
+    bool GenerateRecommendationLists(const boost::filesystem::path& folder, bool all, bool check,
+                                     bool dataSet, bool forceFalse);
+
+protected:
+    /// Runs a task body, turning an exception into an error status (and a log line).
+    void RunGuarded(const Task& task);
+    /// ConvertToVariation for the product of another catalogue row.
+    void ConvertToVariationOf(std::int32_t productId, const std::string& variation);
+
+private:
+    /// Runs the work while holding the JUCE message-manager lock (at once on the
+    /// message thread); false, without running it, when the window closed first.
+    bool RunWithMessageLock(const std::function<void()>& work);
+    bool PackageInAppPreset(const PresetDataId& id, const boost::filesystem::path& datedFolder,
+                            std::vector<PresetData>& kept);
+    void CompressInApp(const boost::filesystem::path& datedFolder, const std::string& pack,
+                       bool archiveWritten);
+    bool OpenImportFile(const std::string& what, std::vector<PresetData>& presets, std::size_t& refused);
+    bool WriteFactoryPreset(PresetData& preset);
+    bool CheckHostPresetSamples(PresetData& preset, bool& samplesMissing);
+    static bool IsPresetPathInside(const std::string& root, const std::string& path);
+    bool MakeResultRow(const PresetDataId& id, PresetResultRow& row);
+    /// Replaces the browser's result rows under the message-manager lock, after `before`.
+    void PublishResultRows(std::vector<PresetResultRow> rows, const std::function<void()>& before);
+    std::string FilterParameterKey(const std::string& name) const;
+    void WriteParameterFile(const std::string& key, const std::vector<std::string>& names,
+                            const std::vector<float>& values);
+    static bool IsHostPreset(const PresetDataId& id);
+    static const std::string& SlotPrefix(unsigned slot);
+    bool TakesComparedEntry(const std::string& name, unsigned slot, bool host, std::string& shownName) const;
+    static void CompareTable(CsvTable& table, std::size_t count, bool twoWay);
+    std::vector<PresetDataId> GetRecommendationPresets(bool all);
+
+    void StartWorker(Task task);
+    void JoinWorker();
+    /// The FixAll steps, one record per message-thread callback.
+    void FixNextRecord(std::shared_ptr<std::vector<ValidationIssue>> records, std::size_t index, bool failed);
+    void FinishFixAll(std::size_t count, bool failed);
+    /// Runs the work holding the JUCE message-manager lock (at once on the
+    /// message thread). A wait for the lock gives up when the controller
+    /// goes; false then, and the work did not run.
+    bool RunWithMessageManagerLock(const std::function<void()>& work);
+    /// Runs the callback on the message thread while this controller lives.
+    void PostToMessageThread(std::function<void()> callback);
+    /// Lets the running instrument repair the preset's macro ranges; false when it changed nothing.
+    bool FixMacroRanges(PresetData& preset);
+
+    PresetManager* mPresetManager = nullptr;
+    std::int32_t mInstrumentId = 0;
+    std::vector<ObserverSoundDesigner*> mObservers;
+    ISoundDesignInfoBar* mInfoBar = nullptr;
+    std::atomic<bool> mSameInstrument{false};
+    std::atomic<bool> mHostInstrument{false};
+    bool mUseResultList = false;
+    bool mSelectionOnly = false;
+    ValidationReport mErrors;
+    ValidationReport mWarnings;
+    std::string mImportFilePath;
+    std::string mImportBankName;
+    /// Guards the status and the pack name, which tasks write on the worker.
+    mutable std::mutex mStatusMutex;
+    Status mStatus;
+    std::string mPackName;
+    std::thread mWorker;
+    std::mutex mValidationMutex;
+    std::atomic<std::int32_t> mTaskState{eTaskIdle};
+    std::atomic<double> mProgress{0.0};
+    std::string mResourcesFolder;
+    /// The root under which the issue lists form file paths.
+    std::string mPresetsRoot;
+    std::string mExportFolder;
+    std::int32_t mCurrentPage = ePageValidation;
+    std::unique_ptr<HunspellSpellChecker> mSpellChecker;
+
+    /// Saves from the worker wait for the message thread through this.
+    AbortableMessageLock mMessageLock;
+    /// Set by StopTasks: no task starts any more.
+    std::atomic<bool> mTasksStopped{false};
+    /// Posted callbacks hold a weak reference and do nothing once it is gone.
+    std::shared_ptr<SoundDesignerModeController*> mAlive =
+        std::make_shared<SoundDesignerModeController*>(this);
+};
+
+} // namespace Quenmar::JuceQuenmarLib::SoundDesignManager
