@@ -1,7 +1,7 @@
 // The component and action tag factories: the tag hash, every tag of both
 // composed tables reaching its own row and making an object (a stand-in,
-// with its warning, where the class is not in this build), and a node
-// builder that knows only the rows it is given.
+// with its warning, where the row names a class this build does not have),
+// and a node builder that knows only the rows it is given.
 
 #include <set>
 
@@ -106,139 +106,6 @@ TEST(ActionTagTable, EveryTagHasItsOwnRowAndNoTwoTagsShareAHash)
     EXPECT_EQ(ComposedTagTable().FindActionRow(""), nullptr);
     EXPECT_EQ(ComposedTagTable().FindActionRow("Layout"), nullptr);
 }
-
-/// The tags whose widgets read their child elements themselves.
-const std::set<std::string> kChildlessTags = {"knob",
-                                              "fader",
-                                              "double_knob",
-                                              "double_fader",
-                                              "hoverable_knob",
-                                              "opengl_knob",
-                                              "multibandeq",
-                                              "softvumeter",
-                                              "envelopeeditor",
-                                              "modulation-curve",
-                                              "mini_file_browser",
-                                              "tuto-list",
-                                              "tuto_text_display",
-                                              "tuto_zones_selection"};
-
-/// The tags whose classes this build has.
-const std::set<std::string> kBuiltTags = {"liveplaylistcomponent",
-                                          "aboutpanel",
-                                          "pianoruler",
-                                          "browsablevelocityeditor",
-                                          "copyicon",
-                                          "glanimatedimage",
-                                          "mini_file_browser",
-                                          "sampleviewer",
-                                          "discretesampleviewer",
-                                          "samplebanklist",
-                                          "samplelist",
-                                          "newsamplebanklist",
-                                          "newsamplelist",
-                                          "samplefolderexplorer",
-                                          "curve-small-view",
-                                          "lfoscreen",
-                                          "graduation",
-                                          "matrixhighlight",
-                                          "shadower",
-                                          "softvumeter",
-                                          "vumeter",
-                                          "imagevumeter",
-                                          "dynalist",
-                                          "vumeterclip",
-                                          "vumeterpeak",
-                                          "webbrowser",
-                                          "file_navigator",
-                                          "led",
-                                          "paramtext",
-                                          "sclist",
-                                          "logger_output",
-                                          "label",
-                                          "autoscroll-label",
-                                          "toolbar_midiconfig",
-                                          "smartcomponent",
-                                          "tuto_title",
-                                          "tuto_text_display",
-                                          "tuto_focus_component",
-                                          "tuto-list",
-                                          "tuto_zones_selection",
-                                          "flex-horizontal",
-                                          "flex-vertical",
-                                          "dropcomponentmousegroup",
-                                          "smartcomponentmousegroup",
-                                          "smartcomponentover",
-                                          "opengl-smartcomponent",
-                                          "button",
-                                          "icon-button",
-                                          "buttoncontrolled",
-                                          "confirmationbutton",
-                                          "filedroptarget",
-                                          "blurable-component",
-                                          "text-layout",
-                                          "copyblockcomp",
-                                          "undosystemdisplay",
-                                          "undosystemdisplaylist",
-                                          "custom-shaped-component",
-                                          "cursor",
-                                          "dispersion_panel",
-                                          "scales",
-                                          "draggable_slot",
-                                          "draggable_slot_container",
-                                          "velocityviewer",
-                                          "icon-buttoncontrolled",
-                                          "circularbutton",
-                                          "windowresizerbutton",
-                                          "windowresizerbuttoncontrolled",
-                                          "ibutton",
-                                          "codebox",
-                                          "textbox",
-                                          "text-box",
-                                          "toplevel",
-                                          "message-popup",
-                                          "progressbar-popup",
-                                          "text-input-popup",
-                                          "combobox-popup",
-                                          "preset-save-popup",
-                                          "editablebutton",
-                                          "simplefilledcomponent",
-                                          "smartfilledcomponent",
-                                          "editablesmartfilledcomponent",
-                                          "smartfilledwithimage",
-                                          "smartfilledbankimage",
-                                          "smartfilledtypes",
-                                          "browser_toolbar_preset",
-                                          "simple_browser_toolbar_preset",
-                                          "presetloader",
-                                          "droppresetcomponent",
-                                          "presetbrowserresultlist",
-                                          "smartsearchbarpresetbrowser",
-                                          "activefilterscomponent",
-                                          "smartfilledbanklist",
-                                          "smartfilledicon",
-                                          "smartsearchbar",
-                                          "statusbar",
-                                          "progressbar",
-                                          "scalecornercomponent",
-                                          "resizablecornercomponent",
-                                          "cableinput",
-                                          "stackable_cableinput",
-                                          "stomps",
-                                          "waveformdisplay",
-                                          "localpresetcombobrowser",
-                                          "zoomruler",
-                                          "curve-editor",
-                                          "basiccurveeditor",
-                                          "freepianoroll-rangedisplay",
-                                          "msegpresetbrowser",
-                                          "MCBBrowsertextitem",
-                                          "MCBBrowserlistcontainer",
-                                          "MCBItemseparator",
-                                          "draggable_modulation_container",
-                                          "modulation_drag_source_display",
-                                          "modulation-drag-target",
-                                          "voicemodulator"};
 
 /// The tags whose widgets refuse an element without their required
 /// attributes (a bound parameter, a custom component) or, for the views that
@@ -382,6 +249,24 @@ const std::set<std::string> kNeedsBrowserTags = {"liveplaylistpanel", "tagslistc
                                                  "search-result-dialog", "smartsearchbarpresetbrowser",
                                                  "preset-viewer"};
 
+/// The tags whose creators stand in for their widget without that controller,
+/// so that the rest of a GUI still builds.
+const std::set<std::string> kStandsInWithoutBrowserTags = {"presetbrowser", "newplaylistbutton",
+                                                           "playlistcomponent", "playlistsmenu"};
+
+/// Whether the builder makes the row's own class here: a row without a
+/// creator names a class this build does not have.
+bool MakesItsOwnClass(const ComponentTagRow& row)
+{
+    return row.mCreate != nullptr && kStandsInWithoutBrowserTags.count(row.mTag) == 0;
+}
+
+/// Whether the row's widget reads its child elements itself.
+bool ReadsItsChildren(const ComponentTagRow& row)
+{
+    return (row.mFlags & ComponentTagFlags::kClearsChildren) != 0;
+}
+
 /// The actions that refuse an element without their required attributes.
 const std::set<std::string> kActionsNeedingAttributes = {
     "expression", "localpresetmanager", "modulationmanager", "abcomparison", "function-generator",
@@ -400,6 +285,20 @@ const std::set<std::string> kActionsNeedingAttributes = {
     // The drag auto-scroll needs its editor and ruler, the block selector its
     // blocks, the copy selector its parameters and icons.
     "mouseboundsscroll", "param_block_selector", "copyselector"};
+
+TEST(ComposedTagTable, TheTestsTagListsNameRegisteredRows)
+{
+    // A renamed or dropped row must not leave a name here that no row checks.
+    for (const std::set<std::string>* tags :
+         {&kNeedsAttributesTags, &kNeedsBrowserTags, &kStandsInWithoutBrowserTags})
+        for (const std::string& tag : *tags)
+            EXPECT_NE(ComposedTagTable().FindComponentRow(tag), nullptr) << tag;
+    for (const std::string& tag : kActionsNeedingAttributes)
+        EXPECT_NE(ComposedTagTable().FindActionRow(tag), nullptr) << tag;
+    // A stand-in by choice has a creator that makes the widget once the controller is there.
+    for (const std::string& tag : kStandsInWithoutBrowserTags)
+        EXPECT_NE(ComposedTagTable().FindComponentRow(tag)->mCreate, nullptr) << tag;
+}
 
 TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsMissing)
 {
@@ -424,10 +323,10 @@ TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsM
             mBuilder.CreateComponent(element, row.mTag, name, buildChildren);
         ASSERT_NE(widget, nullptr) << row.mTag;
         EXPECT_EQ(widget->getName().toStdString(), name);
-        EXPECT_EQ(buildChildren, kChildlessTags.count(row.mTag) != 0 ? 0 : 1) << row.mTag;
+        EXPECT_EQ(buildChildren, ReadsItsChildren(row) ? 0 : 1) << row.mTag;
         EXPECT_EQ(Logged(std::string("component tag ") + row.mTag + ": " + row.mClassName +
                          " not available in this build; \"" + name + "\""),
-                  kBuiltTags.count(row.mTag) == 0)
+                  !MakesItsOwnClass(row))
             << row.mTag;
         // The log view becomes the log's output and leaves none when it goes: the capture comes back.
         widget.reset();
