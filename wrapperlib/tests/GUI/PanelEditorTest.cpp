@@ -1498,9 +1498,9 @@ TEST_F(PanelEditorTest, TheBrowsersListsFollowTheZoom)
     ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
     // The declared sizes of the shipped browser (Tarvex3_gui.xml).
     constexpr float kRowHeight = 26.0f;
-    constexpr float kRowText = 14.0f;
-    constexpr float kFilterItemHeight = 28.0f;
-    constexpr float kSearchText = 14.0f;
+    constexpr float kRowText = 15.0f;
+    constexpr float kFilterItemHeight = 30.0f;
+    constexpr float kSearchText = 15.0f;
     JuceQuenmarLib::BrowserToolbarPreset* toolbar = nullptr;
     JuceQuenmarLib::SmartSearchBarPresetBrowser* search = nullptr;
     JuceQuenmarLib::PresetBrowserResultList* results = nullptr;
