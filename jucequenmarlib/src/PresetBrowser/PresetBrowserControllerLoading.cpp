@@ -22,6 +22,10 @@ namespace
 {
 /// An encoder turn moves one row per whole step, with this dead band.
 constexpr float kEncoderStepThreshold = 0.55f;
+/// The toggle that shows the panel's home page instead of its lists.
+constexpr const char* kHomePageButtonName = "Home Page Button";
+/// The browsing value while a step waits to be loaded.
+constexpr float kBrowsingActive = 1.0f;
 /// The load flag that the loader does not take from the browser's callers.
 constexpr int kClearedLoadFlag = 0x2;
 
@@ -248,6 +252,15 @@ PresetDataId PresetBrowserController::GetRelativePreset(int steps, float fractio
         result = rows[static_cast<std::size_t>(candidate)].mId;
         if (HasInstrument(result) || steps == 0)
             break;
+    }
+    if (mBrowserPanel != nullptr)
+    {
+        // A step taken from the home page brings up the list it steps through.
+        if (mBrowserPanel->GetWidgetState(kHomePageButtonName) == IPresetBrowserPanel::WidgetState::On)
+            OpenLibraryAndExplorePages();
+        mBrowserPanel->SelectRow(mModel.mPendingRow, true);
+        if (mPresetManager != nullptr)
+            mPresetManager->SetBrowsingValue(kBrowsingActive);
     }
     return result;
 }

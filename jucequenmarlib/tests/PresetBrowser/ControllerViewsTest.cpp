@@ -524,6 +524,55 @@ TEST_F(ControllerViewsTest, ClearingKeepsTheSoundBanksUnlessEverythingGoesAndRes
     EXPECT_EQ(panel.mCalls.size(), 3u) << "one selected row: the model keeps its selection";
 }
 
+/// A panel whose home page may be showing, keeping the pages it is asked to open.
+class PagedPanel : public RecordingPanel
+{
+public:
+    PagedPanel() : RecordingPanel(kFullPanel) {}
+    WidgetState GetWidgetState(const std::string& name) const override
+    {
+        return name == "Home Page Button" && mHomeShown ? WidgetState::On : WidgetState::Off;
+    }
+    void OpenGuiPage(const std::string& signal) override { mCalls.push_back(signal); }
+    bool RefreshToggledPanelShowing() override
+    {
+        mCalls.push_back("RefreshToggledPanelShowing");
+        return false;
+    }
+    bool mHomeShown = false;
+};
+
+TEST_F(ControllerViewsTest, AStepShowsItsPendingRowAndLeavesTheHomePage)
+{
+    PagedPanel panel;
+    mController.setBrowserComponent(&panel);
+    mController.RefreshPresetList(true, true);
+    mController.LoadPresetAtRow(1);
+    struct Case
+    {
+        const char* mName;
+        bool mHomeShown;
+        std::vector<std::string> mPages;
+    };
+    const Case cases[] = {
+        {"on the lists", false, {}},
+        {"on the home page",
+         true,
+         {"OpenGuiPageLibrary", "RefreshToggledPanelShowing", "OpenGuiPageExplore"}},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mName);
+        panel.mHomeShown = each.mHomeShown;
+        panel.mCalls.clear();
+        (void)mController.GetRelativePreset(1, 0.0f);
+        std::vector<std::string> expected = each.mPages;
+        expected.push_back("SelectRow " + std::to_string(mController.GetModel().mPendingRow));
+        EXPECT_EQ(panel.mCalls, expected);
+    }
+    EXPECT_EQ(mController.GetModel().mPendingRow, 3) << "two steps from row 1";
+}
+
 TEST_F(ControllerViewsTest, TheToolbarsQuestionsAreAnswered)
 {
     EXPECT_EQ(mController.GetTotalPresetCount(), 6u);
