@@ -306,6 +306,10 @@ void PresetBrowserController::LoadSelectedPreset()
         const int row = mModel.ApplyPendingRow();
         if (row != -1)
             LoadPresetAtRow(row);
+        // A preset the user chose is heard on the instrument's page; the first
+        // result a list change loads leaves the user where they browse.
+        if (mBrowserPanel != nullptr && !mLoadingFirstResult)
+            mBrowserPanel->OpenGuiPage("OpenGuiPageInstrument");
     }
     catch (const std::exception& error)
     {

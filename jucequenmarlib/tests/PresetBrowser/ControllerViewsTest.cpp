@@ -573,6 +573,29 @@ TEST_F(ControllerViewsTest, AStepShowsItsPendingRowAndLeavesTheHomePage)
     EXPECT_EQ(mController.GetModel().mPendingRow, 3) << "two steps from row 1";
 }
 
+TEST_F(ControllerViewsTest, AChosenPresetOpensTheInstrumentPageButTheFirstResultDoesNot)
+{
+    PagedPanel panel;
+    mController.setBrowserComponent(&panel);
+    mController.RefreshPresetList(true, true);
+    const auto pages = [&]
+    {
+        std::vector<std::string> opened;
+        for (const std::string& call : panel.mCalls)
+            if (call.rfind("OpenGuiPage", 0) == 0)
+                opened.push_back(call);
+        return opened;
+    };
+    panel.mCalls.clear();
+    mController.LoadFirstResult();
+    EXPECT_TRUE(pages().empty()) << "a list change loads its first result where the user browses";
+    panel.mCalls.clear();
+    (void)mController.GetRelativePreset(2, 0.0f);
+    mController.LoadSelectedPreset();
+    EXPECT_EQ(pages(), std::vector<std::string>{"OpenGuiPageInstrument"});
+    EXPECT_EQ(mController.GetModel().GetCurrentRow(), 2);
+}
+
 TEST_F(ControllerViewsTest, TheToolbarsQuestionsAreAnswered)
 {
     EXPECT_EQ(mController.GetTotalPresetCount(), 6u);
