@@ -86,8 +86,6 @@ class BaseController : public BaseControllerInitFirst,
     friend class ControllerUnits;
     friend class ControllerDescriptions;
     friend class ControllerServices;
-    friend class ControllerPresetLoading;
-    friend class ControllerSampleExport;
     friend class ControllerLifecycle;
     friend class ControllerProcessing;
     friend class ControllerMidiMapping;
@@ -650,7 +648,7 @@ private:
     /// After the services: its loader stops before the preset manager's host goes.
     ControllerPresetLoading mPresetLoader{*this};
     /// The sample descriptions the preset export reads.
-    ControllerSampleExport mSampleExport{*this};
+    ControllerSampleExport mSampleExport{*this, mSlots};
     ControllerLifecycle mLifecycle{*this};
     ControllerProcessing mProcessing{*this};
     ControllerMidiMapping mMidiMapping{*this};

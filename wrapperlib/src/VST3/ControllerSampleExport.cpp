@@ -17,7 +17,11 @@
 namespace Quenmar::WrapperLib
 {
 
-ControllerSampleExport::ControllerSampleExport(BaseController& owner) : ControllerPart(owner) {}
+ControllerSampleExport::ControllerSampleExport(BaseController& owner,
+                                               const EngineSwapControl::SlotBank& slots)
+    : ControllerPart(owner), mSlots(slots)
+{
+}
 
 void ControllerSampleExport::Attach()
 {
@@ -42,7 +46,7 @@ std::optional<bool> ControllerSampleExport::SlotSampleInfo(std::int32_t instrume
 {
     // The main instrument is slot 0's; another one is the first slot's that plays it.
     const bool main = instrumentId == JuceQuenmarLib::kProductInstrumentId;
-    for (const Slot& slot : mOwner.mSlots)
+    for (const Slot& slot : mSlots)
     {
         if (slot.mInstrumentId != static_cast<uint32_t>(instrumentId) && !main)
             continue;

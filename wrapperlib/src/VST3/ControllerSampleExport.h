@@ -23,7 +23,8 @@ namespace Quenmar::WrapperLib
 class ControllerSampleExport : private ControllerPart, public JuceQuenmarLib::ISampleExportInfoSource
 {
 public:
-    explicit ControllerSampleExport(BaseController& owner);
+    /// The slots are the instance's processor slots, read (never changed) when a preset is exported.
+    ControllerSampleExport(BaseController& owner, const EngineSwapControl::SlotBank& slots);
 
     /// The preset manager's export collects each preset's sample files through this.
     void Attach();
@@ -56,6 +57,8 @@ private:
     /// plays it, false inside when the playing slot has none.
     std::optional<bool> SlotSampleInfo(std::int32_t instrumentId,
                                        JuceQuenmarLib::SampleExportInfo& info) const;
+
+    const EngineSwapControl::SlotBank& mSlots;
 };
 
 } // namespace Quenmar::WrapperLib
