@@ -100,7 +100,6 @@ class BaseController : public BaseControllerInitFirst,
     friend class ControllerHardwareBrowsing;
     friend class ControllerEditor;
     friend class ControllerSlotGuis;
-    friend class ControllerPresetHost;
 
 public:
     /// Host families (mHostKind).

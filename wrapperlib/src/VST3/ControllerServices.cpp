@@ -142,11 +142,23 @@ ControllerServices::~ControllerServices()
     mPortUnlock.reset();
 }
 
+/// What of the instance's own state the preset host reads besides its operations: the live
+/// slots, how many engines processing bound and whether initialize is binding them.
+struct PresetHostState
+{
+    const EngineSwapControl::SlotBank& mSlots;
+    const std::atomic<uint32_t>& mEngineSlotCount;
+    const std::atomic<bool>& mPresetLoading;
+};
+
 /// The plug-in instance as the preset manager's host.
 class ControllerPresetHost : public JuceQuenmarLib::PresetManager::IHost
 {
 public:
-    explicit ControllerPresetHost(BaseController& controller) : mController(controller) {}
+    ControllerPresetHost(BaseController& controller, const PresetHostState& state)
+        : mController(controller), mShared(state)
+    {
+    }
 
     bool IsRestoringState() const override { return mController.IsSettingState(); }
     void BeforePresetLoad(int part) override { mController.BeforePresetLoad(part); }
@@ -258,12 +270,12 @@ public:
     bool IsEngineSwapping() const override
     {
         const IEngineHost* engines = mController.GetEngineHost();
-        return engines != nullptr && engines->GetTransitionKind() != 0 && mController.mEngineSlotCount > 1;
+        return engines != nullptr && engines->GetTransitionKind() != 0 && mShared.mEngineSlotCount > 1;
     }
     void DiscardPendingProcessors() override
     {
         if (IEngineHost* engines = mController.GetEngineHost())
-            for (uint32_t slot = 0; slot < mController.mEngineSlotCount; ++slot)
+            for (uint32_t slot = 0; slot < mShared.mEngineSlotCount; ++slot)
                 engines->DiscardStagedEngine(slot);
     }
     // The transition is the engine swap's hand-shake: an engine that does not
@@ -285,7 +297,7 @@ public:
         (void)async; // the audio side switches at its next block either way
         if (part > 0)
             mController.GetEngineSwaps().RequestEngineSwap(static_cast<uint32_t>(part), instrument,
-                                                           mController.mSlots);
+                                                           mShared.mSlots);
     }
     void FinishAllSlotSwaps(const std::array<std::int32_t, 3>& instruments, bool async) override
     {
@@ -293,7 +305,7 @@ public:
         std::array<int32_t, MixContext::kSlotCount> ids{};
         for (size_t slot = 0; slot < ids.size() && slot < instruments.size(); ++slot)
             ids[slot] = instruments[slot];
-        mController.GetEngineSwaps().RequestEngineSwaps(ids, mController.mSlots);
+        mController.GetEngineSwaps().RequestEngineSwaps(ids, mShared.mSlots);
     }
     void LockSlots(int part, bool lock) override
     {
@@ -352,7 +364,7 @@ public:
         // The value table is the audio side's: the value travels through its ring, and
         // nothing is queued while initialize binds the engines.
         IEngineHost* engines = mController.GetEngineHost();
-        if (engines != nullptr && !mController.mPresetLoading)
+        if (engines != nullptr && !mShared.mPresetLoading)
             engines->QueueCachedValue(static_cast<ParamId>(id), value);
     }
     bool HasMacroMapping(int table, int page) const override
@@ -396,7 +408,7 @@ public:
     {
         if (slot >= BaseController::kSlotCount)
             return std::nullopt;
-        const auto& settings = mController.mSlots[slot].mValueSettings;
+        const auto& settings = mShared.mSlots[slot].mValueSettings;
         const auto found = settings.find(key);
         return found != settings.end() ? std::optional<float>(found->second) : std::nullopt;
     }
@@ -439,6 +451,7 @@ private:
     }
 
     BaseController& mController;
+    const PresetHostState mShared;
 };
 
 // ---- Lifecycle ---------------------------------------------------------------------------------
@@ -520,7 +533,8 @@ void ControllerServices::CreateFrontEndServices()
         mOwner.ListenEditorToPresets();
     }
     JuceQuenmarLib::PresetManager& manager = *mOwner.mPresetManager;
-    mPresetHost = std::make_unique<ControllerPresetHost>(mOwner);
+    mPresetHost = std::make_unique<ControllerPresetHost>(
+        mOwner, PresetHostState{mOwner.mSlots, mOwner.mEngineSlotCount, mOwner.mPresetLoading});
     manager.SetHost(mPresetHost.get());
     manager.SetPresetParamWrapper(std::make_unique<PresetParamWrapper>(&manager, mOwner));
     const std::string& dataRoot = Resources::GetInstance().GetProgramDataPath();
