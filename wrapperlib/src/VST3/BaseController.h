@@ -97,7 +97,6 @@ class BaseController : public BaseControllerInitFirst,
     friend class ControllerMappings;
     friend class ControllerMidiSettings;
     friend class ControllerMessages;
-    friend class ControllerHardwareBrowsing;
     friend class ControllerEditor;
     friend class ControllerSlotGuis;
 
@@ -643,7 +642,8 @@ private:
     ControllerDescriptions mDescriptions{*this};
     ControllerServices mFrontEndServices{*this};
     ControllerStore mStore{*this};
-    ControllerHardwareBrowsing mHardwareBrowsing{*this};
+    /// Holds a reference to mMessages (declared later), used only once the instance is made.
+    ControllerHardwareBrowsing mHardwareBrowsing{*this, mMessages};
     /// After the services: its loader stops before the preset manager's host goes.
     ControllerPresetLoading mPresetLoader{*this};
     /// The sample descriptions the preset export reads.

@@ -2,6 +2,7 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/ControllerMessages.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
@@ -66,7 +67,10 @@ JuceQuenmarLib::PresetBrowserController* BrowserOf(const BaseController& owner)
 }
 } // namespace
 
-ControllerHardwareBrowsing::ControllerHardwareBrowsing(BaseController& owner) : ControllerPart(owner) {}
+ControllerHardwareBrowsing::ControllerHardwareBrowsing(BaseController& owner, ControllerMessages& timers)
+    : ControllerPart(owner), mTimers(timers)
+{
+}
 
 bool ControllerHardwareBrowsing::IsHardwareBrowseChangeIgnored(int source) const
 {
@@ -133,7 +137,7 @@ void ControllerHardwareBrowsing::ValidatePresetFromHardware(bool pressed)
     if (browser == nullptr)
         return;
     browser->WaitForPopulation();
-    mOwner.SwitchTimer(kLongPressTimer, pressed, kLongPressMs);
+    mTimers.SwitchTimer(kLongPressTimer, pressed, kLongPressMs);
     if (pressed)
     {
         // A playlist's entry plays from the press: a song is not held back to the release.
@@ -173,7 +177,7 @@ void ControllerHardwareBrowsing::OnValidateLongPress(bool fromTimer)
     }
     if (fromTimer)
     {
-        mOwner.SwitchTimer(kLongPressTimer, false, 0);
+        mTimers.SwitchTimer(kLongPressTimer, false, 0);
         mValidateLongPressed = true;
     }
 }
@@ -210,7 +214,7 @@ void ControllerHardwareBrowsing::RefreshHiddenBrowserView()
 
 void ControllerHardwareBrowsing::OnPartButton(bool pressed)
 {
-    mOwner.SwitchTimer(kPartButtonTimer, pressed, kLongPressMs);
+    mTimers.SwitchTimer(kPartButtonTimer, pressed, kLongPressMs);
     if (pressed)
         return;
     OutputHWManager* hardware = mOwner.GetOutputHWManager();
@@ -235,7 +239,7 @@ void ControllerHardwareBrowsing::OnPartButton(bool pressed)
 
 void ControllerHardwareBrowsing::OnPartButtonLongPress()
 {
-    mOwner.SwitchTimer(kPartButtonTimer, false, 0);
+    mTimers.SwitchTimer(kPartButtonTimer, false, 0);
     mPartLongPressed = true;
     OutputHWManager* hardware = mOwner.GetOutputHWManager();
     const JuceQuenmarLib::PresetManager* presets = mOwner.GetPresetManager();

@@ -9,6 +9,8 @@
 namespace Quenmar::WrapperLib
 {
 
+class ControllerMessages;
+
 /// What the maker's controller keyboards do to the instance through the
 /// front end: walking and applying the preset browser's filters, and the
 /// part edits of their part pages. The keyboards reach these through reserved
@@ -23,7 +25,8 @@ namespace Quenmar::WrapperLib
 class ControllerHardwareBrowsing : private ControllerPart
 {
 public:
-    explicit ControllerHardwareBrowsing(BaseController& owner);
+    /// The long presses are timed by the instance's message timers.
+    ControllerHardwareBrowsing(BaseController& owner, ControllerMessages& timers);
 
     /// True when a browsing change of that source is not the keyboard's: the
     /// preset browser's own veto, else every source but the host, a learned
@@ -76,6 +79,7 @@ private:
     /// Moves a discrete parameter by delta entries, clamped to its list.
     void StepValueIndex(ParamId id, int32_t delta);
 
+    ControllerMessages& mTimers;
     bool mShiftHeld = false;
     /// Set when the validate button was held for the long press; its release then loads nothing.
     bool mValidateLongPressed = false;
