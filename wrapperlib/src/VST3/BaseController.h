@@ -94,7 +94,6 @@ class BaseController : public BaseControllerInitFirst,
     friend class ControllerEdits;
     friend class ControllerParamsAdapter;
     friend class ControllerSlots;
-    friend class ControllerMappings;
     friend class ControllerMidiSettings;
     friend class ControllerMessages;
     friend class ControllerEditor;
@@ -657,7 +656,7 @@ private:
     ControllerParamsAdapter mParamsAdapter{*this};
     ControllerParams mParams{mParamsAdapter, mParamsAdapter, mParamsAdapter, mParamsAdapter};
     ControllerSlots mSlotLoader{*this};
-    ControllerMappings mMacroMappings{*this};
+    ControllerMappings mMacroMappings{*this, mSlots};
     ControllerMidiSettings mMidiSettings{*this};
     ControllerMessages mMessages{*this};
     ControllerUnits mUnits{*this};

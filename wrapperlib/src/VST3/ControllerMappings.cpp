@@ -27,7 +27,10 @@ constexpr uint32_t kGestureToTargetBits = MappingFlags::kIsMappingAmountEnvParam
                                           MappingFlags::kIsMappingMaxValueParam;
 } // namespace
 
-ControllerMappings::ControllerMappings(BaseController& owner) : ControllerPart(owner) {}
+ControllerMappings::ControllerMappings(BaseController& owner, const EngineSwapControl::SlotBank& slots)
+    : ControllerPart(owner), mSlots(slots)
+{
+}
 
 ControllerMappings::~ControllerMappings() = default;
 
@@ -149,7 +152,7 @@ void ControllerMappings::PropagateMappings(int origin, ParamId id, const ParamVa
     ParamMappingMgr& mappings = mOwner.GetMappingManager();
     if (mappings.IsLoading())
         return;
-    for (const Slot& slot : mOwner.mSlots)
+    for (const Slot& slot : mSlots)
         if (slot.mLoading != 0)
             return;
     const uint32_t flags = descriptor.mMappingFlags;
@@ -196,11 +199,12 @@ std::optional<ParamValue> ControllerMappings::GetEngineSendValue(int origin, Par
     if (origin >= OriginCode(ChangeOrigin::kMappingAssign) && slot >= 1 && slot <= 3 &&
         mOwner.GetMappingManager().IsOnMappingPage(id))
         return std::nullopt;
-    if (mOwner.mEngineHost != nullptr && slot < BaseController::kSlotCount &&
-        (!mOwner.mEngineHost->HasHandler(slot) || !mOwner.mEngineHost->IsHandlerReady(slot)))
+    const IEngineHost* engines = mOwner.GetEngineHost();
+    if (engines != nullptr && slot < BaseController::kSlotCount &&
+        (!engines->HasHandler(slot) || !engines->IsHandlerReady(slot)))
         return std::nullopt;
     if (slot < BaseController::kSlotCount)
-        if (const PolyLimiter* limiter = mOwner.mSlots[slot].mActionSet.mPolyLimiter.get())
+        if (const PolyLimiter* limiter = mSlots[slot].mActionSet.mPolyLimiter.get())
             if (const auto overridden = limiter->GetOverride(id))
                 return ParamValue(*overridden);
     return value;

@@ -17,7 +17,8 @@ class IMappingQueries;
 class ControllerMappings : private ControllerPart, public IMidiAssignmentQuery
 {
 public:
-    explicit ControllerMappings(BaseController& owner);
+    /// The slots are the instance's processor slots: a mapping waits while one loads.
+    ControllerMappings(BaseController& owner, const EngineSwapControl::SlotBank& slots);
     ~ControllerMappings();
 
     /// The instance's mapping manager (made on first use, kept to the destructor).
@@ -64,6 +65,7 @@ private:
     std::atomic<ParamMappingMgr*> mEngineSide{nullptr};
     /// The controller names of the controllers file, for the mapping manager.
     std::vector<std::string> mControllerNames;
+    const EngineSwapControl::SlotBank& mSlots;
 };
 
 } // namespace Quenmar::WrapperLib
