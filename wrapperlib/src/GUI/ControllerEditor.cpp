@@ -92,7 +92,8 @@ private:
 
 ControllerEditor::ControllerEditor(BaseController& owner)
     : mOwner(owner), mBridge(Steinberg::owned(new HostCallBridge())),
-      mGuiSizeKeeper(std::make_unique<GuiSizeKeeper>(*this)), mHostType(DetectHostName())
+      mGuiSizeKeeper(std::make_unique<GuiSizeKeeper>(*this)), mHostType(DetectHostName()),
+      mSlotGuis(owner, *this, {owner.mSlots, owner.mSlotGuiVisible})
 {
 }
 

@@ -200,7 +200,7 @@ private:
     JucedBaseView* mPlugView = nullptr;
     int mHostType = 0;
     PresetListener mPresetListener{mOwner};
-    ControllerSlotGuis mSlotGuis{mOwner, *this};
+    ControllerSlotGuis mSlotGuis;
     std::deque<GuiAction> mDeferredGuiActions;
     std::unique_ptr<NksColourTimer> mNksColourTimer;
 };

@@ -138,8 +138,9 @@ std::optional<std::uint32_t> FindColour(const JucedUIBuilder& builder, const std
 }
 } // namespace
 
-ControllerSlotGuis::ControllerSlotGuis(BaseController& owner, ControllerEditor& editor)
-    : mOwner(owner), mEditor(editor)
+ControllerSlotGuis::ControllerSlotGuis(BaseController& owner, ControllerEditor& editor,
+                                       const SharedState& shared)
+    : mOwner(owner), mEditor(editor), mShared(shared)
 {
 }
 
@@ -271,7 +272,7 @@ bool ControllerSlotGuis::LoadSlotGui(std::uint32_t slot, const std::string& inst
     (void)keepCaches; // the image and font caches are emptied after every build
     if (slot == 0 || slot >= ControllerEditor::kSlotCount)
         return false;
-    Slot& target = mOwner.mSlots[slot];
+    Slot& target = mShared.mSlots[slot];
     target.mLoading = 1;
     bool ok = false;
     std::string folder;
@@ -329,7 +330,7 @@ bool ControllerSlotGuis::LoadSlotGui(std::uint32_t slot, const std::string& inst
             view->AddSmartChild(std::move(slotRoot));
             mOwner.NotifySlotParameters(slot, kGuiRefreshNotice, {});
             view->LayoutChildren();
-            mOwner.mSlotGuiVisible[slot] = true;
+            mShared.mGuiVisible[slot] = true;
             SetSlotVisibleParam(slot, 1.0f);
         }
         if (!savedFolder.empty())
@@ -361,7 +362,7 @@ bool ControllerSlotGuis::UnloadSlotGui(std::uint32_t slot, bool notify)
 {
     if (slot == 0 || slot >= ControllerEditor::kSlotCount)
         return false;
-    mOwner.mSlots[slot].mInstrumentUI.clear();
+    mShared.mSlots[slot].mInstrumentUI.clear();
     JucedViewComp* root = mEditor.GetRootView();
     if (root == nullptr)
         return false;
@@ -381,7 +382,7 @@ bool ControllerSlotGuis::UnloadSlotGui(std::uint32_t slot, bool notify)
         mEditor.ResetSlotUIBuilder(slot);
         view->DeleteAllSmartChildren();
     }
-    const bool old = mOwner.mSlotGuiVisible[slot].exchange(false);
+    const bool old = mShared.mGuiVisible[slot].exchange(false);
     if (!notify)
         return old;
     SetSlotVisibleParam(slot, 0.0f);
@@ -413,7 +414,7 @@ void ControllerSlotGuis::BuildSlotGui(std::uint32_t index)
     if (id == 0)
         return;
     const std::string name = mOwner.GetInstrumentName(static_cast<std::uint32_t>(id), false);
-    const bool changed = name != mOwner.mSlots[index].mInstrumentUI;
+    const bool changed = name != mShared.mSlots[index].mInstrumentUI;
     root->mCurrentSlotEdited(static_cast<int>(index));
     if (presets->GetPresetBrowserController() == nullptr)
         throw std::runtime_error(kNoBrowserController);
@@ -424,7 +425,7 @@ void ControllerSlotGuis::BuildSlotGui(std::uint32_t index)
         root->ShowInstrumentSplash(name);
         if (LoadSlotGui(index, name, false))
         {
-            mOwner.mSlots[index].mInstrumentUI = name;
+            mShared.mSlots[index].mInstrumentUI = name;
         }
         else
         {

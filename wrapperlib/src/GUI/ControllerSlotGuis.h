@@ -1,5 +1,9 @@
 #pragma once
 
+#include "wrapperlib/src/VST3/EngineSwapControl.h"
+
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,7 +33,15 @@ public:
     static constexpr const char* kPaddingConstant = "CORVANE_BOTTOM_PADDING";
     static constexpr double kPadding = 30.0;
 
-    ControllerSlotGuis(BaseController& owner, ControllerEditor& editor);
+    /// What of the instance the slot GUIs change besides its operations: the processor slots
+    /// (the instrument GUI each shows) and whether each slot's GUI is on screen.
+    struct SharedState
+    {
+        EngineSwapControl::SlotBank& mSlots;
+        std::array<std::atomic<bool>, 3>& mGuiVisible;
+    };
+
+    ControllerSlotGuis(BaseController& owner, ControllerEditor& editor, const SharedState& shared);
 
     /// Builds the instrument's GUI into the holder of the slot; false when
     /// the holder or the file is missing, the build failed or the toolbars
@@ -63,6 +75,7 @@ private:
 
     BaseController& mOwner;
     ControllerEditor& mEditor;
+    const SharedState mShared;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -97,7 +97,6 @@ class BaseController : public BaseControllerInitFirst,
     friend class ControllerMidiSettings;
     friend class ControllerMessages;
     friend class ControllerEditor;
-    friend class ControllerSlotGuis;
 
 public:
     /// Host families (mHostKind).
