@@ -60,8 +60,9 @@ class IConsoleEditor;
 /// ControllerUnits (units, program lists, key colours), ControllerSlots
 /// (slots and banks), ControllerLifecycle (initialize/terminate),
 /// ControllerServices (preset manager, output managers, small services) and
-/// ControllerParamCreation. The collaborators are its friends: they reach the
-/// instance's shared members (slots, preset manager, engine host) through it.
+/// ControllerParamCreation. A collaborator that shares the instance's state
+/// (the slots, the GUI visibility flags) is given references to it at
+/// construction; those still listed as friends reach it through the instance.
 ///
 /// Threads: host calls arrive on the host's threads. Those that touch what
 /// the message thread also touches take the library's access lock at the
@@ -95,7 +96,6 @@ class BaseController : public BaseControllerInitFirst,
     friend class ControllerParamsAdapter;
     friend class ControllerSlots;
     friend class ControllerMidiSettings;
-    friend class ControllerMessages;
     friend class ControllerEditor;
 
 public:
@@ -571,7 +571,6 @@ private:
     // MIDI (ControllerMidiMapping).
     void InitializeMidiAssignment() { mMidiSettings.InitializeMidiAssignment(); }
     std::vector<std::string> ReadMidiControllerNames() const;
-    void OnMidiReservedParamChanged(ParamId id, const ParamValue& value, int origin);
 
     // Parameters
     std::unique_ptr<ParameterNotifier> mParamNotifiers;
@@ -657,7 +656,7 @@ private:
     ControllerSlots mSlotLoader{*this};
     ControllerMappings mMacroMappings{*this, mSlots};
     ControllerMidiSettings mMidiSettings{*this};
-    ControllerMessages mMessages{*this};
+    ControllerMessages mMessages{*this, {mSlots, mFrontEndServices, mDescriptions, mMidiSettings}};
     ControllerUnits mUnits{*this};
     /// The route to an NKS host (a VST3 host's NKS interface or the VST2 adapter's host).
     NKSHostNotifier mNksHostNotifier;

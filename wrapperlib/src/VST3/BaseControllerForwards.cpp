@@ -610,9 +610,4 @@ std::vector<std::string> BaseController::ReadMidiControllerNames() const
     return mMidiSettings.ReadMidiControllerNames();
 }
 
-void BaseController::OnMidiReservedParamChanged(ParamId id, const ParamValue& value, int origin)
-{
-    mMidiSettings.OnMidiReservedParamChanged(id, value, origin);
-}
-
 } // namespace Quenmar::WrapperLib

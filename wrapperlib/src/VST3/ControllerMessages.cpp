@@ -15,7 +15,10 @@
 
 namespace Quenmar::WrapperLib
 {
-ControllerMessages::ControllerMessages(BaseController& owner) : ControllerPart(owner) {}
+ControllerMessages::ControllerMessages(BaseController& owner, const Peers& peers)
+    : ControllerPart(owner), mPeers(peers)
+{
+}
 
 using Listener = BaseControllerMessageListener;
 
@@ -23,15 +26,15 @@ void ControllerMessages::PostToMessageThread(int kind, int argument, float value
 {
     if (kind == Listener::kRenotifySlots)
     {
-        for (Slot& slot : mOwner.mSlots)
+        for (Slot& slot : mPeers.mSlots)
             slot.mRenotifyPending = 1;
     }
     const int32_t second = kind == Listener::kRenotifySlots ? 0 : -1;
     const ParamValue message = kind == Listener::kRenotifySlots ? ParamValue() : ParamValue(value);
     if (PluginMessageThread::IsOffMessageThread())
     {
-        if (mOwner.mMessageListener != nullptr)
-            mOwner.mMessageListener->postMessage(
+        if (mOwner.GetMessageListener() != nullptr)
+            mOwner.GetMessageListener()->postMessage(
                 new Listener::PostMessageToMessageQueue(kind, argument, second, message));
         return;
     }
@@ -76,7 +79,7 @@ void ControllerMessages::HandleTimer(int timerId)
     switch (timerId)
     {
     case Listener::kEngineSwapTimer:
-        mOwner.mEngineSwaps.FinishEngineSwaps();
+        mOwner.GetEngineSwaps().FinishEngineSwaps();
         break;
     case BaseController::kDrainTimer:
         mOwner.DrainEngineOutputs();
@@ -98,21 +101,21 @@ void ControllerMessages::HandleTimer(int timerId)
 
 void ControllerMessages::SwitchTimer(int timerId, bool start, int periodMs)
 {
-    if (mOwner.mMessageListener == nullptr)
+    if (mOwner.GetMessageListener() == nullptr)
         return;
-    mOwner.mMessageListener->SwitchTimer(timerId, start, periodMs);
+    mOwner.GetMessageListener()->SwitchTimer(timerId, start, periodMs);
 }
 
 void ControllerMessages::RequestSlotRenotify(uint32_t slot, int kind, const std::function<int()>& completion)
 {
     if (slot == 0)
     {
-        for (Slot& each : mOwner.mSlots)
+        for (Slot& each : mPeers.mSlots)
             each.mRenotifyPending = 1;
     }
     else if (slot < BaseController::kSlotCount)
     {
-        mOwner.mSlots[slot].mRenotifyPending = 1;
+        mPeers.mSlots[slot].mRenotifyPending = 1;
     }
     mOwner.RenotifySlots(slot, kind, completion);
 }
@@ -129,10 +132,10 @@ int ControllerMessages::RenotifySlots(uint32_t slot, int kind, const std::functi
     if (slot == 0 || slot == static_cast<uint32_t>(-1))
     {
         for (uint32_t index = 0; index < BaseController::kSlotCount; ++index)
-            if (mOwner.mSlots[index].mRenotifyPending != 0 && mOwner.mSlots[index].mInstrumentId != 0)
+            if (mPeers.mSlots[index].mRenotifyPending != 0 && mPeers.mSlots[index].mInstrumentId != 0)
                 one(index);
     }
-    else if (slot < BaseController::kSlotCount && mOwner.mSlots[slot].mRenotifyPending != 0)
+    else if (slot < BaseController::kSlotCount && mPeers.mSlots[slot].mRenotifyPending != 0)
     {
         one(slot);
     }
@@ -144,7 +147,7 @@ void ControllerMessages::NotifySlotParameters(uint32_t slot, int kind, const std
     if (slot >= BaseController::kSlotCount)
         return;
     std::optional<ParamId> presetLoading;
-    if (slot != 0 && !mOwner.mSettingState)
+    if (slot != 0 && !mOwner.IsSettingState())
     {
         presetLoading = mOwner.GetReservedParamId(ReservedParams::kPresetLoading, slot);
         if (presetLoading)
@@ -153,7 +156,7 @@ void ControllerMessages::NotifySlotParameters(uint32_t slot, int kind, const std
             mOwner.SetParamValue(OriginCode(ChangeOrigin::kMapping), *presetLoading, ParamValue(1.0f));
         }
     }
-    Slot& target = mOwner.mSlots[slot];
+    Slot& target = mPeers.mSlots[slot];
     target.mRenotifyPending = 0;
 
     const InstrumentParamDesc* description =
@@ -170,14 +173,14 @@ void ControllerMessages::NotifySlotParameters(uint32_t slot, int kind, const std
             if ((flags & 0x800u) != 0 && !parameter->HasChangedSinceNotify())
                 continue;
             if (kind == 4 && (flags & 0x2u) == 0 &&
-                !(mOwner.mInitialized && mOwner.mSettingState && (flags & 0x1u) != 0))
+                !(mOwner.IsInitialized() && mOwner.IsSettingState() && (flags & 0x1u) != 0))
                 continue;
             parameter->NotifyListeners(parameter->GetValue(), kind);
         }
         if (completion)
             completion();
         const auto& vsts = description->GetVstParamDescriptors();
-        const SlotData slotData = mOwner.MakeSlotData(slot, 0);
+        const SlotData slotData = mPeers.mDescriptions.MakeSlotData(slot, 0);
         for (size_t i = 0; i < vsts.size(); ++i)
         {
             const uint32_t flags = vsts[i].mFlags;
@@ -208,7 +211,7 @@ void ControllerMessages::NotifySlotParameters(uint32_t slot, int kind, const std
 void ControllerMessages::ParamChangedNotification(ParamId id, const ParamValue& value, int origin)
 {
     // The reactions to the reserved parameters come with the features that use them.
-    mOwner.OnMidiReservedParamChanged(id, value, origin);
+    mPeers.mMidiSettings.OnMidiReservedParamChanged(id, value, origin);
     mOwner.OnGlobalInputChannelChanged(id, value);
     mOwner.OnKeyboardNoteChanged(id, value, origin);
     RouteHardwareControl(mOwner, mOwner.GetOutputHWManager(), id, value, origin);
@@ -220,7 +223,7 @@ void ControllerMessages::ParamChangedNotification(ParamId id, const ParamValue& 
             hardware->OnSoftConnect();
     if (const auto lock = mOwner.GetReservedParamId(ReservedParams::kMidiControllerLock, 0);
         lock && id == *lock)
-        mOwner.mFrontEndServices.OnControllerLockChanged(value, origin);
+        mPeers.mServices.OnControllerLockChanged(value, origin);
     // The keys of the host's keyboard show what the reserved parameters set.
     mOwner.UpdateKeyboardColours(static_cast<int32_t>(id));
 }

@@ -5,6 +5,10 @@
 namespace Quenmar::WrapperLib
 {
 
+class ControllerDescriptions;
+class ControllerMidiSettings;
+class ControllerServices;
+
 /// The instance's work on the message thread: posted messages, timers, the
 /// re-notification of a slot's parameters and the controller's own reactions
 /// to reserved parameters.
@@ -13,7 +17,18 @@ namespace Quenmar::WrapperLib
 class ControllerMessages : private ControllerPart
 {
 public:
-    explicit ControllerMessages(BaseController& owner);
+    /// What the messages reach besides the instance's operations: its processor slots (their
+    /// renotify marks), the services (the controller lock), the descriptions (a slot's parameter
+    /// context) and the MIDI settings (their reserved parameters).
+    struct Peers
+    {
+        EngineSwapControl::SlotBank& mSlots;
+        ControllerServices& mServices;
+        ControllerDescriptions& mDescriptions;
+        ControllerMidiSettings& mMidiSettings;
+    };
+
+    ControllerMessages(BaseController& owner, const Peers& peers);
 
     void PostToMessageThread(int kind, int argument, float value);
     /// Called by the message listener on the message thread.
@@ -25,6 +40,9 @@ public:
     int RenotifySlots(uint32_t slot, int kind, const std::function<int()>& completion);
     void NotifySlotParameters(uint32_t slot, int kind, const std::function<int()>& completion);
     void ParamChangedNotification(ParamId id, const ParamValue& value, int origin);
+
+private:
+    const Peers mPeers;
 };
 
 } // namespace Quenmar::WrapperLib
