@@ -546,8 +546,6 @@ public:
     void DumpPresetDataToFile(JuceQuenmarLib::PresetData& record, const std::string& name);
     float DecodeButtonValue(ParamId id, float value) { return mEdits.DecodeButtonValue(id, value); }
     bool IsUndoableEdit(int origin, ParamId id) const;
-    void ClearSelectedParameterForMidiLearn() { mMidiMapping.ClearSelectedParameterForMidiLearn(); }
-    int32_t MIDICCAssignmentParamChanged() const { return mMidiMapping.MIDICCAssignmentParamChanged(); }
     void OpenControllerPort(const std::string& name) { mMidiSettings.OpenControllerPort(name); }
 
 protected:
@@ -558,19 +556,13 @@ protected:
     void SwitchTimer(int timerId, bool start, int periodMs);
 
 private:
-    void ProcessEngines(Steinberg::Vst::ProcessData& data) { mProcessing.ProcessEngines(data); }
-    void SoftClipOutputs(Steinberg::Vst::ProcessData& data) { mProcessing.SoftClipOutputs(data); }
     SlotData MakeSlotData(uint32_t slot, uint32_t bank) { return mDescriptions.MakeSlotData(slot, bank); }
     SlotData MakeSlotData(uint32_t slot, uint32_t bank) const;
     uint32_t SelectedBank() const { return mDescriptions.SelectedBank(); }
     // Hooks of the lifecycle (ControllerServices).
     void CreateFrontEndServices();
-    void StartFrontEndServices() { mFrontEndServices.StartFrontEndServices(); }
     void StopFrontEndServices();
     std::string WorkingFolder() const { return mDescriptions.WorkingFolder(); }
-    // MIDI (ControllerMidiMapping).
-    void InitializeMidiAssignment() { mMidiSettings.InitializeMidiAssignment(); }
-    std::vector<std::string> ReadMidiControllerNames() const;
 
     // Parameters
     std::unique_ptr<ParameterNotifier> mParamNotifiers;

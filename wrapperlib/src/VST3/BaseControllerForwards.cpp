@@ -605,9 +605,4 @@ void BaseController::StopFrontEndServices()
     mFrontEndServices.StopFrontEndServices();
 }
 
-std::vector<std::string> BaseController::ReadMidiControllerNames() const
-{
-    return mMidiSettings.ReadMidiControllerNames();
-}
-
 } // namespace Quenmar::WrapperLib

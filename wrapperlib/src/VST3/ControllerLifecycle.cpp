@@ -174,7 +174,7 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
     mOwner.mAltSlots[0].mInstrumentId = mOwner.mSlots[0].mInstrumentId;
 
     // The controllers the user may choose from ("MIDI Controller"), also for the macro mappings.
-    mOwner.mMacroMappings.mControllerNames = mOwner.ReadMidiControllerNames();
+    mOwner.mMacroMappings.mControllerNames = mOwner.mMidiSettings.ReadMidiControllerNames();
     mContentLoader = std::make_unique<ContentLoader>(mOwner.mSlots[0].mInstrumentId, true,
                                                      mOwner.mMacroMappings.mControllerNames);
     mOwner.CreateFrontEndServices();
@@ -236,11 +236,11 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
         mOwner.mPanicParamId = static_cast<int32_t>(*panic);
 
     // Units, the start state and the output managers.
-    mOwner.StartFrontEndServices();
+    mOwner.mFrontEndServices.StartFrontEndServices();
 
     mOwner.mHostKind = DetectHostKind(GetFileNameFromPath(GetHostFullPath()));
 
-    mOwner.InitializeMidiAssignment();
+    mOwner.mMidiSettings.InitializeMidiAssignment();
 
     // Release: everything initialize set up is visible to a thread that sees the flag raised.
     mOwner.mInitialized.store(true, std::memory_order_release);
