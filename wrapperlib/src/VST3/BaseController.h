@@ -90,7 +90,6 @@ class BaseController : public BaseControllerInitFirst,
     friend class ControllerLifecycle;
     friend class ControllerProcessing;
     friend class ControllerMidiMapping;
-    friend class ControllerState;
     friend class ControllerParamCreation;
     friend class ControllerEdits;
     friend class ControllerParamsAdapter;
@@ -640,7 +639,7 @@ private:
     ControllerLifecycle mLifecycle{*this};
     ControllerProcessing mProcessing{*this};
     ControllerMidiMapping mMidiMapping{*this};
-    ControllerState mState{*this};
+    ControllerState mState{*this, {mSlots, mStateReceived, mSettingState, mFrontEndServices, mDescriptions}};
     ControllerParamCreation mParamCreation{*this};
     ControllerEdits mEdits{*this};
     ControllerParamsAdapter mParamsAdapter{*this};

@@ -64,7 +64,10 @@ void ReadChunkArchive(const std::string& chunk, PresetData& target)
 }
 } // namespace
 
-ControllerState::ControllerState(BaseController& owner) : ControllerPart(owner) {}
+ControllerState::ControllerState(BaseController& owner, const Shared& shared)
+    : ControllerPart(owner), mShared(shared)
+{
+}
 
 // ---- Saved controller names -----------------------------------------------------------------
 
@@ -99,7 +102,7 @@ tresult ControllerState::getState(IBStream* state)
     try
     {
         // The parameters and the identity are the state: without them nothing is written.
-        JuceQuenmarLib::PresetManager* manager = mOwner.mPresetManager.get();
+        JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager();
         if (manager == nullptr)
             throw std::runtime_error("getState before initialize");
         manager->RequirePresetParamWrapper();
@@ -176,7 +179,7 @@ template <class Part> void AddOptionalPart(const char* what, Part&& part)
 
 void ControllerState::AddReservedStateKeys(PresetData& record)
 {
-    JuceQuenmarLib::PresetManager& manager = *mOwner.mPresetManager;
+    JuceQuenmarLib::PresetManager& manager = *mOwner.GetPresetManager();
     auto& data = record.mData;
     AddOptionalPart("modified mark",
                     [&] { data[StateKeys::kModified] = manager.IsCurrentPresetEdited() ? "1" : "0"; });
@@ -247,7 +250,7 @@ tresult ControllerState::setState(IBStream* state)
             Log().Log("state", LogLevel::Warning, "setState error", result);
             return result == kInvalidArgument ? kResultOk : result;
         }
-        mOwner.mStateReceived = true;
+        mShared.mStateReceived = true;
         DumpPresetDataToFile(record, "debug_setStateController" + std::to_string(number) + ".bin");
 
         PresetData& component = mComponentStateRecord;
@@ -280,7 +283,7 @@ tresult ControllerState::setState(IBStream* state)
 tresult ControllerState::setComponentState(IBStream* state)
 {
     AssertNotAudioThread();
-    if (!mOwner.IsAuWrapperHost() || mOwner.mFrontEndServices.mHostApplication != kFlStudioApplication)
+    if (!mOwner.IsAuWrapperHost() || mShared.mServices.mHostApplication != kFlStudioApplication)
         return kResultOk;
     ScopedMessageThreadAccess access;
     std::lock_guard<std::recursive_mutex> lock(mStateMutex);
@@ -412,24 +415,25 @@ bool ControllerState::ApplyRestoredState()
 bool ControllerState::setStateFromPresetData(PresetData& record, bool takeModifiedMark)
 {
     Log().Log("state", LogLevel::Info, "In : ", QUENMAR_HERE, (&mOwner));
-    JuceQuenmarLib::PresetManager* manager = mOwner.mPresetManager.get();
+    JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager();
     if (manager == nullptr || manager->GetLoader().IncludesForbiddenInstrument(record))
         return false;
 
     struct SettingState
     {
         BaseController& controller;
-        explicit SettingState(BaseController& owner) : controller(owner)
+        std::atomic<bool>& flag;
+        SettingState(BaseController& owner, std::atomic<bool>& setting) : controller(owner), flag(setting)
         {
-            controller.mSettingState.store(true, std::memory_order_seq_cst);
+            flag.store(true, std::memory_order_seq_cst);
         }
         ~SettingState()
         {
             // Release: what the restore wrote is visible to the audio thread's next acquiring load.
-            controller.mSettingState.store(false, std::memory_order_release);
+            flag.store(false, std::memory_order_release);
             Log().Log("state", LogLevel::Info, "Out : ", QUENMAR_HERE, &controller);
         }
-    } settingState(mOwner);
+    } settingState(mOwner, mShared.mSettingState);
 
     JuceQuenmarLib::PresetBrowserController* browser = manager->GetPresetBrowserController();
     if (browser == nullptr)
@@ -478,7 +482,7 @@ bool ControllerState::setStateFromPresetData(PresetData& record, bool takeModifi
 
     bool markModified = false;
     if (const auto modified = data.find(StateKeys::kModified);
-        takeModifiedMark && modified != data.end() && modified->second == "1" && mOwner.mInitialized)
+        takeModifiedMark && modified != data.end() && modified->second == "1" && mOwner.IsInitialized())
     {
         data.erase(modified);
         markModified = true;
@@ -487,12 +491,12 @@ bool ControllerState::setStateFromPresetData(PresetData& record, bool takeModifi
     manager->CancelPendingLoad();
     const bool result = manager->LoadPresetData(record, JuceQuenmarLib::PresetLoader::Request());
 
-    if (OutputHWManager* hardware = mOwner.mFrontEndServices.mOutputHWManager.get())
+    if (OutputHWManager* hardware = mOwner.GetOutputHWManager())
         hardware->OnPresetLoaded(record, false, false);
     if (markModified)
     {
         manager->SetPresetModified(0, -1);
-        if (OutputHWManager* hardware = mOwner.mFrontEndServices.mOutputHWManager.get())
+        if (OutputHWManager* hardware = mOwner.GetOutputHWManager())
             if (auto* state = hardware->GetBrowserState(); state != nullptr && state->mRefresh)
                 state->mRefresh();
     }
@@ -513,17 +517,17 @@ void ControllerState::OnPresetValuesApplied()
         if (parameter != nullptr && mOwner.GetDescriptor(id).IsTransmitted())
             mOwner.SendParamToProcessor(id, parameter->GetValue());
     }
-    for (Slot& slot : mOwner.mSlots)
+    for (Slot& slot : mShared.mSlots)
         slot.mRenotifyPending = 1;
     // Every processor path follows the sample records the preset brought.
-    for (Slot& slot : mOwner.mSlots)
+    for (Slot& slot : mShared.mSlots)
         if (const auto* samples = dynamic_cast<SlotSamplesManager*>(slot.mActionSet.mSamplesManager.get()))
             if (samples->GetManager() != nullptr)
                 samples->GetManager()->RefreshSamples();
     mOwner.RenotifySlots(0, 4, nullptr);
     // The loaded preset's mapping parameters name the targets (held back while a state is restored).
     mOwner.GetMappingManager().LoadSlotMappings(0);
-    if (mOwner.mInitialized && mOwner.getComponentHandler() != nullptr)
+    if (mOwner.IsInitialized() && mOwner.getComponentHandler() != nullptr)
         mOwner.getComponentHandler()->restartComponent(Vst::kParamValuesChanged);
 }
 
@@ -543,7 +547,7 @@ void ControllerState::DumpStreamToFile(IBStream* stream, const std::string& name
         Log().Log("state", LogLevel::Error, "Error when writing file to stream");
         return;
     }
-    const std::string folder = mOwner.WorkingFolder() + "/tmp";
+    const std::string folder = mShared.mDescriptions.WorkingFolder() + "/tmp";
     std::string bytes;
     try
     {
@@ -564,7 +568,7 @@ void ControllerState::DumpPresetDataToFile(PresetData& record, const std::string
 {
     if (!Log().IsEnabled("state", LogLevel::Debug))
         return;
-    const std::string folder = mOwner.WorkingFolder() + "/tmp";
+    const std::string folder = mShared.mDescriptions.WorkingFolder() + "/tmp";
     std::ofstream file(folder + "/" + name, std::ios::binary);
     if (file)
         file << JuceQuenmarLib::WritePresetArchiveText(record);
@@ -597,11 +601,11 @@ void ControllerState::SelectControllerByName(const std::string& name)
                                      [&](const std::string& text) { return key(text) == wanted; });
     if (chosen == texts.end())
         return;
-    mOwner.mFrontEndServices.mCurrentControllerName = *chosen;
+    mShared.mServices.mCurrentControllerName = *chosen;
     const float value = MappingTools::IndexToNormalized(static_cast<int>(chosen - texts.begin()),
                                                         static_cast<int>(texts.size()));
     mOwner.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(value));
-    if (JuceQuenmarLib::PresetManager* manager = mOwner.mPresetManager.get())
+    if (JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager())
     {
         if (JuceQuenmarLib::PresetBrowserController* browser = manager->GetPresetBrowserController())
             browser->ShowControllerName(name);

@@ -5,6 +5,9 @@
 namespace Quenmar::WrapperLib
 {
 
+class ControllerDescriptions;
+class ControllerServices;
+
 /// The plug-in state: reading and writing the host's state streams, applying a
 /// preset record as the instrument's state and the default preset.
 ///
@@ -13,7 +16,19 @@ namespace Quenmar::WrapperLib
 class ControllerState : private ControllerPart
 {
 public:
-    explicit ControllerState(BaseController& owner);
+    /// What the state reaches besides the instance's operations: the processor slots, the flag
+    /// a host's state raises, the flag raised while a state is applied, the services (the host
+    /// application, the controller name) and the descriptions (the working folder).
+    struct Shared
+    {
+        EngineSwapControl::SlotBank& mSlots;
+        std::atomic<bool>& mStateReceived;
+        std::atomic<bool>& mSettingState;
+        ControllerServices& mServices;
+        ControllerDescriptions& mDescriptions;
+    };
+
+    ControllerState(BaseController& owner, const Shared& shared);
 
     Steinberg::tresult getState(Steinberg::IBStream* state);
     void AddReservedStateKeys(JuceQuenmarLib::PresetData& record);
@@ -48,6 +63,7 @@ private:
     std::vector<ParamId> mLoadChangedIds;
     /// Serialises the host's state calls (component and controller) and the state application.
     std::recursive_mutex mStateMutex;
+    const Shared mShared;
 };
 
 } // namespace Quenmar::WrapperLib
