@@ -164,12 +164,20 @@ TEST_F(ShippedPlaylistsTest, APlaylistIsMadeFilledAndLoadedFrom)
             to = firstRow->getLocalPoint(
                 secondRow, juce::Point<int>(secondRow->getWidth() / 2, secondRow->getHeight() * 3 / 4));
         });
-    Drag(*firstRow, from, to);
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            return Entries() == std::vector<std::string>{kSecond, kFirst};
-        }))
-        << "the drag moves the first preset after the second";
+    // The X server knows no button is held during a synthetic drag: a pointer
+    // event of its own that reaches the window mid-drag (now and then on a
+    // busy machine) ends the drag before the drop. Such a drag moves nothing,
+    // so it is made again, a few times at most.
+    const auto reordered = [&] { return Entries() == std::vector<std::string>{kSecond, kFirst}; };
+    constexpr int kDragAttempts = 3;
+    bool moved = false;
+    for (int attempt = 0; attempt < kDragAttempts && !moved; ++attempt)
+    {
+        ASSERT_EQ(Entries(), (std::vector<std::string>{kFirst, kSecond})) << "an ended drag moved nothing";
+        Drag(*firstRow, from, to);
+        moved = WaitFor(reordered);
+    }
+    ASSERT_TRUE(moved) << "the drag moves the first preset after the second";
     Picture("playlist-reordered.png");
 
     // Loaded from: a click on a row loads the preset it now shows.
