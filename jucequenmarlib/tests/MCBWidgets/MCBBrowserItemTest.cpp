@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include <juce_events/juce_events.h>
 #include <juce_graphics/juce_graphics.h>
 
@@ -34,9 +36,11 @@ protected:
 
     void SetUp() override
     {
-        mFolder = fs::temp_directory_path() /
-                  ("mcb-item-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // The process id, not the shuffle seed: the whole program and a single
+        // case started in the same second share a seed and would share the folder.
+        mFolder =
+            fs::temp_directory_path() / ("mcb-item-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(mFolder / "icons");
         // Images are only read from the resource and shared folders.
         QuenmarImageManager::GetInstance().SetSharedFolder(mFolder.string());
