@@ -234,22 +234,29 @@ protected:
     /// outside it) with the message loop running between the moves, as a
     /// hand does, and released there. The X pointer stays at the press until
     /// the release: the server would report its moves with no button held.
+    /// The path is taken in the root view's coordinates before the press: a
+    /// drop (an early one included, when the server ends the drag) may
+    /// rebuild and delete the dragged component.
     void Drag(juce::Component& target, juce::Point<int> from, juce::Point<int> to)
     {
+        juce::Component* root = nullptr;
         RunOnMessageThread(
             [&]
             {
-                mPointer->MoveTo(target, from);
-                mPointer->MoveTo(target, from, true);
+                root = mController->GetEditor().GetRootView();
+                from = root->getLocalPoint(&target, from);
+                to = root->getLocalPoint(&target, to);
+                mPointer->MoveTo(*root, from);
+                mPointer->MoveTo(*root, from, true);
             });
         Settle();
         for (int step = 1; step <= kDragSteps; ++step)
         {
             const juce::Point<int> at = from + (to - from) * step / kDragSteps;
-            RunOnMessageThread([&] { mPointer->MoveTo(target, at, true, false); });
+            RunOnMessageThread([&] { mPointer->MoveTo(*root, at, true, false); });
             Settle();
         }
-        RunOnMessageThread([&] { mPointer->MoveTo(target, to, false); });
+        RunOnMessageThread([&] { mPointer->MoveTo(*root, to, false); });
         Settle();
     }
 

@@ -58,12 +58,22 @@ protected:
         return names;
     }
     std::string Current() { return mController->GetPresetManager()->GetCurrentPreset().mId.mName; }
-    /// The row of the open playlist's panel (0 is the song's header).
-    juce::Component* Row(PlaylistComponent& panel, std::size_t row)
+    /// A click on a row of the open playlist's panel (0 is the song's header),
+    /// found and clicked in one go: a load may rebuild the rows.
+    bool ClickRow(PlaylistComponent& panel, std::size_t row)
     {
-        juce::Component* found = nullptr;
-        RunOnMessageThread([&] { found = row < panel.GetItemCount() ? panel.GetItem(row) : nullptr; });
-        return found;
+        bool clicked = false;
+        RunOnMessageThread(
+            [&]
+            {
+                if (row >= panel.GetItemCount())
+                    return;
+                juce::Component& target = *panel.GetItem(row);
+                mPointer->ClickAt(target, target.getLocalBounds().getCentre());
+                clicked = true;
+            });
+        Settle();
+        return clicked;
     }
     /// The loaded preset filed into the playlist from its menu ("Add To Playlist", then the playlist).
     void AddLoadedToPlaylist()
@@ -151,30 +161,35 @@ TEST_F(ShippedPlaylistsTest, APlaylistIsMadeFilledAndLoadedFrom)
     Picture("playlist-filled.png");
 
     // Reordered: the first preset's row dragged onto the lower half of the second's.
-    juce::Component* firstRow = Row(*panel, 1);
-    juce::Component* secondRow = Row(*panel, 2);
-    ASSERT_NE(firstRow, nullptr);
-    ASSERT_NE(secondRow, nullptr);
-    juce::Point<int> from;
-    juce::Point<int> to;
-    RunOnMessageThread(
-        [&]
-        {
-            from = firstRow->getLocalBounds().getCentre();
-            to = firstRow->getLocalPoint(
-                secondRow, juce::Point<int>(secondRow->getWidth() / 2, secondRow->getHeight() * 3 / 4));
-        });
     // The X server knows no button is held during a synthetic drag: a pointer
     // event of its own that reaches the window mid-drag (now and then on a
     // busy machine) ends the drag before the drop. Such a drag moves nothing,
-    // so it is made again, a few times at most.
+    // so it is made again, a few times at most, on rows fetched afresh: the
+    // panel may have rebuilt them.
     const auto reordered = [&] { return Entries() == std::vector<std::string>{kSecond, kFirst}; };
     constexpr int kDragAttempts = 3;
     bool moved = false;
     for (int attempt = 0; attempt < kDragAttempts && !moved; ++attempt)
     {
         ASSERT_EQ(Entries(), (std::vector<std::string>{kFirst, kSecond})) << "an ended drag moved nothing";
-        Drag(*firstRow, from, to);
+        // In the panel's coordinates, which outlive its rows.
+        juce::Point<int> from;
+        juce::Point<int> to;
+        bool rowsShown = false;
+        RunOnMessageThread(
+            [&]
+            {
+                if (panel->GetItemCount() < 3)
+                    return;
+                juce::Component* firstRow = panel->GetItem(1);
+                juce::Component* secondRow = panel->GetItem(2);
+                from = panel->getLocalPoint(firstRow, firstRow->getLocalBounds().getCentre());
+                to = panel->getLocalPoint(
+                    secondRow, juce::Point<int>(secondRow->getWidth() / 2, secondRow->getHeight() * 3 / 4));
+                rowsShown = true;
+            });
+        ASSERT_TRUE(rowsShown) << "the two presets' rows show";
+        Drag(*panel, from, to);
         moved = WaitFor(reordered);
     }
     ASSERT_TRUE(moved) << "the drag moves the first preset after the second";
@@ -183,9 +198,7 @@ TEST_F(ShippedPlaylistsTest, APlaylistIsMadeFilledAndLoadedFrom)
     // Loaded from: a click on a row loads the preset it now shows.
     for (const auto& [row, name] : {std::pair<std::size_t, const char*>{2, kFirst}, {1, kSecond}})
     {
-        juce::Component* target = Row(*panel, row);
-        ASSERT_NE(target, nullptr);
-        Click(*target);
+        ASSERT_TRUE(ClickRow(*panel, row)) << "row " << row << " shows";
         EXPECT_TRUE(WaitFor([&] { return Current() == name; })) << "row " << row << ": " << Current();
     }
     std::filesystem::remove(first);
