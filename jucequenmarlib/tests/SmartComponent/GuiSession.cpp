@@ -7,6 +7,11 @@
 // create the atoms on the server before JUCE opens its display, and keep
 // that connection open: an X server that loses its last client resets and
 // forgets its atoms.
+//
+// The tests share one X server, and the window with the focus may be another
+// program's, destroyed while JUCE still asks about it (BadWindow). Outside a
+// standalone application JUCE sets no X error handler, so Xlib's own would end
+// the program; the plug-in drops such errors, and so does the session.
 
 #include <dlfcn.h>
 
@@ -15,6 +20,8 @@
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include "XErrorHandling.h"
 
 namespace
 {
@@ -57,7 +64,11 @@ const WindowManagerAtoms sAtoms;
 class GuiSession : public ::testing::Environment
 {
 public:
-    void SetUp() override { mSession = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+    void SetUp() override
+    {
+        mSession = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        Quenmar::Platform::KeepXErrorsNonFatal();
+    }
     void TearDown() override { mSession.reset(); }
 
 private:
