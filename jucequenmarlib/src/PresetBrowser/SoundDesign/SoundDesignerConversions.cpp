@@ -31,26 +31,20 @@ std::string SoundDesignerModeController::FormatConversionCounts(std::size_t crea
 
 void SoundDesignerModeController::ConvertToMulti()
 {
-    SetStatus(eStatusProgress, "Converting to Multi");
-    const std::vector<PresetDataId> selection = GetSelectedPresets();
-    for (const PresetDataId& id : selection)
+    SelectionPass pass;
+    pass.mProgress = "Converting to Multi";
+    pass.mUnreadableError = NamedError(kLoadError);
+    pass.mCancellable = true;
+    const auto step = [&](const PresetDataId&, PresetData& record, const std::string& path)
     {
-        if (IsCancelRequested())
-            return;
-        PresetData record;
-        std::string path;
-        if (!ReadSelectedPreset(id, record, path))
-        {
-            SetStatus(eStatusError, kLoadError + record.mId.mName);
-            return;
-        }
         if (record.mId.mInstrumentId == kHostInstrumentId)
-            continue;
+            return PassStep::kPassed;
         record.ConvertPresetToCorvaneSlot(kFirstPart, PresetDataId::eMode_Multi);
         RewritePreset(path, record);
-        AddProgress(1.0 / static_cast<double>(selection.size()));
-    }
-    SetStatus(eStatusSuccess, "Conversion Done");
+        return PassStep::kDone;
+    };
+    if (RunSelectionPass(pass, step) == PassEnd::kFinished)
+        SetStatus(eStatusSuccess, "Conversion Done");
 }
 
 void SoundDesignerModeController::DuplicateFx(const std::string& baseName)
@@ -72,30 +66,26 @@ void SoundDesignerModeController::DuplicateFx(const std::string& baseName)
         return;
     }
     SetStatus(eStatusProgress, "Duplicate FX from " + baseName);
-    for (const PresetDataId& id : selection)
+    SelectionPass pass;
+    pass.mUnreadableError = [](const PresetDataId& id, const PresetData&, const std::string&)
+    { return kLoadError + id.mName; };
+    pass.mPassOver = [&](const PresetDataId& id) { return id.mName == baseName; };
+    pass.mCancellable = true;
+    const auto step = [&](const PresetDataId&, PresetData& record, const std::string& path)
     {
-        if (IsCancelRequested())
-            return;
-        if (id.mName == baseName)
-            continue;
-        PresetData record;
-        std::string path;
-        if (!ReadSelectedPreset(id, record, path))
-        {
-            SetStatus(eStatusError, kLoadError + id.mName);
-            return;
-        }
         if (record.mId.mInstrumentId != kHostInstrumentId)
         {
             SetStatus(eStatusError, "Preset " + record.mId.mName + " must be an Corvane preset");
-            continue;
+            return PassStep::kPassed;
         }
         for (const auto& [name, value] : base.mParams)
             if (name.compare(0, kEffectBusPrefix.size(), kEffectBusPrefix) == 0)
                 record.mParams[name] = value;
         RewritePreset(path, record);
-        AddProgress(1.0 / static_cast<double>(selection.size()));
-    }
+        return PassStep::kDone;
+    };
+    if (RunPassOver(selection, pass, step) != PassEnd::kFinished)
+        return;
     SetStatus(eStatusSuccess, "Duplicate FX from " + baseName + ": OK");
 }
 
@@ -134,27 +124,18 @@ void SoundDesignerModeController::ConvertToVariationOf(std::int32_t productId, c
     const std::size_t count = entry->mNames.size();
     const float value = count > 1 ? static_cast<float>(index) / static_cast<float>(count - 1) : 0.0f;
 
-    const std::vector<PresetDataId> selection = GetSelectedPresets();
     std::size_t created = 0;
     std::size_t replaced = 0;
+    std::size_t selected = 0;
+    const auto counts = [&] { return FormatConversionCounts(created, replaced, selected); };
     const fs::path root = fs::path(mPresetsRoot) / GetInstrumentName(static_cast<unsigned>(productId), true);
-    SetStatus(eStatusProgress, "Converting to variation " + variation);
-    for (const PresetDataId& id : selection)
+    SelectionPass pass;
+    pass.mProgress = "Converting to variation " + variation;
+    pass.mUnreadableError = [&](const PresetDataId&, const PresetData&, const std::string& path)
+    { return kLoadError + path + ". " + counts(); };
+    pass.mCancellable = true;
+    const auto step = [&](const PresetDataId&, PresetData& record, const std::string&)
     {
-        if (IsCancelRequested())
-        {
-            SetStatus(eStatusProgress,
-                      "Convertion cancelled " + FormatConversionCounts(created, replaced, selection.size()));
-            return;
-        }
-        PresetData record;
-        std::string path;
-        if (!ReadSelectedPreset(id, record, path))
-        {
-            SetStatus(eStatusError,
-                      kLoadError + path + ". " + FormatConversionCounts(created, replaced, selection.size()));
-            return;
-        }
         record.mId.mVariationIdx = index;
         record.mId.mPack = variation;
         record.mParams[entry->mParamName] = value;
@@ -164,18 +145,19 @@ void SoundDesignerModeController::ConvertToVariationOf(std::int32_t productId, c
         {
             ++created;
             SavePresetLocked(record);
+            return PassStep::kDone;
         }
-        else
-        {
-            // The database keeps paths with slashes; the old copy is kept aside until the save is done.
-            std::replace(target.begin(), target.end(), '\\', '/');
-            ++replaced;
-            RewritePreset(target, record);
-        }
-        AddProgress(1.0 / static_cast<double>(selection.size()));
-    }
-    SetStatus(eStatusSuccess, "Convert to Variation" + variation + ": OK " +
-                                  FormatConversionCounts(created, replaced, selection.size()));
+        // The database keeps paths with slashes; the old copy is kept aside until the save is done.
+        std::replace(target.begin(), target.end(), '\\', '/');
+        ++replaced;
+        RewritePreset(target, record);
+        return PassStep::kDone;
+    };
+    const PassEnd end = RunSelectionPass(pass, step, &selected);
+    if (end == PassEnd::kCancelled)
+        SetStatus(eStatusProgress, "Convertion cancelled " + counts());
+    else if (end == PassEnd::kFinished)
+        SetStatus(eStatusSuccess, "Convert to Variation" + variation + ": OK " + counts());
 }
 
 } // namespace Quenmar::JuceQuenmarLib::SoundDesignManager

@@ -15,24 +15,35 @@ constexpr int kPartCount = 3;
 constexpr unsigned kFirstPart = 1;
 } // namespace
 
+void SoundDesignerModeController::RunMacroPass(const std::string& progress, const std::string& done,
+                                               const PassBody& body)
+{
+    SelectionPass pass;
+    pass.mProgress = progress;
+    pass.mUnreadableError = NamedError(kLoadError);
+    if (RunSelectionPass(pass, body) == PassEnd::kFinished)
+        SetStatus(eStatusSuccess, done);
+}
+
+SoundDesignerModeController::PassStep SoundDesignerModeController::WriteMacroNames(PresetData& record,
+                                                                                   const std::string& path)
+{
+    // The record writer replaces the file through a temporary one: a failed write keeps the old file.
+    if (PresetData::WritePresetFile(path, record))
+        return PassStep::kDone;
+    SetStatus(eStatusError, kSaveError + record.mId.mName);
+    return PassStep::kStop;
+}
+
 void SoundDesignerModeController::ResetMacros(std::optional<std::uint64_t> macro)
 {
-    SetStatus(eStatusProgress, "Reseting Macros");
-    const std::vector<PresetDataId> selection = GetSelectedPresets();
-    for (const PresetDataId& id : selection)
-    {
-        PresetData record;
-        std::string path;
-        if (!ReadSelectedPreset(id, record, path))
-        {
-            SetStatus(eStatusError, kLoadError + record.mId.mName);
-            return;
-        }
-        ResetPresetMacros(record, macro);
-        RewritePreset(path, record);
-        AddProgress(1.0 / static_cast<double>(selection.size()));
-    }
-    SetStatus(eStatusSuccess, "Reset Macros Done");
+    RunMacroPass("Reseting Macros", "Reset Macros Done",
+                 [&](const PresetDataId&, PresetData& record, const std::string& path)
+                 {
+                     ResetPresetMacros(record, macro);
+                     RewritePreset(path, record);
+                     return PassStep::kDone;
+                 });
 }
 
 void SoundDesignerModeController::ResetPresetMacros(PresetData& record, std::optional<std::uint64_t> macro)
@@ -78,52 +89,23 @@ void SoundDesignerModeController::ResetPresetMacros(PresetData& record, std::opt
 
 void SoundDesignerModeController::RenameMacros(std::optional<std::uint64_t> macro)
 {
-    SetStatus(eStatusProgress,
-              "Renaming Macros " + (macro ? std::to_string(*macro + 1) : std::string("All")));
-    const std::vector<PresetDataId> selection = GetSelectedPresets();
-    for (const PresetDataId& id : selection)
-    {
-        PresetData record;
-        std::string path;
-        if (!ReadSelectedPreset(id, record, path))
-        {
-            SetStatus(eStatusError, kLoadError + record.mId.mName);
-            return;
-        }
-        record.SetDefaultMacroNames(macro);
-        // The record writer replaces the file through a temporary one: a failed write keeps the old file.
-        if (!PresetData::WritePresetFile(path, record))
-        {
-            SetStatus(eStatusError, kSaveError + record.mId.mName);
-            return;
-        }
-        AddProgress(1.0 / static_cast<double>(selection.size()));
-    }
-    SetStatus(eStatusSuccess, "Rename Macros Done");
+    RunMacroPass("Renaming Macros " + (macro ? std::to_string(*macro + 1) : std::string("All")),
+                 "Rename Macros Done",
+                 [&](const PresetDataId&, PresetData& record, const std::string& path)
+                 {
+                     record.SetDefaultMacroNames(macro);
+                     return WriteMacroNames(record, path);
+                 });
 }
 
 void SoundDesignerModeController::ReformatMacroNames()
 {
-    SetStatus(eStatusProgress, "Reformat Macros Name");
-    const std::vector<PresetDataId> selection = GetSelectedPresets();
-    for (const PresetDataId& id : selection)
-    {
-        PresetData record;
-        std::string path;
-        if (!ReadSelectedPreset(id, record, path))
-        {
-            SetStatus(eStatusError, kLoadError + record.mId.mName);
-            return;
-        }
-        record.NormalizeMacroNames();
-        if (!PresetData::WritePresetFile(path, record))
-        {
-            SetStatus(eStatusError, kSaveError + record.mId.mName);
-            return;
-        }
-        AddProgress(1.0 / static_cast<double>(selection.size()));
-    }
-    SetStatus(eStatusSuccess, "Reformat Macros Done");
+    RunMacroPass("Reformat Macros Name", "Reformat Macros Done",
+                 [&](const PresetDataId&, PresetData& record, const std::string& path)
+                 {
+                     record.NormalizeMacroNames();
+                     return WriteMacroNames(record, path);
+                 });
 }
 
 } // namespace Quenmar::JuceQuenmarLib::SoundDesignManager

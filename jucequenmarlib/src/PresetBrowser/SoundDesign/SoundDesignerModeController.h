@@ -239,6 +239,65 @@ protected:
     void ConvertToVariationOf(std::int32_t productId, const std::string& variation);
 
 private:
+    /// What a pass over the selected presets shows, and what it does with a
+    /// preset it cannot read, around the step each read preset takes.
+    struct SelectionPass
+    {
+        /// What an unreadable preset does to the pass, once its error is shown.
+        enum class Unreadable
+        {
+            kStop,  ///< the pass ends
+            kCount, ///< it counts as done
+            kSkip,  ///< it is passed over
+        };
+        using ErrorText = std::function<std::string(const PresetDataId& id, const PresetData& record,
+                                                    const std::string& path)>;
+
+        std::string mProgress; ///< shown as the pass starts, when not empty
+        ErrorText mUnreadableError;
+        Unreadable mUnreadable = Unreadable::kStop;
+        /// Presets passed over unread.
+        std::function<bool(const PresetDataId& id)> mPassOver;
+        bool mCancellable = false;
+        bool mCountsProgress = true;
+    };
+    /// What one read preset came to: done (its share of the progress), passed over, or the end of the pass.
+    enum class PassStep
+    {
+        kDone,
+        kPassed,
+        kStop,
+    };
+    enum class PassEnd
+    {
+        kFinished,
+        kCancelled,
+        kStopped,
+    };
+    using PassBody =
+        std::function<PassStep(const PresetDataId& id, PresetData& record, const std::string& path)>;
+    /// Reads each selected preset in turn and hands it to `body`, by the pass's rules.
+    /// `selected` (when given) receives how many presets were selected.
+    PassEnd RunSelectionPass(const SelectionPass& pass, const PassBody& body,
+                             std::size_t* selected = nullptr);
+    /// The pass over presets already selected (its progress text not shown).
+    PassEnd RunPassOver(const std::vector<PresetDataId>& selection, const SelectionPass& pass,
+                        const PassBody& body);
+    /// The unreadable-preset error: `prefix` and the preset's name.
+    static SelectionPass::ErrorText NamedError(const std::string& prefix);
+    /// The unreadable-preset error: always `text`.
+    static SelectionPass::ErrorText PlainError(const std::string& text);
+    /// A rename pass over the selected presets: `rename` edits each name.
+    using Rename = std::function<void(const PresetDataId& id, std::string& name)>;
+    void RenameSelection(const std::string& progress, const std::string& done, const Rename& rename);
+    /// Sets one parameter or data entry of a preset; passed over (the error shown) when refused.
+    PassStep SetParameterOf(PresetData& record, const std::string& name, const std::string& value,
+                            bool create);
+    /// A macro pass: stops at the first preset it cannot read or write.
+    void RunMacroPass(const std::string& progress, const std::string& done, const PassBody& body);
+    /// Writes the preset in place; the end of the pass (the error shown) when that fails.
+    PassStep WriteMacroNames(PresetData& record, const std::string& path);
+
     /// Runs the work while holding the JUCE message-manager lock (at once on the
     /// message thread); false, without running it, when the window closed first.
     bool RunWithMessageLock(const std::function<void()>& work);

@@ -115,121 +115,171 @@ bool SoundDesignerModeController::RewritePreset(const std::string& oldPath, cons
     return false;
 }
 
-void SoundDesignerModeController::SetAffix(bool prefix, bool add, const std::string& affix)
+SoundDesignerModeController::SelectionPass::ErrorText
+SoundDesignerModeController::NamedError(const std::string& prefix)
 {
-    SetStatus(eStatusProgress, "Setting Affix");
+    return [prefix](const PresetDataId&, const PresetData& record, const std::string&)
+    { return prefix + record.mId.mName; };
+}
+
+SoundDesignerModeController::PassEnd SoundDesignerModeController::RunSelectionPass(const SelectionPass& pass,
+                                                                                   const PassBody& body,
+                                                                                   std::size_t* selected)
+{
+    if (!pass.mProgress.empty())
+        SetStatus(eStatusProgress, pass.mProgress);
     const std::vector<PresetDataId> selection = GetSelectedPresets();
+    if (selected != nullptr)
+        *selected = selection.size();
+    return RunPassOver(selection, pass, body);
+}
+
+SoundDesignerModeController::PassEnd
+SoundDesignerModeController::RunPassOver(const std::vector<PresetDataId>& selection,
+                                         const SelectionPass& pass, const PassBody& body)
+{
     for (const PresetDataId& id : selection)
     {
-        if (IsCancelRequested())
-            return;
+        if (pass.mCancellable && IsCancelRequested())
+            return PassEnd::kCancelled;
+        if (pass.mPassOver && pass.mPassOver(id))
+            continue;
         PresetData record;
         std::string path;
-        if (!ReadSelectedPreset(id, record, path))
-        {
-            SetStatus(eStatusError, kLoadError);
-        }
+        PassStep step = PassStep::kDone;
+        if (ReadSelectedPreset(id, record, path))
+            step = body(id, record, path);
         else
         {
-            std::string& name = record.mId.mName;
-            if (add)
-                name.insert(prefix ? 0 : std::min(id.mName.size(), name.size()), affix);
-            else if (const std::size_t at = name.find(affix); !affix.empty() && at != std::string::npos)
-                name.erase(at, affix.size());
-            RewritePreset(path, record);
+            SetStatus(eStatusError, pass.mUnreadableError(id, record, path));
+            step = pass.mUnreadable == SelectionPass::Unreadable::kStop    ? PassStep::kStop
+                   : pass.mUnreadable == SelectionPass::Unreadable::kCount ? PassStep::kDone
+                                                                           : PassStep::kPassed;
         }
-        AddProgress(1.0 / static_cast<double>(selection.size()));
+        if (step == PassStep::kStop)
+            return PassEnd::kStopped;
+        if (step == PassStep::kDone && pass.mCountsProgress)
+            AddProgress(1.0 / static_cast<double>(selection.size()));
     }
-    SetStatus(eStatusSuccess, "Affix Changed");
+    return PassEnd::kFinished;
+}
+
+SoundDesignerModeController::SelectionPass::ErrorText
+SoundDesignerModeController::PlainError(const std::string& text)
+{
+    return [text](const PresetDataId&, const PresetData&, const std::string&) { return text; };
+}
+
+void SoundDesignerModeController::RenameSelection(const std::string& progress, const std::string& done,
+                                                  const Rename& rename)
+{
+    SelectionPass pass;
+    pass.mProgress = progress;
+    pass.mUnreadableError = PlainError(kLoadError);
+    pass.mUnreadable = SelectionPass::Unreadable::kCount;
+    pass.mCancellable = true;
+    const auto step = [&](const PresetDataId& id, PresetData& record, const std::string& path)
+    {
+        rename(id, record.mId.mName);
+        RewritePreset(path, record);
+        return PassStep::kDone;
+    };
+    if (RunSelectionPass(pass, step) == PassEnd::kFinished)
+        SetStatus(eStatusSuccess, done);
+}
+
+void SoundDesignerModeController::SetAffix(bool prefix, bool add, const std::string& affix)
+{
+    RenameSelection("Setting Affix", "Affix Changed",
+                    [&](const PresetDataId& id, std::string& name)
+                    {
+                        if (add)
+                            name.insert(prefix ? 0 : std::min(id.mName.size(), name.size()), affix);
+                        else if (const std::size_t at = name.find(affix);
+                                 !affix.empty() && at != std::string::npos)
+                            name.erase(at, affix.size());
+                    });
 }
 
 void SoundDesignerModeController::CapitalizeNames()
 {
-    SetStatus(eStatusProgress, "Setting AAA -> Aaa");
-    const std::vector<PresetDataId> selection = GetSelectedPresets();
-    for (const PresetDataId& id : selection)
-    {
-        if (IsCancelRequested())
-            return;
-        PresetData record;
-        std::string path;
-        if (!ReadSelectedPreset(id, record, path))
-        {
-            SetStatus(eStatusError, kLoadError);
-        }
-        else
-        {
-            record.mId.mName = LowerCapitalsInsideWords(record.mId.mName);
-            RewritePreset(path, record);
-        }
-        AddProgress(1.0 / static_cast<double>(selection.size()));
-    }
-    SetStatus(eStatusSuccess, "Conversion Done");
+    RenameSelection("Setting AAA -> Aaa", "Conversion Done",
+                    [](const PresetDataId&, std::string& name) { name = LowerCapitalsInsideWords(name); });
 }
 
 void SoundDesignerModeController::SetInstrumentId(std::int32_t instrumentId)
 {
-    for (const PresetDataId& id : GetSelectedPresets())
+    SelectionPass pass;
+    pass.mUnreadableError = PlainError(kLoadError);
+    pass.mUnreadable = SelectionPass::Unreadable::kSkip;
+    pass.mCountsProgress = false;
+    RunSelectionPass(pass,
+                     [&](const PresetDataId&, PresetData& record, const std::string& path)
+                     {
+                         record.mId.mInstrumentId = instrumentId;
+                         RewritePreset(path, record);
+                         const std::string name =
+                             instrumentId >= 0 ? GetInstrumentName(static_cast<unsigned>(instrumentId), false)
+                                               : std::string();
+                         SetStatus(eStatusSuccess,
+                                   "Instrument ID changed to " + name + " - Please reload the bank");
+                         return PassStep::kDone;
+                     });
+}
+
+SoundDesignerModeController::PassStep SoundDesignerModeController::SetParameterOf(PresetData& record,
+                                                                                  const std::string& name,
+                                                                                  const std::string& value,
+                                                                                  bool create)
+{
+    const std::string refusal = "Can't set the value : " + value + " to parameter: " + name;
+    if (IsFloatString(value))
     {
-        PresetData record;
-        std::string path;
-        if (!ReadSelectedPreset(id, record, path))
+        const float number = ParseFloat(value);
+        if (number < 0.0f || number > 1.0f)
         {
-            SetStatus(eStatusError, kLoadError);
-            continue;
+            SetStatus(eStatusError, "The value must be between 0 and 1");
+            return PassStep::kPassed;
         }
-        record.mId.mInstrumentId = instrumentId;
-        RewritePreset(path, record);
-        const std::string name =
-            instrumentId >= 0 ? GetInstrumentName(static_cast<unsigned>(instrumentId), false) : std::string();
-        SetStatus(eStatusSuccess, "Instrument ID changed to " + name + " - Please reload the bank");
+        if (record.mParams.count(name) == 0 && !create)
+        {
+            SetStatus(eStatusError, refusal);
+            return PassStep::kPassed;
+        }
+        record.mParams[name] = number;
+        return PassStep::kDone;
     }
+    const auto found = record.mData.find(name);
+    if (found == record.mData.end())
+    {
+        SetStatus(eStatusError, refusal);
+        return PassStep::kPassed;
+    }
+    found->second = value;
+    return PassStep::kDone;
 }
 
 void SoundDesignerModeController::SetParameterForAll(const std::string& name, const std::string& value,
                                                      bool create)
 {
-    SetStatus(eStatusProgress, "Setting all the presets for the parameter " + name);
-    const std::vector<PresetDataId> selection = GetSelectedPresets();
-    const std::string refusal = "Can't set the value : " + value + " to parameter: " + name;
-    for (const PresetDataId& id : selection)
-    {
-        PresetData record;
-        std::string path;
-        if (!ReadSelectedPreset(id, record, path))
+    SelectionPass pass;
+    pass.mProgress = "Setting all the presets for the parameter " + name;
+    pass.mUnreadableError = PlainError(kLoadError);
+    pass.mUnreadable = SelectionPass::Unreadable::kSkip;
+    pass.mCountsProgress = false;
+    std::size_t selected = 0;
+    RunSelectionPass(
+        pass,
+        [&](const PresetDataId&, PresetData& record, const std::string& path)
         {
-            SetStatus(eStatusError, kLoadError);
-            continue;
-        }
-        if (IsFloatString(value))
-        {
-            const float number = ParseFloat(value);
-            if (number < 0.0f || number > 1.0f)
-            {
-                SetStatus(eStatusError, "The value must be between 0 and 1");
-                continue;
-            }
-            if (record.mParams.count(name) == 0 && !create)
-            {
-                SetStatus(eStatusError, refusal);
-                continue;
-            }
-            record.mParams[name] = number;
-        }
-        else
-        {
-            const auto found = record.mData.find(name);
-            if (found == record.mData.end())
-            {
-                SetStatus(eStatusError, refusal);
-                continue;
-            }
-            found->second = value;
-        }
-        RewritePreset(path, record);
-    }
+            const PassStep step = SetParameterOf(record, name, value, create);
+            if (step == PassStep::kDone)
+                RewritePreset(path, record);
+            return step;
+        },
+        &selected);
     SetStatus(eStatusSuccess,
-              name + "  changed to " + value + " for " + std::to_string(selection.size()) + " presets");
+              name + "  changed to " + value + " for " + std::to_string(selected) + " presets");
 }
 
 void SoundDesignerModeController::CheckSameInstrument()
