@@ -135,7 +135,7 @@ protected:
 
 TEST_F(NewSampleBrowserTest, TitlesGiveTheParametersTheirRoles)
 {
-    const NewSampleBrowser::Roles roles = NewSampleBrowser::RolesOf(
+    const NewSampleBrowser::Roles roles = NewSampleBrowser::Roles::FromTitles(
         {12, 20, 11, 21}, {"sample-path-b", "current-sample", "sample-path-a", "cue-sample-path"});
     EXPECT_EQ(roles.mSamplePaths, (std::vector<int>{11, 12}));
     EXPECT_EQ(roles.mSlot, 20);

@@ -18,6 +18,7 @@
 #include "widgets/samples/SampleBrowser.h"
 #include "widgets/samples/SampleBrowserFolders.h"
 #include "widgets/samples/SampleBrowserList.h"
+#include "widgets/samples/SampleBrowserRoles.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -252,6 +253,35 @@ TEST_F(SampleBrowserTest, ParametersAndChildrenAreChecked)
               std::string::npos);
     EXPECT_NE(BrowserError(R"(param="11")", R"(bank-subfolder="../../elsewhere")").find("bank-subfolder"),
               std::string::npos);
+}
+
+TEST_F(SampleBrowserTest, ParametersTakeTheirRolesByPosition)
+{
+    const struct
+    {
+        std::vector<int> ids;
+        bool additional;
+        std::vector<int> paths;
+        int slot;
+        std::vector<int> flags;
+    } cases[] = {
+        {{11}, false, {11}, -1, {}},
+        {{11}, true, {11}, -1, {}},
+        {{10, 11}, false, {11}, 10, {}},
+        {{11, 31}, true, {11}, -1, {31}},
+        {{10, 11, 12}, false, {11, 12}, 10, {}},
+        {{10, 11, 12, 31, 32}, true, {11, 12}, 10, {31, 32}},
+        {{10, 11, 12, 31}, true, {11, 12}, 10, {31}}, // the second slot's flag missing
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.ids.size()) + (c.additional ? " with flags" : ""));
+        const SampleBrowserRoles roles = SampleBrowserRoles::FromPositions(c.ids, c.additional);
+        EXPECT_EQ(roles.mSamplePaths, c.paths);
+        EXPECT_EQ(roles.mSlot, c.slot);
+        EXPECT_EQ(roles.mAdditional, c.flags);
+        EXPECT_EQ(roles.mCue, -1);
+    }
 }
 
 TEST_F(SampleBrowserTest, SeveralSlotsReportTheirOwnNames)

@@ -152,10 +152,7 @@ void NewSampleBankList::OnItemSelected(NewSampleBrowserItem* row, bool /*confirm
 
 std::string NewSampleBankList::GetRemoveConfirmationText(const std::string& name) const
 {
-    const std::string& t = GetSampleType();
-    return "Are you sure you want to delete bank " + name + "? All presets using " + t +
-           "s coming from this bank will be affected.\nIf any " + t +
-           "s of this bank were used in the current preset, they will be removed from their slots.";
+    return BankRemovalText(name, false);
 }
 
 void NewSampleBankList::OnItemRemoved(NewSampleBrowserItem& row)

@@ -14,6 +14,7 @@
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/samples/SampleBrowserFolders.h"
 #include "widgets/samples/SampleBrowserPopup.h"
+#include "widgets/samples/SampleBrowserSteps.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -22,12 +23,10 @@ namespace
 {
 
 namespace Folders = SampleBrowserFolders;
+namespace Steps = SampleBrowserSteps;
 namespace fs = std::filesystem;
 
 constexpr const char* kLogCategory = "sample";
-constexpr const char* kSamplePathTitle = "sample-path";
-constexpr const char* kCueTitle = "cue-sample-path";
-constexpr const char* kSlotTitle = "current-sample";
 
 std::string Forward(std::string text)
 {
@@ -44,33 +43,6 @@ std::string StemAfterLastSlash(const std::string& path)
 
 } // namespace
 
-std::vector<int> NewSampleBrowser::Roles::All() const
-{
-    std::vector<int> ids = mSamplePaths;
-    for (int id : {mSlot, mCue})
-        if (id != -1)
-            ids.push_back(id);
-    return ids;
-}
-
-NewSampleBrowser::Roles NewSampleBrowser::RolesOf(const std::vector<std::int32_t>& ids,
-                                                  const std::vector<std::string>& titles)
-{
-    Roles roles;
-    for (std::size_t i = 0; i < ids.size() && i < titles.size(); ++i)
-    {
-        const std::string& title = titles[i];
-        if (title == kCueTitle)
-            roles.mCue = ids[i];
-        else if (title == kSlotTitle)
-            roles.mSlot = ids[i];
-        else if (title.rfind(kSamplePathTitle, 0) == 0)
-            roles.mSamplePaths.push_back(ids[i]);
-    }
-    std::sort(roles.mSamplePaths.begin(), roles.mSamplePaths.end());
-    return roles;
-}
-
 std::unique_ptr<NewSampleBrowser> NewSampleBrowser::Create(const rapidxml::xml_node<>& node,
                                                            const std::string& name,
                                                            DeclarativeUI::SShared& shared)
@@ -81,7 +53,7 @@ std::unique_ptr<NewSampleBrowser> NewSampleBrowser::Create(const rapidxml::xml_n
     if (const IPresetManager* presets = shared.GetPresetManager(); presets != nullptr)
         settings.mSoundDesignMode = presets->IsSoundDesignMode();
     auto browser = std::make_unique<NewSampleBrowser>(name, shared.GetParamControllerGenerator(),
-                                                      RolesOf(binding.ids, binding.titles),
+                                                      Roles::FromTitles(binding.ids, binding.titles),
                                                       std::move(settings), &shared);
     return browser;
 }
@@ -93,15 +65,7 @@ NewSampleBrowser::NewSampleBrowser(const std::string& name,
       SmartViewOwner(static_cast<SmartComponent&>(*this)), IViewControlled(generator, roles.All(), this),
       mShared(shared), mRoles(roles), mSettings(std::move(settings))
 {
-    const int count = static_cast<int>(mRoles.mSamplePaths.size());
-    if (count == 0)
-        QUENMAR_THROW("SampleBrowser : no parameter titled sample-path.");
-    if (mRoles.mSlot != -1 && GetParameterController(mRoles.mSlot).GetNbValues() != count)
-        QUENMAR_THROW("SampleBrowser : Invalid correspondance between current slot discrete values and nb of "
-                      "samples.");
-    for (int id : mRoles.mSamplePaths)
-        if (!GetParameterController(id).IsData())
-            QUENMAR_THROW("SampleBrowser : Sample path param must be a data.");
+    mRoles.Check(*this);
     mSettings.Check("SampleBrowser");
 }
 
@@ -120,22 +84,22 @@ fs::path NewSampleBrowser::ExplorerFile() const
 
 fs::path NewSampleBrowser::ShownBankFolder(const std::string& bank) const
 {
-    return mSettings.RootPath() / Folders::FromUtf8(mShownCategory) / Folders::FromUtf8(bank);
+    return Steps::BankFolder(mSettings, mShownCategory, bank);
+}
+
+std::vector<std::string> NewSampleBrowser::Extensions() const
+{
+    return mSampleList != nullptr ? mSampleList->GetExtensions() : Steps::DefaultExtensions();
 }
 
 int NewSampleBrowser::GetCurrentSlot() const
 {
-    if (mRoles.mSlot == -1)
-        return 0;
-    const DeclarativeUI::IParameterController& slot = GetParameterController(mRoles.mSlot);
-    const int count = slot.GetNbValues();
-    const int step = static_cast<int>(static_cast<float>(count) * slot.GetValue());
-    return std::clamp(step, 0, std::max(0, count - 1));
+    return mRoles.CurrentSlot(*this);
 }
 
 int NewSampleBrowser::GetCurrentPathParamId() const
 {
-    return mRoles.mSamplePaths[static_cast<std::size_t>(GetCurrentSlot())];
+    return mRoles.CurrentPath(*this);
 }
 
 // ---- Children -------------------------------------------------------------------------------------
@@ -384,14 +348,7 @@ void NewSampleBrowser::FocusBankList()
 
 void NewSampleBrowser::WritePath(int paramId, const std::string& text)
 {
-    if (text.size() > kMaxPathBytes)
-    {
-        QUENMAR_LOG(kLogCategory, LogLevel::Error, "The selected sample path is too long to be loaded. (",
-                    text, ").");
-        ShowLoadingFailed("Sample path is too long.");
-        return;
-    }
-    GetParameterController(paramId).SetDataValue(std::vector<std::uint8_t>(text.begin(), text.end()), true);
+    Steps::WritePath(GetParameterController(paramId), text, mPopup);
 }
 
 void NewSampleBrowser::SampleChosen(const std::string& path, bool isDefault, std::uint64_t depth)
@@ -436,12 +393,13 @@ void NewSampleBrowser::ShowLoadingFailed(const std::string& reason)
 
 void NewSampleBrowser::LoadInSampleRoot(const std::string& text)
 {
-    const std::vector<std::string> pieces = stlutils::Split(text, '/');
-    if (pieces.size() != 2 || !Folders::IsSingleName(pieces[0]) || !Folders::IsSingleName(pieces[1]))
+    const auto location = Steps::RootLocation(text);
+    if (!location)
         return;
-    BankSelected(pieces[0], true);
-    const bool isDefault = pieces[1] == mSettings.mDefaultSample;
-    SampleChosen(Folders::ToUtf8(ShownBankFolder(pieces[0]) / Folders::FromUtf8(pieces[1])), isDefault, 0);
+    BankSelected(location->first, true);
+    const bool isDefault = location->second == mSettings.mDefaultSample;
+    SampleChosen(Folders::ToUtf8(ShownBankFolder(location->first) / Folders::FromUtf8(location->second)),
+                 isDefault, 0);
 }
 
 // ---- Stepping -------------------------------------------------------------------------------------

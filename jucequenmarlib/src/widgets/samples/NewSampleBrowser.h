@@ -15,6 +15,7 @@
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "widgets/samples/NewSampleBankList.h"
 #include "widgets/samples/NewSampleList.h"
+#include "widgets/samples/SampleBrowserRoles.h"
 #include "widgets/samples/SampleBrowserSettings.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -34,23 +35,13 @@ class NewSampleBrowser : public DeclarativeUI::SmartComponent,
                          public juce::MessageListener
 {
 public:
-    static constexpr std::size_t kMaxPathBytes = 256;
     static constexpr const char* kFactory = SampleBrowserSettings::kFactory;
     static constexpr const char* kUser = SampleBrowserSettings::kUser;
     static constexpr const char* kEmptyName = "Empty";
 
     using Settings = SampleBrowserSettings;
+    using Roles = SampleBrowserRoles;
 
-    /// The bound parameters and their roles.
-    struct Roles
-    {
-        std::vector<int> mSamplePaths; // ascending ids: slots 0, 1, ...
-        int mSlot = -1;
-        int mCue = -1;
-        std::vector<int> All() const;
-    };
-
-    static Roles RolesOf(const std::vector<std::int32_t>& ids, const std::vector<std::string>& titles);
     static std::unique_ptr<NewSampleBrowser> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                     DeclarativeUI::SShared& shared);
     NewSampleBrowser(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
@@ -132,6 +123,8 @@ private:
     }
     std::filesystem::path ExplorerFile() const;
     std::filesystem::path ShownBankFolder(const std::string& bank) const;
+    /// The sample list's extensions, the default ones without a list.
+    std::vector<std::string> Extensions() const;
     void FollowPath(int paramId, const std::string& path);
     void WritePath(int paramId, const std::string& text);
     void Activate(NewSampleBrowserList& list, std::int64_t row, bool confirm);

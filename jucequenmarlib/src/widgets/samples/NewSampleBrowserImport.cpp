@@ -9,6 +9,7 @@
 #include "widgets/samples/NewSampleBrowser.h"
 #include "widgets/samples/NewSampleExplorerFile.h"
 #include "widgets/samples/SampleBrowserFolders.h"
+#include "widgets/samples/SampleBrowserSteps.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -17,23 +18,10 @@ namespace
 {
 
 namespace Folders = SampleBrowserFolders;
+namespace Steps = SampleBrowserSteps;
 namespace fs = std::filesystem;
 
 constexpr const char* kLogCategory = "sample";
-
-std::vector<std::string> Pieces(const std::string& list, bool keepEmpty)
-{
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= list.size())
-    {
-        const std::size_t end = std::min(list.find(';', start), list.size());
-        if (keepEmpty || end > start)
-            pieces.push_back(list.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
-}
 
 } // namespace
 
@@ -48,13 +36,10 @@ void NewSampleBrowser::ImportFolder(const std::string& path, bool refresh)
         RefreshLists(true, true, false, false);
         return;
     }
-    const std::vector<std::string> extensions =
-        mSampleList != nullptr ? mSampleList->GetExtensions() : std::vector<std::string>{".wav"};
-    const fs::path users = mSettings.RootPath() / Folders::FromUtf8(mSettings.UserCategory());
-    const fs::path bank = Folders::ImportUserBank(path, users, extensions);
+    const std::string bank = Steps::ImportUserBank(mSettings, path, Extensions());
     if (bank.empty())
         return; // logged: the new bank could not be made
-    SwitchBankList(false, bank.filename().u8string());
+    SwitchBankList(false, bank);
     if (refresh)
         RefreshLists(true, true, true, false);
 }
@@ -71,15 +56,7 @@ void NewSampleBrowser::ImportSample(const std::string& path, bool refresh, bool 
     }
     if (!mSettings.mSoundDesignMode && mShownCategory == mSettings.FactoryCategory())
         SwitchBankList(false, mSettings.mDefaultUserBank);
-    const fs::path target = ShownBankFolder(mShownBank);
-    if (!Folders::IsSingleName(mShownBank) || source.filename().empty() ||
-        !Folders::LiesUnder(target, mSettings.RootPath()))
-    {
-        QUENMAR_LOG(kLogCategory, LogLevel::Error, "Cannot import ", Folders::Quoted(source), " into bank ",
-                    mShownBank, ": not a bank of the sample folder");
-        return;
-    }
-    const fs::path copy = Folders::ImportFile(source, target);
+    const fs::path copy = Steps::ImportIntoBank(mSettings, path, mShownCategory, mShownBank);
     if (!copy.empty() && select)
         SampleChosen(Folders::ToUtf8(copy), false, 0);
     if (refresh)
@@ -88,7 +65,7 @@ void NewSampleBrowser::ImportSample(const std::string& path, bool refresh, bool 
 
 void NewSampleBrowser::AddSamples(const std::string& list)
 {
-    const std::vector<std::string> pieces = Pieces(list, false);
+    const std::vector<std::string> pieces = Steps::ListPieces(list, false);
     const bool single = pieces.size() == 1;
     for (const std::string& piece : pieces)
         ImportSample(piece, single, single);
@@ -97,20 +74,10 @@ void NewSampleBrowser::AddSamples(const std::string& list)
 
 void NewSampleBrowser::ImportMultiple(const std::string& list)
 {
-    const std::vector<std::string> pieces = Pieces(list, true);
-    const std::vector<std::string> extensions =
-        mSampleList != nullptr ? mSampleList->GetExtensions() : std::vector<std::string>{".wav"};
-    for (std::size_t i = 0; i < pieces.size(); ++i)
-    {
-        const fs::path piece = Folders::FromUtf8(pieces[i]);
-        std::error_code error;
-        if (pieces[i].empty())
-            continue;
-        if (fs::is_directory(piece, error))
-            ImportFolder(pieces[i], false);
-        else if (fs::is_regular_file(piece, error) && Folders::IsAccepted(piece, extensions))
-            ImportSample(pieces[i], false, i + 1 == pieces.size());
-    }
+    Steps::ForEachImport(
+        Steps::ListPieces(list, true), Extensions(),
+        [this](const std::string& folder) { ImportFolder(folder, false); },
+        [this](const std::string& file, bool last) { ImportSample(file, false, last); });
     RefreshLists(true, true, true, false);
 }
 
@@ -142,15 +109,8 @@ void NewSampleBrowser::RemoveBank(const std::string& name)
             mLoadedBank.clear();
         return;
     }
-    if (!Folders::IsSingleName(name))
-    {
-        QUENMAR_LOG(kLogCategory, LogLevel::Error, "Refused to delete bank ", name, ": not a bank name");
-        return;
-    }
-    const fs::path folder =
-        mSettings.RootPath() / Folders::FromUtf8(mSettings.UserCategory()) / Folders::FromUtf8(name);
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(folder, error)) || !Folders::RemoveTree(folder))
+    const fs::path folder = Steps::RemoveUserBank(mSettings, name);
+    if (folder.empty())
         return;
     if (name == mShownBank)
         SwitchBankList(true, mSettings.mDefaultBank);

@@ -30,7 +30,7 @@ namespace
 
 namespace Folders = SampleBrowserFolders;
 
-constexpr const char* kLogCategory = "sample";
+constexpr const char* kLogPrefix = "NewSampleBrowser : ";
 constexpr float kGlyphShare = 0.6f;
 constexpr float kFolderGlyphShare = 0.4f;
 constexpr float kLogoFolderIndent = 0.9f;
@@ -38,22 +38,6 @@ constexpr float kFolderIconFolderIndent = 0.8f;
 constexpr float kFileIndent = 0.4f;
 constexpr std::uint8_t kRemoveBackgroundAlpha = 26;
 constexpr int kVisibleScrollRows = 3;
-
-const rapidxml::xml_attribute<>* Find(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared,
-                                      const char* name)
-{
-    if (const rapidxml::xml_attribute<>* own = node.first_attribute(name))
-        return own;
-    const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    return style != nullptr ? style->first_attribute(name) : nullptr;
-}
-
-void ReadColour(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared, const char* name,
-                juce::Colour& colour)
-{
-    if (const rapidxml::xml_attribute<>* attribute = Find(node, shared, name))
-        colour = AColour::ParseColour(shared, attribute->value());
-}
 
 void ReadNumber(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared, const char* name,
                 float& value)
@@ -63,76 +47,39 @@ void ReadNumber(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared
                                                  std::numeric_limits<float>::max());
 }
 
-void ReadText(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared, const char* name,
-              std::string& value)
-{
-    if (const rapidxml::xml_attribute<>* attribute = Find(node, shared, name))
-        value = shared.ResolveConstants(attribute->value());
-}
-
 } // namespace
 
 bool NewSampleBrowserGuarded(const char* what, const std::function<void()>& body) noexcept
 {
-    return GuardedCall("NewSampleBrowser : ", what, body);
+    return GuardedCall(kLogPrefix, what, body);
 }
 
 // ---- NewSampleBrowserItem -----------------------------------------------------------------------
 
 NewSampleBrowserItem::NewSampleBrowserItem(const std::string& name, const Kind& kind,
                                            const NewSampleBrowserItemStyle& style)
-    : SmartComponent(name), ISmartComponentListener(name + "_Listener"),
-      MouseEnterGroup(static_cast<SmartComponent&>(*this)), mKind(kind), mStyle(style),
-      mText(style.mTextColour), mBorder(style.mBorderColour), mBackground(style.mBackgroundColour),
-      mOverlay(style.mOverlayColour)
+    : SampleBrowserRow(name, style.mShowExtension,
+                       (!kind.mIsFactory || kind.mSoundDesignMode) && !kind.mFolderMode, kLogPrefix),
+      mKind(kind), mStyle(style), mText(style.mTextColour), mBorder(style.mBorderColour),
+      mBackground(style.mBackgroundColour), mOverlay(style.mOverlayColour)
 {
-    const std::filesystem::path path = Folders::FromUtf8(name);
-    mLabel = style.mShowExtension ? path.filename().u8string() : path.stem().u8string();
-    if ((!kind.mIsFactory || kind.mSoundDesignMode) && !kind.mFolderMode)
-    {
-        auto button = std::make_unique<Button>(name + "_Remove", false);
-        button->SetText(kRemoveGlyph);
-        button->AddListener(this);
-        button->setVisible(false);
-        mRemoveButton = button.get();
-        AddSmartChild(std::move(button));
-        addChildComponent(mRemoveButton);
-    }
     if (!style.mDisplayIcon)
         return;
     if (kind.mFolderMode)
     {
         mExplorerGlyph = kind.mIsFolder ? style.mFolderIcon : style.mSampleIcon;
-        mExplorerIcon = AddIcon("_ExplorerIcon", mExplorerGlyph);
+        mExplorerIcon = AddGlyph("_ExplorerIcon", mExplorerGlyph, true);
         if (kind.mIsFolder)
         {
             mFolderGlyph = kFolderClosedGlyph;
-            mFolderIcon = AddIcon("_FolderIcon", mFolderGlyph);
+            mFolderIcon = AddGlyph("_FolderIcon", mFolderGlyph, true);
         }
         return;
     }
     mLogoGlyph = !kind.mIsFolder ? style.mSampleIcon
                  : kind.mIsBank  ? std::string(kind.mIsFactory ? kFactoryGlyph : kUserGlyph)
                                  : style.mFolderIcon;
-    mLogo = AddIcon("_Logo", mLogoGlyph);
-}
-
-NewSampleBrowserItem::~NewSampleBrowserItem()
-{
-    if (mRemoveButton != nullptr)
-        mRemoveButton->RemoveListener(this);
-}
-
-DeclarativeUI::SmartComponent* NewSampleBrowserItem::AddIcon(const std::string& suffix,
-                                                             const std::string& glyph)
-{
-    auto icon = std::make_unique<SmartComponent>(getName().toStdString() + suffix);
-    icon->SetText(glyph);
-    icon->setInterceptsMouseClicks(false, false);
-    SmartComponent* raw = icon.get();
-    AddSmartChild(std::move(icon));
-    addAndMakeVisible(raw);
-    return raw;
+    mLogo = AddGlyph("_Logo", mLogoGlyph, true);
 }
 
 int NewSampleBrowserItem::IconIndent() const
@@ -185,11 +132,8 @@ void NewSampleBrowserItem::SetFolderGlyph(const char* glyph)
 
 void NewSampleBrowserItem::LayoutChildren()
 {
-    SmartComponent::LayoutChildren();
-    const int w = getWidth();
+    SampleBrowserRow::LayoutChildren();
     const int h = getHeight();
-    if (mRemoveButton != nullptr)
-        mRemoveButton->setBounds(w - h, 0, h, h);
     if (mLogo != nullptr)
         mLogo->setBounds(0, 0, h, h);
     if (mExplorerIcon != nullptr)
@@ -216,12 +160,13 @@ void NewSampleBrowserItem::PaintBackground(juce::Graphics& g)
     }
     const int h = getHeight();
     const int indent = IconIndent() + (mExplorerIcon != nullptr && mKind.mIsFolder ? h / 2 : 0);
-    const int removeWidth = mRemoveButton != nullptr ? mRemoveButton->getWidth() : 0;
+    const Button* remove = GetRemoveButton();
+    const int removeWidth = remove != nullptr ? remove->getWidth() : 0;
     const int x = mStyle.mTextInset + indent;
     const int width = std::max(0, getWidth() - indent - removeWidth - mStyle.mTextInset);
     g.setColour(mText);
     g.setFont(mStyle.mFont.withHeight(mStyle.mFontSize * mStyle.mScale));
-    g.drawText(mLabel, x, 0, width, h, juce::Justification(mStyle.mJustification), true);
+    g.drawText(GetLabel(), x, 0, width, h, juce::Justification(mStyle.mJustification), true);
     static const std::optional<juce::Font> glyphs = LoadSampleGlyphFont("NewSampleBrowserList : ");
     if (!glyphs)
         return;
@@ -236,48 +181,18 @@ void NewSampleBrowserItem::PaintBackground(juce::Graphics& g)
     drawGlyph(mLogo, mLogoGlyph, kGlyphShare);
     drawGlyph(mExplorerIcon, mExplorerGlyph, kGlyphShare);
     drawGlyph(mFolderIcon, mFolderGlyph, kFolderGlyphShare);
-    if (mRemoveButton != nullptr && mRemoveButton->isVisible())
+    if (remove != nullptr && remove->isVisible())
     {
         g.setColour(mText.withAlpha(kRemoveBackgroundAlpha));
-        g.fillRect(mRemoveButton->getBounds());
+        g.fillRect(remove->getBounds());
         g.setColour(mText);
-        drawGlyph(mRemoveButton, kRemoveGlyph, kGlyphShare);
+        drawGlyph(remove, kRemoveGlyph, kGlyphShare);
     }
-}
-
-void NewSampleBrowserItem::MouseEnteredGroup(const juce::MouseEvent& /*event*/)
-{
-    if (mRemoveButton != nullptr)
-        mRemoveButton->setVisible(true);
-    mHovered = true;
-    repaint();
-}
-
-void NewSampleBrowserItem::MouseLeftGroup(const juce::MouseEvent& /*event*/)
-{
-    if (mRemoveButton != nullptr)
-        mRemoveButton->setVisible(false);
-    mHovered = false;
-    repaint();
-}
-
-void NewSampleBrowserItem::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
-                                                   const juce::MouseEvent& /*event*/)
-{
-    if (component == mRemoveButton && mRemoveButton != nullptr && mContainer != nullptr)
-        NewSampleBrowserGuarded("remove", [this] { mContainer->RequestRemove(*this); });
-}
-
-void NewSampleBrowserItem::onSmartComponentDeleted(DeclarativeUI::SmartComponent* component)
-{
-    if (component == mRemoveButton)
-        mRemoveButton = nullptr;
 }
 
 // ---- NewSampleBrowserList -----------------------------------------------------------------------
 
-NewSampleBrowserList::NewSampleBrowserList(const std::string& name)
-    : SmartComponent(name), ISmartComponentListener(name + "_Listener")
+NewSampleBrowserList::NewSampleBrowserList(const std::string& name) : SampleRowList(name, kLogPrefix, false)
 {
     using Text = const std::string&;
     const auto colourSlot = [this](const char* slot, juce::Colour NewSampleBrowserItemStyle::*field)
@@ -288,9 +203,9 @@ NewSampleBrowserList::NewSampleBrowserList(const std::string& name)
                                          NewSampleBrowserGuarded(slot,
                                                                  [&]
                                                                  {
-                                                                     if (mShared != nullptr)
+                                                                     if (GetShared() != nullptr)
                                                                          mStyle.*field = AColour::ParseColour(
-                                                                             *mShared, text);
+                                                                             *GetShared(), text);
                                                                  });
                                      }));
     };
@@ -306,10 +221,20 @@ NewSampleBrowserList::~NewSampleBrowserList()
 
 void NewSampleBrowserList::ReadAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
 {
-    mShared = &shared;
-    ReadColour(node, shared, "text-color-selected", mStyle.mSelectedTextColour);
-    ReadColour(node, shared, "border-color-selected", mStyle.mSelectedBorderColour);
-    ReadColour(node, shared, "bg-color-selected", mStyle.mSelectedBackgroundColour);
+    SetShared(shared);
+    const auto colour = [&](const char* name, juce::Colour& value)
+    {
+        if (const rapidxml::xml_attribute<>* attribute = FindAttribute(node, shared, name))
+            value = AColour::ParseColour(shared, attribute->value());
+    };
+    const auto text = [&](const char* name, std::string& value)
+    {
+        if (const rapidxml::xml_attribute<>* attribute = FindAttribute(node, shared, name))
+            value = shared.ResolveConstants(attribute->value());
+    };
+    colour("text-color-selected", mStyle.mSelectedTextColour);
+    colour("border-color-selected", mStyle.mSelectedBorderColour);
+    colour("bg-color-selected", mStyle.mSelectedBackgroundColour);
     ReadNumber(node, shared, "item-height", mStyle.mItemHeight);
     ReadNumber(node, shared, "item-padding-x", mStyle.mPaddingX);
     ReadNumber(node, shared, "item-padding-y", mStyle.mPaddingY);
@@ -318,8 +243,8 @@ void NewSampleBrowserList::ReadAttributes(const rapidxml::xml_node<>& node, Decl
                                    mStyle.mDisplayIcon, shared.GetDoubleConstants());
     mStyle.mFontSize = 14.0f;
     ReadNumber(node, shared, "fontsize", mStyle.mFontSize);
-    ReadText(node, shared, "sample-icon", mStyle.mSampleIcon);
-    ReadText(node, shared, "folder-icon", mStyle.mFolderIcon);
+    text("sample-icon", mStyle.mSampleIcon);
+    text("folder-icon", mStyle.mFolderIcon);
 }
 
 void NewSampleBrowserList::DeleteRows()
@@ -465,33 +390,6 @@ void NewSampleBrowserList::SelectRelative(std::int64_t step, bool confirm, bool 
     SetSelectedIndex(target, confirm);
 }
 
-void NewSampleBrowserList::ScrollToRow(const NewSampleBrowserItem& row)
-{
-    if (mZoomable != nullptr)
-        mZoomable->AutoScrollAt(row.getX(), row.getY() + row.getHeight() / 2, row.getHeight() / 2,
-                                getHeight());
-}
-
-void NewSampleBrowserList::TakeFocus()
-{
-    if (hasKeyboardFocus(true))
-        return;
-    mSavedWantsFocus = getWantsKeyboardFocus();
-    setWantsKeyboardFocus(true);
-    if (isShowing())
-        grabKeyboardFocus();
-}
-
-void NewSampleBrowserList::RequestRemove(NewSampleBrowserItem& row)
-{
-    AskOkCancel(mPopup, *this, {}, GetRemoveConfirmationText(row.GetFullName()),
-                [this, name = row.GetFullName()]
-                {
-                    NewSampleBrowserGuarded("RemoveItem", [&] { RemoveItem(name); });
-                    return true;
-                });
-}
-
 void NewSampleBrowserList::ReadStyle()
 {
     ADrawable& drawable = GetCurrentDrawable();
@@ -517,17 +415,6 @@ void NewSampleBrowserList::UpdateAfterChildrenLoading()
     ReadStyle();
 }
 
-void NewSampleBrowserList::InitAfterAllGUILoaded()
-{
-    SmartComponent::InitAfterAllGUILoaded();
-    if (mShared != nullptr)
-        mPopup = &SampleBrowserPopup::FindRequired(*mShared);
-    mZoomable = dynamic_cast<ZoomableComponent*>(FindSmartAncestor());
-    if (mZoomable == nullptr)
-        throw std::runtime_error("Parent of SampleBrowserList \"" + getName().toStdString() +
-                                 "\" should be a zoomablecomponent");
-}
-
 void NewSampleBrowserList::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
@@ -542,19 +429,13 @@ void NewSampleBrowserList::PaintBackground(juce::Graphics& /*g*/) {}
 
 void NewSampleBrowserList::PropagateVisibility(bool showing)
 {
-    if (showing && mZoomable != nullptr && !mRows.empty() && mSelectedIndex >= 0)
+    if (showing && GetZoomable() != nullptr && !mRows.empty() && mSelectedIndex >= 0)
     {
         const int h = mRows.front()->getHeight();
-        mZoomable->AutoScrollAt(0, static_cast<int>(h * mSelectedIndex), h * kVisibleScrollRows,
-                                std::numeric_limits<int>::max());
+        GetZoomable()->AutoScrollAt(0, static_cast<int>(h * mSelectedIndex), h * kVisibleScrollRows,
+                                    std::numeric_limits<int>::max());
     }
     SmartComponent::PropagateVisibility(showing);
-}
-
-void NewSampleBrowserList::focusLost(juce::Component::FocusChangeType cause)
-{
-    setWantsKeyboardFocus(mSavedWantsFocus);
-    SmartComponent::focusLost(cause);
 }
 
 void NewSampleBrowserList::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,

@@ -200,11 +200,7 @@ void NewSampleList::OnItemSelected(NewSampleBrowserItem* row, bool confirm)
 
 std::string NewSampleList::GetRemoveConfirmationText(const std::string& name) const
 {
-    const std::string& t = GetSampleType();
-    const std::string stem = Folders::FromUtf8(Forward(name)).stem().u8string();
-    return "Are you sure you want to delete " + t + " " + stem +
-           "? This will affect all presets using this " + t + ".\nIf this " + t +
-           " was used in the current preset, it will be removed as well.";
+    return SampleRemovalText(name, false);
 }
 
 bool NewSampleList::keyPressed(const juce::KeyPress& key)

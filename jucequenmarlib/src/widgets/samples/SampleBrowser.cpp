@@ -18,6 +18,7 @@
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/samples/SampleBrowserFolders.h"
 #include "widgets/samples/SampleBrowserPopup.h"
+#include "widgets/samples/SampleBrowserSteps.h"
 #include "widgets/samples/SampleGuardedCall.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -27,6 +28,7 @@ namespace
 {
 
 namespace Folders = SampleBrowserFolders;
+namespace Steps = SampleBrowserSteps;
 namespace fs = std::filesystem;
 
 constexpr const char* kLogCategory = "sample";
@@ -63,23 +65,12 @@ SampleBrowser::SampleBrowser(const std::string& name, DeclarativeUI::IParameterC
                              const std::vector<int>& ids, Settings settings, DeclarativeUI::SShared* shared)
     : ATopLevelComponent(name, kCloseOnEscape | kCenterOnOpening),
       SmartViewOwner(static_cast<SmartComponent&>(*this)), IViewControlled(generator, ids, this),
-      mShared(shared), mIds(ids), mSettings(std::move(settings))
+      mShared(shared), mRoles(SampleBrowserRoles::FromPositions(ids, settings.mAdditionalParameters)),
+      mSettings(std::move(settings))
 {
-    const int n = static_cast<int>(mIds.size());
-    if (n < 1)
+    if (ids.empty())
         QUENMAR_THROW("SampleBrowser : at least one parameter is needed.");
-    mSampleCount = n == 1 ? 1 : (mSettings.mAdditionalParameters ? n / 2 : n - 1);
-    mSingleSample = mSampleCount == 1 && (n == 1 || mSettings.mAdditionalParameters);
-    if (!mSingleSample)
-    {
-        if (GetParameterController(mIds[0]).GetNbValues() != mSampleCount)
-            QUENMAR_THROW(
-                "SampleBrowser : Invalid correspondance between current slot discrete values and nb of "
-                "samples.");
-    }
-    for (int slot = 0; slot < mSampleCount; ++slot)
-        if (!GetParameterController(mIds[static_cast<std::size_t>(mSingleSample ? 0 : slot + 1)]).IsData())
-            QUENMAR_THROW("SampleBrowser : Sample path param must be a data.");
+    mRoles.Check(*this);
     mSettings.Check("SampleBrowser");
 
     using Text = const std::string&;
@@ -141,24 +132,12 @@ SampleBrowser::~SampleBrowser()
 
 int SampleBrowser::GetCurrentSlot() const
 {
-    if (mSingleSample)
-        return 0;
-    const DeclarativeUI::IParameterController& slot = GetParameterController(mIds[0]);
-    const int count = slot.GetNbValues();
-    const int step = static_cast<int>(static_cast<float>(count) * slot.GetValue());
-    return std::clamp(step, 0, std::max(0, count - 1));
+    return mRoles.CurrentSlot(*this);
 }
 
 int SampleBrowser::GetCurrentPathParamId() const
 {
-    return mSingleSample ? mIds[0] : mIds[static_cast<std::size_t>(GetCurrentSlot() + 1)];
-}
-
-int SampleBrowser::CurrentAdditionalParamId() const
-{
-    const std::size_t index =
-        mSingleSample ? 1 : static_cast<std::size_t>(GetCurrentSlot() + mSampleCount + 1);
-    return index < mIds.size() ? mIds[index] : -1;
+    return mRoles.CurrentPath(*this);
 }
 
 std::string SampleBrowser::PathText(int paramId) const
@@ -168,7 +147,7 @@ std::string SampleBrowser::PathText(int paramId) const
 
 void SampleBrowser::WriteAdditional(float value)
 {
-    const int id = CurrentAdditionalParamId();
+    const int id = mRoles.CurrentAdditional(*this);
     if (id != -1)
         GetParameterController(id).SetValue(value, true);
 }
@@ -253,12 +232,12 @@ void SampleBrowser::UpdateViewFromModel(int paramId)
     Guarded("UpdateViewFromModel",
             [&]
             {
-                if (!mSingleSample && paramId == mIds[0])
+                if (mRoles.mSlot != -1 && paramId == mRoles.mSlot)
                 {
                     mUpdating = true;
                     if (mSettings.mAdditionalParameters)
                     {
-                        const int additional = CurrentAdditionalParamId();
+                        const int additional = mRoles.CurrentAdditional(*this);
                         const float value =
                             additional == -1 ? 0.0f : GetParameterController(additional).GetValue();
                         if (value < kOnThreshold)
@@ -286,12 +265,11 @@ void SampleBrowser::UpdateViewFromModel(int paramId)
                     ShowPathOf(paramId);
                     return;
                 }
-                const auto found = std::find(mIds.begin(), mIds.end(), paramId);
-                const int k = static_cast<int>(found - mIds.begin());
-                if (!mSingleSample && found != mIds.end() && k >= 1 && k - 1 < mSampleCount)
+                const int slot = mRoles.SlotOfPath(paramId);
+                if (mRoles.mSlot != -1 && slot >= 0)
                 {
                     const std::string path = PathText(paramId);
-                    mFileNameChangedOnIdx(path.empty() ? std::string(kEmptyName) : StemOf(path), k - 1);
+                    mFileNameChangedOnIdx(path.empty() ? std::string(kEmptyName) : StemOf(path), slot);
                 }
             });
 }
@@ -331,7 +309,7 @@ void SampleBrowser::ShowPathOf(int paramId)
         }
         mLoadedSample = mSettings.mDefaultSample;
     }
-    if (!mUpdating || mSingleSample)
+    if (!mUpdating || mRoles.mSlot == -1)
         ShowSampleLocation();
     RefreshLists(false, false);
     const std::string name = mLoadedSample.empty() ? std::string(kEmptyName) : mLoadedSample;
@@ -373,7 +351,7 @@ void SampleBrowser::RefreshLists(bool reloadBanks, bool reloadSamples)
 {
     if (mSettings.mAdditionalParameters)
     {
-        const int id = CurrentAdditionalParamId();
+        const int id = mRoles.CurrentAdditional(*this);
         mAdditionalDisplaySelected(id != -1 && GetParameterController(id).GetValue() != 0.0f ? 1 : 0);
     }
     if (mBankList != nullptr)
@@ -388,8 +366,7 @@ void SampleBrowser::RefreshLists(bool reloadBanks, bool reloadSamples)
         mFactoryShown && mShownBank == mSettings.mDefaultBank && !mSettings.mDefaultSample.empty();
     if (Folders::IsSingleName(mShownBank))
     {
-        const fs::path bank =
-            mSettings.RootPath() / Folders::FromUtf8(mShownCategory) / Folders::FromUtf8(mShownBank);
+        const fs::path bank = Steps::BankFolder(mSettings, mShownCategory, mShownBank);
         mSampleList->SetRootFolder(Folders::ToUtf8(bank), reloadSamples, mFactoryShown, withDefault);
     }
     if (mLoadedCategory != mShownCategory || mLoadedBank != mShownBank)
@@ -425,16 +402,9 @@ void SampleBrowser::FocusBankList()
 
 void SampleBrowser::SampleChosen(const std::string& path, bool isDefault)
 {
-    const std::string text = isDefault ? std::string() : path;
-    if (text.size() > kMaxPathBytes)
-    {
-        QUENMAR_LOG(kLogCategory, LogLevel::Error, "The selected sample path is too long to be loaded. (",
-                    path, ").");
-        ShowLoadingFailed("Sample path is too long.");
+    if (!Steps::WritePath(GetParameterController(GetCurrentPathParamId()), isDefault ? std::string() : path,
+                          mPopup))
         return;
-    }
-    GetParameterController(GetCurrentPathParamId())
-        .SetDataValue(std::vector<std::uint8_t>(text.begin(), text.end()), true);
     if (!hasKeyboardFocus(true) && isShowing())
         grabKeyboardFocus();
 }
@@ -546,33 +516,26 @@ bool SampleBrowser::keyPressed(const juce::KeyPress& key)
 
 // ---- Import and removal ---------------------------------------------------------------------------
 
+std::vector<std::string> SampleBrowser::Extensions() const
+{
+    return mSampleList != nullptr ? mSampleList->GetExtensions() : Steps::DefaultExtensions();
+}
+
 void SampleBrowser::ImportFolder(const std::string& path, bool refresh)
 {
-    const fs::path users = mSettings.RootPath() / Folders::FromUtf8(mSettings.UserCategory());
-    const fs::path bank = Folders::ImportUserBank(path, users,
-                                                  mSampleList != nullptr ? mSampleList->GetExtensions()
-                                                                         : std::vector<std::string>{".wav"});
+    const std::string bank = Steps::ImportUserBank(mSettings, path, Extensions());
     if (bank.empty())
         return;
-    SwitchBankList(false, bank.filename().u8string());
+    SwitchBankList(false, bank);
     if (refresh)
         RefreshLists(true, true);
 }
 
 void SampleBrowser::ImportSample(const std::string& path, bool refresh, bool load)
 {
-    const fs::path source = Folders::FromUtf8(path);
     if (!mSettings.mSoundDesignMode && mShownCategory == mSettings.FactoryCategory())
         SwitchBankList(false, mSettings.mDefaultUserBank);
-    if (!Folders::IsSingleName(mShownBank) || source.filename().empty())
-    {
-        QUENMAR_LOG(kLogCategory, LogLevel::Error, "Cannot import ", Folders::Quoted(source), " into bank ",
-                    mShownBank, ": not a bank of the sample folder");
-        return;
-    }
-    const fs::path target =
-        mSettings.RootPath() / Folders::FromUtf8(mShownCategory) / Folders::FromUtf8(mShownBank);
-    const fs::path copy = Folders::ImportFile(source, target);
+    const fs::path copy = Steps::ImportIntoBank(mSettings, path, mShownCategory, mShownBank);
     if (!copy.empty() && load)
         SampleChosen(Folders::ToUtf8(copy), false);
     if (refresh)
@@ -581,7 +544,7 @@ void SampleBrowser::ImportSample(const std::string& path, bool refresh, bool loa
 
 void SampleBrowser::AddSamples(const std::string& list)
 {
-    const std::vector<std::string> pieces = stlutils::Split(list, ';');
+    const std::vector<std::string> pieces = Steps::ListPieces(list, false);
     const bool one = pieces.size() == 1;
     for (const std::string& piece : pieces)
         ImportSample(piece, one, one);
@@ -590,42 +553,32 @@ void SampleBrowser::AddSamples(const std::string& list)
 
 void SampleBrowser::ImportMultiple(const std::string& list)
 {
-    const std::vector<std::string> pieces = stlutils::Split(list, ';');
-    const std::vector<std::string> extensions =
-        mSampleList != nullptr ? mSampleList->GetExtensions() : std::vector<std::string>{".wav"};
-    for (std::size_t i = 0; i < pieces.size(); ++i)
-    {
-        const fs::path piece = Folders::FromUtf8(pieces[i]);
-        std::error_code error;
-        if (fs::is_directory(piece, error))
-            ImportFolder(pieces[i], false);
-        else if (fs::is_regular_file(piece, error) && Folders::IsAccepted(piece, extensions))
-            ImportSample(pieces[i], false, i + 1 == pieces.size());
-    }
+    Steps::ForEachImport(
+        Steps::ListPieces(list, false), Extensions(),
+        [this](const std::string& folder) { ImportFolder(folder, false); },
+        [this](const std::string& file, bool last) { ImportSample(file, false, last); });
     RefreshLists(true, true);
 }
 
 void SampleBrowser::LoadInSampleRoot(const std::string& text)
 {
-    const std::vector<std::string> pieces = stlutils::Split(text, '/');
-    if (pieces.size() != 2 || text.find("//") != std::string::npos)
+    if (text.find("//") != std::string::npos)
         return;
-    if (!Folders::IsSingleName(pieces[0]) || !Folders::IsSingleName(pieces[1]))
+    const auto location = Steps::RootLocation(text);
+    if (!location)
         return;
-    BankSelected(pieces[0], false);
-    const fs::path file = mSettings.RootPath() / Folders::FromUtf8(mShownCategory) /
-                          Folders::FromUtf8(pieces[0]) / Folders::FromUtf8(pieces[1]);
-    SampleChosen(Folders::ToUtf8(file), pieces[1] == mSettings.mDefaultSample);
+    BankSelected(location->first, false);
+    const fs::path file =
+        Steps::BankFolder(mSettings, mShownCategory, location->first) / Folders::FromUtf8(location->second);
+    SampleChosen(Folders::ToUtf8(file), location->second == mSettings.mDefaultSample);
 }
 
 void SampleBrowser::RemoveBank(const std::string& name)
 {
-    if (mBankList == nullptr || mBankList != mUserList || !Folders::IsSingleName(name))
+    if (mBankList == nullptr || mBankList != mUserList)
         return;
-    const fs::path folder =
-        mSettings.RootPath() / Folders::FromUtf8(mSettings.UserCategory()) / Folders::FromUtf8(name);
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(folder, error)) || !Folders::RemoveTree(folder))
+    const fs::path folder = Steps::RemoveUserBank(mSettings, name);
+    if (folder.empty())
         return;
     if (name == mShownBank)
     {

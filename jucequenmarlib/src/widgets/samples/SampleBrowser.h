@@ -12,6 +12,7 @@
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "widgets/panels/ATopLevelComponent.h"
 #include "widgets/samples/SampleBrowserList.h"
+#include "widgets/samples/SampleBrowserRoles.h"
 #include "widgets/samples/SampleBrowserSettings.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -30,7 +31,6 @@ class SampleBrowser : public ATopLevelComponent,
                       public juce::MessageListener
 {
 public:
-    static constexpr std::size_t kMaxPathBytes = 256;
     static constexpr const char* kFactory = SampleBrowserSettings::kFactory;
     static constexpr const char* kUser = SampleBrowserSettings::kUser;
     static constexpr const char* kEmptyName = "Empty";
@@ -77,7 +77,7 @@ public:
     void AddSamples(const std::string& list);
     void LoadInSampleRoot(const std::string& text);
 
-    int GetSampleCount() const { return mSampleCount; }
+    int GetSampleCount() const { return static_cast<int>(mRoles.mSamplePaths.size()); }
     int GetCurrentSlot() const;
     int GetCurrentPathParamId() const;
     const std::string& GetLoadedCategory() const { return mLoadedCategory; }
@@ -104,7 +104,8 @@ public:
 
 private:
     std::string PathText(int paramId) const;
-    int CurrentAdditionalParamId() const;
+    /// The sample list's extensions, the default ones without a list.
+    std::vector<std::string> Extensions() const;
     void ShowPathOf(int paramId);
     void WriteAdditional(float value);
     /// Activates the bank b by the stepping rule; false when no bank is left.
@@ -114,9 +115,7 @@ private:
     template <class Function> void Guarded(const char* what, Function&& function) noexcept;
 
     DeclarativeUI::SShared* mShared;
-    std::vector<int> mIds;
-    int mSampleCount = 1;
-    bool mSingleSample = true;
+    SampleBrowserRoles mRoles;
     Settings mSettings;
     std::string mLoadedCategory;
     std::string mLoadedBank;

@@ -43,16 +43,6 @@ constexpr double kBankWidthShare = 0.916;
 constexpr double kBankGapShare = -0.2;
 constexpr double kSampleWidthShare = 0.969;
 
-juce::Colour ReadColour(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared, const char* name,
-                        juce::Colour fallback)
-{
-    const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    const rapidxml::xml_attribute<>* attribute = node.first_attribute(name);
-    if (attribute == nullptr && style != nullptr)
-        attribute = style->first_attribute(name);
-    return attribute == nullptr ? fallback : AColour::ParseColour(shared, attribute->value());
-}
-
 std::string NodeText(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared, const char* name,
                      const std::string& fallback)
 {
@@ -68,37 +58,12 @@ std::string NodeText(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& s
 SampleBrowserItem::SampleBrowserItem(const std::string& name, bool isProtected, bool logo,
                                      const SampleBrowserItemStyle& style, bool isDefault, bool removable,
                                      Container* container)
-    : SmartComponent(name), ISmartComponentListener(name + "_Listener"),
-      MouseEnterGroup(static_cast<SmartComponent&>(*this)), mProtected(isProtected), mDefault(isDefault),
-      mContainer(container), mLabelColour(style.mTextColour), mBorderColour(style.mBorderColour),
-      mStyle(style)
+    : SampleBrowserRow(name, style.mShowExtension, removable, kLogPrefix), mProtected(isProtected),
+      mDefault(isDefault), mLabelColour(style.mTextColour), mBorderColour(style.mBorderColour), mStyle(style)
 {
-    const fs::path path = Folders::FromUtf8(name);
-    mLabel = style.mShowExtension ? path.filename().u8string() : path.stem().u8string();
-    if (removable)
-    {
-        auto button = std::make_unique<Button>(name + kRemoveSuffix, false);
-        button->SetText(kRemoveGlyph);
-        button->AddListener(this);
-        button->setVisible(false);
-        mRemoveButton = button.get();
-        AddSmartChild(std::move(button));
-        addChildComponent(mRemoveButton);
-    }
+    SetContainer(container);
     if (isProtected && logo)
-    {
-        auto glyph = std::make_unique<SmartComponent>(name + kLogoSuffix);
-        glyph->SetText(kLogoGlyph);
-        mLogo = glyph.get();
-        AddSmartChild(std::move(glyph));
-        addAndMakeVisible(mLogo);
-    }
-}
-
-SampleBrowserItem::~SampleBrowserItem()
-{
-    if (mRemoveButton != nullptr)
-        mRemoveButton->RemoveListener(this);
+        mLogo = AddGlyph(kLogoSuffix, kLogoGlyph, false);
 }
 
 void SampleBrowserItem::ApplyStyle(const SampleBrowserItemStyle& style)
@@ -118,10 +83,8 @@ void SampleBrowserItem::ApplyColours(juce::Colour text, juce::Colour border)
 
 void SampleBrowserItem::LayoutChildren()
 {
-    SmartComponent::LayoutChildren();
+    SampleBrowserRow::LayoutChildren();
     const int h = getHeight();
-    if (mRemoveButton != nullptr)
-        mRemoveButton->setBounds(getWidth() - h, 0, h, h);
     if (mLogo != nullptr)
         mLogo->setBounds(0, 0, h, h);
 }
@@ -140,13 +103,14 @@ void SampleBrowserItem::PaintBackground(juce::Graphics& g)
         g.drawRoundedRectangle(area.reduced(mStyle.mBorderThickness * 0.5f), mStyle.mCornerSize,
                                mStyle.mBorderThickness);
     }
+    const Button* remove = GetRemoveButton();
     const int logoWidth = mLogo != nullptr ? static_cast<int>(getHeight() * kLogoWidthShare) : 0;
-    const int removeWidth = mRemoveButton != nullptr ? mRemoveButton->getWidth() : 0;
+    const int removeWidth = remove != nullptr ? remove->getWidth() : 0;
     const int x = mStyle.mTextX + logoWidth;
     const int width = std::max(0, getWidth() - x - removeWidth);
     g.setColour(mLabelColour);
     g.setFont(mStyle.mFont.withHeight(static_cast<float>(getHeight()) * kGlyphHeightShare));
-    g.drawText(mLabel, x, 0, width, getHeight(), mStyle.mJustification, true);
+    g.drawText(GetLabel(), x, 0, width, getHeight(), mStyle.mJustification, true);
     static const std::optional<juce::Font> glyphs = LoadSampleGlyphFont(kLogPrefix);
     if (!glyphs)
         return;
@@ -156,45 +120,17 @@ void SampleBrowserItem::PaintBackground(juce::Graphics& g)
         g.drawText(juce::String::fromUTF8(kLogoGlyph), 0, 0, getHeight(), getHeight(),
                    juce::Justification::centred, false);
     }
-    if (mRemoveButton != nullptr && mRemoveButton->isVisible())
+    if (remove != nullptr && remove->isVisible())
     {
         g.setColour(mLabelColour.withAlpha(kRemoveColouredAlpha));
-        g.drawText(juce::String::fromUTF8(kRemoveGlyph), mRemoveButton->getBounds(),
-                   juce::Justification::centred, false);
+        g.drawText(juce::String::fromUTF8(kRemoveGlyph), remove->getBounds(), juce::Justification::centred,
+                   false);
     }
-}
-
-void SampleBrowserItem::MouseEnteredGroup(const juce::MouseEvent& /*event*/)
-{
-    if (mRemoveButton != nullptr)
-        mRemoveButton->setVisible(true);
-    repaint();
-}
-
-void SampleBrowserItem::MouseLeftGroup(const juce::MouseEvent& /*event*/)
-{
-    if (mRemoveButton != nullptr)
-        mRemoveButton->setVisible(false);
-    repaint();
-}
-
-void SampleBrowserItem::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
-                                                const juce::MouseEvent& /*event*/)
-{
-    if (component == mRemoveButton && mRemoveButton != nullptr && mContainer != nullptr)
-        GuardedCall(kLogPrefix, "remove", [&] { mContainer->RequestRemove(*this); });
-}
-
-void SampleBrowserItem::onSmartComponentDeleted(DeclarativeUI::SmartComponent* component)
-{
-    if (component == mRemoveButton)
-        mRemoveButton = nullptr;
 }
 
 // ---- SampleBrowserList --------------------------------------------------------------------------
 
-SampleBrowserList::SampleBrowserList(const std::string& name)
-    : SmartComponent(name), ISmartComponentListener(name + "_Listener")
+SampleBrowserList::SampleBrowserList(const std::string& name) : SampleRowList(name, kLogPrefix, true)
 {
     RegisterSignal<int>("IsAdditionalElementClick", &mIsAdditionalElementClick);
     setWantsKeyboardFocus(true);
@@ -207,10 +143,14 @@ SampleBrowserList::~SampleBrowserList()
 
 void SampleBrowserList::ReadColours(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
 {
-    mShared = &shared;
-    mStyle.mSelectedTextColour = ReadColour(node, shared, "text-color-selected", juce::Colour(0xFFFFFFFFu));
-    mStyle.mSelectedBorderColour =
-        ReadColour(node, shared, "border-color-selected", juce::Colour(0x00FFFFFFu));
+    SetShared(shared);
+    const auto colour = [&](const char* name, juce::Colour fallback)
+    {
+        const rapidxml::xml_attribute<>* attribute = FindAttribute(node, shared, name);
+        return attribute == nullptr ? fallback : AColour::ParseColour(shared, attribute->value());
+    };
+    mStyle.mSelectedTextColour = colour("text-color-selected", juce::Colour(0xFFFFFFFFu));
+    mStyle.mSelectedBorderColour = colour("border-color-selected", juce::Colour(0x00FFFFFFu));
 }
 
 void SampleBrowserList::DeleteRows()
@@ -293,22 +233,9 @@ void SampleBrowserList::ClearSelection()
     repaint();
 }
 
-void SampleBrowserList::TakeFocus()
-{
-    if (!hasKeyboardFocus(true))
-    {
-        mSavedWantsFocus = getWantsKeyboardFocus();
-        setWantsKeyboardFocus(true);
-        if (isShowing())
-            grabKeyboardFocus();
-    }
-}
-
 void SampleBrowserList::OnItemSelected(SampleBrowserItem& row)
 {
-    if (mZoomable != nullptr)
-        mZoomable->AutoScrollAt(row.getX(), row.getY() + row.getHeight() / 2, row.getHeight() / 2,
-                                getHeight());
+    ScrollToRow(row);
     TakeFocus();
 }
 
@@ -336,27 +263,6 @@ bool SampleBrowserList::HandleCommonKeys(const juce::KeyPress& key)
         return true;
     }
     return false;
-}
-
-void SampleBrowserList::RequestRemove(SampleBrowserItem& row)
-{
-    AskOkCancel(mPopup, *this, {}, GetRemoveConfirmationText(row.getName().toStdString()),
-                [this, name = row.getName().toStdString()]
-                {
-                    GuardedCall(kLogPrefix, "RemoveItem", [&] { RemoveItem(name); });
-                    return true;
-                });
-}
-
-void SampleBrowserList::InitAfterAllGUILoaded()
-{
-    SmartComponent::InitAfterAllGUILoaded();
-    if (mFindPopup && mShared != nullptr)
-        mPopup = mShared->GetRequiredComponentAs<IMessagePopup>(kMessagePopupName, "", "");
-    mZoomable = dynamic_cast<ZoomableComponent*>(FindSmartAncestor());
-    if (mZoomable == nullptr)
-        throw std::runtime_error("Parent of SampleBrowserList \"" + getName().toStdString() +
-                                 "\" should be a zoomablecomponent");
 }
 
 void SampleBrowserList::ReadStyle(bool colours)
@@ -396,12 +302,6 @@ bool SampleBrowserList::keyPressed(const juce::KeyPress& key)
     bool handled = false;
     GuardedCall(kLogPrefix, "key", [&] { handled = HandleCommonKeys(key); });
     return handled || SmartComponent::keyPressed(key);
-}
-
-void SampleBrowserList::focusLost(juce::Component::FocusChangeType cause)
-{
-    setWantsKeyboardFocus(mSavedWantsFocus || getWantsKeyboardFocus());
-    SmartComponent::focusLost(cause);
 }
 
 void SampleBrowserList::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
@@ -506,10 +406,7 @@ void SampleBankList::OnItemSelected(SampleBrowserItem& row)
 
 std::string SampleBankList::GetRemoveConfirmationText(const std::string& name) const
 {
-    const std::string& t = GetSampleType();
-    return "Are you sure you want to delete bank " + name + " ? All presets using " + t +
-           "s coming from this bank will be affected.\nIf any " + t +
-           "s of this bank were used in the current preset, they will be removed from their slots.";
+    return BankRemovalText(name, true);
 }
 
 bool SampleBankList::keyPressed(const juce::KeyPress& key)
@@ -583,11 +480,7 @@ void SampleList::OnItemSelected(SampleBrowserItem& row)
 
 std::string SampleList::GetRemoveConfirmationText(const std::string& name) const
 {
-    const std::string& t = GetSampleType();
-    const std::string stem = Folders::FromUtf8(name).stem().u8string();
-    return "Are you sure you want to delete " + t + " " + stem +
-           " ? This will affect all presets using this " + t + ".\nIf this " + t +
-           " was used in the current preset, it will be removed as well.";
+    return SampleRemovalText(name, true);
 }
 
 bool SampleList::keyPressed(const juce::KeyPress& key)

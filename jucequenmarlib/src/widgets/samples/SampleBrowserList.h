@@ -9,9 +9,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/Layout/MouseEnterGroup.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "widgets/samples/SampleBrowserRow.h"
+#include "widgets/samples/SampleRowList.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -20,9 +19,6 @@ namespace DeclarativeUI
 {
 class SShared;
 }
-class Button;
-class IMessagePopup;
-class ZoomableComponent;
 
 /// What a list hands every row to draw itself.
 struct SampleBrowserItemStyle
@@ -41,57 +37,33 @@ struct SampleBrowserItemStyle
     bool mLayoutInProgress = false;
 };
 
-/// One row of a sample browser list: a label, a remove button shown while
-/// the pointer is over the row (rows that may be removed only), a logo glyph
-/// for factory banks. Its name is the bank name or the sample's full path.
-class SampleBrowserItem : public DeclarativeUI::SmartComponent,
-                          public DeclarativeUI::ISmartComponentListener,
-                          public DeclarativeUI::MouseEnterGroup
+/// One row of a pop-up sample browser list: the label, the remove button
+/// (rows that may be removed only), a logo glyph for factory banks.
+class SampleBrowserItem : public SampleBrowserRow
 {
 public:
-    static constexpr const char* kRemoveSuffix = "_Remove";
     static constexpr const char* kLogoSuffix = "_Logo";
-    static constexpr const char* kRemoveGlyph = "\xEE\xA8\x8A"; // U+EA0A
-    static constexpr const char* kLogoGlyph = "\xEE\xA4\x80";   // U+E900
-
-    /// Where a row's removal is asked for.
-    class Container
-    {
-    public:
-        virtual ~Container() = default;
-        virtual void RequestRemove(SampleBrowserItem& row) = 0;
-    };
+    static constexpr const char* kLogoGlyph = "\xEE\xA4\x80"; // U+E900
 
     SampleBrowserItem(const std::string& name, bool isProtected, bool logo,
                       const SampleBrowserItemStyle& style, bool isDefault, bool removable,
                       Container* container);
-    ~SampleBrowserItem() override;
 
     void ApplyStyle(const SampleBrowserItemStyle& style);
     void ApplyColours(juce::Colour text, juce::Colour border);
 
     void LayoutChildren() override;
     void PaintBackground(juce::Graphics& g) override;
-    void MouseEnteredGroup(const juce::MouseEvent& event) override;
-    void MouseLeftGroup(const juce::MouseEvent& event) override;
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
-                                 const juce::MouseEvent& event) override;
-    void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
 
-    const std::string& GetLabel() const { return mLabel; }
     bool IsProtected() const { return mProtected; }
     bool IsDefault() const { return mDefault; }
-    Button* GetRemoveButton() const { return mRemoveButton; }
     SmartComponent* GetLogo() const { return mLogo; }
     juce::Colour GetLabelColour() const { return mLabelColour; }
 
 private:
-    std::string mLabel;
     bool mProtected;
     bool mDefault;
-    Button* mRemoveButton = nullptr; // a child, owned through the children
     SmartComponent* mLogo = nullptr;
-    Container* mContainer;
     juce::Colour mLabelColour;
     juce::Colour mBorderColour;
     SampleBrowserItemStyle mStyle;
@@ -99,13 +71,9 @@ private:
 
 /// The rows of a folder's contents, the selection by name, the keys, and the
 /// removal asked for with a confirmation. Every decision goes to the owner.
-class SampleBrowserList : public DeclarativeUI::SmartComponent,
-                          public DeclarativeUI::ISmartComponentListener,
-                          public SampleBrowserItem::Container
+class SampleBrowserList : public SampleRowList
 {
 public:
-    static constexpr const char* kMessagePopupName = "MessagePopup";
-
     explicit SampleBrowserList(const std::string& name);
     ~SampleBrowserList() override;
 
@@ -120,32 +88,22 @@ public:
 
     virtual int LayoutItems() = 0;
     virtual void Populate(bool isFactory, bool withDefault) = 0;
-    virtual void RemoveItem(const std::string& name) = 0;
     virtual void OnItemSelected(SampleBrowserItem& row);
-    virtual std::string GetRemoveConfirmationText(const std::string& name) const = 0;
 
-    void RequestRemove(SampleBrowserItem& row) override;
     void UpdateAfterChildrenLoading() override;
-    void InitAfterAllGUILoaded() override;
     void LayoutChildren() override;
     bool keyPressed(const juce::KeyPress& key) override;
-    void focusLost(juce::Component::FocusChangeType cause) override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
                                  const juce::MouseEvent& event) override;
 
-    /// The popup used for confirmations (set by InitAfterAllGUILoaded or a test).
-    void SetMessagePopup(IMessagePopup* popup) { mPopup = popup; }
     const std::string& GetFolder() const { return mFolder; }
     const std::string& GetSelectedName() const { return mSelectedName; }
     std::int64_t GetSelectedIndex() const { return mSelectedIndex; }
     void SetSelectedIndex(std::int64_t index) { mSelectedIndex = index; }
     const std::vector<SampleBrowserItem*>& GetRows() const { return mRows; }
     SampleBrowserItemStyle& GetStyle() { return mStyle; }
-    void SetSampleType(const std::string& type) { mSampleType = type; }
-    const std::string& GetSampleType() const { return mSampleType; }
     void SetAdditionalElementName(const std::string& name) { mAdditionalElement = name; }
     const std::string& GetAdditionalElementName() const { return mAdditionalElement; }
-    void SetShowMessagePopupInit(bool find) { mFindPopup = find; }
 
     boost::signals2::signal<void(int)> mIsAdditionalElementClick;
 
@@ -153,7 +111,6 @@ protected:
     void AddRow(const std::string& name, bool isProtected, bool logo, bool isDefault, Container* container);
     /// The label a row is matched by (with or without extension).
     std::string ComparedName(const SampleBrowserItem& row) const;
-    void TakeFocus();
     bool HandleCommonKeys(const juce::KeyPress& key);
 
 private:
@@ -163,16 +120,10 @@ private:
 
     std::string mFolder;
     std::string mSelectedName;
-    bool mSavedWantsFocus = false;
     std::int64_t mSelectedIndex = -1;
     std::vector<SampleBrowserItem*> mRows; // children, deleted by the list
-    std::string mSampleType = "sample";
     std::string mAdditionalElement;
-    ZoomableComponent* mZoomable = nullptr;
     SampleBrowserItemStyle mStyle;
-    IMessagePopup* mPopup = nullptr;
-    DeclarativeUI::SShared* mShared = nullptr;
-    bool mFindPopup = true;
 
     friend class SampleBankList;
     friend class SampleList;
