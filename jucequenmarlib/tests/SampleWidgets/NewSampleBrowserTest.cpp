@@ -156,6 +156,20 @@ TEST_F(NewSampleBrowserTest, TitlesGiveTheParametersTheirRoles)
               std::string::npos);
 }
 
+TEST_F(NewSampleBrowserTest, EveryChildIsRequired)
+{
+    // The panel has no factory-only form: a missing button is named.
+    std::string children = Children();
+    const std::string button = R"(<smartcomponent title="nb_ImportSample" x="250" y="270" w="20" h="20"/>)";
+    children.erase(children.find(button), button.size());
+    const std::string text = R"(<components><newsamplebrowser title="nb" x="0" y="0" w="400" h="300" )"
+                             R"(default-bank="Basic" default-sample="Init" default-user-bank="My Samples">)" +
+                             Param(kPathId, "sample-path") + children + "</newsamplebrowser></components>";
+    EXPECT_NE(ErrorOf([&] { mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0); })
+                  .find("couldn't find import sample button"),
+              std::string::npos);
+}
+
 TEST_F(NewSampleBrowserTest, TheListsShowBanksAndSamplesFromDisk)
 {
     fs::create_directories(mSamples / "User" / "Alpha");

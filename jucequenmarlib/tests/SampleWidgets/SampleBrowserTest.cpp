@@ -284,6 +284,30 @@ TEST_F(SampleBrowserTest, ParametersTakeTheirRolesByPosition)
     }
 }
 
+TEST_F(SampleBrowserTest, TheUserChildrenAreAllThereOrNone)
+{
+    // Factory samples only: no user list, nothing to remove from.
+    SampleBrowser& browser = Browser(R"(param="11")", {}, false);
+    EXPECT_EQ(browser.GetUserBankList(), nullptr);
+    browser.ShowCategory(false);
+    EXPECT_EQ(browser.GetCurrentBankList(), browser.GetFactoryBankList());
+    mRoot->DeleteAllSmartChildren();
+
+    // One of the three user children without the others is refused.
+    // (Another title: the names above stay registered.)
+    std::string children =
+        Children(false) + R"(<smartcomponent title="sb_ImportFolder" x="220" y="270" w="20" h="20"/>)";
+    for (std::size_t at = children.find("\"sb"); at != std::string::npos; at = children.find("\"sb", at))
+        children.replace(at, 3, "\"sp");
+    const std::string partial =
+        R"(<components><samplebrowser title="sp" x="0" y="0" w="400" h="300" param="11" default-bank="Basic" )"
+        R"(default-sample="Init" default-user-bank="My Samples">)" +
+        children + "</samplebrowser></components>";
+    const std::string error = ErrorOf([&] { mBuilder.BuildComponentsNode(Parse(partial), *mRoot, 0); });
+    EXPECT_NE(error.find("To support user sample, define all children sp_UserBankList"), std::string::npos)
+        << error;
+}
+
 TEST_F(SampleBrowserTest, SeveralSlotsReportTheirOwnNames)
 {
     mParamModel.mParams[kSlotId].items = {"one", "two"};

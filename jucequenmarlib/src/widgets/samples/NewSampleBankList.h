@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "widgets/samples/NewSampleBrowserList.h"
+#include "widgets/samples/SampleBankOwner.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -17,14 +18,7 @@ class NewSampleBankList : public NewSampleBrowserList
 public:
     static constexpr const char* kExplorerFile = "folder_explorer_path.xml";
 
-    class Owner
-    {
-    public:
-        virtual ~Owner() = default;
-        virtual void BankSelected(const std::string& name, bool isFactory) = 0;
-        virtual void RemoveBank(const std::string& name) = 0;
-        virtual void FocusSampleList() = 0;
-    };
+    using Owner = SampleBankOwner;
 
     static std::unique_ptr<NewSampleBankList> Create(const rapidxml::xml_node<>& node,
                                                      const std::string& name, DeclarativeUI::SShared& shared);

@@ -41,6 +41,18 @@ std::string StemAfterLastSlash(const std::string& path)
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+/// The panel needs all its children, keeps the empty pieces of an import
+/// list and guards every signal it fires.
+SampleBrowserStyle PanelStyle()
+{
+    SampleBrowserStyle style;
+    style.mLogPrefix = "NewSampleBrowser : ";
+    style.mUserChildrenRequired = true;
+    style.mKeepsEmptyPieces = true;
+    style.mGuardsSignals = true;
+    return style;
+}
+
 } // namespace
 
 std::unique_ptr<NewSampleBrowser> NewSampleBrowser::Create(const rapidxml::xml_node<>& node,
@@ -62,18 +74,14 @@ NewSampleBrowser::NewSampleBrowser(const std::string& name,
                                    DeclarativeUI::IParameterControllerGenerator* generator,
                                    const Roles& roles, Settings settings, DeclarativeUI::SShared* shared)
     : SmartComponent(name), ISmartComponentListener(name + "_Listener"),
-      SmartViewOwner(static_cast<SmartComponent&>(*this)), IViewControlled(generator, roles.All(), this),
-      mShared(shared), mRoles(roles), mSettings(std::move(settings))
+      SampleBrowserCore(static_cast<SmartComponent&>(*this), generator, roles.All(), roles,
+                        std::move(settings), shared, PanelStyle())
 {
-    mRoles.Check(*this);
-    mSettings.Check("SampleBrowser");
 }
 
 NewSampleBrowser::~NewSampleBrowser()
 {
-    for (DeclarativeUI::SmartComponent* child : {mClose, mImportFolder, mImportSample})
-        if (child != nullptr)
-            child->RemoveListener(this);
+    StopListening();
     EndConnections();
 }
 
@@ -87,45 +95,12 @@ fs::path NewSampleBrowser::ShownBankFolder(const std::string& bank) const
     return Steps::BankFolder(mSettings, mShownCategory, bank);
 }
 
-std::vector<std::string> NewSampleBrowser::Extensions() const
-{
-    return mSampleList != nullptr ? mSampleList->GetExtensions() : Steps::DefaultExtensions();
-}
-
-int NewSampleBrowser::GetCurrentSlot() const
-{
-    return mRoles.CurrentSlot(*this);
-}
-
-int NewSampleBrowser::GetCurrentPathParamId() const
-{
-    return mRoles.CurrentPath(*this);
-}
-
 // ---- Children -------------------------------------------------------------------------------------
 
 void NewSampleBrowser::UpdateAfterChildrenLoading()
 {
     SmartComponent::UpdateAfterChildrenLoading();
-    const std::string name = getName().toStdString();
-    mFactoryList = dynamic_cast<NewSampleBankList*>(FindChild(name + "_FactoryBankList", true));
-    if (mFactoryList == nullptr)
-        QUENMAR_THROW("SampleBrowser : couldn't find sample factory bank list component.");
-    mUserList = dynamic_cast<NewSampleBankList*>(FindChild(name + "_UserBankList", true));
-    if (mUserList == nullptr)
-        QUENMAR_THROW("SampleBrowser : couldn't find sample user bank list component.");
-    mSampleList = dynamic_cast<NewSampleList*>(FindChild(name + "_SampleList", true));
-    if (mSampleList == nullptr)
-        QUENMAR_THROW("SampleBrowser : couldn't find sample list component.");
-    mClose = FindChild(name + "_Close", true);
-    if (mClose == nullptr)
-        QUENMAR_THROW("SampleBrowser : couldn't find close button.");
-    mImportFolder = FindChild(name + "_ImportFolder", true);
-    if (mImportFolder == nullptr)
-        QUENMAR_THROW("SampleBrowser : couldn't find import folder button.");
-    mImportSample = FindChild(name + "_ImportSample", true);
-    if (mImportSample == nullptr)
-        QUENMAR_THROW("SampleBrowser : couldn't find import sample button.");
+    FindChildren(*this);
     for (NewSampleBankList* list : {mFactoryList, mUserList})
     {
         list->SetOwner(this);
@@ -137,18 +112,13 @@ void NewSampleBrowser::UpdateAfterChildrenLoading()
     mSampleList->SetOwner(this);
     mSampleList->SetNoneRowText(mSettings.mDefaultSample);
     mSampleList->SetSoundDesignMode(mSettings.mSoundDesignMode);
-    for (DeclarativeUI::SmartComponent* child : {mClose, mImportFolder, mImportSample})
-        child->AddListener(this);
-    mBankList = mFactoryList;
 }
 
 void NewSampleBrowser::InitAfterAllGUILoaded()
 {
     SmartComponent::InitAfterAllGUILoaded();
     UpdateViewFromModel(GetCurrentPathParamId());
-    if (mShared == nullptr)
-        return;
-    mPopup = &SampleBrowserPopup::FindRequired(*mShared);
+    FindPopup();
 }
 
 void NewSampleBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
@@ -157,20 +127,16 @@ void NewSampleBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent* co
     NewSampleBrowserGuarded("click",
                             [&]
                             {
-                                if (component == mClose && mClose != nullptr)
+                                if (IsCloseButton(component))
                                     Hide();
-                                else if (component == mImportFolder && mImportFolder != nullptr)
-                                    Fire("OpenFolderNavigator", mOpenFolderNavigator);
-                                else if (component == mImportSample && mImportSample != nullptr)
-                                    Fire("OpenFileNavigator", mOpenFileNavigator);
+                                else
+                                    OpenNavigatorOf(component);
                             });
 }
 
 void NewSampleBrowser::onSmartComponentDeleted(DeclarativeUI::SmartComponent* component)
 {
-    for (DeclarativeUI::SmartComponent** child : {&mClose, &mImportFolder, &mImportSample})
-        if (*child == component)
-            *child = nullptr;
+    ForgetChild(component);
 }
 
 // ---- Following the parameters ---------------------------------------------------------------------
@@ -238,9 +204,9 @@ void NewSampleBrowser::FollowPath(int paramId, const std::string& path)
     RefreshLists(false, false, false, false);
     const std::string name =
         mLoadedSamplePath.empty() ? std::string(kEmptyName) : StemAfterLastSlash(mLoadedSamplePath);
-    Fire("FileNameChanged", mFileNameChanged, name);
+    Tell("FileNameChanged", mFileNameChanged, name);
     if (!mLoadedSamplePath.empty())
-        Fire("SamplePathChanged", mSamplePathChanged, mLoadedSamplePath);
+        Tell("SamplePathChanged", mSamplePathChanged, mLoadedSamplePath);
 }
 
 // ---- Lists ----------------------------------------------------------------------------------------
@@ -317,7 +283,7 @@ void NewSampleBrowser::SwitchBankList(bool isFactory, const std::string& bank)
     mBankList = mExplorerView ? mUserList : mFactoryList;
     mShownBank = bank;
     mSwitching = true;
-    Fire("SwitchedToFactoryBankList", mSwitchedToFactoryBankList, isFactory ? 1 : 0);
+    Tell("SwitchedToFactoryBankList", mSwitchedToFactoryBankList, isFactory ? 1 : 0);
     mSwitching = false;
 }
 
@@ -338,18 +304,7 @@ void NewSampleBrowser::FocusSampleList()
         mSampleList->OnItemSelected(row, true);
 }
 
-void NewSampleBrowser::FocusBankList()
-{
-    if (mBankList != nullptr && !mBankList->hasKeyboardFocus(true) && mBankList->isShowing())
-        mBankList->grabKeyboardFocus();
-}
-
 // ---- Choosing -------------------------------------------------------------------------------------
-
-void NewSampleBrowser::WritePath(int paramId, const std::string& text)
-{
-    Steps::WritePath(GetParameterController(paramId), text, mPopup);
-}
 
 void NewSampleBrowser::SampleChosen(const std::string& path, bool isDefault, std::uint64_t depth)
 {
@@ -376,19 +331,13 @@ void NewSampleBrowser::SampleCued(const std::string& path, std::uint64_t depth)
 void NewSampleBrowser::CloseAfterDoubleClick(const std::string& /*name*/)
 {
     Hide();
-    Fire("SampleDoubleClicked", mSampleDoubleClicked);
+    Tell("SampleDoubleClicked", mSampleDoubleClicked);
 }
 
 void NewSampleBrowser::ClearLoadedSelection()
 {
     mLoadedSamplePath.clear();
     RefreshLists(true, true, true, false);
-}
-
-void NewSampleBrowser::ShowLoadingFailed(const std::string& reason)
-{
-    if (mPopup != nullptr)
-        SampleBrowserPopup::ShowLoadingFailed(*mPopup, reason);
 }
 
 void NewSampleBrowser::LoadInSampleRoot(const std::string& text)
@@ -527,21 +476,6 @@ bool NewSampleBrowser::keyPressed(const juce::KeyPress& key)
                                     consumed = false;
                             });
     return consumed;
-}
-
-void NewSampleBrowser::handleMessage(const juce::Message& message)
-{
-    const auto* own = dynamic_cast<const SampleBrowserMessage*>(&message);
-    if (own == nullptr)
-        return;
-    NewSampleBrowserGuarded("handleMessage",
-                            [&]
-                            {
-                                if (own->GetKind() == SampleBrowserMessage::kBankRemoved)
-                                    RefreshLists(true, false, true, false);
-                                else if (own->GetKind() == SampleBrowserMessage::kSampleRemoved)
-                                    RefreshLists(false, true, true, false);
-                            });
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -9,7 +9,6 @@
 #include "widgets/samples/NewSampleBrowser.h"
 #include "widgets/samples/NewSampleExplorerFile.h"
 #include "widgets/samples/SampleBrowserFolders.h"
-#include "widgets/samples/SampleBrowserSteps.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -18,7 +17,6 @@ namespace
 {
 
 namespace Folders = SampleBrowserFolders;
-namespace Steps = SampleBrowserSteps;
 namespace fs = std::filesystem;
 
 constexpr const char* kLogCategory = "sample";
@@ -36,12 +34,7 @@ void NewSampleBrowser::ImportFolder(const std::string& path, bool refresh)
         RefreshLists(true, true, false, false);
         return;
     }
-    const std::string bank = Steps::ImportUserBank(mSettings, path, Extensions());
-    if (bank.empty())
-        return; // logged: the new bank could not be made
-    SwitchBankList(false, bank);
-    if (refresh)
-        RefreshLists(true, true, true, false);
+    ImportLibraryFolder(path, refresh);
 }
 
 void NewSampleBrowser::ImportSample(const std::string& path, bool refresh, bool select)
@@ -54,31 +47,7 @@ void NewSampleBrowser::ImportSample(const std::string& path, bool refresh, bool 
                     " while the explorer folders are shown");
         return;
     }
-    if (!mSettings.mSoundDesignMode && mShownCategory == mSettings.FactoryCategory())
-        SwitchBankList(false, mSettings.mDefaultUserBank);
-    const fs::path copy = Steps::ImportIntoBank(mSettings, path, mShownCategory, mShownBank);
-    if (!copy.empty() && select)
-        SampleChosen(Folders::ToUtf8(copy), false, 0);
-    if (refresh)
-        RefreshLists(false, true, true, false);
-}
-
-void NewSampleBrowser::AddSamples(const std::string& list)
-{
-    const std::vector<std::string> pieces = Steps::ListPieces(list, false);
-    const bool single = pieces.size() == 1;
-    for (const std::string& piece : pieces)
-        ImportSample(piece, single, single);
-    RefreshLists(false, true, true, false);
-}
-
-void NewSampleBrowser::ImportMultiple(const std::string& list)
-{
-    Steps::ForEachImport(
-        Steps::ListPieces(list, true), Extensions(),
-        [this](const std::string& folder) { ImportFolder(folder, false); },
-        [this](const std::string& file, bool last) { ImportSample(file, false, last); });
-    RefreshLists(true, true, true, false);
+    ImportLibrarySample(path, refresh, select);
 }
 
 void NewSampleBrowser::AddExplorerFolder(const std::string& path)
@@ -91,7 +60,7 @@ void NewSampleBrowser::RemoveExplorerFolder(const std::string& path)
     const NewSampleExplorerFile::Result result = NewSampleExplorerFile::Remove(ExplorerFile(), path);
     NewSampleExplorerFile::LogFailure(result);
     if (result == NewSampleExplorerFile::Result::kChanged)
-        Fire("RemovedFolder", mRemovedFolder, path);
+        Tell("RemovedFolder", mRemovedFolder, path);
 }
 
 void NewSampleBrowser::RemoveBank(const std::string& name)
@@ -109,7 +78,7 @@ void NewSampleBrowser::RemoveBank(const std::string& name)
             mLoadedBank.clear();
         return;
     }
-    const fs::path folder = Steps::RemoveUserBank(mSettings, name);
+    const fs::path folder = RemoveLibraryBank(name);
     if (folder.empty())
         return;
     if (name == mShownBank)
@@ -120,16 +89,7 @@ void NewSampleBrowser::RemoveBank(const std::string& name)
         mLoadedBank = mSettings.mDefaultBank;
         mLoadedSamplePath.clear();
     }
-    postMessage(new SampleBrowserMessage(SampleBrowserMessage::kBankRemoved));
-    Fire("RemovedFolder", mRemovedFolder, Folders::ToUtf8(folder));
-}
-
-void NewSampleBrowser::DeleteSample(const std::string& path)
-{
-    if (!Folders::RemoveSampleUnder(path, mSettings.RootPath()))
-        return;
-    postMessage(new SampleBrowserMessage(SampleBrowserMessage::kSampleRemoved));
-    Fire("RemovedSample", mRemovedSample, path);
+    AfterBankRemoved(folder);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -31,8 +31,14 @@ namespace Folders = SampleBrowserFolders;
 namespace Steps = SampleBrowserSteps;
 namespace fs = std::filesystem;
 
-constexpr const char* kLogCategory = "sample";
 constexpr float kOnThreshold = 0.5f;
+
+SampleBrowserRoles PositionalRoles(const std::vector<int>& ids, bool additional)
+{
+    if (ids.empty())
+        QUENMAR_THROW("SampleBrowser : at least one parameter is needed.");
+    return SampleBrowserRoles::FromPositions(ids, additional);
+}
 
 std::string StemOf(const std::string& path)
 {
@@ -64,15 +70,10 @@ std::unique_ptr<SampleBrowser> SampleBrowser::Create(const rapidxml::xml_node<>&
 SampleBrowser::SampleBrowser(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                              const std::vector<int>& ids, Settings settings, DeclarativeUI::SShared* shared)
     : ATopLevelComponent(name, kCloseOnEscape | kCenterOnOpening),
-      SmartViewOwner(static_cast<SmartComponent&>(*this)), IViewControlled(generator, ids, this),
-      mShared(shared), mRoles(SampleBrowserRoles::FromPositions(ids, settings.mAdditionalParameters)),
-      mSettings(std::move(settings))
+      SampleBrowserCore(static_cast<SmartComponent&>(*this), generator, ids,
+                        PositionalRoles(ids, settings.mAdditionalParameters), std::move(settings), shared,
+                        SampleBrowserStyle{})
 {
-    if (ids.empty())
-        QUENMAR_THROW("SampleBrowser : at least one parameter is needed.");
-    mRoles.Check(*this);
-    mSettings.Check("SampleBrowser");
-
     using Text = const std::string&;
     RegisterSignal<Text>("FileNameChanged", &mFileNameChanged);
     RegisterSignal<Text, int>("FileNameChangedOnIdx", &mFileNameChangedOnIdx);
@@ -124,20 +125,8 @@ void SampleBrowser::RegisterSlots()
 
 SampleBrowser::~SampleBrowser()
 {
-    for (DeclarativeUI::SmartComponent* child : {mClose, mImportFolder, mImportSample})
-        if (child != nullptr)
-            child->RemoveListener(this);
+    StopListening();
     EndConnections();
-}
-
-int SampleBrowser::GetCurrentSlot() const
-{
-    return mRoles.CurrentSlot(*this);
-}
-
-int SampleBrowser::GetCurrentPathParamId() const
-{
-    return mRoles.CurrentPath(*this);
 }
 
 std::string SampleBrowser::PathText(int paramId) const
@@ -157,24 +146,7 @@ void SampleBrowser::WriteAdditional(float value)
 void SampleBrowser::UpdateAfterChildrenLoading()
 {
     ATopLevelComponent::UpdateAfterChildrenLoading();
-    const std::string name = getName().toStdString();
-    mFactoryList = dynamic_cast<SampleBankList*>(FindChild(name + "_FactoryBankList", true));
-    mUserList = dynamic_cast<SampleBankList*>(FindChild(name + "_UserBankList", true));
-    mSampleList = dynamic_cast<SampleList*>(FindChild(name + "_SampleList", true));
-    mClose = FindChild(name + "_Close", true);
-    mImportFolder = FindChild(name + "_ImportFolder", true);
-    mImportSample = FindChild(name + "_ImportSample", true);
-    if (mFactoryList == nullptr)
-        QUENMAR_THROW("SampleBrowser : couldn't find sample factory bank list component.");
-    if (mSampleList == nullptr)
-        QUENMAR_THROW("SampleBrowser : couldn't find sample list component.");
-    if (mClose == nullptr)
-        QUENMAR_THROW("SampleBrowser : couldn't find close button.");
-    const int present = (mUserList != nullptr) + (mImportFolder != nullptr) + (mImportSample != nullptr);
-    if (present != 0 && present != 3)
-        QUENMAR_THROW("SampleBrowser : To support user sample, define all children " + name +
-                      "_UserBankList, " + name + "_ImportFolder, " + name +
-                      "_ImportSample. Define none of them to support only Factory samples");
+    FindChildren(*this);
     for (SampleBankList* list : {mFactoryList, mUserList})
     {
         if (list == nullptr)
@@ -186,18 +158,13 @@ void SampleBrowser::UpdateAfterChildrenLoading()
     }
     mSampleList->SetOwner(this);
     mSampleList->SetDefaultSampleName(mSettings.mDefaultSample);
-    for (DeclarativeUI::SmartComponent* child : {mClose, mImportFolder, mImportSample})
-        if (child != nullptr)
-            child->AddListener(this);
-    mBankList = mFactoryList;
 }
 
 void SampleBrowser::InitAfterAllGUILoaded()
 {
     ATopLevelComponent::InitAfterAllGUILoaded();
     UpdateViewFromModel(GetCurrentPathParamId());
-    if (mShared != nullptr)
-        mPopup = &SampleBrowserPopup::FindRequired(*mShared);
+    FindPopup();
 }
 
 void SampleBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
@@ -206,22 +173,16 @@ void SampleBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent* compo
     Guarded("click",
             [&]
             {
-                if (component == mClose && mClose != nullptr)
+                if (IsCloseButton(component))
                     Hide();
-                else if (component == mImportFolder && mImportFolder != nullptr)
-                    mOpenFolderNavigator();
-                else if (component == mImportSample && mImportSample != nullptr)
-                    mOpenFileNavigator();
-                else
+                else if (!OpenNavigatorOf(component))
                     ATopLevelComponent::onSmartComponentClicked(component, event);
             });
 }
 
 void SampleBrowser::onSmartComponentDeleted(DeclarativeUI::SmartComponent* component)
 {
-    for (DeclarativeUI::SmartComponent** child : {&mClose, &mImportFolder, &mImportSample})
-        if (*child == component)
-            *child = nullptr;
+    ForgetChild(component);
     ATopLevelComponent::onSmartComponentDeleted(component);
 }
 
@@ -394,16 +355,9 @@ void SampleBrowser::FocusSampleList()
         mSampleList->OnItemSelected(*mSampleList->GetRows()[static_cast<std::size_t>(row)]);
 }
 
-void SampleBrowser::FocusBankList()
-{
-    if (mBankList != nullptr && !mBankList->hasKeyboardFocus(true) && mBankList->isShowing())
-        mBankList->grabKeyboardFocus();
-}
-
 void SampleBrowser::SampleChosen(const std::string& path, bool isDefault)
 {
-    if (!Steps::WritePath(GetParameterController(GetCurrentPathParamId()), isDefault ? std::string() : path,
-                          mPopup))
+    if (!WritePath(GetCurrentPathParamId(), isDefault ? std::string() : path))
         return;
     if (!hasKeyboardFocus(true) && isShowing())
         grabKeyboardFocus();
@@ -412,12 +366,6 @@ void SampleBrowser::SampleChosen(const std::string& path, bool isDefault)
 void SampleBrowser::CloseBrowser()
 {
     Hide();
-}
-
-void SampleBrowser::ShowLoadingFailed(const std::string& reason)
-{
-    if (mPopup != nullptr)
-        SampleBrowserPopup::ShowLoadingFailed(*mPopup, reason);
 }
 
 // ---- Stepping -------------------------------------------------------------------------------------
@@ -516,48 +464,14 @@ bool SampleBrowser::keyPressed(const juce::KeyPress& key)
 
 // ---- Import and removal ---------------------------------------------------------------------------
 
-std::vector<std::string> SampleBrowser::Extensions() const
-{
-    return mSampleList != nullptr ? mSampleList->GetExtensions() : Steps::DefaultExtensions();
-}
-
 void SampleBrowser::ImportFolder(const std::string& path, bool refresh)
 {
-    const std::string bank = Steps::ImportUserBank(mSettings, path, Extensions());
-    if (bank.empty())
-        return;
-    SwitchBankList(false, bank);
-    if (refresh)
-        RefreshLists(true, true);
+    ImportLibraryFolder(path, refresh);
 }
 
 void SampleBrowser::ImportSample(const std::string& path, bool refresh, bool load)
 {
-    if (!mSettings.mSoundDesignMode && mShownCategory == mSettings.FactoryCategory())
-        SwitchBankList(false, mSettings.mDefaultUserBank);
-    const fs::path copy = Steps::ImportIntoBank(mSettings, path, mShownCategory, mShownBank);
-    if (!copy.empty() && load)
-        SampleChosen(Folders::ToUtf8(copy), false);
-    if (refresh)
-        RefreshLists(false, true);
-}
-
-void SampleBrowser::AddSamples(const std::string& list)
-{
-    const std::vector<std::string> pieces = Steps::ListPieces(list, false);
-    const bool one = pieces.size() == 1;
-    for (const std::string& piece : pieces)
-        ImportSample(piece, one, one);
-    RefreshLists(false, true);
-}
-
-void SampleBrowser::ImportMultiple(const std::string& list)
-{
-    Steps::ForEachImport(
-        Steps::ListPieces(list, false), Extensions(),
-        [this](const std::string& folder) { ImportFolder(folder, false); },
-        [this](const std::string& file, bool last) { ImportSample(file, false, last); });
-    RefreshLists(true, true);
+    ImportLibrarySample(path, refresh, load);
 }
 
 void SampleBrowser::LoadInSampleRoot(const std::string& text)
@@ -577,7 +491,7 @@ void SampleBrowser::RemoveBank(const std::string& name)
 {
     if (mBankList == nullptr || mBankList != mUserList)
         return;
-    const fs::path folder = Steps::RemoveUserBank(mSettings, name);
+    const fs::path folder = RemoveLibraryBank(name);
     if (folder.empty())
         return;
     if (name == mShownBank)
@@ -591,31 +505,7 @@ void SampleBrowser::RemoveBank(const std::string& name)
         mLoadedBank = mSettings.mDefaultBank;
         mLoadedSample.clear();
     }
-    postMessage(new SampleBrowserMessage(SampleBrowserMessage::kBankRemoved));
-    mRemovedFolder(Folders::ToUtf8(folder));
-}
-
-void SampleBrowser::DeleteSample(const std::string& path)
-{
-    if (!Folders::RemoveSampleUnder(path, mSettings.RootPath()))
-        return;
-    postMessage(new SampleBrowserMessage(SampleBrowserMessage::kSampleRemoved));
-    mRemovedSample(path);
-}
-
-void SampleBrowser::handleMessage(const juce::Message& message)
-{
-    const auto* own = dynamic_cast<const SampleBrowserMessage*>(&message);
-    if (own == nullptr)
-        return;
-    Guarded("handleMessage",
-            [&]
-            {
-                if (own->GetKind() == SampleBrowserMessage::kBankRemoved)
-                    ShowCategory(false);
-                else
-                    RefreshLists(false, true);
-            });
+    AfterBankRemoved(folder);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -8,12 +8,9 @@
 #include <boost/signals2/signal.hpp>
 #include <rapidxml/rapidxml.hpp>
 
-#include "DeclarativeCore/IViewControlled.h"
-#include "DeclarativeUI/SmartViewOwner.h"
 #include "widgets/panels/ATopLevelComponent.h"
+#include "widgets/samples/SampleBrowserCore.h"
 #include "widgets/samples/SampleBrowserList.h"
-#include "widgets/samples/SampleBrowserRoles.h"
-#include "widgets/samples/SampleBrowserSettings.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -24,19 +21,11 @@ namespace Quenmar::JuceQuenmarLib
 /// copying into the samples folder and removed from it; nothing outside
 /// that folder is ever written or deleted.
 class SampleBrowser : public ATopLevelComponent,
-                      public DeclarativeUI::SmartViewOwner,
-                      public DeclarativeUI::IViewControlled,
+                      public SampleBrowserCore<SampleBankList, SampleList>,
                       public SampleBankList::Owner,
-                      public SampleList::Owner,
-                      public juce::MessageListener
+                      public SampleList::Owner
 {
 public:
-    static constexpr const char* kFactory = SampleBrowserSettings::kFactory;
-    static constexpr const char* kUser = SampleBrowserSettings::kUser;
-    static constexpr const char* kEmptyName = "Empty";
-
-    using Settings = SampleBrowserSettings;
-
     static std::unique_ptr<SampleBrowser> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                  DeclarativeUI::SShared& shared);
     SampleBrowser(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
@@ -53,59 +42,40 @@ public:
                                  const juce::MouseEvent& event) override;
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
     void UpdateViewFromModel(int paramId) override;
-    void handleMessage(const juce::Message& message) override;
 
     // ---- Owners of the lists --------------------------------------------------------------
-    void BankSelected(const std::string& name, bool factoryRow) override;
+    void BankSelected(const std::string& name, bool isFactory) override;
     void RemoveBank(const std::string& name) override;
     void FocusSampleList() override;
-    void FocusBankList() override;
+    void FocusBankList() override { SampleBrowserCore::FocusBankList(); }
     void SampleChosen(const std::string& path, bool isDefault) override;
-    void DeleteSample(const std::string& path) override;
+    void DeleteSample(const std::string& path) override { SampleBrowserCore::DeleteSample(path); }
     void CloseBrowser() override;
 
     // ---- Operations -----------------------------------------------------------------------
     void ShowSampleLocation();
-    void SwitchBankList(bool isFactory, const std::string& bank);
+    void SwitchBankList(bool isFactory, const std::string& bank) override;
     void ShowCategory(bool isFactory);
     void RefreshLists(bool reloadBanks, bool reloadSamples);
-    void ShowLoadingFailed(const std::string& reason);
     void LoadRelative(int step);
-    void ImportFolder(const std::string& path, bool refresh);
-    void ImportSample(const std::string& path, bool refresh, bool load);
-    void ImportMultiple(const std::string& list);
-    void AddSamples(const std::string& list);
+    void ImportFolder(const std::string& path, bool refresh) override;
+    void ImportSample(const std::string& path, bool refresh, bool load) override;
     void LoadInSampleRoot(const std::string& text);
 
     int GetSampleCount() const { return static_cast<int>(mRoles.mSamplePaths.size()); }
-    int GetCurrentSlot() const;
-    int GetCurrentPathParamId() const;
-    const std::string& GetLoadedCategory() const { return mLoadedCategory; }
-    const std::string& GetLoadedBank() const { return mLoadedBank; }
     const std::string& GetLoadedSample() const { return mLoadedSample; }
-    const std::string& GetShownCategory() const { return mShownCategory; }
-    const std::string& GetShownBank() const { return mShownBank; }
     bool IsFactoryShown() const { return mFactoryShown; }
-    SampleBankList* GetCurrentBankList() const { return mBankList; }
-    SampleBankList* GetFactoryBankList() const { return mFactoryList; }
-    SampleBankList* GetUserBankList() const { return mUserList; }
-    SampleList* GetSampleList() const { return mSampleList; }
-    void SetMessagePopup(IMessagePopup* popup) { mPopup = popup; }
-    void SetSoundDesignMode(bool on) { mSettings.mSoundDesignMode = on; }
 
-    boost::signals2::signal<void(const std::string&)> mFileNameChanged;
     boost::signals2::signal<void(const std::string&, int)> mFileNameChangedOnIdx;
-    boost::signals2::signal<void()> mOpenFolderNavigator;
-    boost::signals2::signal<void()> mOpenFileNavigator;
-    boost::signals2::signal<void(const std::string&)> mRemovedSample;
-    boost::signals2::signal<void(const std::string&)> mRemovedFolder;
-    boost::signals2::signal<void(int)> mSwitchedToFactoryBankList;
     boost::signals2::signal<void(int)> mAdditionalDisplaySelected;
+
+protected:
+    void Reload(bool banks, bool samples) override { RefreshLists(banks, samples); }
+    void ChooseImported(const std::string& path) override { SampleChosen(path, false); }
+    void ShowAfterBankRemoval() override { ShowCategory(false); }
 
 private:
     std::string PathText(int paramId) const;
-    /// The sample list's extensions, the default ones without a list.
-    std::vector<std::string> Extensions() const;
     void ShowPathOf(int paramId);
     void WriteAdditional(float value);
     /// Activates the bank b by the stepping rule; false when no bank is left.
@@ -114,25 +84,9 @@ private:
     void RegisterSlots();
     template <class Function> void Guarded(const char* what, Function&& function) noexcept;
 
-    DeclarativeUI::SShared* mShared;
-    SampleBrowserRoles mRoles;
-    Settings mSettings;
-    std::string mLoadedCategory;
-    std::string mLoadedBank;
     std::string mLoadedSample;
-    std::string mShownCategory;
-    std::string mShownBank;
     bool mFactoryShown = true;
-    SampleBankList* mBankList = nullptr;
-    SampleList* mSampleList = nullptr;
-    SampleBankList* mFactoryList = nullptr;
-    SampleBankList* mUserList = nullptr;
-    DeclarativeUI::SmartComponent* mClose = nullptr;
-    DeclarativeUI::SmartComponent* mImportFolder = nullptr;
-    DeclarativeUI::SmartComponent* mImportSample = nullptr;
-    IMessagePopup* mPopup = nullptr;
     bool mUpdating = false;
-    bool mSwitching = false;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

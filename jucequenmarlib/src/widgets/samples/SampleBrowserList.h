@@ -9,6 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
+#include "widgets/samples/SampleBankOwner.h"
 #include "widgets/samples/SampleBrowserRow.h"
 #include "widgets/samples/SampleRowList.h"
 
@@ -133,14 +134,7 @@ private:
 class SampleBankList : public SampleBrowserList
 {
 public:
-    class Owner
-    {
-    public:
-        virtual ~Owner() = default;
-        virtual void BankSelected(const std::string& name, bool factoryRow) = 0;
-        virtual void RemoveBank(const std::string& name) = 0;
-        virtual void FocusSampleList() = 0;
-    };
+    using Owner = SampleBankOwner;
 
     static std::unique_ptr<SampleBankList> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                   DeclarativeUI::SShared& shared);
