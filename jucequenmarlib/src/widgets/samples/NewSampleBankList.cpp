@@ -19,7 +19,6 @@ namespace
 namespace Folders = SampleBrowserFolders;
 namespace fs = std::filesystem;
 
-constexpr const char* kLogCategory = "sample";
 constexpr double kRowShare = 0.17;
 constexpr double kInsetShare = 0.084;
 constexpr double kGapShare = 0.2;
@@ -67,27 +66,13 @@ void NewSampleBankList::PopulateLibrary()
     for (const std::string& bank :
          Folders::ListFolders(Folders::CategoryFolder(root, "Factory", mBankSubfolder), mIgnored))
         InsertItem(bank, factory, GetRows().size(), false);
-    const std::size_t firstUser = GetRows().size();
-
-    const fs::path users = Folders::CategoryFolder(root, "User", mBankSubfolder);
-    std::error_code error;
-    fs::create_directories(users, error);
-    const bool defaultNamed = Folders::IsSingleName(mDefaultUserBank);
-    if (!error && defaultNamed)
-        fs::create_directories(users / Folders::FromUtf8(mDefaultUserBank), error);
-    if (error)
-    {
-        QUENMAR_LOG(kLogCategory, LogLevel::Error,
-                    "Failed to create sample default user bank directory: ", error.message());
-        return;
-    }
     NewSampleBrowserItem::Kind user;
     user.mIsBank = user.mIsFolder = true;
-    for (const std::string& bank : Folders::ListFolders(users, mIgnored))
+    for (const std::string& bank : Folders::ListUserBanks(root, mBankSubfolder, mDefaultUserBank, mIgnored))
     {
         NewSampleBrowserItem::Kind kind = user;
-        kind.mIsDefault = defaultNamed && bank == mDefaultUserBank;
-        InsertItem(bank, kind, kind.mIsDefault ? firstUser : GetRows().size(), true);
+        kind.mIsDefault = bank == mDefaultUserBank;
+        InsertItem(bank, kind, GetRows().size(), true);
     }
 }
 

@@ -259,6 +259,29 @@ fs::path CategoryFolder(const std::string& root, const char* category, const std
     return subfolder.empty() ? folder : folder / FromUtf8(subfolder);
 }
 
+std::vector<std::string> ListUserBanks(const std::string& root, const std::string& subfolder,
+                                       const std::string& defaultBank,
+                                       const std::vector<std::string>& ignored)
+{
+    const fs::path users = CategoryFolder(root, "User", subfolder);
+    std::error_code error;
+    fs::create_directories(users, error);
+    const bool defaultNamed = IsSingleName(defaultBank);
+    if (!error && defaultNamed)
+        fs::create_directories(users / FromUtf8(defaultBank), error);
+    if (error)
+    {
+        QUENMAR_LOG(kLogCategory, LogLevel::Error,
+                    "Failed to create sample default user bank directory: ", error.message());
+        return {};
+    }
+    std::vector<std::string> banks = ListFolders(users, ignored);
+    const auto found = std::find(banks.begin(), banks.end(), defaultBank);
+    if (defaultNamed && found != banks.end())
+        std::rotate(banks.begin(), found, found + 1);
+    return banks;
+}
+
 std::string Quoted(const fs::path& path)
 {
     std::string text = "\"";

@@ -66,6 +66,14 @@ std::string CategorySuffix(const std::string& bankSubfolder);
 /// root / category, then / subfolder unless it is empty.
 fs::path CategoryFolder(const std::string& root, const char* category, const std::string& subfolder);
 
+/// The banks of root / "User" [/ subfolder], made with the default bank
+/// (a plain name) when missing, the ignored ones left out: the default bank
+/// first, the others in ascending order. Empty, and logged, when the folders
+/// cannot be made.
+std::vector<std::string> ListUserBanks(const std::string& root, const std::string& subfolder,
+                                       const std::string& defaultBank,
+                                       const std::vector<std::string>& ignored);
+
 /// A path in the quoted notation of log messages.
 std::string Quoted(const fs::path& path);
 

@@ -31,10 +31,8 @@ namespace
 namespace Folders = SampleBrowserFolders;
 namespace fs = std::filesystem;
 
-constexpr const char* kLogCategory = "sample";
 constexpr const char* kLogPrefix = "SampleBrowserList : ";
 constexpr const char* kFactory = "Factory";
-constexpr const char* kUser = "User";
 constexpr float kGlyphHeightShare = 0.6f;
 constexpr float kLogoWidthShare = 0.9f;
 constexpr std::uint8_t kRemoveColouredAlpha = 178;
@@ -352,23 +350,11 @@ void SampleBankList::Populate(bool /*isFactory*/, bool /*withDefault*/)
     }
     if (!mUser)
         return;
-    const fs::path users = Folders::CategoryFolder(root, kUser, mBankSubfolder);
-    std::error_code error;
-    fs::create_directories(users, error);
-    if (!error && Folders::IsSingleName(mDefaultUserBank))
-        fs::create_directories(users / Folders::FromUtf8(mDefaultUserBank), error);
-    if (error)
+    for (const std::string& bank : Folders::ListUserBanks(root, mBankSubfolder, mDefaultUserBank, mIgnored))
     {
-        QUENMAR_LOG(kLogCategory, LogLevel::Error,
-                    "Failed to create sample default user bank directory: ", error.message());
-        return;
+        const bool isDefault = bank == mDefaultUserBank;
+        AddRow(bank, isDefault, false, false, this);
     }
-    const std::vector<std::string> names = Folders::ListFolders(users, mIgnored);
-    if (std::find(names.begin(), names.end(), mDefaultUserBank) != names.end())
-        AddRow(mDefaultUserBank, true, false, false, this);
-    for (const std::string& bank : names)
-        if (bank != mDefaultUserBank)
-            AddRow(bank, false, false, false, this);
 }
 
 int SampleBankList::LayoutItems()
