@@ -192,7 +192,7 @@ void NewSampleBrowserItem::PaintBackground(juce::Graphics& g)
 
 // ---- NewSampleBrowserList -----------------------------------------------------------------------
 
-NewSampleBrowserList::NewSampleBrowserList(const std::string& name) : SampleRowList(name, kLogPrefix, false)
+NewSampleBrowserList::NewSampleBrowserList(const std::string& name) : SampleRowListOf(name, kLogPrefix, false)
 {
     using Text = const std::string&;
     const auto colourSlot = [this](const char* slot, juce::Colour NewSampleBrowserItemStyle::*field)
@@ -212,11 +212,6 @@ NewSampleBrowserList::NewSampleBrowserList(const std::string& name) : SampleRowL
     colourSlot("SetTextColorSelected", &NewSampleBrowserItemStyle::mSelectedTextColour);
     colourSlot("SetBorderColorSelected", &NewSampleBrowserItemStyle::mSelectedBorderColour);
     colourSlot("SetBgColorSelected", &NewSampleBrowserItemStyle::mSelectedBackgroundColour);
-}
-
-NewSampleBrowserList::~NewSampleBrowserList()
-{
-    DeleteRows();
 }
 
 void NewSampleBrowserList::ReadAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
@@ -247,23 +242,6 @@ void NewSampleBrowserList::ReadAttributes(const rapidxml::xml_node<>& node, Decl
     text("folder-icon", mStyle.mFolderIcon);
 }
 
-void NewSampleBrowserList::DeleteRows()
-{
-    while (!mRows.empty())
-        DeleteItemAt(mRows.size() - 1);
-}
-
-void NewSampleBrowserList::DeleteItemAt(std::size_t index)
-{
-    NewSampleBrowserItem* row = mRows[index];
-    OnItemRemoved(*row);
-    row->RemoveListener(this);
-    mRows.erase(mRows.begin() + static_cast<std::ptrdiff_t>(index));
-    DeleteSmartChild(row);
-}
-
-void NewSampleBrowserList::OnItemRemoved(NewSampleBrowserItem& /*row*/) {}
-
 NewSampleBrowserItem& NewSampleBrowserList::InsertItem(const std::string& name,
                                                        const NewSampleBrowserItem::Kind& kind,
                                                        std::size_t index, bool removable)
@@ -271,31 +249,9 @@ NewSampleBrowserItem& NewSampleBrowserList::InsertItem(const std::string& name,
     NewSampleBrowserItem::Kind withMode = kind;
     withMode.mSoundDesignMode = mSoundDesignMode;
     auto row = std::make_unique<NewSampleBrowserItem>(name, withMode, mStyle);
-    NewSampleBrowserItem* raw = row.get();
     if (removable)
-        raw->SetContainer(this);
-    AddSmartChild(std::move(row));
-    addAndMakeVisible(raw);
-    raw->AddListener(this);
-    mRows.insert(mRows.begin() + static_cast<std::ptrdiff_t>(std::min(index, mRows.size())), raw);
-    return *raw;
-}
-
-NewSampleBrowserItem* NewSampleBrowserList::RowAt(std::int64_t index) const
-{
-    if (index < 0 || index >= static_cast<std::int64_t>(mRows.size()))
-        return nullptr;
-    return mRows[static_cast<std::size_t>(index)];
-}
-
-void NewSampleBrowserList::Relayout()
-{
-    mLayoutGuard = true;
-    const int height = LayoutItems();
-    setBounds(getX(), getY(), getWidth(), height);
-    mLayoutGuard = false;
-    // Resizing lays the children out from their records, which rows have none of.
-    LayoutItems();
+        row->SetContainer(this);
+    return InsertRow(std::move(row), index);
 }
 
 void NewSampleBrowserList::SetRootFolder(const std::string& path, bool force, bool isFactory, bool addNoneRow)
@@ -336,18 +292,19 @@ void NewSampleBrowserList::SelectByName(const std::string& name)
     mSelectedIndex = -1;
     std::string forward = name;
     std::replace(forward.begin(), forward.end(), '\\', '/');
-    for (std::size_t i = 0; i < mRows.size(); ++i)
+    const std::vector<NewSampleBrowserItem*>& rows = GetRows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
     {
-        std::string rowName = mRows[i]->GetFullName();
+        std::string rowName = rows[i]->GetFullName();
         std::replace(rowName.begin(), rowName.end(), '\\', '/');
         if (mSelectedIndex < 0 && rowName == forward)
         {
-            mSelectedName = mRows[i]->GetFullName();
+            mSelectedName = rows[i]->GetFullName();
             mSelectedIndex = static_cast<std::int64_t>(i);
-            ApplySelected(*mRows[i]);
+            ApplySelected(*rows[i]);
         }
         else
-            ApplyNormal(*mRows[i]);
+            ApplyNormal(*rows[i]);
     }
     repaint();
 }
@@ -373,7 +330,7 @@ void NewSampleBrowserList::SetSelectedIndex(std::int64_t index, bool /*which*/)
 
 void NewSampleBrowserList::SelectRelative(std::int64_t step, bool confirm, bool which)
 {
-    const auto n = static_cast<std::int64_t>(mRows.size());
+    const auto n = static_cast<std::int64_t>(GetRows().size());
     if (n == 0)
         return;
     const std::int64_t cur = GetSelectedIndex(which);
@@ -386,7 +343,7 @@ void NewSampleBrowserList::SelectRelative(std::int64_t step, bool confirm, bool 
         target = ((cur + step) % n + n) % n;
     if (target < 0 || target >= n)
         return;
-    OnItemSelected(mRows[static_cast<std::size_t>(target)], confirm);
+    OnItemSelected(RowAt(target), confirm);
     SetSelectedIndex(target, confirm);
 }
 
@@ -418,7 +375,7 @@ void NewSampleBrowserList::UpdateAfterChildrenLoading()
 void NewSampleBrowserList::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
-    if (mLayoutGuard)
+    if (IsLayingOut())
         return;
     ReadStyle();
     mStyle.mScale = GetComponentScale();
@@ -429,9 +386,9 @@ void NewSampleBrowserList::PaintBackground(juce::Graphics& /*g*/) {}
 
 void NewSampleBrowserList::PropagateVisibility(bool showing)
 {
-    if (showing && GetZoomable() != nullptr && !mRows.empty() && mSelectedIndex >= 0)
+    if (showing && GetZoomable() != nullptr && !GetRows().empty() && mSelectedIndex >= 0)
     {
-        const int h = mRows.front()->getHeight();
+        const int h = GetRows().front()->getHeight();
         GetZoomable()->AutoScrollAt(0, static_cast<int>(h * mSelectedIndex), h * kVisibleScrollRows,
                                     std::numeric_limits<int>::max());
     }
@@ -441,8 +398,8 @@ void NewSampleBrowserList::PropagateVisibility(bool showing)
 void NewSampleBrowserList::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
                                                    const juce::MouseEvent& /*event*/)
 {
-    auto* row = dynamic_cast<NewSampleBrowserItem*>(component);
-    if (row == nullptr || std::find(mRows.begin(), mRows.end(), row) == mRows.end())
+    NewSampleBrowserItem* row = OwnRow(component);
+    if (row == nullptr)
         return;
     if (row->GetFullName() == mSelectedName)
         return;

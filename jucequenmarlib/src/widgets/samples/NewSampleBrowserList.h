@@ -11,7 +11,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "widgets/samples/SampleBrowserRow.h"
-#include "widgets/samples/SampleRowList.h"
+#include "widgets/samples/SampleRowListOf.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -116,11 +116,10 @@ private:
 /// What the panel's bank list, sample list and folder explorer share: rows
 /// from a folder, one selected row, the rows' look from the list's own
 /// drawable and attributes. Message thread only.
-class NewSampleBrowserList : public SampleRowList
+class NewSampleBrowserList : public SampleRowListOf<NewSampleBrowserItem>
 {
 public:
     explicit NewSampleBrowserList(const std::string& name);
-    ~NewSampleBrowserList() override;
 
     /// The row attributes shared by every list (node, then its style).
     void ReadAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
@@ -132,10 +131,8 @@ public:
     virtual void SetSelectedIndex(std::int64_t index, bool which);
     void SelectRelative(std::int64_t step, bool confirm, bool which);
 
-    virtual int LayoutItems() = 0;
     virtual void Populate(bool isFactory, bool addNoneRow) = 0;
     virtual void OnItemSelected(NewSampleBrowserItem* row, bool confirm) = 0;
-    virtual void OnItemRemoved(NewSampleBrowserItem& row);
 
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
@@ -146,34 +143,21 @@ public:
 
     void SetSoundDesignMode(bool on) { mSoundDesignMode = on; }
     const std::string& GetRootFolder() const { return mRootFolder; }
-    const std::string& GetSelectedName() const { return mSelectedName; }
-    const std::vector<NewSampleBrowserItem*>& GetRows() const { return mRows; }
-    NewSampleBrowserItem* RowAt(std::int64_t index) const;
     NewSampleBrowserItemStyle& GetStyle() { return mStyle; }
     const NewSampleBrowserItemStyle& GetStyle() const { return mStyle; }
 
 protected:
     NewSampleBrowserItem& InsertItem(const std::string& name, const NewSampleBrowserItem::Kind& kind,
                                      std::size_t index, bool removable);
-    void DeleteItemAt(std::size_t index);
     void ApplyNormal(NewSampleBrowserItem& row) const;
     void ApplySelected(NewSampleBrowserItem& row) const;
-    /// Lays the rows out and sizes the list to them, without the list's own
-    /// resize handling doing the same again.
-    void Relayout();
     bool SoundDesignMode() const { return mSoundDesignMode; }
 
-    std::string mSelectedName;
-    std::int64_t mSelectedIndex = -1;
-
 private:
-    void DeleteRows();
     void ReadStyle();
 
     std::string mRootFolder;
-    std::vector<NewSampleBrowserItem*> mRows; // children, deleted by the list
     NewSampleBrowserItemStyle mStyle;
-    bool mLayoutGuard = false;
     bool mSoundDesignMode = false;
 };
 

@@ -128,15 +128,10 @@ void SampleBrowserItem::PaintBackground(juce::Graphics& g)
 
 // ---- SampleBrowserList --------------------------------------------------------------------------
 
-SampleBrowserList::SampleBrowserList(const std::string& name) : SampleRowList(name, kLogPrefix, true)
+SampleBrowserList::SampleBrowserList(const std::string& name) : SampleRowListOf(name, kLogPrefix, true)
 {
     RegisterSignal<int>("IsAdditionalElementClick", &mIsAdditionalElementClick);
     setWantsKeyboardFocus(true);
-}
-
-SampleBrowserList::~SampleBrowserList()
-{
-    DeleteRows();
 }
 
 void SampleBrowserList::ReadColours(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
@@ -151,16 +146,6 @@ void SampleBrowserList::ReadColours(const rapidxml::xml_node<>& node, Declarativ
     mStyle.mSelectedBorderColour = colour("border-color-selected", juce::Colour(0x00FFFFFFu));
 }
 
-void SampleBrowserList::DeleteRows()
-{
-    for (SampleBrowserItem* row : mRows)
-    {
-        row->RemoveListener(this);
-        DeleteSmartChild(row);
-    }
-    mRows.clear();
-}
-
 void SampleBrowserList::SetRootFolder(const std::string& folder, bool force, bool isFactory, bool withDefault)
 {
     std::error_code error;
@@ -170,25 +155,16 @@ void SampleBrowserList::SetRootFolder(const std::string& folder, bool force, boo
     DeleteRows();
     mSelectedIndex = -1;
     Populate(isFactory, withDefault);
-    mStyle.mLayoutInProgress = true;
-    const int height = LayoutItems();
-    setBounds(getX(), getY(), getWidth(), height);
-    mStyle.mLayoutInProgress = false;
-    // Resizing lays the children out from their records, which rows have none of.
-    LayoutItems();
+    Relayout();
 }
 
 void SampleBrowserList::AddRow(const std::string& name, bool isProtected, bool logo, bool isDefault,
                                Container* container)
 {
     const bool removable = !isProtected;
-    auto row =
-        std::make_unique<SampleBrowserItem>(name, isProtected, logo, mStyle, isDefault, removable, container);
-    SampleBrowserItem* raw = row.get();
-    AddSmartChild(std::move(row));
-    addAndMakeVisible(raw);
-    raw->AddListener(this);
-    mRows.push_back(raw);
+    InsertRow(
+        std::make_unique<SampleBrowserItem>(name, isProtected, logo, mStyle, isDefault, removable, container),
+        GetRows().size());
 }
 
 std::string SampleBrowserList::ComparedName(const SampleBrowserItem& row) const
@@ -206,9 +182,9 @@ void SampleBrowserList::SelectByName(const std::string& name)
     }
     mSelectedName.clear();
     mSelectedIndex = -1;
-    for (std::size_t i = 0; i < mRows.size(); ++i)
+    for (std::size_t i = 0; i < GetRows().size(); ++i)
     {
-        SampleBrowserItem& row = *mRows[i];
+        SampleBrowserItem& row = *GetRows()[i];
         if (mSelectedIndex < 0 && ComparedName(row) == name)
         {
             mSelectedName = name;
@@ -223,9 +199,8 @@ void SampleBrowserList::SelectByName(const std::string& name)
 
 void SampleBrowserList::ClearSelection()
 {
-    if (mSelectedIndex >= 0 && mSelectedIndex < static_cast<std::int64_t>(mRows.size()))
-        mRows[static_cast<std::size_t>(mSelectedIndex)]->ApplyColours(mStyle.mTextColour,
-                                                                      mStyle.mBorderColour);
+    if (SampleBrowserItem* row = RowAt(mSelectedIndex))
+        row->ApplyColours(mStyle.mTextColour, mStyle.mBorderColour);
     mSelectedIndex = -1;
     mSelectedName.clear();
     repaint();
@@ -239,15 +214,16 @@ void SampleBrowserList::OnItemSelected(SampleBrowserItem& row)
 
 void SampleBrowserList::MoveTo(std::int64_t row)
 {
-    if (row < 0 || row >= static_cast<std::int64_t>(mRows.size()))
+    SampleBrowserItem* item = RowAt(row);
+    if (item == nullptr)
         return;
-    OnItemSelected(*mRows[static_cast<std::size_t>(row)]);
+    OnItemSelected(*item);
     mSelectedIndex = row;
 }
 
 bool SampleBrowserList::HandleCommonKeys(const juce::KeyPress& key)
 {
-    const std::int64_t count = static_cast<std::int64_t>(mRows.size());
+    const std::int64_t count = static_cast<std::int64_t>(GetRows().size());
     if (key.isKeyCode(juce::KeyPress::upKey))
     {
         if (count > 0)
@@ -289,7 +265,7 @@ void SampleBrowserList::UpdateAfterChildrenLoading()
 void SampleBrowserList::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
-    if (mStyle.mLayoutInProgress)
+    if (IsLayingOut())
         return;
     ReadStyle(false);
     LayoutItems();
@@ -305,8 +281,8 @@ bool SampleBrowserList::keyPressed(const juce::KeyPress& key)
 void SampleBrowserList::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
                                                 const juce::MouseEvent& /*event*/)
 {
-    auto* row = dynamic_cast<SampleBrowserItem*>(component);
-    if (row == nullptr || std::find(mRows.begin(), mRows.end(), row) == mRows.end())
+    SampleBrowserItem* row = OwnRow(component);
+    if (row == nullptr)
         return;
     const std::string name = row->getName().toStdString();
     if (name == mSelectedName)

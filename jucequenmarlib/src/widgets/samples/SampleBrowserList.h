@@ -11,7 +11,7 @@
 
 #include "widgets/samples/SampleBankOwner.h"
 #include "widgets/samples/SampleBrowserRow.h"
-#include "widgets/samples/SampleRowList.h"
+#include "widgets/samples/SampleRowListOf.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -35,7 +35,6 @@ struct SampleBrowserItemStyle
     juce::Colour mSelectedBorderColour{0x00FFFFFF};
     float mCornerSize = 0.0f;
     bool mShowExtension = true;
-    bool mLayoutInProgress = false;
 };
 
 /// One row of a pop-up sample browser list: the label, the remove button
@@ -72,11 +71,10 @@ private:
 
 /// The rows of a folder's contents, the selection by name, the keys, and the
 /// removal asked for with a confirmation. Every decision goes to the owner.
-class SampleBrowserList : public SampleRowList
+class SampleBrowserList : public SampleRowListOf<SampleBrowserItem>
 {
 public:
     explicit SampleBrowserList(const std::string& name);
-    ~SampleBrowserList() override;
 
     /// Reads the selected colours (node, then its style).
     void ReadColours(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
@@ -87,7 +85,6 @@ public:
     /// Moves the selection by the keys' rule and activates the row.
     void MoveTo(std::int64_t row);
 
-    virtual int LayoutItems() = 0;
     virtual void Populate(bool isFactory, bool withDefault) = 0;
     virtual void OnItemSelected(SampleBrowserItem& row);
 
@@ -98,10 +95,8 @@ public:
                                  const juce::MouseEvent& event) override;
 
     const std::string& GetFolder() const { return mFolder; }
-    const std::string& GetSelectedName() const { return mSelectedName; }
     std::int64_t GetSelectedIndex() const { return mSelectedIndex; }
     void SetSelectedIndex(std::int64_t index) { mSelectedIndex = index; }
-    const std::vector<SampleBrowserItem*>& GetRows() const { return mRows; }
     SampleBrowserItemStyle& GetStyle() { return mStyle; }
     void SetAdditionalElementName(const std::string& name) { mAdditionalElement = name; }
     const std::string& GetAdditionalElementName() const { return mAdditionalElement; }
@@ -115,14 +110,10 @@ protected:
     bool HandleCommonKeys(const juce::KeyPress& key);
 
 private:
-    void DeleteRows();
     /// The rows' look from the list's own drawable; the colours only once.
     void ReadStyle(bool colours);
 
     std::string mFolder;
-    std::string mSelectedName;
-    std::int64_t mSelectedIndex = -1;
-    std::vector<SampleBrowserItem*> mRows; // children, deleted by the list
     std::string mAdditionalElement;
     SampleBrowserItemStyle mStyle;
 

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "widgets/samples/SampleRowList.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+/// A sample browser list of rows of one kind: the rows are its children,
+/// listened to and deleted by the list, one of them selected by index and
+/// name; the list lays them out and takes their height. Message thread only.
+template <class Item> class SampleRowListOf : public SampleRowList
+{
+public:
+    using SampleRowList::SampleRowList;
+    ~SampleRowListOf() override { DeleteRows(); }
+
+    const std::vector<Item*>& GetRows() const { return mRows; }
+    /// The row at `index`, or null outside the rows.
+    Item* RowAt(std::int64_t index) const
+    {
+        if (index < 0 || index >= static_cast<std::int64_t>(mRows.size()))
+            return nullptr;
+        return mRows[static_cast<std::size_t>(index)];
+    }
+    const std::string& GetSelectedName() const { return mSelectedName; }
+
+    /// Lays the rows out; the height the list needs for them.
+    virtual int LayoutItems() = 0;
+    /// Called before a row is deleted.
+    virtual void OnItemRemoved(Item& /*row*/) {}
+
+protected:
+    /// Adds the row as a listened-to child at `index` (at most the end).
+    Item& InsertRow(std::unique_ptr<Item> row, std::size_t index)
+    {
+        Item* raw = row.get();
+        AddSmartChild(std::move(row));
+        addAndMakeVisible(raw);
+        raw->AddListener(this);
+        mRows.insert(mRows.begin() + static_cast<std::ptrdiff_t>(std::min(index, mRows.size())), raw);
+        return *raw;
+    }
+    void DeleteItemAt(std::size_t index)
+    {
+        Item* row = mRows[index];
+        OnItemRemoved(*row);
+        row->RemoveListener(this);
+        mRows.erase(mRows.begin() + static_cast<std::ptrdiff_t>(index));
+        DeleteSmartChild(row);
+    }
+    void DeleteRows()
+    {
+        while (!mRows.empty())
+            DeleteItemAt(mRows.size() - 1);
+    }
+    /// The row `component` is, when it is one of this list's.
+    Item* OwnRow(DeclarativeUI::SmartComponent* component) const
+    {
+        auto* row = dynamic_cast<Item*>(component);
+        return row != nullptr && std::find(mRows.begin(), mRows.end(), row) != mRows.end() ? row : nullptr;
+    }
+    /// Lays the rows out and sizes the list to them, without the list's own
+    /// resize handling doing the same again.
+    void Relayout()
+    {
+        mLayingOut = true;
+        const int height = LayoutItems();
+        setBounds(getX(), getY(), getWidth(), height);
+        mLayingOut = false;
+        // Resizing lays the children out from their records, which rows have none of.
+        LayoutItems();
+    }
+    bool IsLayingOut() const { return mLayingOut; }
+
+    std::string mSelectedName;
+    std::int64_t mSelectedIndex = -1;
+
+private:
+    std::vector<Item*> mRows; // children, deleted by the list
+    bool mLayingOut = false;
+};
+
+} // namespace Quenmar::JuceQuenmarLib
