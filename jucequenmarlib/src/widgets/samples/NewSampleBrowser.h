@@ -84,6 +84,9 @@ protected:
     void Reload(bool banks, bool samples) override { RefreshLists(banks, samples, true, false); }
     void ChooseImported(const std::string& path) override { SampleChosen(path, false, 0); }
     void ShowAfterBankRemoval() override { RefreshLists(true, false, true, false); }
+    /// The default factory bank: the panel lists all banks at once.
+    void LeaveRemovedBank() override { SwitchBankList(true, mSettings.mDefaultBank); }
+    void ForgetLoadedSample() override { mLoadedSamplePath.clear(); }
 
 private:
     std::filesystem::path ExplorerFile() const;

@@ -78,18 +78,7 @@ void NewSampleBrowser::RemoveBank(const std::string& name)
             mLoadedBank.clear();
         return;
     }
-    const fs::path folder = RemoveLibraryBank(name);
-    if (folder.empty())
-        return;
-    if (name == mShownBank)
-        SwitchBankList(true, mSettings.mDefaultBank);
-    if (name == mLoadedBank)
-    {
-        mLoadedCategory = mSettings.FactoryCategory();
-        mLoadedBank = mSettings.mDefaultBank;
-        mLoadedSamplePath.clear();
-    }
-    AfterBankRemoved(folder);
+    RemoveLibraryBank(name);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -491,21 +491,13 @@ void SampleBrowser::RemoveBank(const std::string& name)
 {
     if (mBankList == nullptr || mBankList != mUserList)
         return;
-    const fs::path folder = RemoveLibraryBank(name);
-    if (folder.empty())
-        return;
-    if (name == mShownBank)
-    {
-        SwitchBankList(false, mSettings.mDefaultUserBank);
-        mBankList->SelectByName(mSettings.mDefaultUserBank);
-    }
-    if (name == mLoadedBank)
-    {
-        mLoadedCategory = mSettings.FactoryCategory();
-        mLoadedBank = mSettings.mDefaultBank;
-        mLoadedSample.clear();
-    }
-    AfterBankRemoved(folder);
+    RemoveLibraryBank(name);
+}
+
+void SampleBrowser::LeaveRemovedBank()
+{
+    SwitchBankList(false, mSettings.mDefaultUserBank);
+    mBankList->SelectByName(mSettings.mDefaultUserBank);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -73,6 +73,9 @@ protected:
     void Reload(bool banks, bool samples) override { RefreshLists(banks, samples); }
     void ChooseImported(const std::string& path) override { SampleChosen(path, false); }
     void ShowAfterBankRemoval() override { ShowCategory(false); }
+    /// The default user bank: the pop-up stays in the user banks.
+    void LeaveRemovedBank() override;
+    void ForgetLoadedSample() override { mLoadedSample.clear(); }
 
 private:
     std::string PathText(int paramId) const;

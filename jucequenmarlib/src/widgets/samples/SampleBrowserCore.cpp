@@ -197,14 +197,19 @@ void SampleBrowserCore<Banks, Samples>::ImportMultiple(const std::string& list)
 }
 
 template <class Banks, class Samples>
-std::filesystem::path SampleBrowserCore<Banks, Samples>::RemoveLibraryBank(const std::string& name)
+void SampleBrowserCore<Banks, Samples>::RemoveLibraryBank(const std::string& name)
 {
-    return Steps::RemoveUserBank(mSettings, name);
-}
-
-template <class Banks, class Samples>
-void SampleBrowserCore<Banks, Samples>::AfterBankRemoved(const std::filesystem::path& folder)
-{
+    const std::filesystem::path folder = Steps::RemoveUserBank(mSettings, name);
+    if (folder.empty())
+        return;
+    if (name == mShownBank)
+        LeaveRemovedBank();
+    if (name == mLoadedBank)
+    {
+        mLoadedCategory = mSettings.FactoryCategory();
+        mLoadedBank = mSettings.mDefaultBank;
+        ForgetLoadedSample();
+    }
     postMessage(new SampleBrowserMessage(SampleBrowserMessage::kBankRemoved));
     Tell("RemovedFolder", mRemovedFolder, Folders::ToUtf8(folder));
 }

@@ -102,6 +102,10 @@ protected:
     virtual void ChooseImported(const std::string& path) = 0;
     /// Shows the lists again after a bank was removed.
     virtual void ShowAfterBankRemoval() = 0;
+    /// Shows another bank in place of the shown one, just removed.
+    virtual void LeaveRemovedBank() = 0;
+    /// Forgets the loaded sample, whose bank was removed.
+    virtual void ForgetLoadedSample() = 0;
 
     /// Finds the lists and buttons named after the browser and listens to the buttons; throws when one is
     /// missing.
@@ -127,10 +131,10 @@ protected:
     /// The library steps of ImportFolder and ImportSample.
     void ImportLibraryFolder(const std::string& path, bool refresh);
     void ImportLibrarySample(const std::string& path, bool refresh, bool select);
-    /// Removes the user bank; its folder, or empty when nothing was removed.
-    std::filesystem::path RemoveLibraryBank(const std::string& name);
-    /// Once a user bank is removed: posts the lists' rebuild and tells the receivers.
-    void AfterBankRemoved(const std::filesystem::path& folder);
+    /// Removes the user bank: a shown one gives way, a loaded one leaves the
+    /// default factory bank loaded; the lists are rebuilt once the
+    /// confirmation has returned and the receivers told.
+    void RemoveLibraryBank(const std::string& name);
     std::vector<std::string> Extensions() const;
     /// Writes the text into the path parameter (at most the longest path); whether written.
     bool WritePath(int paramId, const std::string& text);
