@@ -167,6 +167,19 @@ void SampleBrowserList::AddRow(const std::string& name, bool isProtected, bool l
         GetRows().size());
 }
 
+int SampleBrowserList::PlaceRows(int step, int width, int height)
+{
+    const std::vector<SampleBrowserItem*>& rows = GetRows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        rows[i]->setBounds(0, static_cast<int>(i) * step, width, height);
+        rows[i]->ApplyStyle(mStyle);
+    }
+    if (SampleBrowserItem* selected = RowAt(mSelectedIndex))
+        selected->ApplyColours(mStyle.mSelectedTextColour, mStyle.mSelectedBorderColour);
+    return step * static_cast<int>(rows.size() + 1);
+}
+
 std::string SampleBrowserList::ComparedName(const SampleBrowserItem& row) const
 {
     const fs::path path = Folders::FromUtf8(row.getName().toStdString());
@@ -339,16 +352,7 @@ int SampleBankList::LayoutItems()
     const int h = static_cast<int>(w * kBankRowShare);
     const int step = h - static_cast<int>(h * kBankGapShare);
     const int rowWidth = static_cast<int>(w * kBankWidthShare);
-    const std::vector<SampleBrowserItem*>& rows = GetRows();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-    {
-        rows[i]->setBounds(0, static_cast<int>(i) * step, rowWidth, h);
-        rows[i]->ApplyStyle(GetStyle());
-    }
-    if (GetSelectedIndex() >= 0 && GetSelectedIndex() < static_cast<std::int64_t>(rows.size()))
-        rows[static_cast<std::size_t>(GetSelectedIndex())]->ApplyColours(GetStyle().mSelectedTextColour,
-                                                                         GetStyle().mSelectedBorderColour);
-    return step * static_cast<int>(rows.size() + 1);
+    return PlaceRows(step, rowWidth, h);
 }
 
 void SampleBankList::RemoveItem(const std::string& name)
@@ -415,16 +419,7 @@ int SampleList::LayoutItems()
     GetStyle().mShowExtension = false;
     const int h = static_cast<int>(GetComponentScale() * mItemHeight);
     const int rowWidth = static_cast<int>(getWidth() * kSampleWidthShare);
-    const std::vector<SampleBrowserItem*>& rows = GetRows();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-    {
-        rows[i]->setBounds(0, static_cast<int>(i) * h, rowWidth, h);
-        rows[i]->ApplyStyle(GetStyle());
-    }
-    if (GetSelectedIndex() >= 0 && GetSelectedIndex() < static_cast<std::int64_t>(rows.size()))
-        rows[static_cast<std::size_t>(GetSelectedIndex())]->ApplyColours(GetStyle().mSelectedTextColour,
-                                                                         GetStyle().mSelectedBorderColour);
-    return h * static_cast<int>(rows.size() + 1);
+    return PlaceRows(h, rowWidth, h);
 }
 
 void SampleList::RemoveItem(const std::string& name)

@@ -105,6 +105,10 @@ public:
 
 protected:
     void AddRow(const std::string& name, bool isProtected, bool logo, bool isDefault, Container* container);
+    /// Stacks the rows `step` apart, each `width` by `height`, in the list's
+    /// look (the selected one's colours kept); the height they need, with a
+    /// free row below them.
+    int PlaceRows(int step, int width, int height);
     /// The label a row is matched by (with or without extension).
     std::string ComparedName(const SampleBrowserItem& row) const;
     bool HandleCommonKeys(const juce::KeyPress& key);
