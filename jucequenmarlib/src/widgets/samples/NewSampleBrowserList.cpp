@@ -79,7 +79,7 @@ NewSampleBrowserItem::NewSampleBrowserItem(const std::string& name, const Kind& 
     mLogoGlyph = !kind.mIsFolder ? style.mSampleIcon
                  : kind.mIsBank  ? std::string(kind.mIsFactory ? kFactoryGlyph : kUserGlyph)
                                  : style.mFolderIcon;
-    mLogo = AddGlyph("_Logo", mLogoGlyph, true);
+    AddLogo(mLogoGlyph, true);
 }
 
 int NewSampleBrowserItem::IconIndent() const
@@ -87,7 +87,7 @@ int NewSampleBrowserItem::IconIndent() const
     const float h = static_cast<float>(getHeight());
     if (mFolderIcon != nullptr || (mExplorerIcon != nullptr && !mKind.mIsFolder))
         return static_cast<int>(h * (mKind.mIsFolder ? kFolderIconFolderIndent : kFileIndent));
-    if (mLogo != nullptr)
+    if (GetLogo() != nullptr)
         return static_cast<int>(h * (mKind.mIsFolder ? kLogoFolderIndent : kFileIndent));
     return 0;
 }
@@ -134,8 +134,6 @@ void NewSampleBrowserItem::LayoutChildren()
 {
     SampleBrowserRow::LayoutChildren();
     const int h = getHeight();
-    if (mLogo != nullptr)
-        mLogo->setBounds(0, 0, h, h);
     if (mExplorerIcon != nullptr)
         mExplorerIcon->setBounds(mKind.mIsFolder ? h / 2 : 0, 0, h, h);
     if (mFolderIcon != nullptr)
@@ -178,7 +176,7 @@ void NewSampleBrowserItem::PaintBackground(juce::Graphics& g)
         g.drawText(juce::String::fromUTF8(glyph.c_str()), icon->getBounds(), juce::Justification::centred,
                    false);
     };
-    drawGlyph(mLogo, mLogoGlyph, kGlyphShare);
+    drawGlyph(GetLogo(), mLogoGlyph, kGlyphShare);
     drawGlyph(mExplorerIcon, mExplorerGlyph, kGlyphShare);
     drawGlyph(mFolderIcon, mFolderGlyph, kFolderGlyphShare);
     if (remove != nullptr && remove->isVisible())

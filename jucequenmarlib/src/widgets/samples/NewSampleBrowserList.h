@@ -84,7 +84,6 @@ public:
     bool IsFactory() const { return mKind.mIsFactory; }
     bool IsDefault() const { return mKind.mIsDefault; }
     bool IsFolder() const { return mKind.mIsFolder; }
-    SmartComponent* GetLogo() const { return mLogo; }
     SmartComponent* GetFolderIcon() const { return mFolderIcon; }
     SmartComponent* GetExplorerIcon() const { return mExplorerIcon; }
     juce::Colour GetTextColour() const { return mText; }
@@ -101,7 +100,6 @@ private:
 
     Kind mKind;
     SmartComponent* mFolderIcon = nullptr;
-    SmartComponent* mLogo = nullptr;
     SmartComponent* mExplorerIcon = nullptr;
     std::string mFolderGlyph;
     std::string mLogoGlyph;

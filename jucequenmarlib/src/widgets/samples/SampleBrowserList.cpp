@@ -61,7 +61,7 @@ SampleBrowserItem::SampleBrowserItem(const std::string& name, bool isProtected, 
 {
     SetContainer(container);
     if (isProtected && logo)
-        mLogo = AddGlyph(kLogoSuffix, kLogoGlyph, false);
+        AddLogo(kLogoGlyph, false);
 }
 
 void SampleBrowserItem::ApplyStyle(const SampleBrowserItemStyle& style)
@@ -79,14 +79,6 @@ void SampleBrowserItem::ApplyColours(juce::Colour text, juce::Colour border)
     repaint();
 }
 
-void SampleBrowserItem::LayoutChildren()
-{
-    SampleBrowserRow::LayoutChildren();
-    const int h = getHeight();
-    if (mLogo != nullptr)
-        mLogo->setBounds(0, 0, h, h);
-}
-
 void SampleBrowserItem::PaintBackground(juce::Graphics& g)
 {
     const juce::Rectangle<float> area = getLocalBounds().toFloat();
@@ -102,7 +94,7 @@ void SampleBrowserItem::PaintBackground(juce::Graphics& g)
                                mStyle.mBorderThickness);
     }
     const Button* remove = GetRemoveButton();
-    const int logoWidth = mLogo != nullptr ? static_cast<int>(getHeight() * kLogoWidthShare) : 0;
+    const int logoWidth = GetLogo() != nullptr ? static_cast<int>(getHeight() * kLogoWidthShare) : 0;
     const int removeWidth = remove != nullptr ? remove->getWidth() : 0;
     const int x = mStyle.mTextX + logoWidth;
     const int width = std::max(0, getWidth() - x - removeWidth);
@@ -113,7 +105,7 @@ void SampleBrowserItem::PaintBackground(juce::Graphics& g)
     if (!glyphs)
         return;
     g.setFont(glyphs->withHeight(static_cast<float>(getHeight()) * kGlyphHeightShare));
-    if (mLogo != nullptr)
+    if (GetLogo() != nullptr)
     {
         g.drawText(juce::String::fromUTF8(kLogoGlyph), 0, 0, getHeight(), getHeight(),
                    juce::Justification::centred, false);

@@ -42,7 +42,6 @@ struct SampleBrowserItemStyle
 class SampleBrowserItem : public SampleBrowserRow
 {
 public:
-    static constexpr const char* kLogoSuffix = "_Logo";
     static constexpr const char* kLogoGlyph = "\xEE\xA4\x80"; // U+E900
 
     SampleBrowserItem(const std::string& name, bool isProtected, bool logo,
@@ -52,18 +51,15 @@ public:
     void ApplyStyle(const SampleBrowserItemStyle& style);
     void ApplyColours(juce::Colour text, juce::Colour border);
 
-    void LayoutChildren() override;
     void PaintBackground(juce::Graphics& g) override;
 
     bool IsProtected() const { return mProtected; }
     bool IsDefault() const { return mDefault; }
-    SmartComponent* GetLogo() const { return mLogo; }
     juce::Colour GetLabelColour() const { return mLabelColour; }
 
 private:
     bool mProtected;
     bool mDefault;
-    SmartComponent* mLogo = nullptr;
     juce::Colour mLabelColour;
     juce::Colour mBorderColour;
     SampleBrowserItemStyle mStyle;

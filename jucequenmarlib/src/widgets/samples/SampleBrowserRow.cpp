@@ -47,12 +47,19 @@ DeclarativeUI::SmartComponent* SampleBrowserRow::AddGlyph(const std::string& suf
     return raw;
 }
 
+void SampleBrowserRow::AddLogo(const std::string& glyph, bool clickThrough)
+{
+    mLogo = AddGlyph(kLogoSuffix, glyph, clickThrough);
+}
+
 void SampleBrowserRow::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
     const int h = getHeight();
     if (mRemoveButton != nullptr)
         mRemoveButton->setBounds(getWidth() - h, 0, h, h);
+    if (mLogo != nullptr)
+        mLogo->setBounds(0, 0, h, h);
 }
 
 void SampleBrowserRow::MouseEnteredGroup(const juce::MouseEvent& /*event*/)

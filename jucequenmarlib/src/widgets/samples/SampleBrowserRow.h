@@ -22,6 +22,7 @@ class SampleBrowserRow : public DeclarativeUI::SmartComponent,
 {
 public:
     static constexpr const char* kRemoveSuffix = "_Remove";
+    static constexpr const char* kLogoSuffix = "_Logo";
     static constexpr const char* kRemoveGlyph = "\xEE\xA8\x8A"; // U+EA0A
 
     /// Where a row asks for its removal.
@@ -48,15 +49,20 @@ public:
     std::string GetFullName() const { return getName().toStdString(); }
     bool IsHovered() const { return mHovered; }
     Button* GetRemoveButton() const { return mRemoveButton; }
+    /// The glyph at the row's left (a square as high as the row), when it has one.
+    SmartComponent* GetLogo() const { return mLogo; }
     void SetContainer(Container* container) { mContainer = container; }
 
 protected:
     /// A glyph child named name + `suffix`, shown; `clickThrough` lets clicks reach the row.
     SmartComponent* AddGlyph(const std::string& suffix, const std::string& glyph, bool clickThrough);
+    /// Gives the row its logo glyph.
+    void AddLogo(const std::string& glyph, bool clickThrough);
 
 private:
     std::string mLabel;
-    Button* mRemoveButton = nullptr; // a child, owned through the children
+    Button* mRemoveButton = nullptr; // children, owned through the children
+    SmartComponent* mLogo = nullptr;
     Container* mContainer = nullptr;
     const char* mLogPrefix;
     bool mHovered = false;
