@@ -208,37 +208,59 @@ void Reverb::Reset()
         out.ZeroAll();
 }
 
-// One sample through both tanks. The tanks share nothing, so the stages of
-// the two run side by side, each tank's operations in their own order: the
-// processor overlaps the two chains.
-[[gnu::always_inline]] inline void Reverb::RunTanks(float u, float& left, float& right)
+// One sample (the block's n-th) through both tanks. The tanks share
+// nothing, so the stages of the two run side by side, each tank's operations
+// in their own order: the processor overlaps the two chains.
+template <bool kStraight>
+[[gnu::always_inline]] inline void Reverb::RunTanks(float u, float& left, float& right, int n,
+                                                    const StageSlots& slots)
 {
-    constexpr int mask = kTankSize - 1;
     float* __restrict a = mTanks[0].mBuffer.data();
     float* __restrict b = mTanks[1].mBuffer.data();
-    const Stage* stagesA = mTanks[0].mStages;
-    const Stage* stagesB = mTanks[1].mStages;
     const int w = mTankIndex;
     a[w] = u;
     b[w] = u;
     for (int s = 0; s < kStages; ++s)
     {
-        RunStage(a, stagesA[s], w, mask);
-        RunStage(b, stagesB[s], w, mask);
+        RunStage<kStraight>(a, slots.mFirst1[0][s], slots.mFirst2[0][s], slots.mGain[0][s], n);
+        RunStage<kStraight>(b, slots.mFirst1[1][s], slots.mFirst2[1][s], slots.mGain[1][s], n);
     }
     left = FinishTank(mTanks[0], u);
     right = FinishTank(mTanks[1], u);
 }
 
-[[gnu::always_inline]] inline void Reverb::RunStage(float* buf, const Stage& stage, int w, int mask)
+template <bool kStraight>
+[[gnu::always_inline]] inline void Reverb::RunStage(float* buf, int first1, int first2, float gain, int n)
 {
-    const int i1 = (w - stage.mD1) & mask;
-    const int i2 = (w - stage.mD2) & mask;
+    constexpr int mask = kTankSize - 1;
+    const int i1 = kStraight ? first1 + n : (first1 + n) & mask;
+    const int i2 = kStraight ? first2 + n : (first2 + n) & mask;
     const float a = buf[i1];
     const float b = buf[i2];
-    const float lowered = b - stage.mGain * a;
+    const float lowered = b - gain * a;
     buf[i2] = lowered;
-    buf[i1] = a + stage.mGain * lowered;
+    buf[i1] = a + gain * lowered;
+}
+
+void Reverb::FirstSlots(StageSlots& slots) const
+{
+    constexpr int mask = kTankSize - 1;
+    const int w = mTankIndex;
+    // The block's last sample reaches first + mBlockLength - 1.
+    const int lastFirst = kTankSize - mBlockLength;
+    bool straight = true;
+    for (int t = 0; t < 2; ++t)
+        for (int s = 0; s < kStages; ++s)
+        {
+            const Stage& stage = mTanks[t].mStages[s];
+            const int first1 = (w - stage.mD1) & mask;
+            const int first2 = (w - stage.mD2) & mask;
+            slots.mFirst1[t][s] = first1;
+            slots.mFirst2[t][s] = first2;
+            slots.mGain[t][s] = stage.mGain;
+            straight = straight && first1 <= lastFirst && first2 <= lastFirst;
+        }
+    slots.mStraight = straight;
 }
 
 // The tank's recirculation and output taps, after its stages.
@@ -334,9 +356,11 @@ bool Reverb::HoldsOnlyInaudible() const
     return true;
 }
 
-// Built for AVX2 as well: its three-operand forms spare the copies the
-// baseline's two-operand arithmetic needs.
-TARVEX_WIDE_KERNEL void Reverb::RunBlock(const float* input, float* outLeft, float* outRight)
+// A block's samples through line, equaliser and tanks, the tanks' slots
+// taken from the block's first ones.
+template <bool kStraight>
+[[gnu::always_inline]] inline void Reverb::RunSamples(const float* input, float* outLeft, float* outRight,
+                                                      const StageSlots& slots)
 {
     constexpr int lineMask = kLineSize - 1;
     float* line = mLine.data();
@@ -387,10 +411,22 @@ TARVEX_WIDE_KERNEL void Reverb::RunBlock(const float* input, float* outLeft, flo
             mTanks[1].mZero = false;
         }
 
-        RunTanks(u, outLeft[n], outRight[n]);
+        RunTanks<kStraight>(u, outLeft[n], outRight[n], n, slots);
         mTankIndex = (mTankIndex + 1) & (kTankSize - 1);
         mLineIndex = (mLineIndex + 1) & lineMask;
     }
+}
+
+// Built for AVX2 as well: its three-operand forms spare the copies the
+// baseline's two-operand arithmetic needs.
+TARVEX_WIDE_KERNEL void Reverb::RunBlock(const float* input, float* outLeft, float* outRight)
+{
+    StageSlots slots;
+    FirstSlots(slots);
+    if (slots.mStraight)
+        RunSamples<true>(input, outLeft, outRight, slots);
+    else
+        RunSamples<false>(input, outLeft, outRight, slots);
 }
 
 void Reverb::Process()

@@ -69,8 +69,23 @@ private:
     int TankSamples(double ms) const;
     void ComputeEqualiser();
     void ClearState();
-    void RunTanks(float u, float& left, float& right);
-    static void RunStage(float* buf, const Stage& stage, int w, int mask);
+    // Every stage's two slots at a block's first sample, and its gain, read
+    // once a block: a slot moves on by one a sample. Straight when no slot
+    // passes the end of its tank within the block; a sample's slot is then
+    // the first one plus its position, with no wrap to take.
+    struct StageSlots
+    {
+        int mFirst1[2][kStages] = {};
+        int mFirst2[2][kStages] = {};
+        float mGain[2][kStages] = {};
+        bool mStraight = false;
+    };
+    void FirstSlots(StageSlots& slots) const;
+    template <bool kStraight>
+    void RunSamples(const float* input, float* outLeft, float* outRight, const StageSlots& slots);
+    template <bool kStraight>
+    void RunTanks(float u, float& left, float& right, int n, const StageSlots& slots);
+    template <bool kStraight> static void RunStage(float* buf, int first1, int first2, float gain, int n);
     float FinishTank(Tank& tank, float u);
     // Whether buffer and recursion of a tank hold only zeros, once its
     // output has been silent for a while (a scan, at most once per kSilenceLimit samples).
