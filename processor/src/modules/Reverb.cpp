@@ -208,16 +208,22 @@ void Reverb::Reset()
         out.ZeroAll();
 }
 
+// A slot n samples after the block's first, which was first.
+template <bool kStraight> [[gnu::always_inline]] inline int Reverb::Slot(int first, int n)
+{
+    return kStraight ? first + n : (first + n) & (kTankSize - 1);
+}
+
 // One sample (the block's n-th) through both tanks. The tanks share
 // nothing, so the stages of the two run side by side, each tank's operations
 // in their own order: the processor overlaps the two chains.
 template <bool kStraight>
 [[gnu::always_inline]] inline void Reverb::RunTanks(float u, float& left, float& right, int n,
-                                                    const StageSlots& slots)
+                                                    const TankSlots& slots)
 {
     float* __restrict a = mTanks[0].mBuffer.data();
     float* __restrict b = mTanks[1].mBuffer.data();
-    const int w = mTankIndex;
+    const int w = Slot<kStraight>(slots.mWrite, n);
     a[w] = u;
     b[w] = u;
     for (int s = 0; s < kStages; ++s)
@@ -225,16 +231,15 @@ template <bool kStraight>
         RunStage<kStraight>(a, slots.mFirst1[0][s], slots.mFirst2[0][s], slots.mGain[0][s], n);
         RunStage<kStraight>(b, slots.mFirst1[1][s], slots.mFirst2[1][s], slots.mGain[1][s], n);
     }
-    left = FinishTank(mTanks[0], u);
-    right = FinishTank(mTanks[1], u);
+    left = FinishTank<kStraight>(0, u, n, slots);
+    right = FinishTank<kStraight>(1, u, n, slots);
 }
 
 template <bool kStraight>
 [[gnu::always_inline]] inline void Reverb::RunStage(float* buf, int first1, int first2, float gain, int n)
 {
-    constexpr int mask = kTankSize - 1;
-    const int i1 = kStraight ? first1 + n : (first1 + n) & mask;
-    const int i2 = kStraight ? first2 + n : (first2 + n) & mask;
+    const int i1 = Slot<kStraight>(first1, n);
+    const int i2 = Slot<kStraight>(first2, n);
     const float a = buf[i1];
     const float b = buf[i2];
     const float lowered = b - gain * a;
@@ -242,42 +247,22 @@ template <bool kStraight>
     buf[i1] = a + gain * lowered;
 }
 
-void Reverb::FirstSlots(StageSlots& slots) const
-{
-    constexpr int mask = kTankSize - 1;
-    const int w = mTankIndex;
-    // The block's last sample reaches first + mBlockLength - 1.
-    const int lastFirst = kTankSize - mBlockLength;
-    bool straight = true;
-    for (int t = 0; t < 2; ++t)
-        for (int s = 0; s < kStages; ++s)
-        {
-            const Stage& stage = mTanks[t].mStages[s];
-            const int first1 = (w - stage.mD1) & mask;
-            const int first2 = (w - stage.mD2) & mask;
-            slots.mFirst1[t][s] = first1;
-            slots.mFirst2[t][s] = first2;
-            slots.mGain[t][s] = stage.mGain;
-            straight = straight && first1 <= lastFirst && first2 <= lastFirst;
-        }
-    slots.mStraight = straight;
-}
-
 // The tank's recirculation and output taps, after its stages.
-[[gnu::always_inline]] inline float Reverb::FinishTank(Tank& tank, float u)
+template <bool kStraight>
+[[gnu::always_inline]] inline float Reverb::FinishTank(int t, float u, int n, const TankSlots& slots)
 {
-    constexpr int mask = kTankSize - 1;
+    Tank& tank = mTanks[t];
     float* buf = tank.mBuffer.data();
-    const int w = mTankIndex;
-    const double r = buf[(w - tank.mRecirculation) & mask];
+    const int w = Slot<kStraight>(slots.mWrite, n);
+    const double r = buf[Slot<kStraight>(slots.mRecirculation[t], n)];
     const double o = kC0 * r + kC1 * tank.mY1 - kC2 * tank.mY2;
     tank.mY2 = tank.mY1;
     tank.mY1 = o;
     buf[w] = static_cast<float>(buf[w] + o);
 
     float out = u;
-    for (int t = 0; t < 2; ++t)
-        out += tank.mTapGain[t] * buf[(w - tank.mTapDelay[t]) & mask];
+    for (int k = 0; k < 2; ++k)
+        out += tank.mTapGain[k] * buf[Slot<kStraight>(slots.mTap[t][k], n)];
     if (std::fabs(out) < 1e-37f)
     {
         out = 0.0f;
@@ -294,6 +279,36 @@ void Reverb::FirstSlots(StageSlots& slots) const
         }
     }
     return out;
+}
+
+void Reverb::FirstSlots(TankSlots& slots) const
+{
+    constexpr int mask = kTankSize - 1;
+    const int w = mTankIndex;
+    // The block's last sample reaches first + mBlockLength - 1.
+    const int lastFirst = kTankSize - mBlockLength;
+    bool straight = w <= lastFirst;
+    const auto first = [&](int delay)
+    {
+        const int slot = (w - delay) & mask;
+        straight = straight && slot <= lastFirst;
+        return slot;
+    };
+    slots.mWrite = w;
+    for (int t = 0; t < 2; ++t)
+    {
+        const Tank& tank = mTanks[t];
+        for (int s = 0; s < kStages; ++s)
+        {
+            slots.mFirst1[t][s] = first(tank.mStages[s].mD1);
+            slots.mFirst2[t][s] = first(tank.mStages[s].mD2);
+            slots.mGain[t][s] = tank.mStages[s].mGain;
+        }
+        slots.mRecirculation[t] = first(tank.mRecirculation);
+        for (int k = 0; k < 2; ++k)
+            slots.mTap[t][k] = first(tank.mTapDelay[k]);
+    }
+    slots.mStraight = straight;
 }
 
 void Reverb::ProcessInput(const float* input)
@@ -360,7 +375,7 @@ bool Reverb::HoldsOnlyInaudible() const
 // taken from the block's first ones.
 template <bool kStraight>
 [[gnu::always_inline]] inline void Reverb::RunSamples(const float* input, float* outLeft, float* outRight,
-                                                      const StageSlots& slots)
+                                                      const TankSlots& slots)
 {
     constexpr int lineMask = kLineSize - 1;
     float* line = mLine.data();
@@ -412,16 +427,16 @@ template <bool kStraight>
         }
 
         RunTanks<kStraight>(u, outLeft[n], outRight[n], n, slots);
-        mTankIndex = (mTankIndex + 1) & (kTankSize - 1);
         mLineIndex = (mLineIndex + 1) & lineMask;
     }
+    mTankIndex = (slots.mWrite + mBlockLength) & (kTankSize - 1);
 }
 
 // Built for AVX2 as well: its three-operand forms spare the copies the
 // baseline's two-operand arithmetic needs.
 TARVEX_WIDE_KERNEL void Reverb::RunBlock(const float* input, float* outLeft, float* outRight)
 {
-    StageSlots slots;
+    TankSlots slots;
     FirstSlots(slots);
     if (slots.mStraight)
         RunSamples<true>(input, outLeft, outRight, slots);

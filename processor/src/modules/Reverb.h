@@ -69,24 +69,29 @@ private:
     int TankSamples(double ms) const;
     void ComputeEqualiser();
     void ClearState();
-    // Every stage's two slots at a block's first sample, and its gain, read
-    // once a block: a slot moves on by one a sample. Straight when no slot
-    // passes the end of its tank within the block; a sample's slot is then
-    // the first one plus its position, with no wrap to take.
-    struct StageSlots
+    // The tanks' slots at a block's first sample, read once a block: the
+    // write slot, every stage's two slots (and its gain), the recirculation's
+    // and the output taps'. A slot moves on by one a sample. Straight when no
+    // slot passes the end of its tank within the block; a sample's slot is
+    // then the first one plus its position, with no wrap to take.
+    struct TankSlots
     {
+        int mWrite = 0;
         int mFirst1[2][kStages] = {};
         int mFirst2[2][kStages] = {};
         float mGain[2][kStages] = {};
+        int mRecirculation[2] = {};
+        int mTap[2][2] = {};
         bool mStraight = false;
     };
-    void FirstSlots(StageSlots& slots) const;
+    void FirstSlots(TankSlots& slots) const;
+    template <bool kStraight> static int Slot(int first, int n);
     template <bool kStraight>
-    void RunSamples(const float* input, float* outLeft, float* outRight, const StageSlots& slots);
+    void RunSamples(const float* input, float* outLeft, float* outRight, const TankSlots& slots);
     template <bool kStraight>
-    void RunTanks(float u, float& left, float& right, int n, const StageSlots& slots);
+    void RunTanks(float u, float& left, float& right, int n, const TankSlots& slots);
     template <bool kStraight> static void RunStage(float* buf, int first1, int first2, float gain, int n);
-    float FinishTank(Tank& tank, float u);
+    template <bool kStraight> float FinishTank(int t, float u, int n, const TankSlots& slots);
     // Whether buffer and recursion of a tank hold only zeros, once its
     // output has been silent for a while (a scan, at most once per kSilenceLimit samples).
     static bool TankIsZero(const Tank& tank);
