@@ -465,8 +465,12 @@ void IViewControlled::SetParamDataValueFromString(int paramId, const std::string
 
 void IViewControlled::SetParamDiscreteIndex(int paramId, int index, bool refresh)
 {
+    // A continuous parameter counts no items and a single item has nowhere to
+    // step to: both take the first position. An index past either end is held
+    // at that end so the value never leaves the normalised range.
     const int steps = GetParameterController(paramId).GetNbValues() - 1;
-    const float value = steps == 0 ? 0.0f : static_cast<float>(index) / static_cast<float>(steps);
+    const float value =
+        steps < 1 ? 0.0f : static_cast<float>(std::clamp(index, 0, steps)) / static_cast<float>(steps);
     SetParamValue(paramId, value, refresh);
 }
 

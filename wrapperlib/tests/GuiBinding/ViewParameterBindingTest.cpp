@@ -437,6 +437,31 @@ TEST_F(ViewParameterBinding, RebindingRefreshAndValueHelpers)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), length), "longer t");
 }
 
+TEST_F(ViewParameterBinding, ADiscreteIndexNeverLeavesTheNormalisedRange)
+{
+    // Cutoff (12) is continuous and counts no items; Single (21) has one item;
+    // Wave (20) has three.
+    struct Case
+    {
+        int paramId;
+        int index;
+        float value;
+    };
+    const Case cases[] = {
+        {12, 0, 0.0f}, {12, 3, 0.0f}, {12, -1, 0.0f}, {21, 5, 0.0f},
+        {20, 0, 0.0f}, {20, 2, 1.0f}, {20, 7, 1.0f},  {20, -2, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        // Every parameter starts at 0.5: a value left unset would show.
+        TestView view(&mGenerator, c.paramId, nullptr);
+        mManager.SetParamValue(0, c.paramId, ParamValue(0.5f));
+        view.SetParamDiscreteIndex(c.paramId, c.index, false);
+        EXPECT_FLOAT_EQ(mManager.GetParamFloatValue(c.paramId), c.value)
+            << "parameter " << c.paramId << " index " << c.index;
+    }
+}
+
 TEST_F(ViewParameterBinding, ParameterSignalsAndSlotsAreMadeOnRequest)
 {
     Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\ngui debug\n");
