@@ -17,6 +17,9 @@ public:
     virtual void OnPresetLoadResult(int code) { (void)code; }
     /// Closes the toolbar's preset panel when it has one (a load some steps away).
     virtual void HidePopupContainer() {}
+    /// The browser's list was stepped to that row (its pending row): the toolbar's own preset lists
+    /// that are on screen follow it.
+    virtual void OnPresetStepped(int row) { (void)row; }
 };
 
 } // namespace Quenmar::JuceQuenmarLib

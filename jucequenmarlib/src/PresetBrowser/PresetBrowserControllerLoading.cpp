@@ -262,6 +262,10 @@ PresetDataId PresetBrowserController::GetRelativePreset(int steps, float fractio
         if (mPresetManager != nullptr)
             mPresetManager->SetBrowsingValue(kBrowsingActive);
     }
+    // The toolbar's lists follow the step whether or not the GUI has a browser panel: one shown
+    // from the toolbar alone would otherwise keep pointing at the row left behind.
+    if (mToolbar != nullptr)
+        mToolbar->OnPresetStepped(mModel.mPendingRow);
     return result;
 }
 

@@ -13,6 +13,7 @@
 #include "Preset/Loader/PresetLoadRequest.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/PresetTransferNames.h"
 #include "PresetBrowser/SoundDesign/Views/SoundDesignerWindow.h"
 #include "widgets/buttons/ButtonBase.h"
@@ -52,7 +53,14 @@ std::string PopupParts(const std::string& name)
            "text-color=\"0xFFFFFFFF\"/>";
 }
 
-std::string Description(bool withContainer)
+/// Two preset lists in the toolbar's popup container, the second one hidden; each shows two rows.
+constexpr const char* kContainerLists =
+    "<presetbrowserresultlist title=\"Toolbar Presets List\" x=\"10\" y=\"40\" w=\"280\" h=\"48\" "
+    "row-h=\"24\"/>"
+    "<presetbrowserresultlist title=\"Toolbar Recent List\" x=\"10\" y=\"100\" w=\"280\" h=\"48\" "
+    "row-h=\"24\" hide=\"1\"/>";
+
+std::string Description(bool withContainer, const std::string& containerLists = std::string())
 {
     std::string text =
         "<components>"
@@ -75,7 +83,8 @@ std::string Description(bool withContainer)
         text += "<toplevel title=\"PresetToolbarPopup Container\" x=\"72\" y=\"30\" w=\"300\" h=\"200\" "
                 "bg-color=\"0xFF30507A\" hide=\"1\">"
                 "<label title=\"Container Caption\" x=\"10\" y=\"10\" w=\"280\" h=\"24\" "
-                "text=\"PRESET LIST\" text-color=\"0xFFFFFFFF\"/></toplevel>";
+                "text=\"PRESET LIST\" text-color=\"0xFFFFFFFF\"/>" +
+                containerLists + "</toplevel>";
     text += "<message-popup title=\"MessagePopup\" x=\"170\" y=\"70\" w=\"300\" h=\"160\" "
             "bg-color=\"0xFF404048\">" +
             PopupParts("MessagePopup") + "</message-popup></components>";
@@ -85,7 +94,7 @@ std::string Description(bool withContainer)
 class PresetToolbarWindowTest : public BrowserWindowFixture
 {
 protected:
-    void BuildToolbar(bool withContainer)
+    void BuildToolbar(bool withContainer, const std::string& containerLists = std::string())
     {
         FillBrowser();
         mController->SetRequestSender(
@@ -94,7 +103,7 @@ protected:
                 mRequests.push_back(boost::filesystem::path(request.mPath).filename().string());
                 return true;
             });
-        ShowWindow(Description(withContainer), kWidth, kHeight,
+        ShowWindow(Description(withContainer, containerLists), kWidth, kHeight,
                    [this] { Toolbar().InitAfterAllGUILoaded(); });
     }
 
@@ -212,6 +221,51 @@ TEST_F(PresetToolbarWindowTest, ANameClickShowsThePopupContainerInsteadOfTheMenu
     mController->GetToolbarBrowser()->HidePopupContainer();
     EXPECT_FALSE(container.isVisible());
     EXPECT_FALSE(Toolbar().IsPresetListShown());
+}
+
+// A step through the browser's list (a keyboard's encoder) moves the selection of the toolbar's
+// lists that are on screen to the stepped row and scrolls it into view; hidden lists, the loaded
+// preset and the toolbar's name stay as they were.
+TEST_F(PresetToolbarWindowTest, TheToolbarsShownListsFollowAStepThroughTheList)
+{
+    BuildToolbar(true, kContainerLists);
+    auto& shown = Find<PresetBrowserResultList>("Toolbar Presets List");
+    auto& hidden = Find<PresetBrowserResultList>("Toolbar Recent List");
+    mController->ActivateList();
+    std::vector<SBrowserRow> rows;
+    for (const PresetResultRow& row : mController->GetModel().GetResultRows())
+        rows.push_back({row.mId.mName, row.mId.mType, row.mId.mPack});
+    ASSERT_GE(rows.size(), 4u) << "enough rows that the last one lies below the list's two";
+    for (PresetBrowserResultList* list : {&shown, &hidden})
+        list->SetRows(rows);
+    const std::string name = Toolbar().GetShownPresetName();
+
+    (void)mController->GetRelativePreset(1, 0.0f);
+    EXPECT_TRUE(shown.GetSelectedRows().empty()) << "the container is closed: its lists are not on screen";
+
+    Click(Find<DeclarativeUI::SmartComponent>("Toolbar_Preset_Preset"));
+    ASSERT_TRUE(shown.isShowing());
+    const int last = static_cast<int>(rows.size()) - 1;
+    struct Step
+    {
+        int steps;
+        int row;
+    };
+    // From row 1 (the step above): back to row 0, then back again round to the last row.
+    for (const Step& step : {Step{-1, 0}, Step{-1, last}})
+    {
+        SCOPED_TRACE(step.row);
+        (void)mController->GetRelativePreset(step.steps, 0.0f);
+        EXPECT_EQ(shown.GetSelectedRows(), std::vector<int>{step.row});
+        EXPECT_TRUE(shown.getLocalBounds().contains(shown.GetRowBounds(step.row).getCentre()))
+            << "the stepped row is scrolled into view";
+        EXPECT_TRUE(hidden.GetSelectedRows().empty()) << "a hidden list keeps its selection";
+    }
+    EXPECT_GT(shown.GetFirstShownRow(), 0);
+    EXPECT_TRUE(mRequests.empty()) << "a step selects, it does not load";
+    EXPECT_EQ(Toolbar().GetShownPresetName(), name);
+    DeclarativeUI::Testing::PumpMessages(50);
+    SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "preset_toolbar_list_follows.png");
 }
 
 TEST_F(PresetToolbarWindowTest, LoadResultsSignalSuccessAndShowFailures)

@@ -1,6 +1,7 @@
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 
 #include "PresetBrowser/SoundDesign/Views/SoundDesignerWindow.h"
+#include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 
 #include "DeclarativeCore/SShared.h"
@@ -316,6 +317,29 @@ bool BrowserToolbarPreset::IsPresetListShown() const
 {
     const ATopLevelComponent* container = mPopupContainer.getComponent();
     return mPresetMenuShown || (container != nullptr && container->isShowing());
+}
+
+namespace
+{
+/// Selects the row in every result list at or below `root` that is on screen.
+void FollowStepIn(juce::Component& root, int row)
+{
+    if (auto* list = dynamic_cast<PresetBrowserResultList*>(&root))
+    {
+        if (list->isShowing())
+            list->SetSelectedRow(row, true);
+        return;
+    }
+    for (juce::Component* child : root.getChildren())
+        FollowStepIn(*child, row);
+}
+} // namespace
+
+void BrowserToolbarPreset::OnPresetStepped(int row)
+{
+    FollowStepIn(*this, row);
+    if (ATopLevelComponent* container = mPopupContainer.getComponent())
+        FollowStepIn(*container, row);
 }
 
 DeclarativeUI::SmartComponent* BrowserToolbarPreset::FindBrowser()

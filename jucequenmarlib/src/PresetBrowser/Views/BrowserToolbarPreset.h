@@ -149,6 +149,9 @@ public:
     /// Hides the shared popup container when the GUI has one.
     void HidePopupContainer() override;
     bool IsPresetListShown() const override;
+    /// The result lists of the toolbar and of its popup container that are visible and on screen
+    /// select the stepped row and scroll to it; hidden ones are left as they are.
+    void OnPresetStepped(int row) override;
     /// Emits Save(1), which the GUI description connects to its save path.
     void RequestSave();
     /// Shows the browser panel when hidden, else hides it.
