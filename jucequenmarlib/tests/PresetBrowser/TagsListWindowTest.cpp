@@ -16,6 +16,9 @@
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/textbox/TextBox.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Quenmar::JuceQuenmarLib::Testing
 {
 namespace
@@ -43,7 +46,8 @@ protected:
         mRoot.reset();
     }
 
-    void Show()
+    /// activeColour: the chosen row's highlight.
+    void Show(const std::string& activeColour = "0xFF3A6EA5")
     {
         const auto parts = [](const std::string& name)
         {
@@ -63,7 +67,9 @@ protected:
             "bg-color=\"0xFF404048\" text-color=\"0xFFFFFFFF\"/>"
             "<tagslistcomponent title=\"Tags List\" x=\"10\" y=\"40\" w=\"200\" h=\"40\" item-h=\"26\" "
             "item-spacing=\"6\" tag-icon-x=\"8\" switch-color=\"0xFF30C060\" "
-            "item-active-color=\"0xFF3A6EA5\" "
+            "item-active-color=\"" +
+            activeColour +
+            "\" "
             "bg-color=\"0xFF202028\" text-color=\"0xFFFFFFFF\" text-x=\"30\"/>"
             "<message-popup title=\"MessagePopup\" x=\"50\" y=\"70\" w=\"300\" h=\"160\" "
             "bg-color=\"0xFF404048\">" +
@@ -230,6 +236,43 @@ TEST_F(TagsListWindowTest, AClickFiltersByTheTagAndTheLikedRowByTheLikedPresets)
     EXPECT_TRUE(mSignals.mCalls.empty());
     RunSlot("ShouldHideEditButton");
     EXPECT_EQ((std::vector<std::string>{"HideEditButton "}), mSignals.mCalls);
+}
+
+/// The contrast ratio of two colours by their relative luminance (1 for the same, 21 at most).
+float ContrastRatio(juce::Colour a, juce::Colour b)
+{
+    const auto luminance = [](juce::Colour c)
+    {
+        const auto linear = [](float v)
+        { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * linear(c.getFloatRed()) + 0.7152f * linear(c.getFloatGreen()) +
+               0.0722f * linear(c.getFloatBlue());
+    };
+    const float la = luminance(a);
+    const float lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// The chosen tag's dot stays apart from its row's highlight, even when the highlight is of nearly
+// the tag's own colour (the orange tag on the shipped GUI's orange highlight).
+TEST_F(TagsListWindowTest, TheChosenTagsDotStandsOutOfItsHighlight)
+{
+    /// What a dot needs at its edge to be told from what is around it.
+    constexpr float kMinimumContrast = 3.0f;
+    Show("0xFFC07020");
+    Click(*mList->GetRow(1));
+    ASSERT_TRUE(mList->GetRow(1)->mIsCurrent);
+    const juce::Image chosen = Shot();
+    SavePng(chosen, "tags_list_dot_on_orange.png");
+    // The dot of the 26-pixel row: 8 wide at (8, 8). Its background is read left of it.
+    const juce::Point<int> centre = mRoot->getLocalPoint(mList->GetRow(1), juce::Point<int>(12, 12));
+    const juce::Colour background = chosen.getPixelAt(centre.x - 10, centre.y);
+    EXPECT_EQ(juce::Colour(0xFFC07020), background) << "the highlight";
+    EXPECT_EQ(juce::Colour(0xFFCE6300), chosen.getPixelAt(centre.x, centre.y)) << "the tag's own colour";
+    float edge = 1.0f;
+    for (int dx = 0; dx <= 7; ++dx)
+        edge = std::max(edge, ContrastRatio(chosen.getPixelAt(centre.x + dx, centre.y), background));
+    EXPECT_GE(edge, kMinimumContrast) << "the dot's edge against the highlight";
 }
 
 TEST_F(TagsListWindowTest, EditModeListsEveryTagWithItsSwitchAndAClickTogglesIt)

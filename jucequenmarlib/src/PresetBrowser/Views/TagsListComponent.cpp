@@ -29,6 +29,8 @@ const juce::Colour kKnob{0xFFFFFFFF};
 /// The knob's margin in the track, in unscaled pixels.
 constexpr float kKnobMargin = 5.0f;
 constexpr float kDotOutline = 1.0f;
+/// The ring around the chosen tag's filled dot, outside the dot.
+constexpr float kCurrentRing = 1.5f;
 
 } // namespace
 
@@ -39,11 +41,19 @@ void TagDetailComponent::paint(juce::Graphics& g)
     Button::paint(g);
     const float width = static_cast<float>(getWidth());
     const float height = static_cast<float>(getHeight());
+    const juce::Colour tagColour = ReadTagColour(mTag.mColor);
     if (!mTag.mColor.empty())
-        g.setColour(ReadTagColour(mTag.mColor));
+        g.setColour(tagColour);
     const auto dot = static_cast<float>(getHeight() / 3);
     if (mIsCurrent)
-        g.fillEllipse(static_cast<float>(mDotX), dot, dot, dot);
+    {
+        const juce::Rectangle<float> disc(static_cast<float>(mDotX), dot, dot, dot);
+        g.fillEllipse(disc);
+        // The chosen row's highlight may be of nearly the tag's own colour: a black or white ring,
+        // whichever stands out of the tag's colour, keeps the dot apart from such a highlight.
+        g.setColour(tagColour.contrasting(1.0f));
+        g.drawEllipse(disc.expanded(kCurrentRing / 2.0f), kCurrentRing);
+    }
     else
         g.drawEllipse(static_cast<float>(mDotX), dot, dot, dot, kDotOutline);
     if (!mShowSwitch)
