@@ -2,6 +2,7 @@
 
 #include "Preset/PresetData.h"
 
+#include <cstddef>
 #include <string>
 
 namespace Quenmar::JuceQuenmarLib
@@ -21,6 +22,19 @@ struct HardwareBrowseDisplay
                mIsLoadedPreset == other.mIsLoadedPreset;
     }
 };
+
+/// The keyboard buttons whose held state the browser keeps while a hand is on them: the preset
+/// steps, the part tabs and the preset button.
+enum class HardwareButton
+{
+    kPrevious,
+    kNext,
+    kLive,
+    kPart1,
+    kPart2,
+    kValidate,
+};
+constexpr std::size_t kHardwareButtonCount = 6;
 
 /// The hardware manager of a plug-in instance as the preset browser uses it:
 /// it shows presets and the browsing position on a connected controller

@@ -15,6 +15,7 @@
 #include "PresetBrowser/TagsModel.h"
 #include "UserPresets/IPlaylistController.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -596,6 +597,15 @@ public:
     /// list, it steps up to that list (the value's filter was emptied).
     void StepBrowsingUpFromFilterValue();
     bool IsHardwareBrowsing() const { return mHardwareBrowsing; }
+    /// The keyboard's buttons as pressed and let go (all let go at first).
+    void SetHardwareButtonHeld(HardwareButton button, bool held)
+    {
+        mHeldHardwareButtons[static_cast<std::size_t>(button)] = held;
+    }
+    bool IsHardwareButtonHeld(HardwareButton button) const
+    {
+        return mHeldHardwareButtons[static_cast<std::size_t>(button)];
+    }
     const Subvisitable& GetBrowseRoot() const { return mBrowseRoot; }
     /// Null when not browsing a node.
     const Subvisitable* GetCurrentBrowseNode() const { return mCurrentNode; }
@@ -825,6 +835,7 @@ private:
     Subvisitable mBrowseRoot{"Root", -1, nullptr, std::string(), nullptr};
     Subvisitable* mCurrentNode = nullptr;
     bool mHardwareBrowsing = false;
+    std::array<bool, kHardwareButtonCount> mHeldHardwareButtons{};
     std::string mLastAnnouncedCategory;
     std::string mMidiControllerName;
     unsigned int mMidiFocusState = 0;

@@ -137,6 +137,7 @@ void ControllerHardwareBrowsing::ValidatePresetFromHardware(bool pressed)
     if (browser == nullptr)
         return;
     browser->WaitForPopulation();
+    browser->SetHardwareButtonHeld(JuceQuenmarLib::HardwareButton::kValidate, pressed);
     mTimers.SwitchTimer(kLongPressTimer, pressed, kLongPressMs);
     if (pressed)
     {
@@ -149,8 +150,27 @@ void ControllerHardwareBrowsing::ValidatePresetFromHardware(bool pressed)
         return;
     mOwner.ReportUsageEvent(kUsageCategory, "Validate Preset", kUsageRevision);
     const JuceQuenmarLib::PresetDataId selected = browser->GetSelectedPresetId();
-    browser->LoadSelectedPreset();
+    if (PartAlreadyHolds(selected))
+        mOwner.GetOutputHWManager()->ShowCurrentPreset(true);
+    else
+        browser->LoadSelectedPreset();
     AnnounceForAccessibility("Load " + selected.mName);
+}
+
+bool ControllerHardwareBrowsing::PartAlreadyHolds(const JuceQuenmarLib::PresetDataId& selected) const
+{
+    // The compact keyboard walks its parts with its own screens; the others load into the part
+    // being browsed for, which a second load of the same preset would only reset.
+    const OutputHWManager* hardware = mOwner.GetOutputHWManager();
+    const JuceQuenmarLib::PresetManager* presets = mOwner.GetPresetManager();
+    if (hardware == nullptr || presets == nullptr || hardware->IsTskm3Keyboard())
+        return false;
+    const int32_t part = hardware->GetLoadingPart().value_or(0);
+    const std::vector<JuceQuenmarLib::PresetDataId>& parts = presets->GetCurrentPreset().mChildren;
+    if (!IsPart(part) || parts.size() < static_cast<size_t>(part))
+        return false;
+    const JuceQuenmarLib::PresetDataId& held = parts[static_cast<size_t>(part - 1)];
+    return held.mName == selected.mName && held.mPack == selected.mPack && held.mType == selected.mType;
 }
 
 void ControllerHardwareBrowsing::OnValidateLongPress(bool fromTimer)

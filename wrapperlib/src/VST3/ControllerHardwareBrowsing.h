@@ -74,6 +74,8 @@ public:
     std::pair<size_t, size_t> ValueIndex(ParamId id) const;
 
 private:
+    /// The part the keyboard browses for (not on the compact keyboard) holds that preset already.
+    bool PartAlreadyHolds(const JuceQuenmarLib::PresetDataId& selected) const;
     /// Slot 0's reserved parameter of that name (none: the instrument does not declare it).
     std::optional<ParamId> ReservedParam(const std::string& name) const;
     /// Moves a discrete parameter by delta entries, clamped to its list.

@@ -193,7 +193,12 @@ void ValidateFilter(const Change& change)
 void StepPresetButton(const Change& change, int step)
 {
     JuceQuenmarLib::PresetBrowserController* browser = change.Browser();
-    if (browser == nullptr || change.mValue <= 0.0f)
+    if (browser == nullptr)
+        return;
+    browser->SetHardwareButtonHeld(step < 0 ? JuceQuenmarLib::HardwareButton::kPrevious
+                                            : JuceQuenmarLib::HardwareButton::kNext,
+                                   change.mValue > 0.0f);
+    if (change.mValue <= 0.0f)
         return;
     browser->WaitForPopulation();
     change.Usage(step < 0 ? "Previous" : "Next");
@@ -279,18 +284,28 @@ void TransposeMinus(const Change& change)
     StepParts(change, -1, true, "Transpose Minus");
 }
 
-/// The part tabs "Live", "Part 1", "Part 2" (consecutive ids): a press is said and counted.
+/// The part tabs "Live", "Part 1", "Part 2" (consecutive ids): a press is said and counted with
+/// the tab it named, and the browser knows which tab is held.
 bool RoutePartTab(const Change& change)
 {
     static constexpr std::array<const char*, 3> kLabels = {"Live", "Part 1", "Part 2"};
+    static constexpr std::array<JuceQuenmarLib::HardwareButton, 3> kButtons = {
+        JuceQuenmarLib::HardwareButton::kLive, JuceQuenmarLib::HardwareButton::kPart1,
+        JuceQuenmarLib::HardwareButton::kPart2};
     const auto first = ReservedIdOf(change.mOwner, "ControllerTabSelect1");
     if (!first || change.mId < *first || change.mId >= *first + kLabels.size())
         return false;
-    if (change.mOrigin == kKeyboardSource && change.mValue > 0.0f)
+    if (change.mOrigin != kKeyboardSource)
+        return true;
+    const size_t tab = change.mId - *first;
+    const bool pressed = change.mValue > 0.0f;
+    if (pressed)
     {
-        AnnounceForAccessibility(std::string("Select ") + kLabels[change.mId - *first]);
-        change.Usage("Pressed");
+        AnnounceForAccessibility(std::string("Select ") + kLabels[tab]);
+        change.Usage("Pressed", kLabels[tab]);
     }
+    if (JuceQuenmarLib::PresetBrowserController* browser = change.Browser())
+        browser->SetHardwareButtonHeld(kButtons[tab], pressed);
     return true;
 }
 

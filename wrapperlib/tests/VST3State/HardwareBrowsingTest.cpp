@@ -402,6 +402,47 @@ TEST(HardwareBrowsing, ThePresetButtonLoadsOnReleaseUnlessHeldToLikeThePreset)
     EXPECT_FALSE(keyboard.controller.GetHardwareBrowsing().IsValidateLongPressed());
 }
 
+// The preset button is held while pressed. A keyboard browsing for a part of a multi does not load
+// again the preset that part holds already (the compact keyboard has screens of its own for that).
+TEST(HardwareBrowsing, ThePresetButtonLeavesAPartThatHoldsTheSelectionAlone)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    CompactKeyboard keyboard = MakeKeyboard(instance, "Other Keyboard");
+    ASSERT_NE(keyboard.browser, nullptr);
+    JuceQuenmarLib::PresetManager& presets = *keyboard.controller.GetPresetManager();
+    {
+        ScopedMessageThreadAccess access;
+        const JuceQuenmarLib::PresetDataId selected = keyboard.browser->GetRelativePreset(1, 0.0f);
+        JuceQuenmarLib::PresetData multi = presets.GetCurrentPreset();
+        multi.mChildren = {selected};
+        presets.SetCurrentPreset(multi, "", 0);
+        keyboard.browser->SetHardwarePartMode(1);
+    }
+    const std::string loaded = presets.GetCurrentPreset().mId.mName;
+    ASSERT_NE(loaded, keyboard.Selected());
+    const auto press = [&](bool pressed)
+    {
+        ScopedMessageThreadAccess access;
+        keyboard.controller.ValidatePresetFromHardware(pressed);
+        return keyboard.browser->IsHardwareButtonHeld(JuceQuenmarLib::HardwareButton::kValidate);
+    };
+    EXPECT_TRUE(press(true));
+    EXPECT_FALSE(press(false));
+    WaitForLoads(keyboard.controller);
+    EXPECT_EQ(presets.GetCurrentPreset().mId.mName, loaded) << "part 1 holds the selection already";
+
+    {
+        ScopedMessageThreadAccess access;
+        (void)keyboard.browser->GetRelativePreset(1, 0.0f);
+    }
+    const std::string other = keyboard.Selected();
+    EXPECT_TRUE(press(true));
+    EXPECT_FALSE(press(false));
+    WaitForLoads(keyboard.controller);
+    EXPECT_EQ(presets.GetCurrentPreset().mId.mName, other) << "another preset for the part loads";
+}
+
 // A definition that fixes its browsing controls has one encoder for both walks: the shift button
 // chooses the filters, else the presets. With its filtering mode, previous/next step the filters
 // under shift too, and the button lets go by itself.

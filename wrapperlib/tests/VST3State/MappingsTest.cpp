@@ -15,6 +15,7 @@
 #include "wrapperlib/tests/VST3/UserFolders.h"
 #include "Preset/PresetArchive.h"
 #include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/GuiParams/JucedGuiParamController.h"
@@ -32,6 +33,7 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -116,7 +118,9 @@ const std::string& Resources()
                 "<param name=\"ParamTransferAssignModeOn\" defaultvalnorm=\"0\"/>"
                 "<param name=\"Transfer Level\" param-transfer-target=\"1\"/>"
                 "<param name=\"MacroAssignedParamIdChanged\" datasize=\"8\"/>"
-                "<param name=\"MapControllerTab\" defaultvalnorm=\"0\"/>"));
+                "<param name=\"MapControllerTab\" defaultvalnorm=\"0\"/>"
+                "<param name=\"ControllerTabSelect1\"/><param name=\"ControllerTabSelect2\"/>"
+                "<param name=\"ControllerTabSelect3\"/>"));
         folder.Write(
             "Lumeris.xml",
             Description("Lumeris", "<param name=\"ArpSeq_Pitch1\"/><param name=\"ArpSeq_Pitch2\"/>", ""));
@@ -897,6 +901,52 @@ TEST_F(Mappings, ThePartButtonStepsTheControlledPart)
     ASSERT_TRUE(Set(button, 1.0f, keyboard));
     ASSERT_TRUE(Set(button, 0.0f, keyboard));
     EXPECT_EQ(Manager().GetCurrentSlot(), 0u) << "after part 2, none again";
+}
+
+// The keyboard's part tabs ("Live", "Part 1", "Part 2"): a press is counted with the tab's name and
+// the browser holds the tab until it is let go; the host moving them is no press.
+TEST_F(Mappings, ThePartTabsAreCountedByNameAndHeldWhilePressed)
+{
+    using JuceQuenmarLib::HardwareButton;
+    const int keyboard = OriginCode(ChangeOrigin::kMidiLearn);
+    const auto lastEvent = [this]
+    {
+        ScopedMessageThreadAccess access;
+        const nlohmann::json events =
+            mController->GetPresetManager()->GetUsageStatistics().GetDocument().value(
+                "Events", nlohmann::json::array());
+        return events.empty() ? nlohmann::json() : events.back();
+    };
+    const auto held = [this](HardwareButton button)
+    {
+        ScopedMessageThreadAccess access;
+        return mController->GetPresetManager()->RequirePresetBrowserController().IsHardwareButtonHeld(button);
+    };
+    const struct
+    {
+        const char* param;
+        const char* label;
+        HardwareButton button;
+    } tabs[] = {{"ControllerTabSelect1", "Live", HardwareButton::kLive},
+                {"ControllerTabSelect2", "Part 1", HardwareButton::kPart1},
+                {"ControllerTabSelect3", "Part 2", HardwareButton::kPart2}};
+    for (const auto& tab : tabs)
+    {
+        SCOPED_TRACE(tab.label);
+        ASSERT_TRUE(Set(Id(tab.param), 1.0f, keyboard));
+        const nlohmann::json event = lastEvent();
+        EXPECT_EQ(event.value("Category", ""), "HW");
+        EXPECT_EQ(event.value("Event", ""), "Pressed");
+        EXPECT_EQ(event.value("content", ""), tab.label);
+        EXPECT_TRUE(held(tab.button));
+        ASSERT_TRUE(Set(Id(tab.param), 0.0f, keyboard));
+        EXPECT_FALSE(held(tab.button));
+        EXPECT_EQ(lastEvent(), event) << "letting go is not counted";
+    }
+    const nlohmann::json before = lastEvent();
+    ASSERT_TRUE(Set(Id("ControllerTabSelect2"), 1.0f, OriginCode(ChangeOrigin::kHost)));
+    EXPECT_FALSE(held(HardwareButton::kPart1));
+    EXPECT_EQ(lastEvent(), before);
 }
 
 // In mapping mode the learn selection names a macro: the controls that drive it
