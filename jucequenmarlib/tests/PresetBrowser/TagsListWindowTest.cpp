@@ -238,21 +238,6 @@ TEST_F(TagsListWindowTest, AClickFiltersByTheTagAndTheLikedRowByTheLikedPresets)
     EXPECT_EQ((std::vector<std::string>{"HideEditButton "}), mSignals.mCalls);
 }
 
-/// The contrast ratio of two colours by their relative luminance (1 for the same, 21 at most).
-float ContrastRatio(juce::Colour a, juce::Colour b)
-{
-    const auto luminance = [](juce::Colour c)
-    {
-        const auto linear = [](float v)
-        { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
-        return 0.2126f * linear(c.getFloatRed()) + 0.7152f * linear(c.getFloatGreen()) +
-               0.0722f * linear(c.getFloatBlue());
-    };
-    const float la = luminance(a);
-    const float lb = luminance(b);
-    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
-}
-
 // The chosen tag's dot stays apart from its row's highlight, even when the highlight is of nearly
 // the tag's own colour (the orange tag on the shipped GUI's orange highlight).
 TEST_F(TagsListWindowTest, TheChosenTagsDotStandsOutOfItsHighlight)

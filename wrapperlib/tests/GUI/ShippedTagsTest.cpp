@@ -3,6 +3,7 @@
 // presets by that tag, the liked row chooses the liked presets, and EDIT
 // shows every tag with its switch.
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "PresetBrowser/TagsModel.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
 #include "widgets/buttons/Button.h"
+#include "jucequenmarlib/tests/GraphicsMedia/GraphicsTestSupport.h"
 
 // Last: it brings in Xlib.
 #include "wrapperlib/tests/GUI/ShippedEditorFixture.h"
@@ -28,6 +30,9 @@ constexpr const char* kTagged = "Amber Keys";
 constexpr const char* kUntagged = "Blue Drone";
 /// Light pixels a row's name draws at the least (its few letters at the opening size).
 constexpr int kNamePixels = 20;
+/// Pixels beyond a tag's dot that still belong to its ring, and the contrast its edge needs.
+constexpr int kDotClearance = 3;
+constexpr float kDotContrast = 3.0f;
 
 class ShippedTagsTest : public ShippedEditorTest
 {
@@ -113,6 +118,24 @@ TEST_F(ShippedTagsTest, TheTagsFilterTheBrowserAndEditShowsEveryTag)
                     [](juce::Colour c) { return c.getBrightness() > 0.9f && c.getSaturation() < 0.2f; }),
               kNamePixels)
         << "the current tag's row still shows its name";
+    // The chosen tag's dot on the row's highlight: its edge stands out of the highlight around it.
+    juce::Point<int> dotCentre;
+    int dotRadius = 0;
+    RunOnMessageThread(
+        [&]
+        {
+            auto* row = dynamic_cast<JuceQuenmarLib::TagDetailComponent*>(list->GetItem(1));
+            ASSERT_NE(row, nullptr);
+            const int size = row->getHeight() / 3;
+            dotRadius = size / 2;
+            dotCentre = row->localPointToGlobal(juce::Point<int>(row->mDotX + dotRadius, size + dotRadius));
+        });
+    const juce::Colour highlight = chosen.getPixelAt(dotCentre.x - dotRadius - kDotClearance, dotCentre.y);
+    float dotEdge = 1.0f;
+    for (int dx = 0; dx <= dotRadius + kDotClearance; ++dx)
+        dotEdge = std::max(dotEdge, JuceQuenmarLib::Testing::ContrastRatio(
+                                        chosen.getPixelAt(dotCentre.x + dx, dotCentre.y), highlight));
+    EXPECT_GE(dotEdge, kDotContrast) << "the current tag's dot against its row's highlight";
     // Another tag while the browser lists by tag: its presets (none) replace the first's.
     Click(*list->GetItem(0));
     EXPECT_TRUE(WaitFor([&] { return Listed().empty(); })) << Listed().size() << " listed";
