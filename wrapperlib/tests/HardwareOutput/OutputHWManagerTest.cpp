@@ -860,6 +860,68 @@ TEST_F(OutputHWManagerTest, RefreshingTheHardwareShowsTheLoadedPresetOnceThePres
 
 namespace
 {
+/// A preset browser in its filter walk, standing on the item the test gives it.
+class WalkingBrowser : public SteppingBrowser
+{
+public:
+    using SteppingBrowser::SteppingBrowser;
+    JuceQuenmarLib::HardwareBrowseDisplay GetHardwareBrowseDisplay() override { return mItem; }
+    JuceQuenmarLib::HardwareBrowseDisplay mItem;
+};
+} // namespace
+
+// A refresh in the middle of the filter walk does not put the loaded preset back over the walk: it
+// shows the walk's item while the preset steps or the preset button are held, else nothing.
+TEST_F(OutputHWManagerTest, ARefreshDuringTheFilterWalkShowsTheWalkWhileItsButtonsAreHeld)
+{
+    using JuceQuenmarLib::HardwareBrowseDisplay;
+    using JuceQuenmarLib::HardwareButton;
+    mPresets = std::make_unique<PresetManager>();
+    mPresets->GetCurrentPreset().mId = PresetDataId("Bank", "Alpha", "Keys", "Me");
+    OutputHWManager manager(FrontEnd());
+    Quenmar::Testing::TempFolder folder;
+    auto browser = std::make_shared<WalkingBrowser>((folder.Path() / "db.db3").string(), mPresets.get());
+    mPresets->SetPresetBrowserController(browser);
+    browser->StartHardwareBrowsing();
+    ASSERT_TRUE(browser->IsHardwareBrowsing());
+    Screens();
+
+    const struct
+    {
+        const char* what;
+        HardwareButton held;
+        HardwareBrowseDisplay item;
+        HardwareBrowseDisplay shown;
+    } cases[] = {
+        {"a part tab is no browsing button", HardwareButton::kLive, {"Pads", "Types", "", false}, {}},
+        {"previous", HardwareButton::kPrevious, {"Pads", "Types", "", false}, {"Pads", "Types", "", false}},
+        {"next", HardwareButton::kNext, {"Keys", "Types", "", false}, {"Keys", "Types", "", false}},
+        {"an item without its category",
+         HardwareButton::kNext,
+         {"Bass", "", "", false},
+         {"Keys", "Types", "", false}},
+        {"the preset button",
+         HardwareButton::kValidate,
+         {"Bass", "Types", "", false},
+         {"Bass", "Types", "", false}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        browser->mItem = c.item;
+        browser->SetHardwareButtonHeld(c.held, true);
+        manager.RefreshHardware(true);
+        browser->SetHardwareButtonHeld(c.held, false);
+        EXPECT_TRUE(Screens().empty()) << "the loaded preset is not put back";
+        EXPECT_EQ(manager.GetBrowseDisplay(), c.shown);
+    }
+    manager.RefreshHardware(true);
+    EXPECT_TRUE(Screens().empty()) << "nothing held: nothing shown";
+    EXPECT_EQ(manager.GetBrowseDisplay(), cases[4].shown);
+}
+
+namespace
+{
 /// A playlist whose current entry is "2 Beta" of the song "Gig", with "3 Gamma" highlighted.
 class FixedPlaylist : public JuceQuenmarLib::IPlaylistController
 {

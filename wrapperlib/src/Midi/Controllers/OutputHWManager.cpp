@@ -116,8 +116,24 @@ void OutputHWManager::EmitRefreshFilters()
 
 void OutputHWManager::RefreshHardware(bool force)
 {
-    if (BrowserController() == nullptr)
+    JuceQuenmarLib::PresetBrowserController* browser = BrowserController();
+    if (browser == nullptr)
         return;
+    if (browser->IsHardwareBrowsing())
+    {
+        // A rebuild in the middle of a filter walk leaves the walk on the screen: it is shown again
+        // only while a hand is on the preset steps or the preset button, which are walking it.
+        using JuceQuenmarLib::HardwareButton;
+        const bool walking = browser->IsHardwareButtonHeld(HardwareButton::kPrevious) ||
+                             browser->IsHardwareButtonHeld(HardwareButton::kNext) ||
+                             browser->IsHardwareButtonHeld(HardwareButton::kValidate);
+        if (!walking)
+            return;
+        const JuceQuenmarLib::HardwareBrowseDisplay item = browser->GetHardwareBrowseDisplay();
+        if (!item.mItem.empty() && !item.mCategory.empty())
+            ShowFilterItem(item);
+        return;
+    }
     if (mBrowser != nullptr)
         mBrowser->RefreshController(force);
     ShowCurrentPreset(true);

@@ -229,7 +229,8 @@ public:
     void SetLikedMode(bool liked);
     void EmitRefreshFilters();
     /// After a controller or GUI (re)build and at start: the browser sends itself again and the
-    /// loaded preset is shown. Nothing before the preset browser exists.
+    /// loaded preset is shown. Nothing before the preset browser exists. During the preset
+    /// browser's filter walk only the walk's item is shown, and only while a browsing button is held.
     void RefreshHardware(bool force);
 
     // ---- Parameters of the screens' controls ---------------------------------------------------
