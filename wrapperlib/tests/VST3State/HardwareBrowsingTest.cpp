@@ -52,11 +52,22 @@ class HardwareRecorder : public IParamListener
 {
 public:
     HardwareRecorder(StateController& controller, ParamId display, std::vector<ParamId> lights)
-        : mDisplay(display), mLights(std::move(lights))
+        : mController(controller), mDisplay(display), mLights(std::move(lights))
     {
         controller.RegisterController(display, this);
         for (const ParamId light : mLights)
             controller.RegisterController(light, this);
+    }
+    /// The hardware manager's timers write the screens on the message thread (a queued screen goes
+    /// out up to a short period after the last step): the registrations end under its access lock
+    /// while the recorder is still whole. Left to the base destructor, off that lock, a screen could
+    /// reach the half-destroyed recorder.
+    ~HardwareRecorder() override
+    {
+        ScopedMessageThreadAccess access;
+        Forget(mDisplay);
+        for (const ParamId light : mLights)
+            Forget(light);
     }
     void ParamChangedNotification(ParamId id, const ParamValue& value, int) override
     {
@@ -93,6 +104,14 @@ public:
     std::vector<std::string> mWrites;
 
 private:
+    /// A terminated instance has dropped the registration already.
+    void Forget(ParamId id)
+    {
+        if (IsRegisteredOn(id))
+            mController.UnregisterController(id, this);
+    }
+
+    StateController& mController;
     ParamId mDisplay;
     std::vector<ParamId> mLights;
 };
@@ -370,7 +389,11 @@ TEST(HardwareBrowsing, ThePresetButtonLoadsOnReleaseUnlessHeldToLikeThePreset)
     EXPECT_EQ(keyboard.Selected(), second) << "the resting value is no turn";
 
     // Held for a second: the selection is liked and the keyboard says so; the release loads nothing.
-    recorder->mWrites.clear();
+    // The writes come from the message thread's timers too: read and cleared under its lock.
+    {
+        ScopedMessageThreadAccess access;
+        recorder->mWrites.clear();
+    }
     keyboard.Route(validatePreset, 1.0f, keyboardSource);
     {
         ScopedMessageThreadAccess access;
@@ -384,8 +407,11 @@ TEST(HardwareBrowsing, ThePresetButtonLoadsOnReleaseUnlessHeldToLikeThePreset)
     EXPECT_FALSE(keyboard.controller.GetHardwareBrowsing().IsValidateLongPressed());
     // The like screen: the first line cut to the screen's 16 characters, the whole text after it.
     const std::string liked = "Liked " + second;
-    EXPECT_EQ(recorder->mWrites, std::vector<std::string>{"\\x01\\x01" + liked.substr(0, 16) +
-                                                          "\\x00\\x02\\x00\\x03" + liked + "\\x00"});
+    {
+        ScopedMessageThreadAccess access;
+        EXPECT_EQ(recorder->mWrites, std::vector<std::string>{"\\x01\\x01" + liked.substr(0, 16) +
+                                                              "\\x00\\x02\\x00\\x03" + liked + "\\x00"});
+    }
 
     // A short press loads the selection on its release.
     keyboard.Route(validatePreset, 1.0f, keyboardSource);
