@@ -816,12 +816,16 @@ TEST_F(OutputHWManagerTest, LikedAnimationFiltersAndRemovedPartsFromTheKeyboard)
     mPresets->GetCurrentPreset().mId = PresetDataId("Bank", "Alpha", "Keys", "Me");
     OutputHWManager manager(FrontEnd());
     manager.ShowCurrentPreset(false);
+    manager.QueueScreen("fields B", "", "");
+    manager.QueueScreen("fields C", "", "");
     Screens();
 
     EXPECT_TRUE(manager.ShowLiked(true, "Alpha"));
     EXPECT_EQ(Screens(), std::vector<std::string>{std::string(1, '\x01') +
                                                   HardwareOutput::EncodeScreenFields(
                                                       {{1, "Liked Alpha"}, {2, ""}, {3, "Liked Alpha"}})});
+    manager.timerCallback(OutputHWManager::kScreenThrottle);
+    EXPECT_TRUE(Screens().empty()) << "a screen held back before the like does not cut it short";
     EXPECT_EQ(manager.getTimerInterval(OutputHWManager::kLikedEnd), 2000);
     manager.timerCallback(OutputHWManager::kLikedEnd);
     EXPECT_EQ(Screens(), std::vector<std::string>{PresetScreen("Preset", "*Alpha", "Keys")})

@@ -449,6 +449,9 @@ bool OutputHWManager::ShowLiked(bool liked, const std::string& name)
         (mFrontEnd.mControllerFlags() & ControllerFlags::kDontDisplayLikeAnimation) != 0)
         return false;
     const std::string text = std::string(liked ? "Liked" : "Unliked") + " " + name;
+    // A screen still held back by the throttle is older than the like: it
+    // would replace it at the period's end instead of after the animation.
+    mScreenPending = false;
     SendDisplayText(kPresetScreenKind + HardwareOutput::EncodeScreenFields({{1, text}, {2, ""}, {3, text}}),
                     true);
     startTimer(kLikedEnd, kLikedDisplayMs);
