@@ -27,6 +27,8 @@ class BrowserWindowFixture : public ButtonFixture
 protected:
     ~BrowserWindowFixture() override
     {
+        // A case that stopped mid-drag leaves no button held for the next.
+        ::Quenmar::JuceQuenmarLib::Testing::HoldServerButton(false);
         juce::PopupMenu::dismissAllActiveMenus();
         DeclarativeUI::Testing::PumpMessages(50);
         mRoot->DeleteAllSmartChildren();
@@ -99,6 +101,7 @@ protected:
         juce::ComponentPeer* peer = mDesktop.getPeer();
         ASSERT_NE(peer, nullptr);
         ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(peer->localToGlobal(position).roundToInt());
+        ::Quenmar::JuceQuenmarLib::Testing::HoldServerButton(mods.isLeftButtonDown());
         peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
                                juce::MouseInputSource::defaultPressure,
                                juce::MouseInputSource::defaultOrientation, mTime += 50);

@@ -38,6 +38,7 @@ protected:
     ~PlaylistsMenuDragWindowTest() override
     {
         juce::ModifierKeys::currentModifiers = {};
+        HoldServerButton(false);
         if (mRoot->isOnDesktop())
             mRoot->removeFromDesktop();
         mRoot.reset();
@@ -99,6 +100,7 @@ protected:
         // reach the window later, from where the pointer was before.
         const juce::Point<int> onScreen = peer->localToGlobal(position).roundToInt();
         MoveServerPointer(onScreen.x, onScreen.y);
+        HoldServerButton(mods.isLeftButtonDown());
         peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
                                juce::MouseInputSource::defaultPressure,
                                juce::MouseInputSource::defaultOrientation, mTime += 50);

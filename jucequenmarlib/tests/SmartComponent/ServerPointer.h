@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include "ServerButton.h"
+
 namespace Quenmar::JuceQuenmarLib::Testing
 {
 
@@ -14,5 +16,9 @@ inline void MoveServerPointer(juce::Point<int> onScreen)
 {
     MoveServerPointer(onScreen.x, onScreen.y);
 }
+
+/// HoldServerButton on the connection MoveServerPointer moves the pointer on,
+/// with JUCE's idea of the left button following it.
+void HoldServerButton(bool held);
 
 } // namespace Quenmar::JuceQuenmarLib::Testing

@@ -6,6 +6,7 @@
 #include "../SmartComponent/ServerPointer.h"
 #include "SmartComponentTestSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
@@ -132,6 +133,7 @@ protected:
 
     ~WindowFixture() override
     {
+        ::Quenmar::JuceQuenmarLib::Testing::HoldServerButton(false);
         mWindow.removeChildComponent(mPanel.get());
         mWindow.removeFromDesktop();
     }
@@ -144,6 +146,7 @@ protected:
         ASSERT_NE(peer, nullptr);
         // The X pointer goes there too: JUCE asks the server where it is.
         ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(peer->localToGlobal(position).roundToInt());
+        ::Quenmar::JuceQuenmarLib::Testing::HoldServerButton(mods.isLeftButtonDown());
         peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
                                juce::MouseInputSource::defaultPressure,
                                juce::MouseInputSource::defaultOrientation, timeMs);
@@ -188,6 +191,32 @@ TEST_F(WindowFixture, RealMouseEventsInAWindowReachTheComponentUnderThePointerIt
     EXPECT_TRUE(
         mSmartLog.HasMessage("Drag Component Button (x:30,y:35)(w:100,h:60) Parent Panel (w:300,h:200)"
                              " on component Button"));
+}
+
+TEST_F(WindowFixture, APressSentThroughThePeerIsHeldInTheServerSoTheServersOwnEventsEndNoDrag)
+{
+    const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+    SendMouse({80.0f, 60.0f}, {}, 5000);
+    SendMouse({80.0f, 60.0f}, left, 5010);
+    SendMouse({80.0f, 75.0f}, left, 5020);
+    // A widget that asks for the buttons as they are now (as a list starting
+    // a drag does) asks the server; JUCE then trusts the server's buttons in
+    // the next pointer event it hears, here a move of the pointer's own.
+    EXPECT_TRUE(juce::ModifierKeys::getCurrentModifiersRealtime().isLeftButtonDown());
+    juce::ComponentPeer* peer = mWindow.getPeer();
+    ASSERT_NE(peer, nullptr);
+    ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(peer->localToGlobal(juce::Point<int>(90, 80)));
+    PumpMessages(100);
+    const auto ups = [this]
+    { return std::count(mListener.mEvents.begin(), mListener.mEvents.end(), "up:Button"); };
+    EXPECT_EQ(ups(), 0) << "the drag goes on";
+    EXPECT_TRUE(mButton->isMouseButtonDown());
+
+    SendMouse({80.0f, 75.0f}, {}, 5030);
+    EXPECT_FALSE(juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown())
+        << "the release lets the server's button go";
+    PumpMessages(50);
+    EXPECT_EQ(ups(), 1);
 }
 
 TEST_F(WindowFixture, AThrowingListenerIsLoggedTheOthersStillRunAndTheWindowKeepsWorking)

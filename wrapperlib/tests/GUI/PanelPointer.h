@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "jucequenmarlib/tests/SmartComponent/ServerButton.h"
+
 // Include this header after every other: Xlib's macros (Bool, None...)
 // would clash with the names in them.
 #include <X11/Xlib.h>
@@ -15,15 +17,20 @@ namespace Quenmar::WrapperLib::Testing
 /// display where the mouse is) and the event goes through the editor
 /// window's peer as the window system's events do, so JUCE finds the
 /// component under it and sends the enter, exit, press, drag and release
-/// events (and their mouse listeners) itself.
+/// events (and their mouse listeners) itself. While the button is held it
+/// is held in the X server and in JUCE's modifier keys too
+/// (HoldServerButton), so that no pointer event of the server's own ends a
+/// drag midway.
 class PanelPointer
 {
 public:
     PanelPointer(juce::Component& root, Display* display) : mRoot(root), mDisplay(display) {}
+    ~PanelPointer() { ::Quenmar::JuceQuenmarLib::Testing::HoldServerButton(mDisplay, false); }
+    PanelPointer(const PanelPointer&) = delete;
+    PanelPointer& operator=(const PanelPointer&) = delete;
 
     /// Moves the pointer to (x, y) of the component (button held or not).
-    /// `warp` false leaves the X pointer where it is: the server reports a
-    /// warp as a move with no button held, which would end a drag.
+    /// `warp` false leaves the X pointer where it is.
     void MoveTo(juce::Component& target, juce::Point<int> at, bool held = false, bool warp = true)
     {
         juce::ComponentPeer* peer = mRoot.getPeer();
@@ -38,6 +45,9 @@ public:
         }
         const juce::ModifierKeys buttons =
             held ? juce::ModifierKeys::leftButtonModifier : juce::ModifierKeys();
+        juce::ModifierKeys::currentModifiers =
+            juce::ModifierKeys::currentModifiers.withoutMouseButtons().withFlags(buttons.getRawFlags());
+        ::Quenmar::JuceQuenmarLib::Testing::HoldServerButton(mDisplay, held);
         peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, where, buttons,
                                juce::MouseInputSource::defaultPressure, 0.0f, NextTime());
     }
