@@ -37,7 +37,7 @@ protected:
 
     ~PlaylistsMenuDragWindowTest() override
     {
-        juce::ModifierKeys::currentModifiers = {};
+        // A case that stopped mid-drag leaves no button held for the next.
         HoldServerButton(false);
         if (mRoot->isOnDesktop())
             mRoot->removeFromDesktop();
@@ -116,14 +116,11 @@ protected:
 
     bool DragActive() const { return dynamic_cast<DragRoot&>(*mRoot).isDragAndDropActive(); }
 
-    /// Presses at `from` and moves in steps to `to`, the button held; `Release`
-    /// ends it. The button is held in JUCE's modifiers as well: the window
-    /// system reports the real pointer's moves with those, and a report
-    /// without the button would drop the drag early.
+    /// Presses at `from` and moves in steps to `to`, the button held (in the
+    /// X server and JUCE's modifiers too, by SendMouse); `Release` ends it.
     void DragTo(juce::Point<float> from, juce::Point<float> to)
     {
         SendMouse(from, {});
-        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::leftButtonModifier;
         SendMouse(from, juce::ModifierKeys::leftButtonModifier);
         constexpr int kSteps = 6;
         for (int i = 1; i <= kSteps; ++i)
@@ -138,7 +135,6 @@ protected:
     void Release(juce::Point<float> at)
     {
         SendMouse(at, {});
-        juce::ModifierKeys::currentModifiers = {};
         EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([this] { return !DragActive(); }));
         DeclarativeUI::Testing::PumpMessages(20);
     }
@@ -200,13 +196,11 @@ TEST_F(PlaylistsMenuDragWindowTest, APlaylistDraggedInsideTheMenuMovesWhereTheLi
     Show();
     // A press moved by less than the threshold starts no drag.
     SendMouse(ItemPoint(0, 10), {});
-    juce::ModifierKeys::currentModifiers = juce::ModifierKeys::leftButtonModifier;
     SendMouse(ItemPoint(0, 10), juce::ModifierKeys::leftButtonModifier);
     SendMouse(ItemPoint(0, 10) + juce::Point<float>(0.0f, 6.0f), juce::ModifierKeys::leftButtonModifier);
     DeclarativeUI::Testing::PumpMessages(20);
     EXPECT_FALSE(DragActive());
     SendMouse(ItemPoint(0, 16), {});
-    juce::ModifierKeys::currentModifiers = {};
     DeclarativeUI::Testing::PumpMessages(20);
 
     // Gig onto the lower half of Rock: after it.
