@@ -20,9 +20,10 @@ void BaseController::EditorDeleter::operator()(ControllerEditor* editor) const
 }
 
 std::unique_ptr<ControllerEditor, BaseController::EditorDeleter>
-BaseController::MakeEditor(BaseController& owner)
+BaseController::MakeEditor(BaseController& owner, ControllerSharedState& data)
 {
-    return std::unique_ptr<ControllerEditor, EditorDeleter>(new ControllerEditor(owner));
+    return std::unique_ptr<ControllerEditor, EditorDeleter>(
+        new ControllerEditor(owner, {data.mSlots, data.mSlotGuiVisible}));
 }
 
 std::unique_ptr<IConsoleEditor> BaseController::MakeConsoleEditor()
@@ -113,7 +114,7 @@ JuceQuenmarLib::PresetData BaseController::GetCurrentPresetData() const
 
 void BaseController::ListenEditorToPresets()
 {
-    mEditor->ListenToPresets(*mPresetManager);
+    mEditor->ListenToPresets(*mData.mPresetManager);
 }
 
 void BaseController::OfferPortRetry(const std::string& controllerName)

@@ -90,10 +90,10 @@ private:
     ControllerEditor& mEditor;
 };
 
-ControllerEditor::ControllerEditor(BaseController& owner)
+ControllerEditor::ControllerEditor(BaseController& owner, const ControllerSlotGuis::SharedState& shared)
     : mOwner(owner), mBridge(Steinberg::owned(new HostCallBridge())),
-      mGuiSizeKeeper(std::make_unique<GuiSizeKeeper>(*this)), mHostType(DetectHostName()),
-      mSlotGuis(owner, *this, {owner.mSlots, owner.mSlotGuiVisible})
+      mGuiSizeKeeper(std::make_unique<GuiSizeKeeper>(*this)), mHostType(DetectHostName()), mShared(shared),
+      mSlotGuis(owner, *this, shared)
 {
 }
 
@@ -162,8 +162,8 @@ public:
     explicit LoadingScope(BaseController& owner) : mOwner(owner) { Set(true); }
     ~LoadingScope()
     {
-        for (Slot& slot : mOwner.mSlots)
-            slot.mLoading = 0;
+        for (std::uint32_t slot = 0; slot < BaseController::kSlotCount; ++slot)
+            mOwner.GetSlot(slot).mLoading = 0;
         mOwner.GetMappingManager().SetLoading(false);
     }
     LoadingScope(const LoadingScope&) = delete;
@@ -172,7 +172,7 @@ public:
 private:
     void Set(bool on)
     {
-        mOwner.mSlots[0].mLoading = on ? 1 : 0;
+        mOwner.GetSlot(0).mLoading = on ? 1 : 0;
         mOwner.GetMappingManager().SetLoading(on);
     }
     BaseController& mOwner;
@@ -213,7 +213,7 @@ void ControllerEditor::KeepGuiSize()
                      [&](const auto& entry) { return entry.name == builder.GetCurrentResolution(); });
     if (chosen == resolutions.end())
         return;
-    Preferences& preferences = mOwner.mSlots[0].mPreferences;
+    Preferences& preferences = mShared.mSlots[0].mPreferences;
     preferences.SetParamValue(
         kGuiSizeSetting, GuiSizeValue(static_cast<int>(chosen - resolutions.begin()), resolutions.size()));
     if (!preferences.GetFilePath().empty())
@@ -228,7 +228,7 @@ void ControllerEditor::ApplyInitialGuiSize()
         bool& flag;
         ~Lower() { flag = false; }
     } lower{mApplyingInitialSize};
-    const Preferences::ParamValues& stored = mOwner.mSlots[0].mPreferences.GetParamValues();
+    const Preferences::ParamValues& stored = mShared.mSlots[0].mPreferences.GetParamValues();
     const auto setting = std::find_if(stored.begin(), stored.end(),
                                       [](const auto& entry) { return entry.first == kGuiSizeSetting; });
     if (setting != stored.end())
@@ -314,7 +314,7 @@ Steinberg::IPlugView* ControllerEditor::CreateViewOnMessageThread()
     const auto reportDuration = [&]
     {
         const std::chrono::duration<float, std::milli> took = std::chrono::steady_clock::now() - started;
-        mOwner.mPerformanceManager->SetNamedDataPoint("BaseController::createView", "ms", took.count());
+        mOwner.GetPerformanceManager().SetNamedDataPoint("BaseController::createView", "ms", took.count());
     };
     if (mPlugView == nullptr)
     {
@@ -331,8 +331,8 @@ Steinberg::IPlugView* ControllerEditor::CreateViewOnMessageThread()
         const double sinceLoad =
             static_cast<double>(JuceQuenmarLib::Performance::NanosecondsSinceLibraryLoad()) *
             kSecondsPerNanosecond;
-        mOwner.mPerformanceManager->SetNamedDataPoint("First CreateView finished", "s",
-                                                      static_cast<float>(sinceLoad));
+        mOwner.GetPerformanceManager().SetNamedDataPoint("First CreateView finished", "s",
+                                                         static_cast<float>(sinceLoad));
     }
     reportDuration();
     return mPlugView;
@@ -510,7 +510,7 @@ void InstallTutoEditorHook(JuceQuenmarLib::DeclarativeUI::UIBuilder& builder,
 
 bool ControllerEditor::LoadGUI(bool keepCaches)
 {
-    mOwner.mSlots[0].mPreferences.Load();
+    mShared.mSlots[0].mPreferences.Load();
     CreateRootView();
     CreateSlotUIBuilder(0, "", mRootView.get());
     JucedUIBuilder& builder = *mBuilders[0];
@@ -600,7 +600,7 @@ bool ControllerEditor::SlotVisibleParamExists(std::uint32_t slot) const
 
 void ControllerEditor::SetGUIVisible(bool visible)
 {
-    mOwner.mSlotGuiVisible[0].exchange(visible);
+    mShared.mGuiVisible[0].exchange(visible);
     if (!mOwner.IsInitialized())
         return;
     SetReservedInternal(ReservedParams::kGuiVisible, 0, visible ? 1.0f : 0.0f);
@@ -608,7 +608,7 @@ void ControllerEditor::SetGUIVisible(bool visible)
     const std::uint32_t part = presets != nullptr ? static_cast<std::uint32_t>(presets->GetCurrentPart()) : 0;
     if (part == 0 || part >= kSlotCount || !mBuilders[part])
         return;
-    mOwner.mSlotGuiVisible[part].exchange(visible);
+    mShared.mGuiVisible[part].exchange(visible);
     if (SlotVisibleParamExists(part))
         SetReservedInternal(ReservedParams::kGuiVisible, part, visible ? 1.0f : 0.0f);
 }
@@ -661,7 +661,7 @@ void ControllerEditor::CreateRootView()
     mRootView.reset();
     mRootView = std::make_unique<JucedViewComp>();
     mRootView->SetFrameRate(kEditorFramesPerSecond);
-    mRootView->SetPerformanceManager(mOwner.mPerformanceManager.get());
+    mRootView->SetPerformanceManager(&mOwner.GetPerformanceManager());
 }
 
 std::unique_ptr<JucedUIBuilder>

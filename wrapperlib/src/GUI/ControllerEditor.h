@@ -53,7 +53,8 @@ public:
     /// The host type is written to "PluginHostType" as type / 47.
     static constexpr float kHostTypeScale = 1.0f / 47.0f;
 
-    explicit ControllerEditor(BaseController& owner);
+    /// The slots and their GUIs' visibility flags are the instance's, shared with the slot GUIs.
+    ControllerEditor(BaseController& owner, const ControllerSlotGuis::SharedState& shared);
     ~ControllerEditor() override;
     ControllerEditor(const ControllerEditor&) = delete;
     ControllerEditor& operator=(const ControllerEditor&) = delete;
@@ -200,6 +201,7 @@ private:
     JucedBaseView* mPlugView = nullptr;
     int mHostType = 0;
     PresetListener mPresetListener{mOwner};
+    const ControllerSlotGuis::SharedState mShared;
     ControllerSlotGuis mSlotGuis;
     std::deque<GuiAction> mDeferredGuiActions;
     std::unique_ptr<NksColourTimer> mNksColourTimer;

@@ -66,9 +66,7 @@ std::string BaseController::ModuleNameFromPath(const std::string& path)
 
 BaseController::BaseController() : BaseController(ModuleNameFromPath(kModulePathAtLoad)) {}
 
-BaseController::BaseController(const std::string& moduleName)
-    : mParamNotifiers(std::make_unique<ParameterNotifier>()), mEditor(MakeEditor(*this)),
-      mEngineSwaps(mSlots, mAudioRunning, mAnySlotSounding)
+BaseController::BaseController(const std::string& moduleName) : mEditor(MakeEditor(*this, mData))
 {
     AddInstrument(ProductInfo::kInstrumentId);
     {
@@ -106,7 +104,7 @@ BaseController::BaseController(const std::string& moduleName)
     SetResourceFiles(moduleName);
     std::string appData;
     if (Platform::GetKnownFolder(Platform::KnownFolder::AppData, appData))
-        mAccessibilityStatePath = appData + "/" + Resources::kMakerFolder + "/AccessibilityState.txt";
+        mData.mAccessibilityStatePath = appData + "/" + Resources::kMakerFolder + "/AccessibilityState.txt";
 }
 
 BaseController::~BaseController()
@@ -123,15 +121,15 @@ BaseController::~BaseController()
         ShutDownRemoteConsole();
         // The hardware manager's and the services' timers run on the message thread.
         mFrontEndServices.ShutDown();
-        if (mMessageListener != nullptr)
-            mMessageListener->DetachOwner();
-        mMessageListener.reset();
-        if (mEngineHost != nullptr)
+        if (mData.mMessageListener != nullptr)
+            mData.mMessageListener->DetachOwner();
+        mData.mMessageListener.reset();
+        if (mData.mEngineHost != nullptr)
         {
-            mEngineHost->SetActive(false);
-            mEngineHost.reset();
+            mData.mEngineHost->SetActive(false);
+            mData.mEngineHost.reset();
         }
-        for (EngineSwapControl::SlotBank* bank : {&mSlots, &mAltSlots})
+        for (EngineSwapControl::SlotBank* bank : {&mData.mSlots, &mData.mAltSlots})
         {
             for (Slot& slot : *bank)
             {
@@ -141,9 +139,9 @@ BaseController::~BaseController()
             }
         }
         parameters.removeAll();
-        mAltVstParameters.removeAll();
-        mParamNotifiers.reset();
-        mPresetManager.reset();
+        mData.mAltVstParameters.removeAll();
+        mData.mParamNotifiers.reset();
+        mData.mPresetManager.reset();
         // The history's preset changes point to the preset manager; its listeners are still here.
         mUndo.GetHistory().Clear();
     }
@@ -205,7 +203,8 @@ void BaseController::OnCurrentPresetChanged()
 {
     // The hardware output's save indicator follows the preset's edited mark.
     if (OutputHWManager* output = GetOutputHWManager(); output != nullptr)
-        output->SetPresetModified(mPresetManager != nullptr && mPresetManager->IsCurrentPresetEdited());
+        output->SetPresetModified(mData.mPresetManager != nullptr &&
+                                  mData.mPresetManager->IsCurrentPresetEdited());
 }
 
 void BaseController::SetLastSelectedParameterId(int32_t id, bool release, bool notify, const void* /*owner*/)

@@ -3,7 +3,7 @@
 // Longer than the project's usual 600 lines: it declares the operations of
 // the ten interfaces a plug-in instance implements (about 190, most of them
 // named by hosts, the engine host and the GUI), one line each, plus the
-// members the collaborators share. The forwards' bodies are in
+// collaborators it owns. The forwards' bodies are in
 // BaseControllerForwards.cpp.
 
 #include "wrapperlib/src/Remote/RemoteController.h"
@@ -22,6 +22,7 @@
 #include "wrapperlib/src/VST3/ControllerPresetLoading.h"
 #include "wrapperlib/src/VST3/ControllerSampleExport.h"
 #include "wrapperlib/src/VST3/ControllerServices.h"
+#include "wrapperlib/src/VST3/ControllerSharedState.h"
 #include "wrapperlib/src/VST3/ControllerStore.h"
 #include "wrapperlib/src/VST3/ControllerSlots.h"
 #include "wrapperlib/src/VST3/ControllerState.h"
@@ -60,9 +61,10 @@ class IConsoleEditor;
 /// ControllerUnits (units, program lists, key colours), ControllerSlots
 /// (slots and banks), ControllerLifecycle (initialize/terminate),
 /// ControllerServices (preset manager, output managers, small services) and
-/// ControllerParamCreation. A collaborator that shares the instance's state
-/// (the slots, the GUI visibility flags) is given references to it at
-/// construction; those still listed as friends reach it through the instance.
+/// ControllerParamCreation. The data they share with the instance and the
+/// peers they call directly are in ControllerSharedState (or a narrower struct
+/// of references), handed to them at construction; everything else they ask
+/// of the instance through its public operations.
 ///
 /// Threads: host calls arrive on the host's threads. Those that touch what
 /// the message thread also touches take the library's access lock at the
@@ -84,21 +86,8 @@ class BaseController : public BaseControllerInitFirst,
                        public StandaloneHostNotifier,
                        public IStandaloneHostListener
 {
-    friend class ControllerUnits;
-    friend class ControllerDescriptions;
-    friend class ControllerServices;
-    friend class ControllerLifecycle;
-    friend class ControllerProcessing;
-    friend class ControllerMidiMapping;
-    friend class ControllerParamCreation;
-    friend class ControllerEdits;
-    friend class ControllerParamsAdapter;
-    friend class ControllerSlots;
-    friend class ControllerMidiSettings;
-    friend class ControllerEditor;
-
 public:
-    /// Host families (mHostKind).
+    /// Host families (ControllerSharedState::mHostKind).
     enum HostKind : int
     {
         kHostOther = 0,
@@ -194,12 +183,12 @@ public:
     const InstrumentParamDesc* GetMainInstrumentParamDesc() const override;
     SlotData GetSlotParamContext(uint32_t slot) override { return mDescriptions.GetSlotParamContext(slot); }
     void ResetMidiControllerParam() override { mParams.ResetMidiControllerParam(); }
-    bool WasInitialStateApplied() const override { return mInitialStateApplied; }
+    bool WasInitialStateApplied() const override { return mData.mInitialStateApplied; }
     bool HasMacroAssignments() const override { return mMacroMappings.HasMacroAssignments(); }
     bool HasMacroAssignedToInternalParam() const override;
     bool ExportParamNames(const std::string& path, uint32_t slot) override;
     bool GetVstParamInfo(ParamId id, uint8_t& flags, size_t& valueTextCount, std::string& title) override;
-    bool TakeAudioRunning() override { return mAudioRunning.exchange(false); }
+    bool TakeAudioRunning() override { return mData.mAudioRunning.exchange(false); }
     bool HasParam(const std::string& name, uint32_t instrumentId) const override;
     bool GetParamFlag10(const std::string& name, float& defaultValue, uint32_t instrumentId) const override;
     bool GetParamFlag0(const std::string& name, float& defaultValue, uint32_t instrumentId) const override;
@@ -235,7 +224,7 @@ public:
     void RemovePresetListener(JuceQuenmarLib::IPresetManagerListener* listener) override;
     /// The preset manager's flag; false without a preset manager.
     bool GetPresetManagerFlag() const { return mDescriptions.GetPresetManagerFlag(); }
-    JuceQuenmarLib::PresetManager* GetPresetManager() const { return mPresetManager.get(); }
+    JuceQuenmarLib::PresetManager* GetPresetManager() const { return mData.mPresetManager.get(); }
     /// Whether the preset browser is built as the sound store (never in this product).
     bool IsSoundStoreEnabled() const { return mStore.IsSoundStoreEnabled(); }
     /// The installer service and its reports (the offline service in this product).
@@ -291,14 +280,14 @@ public:
     const InstrumentParamDescProxy& GetParamDescProxy() const override { return mParamDescProxy; }
     bool WantsFullOutputs(uint32_t slot) const override { return IsSlotGuiVisible(slot); }
     int32_t GetPresetLoadingParamId(int table, uint32_t slot) const override;
-    OutputMidiManager* GetOutputMidiManager() override { return mOutputMidiManager.get(); }
+    OutputMidiManager* GetOutputMidiManager() override { return mData.mOutputMidiManager.get(); }
     ParamMappingMgr* GetParamMappingMgr() override { return mMacroMappings.GetEngineSideManager(); }
 
     // ---- Lifecycle helpers --------------------------------------------------------------
-    bool IsVst2WrapperHost() const { return mHostName == "VST2 Wrapper"; }
-    bool IsAuWrapperHost() const { return mHostName == "VST3-AU Wrapper"; }
-    bool IsStandaloneHost() const { return mHostName == "Standalone Quenmar"; }
-    virtual bool IsAAXShimHost() const { return mHostName == "Quenmar AAX Wrapper"; }
+    bool IsVst2WrapperHost() const { return mData.mHostName == "VST2 Wrapper"; }
+    bool IsAuWrapperHost() const { return mData.mHostName == "VST3-AU Wrapper"; }
+    bool IsStandaloneHost() const { return mData.mHostName == "Standalone Quenmar"; }
+    virtual bool IsAAXShimHost() const { return mData.mHostName == "Quenmar AAX Wrapper"; }
     bool IsPlainVst3Host() const { return mDescriptions.IsPlainVst3Host(); }
     bool ApplySlotPreferences(uint32_t slot) { return mLifecycle.ApplySlotPreferences(slot); }
     bool SaveSlotPreferences(uint32_t slot, std::optional<ParamId> id = std::nullopt);
@@ -321,6 +310,8 @@ public:
     virtual void SendParamToProcessor(ParamId id, const ParamValue& value);
 
     // ---- Engine ------------------------------------------------------------------------------
+    /// The engine host initialize binds (a hook tools and tests replace).
+    virtual std::unique_ptr<IEngineHost> CreateEngineHost();
     virtual bool InitProcessing() { return mProcessing.InitProcessing(); }
     bool SetUpEngineSlots(int32_t requestSlot) { return mProcessing.SetUpEngineSlots(requestSlot); }
     void BindEngineStreams(uint32_t instrumentId, uint32_t slot);
@@ -329,16 +320,16 @@ public:
     void LockSlotProcessing(bool lock, uint32_t slot) { mProcessing.LockSlotProcessing(lock, slot); }
     SlotData GetParamContext(ParamId id) { return mProcessing.GetParamContext(id); }
     std::optional<float> TogglePartTransferParameter(uint32_t part, const std::string& name);
-    EngineSwapControl& GetEngineSwaps() { return mEngineSwaps; }
-    IEngineHost* GetEngineHost() const { return mEngineHost.get(); }
+    EngineSwapControl& GetEngineSwaps() { return mData.mEngineSwaps; }
+    IEngineHost* GetEngineHost() const { return mData.mEngineHost.get(); }
     JuceQuenmarLib::Performance::PerformanceManagerImpl& GetPerformanceManager();
 
     // ---- Read-only views for tests and tools -------------------------------------------------
-    const std::string& GetParamXML() const { return mParamXML; }
-    const std::string& GetGUIXML() const { return mGUIXML; }
-    const std::string& GetControllersPrefMidiXML() const { return mControllersPrefMidiXML; }
-    const std::string& GetHostName() const { return mHostName; }
-    int GetHostKind() const { return mHostKind; }
+    const std::string& GetParamXML() const { return mData.mParamXML; }
+    const std::string& GetGUIXML() const { return mData.mGUIXML; }
+    const std::string& GetControllersPrefMidiXML() const { return mData.mControllersPrefMidiXML; }
+    const std::string& GetHostName() const { return mData.mHostName; }
+    int GetHostKind() const { return mData.mHostKind; }
     NKSHostNotifier& GetNksHostNotifier() { return mNksHostNotifier; }
 
     // ---- NKS: the host's requests and the parameter metadata document ---------------------
@@ -367,15 +358,21 @@ public:
     std::unique_ptr<IConsoleEditor> MakeConsoleEditor();
     /// The remote console; null until the standalone application asks for one. Shared: a user on
     /// another thread keeps it alive while the application replaces it.
-    std::shared_ptr<RemoteController> GetRemoteConsole() const { return std::atomic_load(&mRemoteConsole); }
+    std::shared_ptr<RemoteController> GetRemoteConsole() const
+    {
+        return std::atomic_load(&mData.mRemoteConsole);
+    }
     /// Stops the console serving and forgets it. Message thread or its access lock.
     void ShutDownRemoteConsole();
 
     /// Writes that text to a file; false (logged) when the file cannot be written whole.
     bool WriteNks2Text(const std::string& path) const;
-    Slot& GetSlot(uint32_t slot, uint32_t bank = 0) { return bank == 1 ? mAltSlots[slot] : mSlots[slot]; }
+    Slot& GetSlot(uint32_t slot, uint32_t bank = 0)
+    {
+        return bank == 1 ? mData.mAltSlots[slot] : mData.mSlots[slot];
+    }
     const std::set<ParamId>& GetListenedReservedParams() const { return mLifecycle.mListenedReservedParams; }
-    BaseControllerMessageListener* GetMessageListener() const { return mMessageListener.get(); }
+    BaseControllerMessageListener* GetMessageListener() const { return mData.mMessageListener.get(); }
     bool IsSampleRateSupported() const { return mProcessing.mSampleRateSupported; }
     float GetMinSampleRate() const { return mProcessing.mMinSampleRate; }
     float GetMaxSampleRate() const { return mProcessing.mMaxSampleRate; }
@@ -393,7 +390,7 @@ public:
     bool ApplyRestoredState() { return mState.ApplyRestoredState(); }
     bool InitDefaultPreset(const std::string& pack) override;
     JuceQuenmarLib::PresetData& GetStateRecord() { return mState.mStateRecord; }
-    bool IsSettingState() const { return mSettingState.load(std::memory_order_acquire); }
+    bool IsSettingState() const { return mData.mSettingState.load(std::memory_order_acquire); }
     bool HasReceivedState() const { return mStateReceived; }
     void OnPresetValuesApplied() { mState.OnPresetValuesApplied(); }
     /// A load changed the parameter's value (its engine gets it when the load is applied).
@@ -484,7 +481,7 @@ public:
     bool SetMonoIO(bool monoIn, bool monoOut) { return mFrontEndServices.SetMonoIO(monoIn, monoOut); }
     void WriteAccessibilityState(bool on) { mFrontEndServices.WriteAccessibilityState(on); }
     std::pair<bool, bool> ReadAccessibilityState() const;
-    void SetAccessibilityStatePath(const std::string& path) { mAccessibilityStatePath = path; }
+    void SetAccessibilityStatePath(const std::string& path) { mData.mAccessibilityStatePath = path; }
     static bool GetProcessAccessibilityFlag() { return ControllerServices::GetProcessAccessibilityFlag(); }
     virtual bool IsEffect() const { return mFrontEndServices.IsEffect(); }
     void CreateOutputHWManager() { mFrontEndServices.CreateOutputHWManager(); }
@@ -494,7 +491,7 @@ public:
     void StartPresetBrowser() { mFrontEndServices.StartPresetBrowser(); }
     OutputHWManager* GetOutputHWManager() const { return mFrontEndServices.mOutputHWManager.get(); }
     /// The demo-song streamer; null while the instance plays none.
-    UrlAudioStreamer* GetAudioStreamer() const { return mAudioStreamer.get(); }
+    UrlAudioStreamer* GetAudioStreamer() const { return mData.mAudioStreamer.get(); }
     void SetAudioStreamer(std::unique_ptr<UrlAudioStreamer> streamer);
 
     // Registry of instances that initialised the JUCE user interface.
@@ -551,26 +548,15 @@ protected:
     /// An instance whose description files are found from the given module
     /// name instead of this library's file name (tools and tests).
     explicit BaseController(const std::string& moduleName);
-    virtual std::unique_ptr<IEngineHost> CreateEngineHost();
-    void SwitchTimer(int timerId, bool start, int periodMs);
 
 private:
-    SlotData MakeSlotData(uint32_t slot, uint32_t bank) { return mDescriptions.MakeSlotData(slot, bank); }
-    SlotData MakeSlotData(uint32_t slot, uint32_t bank) const;
-    uint32_t SelectedBank() const { return mDescriptions.SelectedBank(); }
-    // Hooks of the lifecycle (ControllerServices).
-    void CreateFrontEndServices();
-    void StopFrontEndServices();
-    std::string WorkingFolder() const { return mDescriptions.WorkingFolder(); }
-
-    // Parameters
-    std::unique_ptr<ParameterNotifier> mParamNotifiers;
     /// Destroys the editor where its type is known (GUI/BaseControllerEditor.cpp).
     struct EditorDeleter
     {
         void operator()(ControllerEditor* editor) const;
     };
-    static std::unique_ptr<ControllerEditor, EditorDeleter> MakeEditor(BaseController& owner);
+    static std::unique_ptr<ControllerEditor, EditorDeleter> MakeEditor(BaseController& owner,
+                                                                       ControllerSharedState& data);
     /// Large (two rings of records inside it), so on the heap; created with the
     /// instance, it outlives the editor and the engine host that push into it.
     std::unique_ptr<JuceQuenmarLib::Performance::PerformanceManagerImpl> mPerformanceManager =
@@ -578,48 +564,10 @@ private:
     /// The editor side; made first, destroyed last (its GUI goes in terminate).
     std::unique_ptr<ControllerEditor, EditorDeleter> mEditor;
 
-    // Description files
-    std::string mParamXML;
-    std::string mActionsXML;
-    std::string mControllersPrefMidiXML;
-    std::string mGUIXML;
-    std::string mAccessibilityStatePath;
-
-    /// Raised while a state or start preset is applied (message thread); read by process() to leave the
-    /// engines alone meanwhile. Lowered with release, read with acquire (see ProcessEnginePart).
-    std::atomic<bool> mSettingState{false};
-
-    EngineSwapControl::SlotBank mSlots;
-    EngineSwapControl::SlotBank mAltSlots;
-    Steinberg::Vst::ParameterContainer mAltVstParameters;
-
-    std::unique_ptr<JuceQuenmarLib::PresetManager> mPresetManager;
-    std::unique_ptr<BaseControllerMessageListener> mMessageListener;
-    std::unique_ptr<UrlAudioStreamer> mAudioStreamer;
-    /// The instance's MIDI output (no port is opened by this product yet).
-    std::unique_ptr<OutputMidiManager> mOutputMidiManager;
-    /// Made and replaced at the standalone application's request; lives until the instance ends.
-    /// Read and replaced with std::atomic_load and std::atomic_store only.
-    std::shared_ptr<RemoteController> mRemoteConsole;
-
-    int mMidiChannelIndex = 0;
-    std::array<std::atomic<bool>, 3> mSlotGuiVisible{};
-    std::string mHostName;
-    /// Set once by initialize; process() copies it into the mix context (relaxed: a value of its own).
-    std::atomic<int> mHostKind{kHostOther};
-    int32_t mPanicParamId = -1;
-    uint32_t mMainInstrumentId = 5;
-
-    // Engine
-    std::unique_ptr<IEngineHost> mEngineHost;
-    std::atomic<bool> mInitialStateApplied{false};
-    /// Raised while initialize binds the engines; the drain timer skips its work meanwhile.
-    std::atomic<bool> mPresetLoading{false};
-    std::atomic<bool> mAudioRunning{false};
-    std::atomic<bool> mAnySlotSounding{false};
-    EngineSwapControl mEngineSwaps;
-    /// Set once by initialize (InitProcessing), read by process().
-    std::atomic<uint32_t> mEngineSlotCount{0};
+    /// The peers and data the collaborators share (after the editor, as its members were).
+    ControllerSharedState mData{{mUndo, mDescriptions, mFrontEndServices, mState, mMacroMappings,
+                                 mMidiSettings, mParams, mEdits, mMidiMapping, mMessages, mPresetLoader,
+                                 mSampleExport}};
 
     /// MIDI controller state beside the assignment model this instance is.
     MidiFrontEnd mMidi{*this};
@@ -627,28 +575,29 @@ private:
     /// The undo history (after the preset manager and before the services: it
     /// outlives the listeners the services own).
     ControllerUndo mUndo{*this};
-    ControllerDescriptions mDescriptions{*this};
-    ControllerServices mFrontEndServices{*this};
+    ControllerDescriptions mDescriptions{*this, mData};
+    ControllerServices mFrontEndServices{*this, mData};
     ControllerStore mStore{*this};
     /// Holds a reference to mMessages (declared later), used only once the instance is made.
     ControllerHardwareBrowsing mHardwareBrowsing{*this, mMessages};
     /// After the services: its loader stops before the preset manager's host goes.
     ControllerPresetLoading mPresetLoader{*this};
     /// The sample descriptions the preset export reads.
-    ControllerSampleExport mSampleExport{*this, mSlots};
-    ControllerLifecycle mLifecycle{*this};
-    ControllerProcessing mProcessing{*this};
-    ControllerMidiMapping mMidiMapping{*this};
-    ControllerState mState{*this, {mSlots, mStateReceived, mSettingState, mFrontEndServices, mDescriptions}};
-    ControllerParamCreation mParamCreation{*this};
-    ControllerEdits mEdits{*this};
-    ControllerParamsAdapter mParamsAdapter{*this};
+    ControllerSampleExport mSampleExport{*this, mData.mSlots};
+    ControllerLifecycle mLifecycle{*this, mData};
+    ControllerProcessing mProcessing{*this, mData};
+    ControllerMidiMapping mMidiMapping{*this, mData};
+    ControllerState mState{
+        *this, {mData.mSlots, mStateReceived, mData.mSettingState, mFrontEndServices, mDescriptions}};
+    ControllerParamCreation mParamCreation{*this, mData};
+    ControllerEdits mEdits{*this, mData};
+    ControllerParamsAdapter mParamsAdapter{*this, mData};
     ControllerParams mParams{mParamsAdapter, mParamsAdapter, mParamsAdapter, mParamsAdapter};
-    ControllerSlots mSlotLoader{*this};
-    ControllerMappings mMacroMappings{*this, mSlots};
-    ControllerMidiSettings mMidiSettings{*this};
-    ControllerMessages mMessages{*this, {mSlots, mFrontEndServices, mDescriptions, mMidiSettings}};
-    ControllerUnits mUnits{*this};
+    ControllerSlots mSlotLoader{*this, mData};
+    ControllerMappings mMacroMappings{*this, mData.mSlots};
+    ControllerMidiSettings mMidiSettings{*this, mData};
+    ControllerMessages mMessages{*this, {mData.mSlots, mFrontEndServices, mDescriptions, mMidiSettings}};
+    ControllerUnits mUnits{*this, mData};
     /// The route to an NKS host (a VST3 host's NKS interface or the VST2 adapter's host).
     NKSHostNotifier mNksHostNotifier;
 };

@@ -474,7 +474,7 @@ std::pair<bool, bool> BaseController::ReadAccessibilityState() const
 
 void BaseController::SetAudioStreamer(std::unique_ptr<UrlAudioStreamer> streamer)
 {
-    mAudioStreamer = std::move(streamer);
+    mData.mAudioStreamer = std::move(streamer);
 }
 
 Steinberg::tresult PLUGIN_API BaseController::getMidiControllerAssignment(
@@ -579,30 +579,6 @@ void BaseController::DumpPresetDataToFile(JuceQuenmarLib::PresetData& record, co
 bool BaseController::IsUndoableEdit(int origin, ParamId id) const
 {
     return mUndo.IsUndoableEdit(ToChangeOrigin(origin), id);
-}
-
-void BaseController::SwitchTimer(int timerId, bool start, int periodMs)
-{
-    mMessages.SwitchTimer(timerId, start, periodMs);
-}
-
-SlotData BaseController::MakeSlotData(uint32_t slot, uint32_t bank) const
-{
-    return mDescriptions.MakeSlotData(slot, bank);
-}
-
-void BaseController::CreateFrontEndServices()
-{
-    mFrontEndServices.CreateFrontEndServices();
-    mPresetLoader.Start();
-    mSampleExport.Attach();
-}
-
-void BaseController::StopFrontEndServices()
-{
-    mPresetLoader.Stop();
-    mSampleExport.Detach();
-    mFrontEndServices.StopFrontEndServices();
 }
 
 } // namespace Quenmar::WrapperLib

@@ -31,7 +31,10 @@
 
 namespace Quenmar::WrapperLib
 {
-ControllerDescriptions::ControllerDescriptions(BaseController& owner) : ControllerPart(owner) {}
+ControllerDescriptions::ControllerDescriptions(BaseController& owner, ControllerSharedState& data)
+    : SharedControllerPart(owner, data)
+{
+}
 
 using namespace Steinberg;
 
@@ -45,42 +48,42 @@ void ControllerDescriptions::SetResourceFiles(const std::string& moduleName)
     const bool fileStatus = resources.FindFile(filename, folder, true);
     if (fileStatus)
     {
-        mOwner.mParamXML = folder + filename;
+        mData.mParamXML = folder + filename;
     }
     else
     {
         Log().Log("description", LogLevel::Error, "Condition failed  => fileStatus\nin file : ", QUENMAR_HERE,
                   "\n[XML] File not found, unlock and exit.", QUENMAR_VAR(filename),
-                  QUENMAR_VAR(mOwner.mParamXML));
+                  QUENMAR_VAR(mData.mParamXML));
     }
 
     const std::string actions = base + "_actions.xml";
     if (resources.FindFile(actions, folder, false))
-        mOwner.mActionsXML = folder + actions;
+        mData.mActionsXML = folder + actions;
     else
         Log().Log("description", LogLevel::Notice, "There's no parameter actions XML.");
 
-    const std::string paramFolder = GetFolderFromPath(mOwner.mParamXML);
+    const std::string paramFolder = GetFolderFromPath(mData.mParamXML);
     std::error_code error;
     const std::filesystem::path controllers = std::filesystem::path(paramFolder) / GetControllersFolderPath();
-    mOwner.mControllersPrefMidiXML = (controllers / "controllers.prefmidi.xml").string();
-    if (!std::filesystem::is_regular_file(mOwner.mControllersPrefMidiXML, error))
+    mData.mControllersPrefMidiXML = (controllers / "controllers.prefmidi.xml").string();
+    if (!std::filesystem::is_regular_file(mData.mControllersPrefMidiXML, error))
     {
-        mOwner.mControllersPrefMidiXML = (controllers / "controllers-common.prefmidi.xml").string();
-        if (!std::filesystem::is_regular_file(mOwner.mControllersPrefMidiXML, error))
-            mOwner.mControllersPrefMidiXML.clear();
+        mData.mControllersPrefMidiXML = (controllers / "controllers-common.prefmidi.xml").string();
+        if (!std::filesystem::is_regular_file(mData.mControllersPrefMidiXML, error))
+            mData.mControllersPrefMidiXML.clear();
     }
 
     const std::string filename_gui = base + "_gui.xml";
     if (resources.FindFile(filename_gui, folder, true))
     {
-        mOwner.mGUIXML = folder + filename_gui;
+        mData.mGUIXML = folder + filename_gui;
     }
     else
     {
         Log().Log("description", LogLevel::Error, "Condition failed  => fileStatus\nin file : ", QUENMAR_HERE,
                   "\n[XML] File not found, unlock and exit.", QUENMAR_VAR(filename_gui),
-                  QUENMAR_VAR(mOwner.mGUIXML));
+                  QUENMAR_VAR(mData.mGUIXML));
     }
 
     if (!paramFolder.empty())
@@ -91,9 +94,9 @@ void ControllerDescriptions::SetResourceFiles(const std::string& moduleName)
 
     // Preference files live in this user's working folder, never in the
     // bundle or the shared /tmp.
-    const std::string working = mOwner.WorkingFolder();
-    mOwner.mSlots[0].mPreferences.SetFolder(working + "/");
-    mOwner.mAltSlots[0].mPreferences.SetFolder(working + "/");
+    const std::string working = WorkingFolder();
+    mData.mSlots[0].mPreferences.SetFolder(working + "/");
+    mData.mAltSlots[0].mPreferences.SetFolder(working + "/");
 }
 
 std::string ControllerDescriptions::WorkingFolder() const
@@ -112,11 +115,11 @@ bool ControllerDescriptions::IsPlainVst3Host() const
 
 SlotData ControllerDescriptions::MakeSlotData(uint32_t slot, uint32_t bank)
 {
-    EngineSwapControl::SlotBank& slots = bank == 1 ? mOwner.mAltSlots : mOwner.mSlots;
+    EngineSwapControl::SlotBank& slots = bank == 1 ? mData.mAltSlots : mData.mSlots;
     SlotData data;
     data.mSlot = &slots[std::min<uint32_t>(slot, BaseController::kSlotCount - 1)];
-    data.mVstParameters = bank == 1 ? &mOwner.mAltVstParameters : &mOwner.parameters;
-    data.mNotifier = mOwner.mParamNotifiers.get();
+    data.mVstParameters = bank == 1 ? &mData.mAltVstParameters : &mOwner.GetParameterContainer();
+    data.mNotifier = mData.mParamNotifiers.get();
     data.mSlotId = slot;
     data.mBank = bank;
     return data;
@@ -124,7 +127,7 @@ SlotData ControllerDescriptions::MakeSlotData(uint32_t slot, uint32_t bank)
 
 SlotData ControllerDescriptions::MakeSlotData(uint32_t slot, uint32_t bank) const
 {
-    return const_cast<BaseController*>((&mOwner))->MakeSlotData(slot, bank);
+    return const_cast<ControllerDescriptions*>(this)->MakeSlotData(slot, bank);
 }
 
 uint32_t ControllerDescriptions::SelectedBank() const
@@ -134,31 +137,31 @@ uint32_t ControllerDescriptions::SelectedBank() const
 
 SlotData ControllerDescriptions::GetSlotParamContext(uint32_t slot)
 {
-    return mOwner.MakeSlotData(slot, mOwner.SelectedBank());
+    return MakeSlotData(slot, SelectedBank());
 }
 
 uint32_t ControllerDescriptions::GetSlotInstrument(uint32_t slot) const
 {
     if (slot >= BaseController::kSlotCount)
         return 0;
-    return (mOwner.SelectedBank() == 1 ? mOwner.mAltSlots : mOwner.mSlots)[slot].mInstrumentId;
+    return (SelectedBank() == 1 ? mData.mAltSlots : mData.mSlots)[slot].mInstrumentId;
 }
 
 bool ControllerDescriptions::IsSlotGuiVisible(uint32_t slot) const
 {
-    return slot < BaseController::kSlotCount && mOwner.mSlotGuiVisible[slot].load();
+    return slot < BaseController::kSlotCount && mData.mSlotGuiVisible[slot].load();
 }
 
 const InstrumentParamDesc* ControllerDescriptions::GetMainInstrumentParamDesc() const
 {
-    return GetInstrumentParamDesc(mOwner.mMainInstrumentId);
+    return GetInstrumentParamDesc(mData.mMainInstrumentId);
 }
 
 bool ControllerDescriptions::GetSlotSetting(const std::string& key, std::string& value, uint32_t slot) const
 {
     if (slot >= BaseController::kSlotCount)
         return false;
-    const auto& settings = mOwner.mSlots[slot].mSettings;
+    const auto& settings = mData.mSlots[slot].mSettings;
     const auto it = settings.find(key);
     if (it == settings.end())
         return false;
@@ -168,16 +171,16 @@ bool ControllerDescriptions::GetSlotSetting(const std::string& key, std::string&
 
 bool ControllerDescriptions::AddPresetListener(JuceQuenmarLib::IPresetManagerListener* listener)
 {
-    if (mOwner.mPresetManager == nullptr)
+    if (mData.mPresetManager == nullptr)
         return false;
-    mOwner.mPresetManager->AddListener(listener);
+    mData.mPresetManager->AddListener(listener);
     return true;
 }
 
 void ControllerDescriptions::RemovePresetListener(JuceQuenmarLib::IPresetManagerListener* listener)
 {
-    if (mOwner.mPresetManager != nullptr)
-        mOwner.mPresetManager->RemoveListener(listener);
+    if (mData.mPresetManager != nullptr)
+        mData.mPresetManager->RemoveListener(listener);
 }
 
 std::string ControllerDescriptions::GetInstrumentName(uint32_t instrumentId, bool withVersion) const
@@ -187,7 +190,7 @@ std::string ControllerDescriptions::GetInstrumentName(uint32_t instrumentId, boo
 
 bool ControllerDescriptions::GetPresetManagerFlag() const
 {
-    return mOwner.mPresetManager != nullptr && mOwner.mPresetManager->GetFlag();
+    return mData.mPresetManager != nullptr && mData.mPresetManager->GetFlag();
 }
 
 bool ControllerDescriptions::HasParam(const std::string& name, uint32_t instrumentId) const
@@ -241,7 +244,7 @@ bool ControllerDescriptions::ExportParamNames(const std::string& path, uint32_t 
 {
     if (slot > 2)
         return false;
-    const uint32_t instrument = mOwner.mSlots[slot].mInstrumentId;
+    const uint32_t instrument = mData.mSlots[slot].mInstrumentId;
     std::string target = path;
     if (target.empty())
     {

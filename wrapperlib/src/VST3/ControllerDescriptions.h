@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wrapperlib/src/VST3/ControllerTypes.h"
+#include "wrapperlib/src/VST3/ControllerSharedState.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -10,10 +10,10 @@ namespace Quenmar::WrapperLib
 ///
 /// Threads: the message thread (or a host thread holding its lock); the slot
 /// look-ups from the preset loader too.
-class ControllerDescriptions : private ControllerPart
+class ControllerDescriptions : private SharedControllerPart
 {
 public:
-    explicit ControllerDescriptions(BaseController& owner);
+    ControllerDescriptions(BaseController& owner, ControllerSharedState& data);
 
     void SetResourceFiles(const std::string& moduleName);
     std::string WorkingFolder() const;

@@ -32,7 +32,10 @@ bool IsAbsoluteKnobController(const std::string& name)
 }
 } // namespace
 
-ControllerEdits::ControllerEdits(BaseController& owner) : ControllerPart(owner) {}
+ControllerEdits::ControllerEdits(BaseController& owner, ControllerSharedState& data)
+    : SharedControllerPart(owner, data)
+{
+}
 
 // ---- Modified mark and MIDI channel -------------------------------------------------------
 
@@ -40,7 +43,7 @@ void ControllerEdits::MarkPresetModifiedByEdit(int origin, ParamId id, const Par
                                                const BaseParameter& parameter,
                                                const ParamDescriptor& descriptor, uint32_t slot)
 {
-    JuceQuenmarLib::PresetManager* manager = mOwner.mPresetManager.get();
+    JuceQuenmarLib::PresetManager* manager = mData.mPresetManager.get();
     if (manager == nullptr)
         return;
     // A takeover preview changes nothing, so it marks nothing either.
@@ -50,10 +53,10 @@ void ControllerEdits::MarkPresetModifiedByEdit(int origin, ParamId id, const Par
         return;
     if (!descriptor.HasFlag(kSavedAnywhere) || descriptor.HasFlag(ParamFlags::kNotSetModified))
         return;
-    if (manager->IsLoadingPreset() || mOwner.mMacroMappings.mInitialMappingLoad ||
-        (mOwner.mMacroMappings.mMappings != nullptr && mOwner.mMacroMappings.mMappings->IsLoading()))
+    if (manager->IsLoadingPreset() || mData.mMappings.mInitialMappingLoad ||
+        (mData.mMappings.mMappings != nullptr && mData.mMappings.mMappings->IsLoading()))
         return;
-    for (const Slot& each : mOwner.mSlots)
+    for (const Slot& each : mData.mSlots)
         if (each.mLoading != 0)
             return;
     if (value == parameter.GetValue() && origin != OriginCode(ChangeOrigin::kHost))
@@ -68,7 +71,7 @@ void ControllerEdits::OnMidiChannelEdit(int origin, ParamId id)
     const auto channel = mOwner.GetReservedInternalParamId(ReservedParams::kMidiChannel, 0);
     if (!channel || *channel != id)
         return;
-    if (const auto allSoundsOff = GetParamIdFromName(mOwner.mSlots[0].mInstrumentId, "VST3_CtrlAllSoundsOff"))
+    if (const auto allSoundsOff = GetParamIdFromName(mData.mSlots[0].mInstrumentId, "VST3_CtrlAllSoundsOff"))
     {
         const ParamId off = MakeParamId(0, *allSoundsOff);
         mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), off, ParamValue(1.0f));
@@ -77,7 +80,7 @@ void ControllerEdits::OnMidiChannelEdit(int origin, ParamId id)
     if (const auto first = mOwner.GetReservedParamId(ReservedParams::kKeyboardNote1, 0))
     {
         for (ParamId note = 0; note < 128; ++note)
-            if (mOwner.FindVstParam(*first + note, mOwner.MakeSlotData(0, 0)) != nullptr ||
+            if (mOwner.FindVstParam(*first + note, mData.mDescriptions.MakeSlotData(0, 0)) != nullptr ||
                 IsInternalParamId(*first))
                 mOwner.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), *first + note,
                                               ParamValue(0.0f));
@@ -88,7 +91,7 @@ void ControllerEdits::OnMidiChannelEdit(int origin, ParamId id)
 
 std::pair<int32_t, float> ControllerEdits::DecodeControllerStep(ParamId id, float value)
 {
-    const std::string& controller = mOwner.mFrontEndServices.mCurrentControllerName;
+    const std::string& controller = mData.mServices.mCurrentControllerName;
     if (IsAbsoluteKnobController(controller))
     {
         // Per instance: another instance's knob positions are not ours.
@@ -117,7 +120,7 @@ std::pair<int32_t, float> ControllerEdits::DecodeControllerStep(ParamId id, floa
 std::pair<int32_t, float> ControllerEdits::ClampControllerStep(int32_t delta)
 {
     int32_t step = std::clamp(delta, -1, 1);
-    if (mOwner.mFrontEndServices.mCurrentControllerName == "Pocketra mkII")
+    if (mData.mServices.mCurrentControllerName == "Pocketra mkII")
     {
         float& accumulator = mStepAccumulator;
         if ((accumulator > 0.0f && step < 0) || (accumulator < 0.0f && step > 0))
@@ -138,8 +141,7 @@ std::pair<int32_t, float> ControllerEdits::ClampControllerStep(int32_t delta)
 
 float ControllerEdits::DecodeButtonValue(ParamId id, float value)
 {
-    if (mOwner.mFrontEndServices.mCurrentControllerName != "Tinvox" ||
-        !mOwner.mFrontEndServices.mHostIsBitwig)
+    if (mData.mServices.mCurrentControllerName != "Tinvox" || !mData.mServices.mHostIsBitwig)
         return value;
     bool& state = mButtonStates[id];
     state = !state;
@@ -166,7 +168,7 @@ void ControllerEdits::ApplyRelativeControllerChange(ParamId id, std::pair<int32_
 
 void ControllerEdits::ReportPresetParamChanged(ParamId id, uint32_t slot)
 {
-    if (JuceQuenmarLib::PresetManager* manager = mOwner.mPresetManager.get())
+    if (JuceQuenmarLib::PresetManager* manager = mData.mPresetManager.get())
         manager->OnParamModified(id, slot, mOwner.GetDescriptor(id).mSingleId);
 }
 
@@ -174,23 +176,22 @@ void ControllerEdits::ReportPresetParamChanged(ParamId id, uint32_t slot)
 
 SlotData ControllerEdits::GetBankSlotData(uint32_t slot, uint32_t bank)
 {
-    return mOwner.MakeSlotData(slot, bank);
+    return mData.mDescriptions.MakeSlotData(slot, bank);
 }
 
 SlotData ControllerEdits::GetBankSlotData(uint32_t slot, uint32_t bank) const
 {
-    return mOwner.MakeSlotData(slot, bank);
+    return mData.mDescriptions.MakeSlotData(slot, bank);
 }
 
 void ControllerEdits::EnsureSlotParameters(uint32_t slot, uint32_t bank, uint32_t instrumentId)
 {
     if (slot >= BaseController::kSlotCount)
         return;
-    const SlotData slotData = mOwner.MakeSlotData(slot, bank);
+    const SlotData slotData = mData.mDescriptions.MakeSlotData(slot, bank);
     if (slotData.mSlot->mInstrumentId == instrumentId && !slotData.mSlot->mInternalParameters.empty())
         return;
-    mOwner.CreateParameters(slotData, bank == 1 ? mOwner.mReservedIdSet1 : mOwner.mReservedIdSet0,
-                            instrumentId);
+    mOwner.CreateParameters(slotData, mOwner.GetReservedIdTableSet(static_cast<int>(bank)), instrumentId);
 }
 
 } // namespace Quenmar::WrapperLib

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wrapperlib/src/VST3/ControllerTypes.h"
+#include "wrapperlib/src/VST3/ControllerSharedState.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -9,10 +9,10 @@ namespace Quenmar::WrapperLib
 /// hardware controller steps and relative changes.
 ///
 /// Threads: the message thread (or a host thread holding its lock).
-class ControllerEdits : private ControllerPart
+class ControllerEdits : private SharedControllerPart
 {
 public:
-    explicit ControllerEdits(BaseController& owner);
+    ControllerEdits(BaseController& owner, ControllerSharedState& data);
 
     void MarkPresetModifiedByEdit(int origin, ParamId id, const ParamValue& value,
                                   const BaseParameter& parameter, const ParamDescriptor& descriptor,

@@ -97,7 +97,10 @@ std::string VersionText(const InstrumentParamDesc& description)
 }
 } // namespace
 
-ControllerLifecycle::ControllerLifecycle(BaseController& owner) : ControllerPart(owner) {}
+ControllerLifecycle::ControllerLifecycle(BaseController& owner, ControllerSharedState& data)
+    : SharedControllerPart(owner, data)
+{
+}
 
 // ---- initialize -------------------------------------------------------------------------------
 
@@ -105,7 +108,7 @@ tresult ControllerLifecycle::initialize(FUnknown* context)
 {
     AssertNotAudioThread();
     ScopedMessageThreadAccess access;
-    if (mOwner.mInitialized && mOwner.IsPlainVst3Host())
+    if (mOwner.IsInitialized() && mOwner.IsPlainVst3Host())
         return kResultOk;
     try
     {
@@ -130,19 +133,19 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
 
     mOwner.InitJuceGui((&mOwner));
 
-    if (mOwner.mMessageListener != nullptr)
-        mOwner.mMessageListener->DetachOwner();
-    mOwner.mMessageListener = std::make_unique<BaseControllerMessageListener>((&mOwner));
-    mOwner.mMessageListener->postMessage(new juce::Message());
+    if (mData.mMessageListener != nullptr)
+        mData.mMessageListener->DetachOwner();
+    mData.mMessageListener = std::make_unique<BaseControllerMessageListener>((&mOwner));
+    mData.mMessageListener->postMessage(new juce::Message());
 
-    if (mOwner.mParamNotifiers == nullptr || mOwner.mParamNotifiers->IsCleared())
-        mOwner.mParamNotifiers = std::make_unique<ParameterNotifier>();
+    if (mData.mParamNotifiers == nullptr || mData.mParamNotifiers->IsCleared())
+        mData.mParamNotifiers = std::make_unique<ParameterNotifier>();
 
-    mOwner.mOutputMidiManager = std::make_unique<OutputMidiManager>();
-    HardwareOutput::RegisterControllerSenders(*mOwner.mOutputMidiManager);
-    mOwner.mOutputMidiManager->StartWorker();
+    mData.mOutputMidiManager = std::make_unique<OutputMidiManager>();
+    HardwareOutput::RegisterControllerSenders(*mData.mOutputMidiManager);
+    mData.mOutputMidiManager->StartWorker();
 
-    mOwner.mMainInstrumentId = ProductInfo::kInstrumentId;
+    mData.mMainInstrumentId = ProductInfo::kInstrumentId;
 
     if (mOwner.getHostContext() != nullptr)
         return kResultFalse;
@@ -155,31 +158,33 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
         if (context->queryInterface(nks::INKSHostInterface::iid, reinterpret_cast<void**>(&nks)) != kResultOk)
             nks = nullptr;
         mNksHostInterface = owned(nks);
-        mOwner.mNksHostNotifier.SetVst3Host(nks);
+        mOwner.GetNksHostNotifier().SetVst3Host(nks);
     }
 
     // The working folder of this user (preference files, temporary files).
-    const std::string working = mOwner.WorkingFolder() + "/tmp";
+    const std::string working = mData.mDescriptions.WorkingFolder() + "/tmp";
     std::error_code error;
     if (!working.empty() && !std::filesystem::is_directory(working, error))
         std::filesystem::create_directories(working);
 
-    mOwner.mPresetManager = MakePluginPresetManager();
+    mData.mPresetManager = MakePluginPresetManager();
     mOwner.ListenEditorToPresets();
 
-    mOwner.mSlots[0].mPreferences.Load();
+    mData.mSlots[0].mPreferences.Load();
 
-    if (mOwner.mSlots[0].mInstrumentId == 0)
-        mOwner.mSlots[0].mInstrumentId = mOwner.mMainInstrumentId;
-    mOwner.mAltSlots[0].mInstrumentId = mOwner.mSlots[0].mInstrumentId;
+    if (mData.mSlots[0].mInstrumentId == 0)
+        mData.mSlots[0].mInstrumentId = mData.mMainInstrumentId;
+    mData.mAltSlots[0].mInstrumentId = mData.mSlots[0].mInstrumentId;
 
     // The controllers the user may choose from ("MIDI Controller"), also for the macro mappings.
-    mOwner.mMacroMappings.mControllerNames = mOwner.mMidiSettings.ReadMidiControllerNames();
-    mContentLoader = std::make_unique<ContentLoader>(mOwner.mSlots[0].mInstrumentId, true,
-                                                     mOwner.mMacroMappings.mControllerNames);
-    mOwner.CreateFrontEndServices();
+    mData.mMappings.mControllerNames = mData.mMidiSettings.ReadMidiControllerNames();
+    mContentLoader = std::make_unique<ContentLoader>(mData.mSlots[0].mInstrumentId, true,
+                                                     mData.mMappings.mControllerNames);
+    mData.mServices.CreateFrontEndServices();
+    mData.mPresetLoader.Start();
+    mData.mSampleExport.Attach();
 
-    mOwner.mHostName.clear();
+    mData.mHostName.clear();
     if (context != nullptr)
     {
         Vst::IHostApplication* application = nullptr;
@@ -189,41 +194,42 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
         {
             Vst::String128 name = {};
             if (application->getName(name) == kResultOk)
-                mOwner.mHostName = ToUtf8(name);
+                mData.mHostName = ToUtf8(name);
             application->release();
         }
     }
-    mOwner.mFrontEndServices.MergeSessionStartStatistics();
+    mData.mServices.MergeSessionStartStatistics();
 
     {
-        CTiming timing("Read Parameter XML " + GetFileNameFromPath(mOwner.mParamXML), LogLevel::Notice,
+        CTiming timing("Read Parameter XML " + GetFileNameFromPath(mData.mParamXML), LogLevel::Notice,
                        "timing");
         DescriptionFileLoader loader(*mContentLoader);
-        const int32_t status = loader.Load(mOwner.mParamXML, &mOwner.mHostName);
+        const int32_t status = loader.Load(mData.mParamXML, &mData.mHostName);
         if (const InstrumentParamDesc* description =
                 GetInstrumentParamDesc(mContentLoader->GetInstrumentId()))
             mResourcesVersion = VersionText(*description);
-        if (status == MultiThreadLoader::kStatusFailed || mOwner.mParamXML.empty())
+        if (status == MultiThreadLoader::kStatusFailed || mData.mParamXML.empty())
             return kResultFalse;
     }
 
     mOwner.InitDefaultPreset("");
 
-    const uint32_t instrument = mOwner.mSlots[0].mInstrumentId;
-    if (!mOwner.CreateParameters(mOwner.MakeSlotData(0, 0), mOwner.mReservedIdSet0, instrument))
+    const uint32_t instrument = mData.mSlots[0].mInstrumentId;
+    if (!mOwner.CreateParameters(mData.mDescriptions.MakeSlotData(0, 0), mOwner.GetReservedIdTableSet(0),
+                                 instrument))
         return kResultFalse;
-    if (mOwner.mPresetManager != nullptr && !mOwner.PrepareMappings(instrument))
+    if (mData.mPresetManager != nullptr && !mOwner.PrepareMappings(instrument))
         return kResultFalse;
 
-    mOwner.LoadActions(mOwner.MakeSlotData(0, 0), "");
+    mOwner.LoadActions(mData.mDescriptions.MakeSlotData(0, 0), "");
 
     if (!mOwner.InitProcessing())
         return kResultFalse;
 
-    mOwner.mPresetLoading = true;
+    mData.mPresetLoading = true;
     mOwner.LockSlotProcessing(true, 0);
     mOwner.SetUpEngineSlots(-1);
-    mOwner.mPresetLoading = false;
+    mData.mPresetLoading = false;
     mOwner.LockSlotProcessing(false, 0);
 
     mOwner.LockSlotProcessing(true, 0);
@@ -233,35 +239,35 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
     ListenToReservedParams();
 
     if (const auto panic = GetParamIdFromName(instrument, "Panic"))
-        mOwner.mPanicParamId = static_cast<int32_t>(*panic);
+        mData.mPanicParamId = static_cast<int32_t>(*panic);
 
     // Units, the start state and the output managers.
-    mOwner.mFrontEndServices.StartFrontEndServices();
+    mData.mServices.StartFrontEndServices();
 
-    mOwner.mHostKind = DetectHostKind(GetFileNameFromPath(GetHostFullPath()));
+    mData.mHostKind = DetectHostKind(GetFileNameFromPath(GetHostFullPath()));
 
-    mOwner.mMidiSettings.InitializeMidiAssignment();
+    mData.mMidiSettings.InitializeMidiAssignment();
 
     // Release: everything initialize set up is visible to a thread that sees the flag raised.
-    mOwner.mInitialized.store(true, std::memory_order_release);
-    mOwner.mTerminating = false;
+    mOwner.SetInitialized(true);
+    mOwner.SetTerminating(false);
 
-    if (mOwner.mPresetManager != nullptr)
-        mOwner.mPresetManager->NotifyCurrentPresetChanged();
+    if (mData.mPresetManager != nullptr)
+        mData.mPresetManager->NotifyCurrentPresetChanged();
 
     mOwner.LoadInitialMappings();
     // Each part's flag tells whether the part holds an instrument.
-    if (mOwner.mPresetManager != nullptr)
+    if (mData.mPresetManager != nullptr)
         for (uint32_t part = 1; part < BaseController::kSlotCount; ++part)
-            mOwner.SetSlotActive(part, mOwner.mSlots[part].mInstrumentId != 0);
+            mOwner.SetSlotActive(part, mData.mSlots[part].mInstrumentId != 0);
 
-    if (mOwner.mEngineHost != nullptr)
+    if (mData.mEngineHost != nullptr)
     {
         const std::string host = GetFileNameFromPath(GetHostFullPath());
         if (DetectHostKind(host) == BaseController::kHostDigitalPerformer)
-            mOwner.mEngineHost->SetEngineMidiOutputToHost(false);
+            mData.mEngineHost->SetEngineMidiOutputToHost(false);
         if (DetectHostKind(host) == BaseController::kHostLive && mOwner.IsPlainVst3Host())
-            mOwner.mEngineHost->SetLiveHost(true);
+            mData.mEngineHost->SetLiveHost(true);
     }
 
     Log().Log("init", LogLevel::Debug, "Out : ", QUENMAR_HERE, (&mOwner));
@@ -270,7 +276,7 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
 
 void ControllerLifecycle::ListenToReservedParams()
 {
-    const SlotData slot0 = mOwner.MakeSlotData(0, 0);
+    const SlotData slot0 = mData.mDescriptions.MakeSlotData(0, 0);
     auto listen = [this, &slot0](std::optional<ParamId> first, size_t run)
     {
         if (!first)
@@ -282,13 +288,14 @@ void ControllerLifecycle::ListenToReservedParams()
                 continue;
             const bool internal = IsInternalParamId(id);
             const uint32_t position = GetParamPosition(GetInSlotParamIdx(id));
-            const bool exists = internal
-                                    ? position < slot0.mSlot->mInternalParameters.size()
-                                    : position < static_cast<uint32_t>(mOwner.parameters.getParameterCount());
+            const bool exists =
+                internal
+                    ? position < slot0.mSlot->mInternalParameters.size()
+                    : position < static_cast<uint32_t>(mOwner.GetParameterContainer().getParameterCount());
             if (!exists)
                 continue;
             mListenedReservedParams.insert(id);
-            mOwner.mParamNotifiers->AddListener((&mOwner), id, false);
+            mData.mParamNotifiers->AddListener((&mOwner), id, false);
         }
     };
     for (size_t i = 0; i < ReservedParams::kReservedCount; ++i)
@@ -315,7 +322,7 @@ tresult ControllerLifecycle::terminate()
         {
             if (result == kResultFalse)
             {
-                controller.parameters.removeAll();
+                controller.GetParameterContainer().removeAll();
                 controller.removeAllBusses();
                 controller.Steinberg::Vst::EditControllerEx1::terminate();
             }
@@ -325,42 +332,44 @@ tresult ControllerLifecycle::terminate()
 
     try
     {
-        mOwner.mTerminating = true;
+        mOwner.SetTerminating(true);
         // No timer of this instance runs once it has terminated: the engine
         // host they drain and the swaps they finish are going away.
-        if (mOwner.mMessageListener != nullptr)
-            mOwner.mMessageListener->StopTimers();
-        if (mOwner.mPresetManager != nullptr)
-            mOwner.mPresetManager->Stop();
+        if (mData.mMessageListener != nullptr)
+            mData.mMessageListener->StopTimers();
+        if (mData.mPresetManager != nullptr)
+            mData.mPresetManager->Stop();
         mOwner.SendDisplayReleaseText();
-        mOwner.StopFrontEndServices();
-        if (mOwner.mPresetManager != nullptr)
-            mOwner.mPresetManager->FinishSession(ReadSessionSystemInfo());
+        mData.mPresetLoader.Stop();
+        mData.mSampleExport.Detach();
+        mData.mServices.StopFrontEndServices();
+        if (mData.mPresetManager != nullptr)
+            mData.mPresetManager->FinishSession(ReadSessionSystemInfo());
 
-        if (mOwner.mEngineHost != nullptr)
+        if (mData.mEngineHost != nullptr)
         {
-            mOwner.UnbindEngineStreams(mOwner.mSlots[0].mInstrumentId, 0);
-            for (uint32_t slot = 1; slot < mOwner.mEngineSlotCount && slot < BaseController::kSlotCount;
+            mOwner.UnbindEngineStreams(mData.mSlots[0].mInstrumentId, 0);
+            for (uint32_t slot = 1; slot < mData.mEngineSlotCount && slot < BaseController::kSlotCount;
                  ++slot)
-                if (mOwner.mSlots[slot].mInstrumentId != 0)
-                    mOwner.UnbindEngineStreams(mOwner.mSlots[slot].mInstrumentId, slot);
-            mOwner.mEngineHost->SetActive(false);
-            mOwner.mEngineHost.reset();
+                if (mData.mSlots[slot].mInstrumentId != 0)
+                    mOwner.UnbindEngineStreams(mData.mSlots[slot].mInstrumentId, slot);
+            mData.mEngineHost->SetActive(false);
+            mData.mEngineHost.reset();
         }
-        mOwner.mEngineSlotCount = 0;
+        mData.mEngineSlotCount = 0;
 
         mOwner.TerminateMappings();
-        if (mOwner.mParamNotifiers != nullptr)
-            mOwner.mParamNotifiers->Clear();
+        if (mData.mParamNotifiers != nullptr)
+            mData.mParamNotifiers->Clear();
         mListenedReservedParams.clear();
-        for (Slot& slot : mOwner.mSlots)
+        for (Slot& slot : mData.mSlots)
             slot.mActionSet.Clear();
 
         for (uint32_t slot = 0; slot < BaseController::kSlotCount; ++slot)
             mOwner.SaveSlotPreferences(slot);
-        mOwner.mPresetManager.reset();
+        mData.mPresetManager.reset();
 
-        for (Slot& slot : mOwner.mSlots)
+        for (Slot& slot : mData.mSlots)
         {
             slot.mInternalParameters.clear();
             slot.mSlotVstParameters.clear();
@@ -369,13 +378,13 @@ tresult ControllerLifecycle::terminate()
         }
 
         Log().Log("exit", LogLevel::Debug, "Out : ", QUENMAR_HERE, (&mOwner));
-        mOwner.mNksHostNotifier.SetVst3Host(nullptr);
+        mOwner.GetNksHostNotifier().SetVst3Host(nullptr);
         mNksHostInterface = nullptr;
 
-        mOwner.parameters.removeAll();
+        mOwner.GetParameterContainer().removeAll();
         mOwner.removeAllBusses();
         result = mOwner.Steinberg::Vst::EditControllerEx1::terminate();
-        mOwner.mInitialized = false;
+        mOwner.SetInitialized(false);
     }
     catch (const std::exception& e)
     {
@@ -396,11 +405,11 @@ bool ControllerLifecycle::ApplySlotPreferences(uint32_t slot)
 {
     if (slot >= BaseController::kSlotCount)
         return false;
-    Slot& target = mOwner.mSlots[slot];
+    Slot& target = mData.mSlots[slot];
     if (slot != 0 && target.mInstrumentId == 0)
         return true;
     const uint32_t instrument = target.mInstrumentId;
-    const SlotData slotData = mOwner.MakeSlotData(slot, 0);
+    const SlotData slotData = mData.mDescriptions.MakeSlotData(slot, 0);
 
     for (const auto& [name, value] : target.mPreferences.GetParamValues())
     {
@@ -408,19 +417,19 @@ bool ControllerLifecycle::ApplySlotPreferences(uint32_t slot)
         if (!index)
             continue;
         const ParamId id = MakeParamId(slot, *index);
-        const ParamDescriptor& descriptor = mOwner.mParamDescProxy.GetDescriptor(id, instrument);
+        const ParamDescriptor& descriptor = mOwner.GetParamDescProxy().GetDescriptor(id, instrument);
         if (!descriptor.HasFlag(ParamFlags::kSavedInPrefFile) || !descriptor.mDefaultValue.IsFloat())
             continue;
         BaseParameter* parameter = mOwner.FindParam(id, slotData);
         if (parameter == nullptr)
             continue;
         parameter->SetValue(ParamValue(value), OriginCode(ChangeOrigin::kSilent), NotifyMode::Never);
-        if (slot == 0 && !mOwner.mInitialized && descriptor.mProcessorParamId >= 0)
+        if (slot == 0 && !mOwner.IsInitialized() && descriptor.mProcessorParamId >= 0)
             mOwner.SendParamToProcessor(id, parameter->GetValue());
         if (name == ReservedParams::kReservedInternalNames[ReservedParams::kMidiChannel])
         {
             if (const size_t count = parameter->GetNbValueStrings(); count > 0)
-                mOwner.mMidiChannelIndex = MappingTools::NormalizedToIndex(value, static_cast<int>(count));
+                mData.mMidiChannelIndex = MappingTools::NormalizedToIndex(value, static_cast<int>(count));
         }
     }
     for (const auto& [name, bytes] : target.mPreferences.GetParamData())
@@ -429,7 +438,7 @@ bool ControllerLifecycle::ApplySlotPreferences(uint32_t slot)
         if (!index)
             continue;
         const ParamId id = MakeParamId(slot, *index);
-        const ParamDescriptor& descriptor = mOwner.mParamDescProxy.GetDescriptor(id, instrument);
+        const ParamDescriptor& descriptor = mOwner.GetParamDescProxy().GetDescriptor(id, instrument);
         if (!descriptor.HasFlag(ParamFlags::kSavedInPrefFile) || descriptor.mDefaultValue.IsFloat())
             continue;
         const bool fits = descriptor.HasFlag(ParamFlags::kVariableSize) ||
@@ -439,7 +448,7 @@ bool ControllerLifecycle::ApplySlotPreferences(uint32_t slot)
             continue;
         parameter->SetValue(ParamValue(bytes.data(), bytes.size()), OriginCode(ChangeOrigin::kSilent),
                             NotifyMode::Never);
-        if (slot == 0 && !mOwner.mInitialized)
+        if (slot == 0 && !mOwner.IsInitialized())
             mOwner.SendParamToProcessor(id, parameter->GetValue());
     }
     return true;
@@ -449,14 +458,14 @@ bool ControllerLifecycle::SaveSlotPreferences(uint32_t slot, std::optional<Param
 {
     if (slot >= BaseController::kSlotCount)
         return false;
-    Slot& target = mOwner.mSlots[slot];
+    Slot& target = mData.mSlots[slot];
     if (slot != 0 && target.mInstrumentId == 0)
         return true;
     const uint32_t instrument = target.mInstrumentId;
     const InstrumentParamDesc* description = GetInstrumentParamDesc(instrument);
     if (description == nullptr)
         return true;
-    const SlotData slotData = mOwner.MakeSlotData(slot, 0);
+    const SlotData slotData = mData.mDescriptions.MakeSlotData(slot, 0);
 
     auto store = [&](ParamId paramId, const ParamDescriptor& descriptor, bool onlyWhenNotDefault)
     {
@@ -481,7 +490,7 @@ bool ControllerLifecycle::SaveSlotPreferences(uint32_t slot, std::optional<Param
 
     if (id)
     {
-        store(*id, mOwner.mParamDescProxy.GetDescriptor(*id, instrument), false);
+        store(*id, mOwner.GetParamDescProxy().GetDescriptor(*id, instrument), false);
     }
     else
     {

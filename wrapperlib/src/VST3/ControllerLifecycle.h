@@ -2,7 +2,7 @@
 
 #include "wrapperlib/src/VST3/NKSHostNotifier.h"
 
-#include "wrapperlib/src/VST3/ControllerTypes.h"
+#include "wrapperlib/src/VST3/ControllerSharedState.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -11,10 +11,10 @@ namespace Quenmar::WrapperLib
 /// controller's listeners on reserved parameters and the slots' preferences.
 ///
 /// Threads: host threads holding the message thread's lock.
-class ControllerLifecycle : private ControllerPart
+class ControllerLifecycle : private SharedControllerPart
 {
 public:
-    explicit ControllerLifecycle(BaseController& owner);
+    ControllerLifecycle(BaseController& owner, ControllerSharedState& data);
 
     Steinberg::tresult initialize(Steinberg::FUnknown* context);
     Steinberg::tresult InitializeBody(Steinberg::FUnknown* context);

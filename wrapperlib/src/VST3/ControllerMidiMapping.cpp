@@ -88,7 +88,10 @@ private:
 
 } // namespace
 
-ControllerMidiMapping::ControllerMidiMapping(BaseController& owner) : ControllerPart(owner) {}
+ControllerMidiMapping::ControllerMidiMapping(BaseController& owner, ControllerSharedState& data)
+    : SharedControllerPart(owner, data)
+{
+}
 
 // ---- VST3 interfaces ------------------------------------------------------------------------------
 
@@ -102,15 +105,15 @@ tresult PLUGIN_API BaseController::queryInterface(const TUID iid, void** obj)
 
 WrapperLib::IMidiAssignmentManager* ControllerMidiMapping::GetMidiAssignmentManager()
 {
-    return &mOwner.mMidi.mAdapter;
+    return &mOwner.GetMidiFrontEnd().mAdapter;
 }
 
 // ---- IMidiMapping ----------------------------------------------------------------------------------
 
 JuceQuenmarLib::MidiHostMappingSettings ControllerMidiMapping::GetMidiHostMappingSettings() const
 {
-    JuceQuenmarLib::MidiHostMappingSettings settings = mOwner.mMidi.mMpe;
-    settings.mMidiChannelIndex = mOwner.mMidiChannelIndex;
+    JuceQuenmarLib::MidiHostMappingSettings settings = mOwner.GetMidiFrontEnd().mMpe;
+    settings.mMidiChannelIndex = mData.mMidiChannelIndex;
     return settings;
 }
 
@@ -119,9 +122,9 @@ bool ControllerMidiMapping::IsRefusedByMultiInstrumentHost(int32_t controller, i
     // Products that host instruments in parts keep a controller that their
     // MIDI configuration gives to one of their own preset parameters away
     // from the host's mapping while a single preset is loaded.
-    if (mOwner.mPresetManager == nullptr ||
-        !JuceQuenmarLib::IsMultiInstrumentHost(mOwner.mSlots[0].mInstrumentId) ||
-        mOwner.mPresetManager->GetCurrentPreset().mId.mMode != JuceQuenmarLib::PresetDataId::eMode_Single)
+    if (mData.mPresetManager == nullptr ||
+        !JuceQuenmarLib::IsMultiInstrumentHost(mData.mSlots[0].mInstrumentId) ||
+        mData.mPresetManager->GetCurrentPreset().mId.mMode != JuceQuenmarLib::PresetDataId::eMode_Single)
         return false;
     const JuceQuenmarLib::MidiAssignmentInfo info =
         mOwner.GetAssignmentWithFallback(controller, channel, true, MidiConfigManager::kMessageSide);
@@ -145,14 +148,15 @@ tresult ControllerMidiMapping::getMidiControllerAssignment(int32 busIndex, int16
         if (description != nullptr)
             source.emplace(*description);
         const auto mapped = JuceQuenmarLib::ResolveHostControllerMapping(
-            busIndex, channel, midiControllerNumber, GetMidiHostMappingSettings(), mOwner.mMidi.mFirstHelper,
-            source ? &*source : nullptr);
+            busIndex, channel, midiControllerNumber, GetMidiHostMappingSettings(),
+            mOwner.GetMidiFrontEnd().mFirstHelper, source ? &*source : nullptr);
         if (!mapped)
             return kResultFalse;
         id = static_cast<Vst::ParamID>(*mapped);
         int32_t controller = 0;
         int32_t helperChannel = 0;
-        if (MidiHelperIds::FromHelperId(mOwner.mMidi.mFirstHelper, *mapped, controller, helperChannel) &&
+        if (MidiHelperIds::FromHelperId(mOwner.GetMidiFrontEnd().mFirstHelper, *mapped, controller,
+                                        helperChannel) &&
             IsRefusedByMultiInstrumentHost(controller, helperChannel))
             return kResultFalse;
         return kResultOk;
@@ -170,7 +174,7 @@ tresult ControllerMidiMapping::getMidiControllerAssignment(int32 busIndex, int16
 
 void ControllerMidiMapping::StoreHelperValue(ParamId tag, float value)
 {
-    if (VstParam* helper = mOwner.FindVstParam(tag, mOwner.MakeSlotData(0, 0)))
+    if (VstParam* helper = mOwner.FindVstParam(tag, mData.mDescriptions.MakeSlotData(0, 0)))
         helper->SetValue(ParamValue(value), OriginCode(ChangeOrigin::kSilent), NotifyMode::Never);
 }
 
@@ -185,11 +189,12 @@ tresult ControllerMidiMapping::SetHelperParamFromHost(ParamId tag, int32_t contr
     Log().Log(kMidi, rpnController ? LogLevel::Debug : LogLevel::Info, "setParamNormalized: midi cc ",
               controller, " chan ", channel, " val ", value);
 
-    if (rpnController && mOwner.mMidi.mRpn.Feed(controller, channel, value) == MidiRPN::Result::Complete)
+    if (rpnController &&
+        mOwner.GetMidiFrontEnd().mRpn.Feed(controller, channel, value) == MidiRPN::Result::Complete)
     {
         int32_t id = -1;
         float normalized = 0.0f;
-        if (!mOwner.HandleRpnNrpn(id, normalized, mOwner.mMidi.mRpn.GetMessage()) || id == -1)
+        if (!mOwner.HandleRpnNrpn(id, normalized, mOwner.GetMidiFrontEnd().mRpn.GetMessage()) || id == -1)
             return kResultFalse;
         mOwner.SetParamValue(OriginCode(ChangeOrigin::kRpn), static_cast<ParamId>(id),
                              ParamValue(normalized));
@@ -202,7 +207,7 @@ tresult ControllerMidiMapping::SetHelperParamFromHost(ParamId tag, int32_t contr
         Log().Log(kMidi, LogLevel::Notice,
                   msb ? "Midi message catch to select a playlist " : "Midi message catch to select a song ",
                   controller, " chan ", channel, " val ", value);
-        if (mOwner.mMidiChannelIndex != 0 && mOwner.mMidiChannelIndex != channel + 1)
+        if (mData.mMidiChannelIndex != 0 && mData.mMidiChannelIndex != channel + 1)
             return kResultOk;
         RequestPresetBrowser(msb ? MidiFrontEnd::BrowserRequest::kPlaylist
                                  : MidiFrontEnd::BrowserRequest::kSong,
@@ -210,9 +215,9 @@ tresult ControllerMidiMapping::SetHelperParamFromHost(ParamId tag, int32_t contr
         return kResultOk;
     }
 
-    if (mOwner.LearnMidiController(controller, channel) && mOwner.mOutputMidiManager != nullptr)
-        mOwner.mOutputMidiManager->UpdateCCActionsFromAssignments(mOwner.GetCurrentMIDIConfig(false),
-                                                                  controller);
+    if (mOwner.LearnMidiController(controller, channel) && mData.mOutputMidiManager != nullptr)
+        mData.mOutputMidiManager->UpdateCCActionsFromAssignments(mOwner.GetCurrentMIDIConfig(false),
+                                                                 controller);
     if (mOwner.IsMidiLearnActive())
         return kResultOk;
 
@@ -242,8 +247,8 @@ tresult ControllerMidiMapping::SetHelperParamFromHost(ParamId tag, int32_t contr
     if (outcome.mApply)
         mOwner.SetParamValue(OriginCode(ChangeOrigin::kMidiLearn), target, ParamValue(outcome.mValue));
     // A controller that shows the values itself: the editor's tooltips would only repeat them.
-    if (mOwner.mOutputMidiManager != nullptr &&
-        mOwner.mOutputMidiManager->CurrentControllerHasFlag(ControllerFlags::kDisplayValues))
+    if (mData.mOutputMidiManager != nullptr &&
+        mData.mOutputMidiManager->CurrentControllerHasFlag(ControllerFlags::kDisplayValues))
     {
         mOwner.PostToMessageThread(BaseControllerMessageListener::kHideSlotTooltips, 0, 0.0f);
         if (OutputHWManager* hardware = mOwner.GetOutputHWManager())
@@ -257,7 +262,7 @@ tresult ControllerMidiMapping::SetHelperParamFromHost(ParamId tag, int32_t contr
 
 void ControllerMidiMapping::RequestPresetBrowser(MidiFrontEnd::BrowserRequest request, int32_t index)
 {
-    if (mOwner.mPresetManager == nullptr)
+    if (mData.mPresetManager == nullptr)
         return;
     switch (request)
     {
@@ -272,10 +277,10 @@ void ControllerMidiMapping::RequestPresetBrowser(MidiFrontEnd::BrowserRequest re
         break;
     }
     // Before the preset browser exists a browsing request has nothing to move.
-    if (mOwner.mPresetManager->GetPresetBrowserController() == nullptr)
+    if (mData.mPresetManager->GetPresetBrowserController() == nullptr)
         return;
-    if (mOwner.mMidi.mBrowserHandler)
-        mOwner.mMidi.mBrowserHandler(request, index);
+    if (mOwner.GetMidiFrontEnd().mBrowserHandler)
+        mOwner.GetMidiFrontEnd().mBrowserHandler(request, index);
     else
         Log().Log(kMidi, LogLevel::Info, "The preset browser does not select presets from MIDI messages yet");
 }
@@ -306,7 +311,7 @@ bool ControllerMidiMapping::HandleRpnNrpn(int32_t& id, float& value, const MidiR
     if (assigned == -1)
         return false;
     const int32_t format =
-        mOwner.mOutputMidiManager != nullptr ? mOwner.mOutputMidiManager->GetRpnValueMode() : 1;
+        mData.mOutputMidiManager != nullptr ? mData.mOutputMidiManager->GetRpnValueMode() : 1;
     if (format == 1)
     {
         value = MidiRPN::DataToNormalized(message.mValue);
@@ -426,7 +431,7 @@ bool ControllerMidiMapping::IsMidiLearnActive() const
 {
     const auto id = mOwner.GetReservedInternalParamId(kMidiAssign, 0);
     const bool active = id && mOwner.GetParamFloatValue(*id) >= 0.5f;
-    mOwner.mMidi.mLearnActive.store(active, std::memory_order_release);
+    mOwner.GetMidiFrontEnd().mLearnActive.store(active, std::memory_order_release);
     return active;
 }
 
@@ -436,7 +441,7 @@ void ControllerMidiMapping::SetMidiLearnActive(bool active)
     if (!id)
         return;
     mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(active ? 1.0f : 0.0f));
-    mOwner.mMidi.mLearnActive.store(active, std::memory_order_release);
+    mOwner.GetMidiFrontEnd().mLearnActive.store(active, std::memory_order_release);
 }
 
 int32_t ControllerMidiMapping::GetMidiLearnParamId() const
@@ -536,7 +541,7 @@ bool ControllerMidiMapping::SetMIDICCAssigned(int32_t paramId, int32_t controlle
                              ParamValue(record.data(), record.size()));
 
     // A plain VST3 Live is never asked to read the mapping again.
-    const bool hostRereads = mOwner.mHostKind == BaseController::kHostLive && mOwner.IsPlainVst3Host();
+    const bool hostRereads = mData.mHostKind == BaseController::kHostLive && mOwner.IsPlainVst3Host();
     if (notifyHost && !hostRereads && mOwner.getComponentHandler() != nullptr)
         mOwner.getComponentHandler()->restartComponent(Vst::kMidiCCAssignmentChanged);
     return true;
@@ -546,7 +551,7 @@ bool ControllerMidiMapping::SetMIDICCAssigned(int32_t paramId, int32_t controlle
 
 bool ControllerMidiMapping::GetMidiConfigStateText(std::string& text, bool& modified) const
 {
-    if (!mOwner.mMidi.mConfigReady)
+    if (!mOwner.GetMidiFrontEnd().mConfigReady)
         return false;
     text = mOwner.GetCurrentMIDIConfigXml();
     modified = mOwner.GetCurrentMIDIConfig(false).IsModified();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wrapperlib/src/VST3/ControllerTypes.h"
+#include "wrapperlib/src/VST3/ControllerSharedState.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -11,10 +11,10 @@ namespace Quenmar::WrapperLib
 ///
 /// Threads: the message thread (or a host thread holding its lock), except
 /// the assignment view the engine host reads on the audio thread.
-class ControllerMidiMapping : private ControllerPart
+class ControllerMidiMapping : private SharedControllerPart
 {
 public:
-    explicit ControllerMidiMapping(BaseController& owner);
+    ControllerMidiMapping(BaseController& owner, ControllerSharedState& data);
 
     /// The engine host's view of the assignments (audio thread).
     WrapperLib::IMidiAssignmentManager* GetMidiAssignmentManager();

@@ -30,7 +30,7 @@ tresult ControllerMidiMapping::setParamNormalized(Vst::ParamID tag, Vst::ParamVa
     ScopedMessageThreadAccess access;
     try
     {
-        if (mOwner.mPresetManager != nullptr && mOwner.mPresetManager->IsLoadingPreset())
+        if (mData.mPresetManager != nullptr && mData.mPresetManager->IsLoadingPreset())
         {
             Log().Log("parameters", LogLevel::Info, "Preset is loading : do not process host event.");
             return kResultFalse;
@@ -44,8 +44,8 @@ tresult ControllerMidiMapping::setParamNormalized(Vst::ParamID tag, Vst::ParamVa
             return kResultFalse;
         int32_t controller = 0;
         int32_t channel = 0;
-        if (MidiHelperIds::FromHelperId(mOwner.mMidi.mFirstHelper, static_cast<int32_t>(tag), controller,
-                                        channel))
+        if (MidiHelperIds::FromHelperId(mOwner.GetMidiFrontEnd().mFirstHelper, static_cast<int32_t>(tag),
+                                        controller, channel))
             return SetHelperParamFromHost(tag, controller, channel, static_cast<float>(value));
         return SetRegularParamFromHost(tag, static_cast<float>(value));
     }
@@ -62,12 +62,12 @@ tresult ControllerMidiMapping::setParamNormalized(Vst::ParamID tag, Vst::ParamVa
 
 tresult ControllerMidiMapping::SetRegularParamFromHost(ParamId tag, float value)
 {
-    if (SelectPresetFromProgramChange(tag, value, mOwner.mMidiChannelIndex))
+    if (SelectPresetFromProgramChange(tag, value, mData.mMidiChannelIndex))
         return kResultOk;
 
     // A host that sets the parameter itself forgets the controller values it
     // sent before: the helpers start again from "no value received".
-    if (mOwner.mMidi.mFirstHelper >= 0)
+    if (mOwner.GetMidiFrontEnd().mFirstHelper >= 0)
     {
         for (const JuceQuenmarLib::MidiConfigManager::ControllerSlot& slot :
              mOwner.GetControllersAssignedToParam(static_cast<int32_t>(tag), false, false))
@@ -75,13 +75,13 @@ tresult ControllerMidiMapping::SetRegularParamFromHost(ParamId tag, float value)
             Log().Log(kMidi, LogLevel::Info, "BaseController::setParamNormalized[", __LINE__,
                       "] Unassigned param id ", tag, " cc ", slot.first, " chan ", slot.second);
             mOwner.SetParamValue(OriginCode(ChangeOrigin::kHost),
-                                 static_cast<ParamId>(MidiHelperIds::ToHelperId(mOwner.mMidi.mFirstHelper,
-                                                                                slot.first, slot.second)),
+                                 static_cast<ParamId>(MidiHelperIds::ToHelperId(
+                                     mOwner.GetMidiFrontEnd().mFirstHelper, slot.first, slot.second)),
                                  ParamValue(-1.0f));
         }
     }
 
-    VstParam* parameter = mOwner.FindVstParam(tag, mOwner.MakeSlotData(0, 0));
+    VstParam* parameter = mOwner.FindVstParam(tag, mData.mDescriptions.MakeSlotData(0, 0));
     if (parameter == nullptr)
         return kResultFalse;
     const ParamValue& current = parameter->GetValue();

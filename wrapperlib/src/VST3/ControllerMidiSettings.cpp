@@ -66,7 +66,10 @@ constexpr std::pair<size_t, JuceQuenmarLib::MpeSetting> kMpeParams[] = {
 };
 } // namespace
 
-ControllerMidiSettings::ControllerMidiSettings(BaseController& owner) : ControllerPart(owner) {}
+ControllerMidiSettings::ControllerMidiSettings(BaseController& owner, ControllerSharedState& data)
+    : SharedControllerPart(owner, data)
+{
+}
 
 // ---- Initialize: the configuration files and the controller ---------------------------------------
 
@@ -76,7 +79,7 @@ std::string ControllerMidiSettings::SharedControllerFile() const
     {
         return (std::filesystem::path(Resources::GetInstance().GetSharedFolder()) /
                 GetControllersFolderPath() /
-                (mOwner.GetInstrumentName(mOwner.mMainInstrumentId, true) + ".xml"))
+                (mOwner.GetInstrumentName(mData.mMainInstrumentId, true) + ".xml"))
             .string();
     }
     catch (const std::exception& e)
@@ -89,16 +92,16 @@ std::string ControllerMidiSettings::SharedControllerFile() const
 
 std::vector<std::string> ControllerMidiSettings::ReadMidiControllerNames() const
 {
-    if (mOwner.mControllersPrefMidiXML.empty())
+    if (mData.mControllersPrefMidiXML.empty())
         return {};
-    return OutputMidiManager::ParseControllerNames(mOwner.mControllersPrefMidiXML, SharedControllerFile());
+    return OutputMidiManager::ParseControllerNames(mData.mControllersPrefMidiXML, SharedControllerFile());
 }
 
 void ControllerMidiSettings::LoadOutputControllers()
 {
-    if (mOwner.mOutputMidiManager == nullptr)
+    if (mData.mOutputMidiManager == nullptr)
         return;
-    OutputMidiManager& output = *mOwner.mOutputMidiManager;
+    OutputMidiManager& output = *mData.mOutputMidiManager;
     OutputMidiManager::FrontEnd frontEnd;
     frontEnd.mControllerSetting = [this]
     {
@@ -109,14 +112,14 @@ void ControllerMidiSettings::LoadOutputControllers()
     frontEnd.mOutputDevices = &MidiOutputDeviceNames;
     frontEnd.mControllerSelected = [this](const ControllerDefinition& definition)
     {
-        mOwner.mSlots[0].mSettings["MidiController"] = definition.mName;
-        mOwner.mFrontEndServices.mCurrentControllerName = definition.mName;
+        mData.mSlots[0].mSettings["MidiController"] = definition.mName;
+        mData.mServices.mCurrentControllerName = definition.mName;
     };
     frontEnd.mControllerLeaving = [this] { mOwner.SendDisplayReleaseText(); };
     // The controls the keyboard's definition answers (its screen shows their values) take over by knob.
     frontEnd.mSetTakeover = [this](int32_t controller, int32_t channel, JuceQuenmarLib::TakeoverMode mode)
     { mOwner.SetTakeoverMode(mode, controller, channel, false); };
-    frontEnd.mAutomatedParamId = [this] { return mOwner.mParams.GetAutomatedParamId(); };
+    frontEnd.mAutomatedParamId = [this] { return mData.mParams.GetAutomatedParamId(); };
     frontEnd.mParamValue = [this](int32_t id)
     {
         ParamValue value;
@@ -130,7 +133,7 @@ void ControllerMidiSettings::LoadOutputControllers()
     output.SetFrontEnd(std::move(frontEnd));
     output.SetSharedControllerFile(SharedControllerFile());
 
-    const uint32_t instrument = mOwner.mSlots[0].mInstrumentId;
+    const uint32_t instrument = mData.mSlots[0].mInstrumentId;
     OutputMidiManager::ParamResolver resolver;
     resolver.mFindParam = [instrument](const std::string& name) -> int32_t
     {
@@ -139,7 +142,7 @@ void ControllerMidiSettings::LoadOutputControllers()
     };
     resolver.mValueCount = [this](int32_t id) -> size_t
     { return mOwner.GetDescriptor(static_cast<ParamId>(id)).GetItemList().mItems.size(); };
-    output.LoadMIDIControllers(mOwner.mControllersPrefMidiXML, resolver);
+    output.LoadMIDIControllers(mData.mControllersPrefMidiXML, resolver);
 
     // The controller configuration's RPN/NRPN assignments that ask to be sent back to the
     // keyboard become actions of its definition, before the listened parameters are collected.
@@ -166,7 +169,7 @@ bool ControllerMidiSettings::SyncMidiSettingsFromParams()
     bool changed = false;
     for (const auto& [index, setting] : kMpeParams)
         if (const auto id = mOwner.GetReservedParamId(index, 0))
-            changed = JuceQuenmarLib::UpdateMpeSetting(mOwner.mMidi.mMpe, setting,
+            changed = JuceQuenmarLib::UpdateMpeSetting(mOwner.GetMidiFrontEnd().mMpe, setting,
                                                        mOwner.GetParamFloatValue(*id)) ||
                       changed;
     return changed;
@@ -174,36 +177,36 @@ bool ControllerMidiSettings::SyncMidiSettingsFromParams()
 
 void ControllerMidiSettings::InitializeMidiAssignment()
 {
-    const std::string working = mOwner.WorkingFolder();
+    const std::string working = mData.mDescriptions.WorkingFolder();
     JuceQuenmarLib::MidiConfigFiles files = JuceQuenmarLib::MidiConfigFiles::InFolders(
-        GetFolderFromPath(mOwner.mParamXML), working.empty() ? std::string() : working + "/tmp");
+        GetFolderFromPath(mData.mParamXML), working.empty() ? std::string() : working + "/tmp");
     files.mSharedControllerFile = SharedControllerFile();
     mOwner.SetConfigFiles(files);
 
-    mOwner.mMidi.mFirstHelper = -1;
+    mOwner.GetMidiFrontEnd().mFirstHelper = -1;
     if (const InstrumentParamDesc* description = mOwner.GetMainInstrumentParamDesc())
     {
         const uint32_t first = description->GetFirstMIDICCHelperVstIndex();
         if (first != ~0u && first + MidiHelperIds::kCount <= description->GetVstParamDescriptors().size())
-            mOwner.mMidi.mFirstHelper = static_cast<int32_t>(first);
+            mOwner.GetMidiFrontEnd().mFirstHelper = static_cast<int32_t>(first);
     }
     // The MPE settings the preferences gave before this instance listened to them.
     SyncMidiSettingsFromParams();
 
     mOwner.LoadAllMIDIConfigs(true);
-    mOwner.mMidi.mConfigReady = true;
+    mOwner.GetMidiFrontEnd().mConfigReady = true;
     mOwner.SetCurrentFirst(true);
 
-    if (mOwner.mControllersPrefMidiXML.empty())
+    if (mData.mControllersPrefMidiXML.empty())
         return;
-    const uint32_t instrument = mOwner.mSlots[0].mInstrumentId;
+    const uint32_t instrument = mData.mSlots[0].mInstrumentId;
     const JuceQuenmarLib::MidiConfigManager::ParamNameResolver resolver =
         [instrument](const std::string& name) -> int32_t
     {
         const auto index = GetParamIdFromName(instrument, name);
         return index ? static_cast<int32_t>(MakeParamId(0, *index)) : -1;
     };
-    mOwner.LoadFallbackMIDIConfigs(mOwner.mControllersPrefMidiXML, resolver, false);
+    mOwner.LoadFallbackMIDIConfigs(mData.mControllersPrefMidiXML, resolver, false);
     if (IsExistingFile(files.mUserControllersFile))
         mOwner.LoadFallbackMIDIConfigs(files.mUserControllersFile, resolver, true);
 
@@ -214,8 +217,8 @@ void ControllerMidiSettings::InitializeMidiAssignment()
     std::string setting;
     mOwner.GetSlotSetting("MidiController", setting, 0);
     const std::vector<std::string> connected =
-        mOwner.mOutputMidiManager != nullptr ? mOwner.mOutputMidiManager->FindControllersWithConnectedOutput()
-                                             : std::vector<std::string>();
+        mData.mOutputMidiManager != nullptr ? mData.mOutputMidiManager->FindControllersWithConnectedOutput()
+                                            : std::vector<std::string>();
     std::string name = kGenericControllers[0];
     if (connected.empty())
     {
@@ -225,13 +228,13 @@ void ControllerMidiSettings::InitializeMidiAssignment()
     }
     else if (connected.size() > 1 && !setting.empty())
     {
-        name = mOwner.mOutputMidiManager->GetCurrentControllerName();
+        name = mData.mOutputMidiManager->GetCurrentControllerName();
     }
     else
     {
         name = connected.front();
     }
-    mOwner.mMidi.mSelectedController = name;
+    mOwner.GetMidiFrontEnd().mSelectedController = name;
 
     if (const auto id = mOwner.GetReservedInternalParamId(ReservedParams::kMidiController, 0))
     {
@@ -271,8 +274,8 @@ void ControllerMidiSettings::OnMidiReservedParamChanged(ParamId id, const ParamV
     const auto assign = mOwner.GetReservedInternalParamId(kMidiAssign, 0);
     if (assign && id == *assign)
     {
-        mOwner.mMidi.mLearnActive.store(value.IsFloat() && value.GetFloat() >= 0.5f,
-                                        std::memory_order_release);
+        mOwner.GetMidiFrontEnd().mLearnActive.store(value.IsFloat() && value.GetFloat() >= 0.5f,
+                                                    std::memory_order_release);
         return;
     }
     if (const auto controller = mOwner.GetReservedInternalParamId(ReservedParams::kMidiController, 0);
@@ -303,7 +306,7 @@ void ControllerMidiSettings::OnMidiReservedParamChanged(ParamId id, const ParamV
         const auto mpe = mOwner.GetReservedParamId(index, 0);
         if (!mpe || id != *mpe)
             continue;
-        if (JuceQuenmarLib::UpdateMpeSetting(mOwner.mMidi.mMpe, setting, value.GetFloat()) &&
+        if (JuceQuenmarLib::UpdateMpeSetting(mOwner.GetMidiFrontEnd().mMpe, setting, value.GetFloat()) &&
             mOwner.getComponentHandler() != nullptr)
             mOwner.getComponentHandler()->restartComponent(Vst::kMidiCCAssignmentChanged);
         return;
@@ -314,9 +317,9 @@ void ControllerMidiSettings::OnMidiReservedParamChanged(ParamId id, const ParamV
     if (!channel || id != *channel || parameter->GetNbValueStrings() == 0)
         return;
     const int index = static_cast<int>(ValueIndex(*parameter, value.GetFloat()));
-    if (index == mOwner.mMidiChannelIndex)
+    if (index == mData.mMidiChannelIndex)
         return;
-    mOwner.mMidiChannelIndex = index;
+    mData.mMidiChannelIndex = index;
     if (mOwner.getComponentHandler() != nullptr)
         mOwner.getComponentHandler()->restartComponent(Vst::kMidiCCAssignmentChanged);
 }
@@ -331,7 +334,7 @@ void ControllerMidiSettings::OnMidiControllerChanged(ParamId id, const ParamValu
     // The controller's own configurations: its controller configuration, and
     // for a choice the host made, its default configuration unless the user
     // is working on a configuration of their own.
-    if (mOwner.mMidi.mConfigReady && name != mOwner.GetCurrentFallbackMidiConfigName())
+    if (mOwner.GetMidiFrontEnd().mConfigReady && name != mOwner.GetCurrentFallbackMidiConfigName())
         mOwner.SetCurrentFallbackMidiConfigName(name);
     OpenControllerPort(name);
 
@@ -342,7 +345,7 @@ void ControllerMidiSettings::OnMidiControllerChanged(ParamId id, const ParamValu
         mOwner.SetParamValue(origin, *nameId, ParamValue(name.data(), length));
     }
 
-    if (origin == OriginCode(ChangeOrigin::kHost) && mOwner.mMidi.mConfigReady)
+    if (origin == OriginCode(ChangeOrigin::kHost) && mOwner.GetMidiFrontEnd().mConfigReady)
     {
         const JuceQuenmarLib::MidiAssignmentConfig& current = mOwner.GetCurrentMIDIConfig(false);
         if (current.IsFactory() && !current.IsModified())
@@ -357,13 +360,13 @@ void ControllerMidiSettings::OnMidiControllerChanged(ParamId id, const ParamValu
 
 void ControllerMidiSettings::ApplyBrowsingFlags(const std::string& name)
 {
-    JuceQuenmarLib::PresetManager* presets = mOwner.mPresetManager.get();
+    JuceQuenmarLib::PresetManager* presets = mData.mPresetManager.get();
     JuceQuenmarLib::PresetBrowserController* browser =
         presets != nullptr ? presets->GetPresetBrowserController() : nullptr;
-    if (browser == nullptr || mOwner.mOutputMidiManager == nullptr)
+    if (browser == nullptr || mData.mOutputMidiManager == nullptr)
         return;
     // The keyboard's definition says how its encoder walks the browser's categories.
-    const uint32_t flags = mOwner.mOutputMidiManager->FindController(name).mFlags;
+    const uint32_t flags = mData.mOutputMidiManager->FindController(name).mFlags;
     JuceQuenmarLib::HardwareBrowseOptions& options = browser->GetHardwareBrowseOptions();
     options.StayInSubtypes = (flags & ControllerFlags::kLockInCategory) != 0;
     options.SubtypeBackEntry = (flags & ControllerFlags::kAddBackButtonInCategory) != 0;
@@ -376,30 +379,30 @@ void ControllerMidiSettings::ApplyBrowsingFlags(const std::string& name)
 
 void ControllerMidiSettings::OpenControllerPort(const std::string& name)
 {
-    if (mOwner.mOutputMidiManager == nullptr)
+    if (mData.mOutputMidiManager == nullptr)
         return;
-    if (!mOwner.mOutputMidiManager->SelectControllerByName(name))
+    if (!mData.mOutputMidiManager->SelectControllerByName(name))
     {
         Log().Log(kMidi, LogLevel::Error, "The MIDI port of the controller ", name, " could not be opened");
         // A keyboard that links to one instance at a time is worth another try; the hosts that
         // scan their plug-ins without a user get no dialog.
         const int host = mOwner.GetHostKind();
-        if ((mOwner.mOutputMidiManager->FindController(name).mFlags & ControllerFlags::kSingleInstanceLink) !=
+        if ((mData.mOutputMidiManager->FindController(name).mFlags & ControllerFlags::kSingleInstanceLink) !=
                 0 &&
             host != BaseController::kHostProTools && host != BaseController::kHostDigitalPerformer)
             mOwner.OfferPortRetry(name);
     }
     // The new controller's screens, when its description exists, then what they show.
     if (OutputHWManager* hardware = mOwner.GetOutputHWManager())
-        if (hardware->BuildSysexBrowser(mOwner.mOutputMidiManager->GetCurrentControllerName(), false))
+        if (hardware->BuildSysexBrowser(mData.mOutputMidiManager->GetCurrentControllerName(), false))
             hardware->RefreshHardware(true);
 }
 
 void ControllerMidiSettings::ReportUsageEvent(const std::string& category, const std::string& event,
                                               int revision)
 {
-    if (mOwner.mPresetManager != nullptr)
-        mOwner.mPresetManager->AddUsageEvent(category, event, revision);
+    if (mData.mPresetManager != nullptr)
+        mData.mPresetManager->AddUsageEvent(category, event, revision);
 }
 
 } // namespace Quenmar::WrapperLib

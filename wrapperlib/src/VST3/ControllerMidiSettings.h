@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wrapperlib/src/VST3/ControllerTypes.h"
+#include "wrapperlib/src/VST3/ControllerSharedState.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -9,10 +9,10 @@ namespace Quenmar::WrapperLib
 /// mapping, the MIDI channel, the controllers file and the controller selection.
 ///
 /// Threads: the message thread (or a host thread holding its lock).
-class ControllerMidiSettings : private ControllerPart
+class ControllerMidiSettings : private SharedControllerPart
 {
 public:
-    explicit ControllerMidiSettings(BaseController& owner);
+    ControllerMidiSettings(BaseController& owner, ControllerSharedState& data);
 
     std::string SharedControllerFile() const;
     /// The controller names of the controllers file (with its included and shared files).

@@ -14,7 +14,10 @@
 
 namespace Quenmar::WrapperLib
 {
-ControllerParamCreation::ControllerParamCreation(BaseController& owner) : ControllerPart(owner) {}
+ControllerParamCreation::ControllerParamCreation(BaseController& owner, ControllerSharedState& data)
+    : SharedControllerPart(owner, data)
+{
+}
 
 // ---- Parameters ---------------------------------------------------------------------------------
 
@@ -75,7 +78,7 @@ bool ControllerParamCreation::CreateParameters(const SlotData& slotData,
 
     mOwner.FillReservedIds(instrumentId, tables, slotId);
     if (slotData.mBank == 0)
-        mOwner.mParams.ClearSlotOverrides(slotId);
+        mData.mParams.ClearSlotOverrides(slotId);
     slot.mInstrumentId = instrumentId;
     return true;
 }
@@ -86,10 +89,10 @@ void ControllerParamCreation::LoadActions(const SlotData& slotData, const std::s
 {
     ActionFileParsingHelper::Context context;
     context.mParamManager = (&mOwner);
-    EngineSwapControl::SlotBank& bank = slotData.mBank == 1 ? mOwner.mAltSlots : mOwner.mSlots;
+    EngineSwapControl::SlotBank& bank = slotData.mBank == 1 ? mData.mAltSlots : mData.mSlots;
     context.mSlotSetOf = [&bank](uint32_t slot) -> SlotActionSet*
     { return slot < bank.size() ? &bank[slot].mActionSet : nullptr; };
-    context.mSlot0ActionsFile = mOwner.mActionsXML;
+    context.mSlot0ActionsFile = mData.mActionsXML;
     context.mResourceFolder = Resources::GetInstance().GetResourcesFolderIfSet();
     const bool pending = slotData.mBank == 1;
     context.mSamplesManagerFactory = [this, pending](const ActionNode& node, ActionRegistry& registry,

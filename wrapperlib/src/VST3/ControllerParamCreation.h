@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wrapperlib/src/VST3/ControllerTypes.h"
+#include "wrapperlib/src/VST3/ControllerSharedState.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -9,10 +9,10 @@ namespace Quenmar::WrapperLib
 /// its parameter-actions file.
 ///
 /// Threads: the message thread or the preset loader (one at a time).
-class ControllerParamCreation : private ControllerPart
+class ControllerParamCreation : private SharedControllerPart
 {
 public:
-    explicit ControllerParamCreation(BaseController& owner);
+    ControllerParamCreation(BaseController& owner, ControllerSharedState& data);
 
     /// Creates the slot's parameters from its instrument's descriptors; true.
     bool CreateParameters(const SlotData& slotData, IParametersModifier::ReservedIdTableSet& tables,

@@ -10,29 +10,32 @@
 namespace Quenmar::WrapperLib
 {
 
-ControllerParamsAdapter::ControllerParamsAdapter(BaseController& owner) : ControllerPart(owner) {}
+ControllerParamsAdapter::ControllerParamsAdapter(BaseController& owner, ControllerSharedState& data)
+    : SharedControllerPart(owner, data)
+{
+}
 
 // ---- IParamsUndo ----------------------------------------------------------------------------
 
 void ControllerParamsAdapter::RecordParameterChange(int origin, ParamId id, const ParamValue& newValue,
                                                     const ParamDescriptor& descriptor)
 {
-    mOwner.mUndo.RecordParameterChange(ToChangeOrigin(origin), id, newValue, descriptor);
+    mData.mUndo.RecordParameterChange(ToChangeOrigin(origin), id, newValue, descriptor);
 }
 
 void ControllerParamsAdapter::BeginGesture(int origin, ParamId id)
 {
-    mOwner.mUndo.BeginGesture(ToChangeOrigin(origin), id);
+    mData.mUndo.BeginGesture(ToChangeOrigin(origin), id);
 }
 
 void ControllerParamsAdapter::EndGesture(int origin, ParamId id)
 {
-    mOwner.mUndo.EndGesture(ToChangeOrigin(origin), id);
+    mData.mUndo.EndGesture(ToChangeOrigin(origin), id);
 }
 
 bool ControllerParamsAdapter::IsReplaying() const
 {
-    return mOwner.mUndo.GetHistory().IsPerformingUndoRedo();
+    return mData.mUndo.GetHistory().IsPerformingUndoRedo();
 }
 
 // ---- IParamsEditMark ----------------------------------------------------------------------------
@@ -41,31 +44,31 @@ void ControllerParamsAdapter::MarkPresetModifiedByEdit(int origin, ParamId id, c
                                                        const BaseParameter& parameter,
                                                        const ParamDescriptor& descriptor, uint32_t slot)
 {
-    mOwner.mEdits.MarkPresetModifiedByEdit(origin, id, value, parameter, descriptor, slot);
+    mData.mEdits.MarkPresetModifiedByEdit(origin, id, value, parameter, descriptor, slot);
 }
 
 void ControllerParamsAdapter::OnMidiChannelEdit(int origin, ParamId id)
 {
-    mOwner.mEdits.OnMidiChannelEdit(origin, id);
+    mData.mEdits.OnMidiChannelEdit(origin, id);
 }
 
 // ---- IParamsMappings ----------------------------------------------------------------------------
 
 void ControllerParamsAdapter::MarkPartTransfer(ParamId id, float value, const ParamDescriptor& descriptor)
 {
-    mOwner.mMacroMappings.MarkPartTransfer(id, value, descriptor);
+    mData.mMappings.MarkPartTransfer(id, value, descriptor);
 }
 
 void ControllerParamsAdapter::PropagateMappings(int origin, ParamId id, const ParamValue& value,
                                                 const ParamDescriptor& descriptor)
 {
-    mOwner.mMacroMappings.PropagateMappings(origin, id, value, descriptor);
+    mData.mMappings.PropagateMappings(origin, id, value, descriptor);
 }
 
 std::optional<ParamValue> ControllerParamsAdapter::GetEngineSendValue(int origin, ParamId id, uint32_t slot,
                                                                       const ParamValue& value)
 {
-    return mOwner.mMacroMappings.GetEngineSendValue(origin, id, slot, value);
+    return mData.mMappings.GetEngineSendValue(origin, id, slot, value);
 }
 
 bool ControllerParamsAdapter::IsSingleTargetMacro(const ParamDescriptor& descriptor) const
@@ -75,46 +78,46 @@ bool ControllerParamsAdapter::IsSingleTargetMacro(const ParamDescriptor& descrip
 
 bool ControllerParamsAdapter::IsInitialMappingLoad() const
 {
-    return mOwner.mMacroMappings.IsInitialMappingLoad();
+    return mData.mMappings.IsInitialMappingLoad();
 }
 
 int32_t ControllerParamsAdapter::GetHostParamId(ParamId id)
 {
-    return mOwner.mMacroMappings.GetHostParamId(id);
+    return mData.mMappings.GetHostParamId(id);
 }
 
 bool ControllerParamsAdapter::SelectPresetFromProgramChange(ParamId id, float value)
 {
-    return mOwner.mMidiMapping.SelectPresetFromProgramChange(id, value, mOwner.mMidiChannelIndex);
+    return mData.mMidiMapping.SelectPresetFromProgramChange(id, value, mData.mMidiChannelIndex);
 }
 
 // ---- IParamsHost: parameter objects and descriptions ------------------------------------------------
 
 SlotData ControllerParamsAdapter::GetSlotData(uint32_t slot, uint32_t bank) const
 {
-    return mOwner.mDescriptions.MakeSlotData(slot, bank);
+    return mData.mDescriptions.MakeSlotData(slot, bank);
 }
 
 uint32_t ControllerParamsAdapter::SelectedBank() const
 {
-    return mOwner.mDescriptions.SelectedBank();
+    return mData.mDescriptions.SelectedBank();
 }
 
 uint32_t ControllerParamsAdapter::GetSlotInstrument(uint32_t slot, uint32_t bank) const
 {
     if (slot >= BaseController::kSlotCount)
         return 0;
-    return (bank == 1 ? mOwner.mAltSlots : mOwner.mSlots)[slot].mInstrumentId;
+    return (bank == 1 ? mData.mAltSlots : mData.mSlots)[slot].mInstrumentId;
 }
 
 const ParamDescriptor& ControllerParamsAdapter::GetSharedDescriptor(ParamId id, uint32_t instrument) const
 {
-    return mOwner.mParamDescProxy.GetDescriptor(id, instrument);
+    return mOwner.GetParamDescProxy().GetDescriptor(id, instrument);
 }
 
 bool ControllerParamsAdapter::GetSlotIdFromParamId(ParamId id, uint32_t& slot) const
 {
-    return mOwner.mParamDescProxy.GetSlotIdFromParamId(id, slot);
+    return mOwner.GetParamDescProxy().GetSlotIdFromParamId(id, slot);
 }
 
 std::optional<ParamId> ControllerParamsAdapter::GetReservedId(ReservedTable table, uint32_t index,
@@ -134,17 +137,17 @@ std::optional<ParamId> ControllerParamsAdapter::GetReservedId(ReservedTable tabl
 
 ParameterNotifier& ControllerParamsAdapter::GetNotifier() const
 {
-    return *mOwner.mParamNotifiers;
+    return *mData.mParamNotifiers;
 }
 
 IParamsHost::InstanceState ControllerParamsAdapter::GetState() const
 {
     InstanceState state;
-    state.initialized = mOwner.mInitialized;
-    state.terminating = mOwner.mTerminating;
-    state.presetLoading = mOwner.mPresetLoading;
-    state.settingState = mOwner.mSettingState;
-    state.anySlotLoading = std::any_of(mOwner.mSlots.begin(), mOwner.mSlots.end(),
+    state.initialized = mOwner.IsInitialized();
+    state.terminating = mOwner.IsTerminating();
+    state.presetLoading = mData.mPresetLoading;
+    state.settingState = mData.mSettingState;
+    state.anySlotLoading = std::any_of(mData.mSlots.begin(), mData.mSlots.end(),
                                        [](const Slot& slot) { return slot.mLoading != 0; });
     return state;
 }
@@ -152,7 +155,7 @@ IParamsHost::InstanceState ControllerParamsAdapter::GetState() const
 void ControllerParamsAdapter::SaveToPreferences(uint32_t slot, const std::string& name,
                                                 const ParamValue& value)
 {
-    Preferences& preferences = mOwner.mSlots[slot].mPreferences;
+    Preferences& preferences = mData.mSlots[slot].mPreferences;
     if (value.IsFloat())
         preferences.SetParamValue(name, value.GetFloat());
     preferences.Save();
@@ -162,12 +165,12 @@ void ControllerParamsAdapter::SaveToPreferences(uint32_t slot, const std::string
 
 bool ControllerParamsAdapter::IsProTools() const
 {
-    return mOwner.mHostKind == BaseController::kHostProTools;
+    return mData.mHostKind == BaseController::kHostProTools;
 }
 
 bool ControllerParamsAdapter::IsFlStudio() const
 {
-    return mOwner.mHostKind == BaseController::kHostFL;
+    return mData.mHostKind == BaseController::kHostFL;
 }
 
 void ControllerParamsAdapter::BeginHostEdit(ParamId id)
@@ -195,23 +198,23 @@ void ControllerParamsAdapter::RestartHostParamTitles()
 
 bool ControllerParamsAdapter::HasEngine() const
 {
-    return mOwner.mEngineHost != nullptr;
+    return mData.mEngineHost != nullptr;
 }
 
 bool ControllerParamsAdapter::PushToEngine(ParamId id, const uint8_t* bytes, size_t length)
 {
-    return mOwner.mEngineHost->PushParamDataToProcessor(id, bytes, length);
+    return mData.mEngineHost->PushParamDataToProcessor(id, bytes, length);
 }
 
 bool ControllerParamsAdapter::PostToMessageThread(PostedChange kind, int origin, ParamId id,
                                                   const ParamValue& value)
 {
-    if (mOwner.mMessageListener == nullptr)
+    if (mData.mMessageListener == nullptr)
         return false;
     const auto message = kind == PostedChange::kSetIfChanged
                              ? BaseControllerMessageListener::kSetParamValueIfChanged
                              : BaseControllerMessageListener::kSetParamValue;
-    mOwner.mMessageListener->postMessage(new BaseControllerMessageListener::PostMessageToMessageQueue(
+    mData.mMessageListener->postMessage(new BaseControllerMessageListener::PostMessageToMessageQueue(
         message, origin, static_cast<int32_t>(id), value));
     return true;
 }

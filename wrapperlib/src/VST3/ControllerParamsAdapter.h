@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wrapperlib/src/VST3/ControllerTypes.h"
+#include "wrapperlib/src/VST3/ControllerSharedState.h"
 #include "wrapperlib/src/VST3/ParamsPeers.h"
 
 namespace Quenmar::WrapperLib
@@ -15,10 +15,10 @@ class ControllerParamsAdapter : public IParamsUndo,
                                 public IParamsEditMark,
                                 public IParamsMappings,
                                 public IParamsHost,
-                                private ControllerPart
+                                private SharedControllerPart
 {
 public:
-    explicit ControllerParamsAdapter(BaseController& owner);
+    ControllerParamsAdapter(BaseController& owner, ControllerSharedState& data);
 
     // IParamsUndo
     void RecordParameterChange(int origin, ParamId id, const ParamValue& newValue,

@@ -39,7 +39,10 @@ int CountSpeakers(SpeakerArrangement arrangement)
 }
 } // namespace
 
-ControllerProcessing::ControllerProcessing(BaseController& owner) : ControllerPart(owner) {}
+ControllerProcessing::ControllerProcessing(BaseController& owner, ControllerSharedState& data)
+    : SharedControllerPart(owner, data)
+{
+}
 
 // ---- Buses and set-up ---------------------------------------------------------------------
 
@@ -57,9 +60,9 @@ tresult ControllerProcessing::setBusArrangements(SpeakerArrangement* inputs, int
 uint32 ControllerProcessing::getLatencySamples()
 {
     ScopedMessageThreadAccess access;
-    if (mOwner.mEngineHost == nullptr || mOwner.mEngineSlotCount == 0 || !mOwner.mEngineHost->HasHandler(0))
+    if (mData.mEngineHost == nullptr || mData.mEngineSlotCount == 0 || !mData.mEngineHost->HasHandler(0))
         return 0;
-    return static_cast<uint32>(std::max(0, mOwner.mEngineHost->GetLatencySamples(0)));
+    return static_cast<uint32>(std::max(0, mData.mEngineHost->GetLatencySamples(0)));
 }
 
 tresult ControllerProcessing::setupProcessing(ProcessSetup& setup)
@@ -68,14 +71,10 @@ tresult ControllerProcessing::setupProcessing(ProcessSetup& setup)
     ScopedMessageThreadAccess access;
     Log().Log("init", LogLevel::Notice, QUENMAR_HERE);
     tresult result = kResultOk;
-    if (mOwner.canProcessSampleSize(setup.symbolicSampleSize) != kResultTrue)
+    if (mOwner.StoreProcessSetup(setup) != kResultOk)
     {
         result = kResultFalse;
         Log().Log("init", LogLevel::Error, "AudioEffect::setupProcessing failed ");
-    }
-    else
-    {
-        mOwner.mProcessSetup = setup;
     }
 
     try
@@ -91,19 +90,19 @@ tresult ControllerProcessing::setupProcessing(ProcessSetup& setup)
         }
         const float clamped = std::clamp(rate, mMinSampleRate, mMaxSampleRate);
 
-        if (mOwner.mEngineHost != nullptr)
+        if (mData.mEngineHost != nullptr)
         {
             std::optional<int32_t> blockSize;
             if (mOwner.IsStandaloneHost() && setup.maxSamplesPerBlock >= 1 &&
                 setup.maxSamplesPerBlock <= 4095)
                 blockSize = setup.maxSamplesPerBlock;
-            mOwner.mEngineHost->SetSampleRate(clamped, blockSize);
-            mOwner.mEngineHost->SetFeedbackStreamRate(clamped);
-            mOwner.BindEngineStreams(mOwner.mSlots[0].mInstrumentId, 0);
-            for (uint32_t slot = 1; slot < mOwner.mEngineSlotCount && slot < BaseController::kSlotCount;
+            mData.mEngineHost->SetSampleRate(clamped, blockSize);
+            mData.mEngineHost->SetFeedbackStreamRate(clamped);
+            mOwner.BindEngineStreams(mData.mSlots[0].mInstrumentId, 0);
+            for (uint32_t slot = 1; slot < mData.mEngineSlotCount && slot < BaseController::kSlotCount;
                  ++slot)
-                if (mOwner.mSlots[slot].mInstrumentId != 0)
-                    mOwner.BindEngineStreams(mOwner.mSlots[slot].mInstrumentId, slot);
+                if (mData.mSlots[slot].mInstrumentId != 0)
+                    mOwner.BindEngineStreams(mData.mSlots[slot].mInstrumentId, slot);
         }
         else
         {
@@ -113,7 +112,7 @@ tresult ControllerProcessing::setupProcessing(ProcessSetup& setup)
         const size_t frames = static_cast<size_t>(std::max<int32>(setup.maxSamplesPerBlock, 1));
         for (auto& scratch : mInputScratch)
             scratch.assign(frames, 0.0f);
-        mSlicer.Reserve(static_cast<size_t>(mOwner.parameters.getParameterCount()) + 64);
+        mSlicer.Reserve(static_cast<size_t>(mOwner.GetParameterContainer().getParameterCount()) + 64);
 
         mMixContext.mQuickFadeStep = 200.0f / clamped;
         mMixContext.mReleaseFadeStep = 0.5f / clamped;
@@ -139,18 +138,18 @@ tresult ControllerProcessing::setActive(TBool state)
     {
         if (state != 0)
             mOwner.StartPresetBrowser();
-        if (mOwner.mEngineHost != nullptr)
+        if (mData.mEngineHost != nullptr)
         {
-            mOwner.mEngineHost->SetActive(state != 0);
+            mData.mEngineHost->SetActive(state != 0);
             if (state == 0)
-                mOwner.mEngineSwaps.ResetOnDeactivation(mMixContext);
+                mData.mEngineSwaps.ResetOnDeactivation(mMixContext);
         }
-        if (mOwner.IsAAXShimHost() && state != 0 && mOwner.mPanicParamId != -1)
+        if (mOwner.IsAAXShimHost() && state != 0 && mData.mPanicParamId != -1)
         {
             mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram),
-                                 static_cast<ParamId>(mOwner.mPanicParamId), ParamValue(1.0f));
+                                 static_cast<ParamId>(mData.mPanicParamId), ParamValue(1.0f));
             mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram),
-                                 static_cast<ParamId>(mOwner.mPanicParamId), ParamValue(0.0f));
+                                 static_cast<ParamId>(mData.mPanicParamId), ParamValue(0.0f));
         }
     }
     catch (const std::exception& e)
@@ -168,7 +167,7 @@ tresult ControllerProcessing::process(ProcessData& data)
 {
     // Whoever calls process() is the audio thread for the call.
     const ScopedThreadRole audioThread(ThreadRole::kAudio);
-    mOwner.mAudioRunning.exchange(true);
+    mData.mAudioRunning.exchange(true);
     mProcessCalled.store(true);
     tresult result = kResultOk;
     float** replacedInputs = nullptr;
@@ -227,15 +226,15 @@ tresult ControllerProcessing::process(ProcessData& data)
 
 void ControllerProcessing::ForwardParameterChangesOnly(ProcessData& data)
 {
-    if (data.inputParameterChanges == nullptr || mOwner.mEngineHost == nullptr)
+    if (data.inputParameterChanges == nullptr || mData.mEngineHost == nullptr)
         return;
-    for (uint32_t slot = 0; slot < mOwner.mEngineSlotCount; ++slot)
+    for (uint32_t slot = 0; slot < mData.mEngineSlotCount; ++slot)
     {
-        if (!mOwner.mEngineHost->TryLockSlotForAudio(slot))
+        if (!mData.mEngineHost->TryLockSlotForAudio(slot))
             continue;
-        if (mOwner.mEngineHost->HasHandler(slot) && mOwner.mEngineHost->IsHandlerReady(slot))
-            mOwner.mEngineHost->ForwardParameterChanges(*data.inputParameterChanges, slot);
-        mOwner.mEngineHost->UnlockSlotForAudio(slot);
+        if (mData.mEngineHost->HasHandler(slot) && mData.mEngineHost->IsHandlerReady(slot))
+            mData.mEngineHost->ForwardParameterChanges(*data.inputParameterChanges, slot);
+        mData.mEngineHost->UnlockSlotForAudio(slot);
     }
 }
 
@@ -260,7 +259,7 @@ void ControllerProcessing::ReportNoteActivity(ProcessData& data)
 
 void ControllerProcessing::ProcessEngines(ProcessData& data)
 {
-    if (mOwner.mEngineHost == nullptr)
+    if (mData.mEngineHost == nullptr)
         return;
     if (data.numSamples <= static_cast<int32>(BaseController::kMaxMixerBlock))
     {
@@ -288,25 +287,24 @@ void ControllerProcessing::ProcessEnginePart(ProcessData& data)
     bool ok = false;
     // Acquire: pairs with the release that lowers the flag once a state is applied, so the
     // block after it sees what the restore wrote. While it is raised the engines are left alone.
-    if (!mOwner.mSettingState.load(std::memory_order_acquire))
+    if (!mData.mSettingState.load(std::memory_order_acquire))
     {
-        mMixContext.mHostCode = mOwner.mHostKind.load(std::memory_order_relaxed);
+        mMixContext.mHostCode = mData.mHostKind.load(std::memory_order_relaxed);
         mMixContext.mParallel = mMultiCore.load() ? 1 : 0;
-        mMixContext.mWaitForAsyncLoad = mOwner.mEngineHost->GetWaitForAsyncLoad() ? 1 : 0;
-        const int32_t kind = mOwner.mEngineHost->GetTransitionKind();
+        mMixContext.mWaitForAsyncLoad = mData.mEngineHost->GetWaitForAsyncLoad() ? 1 : 0;
+        const int32_t kind = mData.mEngineHost->GetTransitionKind();
         if (kind != 0)
-            mOwner.mEngineSwaps.StartOfBlock(mMixContext, kind);
+            mData.mEngineSwaps.StartOfBlock(mMixContext, kind);
         else
             mMixContext.mMode = 0;
-        mOwner.mEngineSwaps.MuteStep(mMixContext);
-        ok = mOwner.mEngineHost->Process(data, mMixContext);
-        mOwner.mEngineSwaps.EndOfBlock(mMixContext, data.numSamples);
+        mData.mEngineSwaps.MuteStep(mMixContext);
+        ok = mData.mEngineHost->Process(data, mMixContext);
+        mData.mEngineSwaps.EndOfBlock(mMixContext, data.numSamples);
         const bool sounding = std::any_of(mMixContext.mReady.begin(), mMixContext.mReady.end(),
                                           [](uint8_t flag) { return flag != 0; });
-        mOwner.mAnySlotSounding.exchange(sounding);
+        mData.mAnySlotSounding.exchange(sounding);
     }
-    if (!(ok && mOwner.mInitialized.load(std::memory_order_acquire) &&
-          mSampleRateSupported.load(std::memory_order_relaxed)))
+    if (!(ok && mOwner.IsInitialized() && mSampleRateSupported.load(std::memory_order_relaxed)))
         SilenceOutputs(data);
 }
 
@@ -347,26 +345,26 @@ bool ControllerProcessing::InitProcessing()
     mOwner.addAudioOutput(STR16("Stereo Out"), SpeakerArr::kStereo);
     mOwner.addEventInput(STR16("Midi In"), 16);
 
-    mOwner.mEngineHost = mOwner.CreateEngineHost();
-    if (mOwner.mEngineHost == nullptr)
+    mData.mEngineHost = mOwner.CreateEngineHost();
+    if (mData.mEngineHost == nullptr)
     {
         Log().Log("init", LogLevel::Error, "No engine host could be made: ", QUENMAR_HERE);
         return false;
     }
-    if (PolyLimiter* limiter = mOwner.mSlots[0].mActionSet.mPolyLimiter.get())
+    if (PolyLimiter* limiter = mData.mSlots[0].mActionSet.mPolyLimiter.get())
         limiter->ApplyInstrument(ProductInfo::kInstrumentId, 0);
-    mOwner.mEngineSwaps.SetPositions(mOwner.mEngineHost.get());
-    mOwner.mEngineSwaps.SetTimerSwitch(
+    mData.mEngineSwaps.SetPositions(mData.mEngineHost.get());
+    mData.mEngineSwaps.SetTimerSwitch(
         [this](bool start)
-        { mOwner.SwitchTimer(BaseControllerMessageListener::kEngineSwapTimer, start, 10); });
+        { mData.mMessages.SwitchTimer(BaseControllerMessageListener::kEngineSwapTimer, start, 10); });
 
-    if (!mOwner.mEngineHost->Init(mOwner, mOwner.mPerformanceManager.get()))
+    if (!mData.mEngineHost->Init(mOwner, &mOwner.GetPerformanceManager()))
     {
         result = false;
         Log().Log("init", LogLevel::Error, "mPlugInsManager->Init(this) failed: ", QUENMAR_HERE);
     }
     const auto start = std::chrono::steady_clock::now();
-    if (!mOwner.mEngineHost->LoadPlugInsFactories())
+    if (!mData.mEngineHost->LoadPlugInsFactories())
     {
         result = false;
         Log().Log("init", LogLevel::Error, "mPlugInsManager->LoadPlugInsFactories() failed: ", QUENMAR_HERE);
@@ -375,21 +373,22 @@ bool ControllerProcessing::InitProcessing()
     {
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        mOwner.mPerformanceManager->SetNamedDataPoint("Audio Engine Creation", "ms", static_cast<float>(ms));
+        mOwner.GetPerformanceManager().SetNamedDataPoint("Audio Engine Creation", "ms",
+                                                         static_cast<float>(ms));
     }
-    mOwner.mEngineSlotCount = mOwner.mEngineHost->GetSlotCount();
-    if (const EngineCache* cache = mOwner.mSlots[0].mActionSet.mEngineCache.get())
-        mOwner.mEngineHost->ApplyEngineCache(*cache);
+    mData.mEngineSlotCount = mData.mEngineHost->GetSlotCount();
+    if (const EngineCache* cache = mData.mSlots[0].mActionSet.mEngineCache.get())
+        mData.mEngineHost->ApplyEngineCache(*cache);
 
-    mOwner.mEngineHost->SetUp(mOwner);
+    mData.mEngineHost->SetUp(mOwner);
     if (const auto cpu = mOwner.GetReservedInternalParamId(ReservedParams::kCpu, 0))
-        mOwner.mEngineHost->SetCpuParamId(*cpu);
+        mData.mEngineHost->SetCpuParamId(*cpu);
 
-    mOwner.mEngineHost->LockSlot(0, true);
-    if (mOwner.mEngineSlotCount > 0 && mOwner.mEngineHost->HasHandler(0))
+    mData.mEngineHost->LockSlot(0, true);
+    if (mData.mEngineSlotCount > 0 && mData.mEngineHost->HasHandler(0))
     {
-        const EngineInfo info = mOwner.mEngineHost->GetEngineInfo(0);
-        mOwner.mEngineHost->SetFeedbackStreamCount(0, info.mStreamCount, 0.0f);
+        const EngineInfo info = mData.mEngineHost->GetEngineInfo(0);
+        mData.mEngineHost->SetFeedbackStreamCount(0, info.mStreamCount, 0.0f);
         mMinSampleRate = info.mMinSampleRate;
         mMaxSampleRate = info.mMaxSampleRate;
         if (info.mAudioInput != 0)
@@ -405,9 +404,9 @@ bool ControllerProcessing::InitProcessing()
         if (info.mMidiOutput != 0)
             mOwner.addEventOutput(STR16("Midi Out"), 0);
     }
-    mOwner.mEngineHost->LockSlot(0, false);
+    mData.mEngineHost->LockSlot(0, false);
 
-    mOwner.SwitchTimer(BaseController::kDrainTimer, true, 20);
+    mData.mMessages.SwitchTimer(BaseController::kDrainTimer, true, 20);
     return result;
 }
 
@@ -418,25 +417,25 @@ std::unique_ptr<IEngineHost> ControllerProcessing::CreateEngineHost()
 
 bool ControllerProcessing::SetUpEngineSlots(int32_t requestSlot)
 {
-    if (mOwner.mEngineHost == nullptr)
+    if (mData.mEngineHost == nullptr)
         return true;
     if (requestSlot == 1 || requestSlot == 2)
     {
         const uint32_t slot = static_cast<uint32_t>(requestSlot);
         bool result = true;
-        if (mOwner.mSlots[slot].mInstrumentId != 0 && slot < mOwner.mEngineSlotCount)
+        if (mData.mSlots[slot].mInstrumentId != 0 && slot < mData.mEngineSlotCount)
         {
-            result = mOwner.mEngineHost->BindSlotParameters(slot, !mOwner.mSettingState);
-            mOwner.mEngineHost->PrepareSlot(slot);
+            result = mData.mEngineHost->BindSlotParameters(slot, !mData.mSettingState);
+            mData.mEngineHost->PrepareSlot(slot);
         }
         return result;
     }
     bool result = true;
-    for (uint32_t slot = 0; slot < BaseController::kSlotCount && slot < mOwner.mEngineSlotCount; ++slot)
-        if (mOwner.mSlots[slot].mInstrumentId != 0)
-            result = mOwner.mEngineHost->BindSlotParameters(slot, !mOwner.mSettingState) && result;
-    for (uint32_t slot = 0; slot < BaseController::kSlotCount && slot < mOwner.mEngineSlotCount; ++slot)
-        mOwner.mEngineHost->PrepareSlot(slot);
+    for (uint32_t slot = 0; slot < BaseController::kSlotCount && slot < mData.mEngineSlotCount; ++slot)
+        if (mData.mSlots[slot].mInstrumentId != 0)
+            result = mData.mEngineHost->BindSlotParameters(slot, !mData.mSettingState) && result;
+    for (uint32_t slot = 0; slot < BaseController::kSlotCount && slot < mData.mEngineSlotCount; ++slot)
+        mData.mEngineHost->PrepareSlot(slot);
     return result;
 }
 
@@ -447,14 +446,14 @@ void ControllerProcessing::LockSlotProcessing(bool lock, uint32_t slot)
         if (const auto id = mOwner.GetReservedParamId(ReservedParams::kMultiCore, 0))
             mMultiCore.store(mOwner.GetParamFloatValue(*id) > 0.5f);
     }
-    if (mOwner.mEngineHost == nullptr)
+    if (mData.mEngineHost == nullptr)
         return;
-    if (slot >= mOwner.mEngineSlotCount)
+    if (slot >= mData.mEngineSlotCount)
         return;
-    mOwner.mEngineHost->LockSlot(slot, lock);
+    mData.mEngineHost->LockSlot(slot, lock);
     if (slot == 0)
-        for (uint32_t other = 1; other < mOwner.mEngineSlotCount; ++other)
-            mOwner.mEngineHost->LockSlot(other, lock);
+        for (uint32_t other = 1; other < mData.mEngineSlotCount; ++other)
+            mData.mEngineHost->LockSlot(other, lock);
 }
 
 SlotData ControllerProcessing::GetParamContext(ParamId id)
@@ -464,8 +463,8 @@ SlotData ControllerProcessing::GetParamContext(ParamId id)
 
 std::optional<float> ControllerProcessing::TogglePartTransferParameter(uint32_t part, const std::string& name)
 {
-    const auto index = GetParamIdFromName(mOwner.mSlots[0].mInstrumentId,
-                                          "SlotTransfer" + std::to_string(part) + "_" + name);
+    const auto index =
+        GetParamIdFromName(mData.mSlots[0].mInstrumentId, "SlotTransfer" + std::to_string(part) + "_" + name);
     if (!index)
         return std::nullopt;
     const ParamId id = MakeParamId(0, *index);
@@ -479,7 +478,7 @@ std::optional<float> ControllerProcessing::TogglePartTransferParameter(uint32_t 
 void ControllerProcessing::BindEngineStreams(uint32_t instrumentId, uint32_t slot)
 {
     const InstrumentParamDesc* description = GetInstrumentParamDesc(instrumentId);
-    if (description == nullptr || mOwner.mEngineHost == nullptr)
+    if (description == nullptr || mData.mEngineHost == nullptr)
         return;
     std::set<int32_t> seen;
     for (const uint32_t index : description->GetStreamParams())
@@ -495,9 +494,9 @@ void ControllerProcessing::BindEngineStreams(uint32_t instrumentId, uint32_t slo
             return;
         }
         const ParamId id = MakeParamId(slot, index);
-        if (stream < 0 || static_cast<uint32_t>(stream) >= mOwner.mEngineHost->GetFeedbackStreamCount(slot))
+        if (stream < 0 || static_cast<uint32_t>(stream) >= mData.mEngineHost->GetFeedbackStreamCount(slot))
             continue;
-        void* address = mOwner.mEngineHost->GetFeedbackStream(slot, static_cast<uint32_t>(stream));
+        void* address = mData.mEngineHost->GetFeedbackStream(slot, static_cast<uint32_t>(stream));
         mOwner.SetParamValue(OriginCode(ChangeOrigin::kEngine), id, ParamValue(&address, sizeof address));
     }
 }
@@ -525,15 +524,15 @@ void ControllerProcessing::DrainEngineOutputs()
     if (mNoteActivity.exchange(false, std::memory_order_acq_rel))
         if (const auto id = mOwner.GetReservedParamId(ReservedParams::kMidiEvent, 0))
             mOwner.SetParamValue(OriginCode(ChangeOrigin::kMidiLearn), *id, ParamValue(1.0f));
-    if (mOwner.mPresetLoading || mOwner.mEngineHost == nullptr)
+    if (mData.mPresetLoading || mData.mEngineHost == nullptr)
         return;
     bool visible[BaseController::kSlotCount];
     for (uint32_t slot = 0; slot < BaseController::kSlotCount; ++slot)
-        visible[slot] = mOwner.mSlotGuiVisible[slot].load();
-    mOwner.mEngineHost->DrainOutputs(
+        visible[slot] = mData.mSlotGuiVisible[slot].load();
+    mData.mEngineHost->DrainOutputs(
         [this](uint32_t slot, uint32_t index, const ParamValue& value, int32_t steps, bool)
         {
-            if (slot < BaseController::kSlotCount && mOwner.mSlots[slot].mInstrumentId != 0)
+            if (slot < BaseController::kSlotCount && mData.mSlots[slot].mInstrumentId != 0)
                 ApplyEngineOutputValue(slot, index, value, steps);
         },
         visible);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wrapperlib/src/VST3/ControllerTypes.h"
+#include "wrapperlib/src/VST3/ControllerSharedState.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -12,10 +12,10 @@ namespace Quenmar::WrapperLib
 /// Threads: process() on the audio thread (no lock, no allocation); the
 /// others on host threads holding the message thread's lock, or on the
 /// message thread.
-class ControllerProcessing : private ControllerPart
+class ControllerProcessing : private SharedControllerPart
 {
 public:
-    explicit ControllerProcessing(BaseController& owner);
+    ControllerProcessing(BaseController& owner, ControllerSharedState& data);
 
     Steinberg::tresult setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs, Steinberg::int32 numIns,
                                           Steinberg::Vst::SpeakerArrangement* outputs,

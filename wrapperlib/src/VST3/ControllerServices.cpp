@@ -85,7 +85,10 @@ MacroControlLookup(BaseController& owner)
 }
 } // namespace
 
-ControllerServices::ControllerServices(BaseController& owner) : ControllerPart(owner) {}
+ControllerServices::ControllerServices(BaseController& owner, ControllerSharedState& data)
+    : SharedControllerPart(owner, data)
+{
+}
 
 /// The preset browser's timer 0 on the message thread, at the period the
 /// browser asks for (it stops when the browser is gone or asks for none).
@@ -469,7 +472,7 @@ void ControllerServices::CreatePresetBrowser(JuceQuenmarLib::PresetManager& mana
         // thread must never wait on another process holding it.
         auto browser = std::make_shared<JuceQuenmarLib::PresetBrowserController>(
             database, &manager,
-            std::vector<std::string>{mOwner.GetInstrumentName(mOwner.mMainInstrumentId, true)},
+            std::vector<std::string>{mOwner.GetInstrumentName(mData.mMainInstrumentId, true)},
             IsTestModule() ? JuceQuenmarLib::DatabaseOpening::kNow
                            : JuceQuenmarLib::DatabaseOpening::kOnWorker);
         browser->SetDatabaseExisted(existed);
@@ -477,9 +480,9 @@ void ControllerServices::CreatePresetBrowser(JuceQuenmarLib::PresetManager& mana
         // changes load rows of the browser's list.
         manager.SetPresetDatabase(browser.get());
         // The handler finds the browser at each call: it lives only as long as the manager holds it.
-        mOwner.mMidi.mBrowserHandler = [this](MidiFrontEnd::BrowserRequest request, int32_t index)
+        mOwner.GetMidiFrontEnd().mBrowserHandler = [this](MidiFrontEnd::BrowserRequest request, int32_t index)
         {
-            JuceQuenmarLib::PresetManager* owner = mOwner.mPresetManager.get();
+            JuceQuenmarLib::PresetManager* owner = mData.mPresetManager.get();
             JuceQuenmarLib::PresetBrowserController* controller =
                 owner != nullptr ? owner->GetPresetBrowserController() : nullptr;
             if (request != MidiFrontEnd::BrowserRequest::kPreset || controller == nullptr)
@@ -514,7 +517,7 @@ void ControllerServices::CreatePresetBrowser(JuceQuenmarLib::PresetManager& mana
 
 void ControllerServices::StartPresetBrowser()
 {
-    JuceQuenmarLib::PresetManager* manager = mOwner.mPresetManager.get();
+    JuceQuenmarLib::PresetManager* manager = mData.mPresetManager.get();
     JuceQuenmarLib::PresetBrowserController* browser =
         manager != nullptr ? manager->GetPresetBrowserController() : nullptr;
     if (browser == nullptr || browser->IsStarted() || IsTestModule())
@@ -526,15 +529,15 @@ void ControllerServices::StartPresetBrowser()
 
 void ControllerServices::CreateFrontEndServices()
 {
-    mOwner.mUndo.GetHistory().Clear();
-    if (mOwner.mPresetManager == nullptr)
+    mData.mUndo.GetHistory().Clear();
+    if (mData.mPresetManager == nullptr)
     {
-        mOwner.mPresetManager = MakePluginPresetManager();
+        mData.mPresetManager = MakePluginPresetManager();
         mOwner.ListenEditorToPresets();
     }
-    JuceQuenmarLib::PresetManager& manager = *mOwner.mPresetManager;
+    JuceQuenmarLib::PresetManager& manager = *mData.mPresetManager;
     mPresetHost = std::make_unique<ControllerPresetHost>(
-        mOwner, PresetHostState{mOwner.mSlots, mOwner.mEngineSlotCount, mOwner.mPresetLoading});
+        mOwner, PresetHostState{mData.mSlots, mData.mEngineSlotCount, mData.mPresetLoading});
     manager.SetHost(mPresetHost.get());
     manager.SetPresetParamWrapper(std::make_unique<PresetParamWrapper>(&manager, mOwner));
     const std::string& dataRoot = Resources::GetInstance().GetProgramDataPath();
@@ -555,7 +558,7 @@ void ControllerServices::CreateFrontEndServices()
 
 void ControllerServices::MergeSessionStartStatistics()
 {
-    JuceQuenmarLib::PresetManager* manager = mOwner.mPresetManager.get();
+    JuceQuenmarLib::PresetManager* manager = mData.mPresetManager.get();
     if (manager == nullptr)
         return;
     constexpr int kSessionRecordRevision = 2;
@@ -583,9 +586,9 @@ void ControllerServices::StartFrontEndServices()
 {
     mOwner.InitUnitsAndProgramLists();
 
-    PresetData& start = mOwner.mState.mDefaultPresetData;
+    PresetData& start = mData.mState.mDefaultPresetData;
     if (!start.mId.mName.empty() && !start.mId.mPack.empty())
-        mOwner.mInitialStateApplied = mOwner.setStateFromPresetData(start, true);
+        mData.mInitialStateApplied = mOwner.setStateFromPresetData(start, true);
 
     if (const auto accessibility = mOwner.GetReservedInternalParamId(ReservedParams::kEnableAccessibility, 0))
     {
@@ -611,11 +614,11 @@ void ControllerServices::StopFrontEndServices()
     ShutDown();
     mOwner.ClearUnitsAndProgramLists();
     // The history's preset changes point to the preset manager, which goes at terminate.
-    mOwner.mUndo.GetHistory().Clear();
-    if (mOwner.mPresetManager != nullptr)
-        mOwner.mPresetManager->SetHost(nullptr);
-    mOwner.mState.mDefaultPresetData = PresetData();
-    mOwner.mUndo.ForgetPresetLoad();
+    mData.mUndo.GetHistory().Clear();
+    if (mData.mPresetManager != nullptr)
+        mData.mPresetManager->SetHost(nullptr);
+    mData.mState.mDefaultPresetData = PresetData();
+    mData.mUndo.ForgetPresetLoad();
 }
 
 void ControllerServices::ShutDown()
@@ -625,7 +628,7 @@ void ControllerServices::ShutDown()
     mPortUnlock.reset();
     if (mOutputHWManager == nullptr)
         return;
-    if (JuceQuenmarLib::PresetManager* presets = mOwner.mPresetManager.get())
+    if (JuceQuenmarLib::PresetManager* presets = mData.mPresetManager.get())
         if (JuceQuenmarLib::PresetBrowserController* browser = presets->GetPresetBrowserController())
             browser->SetBrowserHardware(nullptr);
     if (JuceQuenmarLib::IUndoSystem* undo = mOwner.GetUndoSystem())
@@ -637,17 +640,17 @@ void ControllerServices::ShutDown()
 
 bool ControllerServices::InitDefaultPreset(const std::string& pack)
 {
-    const std::string presets = mOwner.mPresetManager != nullptr ? mOwner.mPresetManager->GetPresetsFolder()
-                                                                 : JuceQuenmarLib::GetPresetsFolder();
+    const std::string presets = mData.mPresetManager != nullptr ? mData.mPresetManager->GetPresetsFolder()
+                                                                : JuceQuenmarLib::GetPresetsFolder();
     // The user's default preset lives in this user's working folder.
-    const std::string working = mOwner.WorkingFolder();
+    const std::string working = mData.mDescriptions.WorkingFolder();
     const std::string userDefault =
         working.empty() ? std::string()
                         : working + "/tmp/defaultpreset" + (mOwner.IsEffect() ? pack : "") + ".pref";
     const std::string path = DefaultPreset::FindInitPresetPath(
         ProductInfo::kProductName, presets, DefaultPreset::kFeaturedFileName, pack, userDefault);
     Log().Log("state", LogLevel::Info, "[InitDefaultPreset] Bank:", pack, " Preset:", path);
-    return DefaultPreset::LoadDefaultPreset(path, presets, mOwner.mState.mDefaultPresetData);
+    return DefaultPreset::LoadDefaultPreset(path, presets, mData.mState.mDefaultPresetData);
 }
 
 // ---- Mono routing -------------------------------------------------------------------------------
@@ -673,12 +676,12 @@ bool ControllerServices::SetMonoIO(bool monoIn, bool monoOut)
 
 void ControllerServices::WriteAccessibilityState(bool on)
 {
-    if (!mOwner.mAccessibilityStatePath.empty())
+    if (!mData.mAccessibilityStatePath.empty())
     {
         std::error_code error;
         std::filesystem::create_directories(
-            std::filesystem::path(mOwner.mAccessibilityStatePath).parent_path(), error);
-        std::ofstream file(mOwner.mAccessibilityStatePath, std::ios::binary | std::ios::trunc);
+            std::filesystem::path(mData.mAccessibilityStatePath).parent_path(), error);
+        std::ofstream file(mData.mAccessibilityStatePath, std::ios::binary | std::ios::trunc);
         if (file)
             file << (on ? "1" : "0");
     }
@@ -687,8 +690,8 @@ void ControllerServices::WriteAccessibilityState(bool on)
 
 std::pair<bool, bool> ControllerServices::ReadAccessibilityState() const
 {
-    std::ifstream file(mOwner.mAccessibilityStatePath, std::ios::binary);
-    if (mOwner.mAccessibilityStatePath.empty() || !file)
+    std::ifstream file(mData.mAccessibilityStatePath, std::ios::binary);
+    if (mData.mAccessibilityStatePath.empty() || !file)
         return {false, false};
     std::string line;
     std::getline(file, line);
@@ -702,7 +705,7 @@ bool ControllerServices::GetProcessAccessibilityFlag()
 
 bool ControllerServices::IsEffect() const
 {
-    return JuceQuenmarLib::InstrumentTables::GetDefault().IsEffect(mOwner.mMainInstrumentId);
+    return JuceQuenmarLib::InstrumentTables::GetDefault().IsEffect(mData.mMainInstrumentId);
 }
 
 // ---- Output managers --------------------------------------------------------------------------------
@@ -713,7 +716,7 @@ HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
     HardwareFrontEnd frontEnd;
     frontEnd.mFindParam = [&owner](const std::string& name) -> int32_t
     {
-        const auto index = GetParamIdFromName(owner.mSlots[0].mInstrumentId, name);
+        const auto index = GetParamIdFromName(owner.GetSlot(0).mInstrumentId, name);
         return index ? static_cast<int32_t>(MakeParamId(0, *index)) : -1;
     };
     frontEnd.mValueTexts = [&owner](int32_t id)
@@ -749,7 +752,7 @@ HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
         const JuceQuenmarLib::IUndoSystem* history = owner.GetUndoSystem();
         return history != nullptr && (undo ? history->CanUndo() : history->CanRedo());
     };
-    frontEnd.mPresetManager = [&owner] { return owner.mPresetManager.get(); };
+    frontEnd.mPresetManager = [&owner] { return owner.GetPresetManager(); };
     frontEnd.mPopupParam = [&owner](int32_t id) -> std::optional<HardwareFrontEnd::PopupParam>
     {
         const auto paramId = static_cast<ParamId>(id);
@@ -771,7 +774,7 @@ HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
     {
         if (slot >= BaseController::kSlotCount)
             return -1;
-        const auto index = GetParamIdFromName(owner.mSlots[slot].mInstrumentId, name);
+        const auto index = GetParamIdFromName(owner.GetSlot(slot).mInstrumentId, name);
         return index ? static_cast<int32_t>(MakeParamId(slot, *index)) : -1;
     };
     frontEnd.mFindResource = [](const std::string& relativePath)
@@ -807,14 +810,14 @@ HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
 
 void ControllerServices::OnControllerLockChanged(const ParamValue& value, int origin)
 {
-    OutputMidiManager* output = mOwner.mOutputMidiManager.get();
+    OutputMidiManager* output = mData.mOutputMidiManager.get();
     if (origin == OriginCode(ChangeOrigin::kProgram) || output == nullptr || !value.IsFloat())
         return;
     if (mPortUnlock == nullptr)
         mPortUnlock = std::make_unique<DelayedPortUnlock>(
             [&owner = mOwner]
             {
-                if (OutputMidiManager* manager = owner.mOutputMidiManager.get())
+                if (OutputMidiManager* manager = owner.GetOutputMidiManager())
                     if (IMidiOutputPort* port = manager->GetPort())
                         port->UnlockPort();
             });
@@ -852,7 +855,7 @@ void ControllerServices::CreateOutputHWManager()
     mOutputHWManager = std::make_unique<OutputHWManager>(MakeHardwareFrontEnd());
     mOutputHWManager->UndoSystemChanged();
     undo->AddListener(mOutputHWManager.get());
-    if (JuceQuenmarLib::PresetManager* presets = mOwner.mPresetManager.get())
+    if (JuceQuenmarLib::PresetManager* presets = mData.mPresetManager.get())
         if (JuceQuenmarLib::PresetBrowserController* browser = presets->GetPresetBrowserController())
             browser->SetBrowserHardware(mOutputHWManager.get());
 }
@@ -868,7 +871,7 @@ void ControllerServices::LoadMonoStereoDefault(const ParamValue& value)
 {
     const float x = value.IsFloat() ? value.GetFloat() : -1.0f;
     const bool valid = value.IsFloat() && (x == 1.0f || x == 0.5f ||
-                                           (mOwner.mHostKind == BaseController::kHostReaper && x == 0.0f));
+                                           (mData.mHostKind == BaseController::kHostReaper && x == 0.0f));
     if (!valid)
     {
         Log().Log(
@@ -878,7 +881,7 @@ void ControllerServices::LoadMonoStereoDefault(const ParamValue& value)
         return;
     }
     // The host's own state wins over any default.
-    if (mOwner.mStateReceived)
+    if (mOwner.HasReceivedState())
         return;
     std::vector<const char*> packs;
     if (x == 1.0f)
@@ -890,7 +893,7 @@ void ControllerServices::LoadMonoStereoDefault(const ParamValue& value)
     for (const char* pack : packs)
         if (mOwner.InitDefaultPreset(pack))
             break;
-    PresetData& preset = mOwner.mState.mDefaultPresetData;
+    PresetData& preset = mData.mState.mDefaultPresetData;
     Log().Log("state", LogLevel::Info, "[loadMonoStereoDefault] Bank:", preset.mId.mPack,
               " Preset:", preset.mId.mName);
     mOwner.ApplyMonoStereoVariation(x);
@@ -899,7 +902,7 @@ void ControllerServices::LoadMonoStereoDefault(const ParamValue& value)
 
 void ControllerServices::ApplyMonoStereoVariation(float value)
 {
-    const uint32_t instrument = mOwner.mSlots[0].mInstrumentId;
+    const uint32_t instrument = mData.mSlots[0].mInstrumentId;
     if (const InstrumentParamDesc* description = GetInstrumentParamDesc(instrument))
     {
         const auto& internal = description->GetInternalParamDescriptors();
@@ -909,7 +912,7 @@ void ControllerServices::ApplyMonoStereoVariation(float value)
                                      MakeParamId(0, static_cast<uint32_t>(i) | kInternalParamBit),
                                      ParamValue(value));
     }
-    JuceQuenmarLib::PresetManager* manager = mOwner.mPresetManager.get();
+    JuceQuenmarLib::PresetManager* manager = mData.mPresetManager.get();
     if (manager == nullptr)
         return;
     const auto* variation = JuceQuenmarLib::InstrumentTables::GetDefault().GetVariation(
@@ -926,9 +929,9 @@ bool ControllerServices::LoadActionsXml(uint32_t instrumentId, SamplesDescriptio
 {
     // An instrument the instance runs has its samples manager already.
     const Slot* running = nullptr;
-    if (instrumentId == mOwner.mMainInstrumentId)
-        running = &mOwner.mSlots[0];
-    for (const Slot& slot : mOwner.mSlots)
+    if (instrumentId == mData.mMainInstrumentId)
+        running = &mData.mSlots[0];
+    for (const Slot& slot : mData.mSlots)
         if (running == nullptr && slot.mInstrumentId == instrumentId && instrumentId != 0)
             running = &slot;
     if (running != nullptr)

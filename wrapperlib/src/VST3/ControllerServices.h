@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wrapperlib/src/VST3/ControllerTypes.h"
+#include "wrapperlib/src/VST3/ControllerSharedState.h"
 #include "wrapperlib/src/Midi/Controllers/DelayedPortUnlock.h"
 
 namespace Quenmar::WrapperLib
@@ -16,10 +16,10 @@ inline constexpr int kFlStudioApplication = 15;
 /// managers and the instruments' actions files.
 ///
 /// Threads: the message thread (or a host thread holding its lock).
-class ControllerServices : private ControllerPart
+class ControllerServices : private SharedControllerPart
 {
 public:
-    explicit ControllerServices(BaseController& owner);
+    ControllerServices(BaseController& owner, ControllerSharedState& data);
     ~ControllerServices();
 
     void CreateFrontEndServices();

@@ -50,7 +50,10 @@ void SwapContainers(Steinberg::Vst::ParameterContainer& a, Steinberg::Vst::Param
 }
 } // namespace
 
-ControllerSlots::ControllerSlots(BaseController& owner) : ControllerPart(owner) {}
+ControllerSlots::ControllerSlots(BaseController& owner, ControllerSharedState& data)
+    : SharedControllerPart(owner, data)
+{
+}
 
 // ---- Parsing another instrument's description ---------------------------------------------------
 
@@ -59,7 +62,7 @@ std::unique_ptr<ContentLoader> ControllerSlots::CreateContentLoader(uint32_t ins
 {
     // Only the instrument's own description lists the processors; a hosted
     // instrument's file must not replace that list.
-    return std::make_unique<ContentLoader>(instrumentId, instrumentId == mOwner.mMainInstrumentId, entries);
+    return std::make_unique<ContentLoader>(instrumentId, instrumentId == mData.mMainInstrumentId, entries);
 }
 
 std::pair<bool, std::string> ControllerSlots::ParseParamXml(uint32_t instrumentId)
@@ -85,7 +88,7 @@ std::pair<bool, std::string> ControllerSlots::ParseParamXml(uint32_t instrumentI
                       "' has not been parsed correctly");
     }
     else if (InstrumentParamDesc* description = GetInstrumentParamDesc(instrumentId);
-             description != nullptr && instrumentId != mOwner.mMainInstrumentId)
+             description != nullptr && instrumentId != mData.mMainInstrumentId)
     {
         // A hosted instrument's parameters take no MIDI learn of their own.
         for (ParamDescriptor& descriptor :
@@ -107,7 +110,7 @@ void ControllerSlots::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
     if (slot == 0 || slot >= BaseController::kSlotCount)
         return; // slot 0 changes engine only with a multi-engine host
     const uint32_t bank = mOwner.GetLoadTargetBank();
-    const SlotData slotData = mOwner.MakeSlotData(slot, bank);
+    const SlotData slotData = mData.mDescriptions.MakeSlotData(slot, bank);
     Slot& target = *slotData.mSlot;
     const uint32_t old = target.mInstrumentId;
     target.mInstrumentChanged = old != instrumentId ? 1 : 0;
@@ -142,12 +145,12 @@ void ControllerSlots::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
         if (bank == 0 && target.mInstrumentId != id)
             SwapSlotWithLoadingBank(slot);
         IParametersModifier::ReservedIdTableSet& tables =
-            bank == 1 ? mOwner.mReservedIdSet1 : mOwner.mReservedIdSet0;
+            mOwner.GetReservedIdTableSet(static_cast<int>(bank));
         mOwner.CreateParameters(slotData, tables, id);
         target.mInstrumentId = id;
         if (id != 0)
-            mOwner.LoadHostedMidiControllerIds(mOwner.MakeSlotData(0, bank).mSlot->mInstrumentId, id, tables,
-                                               slot, name);
+            mOwner.LoadHostedMidiControllerIds(mData.mDescriptions.MakeSlotData(0, bank).mSlot->mInstrumentId,
+                                               id, tables, slot, name);
         target.mInstrumentUI = id != 0 ? name : std::string();
         // The console's parameter names of the slot belong to the former instrument.
         if (const std::shared_ptr<RemoteController> console = mOwner.GetRemoteConsole())
@@ -202,11 +205,11 @@ void ControllerSlots::SwapSlotWithLoadingBank(uint32_t slot)
 {
     if (slot >= BaseController::kSlotCount)
         return;
-    if (mOwner.mSlots[slot].mInstrumentId != 0)
+    if (mData.mSlots[slot].mInstrumentId != 0)
         mOwner.SaveSlotPreferences(slot);
     // The live instrument's locks and links go; the loading bank's take their place.
-    SlotActionSet& live = mOwner.mSlots[slot].mActionSet;
-    SlotActionSet& loading = mOwner.mAltSlots[slot].mActionSet;
+    SlotActionSet& live = mData.mSlots[slot].mActionSet;
+    SlotActionSet& loading = mData.mAltSlots[slot].mActionSet;
     live.mPresetLocks.clear();
     live.mLinkedParams.clear();
     std::swap(live.mPresetLocks, loading.mPresetLocks);
@@ -232,15 +235,14 @@ void ControllerSlots::ExchangeBanks(uint32_t slot, bool swap)
 {
     if (slot >= BaseController::kSlotCount)
         return;
-    const int32_t transition = mOwner.mEngineHost != nullptr ? mOwner.mEngineHost->GetTransitionKind() : 0;
-    const bool audioSwitches =
-        mOwner.mEngineHost != nullptr && transition != 0 && mOwner.mAudioRunning.load();
-    const bool clearAll = mOwner.mEngineHost == nullptr || transition == 0;
-    if (mOwner.mEngineHost != nullptr && slot == 0)
-        mOwner.mEngineHost->ClearSlotQueues(0, clearAll);
+    const int32_t transition = mData.mEngineHost != nullptr ? mData.mEngineHost->GetTransitionKind() : 0;
+    const bool audioSwitches = mData.mEngineHost != nullptr && transition != 0 && mData.mAudioRunning.load();
+    const bool clearAll = mData.mEngineHost == nullptr || transition == 0;
+    if (mData.mEngineHost != nullptr && slot == 0)
+        mData.mEngineHost->ClearSlotQueues(0, clearAll);
 
-    Slot& live = mOwner.mSlots[slot];
-    Slot& loading = mOwner.mAltSlots[slot];
+    Slot& live = mData.mSlots[slot];
+    Slot& loading = mData.mAltSlots[slot];
     if (swap)
     {
         if (live.mInstrumentId != loading.mInstrumentId)
@@ -260,7 +262,7 @@ void ControllerSlots::ExchangeBanks(uint32_t slot, bool swap)
             live.mActionSet.mEngineCache.reset();
         }
         // Listeners that waited for the loading bank's content now listen.
-        mOwner.mParamNotifiers->CommitPendingListeners(slot);
+        mData.mParamNotifiers->CommitPendingListeners(slot);
         // The reserved ids follow the parameter objects they name.
         mOwner.IParametersModifier::ExchangeBanks(slot, true);
         std::swap(live.mInstrumentId, loading.mInstrumentId);
@@ -278,36 +280,36 @@ void ControllerSlots::ExchangeBanks(uint32_t slot, bool swap)
         }
         else
         {
-            SwapContainers(mOwner.parameters, mOwner.mAltVstParameters);
+            SwapContainers(mOwner.GetParameterContainer(), mData.mAltVstParameters);
         }
     }
 
     if (live.mInstrumentChanged != 0)
     {
         live.mInstrumentChanged = 0;
-        if (mOwner.mEngineHost != nullptr && slot < mOwner.mEngineSlotCount)
+        if (mData.mEngineHost != nullptr && slot < mData.mEngineSlotCount)
         {
             if (!audioSwitches)
             {
-                mOwner.mEngineHost->SwapActiveAndRetiring(slot);
-                mOwner.mEngineHost->SwapIncomingAndActive(slot);
-                mOwner.mEngineHost->LockRetiring(slot);
-                mOwner.mEngineHost->ReleaseRetiredEngine(slot);
-                mOwner.mEngineHost->UnlockRetiring(slot);
+                mData.mEngineHost->SwapActiveAndRetiring(slot);
+                mData.mEngineHost->SwapIncomingAndActive(slot);
+                mData.mEngineHost->LockRetiring(slot);
+                mData.mEngineHost->ReleaseRetiredEngine(slot);
+                mData.mEngineHost->UnlockRetiring(slot);
             }
-            if (mOwner.mEngineHost->HasHandler(slot))
+            if (mData.mEngineHost->HasHandler(slot))
             {
-                mOwner.mEngineHost->SetFeedbackStreamCount(
-                    slot, mOwner.mEngineHost->GetEngineInfo(slot).mStreamCount,
-                    static_cast<float>(mOwner.mProcessSetup.sampleRate));
+                mData.mEngineHost->SetFeedbackStreamCount(
+                    slot, mData.mEngineHost->GetEngineInfo(slot).mStreamCount,
+                    static_cast<float>(mOwner.getProcessSetup().sampleRate));
                 mOwner.BindEngineStreams(live.mInstrumentId, slot);
             }
         }
     }
     if (slot != 0)
     {
-        if (mOwner.mEngineHost != nullptr)
-            mOwner.mEngineHost->ClearSlotQueues(slot, clearAll);
+        if (mData.mEngineHost != nullptr)
+            mData.mEngineHost->ClearSlotQueues(slot, clearAll);
         mOwner.SetSlotActive(slot, live.mInstrumentId != 0);
     }
     if (live.mMappingsPending != 0)
@@ -330,14 +332,14 @@ void ControllerSlots::CarryOverParameters(uint32_t slot)
 {
     if (slot >= BaseController::kSlotCount)
         return;
-    const uint32_t instrument = mOwner.mSlots[slot].mInstrumentId;
-    if (instrument == 0 || mOwner.mAltSlots[slot].mInstrumentId != instrument)
+    const uint32_t instrument = mData.mSlots[slot].mInstrumentId;
+    if (instrument == 0 || mData.mAltSlots[slot].mInstrumentId != instrument)
         return;
     const InstrumentParamDesc* description = GetInstrumentParamDesc(instrument);
     if (description == nullptr)
         return;
-    const SlotData live = mOwner.MakeSlotData(slot, 0);
-    const SlotData loading = mOwner.MakeSlotData(slot, 1);
+    const SlotData live = mData.mDescriptions.MakeSlotData(slot, 0);
+    const SlotData loading = mData.mDescriptions.MakeSlotData(slot, 1);
     auto pair = [&](uint32_t index)
     {
         const ParamId id = MakeParamId(slot, index);
@@ -353,7 +355,7 @@ void ControllerSlots::CarryOverParameters(uint32_t slot)
     // preset load but not a state restore, which brings its own.
     for (const uint32_t index : description->GetUnsavedParams())
         carry(index);
-    if (!mOwner.mSettingState)
+    if (!mData.mSettingState)
         for (const uint32_t index : description->GetStateOnlyParams())
             carry(index);
 }

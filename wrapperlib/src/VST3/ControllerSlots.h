@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wrapperlib/src/VST3/ControllerTypes.h"
+#include "wrapperlib/src/VST3/ControllerSharedState.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -10,10 +10,10 @@ namespace Quenmar::WrapperLib
 /// carrying parameters and sample listeners over.
 ///
 /// Threads: the message thread or the preset loader (one at a time).
-class ControllerSlots : private ControllerPart
+class ControllerSlots : private SharedControllerPart
 {
 public:
-    explicit ControllerSlots(BaseController& owner);
+    ControllerSlots(BaseController& owner, ControllerSharedState& data);
 
     std::unique_ptr<ContentLoader> CreateContentLoader(uint32_t instrumentId, int32_t value,
                                                        const std::vector<std::string>& entries);

@@ -63,9 +63,10 @@ void BaseController::SetStandaloneListener(IStandaloneApplication* listener)
     StandaloneHostNotifier::SetStandaloneListener(listener);
     if (!listener)
         return;
-    if (mOutputMidiManager)
+    if (mData.mOutputMidiManager)
     {
-        const OutputMidiManager::StandaloneSettings& settings = mOutputMidiManager->GetStandaloneSettings();
+        const OutputMidiManager::StandaloneSettings& settings =
+            mData.mOutputMidiManager->GetStandaloneSettings();
         SendToStandalone(kExcludedInputs, NameListBytes(settings.mExcludedMidiInputs));
         SendToStandalone(kExcludedOutputs, NameListBytes(settings.mExcludedMidiOutputs));
         if (settings.mEnableMidiOutput)
@@ -98,14 +99,14 @@ void BaseController::SetStandaloneListener(IStandaloneApplication* listener)
 
 void BaseController::SendControllerPortsToStandalone()
 {
-    if (!mOutputMidiManager)
+    if (!mData.mOutputMidiManager)
         return;
     const ControllerDefinition& definition =
-        mOutputMidiManager->FindController(mOutputMidiManager->GetCurrentControllerName());
-    std::string input = mOutputMidiManager->GetInputDeviceName();
+        mData.mOutputMidiManager->FindController(mData.mOutputMidiManager->GetCurrentControllerName());
+    std::string input = mData.mOutputMidiManager->GetInputDeviceName();
     if (input.empty() && !definition.mInputNames.empty())
         input = definition.mInputNames.front();
-    std::string output = mOutputMidiManager->GetOutputDeviceName();
+    std::string output = mData.mOutputMidiManager->GetOutputDeviceName();
     if (output.empty() && !definition.mOutputNames.empty())
         output = definition.mOutputNames.front();
     if (!input.empty())
@@ -163,7 +164,7 @@ std::unique_ptr<RemoteController> BaseController::CreateRemoteConsole()
 void BaseController::ShutDownRemoteConsole()
 {
     if (const std::shared_ptr<RemoteController> previous =
-            std::atomic_exchange(&mRemoteConsole, std::shared_ptr<RemoteController>()))
+            std::atomic_exchange(&mData.mRemoteConsole, std::shared_ptr<RemoteController>()))
         previous->Shutdown();
 }
 
@@ -173,22 +174,22 @@ void BaseController::OnStandaloneHostNotification(int32_t type, const void* data
     {
     case kControllerFound:
     {
-        if (!data || !mOutputMidiManager)
+        if (!data || !mData.mOutputMidiManager)
             return;
         const std::string name = NotifiedText(data, size);
         // The device must be one a controller definition names: selecting nothing would leave the
         // current controller for a device this instance knows nothing of.
-        if (name.empty() || mOutputMidiManager->FindController(name).mName != name)
+        if (name.empty() || mData.mOutputMidiManager->FindController(name).mName != name)
             return;
         ScopedMessageThreadAccess access;
-        if (!mOutputMidiManager->SelectControllerByName(name))
+        if (!mData.mOutputMidiManager->SelectControllerByName(name))
             return;
-        mOutputMidiManager->AddDevice(name);
+        mData.mOutputMidiManager->AddDevice(name);
         const auto id = GetReservedInternalParamId(ReservedParams::kMidiController, 0);
         const BaseParameter* parameter = id ? FindParamInterface(*id) : nullptr;
         if (!parameter)
             return;
-        if (mOutputMidiManager->GetCurrentControllerName().empty())
+        if (mData.mOutputMidiManager->GetCurrentControllerName().empty())
         {
             SetParamValue(0, *id, ParamValue(0.0f));
             return;
@@ -204,12 +205,12 @@ void BaseController::OnStandaloneHostNotification(int32_t type, const void* data
     }
     case kDeviceRemoved:
     {
-        if (!data || !mOutputMidiManager)
+        if (!data || !mData.mOutputMidiManager)
             return;
         const std::string name = NotifiedText(data, size);
         ScopedMessageThreadAccess access;
-        if (mOutputMidiManager->HasDevice(name))
-            mOutputMidiManager->RemoveDevice(name);
+        if (mData.mOutputMidiManager->HasDevice(name))
+            mData.mOutputMidiManager->RemoveDevice(name);
         return;
     }
     case kRecreateRemoteConsole:
@@ -218,7 +219,7 @@ void BaseController::OnStandaloneHostNotification(int32_t type, const void* data
         // One socket answers per name: the old console stops serving before
         // the new one binds, even while another thread still holds the old object.
         ShutDownRemoteConsole();
-        std::atomic_store(&mRemoteConsole, std::shared_ptr<RemoteController>(CreateRemoteConsole()));
+        std::atomic_store(&mData.mRemoteConsole, std::shared_ptr<RemoteController>(CreateRemoteConsole()));
         return;
     }
     case kTempo:

@@ -54,7 +54,10 @@ bool IsBlank(char c)
 }
 } // namespace
 
-ControllerUnits::ControllerUnits(BaseController& owner) : ControllerPart(owner) {}
+ControllerUnits::ControllerUnits(BaseController& owner, ControllerSharedState& data)
+    : SharedControllerPart(owner, data)
+{
+}
 
 // ---- Name shortening -----------------------------------------------------------------------
 
@@ -76,7 +79,7 @@ void StripNamePrefix(std::string& text, const std::string& prefix)
 ParameterSections ControllerUnits::BuildParameterSections() const
 {
     ParameterSections result;
-    const InstrumentParamDesc* description = GetInstrumentParamDesc(mOwner.mSlots[0].mInstrumentId);
+    const InstrumentParamDesc* description = GetInstrumentParamDesc(mData.mSlots[0].mInstrumentId);
     if (description == nullptr)
         return result;
     const auto& descriptors = description->GetVstParamDescriptors();
@@ -147,8 +150,8 @@ void ControllerUnits::InitUnitsAndProgramLists()
             CopyToSdk("Program Ch" + std::to_string(n), name);
             mOwner.addUnit(new Vst::Unit(name, n, Vst::kRootUnitId, n - 1));
             const int32 index = static_cast<int32>(*programChange) + n - 1;
-            if (index >= 0 && index < mOwner.parameters.getParameterCount())
-                mOwner.parameters.getParameterByIndex(index)->setUnitID(n);
+            if (index >= 0 && index < mOwner.GetParameterContainer().getParameterCount())
+                mOwner.GetParameterContainer().getParameterByIndex(index)->setUnitID(n);
             CopyToSdk("ProgramList Ch" + std::to_string(n), name);
             auto* list = new Vst::ProgramList(name, n - 1, n);
             for (const Vst::String128& programName : ProgramNames())
@@ -173,20 +176,17 @@ void ControllerUnits::InitUnitsAndProgramLists()
                 mOwner.addUnit(new Vst::Unit(name, unit, groupUnit, Vst::kNoProgramListId));
             }
             for (const auto& [index, shortName] : group.mEntries)
-                if (static_cast<int32>(index) < mOwner.parameters.getParameterCount())
-                    mOwner.parameters.getParameterByIndex(static_cast<int32>(index))->setUnitID(unit);
+                if (static_cast<int32>(index) < mOwner.GetParameterContainer().getParameterCount())
+                    mOwner.GetParameterContainer()
+                        .getParameterByIndex(static_cast<int32>(index))
+                        ->setUnitID(unit);
         }
     }
 }
 
 void ControllerUnits::ClearUnitsAndProgramLists()
 {
-    mOwner.units.clear();
-    for (const auto& list : mOwner.programLists)
-        if (list)
-            list->removeDependent((&mOwner));
-    mOwner.programLists.clear();
-    mOwner.programIndexMap.clear();
+    mOwner.RemoveUnitsAndProgramLists();
 }
 
 tresult ControllerUnits::getUnitByBus(Vst::MediaType type, Vst::BusDirection dir, int32 busIndex,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wrapperlib/src/VST3/ControllerTypes.h"
+#include "wrapperlib/src/VST3/ControllerSharedState.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -10,10 +10,10 @@ namespace Quenmar::WrapperLib
 /// keyboard's knob list.
 ///
 /// Threads: the message thread (or a host thread holding its lock).
-class ControllerUnits : private ControllerPart
+class ControllerUnits : private SharedControllerPart
 {
 public:
-    explicit ControllerUnits(BaseController& owner);
+    ControllerUnits(BaseController& owner, ControllerSharedState& data);
 
     ParameterSections BuildParameterSections() const;
     void InitUnitsAndProgramLists();

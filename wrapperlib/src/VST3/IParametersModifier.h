@@ -92,6 +92,15 @@ public:
 
     bool IsInitialized() const { return mInitialized.load(std::memory_order_acquire); }
     bool IsTerminating() const { return mTerminating.load(); }
+    /// Raised (release) by initialize once it is done, lowered by terminate.
+    void SetInitialized(bool initialized)
+    {
+        if (initialized)
+            mInitialized.store(true, std::memory_order_release);
+        else
+            mInitialized = false;
+    }
+    void SetTerminating(bool terminating) { mTerminating = terminating; }
 
 protected:
     const ReservedIdTableSet& SelectedSet() const;

@@ -205,6 +205,16 @@ tresult PLUGIN_API SingleComponentEffect::setupProcessing(ProcessSetup& setup)
     return StoreProcessSetup(setup);
 }
 
+void SingleComponentEffect::RemoveUnitsAndProgramLists()
+{
+    units.clear();
+    for (const auto& list : programLists)
+        if (list)
+            list->removeDependent(this);
+    programLists.clear();
+    programIndexMap.clear();
+}
+
 tresult PLUGIN_API SingleComponentEffect::setProcessing(TBool)
 {
     return kResultOk;

@@ -95,10 +95,15 @@ public:
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
     REFCOUNT_METHODS(Steinberg::Vst::EditControllerEx1)
 
-protected:
-    /// Stores the set-up record: what setupProcessing of a subclass calls first.
+    /// Stores the set-up record: what setupProcessing of a subclass calls first. False when the
+    /// sample size is not one this effect processes (the record is kept as it was).
     Steinberg::tresult StoreProcessSetup(const Steinberg::Vst::ProcessSetup& setup);
+    /// The edit controller's parameters, which the instance's collaborators fill and reorder.
+    Steinberg::Vst::ParameterContainer& GetParameterContainer() { return parameters; }
+    /// Forgets every unit and program list, which are rebuilt with the parameters.
+    void RemoveUnitsAndProgramLists();
 
+protected:
     Steinberg::Vst::ProcessSetup mProcessSetup;
     Steinberg::Vst::BusList mAudioInputs;
     Steinberg::Vst::BusList mAudioOutputs;
