@@ -239,12 +239,6 @@ size_t BaseController::GetJuceGuiUserCount()
 
 // ---- Queries by name ---------------------------------------------------------------------
 
-std::unique_ptr<ContentLoader> BaseController::CreateContentLoader(uint32_t instrumentId, int32_t value,
-                                                                   const std::vector<std::string>& entries)
-{
-    return mSlotLoader.CreateContentLoader(instrumentId, value, entries);
-}
-
 std::unique_ptr<IEngineHost> BaseController::CreateEngineHost()
 {
     return mProcessing.CreateEngineHost();

@@ -222,8 +222,6 @@ public:
     std::string GetInstrumentName(uint32_t instrumentId, bool withVersion) const override;
     bool AddPresetListener(JuceQuenmarLib::IPresetManagerListener* listener) override;
     void RemovePresetListener(JuceQuenmarLib::IPresetManagerListener* listener) override;
-    /// The preset manager's flag; false without a preset manager.
-    bool GetPresetManagerFlag() const { return mDescriptions.GetPresetManagerFlag(); }
     JuceQuenmarLib::PresetManager* GetPresetManager() const { return mData.mPresetManager.get(); }
     /// Whether the preset browser is built as the sound store (never in this product).
     bool IsSoundStoreEnabled() const { return mStore.IsSoundStoreEnabled(); }
@@ -258,7 +256,6 @@ public:
     void PlayKeyboardNote(int note, bool on, bool force);
     const ParamInterface* GetReservedParamInterface(uint32_t index, uint32_t slot) const;
     const ParamInterface& GetReservedVstParamInterface(uint32_t index, uint32_t slot) const;
-    const ParamInterface& GetReservedInternalParamInterface(uint32_t index, uint32_t slot) const;
     bool IsLoading() const { return mParams.IsLoading(); }
 
     // ---- IParamListener: the controller's own reactions to reserved parameters ----------------
@@ -288,8 +285,6 @@ public:
     bool IsAuWrapperHost() const { return mData.mHostName == "VST3-AU Wrapper"; }
     bool IsStandaloneHost() const { return mData.mHostName == "Standalone Quenmar"; }
     virtual bool IsAAXShimHost() const { return mData.mHostName == "Quenmar AAX Wrapper"; }
-    bool IsPlainVst3Host() const { return mDescriptions.IsPlainVst3Host(); }
-    bool ApplySlotPreferences(uint32_t slot) { return mLifecycle.ApplySlotPreferences(slot); }
     bool SaveSlotPreferences(uint32_t slot, std::optional<ParamId> id = std::nullopt);
     bool GetSlotSetting(const std::string& key, std::string& value, uint32_t slot) const;
 
@@ -312,10 +307,6 @@ public:
     // ---- Engine ------------------------------------------------------------------------------
     /// The engine host initialize binds (a hook tools and tests replace).
     virtual std::unique_ptr<IEngineHost> CreateEngineHost();
-    virtual bool InitProcessing() { return mProcessing.InitProcessing(); }
-    bool SetUpEngineSlots(int32_t requestSlot) { return mProcessing.SetUpEngineSlots(requestSlot); }
-    void BindEngineStreams(uint32_t instrumentId, uint32_t slot);
-    void UnbindEngineStreams(uint32_t instrumentId, uint32_t slot);
     void DrainEngineOutputs() { mProcessing.DrainEngineOutputs(); }
     void LockSlotProcessing(bool lock, uint32_t slot) { mProcessing.LockSlotProcessing(lock, slot); }
     SlotData GetParamContext(ParamId id) { return mProcessing.GetParamContext(id); }
@@ -410,14 +401,10 @@ public:
     void BrowseFilterFromHardware(int32_t steps, float fraction, bool fromEncoder);
     void ValidateFilterFromHardware(bool pressed) { mHardwareBrowsing.ValidateFilterFromHardware(pressed); }
     void BrowsePresetFromHardware(int32_t steps, float fraction);
-    void ValidatePresetFromHardware(bool pressed) { mHardwareBrowsing.ValidatePresetFromHardware(pressed); }
     void OnValidateLongPress(bool fromTimer) { mHardwareBrowsing.OnValidateLongPress(fromTimer); }
     void ShowBrowserStateOnHardware() { mHardwareBrowsing.ShowBrowserStateOnHardware(); }
-    void RefreshHiddenBrowserView() { mHardwareBrowsing.RefreshHiddenBrowserView(); }
     ControllerHardwareBrowsing& GetHardwareBrowsing() { return mHardwareBrowsing; }
     void StepPartTransposeOrOctave(int32_t part, int32_t delta, bool transpose);
-    void StepPartMidiChannel(int32_t part, int32_t delta);
-    void StepPartKeyRange(int32_t delta) { mHardwareBrowsing.StepPartKeyRange(delta); }
 
     const std::string& GetCurrentControllerName() const { return mFrontEndServices.mCurrentControllerName; }
     void SetCurrentControllerName(const std::string& name);
@@ -437,8 +424,6 @@ public:
     UndoSystem& GetUndoHistory() { return mUndo.GetHistory(); }
 
     // ---- Units and program lists ---------------------------------------------------------------
-    void InitUnitsAndProgramLists() { mUnits.InitUnitsAndProgramLists(); }
-    virtual void ClearUnitsAndProgramLists() { mUnits.ClearUnitsAndProgramLists(); }
     Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type,
                                                Steinberg::Vst::BusDirection dir, Steinberg::int32 busIndex,
                                                Steinberg::int32 channel,
@@ -455,8 +440,6 @@ public:
     void LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId);
     std::pair<bool, std::string> ParseParamXml(uint32_t instrumentId);
     void SetSlotActive(uint32_t slot, bool active) { mSlotLoader.SetSlotActive(slot, active); }
-    virtual std::unique_ptr<ContentLoader> CreateContentLoader(uint32_t instrumentId, int32_t value,
-                                                               const std::vector<std::string>& entries);
     void ExchangeBanks(uint32_t slot, bool swap) override { mSlotLoader.ExchangeBanks(slot, swap); }
     void CarryOverParameters(uint32_t slot) { mSlotLoader.CarryOverParameters(slot); }
     /// The bank a load of the preset manager targets (1: the loading bank).
@@ -466,9 +449,6 @@ public:
     ParamMappingMgr& GetMappingManager() { return mMacroMappings.GetMappingManager(); }
     int32_t GetHostParamId(ParamId id) { return mMacroMappings.GetHostParamId(id); }
     virtual void SendHardwareText(const std::string& text) { mMacroMappings.SendHardwareText(text); }
-    bool PrepareMappings(uint32_t instrument) { return mMacroMappings.PrepareMappings(instrument); }
-    void LoadInitialMappings() { mMacroMappings.LoadInitialMappings(); }
-    void TerminateMappings() { mMacroMappings.TerminateMappings(); }
 
     // ---- Mono/stereo default, variations and actions files (ControllerServices) ----------
     void LoadMonoStereoDefault(const ParamValue& value) { mFrontEndServices.LoadMonoStereoDefault(value); }
@@ -485,7 +465,6 @@ public:
     static bool GetProcessAccessibilityFlag() { return ControllerServices::GetProcessAccessibilityFlag(); }
     virtual bool IsEffect() const { return mFrontEndServices.IsEffect(); }
     void CreateOutputHWManager() { mFrontEndServices.CreateOutputHWManager(); }
-    void SendDisplayReleaseText() { mFrontEndServices.SendDisplayReleaseText(); }
     /// The preset database opens and fills on a worker once the editor or
     /// processing needs the browser (a host's scan never reaches it).
     void StartPresetBrowser() { mFrontEndServices.StartPresetBrowser(); }
@@ -507,7 +486,6 @@ public:
                                                               Steinberg::Vst::CtrlNumber midiControllerNumber,
                                                               Steinberg::Vst::ParamID& id) override;
     WrapperLib::IMidiAssignmentManager* GetMidiAssignmentManager() override;
-    virtual bool HandleRpnNrpn(int32_t& id, float& value, const JuceQuenmarLib::MidiRpnMessage& message);
     virtual int32_t GetMidiConfigValue(int32_t controller, int32_t channel, bool fallback) const;
     void SetLastSelectedParameterId(int32_t id, bool unassign, bool toggleMode);
     /// The widgets' selection: in macro mapping mode the control becomes a destination of the
@@ -536,12 +514,7 @@ public:
 
     // ---- Operations the collaborators carry out, as the instance offers them -----------------
     void NotifySlotParameters(uint32_t slot, int kind, const std::function<int()>& completion);
-    void ApplyEngineOutputValue(uint32_t slot, uint32_t index, const ParamValue& value, int32_t stepCount);
-    void AddReservedStateKeys(JuceQuenmarLib::PresetData& record) { mState.AddReservedStateKeys(record); }
-    void DumpStreamToFile(Steinberg::IBStream* stream, const std::string& name);
-    void DumpPresetDataToFile(JuceQuenmarLib::PresetData& record, const std::string& name);
     float DecodeButtonValue(ParamId id, float value) { return mEdits.DecodeButtonValue(id, value); }
-    bool IsUndoableEdit(int origin, ParamId id) const;
     void OpenControllerPort(const std::string& name) { mMidiSettings.OpenControllerPort(name); }
 
 protected:
@@ -567,7 +540,7 @@ private:
     /// The peers and data the collaborators share (after the editor, as its members were).
     ControllerSharedState mData{{mUndo, mDescriptions, mFrontEndServices, mState, mMacroMappings,
                                  mMidiSettings, mParams, mEdits, mMidiMapping, mMessages, mPresetLoader,
-                                 mSampleExport}};
+                                 mSampleExport, mProcessing, mUnits, mLifecycle, mHardwareBrowsing}};
 
     /// MIDI controller state beside the assignment model this instance is.
     MidiFrontEnd mMidi{*this};

@@ -194,11 +194,6 @@ const ParamInterface& BaseController::GetReservedVstParamInterface(uint32_t inde
     return mParams.GetReservedVstParamInterface(index, slot);
 }
 
-const ParamInterface& BaseController::GetReservedInternalParamInterface(uint32_t index, uint32_t slot) const
-{
-    return mParams.GetReservedInternalParamInterface(index, slot);
-}
-
 void BaseController::ParamChangedNotification(ParamId id, const ParamValue& value, int origin)
 {
     mMessages.ParamChangedNotification(id, value, origin);
@@ -288,16 +283,6 @@ void BaseController::HandleMessage(int32_t kind, int32_t first, int32_t second, 
 void BaseController::SendParamToProcessor(ParamId id, const ParamValue& value)
 {
     mParams.SendParamToProcessor(id, value);
-}
-
-void BaseController::BindEngineStreams(uint32_t instrumentId, uint32_t slot)
-{
-    mProcessing.BindEngineStreams(instrumentId, slot);
-}
-
-void BaseController::UnbindEngineStreams(uint32_t instrumentId, uint32_t slot)
-{
-    mProcessing.UnbindEngineStreams(instrumentId, slot);
 }
 
 std::optional<float> BaseController::TogglePartTransferParameter(uint32_t part, const std::string& name)
@@ -396,11 +381,6 @@ void BaseController::StepPartTransposeOrOctave(int32_t part, int32_t delta, bool
     mHardwareBrowsing.StepPartTransposeOrOctave(part, delta, transpose);
 }
 
-void BaseController::StepPartMidiChannel(int32_t part, int32_t delta)
-{
-    mHardwareBrowsing.StepPartMidiChannel(part, delta);
-}
-
 void BaseController::SetCurrentControllerName(const std::string& name)
 {
     mFrontEndServices.mCurrentControllerName = name;
@@ -489,11 +469,6 @@ WrapperLib::IMidiAssignmentManager* BaseController::GetMidiAssignmentManager()
     return mMidiMapping.GetMidiAssignmentManager();
 }
 
-bool BaseController::HandleRpnNrpn(int32_t& id, float& value, const JuceQuenmarLib::MidiRpnMessage& message)
-{
-    return mMidiMapping.HandleRpnNrpn(id, value, message);
-}
-
 int32_t BaseController::GetMidiConfigValue(int32_t controller, int32_t channel, bool fallback) const
 {
     return mMidiMapping.GetMidiConfigValue(controller, channel, fallback);
@@ -558,27 +533,6 @@ bool BaseController::SetMIDICCAssigned(int32_t paramId, int32_t controller, int3
 void BaseController::NotifySlotParameters(uint32_t slot, int kind, const std::function<int()>& completion)
 {
     mMessages.NotifySlotParameters(slot, kind, completion);
-}
-
-void BaseController::ApplyEngineOutputValue(uint32_t slot, uint32_t index, const ParamValue& value,
-                                            int32_t stepCount)
-{
-    mProcessing.ApplyEngineOutputValue(slot, index, value, stepCount);
-}
-
-void BaseController::DumpStreamToFile(Steinberg::IBStream* stream, const std::string& name)
-{
-    mState.DumpStreamToFile(stream, name);
-}
-
-void BaseController::DumpPresetDataToFile(JuceQuenmarLib::PresetData& record, const std::string& name)
-{
-    mState.DumpPresetDataToFile(record, name);
-}
-
-bool BaseController::IsUndoableEdit(int origin, ParamId id) const
-{
-    return mUndo.IsUndoableEdit(ToChangeOrigin(origin), id);
 }
 
 } // namespace Quenmar::WrapperLib

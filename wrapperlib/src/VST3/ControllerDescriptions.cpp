@@ -188,11 +188,6 @@ std::string ControllerDescriptions::GetInstrumentName(uint32_t instrumentId, boo
     return JuceQuenmarLib::GetInstrumentName(instrumentId, withVersion);
 }
 
-bool ControllerDescriptions::GetPresetManagerFlag() const
-{
-    return mData.mPresetManager != nullptr && mData.mPresetManager->GetFlag();
-}
-
 bool ControllerDescriptions::HasParam(const std::string& name, uint32_t instrumentId) const
 {
     return GetParamIdFromSlotPrefixedName(instrumentId, name).has_value();

@@ -29,8 +29,6 @@ public:
     bool AddPresetListener(JuceQuenmarLib::IPresetManagerListener* listener);
     void RemovePresetListener(JuceQuenmarLib::IPresetManagerListener* listener);
     std::string GetInstrumentName(uint32_t instrumentId, bool withVersion) const;
-    /// The preset manager's flag; false without a preset manager.
-    bool GetPresetManagerFlag() const;
     bool HasParam(const std::string& name, uint32_t instrumentId) const;
     bool GetDescriptorFlag(const std::string& name, uint32_t instrumentId, float* defaultValue,
                            const std::function<bool(const ParamDescriptor&)>& test) const;

@@ -108,7 +108,7 @@ tresult ControllerLifecycle::initialize(FUnknown* context)
 {
     AssertNotAudioThread();
     ScopedMessageThreadAccess access;
-    if (mOwner.IsInitialized() && mOwner.IsPlainVst3Host())
+    if (mOwner.IsInitialized() && mData.mDescriptions.IsPlainVst3Host())
         return kResultOk;
     try
     {
@@ -152,7 +152,7 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
     if (mOwner.SingleComponentEffect::initialize(context) != kResultOk)
         return kResultFalse;
 
-    if (mOwner.IsPlainVst3Host() && context != nullptr)
+    if (mData.mDescriptions.IsPlainVst3Host() && context != nullptr)
     {
         nks::INKSHostInterface* nks = nullptr;
         if (context->queryInterface(nks::INKSHostInterface::iid, reinterpret_cast<void**>(&nks)) != kResultOk)
@@ -218,22 +218,22 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
     if (!mOwner.CreateParameters(mData.mDescriptions.MakeSlotData(0, 0), mOwner.GetReservedIdTableSet(0),
                                  instrument))
         return kResultFalse;
-    if (mData.mPresetManager != nullptr && !mOwner.PrepareMappings(instrument))
+    if (mData.mPresetManager != nullptr && !mData.mMappings.PrepareMappings(instrument))
         return kResultFalse;
 
     mOwner.LoadActions(mData.mDescriptions.MakeSlotData(0, 0), "");
 
-    if (!mOwner.InitProcessing())
+    if (!mData.mProcessing.InitProcessing())
         return kResultFalse;
 
     mData.mPresetLoading = true;
     mOwner.LockSlotProcessing(true, 0);
-    mOwner.SetUpEngineSlots(-1);
+    mData.mProcessing.SetUpEngineSlots(-1);
     mData.mPresetLoading = false;
     mOwner.LockSlotProcessing(false, 0);
 
     mOwner.LockSlotProcessing(true, 0);
-    mOwner.ApplySlotPreferences(0);
+    ApplySlotPreferences(0);
     mOwner.LockSlotProcessing(false, 0);
 
     ListenToReservedParams();
@@ -255,7 +255,7 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
     if (mData.mPresetManager != nullptr)
         mData.mPresetManager->NotifyCurrentPresetChanged();
 
-    mOwner.LoadInitialMappings();
+    mData.mMappings.LoadInitialMappings();
     // Each part's flag tells whether the part holds an instrument.
     if (mData.mPresetManager != nullptr)
         for (uint32_t part = 1; part < BaseController::kSlotCount; ++part)
@@ -266,7 +266,7 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
         const std::string host = GetFileNameFromPath(GetHostFullPath());
         if (DetectHostKind(host) == BaseController::kHostDigitalPerformer)
             mData.mEngineHost->SetEngineMidiOutputToHost(false);
-        if (DetectHostKind(host) == BaseController::kHostLive && mOwner.IsPlainVst3Host())
+        if (DetectHostKind(host) == BaseController::kHostLive && mData.mDescriptions.IsPlainVst3Host())
             mData.mEngineHost->SetLiveHost(true);
     }
 
@@ -339,7 +339,7 @@ tresult ControllerLifecycle::terminate()
             mData.mMessageListener->StopTimers();
         if (mData.mPresetManager != nullptr)
             mData.mPresetManager->Stop();
-        mOwner.SendDisplayReleaseText();
+        mData.mServices.SendDisplayReleaseText();
         mData.mPresetLoader.Stop();
         mData.mSampleExport.Detach();
         mData.mServices.StopFrontEndServices();
@@ -348,17 +348,17 @@ tresult ControllerLifecycle::terminate()
 
         if (mData.mEngineHost != nullptr)
         {
-            mOwner.UnbindEngineStreams(mData.mSlots[0].mInstrumentId, 0);
+            mData.mProcessing.UnbindEngineStreams(mData.mSlots[0].mInstrumentId, 0);
             for (uint32_t slot = 1; slot < mData.mEngineSlotCount && slot < BaseController::kSlotCount;
                  ++slot)
                 if (mData.mSlots[slot].mInstrumentId != 0)
-                    mOwner.UnbindEngineStreams(mData.mSlots[slot].mInstrumentId, slot);
+                    mData.mProcessing.UnbindEngineStreams(mData.mSlots[slot].mInstrumentId, slot);
             mData.mEngineHost->SetActive(false);
             mData.mEngineHost.reset();
         }
         mData.mEngineSlotCount = 0;
 
-        mOwner.TerminateMappings();
+        mData.mMappings.TerminateMappings();
         if (mData.mParamNotifiers != nullptr)
             mData.mParamNotifiers->Clear();
         mListenedReservedParams.clear();

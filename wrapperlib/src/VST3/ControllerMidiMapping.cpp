@@ -194,7 +194,7 @@ tresult ControllerMidiMapping::SetHelperParamFromHost(ParamId tag, int32_t contr
     {
         int32_t id = -1;
         float normalized = 0.0f;
-        if (!mOwner.HandleRpnNrpn(id, normalized, mOwner.GetMidiFrontEnd().mRpn.GetMessage()) || id == -1)
+        if (!HandleRpnNrpn(id, normalized, mOwner.GetMidiFrontEnd().mRpn.GetMessage()) || id == -1)
             return kResultFalse;
         mOwner.SetParamValue(OriginCode(ChangeOrigin::kRpn), static_cast<ParamId>(id),
                              ParamValue(normalized));
@@ -350,7 +350,8 @@ int32_t ControllerMidiMapping::GetMidiConfigValue(int32_t controller, int32_t ch
 
 int32_t ControllerMidiMapping::MIDICCAssignmentParamChanged() const
 {
-    const ParamInterface& parameter = mOwner.GetReservedInternalParamInterface(kSelectedForAssignment, 0);
+    const ParamInterface& parameter =
+        mData.mParams.GetReservedInternalParamInterface(kSelectedForAssignment, 0);
     const ParamValue& value = parameter.GetValue();
     if (!value.IsFloat())
     {
@@ -541,7 +542,8 @@ bool ControllerMidiMapping::SetMIDICCAssigned(int32_t paramId, int32_t controlle
                              ParamValue(record.data(), record.size()));
 
     // A plain VST3 Live is never asked to read the mapping again.
-    const bool hostRereads = mData.mHostKind == BaseController::kHostLive && mOwner.IsPlainVst3Host();
+    const bool hostRereads =
+        mData.mHostKind == BaseController::kHostLive && mData.mDescriptions.IsPlainVst3Host();
     if (notifyHost && !hostRereads && mOwner.getComponentHandler() != nullptr)
         mOwner.getComponentHandler()->restartComponent(Vst::kMidiCCAssignmentChanged);
     return true;

@@ -115,7 +115,7 @@ void ControllerMidiSettings::LoadOutputControllers()
         mData.mSlots[0].mSettings["MidiController"] = definition.mName;
         mData.mServices.mCurrentControllerName = definition.mName;
     };
-    frontEnd.mControllerLeaving = [this] { mOwner.SendDisplayReleaseText(); };
+    frontEnd.mControllerLeaving = [this] { mData.mServices.SendDisplayReleaseText(); };
     // The controls the keyboard's definition answers (its screen shows their values) take over by knob.
     frontEnd.mSetTakeover = [this](int32_t controller, int32_t channel, JuceQuenmarLib::TakeoverMode mode)
     { mOwner.SetTakeoverMode(mode, controller, channel, false); };

@@ -98,11 +98,11 @@ tresult ControllerProcessing::setupProcessing(ProcessSetup& setup)
                 blockSize = setup.maxSamplesPerBlock;
             mData.mEngineHost->SetSampleRate(clamped, blockSize);
             mData.mEngineHost->SetFeedbackStreamRate(clamped);
-            mOwner.BindEngineStreams(mData.mSlots[0].mInstrumentId, 0);
+            BindEngineStreams(mData.mSlots[0].mInstrumentId, 0);
             for (uint32_t slot = 1; slot < mData.mEngineSlotCount && slot < BaseController::kSlotCount;
                  ++slot)
                 if (mData.mSlots[slot].mInstrumentId != 0)
-                    mOwner.BindEngineStreams(mData.mSlots[slot].mInstrumentId, slot);
+                    BindEngineStreams(mData.mSlots[slot].mInstrumentId, slot);
         }
         else
         {

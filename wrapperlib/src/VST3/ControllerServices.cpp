@@ -584,7 +584,7 @@ void ControllerServices::MergeSessionStartStatistics()
 
 void ControllerServices::StartFrontEndServices()
 {
-    mOwner.InitUnitsAndProgramLists();
+    mData.mUnits.InitUnitsAndProgramLists();
 
     PresetData& start = mData.mState.mDefaultPresetData;
     if (!start.mId.mName.empty() && !start.mId.mPack.empty())
@@ -612,7 +612,7 @@ void ControllerServices::StopFrontEndServices()
     // instance, and on into one being destroyed before its own destructor
     // could stop them: they end with the services they serve.
     ShutDown();
-    mOwner.ClearUnitsAndProgramLists();
+    mData.mUnits.ClearUnitsAndProgramLists();
     // The history's preset changes point to the preset manager, which goes at terminate.
     mData.mUndo.GetHistory().Clear();
     if (mData.mPresetManager != nullptr)
@@ -794,17 +794,19 @@ HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
     // The part the keyboard controls becomes the hardware's slot of the parameter mapping.
     frontEnd.mSelectHardwareSlot = [&owner](int32_t part)
     { owner.GetMappingManager().SelectSlotFromHardware(static_cast<uint32_t>(part), part); };
-    frontEnd.mValidatePreset = [&owner](int32_t pressed) { owner.ValidatePresetFromHardware(pressed != 0); };
+    frontEnd.mValidatePreset = [&browsing = mData.mHardwareBrowsing](int32_t pressed)
+    { browsing.ValidatePresetFromHardware(pressed != 0); };
     // The compact keyboard's like button: the like of a long press, with the button already let go.
     frontEnd.mToggleCurrentPresetLike = [&owner] { owner.OnValidateLongPress(false); };
     frontEnd.mBrowseFilter = [&owner](int32_t steps, float fraction, bool fromEncoder)
     { owner.BrowseFilterFromHardware(steps, fraction, fromEncoder); };
     frontEnd.mValidateFilter = [&owner](bool pressed) { owner.ValidateFilterFromHardware(pressed); };
-    frontEnd.mChangeMultiPartValue = [&owner](int32_t steps) { owner.StepPartKeyRange(steps); };
+    frontEnd.mChangeMultiPartValue = [&browsing = mData.mHardwareBrowsing](int32_t steps)
+    { browsing.StepPartKeyRange(steps); };
     frontEnd.mChangePartOctave = [&owner](int32_t part, int32_t steps)
     { owner.StepPartTransposeOrOctave(part, steps, false); };
-    frontEnd.mChangePartMidiChannel = [&owner](int32_t part, int32_t steps)
-    { owner.StepPartMidiChannel(part, steps); };
+    frontEnd.mChangePartMidiChannel = [&browsing = mData.mHardwareBrowsing](int32_t part, int32_t steps)
+    { browsing.StepPartMidiChannel(part, steps); };
     return frontEnd;
 }
 

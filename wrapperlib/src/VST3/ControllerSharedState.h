@@ -9,6 +9,8 @@ namespace Quenmar::WrapperLib
 
 class ControllerDescriptions;
 class ControllerEdits;
+class ControllerHardwareBrowsing;
+class ControllerLifecycle;
 class ControllerMappings;
 class ControllerMessages;
 class ControllerMidiMapping;
@@ -16,9 +18,11 @@ class ControllerMidiSettings;
 class ControllerParams;
 class ControllerPresetLoading;
 class ControllerSampleExport;
+class ControllerProcessing;
 class ControllerServices;
 class ControllerState;
 class ControllerUndo;
+class ControllerUnits;
 
 /// The instance's collaborators a collaborator calls directly, bound before
 /// they are made and used only once the instance is.
@@ -36,6 +40,10 @@ struct ControllerPeers
     ControllerMessages& mMessages;
     ControllerPresetLoading& mPresetLoader;
     ControllerSampleExport& mSampleExport;
+    ControllerProcessing& mProcessing;
+    ControllerUnits& mUnits;
+    ControllerLifecycle& mLifecycle;
+    ControllerHardwareBrowsing& mHardwareBrowsing;
 };
 
 /// What a plug-in instance and its collaborators share: the peers they call

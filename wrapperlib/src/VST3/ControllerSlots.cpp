@@ -77,7 +77,7 @@ std::pair<bool, std::string> ControllerSlots::ParseParamXml(uint32_t instrumentI
 
     const std::string savedFolder = resources.GetResourcesFolderIfSet();
     resources.AddNewResourcesPath(GetFolderFromPath(path));
-    std::unique_ptr<ContentLoader> loader = mOwner.CreateContentLoader(instrumentId, 0, {});
+    std::unique_ptr<ContentLoader> loader = CreateContentLoader(instrumentId, 0, {});
     std::string hostName = mOwner.GetHostName();
     const int32_t status = loader->Load(path, hostName);
     bool ok = status != MultiThreadLoader::kStatusFailed && status != MultiThreadLoader::kStatusNotRead;
@@ -197,7 +197,7 @@ void ControllerSlots::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
     {
         target.mPreferences.Load();
         if (bank == 0)
-            mOwner.ApplySlotPreferences(slot);
+            mData.mLifecycle.ApplySlotPreferences(slot);
     }
 }
 
@@ -302,7 +302,7 @@ void ControllerSlots::ExchangeBanks(uint32_t slot, bool swap)
                 mData.mEngineHost->SetFeedbackStreamCount(
                     slot, mData.mEngineHost->GetEngineInfo(slot).mStreamCount,
                     static_cast<float>(mOwner.getProcessSetup().sampleRate));
-                mOwner.BindEngineStreams(live.mInstrumentId, slot);
+                mData.mProcessing.BindEngineStreams(live.mInstrumentId, slot);
             }
         }
     }

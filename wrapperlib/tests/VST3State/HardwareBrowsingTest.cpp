@@ -450,7 +450,7 @@ TEST(HardwareBrowsing, ThePresetButtonLeavesAPartThatHoldsTheSelectionAlone)
     const auto press = [&](bool pressed)
     {
         ScopedMessageThreadAccess access;
-        keyboard.controller.ValidatePresetFromHardware(pressed);
+        keyboard.controller.GetHardwareBrowsing().ValidatePresetFromHardware(pressed);
         return keyboard.browser->IsHardwareButtonHeld(JuceQuenmarLib::HardwareButton::kValidate);
     };
     EXPECT_TRUE(press(true));
