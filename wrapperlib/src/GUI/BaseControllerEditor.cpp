@@ -14,13 +14,13 @@
 namespace Quenmar::WrapperLib
 {
 
-void BaseController::EditorDeleter::operator()(ControllerEditor* editor) const
+void ControllerParts::EditorDeleter::operator()(ControllerEditor* editor) const
 {
     delete editor;
 }
 
-std::unique_ptr<ControllerEditor, BaseController::EditorDeleter>
-BaseController::MakeEditor(BaseController& owner, ControllerSharedState& data)
+std::unique_ptr<ControllerEditor, ControllerParts::EditorDeleter>
+ControllerParts::MakeEditor(BaseController& owner, ControllerSharedState& data)
 {
     return std::unique_ptr<ControllerEditor, EditorDeleter>(
         new ControllerEditor(owner, {data.mSlots, data.mSlotGuiVisible}));

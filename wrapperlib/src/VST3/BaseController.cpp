@@ -66,7 +66,7 @@ std::string BaseController::ModuleNameFromPath(const std::string& path)
 
 BaseController::BaseController() : BaseController(ModuleNameFromPath(kModulePathAtLoad)) {}
 
-BaseController::BaseController(const std::string& moduleName) : mEditor(MakeEditor(*this, mData))
+BaseController::BaseController(const std::string& moduleName) : ControllerParts(*this, mStateReceived)
 {
     AddInstrument(ProductInfo::kInstrumentId);
     {

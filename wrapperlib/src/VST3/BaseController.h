@@ -6,33 +6,10 @@
 // collaborators it owns. The forwards' bodies are in
 // BaseControllerForwards.cpp.
 
-#include "wrapperlib/src/Remote/RemoteController.h"
+#include "wrapperlib/src/VST3/ControllerParts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
-#include "wrapperlib/src/VST3/ControllerEdits.h"
-#include "wrapperlib/src/VST3/ControllerHardwareBrowsing.h"
-#include "wrapperlib/src/VST3/ControllerLifecycle.h"
-#include "wrapperlib/src/VST3/ControllerMappings.h"
-#include "wrapperlib/src/VST3/ControllerMessages.h"
-#include "wrapperlib/src/VST3/ControllerMidiMapping.h"
-#include "wrapperlib/src/VST3/ControllerMidiSettings.h"
-#include "wrapperlib/src/VST3/ControllerParamCreation.h"
-#include "wrapperlib/src/VST3/ControllerParams.h"
-#include "wrapperlib/src/VST3/ControllerParamsAdapter.h"
-#include "wrapperlib/src/VST3/ControllerProcessing.h"
-#include "wrapperlib/src/VST3/ControllerPresetLoading.h"
-#include "wrapperlib/src/VST3/ControllerSampleExport.h"
-#include "wrapperlib/src/VST3/ControllerServices.h"
-#include "wrapperlib/src/VST3/ControllerSharedState.h"
-#include "wrapperlib/src/VST3/ControllerStore.h"
-#include "wrapperlib/src/VST3/ControllerSlots.h"
-#include "wrapperlib/src/VST3/ControllerState.h"
-#include "wrapperlib/src/VST3/ControllerUndo.h"
-#include "wrapperlib/src/VST3/ControllerDescriptions.h"
-#include "wrapperlib/src/VST3/ControllerUnits.h"
-#include "wrapperlib/src/VST3/NKSHostNotifier.h"
 #include "wrapperlib/src/VST3/NksMetadataWriter.h"
 #include "wrapperlib/src/VST3/StandaloneHostNotifier.h"
-#include "wrapperlib/src/VST3/UrlAudioStreamer.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -84,7 +61,8 @@ class BaseController : public BaseControllerInitFirst,
                        public nks::INKS1Plugin,
                        public nks::INKSMetadataPlugin,
                        public StandaloneHostNotifier,
-                       public IStandaloneHostListener
+                       public IStandaloneHostListener,
+                       private ControllerParts
 {
 public:
     /// Host families (ControllerSharedState::mHostKind).
@@ -521,58 +499,6 @@ protected:
     /// An instance whose description files are found from the given module
     /// name instead of this library's file name (tools and tests).
     explicit BaseController(const std::string& moduleName);
-
-private:
-    /// Destroys the editor where its type is known (GUI/BaseControllerEditor.cpp).
-    struct EditorDeleter
-    {
-        void operator()(ControllerEditor* editor) const;
-    };
-    static std::unique_ptr<ControllerEditor, EditorDeleter> MakeEditor(BaseController& owner,
-                                                                       ControllerSharedState& data);
-    /// Large (two rings of records inside it), so on the heap; created with the
-    /// instance, it outlives the editor and the engine host that push into it.
-    std::unique_ptr<JuceQuenmarLib::Performance::PerformanceManagerImpl> mPerformanceManager =
-        std::make_unique<JuceQuenmarLib::Performance::PerformanceManagerImpl>();
-    /// The editor side; made first, destroyed last (its GUI goes in terminate).
-    std::unique_ptr<ControllerEditor, EditorDeleter> mEditor;
-
-    /// The peers and data the collaborators share (after the editor, as its members were).
-    ControllerSharedState mData{{mUndo, mDescriptions, mFrontEndServices, mState, mMacroMappings,
-                                 mMidiSettings, mParams, mEdits, mMidiMapping, mMessages, mPresetLoader,
-                                 mSampleExport, mProcessing, mUnits, mLifecycle, mHardwareBrowsing}};
-
-    /// MIDI controller state beside the assignment model this instance is.
-    MidiFrontEnd mMidi{*this};
-
-    /// The undo history (after the preset manager and before the services: it
-    /// outlives the listeners the services own).
-    ControllerUndo mUndo{*this};
-    ControllerDescriptions mDescriptions{*this, mData};
-    ControllerServices mFrontEndServices{*this, mData};
-    ControllerStore mStore{*this};
-    /// Holds a reference to mMessages (declared later), used only once the instance is made.
-    ControllerHardwareBrowsing mHardwareBrowsing{*this, mMessages};
-    /// After the services: its loader stops before the preset manager's host goes.
-    ControllerPresetLoading mPresetLoader{*this};
-    /// The sample descriptions the preset export reads.
-    ControllerSampleExport mSampleExport{*this, mData.mSlots};
-    ControllerLifecycle mLifecycle{*this, mData};
-    ControllerProcessing mProcessing{*this, mData};
-    ControllerMidiMapping mMidiMapping{*this, mData};
-    ControllerState mState{
-        *this, {mData.mSlots, mStateReceived, mData.mSettingState, mFrontEndServices, mDescriptions}};
-    ControllerParamCreation mParamCreation{*this, mData};
-    ControllerEdits mEdits{*this, mData};
-    ControllerParamsAdapter mParamsAdapter{*this, mData};
-    ControllerParams mParams{mParamsAdapter, mParamsAdapter, mParamsAdapter, mParamsAdapter};
-    ControllerSlots mSlotLoader{*this, mData};
-    ControllerMappings mMacroMappings{*this, mData.mSlots};
-    ControllerMidiSettings mMidiSettings{*this, mData};
-    ControllerMessages mMessages{*this, {mData.mSlots, mFrontEndServices, mDescriptions, mMidiSettings}};
-    ControllerUnits mUnits{*this, mData};
-    /// The route to an NKS host (a VST3 host's NKS interface or the VST2 adapter's host).
-    NKSHostNotifier mNksHostNotifier;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -1,0 +1,33 @@
+#include "wrapperlib/src/VST3/ControllerParts.h"
+
+#include "wrapperlib/src/VST3/BaseController.h"
+#include "Preset/PresetManager.h"
+#include "wrapperlib/src/ContentLoader/ContentLoader.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/IEngineHost.h"
+
+namespace Quenmar::WrapperLib
+{
+
+ControllerParts::ControllerParts(BaseController& owner, std::atomic<bool>& stateReceived)
+    : mEditor(MakeEditor(owner, mData)),
+      mData(ControllerPeers{mUndo, mDescriptions, mFrontEndServices, mState, mMacroMappings, mMidiSettings,
+                            mParams, mEdits, mMidiMapping, mMessages, mPresetLoader, mSampleExport,
+                            mProcessing, mUnits, mLifecycle, mHardwareBrowsing}),
+      mMidi(owner), mUndo(owner), mDescriptions(owner, mData), mFrontEndServices(owner, mData), mStore(owner),
+      mHardwareBrowsing(owner, mMessages), mPresetLoader(owner), mSampleExport(owner, mData.mSlots),
+      mLifecycle(owner, mData), mProcessing(owner, mData), mMidiMapping(owner, mData),
+      mState(owner, {mData.mSlots, stateReceived, mData.mSettingState, mFrontEndServices, mDescriptions}),
+      mParamCreation(owner, mData), mEdits(owner, mData), mParamsAdapter(owner, mData),
+      mParams(mParamsAdapter, mParamsAdapter, mParamsAdapter, mParamsAdapter), mSlotLoader(owner, mData),
+      mMacroMappings(owner, mData.mSlots), mMidiSettings(owner, mData),
+      mMessages(owner, {mData.mSlots, mFrontEndServices, mDescriptions, mMidiSettings}), mUnits(owner, mData)
+{
+}
+
+ControllerParts::~ControllerParts() = default;
+
+} // namespace Quenmar::WrapperLib

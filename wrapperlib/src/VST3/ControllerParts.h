@@ -1,0 +1,98 @@
+#pragma once
+
+#include "wrapperlib/src/Remote/RemoteController.h"
+#include "wrapperlib/src/VST3/ControllerDescriptions.h"
+#include "wrapperlib/src/VST3/ControllerEdits.h"
+#include "wrapperlib/src/VST3/ControllerHardwareBrowsing.h"
+#include "wrapperlib/src/VST3/ControllerLifecycle.h"
+#include "wrapperlib/src/VST3/ControllerMappings.h"
+#include "wrapperlib/src/VST3/ControllerMessages.h"
+#include "wrapperlib/src/VST3/ControllerMidiMapping.h"
+#include "wrapperlib/src/VST3/ControllerMidiSettings.h"
+#include "wrapperlib/src/VST3/ControllerParamCreation.h"
+#include "wrapperlib/src/VST3/ControllerParams.h"
+#include "wrapperlib/src/VST3/ControllerParamsAdapter.h"
+#include "wrapperlib/src/VST3/ControllerPresetLoading.h"
+#include "wrapperlib/src/VST3/ControllerProcessing.h"
+#include "wrapperlib/src/VST3/ControllerSampleExport.h"
+#include "wrapperlib/src/VST3/ControllerServices.h"
+#include "wrapperlib/src/VST3/ControllerSharedState.h"
+#include "wrapperlib/src/VST3/ControllerSlots.h"
+#include "wrapperlib/src/VST3/ControllerState.h"
+#include "wrapperlib/src/VST3/ControllerStore.h"
+#include "wrapperlib/src/VST3/ControllerTypes.h"
+#include "wrapperlib/src/VST3/ControllerUndo.h"
+#include "wrapperlib/src/VST3/ControllerUnits.h"
+#include "wrapperlib/src/VST3/NKSHostNotifier.h"
+#include "wrapperlib/src/VST3/UrlAudioStreamer.h"
+
+namespace Quenmar::WrapperLib
+{
+
+class ControllerEditor;
+
+/// What a plug-in instance owns: its editor, the data its collaborators share
+/// and the collaborators themselves, in the order they are made (the editor
+/// first, destroyed last). BaseController's last base, so they are made after
+/// its interfaces, as its members would be, and only the instance reaches
+/// them.
+class ControllerParts
+{
+protected:
+    /// The collaborators work for the owner; the state reads whether the host
+    /// has delivered a state through the flag it is given.
+    ControllerParts(BaseController& owner, std::atomic<bool>& stateReceived);
+    ~ControllerParts();
+    ControllerParts(const ControllerParts&) = delete;
+    ControllerParts& operator=(const ControllerParts&) = delete;
+
+    /// Destroys the editor where its type is known (GUI/BaseControllerEditor.cpp).
+    struct EditorDeleter
+    {
+        void operator()(ControllerEditor* editor) const;
+    };
+    static std::unique_ptr<ControllerEditor, EditorDeleter> MakeEditor(BaseController& owner,
+                                                                       ControllerSharedState& data);
+    /// Large (two rings of records inside it), so on the heap; created with the
+    /// instance, it outlives the editor and the engine host that push into it.
+    std::unique_ptr<JuceQuenmarLib::Performance::PerformanceManagerImpl> mPerformanceManager =
+        std::make_unique<JuceQuenmarLib::Performance::PerformanceManagerImpl>();
+    /// The editor side; made first, destroyed last (its GUI goes in terminate).
+    std::unique_ptr<ControllerEditor, EditorDeleter> mEditor;
+
+    /// The peers and data the collaborators share (after the editor, as its members were).
+    ControllerSharedState mData;
+
+    /// MIDI controller state beside the assignment model this instance is.
+    MidiFrontEnd mMidi;
+
+    /// The undo history (after the preset manager and before the services: it
+    /// outlives the listeners the services own).
+    ControllerUndo mUndo;
+    ControllerDescriptions mDescriptions;
+    ControllerServices mFrontEndServices;
+    ControllerStore mStore;
+    /// Holds a reference to mMessages (declared later), used only once the instance is made.
+    ControllerHardwareBrowsing mHardwareBrowsing;
+    /// After the services: its loader stops before the preset manager's host goes.
+    ControllerPresetLoading mPresetLoader;
+    /// The sample descriptions the preset export reads.
+    ControllerSampleExport mSampleExport;
+    ControllerLifecycle mLifecycle;
+    ControllerProcessing mProcessing;
+    ControllerMidiMapping mMidiMapping;
+    ControllerState mState;
+    ControllerParamCreation mParamCreation;
+    ControllerEdits mEdits;
+    ControllerParamsAdapter mParamsAdapter;
+    ControllerParams mParams;
+    ControllerSlots mSlotLoader;
+    ControllerMappings mMacroMappings;
+    ControllerMidiSettings mMidiSettings;
+    ControllerMessages mMessages;
+    ControllerUnits mUnits;
+    /// The route to an NKS host (a VST3 host's NKS interface or the VST2 adapter's host).
+    NKSHostNotifier mNksHostNotifier;
+};
+
+} // namespace Quenmar::WrapperLib
