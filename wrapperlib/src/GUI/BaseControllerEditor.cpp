@@ -69,32 +69,6 @@ void BaseController::editorDestroyed(Steinberg::Vst::EditorView* editor)
     mEditor->EditorDestroyed(editor);
 }
 
-bool BaseController::LoadGUI(bool keepCaches)
-{
-    return mEditor->LoadGUI(keepCaches);
-}
-
-bool BaseController::ReloadGUI()
-{
-    return mEditor->ReloadGUI();
-}
-
-void BaseController::SetGUIVisible(bool visible)
-{
-    mEditor->SetGUIVisible(visible);
-}
-
-void BaseController::CreateRootView()
-{
-    mEditor->CreateRootView();
-}
-
-void BaseController::CreateSlotUIBuilder(uint32_t slot, const std::string& name,
-                                         JuceQuenmarLib::DeclarativeUI::SmartComponent* root)
-{
-    mEditor->CreateSlotUIBuilder(slot, name, root);
-}
-
 std::unique_ptr<JucedUIBuilder>
 BaseController::MakeUIBuilder(uint32_t slot, const std::string& name,
                               JuceQuenmarLib::DeclarativeUI::SmartComponent* root)

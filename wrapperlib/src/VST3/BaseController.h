@@ -1,13 +1,10 @@
 #pragma once
 
-// Longer than the project's usual 600 lines: it declares the operations of
-// the ten interfaces a plug-in instance implements (about 190, most of them
-// named by hosts, the engine host and the GUI), one line each, plus the
-// collaborators it owns. The forwards' bodies are in
-// BaseControllerForwards.cpp.
+// The forwards' bodies are in BaseControllerForwards.cpp.
 
 #include "wrapperlib/src/VST3/ControllerParts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
+#include "wrapperlib/src/VST3/HostRecognition.h"
 #include "wrapperlib/src/VST3/NksMetadataWriter.h"
 #include "wrapperlib/src/VST3/StandaloneHostNotifier.h"
 
@@ -29,19 +26,7 @@ class IConsoleEditor;
 /// (parameters, engine host, message listener).
 ///
 /// A façade: each operation of its interfaces forwards to the collaborator
-/// that does the work and owns its state: ControllerParams (parameters and
-/// the edit path), ControllerEdits (the edits' side effects), ControllerState
-/// (plug-in state and default preset), ControllerUndo, ControllerMidiMapping
-/// and ControllerMidiSettings (MIDI from the host, learn, MIDI settings),
-/// ControllerMappings (macro mappings), ControllerProcessing (processing and
-/// engine binding), ControllerMessages (message thread and timers),
-/// ControllerUnits (units, program lists, key colours), ControllerSlots
-/// (slots and banks), ControllerLifecycle (initialize/terminate),
-/// ControllerServices (preset manager, output managers, small services) and
-/// ControllerParamCreation. The data they share with the instance and the
-/// peers they call directly are in ControllerSharedState (or a narrower struct
-/// of references), handed to them at construction; everything else they ask
-/// of the instance through its public operations.
+/// that does the work and owns its state (ControllerParts lists them).
 ///
 /// Threads: host calls arrive on the host's threads. Those that touch what
 /// the message thread also touches take the library's access lock at the
@@ -49,6 +34,7 @@ class IConsoleEditor;
 /// takes no lock. Parameter work happens on the library's message thread (or
 /// a thread holding its lock); SetParamValue from any other thread is posted.
 class BaseController : public BaseControllerInitFirst,
+                       public HostKinds,
                        public SingleComponentEffect,
                        public IBaseController,
                        public IParamManager,
@@ -65,21 +51,6 @@ class BaseController : public BaseControllerInitFirst,
                        private ControllerParts
 {
 public:
-    /// Host families (ControllerSharedState::mHostKind).
-    enum HostKind : int
-    {
-        kHostOther = 0,
-        kHostLive = 1,
-        kHostLogic = 2,
-        kHostFL = 3,
-        kHostCubase = 4,
-        kHostSonar = 5,
-        kHostStudioOne = 6,
-        kHostProTools = 7,
-        kHostReaper = 10,
-        kHostDigitalPerformer = 11,
-    };
-
     static constexpr uint32_t kMaxMixerBlock = 4096;
     /// The listener's timer that drains the engines' outputs every 20 ms.
     static constexpr int kDrainTimer = 5;
@@ -120,12 +91,6 @@ public:
     void editorAttached(Steinberg::Vst::EditorView* editor) override;
     void editorRemoved(Steinberg::Vst::EditorView* editor) override;
     void editorDestroyed(Steinberg::Vst::EditorView* editor) override;
-    bool LoadGUI(bool keepCaches);
-    bool ReloadGUI();
-    void SetGUIVisible(bool visible);
-    void CreateRootView();
-    void CreateSlotUIBuilder(uint32_t slot, const std::string& name,
-                             JuceQuenmarLib::DeclarativeUI::SmartComponent* root);
     std::unique_ptr<JucedUIBuilder> MakeUIBuilder(uint32_t slot, const std::string& name,
                                                   JuceQuenmarLib::DeclarativeUI::SmartComponent* root);
     /// Throws std::runtime_error when the slot has no builder.
@@ -207,14 +172,8 @@ public:
     ControllerStore& GetStoreFrontEnd() { return mStore; }
     /// The installer service's texts about an instrument's product, by key
     /// (such as "BuyProductUrl"); false without a service client.
-    bool GetProductDescription(std::map<std::string, std::string>& result, std::int32_t instrumentId)
-    {
-        return mStore.GetProductDescription(result, instrumentId);
-    }
-    void UpdatePurchasablePacks(bool convert, bool refresh)
-    {
-        mStore.UpdatePurchasablePacks(convert, refresh);
-    }
+    bool GetProductDescription(std::map<std::string, std::string>& result, std::int32_t instrumentId);
+    void UpdatePurchasablePacks(bool convert, bool refresh);
     /// The result of the last queued preset load (-1 before any).
     int GetLastPresetLoadResult() const { return mPresetLoader.GetLastResult(); }
     bool IsLoadingQueuedPreset() const { return mPresetLoader.IsLoading(); }
@@ -327,19 +286,13 @@ public:
     std::unique_ptr<IConsoleEditor> MakeConsoleEditor();
     /// The remote console; null until the standalone application asks for one. Shared: a user on
     /// another thread keeps it alive while the application replaces it.
-    std::shared_ptr<RemoteController> GetRemoteConsole() const
-    {
-        return std::atomic_load(&mData.mRemoteConsole);
-    }
+    std::shared_ptr<RemoteController> GetRemoteConsole() const;
     /// Stops the console serving and forgets it. Message thread or its access lock.
     void ShutDownRemoteConsole();
 
     /// Writes that text to a file; false (logged) when the file cannot be written whole.
     bool WriteNks2Text(const std::string& path) const;
-    Slot& GetSlot(uint32_t slot, uint32_t bank = 0)
-    {
-        return bank == 1 ? mData.mAltSlots[slot] : mData.mSlots[slot];
-    }
+    Slot& GetSlot(uint32_t slot, uint32_t bank = 0);
     const std::set<ParamId>& GetListenedReservedParams() const { return mLifecycle.mListenedReservedParams; }
     BaseControllerMessageListener* GetMessageListener() const { return mData.mMessageListener.get(); }
     bool IsSampleRateSupported() const { return mProcessing.mSampleRateSupported; }

@@ -535,4 +535,25 @@ void BaseController::NotifySlotParameters(uint32_t slot, int kind, const std::fu
     mMessages.NotifySlotParameters(slot, kind, completion);
 }
 
+std::shared_ptr<RemoteController> BaseController::GetRemoteConsole() const
+{
+    return std::atomic_load(&mData.mRemoteConsole);
+}
+
+Slot& BaseController::GetSlot(uint32_t slot, uint32_t bank)
+{
+    return bank == 1 ? mData.mAltSlots[slot] : mData.mSlots[slot];
+}
+
+bool BaseController::GetProductDescription(std::map<std::string, std::string>& result,
+                                           std::int32_t instrumentId)
+{
+    return mStore.GetProductDescription(result, instrumentId);
+}
+
+void BaseController::UpdatePurchasablePacks(bool convert, bool refresh)
+{
+    mStore.UpdatePurchasablePacks(convert, refresh);
+}
+
 } // namespace Quenmar::WrapperLib

@@ -36,6 +36,21 @@ class ControllerEditor;
 /// first, destroyed last). BaseController's last base, so they are made after
 /// its interfaces, as its members would be, and only the instance reaches
 /// them.
+///
+/// Each collaborator does the work of a group of the instance's operations
+/// and owns its state: ControllerParams (parameters and the edit path),
+/// ControllerEdits (the edits' side effects), ControllerState (plug-in state
+/// and default preset), ControllerUndo, ControllerMidiMapping and
+/// ControllerMidiSettings (MIDI from the host, learn, MIDI settings),
+/// ControllerMappings (macro mappings), ControllerProcessing (processing and
+/// engine binding), ControllerMessages (message thread and timers),
+/// ControllerUnits (units, program lists, key colours), ControllerSlots
+/// (slots and banks), ControllerLifecycle (initialize/terminate),
+/// ControllerServices (preset manager, output managers, small services) and
+/// ControllerParamCreation. The data they share with the instance and the
+/// peers they call directly are in ControllerSharedState (or a narrower struct
+/// of references), handed to them at construction; everything else they ask
+/// of the instance through its public operations.
 class ControllerParts
 {
 protected:

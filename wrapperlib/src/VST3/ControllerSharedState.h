@@ -90,7 +90,7 @@ struct ControllerSharedState : ControllerPeers
     std::array<std::atomic<bool>, 3> mSlotGuiVisible{};
     std::string mHostName;
     /// Set once by initialize; process() copies it into the mix context (relaxed: a value of its own).
-    /// Holds a BaseController::HostKind; other hosts until initialize.
+    /// Holds a HostKinds::HostKind; other hosts until initialize.
     std::atomic<int> mHostKind{0};
     int32_t mPanicParamId = -1;
     uint32_t mMainInstrumentId = 5;
