@@ -239,12 +239,10 @@ public:
     bool SetParamValueIfChanged(int origin, ParamId id, const ParamValue& value);
     virtual void HandleMessage(int32_t kind, int32_t first, int32_t second, const ParamValue& value);
     void HandleTimer(int timerId) { mMessages.HandleTimer(timerId); }
-    virtual void SendParamToProcessor(ParamId id, const ParamValue& value);
 
     // ---- Engine ------------------------------------------------------------------------------
     /// The engine host initialize binds (a hook tools and tests replace).
     virtual std::unique_ptr<IEngineHost> CreateEngineHost();
-    void DrainEngineOutputs() { mProcessing.DrainEngineOutputs(); }
     void LockSlotProcessing(bool lock, uint32_t slot) { mProcessing.LockSlotProcessing(lock, slot); }
     SlotData GetParamContext(ParamId id) { return mProcessing.GetParamContext(id); }
     std::optional<float> TogglePartTransferParameter(uint32_t part, const std::string& name);
@@ -309,7 +307,6 @@ public:
     Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
     Steinberg::tresult readState(Steinberg::IBStream* state, JuceQuenmarLib::PresetData& target);
     bool setStateFromPresetData(JuceQuenmarLib::PresetData& record, bool takeModifiedMark);
-    bool ApplyRestoredState() { return mState.ApplyRestoredState(); }
     bool InitDefaultPreset(const std::string& pack) override;
     JuceQuenmarLib::PresetData& GetStateRecord() { return mState.mStateRecord; }
     bool IsSettingState() const { return mData.mSettingState.load(std::memory_order_acquire); }
@@ -332,7 +329,6 @@ public:
     void BrowseFilterFromHardware(int32_t steps, float fraction, bool fromEncoder);
     void ValidateFilterFromHardware(bool pressed) { mHardwareBrowsing.ValidateFilterFromHardware(pressed); }
     void BrowsePresetFromHardware(int32_t steps, float fraction);
-    void OnValidateLongPress(bool fromTimer) { mHardwareBrowsing.OnValidateLongPress(fromTimer); }
     void ShowBrowserStateOnHardware() { mHardwareBrowsing.ShowBrowserStateOnHardware(); }
     ControllerHardwareBrowsing& GetHardwareBrowsing() { return mHardwareBrowsing; }
     void StepPartTransposeOrOctave(int32_t part, int32_t delta, bool transpose);
@@ -382,7 +378,6 @@ public:
     virtual void SendHardwareText(const std::string& text) { mMacroMappings.SendHardwareText(text); }
 
     // ---- Mono/stereo default, variations and actions files (ControllerServices) ----------
-    void LoadMonoStereoDefault(const ParamValue& value) { mFrontEndServices.LoadMonoStereoDefault(value); }
     void ApplyMonoStereoVariation(float value) { mFrontEndServices.ApplyMonoStereoVariation(value); }
     bool LoadActionsXml(uint32_t instrumentId, SamplesDescription& description);
     void LoadHostedMidiControllerIds(uint32_t baseInstrument, uint32_t hostedInstrument,

@@ -280,11 +280,6 @@ void BaseController::HandleMessage(int32_t kind, int32_t first, int32_t second, 
     mMessages.HandleMessage(kind, first, second, value);
 }
 
-void BaseController::SendParamToProcessor(ParamId id, const ParamValue& value)
-{
-    mParams.SendParamToProcessor(id, value);
-}
-
 std::optional<float> BaseController::TogglePartTransferParameter(uint32_t part, const std::string& name)
 {
     return mProcessing.TogglePartTransferParameter(part, name);

@@ -425,7 +425,7 @@ bool ControllerLifecycle::ApplySlotPreferences(uint32_t slot)
             continue;
         parameter->SetValue(ParamValue(value), OriginCode(ChangeOrigin::kSilent), NotifyMode::Never);
         if (slot == 0 && !mOwner.IsInitialized() && descriptor.mProcessorParamId >= 0)
-            mOwner.SendParamToProcessor(id, parameter->GetValue());
+            mData.mParams.SendParamToProcessor(id, parameter->GetValue());
         if (name == ReservedParams::kReservedInternalNames[ReservedParams::kMidiChannel])
         {
             if (const size_t count = parameter->GetNbValueStrings(); count > 0)
@@ -449,7 +449,7 @@ bool ControllerLifecycle::ApplySlotPreferences(uint32_t slot)
         parameter->SetValue(ParamValue(bytes.data(), bytes.size()), OriginCode(ChangeOrigin::kSilent),
                             NotifyMode::Never);
         if (slot == 0 && !mOwner.IsInitialized())
-            mOwner.SendParamToProcessor(id, parameter->GetValue());
+            mData.mParams.SendParamToProcessor(id, parameter->GetValue());
     }
     return true;
 }

@@ -53,7 +53,7 @@ void ControllerMessages::HandleMessage(int32_t kind, int32_t first, int32_t seco
         mOwner.SetParamValueIfChanged(first, static_cast<ParamId>(second), value);
         break;
     case Listener::kApplyRestoredState:
-        mOwner.ApplyRestoredState();
+        mPeers.mState.ApplyRestoredState();
         break;
     case Listener::kRenotifySlots:
         mOwner.RenotifySlots(static_cast<uint32_t>(second), first, nullptr);
@@ -63,7 +63,7 @@ void ControllerMessages::HandleMessage(int32_t kind, int32_t first, int32_t seco
         mOwner.NotifyUnsupportedSampleRate();
         break;
     case Listener::eLoadMonoStereoDefaultPreset:
-        mOwner.LoadMonoStereoDefault(value);
+        mPeers.mServices.LoadMonoStereoDefault(value);
         break;
     case Listener::kHideSlotTooltips:
         mOwner.HideSlotTooltips();
@@ -82,10 +82,10 @@ void ControllerMessages::HandleTimer(int timerId)
         mOwner.GetEngineSwaps().FinishEngineSwaps();
         break;
     case BaseController::kDrainTimer:
-        mOwner.DrainEngineOutputs();
+        mPeers.mProcessing.DrainEngineOutputs();
         break;
     case Listener::kValidateLongPressTimer:
-        mOwner.OnValidateLongPress(true);
+        mPeers.mHardwareBrowsing.OnValidateLongPress(true);
         break;
     case Listener::kPartButtonTimer:
         mOwner.GetHardwareBrowsing().OnPartButtonLongPress();

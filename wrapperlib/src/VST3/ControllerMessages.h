@@ -6,8 +6,11 @@ namespace Quenmar::WrapperLib
 {
 
 class ControllerDescriptions;
+class ControllerHardwareBrowsing;
 class ControllerMidiSettings;
+class ControllerProcessing;
 class ControllerServices;
+class ControllerState;
 
 /// The instance's work on the message thread: posted messages, timers, the
 /// re-notification of a slot's parameters and the controller's own reactions
@@ -18,14 +21,19 @@ class ControllerMessages : private ControllerPart
 {
 public:
     /// What the messages reach besides the instance's operations: its processor slots (their
-    /// renotify marks), the services (the controller lock), the descriptions (a slot's parameter
-    /// context) and the MIDI settings (their reserved parameters).
+    /// renotify marks), the services (the controller lock, the mono/stereo default), the
+    /// descriptions (a slot's parameter context), the MIDI settings (their reserved parameters),
+    /// processing (the engines' outputs), the hardware browsing (the long press) and the state
+    /// (a restored state applied).
     struct Peers
     {
         EngineSwapControl::SlotBank& mSlots;
         ControllerServices& mServices;
         ControllerDescriptions& mDescriptions;
         ControllerMidiSettings& mMidiSettings;
+        ControllerProcessing& mProcessing;
+        ControllerHardwareBrowsing& mHardwareBrowsing;
+        ControllerState& mState;
     };
 
     ControllerMessages(BaseController& owner, const Peers& peers);

@@ -20,11 +20,14 @@ ControllerParts::ControllerParts(BaseController& owner, std::atomic<bool>& state
       mMidi(owner), mUndo(owner), mDescriptions(owner, mData), mFrontEndServices(owner, mData), mStore(owner),
       mHardwareBrowsing(owner, mMessages), mPresetLoader(owner), mSampleExport(owner, mData.mSlots),
       mLifecycle(owner, mData), mProcessing(owner, mData), mMidiMapping(owner, mData),
-      mState(owner, {mData.mSlots, stateReceived, mData.mSettingState, mFrontEndServices, mDescriptions}),
+      mState(owner,
+             {mData.mSlots, stateReceived, mData.mSettingState, mFrontEndServices, mDescriptions, mParams}),
       mParamCreation(owner, mData), mEdits(owner, mData), mParamsAdapter(owner, mData),
       mParams(mParamsAdapter, mParamsAdapter, mParamsAdapter, mParamsAdapter), mSlotLoader(owner, mData),
       mMacroMappings(owner, mData.mSlots), mMidiSettings(owner, mData),
-      mMessages(owner, {mData.mSlots, mFrontEndServices, mDescriptions, mMidiSettings}), mUnits(owner, mData)
+      mMessages(owner, {mData.mSlots, mFrontEndServices, mDescriptions, mMidiSettings, mProcessing,
+                        mHardwareBrowsing, mState}),
+      mUnits(owner, mData)
 {
 }
 

@@ -797,7 +797,8 @@ HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
     frontEnd.mValidatePreset = [&browsing = mData.mHardwareBrowsing](int32_t pressed)
     { browsing.ValidatePresetFromHardware(pressed != 0); };
     // The compact keyboard's like button: the like of a long press, with the button already let go.
-    frontEnd.mToggleCurrentPresetLike = [&owner] { owner.OnValidateLongPress(false); };
+    frontEnd.mToggleCurrentPresetLike = [&browsing = mData.mHardwareBrowsing]
+    { browsing.OnValidateLongPress(false); };
     frontEnd.mBrowseFilter = [&owner](int32_t steps, float fraction, bool fromEncoder)
     { owner.BrowseFilterFromHardware(steps, fraction, fromEncoder); };
     frontEnd.mValidateFilter = [&owner](bool pressed) { owner.ValidateFilterFromHardware(pressed); };

@@ -266,7 +266,7 @@ tresult ControllerState::setState(IBStream* state)
                 new BaseControllerMessageListener::PostMessageToMessageQueue(
                     BaseControllerMessageListener::kApplyRestoredState, 2, 0, ParamValue(0.0f)));
         else
-            mOwner.ApplyRestoredState();
+            ApplyRestoredState();
         return kResultOk;
     }
     catch (const std::exception& e)
@@ -515,7 +515,7 @@ void ControllerState::OnPresetValuesApplied()
     {
         const BaseParameter* parameter = mOwner.FindParamInterface(id);
         if (parameter != nullptr && mOwner.GetDescriptor(id).IsTransmitted())
-            mOwner.SendParamToProcessor(id, parameter->GetValue());
+            mShared.mParams.SendParamToProcessor(id, parameter->GetValue());
     }
     for (Slot& slot : mShared.mSlots)
         slot.mRenotifyPending = 1;

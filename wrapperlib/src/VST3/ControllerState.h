@@ -6,6 +6,7 @@ namespace Quenmar::WrapperLib
 {
 
 class ControllerDescriptions;
+class ControllerParams;
 class ControllerServices;
 
 /// The plug-in state: reading and writing the host's state streams, applying a
@@ -18,7 +19,8 @@ class ControllerState : private ControllerPart
 public:
     /// What the state reaches besides the instance's operations: the processor slots, the flag
     /// a host's state raises, the flag raised while a state is applied, the services (the host
-    /// application, the controller name) and the descriptions (the working folder).
+    /// application, the controller name), the descriptions (the working folder) and the
+    /// parameters (the values sent to the processor).
     struct Shared
     {
         EngineSwapControl::SlotBank& mSlots;
@@ -26,6 +28,7 @@ public:
         std::atomic<bool>& mSettingState;
         ControllerServices& mServices;
         ControllerDescriptions& mDescriptions;
+        ControllerParams& mParams;
     };
 
     ControllerState(BaseController& owner, const Shared& shared);
