@@ -5,11 +5,8 @@
 // heading of the type filters in sight.
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
-
-#include <juce_graphics/juce_graphics.h>
 
 #include "PresetBrowser/Views/SearchResultDialog.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
@@ -29,109 +26,9 @@ constexpr const char* kSuggestions = "SearchResultDialog";
 constexpr const char* kTypesHeading = "Browser Types Title";
 // Matches the preset's type, its bank and its designer.
 constexpr const char* kSearchText = "e";
-constexpr float kSmallestLegiblePixels = 9.0f;
-// Glyph boxes are measured from the font's ascent and descent: a hair over a box's edge is rounding.
-constexpr float kRoundingPixels = 1.0f;
-
-/// One glyph as it lands on the picture: its drawn height and whether its
-/// ascent and descent stay inside the component that draws it.
-struct GlyphReading
-{
-    float mPixels;
-    bool mInside;
-};
-
-/// A software renderer that notes every glyph it draws, at its size on the picture.
-class GlyphRecorder : public juce::LowLevelGraphicsSoftwareRenderer
-{
-public:
-    explicit GlyphRecorder(const juce::Image& image)
-        : LowLevelGraphicsSoftwareRenderer(image), mArea(image.getBounds().toFloat())
-    {
-    }
-
-    void drawGlyph(int glyph, const juce::AffineTransform& transform) override
-    {
-        const juce::AffineTransform whole = stack->transform.getTransformWith(transform);
-        const float vertical = std::hypot(whole.mat01, whole.mat11);
-        const juce::Font& font = getFont();
-        const juce::Point<float> baseline(whole.getTranslationX(), whole.getTranslationY());
-        const float top = baseline.y - font.getAscent() * vertical;
-        const float bottom = baseline.y + font.getDescent() * vertical;
-        const bool inside =
-            top >= mArea.getY() - kRoundingPixels && bottom <= mArea.getBottom() + kRoundingPixels;
-        mGlyphs.push_back({font.getHeight() * vertical, inside});
-        LowLevelGraphicsSoftwareRenderer::drawGlyph(glyph, transform);
-    }
-
-    std::vector<GlyphReading> mGlyphs;
-
-private:
-    juce::Rectangle<float> mArea;
-};
-
-/// What a component draws itself (its children apart), glyph by glyph.
-struct ComponentReading
-{
-    std::string mName;
-    std::vector<GlyphReading> mGlyphs;
-};
-
-void ReadTexts(juce::Component& component, std::vector<ComponentReading>& readings)
-{
-    if (!component.isShowing() || component.getWidth() <= 0 || component.getHeight() <= 0)
-        return;
-    juce::Image image(juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
-    GlyphRecorder recorder(image);
-    {
-        juce::Graphics g(recorder);
-        component.paint(g);
-        component.paintOverChildren(g);
-    }
-    if (!recorder.mGlyphs.empty())
-        readings.push_back({component.getName().toStdString(), recorder.mGlyphs});
-    for (juce::Component* child : component.getChildren())
-        ReadTexts(*child, readings);
-}
 
 class ShippedBrowserTextTest : public ShippedEditorTest
 {
-protected:
-    /// Every text the named view draws, read through its tree.
-    std::vector<ComponentReading> TextsOf(const std::string& name)
-    {
-        std::vector<ComponentReading> readings;
-        RunOnMessageThread(
-            [&]
-            {
-                if (auto* view = mBuilder->FindComponentByName(name))
-                    ReadTexts(*view, readings);
-            });
-        return readings;
-    }
-
-    static void ExpectLegible(const std::vector<ComponentReading>& readings)
-    {
-        for (const ComponentReading& reading : readings)
-        {
-            const auto smallest =
-                std::min_element(reading.mGlyphs.begin(), reading.mGlyphs.end(),
-                                 [](const auto& a, const auto& b) { return a.mPixels < b.mPixels; });
-            EXPECT_GE(smallest->mPixels, kSmallestLegiblePixels) << reading.mName;
-            EXPECT_TRUE(std::all_of(reading.mGlyphs.begin(), reading.mGlyphs.end(),
-                                    [](const GlyphReading& glyph) { return glyph.mInside; }))
-                << reading.mName << " draws a text cut by its box";
-        }
-    }
-
-    /// The names of the components that draw texts.
-    static std::vector<std::string> Names(const std::vector<ComponentReading>& readings)
-    {
-        std::vector<std::string> names;
-        for (const ComponentReading& reading : readings)
-            names.push_back(reading.mName);
-        return names;
-    }
 };
 
 TEST_F(ShippedBrowserTextTest, EveryTextReadsWholeAtNinePixelsAndTheSuggestionsLeaveTheTypesHeadingInSight)
@@ -145,7 +42,7 @@ TEST_F(ShippedBrowserTextTest, EveryTextReadsWholeAtNinePixelsAndTheSuggestionsL
     ASSERT_TRUE(WaitFor([&] { return Showing("PRL Body"); }));
 
     const std::vector<ComponentReading> browser = TextsOf(kBrowser);
-    const std::vector<std::string> names = Names(browser);
+    const std::vector<std::string> names = ReadingNames(browser);
     // The lists, the filters and the information, not a few strays.
     for (const char* view : {"PRL Header", "List Types Filter", "List Packs Filter",
                              "Preset Name Editor Caption", "Browser Types Title"})

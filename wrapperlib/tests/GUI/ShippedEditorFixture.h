@@ -33,6 +33,7 @@
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/GUI/MessageThreadHandOff.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/tests/GUI/GlyphReadings.h"
 #include "wrapperlib/tests/GUI/RunLoopFrame.h"
 #include "wrapperlib/tests/VST3/ControllerFixture.h"
 
@@ -316,6 +317,19 @@ protected:
                                     std::to_string(mSize.getHeight()) + "+0+0 " + shot;
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return juce::ImageFileFormat::loadFrom(juce::File(juce::String(shot)));
+    }
+
+    /// Every text the named view draws, read through its tree (none when it is not found).
+    std::vector<ComponentReading> TextsOf(const std::string& name)
+    {
+        std::vector<ComponentReading> readings;
+        RunOnMessageThread(
+            [&]
+            {
+                if (auto* view = mBuilder->FindComponentByName(name))
+                    ReadTexts(*view, readings);
+            });
+        return readings;
     }
 
     /// The named component's bounds on the screen (the editor sits at its top left).

@@ -1,7 +1,8 @@
 // MIDI learn in the shipped editor on a 1280x800 screen: the toolbar's MIDI
 // button opens the assignment list, LEARN and a click on a panel knob pick
-// the parameter, the controller the host then sends is learnt and listed,
-// and the Delete key on its selected row removes it.
+// the parameter, the controller the host then sends is learnt and listed
+// (every text of the list legible), and the Delete key on its selected row
+// removes it.
 
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ constexpr const char* kOpen = "Toolbar MIDI Button";
 constexpr const char* kClose = "MIDI Learn Panel Close";
 constexpr const char* kLearn = "MIDI Learn Switch";
 constexpr const char* kList = "MIDI Assignments";
+constexpr const char* kHeader = "MIDI Assignments Header";
 constexpr const char* kTarget = "Env1_Attack";
 /// A controller the factory configuration leaves free, on the first channel.
 constexpr int kController = 20;
@@ -113,6 +115,24 @@ TEST_F(ShippedMidiLearnTest, AControllerIsLearntListedAndRemoved)
     ASSERT_EQ(ends.size(), 2u) << "a row has both ends of its range";
     for (const std::string& text : ends)
         EXPECT_TRUE(EndsWith(text, " ms") || EndsWith(text, " s")) << text;
+    // Every text of the list reads whole at the zoom the editor opens at,
+    // the controller number's box among them.
+    ASSERT_EQ(mScreenW, 1280) << "the test reads the list on the usual 1280x800 screen";
+    std::vector<ComponentReading> controllerBox;
+    RunOnMessageThread(
+        [&]
+        {
+            auto* list = dynamic_cast<MidiAssignmentResultList*>(mBuilder->FindComponentByName(kList));
+            ASSERT_NE(list, nullptr);
+            if (auto* cell = list->GetRowRecords().at(listedRow).mCCCell.get())
+                ReadTexts(*cell, controllerBox);
+        });
+    EXPECT_FALSE(controllerBox.empty()) << "the controller number's box draws its number";
+    ExpectLegible(controllerBox);
+    const std::vector<ComponentReading> header = TextsOf(kHeader);
+    EXPECT_FALSE(header.empty()) << "the header draws the column titles";
+    ExpectLegible(header);
+    ExpectLegible(TextsOf(kList));
     Picture("midi-learn-list.png");
 
     // Removed: its row selected with a click, then the Delete key.

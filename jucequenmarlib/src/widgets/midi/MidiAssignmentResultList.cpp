@@ -376,7 +376,9 @@ void MidiAssignmentResultList::PlaceRowCells(std::size_t index)
     {
         const ColumnDescription& c = column(MidiAssignmentColumns::kController);
         cell->setBounds(c.x, y, c.width, h);
-        cell->SetFont(GetRowFont().withHeight(GetTextSize() / scale), true);
+        // The size in pixels, as the rows' own texts take it (not turned into points).
+        cell->GetTextPart().SetFontSize(GetTextSize() / scale);
+        cell->SetFont(GetRowFont(), false);
         cell->SetTextColour(GetTextPart().GetColour());
         cell->GetEditor().setColour(juce::TextEditor::backgroundColourId, juce::Colour(kCellBackground));
         cell->GetEditor().setJustification(juce::Justification::centred);
