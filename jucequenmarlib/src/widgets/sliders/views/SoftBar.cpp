@@ -161,7 +161,8 @@ bool SoftBar::IsBarHovered() const
         return mHoverState == 1;
     if (mHoverBehavior == 1)
         return mHoverState == 2;
-    return SmartComponent::isMouseOver(false) || mIsDragging;
+    // A drag settles it without a round trip to the windowing system for the pointer.
+    return mIsDragging || SmartComponent::isMouseOver(false);
 }
 
 void SoftBar::mouseMove(const juce::MouseEvent& event)

@@ -137,7 +137,9 @@ float SoftKnob::GetHalfSize() const
 
 bool SoftKnob::IsKnobHovered() const
 {
-    return SmartComponent::isMouseOver(false) || mIsDragging;
+    // A drag settles it without asking the windowing system where the
+    // pointer is, a round trip that a paint would make many times over.
+    return mIsDragging || SmartComponent::isMouseOver(false);
 }
 
 float SoftKnob::GetCurrentRadius() const
