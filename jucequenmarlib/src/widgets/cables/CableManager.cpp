@@ -574,6 +574,13 @@ void CableManager::onSmartComponentClicked(DeclarativeUI::SmartComponent* compon
 
 void CableManager::StepCables(std::int64_t nowMs)
 {
+    const auto shown = [](PatchCable& cable) { return cable.GetStyle().isVisible(); };
+    // With no cable shown nothing moves, and the pointer (a round trip to the
+    // windowing system, tick after tick) is not needed.
+    if (!shown(mCurrentCable) &&
+        std::none_of(mInputCables.begin(), mInputCables.end(),
+                     [&](const auto& cable) { return cable != nullptr && shown(*cable); }))
+        return;
     juce::Desktop& desktop = juce::Desktop::getInstance();
     const bool mouseDown = juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown();
     if (!mouseDown || (!mPhysics.fingerActive && mDragMode != DragMode::None))
@@ -584,13 +591,13 @@ void CableManager::StepCables(std::int64_t nowMs)
         mPhysics.fingerY = finger.y;
     }
     mCurrentCable.SetMouseDown(mouseDown);
-    if (mCurrentCable.GetStyle().isVisible())
+    if (shown(mCurrentCable))
     {
         mCurrentCable.Step(nowMs);
         mCurrentCable.UpdateIfMoved();
     }
     for (auto& cable : mInputCables)
-        if (cable != nullptr && cable->GetStyle().isVisible())
+        if (cable != nullptr && shown(*cable))
         {
             cable->Step(nowMs);
             cable->UpdateIfMoved();
