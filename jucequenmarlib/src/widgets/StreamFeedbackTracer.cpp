@@ -41,6 +41,11 @@ constexpr float kDefaultPadding = 0.05f;
 constexpr float kMaxPadding = 0.5f;
 constexpr float kUnbounded = std::numeric_limits<float>::max();
 constexpr unsigned kMaxStreams = 64;
+/// The renderers place edges on a grid of 1/256 of a pixel (JUCE's edge
+/// tables, and finer than a GPU's sub-pixel grid needs): a trace moved by
+/// under half a step of it draws the same pixels.
+constexpr float kSubPixelSteps = 256.0f;
+constexpr float kInvisibleSteps = 0.5f;
 const juce::Colour kDefaultAudioColour{0xFFFFE4C4u};
 const juce::Colour kDefaultLineColour{0x00FFFFFFu};
 const juce::Colour kDefaultValueColour{0xFFFF0000u};
@@ -201,6 +206,7 @@ StreamFeedbackTracer::StreamFeedbackTracer(const std::string& name, std::size_t 
             QUENMAR_THROW(name + ": missing parameter " + roles[s]);
     mHistories.resize(count);
     mSteadyRun.assign(count, 0);
+    mSteadyValue.assign(count, 0.0f);
     mBound.assign(count, nullptr);
     mShown.assign(count, 1);
     mColours.resize(count);
@@ -415,13 +421,14 @@ bool StreamFeedbackTracer::AppendToHistory(std::size_t stream, std::size_t count
     if (history.empty())
         return false;
     const bool flat = mSteadyRun[stream] >= history.size();
-    float steady = history.back();
+    const float tolerance = InvisibleChange();
+    float steady = mSteadyValue[stream];
     bool same = true;
     std::size_t run = mSteadyRun[stream];
     for (std::size_t i = 0; i < count; ++i)
     {
         const float value = mReadBuffer[i];
-        if (value == steady)
+        if (std::fabs(value - steady) <= tolerance)
         {
             run = std::min(run + 1, history.size());
             continue;
@@ -431,10 +438,23 @@ bool StreamFeedbackTracer::AppendToHistory(std::size_t stream, std::size_t count
         run = 1;
     }
     mSteadyRun[stream] = run;
+    mSteadyValue[stream] = steady;
     // The history is always full: each appended value drops the oldest.
     history.insert(history.end(), mReadBuffer.begin(),
                    mReadBuffer.begin() + static_cast<std::ptrdiff_t>(count));
     return !(flat && same);
+}
+
+float StreamFeedbackTracer::InvisibleChange() const
+{
+    if (!(mUsableHeight > 0.0f))
+        return 0.0f;
+    // Unipolar values span the usable height, bipolar ones -1..1 around the centre.
+    float screenPixelsPerUnit = mBipolar ? mUsableHeight / 2.0f : mUsableHeight;
+    screenPixelsPerUnit *= juce::Component::getApproximateScaleFactorForComponent(this);
+    if (const juce::ComponentPeer* peer = getPeer())
+        screenPixelsPerUnit *= static_cast<float>(peer->getPlatformScaleFactor());
+    return screenPixelsPerUnit > 0.0f ? kInvisibleSteps / (kSubPixelSteps * screenPixelsPerUnit) : 0.0f;
 }
 
 void StreamFeedbackTracer::SetStreamRate(float rate)
@@ -446,6 +466,7 @@ void StreamFeedbackTracer::SetStreamRate(float rate)
     for (std::size_t s = 0; s < mHistories.size(); ++s)
         mHistories[s] = std::make_unique<boost::circular_buffer<float>>(length, length, mDefaults[s]);
     std::fill(mSteadyRun.begin(), mSteadyRun.end(), length);
+    mSteadyValue = mDefaults;
 }
 
 void StreamFeedbackTracer::ClearDisplayBuffers()
@@ -455,6 +476,7 @@ void StreamFeedbackTracer::ClearDisplayBuffers()
         {
             std::fill(mHistories[s]->begin(), mHistories[s]->end(), mDefaults[s]);
             mSteadyRun[s] = mHistories[s]->size();
+            mSteadyValue[s] = mDefaults[s];
         }
     mPendingColumns = static_cast<std::size_t>(std::max(0, getWidth()));
     AskForFrame();

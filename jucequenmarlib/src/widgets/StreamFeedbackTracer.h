@@ -81,8 +81,13 @@ public:
 
     /// Pulls the same whole number of columns from every stream; true when
     /// what the trace shows changed (a flat line scrolling on with more of its
-    /// own value does not change it, so it asks for no frame).
+    /// own value does not change it, so it asks for no frame; nor do values
+    /// that stray from the line by less than InvisibleChange).
     bool ReadStreams();
+    /// The largest change of a stream's value that moves its trace by at
+    /// most half the renderers' sub-pixel step on the screen, at the zoom the
+    /// tracer is shown at: 0 before a layout.
+    float InvisibleChange() const;
     /// New histories of floor(rate x seconds shown) default values; a rate <= 0 is ignored.
     void SetStreamRate(float rate);
     /// Recomputes the pending columns and the vertex arrays of one stream.
@@ -144,14 +149,19 @@ private:
     float ThicknessOf(std::size_t stream) const;
     bool AllStreamsBound() const;
     /// Appends the first count values of the read buffer to the stream's
-    /// history; true unless the history was flat and they all carry its value.
+    /// history; true unless the history was flat and they all carry its value
+    /// (within the tolerance).
     bool AppendToHistory(std::size_t stream, std::size_t count);
     bool IsAudio(std::size_t stream) const { return stream < mAudioCount; }
 
     std::vector<std::unique_ptr<boost::circular_buffer<float>>> mHistories;
-    /// Per history: how many of its newest values equal its newest one (at
-    /// most its length, which means the history is one flat line).
+    /// Per history: how many of its newest values lie within the tolerance
+    /// of the value their run began with, mSteadyValue (at most its length,
+    /// which means the history is one flat line). The run is measured from
+    /// its first value, not from one value to the next, so a slow drift
+    /// still shows once it adds up to a visible change.
     std::vector<std::size_t> mSteadyRun;
+    std::vector<float> mSteadyValue;
     std::vector<IFeedbackStreamReader*> mBound;
     std::vector<std::uint8_t> mShown;
     std::size_t mAudioCount;

@@ -135,7 +135,9 @@ TEST_F(StreamFeedbackTracerTest, EveryStreamAdvancesByTheSameWholeColumnsAndKeep
 
 // A read asks for a frame only when the trace changes: a flat line that
 // scrolls on with more of its own value looks the same, so a quiet engine
-// (silence read every tick) draws nothing. Each row is one read, in order.
+// (silence read every tick) draws nothing, nor does a tail too small to
+// draw; a drift of such steps shows once it adds up. Each row is one read,
+// in order.
 TEST_F(StreamFeedbackTracerTest, AReadChangesTheTraceUnlessAFlatLineGetsMoreOfItsValue)
 {
     // 160 samples per second over 1 s: a history of 160 values, 16 per column.
@@ -145,6 +147,8 @@ TEST_F(StreamFeedbackTracerTest, AReadChangesTheTraceUnlessAFlatLineGetsMoreOfIt
     mStreams.Bind(1, &audio);
     mStreams.Bind(11, &value);
     tracer.LayoutChildren();
+    const float invisible = tracer.InvisibleChange();
+    ASSERT_GT(invisible, 0.0f);
     struct Read
     {
         const char* mWhat;
@@ -159,6 +163,8 @@ TEST_F(StreamFeedbackTracerTest, AReadChangesTheTraceUnlessAFlatLineGetsMoreOfIt
         {"more of it while the old line still shows", 32, 0.0f, 0.5f, true},
         {"enough of it to fill the history", 160, 0.0f, 0.5f, true},
         {"more of it on the flat line", 32, 0.0f, 0.5f, false},
+        {"a stray too small to draw", 32, 0.0f, 0.5f + 0.6f * invisible, false},
+        {"a second such step, which adds up to a visible one", 32, 0.0f, 0.5f + 1.2f * invisible, true},
         {"the other stream moves", 16, 0.25f, 0.5f, true},
     };
     for (const Read& read : reads)
@@ -172,6 +178,9 @@ TEST_F(StreamFeedbackTracerTest, AReadChangesTheTraceUnlessAFlatLineGetsMoreOfIt
     audio.Push(32, 0.0f);
     value.Push(32, 0.0f);
     EXPECT_FALSE(tracer.ReadStreams());
+    // Zoomed in, smaller changes show.
+    tracer.setTransform(juce::AffineTransform::scale(2.0f));
+    EXPECT_FLOAT_EQ(tracer.InvisibleChange(), invisible / 2.0f);
 }
 
 TEST_F(StreamFeedbackTracerTest, ColumnsShowTheChosenValueAndTheEnvelopeBand)
