@@ -114,6 +114,9 @@ constexpr int kDragSweepPixels = 60;
 constexpr int kDragPeriodMs = 2000;
 constexpr int kDragStepMs = 16;
 constexpr int kPointerSettleMs = 200;
+/// Long enough for the last chord's tail to die away and for the
+/// oscilloscope's seconds shown to scroll it off.
+constexpr int kTraceScrollMs = 5000;
 /// The shipped panel's places the pointer uses, as fractions of the
 /// editor's size (the panel scales as a whole; its widgets live in the
 /// plug-in's own toolkit, out of this host's reach): the filter cutoff knob,
@@ -332,27 +335,37 @@ Place PlaceIn(const juce::Component& editor, Place given, const float (&fraction
             juce::roundToInt(fraction[1] * static_cast<float>(editor.getHeight()))};
 }
 
-void Click(Pointer& pointer, Place place)
+/// The host's loop for a while, rendering as it goes.
+void RenderFor(Player& player, int milliseconds)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    while (Clock::now() < end)
+        player.Step(end);
+}
+
+void Click(Pointer& pointer, Player& player, Place place)
 {
     pointer.Move(place.mX, place.mY);
-    Pump(kPointerSettleMs);
+    RenderFor(player, kPointerSettleMs);
     pointer.Button(true);
-    Pump(kPointerSettleMs);
+    RenderFor(player, kPointerSettleMs);
     pointer.Button(false);
-    Pump(kPointerSettleMs);
+    RenderFor(player, kPointerSettleMs);
 }
 
 /// Silence rendered while the pointer drags the knob up and down.
 Figures MeasureDrag(juce::AudioPluginInstance& plugin, Place knob, int seconds)
 {
-    // The notes' trace scrolls off the oscilloscope first.
-    Pump(kSettleMs);
+    Player silence(plugin, false);
+    // The notes' tail dies away and its trace scrolls off the oscilloscope
+    // first: the engine renders meanwhile (a tail held back by a pause in
+    // the rendering would show up in the measurement instead).
+    RenderFor(silence, kTraceScrollMs);
     Pointer pointer;
     pointer.Move(knob.mX, knob.mY);
-    Pump(kPointerSettleMs);
+    RenderFor(silence, kPointerSettleMs);
     pointer.Button(true);
-    Pump(kPointerSettleMs);
-    Player silence(plugin, false);
+    RenderFor(silence, kPointerSettleMs);
     const auto start = Clock::now();
     auto nextStep = start;
     const Figures figures =
@@ -371,7 +384,7 @@ Figures MeasureDrag(juce::AudioPluginInstance& plugin, Place knob, int seconds)
                     pointer.Move(knob.mX, knob.mY - static_cast<int>(rise * kDragSweepPixels / half));
                 });
     pointer.Move(knob.mX, knob.mY);
-    Pump(kPointerSettleMs);
+    RenderFor(silence, kPointerSettleMs);
     return figures;
 }
 
@@ -380,18 +393,18 @@ Figures MeasureDrag(juce::AudioPluginInstance& plugin, Place knob, int seconds)
 Figures MeasureSearch(juce::AudioPluginInstance& plugin, const juce::Component& editor, Place given,
                       int seconds)
 {
+    Player silence(plugin, false);
     {
         Pointer pointer;
         if (!given.IsSet())
-            Click(pointer, PlaceIn(editor, given, kBrowseAt));
-        Pump(kSettleMs / 4);
+            Click(pointer, silence, PlaceIn(editor, given, kBrowseAt));
+        RenderFor(silence, kSettleMs / 4);
         const Place field = PlaceIn(editor, given, kSearchAt);
-        Click(pointer, field);
+        Click(pointer, silence, field);
         std::printf("  (the search field at %d,%d focused)\n", field.mX, field.mY);
         // Settled: the browser's own drawing as it opened is not the caret's.
-        Pump(kSettleMs);
+        RenderFor(silence, kSettleMs);
     }
-    Player silence(plugin, false);
     return Measure(seconds, [&silence](Clock::time_point end) { silence.Step(end); });
 }
 
