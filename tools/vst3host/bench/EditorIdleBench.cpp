@@ -210,7 +210,20 @@ public:
         mPlugin.prepareToPlay(kRate, kBlock);
         mStart = Clock::now();
     }
-    ~Player() { mPlugin.releaseResources(); }
+    ~Player()
+    {
+        // A phase may end just after a chord was struck: it is released, as a
+        // host stopping its transport does, so no note sounds on into the next.
+        if (mNotes)
+        {
+            juce::MidiBuffer offs;
+            for (const int note : kChord)
+                offs.addEvent(juce::MidiMessage::noteOff(1, note), 0);
+            mBuffer.clear();
+            mPlugin.processBlock(mBuffer, offs);
+        }
+        mPlugin.releaseResources();
+    }
 
     void Step(Clock::time_point end)
     {
