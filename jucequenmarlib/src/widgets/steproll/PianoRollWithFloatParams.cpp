@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "DeclarativeCore/ParametersAttributes.h"
@@ -23,42 +22,16 @@ constexpr float kStepOn = 0.5f;
 /// Lengths travel as half steps minus one, over 127.
 constexpr float kLengthSteps = 127.0f;
 constexpr float kHalfStep = 0.5f;
-constexpr float kBaseSaturation = 0.4f;
-constexpr float kVelocitySaturation = 0.6f;
-const std::vector<std::string> kLeadingRoles = {"IsRunning", "PositionPointerCurrentStep",
-                                                "PositionPointerInStep"};
 } // namespace
-
-std::vector<std::string> PianoRollWithFloatParams::RoleNames(unsigned steps, int voices)
-{
-    std::vector<std::string> names = kLeadingRoles;
-    for (const char* group : {"Pitch", "Length", "Velocity"})
-        for (unsigned i = 0; i < steps; ++i)
-            for (int j = 0; j < voices; ++j)
-                names.push_back(std::string(group) + "_S" + std::to_string(i) + "_I" + std::to_string(j));
-    for (unsigned i = 0; i < steps; ++i)
-        names.push_back("StepState_S" + std::to_string(i));
-    names.emplace_back("TrackLength");
-    names.emplace_back("OnOff");
-    return names;
-}
 
 PianoRollWithFloatParams::PianoRollWithFloatParams(const std::string& name, unsigned rows, unsigned steps,
                                                    int voices, bool edit,
                                                    const IViewControlledWithParamList::ParamListArgs& binding)
-    : PianoRoll(name, rows, steps, edit, voices, binding), mVoices(voices),
-      mPitchBase(static_cast<int>(kLeadingRoles.size())),
-      mLengthBase(mPitchBase + static_cast<int>(steps) * voices),
-      mVelocityBase(mLengthBase + static_cast<int>(steps) * voices),
-      mStepStateBase(mVelocityBase + static_cast<int>(steps) * voices),
-      mTrackLengthEntry(mStepStateBase + static_cast<int>(steps))
+    : FloatParamsRoll(
+          name, rows, steps, voices, edit, binding,
+          "Piano Roll : unable to find mandatory parameter : IsRunning, PositionPointerCurrentStep, "
+          "PositionPointerInStep, Pitch_S_x_Ix, Length_S_x_Ix, and Velocity_S_x_Ix")
 {
-    const std::vector<int>& list = GetParamList();
-    if (list.size() < kMandatoryEntries ||
-        std::any_of(list.begin(), list.begin() + kMandatoryEntries, [](int id) { return id == kNoParam; }))
-        QUENMAR_THROW(
-            "Piano Roll : unable to find mandatory parameter : IsRunning, PositionPointerCurrentStep, "
-            "PositionPointerInStep, Pitch_S_x_Ix, Length_S_x_Ix, and Velocity_S_x_Ix");
     mParam1 = NoteGrid(rows, steps);
     mParam2 = NoteGrid(rows, steps);
     for (unsigned r = 0; r < rows; ++r)
@@ -76,41 +49,15 @@ std::unique_ptr<SmartComponent> PianoRollWithFloatParams::Create(const rapidxml:
                                                                  DeclarativeUI::SShared& shared)
 {
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    const DeclarativeUI::ParametersAttributes binding =
-        DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     const auto& constants = shared.GetDoubleConstants();
     const auto rows = XMLUtils::GetUnsignedAttributeWithMax("rows-count", &node, style, kDefaultRows,
                                                             constants, std::numeric_limits<unsigned>::max());
-    const auto steps = XMLUtils::GetUnsignedAttributeWithMax("steps-count", &node, style, kDefaultSteps,
-                                                             constants, std::numeric_limits<unsigned>::max());
-    const int voices = XMLUtils::GetIntAttributeWithMax("max-steps-per-column", &node, style, kDefaultVoices,
-                                                        constants, std::numeric_limits<int>::max());
-    const bool edit = XMLUtils::GetBoolAttribute("edit", &node, style, false, constants);
-    IViewControlledWithParamList::ParamListArgs args{RoleNames(steps, voices), binding.titles,
-                                                     std::vector<int>(binding.ids.begin(), binding.ids.end()),
-                                                     shared.GetParamControllerGenerator()};
-    auto roll = std::make_unique<PianoRollWithFloatParams>(name, rows, steps, voices, edit, args);
+    const Declared declared = ReadDeclared(node, style, name, shared);
+    auto roll = std::make_unique<PianoRollWithFloatParams>(name, rows, declared.steps, declared.voices,
+                                                           declared.edit, declared.binding);
     roll->ReadAttributes(node, style, shared);
     roll->mPitchReset = XMLUtils::GetBoolAttribute("PitchReset", &node, style, true, constants);
     return roll;
-}
-
-int PianoRollWithFloatParams::RoleId(Role role) const
-{
-    switch (role)
-    {
-    case kIsRunning:
-    case kPositionPointerCurrentStep:
-    case kPositionPointerInStep:
-        return EntryId(static_cast<int>(role));
-    case kTrackLength:
-        return EntryId(mTrackLengthEntry);
-    case kOnOff:
-        return EntryId(mTrackLengthEntry + 1);
-    default:
-        // The byte-block roles have no parameter here: what they would write stays unwritten.
-        return kNoParam;
-    }
 }
 
 void PianoRollWithFloatParams::WriteModelToParams()
@@ -140,19 +87,7 @@ void PianoRollWithFloatParams::WriteModelToParams()
                 SetEntry(PitchEntry(i, j), kEmptyPitch);
         SetEntry(StepStateEntry(i), voice > 0 ? 1.0f : 0.0f);
     }
-    const int id = RoleId(kTrackLength);
-    if (id == kNoParam)
-        return;
-    if (GetParameterController(id).IsData())
-    {
-        std::vector<std::uint8_t> bytes(mTrackLength.size() * sizeof(float));
-        if (!bytes.empty())
-            std::memcpy(bytes.data(), mTrackLength.data(), bytes.size());
-        SetParamDataValue(id, bytes, false);
-    }
-    else
-        SetEntry(mTrackLengthEntry,
-                 mSteps == 1 ? 0.0f : (mTrackLength[0] - 1.0f) / static_cast<float>(mSteps - 1));
+    WriteTrackLength();
 }
 
 void PianoRollWithFloatParams::ReadStepFromParams(int step)
@@ -186,22 +121,8 @@ void PianoRollWithFloatParams::ReadStepFromParams(int step)
 
 void PianoRollWithFloatParams::UpdateViewFromModel(int paramId)
 {
-    const std::vector<int>& list = GetParamList();
-    const auto found = std::find(list.begin(), list.end(), paramId);
-    if (paramId == kNoParam || found == list.end())
+    if (!DispatchParamChange(paramId))
         return;
-    const int position = static_cast<int>(found - list.begin());
-    const DeclarativeUI::IParameterController& controller = GetParameterController(paramId);
-    if (position < mPitchBase)
-        UpdateSharedRole(static_cast<Role>(position), controller);
-    else if (position == mTrackLengthEntry)
-        UpdateSharedRole(kTrackLength, controller);
-    else if (position == mTrackLengthEntry + 1)
-        UpdateSharedRole(kOnOff, controller);
-    else if (position >= mStepStateBase)
-        ReadStepFromParams(position - mStepStateBase);
-    else
-        ReadStepFromParams(((position - mPitchBase) % (static_cast<int>(mSteps) * mVoices)) / mVoices);
     if (mEditedRow != kNone && mEditedStep != kNone && mNoteLengths.Inside(mEditedRow, mEditedStep) &&
         mNoteLengths.At(mEditedRow, mEditedStep) <= 0.0f)
     {
@@ -272,16 +193,9 @@ void PianoRollWithFloatParams::SetEditedNote(int step, int voice)
     repaint();
 }
 
-juce::Colour PianoRollWithFloatParams::VelocityColour(juce::Colour steps, float velocity)
+void PianoRollWithFloatParams::UpdateStepFromParams(int step, int /*voice*/)
 {
-    const float saturation =
-        std::min(1.0f, (kBaseSaturation + kVelocitySaturation * velocity) * steps.getSaturation());
-    return juce::Colour::fromHSV(steps.getHue(), saturation, steps.getBrightness(), steps.getFloatAlpha());
-}
-
-juce::Colour PianoRollWithFloatParams::GetNoteColour(float param2) const
-{
-    return VelocityColour(mStepsColour, param2);
+    ReadStepFromParams(step);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

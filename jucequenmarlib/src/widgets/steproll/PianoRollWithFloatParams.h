@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "widgets/steproll/PianoRoll.h"
+#include "widgets/steproll/FloatParamsRoll.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -14,19 +14,12 @@ namespace Quenmar::JuceQuenmarLib
 /// length and a velocity, for every step an on/off state. The notes keep the
 /// step roll's model (param1 = pitch index over the rows, param2 = velocity);
 /// the roll reports its edited notes as (step, voice). Message thread only.
-class PianoRollWithFloatParams : public PianoRoll
+class PianoRollWithFloatParams : public FloatParamsRoll
 {
 public:
     static constexpr unsigned kDefaultRows = 128;
-    static constexpr unsigned kDefaultSteps = 64;
-    static constexpr int kDefaultVoices = 6;
-    static constexpr std::size_t kMandatoryEntries = 9;
     /// Pitch indices count the 128 notes.
     static constexpr int kNoteRange = 128;
-
-    /// The role names: the play state, then per step and voice the pitches,
-    /// lengths and velocities, the step states, the track length and on/off.
-    static std::vector<std::string> RoleNames(unsigned steps, int voices);
 
     PianoRollWithFloatParams(const std::string& name, unsigned rows, unsigned steps, int voices, bool edit,
                              const IViewControlledWithParamList::ParamListArgs& binding);
@@ -39,24 +32,15 @@ public:
     void NotifyEditedStep() override;
     int GetParam1NoteRange() const override { return kNoteRange; }
     bool DragParam1(int row, int step, float delta) override { return DragParam2(row, step, delta); }
-    juce::Colour GetNoteColour(float param2) const override;
-    /// The steps colour saturated by a velocity: the note colour of both float rolls.
-    static juce::Colour VelocityColour(juce::Colour steps, float velocity);
     virtual void ReadStepFromParams(int step);
     void UpdateViewFromModel(int paramId) override;
 
     /// Slot "SetEditedNote": (-1, -1) clears the edited note.
     void SetEditedNote(int step, int voice);
     std::pair<int, int> GetLinkedNote() const { return mLinkedNote; }
-    /// The list position of an entry: base + step * voices + voice.
-    int PitchEntry(int step, int voice) const { return mPitchBase + step * mVoices + voice; }
-    int LengthEntry(int step, int voice) const { return mLengthBase + step * mVoices + voice; }
-    int VelocityEntry(int step, int voice) const { return mVelocityBase + step * mVoices + voice; }
-    int StepStateEntry(int step) const { return mStepStateBase + step; }
-    int TrackLengthEntry() const { return mTrackLengthEntry; }
 
 protected:
-    int RoleId(Role role) const override;
+    void UpdateStepFromParams(int step, int voice) override;
     /// The list's fifth entry, as on the data roll.
     int Param1TextId() const override { return EntryId(kParam1TextEntry); }
 
@@ -64,15 +48,8 @@ private:
     static constexpr int kParam1TextEntry = 4;
 
     void Report(int row, int step);
-    void ReadAllSteps();
 
-    int mVoices;
     bool mPitchReset = true;
-    int mPitchBase;
-    int mLengthBase;
-    int mVelocityBase;
-    int mStepStateBase;
-    int mTrackLengthEntry;
     std::pair<int, int> mLinkedNote{-1, -1};
     std::shared_ptr<boost::signals2::signal<void(int, int)>> mNoteChanged =
         std::make_shared<boost::signals2::signal<void(int, int)>>();

@@ -2,17 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <limits>
 #include <string_view>
 
-#include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/MouseEventSpec.h"
-#include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "widgets/sliders/ISlider.h"
-#include "widgets/steproll/PianoRollWithFloatParams.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -21,8 +16,6 @@ using DeclarativeUI::SmartComponent;
 
 namespace
 {
-constexpr std::size_t kMandatoryEntries = 9;
-constexpr int kLeadingEntries = 3;
 constexpr float kHalfStep = 0.5f;
 constexpr float kHighlightThickness = 2.0f;
 constexpr float kNoThickness = 0.0f;
@@ -40,18 +33,12 @@ void SetIfPresent(ISlider& slider, std::string_view name, const AttributeValue& 
 VelocityRollWithFloatParams::VelocityRollWithFloatParams(
     const std::string& name, unsigned steps, int voices, bool edit,
     const IViewControlledWithParamList::ParamListArgs& binding)
-    : PianoRoll(name, kRows, steps, edit, voices, binding), ISmartComponentListener(name), mVoices(voices),
-      mPitchBase(kLeadingEntries), mLengthBase(mPitchBase + static_cast<int>(steps) * voices),
-      mVelocityBase(mLengthBase + static_cast<int>(steps) * voices),
-      mStepStateBase(mVelocityBase + static_cast<int>(steps) * voices),
-      mTrackLengthEntry(mStepStateBase + static_cast<int>(steps))
+    : FloatParamsRoll(
+          name, kRows, steps, voices, edit, binding,
+          "Velocity Roll : unable to find mandatory parameter : IsRunning, PositionPointerCurrentStep, "
+          "PositionPointerInStep, Pitch_Sx, Length_Sx, and Velocity_Sx"),
+      ISmartComponentListener(name)
 {
-    const std::vector<int>& list = GetParamList();
-    if (list.size() < kMandatoryEntries ||
-        std::any_of(list.begin(), list.begin() + kMandatoryEntries, [](int id) { return id == kNoParam; }))
-        QUENMAR_THROW(
-            "Velocity Roll : unable to find mandatory parameter : IsRunning, PositionPointerCurrentStep, "
-            "PositionPointerInStep, Pitch_Sx, Length_Sx, and Velocity_Sx");
     RegisterSlot<int, int>("SetEditedNote", std::function<void(int, int)>([this](int step, int voice)
                                                                           { SetEditedNote(step, voice); }));
     RegisterSignal("CurentNoteChanged", mNoteChanged.get());
@@ -74,18 +61,9 @@ std::unique_ptr<SmartComponent> VelocityRollWithFloatParams::Create(const rapidx
                                                                     DeclarativeUI::SShared& shared)
 {
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    const DeclarativeUI::ParametersAttributes binding =
-        DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
-    const auto& constants = shared.GetDoubleConstants();
-    const auto steps = XMLUtils::GetUnsignedAttributeWithMax("steps-count", &node, style, kDefaultSteps,
-                                                             constants, std::numeric_limits<unsigned>::max());
-    const int voices = XMLUtils::GetIntAttributeWithMax("max-steps-per-column", &node, style, kDefaultVoices,
-                                                        constants, std::numeric_limits<int>::max());
-    const bool edit = XMLUtils::GetBoolAttribute("edit", &node, style, false, constants);
-    IViewControlledWithParamList::ParamListArgs args{
-        PianoRollWithFloatParams::RoleNames(steps, voices), binding.titles,
-        std::vector<int>(binding.ids.begin(), binding.ids.end()), shared.GetParamControllerGenerator()};
-    auto roll = std::make_unique<VelocityRollWithFloatParams>(name, steps, voices, edit, args);
+    const Declared declared = ReadDeclared(node, style, name, shared);
+    auto roll = std::make_unique<VelocityRollWithFloatParams>(name, declared.steps, declared.voices,
+                                                              declared.edit, declared.binding);
     roll->ReadAttributes(node, style, shared);
     return roll;
 }
@@ -93,24 +71,6 @@ std::unique_ptr<SmartComponent> VelocityRollWithFloatParams::Create(const rapidx
 std::string VelocityRollWithFloatParams::SliderName(int step, int voice) const
 {
     return GetListenerName() + "_Slider_S" + std::to_string(step) + "_I" + std::to_string(voice);
-}
-
-int VelocityRollWithFloatParams::RoleId(Role role) const
-{
-    switch (role)
-    {
-    case kIsRunning:
-    case kPositionPointerCurrentStep:
-    case kPositionPointerInStep:
-        return EntryId(static_cast<int>(role));
-    case kTrackLength:
-        return EntryId(mTrackLengthEntry);
-    case kOnOff:
-        return EntryId(mTrackLengthEntry + 1);
-    default:
-        // The byte-block roles have no parameter here.
-        return kNoParam;
-    }
 }
 
 ISlider* VelocityRollWithFloatParams::GetSlider(int step, int voice) const
@@ -177,47 +137,14 @@ void VelocityRollWithFloatParams::LayoutChildren()
         UpdateSlider(static_cast<int>(n));
 }
 
-void VelocityRollWithFloatParams::UpdateViewFromModel(int paramId)
+void VelocityRollWithFloatParams::UpdateStepFromParams(int step, int voice)
 {
-    const std::vector<int>& list = GetParamList();
-    const auto found = std::find(list.begin(), list.end(), paramId);
-    if (paramId == kNoParam || found == list.end())
-        return;
-    const int position = static_cast<int>(found - list.begin());
-    const DeclarativeUI::IParameterController& controller = GetParameterController(paramId);
-    if (position < mPitchBase)
-        UpdateSharedRole(static_cast<Role>(position), controller);
-    else if (position == mTrackLengthEntry)
-        UpdateSharedRole(kTrackLength, controller);
-    else if (position == mTrackLengthEntry + 1)
-        UpdateSharedRole(kOnOff, controller);
-    else if (position >= mStepStateBase)
-        UpdateSlider((position - mStepStateBase) * mVoices);
-    else
-        UpdateSlider((position - mPitchBase) % (static_cast<int>(mSteps) * mVoices));
-    repaint();
+    UpdateSlider(step * mVoices + std::max(voice, 0));
 }
 
 void VelocityRollWithFloatParams::WriteModelToParams()
 {
-    const int id = RoleId(kTrackLength);
-    if (id == kNoParam)
-        return;
-    if (GetParameterController(id).IsData())
-    {
-        std::vector<std::uint8_t> bytes(mTrackLength.size() * sizeof(float));
-        if (!bytes.empty())
-            std::memcpy(bytes.data(), mTrackLength.data(), bytes.size());
-        SetParamDataValue(id, bytes, false);
-    }
-    else
-        SetParamValue(id, mSteps == 1 ? 0.0f : (mTrackLength[0] - 1.0f) / static_cast<float>(mSteps - 1),
-                      false);
-}
-
-juce::Colour VelocityRollWithFloatParams::GetNoteColour(float param2) const
-{
-    return PianoRollWithFloatParams::VelocityColour(mStepsColour, param2);
+    WriteTrackLength();
 }
 
 bool VelocityRollWithFloatParams::IsHighlighted(const Note& note) const

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "DeclarativeUI/ISmartComponentListener.h"
-#include "widgets/steproll/PianoRoll.h"
+#include "widgets/steproll/FloatParamsRoll.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -18,13 +18,11 @@ class ISlider;
 /// from the notes' parameters; the sliders carry their own binding. Sliders
 /// highlighted together move together when one of them is dragged. Message
 /// thread only.
-class VelocityRollWithFloatParams : public PianoRoll, public DeclarativeUI::ISmartComponentListener
+class VelocityRollWithFloatParams : public FloatParamsRoll, public DeclarativeUI::ISmartComponentListener
 {
 public:
     /// The velocity roll always spans the 128 notes.
     static constexpr unsigned kRows = 128;
-    static constexpr unsigned kDefaultSteps = 64;
-    static constexpr int kDefaultVoices = 6;
 
     VelocityRollWithFloatParams(const std::string& name, unsigned steps, int voices, bool edit,
                                 const IViewControlledWithParamList::ParamListArgs& binding);
@@ -38,8 +36,6 @@ public:
     std::string SliderName(int step, int voice) const;
 
     void WriteModelToParams() override;
-    juce::Colour GetNoteColour(float param2) const override;
-    void UpdateViewFromModel(int paramId) override;
     /// Finds every slider child; throws CException "Missing sliders" when one is absent.
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
@@ -61,13 +57,9 @@ public:
 
     ISlider* GetSlider(int step, int voice) const;
     const std::vector<std::pair<int, int>>& GetHighlighted() const { return mHighlighted; }
-    int PitchEntry(int step, int voice) const { return mPitchBase + step * mVoices + voice; }
-    int LengthEntry(int step, int voice) const { return mLengthBase + step * mVoices + voice; }
-    int VelocityEntry(int step, int voice) const { return mVelocityBase + step * mVoices + voice; }
-    int StepStateEntry(int step) const { return mStepStateBase + step; }
 
 protected:
-    int RoleId(Role role) const override;
+    void UpdateStepFromParams(int step, int voice) override;
 
 private:
     using Note = std::pair<int, int>;
@@ -84,12 +76,6 @@ private:
                          Forward kind);
     void DetachSliders();
 
-    int mVoices;
-    int mPitchBase;
-    int mLengthBase;
-    int mVelocityBase;
-    int mStepStateBase;
-    int mTrackLengthEntry;
     std::vector<ISlider*> mSliders;
     std::vector<Note> mHighlighted;
     std::vector<juce::Point<float>> mPressPoints;
