@@ -5,7 +5,6 @@
 #include <exception>
 
 #include "error/CException.h"
-#include "log/CLog.h"
 #include "stlutils/NumberText.h"
 #include "log/LogHelpers.h"
 #include "math/mapping/IPotardMapping.h"
@@ -14,6 +13,7 @@
 #include "DeclarativeCore/IViewOwner.h"
 #include "DeclarativeCore/Signals.h"
 #include "DeclarativeCore/Slots.h"
+#include "Utils/Guarded.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -29,21 +29,9 @@ constexpr int kSixDecimals = 6;
 
 /// A slot runs inside whatever emitted the signal: an error of the parameter
 /// model must not travel back through the GUI's event handling.
-template <class Function> void Guarded(std::string_view slotName, Function function)
+template <class Function> void GuardedSlot(std::string_view slotName, Function function)
 {
-    try
-    {
-        function();
-    }
-    catch (const std::exception& error)
-    {
-        CLog::GetInstance().Log("gui", LogLevel::Error,
-                                "Slot " + std::string(slotName) + " failed: " + error.what());
-    }
-    catch (...)
-    {
-        CLog::GetInstance().Log("gui", LogLevel::Error, "Slot " + std::string(slotName) + " failed");
-    }
+    Guarded("Slot " + std::string(slotName) + " failed", function);
 }
 
 } // namespace
@@ -552,18 +540,19 @@ bool IViewControlled::OnSlotRequested(ISignalSlotHolder& component, const std::s
     if (slots == nullptr)
         return false;
     if (name == kSlotSwitchParam)
-        RegisterViewSlot<int>(*slots, name,
-                              [this](int index) { Guarded(kSlotSwitchParam, [&] { SelectIndex(index); }); });
+        RegisterViewSlot<int>(
+            *slots, name, [this](int index) { GuardedSlot(kSlotSwitchParam, [&] { SelectIndex(index); }); });
     else if (name == kSlotResetParam)
         RegisterViewSlot<const std::string&>(
             *slots, name,
-            [this](const std::string&)
-            { Guarded(kSlotResetParam, [&] { SetSelectedValue(GetParamDefaultValue(kNoParam), true); }); });
+            [this](const std::string&) {
+                GuardedSlot(kSlotResetParam, [&] { SetSelectedValue(GetParamDefaultValue(kNoParam), true); });
+            });
     else if (name == kSlotSetParamValue)
         RegisterViewSlot<double>(
             *slots, name,
             [this](double value)
-            { Guarded(kSlotSetParamValue, [&] { SetSelectedValue(static_cast<float>(value), true); }); });
+            { GuardedSlot(kSlotSetParamValue, [&] { SetSelectedValue(static_cast<float>(value), true); }); });
     else if (name == kSlotParameterNotifyAll)
         RegisterViewSlot<>(*slots, name,
                            [this]()
@@ -581,44 +570,45 @@ bool IViewControlled::OnSlotRequested(ISignalSlotHolder& component, const std::s
                                    mEntries.front().selected = true;
                            });
     else if (name == kSlotParameterNotifyIdx)
-        RegisterViewSlot<int, int>(*slots, name,
-                                   [this](int index, int on) {
-                                       Guarded(kSlotParameterNotifyIdx, [&] { SetIndexSelected(index, on); });
-                                   });
+        RegisterViewSlot<int, int>(
+            *slots, name,
+            [this](int index, int on)
+            { GuardedSlot(kSlotParameterNotifyIdx, [&] { SetIndexSelected(index, on); }); });
     else if (name == kSlotSetParamIdForIndex)
         RegisterViewSlot<int, int>(*slots, name,
                                    [this](int index, int paramId)
                                    {
-                                       Guarded(kSlotSetParamIdForIndex,
-                                               [&]
-                                               {
-                                                   if (index < 0)
-                                                       return;
-                                                   SetParamIdAtIdx(static_cast<std::size_t>(index), paramId);
-                                                   UpdateHasControllers();
-                                                   OnParamIdSet(static_cast<std::size_t>(index), paramId);
-                                                   UpdateViewFromModel(paramId);
-                                               });
+                                       GuardedSlot(kSlotSetParamIdForIndex,
+                                                   [&]
+                                                   {
+                                                       if (index < 0)
+                                                           return;
+                                                       SetParamIdAtIdx(static_cast<std::size_t>(index),
+                                                                       paramId);
+                                                       UpdateHasControllers();
+                                                       OnParamIdSet(static_cast<std::size_t>(index), paramId);
+                                                       UpdateViewFromModel(paramId);
+                                                   });
                                    });
     else if (name == kSelectForAssignmentSlot)
         RegisterViewSlot<>(*slots, name,
                            [this]()
                            {
-                               Guarded(kSelectForAssignmentSlot,
-                                       [&] {
-                                           ForAllControllers([](IParameterController& c)
-                                                             { c.SelectForAssignment(false, true); });
-                                       });
+                               GuardedSlot(kSelectForAssignmentSlot,
+                                           [&] {
+                                               ForAllControllers([](IParameterController& c)
+                                                                 { c.SelectForAssignment(false, true); });
+                                           });
                            });
     else if (name == kUnselectForAssignmentSlot)
         RegisterViewSlot<>(*slots, name,
                            [this]()
                            {
-                               Guarded(kUnselectForAssignmentSlot,
-                                       [&] {
-                                           ForAllControllers([](IParameterController& c)
-                                                             { c.SelectForAssignment(true, true); });
-                                       });
+                               GuardedSlot(kUnselectForAssignmentSlot,
+                                           [&] {
+                                               ForAllControllers([](IParameterController& c)
+                                                                 { c.SelectForAssignment(true, true); });
+                                           });
                            });
     else
         return false;

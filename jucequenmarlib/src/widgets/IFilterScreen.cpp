@@ -10,7 +10,7 @@
 #include "Utils/XMLUtils.h"
 #include "graphics/AColour.h"
 #include "graphics/ColourFromHexString.h"
-#include "log/CLog.h"
+#include "Utils/Guarded.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -46,20 +46,6 @@ MappingTools::RangedPotardMapping LinearOver(float minimum, float maximum)
 std::vector<std::string> BaseRoles()
 {
     return {"Cutoff", "Cutoff_Cont", "Resonance", "Resonance_Cont"};
-}
-
-/// Runs a body so that nothing it throws reaches the slot's, painter's or
-/// mouse event's caller.
-template <class Function> void Guarded(const std::string& where, Function function)
-{
-    try
-    {
-        function();
-    }
-    catch (const std::exception& error)
-    {
-        CLog::GetInstance().Log("gui", LogLevel::Error, where + ": " + error.what());
-    }
 }
 
 void DrawStrip(const IFilterScreen::Points& points)

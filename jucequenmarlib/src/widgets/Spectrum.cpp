@@ -17,8 +17,8 @@
 #include "graphics/AColour.h"
 #include "graphics/OpenGL/IFilterScreen.h"
 #include "graphics/OpenGL/PixelSpaceGL.h"
-#include "log/CLog.h"
 #include "processor/IFeedbackStreamReader.h"
+#include "Utils/Guarded.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -106,19 +106,6 @@ void DrawArray(const Spectrum::Points& points, GLenum mode)
     glVertexPointer(2, GL_FLOAT, 0, points.data());
     glDrawArrays(mode, 0, static_cast<GLsizei>(points.size()));
     glDisableClientState(GL_VERTEX_ARRAY);
-}
-
-/// A slot's body run so that nothing it throws reaches the connection that called it.
-template <class Function> void Guarded(const std::string& where, Function function)
-{
-    try
-    {
-        function();
-    }
-    catch (const std::exception& error)
-    {
-        CLog::GetInstance().Log("gui", LogLevel::Error, where + ": " + error.what());
-    }
 }
 
 } // namespace

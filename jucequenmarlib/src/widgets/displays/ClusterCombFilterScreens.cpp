@@ -8,8 +8,8 @@
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
-#include "log/CLog.h"
 #include "math/mapping/PotardMappingUtils.h"
+#include "Utils/Guarded.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -80,19 +80,6 @@ DeclarativeUI::ParametersAttributes ParseBinding(const rapidxml::xml_node<>& nod
                                                  DeclarativeUI::SShared& shared)
 {
     return DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
-}
-
-/// Runs a slot body so that nothing it throws reaches the slot's caller.
-template <class Function> void Guarded(const std::string& where, Function function)
-{
-    try
-    {
-        function();
-    }
-    catch (const std::exception& error)
-    {
-        CLog::GetInstance().Log("gui", LogLevel::Error, where + ": " + error.what());
-    }
 }
 
 /// values[j] = the value of filter 0, then the larger of it and each further filter's.

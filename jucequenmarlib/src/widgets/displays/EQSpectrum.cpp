@@ -17,9 +17,9 @@
 #include "graphics/ColourFromHexString.h"
 #include "graphics/OpenGL/IFilterScreen.h"
 #include "graphics/OpenGL/PixelSpaceGL.h"
-#include "log/CLog.h"
 #include "math/mapping/ExponentialPotardMapping.h"
 #include "math/mapping/RangedPotardMapping.h"
+#include "Utils/Guarded.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -63,18 +63,6 @@ const char* const kForceFilterNames[] = {"Low Pass Frequency", "Low Pass Resonan
                                          "High Pass Resonance"};
 const char* const kSimpleNames[] = {"Low Pass Frequency", "High Pass Frequency"};
 const char* const kEditedBandName = "Edited_Band";
-
-template <class Function> void Guarded(const std::string& where, Function function)
-{
-    try
-    {
-        function();
-    }
-    catch (const std::exception& error)
-    {
-        CLog::GetInstance().Log("gui", LogLevel::Error, where + ": " + error.what());
-    }
-}
 
 void SetColour(juce::Colour colour)
 {

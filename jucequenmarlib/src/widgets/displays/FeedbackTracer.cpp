@@ -17,7 +17,7 @@
 #include "graphics/ColourFromHexString.h"
 #include "graphics/OpenGL/IFilterScreen.h"
 #include "graphics/OpenGL/OpenGLRenderContext.h"
-#include "log/CLog.h"
+#include "Utils/Guarded.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -453,15 +453,7 @@ void FeedbackTracer::BuildVertices(std::vector<juce::Point<float>>& vertices) co
 
 void FeedbackTracer::RenderInOpenGL()
 {
-    try
-    {
-        DrawCurve();
-    }
-    catch (const std::exception& error)
-    {
-        CLog::GetInstance().Log("gui", LogLevel::Error,
-                                getName().toStdString() + " RenderInOpenGL: " + error.what());
-    }
+    Guarded(getName().toStdString() + " RenderInOpenGL", [this] { DrawCurve(); });
 }
 
 void FeedbackTracer::DrawCurve()

@@ -4,8 +4,8 @@
 
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
-#include "log/CLog.h"
 #include "math/mapping/RangedPotardMapping.h"
+#include "Utils/Guarded.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -57,19 +57,6 @@ MakeScreen(const rapidxml::xml_node<>& node, const std::string& name, Declarativ
                   std::move(roles), binding.titles, binding.ids, shared.GetParamControllerGenerator()});
     screen->ReadXmlAttributes(node, shared);
     return screen;
-}
-
-/// Runs a slot body so that nothing it throws reaches the slot's caller.
-template <class Function> void Guarded(const std::string& where, Function function)
-{
-    try
-    {
-        function();
-    }
-    catch (const std::exception& error)
-    {
-        CLog::GetInstance().Log("gui", LogLevel::Error, where + ": " + error.what());
-    }
 }
 
 } // namespace

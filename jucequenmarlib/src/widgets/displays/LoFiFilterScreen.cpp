@@ -11,8 +11,8 @@
 #include "error/CException.h"
 #include "graphics/OpenGL/IFilterScreen.h"
 #include "graphics/OpenGL/PixelSpaceGL.h"
-#include "log/CLog.h"
 #include "math/mapping/RangedPotardMapping.h"
+#include "Utils/Guarded.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -78,18 +78,6 @@ void DrawStrip(const Spectrum::Points& strip)
     glVertexPointer(2, GL_FLOAT, 0, strip.data());
     glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(strip.size()));
     glDisableClientState(GL_VERTEX_ARRAY);
-}
-
-template <class Function> void Guarded(const std::string& where, Function function)
-{
-    try
-    {
-        function();
-    }
-    catch (const std::exception& error)
-    {
-        CLog::GetInstance().Log("gui", LogLevel::Error, where + ": " + error.what());
-    }
 }
 
 } // namespace

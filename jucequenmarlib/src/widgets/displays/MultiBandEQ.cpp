@@ -10,7 +10,7 @@
 #include "error/CException.h"
 #include "graphics/AColour.h"
 #include "graphics/ColourFromHexString.h"
-#include "log/CLog.h"
+#include "Utils/Guarded.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -31,18 +31,6 @@ const struct
     const char* text;
     Band::Type type;
 } kBandTypes[] = {{"LowShelf", Band::kLowShelf}, {"HiShelf", Band::kHighShelf}, {"Peak", Band::kPeak}};
-
-template <class Function> void Guarded(const std::string& where, Function function)
-{
-    try
-    {
-        function();
-    }
-    catch (const std::exception& error)
-    {
-        CLog::GetInstance().Log("gui", LogLevel::Error, where + ": " + error.what());
-    }
-}
 
 std::uint8_t AlphaOfAmount(float amount)
 {

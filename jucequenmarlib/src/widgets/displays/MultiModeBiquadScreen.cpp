@@ -7,8 +7,8 @@
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
-#include "log/CLog.h"
 #include "math/mapping/PotardMappingUtils.h"
+#include "Utils/Guarded.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -74,19 +74,6 @@ DeclarativeUI::ParametersAttributes ParseBinding(const rapidxml::xml_node<>& nod
                                                  DeclarativeUI::SShared& shared)
 {
     return DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
-}
-
-/// Runs a slot body so that nothing it throws reaches the slot's caller.
-template <class Function> void Guarded(const std::string& where, Function function)
-{
-    try
-    {
-        function();
-    }
-    catch (const std::exception& error)
-    {
-        CLog::GetInstance().Log("gui", LogLevel::Error, where + ": " + error.what());
-    }
 }
 
 } // namespace
