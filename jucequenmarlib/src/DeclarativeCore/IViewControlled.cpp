@@ -484,23 +484,6 @@ void IViewControlled::EditParamValue(int paramId, float value, bool refresh)
     controller.EndEdit();
 }
 
-namespace
-{
-
-/// Makes the signal once and registers it. A signal that exists already stays:
-/// the table keeps the first object registered under a name, so replacing it
-/// would leave the table pointing at a destroyed signal.
-template <class Signal>
-void MakeSignalOnce(std::unique_ptr<Signal>& signal, Signals& signals, std::string_view name)
-{
-    if (signal != nullptr)
-        return;
-    signal = std::make_unique<Signal>();
-    signals.RegisterSignal(name, signal.get());
-}
-
-} // namespace
-
 bool IViewControlled::OnSignalRequested(ISignalSlotHolder& component, const std::string& name)
 {
     Signals* signals = mOwner != nullptr ? component.GetSignalsPart() : nullptr;
@@ -509,11 +492,11 @@ bool IViewControlled::OnSignalRequested(ISignalSlotHolder& component, const std:
     if (mSignalTable != nullptr && mSignalTable != signals)
         return false; // a view registers its signals in one table only
     if (name == kSignalParameterValueChanged)
-        MakeSignalOnce(mValueSignal, *signals, name);
+        signals->RegisterSignalOnce(name, mValueSignal);
     else if (name == kSignalParameterValueChangedWithParamId)
-        MakeSignalOnce(mValueWithIdSignal, *signals, name);
+        signals->RegisterSignalOnce(name, mValueWithIdSignal);
     else if (name == kSignalDiscreteParameterValueChanged)
-        MakeSignalOnce(mDiscreteSignal, *signals, name);
+        signals->RegisterSignalOnce(name, mDiscreteSignal);
     else
         return false;
     mSignalTable = signals;

@@ -35,6 +35,18 @@ public:
         Register(name, SignatureCodeOf<Args...>(), boost::any(signal));
     }
 
+    /// Makes the signal a holder (unique or shared pointer) owns once and
+    /// registers it. A signal that exists already stays: the table keeps the
+    /// first object registered under a name, so replacing it would leave the
+    /// table pointing at a destroyed signal.
+    template <class Holder> void RegisterSignalOnce(std::string_view name, Holder& signal)
+    {
+        if (signal != nullptr)
+            return;
+        signal.reset(new typename Holder::element_type());
+        RegisterSignal(name, signal.get());
+    }
+
     /// Removes the entry of name when it is that signal: an owner that
     /// destroys a registered signal before this table calls it first, so the
     /// table never hands out the destroyed object.

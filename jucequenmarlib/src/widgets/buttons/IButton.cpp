@@ -218,12 +218,7 @@ bool IButton::CreateSignal(const std::string& name)
 {
     auto make = [&](auto& member)
     {
-        using SignalType = typename std::decay_t<decltype(member)>::element_type;
-        if (!member)
-        {
-            member = std::make_shared<SignalType>();
-            RegisterSignal(name, member.get());
-        }
+        RegisterSignalOnce(name, member);
         return true;
     };
     if (name == "ToggledOn")
