@@ -48,16 +48,6 @@ std::vector<std::string> BaseRoles()
     return {"Cutoff", "Cutoff_Cont", "Resonance", "Resonance_Cont"};
 }
 
-void DrawStrip(const IFilterScreen::Points& points)
-{
-    if (points.empty())
-        return;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, points.data());
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(points.size()));
-    glDisableClientState(GL_VERTEX_ARRAY);
-}
-
 } // namespace
 
 IFilterScreen::IFilterScreen(const std::string& name, const ParamListArgs& args)
@@ -305,11 +295,11 @@ void IFilterScreen::DrawScreen()
                         glLoadIdentity();
                         glOrtho(0.0, width2, 0.0, height, -1.0, 1.0);
                         SetColourGL(foreground);
-                        DrawStrip(mGlowStrip);
+                        DrawPointsGL(mGlowStrip, GL_TRIANGLE_STRIP);
                     });
 
     SetColourGL(foreground);
-    DrawStrip(mStroke);
+    DrawPointsGL(mStroke, GL_TRIANGLE_STRIP);
 
     if (mDrawShadows)
     {

@@ -87,27 +87,6 @@ float ToDb(float magnitude)
     return magnitude > 0.0f ? 20.0f * std::log10(magnitude) : Spectrum::kNoEnergyDb;
 }
 
-void SetColour(juce::Colour colour, float alpha)
-{
-    glColor4f(colour.getRed() / 255.0f, colour.getGreen() / 255.0f, colour.getBlue() / 255.0f,
-              alpha / 255.0f);
-}
-
-void SetColour(juce::Colour colour)
-{
-    SetColour(colour, static_cast<float>(colour.getAlpha()));
-}
-
-void DrawArray(const Spectrum::Points& points, GLenum mode)
-{
-    if (points.empty())
-        return;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, points.data());
-    glDrawArrays(mode, 0, static_cast<GLsizei>(points.size()));
-    glDisableClientState(GL_VERTEX_ARRAY);
-}
-
 } // namespace
 
 Spectrum::Spectrum(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
@@ -786,7 +765,7 @@ void Spectrum::DrawGrid(float width, float height, float a) const
     float bottom = 0.0f;
     GridScale(top, bottom);
     const auto p = static_cast<float>(mPointCount);
-    SetColour(mGridColour);
+    IFilterScreen::SetColourGL(mGridColour);
     if (mMode != SpectrumDisplayMode::kGradient)
     {
         const float x0 = mAmplitudeLabels ? 3.2f * font : 0.0f;
@@ -813,7 +792,7 @@ void Spectrum::DrawGrid(float width, float height, float a) const
         else
             glRectf(x, mLineWeights[i] * f, x + a, height);
     }
-    SetColour(mBoldLinesColour);
+    IFilterScreen::SetColourGL(mBoldLinesColour);
     for (const float x : mLabelPositions)
     {
         if (mLabelsOnTop)
@@ -829,7 +808,8 @@ void Spectrum::DrawGradientColumns(std::size_t k, float height) const
     const juce::Colour colour = mColours[k];
     for (const auto& point : mGradientPoints[k])
     {
-        SetColour(colour, std::min(255.0f, std::round(static_cast<float>(colour.getAlpha()) * point.y)));
+        IFilterScreen::SetColourGL(
+            colour, std::min(255.0f, std::round(static_cast<float>(colour.getAlpha()) * point.y)));
         glRectf(point.x, 0.0f, point.x + 1.0f, height);
     }
 }
@@ -837,10 +817,10 @@ void Spectrum::DrawGradientColumns(std::size_t k, float height) const
 void Spectrum::DrawAlphaFade(juce::Colour colour, float width, float height) const
 {
     glBegin(GL_QUADS);
-    SetColour(colour, 0.0f);
+    IFilterScreen::SetColourGL(colour, 0.0f);
     glVertex2f(0.0f, 0.0f);
     glVertex2f(width, 0.0f);
-    SetColour(colour);
+    IFilterScreen::SetColourGL(colour);
     glVertex2f(width, height);
     glVertex2f(0.0f, height);
     glEnd();
@@ -855,15 +835,15 @@ void Spectrum::DrawStream(std::size_t k, float width, float height) const
             DrawAlphaFade(colour, width, height);
         else
         {
-            SetColour(colour);
+            IFilterScreen::SetColourGL(colour);
             glRectf(0.0f, 0.0f, width, height);
         }
     };
     switch (mMode)
     {
     case SpectrumDisplayMode::kCurve:
-        SetColour(colour);
-        DrawArray(mStroke[k], GL_TRIANGLE_STRIP);
+        IFilterScreen::SetColourGL(colour);
+        IFilterScreen::DrawPointsGL(mStroke[k], GL_TRIANGLE_STRIP);
         break;
     case SpectrumDisplayMode::kGradient:
         DrawGradientColumns(k, height);
@@ -876,8 +856,8 @@ void Spectrum::DrawStream(std::size_t k, float width, float height) const
         break;
     case SpectrumDisplayMode::kPlainCurveOutlined:
         IFilterScreen::DrawInsidePolygonGL(mFill[k], plainCover);
-        SetColour(mOutlineColours[k]);
-        DrawArray(mStroke[k], GL_TRIANGLE_STRIP);
+        IFilterScreen::SetColourGL(mOutlineColours[k]);
+        IFilterScreen::DrawPointsGL(mStroke[k], GL_TRIANGLE_STRIP);
         break;
     }
 }

@@ -126,16 +126,6 @@ void SetColour(juce::Colour colour, float alphaFactor = 1.0f)
               alpha / 255.0f);
 }
 
-void DrawArray(const StreamFeedbackTracer::Points& points, GLenum mode)
-{
-    if (points.empty())
-        return;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, points.data());
-    glDrawArrays(mode, 0, static_cast<GLsizei>(points.size()));
-    glDisableClientState(GL_VERTEX_ARRAY);
-}
-
 /// A quad strip over the component whose rows (y, left and right alpha
 /// factors) shade the colour from bottom to top.
 struct CoverRow
@@ -768,7 +758,7 @@ void StreamFeedbackTracer::DrawAudioStream(std::size_t stream, float width, floa
     if (!mVertices3[stream].empty())
     {
         SetColour(mLineColours[stream]);
-        DrawArray(mVertices3[stream], GL_TRIANGLE_STRIP);
+        IFilterScreen::DrawPointsGL(mVertices3[stream], GL_TRIANGLE_STRIP);
     }
 }
 
@@ -793,7 +783,7 @@ void StreamFeedbackTracer::DrawValueStream(std::size_t stream, float width, floa
     if (!mVertices1[stream].empty())
     {
         SetColour(colour);
-        DrawArray(mVertices1[stream], GL_TRIANGLE_STRIP);
+        IFilterScreen::DrawPointsGL(mVertices1[stream], GL_TRIANGLE_STRIP);
     }
 }
 

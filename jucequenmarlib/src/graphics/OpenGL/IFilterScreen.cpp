@@ -107,8 +107,20 @@ const char* GLErrorName(GLenum code)
 
 void IFilterScreen::SetColourGL(juce::Colour colour)
 {
+    SetColourGL(colour, static_cast<float>(colour.getAlpha()));
+}
+
+void IFilterScreen::SetColourGL(juce::Colour colour, float alpha)
+{
     glColor4f(colour.getRed() * kByteToUnit, colour.getGreen() * kByteToUnit, colour.getBlue() * kByteToUnit,
-              colour.getAlpha() * kByteToUnit);
+              alpha * kByteToUnit);
+}
+
+void IFilterScreen::DrawPointsGL(const Points& points, unsigned mode)
+{
+    if (!points.empty())
+        DrawVertexArray(reinterpret_cast<const float*>(points.data()), static_cast<GLsizei>(points.size()), 0,
+                        mode);
 }
 
 void IFilterScreen::AppendArcPoints(Points& points, juce::Point<float> centre, float radius, int segments,

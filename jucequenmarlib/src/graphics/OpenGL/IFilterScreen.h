@@ -68,6 +68,8 @@ public:
     static void DrawEdgeShadeGL(float width, float height, float sideBand, float topBand);
     static void DrawPolylineEdgeBandGL(const Points& points, juce::Colour inner, juce::Colour outer);
     static void DrawInsidePolygonGL(const Points& points, const DrawCallback& draw);
+    /// The points as one vertex array of the primitive mode; nothing when there are none.
+    static void DrawPointsGL(const Points& points, unsigned mode);
     static void DrawStencilMaskedGL(const float* vertices, int count, int stride, unsigned mode,
                                     const DrawCallback& draw);
     static void RenderToFrameBufferGL(juce::OpenGLFrameBuffer* frameBuffer, const DrawCallback& draw,
@@ -91,6 +93,8 @@ public:
     /// Logs every pending OpenGL error; returns how many there were.
     static int CheckGLError();
     static void SetColourGL(juce::Colour colour);
+    /// The colour with another alpha, from 0 to 255.
+    static void SetColourGL(juce::Colour colour, float alpha);
 
     /// A blurred copy of what a callback draws, through two frame buffers.
     class GlowPass

@@ -168,10 +168,7 @@ void CircularBandsViewer::RenderInOpenGL()
                               radius, WithAlpha(mCurveColour, kRimAlpha * eased), 0.0f, kTwoPi);
         });
     Gl::SetColourGL(WithAlpha(mCurveColour, mEnergy));
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, mStrip.data());
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(mStrip.size()));
-    glDisableClientState(GL_VERTEX_ARRAY);
+    Gl::DrawPointsGL(mStrip, GL_TRIANGLE_STRIP);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

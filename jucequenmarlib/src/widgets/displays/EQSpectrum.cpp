@@ -64,22 +64,6 @@ const char* const kForceFilterNames[] = {"Low Pass Frequency", "Low Pass Resonan
 const char* const kSimpleNames[] = {"Low Pass Frequency", "High Pass Frequency"};
 const char* const kEditedBandName = "Edited_Band";
 
-void SetColour(juce::Colour colour)
-{
-    glColor4f(colour.getRed() / 255.0f, colour.getGreen() / 255.0f, colour.getBlue() / 255.0f,
-              colour.getAlpha() / 255.0f);
-}
-
-void DrawStrip(const Spectrum::Points& strip)
-{
-    if (strip.empty())
-        return;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, strip.data());
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(strip.size()));
-    glDisableClientState(GL_VERTEX_ARRAY);
-}
-
 std::size_t Count(const DeclarativeUI::ParametersAttributes& binding)
 {
     return binding.ids.size();
@@ -775,8 +759,8 @@ void EQSpectrum::DrawCurves(float width, float height)
         for (std::size_t i = 0; i < db.size(); ++i)
             points[i] = {static_cast<float>(i), (db[i] - mFilterMinDb) / range * height};
         IFilterScreen::BuildThickLineStrip(points, mCurveStrips[j], GetRenderScale() * mCurveThickness[j]);
-        SetColour(mCurveFades[j].Step());
-        DrawStrip(mCurveStrips[j]);
+        IFilterScreen::SetColourGL(mCurveFades[j].Step());
+        IFilterScreen::DrawPointsGL(mCurveStrips[j], GL_TRIANGLE_STRIP);
     }
 }
 
@@ -795,7 +779,7 @@ void EQSpectrum::DrawFills(float height)
         const Points& top = mCurvePoints[a];
         const Points& bottom = mCurvePoints[b];
         const std::size_t count = std::min(top.size(), bottom.size());
-        SetColour(colour);
+        IFilterScreen::SetColourGL(colour);
         glBegin(GL_QUADS);
         for (std::size_t i = 1; i < count; ++i)
         {
@@ -834,8 +818,8 @@ void EQSpectrum::DrawSimpleLine(float /*height*/)
     line.push_back(b);
     Points strip;
     IFilterScreen::BuildThickLineStrip(line, strip, GetRenderScale() * mCurveThickness[0]);
-    SetColour(mCurveColours[0]);
-    DrawStrip(strip);
+    IFilterScreen::SetColourGL(mCurveColours[0]);
+    IFilterScreen::DrawPointsGL(strip, GL_TRIANGLE_STRIP);
 }
 
 void EQSpectrum::DrawControlPoints(float height) const

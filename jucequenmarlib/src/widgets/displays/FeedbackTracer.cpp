@@ -505,10 +505,7 @@ void FeedbackTracer::DrawCurve()
         IFilterScreen::Points strip;
         IFilterScreen::BuildThickLineStrip(mVertices, strip, thickness);
         IFilterScreen::SetColourGL(mFeedbackColour);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glVertexPointer(2, GL_FLOAT, 0, strip.data());
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(strip.size()));
-        glDisableClientState(GL_VERTEX_ARRAY);
+        IFilterScreen::DrawPointsGL(strip, GL_TRIANGLE_STRIP);
     }
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();

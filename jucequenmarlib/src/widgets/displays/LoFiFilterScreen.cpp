@@ -59,25 +59,9 @@ float OwnUnits(const DeclarativeUI::IParameterController& controller)
     return mapping != nullptr ? mapping->NormalizedToValue(controller.GetValue()) : controller.GetValue();
 }
 
-void SetColour(juce::Colour colour, float alpha)
-{
-    glColor4f(colour.getRed() / 255.0f, colour.getGreen() / 255.0f, colour.getBlue() / 255.0f,
-              alpha / 255.0f);
-}
-
 float ScaledAlpha(juce::Colour colour, float scale)
 {
     return std::min(255.0f, std::round(static_cast<float>(colour.getAlpha()) * scale));
-}
-
-void DrawStrip(const Spectrum::Points& strip)
-{
-    if (strip.empty())
-        return;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, strip.data());
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(strip.size()));
-    glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 } // namespace
@@ -278,8 +262,8 @@ void LoFiFilterScreen::DrawPreFilter(juce::Colour colour) const
     if (!mPreFilterOn)
         return;
     const float scale = mDisplayMode == kPreFilterHighlighted ? kHighlightedAlpha : kBackgroundPreFilterAlpha;
-    SetColour(colour, ScaledAlpha(colour, scale));
-    DrawStrip(mPreFilterStrip);
+    IFilterScreen::SetColourGL(colour, ScaledAlpha(colour, scale));
+    IFilterScreen::DrawPointsGL(mPreFilterStrip, GL_TRIANGLE_STRIP);
 }
 
 void LoFiFilterScreen::DrawPostFilter(juce::Colour colour, float height) const
@@ -292,17 +276,18 @@ void LoFiFilterScreen::DrawPostFilter(juce::Colour colour, float height) const
                                        [&]
                                        {
                                            glBegin(GL_QUADS);
-                                           SetColour(colour, top);
+                                           IFilterScreen::SetColourGL(colour, top);
                                            glVertex2f(0.0f, height);
                                            glVertex2f(width, height);
-                                           SetColour(colour, 0.0f);
+                                           IFilterScreen::SetColourGL(colour, 0.0f);
                                            glVertex2f(width, kFillFadeEnd * height);
                                            glVertex2f(0.0f, kFillFadeEnd * height);
                                            glEnd();
                                        });
     const bool behind = mDisplayMode == kPreFilterHighlighted && mPreFilterOn;
-    SetColour(colour, ScaledAlpha(colour, behind ? kBackgroundPostFilterAlpha : kHighlightedAlpha));
-    DrawStrip(mPostFilterStrip);
+    IFilterScreen::SetColourGL(colour,
+                               ScaledAlpha(colour, behind ? kBackgroundPostFilterAlpha : kHighlightedAlpha));
+    IFilterScreen::DrawPointsGL(mPostFilterStrip, GL_TRIANGLE_STRIP);
 }
 
 void LoFiFilterScreen::RenderInOpenGL()
