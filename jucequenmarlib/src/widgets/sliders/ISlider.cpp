@@ -9,6 +9,7 @@
 #include "DeclarativeCore/Signals.h"
 #include "DeclarativeCore/Slots.h"
 #include "error/CException.h"
+#include "graphics/ColourFromHexString.h"
 #include "widgets/sliders/SliderMemberAttribute.h"
 #include "widgets/sliders/SliderValueText.h"
 
@@ -82,6 +83,28 @@ void ISlider::AddIntSlot(const std::string& name, std::function<void(int)> slot)
 void ISlider::AddTextSlot(const std::string& name, std::function<void(const std::string&)> slot)
 {
     RegisterSlot<const std::string&>(name, std::move(slot));
+}
+
+bool ISlider::AddColourSlot(const std::string& name, juce::Colour& colour)
+{
+    AddTextSlot(name,
+                [this, &colour](const std::string& text)
+                {
+                    colour = ColourFromHexString(text);
+                    repaint();
+                });
+    return true;
+}
+
+bool ISlider::AddFlagSlot(const std::string& name, bool& flag)
+{
+    AddIntSlot(name,
+               [this, &flag](int on)
+               {
+                   flag = on != 0;
+                   repaint();
+               });
+    return true;
 }
 
 void ISlider::RegisterSliderSlots()

@@ -224,6 +224,12 @@ protected:
     /// Registers a slot of this slider taking an int or a text.
     void AddIntSlot(const std::string& name, std::function<void(int)> slot);
     void AddTextSlot(const std::string& name, std::function<void(const std::string&)> slot);
+    /// Registers a slot that sets a colour of this slider from hexadecimal ARGB
+    /// and repaints; true, as CreateSlot answers for a slot it made.
+    bool AddColourSlot(const std::string& name, juce::Colour& colour);
+    /// Registers a slot that sets a flag of this slider from an int (non-zero:
+    /// on) and repaints; true, as AddColourSlot.
+    bool AddFlagSlot(const std::string& name, bool& flag);
     /// Disabled and not reacting to the mouse while disabled.
     bool IsMouseDisabled() const;
     float AxisPosition(const juce::MouseEvent& event) const;

@@ -276,35 +276,17 @@ void SoftBar::SetForegroundGradientColor(const std::string& text)
 
 bool SoftBar::CreateSlot(const std::string& name)
 {
-    auto colourSlot = [this, &name](juce::Colour SoftBar::*field)
-    {
-        AddTextSlot(name,
-                    [this, field](const std::string& text)
-                    {
-                        this->*field = ColourFromHexString(text);
-                        repaint();
-                    });
-        return true;
-    };
     if (name == "ShowSpanOutline")
-    {
-        AddIntSlot(name,
-                   [this](int on)
-                   {
-                       mShowSpanOutline = on != 0;
-                       repaint();
-                   });
-        return true;
-    }
+        return AddFlagSlot(name, mShowSpanOutline);
     if (name == "SetForegroundGradientColor")
     {
         AddTextSlot(name, [this](const std::string& text) { SetForegroundGradientColor(text); });
         return true;
     }
     if (name == "SetBorderHoverColor")
-        return colourSlot(&SoftBar::mBorderHoverColor);
+        return AddColourSlot(name, mBorderHoverColor);
     if (name == "SetCenterColor")
-        return colourSlot(&SoftBar::mCenterColor);
+        return AddColourSlot(name, mCenterColor);
     return CreateStandardSlot(name);
 }
 

@@ -301,36 +301,16 @@ void SoftKnob::mouseExit(const juce::MouseEvent& event)
 
 bool SoftKnob::CreateSlot(const std::string& name)
 {
-    auto colourSlot = [this, &name](juce::Colour SoftKnob::*field)
-    {
-        AddTextSlot(name,
-                    [this, field](const std::string& text)
-                    {
-                        this->*field = ColourFromHexString(text);
-                        repaint();
-                    });
-        return true;
-    };
     if (name == "SetBorderHoverColor")
-        return colourSlot(&SoftKnob::mBorderHoverColor);
+        return AddColourSlot(name, mBorderHoverColor);
     if (name == "SetCenterTextColor")
-        return colourSlot(&SoftKnob::mCenterTextColor);
+        return AddColourSlot(name, mCenterTextColor);
     if (name == "SetRingHoverColor")
-        return colourSlot(&SoftKnob::mRingHoverColor);
-    auto outerOutlineSlot = [this, &name](juce::Colour CenterOutline::*field)
-    {
-        AddTextSlot(name,
-                    [this, field](const std::string& text)
-                    {
-                        mCenterOuterOutline.*field = ColourFromHexString(text);
-                        repaint();
-                    });
-        return true;
-    };
+        return AddColourSlot(name, mRingHoverColor);
     if (name == "SetCenterOuterOutlineColor")
-        return outerOutlineSlot(&CenterOutline::mColor);
+        return AddColourSlot(name, mCenterOuterOutline.mColor);
     if (name == "SetCenterOuterOutlineHoverColor")
-        return outerOutlineSlot(&CenterOutline::mHoverColor);
+        return AddColourSlot(name, mCenterOuterOutline.mHoverColor);
     if (name == "SetCenterValueColor")
     {
         AddTextSlot(name,
@@ -343,15 +323,7 @@ bool SoftKnob::CreateSlot(const std::string& name)
         return true;
     }
     if (name == "ShowSpanOutline")
-    {
-        AddIntSlot(name,
-                   [this](int on)
-                   {
-                       mShowSpanOutline = on != 0;
-                       repaint();
-                   });
-        return true;
-    }
+        return AddFlagSlot(name, mShowSpanOutline);
     if (name == "SetCenterText")
     {
         AddTextSlot(name,
