@@ -39,6 +39,18 @@ void FillDrawableShape(juce::Graphics& g, const DrawableShape& shape)
     g.fillPath(path, juce::AffineTransform());
 }
 
+bool SetDrawableFill(juce::Graphics& g, bool useGradient, const Gradient& gradient,
+                     juce::Rectangle<float> area, juce::Colour colour)
+{
+    if (useGradient)
+        g.setGradientFill(Gradient::MakeColourGradient(gradient, area, colour));
+    else if (colour.getAlpha() == 0)
+        return false;
+    else
+        g.setColour(colour);
+    return true;
+}
+
 const AttributeTable& FilledDrawable::GetTable()
 {
     static const AttributeTable table = BuildTable();
@@ -100,14 +112,9 @@ void FilledDrawable::FillShape(juce::Graphics& g, const DrawableShape& shape) co
 {
     if (shape.mRect.getWidth() <= 0.0f || shape.mRect.getHeight() <= 0.0f)
         return;
-    const juce::Colour colour = GetColour();
     juce::Graphics::ScopedSaveState state(g);
-    if (GetUseGradient())
-        g.setGradientFill(Gradient::MakeColourGradient(GetGradient(), shape.mRect, colour));
-    else if (colour.getAlpha() == 0)
+    if (!SetDrawableFill(g, GetUseGradient(), GetGradient(), shape.mRect, GetColour()))
         return;
-    else
-        g.setColour(colour);
     FillDrawableShape(g, shape);
 }
 

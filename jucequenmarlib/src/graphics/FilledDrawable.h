@@ -61,4 +61,10 @@ private:
 /// path); nothing for an empty path or an empty clip.
 void FillDrawableShape(juce::Graphics& g, const DrawableShape& shape);
 
+/// Sets the graphics' fill: the gradient over area when useGradient, else the
+/// colour. False, with the fill left as it was, when that is a transparent
+/// colour: nothing is to be painted.
+bool SetDrawableFill(juce::Graphics& g, bool useGradient, const Gradient& gradient,
+                     juce::Rectangle<float> area, juce::Colour colour);
+
 } // namespace Quenmar::JuceQuenmarLib

@@ -113,14 +113,9 @@ void StrokeDrawable::StrokeShape(juce::Graphics& g, const DrawableShape& shape) 
     const float thickness = GetPaintedThickness();
     if (shape.mRect.getWidth() <= 0.0f || shape.mRect.getHeight() <= 0.0f || thickness <= 0.0f)
         return;
-    const juce::Colour colour = GetColour();
     juce::Graphics::ScopedSaveState state(g);
-    if (GetUseGradient())
-        g.setGradientFill(Gradient::MakeColourGradient(GetGradient(), shape.mRect, colour));
-    else if (colour.getAlpha() == 0)
+    if (!SetDrawableFill(g, GetUseGradient(), GetGradient(), shape.mRect, GetColour()))
         return;
-    else
-        g.setColour(colour);
 
     const juce::Path path = shape.ToPath();
     const juce::PathStrokeType stroke(thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
