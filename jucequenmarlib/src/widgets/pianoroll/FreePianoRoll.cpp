@@ -779,6 +779,18 @@ template <std::size_t N> void FreePianoRollListener<N>::SetRange(FreeRange range
         mRoll->ReceiveRange(range, this);
 }
 
+template <std::size_t N>
+void FreePianoRollListener<N>::AttachToRoll(const DeclarativeUI::SShared* shared, const std::string& rollName)
+{
+    if (shared == nullptr || mRoll != nullptr)
+        return;
+    const auto found = shared->GetComponents().find(rollName);
+    if (found == shared->GetComponents().end())
+        return;
+    if (auto* roll = dynamic_cast<FreePianoRoll<N>*>(found->second))
+        roll->Attach(*this);
+}
+
 template class FreePianoRoll<1024>;
 template class FreePianoRollListener<1024>;
 

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "widgets/pianoroll/FreeNote.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
+
+namespace DeclarativeUI
+{
+class SShared;
+}
 
 template <std::size_t N> class FreePianoRoll;
 
@@ -24,6 +30,9 @@ public:
     /// Sets the roll's range and tells the other followers.
     void SetRange(FreeRange range);
     FreePianoRoll<N>* GetRoll() const { return mRoll; }
+    /// Follows the free piano roll of that name among the built components,
+    /// when there is one and no roll is followed yet.
+    void AttachToRoll(const DeclarativeUI::SShared* shared, const std::string& rollName);
 
 protected:
     ~FreePianoRollListener() = default;

@@ -70,13 +70,7 @@ void FreePianoRollRangeDisplay<N>::ReadCustomAttributes(const Node* node, const 
 
 template <std::size_t N> void FreePianoRollRangeDisplay<N>::InitAfterAllGUILoaded()
 {
-    if (mShared == nullptr || this->mRoll != nullptr)
-        return;
-    const auto found = mShared->GetComponents().find(mRollName);
-    if (found == mShared->GetComponents().end())
-        return;
-    if (auto* roll = dynamic_cast<FreePianoRoll<N>*>(found->second))
-        roll->Attach(*this);
+    this->AttachToRoll(mShared, mRollName);
 }
 
 template <std::size_t N> void FreePianoRollRangeDisplay<N>::NotesChanged(const FreeNoteList<N>& notes)

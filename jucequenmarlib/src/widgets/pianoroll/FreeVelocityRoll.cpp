@@ -108,13 +108,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> FreeVelocityRoll<N>::Create(const
 
 template <std::size_t N> void FreeVelocityRoll<N>::InitAfterAllGUILoaded()
 {
-    if (mShared == nullptr || this->mRoll != nullptr)
-        return;
-    const auto found = mShared->GetComponents().find(mRollName);
-    if (found == mShared->GetComponents().end())
-        return;
-    if (auto* roll = dynamic_cast<FreePianoRoll<N>*>(found->second))
-        roll->Attach(*this);
+    this->AttachToRoll(mShared, mRollName);
 }
 
 template <std::size_t N> void FreeVelocityRoll<N>::NotesChanged(const FreeNoteList<N>& notes)
