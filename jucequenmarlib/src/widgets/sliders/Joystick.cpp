@@ -12,6 +12,7 @@
 #include "log/LogHelpers.h"
 #include "math/mapping/PotardMappingUtils.h"
 #include "widgets/ParameterWidgetBinding.h"
+#include "widgets/sliders/Slider.h"
 #include "widgets/sliders/SliderMemberAttribute.h"
 #include "widgets/sliders/SliderValueText.h"
 
@@ -74,24 +75,11 @@ void JoystickSettings::ReadFromXml(const Node& element, const DeclarativeUI::SSh
             mImageNb = std::atoi(Raw(*count).c_str());
         }
     }
-    const auto* mapping = find("mapping");
-    const auto* minimum = find("mapping-min");
-    const auto* maximum = find("mapping-max");
-    if (mapping != nullptr || minimum != nullptr || maximum != nullptr)
+    if (const auto mapping = SliderSettings::ReadOwnMapping(element, style))
     {
-        if (minimum == nullptr)
-            QUENMAR_THROW("Attribute (mapping-min) required not defined");
-        if (maximum == nullptr)
-            QUENMAR_THROW("Attribute (mapping-max) required not defined");
         mHasOwnMapping = true;
-        MappingTools::RangedPotardMapping built;
-        built.SetMapping(
-            MappingTools::MakePotardMappingByName(mapping != nullptr ? Raw(*mapping) : "linear"));
-        built.SetRange(static_cast<float>(std::atof(Raw(*minimum).c_str())),
-                       static_cast<float>(std::atof(Raw(*maximum).c_str())));
-        built.SetPrecisions(-1, -1);
-        mMappingX = built;
-        mMappingY = built;
+        mMappingX = *mapping;
+        mMappingY = *mapping;
     }
     if (const auto* precision = find("mapping-precision"))
         mMappingPrecision = std::atoi(Raw(*precision).c_str());

@@ -64,6 +64,27 @@ int SliderSettings::ParseStyle(const std::string& name)
     return kRotaryKnob;
 }
 
+std::optional<MappingTools::RangedPotardMapping> SliderSettings::ReadOwnMapping(const Node& element,
+                                                                                const Node* style)
+{
+    auto find = [&](const char* name) { return XMLUtils::FindAttribute(name, &element, style); };
+    const auto* mapping = find("mapping");
+    const auto* minimum = find("mapping-min");
+    const auto* maximum = find("mapping-max");
+    if (mapping == nullptr && minimum == nullptr && maximum == nullptr)
+        return std::nullopt;
+    if (minimum == nullptr)
+        QUENMAR_THROW("Attribute (mapping-min) required not defined");
+    if (maximum == nullptr)
+        QUENMAR_THROW("Attribute (mapping-max) required not defined");
+    MappingTools::RangedPotardMapping built;
+    built.SetMapping(MappingTools::MakePotardMappingByName(mapping != nullptr ? TextOf(*mapping) : "linear"));
+    built.SetRange(static_cast<float>(ParseLeadingDouble(TextOf(*minimum))),
+                   static_cast<float>(ParseLeadingDouble(TextOf(*maximum))));
+    built.SetPrecisions(-1, -1);
+    return built;
+}
+
 void SliderSettings::ReadFromXml(const Node& element, const DeclarativeUI::SShared& shared)
 {
     const Node* style = shared.GetPredefinedStyleNode(&element);
@@ -116,20 +137,9 @@ void SliderSettings::ReadFromXml(const Node& element, const DeclarativeUI::SShar
     mFollowMouse = XMLUtils::GetPlainBoolAttribute("follow-mouse", &element, style, false);
     mUnboundedDrag = XMLUtils::GetBoolAttribute("unbounded-drag", &element, style, true, constants);
     mShowGhost = XMLUtils::GetBoolAttribute("show-ghost", &element, style, false, constants);
-    const auto* mapping = find("mapping");
-    const auto* minimum = find("mapping-min");
-    const auto* maximum = find("mapping-max");
-    if (mapping != nullptr || minimum != nullptr || maximum != nullptr)
+    if (const auto mapping = ReadOwnMapping(element, style))
     {
-        if (minimum == nullptr)
-            QUENMAR_THROW("Attribute (mapping-min) required not defined");
-        if (maximum == nullptr)
-            QUENMAR_THROW("Attribute (mapping-max) required not defined");
-        mMapping.SetMapping(
-            MappingTools::MakePotardMappingByName(mapping != nullptr ? TextOf(*mapping) : "linear"));
-        mMapping.SetRange(static_cast<float>(ParseLeadingDouble(TextOf(*minimum))),
-                          static_cast<float>(ParseLeadingDouble(TextOf(*maximum))));
-        mMapping.SetPrecisions(-1, -1);
+        mMapping = *mapping;
         mHasOwnMapping = true;
     }
     mMappingPrecision = integer("mapping-precision", -1);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ struct SliderSettings
     /// predefined style). Throws CException on a malformed attribute.
     void ReadFromXml(const rapidxml::xml_node<>& element, const DeclarativeUI::SShared& shared);
     static int ParseStyle(const std::string& name);
+    /// The mapping "mapping" (default linear), "mapping-min" and "mapping-max"
+    /// declare, precisions unset; none when none of them is there. Throws
+    /// CException when a bound is missing.
+    static std::optional<MappingTools::RangedPotardMapping>
+    ReadOwnMapping(const rapidxml::xml_node<>& element, const rapidxml::xml_node<>* style);
 
     int mStyle = kRotaryKnob;
     std::string mImage;
