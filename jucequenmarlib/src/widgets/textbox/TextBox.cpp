@@ -47,11 +47,6 @@ int ParseDataType(const std::string& elementName, const std::string& text)
     QUENMAR_THROW(elementName + ": unknown data type '" + text + "'");
 }
 
-bool IsNumberType(int dataType)
-{
-    return dataType == TextBoxSettings::kDecimal || dataType == TextBoxSettings::kHexadecimal;
-}
-
 } // namespace
 
 // ---- Accessibility ---------------------------------------------------------------------------------
@@ -288,30 +283,44 @@ std::string TextBox::FilterInputText(const std::string& text, int dataType)
         juce::TextEditor scratch;
         return ToStd(filter->filterNewText(scratch, ToJuce(text)));
     }
+    const std::optional<std::uint32_t> value = ParseNumber(text, dataType);
+    return value ? NumberText(*value, dataType) : std::string();
+}
+
+bool TextBox::IsNumberType(int dataType)
+{
+    return dataType == TextBoxSettings::kDecimal || dataType == TextBoxSettings::kHexadecimal;
+}
+
+std::optional<std::uint32_t> TextBox::ParseNumber(const std::string& text, int dataType)
+{
     const bool hex = dataType == TextBoxSettings::kHexadecimal;
-    unsigned long value = 0;
     try
     {
-        std::size_t used = 0;
-        value = std::stoul(text, &used, hex ? 16 : 10);
-        if (value > kLargestValue)
+        const unsigned long parsed = std::stoul(text, nullptr, hex ? 16 : 10);
+        if (parsed > kLargestValue)
             throw std::out_of_range("32 bits");
+        return static_cast<std::uint32_t>(parsed);
     }
     catch (const std::invalid_argument&)
     {
         QUENMAR_LOG(kGuiCategory, LogLevel::Error, QUENMAR_HERE, "the text entered in textbox is non ",
                     hex ? "hexa" : "", "decimal : ", text);
-        return {};
+        return std::nullopt;
     }
     catch (const std::out_of_range&)
     {
         QUENMAR_LOG(kGuiCategory, LogLevel::Warning, "the integer entered in textbox is too big : ", text,
                     ".");
-        value = kLargestValue;
+        return kLargestValue;
     }
-    if (!hex)
-        return std::to_string(value);
-    return "0x" + ToStd(juce::String::toHexString(static_cast<juce::int64>(value)));
+}
+
+std::string TextBox::NumberText(std::uint32_t value, int dataType)
+{
+    if (dataType == TextBoxSettings::kHexadecimal)
+        return "0x" + ToStd(juce::String::toHexString(static_cast<juce::int64>(value)));
+    return std::to_string(value);
 }
 
 std::string TextBox::EllipsizeForEditor(const std::string& text)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -55,6 +57,13 @@ public:
     ~TextBox() override;
 
     /// Reads the settings of the element (and its predefined style). Errors are CExceptions.
+    /// Whether the data type is a number ("dec", "hex").
+    static bool IsNumberType(int dataType);
+    /// The 32-bit number of a text in the data type's base; a larger one is
+    /// clamped to the largest (logged), a text without digits gives none (logged).
+    static std::optional<std::uint32_t> ParseNumber(const std::string& text, int dataType);
+    /// The text shown for a 32-bit number in the data type's base.
+    static std::string NumberText(std::uint32_t value, int dataType);
     static TextBoxSettings GetTextBoxAttribute(const Node& node, DeclarativeUI::SShared& shared);
     /// The creator of "textbox": a TextBoxControlled when the element has "param".
     static std::unique_ptr<DeclarativeUI::SmartComponent> Create(const Node& node, const std::string& name,

@@ -13,14 +13,7 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 
-constexpr const char* kGuiCategory = "gui";
-constexpr std::uint32_t kLargestValue = 0xFFFFFFFF;
 constexpr unsigned kBitsPerByte = 8;
-
-bool IsNumberType(int dataType)
-{
-    return dataType == TextBoxSettings::kDecimal || dataType == TextBoxSettings::kHexadecimal;
-}
 
 } // namespace
 
@@ -47,38 +40,14 @@ TextBoxControlled::~TextBoxControlled()
         UnregisterSignal("TextUpdated", mTextUpdated.get());
 }
 
-std::string TextBoxControlled::NumberText(std::uint32_t value, int dataType)
-{
-    if (dataType == TextBoxSettings::kHexadecimal)
-        return "0x" + juce::String::toHexString(static_cast<juce::int64>(value)).toStdString();
-    return std::to_string(value);
-}
-
 std::string TextBoxControlled::EncodeText(const std::string& text, int dataType)
 {
     if (!IsNumberType(dataType))
         return text;
-    const bool hex = dataType == TextBoxSettings::kHexadecimal;
-    std::uint32_t value = 0;
-    try
-    {
-        const unsigned long parsed = std::stoul(text, nullptr, hex ? 16 : 10);
-        if (parsed > kLargestValue)
-            throw std::out_of_range("32 bits");
-        value = static_cast<std::uint32_t>(parsed);
-    }
-    catch (const std::invalid_argument&)
-    {
-        QUENMAR_LOG(kGuiCategory, LogLevel::Error, QUENMAR_HERE, "the text entered in textbox is non ",
-                    hex ? "hexa" : "", "decimal : ", text);
+    const std::optional<std::uint32_t> number = ParseNumber(text, dataType);
+    if (!number)
         return {};
-    }
-    catch (const std::out_of_range&)
-    {
-        QUENMAR_LOG(kGuiCategory, LogLevel::Warning, "the integer entered in textbox is too big : ", text,
-                    ".");
-        value = kLargestValue;
-    }
+    const std::uint32_t value = *number;
     std::string bytes(kNumberBytes, '\0');
     for (std::size_t i = 0; i < kNumberBytes; ++i)
         bytes[i] = static_cast<char>((value >> (kBitsPerByte * i)) & 0xFFu);

@@ -35,8 +35,6 @@ public:
     /// The bytes written for a text: the text itself, or the number's four
     /// little-endian bytes ("dec", "hex"; empty for a text without digits).
     static std::string EncodeText(const std::string& text, int dataType);
-    /// The text shown for a 32-bit number in the data type's base.
-    static std::string NumberText(std::uint32_t value, int dataType);
 
     void OnTextValidated(bool ok) override;
     void OnTextChanged() override;
