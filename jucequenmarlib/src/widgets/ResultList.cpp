@@ -134,6 +134,17 @@ void ResultList::RemoveFromSelection(int row)
     repaint();
 }
 
+void ResultList::SelectOnly(int row, bool notifyRow)
+{
+    mSelectedRows.clear();
+    mHighlightedRow = -1;
+    NotifySelectionChanged(mSelectedRows);
+    repaint();
+    AddToSelection(row);
+    if (notifyRow)
+        NotifySelectionChanged(mSelectedRows);
+}
+
 void ResultList::SelectRangeTo(int row)
 {
     if (mSelectedRows.empty())
@@ -365,11 +376,7 @@ void ResultList::StartDrag(const juce::MouseEvent& event, int row)
         SelectRangeTo(row);
     else if (!IsRowSelected(row))
     {
-        mSelectedRows.clear();
-        mHighlightedRow = -1;
-        NotifySelectionChanged(mSelectedRows);
-        repaint();
-        AddToSelection(row);
+        SelectOnly(row, false);
     }
     NotifySelectionChanged(mSelectedRows);
     if (mSelectedRows.empty() || mRows.GetRowCount() == 0)
@@ -424,12 +431,7 @@ void ResultList::HandleRelease(int row, const juce::MouseEvent& event)
         {
             if (mRows.GetCellText(row, 0).empty())
                 return;
-            mSelectedRows.clear();
-            mHighlightedRow = -1;
-            NotifySelectionChanged(mSelectedRows);
-            repaint();
-            AddToSelection(row);
-            NotifySelectionChanged(mSelectedRows);
+            SelectOnly(row);
         }
     }
     if (alive == nullptr)
@@ -487,12 +489,7 @@ void ResultList::MoveSelection(int step)
         mScrollOwner->AutoScrollAt(0, GetRowTop(row), kScrollBorderRows * h,
                                    static_cast<int>(static_cast<float>(h) * rows));
     }
-    mSelectedRows.clear();
-    mHighlightedRow = -1;
-    NotifySelectionChanged(mSelectedRows);
-    repaint();
-    AddToSelection(row);
-    NotifySelectionChanged(mSelectedRows);
+    SelectOnly(row);
     RowClicked(kLeftClick, row, 0, juce::ModifierKeys());
     repaint();
 }

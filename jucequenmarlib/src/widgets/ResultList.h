@@ -111,6 +111,9 @@ public:
     void RemoveFromSelection(int row);
     /// From the last selected row to row, inclusive.
     void SelectRangeTo(int row);
+    /// Makes row the only selected row: the emptied selection is told first,
+    /// then (unless notifyRow is false) the new one.
+    void SelectOnly(int row, bool notifyRow = true);
     /// Empties the selection without notifying.
     void ClearSelection() { mSelectedRows.clear(); }
     bool IsRowSelected(int row) const;
