@@ -148,19 +148,18 @@ void CurveEditor::SetTool(int tool)
 
 void CurveEditor::Undo()
 {
-    if (!mModel || !mModel->Undo())
-        return;
-    mUndoRedoInProgress = true;
-    SendCurve(true);
-    mUndoRedoInProgress = false;
-    BuildPaths();
-    repaint();
+    if (mModel && mModel->Undo())
+        ShowHistoryStep();
 }
 
 void CurveEditor::Redo()
 {
-    if (!mModel || !mModel->Redo())
-        return;
+    if (mModel && mModel->Redo())
+        ShowHistoryStep();
+}
+
+void CurveEditor::ShowHistoryStep()
+{
     mUndoRedoInProgress = true;
     SendCurve(true);
     mUndoRedoInProgress = false;

@@ -73,6 +73,8 @@ public:
 
 private:
     void SendCurve(bool asGesture);
+    /// After the model stepped back or forward in its history: send and redraw the curve.
+    void ShowHistoryStep();
     void BuildPaths();
     void RecordCurrentCurve();
 
