@@ -90,6 +90,26 @@ void ApplyFileSystemFlags(const fs::path& path, PresetDataId& id, unsigned flags
         PresetData::TakeIdentityFromFileSystem(path, id);
     }
 }
+
+/// Logs the exception in flight as the reason a preset file could not be read.
+void LogUnreadablePreset(const fs::path& path)
+{
+    try
+    {
+        throw;
+    }
+    catch (const std::exception& error)
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Invalid preset : could not read data \"", Quoted(path),
+                           "\" with error : ", error.what());
+    }
+    catch (...)
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Invalid preset : could not read data \"", Quoted(path),
+                           "\"");
+    }
+}
+
 } // namespace
 
 bool PresetData::ReadPresetFile(const fs::path& path, PresetData& preset, unsigned flags)
@@ -128,15 +148,9 @@ bool PresetData::ReadPresetFile(const fs::path& path, PresetData& preset, unsign
                        " from file ", Quoted(path));
         return true;
     }
-    catch (const std::exception& error)
-    {
-        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Invalid preset : could not read data \"", Quoted(path),
-                           "\" with error : ", error.what());
-    }
     catch (...)
     {
-        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Invalid preset : could not read data \"", Quoted(path),
-                           "\"");
+        LogUnreadablePreset(path);
     }
     return false;
 }
@@ -162,15 +176,9 @@ bool PresetData::ReadPresetId(const fs::path& path, PresetDataId& id, unsigned f
         }
         return true;
     }
-    catch (const std::exception& error)
-    {
-        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Invalid preset : could not read data \"", Quoted(path),
-                           "\" with error : ", error.what());
-    }
     catch (...)
     {
-        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Invalid preset : could not read data \"", Quoted(path),
-                           "\"");
+        LogUnreadablePreset(path);
     }
     return false;
 }
