@@ -80,6 +80,35 @@ bool SameCCEntries(const MidiAssignmentConfig& listed, const MidiAssignmentConfi
     return true;
 }
 
+/// LoadMidiConfigRoot, logging a file that cannot be read or has no root.
+const xml_tools::Node* LoadLoggedMidiConfigRoot(const std::string& path, xml_tools::Document& document,
+                                                std::string& text)
+{
+    const xml_tools::Node* root = LoadMidiConfigRoot(path, document, text);
+    if (root == nullptr)
+        MIDI_LOG_LOCATED(kMidi, LogLevel::Error,
+                         " Error on opening XML file : filename_plug_prefmidi = ", path);
+    return root;
+}
+
+/// Logs the exception in flight as the reason a config file could not be read or written (action).
+void LogConfigFileError(const char* action, const std::string& path)
+{
+    try
+    {
+        throw;
+    }
+    catch (const std::exception& error)
+    {
+        MidiLog::Log(kDescription, LogLevel::Error, "[XML] Error on ", action, " midi config file ", path,
+                     " : ", error.what());
+    }
+    catch (...)
+    {
+        MidiLog::Log(kDescription, LogLevel::Error, "[XML] Error on ", action, " midi config file ", path);
+    }
+}
+
 } // namespace
 
 // ---- Loading ---------------------------------------------------------------------------------
@@ -119,14 +148,9 @@ bool MidiConfigManager::LoadMIDIConfigs(const std::string& path, bool fallback,
     {
         loaded = LoadConfigFile(path, fallback, resolver, userFile);
     }
-    catch (const std::exception& error)
-    {
-        MidiLog::Log(kDescription, LogLevel::Error, "[XML] Error on parse midi config file ", path, " : ",
-                     error.what());
-    }
     catch (...)
     {
-        MidiLog::Log(kDescription, LogLevel::Error, "[XML] Error on parse midi config file ", path);
+        LogConfigFileError("parse", path);
     }
     if (loaded)
         mUnreadableFiles.erase(path);
@@ -141,13 +165,9 @@ bool MidiConfigManager::LoadConfigFile(const std::string& path, bool fallback,
     const bool factoryFile = !fallback && !userFile;
     xml_tools::Document document;
     std::string text;
-    const xml_tools::Node* root = LoadMidiConfigRoot(path, document, text);
+    const xml_tools::Node* root = LoadLoggedMidiConfigRoot(path, document, text);
     if (root == nullptr)
-    {
-        MIDI_LOG_LOCATED(kMidi, LogLevel::Error,
-                         " Error on opening XML file : filename_plug_prefmidi = ", path);
         return false;
-    }
 
     std::vector<MidiAssignmentConfig> configs;
     GetMidiConfigsFromXmlDocument(configs, root, resolver);
@@ -296,14 +316,9 @@ bool MidiConfigManager::WriteMidiConfigFile(
         }
         return true;
     }
-    catch (const std::exception& error)
-    {
-        MidiLog::Log(kDescription, LogLevel::Error, "[XML] Error on write midi config file ", path, " : ",
-                     error.what());
-    }
     catch (...)
     {
-        MidiLog::Log(kDescription, LogLevel::Error, "[XML] Error on write midi config file ", path);
+        LogConfigFileError("write", path);
     }
     return false;
 }
@@ -398,13 +413,9 @@ bool MidiConfigManager::ImportMIDIConfigFromFile(const std::string& path, std::s
     {
         xml_tools::Document document;
         std::string text;
-        const xml_tools::Node* root = LoadMidiConfigRoot(path, document, text);
+        const xml_tools::Node* root = LoadLoggedMidiConfigRoot(path, document, text);
         if (root == nullptr)
-        {
-            MIDI_LOG_LOCATED(kMidi, LogLevel::Error,
-                             " Error on opening XML file : filename_plug_prefmidi = ", path);
             return false;
-        }
         std::vector<MidiAssignmentConfig> configs;
         GetMidiConfigsFromXmlDocument(configs, root, ParamNameResolver());
         outName.clear();
@@ -421,14 +432,9 @@ bool MidiConfigManager::ImportMIDIConfigFromFile(const std::string& path, std::s
             outName.clear();
         return true;
     }
-    catch (const std::exception& error)
-    {
-        MidiLog::Log(kDescription, LogLevel::Error, "[XML] Error on parse midi config file ", path, " : ",
-                     error.what());
-    }
     catch (...)
     {
-        MidiLog::Log(kDescription, LogLevel::Error, "[XML] Error on parse midi config file ", path);
+        LogConfigFileError("parse", path);
     }
     return false;
 }
