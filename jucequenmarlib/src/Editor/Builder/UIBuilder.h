@@ -177,6 +177,10 @@ public:
     virtual std::optional<std::string> GetStoredSkin() const;
     void LoadConstantsFile(const Node& element);
     void LoadPredefinedStylesFile(const Node& element);
+    /// Loads the file an element names, keeps its document, reads its
+    /// constants, then has read read its root, with the file as the current one.
+    void ReadIncludedFile(const Node& element, std::vector<std::unique_ptr<GuiDocument>>& keep,
+                          const std::function<void(const Node& root)>& read);
     void LoadTemplateFile(const Node& element);
     /// Reads a "templates" element: its "template-xml-file" children, then
     /// its templates.

@@ -211,7 +211,8 @@ void UIBuilder::ApplyConstantsFile(const Node& root)
         ApplyLookAndFeelNode(FirstChild(root, "lookandfeel"));
 }
 
-void UIBuilder::LoadPredefinedStylesFile(const Node& element)
+void UIBuilder::ReadIncludedFile(const Node& element, std::vector<std::unique_ptr<GuiDocument>>& keep,
+                                 const std::function<void(const Node& root)>& read)
 {
     const std::string fileName = mShared.GetRequiredAttributeValue("filename", &element, {});
     std::string path;
@@ -221,30 +222,32 @@ void UIBuilder::LoadPredefinedStylesFile(const Node& element)
     GuiFileGuard guard(mOpenFiles, path);
     mCurrentXmlFile = path;
     const Node& root = *document->GetRoot();
-    mLoadedDocuments.push_back(std::move(document));
+    keep.push_back(std::move(document));
     BuildConstantsAndMacrosNode(FirstChild(root, "constants"), true);
-    if (const Node* styles = FirstChild(root, "predefined-styles"))
-        BuildPredefinedStylesNode(styles);
+    read(root);
     mCurrentXmlFile = previous;
+}
+
+void UIBuilder::LoadPredefinedStylesFile(const Node& element)
+{
+    ReadIncludedFile(element, mLoadedDocuments,
+                     [this](const Node& root)
+                     {
+                         if (const Node* styles = FirstChild(root, "predefined-styles"))
+                             BuildPredefinedStylesNode(styles);
+                     });
 }
 
 void UIBuilder::LoadTemplateFile(const Node& element)
 {
-    const std::string fileName = mShared.GetRequiredAttributeValue("filename", &element, {});
-    std::string path;
-    const std::string previous = mCurrentXmlFile;
-    mCurrentXmlFile = fileName;
-    std::unique_ptr<GuiDocument> document = LoadGuiFile(fileName, path);
-    GuiFileGuard guard(mOpenFiles, path);
-    mCurrentXmlFile = path;
-    const Node& root = *document->GetRoot();
-    mTemplateDocuments.push_back(std::move(document));
-    BuildConstantsAndMacrosNode(FirstChild(root, "constants"), true);
-    const Node* templates = FirstChild(root, "templates");
-    if (templates == nullptr)
-        QUENMAR_THROW(kFileNotFoundPrefix + ": No node templates found");
-    ReadTemplatesNode(*templates);
-    mCurrentXmlFile = previous;
+    ReadIncludedFile(element, mTemplateDocuments,
+                     [this](const Node& root)
+                     {
+                         const Node* templates = FirstChild(root, "templates");
+                         if (templates == nullptr)
+                             QUENMAR_THROW(kFileNotFoundPrefix + ": No node templates found");
+                         ReadTemplatesNode(*templates);
+                     });
 }
 
 void UIBuilder::ReadTemplatesNode(const Node& element)
