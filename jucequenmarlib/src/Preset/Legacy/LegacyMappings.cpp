@@ -13,6 +13,22 @@ std::string MappedKey(const std::string& prefix, const std::string& macroName, i
 {
     return prefix + macroName + "_Mapped" + std::to_string(index);
 }
+
+/// Calls visit(bytes, number) for each assigned mapping a macro stores.
+template <class Visit>
+void ForEachMacroMapping(PresetData& preset, const std::string& prefix, const std::string& macroName,
+                         Visit visit)
+{
+    for (int i = 1; i <= kMappingsPerMacro; ++i)
+    {
+        const auto entry = preset.mData.find(MappedKey(prefix, macroName, i));
+        if (entry == preset.mData.end())
+            continue;
+        const std::optional<std::uint32_t> stored = ReadMappingNumber(entry->second);
+        if (stored && *stored != kUnassignedMapping)
+            visit(entry->second, *stored);
+    }
+}
 } // namespace
 
 std::optional<std::uint32_t> ReadMappingNumber(const std::string& bytes)
@@ -51,44 +67,35 @@ void RetargetMacroMappings(PresetData& preset, const std::string& prefix, const 
 {
     if (indices.empty())
         return;
-    for (int i = 1; i <= kMappingsPerMacro; ++i)
-    {
-        const auto entry = preset.mData.find(MappedKey(prefix, macroName, i));
-        if (entry == preset.mData.end())
-            continue;
-        const std::optional<std::uint32_t> stored = ReadMappingNumber(entry->second);
-        if (!stored || *stored == kUnassignedMapping)
-            continue;
-        for (std::uint32_t index : indices)
-        {
-            if (*stored == kMappedIndexFlag + index)
-            {
-                WriteMappingNumber(entry->second, kMappedIndexFlag + base + (index - indices.front()));
-                break;
-            }
-        }
-    }
+    ForEachMacroMapping(preset, prefix, macroName,
+                        [&](std::string& bytes, std::uint32_t stored)
+                        {
+                            for (std::uint32_t index : indices)
+                            {
+                                if (stored == kMappedIndexFlag + index)
+                                {
+                                    WriteMappingNumber(bytes,
+                                                       kMappedIndexFlag + base + (index - indices.front()));
+                                    break;
+                                }
+                            }
+                        });
 }
 
 void ShiftMacroMappings(PresetData& preset, const std::string& prefix, const std::string& macroName,
                         const std::vector<std::uint32_t>& thresholds,
                         const std::vector<std::uint32_t>& increments)
 {
-    for (int i = 1; i <= kMappingsPerMacro; ++i)
-    {
-        const auto entry = preset.mData.find(MappedKey(prefix, macroName, i));
-        if (entry == preset.mData.end())
-            continue;
-        const std::optional<std::uint32_t> stored = ReadMappingNumber(entry->second);
-        if (!stored || *stored == kUnassignedMapping)
-            continue;
-        std::uint32_t shifted = *stored;
-        for (std::size_t j = 0; j < thresholds.size() && j < increments.size(); ++j)
-            if (shifted >= thresholds[j])
-                shifted += increments[j];
-        if (shifted != *stored && shifted != kUnassignedMapping)
-            WriteMappingNumber(entry->second, shifted);
-    }
+    ForEachMacroMapping(preset, prefix, macroName,
+                        [&](std::string& bytes, std::uint32_t stored)
+                        {
+                            std::uint32_t shifted = stored;
+                            for (std::size_t j = 0; j < thresholds.size() && j < increments.size(); ++j)
+                                if (shifted >= thresholds[j])
+                                    shifted += increments[j];
+                            if (shifted != stored && shifted != kUnassignedMapping)
+                                WriteMappingNumber(bytes, shifted);
+                        });
 }
 
 } // namespace Quenmar::JuceQuenmarLib::LegacyConversion
