@@ -306,6 +306,11 @@ private:
 
     /// Rereads the open playlist after it was changed by name.
     void RefreshIfOpen(const std::string& playlist);
+    /// Writes a changed playlist, marks it changed and rereads it when open:
+    /// its entries (reordered presets) or its songs (songsChanged). A failed
+    /// write sets error (when given) and gives false.
+    bool SaveChanged(PlaylistFile& file, const std::string& playlist, bool songsChanged,
+                     std::string* error = nullptr);
 
     std::vector<PlaylistEntry> mClipboard;
     std::string mClipboardSource;

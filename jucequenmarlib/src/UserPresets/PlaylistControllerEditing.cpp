@@ -345,15 +345,7 @@ bool PlaylistController::AddSong(const std::string& playlist, std::string& name,
         name = candidate;
     }
     file.AddSong(name, -1);
-    if (!file.Save(true))
-    {
-        error = "This playlist could not be written.";
-        return false;
-    }
-    mStore->SetPlaylistLastChange(playlist);
-    if (playlist == mCurrentPlaylist)
-        SelectPlaylist(playlist, mCurrentPlaylistIndex);
-    return true;
+    return SaveChanged(file, playlist, true, &error);
 }
 
 bool PlaylistController::RenameSong(const std::string& playlist, const std::string& oldName,
@@ -376,15 +368,7 @@ bool PlaylistController::RenameSong(const std::string& playlist, const std::stri
     }
     if (!IsValidName(GetSongWord(false), newName, error) || !file.RenameSong(oldName, newName, error))
         return false;
-    if (!file.Save(true))
-    {
-        error = "This playlist could not be written.";
-        return false;
-    }
-    mStore->SetPlaylistLastChange(playlist);
-    if (playlist == mCurrentPlaylist)
-        SelectPlaylist(playlist, mCurrentPlaylistIndex);
-    return true;
+    return SaveChanged(file, playlist, true, &error);
 }
 
 void PlaylistController::RemoveSongs(const std::string& playlist, const std::vector<std::string>& names)

@@ -55,6 +55,23 @@ void PlaylistController::RefreshIfOpen(const std::string& playlist)
         RebuildEntries();
 }
 
+bool PlaylistController::SaveChanged(PlaylistFile& file, const std::string& playlist, bool songsChanged,
+                                     std::string* error)
+{
+    if (!file.Save(true))
+    {
+        if (error != nullptr)
+            *error = "This playlist could not be written.";
+        return false;
+    }
+    mStore->SetPlaylistLastChange(playlist);
+    if (!songsChanged)
+        RefreshIfOpen(playlist);
+    else if (playlist == mCurrentPlaylist)
+        SelectPlaylist(playlist, mCurrentPlaylistIndex);
+    return true;
+}
+
 bool PlaylistController::MovePlaylist(int idx, int target)
 {
     if (mStore == nullptr || idx < 0 || static_cast<std::size_t>(idx) >= mPlaylists.size() ||
@@ -99,11 +116,7 @@ bool PlaylistController::OrderSongs(const std::string& playlist, const std::vect
                                preset.mUuid});
     }
     file.SetSongsFromEntries(entries);
-    if (!file.Save(true))
-        return false;
-    mStore->SetPlaylistLastChange(playlist);
-    RefreshIfOpen(playlist);
-    return true;
+    return SaveChanged(file, playlist, false);
 }
 
 bool PlaylistController::OrderPresets(const std::string& playlist, std::vector<PlaylistEntry>& entries,
@@ -131,11 +144,7 @@ bool PlaylistController::OrderPresets(const std::string& playlist, std::vector<P
     entries = std::move(ordered);
     PlaylistFile file(playlist, InstrumentFolder(), *mStore, true, 0);
     file.SetSongsFromEntries(entries);
-    if (!file.Save(true))
-        return false;
-    mStore->SetPlaylistLastChange(playlist);
-    RefreshIfOpen(playlist);
-    return true;
+    return SaveChanged(file, playlist, false);
 }
 
 bool PlaylistController::RenamePreset(const std::string& playlist, const std::string& oldName,
@@ -157,14 +166,7 @@ bool PlaylistController::RenamePreset(const std::string& playlist, const std::st
         error = "This preset does not exist.";
         return false;
     }
-    if (!file.Save(true))
-    {
-        error = "This playlist could not be written.";
-        return false;
-    }
-    mStore->SetPlaylistLastChange(playlist);
-    RefreshIfOpen(playlist);
-    return true;
+    return SaveChanged(file, playlist, false, &error);
 }
 
 void PlaylistController::RemovePresets(const std::string& playlist, const std::vector<PlaylistEntry>& presets)
@@ -257,11 +259,7 @@ bool PlaylistController::PasteCopiedElements(int target, const std::string& name
     }
     entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), pasted.begin(), pasted.end());
     file.SetSongsFromEntries(entries);
-    if (!file.Save(true))
-        return false;
-    mStore->SetPlaylistLastChange(playlist);
-    RefreshIfOpen(playlist);
-    return true;
+    return SaveChanged(file, playlist, false);
 }
 
 } // namespace Quenmar::JuceQuenmarLib
