@@ -7,6 +7,7 @@
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Utils/XMLUtils.h"
+#include "error/CException.h"
 
 namespace Quenmar::JuceQuenmarLib::ActionSupport
 {
@@ -36,6 +37,13 @@ bool ReadResolved(DeclarativeUI::SShared& registry, const char* name, const rapi
         return false;
     out = XMLUtils::GetRequiredAttribute(registry, name, &element, nullptr, "");
     return true;
+}
+
+void CheckEnvelopeBinding(const std::vector<int>& ids, int envelopeCount)
+{
+    if (envelopeCount < 0 || static_cast<int>(ids.size()) != envelopeCount + 1)
+        QUENMAR_THROW("[Envelope Panel Manager] Wrong number of parameters, expected : " +
+                      std::to_string(envelopeCount + 1) + ", actual : " + std::to_string(ids.size()));
 }
 
 } // namespace Quenmar::JuceQuenmarLib::ActionSupport

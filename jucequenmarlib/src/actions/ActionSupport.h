@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -31,6 +32,10 @@ int DiscreteIndexOf(const DeclarativeUI::IViewControlled& view);
 /// substituted; empty when absent.
 bool ReadResolved(DeclarativeUI::SShared& registry, const char* name, const rapidxml::xml_node<>& element,
                   std::string& out);
+
+/// Throws CException unless the binding holds the selector and one
+/// parameter per envelope (envelopeCount of them, not negative).
+void CheckEnvelopeBinding(const std::vector<int>& ids, int envelopeCount);
 
 } // namespace ActionSupport
 } // namespace Quenmar::JuceQuenmarLib

@@ -35,9 +35,7 @@ MsegPanelManager::MsegPanelManager(const std::string& title,
     : IViewControlled(generator, ids, nullptr), ISmartComponentListener(title), mIds(ids),
       mEnvelopeCount(envelopeCount)
 {
-    if (mEnvelopeCount < 0 || static_cast<int>(mIds.size()) != mEnvelopeCount + 1)
-        QUENMAR_THROW("[Envelope Panel Manager] Wrong number of parameters, expected : " +
-                      std::to_string(mEnvelopeCount + 1) + ", actual : " + std::to_string(mIds.size()));
+    ActionSupport::CheckEnvelopeBinding(mIds, mEnvelopeCount);
 }
 
 MsegPanelManager::~MsegPanelManager()
