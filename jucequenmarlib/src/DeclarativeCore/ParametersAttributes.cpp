@@ -236,6 +236,18 @@ std::vector<std::int32_t> ParametersAttributes::ListWithMainId() const
     return list;
 }
 
+std::vector<std::int32_t> ParametersAttributes::ListOrMainId() const
+{
+    if (ids.empty() && id != kNoParam)
+        return {id};
+    return ids;
+}
+
+std::int32_t ParametersAttributes::MainOrFirstId() const
+{
+    return id != kNoParam || ids.empty() ? id : ids.front();
+}
+
 void ParametersAttributes::InitFromNode(const Node& node, const std::string& componentName,
                                         const SShared& registry, const ParametersAttributes& record,
                                         IViewControlled& view, bool rebind)

@@ -71,6 +71,12 @@ struct ParametersAttributes
     /// The ids of a view over several parameters: the list, with the main
     /// parameter put in front when it is bound and does not head the list.
     std::vector<std::int32_t> ListWithMainId() const;
+    /// The ids of a view over a list or one parameter: the list when there is
+    /// one, else the main parameter alone (nothing when it is unbound).
+    std::vector<std::int32_t> ListOrMainId() const;
+    /// The parameter of a view over one: the main one, else the list's first
+    /// (kNoParam when neither is bound).
+    std::int32_t MainOrFirstId() const;
 
     /// Binds a freshly built view with the element: the list (when rebind),
     /// the macro parameter, the tooltip's name and colour.

@@ -192,7 +192,7 @@ std::unique_ptr<ISmartComponentListener> CreateDiscreteConverter(const ActionCre
         DiscreteConverterType type = DiscreteConverterType::kString;
         std::vector<ChildInfo> children;
         DiscreteSignalConverter::GetTypeAndChildrenInfo(element, title, registry, true, type, children);
-        const int id = binding.id != -1 || binding.ids.empty() ? binding.id : binding.ids.front();
+        const int id = binding.MainOrFirstId();
         auto bound = std::make_unique<DiscreteParamConverter>(title, registry.GetParamControllerGenerator(),
                                                               id, type, std::move(children));
         bound->SetSignalOnParamChanged(

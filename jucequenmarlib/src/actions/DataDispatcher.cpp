@@ -99,7 +99,7 @@ std::unique_ptr<DataDispatcher> DataDispatcher::Create(const Node& element, cons
     Settings settings;
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(element, title, registry, "param");
-    settings.mainParamId = binding.id != -1 || binding.ids.empty() ? binding.id : binding.ids.front();
+    settings.mainParamId = binding.MainOrFirstId();
     settings.blockMode = HasBlocks(element);
     if (settings.blockMode)
         DeclarativeUI::UIBuilderUtils::ForEachChild(

@@ -30,9 +30,7 @@ std::vector<int> BindingIds(const Node& element, const std::string& title, Decla
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(element, title, registry, "param");
-    std::vector<int> ids = binding.ids;
-    if (ids.empty() && binding.id != -1)
-        ids.push_back(binding.id);
+    std::vector<int> ids = binding.ListOrMainId();
     return ids;
 }
 

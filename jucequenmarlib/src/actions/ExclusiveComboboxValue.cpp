@@ -46,9 +46,7 @@ std::unique_ptr<ExclusiveComboboxValue> ExclusiveComboboxValue::Create(const rap
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(element, title, registry, "param");
-    std::vector<int> ids = binding.ids;
-    if (ids.empty() && binding.id != -1)
-        ids.push_back(binding.id);
+    std::vector<int> ids = binding.ListOrMainId();
     auto action =
         std::make_unique<ExclusiveComboboxValue>(title, registry.GetParamControllerGenerator(), ids);
     for (const rapidxml::xml_node<>* child = element.first_node(); child != nullptr;

@@ -106,10 +106,7 @@ std::unique_ptr<FunctionGenerator> FunctionGenerator::Create(const Node& element
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(element, title, registry, kParamAttribute);
-    // The list when there is one, else the single parameter: the usual binding of a view.
-    std::vector<int> ids = binding.ids;
-    if (ids.empty() && binding.id != -1)
-        ids.push_back(binding.id);
+    std::vector<int> ids = binding.ListOrMainId();
 
     Settings settings;
     settings.incrementTimeMs =

@@ -97,7 +97,7 @@ std::unique_ptr<GroupDispatcher> GroupDispatcher::Create(const rapidxml::xml_nod
         const DeclarativeUI::ParametersAttributes binding =
             DeclarativeUI::ParametersAttributes::Parse(*child, title, registry, "param");
         Node node;
-        node.paramId = binding.id != -1 || binding.ids.empty() ? binding.id : binding.ids.front();
+        node.paramId = binding.MainOrFirstId();
         if (node.paramId == -1)
             QUENMAR_THROW("[Group Dispatcher] " + title + " : The node " + name +
                           " does not have a parameter ");

@@ -68,7 +68,7 @@ std::unique_ptr<GroupVoiceManager> GroupVoiceManager::Create(const Node& element
                                                                       std::numeric_limits<int>::max());
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(element, title, registry, kParamAttribute);
-    const int paramId = binding.id != -1 || binding.ids.empty() ? binding.id : binding.ids.front();
+    const int paramId = binding.MainOrFirstId();
     auto manager = std::make_unique<GroupVoiceManager>(title, voiceCount, std::move(copier),
                                                        registry.GetParamControllerGenerator(), paramId);
     manager->SetGroupPrefix(XMLUtils::GetStringAttribute(kGroupPrefixAttribute, &element, nullptr, "G"));

@@ -63,9 +63,7 @@ std::unique_ptr<MsegPanelManager> MsegPanelManager::Create(const Node& element, 
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(element, title, registry, kParamAttribute);
-    std::vector<int> ids = binding.ids;
-    if (ids.empty() && binding.id != -1)
-        ids.push_back(binding.id);
+    std::vector<int> ids = binding.ListOrMainId();
     const Node* style = registry.GetPredefinedStyleNode(&element);
     const int envelopeCount =
         std::atoi(XMLUtils::GetStringAttribute(kEnvelopeCountAttribute, &element, style, "0").c_str());

@@ -158,7 +158,7 @@ std::unique_ptr<ParamBlockSelector> ParamBlockSelector::Create(const Node& eleme
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(element, title, registry, "param");
-    const int selectorId = binding.id != -1 || binding.ids.empty() ? binding.id : binding.ids.front();
+    const int selectorId = binding.MainOrFirstId();
     const int start = XMLUtils::GetIntAttributeWithMax("start-value", &element, nullptr, kDefaultStart,
                                                        registry.GetDoubleConstants(), INT_MAX);
     if (start < 0)

@@ -97,9 +97,7 @@ std::unique_ptr<ParamCopier> ParamCopier::Create(const Node& element, const std:
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(element, title, registry, "param");
-    std::vector<int> given = binding.ids;
-    if (given.empty() && binding.id != -1)
-        given.push_back(binding.id);
+    std::vector<int> given = binding.ListOrMainId();
     Settings settings;
     settings.selectorCount = IntAttribute(element, "selectors_count");
     const int jump = IntAttribute(element, "jump");

@@ -153,7 +153,7 @@ std::unique_ptr<Positionner> Positionner::Create(const Node& element, const std:
         return std::make_unique<Positionner>(title, std::move(layouts), std::move(names), parent);
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(element, title, registry, kParamAttribute);
-    const int paramId = binding.id != -1 || binding.ids.empty() ? binding.id : binding.ids.front();
+    const int paramId = binding.MainOrFirstId();
     return std::make_unique<PositionnerControlled>(title, registry.GetParamControllerGenerator(), paramId,
                                                    std::move(layouts), std::move(names), parent);
 }

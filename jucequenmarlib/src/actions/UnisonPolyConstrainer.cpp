@@ -95,9 +95,7 @@ UnisonPolyConstrainer::Create(const Node& element, const std::string& title, Dec
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(element, title, registry, kParamAttribute);
-    std::vector<int> ids = binding.ids;
-    if (ids.empty() && binding.id != -1)
-        ids.push_back(binding.id);
+    std::vector<int> ids = binding.ListOrMainId();
     const bool invert =
         XMLUtils::GetBoolAttribute(kInvertAttribute, &element, nullptr, false, registry.GetDoubleConstants());
     const std::vector<int> polyVoices = ReadPolyVoices(

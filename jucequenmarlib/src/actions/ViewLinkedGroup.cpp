@@ -52,9 +52,7 @@ std::unique_ptr<ViewLinkedGroup> ViewLinkedGroup::Create(const rapidxml::xml_nod
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(element, title, registry, "param");
-    std::vector<int> ids(binding.ids.begin(), binding.ids.end());
-    if (ids.empty() && binding.id != -1)
-        ids.push_back(binding.id);
+    std::vector<int> ids = binding.ListOrMainId();
     auto group = std::make_unique<ViewLinkedGroup>(title, registry.GetParamControllerGenerator(), ids);
     const std::string mode = TextOf(element, "mode");
     if (mode == "offset")

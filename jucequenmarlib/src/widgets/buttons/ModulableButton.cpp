@@ -31,9 +31,7 @@ std::unique_ptr<ModulableButton> ModulableButton::Create(const Node& node, const
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
-    std::vector<int> ids(binding.ids.begin(), binding.ids.end());
-    if (ids.empty() && binding.id != DeclarativeUI::ParametersAttributes::kNoParam)
-        ids.push_back(binding.id);
+    std::vector<int> ids = binding.ListOrMainId();
     if (ids.size() < 2)
         QUENMAR_THROW("ModulableButton need a param for the on/off value and a param for the modulation.");
     const ToggleAttributes toggle = GetToggleAttribute(node, shared);

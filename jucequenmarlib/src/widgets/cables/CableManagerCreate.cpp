@@ -73,9 +73,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CableManager::Create(const Node& 
     const Node* style = registry.GetPredefinedStyleNode(&node);
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, registry, "param");
-    std::vector<int> ids(binding.ids.begin(), binding.ids.end());
-    if (ids.empty() && binding.id != -1)
-        ids.push_back(binding.id);
+    std::vector<int> ids = binding.ListOrMainId();
     const int inputs = RequiredInt(node, "nb-inputs", name, registry);
     const int outputs = RequiredInt(node, "nb-outputs", name, registry);
     const int noneIndex = RequiredInt(node, "none-index", name, registry);

@@ -104,9 +104,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> EffectPedals::Create(const Node& 
     const EffectPedalsConfig config = EffectPedalsConfig::Read(node, name, registry);
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, registry, "param");
-    std::vector<int> ids(binding.ids.begin(), binding.ids.end());
-    if (ids.empty() && binding.id != -1)
-        ids.push_back(binding.id);
+    std::vector<int> ids = binding.ListOrMainId();
     return std::make_unique<EffectPedals>(name, binding.generator, ids, config);
 }
 

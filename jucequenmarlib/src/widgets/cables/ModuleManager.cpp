@@ -43,9 +43,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> ModuleManager::Create(const rapid
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, registry, "param");
-    std::vector<int> ids(binding.ids.begin(), binding.ids.end());
-    if (ids.empty() && binding.id != -1)
-        ids.push_back(binding.id);
+    std::vector<int> ids = binding.ListOrMainId();
     int emptyIndex = 0;
     if (const auto* attribute = node.first_attribute("empty-index"))
         emptyIndex = std::atoi(std::string(attribute->value(), attribute->value_size()).c_str());

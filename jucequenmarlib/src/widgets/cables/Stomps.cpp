@@ -54,9 +54,7 @@ Stomps::Create(const rapidxml::xml_node<>& node, const std::string& name, Declar
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, registry, "param");
-    std::vector<int> ids(binding.ids.begin(), binding.ids.end());
-    if (ids.empty() && binding.id != -1)
-        ids.push_back(binding.id);
+    std::vector<int> ids = binding.ListOrMainId();
     const int slots = RequiredInt(node, "nb-effects", name, registry);
     // The markers are bound like the slots; they are told apart by their names.
     auto marker = [&](const char* markerName)

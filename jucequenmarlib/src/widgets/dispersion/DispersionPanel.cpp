@@ -86,9 +86,7 @@ std::unique_ptr<DispersionPanel> DispersionPanel::Create(const Node& node, const
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
-    std::vector<int> ids(binding.ids.begin(), binding.ids.end());
-    if (ids.empty() && binding.id != DeclarativeUI::ParametersAttributes::kNoParam)
-        ids.push_back(binding.id);
+    std::vector<int> ids = binding.ListOrMainId();
     const auto voices = XMLUtils::GetRequiredAttributeWithMax<unsigned int>(
         "nb-voices", &node, nullptr, shared.GetDoubleConstants(), {}, kMaxVoices);
     return std::make_unique<DispersionPanel>(name, static_cast<int>(voices), ids, std::vector<std::string>(),

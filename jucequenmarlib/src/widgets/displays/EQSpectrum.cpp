@@ -116,9 +116,7 @@ EQSpectrum::Create(const rapidxml::xml_node<>& node, const std::string& name, De
                                                                    constants, name, kMaxCount);
     const std::size_t e = XMLUtils::GetPlainBoolAttribute("edited-band-param", &node, nullptr, false) ? 1 : 0;
     const std::string type = XMLUtils::GetStringAttribute("filter-curve-type", &node, nullptr, "");
-    std::vector<int> ids = binding.ids;
-    if (ids.empty() && binding.id != kUnbound)
-        ids.push_back(binding.id);
+    std::vector<int> ids = binding.ListOrMainId();
     const std::size_t n = ids.size();
     Config config;
     if (type == "feedback")

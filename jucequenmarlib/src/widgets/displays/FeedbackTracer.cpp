@@ -109,7 +109,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> FeedbackTracer::Create(const rapi
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
-    const int id = binding.id != -1 || binding.ids.empty() ? binding.id : binding.ids.front();
+    const int id = binding.MainOrFirstId();
     auto tracer = std::make_unique<FeedbackTracer>(name, shared.GetParamControllerGenerator(), id);
     tracer->ReadAttributes(node, shared);
     return tracer;

@@ -46,9 +46,7 @@ std::unique_ptr<SmartComponent> VelmoraWaveDrawer::Create(const rapidxml::xml_no
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
-    std::vector<int> ids(binding.ids.begin(), binding.ids.end());
-    if (ids.empty() && binding.id != -1)
-        ids.push_back(binding.id);
+    std::vector<int> ids = binding.ListOrMainId();
     const std::string image = XMLUtils::GetRequiredStringAttribute("image", &node, nullptr, name);
     const int count =
         std::atoi(XMLUtils::GetRequiredStringAttribute("nb-sliders", &node, nullptr, name).c_str());

@@ -63,9 +63,7 @@ std::unique_ptr<SmartComponent> NoteCurveEditor::Create(const rapidxml::xml_node
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
-    std::vector<int> ids(binding.ids.begin(), binding.ids.end());
-    if (ids.empty() && binding.id != -1)
-        ids.push_back(binding.id);
+    std::vector<int> ids = binding.ListOrMainId();
     auto editor = std::make_unique<NoteCurveEditor>(name, shared.GetParamControllerGenerator(), ids);
     editor->BindParameters(node, shared);
     return editor;

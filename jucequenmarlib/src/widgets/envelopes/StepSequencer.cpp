@@ -137,9 +137,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> StepSequencer::Create(const rapid
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
-    std::vector<int> ids = binding.ids;
-    if (ids.empty() && binding.id != -1)
-        ids.push_back(binding.id);
+    std::vector<int> ids = binding.ListOrMainId();
     return std::make_unique<StepSequencer>(name, GetStepSequencerAttribute(node, shared),
                                            shared.GetParamControllerGenerator(), ids);
 }
