@@ -6,6 +6,7 @@
 #include "stlutils/NumberText.h"
 #include "xml/xml_tools.h"
 #include "DeclarativeCore/SShared.h"
+#include "DeclarativeCore/UIBuilderUtils.h"
 #include "Utils/XMLUtils.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/actions/ActionConstants.h"
@@ -145,6 +146,27 @@ ParamId Resolve(const ParamIdResolver& resolver, const std::string& name)
     if (name.empty() || !resolver)
         return kInvalidParamId;
     return resolver(name);
+}
+
+std::vector<ParamId> ReadNamedParams(const ActionNode& node, ActionRegistry& registry,
+                                     const ParamIdResolver& resolver, const std::string& notFound,
+                                     const std::function<void(ParamId, const std::string&)>& check)
+{
+    std::vector<ParamId> ids;
+    JuceQuenmarLib::DeclarativeUI::UIBuilderUtils::ForEachChildExpanded(
+        node, registry, "param",
+        [&](ActionNode& param)
+        {
+            const std::string name = ReadRequired(registry, param, "name");
+            const ParamId id = Resolve(resolver, name);
+            if (id == kInvalidParamId)
+                QUENMAR_THROW(notFound + name);
+            if (check)
+                check(id, name);
+            ids.push_back(id);
+        },
+        JuceQuenmarLib::DeclarativeUI::UIBuilderUtils::kExpandNumericAliases);
+    return ids;
 }
 
 } // namespace Quenmar::WrapperLib::ActionHelpers

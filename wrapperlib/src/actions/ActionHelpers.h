@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,6 +81,13 @@ std::string FixedText(double value);
 
 /// The resolver's answer as an id, kInvalidParamId for an empty name.
 ParamId Resolve(const ParamIdResolver& resolver, const std::string& name);
+
+/// The ids the element's "param" children name ("name"; numeric aliases
+/// expanded), each passed to check with its name first. A name the resolver
+/// does not know throws CException: notFound, then the name.
+std::vector<ParamId> ReadNamedParams(const ActionNode& node, ActionRegistry& registry,
+                                     const ParamIdResolver& resolver, const std::string& notFound,
+                                     const std::function<void(ParamId, const std::string&)>& check = {});
 
 } // namespace ActionHelpers
 

@@ -4,7 +4,6 @@
 #include "resources/Resources.h"
 #include "xml/xml_tools.h"
 #include "DeclarativeCore/SShared.h"
-#include "DeclarativeCore/UIBuilderUtils.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
 #include "wrapperlib/src/Params/ParamsLog.h"
 #include "wrapperlib/src/Params/IParamManager.h"
@@ -47,20 +46,13 @@ std::unique_ptr<LocalPresetReseter> LocalPresetReseter::Create(const ActionNode&
 {
     if (manager == nullptr)
         QUENMAR_THROW("[LocalPresetReseter] needs a parameter manager");
-    std::vector<ParamId> ids;
-    JuceQuenmarLib::DeclarativeUI::UIBuilderUtils::ForEachChildExpanded(
-        node, registry, "param",
-        [&](ActionNode& param)
+    std::vector<ParamId> ids = ActionHelpers::ReadNamedParams(
+        node, registry, resolver, "[LocalPresetReseter] preset parameter not found: ",
+        [manager](ParamId id, const std::string& name)
         {
-            const std::string name = ActionHelpers::ReadRequired(registry, param, "name");
-            const ParamId id = ActionHelpers::Resolve(resolver, name);
-            if (id == kInvalidParamId)
-                QUENMAR_THROW("[LocalPresetReseter] preset parameter not found: " + name);
             if (!manager->GetDescriptor(id).mDefaultValue.IsFloat())
                 QUENMAR_THROW("[LocalPresetReseter] preset parameters must be floats: " + name);
-            ids.push_back(id);
-        },
-        JuceQuenmarLib::DeclarativeUI::UIBuilderUtils::kExpandNumericAliases);
+        });
 
     const bool shared = ActionHelpers::ReadBool(registry, node, "path-shared", false);
     const std::string path = ActionHelpers::ReadRequired(registry, node, "path");

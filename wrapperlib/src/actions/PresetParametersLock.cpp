@@ -2,7 +2,6 @@
 
 #include "error/CException.h"
 #include "DeclarativeCore/SShared.h"
-#include "DeclarativeCore/UIBuilderUtils.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/actions/ActionConstants.h"
 #include "wrapperlib/src/actions/ActionHelpers.h"
@@ -22,18 +21,8 @@ std::unique_ptr<PresetParametersLock> PresetParametersLock::Create(const ActionN
         ActionHelpers::Resolve(resolver, ActionHelpers::ReadRequired(registry, node, "lock"));
     if (lockId == kInvalidParamId)
         QUENMAR_THROW("[PresetParametersLock] Lock parameter not found");
-    std::vector<ParamId> ids;
-    JuceQuenmarLib::DeclarativeUI::UIBuilderUtils::ForEachChildExpanded(
-        node, registry, "param",
-        [&](ActionNode& param)
-        {
-            const std::string name = ActionHelpers::ReadRequired(registry, param, "name");
-            const ParamId id = ActionHelpers::Resolve(resolver, name);
-            if (id == kInvalidParamId)
-                QUENMAR_THROW("[PresetParametersLock] Lockable parameter not found: " + name);
-            ids.push_back(id);
-        },
-        JuceQuenmarLib::DeclarativeUI::UIBuilderUtils::kExpandNumericAliases);
+    std::vector<ParamId> ids = ActionHelpers::ReadNamedParams(
+        node, registry, resolver, "[PresetParametersLock] Lockable parameter not found: ");
     if (manager == nullptr)
         QUENMAR_THROW("[PresetParametersLock] needs a parameter manager");
     return std::make_unique<PresetParametersLock>(lockId, ids, manager);
