@@ -51,6 +51,23 @@ void LogConditionFailed(int line, const char* detail)
         CLog::GetInstance().Log("state", LogLevel::Error, detail);
 }
 
+/// LogConditionFailed for the exception in flight, with its text when it has one.
+void LogCurrentException(int line)
+{
+    try
+    {
+        throw;
+    }
+    catch (const std::exception& e)
+    {
+        LogConditionFailed(line, e.what());
+    }
+    catch (...)
+    {
+        LogConditionFailed(line, nullptr);
+    }
+}
+
 /// Reads the archive of a VST2 bank's chunk. The chunk of this plug-in's
 /// VST2 build starts with two 8-byte lengths before the archives, so the
 /// archive is looked for as in a stream.
@@ -121,14 +138,9 @@ tresult ControllerState::getState(IBStream* state)
         record.mChildren = current.mChildren;
         record.mChildGroups = current.mChildGroups;
     }
-    catch (const std::exception& e)
-    {
-        LogConditionFailed(__LINE__, e.what());
-        return kResultFalse;
-    }
     catch (...)
     {
-        LogConditionFailed(__LINE__, nullptr);
+        LogCurrentException(__LINE__);
         return kResultFalse;
     }
 
@@ -269,13 +281,9 @@ tresult ControllerState::setState(IBStream* state)
             ApplyRestoredState();
         return kResultOk;
     }
-    catch (const std::exception& e)
-    {
-        LogConditionFailed(__LINE__, e.what());
-    }
     catch (...)
     {
-        LogConditionFailed(__LINE__, nullptr);
+        LogCurrentException(__LINE__);
     }
     return kResultFalse;
 }
@@ -354,13 +362,9 @@ tresult ControllerState::readState(IBStream* state, PresetData& target)
         target.ApplyLegacyConversions();
         return kResultOk;
     }
-    catch (const std::exception& e)
-    {
-        LogConditionFailed(__LINE__, e.what());
-    }
     catch (...)
     {
-        LogConditionFailed(__LINE__, nullptr);
+        LogCurrentException(__LINE__);
     }
     return kResultFalse;
 }
