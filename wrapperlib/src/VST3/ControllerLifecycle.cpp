@@ -401,6 +401,20 @@ tresult ControllerLifecycle::terminate()
 
 // ---- Slot preferences ---------------------------------------------------------------------------
 
+const ParamDescriptor* ControllerLifecycle::FindPreferenceDescriptor(uint32_t slot, uint32_t instrument,
+                                                                     const std::string& name, bool asFloat,
+                                                                     ParamId& id) const
+{
+    const auto index = GetParamIdFromName(instrument, name);
+    if (!index)
+        return nullptr;
+    id = MakeParamId(slot, *index);
+    const ParamDescriptor& descriptor = mOwner.GetParamDescProxy().GetDescriptor(id, instrument);
+    if (!descriptor.HasFlag(ParamFlags::kSavedInPrefFile) || descriptor.mDefaultValue.IsFloat() != asFloat)
+        return nullptr;
+    return &descriptor;
+}
+
 bool ControllerLifecycle::ApplySlotPreferences(uint32_t slot)
 {
     if (slot >= BaseController::kSlotCount)
@@ -413,18 +427,15 @@ bool ControllerLifecycle::ApplySlotPreferences(uint32_t slot)
 
     for (const auto& [name, value] : target.mPreferences.GetParamValues())
     {
-        const auto index = GetParamIdFromName(instrument, name);
-        if (!index)
-            continue;
-        const ParamId id = MakeParamId(slot, *index);
-        const ParamDescriptor& descriptor = mOwner.GetParamDescProxy().GetDescriptor(id, instrument);
-        if (!descriptor.HasFlag(ParamFlags::kSavedInPrefFile) || !descriptor.mDefaultValue.IsFloat())
+        ParamId id = 0;
+        const ParamDescriptor* descriptor = FindPreferenceDescriptor(slot, instrument, name, true, id);
+        if (descriptor == nullptr)
             continue;
         BaseParameter* parameter = mOwner.FindParam(id, slotData);
         if (parameter == nullptr)
             continue;
         parameter->SetValue(ParamValue(value), OriginCode(ChangeOrigin::kSilent), NotifyMode::Never);
-        if (slot == 0 && !mOwner.IsInitialized() && descriptor.mProcessorParamId >= 0)
+        if (slot == 0 && !mOwner.IsInitialized() && descriptor->mProcessorParamId >= 0)
             mData.mParams.SendParamToProcessor(id, parameter->GetValue());
         if (name == ReservedParams::kReservedInternalNames[ReservedParams::kMidiChannel])
         {
@@ -434,15 +445,12 @@ bool ControllerLifecycle::ApplySlotPreferences(uint32_t slot)
     }
     for (const auto& [name, bytes] : target.mPreferences.GetParamData())
     {
-        const auto index = GetParamIdFromName(instrument, name);
-        if (!index)
+        ParamId id = 0;
+        const ParamDescriptor* descriptor = FindPreferenceDescriptor(slot, instrument, name, false, id);
+        if (descriptor == nullptr)
             continue;
-        const ParamId id = MakeParamId(slot, *index);
-        const ParamDescriptor& descriptor = mOwner.GetParamDescProxy().GetDescriptor(id, instrument);
-        if (!descriptor.HasFlag(ParamFlags::kSavedInPrefFile) || descriptor.mDefaultValue.IsFloat())
-            continue;
-        const bool fits = descriptor.HasFlag(ParamFlags::kVariableSize) ||
-                          descriptor.mDefaultValue.GetLength() >= bytes.size();
+        const bool fits = descriptor->HasFlag(ParamFlags::kVariableSize) ||
+                          descriptor->mDefaultValue.GetLength() >= bytes.size();
         BaseParameter* parameter = fits ? mOwner.FindParam(id, slotData) : nullptr;
         if (parameter == nullptr)
             continue;

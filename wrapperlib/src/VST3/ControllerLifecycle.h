@@ -26,6 +26,12 @@ public:
     friend class BaseController;
 
 private:
+    /// The descriptor of a slot preference's parameter (its id in id) when the
+    /// instrument has it, saves it in the preferences file and keeps a float
+    /// (asFloat) or a byte block; null otherwise.
+    const ParamDescriptor* FindPreferenceDescriptor(uint32_t slot, uint32_t instrument,
+                                                    const std::string& name, bool asFloat, ParamId& id) const;
+
     std::set<ParamId> mListenedReservedParams;
     std::unique_ptr<ContentLoader> mContentLoader;
     Steinberg::IPtr<nks::INKSHostInterface> mNksHostInterface;
