@@ -55,6 +55,16 @@ void PlayEventList(Event* source, uint32_t& sourceCount, Event* host, uint32_t* 
     if (remove)
         sourceCount = kept;
 }
+
+/// The last of the packets from first on that carry first's parameter (the
+/// packets come grouped by parameter).
+uint32_t LastOfRun(const ParameterPacket* packets, uint32_t first, uint32_t total)
+{
+    uint32_t last = first;
+    while (last + 1 < total && packets[last + 1].mId == packets[first].mId)
+        ++last;
+    return last;
+}
 } // namespace
 
 void Rebufferizer::ChannelStore::Resize(uint32_t count)
@@ -264,9 +274,7 @@ void Rebufferizer::ConvertPackets(const QuenmarProcessData& host, uint32_t chunk
     while (first < total)
     {
         const uint32_t id = packets[first].mId;
-        uint32_t last = first;
-        while (last + 1 < total && packets[last + 1].mId == id)
-            ++last;
+        const uint32_t last = LastOfRun(packets, first, total);
 
         // A change whose first point lies after the chunk start is a step at
         // that point: the engine keeps its value until the engine block that
@@ -359,9 +367,7 @@ void Rebufferizer::RememberValues(const QuenmarProcessData& host, int64_t hostPo
     while (first < total)
     {
         const uint32_t id = packets[first].mId;
-        uint32_t last = first;
-        while (last + 1 < total && packets[last + 1].mId == id)
-            ++last;
+        const uint32_t last = LastOfRun(packets, first, total);
 
         if (static_cast<int64_t>(packets[first].mSampleOffset) > p)
         {
