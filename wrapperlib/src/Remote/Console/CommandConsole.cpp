@@ -87,6 +87,15 @@ const std::string& CommandConsole::Tokens::Word(std::size_t index) const
     return index < mWords.size() ? mWords[index] : empty;
 }
 
+CommandConsole::CommandInfo CommandConsole::MakeInfo(std::string usage, std::string help, std::string details)
+{
+    CommandInfo info;
+    info.mUsage = std::move(usage);
+    info.mHelp = std::move(help);
+    info.mDetails = std::move(details);
+    return info;
+}
+
 CommandConsole::CommandConsole(IConsoleTarget* target, std::unique_ptr<IPC::IPCServer> server,
                                PostToMessageThread post)
     : mTarget(target), mPost(std::move(post)), mServer(std::move(server))

@@ -55,6 +55,8 @@ public:
         /// message thread: it answers through the reply, at once or then.
         std::function<void(const Tokens&, const Reply&)> mDeferredHandler;
     };
+    /// A command's texts, its handlers still to set.
+    static CommandInfo MakeInfo(std::string usage, std::string help, std::string details = std::string());
 
     /// Runs a task on the message thread later; false when there is no message thread.
     using PostToMessageThread = std::function<bool(std::function<void()>)>;

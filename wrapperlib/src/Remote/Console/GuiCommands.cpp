@@ -193,33 +193,26 @@ std::string DebugRepaint(IConsoleTarget& target, const Tokens& words)
     return std::string();
 }
 
-CommandConsole::CommandInfo Info(std::string usage, std::string help, std::string details = std::string())
-{
-    CommandConsole::CommandInfo info;
-    info.mUsage = std::move(usage);
-    info.mHelp = std::move(help);
-    info.mDetails = std::move(details);
-    return info;
-}
 } // namespace
 
 void AddGuiCommands(CommandConsole& console)
 {
-    CommandConsole::CommandInfo mouse = Info("mouse up|down component :\nmouse hover true|false component :",
-                                             "Simulate a mouse event on a component.");
+    CommandConsole::CommandInfo mouse =
+        CommandConsole::MakeInfo("mouse up|down component :\nmouse hover true|false component :",
+                                 "Simulate a mouse event on a component.");
     mouse.mHandler = [&console](const Tokens& words) { return Mouse(*console.GetTarget(), words); };
     console.AddCommand("mouse", std::move(mouse));
 
-    CommandConsole::CommandInfo click =
-        Info("click comp_name :\nclick playlist [0-9] :\nclick smartfilled sc_name index :\nclick "
-             "smartfilledchild sc_name index :\nclick textbox textbox_name text :",
-             "Simulate a mouse click on a component.");
+    CommandConsole::CommandInfo click = CommandConsole::MakeInfo(
+        "click comp_name :\nclick playlist [0-9] :\nclick smartfilled sc_name index :\nclick "
+        "smartfilledchild sc_name index :\nclick textbox textbox_name text :",
+        "Simulate a mouse click on a component.");
     click.mHandler = [&console](const Tokens& words) { return Click(*console.GetTarget(), words); };
     console.AddCommand("click", std::move(click));
 
-    CommandConsole::CommandInfo signal =
-        Info("signal slot_name comp_name :", "Send a signal to the slot slot_name of component comp_name.",
-             " Only works with for signals without arguments.");
+    CommandConsole::CommandInfo signal = CommandConsole::MakeInfo(
+        "signal slot_name comp_name :", "Send a signal to the slot slot_name of component comp_name.",
+        " Only works with for signals without arguments.");
     signal.mHandler = [&console](const Tokens& words)
     {
         if (words.Size() != 3)
@@ -229,7 +222,7 @@ void AddGuiCommands(CommandConsole& console)
     console.AddCommand("signal", std::move(signal));
 
     CommandConsole::CommandInfo repaint =
-        Info("debug_repaint [0|1] :", "Enable or disable showing repaint zones.");
+        CommandConsole::MakeInfo("debug_repaint [0|1] :", "Enable or disable showing repaint zones.");
     repaint.mHandler = [&console](const Tokens& words) { return DebugRepaint(*console.GetTarget(), words); };
     repaint.mCompleter = [](const Tokens& words, uint64_t cursor) {
         return cursor == 1 ? CommandConsole::CompleteFromList(words.Word(1), {"0", "1"}, true)

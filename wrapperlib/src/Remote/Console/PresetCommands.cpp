@@ -240,24 +240,15 @@ std::string DeleteBank(IConsoleTarget& target, const Tokens& words)
     return "Deleted bank " + words.Word(1);
 }
 
-CommandConsole::CommandInfo Info(std::string usage, std::string help, std::string details = std::string())
-{
-    CommandConsole::CommandInfo info;
-    info.mUsage = std::move(usage);
-    info.mHelp = std::move(help);
-    info.mDetails = std::move(details);
-    return info;
-}
-
 void AddLoadCommand(CommandConsole& console, const std::string& name, const std::string& where)
 {
-    CommandConsole::CommandInfo info =
-        Info(name + " preset [bank] [instrument] :", "load a preset " + where,
-             "    Usually you can give only the preset name,\n    but for presets that have the same name,\n "
-             "   you "
-             "will need to specify the instrument and/or bank.\n    Ex: " +
-                 name + " \"Mystic Pluck\" // instrument and bank are deduced\n    Ex: " + name +
-                 " Saw Factory Tarvex\n    Ex: " + name + " Saw \"\" Tarvex // the bank is deduced\n");
+    CommandConsole::CommandInfo info = CommandConsole::MakeInfo(
+        name + " preset [bank] [instrument] :", "load a preset " + where,
+        "    Usually you can give only the preset name,\n    but for presets that have the same name,\n "
+        "   you "
+        "will need to specify the instrument and/or bank.\n    Ex: " +
+            name + " \"Mystic Pluck\" // instrument and bank are deduced\n    Ex: " + name +
+            " Saw Factory Tarvex\n    Ex: " + name + " Saw \"\" Tarvex // the bank is deduced\n");
     info.mHandler = [&console](const Tokens& words) { return Load(*console.GetTarget(), words); };
     info.mCompleter = [&console](const Tokens& words, uint64_t cursor)
     { return CompletePresetWord(*console.GetTarget(), words, cursor); };
@@ -267,8 +258,8 @@ void AddLoadCommand(CommandConsole& console, const std::string& name, const std:
 void AddGetPresetCommand(CommandConsole& console, const std::string& name, const std::string& suffix)
 {
     CommandConsole::CommandInfo info =
-        Info(name + ":", "Returns the name and bank of the current preset" + suffix,
-             "   Ex: " + name + "\n   > Classic Road\n   > Factory");
+        CommandConsole::MakeInfo(name + ":", "Returns the name and bank of the current preset" + suffix,
+                                 "   Ex: " + name + "\n   > Classic Road\n   > Factory");
     info.mHandler = [&console](const Tokens& words) { return GetPartPreset(*console.GetTarget(), words); };
     console.AddCommand(name, std::move(info));
 }
@@ -285,34 +276,39 @@ void AddTargetCommand(CommandConsole& console, const std::string& name, CommandC
 
 void AddPresetCommands(CommandConsole& console)
 {
-    AddTargetCommand(console, "next", Info("next :", "load the next preset in the main slot."), Step);
-    AddTargetCommand(console, "prev", Info("prev :", "load the previous preset in the main slot."), Step);
+    AddTargetCommand(console, "next",
+                     CommandConsole::MakeInfo("next :", "load the next preset in the main slot."), Step);
+    AddTargetCommand(console, "prev",
+                     CommandConsole::MakeInfo("prev :", "load the previous preset in the main slot."), Step);
     AddLoadCommand(console, "load", "in the main slot.");
     AddLoadCommand(console, "load1", "in Part 1.");
     AddLoadCommand(console, "load2", "in Part 2.");
     AddTargetCommand(
         console, "is_loading_preset",
-        Info("is_loading_preset:", "Returns 'true' if we are currently loading a preset or its samples."),
+        CommandConsole::MakeInfo("is_loading_preset:",
+                                 "Returns 'true' if we are currently loading a preset or its samples."),
         [](IConsoleTarget& target, const Tokens&) { return IsLoading(target); });
+    AddTargetCommand(console, "smooth_preset_transition",
+                     CommandConsole::MakeInfo("smooth_preset_transition on|off:",
+                                              "Enabled or disables smooth preset transitions."),
+                     SmoothTransition);
     AddTargetCommand(
-        console, "smooth_preset_transition",
-        Info("smooth_preset_transition on|off:", "Enabled or disables smooth preset transitions."),
-        SmoothTransition);
-    AddTargetCommand(
-        console, "list", Info("list [factory_only]:", "List all presets, with their bank and instrument."),
+        console, "list",
+        CommandConsole::MakeInfo("list [factory_only]:", "List all presets, with their bank and instrument."),
         [](IConsoleTarget& target, const Tokens& words)
         {
             return ListPresets(target, words.Word(1) == "factory_only" ? kFactoryOnly : kAllPresets,
                                std::string(), 0);
         });
-    AddTargetCommand(console, "list_presets",
-                     Info("list_presets [factory|user|all] [bank] [instrument]",
-                          "List all presets, with their bank and instrument, with filtering."),
-                     ListFiltered);
+    AddTargetCommand(
+        console, "list_presets",
+        CommandConsole::MakeInfo("list_presets [factory|user|all] [bank] [instrument]",
+                                 "List all presets, with their bank and instrument, with filtering."),
+        ListFiltered);
     AddGetPresetCommand(console, "get_preset", "");
     AddGetPresetCommand(console, "get_preset1", " part1");
     AddGetPresetCommand(console, "get_preset2", " part2");
-    AddTargetCommand(console, "save", Info("save :", "Save the current preset."),
+    AddTargetCommand(console, "save", CommandConsole::MakeInfo("save :", "Save the current preset."),
                      [](IConsoleTarget& target, const Tokens&)
                      {
                          Browser(target).SaveCurrentPreset();
@@ -320,13 +316,15 @@ void AddPresetCommands(CommandConsole& console)
                      });
     AddTargetCommand(
         console, "saveas",
-        Info("saveas bank name",
-             "Saves the current preset with the specified name in the specified bank.\nThe preset will "
-             "be saved as Factory if the Sound Design mode is on, otherwise it\nwill save as a User "
-             "preset.",
-             "    Ex: saveas \"Vintage Factory\" \"So Warm, Much Age\""),
+        CommandConsole::MakeInfo(
+            "saveas bank name",
+            "Saves the current preset with the specified name in the specified bank.\nThe preset will "
+            "be saved as Factory if the Sound Design mode is on, otherwise it\nwill save as a User "
+            "preset.",
+            "    Ex: saveas \"Vintage Factory\" \"So Warm, Much Age\""),
         SaveAs);
-    AddTargetCommand(console, "deletebank", Info("deletebank bank :", "Delete a bank in the Preset Browser."),
+    AddTargetCommand(console, "deletebank",
+                     CommandConsole::MakeInfo("deletebank bank :", "Delete a bank in the Preset Browser."),
                      DeleteBank);
 }
 
