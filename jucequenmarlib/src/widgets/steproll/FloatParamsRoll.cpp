@@ -118,7 +118,7 @@ void FloatParamsRoll::UpdateViewFromModel(int paramId)
         repaint();
 }
 
-void FloatParamsRoll::WriteTrackLength()
+void FloatParamsRoll::WriteTrackLength(TrackLengthWrite write)
 {
     const int id = RoleId(kTrackLength);
     if (id == kNoParam)
@@ -131,8 +131,13 @@ void FloatParamsRoll::WriteTrackLength()
         SetParamDataValue(id, bytes, false);
     }
     else
-        SetEntry(mTrackLengthEntry,
-                 mSteps == 1 ? 0.0f : (mTrackLength[0] - 1.0f) / static_cast<float>(mSteps - 1));
+    {
+        const float value = mSteps == 1 ? 0.0f : (mTrackLength[0] - 1.0f) / static_cast<float>(mSteps - 1);
+        if (write == TrackLengthWrite::kAlways)
+            SetParamValue(id, value, false);
+        else
+            SetEntry(mTrackLengthEntry, value);
+    }
 }
 
 juce::Colour FloatParamsRoll::VelocityColour(juce::Colour steps, float velocity)

@@ -58,8 +58,14 @@ protected:
     virtual void UpdateStepFromParams(int step, int voice) = 0;
     /// Passes a list parameter's change on; false when the parameter is not in the list.
     bool DispatchParamChange(int paramId);
+    /// Whether a float track length is written only when it differs from the parameter's value.
+    enum class TrackLengthWrite
+    {
+        kWhenChanged,
+        kAlways
+    };
     /// The track length, as a byte block or as a value over the steps.
-    void WriteTrackLength();
+    void WriteTrackLength(TrackLengthWrite write);
 
     int mVoices;
 

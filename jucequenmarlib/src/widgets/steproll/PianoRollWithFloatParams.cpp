@@ -87,7 +87,7 @@ void PianoRollWithFloatParams::WriteModelToParams()
                 SetEntry(PitchEntry(i, j), kEmptyPitch);
         SetEntry(StepStateEntry(i), voice > 0 ? 1.0f : 0.0f);
     }
-    WriteTrackLength();
+    WriteTrackLength(TrackLengthWrite::kWhenChanged);
 }
 
 void PianoRollWithFloatParams::ReadStepFromParams(int step)

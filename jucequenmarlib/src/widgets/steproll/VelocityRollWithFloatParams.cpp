@@ -144,7 +144,7 @@ void VelocityRollWithFloatParams::UpdateStepFromParams(int step, int voice)
 
 void VelocityRollWithFloatParams::WriteModelToParams()
 {
-    WriteTrackLength();
+    WriteTrackLength(TrackLengthWrite::kAlways);
 }
 
 bool VelocityRollWithFloatParams::IsHighlighted(const Note& note) const
