@@ -5,7 +5,7 @@ namespace Quenmar::JuceQuenmarLib
 
 using namespace juce::gl;
 
-PixelSpaceGL::PixelSpaceGL(float width, float height, unsigned int extraState)
+PixelSpaceGL::PixelSpaceGL(float width, float height, unsigned int extraState, YAxis y)
 {
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | extraState);
     glEnable(GL_BLEND);
@@ -13,7 +13,10 @@ PixelSpaceGL::PixelSpaceGL(float width, float height, unsigned int extraState)
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+    if (y == YAxis::kUp)
+        glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+    else
+        glOrtho(0.0, width, height, 0.0, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();

@@ -11,6 +11,7 @@
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "graphics/AColour.h"
+#include "graphics/OpenGL/PixelSpaceGL.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -481,16 +482,7 @@ void SampleMarker::RenderInOpenGL()
     const auto height = static_cast<float>(getHeight());
     const float line = std::max(2.0f * GetRenderScale(), 1.0f / std::max(GetRenderScale(), 1.0f));
     const float half = line / 2.0f;
-    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, width, height, 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    const PixelSpaceGL space(width, height, 0, PixelSpaceGL::YAxis::kDown);
 
     const float startX = XOf(GetPosition(Rules::kStart));
     const float endX = XOf(GetPosition(Rules::kEnd));
@@ -546,12 +538,6 @@ void SampleMarker::RenderInOpenGL()
         const float x = XOf(mFeedback);
         Rectangle(x - half, 0.0f, x + half, height);
     }
-
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glPopAttrib();
 }
 
 } // namespace Quenmar::JuceQuenmarLib
