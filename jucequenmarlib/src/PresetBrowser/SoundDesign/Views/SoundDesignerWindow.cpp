@@ -25,6 +25,12 @@ SoundDesignerWindow::SoundDesignerWindow(PresetManager* presetManager, bool keep
 
 SoundDesignerWindow::~SoundDesignerWindow()
 {
+    TearDownContent();
+    mController.reset();
+}
+
+void SoundDesignerWindow::TearDownContent()
+{
     // A running task reaches the information bar and the observers: it stops,
     // and its thread ends, before any of them goes.
     if (mController != nullptr)
@@ -33,7 +39,6 @@ SoundDesignerWindow::~SoundDesignerWindow()
     mBottomBar.reset();
     mToolbar.reset();
     mTab.reset();
-    mController.reset();
 }
 
 std::unique_ptr<SoundDesignerModeController> SoundDesignerWindow::CreateController()
@@ -59,12 +64,7 @@ std::unique_ptr<BottomInfoBar> SoundDesignerWindow::CreateBottomBar()
 
 void SoundDesignerWindow::BuildContent()
 {
-    if (mController != nullptr)
-        mController->StopTasks();
-    clearContentComponent();
-    mBottomBar.reset();
-    mToolbar.reset();
-    mTab.reset();
+    TearDownContent();
     mController = CreateController();
     mToolbar = CreateToolbar();
     mBottomBar = CreateBottomBar();

@@ -53,6 +53,9 @@ protected:
     virtual std::unique_ptr<BottomInfoBar> CreateBottomBar();
 
 private:
+    /// Stops the controller's tasks, then takes the content and its parts down (the controller stays).
+    void TearDownContent();
+
     PresetManager* mPresetManager = nullptr;
     std::unique_ptr<SoundDesignerModeController> mController;
     std::unique_ptr<Tab> mTab;
