@@ -34,7 +34,7 @@ enum class HardwareButton
     kPart2,
     kValidate,
 };
-constexpr std::size_t kHardwareButtonCount = 6;
+constexpr std::size_t kHardwareButtonCount = static_cast<std::size_t>(HardwareButton::kValidate) + 1;
 
 /// The hardware manager of a plug-in instance as the preset browser uses it:
 /// it shows presets and the browsing position on a connected controller
