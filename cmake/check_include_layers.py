@@ -264,11 +264,12 @@ LAYERS = [
     # The remote console drives the instance that owns it.
     ("wl-remote", "wrapperlib/src/Remote/", ["wl-console", "wl-hostlog"]),
     ("wl-vst3", "wrapperlib/src/VST3/",
-     ["wl-remote", "wl-enginehost", "wl-hwcontrollers", "wl-actions", "wl-guiparams", "jql-debug", "jql-widgetbase", "jql-soundstore", "jql-samples"]),
-    # The VST3 hosting helpers need only the SDK (the AAX shim uses them too).
+     ["wl-remote", "wl-enginehost", "wl-hwcontrollers", "wl-actions", "wl-guiparams", "wl-vst3hosting", "jql-debug",
+      "jql-widgetbase", "jql-soundstore", "jql-samples"]),
+    # The VST3 hosting helpers need only the SDK (the AAX shim and the front end's block slicer use them too).
     ("wl-vst3hosting", "wrapperlib/src/Vst3Hosting/", []),
     # The VST2 adapter stands on the front end.
-    ("wl-vst2", "wrapperlib/src/VST2/", ["wl-vst3hosting", "wl-vst3"]),
+    ("wl-vst2", "wrapperlib/src/VST2/", ["wl-vst3"]),
     # The AAX shim hosts the plug-in library at run time and includes none of it
     # but its hosting helpers.
     ("aaxshim", "aaxshim/src/", ["aax-api", "aaxshim-interface", "wl-vst3hosting", "basictools"]),

@@ -6,20 +6,6 @@ namespace Quenmar::WrapperLib
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-namespace
-{
-template <class Interface> tresult QueryOwn(Interface* self, const TUID iid, void** obj)
-{
-    if (FUnknownPrivate::iidEqual(iid, Interface::iid) || FUnknownPrivate::iidEqual(iid, FUnknown::iid))
-    {
-        *obj = self;
-        return kResultOk;
-    }
-    *obj = nullptr;
-    return kNoInterface;
-}
-} // namespace
-
 // ---- Events ----------------------------------------------------------------------------
 
 void SubBlockEventList::Set(IEventList* events, const BlockPart& part)
@@ -65,11 +51,6 @@ tresult PLUGIN_API SubBlockEventList::getEvent(int32 index, Event& e)
 tresult PLUGIN_API SubBlockEventList::addEvent(Event&)
 {
     return kResultFalse;
-}
-
-tresult PLUGIN_API SubBlockEventList::queryInterface(const TUID iid, void** obj)
-{
-    return QueryOwn<IEventList>(this, iid, obj);
 }
 
 // ---- Parameter changes -------------------------------------------------------------------
@@ -128,11 +109,6 @@ tresult PLUGIN_API SubBlockValueQueue::addPoint(int32, ParamValue, int32&)
     return kResultFalse;
 }
 
-tresult PLUGIN_API SubBlockValueQueue::queryInterface(const TUID iid, void** obj)
-{
-    return QueryOwn<IParamValueQueue>(this, iid, obj);
-}
-
 void SubBlockParameterChanges::Reserve(size_t capacity)
 {
     if (mQueues.size() < capacity)
@@ -172,11 +148,6 @@ IParamValueQueue* PLUGIN_API SubBlockParameterChanges::getParameterData(int32 in
 IParamValueQueue* PLUGIN_API SubBlockParameterChanges::addParameterData(const ParamID&, int32&)
 {
     return nullptr;
-}
-
-tresult PLUGIN_API SubBlockParameterChanges::queryInterface(const TUID iid, void** obj)
-{
-    return QueryOwn<IParameterChanges>(this, iid, obj);
 }
 
 // ---- Slicer --------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wrapperlib/src/Vst3Hosting/HolderOwnedInterface.h"
+
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
@@ -29,7 +31,7 @@ struct BlockPart
 
 /// The events of a host block that fall into one part of it, with their
 /// offsets made relative to the part's start. A view: nothing is copied.
-class SubBlockEventList : public Steinberg::Vst::IEventList
+class SubBlockEventList : public Vst2::HolderOwnedInterface<Steinberg::Vst::IEventList>
 {
 public:
     void Set(Steinberg::Vst::IEventList* events, const BlockPart& part);
@@ -38,17 +40,13 @@ public:
     Steinberg::tresult PLUGIN_API getEvent(Steinberg::int32 index, Steinberg::Vst::Event& e) override;
     Steinberg::tresult PLUGIN_API addEvent(Steinberg::Vst::Event& e) override;
 
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
 private:
     Steinberg::Vst::IEventList* mEvents = nullptr;
     BlockPart mPart;
 };
 
 /// One parameter's points that fall into a part of a host block.
-class SubBlockValueQueue : public Steinberg::Vst::IParamValueQueue
+class SubBlockValueQueue : public Vst2::HolderOwnedInterface<Steinberg::Vst::IParamValueQueue>
 {
 public:
     void Set(Steinberg::Vst::IParamValueQueue* queue, const BlockPart& part);
@@ -60,17 +58,13 @@ public:
     Steinberg::tresult PLUGIN_API addPoint(Steinberg::int32 sampleOffset, Steinberg::Vst::ParamValue value,
                                            Steinberg::int32& index) override;
 
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
 private:
     Steinberg::Vst::IParamValueQueue* mQueue = nullptr;
     BlockPart mPart;
 };
 
 /// The parameter changes of a host block that fall into one part of it.
-class SubBlockParameterChanges : public Steinberg::Vst::IParameterChanges
+class SubBlockParameterChanges : public Vst2::HolderOwnedInterface<Steinberg::Vst::IParameterChanges>
 {
 public:
     /// Room for the queues of `capacity` parameters (message thread, before processing).
@@ -82,10 +76,6 @@ public:
     Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData(Steinberg::int32 index) override;
     Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData(const Steinberg::Vst::ParamID& id,
                                                                   Steinberg::int32& index) override;
-
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
 
 private:
     Steinberg::Vst::IParameterChanges* mChanges = nullptr;

@@ -30,12 +30,4 @@ tresult PLUGIN_API EventList::addEvent(Vst::Event& e)
     return kResultTrue;
 }
 
-tresult PLUGIN_API EventList::queryInterface(const TUID iid, void** obj)
-{
-    QUERY_INTERFACE(iid, obj, FUnknown::iid, Vst::IEventList)
-    QUERY_INTERFACE(iid, obj, Vst::IEventList::iid, Vst::IEventList)
-    *obj = nullptr;
-    return kNoInterface;
-}
-
 } // namespace Quenmar::Vst2

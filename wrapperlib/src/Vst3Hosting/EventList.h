@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wrapperlib/src/Vst3Hosting/HolderOwnedInterface.h"
+
 #include "pluginterfaces/vst/ivstevents.h"
 
 #include <vector>
@@ -9,7 +11,7 @@ namespace Quenmar::Vst2
 
 /// The events of one block in a list made ahead: adding allocates nothing,
 /// and a full list drops the event. Owned by the wrapper.
-class EventList : public Steinberg::Vst::IEventList
+class EventList : public HolderOwnedInterface<Steinberg::Vst::IEventList>
 {
 public:
     static constexpr Steinberg::int32 kDefaultCapacity = 2048;
@@ -23,10 +25,6 @@ public:
     Steinberg::int32 PLUGIN_API getEventCount() override { return mCount; }
     Steinberg::tresult PLUGIN_API getEvent(Steinberg::int32 index, Steinberg::Vst::Event& e) override;
     Steinberg::tresult PLUGIN_API addEvent(Steinberg::Vst::Event& e) override;
-
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
 
 private:
     std::vector<Steinberg::Vst::Event> mEvents;

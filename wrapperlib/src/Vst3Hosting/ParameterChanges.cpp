@@ -39,14 +39,6 @@ tresult PLUGIN_API ParameterValueQueue::addPoint(int32 sampleOffset, Vst::ParamV
     return kResultTrue;
 }
 
-tresult PLUGIN_API ParameterValueQueue::queryInterface(const TUID iid, void** obj)
-{
-    QUERY_INTERFACE(iid, obj, FUnknown::iid, Vst::IParamValueQueue)
-    QUERY_INTERFACE(iid, obj, Vst::IParamValueQueue::iid, Vst::IParamValueQueue)
-    *obj = nullptr;
-    return kNoInterface;
-}
-
 void ParameterChanges::SetMaxParameters(int32 count)
 {
     mQueues.resize(static_cast<size_t>(count < 0 ? 0 : count));
@@ -77,14 +69,6 @@ Vst::IParamValueQueue* PLUGIN_API ParameterChanges::addParameterData(const Vst::
     queue.Clear();
     index = mUsed++;
     return &queue;
-}
-
-tresult PLUGIN_API ParameterChanges::queryInterface(const TUID iid, void** obj)
-{
-    QUERY_INTERFACE(iid, obj, FUnknown::iid, Vst::IParameterChanges)
-    QUERY_INTERFACE(iid, obj, Vst::IParameterChanges::iid, Vst::IParameterChanges)
-    *obj = nullptr;
-    return kNoInterface;
 }
 
 } // namespace Quenmar::Vst2

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wrapperlib/src/Vst3Hosting/HolderOwnedInterface.h"
+
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
 #include <cstdint>
@@ -12,7 +14,7 @@ namespace Quenmar::Vst2
 /// room: adding allocates nothing. Points stay in sample-offset order; a
 /// point at an offset already present replaces that point's value; a full
 /// queue drops the point.
-class ParameterValueQueue : public Steinberg::Vst::IParamValueQueue
+class ParameterValueQueue : public HolderOwnedInterface<Steinberg::Vst::IParamValueQueue>
 {
 public:
     static constexpr int32_t kPointRoom = 5;
@@ -30,10 +32,6 @@ public:
     Steinberg::tresult PLUGIN_API addPoint(Steinberg::int32 sampleOffset, Steinberg::Vst::ParamValue value,
                                            Steinberg::int32& index) override;
 
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
 private:
     struct Point
     {
@@ -48,7 +46,7 @@ private:
 /// The parameter changes of one block: one queue per parameter id, in order
 /// of first appearance, drawn from queues made ahead (SetMaxParameters).
 /// Owned by the wrapper (its reference count is not used).
-class ParameterChanges : public Steinberg::Vst::IParameterChanges
+class ParameterChanges : public HolderOwnedInterface<Steinberg::Vst::IParameterChanges>
 {
 public:
     virtual ~ParameterChanges() = default;
@@ -61,10 +59,6 @@ public:
     Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData(Steinberg::int32 index) override;
     Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData(const Steinberg::Vst::ParamID& id,
                                                                   Steinberg::int32& index) override;
-
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
 
 private:
     std::vector<ParameterValueQueue> mQueues;
