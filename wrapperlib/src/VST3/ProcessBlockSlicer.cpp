@@ -1,10 +1,54 @@
 #include "wrapperlib/src/VST3/ProcessBlockSlicer.h"
 
+#include <optional>
+
 namespace Quenmar::WrapperLib
 {
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
+
+namespace
+{
+/// Walks the `total` items of a host list in order, `offsetOf(i)` reading
+/// item i (none when it cannot be read), and hands the offset of each item
+/// the part holds to `onHeld`, until that answers true; true when it did, the
+/// item it took then read last. Events and parameter points are walked alike.
+template <class OffsetOf, class OnHeld>
+bool WalkHeld(int32 total, const BlockPart& part, OffsetOf offsetOf, OnHeld onHeld)
+{
+    for (int32 i = 0; i < total; ++i)
+    {
+        const std::optional<int32> offset = offsetOf(i);
+        if (offset && part.Holds(*offset) && onHeld(*offset))
+            return true;
+    }
+    return false;
+}
+
+/// How many items of the list the part holds.
+template <class OffsetOf> int32 CountHeld(int32 total, const BlockPart& part, OffsetOf offsetOf)
+{
+    int32 count = 0;
+    WalkHeld(total, part, offsetOf, [&](int32) { return ++count, false; });
+    return count;
+}
+
+std::optional<int32> EventOffset(IEventList& events, int32 index, Event& e)
+{
+    if (events.getEvent(index, e) != kResultOk)
+        return std::nullopt;
+    return e.sampleOffset;
+}
+
+std::optional<int32> PointOffset(IParamValueQueue& queue, int32 index, ParamValue& value)
+{
+    int32 offset = 0;
+    if (queue.getPoint(index, offset, value) != kResultOk)
+        return std::nullopt;
+    return offset;
+}
+} // namespace
 
 // ---- Events ----------------------------------------------------------------------------
 
@@ -18,34 +62,21 @@ int32 PLUGIN_API SubBlockEventList::getEventCount()
 {
     if (mEvents == nullptr)
         return 0;
-    int32 count = 0;
-    const int32 total = mEvents->getEventCount();
-    for (int32 i = 0; i < total; ++i)
-    {
-        Event e{};
-        if (mEvents->getEvent(i, e) == kResultOk && mPart.Holds(e.sampleOffset))
-            ++count;
-    }
-    return count;
+    Event e{};
+    return CountHeld(mEvents->getEventCount(), mPart, [&](int32 i) { return EventOffset(*mEvents, i, e); });
 }
 
 tresult PLUGIN_API SubBlockEventList::getEvent(int32 index, Event& e)
 {
     if (mEvents == nullptr || index < 0)
         return kInvalidArgument;
-    const int32 total = mEvents->getEventCount();
     int32 seen = 0;
-    for (int32 i = 0; i < total; ++i)
-    {
-        if (mEvents->getEvent(i, e) != kResultOk || !mPart.Holds(e.sampleOffset))
-            continue;
-        if (seen++ == index)
-        {
-            e.sampleOffset -= mPart.mStart;
-            return kResultOk;
-        }
-    }
-    return kInvalidArgument;
+    if (!WalkHeld(
+            mEvents->getEventCount(), mPart, [&](int32 i) { return EventOffset(*mEvents, i, e); },
+            [&](int32) { return seen++ == index; }))
+        return kInvalidArgument;
+    e.sampleOffset -= mPart.mStart;
+    return kResultOk;
 }
 
 tresult PLUGIN_API SubBlockEventList::addEvent(Event&)
@@ -70,38 +101,28 @@ int32 PLUGIN_API SubBlockValueQueue::getPointCount()
 {
     if (mQueue == nullptr)
         return 0;
-    int32 count = 0;
-    const int32 total = mQueue->getPointCount();
-    for (int32 i = 0; i < total; ++i)
-    {
-        int32 offset = 0;
-        ParamValue value = 0.0;
-        if (mQueue->getPoint(i, offset, value) == kResultOk && mPart.Holds(offset))
-            ++count;
-    }
-    return count;
+    ParamValue value = 0.0;
+    return CountHeld(mQueue->getPointCount(), mPart, [&](int32 i) { return PointOffset(*mQueue, i, value); });
 }
 
 tresult PLUGIN_API SubBlockValueQueue::getPoint(int32 index, int32& sampleOffset, ParamValue& value)
 {
     if (mQueue == nullptr || index < 0)
         return kInvalidArgument;
-    const int32 total = mQueue->getPointCount();
+    ParamValue point = 0.0;
     int32 seen = 0;
-    for (int32 i = 0; i < total; ++i)
+    auto take = [&](int32 offset)
     {
-        int32 offset = 0;
-        ParamValue point = 0.0;
-        if (mQueue->getPoint(i, offset, point) != kResultOk || !mPart.Holds(offset))
-            continue;
-        if (seen++ == index)
-        {
-            sampleOffset = offset - mPart.mStart;
-            value = point;
-            return kResultOk;
-        }
-    }
-    return kInvalidArgument;
+        if (seen++ != index)
+            return false;
+        sampleOffset = offset - mPart.mStart;
+        value = point;
+        return true;
+    };
+    return WalkHeld(
+               mQueue->getPointCount(), mPart, [&](int32 i) { return PointOffset(*mQueue, i, point); }, take)
+               ? kResultOk
+               : kInvalidArgument;
 }
 
 tresult PLUGIN_API SubBlockValueQueue::addPoint(int32, ParamValue, int32&)
