@@ -1,7 +1,8 @@
-// The data model, the render callback and the plug-in search of the shim,
-// with a scripted in-process host in place of a plug-in library.
+// The data model, the render callback, the transport reader and the plug-in search
+// of the shim, with a scripted in-process host in place of a plug-in library.
 #include "AAXShim_Parameters.h"
 #include "AAXShim_RenderCallback.h"
+#include "AAXShim_Transport.h"
 #include "PluginLocator.h"
 #include "aaxshim/tests/AaxTestHost.h"
 #include "error/CException.h"
@@ -561,4 +562,41 @@ TEST_F(ShimInstance, WhileTheStateIsRestoredTheInstanceRendersSilence)
     // Silence, not whatever the host's buffers held.
     EXPECT_EQ(context.mOutputBuffers[0], std::vector<float>(16, 0.0f));
     EXPECT_EQ(context.mOutputBuffers[1], std::vector<float>(16, 0.0f));
+}
+
+// Both fake hosts take the transport through one reader; only the VST3 host
+// asks for the tick position at the sample location, and only while playing.
+TEST(ShimTransport, TicksAreTakenAtTheLocationOnlyWhilePlayingAndWhenAsked)
+{
+    AAXShim_Context context{};
+    EXPECT_FALSE(ReadTransport(context, true).has_value());
+    TestMidiNode node;
+    context.mTransport = &node;
+    EXPECT_FALSE(ReadTransport(context, true).has_value());
+
+    TestTransport transport;
+    transport.mTempo = 97.5;
+    transport.mLocation = 4410;
+    transport.mTicks = 111;
+    transport.mCustomTicks = 222;
+    node.mTransport = &transport;
+    struct Row
+    {
+        bool playing;
+        bool atLocation;
+        int64_t ticks;
+    };
+    for (const Row& row :
+         {Row{false, false, 111}, Row{false, true, 111}, Row{true, false, 111}, Row{true, true, 222}})
+    {
+        transport.mPlaying = row.playing;
+        const std::optional<AAXShim_Transport> read = ReadTransport(context, row.atLocation);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->mTicks, row.ticks) << row.playing << row.atLocation;
+        EXPECT_EQ(read->mPlaying, row.playing);
+        EXPECT_EQ(read->mLocation, 4410);
+        EXPECT_DOUBLE_EQ(read->mTempo, 97.5);
+        EXPECT_EQ(read->mNumerator, 4);
+        EXPECT_EQ(read->mDenominator, 4);
+    }
 }

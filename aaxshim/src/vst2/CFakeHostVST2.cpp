@@ -2,6 +2,7 @@
 
 #include "AAXShim_HostServices.h"
 #include "AAXShim_Log.h"
+#include "AAXShim_Transport.h"
 #include "IFakeHostOwner.h"
 #include "aax/AAX_Effect.h"
 
@@ -18,7 +19,6 @@ namespace
 {
 
 constexpr size_t kTextRoom = 256;
-constexpr double kTicksPerQuarter = 960000.0;
 constexpr size_t kMidiDataBytes = 4;
 
 /// VstEvents with room for the one event the host sends at a time.
@@ -222,28 +222,17 @@ void CFakeHostVST2::FillTimeInfo(const AAXShim_Context& context)
 {
     mTimeInfo.flags = kTimePpqPosValid | kTimeTempoValid | kTimeSigValid;
     mTimeInfo.sampleRate = context.mSampleRate != nullptr ? *context.mSampleRate : mSampleRate;
-    AAX_ITransport* transport = context.mTransport != nullptr ? context.mTransport->GetTransport() : nullptr;
-    if (transport == nullptr)
+    const std::optional<AAXShim_Transport> transport = ReadTransport(context, false);
+    if (!transport)
     {
         return;
     }
-    int64_t location = 0;
-    int64_t ticks = 0;
-    double tempo = 0.0;
-    int32_t numerator = 0;
-    int32_t denominator = 0;
-    bool playing = false;
-    transport->GetCurrentNativeSampleLocation(&location);
-    transport->GetCurrentTempo(&tempo);
-    transport->GetCurrentMeter(&numerator, &denominator);
-    transport->GetCurrentTickPosition(&ticks);
-    transport->IsTransportPlaying(&playing);
-    mTimeInfo.samplePos = static_cast<double>(location);
-    mTimeInfo.tempo = tempo;
-    mTimeInfo.timeSigNumerator = numerator;
-    mTimeInfo.timeSigDenominator = denominator;
-    mTimeInfo.ppqPos = static_cast<double>(ticks) / kTicksPerQuarter;
-    if (playing)
+    mTimeInfo.samplePos = static_cast<double>(transport->mLocation);
+    mTimeInfo.tempo = transport->mTempo;
+    mTimeInfo.timeSigNumerator = transport->mNumerator;
+    mTimeInfo.timeSigDenominator = transport->mDenominator;
+    mTimeInfo.ppqPos = static_cast<double>(transport->mTicks) / kAaxTicksPerQuarter;
+    if (transport->mPlaying)
     {
         constexpr int32_t kTransportPlaying = 1 << 1;
         mTimeInfo.flags |= kTransportPlaying;

@@ -1,6 +1,7 @@
 #include "vst3/CFakeHostVST3.h"
 
 #include "AAXShim_Log.h"
+#include "AAXShim_Transport.h"
 #include "aax/AAX_Effect.h"
 #include "base/source/fstring.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -209,35 +210,20 @@ void CFakeHostVST3::FillProcessContext(const AAXShim_Context& context)
     {
         process.sampleRate = *context.mSampleRate;
     }
-    AAX_ITransport* transport = context.mTransport != nullptr ? context.mTransport->GetTransport() : nullptr;
-    if (transport == nullptr)
+    const std::optional<AAXShim_Transport> transport = ReadTransport(context, true);
+    if (!transport)
     {
         return;
     }
-    double tempo = 0.0;
-    int32_t numerator = 0;
-    int32_t denominator = 0;
-    bool playing = false;
-    int64_t location = 0;
-    int64_t ticks = 0;
-    transport->GetCurrentTempo(&tempo);
-    transport->GetCurrentMeter(&numerator, &denominator);
-    transport->IsTransportPlaying(&playing);
-    transport->GetCurrentNativeSampleLocation(&location);
-    process.tempo = tempo;
-    process.timeSigNumerator = numerator;
-    process.timeSigDenominator = denominator;
-    if (playing)
+    process.tempo = transport->mTempo;
+    process.timeSigNumerator = transport->mNumerator;
+    process.timeSigDenominator = transport->mDenominator;
+    if (transport->mPlaying)
     {
         process.state |= Vst::ProcessContext::kPlaying;
-        transport->GetCustomTickPosition(&ticks, location);
     }
-    else
-    {
-        transport->GetCurrentTickPosition(&ticks);
-    }
-    process.projectTimeSamples = location;
-    process.projectTimeMusic = static_cast<double>(ticks) * (1.0 / kTicksPerQuarter);
+    process.projectTimeSamples = transport->mLocation;
+    process.projectTimeMusic = static_cast<double>(transport->mTicks) * (1.0 / kAaxTicksPerQuarter);
 }
 
 void CFakeHostVST3::Process(AAXShim_Context& context)

@@ -30,8 +30,6 @@ class CFakeHostVST3 : public IFakeHost, public IAAXHost
 {
 public:
     static constexpr const char* kAudioModuleClass = "Audio Module Class";
-    /// The AAX transport's ticks per quarter note.
-    static constexpr double kTicksPerQuarter = 960000.0;
 
     CFakeHostVST3(IFakeHostOwner& owner, const std::string& libraryFile);
     ~CFakeHostVST3() override;
