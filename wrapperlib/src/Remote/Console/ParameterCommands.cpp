@@ -144,25 +144,36 @@ std::string SlotText(int part)
     return part == 0 ? "in the main slot." : "in Part " + std::to_string(part) + ".";
 }
 
-void AddSetCommand(CommandConsole& console, const std::string& name, int part)
+/// The handler of a command that takes its arguments in groups of `groupSize`
+/// (at least one group) and answers each group in turn.
+std::function<std::string(const Tokens&)>
+EachArgumentGroup(const CommandConsole& console, std::size_t groupSize,
+                  std::function<std::string(const Tokens& words, std::size_t first)> answer)
 {
-    CommandConsole::CommandInfo info;
-    info.mUsage = name + " param value [param value ...] :";
-    info.mHelp = "set a parameter's value " + SlotText(part);
-    info.mDetails =
-        "    By default, sets the mapped value.\n    If the values ends with a 'n', set the normalized value "
-        "instead.\n    This command accepts as many pairs name/value as you want.\n    Ex: " +
-        name + " Cutoff 1234.5\n    Ex: " + name + " Cutoff 0.5n\n    Ex: " + name +
-        " Cutoff 0.5n \"Master Volume\" -6\n";
-    info.mHandler = [&console, part](const Tokens& words)
+    return [&console, groupSize, answer = std::move(answer)](const Tokens& words)
     {
-        if (words.Size() < 3 || words.Size() % 2 == 0)
+        const std::size_t arguments = words.Size() - 1;
+        if (words.Size() < 1 + groupSize || arguments % groupSize != 0)
             return UsageError(console, words.Word(0));
         std::string reply;
-        for (std::size_t i = 1; i + 1 < words.Size(); i += 2)
-            reply += SetParameter(console, part, words.Word(i), words.Word(i + 1));
+        for (std::size_t first = 1; first < words.Size(); first += groupSize)
+            reply += answer(words, first);
         return reply;
     };
+}
+
+void AddSetCommand(CommandConsole& console, const std::string& name, int part)
+{
+    CommandConsole::CommandInfo info = CommandConsole::MakeInfo(
+        name + " param value [param value ...] :", "set a parameter's value " + SlotText(part),
+        "    By default, sets the mapped value.\n    If the values ends with a 'n', set the normalized value "
+        "instead.\n    This command accepts as many pairs name/value as you want.\n    Ex: " +
+            name + " Cutoff 1234.5\n    Ex: " + name + " Cutoff 0.5n\n    Ex: " + name +
+            " Cutoff 0.5n \"Master Volume\" -6\n");
+    info.mHandler =
+        EachArgumentGroup(console, 2,
+                          [&console, part](const Tokens& words, std::size_t first)
+                          { return SetParameter(console, part, words.Word(first), words.Word(first + 1)); });
     info.mCompleter = [&console](const Tokens& words, uint64_t cursor) -> std::string
     {
         const int slot = PartOf(words.Word(0));
@@ -177,23 +188,15 @@ void AddSetCommand(CommandConsole& console, const std::string& name, int part)
 
 void AddGetCommand(CommandConsole& console, const std::string& name, int part)
 {
-    CommandConsole::CommandInfo info;
-    info.mUsage = name + " param [param ...] :";
-    info.mHelp = "get a parameter's value " + SlotText(part);
-    info.mDetails =
+    CommandConsole::CommandInfo info = CommandConsole::MakeInfo(
+        name + " param [param ...] :", "get a parameter's value " + SlotText(part),
         "    This command accepts as many parameter names as you want.\n    Returns for each parameter on a "
         "separated line:\n    name: mapped_value (normalized_value)\n    Ex: " +
-        name + " Cutoff \n    > Cutoff: 441.00 (0.4321)\n    Ex: " + name +
-        " Cutoff \"Master Volume\"\n    > Cutoff: 441.00 (0.4321)\n    > Master Volume: -6 (0.0000)\n";
-    info.mHandler = [&console, part](const Tokens& words)
-    {
-        if (words.Size() < 2)
-            return UsageError(console, words.Word(0));
-        std::string reply;
-        for (std::size_t i = 1; i < words.Size(); ++i)
-            reply += GetParameter(console, part, words.Word(i));
-        return reply;
-    };
+            name + " Cutoff \n    > Cutoff: 441.00 (0.4321)\n    Ex: " + name +
+            " Cutoff \"Master Volume\"\n    > Cutoff: 441.00 (0.4321)\n    > Master Volume: -6 (0.0000)\n");
+    info.mHandler = EachArgumentGroup(console, 1,
+                                      [&console, part](const Tokens& words, std::size_t first)
+                                      { return GetParameter(console, part, words.Word(first)); });
     info.mCompleter = [&console, part](const Tokens& words, uint64_t cursor)
     { return CompleteParameterName(console, part, words.Word(cursor)); };
     console.AddCommand(name, std::move(info));
