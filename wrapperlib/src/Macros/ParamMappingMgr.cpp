@@ -831,6 +831,20 @@ void ParamMappingMgr::EraseStoredBase(ParamId target)
                       mBaseValues.end());
 }
 
+ParamMappingMgr::ContributionRecord ParamMappingMgr::ContributionRecord::OfEntry(const FamilyMappings& family,
+                                                                                 size_t entry)
+{
+    ContributionRecord record;
+    record.mSource = family.mSources[entry];
+    record.mBaseValue = family.mBaseValueParams[entry];
+    record.mTotalValue = family.mTotalValueParams[entry];
+    record.mMin = family.mMinParams[entry];
+    record.mMax = family.mMaxParams[entry];
+    record.mAmount = family.mAmounts[entry];
+    record.mEnvelope = family.mEnvelopes[entry];
+    return record;
+}
+
 std::vector<ParamMappingMgr::ContributionRecord> ParamMappingMgr::GetContributions(ParamId target) const
 {
     std::vector<ContributionRecord> records;
@@ -851,15 +865,7 @@ std::vector<ParamMappingMgr::ContributionRecord> ParamMappingMgr::GetContributio
                 if (records.size() >= kMaxContributions)
                     throw std::out_of_range("more than 36 mappings reach parameter " +
                                             std::to_string(target));
-                ContributionRecord record;
-                record.mSource = source;
-                record.mBaseValue = family.mBaseValueParams[entry];
-                record.mTotalValue = family.mTotalValueParams[entry];
-                record.mMin = family.mMinParams[entry];
-                record.mMax = family.mMaxParams[entry];
-                record.mAmount = family.mAmounts[entry];
-                record.mEnvelope = family.mEnvelopes[entry];
-                records.push_back(record);
+                records.push_back(ContributionRecord::OfEntry(family, entry));
             }
         }
     }

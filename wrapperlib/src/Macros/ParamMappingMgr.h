@@ -112,6 +112,9 @@ public:
         ParamId mMax = kInvalidParamId;
         ParamId mAmount = kInvalidParamId;
         MappingEnvelopeParams mEnvelope;
+
+        /// The controls of a family's entry, with the entry's source.
+        static ContributionRecord OfEntry(const FamilyMappings& family, size_t entry);
     };
     /// At most this many entries reach one target.
     static constexpr size_t kMaxContributions = 36;

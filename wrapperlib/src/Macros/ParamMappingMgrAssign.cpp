@@ -42,17 +42,9 @@ bool ParamMappingMgr::GetEntryRecord(ParamId control, size_t k, ParamId& mapping
         if (mappings.mSources[j] != control || occurrence++ != k)
             continue;
         mappingParam = mappings.mMappingParams[j];
-        record = ContributionRecord{};
-        if (mappings.mAmounts[j] != kInvalidParamId)
-        {
-            record.mSource = control;
-            record.mBaseValue = mappings.mBaseValueParams[j];
-            record.mTotalValue = mappings.mTotalValueParams[j];
-            record.mMin = mappings.mMinParams[j];
-            record.mMax = mappings.mMaxParams[j];
-            record.mAmount = mappings.mAmounts[j];
-            record.mEnvelope = mappings.mEnvelopes[j];
-        }
+        // An entry without an amount contributes nothing: its record stays empty.
+        record = mappings.mAmounts[j] != kInvalidParamId ? ContributionRecord::OfEntry(mappings, j)
+                                                         : ContributionRecord{};
         familyName = family->first;
         entry = j;
         return true;
