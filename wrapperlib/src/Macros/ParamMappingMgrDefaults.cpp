@@ -4,6 +4,7 @@
 // Also the conversion of mapping targets saved by versions that numbered 60,000
 // parameter ids per slot.
 
+#include "wrapperlib/src/Macros/MappingParamNames.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
@@ -27,8 +28,8 @@ constexpr uint32_t kOldIdsEnd = 3 * kOldIdsPerSlot;
 constexpr float kDefaultMid = 0.5f;
 /// Entries looked at when counting a macro's mapped entries.
 constexpr size_t kMaxCountedEntries = 36;
-constexpr const char* kHardwareFamily = "__HW_Mapped__";
-constexpr const char* kMappedFamily = "__Mapped__";
+using MappingParamNames::kHardwareFamily;
+using MappingParamNames::kMappedFamily;
 constexpr const char* kMidiController = "MIDI Controller";
 /// Between a default macro's name and the value text shown with it.
 constexpr const char* kMacroNameSeparator = " ";

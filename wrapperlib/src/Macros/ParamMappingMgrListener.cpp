@@ -4,6 +4,7 @@
 
 #include "wrapperlib/src/Macros/IMacroPanelView.h"
 #include "wrapperlib/src/Macros/IMappingSelector.h"
+#include "wrapperlib/src/Macros/MappingParamNames.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
@@ -21,12 +22,12 @@ namespace Quenmar::WrapperLib
 namespace
 {
 constexpr const char* kMidiLearnMode = "MIDI Assign";
-constexpr const char* kMidiLearnTarget = "CurrentParamIdSelectedForMidiCCAssignment";
+using MappingParamNames::kMidiLearnTarget;
 constexpr const char* kControllerName = "MidiControllerName";
 constexpr const char* kMappingMode = "MapAssignModeOn";
-constexpr const char* kControllerTab = "MapControllerTab";
-constexpr const char* kMacroEdited = "Macro Edited";
-constexpr const char* kAssignTarget = "CurrentMapAssignTargetParamId";
+using MappingParamNames::kAssignTarget;
+using MappingParamNames::kControllerTab;
+using MappingParamNames::kMacroEdited;
 /// The first of the three part-select buttons; the other two follow it.
 constexpr const char* kFirstPartButton = "ControllerTabSelect1";
 constexpr uint32_t kPartButtons = 3;

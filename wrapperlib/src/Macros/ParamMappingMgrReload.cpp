@@ -5,6 +5,7 @@
 // written back for the GUI and the browser.
 
 #include "wrapperlib/src/Macros/IMacroPanelView.h"
+#include "wrapperlib/src/Macros/MappingParamNames.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
@@ -16,7 +17,7 @@ namespace Quenmar::WrapperLib
 
 namespace
 {
-constexpr const char* kControllerTab = "MapControllerTab";
+using MappingParamNames::kControllerTab;
 /// "MapControllerTab" holds the current slot in thirds.
 constexpr float kTabStep = 0.33333334f;
 /// The catalogue rows of the multi-instrument host.

@@ -4,6 +4,7 @@
 // parameter links.
 
 #include "wrapperlib/src/Macros/IMacroPanelView.h"
+#include "wrapperlib/src/Macros/MappingParamNames.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
@@ -18,9 +19,9 @@ namespace Quenmar::WrapperLib
 
 namespace
 {
-constexpr const char* kMacroEdited = "Macro Edited";
-constexpr const char* kAssignTarget = "CurrentMapAssignTargetParamId";
-constexpr const char* kMidiLearnTarget = "CurrentParamIdSelectedForMidiCCAssignment";
+using MappingParamNames::kAssignTarget;
+using MappingParamNames::kMacroEdited;
+using MappingParamNames::kMidiLearnTarget;
 constexpr const char* kHardwareMappingChanged = "HardwareMappingChanged";
 
 std::string MacroFamilyName(int macro)

@@ -4,6 +4,7 @@
 
 #include "wrapperlib/src/Macros/IMappingSelector.h"
 #include "wrapperlib/src/Macros/IMidiAssignmentQuery.h"
+#include "wrapperlib/src/Macros/MappingParamNames.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
@@ -18,8 +19,8 @@ namespace Quenmar::WrapperLib
 
 namespace
 {
-constexpr const char* kMappedFamily = "__Mapped__";
-constexpr const char* kHardwareFamily = "__HW_Mapped__";
+using MappingParamNames::kHardwareFamily;
+using MappingParamNames::kMappedFamily;
 /// The discrete parameters an indicator marks: on and off.
 constexpr size_t kTwoValues = 2;
 } // namespace
