@@ -16,11 +16,6 @@ namespace Quenmar::WrapperLib
 namespace
 {
 constexpr const char* kControllers = "controllers";
-/// The preset record's mode of a preset of several parts.
-constexpr int32_t kMultiMode = 1;
-/// Instrument kinds that hold parts.
-constexpr int32_t kPartsInstrument = 1;
-constexpr int32_t kMultiInstrument = 60;
 /// "MapControllerTab" spans three parts over 0..1.
 constexpr float kControlledSlotSpan = 3.0f;
 constexpr int kLastSlot = 2;
@@ -162,10 +157,7 @@ void MidiControllerBrowser::UpdateFromPreset(const JuceQuenmarLib::PresetDataId&
     mIsCurrentPresetHighlighted(browsing ? 1 : 0);
     JuceQuenmarLib::PresetManager* presets = mManager.GetPresetManager();
     mLoadedPresetName(presets != nullptr ? presets->GetCurrentPreset().mId.mName : std::string());
-    const bool multi =
-        preset.mMode == kMultiMode &&
-        (preset.mInstrumentId == kPartsInstrument || preset.mInstrumentId == kMultiInstrument) &&
-        preset.mInstrumentPart1 != 0 && preset.mInstrumentPart2 != 0;
+    const bool multi = preset.IsTwoPartMulti();
     mPresetMultiChanged(multi ? 1 : 0);
     const float tab = presets != nullptr ? presets->GetMapControllerTab() : 0.0f;
     OnControlledSlotChanged(

@@ -18,9 +18,6 @@ constexpr const char* kControllers = "controllers";
 /// The category of the browser's refusals, as the keyboard's log readers know it.
 constexpr const char* kControllersRefusal = "controllers ";
 constexpr uint8_t kGlobalColourMessage = 0;
-constexpr int32_t kMultiMode = 1;
-constexpr int32_t kPartsInstrument = 1;
-constexpr int32_t kMultiInstrument = 60;
 /// No part being loaded: the preset is loaded whole.
 constexpr int kNoPartLoading = 0;
 /// How an undone part swap reloads the kept preset: asynchronously, from no playlist, as a whole
@@ -92,10 +89,7 @@ void Tsk3Browser::RegisterOwnSlots()
 
 bool Tsk3Browser::IsShownPresetMulti() const
 {
-    const JuceQuenmarLib::PresetDataId& preset = mManager.GetShownPreset().mId;
-    return preset.mMode == kMultiMode &&
-           (preset.mInstrumentId == kPartsInstrument || preset.mInstrumentId == kMultiInstrument) &&
-           preset.mInstrumentPart1 != 0 && preset.mInstrumentPart2 != 0;
+    return mManager.GetShownPreset().mId.IsTwoPartMulti();
 }
 
 void Tsk3Browser::SendMessage(const std::vector<uint8_t>& bytes)

@@ -14,9 +14,6 @@ namespace
 {
 constexpr const char* kControllers = "controllers";
 constexpr const char* kSplitPrompt = "PRESS A KEY TO SET SPLIT POINT";
-constexpr int32_t kMultiMode = 1;
-constexpr int32_t kPartsInstrument = 1;
-constexpr int32_t kMultiInstrument = 60;
 
 std::string NameAt(const std::array<const char*, Tsk3ParamControlScreen::kParamCount>& names, int param)
 {
@@ -195,10 +192,7 @@ std::string Tsk3KeyboardSettingsScreen::IdleText(int control) const
     if (mSplitShortcutShown)
         return kSplitPrompt;
     const JuceQuenmarLib::PresetDataId& preset = mManager.GetShownPreset().mId;
-    const bool twoParts =
-        preset.mMode == kMultiMode &&
-        (preset.mInstrumentId == kPartsInstrument || preset.mInstrumentId == kMultiInstrument) &&
-        preset.mInstrumentPart1 != 0 && preset.mInstrumentPart2 != 0;
+    const bool twoParts = preset.IsTwoPartMulti();
     return twoParts ? "EDITING PART " + std::to_string(control + 1) : "EDITING PRESET";
 }
 
