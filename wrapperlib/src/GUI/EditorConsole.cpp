@@ -21,8 +21,6 @@ using JuceQuenmarLib::DeclarativeUI::MakeMouseEvent;
 using JuceQuenmarLib::DeclarativeUI::MouseEventSpec;
 using JuceQuenmarLib::DeclarativeUI::SmartComponent;
 
-constexpr const char* kConsoleSignalName = "__Internal_PreActionvoid";
-
 /// A press or release at the component's origin, addressed to it: a widget's
 /// handlers read the event's component (a slider asks it where the press is
 /// on screen).
@@ -174,17 +172,17 @@ public:
     ~ConsoleSignals() override
     {
         if (mSignal)
-            UnregisterSignal<>(kConsoleSignalName, mSignal.get());
+            UnregisterSignal<>(IConsoleEditor::kSignalName, mSignal.get());
     }
 
     bool CreateSignal(const std::string& name) override
     {
-        if (name != kConsoleSignalName)
+        if (name != IConsoleEditor::kSignalName)
             return false;
         if (mSignal)
-            UnregisterSignal<>(kConsoleSignalName, mSignal.get());
+            UnregisterSignal<>(IConsoleEditor::kSignalName, mSignal.get());
         mSignal = std::make_unique<Signal>();
-        RegisterSignal<>(kConsoleSignalName, mSignal.get());
+        RegisterSignal<>(IConsoleEditor::kSignalName, mSignal.get());
         return true;
     }
 
@@ -257,10 +255,10 @@ SignalOutcome EditorConsole::SendSignal(const std::string& slot, const std::stri
     if (slots == nullptr)
         return SignalOutcome::kNotFound;
     JuceQuenmarLib::DeclarativeUI::SignalConnector connector(*mSignals, *slots);
-    if (!connector.Connect(kConsoleSignalName, slot))
+    if (!connector.Connect(IConsoleEditor::kSignalName, slot))
         return SignalOutcome::kNotConnectable;
     mSignals->Fire();
-    connector.Disconnect(kConsoleSignalName, slot);
+    connector.Disconnect(IConsoleEditor::kSignalName, slot);
     return SignalOutcome::kSent;
 }
 

@@ -5,6 +5,7 @@
 #include "log/LogHelpers.h"
 #include "wrapperlib/src/Remote/Console/CommandConsole.h"
 #include "wrapperlib/src/Remote/Console/ConsoleCommands.h"
+#include "wrapperlib/src/Remote/Console/IConsoleEditor.h"
 
 #include <cctype>
 #include <iostream>
@@ -18,7 +19,6 @@ using Tokens = CommandConsole::Tokens;
 using Component = std::shared_ptr<IConsoleComponent>;
 
 constexpr const char* kPlaylistsMenuName = "Playlist Titles";
-constexpr const char* kConsoleSignalName = "__Internal_PreActionvoid";
 
 std::string WordCountError(const std::string& command)
 {
@@ -174,7 +174,7 @@ std::string SendSignal(IConsoleTarget& target, const std::string& slot, const st
         break;
     }
     QUENMAR_LOG_LOCATED("gui", LogLevel::Error, "RemoteController - Couldn't connect signal ",
-                        kConsoleSignalName);
+                        IConsoleEditor::kSignalName);
     QUENMAR_LOG_LOCATED("gui", LogLevel::Error,
                         "RemoteController - Couldn't send signal to : ", componentName);
     return "Error";

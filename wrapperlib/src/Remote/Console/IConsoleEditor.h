@@ -17,6 +17,9 @@ namespace Quenmar::WrapperLib
 class IConsoleEditor
 {
 public:
+    /// The editor's own signal that SendSignal fires a slot through.
+    static constexpr const char* kSignalName = "__Internal_PreActionvoid";
+
     virtual ~IConsoleEditor() = default;
     virtual bool HasUIBuilder() = 0;
     virtual std::shared_ptr<IConsoleComponent> FindComponent(const std::string& name) = 0;
