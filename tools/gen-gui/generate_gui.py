@@ -66,6 +66,7 @@ import preset_save
 import tutorial_panel
 import modulation_section
 import widget_editor
+from tsv_table import read_table
 
 CELL_W = 62
 CELL_H = 64
@@ -276,14 +277,6 @@ class FontMetrics:
     def drawn_width(self, text, height):
         """The width of the text drawn at a font height (ascender to descender), as the panel draws it."""
         return self.width(text, height) * self.units_per_em / self.units_per_height
-
-
-def read_table(path):
-    with open(path, encoding="utf-8") as table:
-        for line in table:
-            line = line.rstrip("\n")
-            if line and not line.startswith("#"):
-                yield line.split("\t")
 
 
 def item_lists(root):
@@ -808,7 +801,7 @@ def build(root):
     all_sections = sections(root)
     for section in all_sections:
         if section["name"] == modulation_section.SECTION:
-            section["modulation"] = modulation_section.read(root, read_table)
+            section["modulation"] = modulation_section.read(root)
     check_highlight_parameters(root, all_sections)
     scope_section.check_streams(all_sections, editor_parameters(root))
     metrics = FontMetrics(FONT_FILE)

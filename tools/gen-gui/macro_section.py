@@ -7,6 +7,8 @@ configuration or the preset gives, and a double click renames the macro."""
 import math
 import os
 
+from tsv_table import read_table
+
 MACROS_TABLE = "tools/gen-description/Tarvex3Macros.tsv"
 MACRO_PARENT = "Macros"
 NAME_H = 16
@@ -19,11 +21,7 @@ NAME_LOOK = ('text-font="DejaVu Sans" text-auto-reduce-fontsize="1" text-color="
 
 
 def _rows(root):
-    with open(os.path.join(root, MACROS_TABLE), encoding="utf-8") as table:
-        for line in table:
-            line = line.rstrip("\n")
-            if line and not line.startswith("#"):
-                yield line.split("\t")
+    return read_table(os.path.join(root, MACROS_TABLE))
 
 
 def name_span(names, cell_w, label_margin, metrics, height):

@@ -13,6 +13,8 @@ section like any other and calls these functions."""
 import os
 from xml.sax.saxutils import quoteattr
 
+from tsv_table import read_table
+
 SECTION = "Modulation"
 TABLE = "tools/gen-description/Tarvex3Modulation.tsv"
 CONTAINER = "Mod Matrix"
@@ -50,7 +52,7 @@ SOURCE_TEXT_COLOUR = "FF101010"
 SHOW_TEXT = "\u25cf"
 
 
-def read(root, read_table):
+def read(root):
     """(sources, destinations): dicts with name, title and colour or param."""
     sources, destinations = [], []
     for kind, engine, name, title, panel in read_table(os.path.join(root, TABLE)):
