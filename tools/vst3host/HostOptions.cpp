@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <tuple>
+#include <utility>
 
 namespace Quenmar::Vst3Host
 {
@@ -19,6 +21,9 @@ constexpr double kMaxRenderSeconds = 600.0;
 constexpr std::size_t kMaxSeeds = 100000;
 constexpr double kMinStressSeconds = 0.1;
 constexpr double kMaxStressSeconds = 3600.0;
+/// The largest editor point or size the editor options take, and the largest drag.
+constexpr int kMaxEditorSide = 8192;
+constexpr int kMaxDrag = 4096;
 
 [[noreturn]] void Fail(const std::string& message)
 {
@@ -43,6 +48,17 @@ template <typename T> T NumberOption(const std::string& option, const std::strin
         Fail(message.str());
     }
     return value;
+}
+
+/// "A,B" of an option, each a whole number within [low, high]; `form` names the two.
+std::pair<int, int> IntPairOption(const std::string& option, const std::string& text, const char* form,
+                                  int low, int high)
+{
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        Fail(option + " expects " + form + ", got '" + text + "'");
+    return {NumberOption<int>(option, text.substr(0, comma), low, high),
+            NumberOption<int>(option, text.substr(comma + 1), low, high)};
 }
 
 std::vector<std::string> Split(const std::string& text, char separator)
@@ -190,22 +206,14 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
         else if (arg == "--press")
         {
             // "X,Y": a press held at (X, Y) of the editor while audio is rendered.
-            const std::string text = value();
-            const std::size_t comma = text.find(',');
-            if (comma == std::string::npos)
-                Fail("--press expects X,Y, got '" + text + "'");
-            options.mPressX = NumberOption<int>(arg, text.substr(0, comma), 0, 8192);
-            options.mPressY = NumberOption<int>(arg, text.substr(comma + 1), 0, 8192);
+            std::tie(options.mPressX, options.mPressY) =
+                IntPairOption(arg, value(), "X,Y", 0, kMaxEditorSide);
         }
         else if (arg == "--resize")
         {
             // "W,H": the host resizes the editor's window to W x H.
-            const std::string text = value();
-            const std::size_t comma = text.find(',');
-            if (comma == std::string::npos)
-                Fail("--resize expects W,H, got '" + text + "'");
-            options.mResizeWidth = NumberOption<int>(arg, text.substr(0, comma), 1, 8192);
-            options.mResizeHeight = NumberOption<int>(arg, text.substr(comma + 1), 1, 8192);
+            std::tie(options.mResizeWidth, options.mResizeHeight) =
+                IntPairOption(arg, value(), "W,H", 1, kMaxEditorSide);
         }
         else if (arg == "--drag" || arg == "--drop")
         {
@@ -213,23 +221,15 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
             // "X,Y,DX,DY" moves sideways too. Repeatable: the drags run in order.
             // --drop is a drag-and-drop: it waits for the plug-in's drag to begin.
             const std::string text = value();
-            std::vector<std::string> parts;
-            for (std::size_t start = 0;;)
-            {
-                const std::size_t comma = text.find(',', start);
-                parts.push_back(text.substr(start, comma == std::string::npos ? comma : comma - start));
-                if (comma == std::string::npos)
-                    break;
-                start = comma + 1;
-            }
+            const std::vector<std::string> parts = Split(text, ',');
             if (parts.size() != 3 && parts.size() != 4)
                 Fail(arg + " expects X,Y,DY or X,Y,DX,DY, got '" + text + "'");
             HostOptions::EditorDrag drag;
             drag.mDragAndDrop = arg == "--drop";
-            drag.mX = NumberOption<int>(arg, parts[0], 0, 8192);
-            drag.mY = NumberOption<int>(arg, parts[1], 0, 8192);
-            drag.mDx = parts.size() == 4 ? NumberOption<int>(arg, parts[2], -4096, 4096) : 0;
-            drag.mDy = NumberOption<int>(arg, parts.back(), -4096, 4096);
+            drag.mX = NumberOption<int>(arg, parts[0], 0, kMaxEditorSide);
+            drag.mY = NumberOption<int>(arg, parts[1], 0, kMaxEditorSide);
+            drag.mDx = parts.size() == 4 ? NumberOption<int>(arg, parts[2], -kMaxDrag, kMaxDrag) : 0;
+            drag.mDy = NumberOption<int>(arg, parts.back(), -kMaxDrag, kMaxDrag);
             if (options.mDrags.empty())
             {
                 options.mDragX = drag.mX;
@@ -241,13 +241,8 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
         else if (arg == "--click")
         {
             // "X,Y": a click at (X, Y) of the editor. Repeatable, in order with --type.
-            const std::string text = value();
-            const std::size_t comma = text.find(',');
-            if (comma == std::string::npos)
-                Fail("--click expects X,Y, got '" + text + "'");
             HostOptions::EditorAction action;
-            action.mX = NumberOption<int>(arg, text.substr(0, comma), 0, 8192);
-            action.mY = NumberOption<int>(arg, text.substr(comma + 1), 0, 8192);
+            std::tie(action.mX, action.mY) = IntPairOption(arg, value(), "X,Y", 0, kMaxEditorSide);
             options.mActions.push_back(action);
         }
         else if (arg == "--type")
