@@ -87,6 +87,12 @@ const std::string& CommandConsole::Tokens::Word(std::size_t index) const
     return index < mWords.size() ? mWords[index] : empty;
 }
 
+std::string CommandConsole::UsageLines(const std::string& command) const
+{
+    return "Error: incorrect number of arguments in command '" + command + "'.\nusage:\n" +
+           GetCommand(command).mUsage;
+}
+
 CommandConsole::CommandInfo CommandConsole::MakeInfo(std::string usage, std::string help, std::string details)
 {
     CommandInfo info;

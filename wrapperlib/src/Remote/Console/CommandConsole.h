@@ -77,6 +77,8 @@ public:
     void AddCommand(const std::string& name, CommandInfo info);
     /// Throws std::out_of_range "Command <name> not found.".
     const CommandInfo& GetCommand(const std::string& name) const;
+    /// The reply to a command given the wrong number of arguments, its usage on the lines after.
+    std::string UsageLines(const std::string& command) const;
 
     /// Message thread only. A command that answers later gives an empty reply here.
     std::string ExecuteCommandLine(const std::string& text);

@@ -120,19 +120,13 @@ std::string SendMidiText(IConsoleTarget& target, std::string text)
     return SendMidiBytes(target, bytes);
 }
 
-std::string UsageLines(const CommandConsole& console, const std::string& command)
-{
-    return "Error: incorrect number of arguments in command '" + command + "'.\nusage:\n" +
-           console.GetCommand(command).mUsage;
-}
-
 std::string SendControlChanges(CommandConsole& console, const Tokens& words)
 {
     IConsoleTarget& target = *console.GetTarget();
     if (!target.HasStandaloneHost())
         return kNotStandalone;
     if (words.Size() < 4 || words.Size() % 2 != 0)
-        return UsageLines(console, "cc");
+        return console.UsageLines("cc");
     int channel = 0;
     try
     {
@@ -166,7 +160,7 @@ std::string SendNotes(CommandConsole& console, const Tokens& words)
     if (!target.HasStandaloneHost())
         return kNotStandalone;
     if (words.Size() < 4)
-        return UsageLines(console, "note");
+        return console.UsageLines("note");
     const bool on = words.Word(1) == "on";
     if (!on && words.Word(1) != "off")
         return "Error: expected 'on' or 'off' after 'note'";
@@ -184,11 +178,11 @@ std::string SendNotes(CommandConsole& console, const Tokens& words)
         if (on)
             return "Error: can't use 'all' for note on. Only note off.";
         if (words.Size() > 4)
-            return UsageLines(console, "note");
+            return console.UsageLines("note");
         return SendMidiBytes(target, {static_cast<uint8_t>(kControlChange + channel), kAllNotesOff, 0});
     }
     if (words.Size() < 5 || words.Size() % 2 == 0)
-        return UsageLines(console, "note");
+        return console.UsageLines("note");
     const auto status = static_cast<uint8_t>((on ? kNoteOn : kNoteOff) + channel);
     std::vector<uint8_t> bytes;
     try

@@ -23,12 +23,6 @@ std::string OutsideError(const std::string& path)
     return "Error: '" + path + "' is outside the user's data folders.";
 }
 
-std::string UsageLines(const CommandConsole& console, const std::string& command)
-{
-    return "Error: incorrect number of arguments in command '" + command + "'.\nusage:\n" +
-           console.GetCommand(command).mUsage;
-}
-
 bool EqualsIgnoringCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
@@ -127,7 +121,7 @@ void AddPresetFileCommands(CommandConsole& console)
         "/root/.config/MyBank.cvnx // Import CVN preset or bank\n    Ex: import /root/MyPlaylist.qplst "
         "// Import playlist";
     import.mDeferredHandler = [&console](const Tokens& words, const CommandConsole::Reply& reply) {
-        if (words.Size() != 2) reply(UsageLines(console, "import"));
+        if (words.Size() != 2) reply(console.UsageLines("import"));
     else ImportFile(*console.GetTarget(), words.Word(1), reply);
 };
 console.AddCommand("import", std::move(import));
@@ -141,7 +135,7 @@ exportBank.mDetails =
 exportBank.mHandler = [&console](const Tokens& words)
 {
     if (words.Size() != 3)
-        return UsageLines(console, "export");
+        return console.UsageLines("export");
     return Export(*console.GetTarget(), words.Word(1), words.Word(2));
 };
 console.AddCommand("export", std::move(exportBank));
