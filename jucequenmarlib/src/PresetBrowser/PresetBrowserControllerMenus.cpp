@@ -32,6 +32,14 @@ const char* const kCaseOverwriteTitle = "Overwriting (Case-Sensitive)";
 const char* const kCaseOverwriteMessage =
     "You are trying to update to an existing preset.\nOperation not permitted.";
 
+/// Tells the user why a menu's action is refused, when there is a pop-up to tell it in; false.
+bool Refuse(IBrowserMessagePopup* message, const std::string& title, const std::string& text)
+{
+    if (message != nullptr)
+        message->ShowError(title, text);
+    return false;
+}
+
 /// True when the new preset's file would take the place of a file that is
 /// not that preset: one the disk takes for its name although the name
 /// differs in letter case, or one the database does not know under it.
@@ -108,16 +116,7 @@ bool PresetBrowserController::CreateBankFromDialog(const std::string& name,
 {
     const NameValidity validity = ValidateName(name);
     if (validity != eNameValid)
-    {
-        if (message != nullptr)
-        {
-            message->SetType(IBrowserMessagePopup::kError);
-            message->SetTitle(kCannotCreateTitle);
-            message->SetMessageText(GetNameValidityMessage("bank", validity));
-            message->ShowMessage();
-        }
-        return false;
-    }
+        return Refuse(message, kCannotCreateTitle, GetNameValidityMessage("bank", validity));
     boost::filesystem::path folder;
     // A bank folder that exists already takes the presets all the same. When
     // the database knows no user bank of that name (a folder made by hand),
@@ -168,16 +167,7 @@ bool PresetBrowserController::SaveAsFromDialog(const std::string& name, const Pr
     if (validity == eNameValid && name == PresetManager::kUnnamedStateName)
         validity = eNameReserved;
     if (validity != eNameValid)
-    {
-        if (message != nullptr)
-        {
-            message->SetType(IBrowserMessagePopup::kError);
-            message->SetTitle(kCannotSaveTitle);
-            message->SetMessageText(GetNameValidityMessage("preset", validity));
-            message->ShowMessage();
-        }
-        return false;
-    }
+        return Refuse(message, kCannotSaveTitle, GetNameValidityMessage("preset", validity));
     PresetDataId identity = source;
     // A factory preset's bank is no user's to write into: its copy goes to a user bank.
     const bool ownBank =
@@ -202,27 +192,9 @@ bool PresetBrowserController::SaveAsFromDialog(const std::string& name, const Pr
         }
     }
     if (mPresetManager != nullptr && TakesAnotherFile(*mPresetManager, *this, written))
-    {
-        if (message != nullptr)
-        {
-            message->SetType(IBrowserMessagePopup::kError);
-            message->SetTitle(kCaseOverwriteTitle);
-            message->SetMessageText(kCaseOverwriteMessage);
-            message->ShowMessage();
-        }
-        return false;
-    }
+        return Refuse(message, kCaseOverwriteTitle, kCaseOverwriteMessage);
     if (!SavePresetIntoPart(identity, static_cast<unsigned>(partIndex)))
-    {
-        if (message != nullptr)
-        {
-            message->SetType(IBrowserMessagePopup::kError);
-            message->SetTitle(kCannotSaveTitle);
-            message->SetMessageText("The preset \"" + name + "\" could not be written.");
-            message->ShowMessage();
-        }
-        return false;
-    }
+        return Refuse(message, kCannotSaveTitle, "The preset \"" + name + "\" could not be written.");
     return true;
 }
 
