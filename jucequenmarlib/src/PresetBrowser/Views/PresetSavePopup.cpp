@@ -27,7 +27,6 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 const char* const kCategory = "preset";
-const char* const kNoController = "The preset Browser Controller hasn't been created yet";
 const char* const kNameCharacters = kPresetNameAlphabet;
 const char* const kExtendedCharacters = kPresetCommentAlphabet;
 const char* const kWhiteSpace = " \t\n\v\f\r";
@@ -121,12 +120,7 @@ std::unique_ptr<PresetSavePopup> PresetSavePopup::Create(const Node& node, const
 
 PresetBrowserController& PresetSavePopup::RequireController() const
 {
-    auto* manager = dynamic_cast<PresetManager*>(mPresetManager);
-    PresetBrowserController* controller =
-        manager != nullptr ? manager->GetPresetBrowserController() : nullptr;
-    if (controller == nullptr)
-        throw std::runtime_error(kNoController);
-    return *controller;
+    return PresetManager::RequirePresetBrowserController(mPresetManager);
 }
 
 // ---- Building ------------------------------------------------------------------------------------
