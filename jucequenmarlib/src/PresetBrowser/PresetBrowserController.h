@@ -326,6 +326,11 @@ public:
     /// value differs from one set before it is blanked and marked; one that
     /// was empty before takes the later value.
     PresetInfoFields GetPresetInfoFields(const std::vector<std::string>& keys);
+    /// True when the file of `identity` below `presetsRoot` would take the
+    /// place of a file that is not that preset: one the disk takes for its
+    /// name although the name differs in letter case, or one of exactly that
+    /// name that the database does not know under this identity.
+    bool TakesAnotherFile(const boost::filesystem::path& presetsRoot, const PresetDataId& identity);
 
     // ---- Rows and name lists -----------------------------------------------------------------
     /// Files a saved preset's row. Before a database opened on a worker is

@@ -40,16 +40,15 @@ bool Refuse(IBrowserMessagePopup* message, const std::string& title, const std::
     return false;
 }
 
-/// True when the new preset's file would take the place of a file that is
-/// not that preset: one the disk takes for its name although the name
-/// differs in letter case, or one the database does not know under it.
-bool TakesAnotherFile(IPresetManager& manager, PresetBrowserController& controller,
-                      const PresetDataId& identity)
+} // namespace
+
+bool PresetBrowserController::TakesAnotherFile(const boost::filesystem::path& presetsRoot,
+                                               const PresetDataId& identity)
 {
     const boost::filesystem::path root =
-        boost::filesystem::path(manager.GetPresetsRoot()) /
-        (identity.mInstrumentId > 0 ? GetInstrumentName(static_cast<unsigned>(identity.mInstrumentId), true)
-                                    : std::string());
+        presetsRoot / (identity.mInstrumentId > 0
+                           ? GetInstrumentName(static_cast<unsigned>(identity.mInstrumentId), true)
+                           : std::string());
     const boost::filesystem::path file = identity.GetPresetFilePath(root, identity.mIsFactory);
     switch (CheckNameOnDisk(file.parent_path().string(), file.filename().string()))
     {
@@ -60,9 +59,8 @@ bool TakesAnotherFile(IPresetManager& manager, PresetBrowserController& controll
     case NameOnDisk::eSameName:
         break;
     }
-    return !controller.PresetExists(identity, true);
+    return !PresetExists(identity, true);
 }
-} // namespace
 
 const std::string PresetBrowserController::kCopyToBankMenu = "Copy To Bank";
 
@@ -191,7 +189,7 @@ bool PresetBrowserController::SaveAsFromDialog(const std::string& name, const Pr
             // No such part: SavePresetIntoPart refuses it below.
         }
     }
-    if (mPresetManager != nullptr && TakesAnotherFile(*mPresetManager, *this, written))
+    if (mPresetManager != nullptr && TakesAnotherFile(mPresetManager->GetPresetsRoot(), written))
         return Refuse(message, kCaseOverwriteTitle, kCaseOverwriteMessage);
     if (!SavePresetIntoPart(identity, static_cast<unsigned>(partIndex)))
         return Refuse(message, kCannotSaveTitle, "The preset \"" + name + "\" could not be written.");
