@@ -703,6 +703,9 @@ private:
     PresetDataId GetPresetInfo(const SqlStatement& condition);
     SqlStatement VariationCondition() const;
     std::string GetInstrumentGuard(int instrumentKey, bool& refused) const;
+    /// Selects the row `step` (1 or -1) from the current preset's, wrapping
+    /// round the ends when asked; the first row when no row is current.
+    int SelectNeighbourPreset(int step, bool wrap);
     void GoUpBrowseTree(bool reset);
     void UpdateBrowseHighlight();
     void MoveBrowseIndex(int step, int mode, bool singleStep);
