@@ -706,6 +706,12 @@ private:
     /// Selects the row `step` (1 or -1) from the current preset's, wrapping
     /// round the ends when asked; the first row when no row is current.
     int SelectNeighbourPreset(int step, bool wrap);
+    /// The distinct names `select` lists (a query with one "LIKE ?"
+    /// for the prefix) narrowed by `narrowing` (" AND x=? ") to `other`
+    /// unless it is empty, ordered by `orderBy`, of the instrument(s) of the key.
+    void FindNamesLike(std::vector<std::string>& out, const char* select, const std::string& prefix,
+                       const char* narrowing, const std::string& other, const char* orderBy,
+                       int instrumentKey);
     void GoUpBrowseTree(bool reset);
     void UpdateBrowseHighlight();
     void MoveBrowseIndex(int step, int mode, bool singleStep);
