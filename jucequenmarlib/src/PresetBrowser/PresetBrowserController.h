@@ -804,6 +804,10 @@ private:
     std::vector<PendingRow> mPendingRows;
     void AddPendingRows();
     void AddRow(const PresetDataId& id, const std::string& path, std::uint64_t time, bool useTransaction);
+    /// Files the row and its characteristic links, in a transaction of its
+    /// own when asked and none is open; a time of 0 is the file's.
+    std::int64_t WritePresetRow(const PresetDataId& id, const std::string& path, std::uint64_t time,
+                                bool useTransaction);
     // Waiters on other threads (shutdown, tests) copy the task under the
     // lock and wait outside it, so the message thread's poll never blocks.
     mutable std::mutex mPopulationMutex;

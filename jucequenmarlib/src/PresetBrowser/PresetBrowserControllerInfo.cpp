@@ -243,6 +243,22 @@ void PresetBrowserController::AddPendingRows()
 void PresetBrowserController::AddRow(const PresetDataId& id, const std::string& path, std::uint64_t time,
                                      bool useTransaction)
 {
+    WritePresetRow(id, path, time, useTransaction);
+}
+
+std::int64_t PresetBrowserController::AddPresetRowWithCaches(const PresetDataId& id, const std::string& path,
+                                                             NameKeyCaches& caches, std::uint64_t time,
+                                                             bool useTransaction, int hidden)
+{
+    (void)caches;
+    PresetDataId stored = id;
+    stored.mPlaylistPreset = hidden != 0 ? std::max(stored.mPlaylistPreset, 1) : stored.mPlaylistPreset;
+    return WritePresetRow(stored, path, time, useTransaction);
+}
+
+std::int64_t PresetBrowserController::WritePresetRow(const PresetDataId& id, const std::string& path,
+                                                     std::uint64_t time, bool useTransaction)
+{
     std::optional<ScopedTransaction> transaction;
     if (useTransaction && OwnTransaction())
         transaction.emplace(mModel.GetDatabase());
@@ -253,30 +269,6 @@ void PresetBrowserController::AddRow(const PresetDataId& id, const std::string& 
         time = error ? NowInSeconds() : static_cast<std::uint64_t>(written);
     }
     const std::int64_t key = mModel.AddOrUpdatePreset(id, path, time);
-    CharacteristicKeys keys;
-    mModel.LoadCharacteristicKeys(keys);
-    mModel.LinkPresetToCharacteristics(id.mCharacteristics, key, keys);
-    if (transaction)
-        transaction->Commit();
-}
-
-std::int64_t PresetBrowserController::AddPresetRowWithCaches(const PresetDataId& id, const std::string& path,
-                                                             NameKeyCaches& caches, std::uint64_t time,
-                                                             bool useTransaction, int hidden)
-{
-    (void)caches;
-    std::optional<ScopedTransaction> transaction;
-    if (useTransaction && OwnTransaction())
-        transaction.emplace(mModel.GetDatabase());
-    if (time == 0)
-    {
-        boost::system::error_code error;
-        const std::time_t written = boost::filesystem::last_write_time(path, error);
-        time = error ? NowInSeconds() : static_cast<std::uint64_t>(written);
-    }
-    PresetDataId stored = id;
-    stored.mPlaylistPreset = hidden != 0 ? std::max(stored.mPlaylistPreset, 1) : stored.mPlaylistPreset;
-    const std::int64_t key = mModel.AddOrUpdatePreset(stored, path, time);
     CharacteristicKeys keys;
     mModel.LoadCharacteristicKeys(keys);
     mModel.LinkPresetToCharacteristics(id.mCharacteristics, key, keys);
