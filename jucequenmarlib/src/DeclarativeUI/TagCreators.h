@@ -69,6 +69,17 @@ template <class Widget> std::unique_ptr<SmartComponent> FromRegistry(const Compo
     return Widget::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry());
 }
 
+/// Likewise, with a stand-in where the creator makes nothing (a view whose
+/// controller is missing, say a database that could not be opened), so that
+/// the rest of the GUI still builds.
+template <class Widget>
+std::unique_ptr<SmartComponent> FromRegistryOrStandIn(const ComponentCreation& creation)
+{
+    if (std::unique_ptr<SmartComponent> widget = FromRegistry<Widget>(creation))
+        return widget;
+    return StandIn(creation);
+}
+
 /// Actions whose creator reads the element with the build's registry.
 template <class Action>
 std::unique_ptr<ISmartComponentListener> ActionFromRegistry(const ActionCreation& creation)

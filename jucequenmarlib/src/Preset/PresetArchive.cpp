@@ -31,6 +31,8 @@ constexpr std::string_view kFloatMapType = "std::map<std::string,float>";
 constexpr std::string_view kFloatPairType = "std::pair<const std::string,float>";
 
 constexpr unsigned kCollectionVersion = 0;
+/// The item version a collection of plain values (texts, numbers, pairs) carries.
+constexpr unsigned kPlainItemVersion = 0;
 
 void CheckClassVersion(std::string_view type, unsigned version)
 {
@@ -43,144 +45,136 @@ void CheckClassVersion(std::string_view type, unsigned version)
 
 // ---- Collections ----------------------------------------------------------
 
+/// A collection: its class prefix, its head (count and the version of its
+/// items), then each item as `saveItem` writes it.
+template <typename Collection, typename SaveItem>
+void SaveCollection(TextArchiveWriter& writer, std::string_view type, unsigned itemVersion,
+                    Collection& values, SaveItem saveItem)
+{
+    writer.WriteClassPrefix(type, kCollectionVersion);
+    writer.WriteCollectionHead(values.size(), itemVersion);
+    for (auto& value : values)
+        saveItem(value);
+}
+
+/// Reads the class version and the head of a collection, then calls
+/// `loadItem` once for each of its items.
+template <typename LoadItem>
+void LoadCollection(TextArchiveReader& reader, std::string_view type, LoadItem loadItem)
+{
+    reader.ReadClassVersion(type);
+    const std::uint64_t count = reader.ReadCollectionHead();
+    for (std::uint64_t i = 0; i < count; ++i)
+        loadItem();
+}
+
+/// A map whose keys are texts: each entry is a pair class of its own.
+template <typename Value, typename SaveValue>
+void SaveTextKeyedMap(TextArchiveWriter& writer, std::string_view type, std::string_view pairType,
+                      const std::map<std::string, Value>& values, SaveValue saveValue)
+{
+    SaveCollection(writer, type, kPlainItemVersion, values,
+                   [&](const std::pair<const std::string, Value>& entry)
+                   {
+                       writer.WriteClassPrefix(pairType, kCollectionVersion);
+                       writer.WriteString(entry.first);
+                       saveValue(entry.second);
+                   });
+}
+
+template <typename Value, typename LoadValue>
+std::map<std::string, Value> LoadTextKeyedMap(TextArchiveReader& reader, std::string_view type,
+                                              std::string_view pairType, LoadValue loadValue)
+{
+    std::map<std::string, Value> values;
+    LoadCollection(reader, type,
+                   [&]
+                   {
+                       reader.ReadClassVersion(pairType);
+                       std::string key = reader.ReadString();
+                       values.insert_or_assign(std::move(key), loadValue());
+                   });
+    return values;
+}
+
 void SaveStrings(TextArchiveWriter& writer, const std::vector<std::string>& values)
 {
-    writer.WriteClassPrefix(kStringVectorType, kCollectionVersion);
-    writer.WriteCollectionHead(values.size(), 0);
-    for (const std::string& value : values)
-    {
-        writer.WriteString(value);
-    }
+    SaveCollection(writer, kStringVectorType, kPlainItemVersion, values,
+                   [&writer](const std::string& value) { writer.WriteString(value); });
 }
 
 std::vector<std::string> LoadStrings(TextArchiveReader& reader)
 {
-    reader.ReadClassVersion(kStringVectorType);
-    const std::uint64_t count = reader.ReadCollectionHead();
     std::vector<std::string> values;
-    for (std::uint64_t i = 0; i < count; ++i)
-    {
-        values.push_back(reader.ReadString());
-    }
+    LoadCollection(reader, kStringVectorType, [&] { values.push_back(reader.ReadString()); });
     return values;
 }
 
 void SaveInts(TextArchiveWriter& writer, const std::vector<std::int32_t>& values)
 {
-    writer.WriteClassPrefix(kIntVectorType, kCollectionVersion);
-    writer.WriteCollectionHead(values.size(), 0);
-    for (const std::int32_t value : values)
-    {
-        writer.WriteInt32(value);
-    }
+    SaveCollection(writer, kIntVectorType, kPlainItemVersion, values,
+                   [&writer](const std::int32_t value) { writer.WriteInt32(value); });
 }
 
 std::vector<std::int32_t> LoadInts(TextArchiveReader& reader)
 {
-    reader.ReadClassVersion(kIntVectorType);
-    const std::uint64_t count = reader.ReadCollectionHead();
     std::vector<std::int32_t> values;
-    for (std::uint64_t i = 0; i < count; ++i)
-    {
-        values.push_back(reader.ReadInt32());
-    }
+    LoadCollection(reader, kIntVectorType, [&] { values.push_back(reader.ReadInt32()); });
     return values;
 }
 
 void SaveStringMap(TextArchiveWriter& writer, const std::map<std::string, std::string>& values)
 {
-    writer.WriteClassPrefix(kStringMapType, kCollectionVersion);
-    writer.WriteCollectionHead(values.size(), 0);
-    for (const auto& [key, value] : values)
-    {
-        writer.WriteClassPrefix(kStringPairType, kCollectionVersion);
-        writer.WriteString(key);
-        writer.WriteString(value);
-    }
+    SaveTextKeyedMap(writer, kStringMapType, kStringPairType, values,
+                     [&writer](const std::string& value) { writer.WriteString(value); });
 }
 
 std::map<std::string, std::string> LoadStringMap(TextArchiveReader& reader)
 {
-    reader.ReadClassVersion(kStringMapType);
-    const std::uint64_t count = reader.ReadCollectionHead();
-    std::map<std::string, std::string> values;
-    for (std::uint64_t i = 0; i < count; ++i)
-    {
-        reader.ReadClassVersion(kStringPairType);
-        std::string key = reader.ReadString();
-        values.insert_or_assign(std::move(key), reader.ReadString());
-    }
-    return values;
+    return LoadTextKeyedMap<std::string>(reader, kStringMapType, kStringPairType,
+                                         [&reader] { return reader.ReadString(); });
 }
 
 void SaveFloatMap(TextArchiveWriter& writer, const std::map<std::string, float>& values)
 {
-    writer.WriteClassPrefix(kFloatMapType, kCollectionVersion);
-    writer.WriteCollectionHead(values.size(), 0);
-    for (const auto& [key, value] : values)
-    {
-        writer.WriteClassPrefix(kFloatPairType, kCollectionVersion);
-        writer.WriteString(key);
-        writer.WriteFloat(value);
-    }
+    SaveTextKeyedMap(writer, kFloatMapType, kFloatPairType, values,
+                     [&writer](const float value) { writer.WriteFloat(value); });
 }
 
 std::map<std::string, float> LoadFloatMap(TextArchiveReader& reader)
 {
-    reader.ReadClassVersion(kFloatMapType);
-    const std::uint64_t count = reader.ReadCollectionHead();
-    std::map<std::string, float> values;
-    for (std::uint64_t i = 0; i < count; ++i)
-    {
-        reader.ReadClassVersion(kFloatPairType);
-        std::string key = reader.ReadString();
-        values.insert_or_assign(std::move(key), reader.ReadFloat());
-    }
-    return values;
+    return LoadTextKeyedMap<float>(reader, kFloatMapType, kFloatPairType,
+                                   [&reader] { return reader.ReadFloat(); });
 }
 
 void SaveIds(TextArchiveWriter& writer, std::vector<PresetDataId>& ids)
 {
-    writer.WriteClassPrefix(kIdVectorType, kCollectionVersion);
-    writer.WriteCollectionHead(ids.size(), kPresetClassVersion);
-    for (PresetDataId& id : ids)
-    {
-        SavePresetDataId(writer, id);
-    }
+    SaveCollection(writer, kIdVectorType, kPresetClassVersion, ids,
+                   [&writer](PresetDataId& id) { SavePresetDataId(writer, id); });
 }
 
 std::vector<PresetDataId> LoadIds(TextArchiveReader& reader)
 {
-    reader.ReadClassVersion(kIdVectorType);
-    const std::uint64_t count = reader.ReadCollectionHead();
     std::vector<PresetDataId> ids;
-    for (std::uint64_t i = 0; i < count; ++i)
-    {
-        ids.emplace_back();
-        LoadPresetDataId(reader, ids.back());
-    }
+    LoadCollection(reader, kIdVectorType,
+                   [&]
+                   {
+                       ids.emplace_back();
+                       LoadPresetDataId(reader, ids.back());
+                   });
     return ids;
 }
 
 void SaveIdGroups(TextArchiveWriter& writer, std::vector<std::vector<PresetDataId>>& groups)
 {
-    writer.WriteClassPrefix(kIdVectorVectorType, kCollectionVersion);
-    writer.WriteCollectionHead(groups.size(), kCollectionVersion);
-    for (std::vector<PresetDataId>& group : groups)
-    {
-        SaveIds(writer, group);
-    }
+    SaveCollection(writer, kIdVectorVectorType, kCollectionVersion, groups,
+                   [&writer](std::vector<PresetDataId>& group) { SaveIds(writer, group); });
 }
 
 std::vector<std::vector<PresetDataId>> LoadIdGroups(TextArchiveReader& reader)
 {
-    reader.ReadClassVersion(kIdVectorVectorType);
-    const std::uint64_t count = reader.ReadCollectionHead();
     std::vector<std::vector<PresetDataId>> groups;
-    for (std::uint64_t i = 0; i < count; ++i)
-    {
-        groups.push_back(LoadIds(reader));
-    }
+    LoadCollection(reader, kIdVectorVectorType, [&] { groups.push_back(LoadIds(reader)); });
     return groups;
 }
 

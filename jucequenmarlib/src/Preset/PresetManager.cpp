@@ -24,6 +24,7 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 const char* const kSoundDesignModeFile = "sounddesignmode.txt";
+const char* const kNoBrowserController = "The preset Browser Controller hasn't been created yet";
 /// The slot the built-in parameters that are not per part live in.
 constexpr int kFirstSlot = 0;
 /// GetMapControllerTab when the parameter's object or its float is missing.
@@ -748,8 +749,16 @@ std::string PresetManager::GetPresetsRoot() const
 PresetBrowserController& PresetManager::RequirePresetBrowserController() const
 {
     if (mBrowser == nullptr)
-        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+        throw std::runtime_error(kNoBrowserController);
     return *mBrowser;
+}
+
+PresetBrowserController& PresetManager::RequirePresetBrowserController(const IPresetManager* manager)
+{
+    const auto* presets = dynamic_cast<const PresetManager*>(manager);
+    if (presets == nullptr)
+        throw std::runtime_error(kNoBrowserController);
+    return presets->RequirePresetBrowserController();
 }
 
 void PresetManager::SetPresetBrowserController(std::shared_ptr<PresetBrowserController> browser)

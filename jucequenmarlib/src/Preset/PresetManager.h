@@ -534,6 +534,9 @@ public:
     PresetBrowserController* GetPresetBrowserController() const { return mBrowser.get(); }
     /// Throws std::runtime_error "The preset Browser Controller hasn't been created yet" without one.
     PresetBrowserController& RequirePresetBrowserController() const;
+    /// The same for the manager behind an interface; also throws when it is
+    /// null or no preset manager of this kind.
+    static PresetBrowserController& RequirePresetBrowserController(const IPresetManager* manager);
     void SetPresetBrowserController(std::shared_ptr<PresetBrowserController> browser);
 
 private:

@@ -21,6 +21,14 @@ public:
     /// The message; an empty one hides the message line.
     virtual void SetMessageText(const std::string& text) = 0;
     virtual void ShowMessage() = 0;
+    /// An error message under `title`, shown at once.
+    void ShowError(const std::string& title, const std::string& text)
+    {
+        SetType(kError);
+        SetTitle(title);
+        SetMessageText(text);
+        ShowMessage();
+    }
 };
 
 /// What the browser's menus ask of the view's pop-up that asks for a name.

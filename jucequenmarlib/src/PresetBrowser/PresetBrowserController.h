@@ -326,6 +326,11 @@ public:
     /// value differs from one set before it is blanked and marked; one that
     /// was empty before takes the later value.
     PresetInfoFields GetPresetInfoFields(const std::vector<std::string>& keys);
+    /// True when the file of `identity` below `presetsRoot` would take the
+    /// place of a file that is not that preset: one the disk takes for its
+    /// name although the name differs in letter case, or one of exactly that
+    /// name that the database does not know under this identity.
+    bool TakesAnotherFile(const boost::filesystem::path& presetsRoot, const PresetDataId& identity);
 
     // ---- Rows and name lists -----------------------------------------------------------------
     /// Files a saved preset's row. Before a database opened on a worker is
@@ -698,6 +703,15 @@ private:
     PresetDataId GetPresetInfo(const SqlStatement& condition);
     SqlStatement VariationCondition() const;
     std::string GetInstrumentGuard(int instrumentKey, bool& refused) const;
+    /// Selects the row `step` (1 or -1) from the current preset's, wrapping
+    /// round the ends when asked; the first row when no row is current.
+    int SelectNeighbourPreset(int step, bool wrap);
+    /// The distinct names `select` lists (a query with one "LIKE ?"
+    /// for the prefix) narrowed by `narrowing` (" AND x=? ") to `other`
+    /// unless it is empty, ordered by `orderBy`, of the instrument(s) of the key.
+    void FindNamesLike(std::vector<std::string>& out, const char* select, const std::string& prefix,
+                       const char* narrowing, const std::string& other, const char* orderBy,
+                       int instrumentKey);
     void GoUpBrowseTree(bool reset);
     void UpdateBrowseHighlight();
     void MoveBrowseIndex(int step, int mode, bool singleStep);
@@ -790,6 +804,10 @@ private:
     std::vector<PendingRow> mPendingRows;
     void AddPendingRows();
     void AddRow(const PresetDataId& id, const std::string& path, std::uint64_t time, bool useTransaction);
+    /// Files the row and its characteristic links, in a transaction of its
+    /// own when asked and none is open; a time of 0 is the file's.
+    std::int64_t WritePresetRow(const PresetDataId& id, const std::string& path, std::uint64_t time,
+                                bool useTransaction);
     // Waiters on other threads (shutdown, tests) copy the task under the
     // lock and wait outside it, so the message thread's poll never blocks.
     mutable std::mutex mPopulationMutex;

@@ -243,6 +243,22 @@ void PresetBrowserController::AddPendingRows()
 void PresetBrowserController::AddRow(const PresetDataId& id, const std::string& path, std::uint64_t time,
                                      bool useTransaction)
 {
+    WritePresetRow(id, path, time, useTransaction);
+}
+
+std::int64_t PresetBrowserController::AddPresetRowWithCaches(const PresetDataId& id, const std::string& path,
+                                                             NameKeyCaches& caches, std::uint64_t time,
+                                                             bool useTransaction, int hidden)
+{
+    (void)caches;
+    PresetDataId stored = id;
+    stored.mPlaylistPreset = hidden != 0 ? std::max(stored.mPlaylistPreset, 1) : stored.mPlaylistPreset;
+    return WritePresetRow(stored, path, time, useTransaction);
+}
+
+std::int64_t PresetBrowserController::WritePresetRow(const PresetDataId& id, const std::string& path,
+                                                     std::uint64_t time, bool useTransaction)
+{
     std::optional<ScopedTransaction> transaction;
     if (useTransaction && OwnTransaction())
         transaction.emplace(mModel.GetDatabase());
@@ -253,30 +269,6 @@ void PresetBrowserController::AddRow(const PresetDataId& id, const std::string& 
         time = error ? NowInSeconds() : static_cast<std::uint64_t>(written);
     }
     const std::int64_t key = mModel.AddOrUpdatePreset(id, path, time);
-    CharacteristicKeys keys;
-    mModel.LoadCharacteristicKeys(keys);
-    mModel.LinkPresetToCharacteristics(id.mCharacteristics, key, keys);
-    if (transaction)
-        transaction->Commit();
-}
-
-std::int64_t PresetBrowserController::AddPresetRowWithCaches(const PresetDataId& id, const std::string& path,
-                                                             NameKeyCaches& caches, std::uint64_t time,
-                                                             bool useTransaction, int hidden)
-{
-    (void)caches;
-    std::optional<ScopedTransaction> transaction;
-    if (useTransaction && OwnTransaction())
-        transaction.emplace(mModel.GetDatabase());
-    if (time == 0)
-    {
-        boost::system::error_code error;
-        const std::time_t written = boost::filesystem::last_write_time(path, error);
-        time = error ? NowInSeconds() : static_cast<std::uint64_t>(written);
-    }
-    PresetDataId stored = id;
-    stored.mPlaylistPreset = hidden != 0 ? std::max(stored.mPlaylistPreset, 1) : stored.mPlaylistPreset;
-    const std::int64_t key = mModel.AddOrUpdatePreset(stored, path, time);
     CharacteristicKeys keys;
     mModel.LoadCharacteristicKeys(keys);
     mModel.LinkPresetToCharacteristics(id.mCharacteristics, key, keys);
@@ -543,40 +535,38 @@ void PresetBrowserController::FindPresets(std::vector<FoundPreset>& out, const s
                                  });
 }
 
-void PresetBrowserController::FindPresetNamesLike(std::vector<std::string>& out, const std::string& prefix,
-                                                  const std::string& bank, int instrumentKey)
+void PresetBrowserController::FindNamesLike(std::vector<std::string>& out, const char* select,
+                                            const std::string& prefix, const char* narrowing,
+                                            const std::string& other, const char* orderBy, int instrumentKey)
 {
     out.clear();
     bool refused = false;
     const std::string guard = GetInstrumentGuard(instrumentKey, refused);
     if (refused)
         return;
-    SqlStatement query{
-        "SELECT DISTINCT pi.name FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE "
-        "pi.name LIKE ?",
-        {prefix + "%"}};
-    if (!bank.empty())
-        AppendSql(query, {" AND p.name=? ", {bank}});
-    query.mText += guard + " ORDER BY pi.name";
+    SqlStatement query{select, {prefix + "%"}};
+    if (!other.empty())
+        AppendSql(query, {narrowing, {other}});
+    query.mText += guard + orderBy;
     mModel.GetDatabase().Execute(query, FirstColumns(out));
+}
+
+void PresetBrowserController::FindPresetNamesLike(std::vector<std::string>& out, const std::string& prefix,
+                                                  const std::string& bank, int instrumentKey)
+{
+    FindNamesLike(out,
+                  "SELECT DISTINCT pi.name FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE "
+                  "pi.name LIKE ?",
+                  prefix, " AND p.name=? ", bank, " ORDER BY pi.name", instrumentKey);
 }
 
 void PresetBrowserController::FindBankNamesLike(std::vector<std::string>& out, const std::string& prefix,
                                                 const std::string& preset, int instrumentKey)
 {
-    out.clear();
-    bool refused = false;
-    const std::string guard = GetInstrumentGuard(instrumentKey, refused);
-    if (refused)
-        return;
-    SqlStatement query{
-        "SELECT DISTINCT p.name FROM Packs p INNER JOIN Preset_Id pi ON pi.pack = p.key_id WHERE "
-        "p.name LIKE ?",
-        {prefix + "%"}};
-    if (!preset.empty())
-        AppendSql(query, {" AND pi.name=? ", {preset}});
-    query.mText += guard + " ORDER BY p.name";
-    mModel.GetDatabase().Execute(query, FirstColumns(out));
+    FindNamesLike(out,
+                  "SELECT DISTINCT p.name FROM Packs p INNER JOIN Preset_Id pi ON pi.pack = p.key_id WHERE "
+                  "p.name LIKE ?",
+                  prefix, " AND pi.name=? ", preset, " ORDER BY p.name", instrumentKey);
 }
 
 void PresetBrowserController::FindInstrumentNamesLike(std::vector<std::string>& out,

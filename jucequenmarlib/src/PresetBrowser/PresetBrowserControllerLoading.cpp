@@ -336,24 +336,7 @@ int PresetBrowserController::SelectNextPreset(bool wrap)
         mPlaylistController->LoadNextPreset();
         return -1;
     }
-    const int count = static_cast<int>(mModel.GetResultRows().size());
-    const int current = mModel.FindCurrentPresetRow(mModel.GetCurrentPreset(), mModel.GetCurrentRow());
-    if (mModel.GetCurrentPreset().mName.empty() || current == -1)
-    {
-        if (count == 0)
-            return -1;
-        mModel.SelectRowFrom(0);
-        return 0;
-    }
-    int next = current + 1;
-    if (next == count)
-    {
-        if (!wrap)
-            return -1;
-        next = 0;
-    }
-    mModel.SelectRowFrom(next);
-    return mModel.GetCurrentRow();
+    return SelectNeighbourPreset(1, wrap);
 }
 
 int PresetBrowserController::SelectPreviousPreset(bool wrap)
@@ -363,23 +346,32 @@ int PresetBrowserController::SelectPreviousPreset(bool wrap)
         mPlaylistController->LoadPreviousPreset();
         return -1;
     }
+    return SelectNeighbourPreset(-1, wrap);
+}
+
+int PresetBrowserController::SelectNeighbourPreset(int step, bool wrap)
+{
+    const bool forward = step > 0;
+    // Rows without a file are passed over in the direction of the step.
+    const auto select = [this, forward](int row)
+    { forward ? mModel.SelectRowFrom(row) : mModel.SelectRowBackFrom(row); };
     const int count = static_cast<int>(mModel.GetResultRows().size());
     const int current = mModel.FindCurrentPresetRow(mModel.GetCurrentPreset(), mModel.GetCurrentRow());
     if (mModel.GetCurrentPreset().mName.empty() || current == -1)
     {
         if (count == 0)
             return -1;
-        mModel.SelectRowBackFrom(0);
+        select(0);
         return 0;
     }
-    int previous = current - 1;
-    if (previous < 0)
+    int target = current + step;
+    if (target < 0 || target >= count)
     {
         if (!wrap)
             return -1;
-        previous = count - 1;
+        target = forward ? 0 : count - 1;
     }
-    mModel.SelectRowBackFrom(previous);
+    select(target);
     return mModel.GetCurrentRow();
 }
 

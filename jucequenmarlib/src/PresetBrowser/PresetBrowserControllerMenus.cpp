@@ -32,16 +32,23 @@ const char* const kCaseOverwriteTitle = "Overwriting (Case-Sensitive)";
 const char* const kCaseOverwriteMessage =
     "You are trying to update to an existing preset.\nOperation not permitted.";
 
-/// True when the new preset's file would take the place of a file that is
-/// not that preset: one the disk takes for its name although the name
-/// differs in letter case, or one the database does not know under it.
-bool TakesAnotherFile(IPresetManager& manager, PresetBrowserController& controller,
-                      const PresetDataId& identity)
+/// Tells the user why a menu's action is refused, when there is a pop-up to tell it in; false.
+bool Refuse(IBrowserMessagePopup* message, const std::string& title, const std::string& text)
+{
+    if (message != nullptr)
+        message->ShowError(title, text);
+    return false;
+}
+
+} // namespace
+
+bool PresetBrowserController::TakesAnotherFile(const boost::filesystem::path& presetsRoot,
+                                               const PresetDataId& identity)
 {
     const boost::filesystem::path root =
-        boost::filesystem::path(manager.GetPresetsRoot()) /
-        (identity.mInstrumentId > 0 ? GetInstrumentName(static_cast<unsigned>(identity.mInstrumentId), true)
-                                    : std::string());
+        presetsRoot / (identity.mInstrumentId > 0
+                           ? GetInstrumentName(static_cast<unsigned>(identity.mInstrumentId), true)
+                           : std::string());
     const boost::filesystem::path file = identity.GetPresetFilePath(root, identity.mIsFactory);
     switch (CheckNameOnDisk(file.parent_path().string(), file.filename().string()))
     {
@@ -52,9 +59,8 @@ bool TakesAnotherFile(IPresetManager& manager, PresetBrowserController& controll
     case NameOnDisk::eSameName:
         break;
     }
-    return !controller.PresetExists(identity, true);
+    return !PresetExists(identity, true);
 }
-} // namespace
 
 const std::string PresetBrowserController::kCopyToBankMenu = "Copy To Bank";
 
@@ -108,16 +114,7 @@ bool PresetBrowserController::CreateBankFromDialog(const std::string& name,
 {
     const NameValidity validity = ValidateName(name);
     if (validity != eNameValid)
-    {
-        if (message != nullptr)
-        {
-            message->SetType(IBrowserMessagePopup::kError);
-            message->SetTitle(kCannotCreateTitle);
-            message->SetMessageText(GetNameValidityMessage("bank", validity));
-            message->ShowMessage();
-        }
-        return false;
-    }
+        return Refuse(message, kCannotCreateTitle, GetNameValidityMessage("bank", validity));
     boost::filesystem::path folder;
     // A bank folder that exists already takes the presets all the same. When
     // the database knows no user bank of that name (a folder made by hand),
@@ -168,16 +165,7 @@ bool PresetBrowserController::SaveAsFromDialog(const std::string& name, const Pr
     if (validity == eNameValid && name == PresetManager::kUnnamedStateName)
         validity = eNameReserved;
     if (validity != eNameValid)
-    {
-        if (message != nullptr)
-        {
-            message->SetType(IBrowserMessagePopup::kError);
-            message->SetTitle(kCannotSaveTitle);
-            message->SetMessageText(GetNameValidityMessage("preset", validity));
-            message->ShowMessage();
-        }
-        return false;
-    }
+        return Refuse(message, kCannotSaveTitle, GetNameValidityMessage("preset", validity));
     PresetDataId identity = source;
     // A factory preset's bank is no user's to write into: its copy goes to a user bank.
     const bool ownBank =
@@ -201,28 +189,10 @@ bool PresetBrowserController::SaveAsFromDialog(const std::string& name, const Pr
             // No such part: SavePresetIntoPart refuses it below.
         }
     }
-    if (mPresetManager != nullptr && TakesAnotherFile(*mPresetManager, *this, written))
-    {
-        if (message != nullptr)
-        {
-            message->SetType(IBrowserMessagePopup::kError);
-            message->SetTitle(kCaseOverwriteTitle);
-            message->SetMessageText(kCaseOverwriteMessage);
-            message->ShowMessage();
-        }
-        return false;
-    }
+    if (mPresetManager != nullptr && TakesAnotherFile(mPresetManager->GetPresetsRoot(), written))
+        return Refuse(message, kCaseOverwriteTitle, kCaseOverwriteMessage);
     if (!SavePresetIntoPart(identity, static_cast<unsigned>(partIndex)))
-    {
-        if (message != nullptr)
-        {
-            message->SetType(IBrowserMessagePopup::kError);
-            message->SetTitle(kCannotSaveTitle);
-            message->SetMessageText("The preset \"" + name + "\" could not be written.");
-            message->ShowMessage();
-        }
-        return false;
-    }
+        return Refuse(message, kCannotSaveTitle, "The preset \"" + name + "\" could not be written.");
     return true;
 }
 

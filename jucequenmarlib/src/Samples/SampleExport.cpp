@@ -77,6 +77,21 @@ bool HasContents(const fs::path& path, const std::string& contents)
     return existing == contents;
 }
 
+/// Calls `visit(index, key, sample)` for each sample parameter of `info`
+/// that the preset (its part of `keyPrefix`) holds a value for.
+template <typename Visit>
+void ForEachStoredSample(const PresetData& preset, const SampleExportInfo& info, const std::string& keyPrefix,
+                         Visit visit)
+{
+    for (std::size_t i = 0; i < info.mSampleParams.size(); ++i)
+    {
+        const std::string key = keyPrefix + info.mSampleParams[i];
+        const auto value = preset.mData.find(key);
+        if (value != preset.mData.end())
+            visit(i, key, AudioSample::Deserialize(value->second));
+    }
+}
+
 bool StartsWithFactory(const fs::path& path)
 {
     return !path.empty() && *path.begin() == kFactoryFolder;
@@ -94,21 +109,16 @@ fs::path MakeNumberedFileName(const fs::path& path, int number)
 void CollectSamplesForExport(PresetData& preset, std::vector<SampleFileEntry>& files,
                              const SampleExportInfo& info, const std::string& keyPrefix, bool inApp)
 {
-    for (std::size_t i = 0; i < info.mSampleParams.size(); ++i)
+    const auto collectOne = [&](std::size_t i, const std::string& key, AudioSample sample)
     {
-        const std::string key = keyPrefix + info.mSampleParams[i];
-        const auto value = preset.mData.find(key);
-        if (value == preset.mData.end())
-            continue;
-        AudioSample sample = AudioSample::Deserialize(value->second);
         const fs::path path(sample.GetPath());
         if (path.empty())
-            continue;
+            return;
         const bool factory = path.generic_string().find(std::string(kFactoryFolder) + "/" +
                                                         preset.mId.mPack) != std::string::npos;
         const bool inAppOverride = inApp && (info.mFullInAppExport || factory);
         if (IsIgnoredExtension(path, info) && !inAppOverride)
-            continue;
+            return;
         fs::path source;
         fs::path base;
         if (path.is_absolute())
@@ -118,7 +128,7 @@ void CollectSamplesForExport(PresetData& preset, std::vector<SampleFileEntry>& f
         else
         {
             if (IsInIgnoredFolder(path, info) && !inAppOverride)
-                continue;
+                return;
             base = info.mSamplesFolder;
             source = base / path;
         }
@@ -128,7 +138,8 @@ void CollectSamplesForExport(PresetData& preset, std::vector<SampleFileEntry>& f
                 : PackDestination(kUserFolder, Subfolder(info, i), preset.mId.mPack, path);
         StoreRecord(preset, key, sample, destination, true);
         files.push_back({source, destination, base});
-    }
+    };
+    ForEachStoredSample(preset, info, keyPrefix, collectOne);
 }
 
 namespace
@@ -212,22 +223,17 @@ void ImportPresetSamples(PresetData& preset, std::vector<FileToImport>& files, c
     const fs::path samples(info.mSamplesFolder);
     std::vector<FileToImport> kept;
     std::vector<bool> matched(files.size(), false);
-    for (std::size_t i = 0; i < info.mSampleParams.size(); ++i)
+    const auto importOne = [&](std::size_t i, const std::string& key, AudioSample sample)
     {
-        const std::string key = keyPrefix + info.mSampleParams[i];
-        const auto value = preset.mData.find(key);
-        if (value == preset.mData.end())
-            continue;
-        AudioSample sample = AudioSample::Deserialize(value->second);
         const std::string wanted = fs::path(sample.GetPath()).lexically_normal().generic_string();
         if (wanted.empty())
-            continue;
+            return;
         const auto carried =
             std::find_if(files.begin(), files.end(),
                          [&wanted](const FileToImport& file)
                          { return fs::path(file.mPath).lexically_normal().generic_string() == wanted; });
         if (carried == files.end())
-            continue;
+            return;
         matched[static_cast<std::size_t>(carried - files.begin())] = true;
         FileToImport file = *carried;
         fs::path relative = fs::path(file.mPath).lexically_normal();
@@ -248,7 +254,7 @@ void ImportPresetSamples(PresetData& preset, std::vector<FileToImport>& files, c
             if (fs::is_regular_file(destination, error) &&
                 (HasContents(destination, file.mContents) ||
                  Contains(kReusedExtensions, relative.extension().string())))
-                continue; // the existing file serves
+                return; // the existing file serves
             int number = 1;
             bool identical = false;
             for (; fs::exists(MakeNumberedFileName(destination, number), error); ++number)
@@ -262,11 +268,12 @@ void ImportPresetSamples(PresetData& preset, std::vector<FileToImport>& files, c
             relative = MakeNumberedFileName(relative, number);
             StoreRecord(preset, key, sample, relative, false);
             if (identical)
-                continue;
+                return;
         }
         file.mPath = relative.generic_string();
         kept.push_back(std::move(file));
-    }
+    };
+    ForEachStoredSample(preset, info, keyPrefix, importOne);
     for (std::size_t i = 0; i < files.size(); ++i)
         if (!matched[i])
             SamplesLog::Log("preset", LogLevel::Warning,

@@ -4,10 +4,23 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 namespace Quenmar::JuceQuenmarLib
 {
+
+namespace
+{
+/// The decimal digits of an integer, with its sign.
+template <typename Integer> void AppendInteger(std::string& text, Integer value)
+{
+    // digits10 falls one short of the widest value; one more for the sign.
+    char buffer[std::numeric_limits<Integer>::digits10 + 2];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    text.append(buffer, result.ptr);
+}
+} // namespace
 
 TextArchiveWriter::TextArchiveWriter()
 {
@@ -48,9 +61,7 @@ void TextArchiveWriter::WriteUInt8(std::uint8_t value)
 void TextArchiveWriter::WriteInt32(std::int32_t value)
 {
     BeginToken();
-    char buffer[16];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    mText.append(buffer, result.ptr);
+    AppendInteger(mText, value);
 }
 
 void TextArchiveWriter::WriteUInt32(std::uint32_t value)
@@ -61,9 +72,7 @@ void TextArchiveWriter::WriteUInt32(std::uint32_t value)
 void TextArchiveWriter::WriteUInt64(std::uint64_t value)
 {
     BeginToken();
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    mText.append(buffer, result.ptr);
+    AppendInteger(mText, value);
 }
 
 void TextArchiveWriter::WriteFloat(float value)

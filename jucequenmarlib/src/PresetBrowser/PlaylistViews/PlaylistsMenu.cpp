@@ -345,26 +345,11 @@ void PlaylistsMenu::RenamePlaylist(const std::string& oldName, const std::string
 
 void PlaylistsMenu::ShowExportMessage(const PlaylistRef& playlist)
 {
-    if (mMessagePopup == nullptr)
-        return;
-    mMessagePopup->SetType(IMessagePopup::kInfo);
-    if (DeclarativeUI::SmartComponent* title = mMessagePopup->GetTitlePart())
-        title->SetText("Export " + PlaylistController::GetPlaylistWord(false));
-    if (DeclarativeUI::SmartComponent* message = mMessagePopup->GetMessagePart())
-    {
-        message->setVisible(true);
-        message->SetText("Exporting, please wait . . .");
-    }
-    IMessagePopup::ButtonSlot& wait = mMessagePopup->GetButtonSlot(0);
-    if (wait.mButton != nullptr)
-    {
-        wait.mButton->SetText("Please wait");
-        wait.mButton->setVisible(false);
-    }
-    wait.mCloses = true;
-    wait.mCallback = [] { return true; };
     (void)playlist;
-    mMessagePopup->Show();
+    if (mMessagePopup != nullptr)
+        ShowPopupProgress(*mMessagePopup, IMessagePopup::kInfo,
+                          "Export " + PlaylistController::GetPlaylistWord(false),
+                          "Exporting, please wait . . .");
 }
 
 void PlaylistsMenu::ExportPlaylist(const PlaylistRef& playlist)

@@ -16,7 +16,6 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
-const char* const kNoController = "The preset Browser Controller hasn't been created yet";
 const char* const kNameCharacters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
 /// The text box takes any length; the owners narrow it.
@@ -27,12 +26,7 @@ constexpr int kAnyPresetMode = 2;
 
 PresetBrowserController* RequireController(IPresetManager* manager)
 {
-    auto* presets = dynamic_cast<PresetManager*>(manager);
-    PresetBrowserController* controller =
-        presets != nullptr ? presets->GetPresetBrowserController() : nullptr;
-    if (controller == nullptr)
-        throw std::runtime_error(kNoController);
-    return controller;
+    return &PresetManager::RequirePresetBrowserController(manager);
 }
 
 bool HasCommandModifier(const juce::KeyPress& key)

@@ -15,9 +15,9 @@
 #include "PresetBrowser/Views/PresetTransferNames.h"
 #include "UserPresets/PlaylistController.h"
 #include "log/CLog.h"
-#include "widgets/buttons/ButtonBase.h"
 #include "widgets/panels/ATopLevelComponent.h"
 #include "widgets/panels/MessagePopup.h"
+#include "widgets/panels/OkCancelQuestion.h"
 
 #include <boost/filesystem.hpp>
 
@@ -31,7 +31,6 @@ namespace
 {
 using PresetTransferNames::ImportKind;
 
-constexpr int kProgressButton = 0;
 constexpr int kUsageRevision = 1;
 constexpr unsigned kOwnInstrument = PresetBrowserController::kOwnInstrumentId;
 /// The multi-instrument host's own presets take any imported preset.
@@ -60,28 +59,8 @@ std::string BrowserToolbarPreset::FormatBackupTimestamp()
 
 void BrowserToolbarPreset::ShowProgress(int kind, const std::string& title, const std::string& text)
 {
-    MessagePopup* popup = GetMessagePopup();
-    if (popup == nullptr)
-        return;
-    popup->SetType(kind);
-    if (DeclarativeUI::SmartComponent* titlePart = popup->GetTitlePart();
-        titlePart != nullptr && !title.empty())
-        titlePart->SetText(title);
-    if (DeclarativeUI::SmartComponent* message = popup->GetMessagePart())
-    {
-        message->setVisible(true);
-        message->SetText(text);
-    }
-    popup->SetMessageText(text);
-    IMessagePopup::ButtonSlot& wait = popup->GetButtonSlot(kProgressButton);
-    if (wait.mButton != nullptr)
-    {
-        wait.mButton->SetText("Please wait");
-        wait.mButton->setVisible(false);
-    }
-    wait.mCloses = true;
-    wait.mCallback = [] { return true; };
-    popup->Show();
+    if (MessagePopup* popup = GetMessagePopup())
+        ShowPopupProgress(*popup, kind, title, text);
 }
 
 void BrowserToolbarPreset::ShowTransferMessage(int kind, const std::string& title, const std::string& text,
@@ -93,31 +72,14 @@ void BrowserToolbarPreset::ShowTransferMessage(int kind, const std::string& titl
         CLog::GetInstance().Log("preset", LogLevel::Warning, title, ": ", text);
         return;
     }
-    popup->SetType(kind);
-    if (DeclarativeUI::SmartComponent* titlePart = popup->GetTitlePart();
-        titlePart != nullptr && !title.empty())
-        titlePart->SetText(title);
-    if (DeclarativeUI::SmartComponent* message = popup->GetMessagePart())
-    {
-        message->setVisible(true);
-        message->SetText(text);
-    }
-    popup->SetMessageText(text);
-    IMessagePopup::ButtonSlot& ok = popup->GetButtonSlot(kProgressButton);
-    if (ok.mButton != nullptr)
-    {
-        ok.mButton->SetText("Ok");
-        ok.mButton->setVisible(true);
-    }
-    ok.mCloses = true;
     juce::Component::SafePointer<BrowserToolbarPreset> self(this);
-    ok.mCallback = [self, signalImport]
-    {
-        if (signalImport && self != nullptr)
-            self->mImportSuccessful();
-        return true;
-    };
-    popup->Show();
+    ShowPopupNotice(*popup, kind, title, text,
+                    [self, signalImport]
+                    {
+                        if (signalImport && self != nullptr)
+                            self->mImportSuccessful();
+                        return true;
+                    });
 }
 
 void BrowserToolbarPreset::HideMessage()

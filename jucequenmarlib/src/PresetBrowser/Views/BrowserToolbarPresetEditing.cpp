@@ -68,10 +68,7 @@ void BrowserToolbarPreset::ShowRefusal(const std::string& title, const std::stri
         CLog::GetInstance().Log(kCategory, LogLevel::Warning, title, ": ", message);
         return;
     }
-    mPopups.mMessage->SetType(IBrowserMessagePopup::kError);
-    mPopups.mMessage->SetTitle(title);
-    mPopups.mMessage->SetMessageText(message);
-    mPopups.mMessage->ShowMessage();
+    mPopups.mMessage->ShowError(title, message);
 }
 
 // ---- Saving --------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/panels/MessagePopup.h"
+#include "widgets/panels/OkCancelQuestion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,8 +46,6 @@ constexpr int kTagsTitleId = 1;
 constexpr int kFirstTagId = 2;
 constexpr int kDeleteId = 100000;
 constexpr int kFirstBankId = 200000;
-constexpr int kOkButton = 0;
-constexpr int kCancelButton = 1;
 
 void ReadColour(juce::Colour& out, const char* name, const rapidxml::xml_node<>& node,
                 const rapidxml::xml_node<>* style, const DeclarativeUI::SShared& shared)
@@ -61,17 +60,6 @@ juce::Component* FindShared(const DeclarativeUI::SShared& shared, const char* na
     return found != shared.GetComponents().end() ? dynamic_cast<juce::Component*>(found->second) : nullptr;
 }
 
-void SetButton(IMessagePopup& popup, int index, const std::string& text, std::function<bool()> action)
-{
-    IMessagePopup::ButtonSlot& slot = popup.GetButtonSlot(index);
-    if (slot.mButton != nullptr)
-    {
-        slot.mButton->SetText(text);
-        slot.mButton->setVisible(true);
-    }
-    slot.mCloses = true;
-    slot.mCallback = std::move(action);
-}
 } // namespace
 
 PresetBrowserResultList::PresetBrowserResultList(const std::string& name, Style style,
@@ -607,28 +595,14 @@ void PresetBrowserResultList::ConfirmDelete(std::size_t count)
     if (popup == nullptr || mBrowser.mController == nullptr)
         return;
     const std::string plural = count >= 2 ? "s" : "";
-    popup->SetType(IMessagePopup::kDelete);
-    if (DeclarativeUI::SmartComponent* title = popup->GetTitlePart())
-        title->SetText("Delete Preset" + plural);
-    const std::string question =
-        "Are you sure you want to delete " + std::to_string(count) + " preset" + plural + "?";
-    if (DeclarativeUI::SmartComponent* message = popup->GetMessagePart())
-    {
-        message->setVisible(true);
-        message->SetText(question);
-    }
-    popup->SetMessageText(question);
     PresetBrowserController* controller = mBrowser.mController;
-    const juce::Component::SafePointer<PresetBrowserResultList> self(this);
-    SetButton(*popup, kOkButton, "Ok",
-              [self, controller]
-              {
-                  if (self != nullptr)
-                      controller->DeleteSelectedPresets();
-                  return true;
-              });
-    SetButton(*popup, kCancelButton, "Cancel", [] { return true; });
-    popup->GetPopupComponent().Show();
+    AskOkCancel(popup, *this, "Delete Preset" + plural,
+                "Are you sure you want to delete " + std::to_string(count) + " preset" + plural + "?",
+                [controller]
+                {
+                    controller->DeleteSelectedPresets();
+                    return true;
+                });
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -75,10 +75,7 @@ std::unique_ptr<SmartComponent> PresetBrowserPanel(const ComponentCreation& crea
 {
     if (IsSecondarySlot(creation))
         return MainSlotOnly(creation);
-    if (std::unique_ptr<SmartComponent> panel =
-            PresetBrowser::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry()))
-        return panel;
-    return StandIn(creation);
+    return FromRegistryOrStandIn<PresetBrowser>(creation);
 }
 
 /// "preset-save-popup": the save dialog; the legacy product's secondary

@@ -29,7 +29,6 @@ const std::vector<std::pair<std::string, std::string>> PresetInfoViewer::kSetLis
 
 namespace
 {
-const char* const kNoController = "The preset Browser Controller hasn't been created yet";
 const char* const kRegistryContext = "PresetInfoViewer";
 const char* const kModifiedMark = "*";
 /// The instrument whose preset names are shorter.
@@ -115,12 +114,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> PresetInfoViewer::Create(const st
 
 PresetBrowserController& PresetInfoViewer::RequireController() const
 {
-    auto* manager = dynamic_cast<PresetManager*>(mManager);
-    PresetBrowserController* controller =
-        manager != nullptr ? manager->GetPresetBrowserController() : nullptr;
-    if (controller == nullptr)
-        throw std::runtime_error(kNoController);
-    return *controller;
+    return PresetManager::RequirePresetBrowserController(mManager);
 }
 
 void PresetInfoViewer::RegisterSignalsAndSlots()

@@ -16,7 +16,6 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 const char* const kCategory = "gui";
-const char* const kNoController = "The preset Browser Controller hasn't been created yet";
 /// The instrument whose presets the menu lists only in mode 1.
 constexpr int kMultiOnlyInstrument = 26;
 /// List modes of the browser that show a list of their own (liked presets, a tag).
@@ -100,12 +99,9 @@ void PresetPopupMenu::SetDisplayOptions(bool showSubtype, const std::string& sec
 
 PresetBrowserController& PresetPopupMenu::RequireController() const
 {
-    PresetBrowserController* controller =
-        mPresetManager != nullptr ? mPresetManager->GetPresetBrowserController() : nullptr;
-    if (controller == nullptr)
-        throw std::runtime_error(kNoController);
-    controller->ConnectCallingThread();
-    return *controller;
+    PresetBrowserController& controller = PresetManager::RequirePresetBrowserController(mPresetManager);
+    controller.ConnectCallingThread();
+    return controller;
 }
 
 void PresetPopupMenu::ChooseInstrument()

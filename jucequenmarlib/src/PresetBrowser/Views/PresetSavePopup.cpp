@@ -7,7 +7,6 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/CharacteristicChoices.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetNameOnDisk.h"
 #include "PresetBrowser/Views/BrowserCombobox.h"
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/PresetTextAlphabets.h"
@@ -27,7 +26,6 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 const char* const kCategory = "preset";
-const char* const kNoController = "The preset Browser Controller hasn't been created yet";
 const char* const kNameCharacters = kPresetNameAlphabet;
 const char* const kExtendedCharacters = kPresetCommentAlphabet;
 const char* const kWhiteSpace = " \t\n\v\f\r";
@@ -121,12 +119,7 @@ std::unique_ptr<PresetSavePopup> PresetSavePopup::Create(const Node& node, const
 
 PresetBrowserController& PresetSavePopup::RequireController() const
 {
-    auto* manager = dynamic_cast<PresetManager*>(mPresetManager);
-    PresetBrowserController* controller =
-        manager != nullptr ? manager->GetPresetBrowserController() : nullptr;
-    if (controller == nullptr)
-        throw std::runtime_error(kNoController);
-    return *controller;
+    return PresetManager::RequirePresetBrowserController(mPresetManager);
 }
 
 // ---- Building ------------------------------------------------------------------------------------
@@ -396,7 +389,7 @@ bool PresetSavePopup::RejectUpdateOfExistingPreset(const PresetDataId& id)
 {
     // The disk decides whether a name takes another preset's file: a
     // case-sensitive one holds "Pad" and "pad" side by side.
-    if (!TakesAnotherFile(id))
+    if (!RequireController().TakesAnotherFile(RequireController().GetModel().GetPresetsFolder(), id))
         return false;
     ShowMessagePopup(kCaseOverwriteTitle, kCaseOverwriteMessage);
     return true;
@@ -417,27 +410,6 @@ bool PresetSavePopup::ConfirmOverwrite(const PresetDataId& id)
     AskOverwrite(std::string(kExistsQuestion) + (mPresetManager->IsSoundDesignMode() ? " (FACTORY)" : "") +
                  kOverwriteQuestionEnd);
     return true;
-}
-
-bool PresetSavePopup::TakesAnotherFile(const PresetDataId& id)
-{
-    const boost::filesystem::path root =
-        RequireController().GetModel().GetPresetsFolder() /
-        (id.mInstrumentId > 0 ? GetInstrumentName(static_cast<unsigned>(id.mInstrumentId), true)
-                              : std::string());
-    const boost::filesystem::path file = id.GetPresetFilePath(root, id.mIsFactory);
-    switch (CheckNameOnDisk(file.parent_path().string(), file.filename().string()))
-    {
-    case NameOnDisk::eFree:
-        return false;
-    case NameOnDisk::eCaseOnly:
-        return true;
-    case NameOnDisk::eSameName:
-        break;
-    }
-    // A file of exactly this name that the database knows under another
-    // identity (or not at all) belongs to another preset.
-    return !PresetExists(id);
 }
 
 void PresetSavePopup::AskOverwrite(const std::string& question)

@@ -106,9 +106,6 @@ private:
     void timerCallback() override;
     PresetBrowserController& RequireController() const;
     void FindChildren();
-    /// True when the preset's file would take the place of a file that is not
-    /// that preset, decided the way the disk compares names.
-    bool TakesAnotherFile(const PresetDataId& id);
     /// Asks before an overwrite: "Ok" saves without further checks, "Cancel"
     /// brings the pop-up back with the same entries.
     void AskOverwrite(const std::string& question);

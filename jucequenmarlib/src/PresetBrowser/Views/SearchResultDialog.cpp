@@ -16,7 +16,6 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
-constexpr const char* kNoController = "The preset Browser Controller hasn't been created yet";
 constexpr std::array<const char*, SearchResultDialog::kRowCount> kRowNames = {
     "Instrument Filter Result", "Type Filter Result",       "Subtype Filter Result",  "Style Filter Result",
     "Banks Filter Result",      "SoundStore Filter Result", "Designer Filter Result", "Artist Filter Result"};
@@ -153,13 +152,10 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SearchResultDialog::Create(const 
                                                                           const std::string& name,
                                                                           DeclarativeUI::SShared& shared)
 {
-    auto* manager = dynamic_cast<PresetManager*>(shared.GetPresetManager());
-    PresetBrowserController* controller =
-        manager != nullptr ? manager->GetPresetBrowserController() : nullptr;
-    if (controller == nullptr)
-        throw std::runtime_error(kNoController);
+    PresetBrowserController& controller =
+        PresetManager::RequirePresetBrowserController(shared.GetPresetManager());
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    auto dialog = std::make_unique<SearchResultDialog>(name, *controller);
+    auto dialog = std::make_unique<SearchResultDialog>(name, controller);
     dialog->mItemBackground = ReadColour("item-bg-color", node, style, shared);
     dialog->mItemText = ReadColour("item-text-color", node, style, shared);
     dialog->mActiveItemText = ReadColour("item-text-color-active", node, style, shared);

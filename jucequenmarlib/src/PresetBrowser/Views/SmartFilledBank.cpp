@@ -272,24 +272,7 @@ void BankMenu::ShowRenameRefused(const std::string& reason)
         CLog::GetInstance().Log(kGuiCategory, LogLevel::Warning, kRefusedTitle, ": ", reason);
         return;
     }
-    popup->SetType(IMessagePopup::kInfo);
-    if (DeclarativeUI::SmartComponent* title = popup->GetTitlePart())
-        title->SetText(kRefusedTitle);
-    if (DeclarativeUI::SmartComponent* message = popup->GetMessagePart())
-    {
-        message->setVisible(!reason.empty());
-        message->SetText(reason);
-    }
-    popup->SetMessageText(reason);
-    IMessagePopup::ButtonSlot& ok = popup->GetButtonSlot(0);
-    if (ok.mButton != nullptr)
-    {
-        ok.mButton->SetText("Ok");
-        ok.mButton->setVisible(true);
-    }
-    ok.mCloses = true;
-    ok.mCallback = [] { return true; };
-    popup->Show();
+    ShowPopupNotice(*popup, IMessagePopup::kInfo, kRefusedTitle, reason);
 }
 
 void BankMenu::ExportBank(const std::string& bank)

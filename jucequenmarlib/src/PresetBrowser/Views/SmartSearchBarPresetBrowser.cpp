@@ -18,7 +18,6 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
-constexpr const char* kNoController = "The preset Browser Controller hasn't been created yet";
 constexpr const char* kFilterValidatedVoidSignal = "FilterValidatedVoid";
 constexpr const char* kFilterValidatedSignal = "FilterValidated";
 constexpr const char* kDeleteKeyPressedSignal = "DeleteKeyPressed";
@@ -75,11 +74,8 @@ std::unique_ptr<DeclarativeUI::SmartComponent>
 SmartSearchBarPresetBrowser::Create(const rapidxml::xml_node<>& node, const std::string& name,
                                     DeclarativeUI::SShared& shared)
 {
-    auto* manager = dynamic_cast<PresetManager*>(shared.GetPresetManager());
     PresetBrowserController* controller =
-        manager != nullptr ? manager->GetPresetBrowserController() : nullptr;
-    if (controller == nullptr)
-        throw std::runtime_error(kNoController);
+        &PresetManager::RequirePresetBrowserController(shared.GetPresetManager());
     TextBoxSettings settings = GetTextBoxAttribute(node, shared);
     // A search field is typed in unless the description says otherwise.
     if (XMLUtils::FindAttribute("editable", &node, shared.GetPredefinedStyleNode(&node)) == nullptr)

@@ -9,6 +9,7 @@
 #include "error/CException.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/panels/MessagePopup.h"
+#include "widgets/panels/OkCancelQuestion.h"
 
 #include <algorithm>
 #include <functional>
@@ -21,7 +22,6 @@ namespace
 constexpr const char* kBadgeCountSuffix = "_Count";
 /// Counts from this on show as "99+".
 constexpr int kBadgeCountLimit = 100;
-constexpr const char* kOkText = "Ok";
 
 void CollectGrids(juce::Component& parent, std::vector<PurchasablePacksFilter*>& grids)
 {
@@ -252,24 +252,7 @@ bool SoundStore::ShowMessage(const std::string& title, const std::string& messag
     auto* popup = dynamic_cast<IMessagePopup*>(mMessagePopup.getComponent());
     if (popup == nullptr)
         return false;
-    popup->SetType(IMessagePopup::kError);
-    if (SmartComponent* titlePart = popup->GetTitlePart())
-        titlePart->SetText(title);
-    if (SmartComponent* messagePart = popup->GetMessagePart())
-    {
-        messagePart->setVisible(!message.empty());
-        messagePart->SetText(message);
-    }
-    popup->SetMessageText(message);
-    IMessagePopup::ButtonSlot& ok = popup->GetButtonSlot(0);
-    if (ok.mButton != nullptr)
-    {
-        ok.mButton->SetText(kOkText);
-        ok.mButton->setVisible(true);
-    }
-    ok.mCallback = [] { return true; };
-    ok.mCloses = true;
-    popup->GetPopupComponent().Show();
+    ShowPopupNotice(*popup, IMessagePopup::kError, title, message);
     return true;
 }
 

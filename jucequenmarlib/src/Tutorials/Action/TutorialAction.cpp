@@ -46,7 +46,6 @@ constexpr int kTutorialOrigin = 3;
 constexpr const char* kCloseLabel = "Close";
 /// The host parameter's id when a tolerant build cannot resolve it.
 constexpr int kTolerantHostParam = 0;
-constexpr const char* kNoBrowser = "The preset Browser Controller hasn't been created yet";
 /// Host applications whose help tutorial is named by the family, not the version.
 constexpr const char* kHostFamilies[] = {"Ableton Live", "Cakewalk", "Steinberg Cubase"};
 
@@ -70,12 +69,8 @@ TutorialAction::PresetRequest BrowserRequest(IPresetManager* presetManager)
 {
     return [presetManager](const std::string& preset)
     {
-        auto* manager = dynamic_cast<PresetManager*>(presetManager);
-        PresetBrowserController* browser =
-            manager != nullptr ? manager->GetPresetBrowserController() : nullptr;
-        if (browser == nullptr)
-            throw std::runtime_error(kNoBrowser);
-        return browser->LoadPresetFromPath(kLoadRequestCode, kLoadPart, preset, kTutorialOrigin, false);
+        return PresetManager::RequirePresetBrowserController(presetManager)
+            .LoadPresetFromPath(kLoadRequestCode, kLoadPart, preset, kTutorialOrigin, false);
     };
 }
 

@@ -8,6 +8,7 @@
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/panels/MessagePopup.h"
+#include "widgets/panels/OkCancelQuestion.h"
 
 #include <stdexcept>
 
@@ -32,34 +33,11 @@ constexpr const char* kModifiedWarning = "Launching tutorial will override your 
                                          "you have saved your modifications before continuing.";
 constexpr const char* kLoadError = "Error while loading Tutorial: ";
 
-void SetUpButton(IMessagePopup::ButtonSlot& slot, const std::string& text, std::function<bool()> action)
-{
-    if (slot.mButton != nullptr)
-    {
-        slot.mButton->SetText(text);
-        slot.mButton->setVisible(true);
-        slot.mButton->setEnabled(true);
-    }
-    slot.mCloses = true;
-    slot.mCallback = std::move(action);
-}
-
-void SetMessage(MessagePopup& popup, const std::string& message)
-{
-    if (DeclarativeUI::SmartComponent* part = popup.GetMessagePart())
-    {
-        part->setVisible(!message.empty());
-        part->SetText(message);
-    }
-    popup.SetMessageText(message);
-}
-
 /// A message that only its buttons close.
 void Prepare(MessagePopup& popup, int type, const std::string& message)
 {
-    popup.SetType(type);
+    SetPopupTexts(popup, type, "", message);
     popup.SetOptions(0);
-    SetMessage(popup, message);
 }
 
 } // namespace
@@ -96,13 +74,13 @@ void TutorialAction::ShowLoadError(const std::string& name)
     MessagePopup& popup = RequiredPopup(kMessagePopup);
     Prepare(popup, IMessagePopup::kError, kLoadError + name);
     const std::weak_ptr<bool> alive = mAlive;
-    SetUpButton(popup.GetButtonSlot(kFirstButton), "Ok",
-                [this, alive]
-                {
-                    if (!alive.expired())
-                        TurnLibraryToggleOff();
-                    return true;
-                });
+    ArmClosingButton(popup.GetButtonSlot(kFirstButton), "Ok",
+                     [this, alive]
+                     {
+                         if (!alive.expired())
+                             TurnLibraryToggleOff();
+                         return true;
+                     });
     popup.Show();
 }
 
@@ -116,17 +94,17 @@ bool TutorialAction::RequestLaunch(int index)
     MessagePopup& popup = RequiredPopup(kMessagePopup);
     Prepare(popup, IMessagePopup::kWarning, kModifiedWarning);
     const std::weak_ptr<bool> alive = mAlive;
-    SetUpButton(popup.GetButtonSlot(kFirstButton), "Ok",
-                [this, alive, index]
-                {
-                    if (alive.expired() || static_cast<std::size_t>(index) >= mTutorials.size())
-                        return true;
-                    TurnLibraryToggleOff();
-                    CloseTuto();
-                    LoadTuto(index);
-                    return true;
-                });
-    SetUpButton(popup.GetButtonSlot(kSecondButton), "Cancel", [] { return true; });
+    ArmClosingButton(popup.GetButtonSlot(kFirstButton), "Ok",
+                     [this, alive, index]
+                     {
+                         if (alive.expired() || static_cast<std::size_t>(index) >= mTutorials.size())
+                             return true;
+                         TurnLibraryToggleOff();
+                         CloseTuto();
+                         LoadTuto(index);
+                         return true;
+                     });
+    ArmClosingButton(popup.GetButtonSlot(kSecondButton), "Cancel", [] { return true; });
     popup.Show();
     return false;
 }
@@ -140,38 +118,36 @@ void TutorialAction::OfferFirstPopup()
     if (!welcome && !update)
         return;
     MessagePopup& popup = RequiredPopup(kFirstStartPopup);
-    popup.SetType(IMessagePopup::kInfo);
-    if (DeclarativeUI::SmartComponent* title = popup.GetTitlePart())
-        title->SetText(welcome ? kWelcomeTitle : kUpdateTitle);
+    SetPopupTexts(popup, IMessagePopup::kInfo, welcome ? kWelcomeTitle : kUpdateTitle,
+                  welcome ? kWelcomeMessage : kUpdateMessage);
     if (DeclarativeUI::SmartComponent* icon = popup.GetTitleIconPart())
         icon->SetText(kWelcomeIcon);
-    SetMessage(popup, welcome ? kWelcomeMessage : kUpdateMessage);
     const std::weak_ptr<bool> alive = mAlive;
     const bool offersNews = !welcome;
-    SetUpButton(popup.GetButtonSlot(kFirstButton), "Yes",
-                [this, alive, offersNews]
-                {
-                    if (alive.expired())
-                        return true;
-                    // The GUI answers as to a click on the preset toolbar's tutorial button.
-                    const auto found = mRegistry.GetComponents().find(kPresetToolbar);
-                    auto* toolbar = found != mRegistry.GetComponents().end()
-                                        ? dynamic_cast<BrowserToolbarPreset*>(found->second)
-                                        : nullptr;
-                    if (toolbar == nullptr)
-                        return true;
-                    toolbar->ClickTutorials();
-                    if (!offersNews || alive.expired())
-                        return true;
-                    const int news = GetTutoIdFromName(mNewsTutorialName);
-                    if (news >= 0 && news != mCurrentIndex)
-                    {
-                        CloseTuto();
-                        LoadTuto(news);
-                    }
-                    return true;
-                });
-    SetUpButton(popup.GetButtonSlot(kSecondButton), "No", [] { return true; });
+    ArmClosingButton(popup.GetButtonSlot(kFirstButton), "Yes",
+                     [this, alive, offersNews]
+                     {
+                         if (alive.expired())
+                             return true;
+                         // The GUI answers as to a click on the preset toolbar's tutorial button.
+                         const auto found = mRegistry.GetComponents().find(kPresetToolbar);
+                         auto* toolbar = found != mRegistry.GetComponents().end()
+                                             ? dynamic_cast<BrowserToolbarPreset*>(found->second)
+                                             : nullptr;
+                         if (toolbar == nullptr)
+                             return true;
+                         toolbar->ClickTutorials();
+                         if (!offersNews || alive.expired())
+                             return true;
+                         const int news = GetTutoIdFromName(mNewsTutorialName);
+                         if (news >= 0 && news != mCurrentIndex)
+                         {
+                             CloseTuto();
+                             LoadTuto(news);
+                         }
+                         return true;
+                     });
+    ArmClosingButton(popup.GetButtonSlot(kSecondButton), "No", [] { return true; });
 
     DeclarativeUI::SmartComponent* ancestor = popup.FindSmartAncestor();
     if (ancestor == nullptr)

@@ -15,6 +15,20 @@ namespace Quenmar::JuceQuenmarLib
 void ArmClosingButton(IMessagePopup::ButtonSlot& slot, const std::string& text,
                       std::function<bool()> callback);
 
+/// Sets the pop-up's kind (which resets it, see IMessagePopup::SetType) and
+/// its texts: the title part takes `title` unless it is empty (the title of
+/// the kind stays), the message part is shown only when there is a message.
+void SetPopupTexts(IMessagePopup& popup, int type, const std::string& title, const std::string& message);
+
+/// A message with one closing "Ok" button running `onOk` (nothing but
+/// closing when empty), shown at once. Message thread only.
+void ShowPopupNotice(IMessagePopup& popup, int type, const std::string& title, const std::string& message,
+                     std::function<bool()> onOk = {});
+
+/// A message for work under way, shown at once: its button is hidden, the
+/// work closes the pop-up when it ends. Message thread only.
+void ShowPopupProgress(IMessagePopup& popup, int type, const std::string& title, const std::string& message);
+
 /// Asks `question` in the shared message pop-up, of the kind `type` (a
 /// delete question unless told), under `title` when one is given; the
 /// message part is shown only when there is a question. "Ok" (or `okText`)
