@@ -13,6 +13,7 @@
 #include "widgets/buttons/Button.h"
 #include "widgets/combobox/Combobox.h"
 #include "widgets/panels/MessagePopup.h"
+#include "widgets/panels/OkCancelQuestion.h"
 #include "widgets/textbox/TextBox.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -54,18 +55,6 @@ void ShowMessage(IMessagePopup& popup, int type, const std::string& title, const
         part->setVisible(true);
     }
     popup.SetMessageText(message);
-}
-
-void SetPopupButton(IMessagePopup& popup, int index, const std::string& text, std::function<bool()> action)
-{
-    IMessagePopup::ButtonSlot& slot = popup.GetButtonSlot(index);
-    if (slot.mButton != nullptr)
-    {
-        slot.mButton->SetText(text);
-        slot.mButton->setVisible(true);
-    }
-    slot.mCloses = true;
-    slot.mCallback = std::move(action);
 }
 
 } // namespace
@@ -440,26 +429,26 @@ void QuenmarToolbarMidiConfig::SaveAs()
         const juce::Component::SafePointer<QuenmarToolbarMidiConfig> self(this);
         ShowMessage(*mMessagePopup, IMessagePopup::kSave, kSaveAsTitle,
                     "This config name is already in use. Overwrite ?");
-        SetPopupButton(*mMessagePopup, 0, "Overwrite",
-                       [self, name]
-                       {
-                           if (self == nullptr)
-                               return true;
-                           self->HideSavePopup();
-                           self->mAfterSave();
-                           self->SaveUnder(name);
-                           return true;
-                       });
-        SetPopupButton(*mMessagePopup, 1, "Cancel",
-                       [self]
-                       {
-                           if (self != nullptr && self->mNameEditor != nullptr)
-                           {
-                               self->mNameEditor->GetEditor().grabKeyboardFocus();
-                               self->startTimer(kStartEditingTimer, kRefocusDelayMs);
-                           }
-                           return true;
-                       });
+        ArmClosingButton(mMessagePopup->GetButtonSlot(0), "Overwrite",
+                         [self, name]
+                         {
+                             if (self == nullptr)
+                                 return true;
+                             self->HideSavePopup();
+                             self->mAfterSave();
+                             self->SaveUnder(name);
+                             return true;
+                         });
+        ArmClosingButton(mMessagePopup->GetButtonSlot(1), "Cancel",
+                         [self]
+                         {
+                             if (self != nullptr && self->mNameEditor != nullptr)
+                             {
+                                 self->mNameEditor->GetEditor().grabKeyboardFocus();
+                                 self->startTimer(kStartEditingTimer, kRefocusDelayMs);
+                             }
+                             return true;
+                         });
         mMessagePopup->GetPopupComponent().Show();
         return;
     }
@@ -492,14 +481,14 @@ void QuenmarToolbarMidiConfig::AskToDelete()
     const juce::Component::SafePointer<QuenmarToolbarMidiConfig> self(this);
     ShowMessage(*mMessagePopup, IMessagePopup::kDelete, "Delete Current Config",
                 "Are you sure you want to delete this config?");
-    SetPopupButton(*mMessagePopup, 0, "Ok",
-                   [self]
-                   {
-                       if (self != nullptr)
-                           self->DeleteCurrentConfig();
-                       return true;
-                   });
-    SetPopupButton(*mMessagePopup, 1, "Cancel", [] { return true; });
+    ArmClosingButton(mMessagePopup->GetButtonSlot(0), "Ok",
+                     [self]
+                     {
+                         if (self != nullptr)
+                             self->DeleteCurrentConfig();
+                         return true;
+                     });
+    ArmClosingButton(mMessagePopup->GetButtonSlot(1), "Cancel", [] { return true; });
     mMessagePopup->GetPopupComponent().Show();
 }
 
@@ -520,21 +509,21 @@ void QuenmarToolbarMidiConfig::AskAboutUnsavedChanges(std::function<void()> cont
         return;
     const juce::Component::SafePointer<QuenmarToolbarMidiConfig> self(this);
     ShowMessage(*mMessagePopup, IMessagePopup::kWarning, "", kUnsavedMessage);
-    SetPopupButton(*mMessagePopup, 0, "Save As",
-                   [self]
-                   {
-                       if (self != nullptr)
-                           self->OpenSavePopup();
-                       return true;
-                   });
-    SetPopupButton(*mMessagePopup, 1, "Discard",
-                   [continuation = std::move(continuation)]
-                   {
-                       // After the prompt's own handling: the continuation may open a menu or a chooser.
-                       juce::MessageManager::callAsync(continuation);
-                       return true;
-                   });
-    SetPopupButton(*mMessagePopup, 2, "Cancel", [] { return true; });
+    ArmClosingButton(mMessagePopup->GetButtonSlot(0), "Save As",
+                     [self]
+                     {
+                         if (self != nullptr)
+                             self->OpenSavePopup();
+                         return true;
+                     });
+    ArmClosingButton(mMessagePopup->GetButtonSlot(1), "Discard",
+                     [continuation = std::move(continuation)]
+                     {
+                         // After the prompt's own handling: the continuation may open a menu or a chooser.
+                         juce::MessageManager::callAsync(continuation);
+                         return true;
+                     });
+    ArmClosingButton(mMessagePopup->GetButtonSlot(2), "Cancel", [] { return true; });
     mMessagePopup->GetPopupComponent().Show();
 }
 

@@ -7,6 +7,7 @@
 #include "Utils/XMLUtils.h"
 #include "graphics/TextDrawable.h"
 #include "widgets/buttons/ButtonBase.h"
+#include "widgets/panels/OkCancelQuestion.h"
 #include "widgets/textbox/TextBox.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -256,14 +257,7 @@ void MessagePopup::ShowMessagePopup(const std::string& title, const std::string&
         messagePart->SetText(message);
     }
     SetMessageText(message);
-    ButtonSlot& ok = GetButtonSlot(0);
-    if (ok.mButton != nullptr)
-    {
-        ok.mButton->SetText(kOk);
-        ok.mButton->setVisible(true);
-    }
-    ok.mCallback = [] { return true; };
-    ok.mCloses = true;
+    ArmClosingButton(GetButtonSlot(0), kOk, [] { return true; });
     Show();
 }
 
