@@ -151,12 +151,7 @@ void ViewComp::ShowLoadingErrorPopup(JuceQuenmarLib::MessagePopup& popup, const 
 {
     popup.SetType(JuceQuenmarLib::IMessagePopup::kError);
     const std::string text = kPopupErrorPrefix + error;
-    if (SmartComponent* message = popup.GetMessagePart())
-    {
-        message->setVisible(true);
-        message->SetText(text);
-    }
-    popup.SetMessageText(text);
+    popup.SetMessage(text);
     const std::weak_ptr<bool> alive = mAlive;
     const std::pair<const char*, std::function<bool()>> buttons[] = {
         {"Ok", [] { return true; }},

@@ -49,12 +49,7 @@ void ShowMessage(IMessagePopup& popup, int type, const std::string& title, const
     if (!title.empty())
         if (DeclarativeUI::SmartComponent* part = popup.GetTitlePart())
             part->SetText(title);
-    if (DeclarativeUI::SmartComponent* part = popup.GetMessagePart())
-    {
-        part->SetText(message);
-        part->setVisible(true);
-    }
-    popup.SetMessageText(message);
+    popup.SetMessage(message);
 }
 
 } // namespace

@@ -130,6 +130,16 @@ float IMessagePopup::MeasureTextHeight(const std::string& text) const
     return glyphs.getBoundingBox(0, -1, true).getHeight();
 }
 
+void IMessagePopup::SetMessage(const std::string& text)
+{
+    if (mMessage != nullptr)
+    {
+        mMessage->setVisible(!text.empty());
+        mMessage->SetText(text);
+    }
+    SetMessageText(text);
+}
+
 void IMessagePopup::SetMessageText(const std::string& text)
 {
     if (!mAutoResize || mMessage == nullptr)
@@ -251,12 +261,7 @@ void MessagePopup::ShowMessagePopup(const std::string& title, const std::string&
     SetType(kInfo);
     if (SmartComponent* titlePart = GetTitlePart())
         titlePart->SetText(title);
-    if (SmartComponent* messagePart = GetMessagePart())
-    {
-        messagePart->setVisible(!message.empty());
-        messagePart->SetText(message);
-    }
-    SetMessageText(message);
+    SetMessage(message);
     ArmClosingButton(GetButtonSlot(0), kOk, [] { return true; });
     Show();
 }

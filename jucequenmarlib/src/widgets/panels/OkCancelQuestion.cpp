@@ -37,12 +37,7 @@ void AskOkCancel(IMessagePopup* popup, juce::Component& owner, const std::string
     if (DeclarativeUI::SmartComponent* titlePart = popup->GetTitlePart();
         titlePart != nullptr && !title.empty())
         titlePart->SetText(title);
-    if (DeclarativeUI::SmartComponent* messagePart = popup->GetMessagePart())
-    {
-        messagePart->setVisible(!question.empty());
-        messagePart->SetText(question);
-    }
-    popup->SetMessageText(question);
+    popup->SetMessage(question);
     ArmClosingButton(
         popup->GetButtonSlot(kOkButton), okText,
         [self = juce::Component::SafePointer<juce::Component>(&owner), confirmed = std::move(confirmed)]

@@ -655,9 +655,7 @@ template <std::size_t N> void FreePianoRoll<N>::ShowImportError(const std::strin
     if (mMessagePopup == nullptr)
         return;
     mMessagePopup->SetType(IMessagePopup::kError);
-    if (DeclarativeUI::SmartComponent* part = mMessagePopup->GetMessagePart())
-        part->SetText(message);
-    mMessagePopup->SetMessageText(message);
+    mMessagePopup->SetMessage(message);
     mMessagePopup->GetPopupComponent().Show();
 }
 
