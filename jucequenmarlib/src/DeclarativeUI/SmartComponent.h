@@ -506,8 +506,9 @@ private:
     std::pair<SmartComponent*, SmartComponent*> FindChildSilently(const std::string& name, bool recursive);
     void LogChildNotFound(const std::string& name, bool recursive) const;
     static void LogCallbackFailure(const char* where, const std::string& component, const char* what);
-    bool ExcludedRegionInForce() const;
-    void ExcludeRegion(juce::Graphics& g) const;
+    /// When an excluded region is in force: saves the graphics state into saved, then leaves the
+    /// region out of the clip until saved is reset.
+    void ExcludeRegion(juce::Graphics& g, std::optional<juce::Graphics::ScopedSaveState>& saved) const;
     bool HandleKey(const juce::KeyPress& key);
     bool MoveFocusThroughLayer(const juce::KeyPress& key);
     SmartComponent* NextFocusable(bool forward);

@@ -219,13 +219,12 @@ juce::Rectangle<float> SmartComponent::GetBackgroundImageArea() const
 
 // ---- Painting order ---------------------------------------------------------------------------------------
 
-bool SmartComponent::ExcludedRegionInForce() const
+void SmartComponent::ExcludeRegion(juce::Graphics& g,
+                                   std::optional<juce::Graphics::ScopedSaveState>& saved) const
 {
-    return mExcludedRegion[2] > 0.0f && mExcludedRegion[3] > 0.0f;
-}
-
-void SmartComponent::ExcludeRegion(juce::Graphics& g) const
-{
+    if (!(mExcludedRegion[2] > 0.0f && mExcludedRegion[3] > 0.0f))
+        return;
+    saved.emplace(g);
     const float width = static_cast<float>(getWidth());
     const float height = static_cast<float>(getHeight());
     const auto& [fx, fy, fw, fh] = mExcludedRegion;
@@ -268,11 +267,7 @@ void SmartComponent::paint(juce::Graphics& g)
                       juce::Graphics::ScopedSaveState clipped(g);
                       ClipToAncestors(g);
                       std::optional<juce::Graphics::ScopedSaveState> excluded;
-                      if (ExcludedRegionInForce())
-                      {
-                          excluded.emplace(g);
-                          ExcludeRegion(g);
-                      }
+                      ExcludeRegion(g, excluded);
                       PaintEffectsLayer(g, 0);
                       BeforePaintBackground();
                       PaintBackground(g);
@@ -291,11 +286,7 @@ void SmartComponent::paintOverChildren(juce::Graphics& g)
                       ClipToAncestors(g);
                       {
                           std::optional<juce::Graphics::ScopedSaveState> excluded;
-                          if (ExcludedRegionInForce())
-                          {
-                              excluded.emplace(g);
-                              ExcludeRegion(g);
-                          }
+                          ExcludeRegion(g, excluded);
                           PaintOverlays(g);
                       }
                       PaintEffectsLayer(g, 2);

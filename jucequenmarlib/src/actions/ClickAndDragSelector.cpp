@@ -193,20 +193,18 @@ void ClickAndDragSelector::DragButtons(DeclarativeUI::SmartComponent& dragged, j
     button->SetToggleState(wanted);
 }
 
-void ClickAndDragSelector::DragSlider(Slider& dragged, juce::Component* under, const juce::MouseEvent& event)
+template <class Control, class Probe, class Press>
+void ClickAndDragSelector::DragAlong(Control& dragged, juce::Component* under, const juce::MouseEvent& event,
+                                     Trail<Control>& trail, Probe probe, Press press)
 {
-    Slider* target = dynamic_cast<Slider*>(under);
-    if (event.mods.isShiftDown() && mLastSlider != nullptr)
-        target = mLastSlider;
+    Control* target = dynamic_cast<Control*>(under);
+    if (event.mods.isShiftDown() && trail.last != nullptr)
+        target = trail.last;
     else if (!event.mods.isShiftDown() && target == nullptr)
     {
-        const int style = dragged.mSettings.mStyle;
-        const juce::Point<int> probe = IsVerticalStyle(style)     ? ProbePoint(event, true)
-                                       : IsHorizontalStyle(style) ? ProbePoint(event, false)
-                                                                  : juce::Point<int>();
-        target = dynamic_cast<Slider*>(mParent->getComponentAt(probe));
+        target = dynamic_cast<Control*>(mParent->getComponentAt(probe()));
         if (target == nullptr)
-            target = mLastSlider;
+            target = trail.last;
     }
     if (target == nullptr)
         return;
@@ -218,49 +216,53 @@ void ClickAndDragSelector::DragSlider(Slider& dragged, juce::Component* under, c
     }
     if (mCrossed)
     {
-        target->mOwnDragSuspended = true;
-        const juce::MouseEvent local = event.getEventRelativeTo(target);
-        target->mouseDown(local);
-        // Pressed where the pointer is: the value jumps there, thumb or not.
-        const int style = target->mSettings.mStyle;
-        target->SetNormalizedValue(PositionUnder(*target, event, IsHorizontalStyle(style)));
+        press(*target);
         target->mOwnDragSuspended = true;
     }
-    if (target != &dragged && target != mLastSlider)
-        Remember(mVisitedSliders, target);
-    mLastSlider = target;
+    if (target != &dragged && target != trail.last)
+        Remember(trail.visited, target);
+    trail.last = target;
+}
+
+template <class Control>
+void ClickAndDragSelector::Release(Trail<Control>& trail, const juce::MouseEvent& event)
+{
+    const std::vector<Control*> visited = std::move(trail.visited);
+    trail.visited.clear();
+    for (Control* control : visited)
+        control->mouseUp(event.getEventRelativeTo(control));
+}
+
+void ClickAndDragSelector::DragSlider(Slider& dragged, juce::Component* under, const juce::MouseEvent& event)
+{
+    const auto probe = [this, &dragged, &event]
+    {
+        const int style = dragged.mSettings.mStyle;
+        return IsVerticalStyle(style)     ? ProbePoint(event, true)
+               : IsHorizontalStyle(style) ? ProbePoint(event, false)
+                                          : juce::Point<int>();
+    };
+    const auto press = [&event](Slider& target)
+    {
+        target.mOwnDragSuspended = true;
+        target.mouseDown(event.getEventRelativeTo(&target));
+        // Pressed where the pointer is: the value jumps there, thumb or not.
+        target.SetNormalizedValue(PositionUnder(target, event, IsHorizontalStyle(target.mSettings.mStyle)));
+    };
+    DragAlong(dragged, under, event, mSliders, probe, press);
 }
 
 void ClickAndDragSelector::DragISlider(ISlider& dragged, juce::Component* under,
                                        const juce::MouseEvent& event)
 {
-    ISlider* target = dynamic_cast<ISlider*>(under);
     const bool horizontal = dragged.mHorizontal == 1;
-    if (event.mods.isShiftDown() && mLastISlider != nullptr)
-        target = mLastISlider;
-    else if (!event.mods.isShiftDown() && target == nullptr)
+    const auto probe = [this, horizontal, &event] { return ProbePoint(event, !horizontal); };
+    const auto press = [&event](ISlider& target)
     {
-        target = dynamic_cast<ISlider*>(mParent->getComponentAt(ProbePoint(event, !horizontal)));
-        if (target == nullptr)
-            target = mLastISlider;
-    }
-    if (target == nullptr)
-        return;
-    if (target != &dragged)
-    {
-        mCrossed = true;
-        dragged.mOwnDragSuspended = true;
-        dragged.mouseExit(event);
-    }
-    if (mCrossed)
-    {
-        target->mouseDown(event.getEventRelativeTo(target));
-        target->SetValueNormalized(PositionUnder(*target, event, target->mHorizontal == 1));
-        target->mOwnDragSuspended = true;
-    }
-    if (target != &dragged && target != mLastISlider)
-        Remember(mVisitedISliders, target);
-    mLastISlider = target;
+        target.mouseDown(event.getEventRelativeTo(&target));
+        target.SetValueNormalized(PositionUnder(target, event, target.mHorizontal == 1));
+    };
+    DragAlong(dragged, under, event, mISliders, probe, press);
 }
 
 void ClickAndDragSelector::onSmartComponentMouseUp(DeclarativeUI::SmartComponent* /*component*/,
@@ -270,16 +272,10 @@ void ClickAndDragSelector::onSmartComponentMouseUp(DeclarativeUI::SmartComponent
     if (mReleasing)
         return;
     mReleasing = true;
-    const std::vector<Slider*> sliders = std::move(mVisitedSliders);
-    mVisitedSliders.clear();
-    for (Slider* slider : sliders)
-        slider->mouseUp(event.getEventRelativeTo(slider));
-    const std::vector<ISlider*> isliders = std::move(mVisitedISliders);
-    mVisitedISliders.clear();
-    for (ISlider* slider : isliders)
-        slider->mouseUp(event.getEventRelativeTo(slider));
-    mLastSlider = nullptr;
-    mLastISlider = nullptr;
+    Release(mSliders, event);
+    Release(mISliders, event);
+    mSliders.last = nullptr;
+    mISliders.last = nullptr;
     mReleasing = false;
     mDragValue = -1.0f;
     mCrossed = false;
@@ -292,10 +288,8 @@ void ClickAndDragSelector::onSmartComponentDeleted(DeclarativeUI::SmartComponent
             child->RemoveListener(this);
     mChildren.clear();
     mParent = nullptr;
-    mLastSlider = nullptr;
-    mLastISlider = nullptr;
-    mVisitedSliders.clear();
-    mVisitedISliders.clear();
+    mSliders = {};
+    mISliders = {};
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -56,8 +56,22 @@ public:
 
 private:
     void DragButtons(DeclarativeUI::SmartComponent& dragged, juce::Component* under);
+    /// The sliders of one kind that a drag has reached: the last one and every one pressed.
+    template <class Control> struct Trail
+    {
+        Control* last = nullptr;
+        std::vector<Control*> visited;
+    };
+
     void DragSlider(Slider& dragged, juce::Component* under, const juce::MouseEvent& event);
     void DragISlider(ISlider& dragged, juce::Component* under, const juce::MouseEvent& event);
+    /// Carries the drag from the dragged slider to the target: the one under the pointer, else the
+    /// one at probe(), else the last reached (Shift: always the last reached); press jumps it to the pointer.
+    template <class Control, class Probe, class Press>
+    void DragAlong(Control& dragged, juce::Component* under, const juce::MouseEvent& event,
+                   Trail<Control>& trail, Probe probe, Press press);
+    /// Releases every slider of the trail pressed on the way; the pointer's own slider is released by itself.
+    template <class Control> static void Release(Trail<Control>& trail, const juce::MouseEvent& event);
     /// The point along the row at the height (or column) where the drag began.
     juce::Point<int> ProbePoint(const juce::MouseEvent& event, bool vertical) const;
     void StopListening();
@@ -67,10 +81,8 @@ private:
     bool mCrossed = false;
     float mDragValue = -1.0f;
     bool mReleasing = false;
-    Slider* mLastSlider = nullptr;
-    std::vector<Slider*> mVisitedSliders;
-    ISlider* mLastISlider = nullptr;
-    std::vector<ISlider*> mVisitedISliders;
+    Trail<Slider> mSliders;
+    Trail<ISlider> mISliders;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -122,13 +122,18 @@ TEST_F(BoundButtonTest, AClickThatTheParameterLayerTakesNeitherTogglesNorWrites)
     mModel.Discrete(8, 4);
     auto& button = Build<ButtonControlled>(R"(<buttoncontrolled param="7" x="0" y="0" w="40" h="20"/>)");
     auto& circular = Build<CircularButton>(R"(<circularbutton param="8" x="0" y="30" w="40" h="20"/>)");
+    auto& ibutton = Build<IButton>(R"(<ibutton param="9" x="0" y="60" w="40" h="20"/>)");
     Param().takesPresses = true;
     mModel.mParams[8].takesPresses = true;
+    mModel.mParams[9].takesPresses = true;
     Click(button, true);
     Click(circular, true);
+    Click(ibutton, true);
     EXPECT_FALSE(button.GetToggleState());
+    EXPECT_FALSE(ibutton.GetToggleState());
     EXPECT_TRUE(Param().edits.empty());
     EXPECT_TRUE(mModel.mParams[8].edits.empty());
+    EXPECT_TRUE(mModel.mParams[9].edits.empty());
 }
 
 TEST_F(BoundButtonTest, WhileMidiLearnIsOnEveryBoundButtonIsCoveredWithTheLearnColour)

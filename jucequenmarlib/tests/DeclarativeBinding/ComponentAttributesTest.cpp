@@ -284,5 +284,24 @@ TEST_F(ComponentAttributes, TheLooksPaintAsDeclared)
     EXPECT_EQ(image.getPixelAt(15, 95), juce::Colour(0xFF30A040u));
 }
 
+TEST_F(ComponentAttributes, TheExcludedRegionIsLeftUnpainted)
+{
+    auto panel = Make("panel", {0, 0, 120, 60});
+    panel->GetMainDrawable().SetBackgroundColour(juce::Colour(0xFF202020u));
+    XmlText element("<c x='10' y='10' w='100' h='40' bg-color='0xFF2060C0' border='1' "
+                    "border-color='0xFFFFFFFF' border-thickness='2' excluded-region='c,c,50,20'/>");
+    auto child = std::make_unique<SmartComponent>("c");
+    panel->addAndMakeVisible(child.get());
+    SmartComponent::GetSmartComponentAttribute(element.Root(), *child, mShared);
+    panel->AddSmartChild(std::move(child));
+    const juce::Image image = panel->createComponentSnapshot(panel->getLocalBounds());
+    JuceQuenmarLib::Testing::SavePng(image, "excluded_region.png");
+    // The region is the middle half of the child: (35, 20) to (85, 40) in the panel.
+    EXPECT_EQ(image.getPixelAt(60, 30), juce::Colour(0xFF202020u)) << "the panel shows through";
+    EXPECT_EQ(image.getPixelAt(25, 30), juce::Colour(0xFF2060C0u)) << "left of the region";
+    EXPECT_EQ(image.getPixelAt(60, 45), juce::Colour(0xFF2060C0u)) << "below the region";
+    EXPECT_EQ(image.getPixelAt(10, 30), juce::Colour(0xFFFFFFFFu)) << "the border outside it";
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

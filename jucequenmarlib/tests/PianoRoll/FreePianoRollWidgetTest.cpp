@@ -239,6 +239,9 @@ TEST_F(FreePianoRollWidgetTest, AFailedImportIsShownInTheMessagePopup)
     auto* popup = dynamic_cast<MessagePopup*>(mRoot->FindChild("MessagePopup", false));
     ASSERT_NE(popup, nullptr);
     popup->setVisible(false);
+    ASSERT_NE(popup->GetMessagePart(), nullptr);
+    // An earlier pop-up without a message left the message part hidden.
+    popup->GetMessagePart()->setVisible(false);
     Roll& roll = BuildRoll();
     DoubleClick(roll, 30.0f, YOfPitch(50));
     const std::vector<std::uint8_t> before = mMixed.mData[kData].data;
@@ -247,7 +250,7 @@ TEST_F(FreePianoRollWidgetTest, AFailedImportIsShownInTheMessagePopup)
     const std::string path = text.getFullPathName().toStdString();
     CallSlot<const std::string&>(roll, "loadfile", path);
     text.deleteFile();
-    ASSERT_NE(popup->GetMessagePart(), nullptr);
+    EXPECT_TRUE(popup->GetMessagePart()->isVisible());
     EXPECT_EQ(popup->GetMessagePart()->GetText(), "An error occured when trying to open the file " + path +
                                                       ". The file is not a valid MIDI file.");
     EXPECT_TRUE(popup->isVisible());

@@ -179,17 +179,21 @@ TEST_F(VelocityRollTest, SlidersWithoutAHandleAreShownAndHighlightedWithoutFault
     EXPECT_NO_THROW((CallSlot<int, int>(roll, "SetEditedNote", -1, -1)));
 }
 
-TEST_F(VelocityRollTest, AStepStateChangeRefreshesOnlyItsFirstVoice)
+TEST_F(VelocityRollTest, AStepStateChangeShowsOrHidesEveryVoiceOfTheStep)
 {
     VelocityRollWithFloatParams& roll = VelRoll();
     Note(roll, 0, 0, 10, 1, 0.5f);
     Note(roll, 0, 1, 12, 1, 0.5f);
+    Note(roll, 1, 1, 14, 1, 0.5f);
     ASSERT_TRUE(roll.GetSlider(0, 1)->isVisible());
-    mModel.Change(Id(roll.StepStateEntry(0)), 0.0f);
-    EXPECT_FALSE(roll.GetSlider(0, 0)->isVisible());
-    EXPECT_TRUE(roll.GetSlider(0, 1)->isVisible()) << "left for the next layout";
-    roll.LayoutChildren();
-    EXPECT_FALSE(roll.GetSlider(0, 1)->isVisible());
+    for (const float state : {0.0f, 1.0f})
+    {
+        mModel.Change(Id(roll.StepStateEntry(0)), state);
+        const bool on = state != 0.0f;
+        EXPECT_EQ(roll.GetSlider(0, 0)->isVisible(), on) << state;
+        EXPECT_EQ(roll.GetSlider(0, 1)->isVisible(), on) << "without waiting for a layout: " << state;
+        EXPECT_TRUE(roll.GetSlider(1, 1)->isVisible()) << "another step stays: " << state;
+    }
 }
 
 TEST_F(VelocityRollTest, NoteColourSaturatesWithVelocity)

@@ -14,6 +14,7 @@
 #include "log/LogLevel.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/panels/MessagePopup.h"
+#include "widgets/panels/OkCancelQuestion.h"
 #include "Utils/WebLink.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -150,12 +151,7 @@ void ViewComp::ShowLoadingErrorPopup(JuceQuenmarLib::MessagePopup& popup, const 
 {
     popup.SetType(JuceQuenmarLib::IMessagePopup::kError);
     const std::string text = kPopupErrorPrefix + error;
-    if (SmartComponent* message = popup.GetMessagePart())
-    {
-        message->setVisible(true);
-        message->SetText(text);
-    }
-    popup.SetMessageText(text);
+    popup.SetMessage(text);
     const std::weak_ptr<bool> alive = mAlive;
     const std::pair<const char*, std::function<bool()>> buttons[] = {
         {"Ok", [] { return true; }},
@@ -169,16 +165,8 @@ void ViewComp::ShowLoadingErrorPopup(JuceQuenmarLib::MessagePopup& popup, const 
          }},
     };
     for (int index = 0; index < 2; ++index)
-    {
-        JuceQuenmarLib::IMessagePopup::ButtonSlot& slot = popup.GetButtonSlot(index);
-        if (slot.mButton != nullptr)
-        {
-            slot.mButton->SetText(buttons[index].first);
-            slot.mButton->setVisible(true);
-        }
-        slot.mCallback = buttons[index].second;
-        slot.mCloses = true;
-    }
+        JuceQuenmarLib::ArmClosingButton(popup.GetButtonSlot(index), buttons[index].first,
+                                         buttons[index].second);
     popup.Show();
 }
 

@@ -15,6 +15,12 @@ DeclarativeUI::IParameterController* MainController(const DeclarativeUI::IViewCo
     return &view.GetParameterController(-1);
 }
 
+bool MainTakesMouseDown(const DeclarativeUI::IViewControlled& view, const juce::MouseEvent& event)
+{
+    DeclarativeUI::IParameterController* controller = MainController(view);
+    return controller != nullptr && controller->HandleMouseDown(event.mods.isRightButtonDown(), false);
+}
+
 float MainValue(const DeclarativeUI::IViewControlled& view)
 {
     const DeclarativeUI::IParameterController* controller = MainController(view);

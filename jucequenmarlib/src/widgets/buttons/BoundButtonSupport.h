@@ -11,6 +11,10 @@ namespace Quenmar::JuceQuenmarLib::BoundButtonSupport
 /// The controller of the view's main parameter; null when nothing is bound.
 DeclarativeUI::IParameterController* MainController(const DeclarativeUI::IViewControlled& view);
 
+/// Offers a press to the main parameter first (MIDI learn, its context
+/// menu); true when the parameter took it and the button must ignore it.
+bool MainTakesMouseDown(const DeclarativeUI::IViewControlled& view, const juce::MouseEvent& event);
+
 /// The main parameter's value clamped to 0..1 (0 when nothing is bound).
 float MainValue(const DeclarativeUI::IViewControlled& view);
 

@@ -235,9 +235,7 @@ void ButtonControlled::mouseDown(const juce::MouseEvent& event)
 {
     if (!IsActiveForMouse())
         return;
-    DeclarativeUI::IParameterController* controller = BoundButtonSupport::MainController(*this);
-    mMouseDownTaken =
-        controller != nullptr && controller->HandleMouseDown(event.mods.isRightButtonDown(), false);
+    mMouseDownTaken = BoundButtonSupport::MainTakesMouseDown(*this, event);
     if (mMouseDownTaken)
         return;
     const juce::Component::SafePointer<juce::Component> self(this);

@@ -125,9 +125,7 @@ void CircularButton::mouseDown(const juce::MouseEvent& event)
 {
     if (IsDisabledForMouse())
         return;
-    DeclarativeUI::IParameterController* controller = BoundButtonSupport::MainController(*this);
-    mMouseDownTaken =
-        controller != nullptr && controller->HandleMouseDown(event.mods.isRightButtonDown(), false);
+    mMouseDownTaken = BoundButtonSupport::MainTakesMouseDown(*this, event);
     if (mMouseDownTaken)
         return;
     const juce::Component::SafePointer<juce::Component> self(this);

@@ -262,13 +262,9 @@ void IButton::mouseDown(const juce::MouseEvent& event)
 {
     if (!ReactsToMouse())
         return;
-    if (HasControllers())
-    {
-        mMouseDownConsumed =
-            GetParameterController(-1).HandleMouseDown(event.mods.isRightButtonDown(), false);
-        if (mMouseDownConsumed)
-            return;
-    }
+    mMouseDownConsumed = BoundButtonSupport::MainTakesMouseDown(*this, event);
+    if (mMouseDownConsumed)
+        return;
     const juce::Component::SafePointer<juce::Component> self(this);
     if (mMonostable)
         SetToggleState(true);

@@ -487,13 +487,8 @@ void EightPositionsKeyboard::onSmartComponentMouseDrag(SmartComponent* component
     const int d = under->note;
     const int c = pressed->second.note;
     const float yInNew = mouseY - static_cast<float>(under->getY());
-    const float storedX = static_cast<float>(pressed->second.x);
-    const float storedY = static_cast<float>(pressed->second.y);
-    bool glide = (d > c && mouseX > storedX) || (d < c && mouseX < storedX);
-    if (!glide && d != c)
-        glide = (KeyboardNotes::IsBlack(c) && KeyboardNotes::IsWhite(d) && yInNew > storedY) ||
-                (KeyboardNotes::IsWhite(c) && KeyboardNotes::IsBlack(d) && yInNew < storedY);
-    if (!glide || d == c)
+    if (!KeyboardNotes::GlidesTo(c, d, mouseX, yInNew, static_cast<float>(pressed->second.x),
+                                 static_cast<float>(pressed->second.y), 0.0f))
         return;
     pressed->second.x = static_cast<int>(mouseX);
     pressed->second.y = static_cast<int>(mouseY);

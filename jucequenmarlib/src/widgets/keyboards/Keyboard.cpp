@@ -426,18 +426,11 @@ void Keyboard::onSmartComponentMouseDrag(SmartComponent* component, const juce::
     bool glide = target != sounding;
     if (mSplit)
     {
-        const int margin = static_cast<int>(std::ceil(static_cast<float>(mDragMargin) * GetComponentScale()));
-        const int y = at.y - under->getY();
+        const float margin = std::ceil(static_cast<float>(mDragMargin) * GetComponentScale());
         const PressedNote& last = pressed->second;
-        glide =
-            (target > sounding && at.x > last.x + margin) || (target < sounding && at.x < last.x - margin);
-        if (!glide)
-        {
-            const bool fromBlack = KeyboardNotes::IsBlack(sounding);
-            const bool toBlack = KeyboardNotes::IsBlack(target);
-            glide = (fromBlack && !toBlack && y > last.y + margin) ||
-                    (!fromBlack && toBlack && y < last.y - margin);
-        }
+        glide = KeyboardNotes::GlidesTo(sounding, target, static_cast<float>(at.x),
+                                        static_cast<float>(at.y - under->getY()), static_cast<float>(last.x),
+                                        static_cast<float>(last.y), margin);
         if (glide)
         {
             pressed->second.x = at.x;

@@ -47,6 +47,19 @@ inline int VelocityAt(float y, float height, bool blackRule)
     return static_cast<int>(ratio * kMaxVelocity);
 }
 
+/// Whether a drag that sounds one note moves on to the target key under the pointer (x, y): it
+/// has passed the point where the note last changed (lastX, lastY) by more than the margin,
+/// along the keys towards the target, or down from a black key onto a white one, or up from a
+/// white key onto a black one.
+inline bool GlidesTo(int sounding, int target, float x, float y, float lastX, float lastY, float margin)
+{
+    if ((target > sounding && x > lastX + margin) || (target < sounding && x < lastX - margin))
+        return true;
+    const bool fromBlack = IsBlack(sounding);
+    const bool toBlack = IsBlack(target);
+    return (fromBlack && !toBlack && y > lastY + margin) || (!fromBlack && toBlack && y < lastY - margin);
+}
+
 /// The parameter value of a velocity (0: no note).
 inline float ValueOfVelocity(int velocity)
 {

@@ -25,14 +25,8 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 
-using MultiColumnBrowser::MCBBrowserModel;
-using TextSignal = boost::signals2::signal<void(const std::string&)>;
-
 constexpr const char* kRoleNames[] = {"selected-item", "pre-selected-item", "selected-item-name",
                                       "pre-selected-item-name", "legacy-activated"};
-constexpr const char* kSignalNames[] = {
-    MCBBrowserModel::kItemNameChanged, MCBBrowserModel::kParentItemNameChanged,
-    MCBBrowserModel::kFirstColumnItemNameChanged, MCBBrowserModel::kItemPathChanged};
 constexpr const char* kMessagePopupName = "MessagePopup";
 constexpr const char* kDeleteTitle = "Delete";
 constexpr const char* kDeleteQuestion = "Are you sure you want to remove this file ?";
@@ -218,15 +212,13 @@ void IMCBBrowser::Close()
 
 void IMCBBrowser::EmitBrowserSignal(const std::string& name, const std::string& text)
 {
-    if (std::find(std::begin(kSignalNames), std::end(kSignalNames), name) == std::end(kSignalNames))
+    if (!MCBTextSignals::IsTextSignal(name))
     {
         QUENMAR_LOG("gui", LogLevel::Error,
                     "Signal not found for browser " + getName().toStdString() + " : " + name);
         return;
     }
-    const auto found = mSignals.find(name);
-    if (found != mSignals.end() && found->second)
-        (*found->second)(text);
+    mSignals.Emit(name, text);
     if (mListener != nullptr)
         mListener->OnBrowserSignal(*this, name, text);
 }
@@ -789,15 +781,7 @@ bool IMCBBrowser::keyPressed(const juce::KeyPress& key)
 
 bool IMCBBrowser::CreateSignal(const std::string& name)
 {
-    if (std::find(std::begin(kSignalNames), std::end(kSignalNames), name) == std::end(kSignalNames))
-        return SmartComponent::CreateSignal(name);
-    std::unique_ptr<TextSignal>& signal = mSignals[name];
-    if (!signal)
-    {
-        signal = std::make_unique<TextSignal>();
-        RegisterSignal<const std::string&>(name, signal.get());
-    }
-    return true;
+    return mSignals.Create(*this, name) || SmartComponent::CreateSignal(name);
 }
 
 std::function<void()> IMCBBrowser::ActionFor(const std::string& name)

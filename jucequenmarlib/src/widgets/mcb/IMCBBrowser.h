@@ -14,6 +14,7 @@
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "MultiColumnBrowser/MCBBrowserModel.h"
+#include "widgets/mcb/MCBTextSignals.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -180,8 +181,6 @@ protected:
     void Close() override;
 
 private:
-    using TextSignal = boost::signals2::signal<void(const std::string&)>;
-
     void timerCallback() override;
     std::function<void()> ActionFor(const std::string& name);
     void TakeTemplates();
@@ -216,7 +215,7 @@ private:
     int mAnimationTarget = 0;
     std::int64_t mAnimationStartNs = 0;
     std::int64_t mAnimationEndNs = 0;
-    std::map<std::string, std::unique_ptr<TextSignal>> mSignals;
+    MCBTextSignals mSignals;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

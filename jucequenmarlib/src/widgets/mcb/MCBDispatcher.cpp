@@ -12,14 +12,9 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 
-using MultiColumnBrowser::MCBBrowserModel;
 using MultiColumnBrowser::MCBDispatcherModel;
-using TextSignal = boost::signals2::signal<void(const std::string&)>;
 
 constexpr const char* kSelectedItemRole = "selected-item";
-constexpr const char* kSignalNames[] = {
-    MCBBrowserModel::kItemNameChanged, MCBBrowserModel::kParentItemNameChanged,
-    MCBBrowserModel::kFirstColumnItemNameChanged, MCBBrowserModel::kItemPathChanged};
 constexpr const char* kForwardedSlots[] = {"CloseBrowser",         "OpenBrowser",    "Previous",   "Next",
                                            "NavigateToPrevious",   "NavigateToNext", "Validate",   "Back",
                                            "ToggleVisibleBrowser", "SelectRandom",   "RefreshData"};
@@ -160,9 +155,7 @@ void MCBDispatcher::ActiveBrowserChanged(std::size_t index)
 
 void MCBDispatcher::EmitSignal(const std::string& name, const std::string& text)
 {
-    const auto found = mSignals.find(name);
-    if (found != mSignals.end() && found->second)
-        (*found->second)(text);
+    mSignals.Emit(name, text);
 }
 
 void MCBDispatcher::Error(const std::string& message)
@@ -203,15 +196,7 @@ bool MCBDispatcher::CreateSignal(const std::string& name)
         }
         return true;
     }
-    if (std::find(std::begin(kSignalNames), std::end(kSignalNames), name) == std::end(kSignalNames))
-        return SmartComponent::CreateSignal(name);
-    std::unique_ptr<TextSignal>& signal = mSignals[name];
-    if (!signal)
-    {
-        signal = std::make_unique<TextSignal>();
-        RegisterSignal<const std::string&>(name, signal.get());
-    }
-    return true;
+    return mSignals.Create(*this, name) || SmartComponent::CreateSignal(name);
 }
 
 void MCBDispatcher::ForwardToActive(const std::string& slot)

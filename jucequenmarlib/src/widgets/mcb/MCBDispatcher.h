@@ -63,7 +63,7 @@ private:
     std::string mDefaultBrowser;
     std::vector<IMCBBrowser*> mBrowsers;
     std::unique_ptr<MultiColumnBrowser::MCBDispatcherModel> mModel;
-    std::map<std::string, std::unique_ptr<boost::signals2::signal<void(const std::string&)>>> mSignals;
+    MCBTextSignals mSignals;
     std::unique_ptr<boost::signals2::signal<void(int)>> mActiveBrowserChanged;
 };
 

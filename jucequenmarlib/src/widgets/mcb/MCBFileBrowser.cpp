@@ -269,12 +269,7 @@ void MCBFileBrowser::ShowMessage(const std::string& title, const std::string& me
     popup->SetType(IMessagePopup::kInfo);
     if (SmartComponent* part = popup->GetTitlePart())
         part->SetText(title);
-    if (SmartComponent* part = popup->GetMessagePart())
-    {
-        part->SetText(message);
-        part->setVisible(true);
-    }
-    popup->SetMessageText(message);
+    popup->SetMessage(message);
     IMessagePopup::ButtonSlot& ok = popup->GetButtonSlot(kOkButton);
     if (ok.mButton != nullptr)
         ok.mButton->SetText(kOk);

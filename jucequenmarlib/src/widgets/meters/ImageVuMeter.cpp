@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
@@ -31,15 +30,6 @@ ImageVuMeter::ImageVuMeter(const std::string& name, DeclarativeUI::IParameterCon
                            int paramId)
     : IVuMeter(name, generator, paramId)
 {
-}
-
-std::unique_ptr<SmartComponent> ImageVuMeter::Create(const Node& node, const std::string& name,
-                                                     DeclarativeUI::SShared& shared)
-{
-    const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
-    auto meter = std::make_unique<ImageVuMeter>(name, shared.GetParamControllerGenerator(), binding.id);
-    meter->SetViewAttributes(node, shared);
-    return meter;
 }
 
 std::string ImageVuMeter::DefaultPeakPath(const std::string& foreground, int count)

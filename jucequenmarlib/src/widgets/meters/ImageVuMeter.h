@@ -30,10 +30,6 @@ public:
     ImageVuMeter(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                  int paramId);
 
-    /// The creator of "imagevumeter".
-    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(const Node& node, const std::string& name,
-                                                                 DeclarativeUI::SShared& shared);
-
     /// The peak image's path when none is given: a strip's last frame (the count
     /// before the extension), else the level's own image.
     static std::string DefaultPeakPath(const std::string& foreground, int count);

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "DeclarativeCore/AttributeTable.h"
-#include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/AColour.h"
@@ -51,15 +50,6 @@ SoftVuMeter::SoftVuMeter(const std::string& name, DeclarativeUI::IParameterContr
     : IVuMeter(name, generator, paramId)
 {
     RegisterThresholdSlots();
-}
-
-std::unique_ptr<SmartComponent> SoftVuMeter::Create(const Node& node, const std::string& name,
-                                                    DeclarativeUI::SShared& shared)
-{
-    const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
-    auto meter = std::make_unique<SoftVuMeter>(name, shared.GetParamControllerGenerator(), binding.id);
-    meter->SetViewAttributes(node, shared);
-    return meter;
 }
 
 const AttributeTable& SoftVuMeter::GetSoftTable()

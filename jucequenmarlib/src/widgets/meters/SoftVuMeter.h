@@ -28,10 +28,6 @@ public:
     SoftVuMeter(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                 int paramId);
 
-    /// The creator of "softvumeter".
-    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(const Node& node, const std::string& name,
-                                                                 DeclarativeUI::SShared& shared);
-
     static const AttributeTable& GetSoftTable();
     const AttributeTable& GetAttributeTable() const override { return GetSoftTable(); }
 

@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "widgets/modulation/ModulationIndex.h"
@@ -27,14 +26,6 @@ DestinationEditorWithSlots::DestinationEditorWithSlots(const rapidxml::xml_node<
       ModulationSlotsParamController(this, ids, titles, nbDest, nbSrc, srcLimit,
                                      shared.GetParamControllerGenerator())
 {
-}
-
-std::unique_ptr<DeclarativeUI::SmartComponent>
-DestinationEditorWithSlots::Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                   DeclarativeUI::SShared& shared)
-{
-    const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
-    return std::make_unique<DestinationEditorWithSlots>(node, name, shared, binding.ids, binding.titles);
 }
 
 std::vector<DestinationEntry> DestinationEditorWithSlots::GetModulatedDestinations(int source)
@@ -117,14 +108,6 @@ DestinationEditorWithMatrix::DestinationEditorWithMatrix(const rapidxml::xml_nod
     }
     if (RoleId(kDestNames) != -1 && GetEntry(kDestNames).controller != nullptr)
         SetDestinationNames(GetParamControllerAtIdx(kDestNames).GetTextArray());
-}
-
-std::unique_ptr<DeclarativeUI::SmartComponent>
-DestinationEditorWithMatrix::Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                    DeclarativeUI::SShared& shared)
-{
-    const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
-    return std::make_unique<DestinationEditorWithMatrix>(node, name, shared, binding.ids, binding.titles);
 }
 
 std::vector<DestinationEntry> DestinationEditorWithMatrix::GetModulatedDestinations(int source)

@@ -22,8 +22,6 @@ public:
     DestinationEditorWithSlots(const rapidxml::xml_node<>& node, const std::string& name,
                                DeclarativeUI::SShared& shared, const std::vector<int>& ids,
                                const std::vector<std::string>& titles);
-    static std::unique_ptr<DeclarativeUI::SmartComponent>
-    Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
 
     std::vector<DestinationEntry> GetModulatedDestinations(int source) override;
     int GetSourceActivationParam(int source) override;
@@ -78,8 +76,6 @@ public:
     DestinationEditorWithMatrix(const rapidxml::xml_node<>& node, const std::string& name,
                                 DeclarativeUI::SShared& shared, const std::vector<int>& ids,
                                 const std::vector<std::string>& titles);
-    static std::unique_ptr<DeclarativeUI::SmartComponent>
-    Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
 
     std::vector<DestinationEntry> GetModulatedDestinations(int source) override;
     int GetSourceActivationParam(int source) override;

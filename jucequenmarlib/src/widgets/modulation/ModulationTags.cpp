@@ -1,5 +1,6 @@
 #include "widgets/modulation/ModulationTags.h"
 
+#include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeUI/TagCreators.h"
 #include "widgets/modulation/DestinationEditors.h"
 #include "widgets/modulation/DraggableModulationContainer.h"
@@ -18,10 +19,19 @@ namespace
 
 using namespace TagCreators;
 
+/// The source and destination editors of both layouts are built from the element, its name, the
+/// registry and the parameters the element binds (ids and role titles).
+template <class Editor> std::unique_ptr<SmartComponent> BoundEditor(const ComponentCreation& creation)
+{
+    SShared& registry = creation.mContext.GetRegistry();
+    const auto binding = ParametersAttributes::Parse(creation.mElement, creation.mName, registry, "param");
+    return std::make_unique<Editor>(creation.mElement, creation.mName, registry, binding.ids, binding.titles);
+}
+
 const ComponentTagRow kComponentRows[] = {
     {"destination-editor-with-matrix", "DestinationEditorWithMatrix",
-     FromRegistry<DestinationEditorWithMatrix>, 0},
-    {"destination-editor-with-slots", "DestinationEditorWithSlots", FromRegistry<DestinationEditorWithSlots>,
+     BoundEditor<DestinationEditorWithMatrix>, 0},
+    {"destination-editor-with-slots", "DestinationEditorWithSlots", BoundEditor<DestinationEditorWithSlots>,
      0},
     {"draggable_modulation_container", "DraggableModulationContainer",
      FromRegistry<DraggableModulationContainer>, 0},
@@ -30,8 +40,8 @@ const ComponentTagRow kComponentRows[] = {
     {"modulation_drag_source", "ModulationDragSource", FromRegistry<ModulationDragSource>, 0},
     {"modulation_drag_source_display", "ModulationDragSourceDisplay",
      FromRegistry<ModulationDragSourceDisplay>, 0},
-    {"source-editor-with-matrix", "SourceEditorWithMatrix", FromRegistry<SourceEditorWithMatrix>, 0},
-    {"source-editor-with-slots", "SourceEditorWithSlots", FromRegistry<SourceEditorWithSlots>, 0},
+    {"source-editor-with-matrix", "SourceEditorWithMatrix", BoundEditor<SourceEditorWithMatrix>, 0},
+    {"source-editor-with-slots", "SourceEditorWithSlots", BoundEditor<SourceEditorWithSlots>, 0},
     {"voicemodulator", "VoiceModulator", FromRegistry<VoiceModulator>, 0},
 };
 

@@ -1,6 +1,5 @@
 #include "widgets/modulation/SourceEditorWithMatrix.h"
 
-#include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "error/CException.h"
 #include "widgets/modulation/ModulationIndex.h"
@@ -36,14 +35,6 @@ SourceEditorWithMatrix::SourceEditorWithMatrix(const rapidxml::xml_node<>& node,
     }
     SetParamIdAtIdx(kParamGetter, RoleId(kFirstAmount));
     UpdateViewFromModel(RoleId(kFirstAmount));
-}
-
-std::unique_ptr<DeclarativeUI::SmartComponent>
-SourceEditorWithMatrix::Create(const rapidxml::xml_node<>& node, const std::string& name,
-                               DeclarativeUI::SShared& shared)
-{
-    const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
-    return std::make_unique<SourceEditorWithMatrix>(node, name, shared, binding.ids, binding.titles);
 }
 
 int SourceEditorWithMatrix::PairId(Role role, int source, int destination) const

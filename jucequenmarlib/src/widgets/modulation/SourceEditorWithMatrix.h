@@ -39,9 +39,6 @@ public:
                            DeclarativeUI::SShared& shared, const std::vector<int>& ids,
                            const std::vector<std::string>& titles);
 
-    static std::unique_ptr<DeclarativeUI::SmartComponent>
-    Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
-
     /// The parameter of a role for (source, destination); -1 when unbound or out of range (logged).
     int PairId(Role role, int source, int destination) const;
     bool IsSuppressed() const { return suppressed; }

@@ -1,6 +1,5 @@
 #include "widgets/modulation/SourceEditorWithSlots.h"
 
-#include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "widgets/modulation/ModulationIndex.h"
 
@@ -15,14 +14,6 @@ SourceEditorWithSlots::SourceEditorWithSlots(const rapidxml::xml_node<>& node, c
       ModulationSlotsParamController(this, ids, titles, nbDest, nbSrc, srcLimit,
                                      shared.GetParamControllerGenerator())
 {
-}
-
-std::unique_ptr<DeclarativeUI::SmartComponent> SourceEditorWithSlots::Create(const rapidxml::xml_node<>& node,
-                                                                             const std::string& name,
-                                                                             DeclarativeUI::SShared& shared)
-{
-    const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
-    return std::make_unique<SourceEditorWithSlots>(node, name, shared, binding.ids, binding.titles);
 }
 
 std::vector<ModulationAssignment> SourceEditorWithSlots::GetAssignedSources(int destination)

@@ -19,9 +19,6 @@ public:
                           DeclarativeUI::SShared& shared, const std::vector<int>& ids,
                           const std::vector<std::string>& titles);
 
-    static std::unique_ptr<DeclarativeUI::SmartComponent>
-    Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
-
     std::vector<ModulationAssignment> GetAssignedSources(int destination) override;
     std::optional<int> AssignSource(int source, int destination) override;
     std::optional<int> AssignSidechain(int, int, int) override { return std::nullopt; }

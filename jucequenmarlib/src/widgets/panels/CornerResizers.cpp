@@ -36,18 +36,6 @@ juce::Rectangle<int> ParentBounds(const SmartComponent& parent)
     return parent.getBounds();
 }
 
-void ListenToParent(SmartComponent& handle, DeclarativeUI::ISmartComponentListener& listener)
-{
-    if (auto* parent = dynamic_cast<SmartComponent*>(handle.getParentComponent()))
-        parent->AddListener(&listener);
-}
-
-void MoveToCorner(SmartComponent& handle, const SmartComponent& parent)
-{
-    handle.setBounds(parent.getWidth() - handle.getWidth(), parent.getHeight() - handle.getHeight(),
-                     handle.getWidth(), handle.getHeight());
-}
-
 int EvaluateLimit(const rapidxml::xml_node<>& node, const char* name, DeclarativeUI::SShared& shared,
                   int fallback)
 {
@@ -113,18 +101,44 @@ int AvailableHeightBelow(int screenY)
     return bottom - screenY;
 }
 
-// ---- ScaleCornerComponent ---------------------------------------------------------------------------
+// ---- CornerHandle ------------------------------------------------------------------------------------
 
-ScaleCornerComponent::ScaleCornerComponent(const std::string& name)
+CornerHandle::CornerHandle(const std::string& name)
     : SmartComponent(name), ISmartComponentListener(name + "_Listener")
 {
-    setMouseCursor(juce::MouseCursor::BottomRightCornerResizeCursor);
 }
 
-ScaleCornerComponent::~ScaleCornerComponent()
+CornerHandle::~CornerHandle()
 {
     if (SmartComponent* parent = SmartParent())
         parent->RemoveListener(this);
+}
+
+SmartComponent* CornerHandle::SmartParent() const
+{
+    return dynamic_cast<SmartComponent*>(getParentComponent());
+}
+
+void CornerHandle::UpdateAfterChildrenLoading()
+{
+    SmartComponent::UpdateAfterChildrenLoading();
+    if (SmartComponent* parent = SmartParent())
+        parent->AddListener(this);
+}
+
+void CornerHandle::onSmartComponentResized(SmartComponent* component)
+{
+    if (component == nullptr || component != SmartParent())
+        return;
+    setBounds(component->getWidth() - getWidth(), component->getHeight() - getHeight(), getWidth(),
+              getHeight());
+}
+
+// ---- ScaleCornerComponent ---------------------------------------------------------------------------
+
+ScaleCornerComponent::ScaleCornerComponent(const std::string& name) : CornerHandle(name)
+{
+    setMouseCursor(juce::MouseCursor::BottomRightCornerResizeCursor);
 }
 
 std::unique_ptr<ScaleCornerComponent> ScaleCornerComponent::Create(const Node& node, const std::string& name,
@@ -148,11 +162,6 @@ std::unique_ptr<ScaleCornerComponent> ScaleCornerComponent::Create(const Node& n
     return handle;
 }
 
-SmartComponent* ScaleCornerComponent::SmartParent() const
-{
-    return dynamic_cast<SmartComponent*>(getParentComponent());
-}
-
 std::size_t ScaleCornerComponent::ChooseResolution(const std::vector<int>& widths, float baseWidth,
                                                    float target)
 {
@@ -172,8 +181,7 @@ std::size_t ScaleCornerComponent::ChooseResolution(const std::vector<int>& width
 
 void ScaleCornerComponent::UpdateAfterChildrenLoading()
 {
-    SmartComponent::UpdateAfterChildrenLoading();
-    ListenToParent(*this, *this);
+    CornerHandle::UpdateAfterChildrenLoading();
     SmartComponent* parent = SmartParent();
     if (parent == nullptr)
         return;
@@ -185,12 +193,6 @@ void ScaleCornerComponent::UpdateAfterChildrenLoading()
         if (auto* resizer = dynamic_cast<IWindowResizer*>(root->FindChild(name, true)))
             mResizers.push_back(resizer);
     mBaseWidth = static_cast<float>(parent->getWidth());
-}
-
-void ScaleCornerComponent::onSmartComponentResized(SmartComponent* component)
-{
-    if (component != nullptr && component == SmartParent())
-        MoveToCorner(*this, *component);
 }
 
 void ScaleCornerComponent::mouseDown(const juce::MouseEvent& /*event*/)
@@ -265,17 +267,6 @@ void ScaleCornerComponent::PaintBackground(juce::Graphics& g)
 
 // ---- ResizableCornerComponent -----------------------------------------------------------------------
 
-ResizableCornerComponent::ResizableCornerComponent(const std::string& name)
-    : SmartComponent(name), ISmartComponentListener(name + "_Listener")
-{
-}
-
-ResizableCornerComponent::~ResizableCornerComponent()
-{
-    if (SmartComponent* parent = SmartParent())
-        parent->RemoveListener(this);
-}
-
 std::unique_ptr<ResizableCornerComponent>
 ResizableCornerComponent::Create(const Node& node, const std::string& name, DeclarativeUI::SShared& shared)
 {
@@ -306,23 +297,6 @@ void ResizableCornerComponent::SetMinimumSize(int width, int height, int maxHeig
     mMinWidth = width;
     mMinHeight = height;
     mMaxHeight = maxHeight;
-}
-
-SmartComponent* ResizableCornerComponent::SmartParent() const
-{
-    return dynamic_cast<SmartComponent*>(getParentComponent());
-}
-
-void ResizableCornerComponent::UpdateAfterChildrenLoading()
-{
-    SmartComponent::UpdateAfterChildrenLoading();
-    ListenToParent(*this, *this);
-}
-
-void ResizableCornerComponent::onSmartComponentResized(SmartComponent* component)
-{
-    if (component != nullptr && component == SmartParent())
-        MoveToCorner(*this, *component);
 }
 
 void ResizableCornerComponent::mouseDown(const juce::MouseEvent& /*event*/)

@@ -35,19 +35,36 @@ struct SizeLimits
 /// The lowest bottom edge of the displays' user areas minus the screen y.
 int AvailableHeightBelow(int screenY);
 
-/// Rescales the whole GUI from its parent's bottom-right corner: the drag
-/// resizes the parent with its aspect ratio between the minimum scale and
-/// scale 1 (and the screen), the release switches to the declared
-/// resolution nearest to the reached width.
-class ScaleCornerComponent : public DeclarativeUI::SmartComponent,
-                             public DeclarativeUI::ISmartComponentListener,
-                             public DeclarativeUI::IResolutionSwitcher
+/// A handle that keeps to its parent's bottom-right corner as the parent is
+/// resized, and whose drag resizes the parent within limits.
+class CornerHandle : public DeclarativeUI::SmartComponent, public DeclarativeUI::ISmartComponentListener
 {
 public:
     using Node = rapidxml::xml_node<>;
 
+    explicit CornerHandle(const std::string& name);
+    ~CornerHandle() override;
+
+    const SizeLimits& GetLimits() const { return mLimits; }
+
+    /// Starts following the parent's size.
+    void UpdateAfterChildrenLoading() override;
+    void onSmartComponentResized(DeclarativeUI::SmartComponent* component) override;
+
+protected:
+    DeclarativeUI::SmartComponent* SmartParent() const;
+
+    SizeLimits mLimits;
+};
+
+/// Rescales the whole GUI from its parent's bottom-right corner: the drag
+/// resizes the parent with its aspect ratio between the minimum scale and
+/// scale 1 (and the screen), the release switches to the declared
+/// resolution nearest to the reached width.
+class ScaleCornerComponent : public CornerHandle, public DeclarativeUI::IResolutionSwitcher
+{
+public:
     explicit ScaleCornerComponent(const std::string& name);
-    ~ScaleCornerComponent() override;
     static std::unique_ptr<ScaleCornerComponent> Create(const Node& node, const std::string& name,
                                                         DeclarativeUI::SShared& shared);
 
@@ -57,23 +74,19 @@ public:
     void SetResolutions(Resolutions resolutions) override { mResolutions = std::move(resolutions); }
     void SetResizerNames(std::vector<std::string> names) { mResizerNames = std::move(names); }
     void SetMinScale(float scale) { mMinScale = scale; }
-    const SizeLimits& GetLimits() const { return mLimits; }
     float GetBaseWidth() const { return mBaseWidth; }
 
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseDrag(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;
+    /// Also finds the named window resizers and takes the parent's width as the base.
     void UpdateAfterChildrenLoading() override;
     void PaintBackground(juce::Graphics& g) override;
-    void onSmartComponentResized(DeclarativeUI::SmartComponent* component) override;
 
 private:
-    DeclarativeUI::SmartComponent* SmartParent() const;
-
     juce::Rectangle<float> mStartBounds;
     float mBaseWidth = 0.0f;
     float mMinScale = 0.25f;
-    SizeLimits mLimits;
     Resolutions mResolutions;
     std::vector<IWindowResizer*> mResizers;
     std::vector<std::string> mResizerNames;
@@ -82,31 +95,23 @@ private:
 /// Resizes its parent from the bottom-right corner within pixel limits:
 /// both ways with a fixed ratio ("uniform"), only the height ("vertical"),
 /// only the width ("horizontal"), or both ways freely.
-class ResizableCornerComponent : public DeclarativeUI::SmartComponent,
-                                 public DeclarativeUI::ISmartComponentListener
+class ResizableCornerComponent : public CornerHandle
 {
 public:
-    using Node = rapidxml::xml_node<>;
-    explicit ResizableCornerComponent(const std::string& name);
-    ~ResizableCornerComponent() override;
+    using CornerHandle::CornerHandle;
     static std::unique_ptr<ResizableCornerComponent> Create(const Node& node, const std::string& name,
                                                             DeclarativeUI::SShared& shared);
 
     void SetMode(const std::string& mode);
     void SetMinimumSize(int width, int height, int maxHeight);
-    const SizeLimits& GetLimits() const { return mLimits; }
     const std::string& GetAttachedComponentName() const { return mAttachedComponentName; }
 
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseDrag(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;
-    void UpdateAfterChildrenLoading() override;
     void PaintBackground(juce::Graphics& g) override;
-    void onSmartComponentResized(DeclarativeUI::SmartComponent* component) override;
 
 private:
-    DeclarativeUI::SmartComponent* SmartParent() const;
-
     std::string mAttachedComponentName;
     bool mUniform = false;
     bool mVerticalOnly = false;
@@ -115,7 +120,6 @@ private:
     int mMinHeight = 0;
     int mMaxHeight = SizeLimits::kNoLimit;
     juce::Rectangle<int> mStartBounds;
-    SizeLimits mLimits;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

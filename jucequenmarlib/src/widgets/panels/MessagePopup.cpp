@@ -7,6 +7,7 @@
 #include "Utils/XMLUtils.h"
 #include "graphics/TextDrawable.h"
 #include "widgets/buttons/ButtonBase.h"
+#include "widgets/panels/OkCancelQuestion.h"
 #include "widgets/textbox/TextBox.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -127,6 +128,16 @@ float IMessagePopup::MeasureTextHeight(const std::string& text) const
     glyphs.addJustifiedText(part.GetScaledFont(), juce::String::fromUTF8(text.c_str()), 0.0f, 0.0f,
                             static_cast<float>(mMessage->getWidth()), justification);
     return glyphs.getBoundingBox(0, -1, true).getHeight();
+}
+
+void IMessagePopup::SetMessage(const std::string& text)
+{
+    if (mMessage != nullptr)
+    {
+        mMessage->setVisible(!text.empty());
+        mMessage->SetText(text);
+    }
+    SetMessageText(text);
 }
 
 void IMessagePopup::SetMessageText(const std::string& text)
@@ -250,20 +261,8 @@ void MessagePopup::ShowMessagePopup(const std::string& title, const std::string&
     SetType(kInfo);
     if (SmartComponent* titlePart = GetTitlePart())
         titlePart->SetText(title);
-    if (SmartComponent* messagePart = GetMessagePart())
-    {
-        messagePart->setVisible(!message.empty());
-        messagePart->SetText(message);
-    }
-    SetMessageText(message);
-    ButtonSlot& ok = GetButtonSlot(0);
-    if (ok.mButton != nullptr)
-    {
-        ok.mButton->SetText(kOk);
-        ok.mButton->setVisible(true);
-    }
-    ok.mCallback = [] { return true; };
-    ok.mCloses = true;
+    SetMessage(message);
+    ArmClosingButton(GetButtonSlot(0), kOk, [] { return true; });
     Show();
 }
 

@@ -54,6 +54,8 @@ public:
 
     /// Grows or shrinks the pop-up to the text (only with auto-resize).
     void SetMessageText(const std::string& text);
+    /// Puts the text in the message part, shown only when there is text, and fits the pop-up to it.
+    void SetMessage(const std::string& text);
     /// The height the text takes at the message's width and font.
     float MeasureTextHeight(const std::string& text) const;
     /// Runs the button's callback; closes when it says so and the slot closes.

@@ -35,12 +35,7 @@ void SetPopupTexts(IMessagePopup& popup, int type, const std::string& title, con
     if (DeclarativeUI::SmartComponent* titlePart = popup.GetTitlePart();
         titlePart != nullptr && !title.empty())
         titlePart->SetText(title);
-    if (DeclarativeUI::SmartComponent* messagePart = popup.GetMessagePart())
-    {
-        messagePart->setVisible(!message.empty());
-        messagePart->SetText(message);
-    }
-    popup.SetMessageText(message);
+    popup.SetMessage(message);
 }
 
 void ShowPopupNotice(IMessagePopup& popup, int type, const std::string& title, const std::string& message,

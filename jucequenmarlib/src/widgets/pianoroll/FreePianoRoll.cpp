@@ -72,16 +72,8 @@ int IntegerAttribute(const char* name, const rapidxml::xml_node<>& node, const r
 
 void FreePianoRollColours::Read(const rapidxml::xml_node<>& node, const DeclarativeUI::SShared& shared)
 {
-    FreeRollDrawing::ReadColours(node, shared,
-                                 {{"bg-dark", &bgDark},
-                                  {"bg-light", &bgLight},
-                                  {"col-inactive-color", &inactive},
-                                  {"lines-color", &lines},
-                                  {"notes-color", &notes},
-                                  {"edited-note-color", &editedNote},
-                                  {"track-length-color", &trackLength},
-                                  {"playback-line-color", &playbackLine},
-                                  {"cursor-color", &cursor}});
+    FreeRollColours::Read(node, shared);
+    FreeRollDrawing::ReadColours(node, shared, {{"cursor-color", &cursor}});
 }
 
 template <std::size_t N>
@@ -663,9 +655,7 @@ template <std::size_t N> void FreePianoRoll<N>::ShowImportError(const std::strin
     if (mMessagePopup == nullptr)
         return;
     mMessagePopup->SetType(IMessagePopup::kError);
-    if (DeclarativeUI::SmartComponent* part = mMessagePopup->GetMessagePart())
-        part->SetText(message);
-    mMessagePopup->SetMessageText(message);
+    mMessagePopup->SetMessage(message);
     mMessagePopup->GetPopupComponent().Show();
 }
 

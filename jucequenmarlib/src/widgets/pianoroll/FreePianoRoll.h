@@ -13,6 +13,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "widgets/pianoroll/FreePianoRollEditing.h"
+#include "widgets/pianoroll/FreeRollDrawing.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -24,16 +25,8 @@ class SShared;
 class IMessagePopup;
 
 /// The colours of the free piano roll ("freepianoroll" attributes).
-struct FreePianoRollColours
+struct FreePianoRollColours : FreeRollColours
 {
-    juce::Colour bgDark{0xFF4C4C4Cu};
-    juce::Colour bgLight{0xFF545454u};
-    juce::Colour inactive{0xFF404040u};
-    juce::Colour lines{0xFF404040u};
-    juce::Colour notes{0xFF202020u};
-    juce::Colour editedNote{0xFFFFFFFFu};
-    juce::Colour trackLength{0xFFFFFFFFu};
-    juce::Colour playbackLine{0xFFFF4040u};
     juce::Colour cursor{0xFFFFFFFFu};
 
     /// Reads the colours the element or its style gives; the others stay.

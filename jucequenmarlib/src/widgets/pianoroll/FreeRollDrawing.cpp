@@ -17,6 +17,19 @@ constexpr float kBrightnessFloor = 0.6f;
 constexpr float kLastLineInset = 2.0f;
 } // namespace
 
+void FreeRollColours::Read(const rapidxml::xml_node<>& node, const DeclarativeUI::SShared& shared)
+{
+    FreeRollDrawing::ReadColours(node, shared,
+                                 {{"bg-dark", &bgDark},
+                                  {"bg-light", &bgLight},
+                                  {"col-inactive-color", &inactive},
+                                  {"lines-color", &lines},
+                                  {"notes-color", &notes},
+                                  {"edited-note-color", &editedNote},
+                                  {"track-length-color", &trackLength},
+                                  {"playback-line-color", &playbackLine}});
+}
+
 void FreeRollDrawing::ReadColours(const rapidxml::xml_node<>& node, const DeclarativeUI::SShared& shared,
                                   std::initializer_list<std::pair<const char*, juce::Colour*>> entries)
 {

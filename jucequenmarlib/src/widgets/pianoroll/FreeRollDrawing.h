@@ -14,6 +14,23 @@ namespace DeclarativeUI
 class SShared;
 }
 
+/// The colours of the lane that the free piano roll and its velocity lane
+/// share, with the same attribute words.
+struct FreeRollColours
+{
+    juce::Colour bgDark{0xFF4C4C4Cu};
+    juce::Colour bgLight{0xFF545454u};
+    juce::Colour inactive{0xFF404040u};
+    juce::Colour lines{0xFF404040u};
+    juce::Colour notes{0xFF202020u};
+    juce::Colour editedNote{0xFFFFFFFFu};
+    juce::Colour trackLength{0xFFFFFFFFu};
+    juce::Colour playbackLine{0xFFFF4040u};
+
+    /// Reads the colours the element or its style gives; the others stay.
+    void Read(const rapidxml::xml_node<>& node, const DeclarativeUI::SShared& shared);
+};
+
 /// What the free piano roll and its followers draw alike.
 namespace FreeRollDrawing
 {

@@ -52,16 +52,9 @@ template <std::size_t N> void ClearFlags(FreeNoteList<N>& list, std::uint8_t bit
 
 void FreeVelocityRollLook::Read(const rapidxml::xml_node<>& node, const DeclarativeUI::SShared& shared)
 {
+    FreeRollColours::Read(node, shared);
     FreeRollDrawing::ReadColours(node, shared,
-                                 {{"bg-dark", &bgDark},
-                                  {"bg-light", &bgLight},
-                                  {"col-inactive-color", &inactive},
-                                  {"lines-color", &lines},
-                                  {"notes-color", &notes},
-                                  {"hovered-note-color", &hoveredNote},
-                                  {"edited-note-color", &editedNote},
-                                  {"track-length-color", &trackLength},
-                                  {"playback-line-color", &playbackLine},
+                                 {{"hovered-note-color", &hoveredNote},
                                   {"pretty-alpha-color", &prettyAlphaColour},
                                   {"selected-note-pretty-alpha-color", &selectedPrettyAlphaColour}});
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);

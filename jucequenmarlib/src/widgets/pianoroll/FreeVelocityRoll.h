@@ -12,6 +12,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "widgets/pianoroll/FreePianoRollListener.h"
+#include "widgets/pianoroll/FreeRollDrawing.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -22,17 +23,9 @@ class SShared;
 }
 
 /// What the velocity lane is drawn with ("freevelocityroll" attributes).
-struct FreeVelocityRollLook
+struct FreeVelocityRollLook : FreeRollColours
 {
-    juce::Colour bgDark{0xFF4C4C4Cu};
-    juce::Colour bgLight{0xFF545454u};
-    juce::Colour inactive{0xFF404040u};
-    juce::Colour lines{0xFF404040u};
-    juce::Colour notes{0xFF202020u};
     juce::Colour hoveredNote{0xFFFFFFFFu};
-    juce::Colour editedNote{0xFFFFFFFFu};
-    juce::Colour trackLength{0xFFFFFFFFu};
-    juce::Colour playbackLine{0xFFFF4040u};
     bool drawCircle = true;
     bool prettyAlpha = false;
     juce::Colour prettyAlphaColour{0xFFFFFFFFu};

@@ -139,7 +139,15 @@ void VelocityRollWithFloatParams::LayoutChildren()
 
 void VelocityRollWithFloatParams::UpdateStepFromParams(int step, int voice)
 {
-    UpdateSlider(step * mVoices + std::max(voice, 0));
+    if (voice != kNone)
+    {
+        UpdateSlider(step * mVoices + voice);
+        return;
+    }
+    // The step's state shows or hides all its voices: none may keep showing a note of a step
+    // that was switched off, nor stay hidden for one switched on.
+    for (int v = 0; v < mVoices; ++v)
+        UpdateSlider(step * mVoices + v);
 }
 
 void VelocityRollWithFloatParams::WriteModelToParams()
