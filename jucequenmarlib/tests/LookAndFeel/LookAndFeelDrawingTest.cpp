@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -289,6 +290,40 @@ void LookAndFeelDrawingTest::DrawAlertWindow()
 TEST_F(LookAndFeelDrawingTest, PopupMenu)
 {
     DrawPopupMenu();
+}
+
+TEST_F(LookAndFeelDrawingTest, AGlowingPathIsASolidLineInAFaintHalo)
+{
+    juce::Path line;
+    line.startNewSubPath(10.0f, 20.0f);
+    line.lineTo(90.0f, 20.0f);
+    const juce::Colour red(0xFFFF0000);
+    const auto paint = [&](const std::function<void(juce::Graphics&)>& draw)
+    {
+        juce::Image image(juce::Image::ARGB, 100, 40, true);
+        juce::Graphics g(image);
+        g.fillAll(kCanvas);
+        draw(g);
+        return image;
+    };
+    const juce::Image images[] = {
+        paint([&](juce::Graphics& g) { mLookAndFeel.DrawPathWithGlow(g, line, 4.0f, 16.0f, red); }),
+        paint(
+            [&](juce::Graphics& g)
+            {
+                mLookAndFeel.DrawPathWithGlowGradient(
+                    g, line, 4.0f, 16.0f, juce::ColourGradient(red, 10.0f, 0.0f, red, 90.0f, 0.0f, false));
+            }),
+    };
+    for (const juce::Image& image : images)
+    {
+        EXPECT_TRUE(PixelIs(image, 50, 20, red));
+        const juce::Colour halo = image.getPixelAt(50, 25);
+        EXPECT_GT(halo.getRed(), kCanvas.getRed() + 3) << "a faint glow beside the line";
+        EXPECT_LT(halo.getRed(), 0x80);
+        EXPECT_TRUE(PixelIs(image, 50, 35, kCanvas)) << "nothing beyond the glow";
+        EXPECT_LT(image.getPixelAt(7, 20).getRed(), 0x80) << "the line's ends are cut square";
+    }
 }
 
 // The rows of an image that hold anything but the canvas colour.

@@ -31,6 +31,15 @@ juce::Path GlowStroke(const juce::Path& path, float width)
     return stroke;
 }
 
+/// The line that the glow surrounds: sharp corners and ends.
+juce::Path LineStroke(const juce::Path& path, float width)
+{
+    juce::Path stroke;
+    juce::PathStrokeType(width, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
+        .createStrokedPath(stroke, path);
+    return stroke;
+}
+
 juce::uint8 ScaledAlpha(int alpha, float factor)
 {
     return static_cast<juce::uint8>(
@@ -69,22 +78,16 @@ void BaseLookAndFeel::DrawPathWithGlow(juce::Graphics& g, const juce::Path& path
                                        float glowThickness, juce::Colour colour)
 {
     DrawGlow(g, path, glowThickness, colour);
-    juce::Path stroke;
-    juce::PathStrokeType(lineThickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
-        .createStrokedPath(stroke, path);
     g.setColour(colour);
-    g.fillPath(stroke);
+    g.fillPath(LineStroke(path, lineThickness));
 }
 
 void BaseLookAndFeel::DrawPathWithGlowGradient(juce::Graphics& g, const juce::Path& path, float lineThickness,
                                                float glowThickness, const juce::ColourGradient& gradient)
 {
     DrawGlowGradient(g, path, glowThickness, gradient);
-    juce::Path stroke;
-    juce::PathStrokeType(lineThickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
-        .createStrokedPath(stroke, path);
     g.setGradientFill(gradient);
-    g.fillPath(stroke);
+    g.fillPath(LineStroke(path, lineThickness));
 }
 
 void BaseLookAndFeel::StrokePathWithGlow(juce::Graphics& g, const juce::Path& path, float glowThickness,
