@@ -23,6 +23,13 @@
 // The machine may be busy: each round runs both sides, alternating which goes
 // first, and the median and best of the rounds are printed for each side. A
 // case whose plug-in median misses its target ends the run with exit code 6.
+// The plug-in's extra per block is a difference of a few per cent of a block's
+// time, which two such runs drift more than: it is measured with the engine
+// alone and two plug-in instances (through the host and called straight)
+// rendering in step on one thread and one core, each block timed on every
+// side in turn, and printed as the median of the paired differences, with the
+// interquartile range of the plug-in's own ("own IQR"). Those renders are
+// checked against each other too.
 
 #include "BundleLibrary.h"
 #include "HostError.h"
@@ -42,16 +49,19 @@
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 
 #include <dlfcn.h>
+#include <sched.h>
 #include <xmmintrin.h>
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -508,45 +518,98 @@ private:
     NoChanges mNoChanges;
 };
 
+/// One plug-in instance set up for a case: the patch set through its host parameters, prepared,
+/// past the lead-in, with the case's notes waiting for the first block it renders.
+class PluginSide
+{
+public:
+    PluginSide(const std::string& bundlePath, const BenchCase& c, int block, Call call)
+        : mBundle(bundlePath),
+          mPlugin(CreatePlugin(mFormat, FindAudioModules(mFormat, mBundle).front(), kRate, block))
+    {
+        const auto parameterOf = HostParameters(bundlePath, *mPlugin);
+        for (const auto& [name, value] : c.mPatch())
+        {
+            const auto it = parameterOf.find(name);
+            if (it == parameterOf.end())
+                throw HostError(kExitUsage, std::string("the plug-in has no parameter bound to ") + name);
+            it->second->setValue(value);
+            ++mResult.mParametersSet;
+        }
+        mPlugin->setNonRealtime(false);
+        mPlugin->prepareToPlay(kRate, block);
+        mResult.mLatency = static_cast<size_t>(std::max(0, mPlugin->getLatencySamples()));
+        mBuffer.setSize(std::max(2, mPlugin->getTotalNumOutputChannels()), block);
+        for (int i = 0; i < kLeadInFrames / block; ++i)
+        {
+            mBuffer.clear();
+            mPlugin->processBlock(mBuffer, mMidi);
+        }
+        if (call == Call::kDirect)
+            mDirect = std::make_unique<DirectCall>(*mPlugin, mBuffer, block);
+        for (int n = 0; n < c.mVoices; ++n)
+        {
+            const auto on = juce::MidiMessage::noteOn(1, 40 + n, static_cast<juce::uint8>(100));
+            mMidi.addEvent(on, 0);
+            if (mDirect)
+                mDirect->Notes().Add(40 + n, on.getFloatVelocity());
+        }
+    }
+    ~PluginSide()
+    {
+        mDirect.reset();
+        mPlugin->releaseResources();
+    }
+    PluginSide(const PluginSide&) = delete;
+    PluginSide& operator=(const PluginSide&) = delete;
+
+    int Frames() const { return mBuffer.getNumSamples(); }
+    /// Silent inputs for the next block: the bench's work, not the plug-in's.
+    void Clear() { mBuffer.clear(); }
+    /// One host block, through the host or straight into the plug-in's process call.
+    void Render()
+    {
+        if (mDirect)
+        {
+            mDirect->Process();
+            mDirect->Notes().Clear();
+        }
+        else
+        {
+            mPlugin->processBlock(mBuffer, mMidi);
+            mMidi.clear();
+        }
+    }
+    void Keep(size_t& kept)
+    {
+        KeepStart(mResult, mBuffer.getReadPointer(0), mBuffer.getReadPointer(1),
+                  static_cast<size_t>(Frames()), kept);
+    }
+    Result& GetResult() { return mResult; }
+
+private:
+    BundleLibrary mBundle;
+    juce::VST3PluginFormat mFormat;
+    std::unique_ptr<juce::AudioPluginInstance> mPlugin;
+    juce::AudioBuffer<float> mBuffer;
+    juce::MidiBuffer mMidi;
+    std::unique_ptr<DirectCall> mDirect;
+    Result mResult;
+};
+
+/// The real-time factor and CPU time of a stretch of blocks.
+void Finish(Result& result, double cpu, long blocks, int frames)
+{
+    KeepPeak(result);
+    result.mCpuSeconds = cpu;
+    result.mHostBlocks = blocks;
+    result.mRealTimeFactor = static_cast<double>(blocks) * frames / kRate / cpu;
+}
+
 Result RunPlugin(const std::string& bundlePath, const BenchCase& c, double seconds, int block,
                  Call call = Call::kThroughHost)
 {
-    const BundleLibrary bundle(bundlePath);
-    juce::VST3PluginFormat format;
-    auto plugin = CreatePlugin(format, FindAudioModules(format, bundle).front(), kRate, block);
-
-    Result result;
-    const auto parameterOf = HostParameters(bundlePath, *plugin);
-    for (const auto& [name, value] : c.mPatch())
-    {
-        const auto it = parameterOf.find(name);
-        if (it == parameterOf.end())
-            throw HostError(kExitUsage, std::string("the plug-in has no parameter bound to ") + name);
-        it->second->setValue(value);
-        ++result.mParametersSet;
-    }
-
-    plugin->setNonRealtime(false);
-    plugin->prepareToPlay(kRate, block);
-    result.mLatency = static_cast<size_t>(std::max(0, plugin->getLatencySamples()));
-    juce::AudioBuffer<float> buffer(std::max(2, plugin->getTotalNumOutputChannels()), block);
-    juce::MidiBuffer midi;
-    for (int i = 0; i < kLeadInFrames / block; ++i)
-    {
-        buffer.clear();
-        plugin->processBlock(buffer, midi);
-    }
-    std::unique_ptr<DirectCall> direct;
-    if (call == Call::kDirect)
-        direct = std::make_unique<DirectCall>(*plugin, buffer, block);
-    for (int n = 0; n < c.mVoices; ++n)
-    {
-        const auto on = juce::MidiMessage::noteOn(1, 40 + n, static_cast<juce::uint8>(100));
-        midi.addEvent(on, 0);
-        if (direct)
-            direct->Notes().Add(40 + n, on.getFloatVelocity());
-    }
-
+    PluginSide side(bundlePath, c, block, call);
     const long blocks = static_cast<long>(seconds * kRate / block);
     size_t kept = 0;
     // One clock reading for the whole stretch: a reading per block costs about as much as an idle
@@ -555,27 +618,13 @@ Result RunPlugin(const std::string& bundlePath, const BenchCase& c, double secon
     const double start = ThreadCpuSeconds();
     for (long i = 0; i < blocks; ++i)
     {
-        buffer.clear();
-        if (direct)
-        {
-            direct->Process();
-            direct->Notes().Clear();
-        }
-        else
-        {
-            plugin->processBlock(buffer, midi);
-            midi.clear();
-        }
-        KeepStart(result, buffer.getReadPointer(0), buffer.getReadPointer(1), static_cast<size_t>(block),
-                  kept);
+        side.Clear();
+        side.Render();
+        side.Keep(kept);
     }
     const double cpu = ThreadCpuSeconds() - start;
-    direct.reset();
-    plugin->releaseResources();
-    KeepPeak(result);
-    result.mCpuSeconds = cpu;
-    result.mHostBlocks = blocks;
-    result.mRealTimeFactor = static_cast<double>(blocks) * block / kRate / cpu;
+    Result result = std::move(side.GetResult());
+    Finish(result, cpu, blocks, block);
     return result;
 }
 
@@ -599,111 +648,278 @@ Processor::IProcessorFactory& EngineFactory(const std::string& bundlePath)
     return *factory;
 }
 
-/// Drives the engine as the plug-in's engine host does, call for call: the plug-in builds its
-/// engine at the engine's default rate and sets it up twice (on creation and on activation),
-/// each time after a reset; the host's rate arrives with its first preparation; the host's
-/// parameter values reach the engine in VST3 parameter-ID order, once from the controller
+/// Denormals flushed while it lives, as the plug-in's engine host does around every engine call.
+class FlushDenormals
+{
+public:
+    FlushDenormals() : mSaved(_mm_getcsr()) { _mm_setcsr(mSaved | kFlushBits); }
+    ~FlushDenormals() { _mm_setcsr(mSaved); }
+    FlushDenormals(const FlushDenormals&) = delete;
+    FlushDenormals& operator=(const FlushDenormals&) = delete;
+
+private:
+    static constexpr unsigned int kFlushBits = 0x8040u; // flush to zero, denormals are zero
+    unsigned int mSaved;
+};
+
+/// The engine alone, driven as the plug-in's engine host drives it, call for call: the plug-in
+/// builds its engine at the engine's default rate and sets it up twice (on creation and on
+/// activation), each time after a reset; the host's rate arrives with its first preparation; the
+/// host's parameter values reach the engine in VST3 parameter-ID order, once from the controller
 /// (which the host tells of each value) and once with the first block's parameter changes.
 /// The order matters: each voice-mode value continues the detune spread's sequence, and a
-/// voice-mode or voice-count value releases the notes and stops the sequencer.
+/// voice-mode or voice-count value releases the notes and stops the sequencer. Set up past the
+/// lead-in, with the case's notes given for the first block it renders. Renders with denormals
+/// flushed: a FlushDenormals must live around it.
+class EngineSide
+{
+public:
+    EngineSide(const std::string& bundlePath, const BenchCase& c)
+    {
+        mBase.reset(EngineFactory(bundlePath).CreateProcessor());
+        mProcessor = dynamic_cast<Processor::IProcessor_V9*>(mBase.get());
+        if (mProcessor == nullptr)
+            throw HostError(kExitLoad, "the engine does not offer interface version 9");
+        mProcessor->Initialize(nullptr);
+        const auto idOf = ParameterIds();
+        const auto setUp = SetUpSequence(bundlePath);
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            mProcessor->Reset();
+            mProcessor->SetSampleRate(&kEngineDefaultRate);
+            for (const auto& [name, value] : setUp)
+                if (const auto it = idOf.find(name); it != idOf.end())
+                    mProcessor->SetParameter(it->second, value);
+        }
+        mProcessor->SetSampleRate(&kRate32);
+        SetPatch(bundlePath, c, idOf);
+        SetUpBuffers();
+        const FlushDenormals flush;
+        for (int i = 0; i < kLeadInFrames / Frames(); ++i)
+            Render();
+        // Notes reach this engine as packed short messages (status, note, velocity) before the
+        // block they start in, as the plug-in passes its host's notes on.
+        for (int n = 0; n < c.mVoices; ++n)
+        {
+            const uint32_t word = 0x90u | (static_cast<uint32_t>(40 + n) << 8) | (100u << 16);
+            mProcessor->HandleShortMidi(&word);
+        }
+    }
+    ~EngineSide() { mProcessor->Terminate(); }
+    EngineSide(const EngineSide&) = delete;
+    EngineSide& operator=(const EngineSide&) = delete;
+
+    int Frames() const { return static_cast<int>(mData.mFrameCount); }
+    /// Nothing to clear: the engine's inputs stay silent.
+    void Clear() {}
+    void Render() { mProcessor->ProcessBlock(&mData); }
+    void Keep(size_t& kept) { KeepStart(mResult, mLeft.data(), mRight.data(), mData.mFrameCount, kept); }
+    Result& GetResult() { return mResult; }
+
+private:
+    static constexpr float kRate32 = static_cast<float>(kRate);
+
+    std::map<std::string, int32_t> ParameterIds() const
+    {
+        std::map<std::string, int32_t> idOf;
+        for (int32_t i = 0; i < mProcessor->GetParameterCount(); ++i)
+        {
+            char name[256] = {};
+            uint32_t id = 0;
+            if (mProcessor->GetParameterInfo(static_cast<uint32_t>(i), &id, name))
+                idOf.emplace(name, static_cast<int32_t>(id));
+        }
+        return idOf;
+    }
+
+    /// The host's values by VST3 parameter ID, the last value of each, twice.
+    void SetPatch(const std::string& bundlePath, const BenchCase& c,
+                  const std::map<std::string, int32_t>& idOf)
+    {
+        std::map<size_t, std::pair<int32_t, float>> changes;
+        const auto& vst = Description(bundlePath).GetVstParamDescriptors();
+        for (const auto& [name, value] : c.mPatch())
+        {
+            const auto it = idOf.find(name);
+            const auto position =
+                std::find_if(vst.begin(), vst.end(),
+                             [&name = name](const auto& d) { return d.mProcessorParamName == name; });
+            if (it == idOf.end() || position == vst.end())
+                throw HostError(kExitUsage, std::string("the engine has no parameter ") + name);
+            changes[static_cast<size_t>(position - vst.begin())] = {it->second,
+                                                                    EngineValue(bundlePath, name, value)};
+            ++mResult.mParametersSet;
+        }
+        for (int pass = 0; pass < 2; ++pass)
+            for (const auto& [position, change] : changes)
+                mProcessor->SetParameter(change.first, change.second);
+    }
+
+    void SetUpBuffers()
+    {
+        const auto frames = static_cast<size_t>(std::max(1, mProcessor->GetInfo()->mBlockSize));
+        for (auto* channel : {&mLeft, &mRight, &mInLeft, &mInRight})
+            channel->assign(frames, 0.0f);
+        mOutputs = {mLeft.data(), mRight.data()};
+        mInputs = {mInLeft.data(), mInRight.data()};
+        mData.mInputs = mInputs.data();
+        mData.mInputCount = 2;
+        mData.mAuxInputs = mInputs.data();
+        mData.mAuxInputCount = 2;
+        mData.mOutputs = mOutputs.data();
+        mData.mOutputCount = 2;
+        mData.mFrameCount = static_cast<uint32_t>(frames);
+        mData.mTiming.mSampleRate = kRate32;
+        mData.mTimingV3 = mData.mTiming;
+    }
+
+    std::unique_ptr<Processor::IProcessor> mBase;
+    Processor::IProcessor_V9* mProcessor = nullptr;
+    std::vector<float> mLeft, mRight, mInLeft, mInRight;
+    std::array<float*, 2> mOutputs{};
+    std::array<float*, 2> mInputs{};
+    Processor::HostProcessData mData;
+    Result mResult;
+};
+
 Result RunEngine(const std::string& bundlePath, const BenchCase& c, double seconds)
 {
-    std::unique_ptr<Processor::IProcessor> base(EngineFactory(bundlePath).CreateProcessor());
-    auto* processor = dynamic_cast<Processor::IProcessor_V9*>(base.get());
-    if (processor == nullptr)
-        throw HostError(kExitLoad, "the engine does not offer interface version 9");
-
-    processor->Initialize(nullptr);
-    std::map<std::string, int32_t> idOf;
-    for (int32_t i = 0; i < processor->GetParameterCount(); ++i)
-    {
-        char name[256] = {};
-        uint32_t id = 0;
-        if (processor->GetParameterInfo(static_cast<uint32_t>(i), &id, name))
-            idOf.emplace(name, static_cast<int32_t>(id));
-    }
-    const auto setUp = SetUpSequence(bundlePath);
-    for (int pass = 0; pass < 2; ++pass)
-    {
-        processor->Reset();
-        processor->SetSampleRate(&kEngineDefaultRate);
-        for (const auto& [name, value] : setUp)
-            if (const auto it = idOf.find(name); it != idOf.end())
-                processor->SetParameter(it->second, value);
-    }
-    const float rate = static_cast<float>(kRate);
-    processor->SetSampleRate(&rate);
-
-    // The host's values by VST3 parameter ID, the last value of each.
-    Result result;
-    std::map<size_t, std::pair<int32_t, float>> changes;
-    const auto& vst = Description(bundlePath).GetVstParamDescriptors();
-    for (const auto& [name, value] : c.mPatch())
-    {
-        const auto it = idOf.find(name);
-        const auto position = std::find_if(
-            vst.begin(), vst.end(), [&name = name](const auto& d) { return d.mProcessorParamName == name; });
-        if (it == idOf.end() || position == vst.end())
-            throw HostError(kExitUsage, std::string("the engine has no parameter ") + name);
-        changes[static_cast<size_t>(position - vst.begin())] = {it->second,
-                                                                EngineValue(bundlePath, name, value)};
-        ++result.mParametersSet;
-    }
-    for (int pass = 0; pass < 2; ++pass)
-        for (const auto& [position, change] : changes)
-            processor->SetParameter(change.first, change.second);
-
-    const uint32_t frames = static_cast<uint32_t>(std::max(1, processor->GetInfo()->mBlockSize));
-    std::vector<float> left(frames), right(frames);
-    float* outputs[2] = {left.data(), right.data()};
-    std::vector<float> inLeft(frames, 0.0f), inRight(frames, 0.0f);
-    float* inputs[2] = {inLeft.data(), inRight.data()};
-    Processor::HostProcessData data;
-    data.mInputs = inputs;
-    data.mInputCount = 2;
-    data.mAuxInputs = inputs;
-    data.mAuxInputCount = 2;
-    data.mOutputs = outputs;
-    data.mOutputCount = 2;
-    data.mFrameCount = frames;
-    data.mTiming.mSampleRate = rate;
-    data.mTimingV3 = data.mTiming;
-
-    // Denormals flushed, as the plug-in's engine host does around every engine call.
-    const unsigned int savedCsr = _mm_getcsr();
-    _mm_setcsr(savedCsr | 0x8040u);
-    for (int i = 0; i < kLeadInFrames / static_cast<int>(frames); ++i)
-        processor->ProcessBlock(&data);
-    // Notes reach this engine as packed short messages (status, note, velocity) before the
-    // block they start in, as the plug-in passes its host's notes on.
-    for (int n = 0; n < c.mVoices; ++n)
-    {
-        const uint32_t word = 0x90u | (static_cast<uint32_t>(40 + n) << 8) | (100u << 16);
-        processor->HandleShortMidi(&word);
-    }
-    const long blocks = static_cast<long>(seconds * kRate / frames);
+    const FlushDenormals flush;
+    EngineSide side(bundlePath, c);
+    const long blocks = static_cast<long>(seconds * kRate / side.Frames());
     size_t kept = 0;
     const double start = ThreadCpuSeconds();
     for (long i = 0; i < blocks; ++i)
     {
-        processor->ProcessBlock(&data);
-        KeepStart(result, left.data(), right.data(), frames, kept);
+        side.Render();
+        side.Keep(kept);
     }
     const double cpu = ThreadCpuSeconds() - start;
-    _mm_setcsr(savedCsr);
-    KeepPeak(result);
-    processor->Terminate();
-    result.mCpuSeconds = cpu;
-    result.mHostBlocks = blocks;
-    result.mRealTimeFactor = static_cast<double>(blocks) * frames / kRate / cpu;
+    Result result = std::move(side.GetResult());
+    Finish(result, cpu, blocks, side.Frames());
     return result;
+}
+
+// ---- The plug-in's extra, paired -------------------------------------------------------
+
+double MonotonicSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+/// Keeps the calling thread on the core it runs on while it lives, within the cores it may use.
+class StayOnThisCore
+{
+public:
+    StayOnThisCore()
+    {
+        const int cpu = sched_getcpu();
+        mPinned = cpu >= 0 && sched_getaffinity(0, sizeof(mAllowed), &mAllowed) == 0;
+        if (!mPinned)
+            return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        mPinned = sched_setaffinity(0, sizeof(one), &one) == 0;
+    }
+    ~StayOnThisCore()
+    {
+        if (mPinned)
+            sched_setaffinity(0, sizeof(mAllowed), &mAllowed);
+    }
+    StayOnThisCore(const StayOnThisCore&) = delete;
+    StayOnThisCore& operator=(const StayOnThisCore&) = delete;
+
+private:
+    cpu_set_t mAllowed{};
+    bool mPinned = false;
+};
+
+/// What the plug-in adds per host block, a value per stretch: in all, in its own process call
+/// and in the host around that call; and the three renders, to check.
+struct PairedCosts
+{
+    std::vector<double> mAll, mOwn, mHost;
+    Result mEngine, mThroughHost, mDirect;
+};
+
+/// The three sides render the case in step on this thread, a short stretch of the same frames
+/// each in turn, the order turning from stretch to stretch, each stretch timed on its own: what
+/// the machine's load and clock do to one side in a stretch they do to the others, and a stretch
+/// an interruption spoils drops out of the medians. Wall time, read per block (a cheap clock, read
+/// alike on every side), so that preemption marks a stretch plainly rather than hiding in it. The
+/// thread stays on one core: a move to another would change one side's caches alone.
+PairedCosts RunPaired(const std::string& bundlePath, const BenchCase& c, double seconds, int block)
+{
+    const FlushDenormals flush;
+    const StayOnThisCore core;
+    EngineSide engine(bundlePath, c);
+    PluginSide host(bundlePath, c, block, Call::kThroughHost);
+    PluginSide direct(bundlePath, c, block, Call::kDirect);
+    // A stretch is the fewest frames both block sizes fill.
+    const int frames = std::lcm(block, engine.Frames());
+    const int hostBlocks = frames / block;
+    const long stretches = static_cast<long>(seconds * kRate / frames);
+    size_t kept[3] = {};
+    PairedCosts costs;
+    for (auto* list : {&costs.mAll, &costs.mOwn, &costs.mHost})
+        list->reserve(static_cast<size_t>(stretches));
+    const auto timed = [](auto& side, int count, size_t& sideKept)
+    {
+        double spent = 0.0;
+        for (int i = 0; i < count; ++i)
+        {
+            side.Clear();
+            const double start = MonotonicSeconds();
+            side.Render();
+            spent += MonotonicSeconds() - start;
+            side.Keep(sideKept);
+        }
+        return spent;
+    };
+    for (long s = 0; s < stretches; ++s)
+    {
+        double spent[3] = {};
+        for (int k = 0; k < 3; ++k)
+            switch ((s + k) % 3)
+            {
+            case 0:
+                spent[0] = timed(engine, frames / engine.Frames(), kept[0]);
+                break;
+            case 1:
+                spent[1] = timed(host, hostBlocks, kept[1]);
+                break;
+            default:
+                spent[2] = timed(direct, hostBlocks, kept[2]);
+                break;
+            }
+        const double perBlock = 1e6 / hostBlocks;
+        costs.mAll.push_back((spent[1] - spent[0]) * perBlock);
+        costs.mOwn.push_back((spent[2] - spent[0]) * perBlock);
+        costs.mHost.push_back((spent[1] - spent[2]) * perBlock);
+    }
+    costs.mEngine = std::move(engine.GetResult());
+    costs.mThroughHost = std::move(host.GetResult());
+    costs.mDirect = std::move(direct.GetResult());
+    for (auto* result : {&costs.mEngine, &costs.mThroughHost, &costs.mDirect})
+        KeepPeak(*result);
+    return costs;
+}
+
+double Quantile(std::vector<double> values, double q)
+{
+    std::sort(values.begin(), values.end());
+    const double at = q * static_cast<double>(values.size() - 1);
+    const size_t below = static_cast<size_t>(at);
+    const size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (at - static_cast<double>(below)) * (values[above] - values[below]);
 }
 
 double Median(std::vector<double> values)
 {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+    return Quantile(std::move(values), 0.5);
 }
 
 double LoadAverage()
@@ -718,8 +934,54 @@ double LoadAverage()
     return load;
 }
 
-/// Checks that both sides render the case alike, then times them in alternating rounds.
-/// False when the renders differ or the plug-in misses the case's target.
+/// False, with the reason on standard error, when a side renders other samples than the engine
+/// alone: the times of two different renders cannot be compared.
+bool RenderedAlike(const BenchCase& c, const Result& engine, const Result& render, const char* side)
+{
+    const Residual residual = Compare(engine, render);
+    if (residual.mSampleDecibels <= kSameSamplesDecibels)
+        return true;
+    std::fprintf(stderr,
+                 "tarvex-host-bench: error: %s: %s and the engine alone render different audio "
+                 "over the first %.1f s (difference at %.1f dB against the signal, levels %.2f dB apart, "
+                 "brightness %.1f %% apart, peaks %.4f and %.4f): their times cannot be compared\n",
+                 c.mName, side, kCompareSeconds, residual.mSampleDecibels, residual.mLevelDecibels,
+                 100.0 * residual.mBrightnessRatio, engine.mPeak, render.mPeak);
+    return false;
+}
+
+struct Factors
+{
+    std::vector<double> mEngine, mPlugin;
+};
+
+/// The real-time factors of both sides, each run on its own, in rounds that alternate which
+/// side goes first, so that no side always runs on a cache the other warmed.
+Factors RunRounds(const std::string& bundle, const BenchCase& c, double seconds, int rounds, int block)
+{
+    Factors factors;
+    for (int round = 0; round < rounds; ++round)
+    {
+        Result e, p;
+        if (round % 2 == 0)
+        {
+            e = RunEngine(bundle, c, seconds);
+            p = RunPlugin(bundle, c, seconds, block);
+        }
+        else
+        {
+            p = RunPlugin(bundle, c, seconds, block);
+            e = RunEngine(bundle, c, seconds);
+        }
+        factors.mEngine.push_back(e.mRealTimeFactor);
+        factors.mPlugin.push_back(p.mRealTimeFactor);
+    }
+    return factors;
+}
+
+/// Checks that every side renders the case alike, times the real-time factors in rounds and the
+/// plug-in's extra per block in step with the engine alone. False when the renders differ or the
+/// plug-in misses the case's target.
 bool RunCase(const std::string& bundle, const BenchCase& c, double seconds, int rounds, int block,
              bool& renderedAlike)
 {
@@ -727,58 +989,32 @@ bool RunCase(const std::string& bundle, const BenchCase& c, double seconds, int 
     const Result engine = RunEngine(bundle, c, compareSeconds);
     const Result plugin = RunPlugin(bundle, c, compareSeconds, block);
     const Result called = RunPlugin(bundle, c, compareSeconds, block, Call::kDirect);
-    for (const auto& [side, render] :
-         {std::pair{"the plug-in", &plugin}, std::pair{"the plug-in called directly", &called}})
+    if (!RenderedAlike(c, engine, plugin, "the plug-in") ||
+        !RenderedAlike(c, engine, called, "the plug-in called directly"))
     {
-        const Residual residual = Compare(engine, *render);
-        if (residual.mSampleDecibels <= kSameSamplesDecibels)
-            continue;
-        std::fprintf(stderr,
-                     "tarvex-host-bench: error: %s: %s and the engine alone render different audio "
-                     "over the first %.1f s (difference at %.1f dB against the signal, levels %.2f dB apart, "
-                     "brightness %.1f %% apart, peaks %.4f and %.4f): their times cannot be compared\n",
-                     c.mName, side, kCompareSeconds, residual.mSampleDecibels, residual.mLevelDecibels,
-                     100.0 * residual.mBrightnessRatio, engine.mPeak, render->mPeak);
         renderedAlike = false;
         return false;
     }
     const Residual residual = Compare(engine, plugin);
 
-    std::vector<double> engineFactors, pluginFactors, blockCosts, ownCosts, hostCosts;
-    for (int round = 0; round < rounds; ++round)
+    const Factors factors = RunRounds(bundle, c, seconds, rounds, block);
+    const PairedCosts paired = RunPaired(bundle, c, seconds * rounds, block);
+    // The sides in step are other instances beside each other: they must still render alike.
+    if (!RenderedAlike(c, paired.mEngine, paired.mThroughHost, "the plug-in, in step") ||
+        !RenderedAlike(c, paired.mEngine, paired.mDirect, "the plug-in called directly, in step"))
     {
-        // Alternated, so that no side always runs on a cache another warmed.
-        Result e, p, d;
-        if (round % 2 == 0)
-        {
-            e = RunEngine(bundle, c, seconds);
-            p = RunPlugin(bundle, c, seconds, block);
-            d = RunPlugin(bundle, c, seconds, block, Call::kDirect);
-        }
-        else
-        {
-            d = RunPlugin(bundle, c, seconds, block, Call::kDirect);
-            p = RunPlugin(bundle, c, seconds, block);
-            e = RunEngine(bundle, c, seconds);
-        }
-        engineFactors.push_back(e.mRealTimeFactor);
-        pluginFactors.push_back(p.mRealTimeFactor);
-        // The same audio on every side: the extra time per host block of the plug-in with its
-        // host, of the plug-in's own process call, and of the host around that call.
-        const auto perBlock = [&p](double seconds)
-        { return seconds / static_cast<double>(p.mHostBlocks) * 1e6; };
-        blockCosts.push_back(perBlock(p.mCpuSeconds - e.mCpuSeconds));
-        ownCosts.push_back(perBlock(d.mCpuSeconds - e.mCpuSeconds));
-        hostCosts.push_back(perBlock(p.mCpuSeconds - d.mCpuSeconds));
+        renderedAlike = false;
+        return false;
     }
-    const double engineMedian = Median(engineFactors);
-    const double pluginMedian = Median(pluginFactors);
-    const double pluginBest = *std::max_element(pluginFactors.begin(), pluginFactors.end());
-    const double engineBest = *std::max_element(engineFactors.begin(), engineFactors.end());
+    const double engineMedian = Median(factors.mEngine);
+    const double pluginMedian = Median(factors.mPlugin);
+    const double pluginBest = *std::max_element(factors.mPlugin.begin(), factors.mPlugin.end());
+    const double engineBest = *std::max_element(factors.mEngine.begin(), factors.mEngine.end());
     const bool met = pluginMedian >= c.mTargetFactor;
-    std::printf("%-10s %7d %10.1f %10.1f %10.1f %10.1f %9.3f %9.3f %8.2f %8.2f %8.2f %9.0fx %7.1f %s\n",
+    std::printf("%-10s %7d %10.1f %10.1f %10.1f %10.1f %9.3f %9.3f %8.2f %8.2f %8.2f %8.2f %9.0fx %7.1f %s\n",
                 c.mName, c.mVoices, engineMedian, engineBest, pluginMedian, pluginBest, 100.0 / engineMedian,
-                100.0 / pluginMedian, Median(blockCosts), Median(ownCosts), Median(hostCosts),
+                100.0 / pluginMedian, Median(paired.mAll), Median(paired.mOwn),
+                Quantile(paired.mOwn, 0.75) - Quantile(paired.mOwn, 0.25), Median(paired.mHost),
                 c.mTargetFactor, residual.mSampleDecibels, met ? "ok" : "BELOW TARGET");
     std::fflush(stdout);
     return met;
@@ -826,15 +1062,17 @@ int main(int argc, char** argv)
             "tarvex-host-bench: %.0f s at 48 kHz per run, %d rounds per case, host blocks of %d frames, "
             "load %.2f\n",
             seconds, rounds, block, LoadAverage());
-        std::printf("%-10s %7s %10s %10s %10s %10s %9s %9s %8s %8s %8s %10s %7s\n", "case", "voices",
+        std::printf("%-10s %7s %10s %10s %10s %10s %9s %9s %8s %8s %8s %8s %10s %7s\n", "case", "voices",
                     "engine x", "best", "plug-in x", "best", "engine %", "plug-in %", "us/block", "own us",
-                    "host us", "target", "diff dB");
+                    "own IQR", "host us", "target", "diff dB");
         bool met = true;
         bool alike = true;
         for (const BenchCase& c : kCases)
             if (which == "all" || which == c.mName)
                 met = RunCase(bundle, c, seconds, rounds, block, alike) && met;
-        std::printf("load %.2f at the end (real-time factors are medians of the rounds; %% is of one core)\n",
+        std::printf("load %.2f at the end (real-time factors are medians of the rounds; %% is of one core; "
+                    "us per host block are medians, and own IQR the interquartile range, of the differences "
+                    "between the sides rendering in step)\n",
                     LoadAverage());
         if (!alike)
             return kExitDifferentRenders;
