@@ -11,7 +11,8 @@ namespace Quenmar::WrapperLib
 
 namespace
 {
-thread_local int tAudioPathDepth = 0;
+// Initial-exec, as the thread role (ThreadRole.cpp): entered and left every block.
+thread_local int tAudioPathDepth __attribute__((tls_model("initial-exec"))) = 0;
 
 constexpr size_t kRingCapacity = 1024;
 using Ring = boost::lockfree::queue<DeferredLogRecord, boost::lockfree::capacity<kRingCapacity>>;

@@ -7,7 +7,10 @@ namespace Quenmar::WrapperLib
 
 namespace
 {
-thread_local ThreadRole tRole = ThreadRole::kUnknown;
+// Initial-exec: read at an offset from the thread pointer, where the default model for a
+// shared library calls __tls_get_addr on every read, several times a block on the audio thread.
+// One byte of the static TLS the loader keeps spare for libraries opened later.
+thread_local ThreadRole tRole __attribute__((tls_model("initial-exec"))) = ThreadRole::kUnknown;
 std::atomic<bool (*)()> gMessageThreadCheck{nullptr};
 } // namespace
 

@@ -231,13 +231,14 @@ bool PlugInsMixer::Process(ProcessData& host, SlotTransitionState& transition)
         AdvancePollCounter(frames);
 
     mWorkerLoad = 0.0f;
+    mCollecting = mPerformanceManager != nullptr && mPerformanceManager->IsCollecting();
     const bool result = RunSlots(host, transition);
 
     const int64_t processNs = Nanoseconds(Now() - mProcessStart);
     if (mMeter && mMeter->IsEnabled())
         mMeter->AddMeasure(kColumnProcess, processNs);
     ReportLoad(frames, processNs);
-    if (mPerformanceManager != nullptr && mPerformanceManager->IsCollecting())
+    if (mCollecting)
         PushPerformanceFrame(host, frames, processNs);
     return result;
 }
@@ -687,8 +688,7 @@ void PlugInsMixer::SetUpSlotEvents(MixerSlotRun& run, ProcessData& host, SlotTra
 void PlugInsMixer::ProcessSlotRun(MixerSlotRun& run)
 {
     // Per-run times feed only the measurement table and the statistics.
-    const bool timed = (mMeter && mMeter->IsEnabled()) ||
-                       (mPerformanceManager != nullptr && mPerformanceManager->IsCollecting());
+    const bool timed = mCollecting || (mMeter && mMeter->IsEnabled());
     if (!timed)
     {
         run.mHandler->Process(run.mProcessData.mData);

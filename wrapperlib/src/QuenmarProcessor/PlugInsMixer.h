@@ -171,6 +171,8 @@ private:
     float mWorkerLoad = 0.0f;
     std::unique_ptr<PerfMeter> mMeter;
     IPerformanceManager* mPerformanceManager = nullptr;
+    /// Whether the statistics collect this block's times: asked of the manager once a block.
+    bool mCollecting = false;
     float mSampleRate = 44100.0f;
     ParameterPacket mCpuLoadPacket{0xFFFFFFFFu, 0, 0.0f};
     int32_t mPollPeriod = 1320;

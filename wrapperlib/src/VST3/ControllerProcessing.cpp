@@ -37,6 +37,14 @@ int CountSpeakers(SpeakerArrangement arrangement)
 {
     return static_cast<int>(std::bitset<64>(arrangement).count());
 }
+
+/// Raises a flag the message thread takes down (exchange) when it has seen it. Stored only while
+/// it is down: a store is a locked instruction on the line the message thread reads, every block.
+void RaiseOnce(std::atomic<bool>& flag)
+{
+    if (!flag.load(std::memory_order_relaxed))
+        flag.store(true);
+}
 } // namespace
 
 ControllerProcessing::ControllerProcessing(BaseController& owner, ControllerSharedState& data)
@@ -167,8 +175,8 @@ tresult ControllerProcessing::process(ProcessData& data)
 {
     // Whoever calls process() is the audio thread for the call.
     const ScopedThreadRole audioThread(ThreadRole::kAudio);
-    mData.mAudioRunning.exchange(true);
-    mProcessCalled.store(true);
+    RaiseOnce(mData.mAudioRunning);
+    RaiseOnce(mProcessCalled);
     tresult result = kResultOk;
     float** replacedInputs = nullptr;
     try
@@ -302,7 +310,9 @@ void ControllerProcessing::ProcessEnginePart(ProcessData& data)
         mData.mEngineSwaps.EndOfBlock(mMixContext, data.numSamples);
         const bool sounding = std::any_of(mMixContext.mReady.begin(), mMixContext.mReady.end(),
                                           [](uint8_t flag) { return flag != 0; });
-        mData.mAnySlotSounding.exchange(sounding);
+        // Written when it changes: a store is a locked instruction, and the message thread reads the line.
+        if (mData.mAnySlotSounding.load(std::memory_order_relaxed) != sounding)
+            mData.mAnySlotSounding.store(sounding);
     }
     if (!(ok && mOwner.IsInitialized() && mSampleRateSupported.load(std::memory_order_relaxed)))
         SilenceOutputs(data);
