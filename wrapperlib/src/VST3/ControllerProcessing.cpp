@@ -179,36 +179,15 @@ tresult ControllerProcessing::process(ProcessData& data)
     RaiseOnce(mProcessCalled);
     tresult result = kResultOk;
     float** replacedInputs = nullptr;
+    // A block without events goes down the path with no list: the host's list is asked for its
+    // count once, where the engines' set-up and the note report would each ask (a host may lock
+    // its list for every call).
+    IEventList* const hostEvents = data.inputEvents;
+    if (hostEvents != nullptr && hostEvents->getEventCount() == 0)
+        data.inputEvents = nullptr;
     try
     {
-        if (data.numInputs > 0 && data.inputs[0].numChannels <= 2 && data.numOutputs > 0 &&
-            data.inputs[0].channelBuffers32 != nullptr && data.outputs[0].channelBuffers32 != nullptr)
-        {
-            const int32 channels = std::min(data.inputs[0].numChannels, data.outputs[0].numChannels);
-            bool copied = false;
-            for (int32 i = 0; i < channels; ++i)
-            {
-                float* input = data.inputs[0].channelBuffers32[i];
-                std::vector<float>& scratch = mInputScratch[static_cast<size_t>(i)];
-                if (input != nullptr && input == data.outputs[0].channelBuffers32[i] &&
-                    static_cast<size_t>(data.numSamples) <= scratch.size())
-                {
-                    std::memcpy(scratch.data(), input, sizeof(float) * static_cast<size_t>(data.numSamples));
-                    mInPlaceInputs[static_cast<size_t>(i)] = scratch.data();
-                    copied = true;
-                }
-                else
-                {
-                    mInPlaceInputs[static_cast<size_t>(i)] = input;
-                }
-            }
-            if (copied)
-            {
-                replacedInputs = data.inputs[0].channelBuffers32;
-                data.inputs[0].channelBuffers32 = mInPlaceInputs.data();
-            }
-        }
-
+        replacedInputs = CopyInPlaceInputs(data);
         if (data.numSamples > 0 && data.numOutputs > 0)
             ProcessEngines(data);
         else
@@ -228,8 +207,39 @@ tresult ControllerProcessing::process(ProcessData& data)
     SoftClipOutputs(data);
     if (replacedInputs != nullptr)
         data.inputs[0].channelBuffers32 = replacedInputs;
+    data.inputEvents = hostEvents;
     mInPlaceInputs = {};
     return result;
+}
+
+float** ControllerProcessing::CopyInPlaceInputs(ProcessData& data)
+{
+    if (!(data.numInputs > 0 && data.inputs[0].numChannels <= 2 && data.numOutputs > 0 &&
+          data.inputs[0].channelBuffers32 != nullptr && data.outputs[0].channelBuffers32 != nullptr))
+        return nullptr;
+    const int32 channels = std::min(data.inputs[0].numChannels, data.outputs[0].numChannels);
+    bool copied = false;
+    for (int32 i = 0; i < channels; ++i)
+    {
+        float* input = data.inputs[0].channelBuffers32[i];
+        std::vector<float>& scratch = mInputScratch[static_cast<size_t>(i)];
+        if (input != nullptr && input == data.outputs[0].channelBuffers32[i] &&
+            static_cast<size_t>(data.numSamples) <= scratch.size())
+        {
+            std::memcpy(scratch.data(), input, sizeof(float) * static_cast<size_t>(data.numSamples));
+            mInPlaceInputs[static_cast<size_t>(i)] = scratch.data();
+            copied = true;
+        }
+        else
+        {
+            mInPlaceInputs[static_cast<size_t>(i)] = input;
+        }
+    }
+    if (!copied)
+        return nullptr;
+    float** replaced = data.inputs[0].channelBuffers32;
+    data.inputs[0].channelBuffers32 = mInPlaceInputs.data();
+    return replaced;
 }
 
 void ControllerProcessing::ForwardParameterChangesOnly(ProcessData& data)

@@ -27,6 +27,9 @@ public:
     Steinberg::tresult process(Steinberg::Vst::ProcessData& data);
     void ForwardParameterChangesOnly(Steinberg::Vst::ProcessData& data);
     void ReportNoteActivity(Steinberg::Vst::ProcessData& data);
+    /// Points the inputs the host shares with the outputs at copies, so that rendering into the
+    /// outputs leaves them whole; the host's input pointers to put back, or nullptr.
+    float** CopyInPlaceInputs(Steinberg::Vst::ProcessData& data);
     void ProcessEngines(Steinberg::Vst::ProcessData& data);
     void ProcessEnginePart(Steinberg::Vst::ProcessData& data);
     void SilenceOutputs(Steinberg::Vst::ProcessData& data);

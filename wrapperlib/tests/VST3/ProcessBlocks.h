@@ -28,10 +28,14 @@ public:
         e.noteOn.velocity = 1.0f;
         mEvents.push_back(e);
     }
-    int32 PLUGIN_API getEventCount() override { return static_cast<int32>(mEvents.size()); }
+    int32 PLUGIN_API getEventCount() override
+    {
+        ++mCountQueries;
+        return static_cast<int32>(mEvents.size());
+    }
     tresult PLUGIN_API getEvent(int32 index, Vst::Event& e) override
     {
-        if (index < 0 || index >= getEventCount())
+        if (index < 0 || static_cast<size_t>(index) >= mEvents.size())
             return kInvalidArgument;
         e = mEvents[static_cast<size_t>(index)];
         return kResultOk;
@@ -50,6 +54,7 @@ public:
     uint32 PLUGIN_API release() override { return 1; }
 
     std::vector<Vst::Event> mEvents;
+    int mCountQueries = 0; // getEventCount calls: a host may lock its list for each
 };
 
 class Queue : public Vst::IParamValueQueue

@@ -137,6 +137,23 @@ TEST_F(Processing, NotesDatedOutsideALongBlockReachItsFirstOrLastPart)
     EXPECT_EQ(Engine().mBlocks[2].eventOffsets, std::vector<int32>{10003 - 8192});
 }
 
+// A block without events asks the host's list for its count once, and the host gets its
+// process record back as it gave it; a block with notes still delivers them.
+TEST_F(Processing, AnEmptyEventListIsAskedOnceAndHandedBack)
+{
+    Block block(64, false);
+    ASSERT_EQ(mController->process(block.data), kResultOk);
+    EXPECT_EQ(block.events.mCountQueries, 1);
+    EXPECT_EQ(block.data.inputEvents, &block.events);
+
+    block.events.AddNoteOn(5, 60);
+    Engine().mBlocks.clear();
+    ASSERT_EQ(mController->process(block.data), kResultOk);
+    EXPECT_EQ(block.data.inputEvents, &block.events);
+    ASSERT_EQ(Engine().mBlocks.size(), 1u);
+    EXPECT_EQ(Engine().mBlocks[0].eventOffsets, std::vector<int32>{5});
+}
+
 TEST_F(Processing, ABlockWithoutAudioOnlyForwardsParameterChanges)
 {
     Block block(0, false);
