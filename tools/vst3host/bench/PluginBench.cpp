@@ -27,9 +27,9 @@
 // time, which two such runs drift more than: it is measured with the engine
 // alone and two plug-in instances (through the host and called straight)
 // rendering in step on one thread and one core, each block timed on every
-// side in turn, and printed as the median of the paired differences, with the
-// interquartile range of the plug-in's own ("own IQR"). Those renders are
-// checked against each other too.
+// side in turn, with fresh instances each round, and printed as the median of
+// the paired differences of all rounds, with the interquartile range of the
+// plug-in's own ("own IQR"). Those renders are checked against each other too.
 
 #include "BundleLibrary.h"
 #include "HostError.h"
@@ -979,6 +979,27 @@ Factors RunRounds(const std::string& bundle, const BenchCase& c, double seconds,
     return factors;
 }
 
+/// The paired differences of a number of rounds, each with instances of its own: where an
+/// instance's memory lies moves its speed by a per cent or so for its life, more than the
+/// plug-in's extra in a busy case, and fresh instances each round spread that luck over both
+/// sides. False, with the reason on standard error, when the sides in step render differently.
+bool RunPairedRounds(const std::string& bundle, const BenchCase& c, double seconds, int rounds, int block,
+                     PairedCosts& all)
+{
+    for (int round = 0; round < rounds; ++round)
+    {
+        const PairedCosts paired = RunPaired(bundle, c, seconds, block);
+        // The sides in step are other instances beside each other: they must still render alike.
+        if (!RenderedAlike(c, paired.mEngine, paired.mThroughHost, "the plug-in, in step") ||
+            !RenderedAlike(c, paired.mEngine, paired.mDirect, "the plug-in called directly, in step"))
+            return false;
+        all.mAll.insert(all.mAll.end(), paired.mAll.begin(), paired.mAll.end());
+        all.mOwn.insert(all.mOwn.end(), paired.mOwn.begin(), paired.mOwn.end());
+        all.mHost.insert(all.mHost.end(), paired.mHost.begin(), paired.mHost.end());
+    }
+    return true;
+}
+
 /// Checks that every side renders the case alike, times the real-time factors in rounds and the
 /// plug-in's extra per block in step with the engine alone. False when the renders differ or the
 /// plug-in misses the case's target.
@@ -998,10 +1019,8 @@ bool RunCase(const std::string& bundle, const BenchCase& c, double seconds, int 
     const Residual residual = Compare(engine, plugin);
 
     const Factors factors = RunRounds(bundle, c, seconds, rounds, block);
-    const PairedCosts paired = RunPaired(bundle, c, seconds * rounds, block);
-    // The sides in step are other instances beside each other: they must still render alike.
-    if (!RenderedAlike(c, paired.mEngine, paired.mThroughHost, "the plug-in, in step") ||
-        !RenderedAlike(c, paired.mEngine, paired.mDirect, "the plug-in called directly, in step"))
+    PairedCosts paired;
+    if (!RunPairedRounds(bundle, c, seconds, rounds, block, paired))
     {
         renderedAlike = false;
         return false;
