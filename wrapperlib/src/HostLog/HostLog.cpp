@@ -11,8 +11,9 @@ namespace Quenmar::WrapperLib
 
 namespace
 {
-// Initial-exec, as the thread role (ThreadRole.cpp): entered and left every block.
-thread_local int tAudioPathDepth __attribute__((tls_model("initial-exec"))) = 0;
+// The default TLS model on purpose: initial-exec would take static TLS a host may have used
+// up for other plug-ins, and then this library could not be opened at all.
+thread_local int tAudioPathDepth = 0;
 
 constexpr size_t kRingCapacity = 1024;
 using Ring = boost::lockfree::queue<DeferredLogRecord, boost::lockfree::capacity<kRingCapacity>>;

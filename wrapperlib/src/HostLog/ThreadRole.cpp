@@ -7,10 +7,9 @@ namespace Quenmar::WrapperLib
 
 namespace
 {
-// Initial-exec: read at an offset from the thread pointer, where the default model for a
-// shared library calls __tls_get_addr on every read, several times a block on the audio thread.
-// One byte of the static TLS the loader keeps spare for libraries opened later.
-thread_local ThreadRole tRole __attribute__((tls_model("initial-exec"))) = ThreadRole::kUnknown;
+// The default TLS model, as the audio-path depth's (HostLog.cpp): a plug-in must open in a
+// host whose static TLS other libraries have used up.
+thread_local ThreadRole tRole = ThreadRole::kUnknown;
 std::atomic<bool (*)()> gMessageThreadCheck{nullptr};
 } // namespace
 
