@@ -104,11 +104,22 @@ void BrowserToolbarPreset::LaunchChooser(const std::string& title, const juce::F
                               });
 }
 
+void BrowserToolbarPreset::LaunchExportChooser(const std::string& title, const std::string& fileName,
+                                               std::function<void(const std::string&)> done)
+{
+    LaunchChooser(title, ToFile(mLastFolder.string()).getChildFile(fileName.c_str()),
+                  RequireController().GetImportFilePattern(),
+                  juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
+                      juce::FileBrowserComponent::warnAboutOverwriting,
+                  [done = std::move(done)](const juce::Array<juce::File>& files)
+                  { done(files.isEmpty() ? std::string() : files[0].getFullPathName().toStdString()); });
+}
+
 // ---- Export --------------------------------------------------------------------------------------
 
 void BrowserToolbarPreset::ExportPreset()
 {
-    PresetBrowserController& controller = RequireController();
+    RequireController();
     const PresetData& current = mPresetManager->GetCurrentPreset();
     const std::string instrument = GetInstrumentName(
         static_cast<unsigned>(std::max<std::int32_t>(0, current.GetPartInstrument().first)), false);
@@ -117,13 +128,8 @@ void BrowserToolbarPreset::ExportPreset()
     const std::string relative =
         PresetTransferNames::RelativePath(current.mId.mIsFactory, current.mId.mPack, current.mId.mName);
     ShowProgress(IMessagePopup::kInfo, "Export Preset", "Exporting , please wait . . .");
-    LaunchChooser(
-        "Export Preset " + relative, ToFile(mLastFolder.string()).getChildFile(name.c_str()),
-        controller.GetImportFilePattern(),
-        juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
-            juce::FileBrowserComponent::warnAboutOverwriting,
-        [this](const juce::Array<juce::File>& files)
-        { FinishExportPreset(files.isEmpty() ? std::string() : files[0].getFullPathName().toStdString()); });
+    LaunchExportChooser("Export Preset " + relative, name,
+                        [this](const std::string& path) { FinishExportPreset(path); });
 }
 
 bool BrowserToolbarPreset::FinishExportPreset(const std::string& path)
@@ -143,21 +149,15 @@ bool BrowserToolbarPreset::FinishExportPreset(const std::string& path)
 
 void BrowserToolbarPreset::ExportBank(const std::string& bank)
 {
-    PresetBrowserController& controller = RequireController();
+    RequireController();
     const std::string name = PresetTransferNames::BankFileName(GetInstrumentName(kOwnInstrument, true), bank,
                                                                FormatBackupTimestamp());
     ShowProgress(IMessagePopup::kInfo, "Export Bank", "Exporting, please wait . . .");
     // The current preset's kind names the folder, not the bank's.
     const std::string relative =
         PresetTransferNames::RelativePath(mPresetManager->GetCurrentPreset().mId.mIsFactory, bank);
-    LaunchChooser("Export Bank " + relative, ToFile(mLastFolder.string()).getChildFile(name.c_str()),
-                  controller.GetImportFilePattern(),
-                  juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
-                      juce::FileBrowserComponent::warnAboutOverwriting,
-                  [this, bank](const juce::Array<juce::File>& files) {
-                      FinishExportBank(bank, files.isEmpty() ? std::string()
-                                                             : files[0].getFullPathName().toStdString());
-                  });
+    LaunchExportChooser("Export Bank " + relative, name,
+                        [this, bank](const std::string& path) { FinishExportBank(bank, path); });
 }
 
 bool BrowserToolbarPreset::FinishExportBank(const std::string& bank, const std::string& path)

@@ -336,6 +336,10 @@ private:
     void HideMessage();
     void LaunchChooser(const std::string& title, const juce::File& initial, const std::string& filter,
                        int flags, std::function<void(const juce::Array<juce::File>&)> done);
+    /// Asks where to export `fileName` (in the last folder), confirming an
+    /// overwrite; `done` gets the chosen path, empty when the user cancels.
+    void LaunchExportChooser(const std::string& title, const std::string& fileName,
+                             std::function<void(const std::string&)> done);
     bool ReportExport(const ExportResult& result, const std::string& fallback);
     /// Imports paths[next] and the files after it; `allImported` tells of the files before.
     bool ImportFrom(std::shared_ptr<const std::vector<std::string>> paths, std::size_t next,
