@@ -268,15 +268,7 @@ void ParamEQ::RebuildCurve()
     for (int j = 1; static_cast<float>(j) < end; ++j)
         rows.push_back(LevelY(static_cast<float>(ResponseDb(XFreq(static_cast<float>(j), w))), h));
     const int n = static_cast<int>(rows.size());
-    std::vector<float> smoothed(rows.size());
-    for (int i = 0; i < n; ++i)
-    {
-        const int r = std::min({i, n - 1 - i, kSmoothingRadius});
-        float sum = 0.0f;
-        for (int k = i - r; k <= i + r; ++k)
-            sum += rows[static_cast<std::size_t>(k)];
-        smoothed[static_cast<std::size_t>(i)] = sum / static_cast<float>(2 * r + 1);
-    }
+    const std::vector<float> smoothed = Smoothed(rows, kSmoothingRadius);
     if (n == 0)
         return;
     mFill.lineTo(0.0f, rows.front());

@@ -9,14 +9,6 @@ namespace Quenmar::JuceQuenmarLib::ParamEQResponse
 
 namespace
 {
-constexpr std::array<float, 11> kFrequencies = {20.0f,     130.105f,   319.81f,   661.677f,
-                                                1204.197f, 2018.0f,    3242.058f, 5129.896f,
-                                                8095.801f, 12761.026f, 20000.0f};
-constexpr std::array<float, 19> kGains = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f,
-                                          2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f};
-constexpr std::array<float, 6> kWidths = {1.0f, 2.0f, 4.0f, 8.0f, 16.0f, 20.0f};
-constexpr float kFrequencySpan = 19980.0f;
-constexpr float kLowestBandFrequency = 20.0f;
 /// Just below pi / 44100: the view's bilinear pre-warp.
 constexpr double kWarp = 7.123792734561627e-05;
 constexpr double kSampleRate = 44100.0;
@@ -45,7 +37,7 @@ Coefficients Normalised(double b0, double b1, double b2, double a0, double a1, d
 
 float BandFrequency(float value, FrequencyRange range)
 {
-    const float f = Interpolate(kFrequencies, value);
+    const float f = Interpolate(kBandFrequencies, value);
     if (!range.IsSet())
         return f;
     return range.minimum + (range.maximum - range.minimum) *
@@ -57,21 +49,29 @@ float FrequencyValue(float f, FrequencyRange range)
     if (range.IsSet())
         f = kLowestBandFrequency +
             kFrequencySpan * std::clamp((f - range.minimum) / (range.maximum - range.minimum), 0.0f, 1.0f);
-    int last = -1;
-    for (std::size_t k = 0; k < kFrequencies.size(); ++k)
-        if (kFrequencies[k] <= f)
-            last = static_cast<int>(k);
+    const int last = LargestStepAtOrBelow(f);
     if (last < 0)
         return 0.0f;
-    if (last == static_cast<int>(kFrequencies.size()) - 1)
+    if (last == static_cast<int>(kBandFrequencies.size()) - 1)
         return 1.0f;
     const auto l = static_cast<std::size_t>(last);
-    return (static_cast<float>(l) + (f - kFrequencies[l]) / (kFrequencies[l + 1] - kFrequencies[l])) / 10.0f;
+    return (static_cast<float>(l) +
+            (f - kBandFrequencies[l]) / (kBandFrequencies[l + 1] - kBandFrequencies[l])) /
+           10.0f;
+}
+
+int LargestStepAtOrBelow(float f)
+{
+    int last = -1;
+    for (std::size_t k = 0; k < kBandFrequencies.size(); ++k)
+        if (kBandFrequencies[k] <= f)
+            last = static_cast<int>(k);
+    return last;
 }
 
 float GainAmplitude(float value)
 {
-    return Interpolate(kGains, value);
+    return Interpolate(kGainSteps, value);
 }
 
 float GainDb(float value)
@@ -81,7 +81,7 @@ float GainDb(float value)
 
 float WidthQuality(float value)
 {
-    return Interpolate(kWidths, value);
+    return Interpolate(kWidthSteps, value);
 }
 
 int FreqToX(float f, int width)
@@ -100,7 +100,14 @@ float XFreq(float x, int width)
 Coefficients Section(BandType type, float frequency, float gainDb, float quality)
 {
     const double k = std::tan(static_cast<double>(frequency) * kWarp);
-    const double v = std::pow(10.0, std::abs(static_cast<double>(gainDb)) / 20.0);
+    return WarpedSection(type, k, static_cast<double>(gainDb),
+                         1.0 / (static_cast<double>(quality) * kQualityScale));
+}
+
+Coefficients WarpedSection(BandType type, double warped, double gainDb, double bandwidth)
+{
+    const double k = warped;
+    const double v = std::pow(10.0, std::abs(gainDb) / 20.0);
     const double k2 = k * k;
     const double root2v = std::sqrt(2.0 * v) * k;
     const double root2 = std::sqrt(2.0) * k;
@@ -115,7 +122,7 @@ Coefficients Section(BandType type, float frequency, float gainDb, float quality
     case BandType::Peak:
     default:
     {
-        const double p = 1.0 / (static_cast<double>(quality) * kQualityScale);
+        const double p = bandwidth;
         return Normalised(1.0 + v * p * k + k2, 2.0 * (k2 - 1.0), 1.0 - v * p * k + k2, 1.0 + p * k + k2,
                           2.0 * (k2 - 1.0), 1.0 - p * k + k2);
     }
@@ -136,6 +143,21 @@ float LevelY(float db, int height)
 {
     const auto h = static_cast<float>(height);
     return std::clamp(h - (kLevelRange + db) * (h - 1.0f) / (2.0f * kLevelRange), 1.0f, h);
+}
+
+std::vector<float> Smoothed(const std::vector<float>& rows, int radius)
+{
+    const int n = static_cast<int>(rows.size());
+    std::vector<float> smoothed(rows.size());
+    for (int i = 0; i < n; ++i)
+    {
+        const int r = std::min({i, n - 1 - i, radius});
+        float sum = 0.0f;
+        for (int k = i - r; k <= i + r; ++k)
+            sum += rows[static_cast<std::size_t>(k)];
+        smoothed[static_cast<std::size_t>(i)] = sum / static_cast<float>(2 * r + 1);
+    }
+    return smoothed;
 }
 
 } // namespace Quenmar::JuceQuenmarLib::ParamEQResponse

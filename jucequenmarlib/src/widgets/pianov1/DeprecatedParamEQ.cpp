@@ -203,15 +203,7 @@ void DeprecatedParamEQ::RebuildCurve()
         std::vector<float> raw;
         for (int x : xs)
             raw.push_back(responseAt(x));
-        const int n = static_cast<int>(raw.size());
-        for (int i = 0; i < n; ++i)
-        {
-            const int half = std::min({kMovingAverageHalfWidth, i, n - 1 - i});
-            float sum = 0.0f;
-            for (int j = i - half; j <= i + half; ++j)
-                sum += raw[static_cast<std::size_t>(j)];
-            ys.push_back(sum / static_cast<float>(2 * half + 1));
-        }
+        ys = ParamEQResponse::Smoothed(raw, kMovingAverageHalfWidth);
     }
     mFillPath.lineTo(0.0f, ys.front());
     for (std::size_t i = 0; i < xs.size(); ++i)

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "widgets/editors/ParamEQResponse.h"
+
 namespace Quenmar::JuceQuenmarLib
 {
 
@@ -28,11 +30,7 @@ public:
         int maximum = -1;
     };
 
-    /// A, for the filter's denominator, and B, for its numerator, over B0 = 1.
-    struct Coefficients
-    {
-        double a0 = 1.0, a1 = 0.0, a2 = 0.0, b1 = 0.0, b2 = 0.0;
-    };
+    using Coefficients = ParamEQResponse::Coefficients;
 
     DeprecatedParamEQResponse(int minimumFrequency, int maximumFrequency);
 
@@ -65,6 +63,8 @@ private:
     int mHigh = -1;
     std::array<Band, kBandCount> mBands{};
     std::array<Coefficients, kBandCount> mCoefficients{};
+    /// Per band: its gain is a cut, read as the inverse of the boost section.
+    std::array<bool, kBandCount> mCuts{};
 };
 
 } // namespace Quenmar::JuceQuenmarLib
