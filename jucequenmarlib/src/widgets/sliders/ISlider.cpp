@@ -1,6 +1,7 @@
 #include "widgets/sliders/ISlider.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iomanip>
 #include <sstream>
@@ -433,6 +434,15 @@ void ISlider::UpdateAfterChildrenLoading()
 }
 
 // ---- Attribute table ----------------------------------------------------------------------------------
+
+int ISlider::ParseShadowLayer(const std::string& text, const std::string& tagName, const std::string& what)
+{
+    static constexpr std::array<const char*, 3> kLayers = {"all", "foreground", "background"};
+    for (std::size_t layer = 0; layer < kLayers.size(); ++layer)
+        if (text == kLayers[layer])
+            return static_cast<int>(layer);
+    QUENMAR_THROW(tagName + ": unknown " + what + " : '" + text + "'");
+}
 
 const AttributeTable& ISlider::GetSliderTable()
 {

@@ -149,6 +149,9 @@ public:
     static const AttributeTable& GetSliderTable();
     static const AttributeTable& GetViewTable() { return GetSliderTable(); }
     const AttributeTable& GetAttributeTable() const override { return GetSliderTable(); }
+    /// The layer a view's shadow is drawn with: "all" 0, "foreground" 1,
+    /// "background" 2; another word raises CException naming `what`.
+    static int ParseShadowLayer(const std::string& text, const std::string& tagName, const std::string& what);
     void UpdateViewFromModel(int paramId) override;
     void OnParamValueNotice(int paramId, float value) override;
     std::string GetParamValueText(int paramId) const override;

@@ -75,13 +75,7 @@ SoftBar::SoftBar(const std::string& name, const ISliderAttribute& settings,
 
 int SoftBar::ParseShadowPosition(const std::string& text, const std::string& tagName)
 {
-    if (text == "all")
-        return 0;
-    if (text == "foreground")
-        return 1;
-    if (text == "background")
-        return 2;
-    QUENMAR_THROW(tagName + ": unknown shadow position : '" + text + "'");
+    return ParseShadowLayer(text, tagName, "shadow position");
 }
 
 juce::Rectangle<float> SoftBar::GetTrack() const

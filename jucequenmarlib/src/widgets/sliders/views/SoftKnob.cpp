@@ -98,13 +98,7 @@ int SoftKnob::ParseCenterPosition(const std::string& text, const std::string& ta
 
 int SoftKnob::ParseRingShadowPosition(const std::string& text, const std::string& tagName)
 {
-    if (text == "all")
-        return 0;
-    if (text == "foreground")
-        return 1;
-    if (text == "background")
-        return 2;
-    QUENMAR_THROW(tagName + ": unknown ring shadow position : '" + text + "'");
+    return ParseShadowLayer(text, tagName, "ring shadow position");
 }
 
 // ---- Geometry -------------------------------------------------------------------------------------
