@@ -14,9 +14,13 @@
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
 #include "widgets/sliders/SliderMemberAttribute.h"
+#include "widgets/sliders/views/SliderColours.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
+
+using SliderColours::IsSet;
+using SliderColours::Over;
 
 namespace
 {
@@ -28,16 +32,6 @@ constexpr float kMinimumBorder = 0.1f;
 constexpr juce::uint8 kVerticalGradientAlpha = 51;
 constexpr float kMaxGradientExponent = 8.0f;
 constexpr float kMinimumSpan = 0.01f;
-
-bool IsSet(juce::Colour colour)
-{
-    return colour.getARGB() != DeclarativeUI::SmartComponent::kUnsetColour;
-}
-
-juce::Colour Over(juce::Colour base, juce::Colour colour)
-{
-    return colour.getAlpha() == 0 ? base : colour.overlaidWith(base);
-}
 
 /// An inner size from its two exclusive attributes: a pixel size, or a
 /// negative total margin.

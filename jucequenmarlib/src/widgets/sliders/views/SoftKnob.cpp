@@ -13,9 +13,13 @@
 #include "graphics/AFont.h"
 #include "graphics/ColourFromHexString.h"
 #include "widgets/sliders/SliderMemberAttribute.h"
+#include "widgets/sliders/views/SliderColours.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
+
+using SliderColours::IsSet;
+using SliderColours::Over;
 
 namespace
 {
@@ -26,17 +30,6 @@ constexpr float kFullCircleTolerance = 0.001f;
 constexpr float kValueBoundsRadius = 0.8f;
 constexpr float kZoneAngleMargin = 0.1f;
 constexpr const char* kDefaultFont = "Quenmar.ttf";
-
-bool IsSet(juce::Colour colour)
-{
-    return colour.getARGB() != DeclarativeUI::SmartComponent::kUnsetColour;
-}
-
-/// b painted over a: a transparent a gives b.
-juce::Colour Over(juce::Colour b, juce::Colour a)
-{
-    return a.getAlpha() == 0 ? b : a.overlaidWith(b);
-}
 
 struct Reader
 {

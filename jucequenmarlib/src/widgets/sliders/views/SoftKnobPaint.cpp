@@ -6,9 +6,13 @@
 
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
 #include "graphics/ShadowSettings.h"
+#include "widgets/sliders/views/SliderColours.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
+
+using SliderColours::IsSet;
+using SliderColours::Over;
 
 namespace
 {
@@ -28,16 +32,6 @@ constexpr float kLimitMarkRadiusOffset = 1.1f;
 constexpr float kHaloAlpha = 0.5f;
 constexpr float kRangeRepaintMargin = 3.0f;
 constexpr float kMinimumBorder = 0.1f;
-
-bool IsSet(juce::Colour colour)
-{
-    return colour.getARGB() != DeclarativeUI::SmartComponent::kUnsetColour;
-}
-
-juce::Colour Over(juce::Colour b, juce::Colour a)
-{
-    return a.getAlpha() == 0 ? b : a.overlaidWith(b);
-}
 
 juce::Colour ScaledAlpha(juce::Colour colour, float factor)
 {

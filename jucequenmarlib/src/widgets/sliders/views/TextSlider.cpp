@@ -13,11 +13,14 @@
 #include "graphics/AFont.h"
 #include "graphics/ColourFromHexString.h"
 #include "math/ArithmeticExpression.h"
+#include "widgets/sliders/views/SliderColours.h"
 #include "xml/xml_tools.h"
 #include "widgets/sliders/SliderMemberAttribute.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
+
+using SliderColours::Over;
 
 namespace
 {
@@ -28,11 +31,6 @@ constexpr float kFocusBracketFactor = 0.15f;
 /// The icon font's double-arrow glyph (private use U+EA4A).
 constexpr const char* kDefaultArrowIcon = "\xEE\xA9\x8A";
 constexpr const char* kDefaultArrowsFont = "Quenmar.ttf";
-
-juce::Colour Over(juce::Colour base, juce::Colour colour)
-{
-    return colour.getAlpha() == 0 ? base : colour.overlaidWith(base);
-}
 
 std::string Fixed(float value, unsigned int decimals)
 {
