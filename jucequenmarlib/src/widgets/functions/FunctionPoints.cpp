@@ -140,6 +140,15 @@ void FunctionPoints::Renumber(std::size_t from)
     }
 }
 
+void FunctionPoints::LinkInserted(std::size_t n)
+{
+    Relink();
+    Renumber(n == 0 ? 0 : n - 1);
+    for (std::size_t i = (n == 0 ? 0 : n - 1); i <= n + 1 && i < mPoints.size(); ++i)
+        UpdateSegmentHandle(i);
+    UpdateWrapSegment();
+}
+
 FunctionPointPair FunctionPoints::AddPoint(float sx, float sy, DraggablePoint::Owner& points,
                                            BendableSegment::Owner& segments, bool noSnap)
 {
@@ -149,11 +158,7 @@ FunctionPointPair FunctionPoints::AddPoint(float sx, float sy, DraggablePoint::O
         mPoints.begin(), mPoints.end(), [&](const FunctionPoint& p) { return p.screenX <= snapped.x; }));
     const auto pair = InsertAt(n, points, segments, 0.0f);
     mPoints[n].SetScreenPosition(snapped.x, snapped.y);
-    Relink();
-    Renumber(n == 0 ? 0 : n - 1);
-    for (std::size_t i = (n == 0 ? 0 : n - 1); i <= n + 1 && i < mPoints.size(); ++i)
-        UpdateSegmentHandle(i);
-    UpdateWrapSegment();
+    LinkInserted(n);
     mLastAdded = pair.first;
     return pair;
 }
@@ -166,11 +171,7 @@ FunctionPointPair FunctionPoints::InsertPoint(float x, float y, DraggablePoint::
                                                           { return beforeEqual ? p.x < x : p.x <= x; }));
     const auto pair = InsertAt(n, points, segments, bend);
     mPoints[n].SetNormalizedPosition(x, y);
-    Relink();
-    Renumber(n == 0 ? 0 : n - 1);
-    for (std::size_t i = (n == 0 ? 0 : n - 1); i <= n + 1 && i < mPoints.size(); ++i)
-        UpdateSegmentHandle(i);
-    UpdateWrapSegment();
+    LinkInserted(n);
     mLastAdded = pair.first;
     return pair;
 }

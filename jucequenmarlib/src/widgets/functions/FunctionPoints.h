@@ -166,6 +166,8 @@ private:
                                float bend);
     void Relink();
     void Renumber(std::size_t from);
+    /// Links, numbers and places the handles around the point just inserted at n.
+    void LinkInserted(std::size_t n);
     void ShowLastHandles(bool showBoth);
     void SetLevel(FunctionPoint& p, float level);
     /// The straight-line value of the function at x (curvature ignored), the
