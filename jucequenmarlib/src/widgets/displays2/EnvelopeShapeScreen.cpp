@@ -6,9 +6,9 @@
 
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
+#include "Utils/Guarded.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
-#include "log/CLog.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -187,14 +187,8 @@ void EnvelopeShapeScreen::ComputeCurve()
 
 void EnvelopeShapeScreen::RenderInOpenGL()
 {
-    try
-    {
-        DrawScreen();
-    }
-    catch (const std::exception& error)
-    {
-        CLog::GetInstance().Log("gui", LogLevel::Error, GetTitle(), " RenderInOpenGL: ", error.what());
-    }
+    // The render pass goes on for the other widgets.
+    Guarded(GetTitle() + " RenderInOpenGL", [this] { DrawScreen(); });
 }
 
 void EnvelopeShapeScreen::DrawScreen()

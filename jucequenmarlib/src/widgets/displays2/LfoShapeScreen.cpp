@@ -7,12 +7,12 @@
 
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
+#include "Utils/Guarded.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "graphics/AColour.h"
 #include "graphics/OpenGL/IFilterScreen.h"
 #include "graphics/OpenGL/OpenGLRenderContext.h"
-#include "log/CLog.h"
 #include "math/mapping/RangedPotardMapping.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -400,15 +400,8 @@ void LfoShapeScreen::ComputeCurve()
 
 void LfoShapeScreen::RenderInOpenGL()
 {
-    try
-    {
-        DrawScreen();
-    }
-    catch (const std::exception& error)
-    {
-        // The render pass goes on for the other widgets.
-        CLog::GetInstance().Log("gui", LogLevel::Error, GetTitle(), " RenderInOpenGL: ", error.what());
-    }
+    // The render pass goes on for the other widgets.
+    Guarded(GetTitle() + " RenderInOpenGL", [this] { DrawScreen(); });
 }
 
 void LfoShapeScreen::DrawScreen()

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "Utils/Guarded.h"
 #include "graphics/OpenGL/IFilterScreen.h"
 #include "graphics/OpenGL/OpenGLRenderContext.h"
-#include "log/CLog.h"
 #include "widgets/envelopes/ADSREnvelope.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -52,15 +52,8 @@ void ADSREnvelope::RenderInOpenGL()
 {
     if (mAttributes.feedbackType < 0)
         return;
-    try
-    {
-        DrawOpenGL();
-    }
-    catch (const std::exception& error)
-    {
-        // The render pass goes on for the other widgets.
-        CLog::GetInstance().Log("gui", LogLevel::Error, GetTitle(), " RenderInOpenGL: ", error.what());
-    }
+    // The render pass goes on for the other widgets.
+    Guarded(GetTitle() + " RenderInOpenGL", [this] { DrawOpenGL(); });
 }
 
 void ADSREnvelope::DrawOpenGL()

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Utils/Guarded.h"
 #include "graphics/OpenGL/IFilterScreen.h"
 #include "graphics/OpenGL/OpenGLRenderContext.h"
-#include "log/CLog.h"
 #include "widgets/functions/FunctionEditor.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -79,15 +79,8 @@ void FunctionEditor::RenderInOpenGL()
     OpenGLRenderContext* context = FindRenderContext();
     if (context == nullptr)
         return;
-    try
-    {
-        DrawOpenGL(*context);
-    }
-    catch (const std::exception& error)
-    {
-        // The render pass goes on for the other widgets.
-        CLog::GetInstance().Log("gui", LogLevel::Error, GetTitle(), " RenderInOpenGL: ", error.what());
-    }
+    // The render pass goes on for the other widgets.
+    Guarded(GetTitle() + " RenderInOpenGL", [this, context] { DrawOpenGL(*context); });
 }
 
 void FunctionEditor::DrawOpenGL(OpenGLRenderContext& context)
