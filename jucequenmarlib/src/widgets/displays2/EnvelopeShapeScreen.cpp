@@ -214,6 +214,19 @@ void EnvelopeShapeScreen::DrawScreen()
     glMatrixMode(GL_MODELVIEW);
 }
 
+void EnvelopeShapeScreen::DrawFillCover(juce::Colour colour, float width) const
+{
+    const float top = mBottomMargin + mHeight;
+    glBegin(GL_QUADS);
+    GL::SetColourGL(colour.withAlpha(FillCoverAlpha()));
+    glVertex2f(0.0f, top);
+    glVertex2f(width, top);
+    GL::SetColourGL(colour.withAlpha(static_cast<juce::uint8>(0)));
+    glVertex2f(width, mBottomMargin);
+    glVertex2f(0.0f, mBottomMargin);
+    glEnd();
+}
+
 void EnvelopeShapeScreen::mouseDown(const juce::MouseEvent& event)
 {
     mLastMouse = event.getMouseDownPosition();
@@ -311,17 +324,9 @@ float GrainShapeScreen::ShapeValue(int shape, float c, float /*column*/) const
     }
 }
 
-void GrainShapeScreen::DrawFillCover(juce::Colour colour, float width) const
+juce::uint8 GrainShapeScreen::FillCoverAlpha() const
 {
-    const float top = mBottomMargin + mHeight;
-    glBegin(GL_QUAD_STRIP);
-    GL::SetColourGL(colour.withAlpha(kGrainFillAlpha));
-    glVertex2f(0.0f, top);
-    glVertex2f(width, top);
-    GL::SetColourGL(colour.withAlpha(static_cast<juce::uint8>(0)));
-    glVertex2f(0.0f, mBottomMargin);
-    glVertex2f(width, mBottomMargin);
-    glEnd();
+    return kGrainFillAlpha;
 }
 
 std::unique_ptr<SmartComponent> TranceGateShapeScreen::Create(const rapidxml::xml_node<>& node,
@@ -361,17 +366,9 @@ float TranceGateShapeScreen::ShapeValue(int shape, float c, float column) const
     }
 }
 
-void TranceGateShapeScreen::DrawFillCover(juce::Colour colour, float width) const
+juce::uint8 TranceGateShapeScreen::FillCoverAlpha() const
 {
-    const float top = mBottomMargin + mHeight;
-    glBegin(GL_QUADS);
-    GL::SetColourGL(colour.withAlpha(kGateFillAlpha));
-    glVertex2f(0.0f, top);
-    glVertex2f(width, top);
-    GL::SetColourGL(colour.withAlpha(static_cast<juce::uint8>(0)));
-    glVertex2f(width, mBottomMargin);
-    glVertex2f(0.0f, mBottomMargin);
-    glEnd();
+    return kGateFillAlpha;
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -67,8 +67,8 @@ protected:
     virtual void UpdateMargins();
     /// Whether an env-type change recomputes the margins.
     virtual bool MarginsFollowShape() const = 0;
-    /// The cover of the fill: a gradient from the top of the drawing area down.
-    virtual void DrawFillCover(juce::Colour colour, float width) const = 0;
+    /// The opacity of the fill's cover at the top of the drawing area.
+    virtual juce::uint8 FillCoverAlpha() const = 0;
 
     std::vector<int> mShapeOrder;
     float mAmount = 0.0f;
@@ -80,6 +80,8 @@ protected:
 
 private:
     void DrawScreen();
+    /// The cover of the fill: a gradient from the top of the drawing area down to clear.
+    void DrawFillCover(juce::Colour colour, float width) const;
 
     JuceQuenmarLib::IFilterScreen::Points mPoints;
     JuceQuenmarLib::IFilterScreen::Points mStroke;
@@ -103,7 +105,7 @@ public:
 protected:
     void UpdateMargins() override;
     bool MarginsFollowShape() const override { return true; }
-    void DrawFillCover(juce::Colour colour, float width) const override;
+    juce::uint8 FillCoverAlpha() const override;
 };
 
 /// The envelope of the trance gate ("trancegateshapescreen"): five shapes.
@@ -121,7 +123,7 @@ public:
 
 protected:
     bool MarginsFollowShape() const override { return false; }
-    void DrawFillCover(juce::Colour colour, float width) const override;
+    juce::uint8 FillCoverAlpha() const override;
 };
 
 } // namespace Quenmar::JuceQuenmarLib
