@@ -396,12 +396,7 @@ void PlaylistsMenu::FinishExport(const PlaylistRef& playlist, const std::string&
     if (mMessagePopup == nullptr)
         return;
     mMessagePopup->SetType(IMessagePopup::kError);
-    if (DeclarativeUI::SmartComponent* message = mMessagePopup->GetMessagePart())
-    {
-        message->setVisible(true);
-        message->SetText(kExportError);
-    }
-    mMessagePopup->SetMessageText(kExportError);
+    mMessagePopup->SetMessage(kExportError);
     mMessagePopup->Show();
 }
 

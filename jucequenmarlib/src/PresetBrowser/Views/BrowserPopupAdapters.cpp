@@ -34,13 +34,7 @@ public:
     {
         if (!Alive())
             return;
-        // The pop-up fits its height to the text; the text itself goes to its message part.
-        if (DeclarativeUI::SmartComponent* message = mPopup.GetMessagePart())
-        {
-            message->SetText(text);
-            message->setVisible(!text.empty());
-        }
-        mPopup.SetMessageText(text);
+        mPopup.SetMessage(text);
     }
     void ShowMessage() override
     {

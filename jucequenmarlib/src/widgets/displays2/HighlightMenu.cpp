@@ -159,12 +159,7 @@ void HighlightMenu::HandleChoice(int item)
         if (mMessagePopup == nullptr)
             break;
         mMessagePopup->SetType(IMessagePopup::kInfo);
-        if (SmartComponent* message = mMessagePopup->GetMessagePart())
-        {
-            message->setVisible(true);
-            message->SetText(kRemoveQuestion);
-        }
-        mMessagePopup->SetMessageText(kRemoveQuestion);
+        mMessagePopup->SetMessage(kRemoveQuestion);
         IMessagePopup::ButtonSlot& ok = mMessagePopup->GetButtonSlot(0);
         if (ok.mButton != nullptr)
         {

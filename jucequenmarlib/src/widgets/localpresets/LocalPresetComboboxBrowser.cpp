@@ -437,12 +437,7 @@ void LocalPresetComboboxBrowser::ShowError()
     if (mMessagePopup == nullptr)
         return;
     mMessagePopup->SetType(IMessagePopup::kError);
-    if (SmartComponent* message = mMessagePopup->GetMessagePart())
-    {
-        message->SetText(text);
-        message->setVisible(!text.empty());
-    }
-    mMessagePopup->SetMessageText(text);
+    mMessagePopup->SetMessage(text);
     IMessagePopup::ButtonSlot& ok = mMessagePopup->GetButtonSlot(kOkButton);
     ok.mCloses = true;
     ok.mCallback = [] { return true; };

@@ -232,12 +232,7 @@ void MsegPresetBrowser::ReportLoadFailure()
         return;
     mMessagePopup->SetType(IMessagePopup::kError);
     const std::string text = mLocalPresetManager->GetErrorText();
-    if (SmartComponent* message = mMessagePopup->GetMessagePart())
-    {
-        message->setVisible(!text.empty());
-        message->SetText(text);
-    }
-    mMessagePopup->SetMessageText(text);
+    mMessagePopup->SetMessage(text);
     IMessagePopup::ButtonSlot& ok = mMessagePopup->GetButtonSlot(0);
     if (ok.mButton != nullptr)
     {
