@@ -16,7 +16,7 @@
 
 #include "SampleWidgetsTestSupport.h"
 #include "widgets/samples/NewSampleBankList.h"
-#include "widgets/samples/NewSampleBrowser.h"
+#include "widgets/samples/SampleBrowser.h"
 #include "widgets/samples/NewSampleExplorerFile.h"
 #include "widgets/samples/NewSampleList.h"
 #include "widgets/samples/SampleBrowserFolders.h"
@@ -185,7 +185,7 @@ TEST_F(NewSampleBrowserTest, TheListsShowBanksAndSamplesFromDisk)
 
     // The empty path: the default factory bank with the none row, selected.
     EXPECT_EQ(panel.GetLoadedBank(), "Basic");
-    EXPECT_EQ(panel.GetLoadedSamplePath(), "Init");
+    EXPECT_EQ(panel.GetLoadedSample(), "Init");
     NewSampleList& samples = *panel.GetSampleList();
     panel.Show();
     EXPECT_EQ(Labels(samples), (std::vector<std::string>{"Init", "a", "b"}));
@@ -245,8 +245,12 @@ TEST_F(NewSampleBrowserTest, TheStoredPathDecidesTheLoadedLocation)
     EXPECT_EQ(mParamModel.Text(kPathId), "");
     panel.LoadInSampleRoot("Drums/kick.wav");
     EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Drums", "kick.wav"));
-    panel.LoadInSampleRoot("a/b/c");
-    panel.LoadInSampleRoot("../Drums");
+    // Exactly "bank/file": empty pieces name no location (else "Basic/Init", the default).
+    for (const char* text : {"a/b/c", "../Drums", "Basic//Init", "/Basic/Init", "Basic/Init/"})
+    {
+        panel.LoadInSampleRoot(text);
+        EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Drums", "kick.wav")) << text;
+    }
     EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Drums", "kick.wav"));
 }
 
@@ -325,7 +329,7 @@ TEST_F(NewSampleBrowserTest, RemovalDeletesOnlyInsideTheSampleFolder)
     EXPECT_EQ(panel.GetShownBank(), "Basic");
     EXPECT_EQ(panel.GetLoadedBank(), "Basic");
     EXPECT_EQ(panel.GetLoadedCategory(), "Factory");
-    EXPECT_EQ(panel.GetLoadedSamplePath(), "");
+    EXPECT_EQ(panel.GetLoadedSample(), "");
     EXPECT_EQ(mRemoved,
               (std::vector<std::string>{In(users / "Loops", "LOUD.WAV"), Folders::ToUtf8(users / "Loops")}));
     ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
@@ -439,7 +443,7 @@ TEST_F(NewSampleBrowserTest, ACueListCuesOnKeysAndChoosesOnReturn)
         }
         void SampleCued(const std::string& name, std::uint64_t) override { calls.push_back("cued " + name); }
         void DeleteSample(const std::string& path) override { calls.push_back("delete " + path); }
-        void CloseAfterDoubleClick(const std::string& name) override { calls.push_back("close " + name); }
+        void CloseAfterChoice(const std::string& name) override { calls.push_back("close " + name); }
         std::vector<std::string> calls;
     } owner;
     list->SetOwner(&owner);

@@ -16,7 +16,7 @@
 #include "SampleWidgetsTestSupport.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/panels/MessagePopup.h"
-#include "widgets/samples/NewSampleBrowser.h"
+#include "widgets/samples/SampleBrowser.h"
 #include "widgets/samples/SampleBrowserFolders.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing

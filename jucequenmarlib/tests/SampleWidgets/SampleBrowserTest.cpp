@@ -330,17 +330,17 @@ TEST_F(SampleBrowserTest, SeveralSlotsReportTheirOwnNames)
 TEST_F(SampleBrowserTest, ChoosingWritesThePathUpTo256Bytes)
 {
     SampleBrowser& browser = Browser();
-    browser.SampleChosen(InFactory("Drums", "kick.wav"), false);
+    browser.SampleChosen(InFactory("Drums", "kick.wav"), false, 0);
     EXPECT_EQ(mParamModel.Text(kPathId), InFactory("Drums", "kick.wav"));
     EXPECT_EQ(browser.GetSampleList()->GetSelectedName(), "kick");
-    browser.SampleChosen("ignored", true);
+    browser.SampleChosen("ignored", true, 0);
     EXPECT_EQ(mParamModel.Text(kPathId), "");
 
     const std::string exact = "/" + std::string(255, 'x');
-    browser.SampleChosen(exact, false);
+    browser.SampleChosen(exact, false, 0);
     EXPECT_EQ(mParamModel.Text(kPathId), exact);
     const int writes = mParamModel.mParams[kPathId].writes;
-    browser.SampleChosen(exact + "y", false);
+    browser.SampleChosen(exact + "y", false, 0);
     EXPECT_EQ(mParamModel.mParams[kPathId].writes, writes);
     EXPECT_EQ(mParamModel.Text(kPathId), exact);
 }
@@ -351,13 +351,13 @@ TEST_F(SampleBrowserTest, SteppingWrapsOverBanksAndSkipsEmptyOnes)
     mParamModel.SetText(kPathId, InFactory("Drums", "kick.wav"));
     ASSERT_EQ(browser.GetSampleList()->GetSelectedIndex(), 0);
     ASSERT_EQ(browser.GetCurrentBankList()->GetSelectedIndex(), 1);
-    browser.LoadRelative(1);                  // past the last bank's last sample: the first non-empty bank
+    browser.LoadRelative(1, true, true);      // past the last bank's last sample: the first non-empty bank
     EXPECT_EQ(mParamModel.Text(kPathId), ""); // its first row is the default sample
-    browser.LoadRelative(1);
+    browser.LoadRelative(1, true, true);
     EXPECT_EQ(mParamModel.Text(kPathId), InFactory("Basic", "a.wav"));
-    browser.LoadRelative(-1);
+    browser.LoadRelative(-1, true, true);
     EXPECT_EQ(mParamModel.Text(kPathId), "");
-    browser.LoadRelative(-1); // before bank 0: the last bank, empty, so back to the one before it
+    browser.LoadRelative(-1, true, true); // before bank 0: the last bank, empty, so back to the one before it
     EXPECT_EQ(mParamModel.Text(kPathId), InFactory("Drums", "kick.wav"));
     EXPECT_EQ(browser.GetCurrentBankList()->GetSelectedName(), "Drums");
 }
@@ -406,7 +406,7 @@ TEST_F(SampleBrowserTest, RemovalDeletesOnlyInsideTheSampleFolder)
     const fs::path users = mSamples / "User";
     browser.ImportFolder(Folders::ToUtf8(mOutside / "Loops"), true);
     const std::string loop = Folders::ToUtf8(users / "Loops" / "loop.wav");
-    browser.SampleChosen(loop, false);
+    browser.SampleChosen(loop, false, 0);
     EXPECT_EQ(browser.GetLoadedBank(), "Loops");
 
     // With the factory list current nothing is removed.

@@ -194,7 +194,9 @@ TEST_F(SampleWaveformWindowTest, TheSampleBrowserShowsBanksAndSamplesInAWindow)
     settings.mDefaultBank = "Basic";
     settings.mDefaultSample = "Init";
     settings.mDefaultUserBank = "Mine";
-    auto owned = std::make_unique<SampleBrowser>("sb", &mModel, std::vector<int>{kPathId}, settings, nullptr);
+    const std::vector<int> ids{kPathId};
+    auto owned = std::make_unique<SampleBrowser>(
+        "sb", &mModel, ids, SampleBrowserRoles::FromPositions(ids, false), settings, nullptr);
     SampleBrowser& browser = *owned;
     browser.setBounds(0, 0, kWidth, kHeight);
     auto banks = std::make_unique<SampleBankList>("sb_FactoryBankList");

@@ -266,10 +266,10 @@ void NewSampleList::onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent*
                                     if (row->IsFolder())
                                         return;
                                     mOwner->SampleChosen(name, row->IsDefault(), row->mDepth);
-                                    mOwner->CloseAfterDoubleClick(name);
+                                    mOwner->CloseAfterChoice(name);
                                 }
                                 else if (mCloseOnDoubleClick)
-                                    mOwner->CloseAfterDoubleClick(name);
+                                    mOwner->CloseAfterChoice(name);
                             });
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "widgets/samples/NewSampleBrowserList.h"
+#include "widgets/samples/SampleListOwner.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -19,16 +20,7 @@ public:
     static constexpr float kDefaultItemHeight = 30.0f;
     static constexpr std::uint8_t kSeparatorAlpha = 26;
 
-    class Owner
-    {
-    public:
-        virtual ~Owner() = default;
-        virtual void FocusBankList() = 0;
-        virtual void SampleChosen(const std::string& name, bool isNone, std::uint64_t depth) = 0;
-        virtual void SampleCued(const std::string& name, std::uint64_t depth) = 0;
-        virtual void DeleteSample(const std::string& path) = 0;
-        virtual void CloseAfterDoubleClick(const std::string& name) = 0;
-    };
+    using Owner = SampleListOwner;
 
     static std::unique_ptr<NewSampleList> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                  DeclarativeUI::SShared& shared);

@@ -1,25 +1,15 @@
+// What the sample browser does alike in both its forms: its children, the
+// owners' calls, the switches between banks and categories, the choice of a
+// sample and what the model tells it.
+
 #include "widgets/samples/SampleBrowser.h"
 
-#include <algorithm>
-#include <exception>
-#include <filesystem>
-#include <functional>
-#include <stdexcept>
-#include <utility>
-
-#include "DeclarativeCore/ParametersAttributes.h"
-#include "DeclarativeCore/SShared.h"
-#include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
-#include "stlutils/utils.h"
-#include "widgets/buttons/Button.h"
-#include "widgets/panels/MessagePopup.h"
 #include "widgets/samples/SampleBrowserFolders.h"
 #include "widgets/samples/SampleBrowserPopup.h"
 #include "widgets/samples/SampleBrowserSteps.h"
-#include "widgets/samples/SampleGuardedCall.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -29,475 +19,293 @@ namespace
 
 namespace Folders = SampleBrowserFolders;
 namespace Steps = SampleBrowserSteps;
-namespace fs = std::filesystem;
 
-constexpr float kOnThreshold = 0.5f;
-
-SampleBrowserRoles PositionalRoles(const std::vector<int>& ids, bool additional)
-{
-    if (ids.empty())
-        QUENMAR_THROW("SampleBrowser : at least one parameter is needed.");
-    return SampleBrowserRoles::FromPositions(ids, additional);
-}
-
-std::string StemOf(const std::string& path)
-{
-    return Folders::FromUtf8(path).stem().u8string();
-}
+constexpr const char* kLogCategory = "sample";
 
 } // namespace
 
-template <class Function> void SampleBrowser::Guarded(const char* what, Function&& function) noexcept
+template <class Form>
+SampleBrowserOf<Form>::SampleBrowserOf(const std::string& name,
+                                       DeclarativeUI::IParameterControllerGenerator* generator,
+                                       const std::vector<int>& ids, Roles roles, Settings settings,
+                                       DeclarativeUI::SShared* shared)
+    : Form(name), SmartViewOwner(static_cast<DeclarativeUI::SmartComponent&>(*this)),
+      IViewControlled(generator, ids, static_cast<DeclarativeUI::SmartViewOwner*>(this)), mShared(shared),
+      mRoles(std::move(roles)), mSettings(std::move(settings)), mStyle(Form::Style())
 {
-    GuardedCall("SampleBrowser : ", what, std::forward<Function>(function));
+    mRoles.Check(*this);
+    mSettings.Check("SampleBrowser");
 }
 
-std::unique_ptr<SampleBrowser> SampleBrowser::Create(const rapidxml::xml_node<>& node,
-                                                     const std::string& name, DeclarativeUI::SShared& shared)
-{
-    const DeclarativeUI::ParametersAttributes binding =
-        DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
-    const std::vector<int> ids = binding.ListWithMainId();
-    Settings settings = Settings::Read(node, shared);
-    settings.mAdditionalParameters = XMLUtils::GetBoolAttribute("additional-parameters", &node, nullptr,
-                                                                false, shared.GetDoubleConstants());
-    auto browser = std::make_unique<SampleBrowser>(name, shared.GetParamControllerGenerator(), ids,
-                                                   std::move(settings), &shared);
-    browser->ReadAttributes(node, name, shared);
-    return browser;
-}
-
-SampleBrowser::SampleBrowser(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
-                             const std::vector<int>& ids, Settings settings, DeclarativeUI::SShared* shared)
-    : ATopLevelComponent(name, kCloseOnEscape | kCenterOnOpening),
-      SampleBrowserCore(static_cast<SmartComponent&>(*this), generator, ids,
-                        PositionalRoles(ids, settings.mAdditionalParameters), std::move(settings), shared,
-                        SampleBrowserStyle{})
-{
-    using Text = const std::string&;
-    RegisterSignal<Text>("FileNameChanged", &mFileNameChanged);
-    RegisterSignal<Text, int>("FileNameChangedOnIdx", &mFileNameChangedOnIdx);
-    RegisterSignal<>("OpenFolderNavigator", &mOpenFolderNavigator);
-    RegisterSignal<>("OpenFileNavigator", &mOpenFileNavigator);
-    RegisterSignal<Text>("RemovedSample", &mRemovedSample);
-    RegisterSignal<Text>("RemovedFolder", &mRemovedFolder);
-    RegisterSignal<int>("SwitchedToFactoryBankList", &mSwitchedToFactoryBankList);
-    RegisterSignal<int>("AdditionalDisplaySelected", &mAdditionalDisplaySelected);
-    RegisterSlots();
-}
-
-void SampleBrowser::RegisterSlots()
-{
-    using Text = const std::string&;
-    const auto text = [this](const char* name, std::function<void(Text)> body)
-    {
-        RegisterSlot<Text>(name, std::function<void(Text)>([this, name, body](Text value)
-                                                           { Guarded(name, [&] { body(value); }); }));
-    };
-    const auto none = [this](const char* name, std::function<void()> body)
-    { RegisterSlot<>(name, std::function<void()>([this, name, body] { Guarded(name, body); })); };
-    const auto number = [this](const char* name, std::function<void(int)> body)
-    {
-        RegisterSlot<int>(name, std::function<void(int)>([this, name, body](int value)
-                                                         { Guarded(name, [&] { body(value); }); }));
-    };
-    text("AddFolder", [this](Text path) { ImportFolder(path, true); });
-    text("AddSample", [this](Text path) { ImportSample(path, true, true); });
-    text("AddSamples", [this](Text list) { AddSamples(list); });
-    text("AddMultipleSamples", [this](Text list) { ImportMultiple(list); });
-    text("LoadInSampleRoot", [this](Text value) { LoadInSampleRoot(value); });
-    none("LoadPrevious", [this] { LoadRelative(-1); });
-    none("LoadNext", [this] { LoadRelative(1); });
-    none("LoadingFailed", [this] { ShowLoadingFailed({}); });
-    number("ViewFactoryBankList", [this](int value) { ShowCategory(value > 0); });
-    if (!mSettings.mAdditionalParameters)
-        return;
-    number("AdditionalParamTrigger",
-           [this](int value) { WriteAdditional(value != 0 && mFactoryShown ? 0.0f : 1.0f); });
-    none("FactoryButtonClicked",
-         [this]
-         {
-             const bool other =
-                 mFactoryList != nullptr && mFactoryList->GetSelectedName() != mSettings.mDefaultBank;
-             WriteAdditional(other ? 1.0f : 0.0f);
-         });
-}
-
-SampleBrowser::~SampleBrowser()
+template <class Form> SampleBrowserOf<Form>::~SampleBrowserOf()
 {
     StopListening();
-    EndConnections();
+    this->EndConnections();
 }
 
-std::string SampleBrowser::PathText(int paramId) const
+template <class Form> int SampleBrowserOf<Form>::GetCurrentSlot() const
 {
-    return GetParameterController(paramId).GetDataValueAsString();
+    return mRoles.CurrentSlot(*this);
 }
 
-void SampleBrowser::WriteAdditional(float value)
+template <class Form> int SampleBrowserOf<Form>::GetCurrentPathParamId() const
 {
-    const int id = mRoles.CurrentAdditional(*this);
-    if (id != -1)
-        GetParameterController(id).SetValue(value, true);
+    return mRoles.CurrentPath(*this);
 }
 
 // ---- Children -------------------------------------------------------------------------------------
 
-void SampleBrowser::UpdateAfterChildrenLoading()
+template <class Form> void SampleBrowserOf<Form>::UpdateAfterChildrenLoading()
 {
-    ATopLevelComponent::UpdateAfterChildrenLoading();
-    FindChildren(*this);
-    for (SampleBankList* list : {mFactoryList, mUserList})
-    {
-        if (list == nullptr)
-            continue;
-        list->SetOwner(this);
-        list->SetDefaultUserBank(mSettings.mDefaultUserBank);
-        list->SetBankSubfolder(mSettings.mBankSubfolder);
-        list->SetCategories(list == mFactoryList, list == mUserList);
-    }
-    mSampleList->SetOwner(this);
-    mSampleList->SetDefaultSampleName(mSettings.mDefaultSample);
+    Form::UpdateAfterChildrenLoading();
+    FindChildren();
+    SetUpLists();
 }
 
-void SampleBrowser::InitAfterAllGUILoaded()
+template <class Form> void SampleBrowserOf<Form>::FindChildren()
 {
-    ATopLevelComponent::InitAfterAllGUILoaded();
+    const std::string name = this->getName().toStdString();
+    const bool required = mStyle.mUserChildrenRequired;
+    mFactoryList = dynamic_cast<Banks*>(this->FindChild(name + "_FactoryBankList", true));
+    mUserList = dynamic_cast<Banks*>(this->FindChild(name + "_UserBankList", true));
+    mSampleList = dynamic_cast<Samples*>(this->FindChild(name + "_SampleList", true));
+    mClose = this->FindChild(name + "_Close", true);
+    mImportFolder = this->FindChild(name + "_ImportFolder", true);
+    mImportSample = this->FindChild(name + "_ImportSample", true);
+    if (mFactoryList == nullptr)
+        QUENMAR_THROW("SampleBrowser : couldn't find sample factory bank list component.");
+    if (required && mUserList == nullptr)
+        QUENMAR_THROW("SampleBrowser : couldn't find sample user bank list component.");
+    if (mSampleList == nullptr)
+        QUENMAR_THROW("SampleBrowser : couldn't find sample list component.");
+    if (mClose == nullptr)
+        QUENMAR_THROW("SampleBrowser : couldn't find close button.");
+    if (required && mImportFolder == nullptr)
+        QUENMAR_THROW("SampleBrowser : couldn't find import folder button.");
+    if (required && mImportSample == nullptr)
+        QUENMAR_THROW("SampleBrowser : couldn't find import sample button.");
+    const int present = (mUserList != nullptr) + (mImportFolder != nullptr) + (mImportSample != nullptr);
+    if (present != 0 && present != 3)
+        QUENMAR_THROW("SampleBrowser : To support user sample, define all children " + name +
+                      "_UserBankList, " + name + "_ImportFolder, " + name +
+                      "_ImportSample. Define none of them to support only Factory samples");
+    mListening = true;
+    for (DeclarativeUI::SmartComponent* child : {mClose, mImportFolder, mImportSample})
+        if (child != nullptr)
+            child->AddListener(this);
+    mBankList = mFactoryList;
+}
+
+template <class Form> void SampleBrowserOf<Form>::StopListening()
+{
+    if (mListening)
+        for (DeclarativeUI::SmartComponent* child : {mClose, mImportFolder, mImportSample})
+            if (child != nullptr)
+                child->RemoveListener(this);
+    mListening = false;
+}
+
+template <class Form> void SampleBrowserOf<Form>::InitAfterAllGUILoaded()
+{
+    Form::InitAfterAllGUILoaded();
     UpdateViewFromModel(GetCurrentPathParamId());
-    FindPopup();
+    if (mShared != nullptr)
+        mPopup = &SampleBrowserPopup::FindRequired(*mShared);
 }
 
-void SampleBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
-                                            const juce::MouseEvent& event)
+template <class Form>
+void SampleBrowserOf<Form>::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                                    const juce::MouseEvent& event)
 {
     Guarded("click",
             [&]
             {
-                if (IsCloseButton(component))
+                if (component != nullptr && component == mClose)
                     Hide();
                 else if (!OpenNavigatorOf(component))
-                    ATopLevelComponent::onSmartComponentClicked(component, event);
+                    Form::onSmartComponentClicked(component, event);
             });
 }
 
-void SampleBrowser::onSmartComponentDeleted(DeclarativeUI::SmartComponent* component)
+template <class Form>
+bool SampleBrowserOf<Form>::OpenNavigatorOf(const DeclarativeUI::SmartComponent* component)
 {
-    ForgetChild(component);
-    ATopLevelComponent::onSmartComponentDeleted(component);
-}
-
-// ---- The model ------------------------------------------------------------------------------------
-
-void SampleBrowser::UpdateViewFromModel(int paramId)
-{
-    Guarded("UpdateViewFromModel",
-            [&]
-            {
-                if (mRoles.mSlot != -1 && paramId == mRoles.mSlot)
-                {
-                    mUpdating = true;
-                    if (mSettings.mAdditionalParameters)
-                    {
-                        const int additional = mRoles.CurrentAdditional(*this);
-                        const float value =
-                            additional == -1 ? 0.0f : GetParameterController(additional).GetValue();
-                        if (value < kOnThreshold)
-                        {
-                            mLoadedCategory = mSettings.FactoryCategory();
-                            mLoadedBank = mSettings.mDefaultBank;
-                            SwitchBankList(true, mSettings.mDefaultBank);
-                            RefreshLists(true, true);
-                            mUpdating = false;
-                            return;
-                        }
-                        if (mLoadedBank == mSettings.mDefaultBank &&
-                            mLoadedCategory == mSettings.FactoryCategory())
-                        {
-                            mLoadedBank = kFactory;
-                            SwitchBankList(true, kFactory);
-                        }
-                    }
-                    ShowPathOf(GetCurrentPathParamId());
-                    mUpdating = false;
-                    return;
-                }
-                if (paramId == GetCurrentPathParamId())
-                {
-                    ShowPathOf(paramId);
-                    return;
-                }
-                const int slot = mRoles.SlotOfPath(paramId);
-                if (mRoles.mSlot != -1 && slot >= 0)
-                {
-                    const std::string path = PathText(paramId);
-                    mFileNameChangedOnIdx(path.empty() ? std::string(kEmptyName) : StemOf(path), slot);
-                }
-            });
-}
-
-void SampleBrowser::ShowPathOf(int paramId)
-{
-    const std::string path = PathText(paramId);
-    const fs::path root = mSettings.RootPath();
-    bool located = false;
-    if (!path.empty())
-    {
-        const fs::path full = Folders::FromUtf8(path);
-        mLoadedSample = full.stem().u8string();
-        if (Folders::LiesUnder(full, root))
-        {
-            const fs::path bank = full.parent_path();
-            fs::path category = bank.parent_path();
-            if (!mSettings.mBankSubfolder.empty())
-                category = category.parent_path();
-            mLoadedBank = bank.filename().u8string();
-            mLoadedCategory = category.filename().u8string() + mSettings.Suffix();
-            located =
-                mLoadedCategory == mSettings.FactoryCategory() || mLoadedCategory == mSettings.UserCategory();
-        }
-        if (!located)
-        {
-            mLoadedBank = mSettings.mDefaultBank;
-            mLoadedCategory = mSettings.FactoryCategory();
-        }
-    }
+    if (component == nullptr)
+        return false;
+    if (component == mImportFolder)
+        Tell("OpenFolderNavigator", mOpenFolderNavigator);
+    else if (component == mImportSample)
+        Tell("OpenFileNavigator", mOpenFileNavigator);
     else
-    {
-        if (!mSettings.mDefaultSample.empty())
-        {
-            mLoadedCategory = mSettings.FactoryCategory();
-            mLoadedBank = mSettings.mDefaultBank;
-        }
-        mLoadedSample = mSettings.mDefaultSample;
-    }
-    if (!mUpdating || mRoles.mSlot == -1)
-        ShowSampleLocation();
-    RefreshLists(false, false);
-    const std::string name = mLoadedSample.empty() ? std::string(kEmptyName) : mLoadedSample;
-    mFileNameChanged(name);
-    mFileNameChangedOnIdx(name, GetCurrentSlot());
+        return false;
+    return true;
 }
 
-void SampleBrowser::ShowSampleLocation()
+template <class Form>
+void SampleBrowserOf<Form>::onSmartComponentDeleted(DeclarativeUI::SmartComponent* component)
 {
-    if (!mSettings.mAdditionalParameters || !mLoadedCategory.empty() || !mLoadedBank.empty())
-        SwitchBankList(mLoadedCategory == mSettings.FactoryCategory(), mLoadedBank);
+    for (DeclarativeUI::SmartComponent** child : {&mClose, &mImportFolder, &mImportSample})
+        if (*child == component)
+            *child = nullptr;
+    Form::onSmartComponentDeleted(component);
+}
+
+template <class Form> void SampleBrowserOf<Form>::Hide()
+{
+    this->setWantsKeyboardFocus(false);
+    Form::Hide();
+}
+
+// ---- Banks and categories -------------------------------------------------------------------------
+
+template <class Form> std::string SampleBrowserOf<Form>::CategoryName(bool isFactory) const
+{
+    return isFactory ? mSettings.FactoryCategory() : mSettings.UserCategory();
+}
+
+template <class Form> typename Form::Banks* SampleBrowserOf<Form>::BankListFor(bool isFactory) const
+{
+    if constexpr (Form::kExplorer)
+        return mExplorerView ? mUserList : mFactoryList;
     else
-        SwitchBankList(true, mSettings.mDefaultBank);
+        return !isFactory && mUserList != nullptr ? mUserList : mFactoryList;
 }
 
-void SampleBrowser::SwitchBankList(bool isFactory, const std::string& bank)
+template <class Form>
+std::filesystem::path SampleBrowserOf<Form>::ShownBankFolder(const std::string& bank) const
 {
-    mShownCategory = isFactory ? mSettings.FactoryCategory() : mSettings.UserCategory();
-    mBankList = !isFactory && mUserList != nullptr ? mUserList : mFactoryList;
+    return Steps::BankFolder(mSettings, mShownCategory, bank);
+}
+
+template <class Form> void SampleBrowserOf<Form>::SwitchBankList(bool isFactory, const std::string& bank)
+{
+    mShownCategory = CategoryName(isFactory);
+    mBankList = BankListFor(isFactory);
     mShownBank = bank;
     mSwitching = true;
-    mSwitchedToFactoryBankList(isFactory ? 1 : 0);
+    Tell("SwitchedToFactoryBankList", mSwitchedToFactoryBankList, isFactory ? 1 : 0);
     mSwitching = false;
 }
 
-void SampleBrowser::ShowCategory(bool isFactory)
+template <class Form> void SampleBrowserOf<Form>::ViewFactoryBankList(int n)
+{
+    if constexpr (Form::kExplorer)
+    {
+        mExplorerView = n == 0;
+        if (mSampleList != nullptr)
+            mSampleList->SetFolderMode(mExplorerView);
+    }
+    ShowCategory(n > 0);
+}
+
+template <class Form> void SampleBrowserOf<Form>::ShowCategory(bool isFactory)
 {
     if (mSwitching)
         return;
-    mShownCategory = isFactory ? mSettings.FactoryCategory() : mSettings.UserCategory();
-    mBankList = !isFactory && mUserList != nullptr ? mUserList : mFactoryList;
-    const std::string selected = mBankList != nullptr ? mBankList->GetSelectedName() : std::string();
-    mShownBank =
-        !selected.empty() ? selected : (isFactory ? mSettings.mDefaultBank : mSettings.mDefaultUserBank);
-    RefreshLists(true, true);
+    const std::string category = CategoryName(isFactory);
+    Banks* list = BankListFor(isFactory);
+    // The pop-up names the bank its category's list has selected; the
+    // panel, whose library banks share one list, the bank it was showing.
+    const Banks* naming = Form::kExplorer ? mBankList : list;
+    std::string bank = naming != nullptr ? naming->GetSelectedName() : std::string();
+    if (bank.empty())
+        bank = isFactory ? mSettings.mDefaultBank : mSettings.mDefaultUserBank;
+    // The panel, always on screen, keeps its lists when nothing changes;
+    // the pop-up reads them again whenever it is asked.
+    if (!Form::kTopLevel && category == mShownCategory && list == mBankList && bank == mShownBank)
+        return;
+    mShownCategory = category;
+    mBankList = list;
+    mShownBank = bank;
+    RefreshLists(true, true, true, false);
 }
 
-void SampleBrowser::RefreshLists(bool reloadBanks, bool reloadSamples)
+template <class Form> void SampleBrowserOf<Form>::FocusBankList()
 {
-    if (mSettings.mAdditionalParameters)
-    {
-        const int id = mRoles.CurrentAdditional(*this);
-        mAdditionalDisplaySelected(id != -1 && GetParameterController(id).GetValue() != 0.0f ? 1 : 0);
-    }
-    if (mBankList != nullptr)
-    {
-        mBankList->SetRootFolder(mSettings.mRootFolder, reloadBanks, mBankList == mFactoryList, false);
-        mBankList->SelectByName(mShownBank);
-    }
-    mFactoryShown = mBankList == mFactoryList;
-    if (mSampleList == nullptr)
-        return;
-    const bool withDefault =
-        mFactoryShown && mShownBank == mSettings.mDefaultBank && !mSettings.mDefaultSample.empty();
-    if (Folders::IsSingleName(mShownBank))
-    {
-        const fs::path bank = Steps::BankFolder(mSettings, mShownCategory, mShownBank);
-        mSampleList->SetRootFolder(Folders::ToUtf8(bank), reloadSamples, mFactoryShown, withDefault);
-    }
-    if (mLoadedCategory != mShownCategory || mLoadedBank != mShownBank)
-        mSampleList->ClearSelection();
-    else
-        mSampleList->SelectByName(mLoadedSample);
+    if (mBankList != nullptr && !mBankList->hasKeyboardFocus(true) && mBankList->isShowing())
+        mBankList->grabKeyboardFocus();
 }
 
 // ---- The owners' calls ----------------------------------------------------------------------------
 
-void SampleBrowser::BankSelected(const std::string& name, bool /*factoryRow*/)
+template <class Form> void SampleBrowserOf<Form>::BankSelected(const std::string& name, bool isFactory)
 {
     mShownBank = name;
-    RefreshLists(false, false);
+    // The pop-up's lists each show one category; the panel's bank list both.
+    if constexpr (Form::kExplorer)
+        mShownCategory = CategoryName(isFactory);
+    RefreshLists(false, false, true, false);
 }
 
-void SampleBrowser::FocusSampleList()
+template <class Form>
+void SampleBrowserOf<Form>::SampleChosen(const std::string& path, bool isDefault, std::uint64_t depth)
 {
-    if (mSampleList == nullptr)
-        return;
-    if (mSampleList->GetSelectedIndex() < 0)
-        mSampleList->SetSelectedIndex(0);
-    const std::int64_t row = mSampleList->GetSelectedIndex();
-    if (row >= 0 && row < static_cast<std::int64_t>(mSampleList->GetRows().size()))
-        mSampleList->OnItemSelected(*mSampleList->GetRows()[static_cast<std::size_t>(row)]);
-}
-
-void SampleBrowser::SampleChosen(const std::string& path, bool isDefault)
-{
+    mDepth = depth;
     if (!WritePath(GetCurrentPathParamId(), isDefault ? std::string() : path))
         return;
-    if (!hasKeyboardFocus(true) && isShowing())
-        grabKeyboardFocus();
+    // The pop-up keeps the keys for stepping on through the samples.
+    if (Form::kTopLevel && !this->hasKeyboardFocus(true) && this->isShowing())
+        this->grabKeyboardFocus();
 }
 
-void SampleBrowser::CloseBrowser()
+template <class Form> void SampleBrowserOf<Form>::SampleCued(const std::string& path, std::uint64_t depth)
+{
+    mDepth = depth;
+    if (mRoles.mCue == -1)
+    {
+        // A list that cues in a browser with nowhere to put the cue: said once
+        // in the log instead of raising into the list's key or click.
+        QUENMAR_LOG(kLogCategory, LogLevel::Error, "SampleBrowser : no cue-sample-path parameter for ", path);
+        return;
+    }
+    WritePath(mRoles.mCue, path);
+    this->setWantsKeyboardFocus(true);
+    if (!this->hasKeyboardFocus(true) && this->isShowing())
+        this->grabKeyboardFocus();
+}
+
+template <class Form> void SampleBrowserOf<Form>::CloseAfterChoice(const std::string& /*name*/)
 {
     Hide();
+    Tell("SampleDoubleClicked", mSampleDoubleClicked);
 }
 
-// ---- Stepping -------------------------------------------------------------------------------------
-
-void SampleBrowser::Activate(SampleBrowserList& list, std::int64_t row)
+template <class Form> void SampleBrowserOf<Form>::ClearLoadedSelection()
 {
-    if (row < 0 || row >= static_cast<std::int64_t>(list.GetRows().size()))
-        return;
-    list.OnItemSelected(*list.GetRows()[static_cast<std::size_t>(row)]);
-    list.SetSelectedIndex(row);
+    mLoadedSample.clear();
+    RefreshLists(true, true, true, false);
 }
 
-bool SampleBrowser::StepBank(int step, int attempts)
+template <class Form> void SampleBrowserOf<Form>::LoadInSampleRoot(const std::string& text)
 {
-    const auto count = static_cast<std::int64_t>(mBankList->GetRows().size());
-    if (count == 0)
-        return false;
-    for (int attempt = 0; attempt < attempts; ++attempt)
-    {
-        const std::int64_t b = mBankList->GetSelectedIndex();
-        if (step < 0 && attempt > 0 && b == 0)
-            return false; // no further step back from the first bank
-        const std::int64_t next = step < 0 ? (b == 0    ? count - 1
-                                              : b == -1 ? 0
-                                                        : b - 1)
-                                           : (b == -1 ? 0 : (b + 1) % count);
-        Activate(*mBankList, next);
-        if (!mSampleList->GetRows().empty())
-            return true;
-    }
-    return false;
-}
-
-void SampleBrowser::LoadRelative(int step)
-{
-    if (mShownCategory != mLoadedCategory || mShownBank != mLoadedBank)
-    {
-        ShowSampleLocation();
-        RefreshLists(false, false);
-    }
-    if (mSampleList == nullptr || mBankList == nullptr)
-        return;
-    const std::int64_t sel = mSampleList->GetSelectedIndex();
-    const auto n = static_cast<std::int64_t>(mSampleList->GetRows().size());
-    const std::int64_t t = sel + step;
-    const int attempts = static_cast<int>(mBankList->GetRows().size()) + 1;
-    if (t < 0)
-    {
-        if (!StepBank(-1, attempts))
-            return;
-        const std::int64_t s = mSampleList->GetSelectedIndex();
-        Activate(*mSampleList, s <= 0 ? static_cast<std::int64_t>(mSampleList->GetRows().size()) - 1 : s);
-    }
-    else if (t >= n)
-    {
-        if (!StepBank(1, attempts))
-            return;
-        const std::int64_t s = mSampleList->GetSelectedIndex();
-        Activate(*mSampleList, s < 0 ? 0 : s + 1);
-    }
-    else
-        Activate(*mSampleList, t);
-}
-
-// ---- Show, hide, keys ---------------------------------------------------------------------------
-
-void SampleBrowser::Show()
-{
-    Guarded("Show",
-            [&]
-            {
-                if (mShownCategory.empty() || mShownBank.empty())
-                    ShowSampleLocation();
-                RefreshLists(true, true);
-                setWantsKeyboardFocus(true);
-                ATopLevelComponent::Show();
-                FocusBankList();
-            });
-}
-
-void SampleBrowser::Hide()
-{
-    setWantsKeyboardFocus(false);
-    ATopLevelComponent::Hide();
-}
-
-bool SampleBrowser::keyPressed(const juce::KeyPress& key)
-{
-    if (key.isKeyCode(juce::KeyPress::upKey) || key.isKeyCode(juce::KeyPress::downKey))
-    {
-        Guarded("key", [&] { LoadRelative(key.isKeyCode(juce::KeyPress::upKey) ? -1 : 1); });
-        return true;
-    }
-    return ATopLevelComponent::keyPressed(key);
-}
-
-// ---- Import and removal ---------------------------------------------------------------------------
-
-void SampleBrowser::ImportFolder(const std::string& path, bool refresh)
-{
-    ImportLibraryFolder(path, refresh);
-}
-
-void SampleBrowser::ImportSample(const std::string& path, bool refresh, bool load)
-{
-    ImportLibrarySample(path, refresh, load);
-}
-
-void SampleBrowser::LoadInSampleRoot(const std::string& text)
-{
-    if (text.find("//") != std::string::npos)
-        return;
     const auto location = Steps::RootLocation(text);
     if (!location)
         return;
-    BankSelected(location->first, false);
-    const fs::path file =
-        Steps::BankFolder(mSettings, mShownCategory, location->first) / Folders::FromUtf8(location->second);
-    SampleChosen(Folders::ToUtf8(file), location->second == mSettings.mDefaultSample);
+    BankSelected(location->first, true);
+    const bool isDefault = location->second == mSettings.mDefaultSample;
+    SampleChosen(Folders::ToUtf8(ShownBankFolder(location->first) / Folders::FromUtf8(location->second)),
+                 isDefault, 0);
 }
 
-void SampleBrowser::RemoveBank(const std::string& name)
+template <class Form> void SampleBrowserOf<Form>::ShowLoadingFailed(const std::string& reason)
 {
-    if (mBankList == nullptr || mBankList != mUserList)
-        return;
-    RemoveLibraryBank(name);
+    if (mPopup != nullptr)
+        SampleBrowserPopup::ShowLoadingFailed(*mPopup, reason);
 }
 
-void SampleBrowser::LeaveRemovedBank()
+template <class Form> bool SampleBrowserOf<Form>::WritePath(int paramId, const std::string& text)
 {
-    SwitchBankList(false, mSettings.mDefaultUserBank);
-    mBankList->SelectByName(mSettings.mDefaultUserBank);
+    return Steps::WritePath(this->GetParameterController(paramId), text, mPopup);
 }
+
+template <class Form> void SampleBrowserOf<Form>::WriteAdditional(float value)
+{
+    const int id = mRoles.CurrentAdditional(*this);
+    if (id != -1)
+        this->GetParameterController(id).SetValue(value, true);
+}
+
+template class SampleBrowserOf<SampleBrowserPopupForm>;
+template class SampleBrowserOf<SampleBrowserPanelForm>;
 
 } // namespace Quenmar::JuceQuenmarLib

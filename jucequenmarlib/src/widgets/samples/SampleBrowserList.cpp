@@ -423,7 +423,7 @@ void SampleList::RemoveItem(const std::string& name)
 void SampleList::OnItemSelected(SampleBrowserItem& row)
 {
     if (mOwner != nullptr)
-        mOwner->SampleChosen(row.getName().toStdString(), row.IsDefault());
+        mOwner->SampleChosen(row.getName().toStdString(), row.IsDefault(), 0);
     SampleBrowserList::OnItemSelected(row);
 }
 
@@ -443,7 +443,7 @@ bool SampleList::keyPressed(const juce::KeyPress& key)
     if (key.isKeyCode(juce::KeyPress::returnKey))
     {
         if (mOwner != nullptr && GetSelectedIndex() >= 0)
-            GuardedCall(kLogPrefix, "key", [&] { mOwner->CloseBrowser(); });
+            GuardedCall(kLogPrefix, "key", [&] { mOwner->CloseAfterChoice(mSelectedName); });
         return true;
     }
     return SampleBrowserList::keyPressed(key);
@@ -471,11 +471,12 @@ void SampleList::PaintBackground(juce::Graphics& g)
     g.fillRect(last.getX(), last.getBottom(), last.getWidth(), thickness);
 }
 
-void SampleList::onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent* /*component*/,
+void SampleList::onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent* component,
                                                const juce::MouseEvent& /*event*/)
 {
     if (mOwner != nullptr)
-        GuardedCall(kLogPrefix, "double click", [&] { mOwner->CloseBrowser(); });
+        GuardedCall(kLogPrefix, "double click",
+                    [&] { mOwner->CloseAfterChoice(component->getName().toStdString()); });
 }
 
 } // namespace Quenmar::JuceQuenmarLib

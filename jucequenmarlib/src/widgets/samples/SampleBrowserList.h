@@ -11,6 +11,7 @@
 
 #include "widgets/samples/SampleBankOwner.h"
 #include "widgets/samples/SampleBrowserRow.h"
+#include "widgets/samples/SampleListOwner.h"
 #include "widgets/samples/SampleRowListOf.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -164,15 +165,7 @@ public:
     static constexpr double kDefaultItemHeight = 30.0;
     static constexpr std::uint8_t kSeparatorAlpha = 26;
 
-    class Owner
-    {
-    public:
-        virtual ~Owner() = default;
-        virtual void FocusBankList() = 0;
-        virtual void SampleChosen(const std::string& path, bool isDefault) = 0;
-        virtual void DeleteSample(const std::string& path) = 0;
-        virtual void CloseBrowser() = 0;
-    };
+    using Owner = SampleListOwner;
 
     static std::unique_ptr<SampleList> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                               DeclarativeUI::SShared& shared);

@@ -107,10 +107,16 @@ void ForEachImport(const std::vector<std::string>& pieces, const std::vector<std
 
 std::optional<std::pair<std::string, std::string>> RootLocation(const std::string& text)
 {
-    const std::vector<std::string> pieces = stlutils::Split(text, kLocationSeparator);
-    if (pieces.size() != 2 || !Folders::IsSingleName(pieces[0]) || !Folders::IsSingleName(pieces[1]))
+    // Split at the one separator, empty pieces kept: "Drums//kick.wav" and
+    // "/Drums/kick.wav" name no location.
+    const std::size_t separator = text.find(kLocationSeparator);
+    if (separator == std::string::npos)
         return std::nullopt;
-    return std::make_pair(pieces[0], pieces[1]);
+    std::string bank = text.substr(0, separator);
+    std::string sample = text.substr(separator + 1);
+    if (!Folders::IsSingleName(bank) || !Folders::IsSingleName(sample))
+        return std::nullopt;
+    return std::make_pair(std::move(bank), std::move(sample));
 }
 
 bool WritePath(DeclarativeUI::IParameterController& path, const std::string& text, IMessagePopup* popup)

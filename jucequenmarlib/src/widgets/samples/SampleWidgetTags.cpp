@@ -3,7 +3,6 @@
 #include "DeclarativeUI/TagCreators.h"
 #include "widgets/samples/DiscreteSampleViewer.h"
 #include "widgets/samples/NewSampleBankList.h"
-#include "widgets/samples/NewSampleBrowser.h"
 #include "widgets/samples/NewSampleList.h"
 #include "widgets/samples/SampleBrowser.h"
 #include "widgets/samples/SampleBrowserList.h"
