@@ -279,6 +279,14 @@ void NewSampleBrowserList::ApplySelected(NewSampleBrowserItem& row) const
                      mStyle.mSelectedBackgroundColour, mStyle.mSelectedBackgroundColour);
 }
 
+void NewSampleBrowserList::ShowSelected(NewSampleBrowserItem& row, bool selected)
+{
+    if (selected)
+        ApplySelected(row);
+    else
+        ApplyNormal(row);
+}
+
 void NewSampleBrowserList::SelectByName(const std::string& name)
 {
     if (name.empty())
@@ -286,34 +294,18 @@ void NewSampleBrowserList::SelectByName(const std::string& name)
         ClearSelection();
         return;
     }
-    mSelectedName.clear();
-    mSelectedIndex = -1;
+    // Paths compare with forward slashes; the row keeps its own spelling.
     std::string forward = name;
     std::replace(forward.begin(), forward.end(), '\\', '/');
-    const std::vector<NewSampleBrowserItem*>& rows = GetRows();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-    {
-        std::string rowName = rows[i]->GetFullName();
-        std::replace(rowName.begin(), rowName.end(), '\\', '/');
-        if (mSelectedIndex < 0 && rowName == forward)
+    SelectFirst(
+        [&](const NewSampleBrowserItem& row)
         {
-            mSelectedName = rows[i]->GetFullName();
-            mSelectedIndex = static_cast<std::int64_t>(i);
-            ApplySelected(*rows[i]);
-        }
-        else
-            ApplyNormal(*rows[i]);
-    }
-    repaint();
-}
-
-void NewSampleBrowserList::ClearSelection()
-{
-    if (NewSampleBrowserItem* row = RowAt(mSelectedIndex))
-        ApplyNormal(*row);
-    mSelectedIndex = -1;
-    mSelectedName.clear();
-    repaint();
+            std::string rowName = row.GetFullName();
+            std::replace(rowName.begin(), rowName.end(), '\\', '/');
+            return rowName == forward;
+        });
+    if (const NewSampleBrowserItem* row = RowAt(mSelectedIndex))
+        mSelectedName = row->GetFullName();
 }
 
 std::int64_t NewSampleBrowserList::GetSelectedIndex(bool /*which*/) const

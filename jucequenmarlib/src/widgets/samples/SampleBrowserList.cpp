@@ -168,7 +168,7 @@ int SampleBrowserList::PlaceRows(int step, int width, int height)
         rows[i]->ApplyStyle(mStyle);
     }
     if (SampleBrowserItem* selected = RowAt(mSelectedIndex))
-        selected->ApplyColours(mStyle.mSelectedTextColour, mStyle.mSelectedBorderColour);
+        ShowSelected(*selected, true);
     return step * static_cast<int>(rows.size() + 1);
 }
 
@@ -178,6 +178,14 @@ std::string SampleBrowserList::ComparedName(const SampleBrowserItem& row) const
     return mStyle.mShowExtension ? path.filename().u8string() : path.stem().u8string();
 }
 
+void SampleBrowserList::ShowSelected(SampleBrowserItem& row, bool selected)
+{
+    if (selected)
+        row.ApplyColours(mStyle.mSelectedTextColour, mStyle.mSelectedBorderColour);
+    else
+        row.ApplyColours(mStyle.mTextColour, mStyle.mBorderColour);
+}
+
 void SampleBrowserList::SelectByName(const std::string& name)
 {
     if (name.empty())
@@ -185,30 +193,9 @@ void SampleBrowserList::SelectByName(const std::string& name)
         ClearSelection();
         return;
     }
-    mSelectedName.clear();
-    mSelectedIndex = -1;
-    for (std::size_t i = 0; i < GetRows().size(); ++i)
-    {
-        SampleBrowserItem& row = *GetRows()[i];
-        if (mSelectedIndex < 0 && ComparedName(row) == name)
-        {
-            mSelectedName = name;
-            mSelectedIndex = static_cast<std::int64_t>(i);
-            row.ApplyColours(mStyle.mSelectedTextColour, mStyle.mSelectedBorderColour);
-        }
-        else
-            row.ApplyColours(mStyle.mTextColour, mStyle.mBorderColour);
-    }
-    repaint();
-}
-
-void SampleBrowserList::ClearSelection()
-{
-    if (SampleBrowserItem* row = RowAt(mSelectedIndex))
-        row->ApplyColours(mStyle.mTextColour, mStyle.mBorderColour);
-    mSelectedIndex = -1;
-    mSelectedName.clear();
-    repaint();
+    SelectFirst([&](const SampleBrowserItem& row) { return ComparedName(row) == name; });
+    if (mSelectedIndex >= 0)
+        mSelectedName = name;
 }
 
 void SampleBrowserList::OnItemSelected(SampleBrowserItem& row)

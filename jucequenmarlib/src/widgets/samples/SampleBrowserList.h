@@ -78,7 +78,7 @@ public:
     /// Shows a folder; a missing folder, or the same one without force, keeps the rows.
     void SetRootFolder(const std::string& folder, bool force, bool isFactory, bool withDefault);
     void SelectByName(const std::string& name);
-    void ClearSelection();
+    void ShowSelected(SampleBrowserItem& row, bool selected) override;
     /// Moves the selection by the keys' rule and activates the row.
     void MoveTo(std::int64_t row);
 

@@ -33,6 +33,17 @@ public:
 
     /// Lays the rows out; the height the list needs for them.
     virtual int LayoutItems() = 0;
+    /// Shows the row in the list's selected look, or in its normal one.
+    virtual void ShowSelected(Item& row, bool selected) = 0;
+    /// No row selected, each shown in the normal look.
+    void ClearSelection()
+    {
+        if (Item* row = RowAt(mSelectedIndex))
+            ShowSelected(*row, false);
+        mSelectedIndex = -1;
+        mSelectedName.clear();
+        this->repaint();
+    }
     /// Called before a row is deleted.
     virtual void OnItemRemoved(Item& /*row*/) {}
 
@@ -65,6 +76,21 @@ protected:
     {
         auto* row = dynamic_cast<Item*>(component);
         return row != nullptr && std::find(mRows.begin(), mRows.end(), row) != mRows.end() ? row : nullptr;
+    }
+    /// Selects the first row `matches` accepts, shown selected, the others
+    /// shown normal; the selected name is left to the caller.
+    template <class Matches> void SelectFirst(Matches&& matches)
+    {
+        mSelectedName.clear();
+        mSelectedIndex = -1;
+        for (std::size_t i = 0; i < mRows.size(); ++i)
+        {
+            const bool chosen = mSelectedIndex < 0 && matches(*mRows[i]);
+            if (chosen)
+                mSelectedIndex = static_cast<std::int64_t>(i);
+            ShowSelected(*mRows[i], chosen);
+        }
+        this->repaint();
     }
     /// Lays the rows out and sizes the list to them, without the list's own
     /// resize handling doing the same again.
