@@ -119,7 +119,6 @@ public:
     /// The loaded sample as the sample list matches it: its name in the
     /// pop-up, its full path in the panel.
     const std::string& GetLoadedSample() const { return mLoadedSample; }
-    const std::string& GetCueSamplePath() const { return mCueSamplePath; }
     const std::string& GetShownCategory() const { return mShownCategory; }
     const std::string& GetShownBank() const { return mShownBank; }
     bool IsFactoryShown() const { return mFactoryShown; }

@@ -36,9 +36,10 @@ public:
     using Banks = SampleBankList;
     using Samples = SampleList;
     using List = SampleBrowserList;
-    using Item = SampleBrowserItem;
 
+    /// A top-level panel over the editor, not one embedded in it.
     static constexpr bool kTopLevel = true;
+    /// The user bank list shows the User banks, not the explorer's folders.
     static constexpr bool kExplorer = false;
 
     static SampleBrowserStyle Style() { return {}; }
@@ -60,9 +61,11 @@ public:
     using Banks = NewSampleBankList;
     using Samples = NewSampleList;
     using List = NewSampleBrowserList;
-    using Item = NewSampleBrowserItem;
 
+    /// Embedded in the editor, not a top-level panel over it.
     static constexpr bool kTopLevel = false;
+    /// The user bank list shows the explorer's folders; the Factory and User
+    /// banks share the factory list.
     static constexpr bool kExplorer = true;
 
     static SampleBrowserStyle Style()
