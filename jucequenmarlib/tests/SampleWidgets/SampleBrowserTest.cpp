@@ -195,7 +195,7 @@ TEST_F(SampleBrowserTest, TheListsShowBanksAndSamplesFromDisk)
     EXPECT_EQ(browser.GetShownBank(), "Basic");
     SampleList& samples = *browser.GetSampleList();
     EXPECT_EQ(Labels(samples), (std::vector<std::string>{"Init", "a", "b"}));
-    EXPECT_EQ(samples.GetSelectedIndex(), 0);
+    EXPECT_EQ(samples.GetSelectedIndex(true), 0);
     EXPECT_EQ(mNames.size(), 0u); // connected after the first display
     EXPECT_EQ(browser.GetLoadedSample(), "Init");
 
@@ -240,7 +240,7 @@ TEST_F(SampleBrowserTest, TheStoredPathDecidesTheShownLocation)
         EXPECT_EQ(mNames, std::vector<std::string>{c.name});
         EXPECT_EQ(browser.GetShownBank(), c.bank);
         EXPECT_EQ(browser.GetShownCategory(), "Factory");
-        EXPECT_EQ(browser.GetSampleList()->GetSelectedIndex(), c.selected);
+        EXPECT_EQ(browser.GetSampleList()->GetSelectedIndex(true), c.selected);
     }
 }
 
@@ -349,8 +349,8 @@ TEST_F(SampleBrowserTest, SteppingWrapsOverBanksAndSkipsEmptyOnes)
 {
     SampleBrowser& browser = Browser();
     mParamModel.SetText(kPathId, InFactory("Drums", "kick.wav"));
-    ASSERT_EQ(browser.GetSampleList()->GetSelectedIndex(), 0);
-    ASSERT_EQ(browser.GetCurrentBankList()->GetSelectedIndex(), 1);
+    ASSERT_EQ(browser.GetSampleList()->GetSelectedIndex(true), 0);
+    ASSERT_EQ(browser.GetCurrentBankList()->GetSelectedIndex(true), 1);
     browser.LoadRelative(1, true, true);      // past the last bank's last sample: the first non-empty bank
     EXPECT_EQ(mParamModel.Text(kPathId), ""); // its first row is the default sample
     browser.LoadRelative(1, true, true);

@@ -308,16 +308,6 @@ void NewSampleBrowserList::SelectByName(const std::string& name)
         mSelectedName = row->GetFullName();
 }
 
-std::int64_t NewSampleBrowserList::GetSelectedIndex(bool /*which*/) const
-{
-    return mSelectedIndex;
-}
-
-void NewSampleBrowserList::SetSelectedIndex(std::int64_t index, bool /*which*/)
-{
-    mSelectedIndex = index;
-}
-
 void NewSampleBrowserList::SelectRelative(std::int64_t step, bool confirm, bool which)
 {
     const auto n = static_cast<std::int64_t>(GetRows().size());

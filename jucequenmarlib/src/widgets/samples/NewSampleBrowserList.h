@@ -125,12 +125,9 @@ public:
     void SetRootFolder(const std::string& path, bool force, bool isFactory, bool addNoneRow);
     virtual void SelectByName(const std::string& name);
     void ShowSelected(NewSampleBrowserItem& row, bool selected) override;
-    virtual std::int64_t GetSelectedIndex(bool which) const;
-    virtual void SetSelectedIndex(std::int64_t index, bool which);
     void SelectRelative(std::int64_t step, bool confirm, bool which);
 
     virtual void Populate(bool isFactory, bool addNoneRow) = 0;
-    virtual void OnItemSelected(NewSampleBrowserItem* row, bool confirm) = 0;
 
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;

@@ -226,6 +226,25 @@ template <class Form> void SampleBrowserOf<Form>::FocusBankList()
         mBankList->grabKeyboardFocus();
 }
 
+template <class Form> void SampleBrowserOf<Form>::FocusSampleList()
+{
+    if (mSampleList == nullptr)
+        return;
+    if (mSampleList->GetSelectedIndex(true) == -1)
+        mSampleList->SetSelectedIndex(0, true);
+    if (auto* row = mSampleList->RowAt(mSampleList->GetSelectedIndex(true)))
+        mSampleList->OnItemSelected(row, true);
+}
+
+template <class Form> void SampleBrowserOf<Form>::Activate(List& list, std::int64_t row, bool confirm)
+{
+    if (auto* item = list.RowAt(row))
+    {
+        list.OnItemSelected(item, confirm);
+        list.SetSelectedIndex(row, confirm);
+    }
+}
+
 // ---- The owners' calls ----------------------------------------------------------------------------
 
 template <class Form> void SampleBrowserOf<Form>::BankSelected(const std::string& name, bool isFactory)

@@ -240,10 +240,6 @@ template <> void NewSampleBrowser::FollowPath(int paramId);
 template <> void SampleBrowser::RefreshLists(bool reloadBanks, bool reloadSamples, bool, bool);
 template <>
 void NewSampleBrowser::RefreshLists(bool reloadBanks, bool reloadSamples, bool updateSamples, bool selectCue);
-template <> void SampleBrowser::FocusSampleList();
-template <> void NewSampleBrowser::FocusSampleList();
-template <> void SampleBrowser::Activate(List& list, std::int64_t row, bool confirm);
-template <> void NewSampleBrowser::Activate(List& list, std::int64_t row, bool confirm);
 template <> bool SampleBrowser::StepBank(int step, bool confirm);
 template <> bool NewSampleBrowser::StepBank(int step, bool confirm);
 template <> void SampleBrowser::LoadRelative(int step, bool confirm, bool useSelection);

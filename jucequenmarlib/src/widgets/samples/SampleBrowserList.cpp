@@ -198,9 +198,11 @@ void SampleBrowserList::SelectByName(const std::string& name)
         mSelectedName = name;
 }
 
-void SampleBrowserList::OnItemSelected(SampleBrowserItem& row)
+void SampleBrowserList::OnItemSelected(SampleBrowserItem* row, bool /*confirm*/)
 {
-    ScrollToRow(row);
+    if (row == nullptr)
+        return;
+    ScrollToRow(*row);
     TakeFocus();
 }
 
@@ -209,7 +211,7 @@ void SampleBrowserList::MoveTo(std::int64_t row)
     SampleBrowserItem* item = RowAt(row);
     if (item == nullptr)
         return;
-    OnItemSelected(*item);
+    OnItemSelected(item, true);
     mSelectedIndex = row;
 }
 
@@ -284,7 +286,7 @@ void SampleBrowserList::onSmartComponentClicked(DeclarativeUI::SmartComponent* c
                 {
                     if (!name.empty())
                         mIsAdditionalElementClick(name == mAdditionalElement ? 1 : 0);
-                    OnItemSelected(*row);
+                    OnItemSelected(row, false);
                 });
 }
 
@@ -340,13 +342,15 @@ void SampleBankList::RemoveItem(const std::string& name)
         mOwner->RemoveBank(name);
 }
 
-void SampleBankList::OnItemSelected(SampleBrowserItem& row)
+void SampleBankList::OnItemSelected(SampleBrowserItem* row, bool confirm)
 {
-    const std::string name = row.getName().toStdString();
+    if (row == nullptr)
+        return;
+    const std::string name = row->getName().toStdString();
     if (mOwner != nullptr)
-        mOwner->BankSelected(name, row.IsProtected() && name != mDefaultUserBank);
+        mOwner->BankSelected(name, row->IsProtected() && name != mDefaultUserBank);
     SelectByName(name);
-    SampleBrowserList::OnItemSelected(row);
+    SampleBrowserList::OnItemSelected(row, confirm);
 }
 
 std::string SampleBankList::GetRemoveConfirmationText(const std::string& name) const
@@ -407,11 +411,13 @@ void SampleList::RemoveItem(const std::string& name)
         mOwner->DeleteSample(name);
 }
 
-void SampleList::OnItemSelected(SampleBrowserItem& row)
+void SampleList::OnItemSelected(SampleBrowserItem* row, bool confirm)
 {
+    if (row == nullptr)
+        return;
     if (mOwner != nullptr)
-        mOwner->SampleChosen(row.getName().toStdString(), row.IsDefault(), 0);
-    SampleBrowserList::OnItemSelected(row);
+        mOwner->SampleChosen(row->getName().toStdString(), row->IsDefault(), 0);
+    SampleBrowserList::OnItemSelected(row, confirm);
 }
 
 std::string SampleList::GetRemoveConfirmationText(const std::string& name) const
@@ -429,7 +435,7 @@ bool SampleList::keyPressed(const juce::KeyPress& key)
     }
     if (key.isKeyCode(juce::KeyPress::returnKey))
     {
-        if (mOwner != nullptr && GetSelectedIndex() >= 0)
+        if (mOwner != nullptr && mSelectedIndex >= 0)
             GuardedCall(kLogPrefix, "key", [&] { mOwner->CloseAfterChoice(mSelectedName); });
         return true;
     }
@@ -445,7 +451,7 @@ void SampleList::PaintBackground(juce::Graphics& g)
         return;
     const juce::Colour idle = GetStyle().mTextColour.withAlpha(kSeparatorAlpha);
     const juce::Colour selected = GetStyle().mSelectedTextColour;
-    const std::int64_t chosen = GetSelectedIndex();
+    const std::int64_t chosen = mSelectedIndex;
     for (std::size_t i = 0; i < rows.size(); ++i)
     {
         const std::int64_t index = static_cast<std::int64_t>(i);

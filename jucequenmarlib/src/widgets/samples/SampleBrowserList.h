@@ -83,7 +83,7 @@ public:
     void MoveTo(std::int64_t row);
 
     virtual void Populate(bool isFactory, bool withDefault) = 0;
-    virtual void OnItemSelected(SampleBrowserItem& row);
+    void OnItemSelected(SampleBrowserItem* row, bool confirm) override;
 
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
@@ -92,8 +92,6 @@ public:
                                  const juce::MouseEvent& event) override;
 
     const std::string& GetFolder() const { return mFolder; }
-    std::int64_t GetSelectedIndex() const { return mSelectedIndex; }
-    void SetSelectedIndex(std::int64_t index) { mSelectedIndex = index; }
     SampleBrowserItemStyle& GetStyle() { return mStyle; }
     void SetAdditionalElementName(const std::string& name) { mAdditionalElement = name; }
     const std::string& GetAdditionalElementName() const { return mAdditionalElement; }
@@ -145,7 +143,7 @@ public:
     int LayoutItems() override;
     void Populate(bool isFactory, bool withDefault) override;
     void RemoveItem(const std::string& name) override;
-    void OnItemSelected(SampleBrowserItem& row) override;
+    void OnItemSelected(SampleBrowserItem* row, bool confirm) override;
     std::string GetRemoveConfirmationText(const std::string& name) const override;
     bool keyPressed(const juce::KeyPress& key) override;
 
@@ -178,7 +176,7 @@ public:
     int LayoutItems() override;
     void Populate(bool isFactory, bool withDefault) override;
     void RemoveItem(const std::string& name) override;
-    void OnItemSelected(SampleBrowserItem& row) override;
+    void OnItemSelected(SampleBrowserItem* row, bool confirm) override;
     std::string GetRemoveConfirmationText(const std::string& name) const override;
     bool keyPressed(const juce::KeyPress& key) override;
     void PaintBackground(juce::Graphics& g) override;

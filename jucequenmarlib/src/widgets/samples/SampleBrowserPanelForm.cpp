@@ -184,26 +184,7 @@ void NewSampleBrowser::RefreshLists(bool reloadBanks, bool reloadSamples, bool u
         mSampleList->ClearSelection();
 }
 
-template <> void NewSampleBrowser::FocusSampleList()
-{
-    if (mSampleList == nullptr)
-        return;
-    if (mSampleList->GetSelectedIndex(true) == -1)
-        mSampleList->SetSelectedIndex(0, true);
-    if (NewSampleBrowserItem* row = mSampleList->RowAt(mSampleList->GetSelectedIndex(true)))
-        mSampleList->OnItemSelected(row, true);
-}
-
 // ---- Stepping -------------------------------------------------------------------------------------
-
-template <> void NewSampleBrowser::Activate(List& list, std::int64_t row, bool confirm)
-{
-    if (NewSampleBrowserItem* item = list.RowAt(row))
-    {
-        list.OnItemSelected(item, confirm);
-        list.SetSelectedIndex(row, confirm);
-    }
-}
 
 template <> bool NewSampleBrowser::StepBank(int step, bool confirm)
 {

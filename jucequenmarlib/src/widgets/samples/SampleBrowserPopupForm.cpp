@@ -195,26 +195,7 @@ template <> void SampleBrowser::RefreshLists(bool reloadBanks, bool reloadSample
         mSampleList->SelectByName(mLoadedSample);
 }
 
-template <> void SampleBrowser::FocusSampleList()
-{
-    if (mSampleList == nullptr)
-        return;
-    if (mSampleList->GetSelectedIndex() < 0)
-        mSampleList->SetSelectedIndex(0);
-    if (SampleBrowserItem* row = mSampleList->RowAt(mSampleList->GetSelectedIndex()))
-        mSampleList->OnItemSelected(*row);
-}
-
 // ---- Stepping -------------------------------------------------------------------------------------
-
-template <> void SampleBrowser::Activate(List& list, std::int64_t row, bool /*confirm*/)
-{
-    if (SampleBrowserItem* item = list.RowAt(row))
-    {
-        list.OnItemSelected(*item);
-        list.SetSelectedIndex(row);
-    }
-}
 
 template <> bool SampleBrowser::StepBank(int step, bool confirm)
 {
@@ -224,7 +205,7 @@ template <> bool SampleBrowser::StepBank(int step, bool confirm)
     // Every bank once, and back to the first one.
     for (std::int64_t attempt = 0; attempt <= count; ++attempt)
     {
-        const std::int64_t b = mBankList->GetSelectedIndex();
+        const std::int64_t b = mBankList->GetSelectedIndex(true);
         if (step < 0 && attempt > 0 && b == 0)
             return false; // no further step back from the first bank
         const std::int64_t next = step < 0 ? (b == 0    ? count - 1
@@ -247,12 +228,12 @@ template <> void SampleBrowser::LoadRelative(int step, bool confirm, bool /*useS
     }
     if (mSampleList == nullptr || mBankList == nullptr)
         return;
-    const std::int64_t target = mSampleList->GetSelectedIndex() + step;
+    const std::int64_t target = mSampleList->GetSelectedIndex(true) + step;
     if (target < 0)
     {
         if (!StepBank(-1, confirm))
             return;
-        const std::int64_t s = mSampleList->GetSelectedIndex();
+        const std::int64_t s = mSampleList->GetSelectedIndex(true);
         Activate(*mSampleList, s <= 0 ? static_cast<std::int64_t>(mSampleList->GetRows().size()) - 1 : s,
                  confirm);
     }
@@ -260,7 +241,7 @@ template <> void SampleBrowser::LoadRelative(int step, bool confirm, bool /*useS
     {
         if (!StepBank(1, confirm))
             return;
-        const std::int64_t s = mSampleList->GetSelectedIndex();
+        const std::int64_t s = mSampleList->GetSelectedIndex(true);
         Activate(*mSampleList, s < 0 ? 0 : s + 1, confirm);
     }
     else

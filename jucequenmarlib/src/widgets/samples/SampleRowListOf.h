@@ -30,6 +30,11 @@ public:
         return mRows[static_cast<std::size_t>(index)];
     }
     const std::string& GetSelectedName() const { return mSelectedName; }
+    /// The selected row; `chosen` false: the cued one, in a list that cues.
+    virtual std::int64_t GetSelectedIndex(bool /*chosen*/) const { return mSelectedIndex; }
+    virtual void SetSelectedIndex(std::int64_t index, bool /*chosen*/) { mSelectedIndex = index; }
+    /// A row was picked; `confirm` chooses it in a list that cues (which otherwise cues it).
+    virtual void OnItemSelected(Item* row, bool confirm) = 0;
 
     /// Lays the rows out; the height the list needs for them.
     virtual int LayoutItems() = 0;
