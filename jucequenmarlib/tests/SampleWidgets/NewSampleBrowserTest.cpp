@@ -38,7 +38,7 @@ constexpr int kCueId = 21;
 std::vector<std::string> Labels(const NewSampleBrowserList& list)
 {
     std::vector<std::string> labels;
-    for (const NewSampleBrowserItem* row : list.GetRows())
+    for (const SampleBrowserItem* row : list.GetRows())
         labels.push_back(row->GetLabel());
     return labels;
 }

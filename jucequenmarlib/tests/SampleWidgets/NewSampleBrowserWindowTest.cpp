@@ -176,7 +176,7 @@ TEST_F(NewSampleBrowserWindowTest, AUserImportsAWavSeesItAndRemovesIt)
     EXPECT_EQ(mParamModel.Text(kPathId), Folders::ToUtf8(copy));
     NewSampleList& list = *panel.GetSampleList();
     ASSERT_EQ(list.GetRows().size(), 1u);
-    NewSampleBrowserItem& row = *list.GetRows()[0];
+    SampleBrowserItem& row = *list.GetRows()[0];
     EXPECT_EQ(row.GetLabel(), "my kick");
     EXPECT_EQ(list.GetSelectedIndex(true), 0);
     EXPECT_EQ(panel.GetShownBank(), "My Samples");

@@ -61,16 +61,16 @@ void NewSampleBankList::Populate(bool /*isFactory*/, bool /*addNoneRow*/)
 void NewSampleBankList::PopulateLibrary()
 {
     const std::string& root = GetRootFolder();
-    NewSampleBrowserItem::Kind factory;
+    SampleBrowserItem::Kind factory;
     factory.mIsFactory = factory.mIsBank = factory.mIsFolder = true;
     for (const std::string& bank :
          Folders::ListFolders(Folders::CategoryFolder(root, "Factory", mBankSubfolder), mIgnored))
         InsertItem(bank, factory, GetRows().size(), false);
-    NewSampleBrowserItem::Kind user;
+    SampleBrowserItem::Kind user;
     user.mIsBank = user.mIsFolder = true;
     for (const std::string& bank : Folders::ListUserBanks(root, mBankSubfolder, mDefaultUserBank, mIgnored))
     {
-        NewSampleBrowserItem::Kind kind = user;
+        SampleBrowserItem::Kind kind = user;
         kind.mIsDefault = bank == mDefaultUserBank;
         InsertItem(bank, kind, GetRows().size(), true);
     }
@@ -85,7 +85,7 @@ void NewSampleBankList::PopulateExplorer()
     NewSampleExplorerFile::Entries entries;
     if (!NewSampleExplorerFile::Read(file, entries))
         QUENMAR_LOG("internal", LogLevel::Error, "Cannot parse ", Folders::ToUtf8(file));
-    NewSampleBrowserItem::Kind kind;
+    SampleBrowserItem::Kind kind;
     kind.mIsFolder = true;
     for (const std::string& path : entries)
         InsertItem(path, kind, GetRows().size(), true);
@@ -94,19 +94,19 @@ void NewSampleBankList::PopulateExplorer()
 void NewSampleBankList::SelectByName(const std::string& name)
 {
     NewSampleBrowserList::SelectByName(name);
-    if (NewSampleBrowserItem* row = RowAt(mSelectedIndex))
+    if (SampleBrowserItem* row = RowAt(mSelectedIndex))
         mSelectedRow = row;
 }
 
 int NewSampleBankList::LayoutItems()
 {
-    const NewSampleBrowserItemStyle& style = GetStyle();
+    const SampleBrowserItemStyle& style = GetStyle();
     const double w = getWidth();
     const double s = style.mScale;
     const int h = static_cast<int>(style.mItemHeight != 0.0f ? s * style.mItemHeight : w * kRowShare);
     const int inset = static_cast<int>(style.mPaddingX >= 0.0f ? s * style.mPaddingX : w * kInsetShare);
     const int gap = static_cast<int>(style.mPaddingY >= 0.0f ? s * style.mPaddingY : h * kGapShare);
-    const std::vector<NewSampleBrowserItem*>& rows = GetRows();
+    const std::vector<SampleBrowserItem*>& rows = GetRows();
     for (std::size_t i = 0; i < rows.size(); ++i)
     {
         rows[i]->setBounds(0, (h + gap) * static_cast<int>(i), getWidth() - inset, h);
@@ -123,7 +123,7 @@ void NewSampleBankList::RemoveItem(const std::string& name)
         mOwner->RemoveBank(name);
 }
 
-void NewSampleBankList::OnItemSelected(NewSampleBrowserItem* row, bool /*confirm*/)
+void NewSampleBankList::OnItemSelected(SampleBrowserItem* row, bool /*confirm*/)
 {
     if (row == nullptr)
         return;
@@ -140,7 +140,7 @@ std::string NewSampleBankList::GetRemoveConfirmationText(const std::string& name
     return BankRemovalText(name, false);
 }
 
-void NewSampleBankList::OnItemRemoved(NewSampleBrowserItem& row)
+void NewSampleBankList::OnItemRemoved(SampleBrowserItem& row)
 {
     if (&row == mSelectedRow)
         mSelectedRow = nullptr;

@@ -31,15 +31,15 @@ public:
     /// True: Factory and User banks; false: the explorer folders.
     void SetSource(bool library) { mLibrary = library; }
     bool IsLibrary() const { return mLibrary; }
-    NewSampleBrowserItem* GetSelectedBankRow() const { return mSelectedRow; }
+    SampleBrowserItem* GetSelectedBankRow() const { return mSelectedRow; }
 
     void SelectByName(const std::string& name) override;
     int LayoutItems() override;
     void Populate(bool isFactory, bool addNoneRow) override;
     void RemoveItem(const std::string& name) override;
-    void OnItemSelected(NewSampleBrowserItem* row, bool confirm) override;
+    void OnItemSelected(SampleBrowserItem* row, bool confirm) override;
     std::string GetRemoveConfirmationText(const std::string& name) const override;
-    void OnItemRemoved(NewSampleBrowserItem& row) override;
+    void OnItemRemoved(SampleBrowserItem& row) override;
     bool keyPressed(const juce::KeyPress& key) override;
 
 private:
@@ -47,7 +47,7 @@ private:
     void PopulateExplorer();
 
     Owner* mOwner = nullptr;
-    NewSampleBrowserItem* mSelectedRow = nullptr;
+    SampleBrowserItem* mSelectedRow = nullptr;
     std::string mDefaultUserBank;
     std::string mBankSubfolder;
     std::vector<std::string> mIgnored;

@@ -31,12 +31,6 @@ namespace
 namespace Folders = SampleBrowserFolders;
 
 constexpr const char* kLogPrefix = "NewSampleBrowser : ";
-constexpr float kGlyphShare = 0.6f;
-constexpr float kFolderGlyphShare = 0.4f;
-constexpr float kLogoFolderIndent = 0.9f;
-constexpr float kFolderIconFolderIndent = 0.8f;
-constexpr float kFileIndent = 0.4f;
-constexpr std::uint8_t kRemoveBackgroundAlpha = 26;
 constexpr int kVisibleScrollRows = 3;
 
 void ReadNumber(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared, const char* name,
@@ -54,146 +48,12 @@ bool NewSampleBrowserGuarded(const char* what, const std::function<void()>& body
     return GuardedCall(kLogPrefix, what, body);
 }
 
-// ---- NewSampleBrowserItem -----------------------------------------------------------------------
-
-NewSampleBrowserItem::NewSampleBrowserItem(const std::string& name, const Kind& kind,
-                                           const NewSampleBrowserItemStyle& style)
-    : SampleBrowserRow(name, style.mShowExtension,
-                       (!kind.mIsFactory || kind.mSoundDesignMode) && !kind.mFolderMode, kLogPrefix),
-      mKind(kind), mStyle(style), mText(style.mTextColour), mBorder(style.mBorderColour),
-      mBackground(style.mBackgroundColour), mOverlay(style.mOverlayColour)
-{
-    if (!style.mDisplayIcon)
-        return;
-    if (kind.mFolderMode)
-    {
-        mExplorerGlyph = kind.mIsFolder ? style.mFolderIcon : style.mSampleIcon;
-        mExplorerIcon = AddGlyph("_ExplorerIcon", mExplorerGlyph, true);
-        if (kind.mIsFolder)
-        {
-            mFolderGlyph = kFolderClosedGlyph;
-            mFolderIcon = AddGlyph("_FolderIcon", mFolderGlyph, true);
-        }
-        return;
-    }
-    mLogoGlyph = !kind.mIsFolder ? style.mSampleIcon
-                 : kind.mIsBank  ? std::string(kind.mIsFactory ? kFactoryGlyph : kUserGlyph)
-                                 : style.mFolderIcon;
-    AddLogo(mLogoGlyph, true);
-}
-
-int NewSampleBrowserItem::IconIndent() const
-{
-    const float h = static_cast<float>(getHeight());
-    if (mFolderIcon != nullptr || (mExplorerIcon != nullptr && !mKind.mIsFolder))
-        return static_cast<int>(h * (mKind.mIsFolder ? kFolderIconFolderIndent : kFileIndent));
-    if (GetLogo() != nullptr)
-        return static_cast<int>(h * (mKind.mIsFolder ? kLogoFolderIndent : kFileIndent));
-    return 0;
-}
-
-void NewSampleBrowserItem::ApplyStyle(const NewSampleBrowserItemStyle& style)
-{
-    mStyle = style;
-    mText = style.mTextColour;
-    mBorder = style.mBorderColour;
-    mBackground = style.mBackgroundColour;
-    mOverlay = style.mOverlayColour;
-    repaint();
-}
-
-void NewSampleBrowserItem::SetTextColour(juce::Colour colour)
-{
-    mText = colour;
-    repaint();
-}
-
-void NewSampleBrowserItem::SetBorderColour(juce::Colour colour)
-{
-    mBorder = colour;
-    repaint();
-}
-
-void NewSampleBrowserItem::ApplyColours(juce::Colour text, juce::Colour border, juce::Colour background,
-                                        std::optional<juce::Colour> overlay)
-{
-    mText = text;
-    mBorder = border;
-    mBackground = background;
-    mOverlay = overlay;
-    repaint();
-}
-
-void NewSampleBrowserItem::SetFolderGlyph(const char* glyph)
-{
-    mFolderGlyph = glyph;
-    repaint();
-}
-
-void NewSampleBrowserItem::LayoutChildren()
-{
-    SampleBrowserRow::LayoutChildren();
-    const int h = getHeight();
-    if (mExplorerIcon != nullptr)
-        mExplorerIcon->setBounds(mKind.mIsFolder ? h / 2 : 0, 0, h, h);
-    if (mFolderIcon != nullptr)
-        mFolderIcon->setBounds(0, 0, h, h);
-}
-
-void NewSampleBrowserItem::PaintBackground(juce::Graphics& g)
-{
-    const juce::Rectangle<float> area = getLocalBounds().toFloat();
-    g.setColour(mBackground);
-    g.fillRoundedRectangle(area, mStyle.mCornerSize);
-    if (mOverlay && !mOverlay->isTransparent())
-    {
-        g.setColour(*mOverlay);
-        g.fillRoundedRectangle(area, mStyle.mCornerSize);
-    }
-    if (mStyle.mBorderThickness > 0.0f)
-    {
-        g.setColour(mBorder);
-        g.drawRoundedRectangle(area.reduced(mStyle.mBorderThickness * 0.5f), mStyle.mCornerSize,
-                               mStyle.mBorderThickness);
-    }
-    const int h = getHeight();
-    const int indent = IconIndent() + (mExplorerIcon != nullptr && mKind.mIsFolder ? h / 2 : 0);
-    const Button* remove = GetRemoveButton();
-    const int removeWidth = remove != nullptr ? remove->getWidth() : 0;
-    const int x = mStyle.mTextInset + indent;
-    const int width = std::max(0, getWidth() - indent - removeWidth - mStyle.mTextInset);
-    g.setColour(mText);
-    g.setFont(mStyle.mFont.withHeight(mStyle.mFontSize * mStyle.mScale));
-    g.drawText(GetLabel(), x, 0, width, h, juce::Justification(mStyle.mJustification), true);
-    static const std::optional<juce::Font> glyphs = LoadSampleGlyphFont("NewSampleBrowserList : ");
-    if (!glyphs)
-        return;
-    const auto drawGlyph = [&](const SmartComponent* icon, const std::string& glyph, float share)
-    {
-        if (icon == nullptr || glyph.empty())
-            return;
-        g.setFont(glyphs->withHeight(static_cast<float>(h) * share));
-        g.drawText(juce::String::fromUTF8(glyph.c_str()), icon->getBounds(), juce::Justification::centred,
-                   false);
-    };
-    drawGlyph(GetLogo(), mLogoGlyph, kGlyphShare);
-    drawGlyph(mExplorerIcon, mExplorerGlyph, kGlyphShare);
-    drawGlyph(mFolderIcon, mFolderGlyph, kFolderGlyphShare);
-    if (remove != nullptr && remove->isVisible())
-    {
-        g.setColour(mText.withAlpha(kRemoveBackgroundAlpha));
-        g.fillRect(remove->getBounds());
-        g.setColour(mText);
-        drawGlyph(remove, kRemoveGlyph, kGlyphShare);
-    }
-}
-
 // ---- NewSampleBrowserList -----------------------------------------------------------------------
 
 NewSampleBrowserList::NewSampleBrowserList(const std::string& name) : SampleRowListOf(name, kLogPrefix, false)
 {
     using Text = const std::string&;
-    const auto colourSlot = [this](const char* slot, juce::Colour NewSampleBrowserItemStyle::*field)
+    const auto colourSlot = [this](const char* slot, juce::Colour SampleBrowserItemStyle::*field)
     {
         RegisterSlot<Text>(slot, std::function<void(Text)>(
                                      [this, slot, field](Text text)
@@ -207,9 +67,9 @@ NewSampleBrowserList::NewSampleBrowserList(const std::string& name) : SampleRowL
                                                                  });
                                      }));
     };
-    colourSlot("SetTextColorSelected", &NewSampleBrowserItemStyle::mSelectedTextColour);
-    colourSlot("SetBorderColorSelected", &NewSampleBrowserItemStyle::mSelectedBorderColour);
-    colourSlot("SetBgColorSelected", &NewSampleBrowserItemStyle::mSelectedBackgroundColour);
+    colourSlot("SetTextColorSelected", &SampleBrowserItemStyle::mSelectedTextColour);
+    colourSlot("SetBorderColorSelected", &SampleBrowserItemStyle::mSelectedBorderColour);
+    colourSlot("SetBgColorSelected", &SampleBrowserItemStyle::mSelectedBackgroundColour);
 }
 
 void NewSampleBrowserList::ReadAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
@@ -240,13 +100,13 @@ void NewSampleBrowserList::ReadAttributes(const rapidxml::xml_node<>& node, Decl
     text("folder-icon", mStyle.mFolderIcon);
 }
 
-NewSampleBrowserItem& NewSampleBrowserList::InsertItem(const std::string& name,
-                                                       const NewSampleBrowserItem::Kind& kind,
-                                                       std::size_t index, bool removable)
+SampleBrowserItem& NewSampleBrowserList::InsertItem(const std::string& name,
+                                                    const SampleBrowserItem::Kind& kind, std::size_t index,
+                                                    bool removable)
 {
-    NewSampleBrowserItem::Kind withMode = kind;
+    SampleBrowserItem::Kind withMode = kind;
     withMode.mSoundDesignMode = mSoundDesignMode;
-    auto row = std::make_unique<NewSampleBrowserItem>(name, withMode, mStyle);
+    auto row = std::make_unique<SampleBrowserItem>(name, withMode, mStyle);
     if (removable)
         row->SetContainer(this);
     return InsertRow(std::move(row), index);
@@ -267,19 +127,19 @@ void NewSampleBrowserList::SetRootFolder(const std::string& path, bool force, bo
     Relayout();
 }
 
-void NewSampleBrowserList::ApplyNormal(NewSampleBrowserItem& row) const
+void NewSampleBrowserList::ApplyNormal(SampleBrowserItem& row) const
 {
     row.ApplyColours(mStyle.mTextColour, mStyle.mBorderColour, mStyle.mBackgroundColour,
                      mStyle.mOverlayColour);
 }
 
-void NewSampleBrowserList::ApplySelected(NewSampleBrowserItem& row) const
+void NewSampleBrowserList::ApplySelected(SampleBrowserItem& row) const
 {
     row.ApplyColours(mStyle.mSelectedTextColour, mStyle.mSelectedBorderColour,
                      mStyle.mSelectedBackgroundColour, mStyle.mSelectedBackgroundColour);
 }
 
-void NewSampleBrowserList::ShowSelected(NewSampleBrowserItem& row, bool selected)
+void NewSampleBrowserList::ShowSelected(SampleBrowserItem& row, bool selected)
 {
     if (selected)
         ApplySelected(row);
@@ -298,13 +158,13 @@ void NewSampleBrowserList::SelectByName(const std::string& name)
     std::string forward = name;
     std::replace(forward.begin(), forward.end(), '\\', '/');
     SelectFirst(
-        [&](const NewSampleBrowserItem& row)
+        [&](const SampleBrowserItem& row)
         {
             std::string rowName = row.GetFullName();
             std::replace(rowName.begin(), rowName.end(), '\\', '/');
             return rowName == forward;
         });
-    if (const NewSampleBrowserItem* row = RowAt(mSelectedIndex))
+    if (const SampleBrowserItem* row = RowAt(mSelectedIndex))
         mSelectedName = row->GetFullName();
 }
 
@@ -378,7 +238,7 @@ void NewSampleBrowserList::PropagateVisibility(bool showing)
 void NewSampleBrowserList::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
                                                    const juce::MouseEvent& /*event*/)
 {
-    NewSampleBrowserItem* row = OwnRow(component);
+    SampleBrowserItem* row = OwnRow(component);
     if (row == nullptr)
         return;
     if (row->GetFullName() == mSelectedName)

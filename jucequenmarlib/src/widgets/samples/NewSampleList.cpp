@@ -81,11 +81,11 @@ void NewSampleList::Populate(bool isFactory, bool addNoneRow)
     std::sort(paths.begin(), paths.end());
     if (addNoneRow)
     {
-        NewSampleBrowserItem::Kind none;
+        SampleBrowserItem::Kind none;
         none.mIsFactory = none.mIsDefault = true;
         InsertItem(mNoneRow, none, GetRows().size(), false);
     }
-    NewSampleBrowserItem::Kind file;
+    SampleBrowserItem::Kind file;
     file.mIsFactory = isFactory;
     for (const std::string& path : paths)
         InsertItem(path, file, GetRows().size(), true);
@@ -93,7 +93,7 @@ void NewSampleList::Populate(bool isFactory, bool addNoneRow)
 
 NewSampleList::Metrics NewSampleList::RowMetrics() const
 {
-    const NewSampleBrowserItemStyle& style = GetStyle();
+    const SampleBrowserItemStyle& style = GetStyle();
     const float s = style.mScale;
     Metrics metrics;
     metrics.mHeight = static_cast<int>(s * style.mItemHeight);
@@ -107,7 +107,7 @@ int NewSampleList::LayoutItems()
 {
     GetStyle().mShowExtension = false;
     const Metrics m = RowMetrics();
-    const std::vector<NewSampleBrowserItem*>& rows = GetRows();
+    const std::vector<SampleBrowserItem*>& rows = GetRows();
     for (std::size_t i = 0; i < rows.size(); ++i)
     {
         rows[i]->setBounds(0, (m.mHeight + m.mGap) * static_cast<int>(i), getWidth() - m.mInset, m.mHeight);
@@ -145,11 +145,11 @@ void NewSampleList::SelectByName(const std::string& name, bool preselect)
         mSelectedName.clear();
         mSelectedIndex = -1;
     }
-    const NewSampleBrowserItemStyle& style = GetStyle();
-    const std::vector<NewSampleBrowserItem*>& rows = GetRows();
+    const SampleBrowserItemStyle& style = GetStyle();
+    const std::vector<SampleBrowserItem*>& rows = GetRows();
     for (std::size_t i = 0; i < rows.size(); ++i)
     {
-        NewSampleBrowserItem& row = *rows[i];
+        SampleBrowserItem& row = *rows[i];
         const bool match = Forward(row.GetFullName()) == name;
         if (preselect)
         {
@@ -183,7 +183,7 @@ void NewSampleList::RemoveItem(const std::string& name)
         mOwner->DeleteSample(name);
 }
 
-void NewSampleList::OnItemSelected(NewSampleBrowserItem* row, bool confirm)
+void NewSampleList::OnItemSelected(SampleBrowserItem* row, bool confirm)
 {
     if (row == nullptr || row->IsFolder())
         return;
@@ -237,15 +237,15 @@ bool NewSampleList::keyPressed(const juce::KeyPress& key)
 
 void NewSampleList::PaintBackground(juce::Graphics& g)
 {
-    const std::vector<NewSampleBrowserItem*>& rows = GetRows();
+    const std::vector<SampleBrowserItem*>& rows = GetRows();
     if (rows.empty())
         return;
-    const NewSampleBrowserItemStyle& style = GetStyle();
+    const SampleBrowserItemStyle& style = GetStyle();
     const int t = static_cast<int>(style.mBorderThickness);
     g.setColour(style.mTextColour.withAlpha(kSeparatorAlpha));
-    for (const NewSampleBrowserItem* row : rows)
+    for (const SampleBrowserItem* row : rows)
         g.fillRect(row->getX(), row->getY(), row->getWidth(), t);
-    const NewSampleBrowserItem& last = *rows.back();
+    const SampleBrowserItem& last = *rows.back();
     if (mHighlightLastLine && mSelectedIndex == static_cast<std::int64_t>(rows.size()) - 1)
         g.setColour(style.mSelectedTextColour);
     g.fillRect(last.getX(), last.getBottom() - t, last.getWidth(), t);
@@ -254,7 +254,7 @@ void NewSampleList::PaintBackground(juce::Graphics& g)
 void NewSampleList::onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent* component,
                                                   const juce::MouseEvent& /*event*/)
 {
-    auto* row = dynamic_cast<NewSampleBrowserItem*>(component);
+    auto* row = dynamic_cast<SampleBrowserItem*>(component);
     if (row == nullptr || mOwner == nullptr)
         return;
     NewSampleBrowserGuarded("double click",

@@ -45,7 +45,7 @@ public:
     int LayoutItems() override;
     void Populate(bool isFactory, bool addNoneRow) override;
     void RemoveItem(const std::string& name) override;
-    void OnItemSelected(NewSampleBrowserItem* row, bool confirm) override;
+    void OnItemSelected(SampleBrowserItem* row, bool confirm) override;
     std::string GetRemoveConfirmationText(const std::string& name) const override;
     bool keyPressed(const juce::KeyPress& key) override;
     void PaintBackground(juce::Graphics& g) override;

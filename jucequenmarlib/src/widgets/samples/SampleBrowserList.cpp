@@ -51,77 +51,14 @@ std::string NodeText(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& s
 
 } // namespace
 
-// ---- SampleBrowserItem --------------------------------------------------------------------------
-
-SampleBrowserItem::SampleBrowserItem(const std::string& name, bool isProtected, bool logo,
-                                     const SampleBrowserItemStyle& style, bool isDefault, bool removable,
-                                     Container* container)
-    : SampleBrowserRow(name, style.mShowExtension, removable, kLogPrefix), mProtected(isProtected),
-      mDefault(isDefault), mLabelColour(style.mTextColour), mBorderColour(style.mBorderColour), mStyle(style)
-{
-    SetContainer(container);
-    if (isProtected && logo)
-        AddLogo(kLogoGlyph, false);
-}
-
-void SampleBrowserItem::ApplyStyle(const SampleBrowserItemStyle& style)
-{
-    mStyle = style;
-    mLabelColour = style.mTextColour;
-    mBorderColour = style.mBorderColour;
-    repaint();
-}
-
-void SampleBrowserItem::ApplyColours(juce::Colour text, juce::Colour border)
-{
-    mLabelColour = text;
-    mBorderColour = border;
-    repaint();
-}
-
-void SampleBrowserItem::PaintBackground(juce::Graphics& g)
-{
-    const juce::Rectangle<float> area = getLocalBounds().toFloat();
-    if (!mStyle.mBackgroundColour.isTransparent())
-    {
-        g.setColour(mStyle.mBackgroundColour);
-        g.fillRoundedRectangle(area, mStyle.mCornerSize);
-    }
-    if (mStyle.mBorderThickness > 0.0f)
-    {
-        g.setColour(mBorderColour);
-        g.drawRoundedRectangle(area.reduced(mStyle.mBorderThickness * 0.5f), mStyle.mCornerSize,
-                               mStyle.mBorderThickness);
-    }
-    const Button* remove = GetRemoveButton();
-    const int logoWidth = GetLogo() != nullptr ? static_cast<int>(getHeight() * kLogoWidthShare) : 0;
-    const int removeWidth = remove != nullptr ? remove->getWidth() : 0;
-    const int x = mStyle.mTextX + logoWidth;
-    const int width = std::max(0, getWidth() - x - removeWidth);
-    g.setColour(mLabelColour);
-    g.setFont(mStyle.mFont.withHeight(static_cast<float>(getHeight()) * kGlyphHeightShare));
-    g.drawText(GetLabel(), x, 0, width, getHeight(), mStyle.mJustification, true);
-    static const std::optional<juce::Font> glyphs = LoadSampleGlyphFont(kLogPrefix);
-    if (!glyphs)
-        return;
-    g.setFont(glyphs->withHeight(static_cast<float>(getHeight()) * kGlyphHeightShare));
-    if (GetLogo() != nullptr)
-    {
-        g.drawText(juce::String::fromUTF8(kLogoGlyph), 0, 0, getHeight(), getHeight(),
-                   juce::Justification::centred, false);
-    }
-    if (remove != nullptr && remove->isVisible())
-    {
-        g.setColour(mLabelColour.withAlpha(kRemoveColouredAlpha));
-        g.drawText(juce::String::fromUTF8(kRemoveGlyph), remove->getBounds(), juce::Justification::centred,
-                   false);
-    }
-}
-
 // ---- SampleBrowserList --------------------------------------------------------------------------
 
 SampleBrowserList::SampleBrowserList(const std::string& name) : SampleRowListOf(name, kLogPrefix, true)
 {
+    mStyle.mJustification = juce::Justification::centred;
+    mStyle.mGlyphSizedText = true;
+    mStyle.mPlainRemoveGlyph = true;
+    mStyle.mIconsTakeClicks = true;
     RegisterSignal<int>("IsAdditionalElementClick", &mIsAdditionalElementClick);
     setWantsKeyboardFocus(true);
 }
@@ -150,13 +87,12 @@ void SampleBrowserList::SetRootFolder(const std::string& folder, bool force, boo
     Relayout();
 }
 
-void SampleBrowserList::AddRow(const std::string& name, bool isProtected, bool logo, bool isDefault,
+void SampleBrowserList::AddRow(const std::string& name, const SampleBrowserItem::Kind& kind,
                                Container* container)
 {
-    const bool removable = !isProtected;
-    InsertRow(
-        std::make_unique<SampleBrowserItem>(name, isProtected, logo, mStyle, isDefault, removable, container),
-        GetRows().size());
+    auto row = std::make_unique<SampleBrowserItem>(name, kind, mStyle);
+    row->SetContainer(container);
+    InsertRow(std::move(row), GetRows().size());
 }
 
 int SampleBrowserList::PlaceRows(int step, int width, int height)
@@ -181,9 +117,11 @@ std::string SampleBrowserList::ComparedName(const SampleBrowserItem& row) const
 void SampleBrowserList::ShowSelected(SampleBrowserItem& row, bool selected)
 {
     if (selected)
-        row.ApplyColours(mStyle.mSelectedTextColour, mStyle.mSelectedBorderColour);
+        row.ApplyColours(mStyle.mSelectedTextColour, mStyle.mSelectedBorderColour, mStyle.mBackgroundColour,
+                         mStyle.mOverlayColour);
     else
-        row.ApplyColours(mStyle.mTextColour, mStyle.mBorderColour);
+        row.ApplyColours(mStyle.mTextColour, mStyle.mBorderColour, mStyle.mBackgroundColour,
+                         mStyle.mOverlayColour);
 }
 
 void SampleBrowserList::SelectByName(const std::string& name)
@@ -240,8 +178,7 @@ void SampleBrowserList::ReadStyle(bool colours)
     if (colours)
     {
         const int justification = text.GetJustification();
-        mStyle.mJustification =
-            juce::Justification(justification != 0 ? justification : juce::Justification::centred);
+        mStyle.mJustification = justification != 0 ? justification : juce::Justification::centred;
         mStyle.mTextColour = text.GetColour();
         mStyle.mBorderColour = drawable.GetBorderPart().GetColour();
     }
@@ -315,15 +252,20 @@ void SampleBankList::Populate(bool /*isFactory*/, bool /*withDefault*/)
             Folders::ListFolders(Folders::CategoryFolder(root, kFactory, mBankSubfolder), mIgnored);
         if (!GetAdditionalElementName().empty())
             names.insert(names.begin(), GetAdditionalElementName());
+        SampleBrowserItem::Kind factory;
+        factory.mIsFactory = factory.mIsBank = factory.mIsFolder = true;
         for (const std::string& bank : names)
-            AddRow(bank, true, true, false, nullptr);
+            AddRow(bank, factory, nullptr);
     }
     if (!mUser)
         return;
     for (const std::string& bank : Folders::ListUserBanks(root, mBankSubfolder, mDefaultUserBank, mIgnored))
     {
-        const bool isDefault = bank == mDefaultUserBank;
-        AddRow(bank, isDefault, false, false, this);
+        SampleBrowserItem::Kind user;
+        user.mIsBank = user.mIsFolder = true;
+        user.mIsProtected = bank == mDefaultUserBank;
+        user.mWithIcon = false;
+        AddRow(bank, user, this);
     }
 }
 
@@ -348,7 +290,7 @@ void SampleBankList::OnItemSelected(SampleBrowserItem* row, bool confirm)
         return;
     const std::string name = row->getName().toStdString();
     if (mOwner != nullptr)
-        mOwner->BankSelected(name, row->IsProtected() && name != mDefaultUserBank);
+        mOwner->BankSelected(name, row->IsFactory() && name != mDefaultUserBank);
     SelectByName(name);
     SampleBrowserList::OnItemSelected(row, confirm);
 }
@@ -392,9 +334,19 @@ SampleList::SampleList(const std::string& name, double itemHeight, std::vector<s
 void SampleList::Populate(bool isFactory, bool withDefault)
 {
     if (withDefault)
-        AddRow(mDefaultSample, true, false, true, nullptr);
+    {
+        SampleBrowserItem::Kind none;
+        none.mIsFactory = none.mIsDefault = true;
+        none.mWithIcon = false;
+        AddRow(mDefaultSample, none, nullptr);
+    }
     for (const std::string& path : Folders::ListFiles(Folders::FromUtf8(GetFolder()), mExtensions))
-        AddRow(path, isFactory, false, false, this);
+    {
+        SampleBrowserItem::Kind sample;
+        sample.mIsFactory = isFactory;
+        sample.mWithIcon = false;
+        AddRow(path, sample, this);
+    }
 }
 
 int SampleList::LayoutItems()

@@ -10,7 +10,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "widgets/samples/SampleBankOwner.h"
-#include "widgets/samples/SampleBrowserRow.h"
+#include "widgets/samples/SampleBrowserItem.h"
 #include "widgets/samples/SampleListOwner.h"
 #include "widgets/samples/SampleRowListOf.h"
 
@@ -21,50 +21,6 @@ namespace DeclarativeUI
 {
 class SShared;
 }
-
-/// What a list hands every row to draw itself.
-struct SampleBrowserItemStyle
-{
-    juce::Font mFont{14.0f};
-    juce::Colour mTextColour{0xFFFFFFFF};
-    juce::Colour mSelectedTextColour{0xFFFFFFFF};
-    juce::Justification mJustification{juce::Justification::centred};
-    int mTextX = 0;
-    juce::Colour mBackgroundColour{0x00FFFFFF};
-    float mBorderThickness = 0.0f;
-    juce::Colour mBorderColour{0x00FFFFFF};
-    juce::Colour mSelectedBorderColour{0x00FFFFFF};
-    float mCornerSize = 0.0f;
-    bool mShowExtension = true;
-};
-
-/// One row of a pop-up sample browser list: the label, the remove button
-/// (rows that may be removed only), a logo glyph for factory banks.
-class SampleBrowserItem : public SampleBrowserRow
-{
-public:
-    static constexpr const char* kLogoGlyph = "\xEE\xA4\x80"; // U+E900
-
-    SampleBrowserItem(const std::string& name, bool isProtected, bool logo,
-                      const SampleBrowserItemStyle& style, bool isDefault, bool removable,
-                      Container* container);
-
-    void ApplyStyle(const SampleBrowserItemStyle& style);
-    void ApplyColours(juce::Colour text, juce::Colour border);
-
-    void PaintBackground(juce::Graphics& g) override;
-
-    bool IsProtected() const { return mProtected; }
-    bool IsDefault() const { return mDefault; }
-    juce::Colour GetLabelColour() const { return mLabelColour; }
-
-private:
-    bool mProtected;
-    bool mDefault;
-    juce::Colour mLabelColour;
-    juce::Colour mBorderColour;
-    SampleBrowserItemStyle mStyle;
-};
 
 /// The rows of a folder's contents, the selection by name, the keys, and the
 /// removal asked for with a confirmation. Every decision goes to the owner.
@@ -99,7 +55,8 @@ public:
     boost::signals2::signal<void(int)> mIsAdditionalElementClick;
 
 protected:
-    void AddRow(const std::string& name, bool isProtected, bool logo, bool isDefault, Container* container);
+    /// Adds a row of the kind; `container`: where a removable row asks for its removal.
+    void AddRow(const std::string& name, const SampleBrowserItem::Kind& kind, Container* container);
     /// Stacks the rows `step` apart, each `width` by `height`, in the list's
     /// look (the selected one's colours kept); the height they need, with a
     /// free row below them.

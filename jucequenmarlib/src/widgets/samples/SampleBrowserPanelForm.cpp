@@ -149,7 +149,7 @@ void NewSampleBrowser::RefreshLists(bool reloadBanks, bool reloadSamples, bool u
     {
         mBankList->SetRootFolder(mSettings.mRootFolder, reloadBanks, true, false);
         mBankList->SelectByName(bank);
-        if (const NewSampleBrowserItem* row = mBankList->RowAt(mBankList->GetSelectedIndex(true)))
+        if (const SampleBrowserItem* row = mBankList->RowAt(mBankList->GetSelectedIndex(true)))
             mFactoryShown = row->IsFactory();
     }
     if (mSampleList == nullptr)

@@ -82,7 +82,7 @@ void SampleFolderExplorer::AddFolderContents(const std::string& folder, std::siz
 void SampleFolderExplorer::InsertRow(const std::string& path, std::size_t index, bool isFolder,
                                      std::uint64_t depth, bool isFactory)
 {
-    NewSampleBrowserItem::Kind kind;
+    SampleBrowserItem::Kind kind;
     kind.mIsFactory = isFactory;
     kind.mIsBank = !IsFolderMode();
     kind.mIsFolder = isFolder;
@@ -90,9 +90,9 @@ void SampleFolderExplorer::InsertRow(const std::string& path, std::size_t index,
     InsertItem(path, kind, index, true).mDepth = depth;
 }
 
-void SampleFolderExplorer::FindCursorRow(const NewSampleBrowserItem& row)
+void SampleFolderExplorer::FindCursorRow(const SampleBrowserItem& row)
 {
-    const std::vector<NewSampleBrowserItem*>& rows = GetRows();
+    const std::vector<SampleBrowserItem*>& rows = GetRows();
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (rows[i]->GetFullName() == row.GetFullName())
         {
@@ -101,7 +101,7 @@ void SampleFolderExplorer::FindCursorRow(const NewSampleBrowserItem& row)
         }
 }
 
-void SampleFolderExplorer::StoreExpandedPath(const NewSampleBrowserItem& row)
+void SampleFolderExplorer::StoreExpandedPath(const SampleBrowserItem& row)
 {
     mExpandedPath.clear();
     const std::string name = row.GetFullName();
@@ -115,13 +115,13 @@ void SampleFolderExplorer::ApplyExpandCollapse()
 {
     for (std::size_t i = 0; i < GetRows().size(); ++i)
     {
-        NewSampleBrowserItem& row = *GetRows()[i];
+        SampleBrowserItem& row = *GetRows()[i];
         if (row.mExpandRequested)
         {
             AddFolderContents(row.GetFullName(), i + 1, row.mDepth + 1, false);
             row.mExpandRequested = false;
             row.mExpanded = true;
-            row.SetFolderGlyph(NewSampleBrowserItem::kFolderOpenGlyph);
+            row.SetFolderGlyph(SampleBrowserItem::kFolderOpenGlyph);
         }
         else if (row.mCollapseRequested)
         {
@@ -129,7 +129,7 @@ void SampleFolderExplorer::ApplyExpandCollapse()
                 DeleteItemAt(i + 1);
             row.mCollapseRequested = false;
             row.mExpanded = false;
-            row.SetFolderGlyph(NewSampleBrowserItem::kFolderClosedGlyph);
+            row.SetFolderGlyph(SampleBrowserItem::kFolderClosedGlyph);
         }
     }
 }
@@ -139,12 +139,12 @@ void SampleFolderExplorer::RestoreExpandedPath()
     std::size_t k = 0;
     for (std::size_t i = 0; i < GetRows().size(); ++i)
     {
-        NewSampleBrowserItem& row = *GetRows()[i];
+        SampleBrowserItem& row = *GetRows()[i];
         if (k < mExpandedPath.size() && row.IsFolder() &&
             LastComponent(row.GetFullName()) == mExpandedPath[k])
         {
             row.mExpanded = true;
-            row.SetFolderGlyph(NewSampleBrowserItem::kFolderOpenGlyph);
+            row.SetFolderGlyph(SampleBrowserItem::kFolderOpenGlyph);
             AddFolderContents(row.GetFullName(), i + 1, row.mDepth + 1, false);
             ++k;
         }
@@ -155,7 +155,7 @@ int SampleFolderExplorer::LayoutItems()
 {
     GetStyle().mShowExtension = false;
     const Metrics m = RowMetrics();
-    const std::vector<NewSampleBrowserItem*>& rows = GetRows();
+    const std::vector<SampleBrowserItem*>& rows = GetRows();
     for (std::size_t i = 0; i < rows.size(); ++i)
     {
         const int x = static_cast<int>(static_cast<float>(rows[i]->mDepth) * mIndent);
@@ -168,7 +168,7 @@ int SampleFolderExplorer::LayoutItems()
     return (m.mHeight + m.mGap) * static_cast<int>(rows.size() + 1);
 }
 
-void SampleFolderExplorer::OnItemSelected(NewSampleBrowserItem* row, bool confirm)
+void SampleFolderExplorer::OnItemSelected(SampleBrowserItem* row, bool confirm)
 {
     if (row == nullptr)
         return;
@@ -199,7 +199,7 @@ void SampleFolderExplorer::OnItemSelected(NewSampleBrowserItem* row, bool confir
 
 bool SampleFolderExplorer::MoveCursor(std::int64_t to)
 {
-    NewSampleBrowserItem* target = RowAt(to);
+    SampleBrowserItem* target = RowAt(to);
     if (target == nullptr || to == mCursor)
         return false;
     mCursor = to;
@@ -210,7 +210,7 @@ bool SampleFolderExplorer::MoveCursor(std::int64_t to)
 
 bool SampleFolderExplorer::keyPressed(const juce::KeyPress& key)
 {
-    NewSampleBrowserItem* cursor = RowAt(mCursor);
+    SampleBrowserItem* cursor = RowAt(mCursor);
     if (cursor == nullptr)
         return false;
     const bool isReturn = key.isKeyCode(juce::KeyPress::returnKey);
@@ -252,13 +252,13 @@ bool SampleFolderExplorer::keyPressed(const juce::KeyPress& key)
                                 else if (isDown)
                                     MoveCursor(mCursor + 1);
                             });
-    const NewSampleBrowserItemStyle& style = GetStyle();
+    const SampleBrowserItemStyle& style = GetStyle();
     if (mCursor != before)
     {
-        if (NewSampleBrowserItem* previous = RowAt(before))
+        if (SampleBrowserItem* previous = RowAt(before))
             previous->SetBorderColour(style.mBorderColour);
     }
-    if (NewSampleBrowserItem* now = RowAt(mCursor))
+    if (SampleBrowserItem* now = RowAt(mCursor))
     {
         if (mCursor != before)
             now->SetBorderColour(style.mSelectedBorderColour);

@@ -25,7 +25,7 @@ public:
 
     void Populate(bool isFactory, bool addNoneRow) override;
     int LayoutItems() override;
-    void OnItemSelected(NewSampleBrowserItem* row, bool confirm) override;
+    void OnItemSelected(SampleBrowserItem* row, bool confirm) override;
     bool keyPressed(const juce::KeyPress& key) override;
 
     /// Inserts the folder's sub-folders, then its accepted files, from row `first`.
@@ -36,8 +36,8 @@ public:
 private:
     void InsertRow(const std::string& path, std::size_t index, bool isFolder, std::uint64_t depth,
                    bool isFactory);
-    void FindCursorRow(const NewSampleBrowserItem& row);
-    void StoreExpandedPath(const NewSampleBrowserItem& row);
+    void FindCursorRow(const SampleBrowserItem& row);
+    void StoreExpandedPath(const SampleBrowserItem& row);
     void ApplyExpandCollapse();
     void RestoreExpandedPath();
     bool MoveCursor(std::int64_t to);

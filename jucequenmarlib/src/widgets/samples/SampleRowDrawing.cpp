@@ -18,17 +18,23 @@ constexpr const char* kGlyphFontFile = "Quenmar.ttf";
 constexpr float kThinnestBorder = 0.1f;
 } // namespace
 
-std::optional<juce::Font> LoadSampleGlyphFont(const char* logPrefix)
+const std::optional<juce::Font>& SampleGlyphFont(const char* logPrefix)
 {
+    static std::optional<juce::Font> font;
+    static bool told = false;
+    if (font)
+        return font;
     try
     {
-        return AFont::GetInstance().GetFont(kGlyphFontFile);
+        font = AFont::GetInstance().GetFont(kGlyphFontFile);
     }
     catch (const std::exception& error)
     {
-        QUENMAR_LOG(kLogCategory, LogLevel::Error, logPrefix, error.what());
-        return std::nullopt;
+        if (!told)
+            QUENMAR_LOG(kLogCategory, LogLevel::Error, logPrefix, error.what());
+        told = true;
     }
+    return font;
 }
 
 float RowBorderThickness(ADrawable& drawable)

@@ -8,10 +8,12 @@ namespace Quenmar::JuceQuenmarLib
 {
 class ADrawable;
 
-/// The font of the sample browser rows' glyphs; none when this installation
-/// lacks it (logged with `logPrefix`), and then the glyphs are left out
-/// rather than drawn as missing characters.
-std::optional<juce::Font> LoadSampleGlyphFont(const char* logPrefix);
+/// The font of the sample browser rows' glyphs; none while the fonts lack
+/// it, and then the glyphs are left out rather than drawn as missing
+/// characters. Looked up again until found (the fonts may be registered
+/// after the first row paints); the first failure is logged with
+/// `logPrefix`. Message thread only.
+const std::optional<juce::Font>& SampleGlyphFont(const char* logPrefix);
 
 /// The border thickness the rows of a sample browser list draw with: the
 /// drawable's scaled border, a hairline raised to a visible minimum, none
