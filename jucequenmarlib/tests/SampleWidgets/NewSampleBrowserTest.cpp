@@ -35,7 +35,7 @@ constexpr int kSecondPathId = 12;
 constexpr int kSlotId = 20;
 constexpr int kCueId = 21;
 
-std::vector<std::string> Labels(const NewSampleBrowserList& list)
+std::vector<std::string> Labels(const SampleBrowserList& list)
 {
     std::vector<std::string> labels;
     for (const SampleBrowserItem* row : list.GetRows())
@@ -376,7 +376,7 @@ TEST_F(NewSampleBrowserTest, SelectionAndStepsFollowTheListRules)
     // Names with backslashes select the row written with slashes.
     std::string backslashed = In(mSamples / "Factory" / "Basic", "b.wav");
     std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
-    samples.NewSampleBrowserList::SelectByName(backslashed);
+    samples.SampleBrowserList::SelectByName(backslashed);
     EXPECT_EQ(samples.GetSelectedIndex(true), 2);
 
     // SelectRelative: (selection, step) -> the row activated, or none.

@@ -48,7 +48,10 @@ std::unique_ptr<NewSampleBankList> NewSampleBankList::Create(const rapidxml::xml
     return list;
 }
 
-NewSampleBankList::NewSampleBankList(const std::string& name) : NewSampleBrowserList(name) {}
+NewSampleBankList::NewSampleBankList(const std::string& name)
+    : SampleBrowserList(name, SampleListLook::Panel())
+{
+}
 
 void NewSampleBankList::Populate(bool /*isFactory*/, bool /*addNoneRow*/)
 {
@@ -93,7 +96,7 @@ void NewSampleBankList::PopulateExplorer()
 
 void NewSampleBankList::SelectByName(const std::string& name)
 {
-    NewSampleBrowserList::SelectByName(name);
+    SampleBrowserList::SelectByName(name);
     if (SampleBrowserItem* row = RowAt(mSelectedIndex))
         mSelectedRow = row;
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "widgets/samples/NewSampleBrowserList.h"
+#include "widgets/samples/SampleBrowserList.h"
 #include "widgets/samples/SampleBankOwner.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -13,7 +13,7 @@ namespace Quenmar::JuceQuenmarLib
 /// The bank list of the sample browser panel: the banks below "Factory" and
 /// "User" of the samples folder, or the folders the user added to the
 /// explorer ("folder_explorer_path.xml").
-class NewSampleBankList : public NewSampleBrowserList
+class NewSampleBankList : public SampleBrowserList
 {
 public:
     static constexpr const char* kExplorerFile = "folder_explorer_path.xml";

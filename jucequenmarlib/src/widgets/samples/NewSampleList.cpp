@@ -45,7 +45,7 @@ std::unique_ptr<NewSampleList> NewSampleList::Create(const rapidxml::xml_node<>&
 }
 
 NewSampleList::NewSampleList(const std::string& name, std::vector<std::string> extensions)
-    : NewSampleBrowserList(name), mExtensions(std::move(extensions))
+    : SampleBrowserList(name, SampleListLook::Panel()), mExtensions(std::move(extensions))
 {
 }
 

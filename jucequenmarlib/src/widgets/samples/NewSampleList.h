@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "widgets/samples/NewSampleBrowserList.h"
+#include "widgets/samples/SampleBrowserList.h"
 #include "widgets/samples/SampleListOwner.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -14,7 +14,7 @@ namespace Quenmar::JuceQuenmarLib
 /// The samples of one bank folder, filtered by extension and sorted, with an
 /// optional first row that stands for no sample. It marks the chosen row
 /// (selected) and the cued one (pre-selected).
-class NewSampleList : public NewSampleBrowserList
+class NewSampleList : public SampleBrowserList
 {
 public:
     static constexpr float kDefaultItemHeight = 30.0f;

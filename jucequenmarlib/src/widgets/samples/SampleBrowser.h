@@ -142,7 +142,7 @@ public:
     boost::signals2::signal<void()> mSampleDoubleClicked;
 
 private:
-    using List = typename Form::List;
+    using List = SampleBrowserList;
 
     /// Gives the lists found their owner and settings.
     void SetUpLists();

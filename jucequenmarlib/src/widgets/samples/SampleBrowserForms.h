@@ -35,7 +35,6 @@ class SampleBrowserPopupForm : public ATopLevelComponent
 public:
     using Banks = SampleBankList;
     using Samples = SampleList;
-    using List = SampleBrowserList;
 
     /// A top-level panel over the editor, not one embedded in it.
     static constexpr bool kTopLevel = true;
@@ -60,7 +59,6 @@ class SampleBrowserPanelForm : public DeclarativeUI::SmartComponent,
 public:
     using Banks = NewSampleBankList;
     using Samples = NewSampleList;
-    using List = NewSampleBrowserList;
 
     /// Embedded in the editor, not a top-level panel over it.
     static constexpr bool kTopLevel = false;

@@ -1,7 +1,6 @@
 #include "widgets/samples/SampleBrowserList.h"
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -9,8 +8,9 @@
 
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
-#include "graphics/ADrawable.h"
 #include "graphics/AColour.h"
+#include "graphics/ADrawable.h"
+#include "graphics/AFont.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
 #include "stlutils/utils.h"
@@ -18,6 +18,7 @@
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/panels/OkCancelQuestion.h"
 #include "widgets/samples/SampleBrowserFolders.h"
+#include "widgets/samples/SampleBrowserPopup.h"
 #include "widgets/samples/SampleRowDrawing.h"
 #include "widgets/samples/SampleGuardedCall.h"
 #include "widgets/viewport/ZoomableComponent.h"
@@ -29,17 +30,22 @@ namespace
 {
 
 namespace Folders = SampleBrowserFolders;
-namespace fs = std::filesystem;
 
-constexpr const char* kLogPrefix = "SampleBrowserList : ";
+constexpr const char* kLogPrefix = "NewSampleBrowser : ";
 constexpr const char* kFactory = "Factory";
-constexpr float kGlyphHeightShare = 0.6f;
-constexpr float kLogoWidthShare = 0.9f;
-constexpr std::uint8_t kRemoveColouredAlpha = 178;
+constexpr int kVisibleScrollRows = 3;
 constexpr double kBankRowShare = 0.17;
 constexpr double kBankWidthShare = 0.916;
 constexpr double kBankGapShare = -0.2;
 constexpr double kSampleWidthShare = 0.969;
+
+void ReadNumber(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared, const char* name,
+                float& value)
+{
+    value = XMLUtils::GetAttributeWithMax<float>(name, &node, shared.GetPredefinedStyleNode(&node),
+                                                 shared.GetDoubleConstants(), value,
+                                                 std::numeric_limits<float>::max());
+}
 
 std::string NodeText(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared, const char* name,
                      const std::string& fallback)
@@ -51,16 +57,49 @@ std::string NodeText(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& s
 
 } // namespace
 
-// ---- SampleBrowserList --------------------------------------------------------------------------
-
-SampleBrowserList::SampleBrowserList(const std::string& name) : SampleRowListOf(name, kLogPrefix, true)
+bool NewSampleBrowserGuarded(const char* what, const std::function<void()>& body) noexcept
 {
+    return GuardedCall(kLogPrefix, what, body);
+}
+
+// ---- SampleBrowserList -----------------------------------------------------------------------
+
+SampleBrowserList::SampleBrowserList(const std::string& name, SampleListLook look)
+    : SampleRowListOf(name, look.mLogPrefix, look.mPopup), mLook(look)
+{
+    if (!mLook.mPopup)
+    {
+        RegisterColourSlots();
+        return;
+    }
     mStyle.mJustification = juce::Justification::centred;
     mStyle.mGlyphSizedText = true;
     mStyle.mPlainRemoveGlyph = true;
     mStyle.mIconsTakeClicks = true;
     RegisterSignal<int>("IsAdditionalElementClick", &mIsAdditionalElementClick);
     setWantsKeyboardFocus(true);
+}
+
+void SampleBrowserList::RegisterColourSlots()
+{
+    using Text = const std::string&;
+    const auto colourSlot = [this](const char* slot, juce::Colour SampleBrowserItemStyle::*field)
+    {
+        RegisterSlot<Text>(slot, std::function<void(Text)>(
+                                     [this, slot, field](Text text)
+                                     {
+                                         NewSampleBrowserGuarded(slot,
+                                                                 [&]
+                                                                 {
+                                                                     if (GetShared() != nullptr)
+                                                                         mStyle.*field = AColour::ParseColour(
+                                                                             *GetShared(), text);
+                                                                 });
+                                     }));
+    };
+    colourSlot("SetTextColorSelected", &SampleBrowserItemStyle::mSelectedTextColour);
+    colourSlot("SetBorderColorSelected", &SampleBrowserItemStyle::mSelectedBorderColour);
+    colourSlot("SetBgColorSelected", &SampleBrowserItemStyle::mSelectedBackgroundColour);
 }
 
 void SampleBrowserList::ReadColours(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
@@ -75,24 +114,61 @@ void SampleBrowserList::ReadColours(const rapidxml::xml_node<>& node, Declarativ
     mStyle.mSelectedBorderColour = colour("border-color-selected", juce::Colour(0x00FFFFFFu));
 }
 
-void SampleBrowserList::SetRootFolder(const std::string& folder, bool force, bool isFactory, bool withDefault)
+void SampleBrowserList::ReadAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
 {
-    std::error_code error;
-    if (!fs::is_directory(Folders::FromUtf8(folder), error) || (folder == mFolder && !force))
-        return;
-    mFolder = folder;
-    DeleteRows();
-    mSelectedIndex = -1;
-    Populate(isFactory, withDefault);
-    Relayout();
+    SetShared(shared);
+    const auto colour = [&](const char* name, juce::Colour& value)
+    {
+        if (const rapidxml::xml_attribute<>* attribute = FindAttribute(node, shared, name))
+            value = AColour::ParseColour(shared, attribute->value());
+    };
+    const auto text = [&](const char* name, std::string& value)
+    {
+        if (const rapidxml::xml_attribute<>* attribute = FindAttribute(node, shared, name))
+            value = shared.ResolveConstants(attribute->value());
+    };
+    colour("text-color-selected", mStyle.mSelectedTextColour);
+    colour("border-color-selected", mStyle.mSelectedBorderColour);
+    colour("bg-color-selected", mStyle.mSelectedBackgroundColour);
+    ReadNumber(node, shared, "item-height", mStyle.mItemHeight);
+    ReadNumber(node, shared, "item-padding-x", mStyle.mPaddingX);
+    ReadNumber(node, shared, "item-padding-y", mStyle.mPaddingY);
+    mStyle.mDisplayIcon =
+        XMLUtils::GetBoolAttribute("display-icon", &node, shared.GetPredefinedStyleNode(&node),
+                                   mStyle.mDisplayIcon, shared.GetDoubleConstants());
+    mStyle.mFontSize = 14.0f;
+    ReadNumber(node, shared, "fontsize", mStyle.mFontSize);
+    text("sample-icon", mStyle.mSampleIcon);
+    text("folder-icon", mStyle.mFolderIcon);
 }
 
-void SampleBrowserList::AddRow(const std::string& name, const SampleBrowserItem::Kind& kind,
-                               Container* container)
+SampleBrowserItem& SampleBrowserList::InsertItem(const std::string& name, const SampleBrowserItem::Kind& kind,
+                                                 std::size_t index, bool removable)
 {
-    auto row = std::make_unique<SampleBrowserItem>(name, kind, mStyle);
-    row->SetContainer(container);
-    InsertRow(std::move(row), GetRows().size());
+    SampleBrowserItem::Kind withMode = kind;
+    withMode.mSoundDesignMode = mSoundDesignMode;
+    auto row = std::make_unique<SampleBrowserItem>(name, withMode, mStyle);
+    if (removable)
+        row->SetContainer(this);
+    return InsertRow(std::move(row), index);
+}
+
+void SampleBrowserList::SetRootFolder(const std::string& path, bool force, bool isFactory, bool addNoneRow)
+{
+    std::error_code error;
+    const bool folder = !path.empty() && std::filesystem::is_directory(Folders::FromUtf8(path), error);
+    if ((path == mRootFolder && !force) || (mLook.mPopup && !folder))
+        return;
+    mRootFolder = path;
+    DeleteRows();
+    mSelectedIndex = -1;
+    // The pop-up's lists keep the name a click on the same row is ignored by.
+    if (!mLook.mPopup)
+        mSelectedName.clear();
+    if (!folder)
+        return;
+    Populate(isFactory, addNoneRow);
+    Relayout();
 }
 
 int SampleBrowserList::PlaceRows(int step, int width, int height)
@@ -108,20 +184,24 @@ int SampleBrowserList::PlaceRows(int step, int width, int height)
     return step * static_cast<int>(rows.size() + 1);
 }
 
-std::string SampleBrowserList::ComparedName(const SampleBrowserItem& row) const
+void SampleBrowserList::ApplyNormal(SampleBrowserItem& row) const
 {
-    const fs::path path = Folders::FromUtf8(row.getName().toStdString());
-    return mStyle.mShowExtension ? path.filename().u8string() : path.stem().u8string();
+    row.ApplyColours(mStyle.mTextColour, mStyle.mBorderColour, mStyle.mBackgroundColour,
+                     mStyle.mOverlayColour);
+}
+
+void SampleBrowserList::ApplySelected(SampleBrowserItem& row) const
+{
+    row.ApplyColours(mStyle.mSelectedTextColour, mStyle.mSelectedBorderColour,
+                     mStyle.mSelectedBackgroundColour, mStyle.mSelectedBackgroundColour);
 }
 
 void SampleBrowserList::ShowSelected(SampleBrowserItem& row, bool selected)
 {
     if (selected)
-        row.ApplyColours(mStyle.mSelectedTextColour, mStyle.mSelectedBorderColour, mStyle.mBackgroundColour,
-                         mStyle.mOverlayColour);
+        ApplySelected(row);
     else
-        row.ApplyColours(mStyle.mTextColour, mStyle.mBorderColour, mStyle.mBackgroundColour,
-                         mStyle.mOverlayColour);
+        ApplyNormal(row);
 }
 
 void SampleBrowserList::SelectByName(const std::string& name)
@@ -131,16 +211,55 @@ void SampleBrowserList::SelectByName(const std::string& name)
         ClearSelection();
         return;
     }
-    SelectFirst([&](const SampleBrowserItem& row) { return ComparedName(row) == name; });
-    if (mSelectedIndex >= 0)
-        mSelectedName = name;
+    if (mLook.mPopup)
+    {
+        SelectFirst([&](const SampleBrowserItem& row) { return ComparedName(row) == name; });
+        if (mSelectedIndex >= 0)
+            mSelectedName = name;
+        return;
+    }
+    // Paths compare with forward slashes; the row keeps its own spelling.
+    std::string forward = name;
+    std::replace(forward.begin(), forward.end(), '\\', '/');
+    SelectFirst(
+        [&](const SampleBrowserItem& row)
+        {
+            std::string rowName = row.GetFullName();
+            std::replace(rowName.begin(), rowName.end(), '\\', '/');
+            return rowName == forward;
+        });
+    if (const SampleBrowserItem* row = RowAt(mSelectedIndex))
+        mSelectedName = row->GetFullName();
 }
 
-void SampleBrowserList::OnItemSelected(SampleBrowserItem* row, bool /*confirm*/)
+void SampleBrowserList::SelectRelative(std::int64_t step, bool confirm, bool which)
 {
-    if (row == nullptr)
+    const auto n = static_cast<std::int64_t>(GetRows().size());
+    if (n == 0)
         return;
-    ScrollToRow(*row);
+    const std::int64_t cur = GetSelectedIndex(which);
+    std::int64_t target = 0;
+    if (cur == -1)
+        target = step > 0 ? step - 1 : 0;
+    else if (cur == 0)
+        target = step == n ? n - 1 : step;
+    else
+        target = ((cur + step) % n + n) % n;
+    if (target < 0 || target >= n)
+        return;
+    OnItemSelected(RowAt(target), confirm);
+    SetSelectedIndex(target, confirm);
+}
+
+std::string SampleBrowserList::ComparedName(const SampleBrowserItem& row) const
+{
+    const std::filesystem::path path = Folders::FromUtf8(row.getName().toStdString());
+    return mStyle.mShowExtension ? path.filename().u8string() : path.stem().u8string();
+}
+
+void SampleBrowserList::Reveal(SampleBrowserItem& row)
+{
+    ScrollToRow(row);
     TakeFocus();
 }
 
@@ -153,22 +272,23 @@ void SampleBrowserList::MoveTo(std::int64_t row)
     mSelectedIndex = row;
 }
 
-bool SampleBrowserList::HandleCommonKeys(const juce::KeyPress& key)
+bool SampleBrowserList::MoveByArrowKeys(const juce::KeyPress& key)
 {
-    const std::int64_t count = static_cast<std::int64_t>(GetRows().size());
-    if (key.isKeyCode(juce::KeyPress::upKey))
-    {
-        if (count > 0)
-            MoveTo(mSelectedIndex < 0 ? 0 : mSelectedIndex == 0 ? -1 : mSelectedIndex - 1);
-        return true;
-    }
-    if (key.isKeyCode(juce::KeyPress::downKey))
-    {
-        if (count > 0)
-            MoveTo(mSelectedIndex < 0 ? 0 : (mSelectedIndex + 1) % count);
-        return true;
-    }
-    return false;
+    const bool up = key.isKeyCode(juce::KeyPress::upKey);
+    if (!up && !key.isKeyCode(juce::KeyPress::downKey))
+        return false;
+    const auto count = static_cast<std::int64_t>(GetRows().size());
+    if (count > 0)
+        GuardedCall(LogPrefix(), "key",
+                    [&]
+                    {
+                        const std::int64_t from = mSelectedIndex;
+                        if (from < 0)
+                            MoveTo(0);
+                        else
+                            MoveTo(up ? (from == 0 ? -1 : from - 1) : (from + 1) % count);
+                    });
+    return true;
 }
 
 void SampleBrowserList::ReadStyle(bool colours)
@@ -181,8 +301,18 @@ void SampleBrowserList::ReadStyle(bool colours)
         mStyle.mJustification = justification != 0 ? justification : juce::Justification::centred;
         mStyle.mTextColour = text.GetColour();
         mStyle.mBorderColour = drawable.GetBorderPart().GetColour();
+        // The pop-up's rows keep their own background and no overlay.
+        if (!mLook.mPopup)
+        {
+            mStyle.mBackgroundColour = drawable.GetBackground().GetColour();
+            const juce::Colour overlay = drawable.GetOverlay().GetColour();
+            mStyle.mOverlayColour =
+                overlay.isTransparent() ? std::nullopt : std::optional<juce::Colour>(overlay);
+        }
     }
     mStyle.mFont = text.GetScaledFont();
+    if (!mLook.mPopup)
+        mStyle.mTextInset = static_cast<int>(text.GetBounds().getX());
     mStyle.mBorderThickness = RowBorderThickness(drawable);
     mStyle.mCornerSize = drawable.GetRoundedCornersSize() * GetComponentScale();
 }
@@ -199,14 +329,26 @@ void SampleBrowserList::LayoutChildren()
     if (IsLayingOut())
         return;
     ReadStyle(false);
+    mStyle.mScale = GetComponentScale();
     LayoutItems();
 }
 
-bool SampleBrowserList::keyPressed(const juce::KeyPress& key)
+void SampleBrowserList::PaintBackground(juce::Graphics& g)
 {
-    bool handled = false;
-    GuardedCall(kLogPrefix, "key", [&] { handled = HandleCommonKeys(key); });
-    return handled || SmartComponent::keyPressed(key);
+    // The panel's rows cover it; the pop-up shows its drawable behind them.
+    if (mLook.mPopup)
+        SmartComponent::PaintBackground(g);
+}
+
+void SampleBrowserList::PropagateVisibility(bool showing)
+{
+    if (showing && !mLook.mPopup && GetZoomable() != nullptr && !GetRows().empty() && mSelectedIndex >= 0)
+    {
+        const int h = GetRows().front()->getHeight();
+        GetZoomable()->AutoScrollAt(0, static_cast<int>(h * mSelectedIndex), h * kVisibleScrollRows,
+                                    std::numeric_limits<int>::max());
+    }
+    SmartComponent::PropagateVisibility(showing);
 }
 
 void SampleBrowserList::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
@@ -215,14 +357,13 @@ void SampleBrowserList::onSmartComponentClicked(DeclarativeUI::SmartComponent* c
     SampleBrowserItem* row = OwnRow(component);
     if (row == nullptr)
         return;
-    const std::string name = row->getName().toStdString();
-    if (name == mSelectedName)
+    if (row->GetFullName() == mSelectedName)
         return;
-    GuardedCall(kLogPrefix, "click",
+    GuardedCall(LogPrefix(), "click",
                 [&]
                 {
-                    if (!name.empty())
-                        mIsAdditionalElementClick(name == mAdditionalElement ? 1 : 0);
+                    if (mLook.mPopup)
+                        mIsAdditionalElementClick(row->GetFullName() == mAdditionalElement ? 1 : 0);
                     OnItemSelected(row, false);
                 });
 }
@@ -241,11 +382,11 @@ std::unique_ptr<SampleBankList> SampleBankList::Create(const rapidxml::xml_node<
     return list;
 }
 
-SampleBankList::SampleBankList(const std::string& name) : SampleBrowserList(name) {}
+SampleBankList::SampleBankList(const std::string& name) : SampleBrowserList(name, SampleListLook::Popup()) {}
 
 void SampleBankList::Populate(bool /*isFactory*/, bool /*withDefault*/)
 {
-    const std::string& root = GetFolder();
+    const std::string& root = GetRootFolder();
     if (mFactory)
     {
         std::vector<std::string> names =
@@ -255,7 +396,7 @@ void SampleBankList::Populate(bool /*isFactory*/, bool /*withDefault*/)
         SampleBrowserItem::Kind factory;
         factory.mIsFactory = factory.mIsBank = factory.mIsFolder = true;
         for (const std::string& bank : names)
-            AddRow(bank, factory, nullptr);
+            InsertItem(bank, factory, GetRows().size(), false);
     }
     if (!mUser)
         return;
@@ -265,7 +406,7 @@ void SampleBankList::Populate(bool /*isFactory*/, bool /*withDefault*/)
         user.mIsBank = user.mIsFolder = true;
         user.mIsProtected = bank == mDefaultUserBank;
         user.mWithIcon = false;
-        AddRow(bank, user, this);
+        InsertItem(bank, user, GetRows().size(), true);
     }
 }
 
@@ -284,7 +425,7 @@ void SampleBankList::RemoveItem(const std::string& name)
         mOwner->RemoveBank(name);
 }
 
-void SampleBankList::OnItemSelected(SampleBrowserItem* row, bool confirm)
+void SampleBankList::OnItemSelected(SampleBrowserItem* row, bool /*confirm*/)
 {
     if (row == nullptr)
         return;
@@ -292,7 +433,7 @@ void SampleBankList::OnItemSelected(SampleBrowserItem* row, bool confirm)
     if (mOwner != nullptr)
         mOwner->BankSelected(name, row->IsFactory() && name != mDefaultUserBank);
     SelectByName(name);
-    SampleBrowserList::OnItemSelected(row, confirm);
+    Reveal(*row);
 }
 
 std::string SampleBankList::GetRemoveConfirmationText(const std::string& name) const
@@ -305,10 +446,10 @@ bool SampleBankList::keyPressed(const juce::KeyPress& key)
     if (key.isKeyCode(juce::KeyPress::rightKey))
     {
         if (mOwner != nullptr)
-            GuardedCall(kLogPrefix, "key", [&] { mOwner->FocusSampleList(); });
+            GuardedCall(LogPrefix(), "key", [&] { mOwner->FocusSampleList(); });
         return true;
     }
-    return SampleBrowserList::keyPressed(key);
+    return MoveByArrowKeys(key) || SmartComponent::keyPressed(key);
 }
 
 // ---- SampleList ---------------------------------------------------------------------------------
@@ -327,7 +468,8 @@ std::unique_ptr<SampleList> SampleList::Create(const rapidxml::xml_node<>& node,
 }
 
 SampleList::SampleList(const std::string& name, double itemHeight, std::vector<std::string> extensions)
-    : SampleBrowserList(name), mItemHeight(itemHeight), mExtensions(std::move(extensions))
+    : SampleBrowserList(name, SampleListLook::Popup()), mItemHeight(itemHeight),
+      mExtensions(std::move(extensions))
 {
 }
 
@@ -338,14 +480,14 @@ void SampleList::Populate(bool isFactory, bool withDefault)
         SampleBrowserItem::Kind none;
         none.mIsFactory = none.mIsDefault = true;
         none.mWithIcon = false;
-        AddRow(mDefaultSample, none, nullptr);
+        InsertItem(mDefaultSample, none, GetRows().size(), false);
     }
-    for (const std::string& path : Folders::ListFiles(Folders::FromUtf8(GetFolder()), mExtensions))
+    for (const std::string& path : Folders::ListFiles(Folders::FromUtf8(GetRootFolder()), mExtensions))
     {
         SampleBrowserItem::Kind sample;
         sample.mIsFactory = isFactory;
         sample.mWithIcon = false;
-        AddRow(path, sample, this);
+        InsertItem(path, sample, GetRows().size(), true);
     }
 }
 
@@ -363,13 +505,13 @@ void SampleList::RemoveItem(const std::string& name)
         mOwner->DeleteSample(name);
 }
 
-void SampleList::OnItemSelected(SampleBrowserItem* row, bool confirm)
+void SampleList::OnItemSelected(SampleBrowserItem* row, bool /*confirm*/)
 {
     if (row == nullptr)
         return;
     if (mOwner != nullptr)
         mOwner->SampleChosen(row->getName().toStdString(), row->IsDefault(), 0);
-    SampleBrowserList::OnItemSelected(row, confirm);
+    Reveal(*row);
 }
 
 std::string SampleList::GetRemoveConfirmationText(const std::string& name) const
@@ -382,16 +524,16 @@ bool SampleList::keyPressed(const juce::KeyPress& key)
     if (key.isKeyCode(juce::KeyPress::leftKey))
     {
         if (mOwner != nullptr)
-            GuardedCall(kLogPrefix, "key", [&] { mOwner->FocusBankList(); });
+            GuardedCall(LogPrefix(), "key", [&] { mOwner->FocusBankList(); });
         return true;
     }
     if (key.isKeyCode(juce::KeyPress::returnKey))
     {
         if (mOwner != nullptr && mSelectedIndex >= 0)
-            GuardedCall(kLogPrefix, "key", [&] { mOwner->CloseAfterChoice(mSelectedName); });
+            GuardedCall(LogPrefix(), "key", [&] { mOwner->CloseAfterChoice(mSelectedName); });
         return true;
     }
-    return SampleBrowserList::keyPressed(key);
+    return MoveByArrowKeys(key) || SmartComponent::keyPressed(key);
 }
 
 void SampleList::PaintBackground(juce::Graphics& g)
@@ -420,7 +562,7 @@ void SampleList::onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent* co
                                                const juce::MouseEvent& /*event*/)
 {
     if (mOwner != nullptr)
-        GuardedCall(kLogPrefix, "double click",
+        GuardedCall(LogPrefix(), "double click",
                     [&] { mOwner->CloseAfterChoice(component->getName().toStdString()); });
 }
 

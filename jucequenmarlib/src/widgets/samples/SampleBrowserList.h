@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,60 +23,98 @@ namespace DeclarativeUI
 class SShared;
 }
 
-/// The rows of a folder's contents, the selection by name, the keys, and the
-/// removal asked for with a confirmation. Every decision goes to the owner.
+/// How a sample browser list differs by the browser form it serves. The
+/// pop-up's lists keep their rows when a folder is missing, match a sample
+/// by its file name, take their look from their drawable's text and border
+/// only, paint their own drawable behind the rows, tell a click on the
+/// additional element, move with the arrow keys and want the keyboard from
+/// the start; the panel's lists take background, overlay and text inset
+/// from their drawable too, match by full path, scroll to the selected row
+/// when shown and take selection colours through slots.
+struct SampleListLook
+{
+    const char* mLogPrefix = "NewSampleBrowser : ";
+    bool mPopup = false;
+
+    static SampleListLook Popup() { return {"SampleBrowserList : ", true}; }
+    static SampleListLook Panel() { return {}; }
+};
+
+/// What every list of the sample browser is: rows from a folder, one
+/// selected row, the rows' look from the list's own drawable and attributes,
+/// the removal asked for with a confirmation. Every decision goes to the
+/// owner. Message thread only.
 class SampleBrowserList : public SampleRowListOf<SampleBrowserItem>
 {
 public:
-    explicit SampleBrowserList(const std::string& name);
+    SampleBrowserList(const std::string& name, SampleListLook look);
 
-    /// Reads the selected colours (node, then its style).
+    /// The pop-up's attributes: the selected colours (node, then its style).
     void ReadColours(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
-    /// Shows a folder; a missing folder, or the same one without force, keeps the rows.
-    void SetRootFolder(const std::string& folder, bool force, bool isFactory, bool withDefault);
-    void SelectByName(const std::string& name);
-    void ShowSelected(SampleBrowserItem& row, bool selected) override;
-    /// Moves the selection by the keys' rule and activates the row.
-    void MoveTo(std::int64_t row);
+    /// The panel's row attributes shared by every list (node, then its style).
+    void ReadAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
 
-    virtual void Populate(bool isFactory, bool withDefault) = 0;
-    void OnItemSelected(SampleBrowserItem* row, bool confirm) override;
+    /// Shows a folder; the same one without force keeps the rows, and so
+    /// does a missing one in the pop-up (the panel empties the list).
+    void SetRootFolder(const std::string& path, bool force, bool isFactory, bool addNoneRow);
+    virtual void SelectByName(const std::string& name);
+    void ShowSelected(SampleBrowserItem& row, bool selected) override;
+    void SelectRelative(std::int64_t step, bool confirm, bool which);
+
+    virtual void Populate(bool isFactory, bool addNoneRow) = 0;
 
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
-    bool keyPressed(const juce::KeyPress& key) override;
+    void PaintBackground(juce::Graphics& g) override;
+    void PropagateVisibility(bool showing) override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
                                  const juce::MouseEvent& event) override;
 
-    const std::string& GetFolder() const { return mFolder; }
+    void SetSoundDesignMode(bool on) { mSoundDesignMode = on; }
+    const std::string& GetRootFolder() const { return mRootFolder; }
     SampleBrowserItemStyle& GetStyle() { return mStyle; }
+    const SampleBrowserItemStyle& GetStyle() const { return mStyle; }
     void SetAdditionalElementName(const std::string& name) { mAdditionalElement = name; }
     const std::string& GetAdditionalElementName() const { return mAdditionalElement; }
 
+    /// The pop-up's: 1 for a click on the additional element's row, else 0.
     boost::signals2::signal<void(int)> mIsAdditionalElementClick;
 
 protected:
-    /// Adds a row of the kind; `container`: where a removable row asks for its removal.
-    void AddRow(const std::string& name, const SampleBrowserItem::Kind& kind, Container* container);
+    SampleBrowserItem& InsertItem(const std::string& name, const SampleBrowserItem::Kind& kind,
+                                  std::size_t index, bool removable);
+    void ApplyNormal(SampleBrowserItem& row) const;
+    void ApplySelected(SampleBrowserItem& row) const;
+    bool SoundDesignMode() const { return mSoundDesignMode; }
     /// Stacks the rows `step` apart, each `width` by `height`, in the list's
     /// look (the selected one's colours kept); the height they need, with a
     /// free row below them.
     int PlaceRows(int step, int width, int height);
-    /// The label a row is matched by (with or without extension).
-    std::string ComparedName(const SampleBrowserItem& row) const;
-    bool HandleCommonKeys(const juce::KeyPress& key);
+    /// Moves the selection by the pop-up's arrow keys and activates the row;
+    /// whether the key was one of them.
+    bool MoveByArrowKeys(const juce::KeyPress& key);
+    /// Scrolls the row into view and takes the keyboard focus.
+    void Reveal(SampleBrowserItem& row);
 
 private:
-    /// The rows' look from the list's own drawable; the colours only once.
+    /// The label a row is matched by in the pop-up (with or without extension).
+    std::string ComparedName(const SampleBrowserItem& row) const;
+    void MoveTo(std::int64_t row);
+    /// The rows' look from the list's own drawable; with `colours` its colours too.
     void ReadStyle(bool colours);
+    void RegisterColourSlots();
 
-    std::string mFolder;
+    SampleListLook mLook;
+    std::string mRootFolder;
     std::string mAdditionalElement;
     SampleBrowserItemStyle mStyle;
-
-    friend class SampleBankList;
-    friend class SampleList;
+    bool mSoundDesignMode = false;
 };
+
+/// Calls what a click, a key, a slot or a confirmation asks of the panel's
+/// lists; what it throws is logged and never passed back into the toolkit's
+/// event loop.
+bool NewSampleBrowserGuarded(const char* what, const std::function<void()>& body) noexcept;
 
 /// The banks of a category: the folders below "Factory" or "User".
 class SampleBankList : public SampleBrowserList
