@@ -18,7 +18,7 @@
 #include "widgets/samples/NewSampleBankList.h"
 #include "widgets/samples/SampleBrowser.h"
 #include "widgets/samples/NewSampleExplorerFile.h"
-#include "widgets/samples/NewSampleList.h"
+#include "widgets/samples/SampleList.h"
 #include "widgets/samples/SampleBrowserFolders.h"
 #include "widgets/samples/SampleFolderExplorer.h"
 
@@ -186,7 +186,7 @@ TEST_F(NewSampleBrowserTest, TheListsShowBanksAndSamplesFromDisk)
     // The empty path: the default factory bank with the none row, selected.
     EXPECT_EQ(panel.GetLoadedBank(), "Basic");
     EXPECT_EQ(panel.GetLoadedSample(), "Init");
-    NewSampleList& samples = *panel.GetSampleList();
+    SampleList& samples = *panel.GetSampleList();
     panel.Show();
     EXPECT_EQ(Labels(samples), (std::vector<std::string>{"Init", "a", "b"}));
     EXPECT_EQ(samples.GetSelectedIndex(true), 0);
@@ -371,7 +371,7 @@ TEST_F(NewSampleBrowserTest, SelectionAndStepsFollowTheListRules)
 {
     NewSampleBrowser& panel = Panel();
     panel.Show();
-    NewSampleList& samples = *panel.GetSampleList();
+    SampleList& samples = *panel.GetSampleList();
     ASSERT_EQ(Labels(samples), (std::vector<std::string>{"Init", "a", "b"}));
     // Names with backslashes select the row written with slashes.
     std::string backslashed = In(mSamples / "Factory" / "Basic", "b.wav");
@@ -432,9 +432,9 @@ TEST_F(NewSampleBrowserTest, ACueListCuesOnKeysAndChoosesOnReturn)
         R"(<newsamplelist title="cues" x="0" y="0" w="200" h="100" use-cue-item="true" display-icon="false"/>)"
         R"(</zoomablecomponent></components>)";
     mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
-    auto* list = dynamic_cast<NewSampleList*>(mRoot->FindChild("cues", true));
+    auto* list = dynamic_cast<SampleList*>(mRoot->FindChild("cues", true));
     ASSERT_NE(list, nullptr);
-    struct Recorder : NewSampleList::Owner
+    struct Recorder : SampleList::Owner
     {
         void FocusBankList() override { calls.push_back("focus"); }
         void SampleChosen(const std::string& name, bool, std::uint64_t) override
@@ -595,7 +595,7 @@ TEST_F(NewSampleBrowserTest, ReceiversAndListsThatThrowAreLogged)
     NewSampleBrowser& panel = Panel();
     panel.Show();
     panel.mFileNameChanged.connect([](const std::string&) { throw std::runtime_error("receiver failed"); });
-    NewSampleList& list = *panel.GetSampleList();
+    SampleList& list = *panel.GetSampleList();
     ASSERT_GE(list.GetRows().size(), 2u);
     EXPECT_NO_THROW(list.onSmartComponentClicked(list.GetRows()[1], Event(*list.GetRows()[1])));
     EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Basic", "a.wav"));

@@ -174,7 +174,7 @@ TEST_F(NewSampleBrowserWindowTest, AUserImportsAWavSeesItAndRemovesIt)
     const fs::path copy = mSamples / "User" / "My Samples" / "my kick.wav";
     ASSERT_TRUE(fs::exists(copy));
     EXPECT_EQ(mParamModel.Text(kPathId), Folders::ToUtf8(copy));
-    NewSampleList& list = *panel.GetSampleList();
+    SampleList& list = *panel.GetSampleList();
     ASSERT_EQ(list.GetRows().size(), 1u);
     SampleBrowserItem& row = *list.GetRows()[0];
     EXPECT_EQ(row.GetLabel(), "my kick");
@@ -229,7 +229,7 @@ TEST_F(NewSampleBrowserWindowTest, TheExplorerShowsAnAddedFolderAsATree)
     ASSERT_EQ(banks.GetRows().size(), 1u);
     EXPECT_EQ(banks.GetRows()[0]->GetLabel(), "Field Recordings");
     Click(*banks.GetRows()[0]);
-    NewSampleList& list = *panel.GetSampleList();
+    SampleList& list = *panel.GetSampleList();
     ASSERT_EQ(list.GetRows().size(), 3u);
     Click(*list.GetRows()[0]); // opens "Birds"
     ASSERT_EQ(list.GetRows().size(), 4u);

@@ -200,7 +200,7 @@ TEST_F(SampleWaveformWindowTest, TheSampleBrowserShowsBanksAndSamplesInAWindow)
     SampleBrowser& browser = *owned;
     browser.setBounds(0, 0, kWidth, kHeight);
     auto banks = std::make_unique<SampleBankList>("sb_FactoryBankList");
-    auto list = std::make_unique<SampleList>("sb_SampleList", 30.0, std::vector<std::string>{".wav"});
+    auto list = SampleList::MakePopup("sb_SampleList", 30.0f, std::vector<std::string>{".wav"});
     banks->setBounds(10, 10, 200, 100);
     list->setBounds(250, 10, 300, 100);
     auto close = std::make_unique<SmartComponent>("sb_Close");

@@ -6,7 +6,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "widgets/panels/ATopLevelComponent.h"
 #include "widgets/samples/NewSampleBankList.h"
-#include "widgets/samples/NewSampleList.h"
+#include "widgets/samples/SampleList.h"
 #include "widgets/samples/SampleBrowserList.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -58,7 +58,7 @@ class SampleBrowserPanelForm : public DeclarativeUI::SmartComponent,
 {
 public:
     using Banks = NewSampleBankList;
-    using Samples = NewSampleList;
+    using Samples = SampleList;
 
     /// Embedded in the editor, not a top-level panel over it.
     static constexpr bool kTopLevel = false;

@@ -37,7 +37,6 @@ constexpr int kVisibleScrollRows = 3;
 constexpr double kBankRowShare = 0.17;
 constexpr double kBankWidthShare = 0.916;
 constexpr double kBankGapShare = -0.2;
-constexpr double kSampleWidthShare = 0.969;
 
 void ReadNumber(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared, const char* name,
                 float& value)
@@ -450,120 +449,6 @@ bool SampleBankList::keyPressed(const juce::KeyPress& key)
         return true;
     }
     return MoveByArrowKeys(key) || SmartComponent::keyPressed(key);
-}
-
-// ---- SampleList ---------------------------------------------------------------------------------
-
-std::unique_ptr<SampleList> SampleList::Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                               DeclarativeUI::SShared& shared)
-{
-    const double itemHeight =
-        XMLUtils::GetAttributeWithMax<double>("item-height", &node, nullptr, shared.GetDoubleConstants(),
-                                              kDefaultItemHeight, std::numeric_limits<double>::max());
-    auto list = std::make_unique<SampleList>(
-        name, itemHeight, Folders::ExtensionsOf(NodeText(node, shared, "wildcard", "*.wav")));
-    list->ReadColours(node, shared);
-    list->SetSampleType(NodeText(node, shared, "sample-type", "sample"));
-    return list;
-}
-
-SampleList::SampleList(const std::string& name, double itemHeight, std::vector<std::string> extensions)
-    : SampleBrowserList(name, SampleListLook::Popup()), mItemHeight(itemHeight),
-      mExtensions(std::move(extensions))
-{
-}
-
-void SampleList::Populate(bool isFactory, bool withDefault)
-{
-    if (withDefault)
-    {
-        SampleBrowserItem::Kind none;
-        none.mIsFactory = none.mIsDefault = true;
-        none.mWithIcon = false;
-        InsertItem(mDefaultSample, none, GetRows().size(), false);
-    }
-    for (const std::string& path : Folders::ListFiles(Folders::FromUtf8(GetRootFolder()), mExtensions))
-    {
-        SampleBrowserItem::Kind sample;
-        sample.mIsFactory = isFactory;
-        sample.mWithIcon = false;
-        InsertItem(path, sample, GetRows().size(), true);
-    }
-}
-
-int SampleList::LayoutItems()
-{
-    GetStyle().mShowExtension = false;
-    const int h = static_cast<int>(GetComponentScale() * mItemHeight);
-    const int rowWidth = static_cast<int>(getWidth() * kSampleWidthShare);
-    return PlaceRows(h, rowWidth, h);
-}
-
-void SampleList::RemoveItem(const std::string& name)
-{
-    if (mOwner != nullptr)
-        mOwner->DeleteSample(name);
-}
-
-void SampleList::OnItemSelected(SampleBrowserItem* row, bool /*confirm*/)
-{
-    if (row == nullptr)
-        return;
-    if (mOwner != nullptr)
-        mOwner->SampleChosen(row->getName().toStdString(), row->IsDefault(), 0);
-    Reveal(*row);
-}
-
-std::string SampleList::GetRemoveConfirmationText(const std::string& name) const
-{
-    return SampleRemovalText(name, true);
-}
-
-bool SampleList::keyPressed(const juce::KeyPress& key)
-{
-    if (key.isKeyCode(juce::KeyPress::leftKey))
-    {
-        if (mOwner != nullptr)
-            GuardedCall(LogPrefix(), "key", [&] { mOwner->FocusBankList(); });
-        return true;
-    }
-    if (key.isKeyCode(juce::KeyPress::returnKey))
-    {
-        if (mOwner != nullptr && mSelectedIndex >= 0)
-            GuardedCall(LogPrefix(), "key", [&] { mOwner->CloseAfterChoice(mSelectedName); });
-        return true;
-    }
-    return MoveByArrowKeys(key) || SmartComponent::keyPressed(key);
-}
-
-void SampleList::PaintBackground(juce::Graphics& g)
-{
-    SmartComponent::PaintBackground(g);
-    const std::vector<SampleBrowserItem*>& rows = GetRows();
-    const int thickness = static_cast<int>(GetStyle().mBorderThickness);
-    if (rows.empty() || thickness < 1)
-        return;
-    const juce::Colour idle = GetStyle().mTextColour.withAlpha(kSeparatorAlpha);
-    const juce::Colour selected = GetStyle().mSelectedTextColour;
-    const std::int64_t chosen = mSelectedIndex;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-    {
-        const std::int64_t index = static_cast<std::int64_t>(i);
-        const bool edge = chosen >= 0 && (index == chosen || (index != 0 && index == chosen + 1));
-        g.setColour(edge ? selected : idle);
-        g.fillRect(rows[i]->getX(), rows[i]->getY(), rows[i]->getWidth(), thickness);
-    }
-    const SampleBrowserItem& last = *rows.back();
-    g.setColour(chosen == static_cast<std::int64_t>(rows.size()) - 1 ? selected : idle);
-    g.fillRect(last.getX(), last.getBottom(), last.getWidth(), thickness);
-}
-
-void SampleList::onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent* component,
-                                               const juce::MouseEvent& /*event*/)
-{
-    if (mOwner != nullptr)
-        GuardedCall(LogPrefix(), "double click",
-                    [&] { mOwner->CloseAfterChoice(component->getName().toStdString()); });
 }
 
 } // namespace Quenmar::JuceQuenmarLib

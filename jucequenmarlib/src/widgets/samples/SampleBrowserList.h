@@ -86,6 +86,8 @@ protected:
     void ApplyNormal(SampleBrowserItem& row) const;
     void ApplySelected(SampleBrowserItem& row) const;
     bool SoundDesignMode() const { return mSoundDesignMode; }
+    /// A list of the pop-up browser (SampleListLook::Popup).
+    bool IsPopup() const { return mLook.mPopup; }
     /// Stacks the rows `step` apart, each `width` by `height`, in the list's
     /// look (the selected one's colours kept); the height they need, with a
     /// free row below them.
@@ -150,40 +152,6 @@ private:
     std::vector<std::string> mIgnored;
     bool mFactory = true;
     bool mUser = true;
-};
-
-/// The samples of one bank folder.
-class SampleList : public SampleBrowserList
-{
-public:
-    static constexpr double kDefaultItemHeight = 30.0;
-    static constexpr std::uint8_t kSeparatorAlpha = 26;
-
-    using Owner = SampleListOwner;
-
-    static std::unique_ptr<SampleList> Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                              DeclarativeUI::SShared& shared);
-    SampleList(const std::string& name, double itemHeight, std::vector<std::string> extensions);
-
-    void SetOwner(Owner* owner) { mOwner = owner; }
-    void SetDefaultSampleName(const std::string& name) { mDefaultSample = name; }
-    const std::vector<std::string>& GetExtensions() const { return mExtensions; }
-
-    int LayoutItems() override;
-    void Populate(bool isFactory, bool withDefault) override;
-    void RemoveItem(const std::string& name) override;
-    void OnItemSelected(SampleBrowserItem* row, bool confirm) override;
-    std::string GetRemoveConfirmationText(const std::string& name) const override;
-    bool keyPressed(const juce::KeyPress& key) override;
-    void PaintBackground(juce::Graphics& g) override;
-    void onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent* component,
-                                       const juce::MouseEvent& event) override;
-
-private:
-    double mItemHeight;
-    Owner* mOwner = nullptr;
-    std::string mDefaultSample;
-    std::vector<std::string> mExtensions;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

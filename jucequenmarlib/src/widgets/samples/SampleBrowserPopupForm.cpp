@@ -64,7 +64,7 @@ template <> void SampleBrowser::SetUpLists()
         list->SetCategories(list == mFactoryList, list == mUserList);
     }
     mSampleList->SetOwner(this);
-    mSampleList->SetDefaultSampleName(mSettings.mDefaultSample);
+    mSampleList->SetNoneRowText(mSettings.mDefaultSample);
 }
 
 // ---- The model ------------------------------------------------------------------------------------

@@ -44,7 +44,7 @@ std::unique_ptr<SampleFolderExplorer> SampleFolderExplorer::Create(const rapidxm
 
 SampleFolderExplorer::SampleFolderExplorer(const std::string& name, std::vector<std::string> extensions,
                                            float indent)
-    : NewSampleList(name, std::move(extensions)), mIndent(indent)
+    : SampleList(name, std::move(extensions), SampleListLook::Panel()), mIndent(indent)
 {
 }
 
@@ -175,7 +175,7 @@ void SampleFolderExplorer::OnItemSelected(SampleBrowserItem* row, bool confirm)
     FindCursorRow(*row);
     if (!row->IsFolder())
     {
-        NewSampleList::OnItemSelected(row, confirm);
+        SampleList::OnItemSelected(row, confirm);
         return;
     }
     StoreExpandedPath(*row);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "widgets/samples/NewSampleList.h"
+#include "widgets/samples/SampleList.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -14,7 +14,7 @@ namespace Quenmar::JuceQuenmarLib
 /// samples, each level indented. Opening a folder inserts its contents below
 /// it; the last opened path opens again after the list is rebuilt. Its own
 /// keyboard cursor walks the tree and cues samples. Message thread only.
-class SampleFolderExplorer : public NewSampleList
+class SampleFolderExplorer : public SampleList
 {
 public:
     static constexpr float kDefaultIndent = 20.0f;

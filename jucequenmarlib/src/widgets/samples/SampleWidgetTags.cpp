@@ -3,7 +3,7 @@
 #include "DeclarativeUI/TagCreators.h"
 #include "widgets/samples/DiscreteSampleViewer.h"
 #include "widgets/samples/NewSampleBankList.h"
-#include "widgets/samples/NewSampleList.h"
+#include "widgets/samples/SampleList.h"
 #include "widgets/samples/SampleBrowser.h"
 #include "widgets/samples/SampleBrowserList.h"
 #include "widgets/samples/SampleFolderExplorer.h"
@@ -20,15 +20,21 @@ namespace
 
 using namespace TagCreators;
 
+/// "samplelist": the sample list in the pop-up browser's look.
+std::unique_ptr<SmartComponent> PopupSampleList(const ComponentCreation& creation)
+{
+    return SampleList::CreatePopup(creation.mElement, creation.mName, creation.mContext.GetRegistry());
+}
+
 const ComponentTagRow kComponentRows[] = {
     {"discretesampleviewer", "DiscreteSampleViewer", DiscreteSampleViewer::Create, 0},
     {"newsamplebanklist", "NewSampleBankList", FromRegistry<NewSampleBankList>, 0},
     {"newsamplebrowser", "NewSampleBrowser", FromRegistry<NewSampleBrowser>, 0},
-    {"newsamplelist", "NewSampleList", FromRegistry<NewSampleList>, 0},
+    {"newsamplelist", "NewSampleList", FromRegistry<SampleList>, 0},
     {"samplebanklist", "SampleBankList", FromRegistry<SampleBankList>, 0},
     {"samplebrowser", "SampleBrowser", FromRegistry<SampleBrowser>, 0},
     {"samplefolderexplorer", "SampleFolderExplorer", FromRegistry<SampleFolderExplorer>, 0},
-    {"samplelist", "SampleList", FromRegistry<SampleList>, 0},
+    {"samplelist", "SampleList", PopupSampleList, 0},
     {"sampleloader", "SampleLoader", FromRegistry<SampleLoader>, 0},
     {"samplemarker", "SampleMarker", FromRegistry<SampleMarker>, 0},
     {"sampleviewer", "SampleViewer", SampleViewer::Create, 0},

@@ -1,11 +1,13 @@
-#include "widgets/samples/NewSampleList.h"
+#include "widgets/samples/SampleList.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "widgets/samples/SampleBrowserFolders.h"
+#include "widgets/samples/SampleGuardedCall.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -16,6 +18,7 @@ namespace
 namespace Folders = SampleBrowserFolders;
 
 constexpr double kInsetShare = 0.031;
+constexpr double kPopupWidthShare = 0.969;
 
 std::string NodeText(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared, const char* name,
                      const std::string& fallback)
@@ -32,24 +35,53 @@ std::string Forward(std::string text)
 
 } // namespace
 
-std::unique_ptr<NewSampleList> NewSampleList::Create(const rapidxml::xml_node<>& node,
-                                                     const std::string& name, DeclarativeUI::SShared& shared)
+std::unique_ptr<SampleList> SampleList::Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                               DeclarativeUI::SShared& shared)
 {
     // Every piece counts, the empty one too: "*.wav;" also takes files without extension.
     std::string wildcard = NodeText(node, shared, "wildcard", "*.wav");
-    auto list = std::make_unique<NewSampleList>(name, Folders::ExtensionsOf(wildcard));
+    auto list = std::make_unique<SampleList>(name, Folders::ExtensionsOf(wildcard), SampleListLook::Panel());
     if (!wildcard.empty() && wildcard.back() == ';')
         list->mExtensions.emplace_back();
     list->ReadListAttributes(node, shared);
     return list;
 }
 
-NewSampleList::NewSampleList(const std::string& name, std::vector<std::string> extensions)
-    : SampleBrowserList(name, SampleListLook::Panel()), mExtensions(std::move(extensions))
+std::unique_ptr<SampleList> SampleList::CreatePopup(const rapidxml::xml_node<>& node, const std::string& name,
+                                                    DeclarativeUI::SShared& shared)
+{
+    const float itemHeight =
+        XMLUtils::GetAttributeWithMax<float>("item-height", &node, nullptr, shared.GetDoubleConstants(),
+                                             kDefaultItemHeight, std::numeric_limits<float>::max());
+    const rapidxml::xml_attribute<>* wildcard = node.first_attribute("wildcard");
+    auto list = MakePopup(name, itemHeight,
+                          Folders::ExtensionsOf(wildcard != nullptr
+                                                    ? shared.GetRequiredAttributeValue("wildcard", &node, "")
+                                                    : std::string("*.wav")));
+    list->ReadColours(node, shared);
+    const rapidxml::xml_attribute<>* type = node.first_attribute("sample-type");
+    list->SetSampleType(type != nullptr ? shared.GetRequiredAttributeValue("sample-type", &node, "")
+                                        : std::string("sample"));
+    return list;
+}
+
+std::unique_ptr<SampleList> SampleList::MakePopup(const std::string& name, float itemHeight,
+                                                  std::vector<std::string> extensions)
+{
+    auto list = std::make_unique<SampleList>(name, std::move(extensions), SampleListLook::Popup());
+    list->GetStyle().mItemHeight = itemHeight;
+    // Rows of the pop-up's list have no icons; Return and a double click close the browser.
+    list->GetStyle().mDisplayIcon = false;
+    list->mCloseOnDoubleClick = true;
+    return list;
+}
+
+SampleList::SampleList(const std::string& name, std::vector<std::string> extensions, SampleListLook look)
+    : SampleBrowserList(name, look), mExtensions(std::move(extensions))
 {
 }
 
-void NewSampleList::ReadListAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
+void SampleList::ReadListAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
 {
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     mUseCueItem =
@@ -64,7 +96,7 @@ void NewSampleList::ReadListAttributes(const rapidxml::xml_node<>& node, Declara
     SetSampleType(NodeText(node, shared, "sample-type", "sample"));
 }
 
-void NewSampleList::Populate(bool isFactory, bool addNoneRow)
+void SampleList::Populate(bool isFactory, bool addNoneRow)
 {
     std::vector<std::string> paths;
     std::error_code error;
@@ -91,7 +123,7 @@ void NewSampleList::Populate(bool isFactory, bool addNoneRow)
         InsertItem(path, file, GetRows().size(), true);
 }
 
-NewSampleList::Metrics NewSampleList::RowMetrics() const
+SampleList::Metrics SampleList::RowMetrics() const
 {
     const SampleBrowserItemStyle& style = GetStyle();
     const float s = style.mScale;
@@ -103,9 +135,17 @@ NewSampleList::Metrics NewSampleList::RowMetrics() const
     return metrics;
 }
 
-int NewSampleList::LayoutItems()
+int SampleList::LayoutPopupRows()
+{
+    const int h = static_cast<int>(GetComponentScale() * GetStyle().mItemHeight);
+    return PlaceRows(h, static_cast<int>(getWidth() * kPopupWidthShare), h);
+}
+
+int SampleList::LayoutItems()
 {
     GetStyle().mShowExtension = false;
+    if (IsPopup())
+        return LayoutPopupRows();
     const Metrics m = RowMetrics();
     const std::vector<SampleBrowserItem*>& rows = GetRows();
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -118,22 +158,25 @@ int NewSampleList::LayoutItems()
     return (m.mHeight + m.mGap) * static_cast<int>(rows.size() + 1);
 }
 
-std::int64_t NewSampleList::GetSelectedIndex(bool which) const
+std::int64_t SampleList::GetSelectedIndex(bool which) const
 {
-    return which ? mSelectedIndex : mPreselectedIndex;
+    return which || IsPopup() ? mSelectedIndex : mPreselectedIndex;
 }
 
-void NewSampleList::SetSelectedIndex(std::int64_t index, bool which)
+void SampleList::SetSelectedIndex(std::int64_t index, bool which)
 {
-    (which ? mSelectedIndex : mPreselectedIndex) = index;
+    (which || IsPopup() ? mSelectedIndex : mPreselectedIndex) = index;
 }
 
-void NewSampleList::SelectByName(const std::string& name)
+void SampleList::SelectByName(const std::string& name)
 {
-    SelectByName(name, false);
+    if (IsPopup())
+        SampleBrowserList::SelectByName(name);
+    else
+        SelectByName(name, false);
 }
 
-void NewSampleList::SelectByName(const std::string& name, bool preselect)
+void SampleList::SelectByName(const std::string& name, bool preselect)
 {
     if (name.empty())
     {
@@ -177,13 +220,13 @@ void NewSampleList::SelectByName(const std::string& name, bool preselect)
     repaint();
 }
 
-void NewSampleList::RemoveItem(const std::string& name)
+void SampleList::RemoveItem(const std::string& name)
 {
     if (mOwner != nullptr)
         mOwner->DeleteSample(name);
 }
 
-void NewSampleList::OnItemSelected(SampleBrowserItem* row, bool confirm)
+void SampleList::OnItemSelected(SampleBrowserItem* row, bool confirm)
 {
     if (row == nullptr || row->IsFolder())
         return;
@@ -198,13 +241,32 @@ void NewSampleList::OnItemSelected(SampleBrowserItem* row, bool confirm)
     TakeFocus();
 }
 
-std::string NewSampleList::GetRemoveConfirmationText(const std::string& name) const
+std::string SampleList::GetRemoveConfirmationText(const std::string& name) const
 {
-    return SampleRemovalText(name, false);
+    return SampleRemovalText(name, IsPopup());
 }
 
-bool NewSampleList::keyPressed(const juce::KeyPress& key)
+bool SampleList::PopupKeyPressed(const juce::KeyPress& key)
 {
+    if (key.isKeyCode(juce::KeyPress::leftKey))
+    {
+        if (mOwner != nullptr)
+            GuardedCall(LogPrefix(), "key", [&] { mOwner->FocusBankList(); });
+        return true;
+    }
+    if (key.isKeyCode(juce::KeyPress::returnKey))
+    {
+        if (mOwner != nullptr && mSelectedIndex >= 0)
+            GuardedCall(LogPrefix(), "key", [&] { mOwner->CloseAfterChoice(mSelectedName); });
+        return true;
+    }
+    return MoveByArrowKeys(key) || SmartComponent::keyPressed(key);
+}
+
+bool SampleList::keyPressed(const juce::KeyPress& key)
+{
+    if (IsPopup())
+        return PopupKeyPressed(key);
     const auto n = static_cast<std::int64_t>(GetRows().size());
     const bool up = key.isKeyCode(juce::KeyPress::upKey);
     if (up || key.isKeyCode(juce::KeyPress::downKey))
@@ -235,8 +297,36 @@ bool NewSampleList::keyPressed(const juce::KeyPress& key)
     return SmartComponent::keyPressed(key);
 }
 
-void NewSampleList::PaintBackground(juce::Graphics& g)
+void SampleList::PaintPopupSeparators(juce::Graphics& g)
 {
+    SmartComponent::PaintBackground(g);
+    const std::vector<SampleBrowserItem*>& rows = GetRows();
+    const int thickness = static_cast<int>(GetStyle().mBorderThickness);
+    if (rows.empty() || thickness < 1)
+        return;
+    const juce::Colour idle = GetStyle().mTextColour.withAlpha(kSeparatorAlpha);
+    const juce::Colour selected = GetStyle().mSelectedTextColour;
+    const std::int64_t chosen = mSelectedIndex;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        const std::int64_t index = static_cast<std::int64_t>(i);
+        const bool edge = chosen >= 0 && (index == chosen || (index != 0 && index == chosen + 1));
+        g.setColour(edge ? selected : idle);
+        g.fillRect(rows[i]->getX(), rows[i]->getY(), rows[i]->getWidth(), thickness);
+    }
+    const SampleBrowserItem& last = *rows.back();
+    g.setColour(chosen == static_cast<std::int64_t>(rows.size()) - 1 ? selected : idle);
+    g.fillRect(last.getX(), last.getBottom(), last.getWidth(), thickness);
+}
+
+void SampleList::PaintBackground(juce::Graphics& g)
+{
+    // The pop-up's separators light up around the chosen row and show without a border too.
+    if (IsPopup())
+    {
+        PaintPopupSeparators(g);
+        return;
+    }
     const std::vector<SampleBrowserItem*>& rows = GetRows();
     if (rows.empty())
         return;
@@ -251,26 +341,26 @@ void NewSampleList::PaintBackground(juce::Graphics& g)
     g.fillRect(last.getX(), last.getBottom() - t, last.getWidth(), t);
 }
 
-void NewSampleList::onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent* component,
-                                                  const juce::MouseEvent& /*event*/)
+void SampleList::onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent* component,
+                                               const juce::MouseEvent& /*event*/)
 {
     auto* row = dynamic_cast<SampleBrowserItem*>(component);
     if (row == nullptr || mOwner == nullptr)
         return;
-    NewSampleBrowserGuarded("double click",
-                            [&]
-                            {
-                                const std::string name = row->GetFullName();
-                                if (mUseCueItem)
-                                {
-                                    if (row->IsFolder())
-                                        return;
-                                    mOwner->SampleChosen(name, row->IsDefault(), row->mDepth);
-                                    mOwner->CloseAfterChoice(name);
-                                }
-                                else if (mCloseOnDoubleClick)
-                                    mOwner->CloseAfterChoice(name);
-                            });
+    GuardedCall(LogPrefix(), "double click",
+                [&]
+                {
+                    const std::string name = row->GetFullName();
+                    if (mUseCueItem)
+                    {
+                        if (row->IsFolder())
+                            return;
+                        mOwner->SampleChosen(name, row->IsDefault(), row->mDepth);
+                        mOwner->CloseAfterChoice(name);
+                    }
+                    else if (mCloseOnDoubleClick)
+                        mOwner->CloseAfterChoice(name);
+                });
 }
 
 } // namespace Quenmar::JuceQuenmarLib

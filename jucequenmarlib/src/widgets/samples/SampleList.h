@@ -12,9 +12,11 @@ namespace Quenmar::JuceQuenmarLib
 {
 
 /// The samples of one bank folder, filtered by extension and sorted, with an
-/// optional first row that stands for no sample. It marks the chosen row
-/// (selected) and the cued one (pre-selected).
-class NewSampleList : public SampleBrowserList
+/// optional first row that stands for no sample. The panel's ("newsamplelist")
+/// marks the chosen row (selected) and the cued one (pre-selected); the
+/// pop-up's ("samplelist") only chooses, closes the browser on Return and on
+/// a double click, and draws its rows and separators its own way.
+class SampleList : public SampleBrowserList
 {
 public:
     static constexpr float kDefaultItemHeight = 30.0f;
@@ -22,9 +24,15 @@ public:
 
     using Owner = SampleListOwner;
 
-    static std::unique_ptr<NewSampleList> Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                                 DeclarativeUI::SShared& shared);
-    NewSampleList(const std::string& name, std::vector<std::string> extensions);
+    static std::unique_ptr<SampleList> Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                              DeclarativeUI::SShared& shared);
+    /// The pop-up's list: "item-height" (of the node only), "wildcard", the selected colours, "sample-type".
+    static std::unique_ptr<SampleList> CreatePopup(const rapidxml::xml_node<>& node, const std::string& name,
+                                                   DeclarativeUI::SShared& shared);
+    /// A pop-up's list with rows `itemHeight` high.
+    static std::unique_ptr<SampleList> MakePopup(const std::string& name, float itemHeight,
+                                                 std::vector<std::string> extensions);
+    SampleList(const std::string& name, std::vector<std::string> extensions, SampleListLook look);
 
     /// The flags, the row attributes and "sample-type" (node, then its style).
     void ReadListAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
@@ -65,6 +73,10 @@ protected:
     std::vector<std::string> mExtensions;
 
 private:
+    int LayoutPopupRows();
+    bool PopupKeyPressed(const juce::KeyPress& key);
+    void PaintPopupSeparators(juce::Graphics& g);
+
     Owner* mOwner = nullptr;
     std::string mNoneRow;
     std::string mPreselectedName;
