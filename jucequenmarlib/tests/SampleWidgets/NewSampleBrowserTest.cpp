@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "SampleWidgetsTestSupport.h"
-#include "widgets/samples/NewSampleBankList.h"
+#include "widgets/samples/SampleBankList.h"
 #include "widgets/samples/SampleBrowser.h"
 #include "widgets/samples/NewSampleExplorerFile.h"
 #include "widgets/samples/SampleList.h"
@@ -174,7 +174,7 @@ TEST_F(NewSampleBrowserTest, TheListsShowBanksAndSamplesFromDisk)
 {
     fs::create_directories(mSamples / "User" / "Alpha");
     NewSampleBrowser& panel = Panel();
-    NewSampleBankList& banks = *panel.GetFactoryBankList();
+    SampleBankList& banks = *panel.GetFactoryBankList();
     // Factory banks (the ignored one left out), then the default user bank
     // first among the user banks although "Alpha" sorts before it.
     EXPECT_EQ(Labels(banks), (std::vector<std::string>{"Basic", "Drums", "My Samples", "Alpha"}));
@@ -415,7 +415,7 @@ TEST_F(NewSampleBrowserTest, SelectionAndStepsFollowTheListRules)
     EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Drums", "kick.wav"));
 
     // The bank list's keys: Down on the last row wraps, Up on the first stays.
-    NewSampleBankList& banks = *panel.GetFactoryBankList();
+    SampleBankList& banks = *panel.GetFactoryBankList();
     panel.BankSelected("Basic", true);
     ASSERT_EQ(banks.GetSelectedIndex(true), 0);
     EXPECT_TRUE(banks.keyPressed(juce::KeyPress(juce::KeyPress::upKey)));

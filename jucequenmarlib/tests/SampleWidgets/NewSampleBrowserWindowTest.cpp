@@ -225,7 +225,7 @@ TEST_F(NewSampleBrowserWindowTest, TheExplorerShowsAnAddedFolderAsATree)
     boost::any_cast<std::function<void(const std::string&)>>(addFolder.mValue)(Folders::ToUtf8(tree));
     EXPECT_FALSE(fs::exists(mSamples / "User" / "Field Recordings")) << "referenced, not copied";
 
-    NewSampleBankList& banks = *panel.GetUserBankList();
+    SampleBankList& banks = *panel.GetUserBankList();
     ASSERT_EQ(banks.GetRows().size(), 1u);
     EXPECT_EQ(banks.GetRows()[0]->GetLabel(), "Field Recordings");
     Click(*banks.GetRows()[0]);

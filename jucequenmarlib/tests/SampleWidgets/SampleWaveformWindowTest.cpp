@@ -199,7 +199,7 @@ TEST_F(SampleWaveformWindowTest, TheSampleBrowserShowsBanksAndSamplesInAWindow)
         "sb", &mModel, ids, SampleBrowserRoles::FromPositions(ids, false), settings, nullptr);
     SampleBrowser& browser = *owned;
     browser.setBounds(0, 0, kWidth, kHeight);
-    auto banks = std::make_unique<SampleBankList>("sb_FactoryBankList");
+    auto banks = SampleBankList::MakePopup("sb_FactoryBankList");
     auto list = SampleList::MakePopup("sb_SampleList", 30.0f, std::vector<std::string>{".wav"});
     banks->setBounds(10, 10, 200, 100);
     list->setBounds(250, 10, 300, 100);

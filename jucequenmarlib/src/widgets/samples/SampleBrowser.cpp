@@ -163,7 +163,7 @@ template <class Form> std::string SampleBrowserOf<Form>::CategoryName(bool isFac
     return isFactory ? mSettings.FactoryCategory() : mSettings.UserCategory();
 }
 
-template <class Form> typename Form::Banks* SampleBrowserOf<Form>::BankListFor(bool isFactory) const
+template <class Form> SampleBankList* SampleBrowserOf<Form>::BankListFor(bool isFactory) const
 {
     if constexpr (Form::kExplorer)
         return mExplorerView ? mUserList : mFactoryList;

@@ -12,11 +12,13 @@
 
 #include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/SmartViewOwner.h"
+#include "widgets/samples/SampleBankList.h"
 #include "widgets/samples/SampleBankOwner.h"
 #include "widgets/samples/SampleBrowserForms.h"
 #include "widgets/samples/SampleBrowserRoles.h"
 #include "widgets/samples/SampleBrowserSettings.h"
 #include "widgets/samples/SampleGuardedCall.h"
+#include "widgets/samples/SampleList.h"
 #include "widgets/samples/SampleListOwner.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -40,8 +42,8 @@ class SampleBrowserOf : public Form,
                         public SampleListOwner
 {
 public:
-    using Banks = typename Form::Banks;
-    using Samples = typename Form::Samples;
+    using Banks = SampleBankList;
+    using Samples = SampleList;
     using Settings = SampleBrowserSettings;
     using Roles = SampleBrowserRoles;
 

@@ -5,9 +5,6 @@
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "widgets/panels/ATopLevelComponent.h"
-#include "widgets/samples/NewSampleBankList.h"
-#include "widgets/samples/SampleList.h"
-#include "widgets/samples/SampleBrowserList.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -33,9 +30,6 @@ struct SampleBrowserStyle
 class SampleBrowserPopupForm : public ATopLevelComponent
 {
 public:
-    using Banks = SampleBankList;
-    using Samples = SampleList;
-
     /// A top-level panel over the editor, not one embedded in it.
     static constexpr bool kTopLevel = true;
     /// The user bank list shows the User banks, not the explorer's folders.
@@ -57,9 +51,6 @@ class SampleBrowserPanelForm : public DeclarativeUI::SmartComponent,
                                public DeclarativeUI::ISmartComponentListener
 {
 public:
-    using Banks = NewSampleBankList;
-    using Samples = SampleList;
-
     /// Embedded in the editor, not a top-level panel over it.
     static constexpr bool kTopLevel = false;
     /// The user bank list shows the explorer's folders; the Factory and User

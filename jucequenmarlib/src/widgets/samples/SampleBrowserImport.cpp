@@ -89,7 +89,7 @@ template <class Form> void SampleBrowserOf<Form>::ImportMultiple(const std::stri
 
 template <class Form> fs::path SampleBrowserOf<Form>::ExplorerFile() const
 {
-    return mSettings.RootPath() / NewSampleBankList::kExplorerFile;
+    return mSettings.RootPath() / SampleBankList::kExplorerFile;
 }
 
 template <class Form> void SampleBrowserOf<Form>::AddExplorerFolder(const std::string& path)

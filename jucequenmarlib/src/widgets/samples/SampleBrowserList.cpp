@@ -32,11 +32,7 @@ namespace
 namespace Folders = SampleBrowserFolders;
 
 constexpr const char* kLogPrefix = "NewSampleBrowser : ";
-constexpr const char* kFactory = "Factory";
 constexpr int kVisibleScrollRows = 3;
-constexpr double kBankRowShare = 0.17;
-constexpr double kBankWidthShare = 0.916;
-constexpr double kBankGapShare = -0.2;
 
 void ReadNumber(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared, const char* name,
                 float& value)
@@ -365,90 +361,6 @@ void SampleBrowserList::onSmartComponentClicked(DeclarativeUI::SmartComponent* c
                         mIsAdditionalElementClick(row->GetFullName() == mAdditionalElement ? 1 : 0);
                     OnItemSelected(row, false);
                 });
-}
-
-// ---- SampleBankList -----------------------------------------------------------------------------
-
-std::unique_ptr<SampleBankList> SampleBankList::Create(const rapidxml::xml_node<>& node,
-                                                       const std::string& name,
-                                                       DeclarativeUI::SShared& shared)
-{
-    auto list = std::make_unique<SampleBankList>(name);
-    list->ReadColours(node, shared);
-    list->SetIgnoredBanks(stlutils::Split(NodeText(node, shared, "ignore-banks", ""), ','));
-    list->SetSampleType(NodeText(node, shared, "sample-type", "sample"));
-    list->SetAdditionalElementName(NodeText(node, shared, "additional-element-name", ""));
-    return list;
-}
-
-SampleBankList::SampleBankList(const std::string& name) : SampleBrowserList(name, SampleListLook::Popup()) {}
-
-void SampleBankList::Populate(bool /*isFactory*/, bool /*withDefault*/)
-{
-    const std::string& root = GetRootFolder();
-    if (mFactory)
-    {
-        std::vector<std::string> names =
-            Folders::ListFolders(Folders::CategoryFolder(root, kFactory, mBankSubfolder), mIgnored);
-        if (!GetAdditionalElementName().empty())
-            names.insert(names.begin(), GetAdditionalElementName());
-        SampleBrowserItem::Kind factory;
-        factory.mIsFactory = factory.mIsBank = factory.mIsFolder = true;
-        for (const std::string& bank : names)
-            InsertItem(bank, factory, GetRows().size(), false);
-    }
-    if (!mUser)
-        return;
-    for (const std::string& bank : Folders::ListUserBanks(root, mBankSubfolder, mDefaultUserBank, mIgnored))
-    {
-        SampleBrowserItem::Kind user;
-        user.mIsBank = user.mIsFolder = true;
-        user.mIsProtected = bank == mDefaultUserBank;
-        user.mWithIcon = false;
-        InsertItem(bank, user, GetRows().size(), true);
-    }
-}
-
-int SampleBankList::LayoutItems()
-{
-    const int w = getWidth();
-    const int h = static_cast<int>(w * kBankRowShare);
-    const int step = h - static_cast<int>(h * kBankGapShare);
-    const int rowWidth = static_cast<int>(w * kBankWidthShare);
-    return PlaceRows(step, rowWidth, h);
-}
-
-void SampleBankList::RemoveItem(const std::string& name)
-{
-    if (mOwner != nullptr)
-        mOwner->RemoveBank(name);
-}
-
-void SampleBankList::OnItemSelected(SampleBrowserItem* row, bool /*confirm*/)
-{
-    if (row == nullptr)
-        return;
-    const std::string name = row->getName().toStdString();
-    if (mOwner != nullptr)
-        mOwner->BankSelected(name, row->IsFactory() && name != mDefaultUserBank);
-    SelectByName(name);
-    Reveal(*row);
-}
-
-std::string SampleBankList::GetRemoveConfirmationText(const std::string& name) const
-{
-    return BankRemovalText(name, true);
-}
-
-bool SampleBankList::keyPressed(const juce::KeyPress& key)
-{
-    if (key.isKeyCode(juce::KeyPress::rightKey))
-    {
-        if (mOwner != nullptr)
-            GuardedCall(LogPrefix(), "key", [&] { mOwner->FocusSampleList(); });
-        return true;
-    }
-    return MoveByArrowKeys(key) || SmartComponent::keyPressed(key);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

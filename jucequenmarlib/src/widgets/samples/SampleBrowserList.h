@@ -10,7 +10,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
-#include "widgets/samples/SampleBankOwner.h"
 #include "widgets/samples/SampleBrowserItem.h"
 #include "widgets/samples/SampleListOwner.h"
 #include "widgets/samples/SampleRowListOf.h"
@@ -117,41 +116,5 @@ private:
 /// lists; what it throws is logged and never passed back into the toolkit's
 /// event loop.
 bool NewSampleBrowserGuarded(const char* what, const std::function<void()>& body) noexcept;
-
-/// The banks of a category: the folders below "Factory" or "User".
-class SampleBankList : public SampleBrowserList
-{
-public:
-    using Owner = SampleBankOwner;
-
-    static std::unique_ptr<SampleBankList> Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                                  DeclarativeUI::SShared& shared);
-    explicit SampleBankList(const std::string& name);
-
-    void SetOwner(Owner* owner) { mOwner = owner; }
-    void SetDefaultUserBank(const std::string& name) { mDefaultUserBank = name; }
-    void SetBankSubfolder(const std::string& subfolder) { mBankSubfolder = subfolder; }
-    void SetIgnoredBanks(std::vector<std::string> names) { mIgnored = std::move(names); }
-    void SetCategories(bool factory, bool user)
-    {
-        mFactory = factory;
-        mUser = user;
-    }
-
-    int LayoutItems() override;
-    void Populate(bool isFactory, bool withDefault) override;
-    void RemoveItem(const std::string& name) override;
-    void OnItemSelected(SampleBrowserItem* row, bool confirm) override;
-    std::string GetRemoveConfirmationText(const std::string& name) const override;
-    bool keyPressed(const juce::KeyPress& key) override;
-
-private:
-    Owner* mOwner = nullptr;
-    std::string mDefaultUserBank;
-    std::string mBankSubfolder;
-    std::vector<std::string> mIgnored;
-    bool mFactory = true;
-    bool mUser = true;
-};
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -56,7 +56,7 @@ std::unique_ptr<NewSampleBrowser> NewSampleBrowser::Create(const rapidxml::xml_n
 
 template <> void NewSampleBrowser::SetUpLists()
 {
-    for (NewSampleBankList* list : {mFactoryList, mUserList})
+    for (SampleBankList* list : {mFactoryList, mUserList})
     {
         list->SetOwner(this);
         list->SetDefaultUserBank(mSettings.mDefaultUserBank);

@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/TagCreators.h"
 #include "widgets/samples/DiscreteSampleViewer.h"
-#include "widgets/samples/NewSampleBankList.h"
+#include "widgets/samples/SampleBankList.h"
 #include "widgets/samples/SampleList.h"
 #include "widgets/samples/SampleBrowser.h"
 #include "widgets/samples/SampleBrowserList.h"
@@ -20,6 +20,12 @@ namespace
 
 using namespace TagCreators;
 
+/// "samplebanklist": the bank list in the pop-up browser's look.
+std::unique_ptr<SmartComponent> PopupBankList(const ComponentCreation& creation)
+{
+    return SampleBankList::CreatePopup(creation.mElement, creation.mName, creation.mContext.GetRegistry());
+}
+
 /// "samplelist": the sample list in the pop-up browser's look.
 std::unique_ptr<SmartComponent> PopupSampleList(const ComponentCreation& creation)
 {
@@ -28,10 +34,10 @@ std::unique_ptr<SmartComponent> PopupSampleList(const ComponentCreation& creatio
 
 const ComponentTagRow kComponentRows[] = {
     {"discretesampleviewer", "DiscreteSampleViewer", DiscreteSampleViewer::Create, 0},
-    {"newsamplebanklist", "NewSampleBankList", FromRegistry<NewSampleBankList>, 0},
+    {"newsamplebanklist", "NewSampleBankList", FromRegistry<SampleBankList>, 0},
     {"newsamplebrowser", "NewSampleBrowser", FromRegistry<NewSampleBrowser>, 0},
     {"newsamplelist", "NewSampleList", FromRegistry<SampleList>, 0},
-    {"samplebanklist", "SampleBankList", FromRegistry<SampleBankList>, 0},
+    {"samplebanklist", "SampleBankList", PopupBankList, 0},
     {"samplebrowser", "SampleBrowser", FromRegistry<SampleBrowser>, 0},
     {"samplefolderexplorer", "SampleFolderExplorer", FromRegistry<SampleFolderExplorer>, 0},
     {"samplelist", "SampleList", PopupSampleList, 0},

@@ -10,19 +10,26 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
-/// The bank list of the sample browser panel: the banks below "Factory" and
-/// "User" of the samples folder, or the folders the user added to the
-/// explorer ("folder_explorer_path.xml").
-class NewSampleBankList : public SampleBrowserList
+/// A bank list of the sample browser: the banks below "Factory" and "User"
+/// of the samples folder, or the folders the user added to the explorer
+/// ("folder_explorer_path.xml"). The pop-up's ("samplebanklist") shows one
+/// category, may lead with an additional element, keeps its default user
+/// bank and moves with the arrow keys; the panel's ("newsamplebanklist")
+/// shows both categories with icons.
+class SampleBankList : public SampleBrowserList
 {
 public:
     static constexpr const char* kExplorerFile = "folder_explorer_path.xml";
 
     using Owner = SampleBankOwner;
 
-    static std::unique_ptr<NewSampleBankList> Create(const rapidxml::xml_node<>& node,
-                                                     const std::string& name, DeclarativeUI::SShared& shared);
-    explicit NewSampleBankList(const std::string& name);
+    static std::unique_ptr<SampleBankList> Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                                  DeclarativeUI::SShared& shared);
+    /// The pop-up's list: the selected colours, "ignore-banks", "sample-type", "additional-element-name".
+    static std::unique_ptr<SampleBankList>
+    CreatePopup(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
+    static std::unique_ptr<SampleBankList> MakePopup(const std::string& name);
+    SampleBankList(const std::string& name, SampleListLook look);
 
     void SetOwner(Owner* owner) { mOwner = owner; }
     void SetDefaultUserBank(const std::string& name) { mDefaultUserBank = name; }
@@ -31,6 +38,12 @@ public:
     /// True: Factory and User banks; false: the explorer folders.
     void SetSource(bool library) { mLibrary = library; }
     bool IsLibrary() const { return mLibrary; }
+    /// The pop-up's: which categories the list shows.
+    void SetCategories(bool factory, bool user)
+    {
+        mFactory = factory;
+        mUser = user;
+    }
     SampleBrowserItem* GetSelectedBankRow() const { return mSelectedRow; }
 
     void SelectByName(const std::string& name) override;
@@ -52,6 +65,8 @@ private:
     std::string mBankSubfolder;
     std::vector<std::string> mIgnored;
     bool mLibrary = true;
+    bool mFactory = true;
+    bool mUser = true;
 };
 
 } // namespace Quenmar::JuceQuenmarLib
