@@ -25,13 +25,6 @@ constexpr double kInsetShare = 0.084;
 constexpr double kGapShare = 0.2;
 constexpr double kPopupWidthShare = 0.916;
 
-std::string NodeText(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared, const char* name,
-                     const std::string& fallback)
-{
-    const rapidxml::xml_attribute<>* attribute = node.first_attribute(name);
-    return attribute == nullptr ? fallback : shared.ResolveConstants(attribute->value());
-}
-
 std::vector<std::string> SplitComma(const std::string& text)
 {
     return stlutils::Split(text, ',');
@@ -45,8 +38,8 @@ std::unique_ptr<SampleBankList> SampleBankList::Create(const rapidxml::xml_node<
 {
     auto list = std::make_unique<SampleBankList>(name, SampleListLook::Panel());
     list->ReadAttributes(node, shared);
-    list->SetIgnoredBanks(SplitComma(NodeText(node, shared, "ignore-banks", "")));
-    list->SetSampleType(NodeText(node, shared, "sample-type", "sample"));
+    list->SetIgnoredBanks(SplitComma(AttributeText(node, shared, "ignore-banks", "")));
+    list->SetSampleType(AttributeText(node, shared, "sample-type", "sample"));
     return list;
 }
 

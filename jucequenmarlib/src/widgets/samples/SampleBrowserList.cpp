@@ -13,7 +13,6 @@
 #include "graphics/AFont.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
-#include "stlutils/utils.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/panels/OkCancelQuestion.h"
@@ -40,14 +39,6 @@ void ReadNumber(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared
     value = XMLUtils::GetAttributeWithMax<float>(name, &node, shared.GetPredefinedStyleNode(&node),
                                                  shared.GetDoubleConstants(), value,
                                                  std::numeric_limits<float>::max());
-}
-
-std::string NodeText(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared, const char* name,
-                     const std::string& fallback)
-{
-    if (node.first_attribute(name) == nullptr)
-        return fallback;
-    return shared.GetRequiredAttributeValue(name, &node, "");
 }
 
 } // namespace
@@ -95,6 +86,22 @@ void SampleBrowserList::RegisterColourSlots()
     colourSlot("SetTextColorSelected", &SampleBrowserItemStyle::mSelectedTextColour);
     colourSlot("SetBorderColorSelected", &SampleBrowserItemStyle::mSelectedBorderColour);
     colourSlot("SetBgColorSelected", &SampleBrowserItemStyle::mSelectedBackgroundColour);
+}
+
+std::string SampleBrowserList::AttributeText(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared,
+                                             const char* name, const std::string& fallback)
+{
+    const rapidxml::xml_attribute<>* attribute = node.first_attribute(name);
+    return attribute == nullptr ? fallback : shared.ResolveConstants(attribute->value());
+}
+
+std::string SampleBrowserList::PopupAttributeText(const rapidxml::xml_node<>& node,
+                                                  DeclarativeUI::SShared& shared, const char* name,
+                                                  const std::string& fallback)
+{
+    if (node.first_attribute(name) == nullptr)
+        return fallback;
+    return shared.GetRequiredAttributeValue(name, &node, "");
 }
 
 void SampleBrowserList::ReadColours(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)

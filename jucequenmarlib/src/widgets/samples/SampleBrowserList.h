@@ -85,6 +85,12 @@ protected:
     void ApplyNormal(SampleBrowserItem& row) const;
     void ApplySelected(SampleBrowserItem& row) const;
     bool SoundDesignMode() const { return mSoundDesignMode; }
+    /// The attribute's text with its constants resolved (the panel's lists), or `fallback` without it.
+    static std::string AttributeText(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared,
+                                     const char* name, const std::string& fallback);
+    /// The attribute's value as the pop-up's lists read it, or `fallback` without it.
+    static std::string PopupAttributeText(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared,
+                                          const char* name, const std::string& fallback);
     /// A list of the pop-up browser (SampleListLook::Popup).
     bool IsPopup() const { return mLook.mPopup; }
     /// Stacks the rows `step` apart, each `width` by `height`, in the list's

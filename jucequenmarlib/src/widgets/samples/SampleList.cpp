@@ -20,13 +20,6 @@ namespace Folders = SampleBrowserFolders;
 constexpr double kInsetShare = 0.031;
 constexpr double kPopupWidthShare = 0.969;
 
-std::string NodeText(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared, const char* name,
-                     const std::string& fallback)
-{
-    const rapidxml::xml_attribute<>* attribute = node.first_attribute(name);
-    return attribute == nullptr ? fallback : shared.ResolveConstants(attribute->value());
-}
-
 std::string Forward(std::string text)
 {
     std::replace(text.begin(), text.end(), '\\', '/');
@@ -39,7 +32,7 @@ std::unique_ptr<SampleList> SampleList::Create(const rapidxml::xml_node<>& node,
                                                DeclarativeUI::SShared& shared)
 {
     // Every piece counts, the empty one too: "*.wav;" also takes files without extension.
-    std::string wildcard = NodeText(node, shared, "wildcard", "*.wav");
+    std::string wildcard = AttributeText(node, shared, "wildcard", "*.wav");
     auto list = std::make_unique<SampleList>(name, Folders::ExtensionsOf(wildcard), SampleListLook::Panel());
     if (!wildcard.empty() && wildcard.back() == ';')
         list->mExtensions.emplace_back();
@@ -53,15 +46,10 @@ std::unique_ptr<SampleList> SampleList::CreatePopup(const rapidxml::xml_node<>& 
     const float itemHeight =
         XMLUtils::GetAttributeWithMax<float>("item-height", &node, nullptr, shared.GetDoubleConstants(),
                                              kDefaultItemHeight, std::numeric_limits<float>::max());
-    const rapidxml::xml_attribute<>* wildcard = node.first_attribute("wildcard");
     auto list = MakePopup(name, itemHeight,
-                          Folders::ExtensionsOf(wildcard != nullptr
-                                                    ? shared.GetRequiredAttributeValue("wildcard", &node, "")
-                                                    : std::string("*.wav")));
+                          Folders::ExtensionsOf(PopupAttributeText(node, shared, "wildcard", "*.wav")));
     list->ReadColours(node, shared);
-    const rapidxml::xml_attribute<>* type = node.first_attribute("sample-type");
-    list->SetSampleType(type != nullptr ? shared.GetRequiredAttributeValue("sample-type", &node, "")
-                                        : std::string("sample"));
+    list->SetSampleType(PopupAttributeText(node, shared, "sample-type", "sample"));
     return list;
 }
 
@@ -93,7 +81,7 @@ void SampleList::ReadListAttributes(const rapidxml::xml_node<>& node, Declarativ
     ReadAttributes(node, shared);
     if (GetStyle().mItemHeight == 0.0f)
         GetStyle().mItemHeight = kDefaultItemHeight;
-    SetSampleType(NodeText(node, shared, "sample-type", "sample"));
+    SetSampleType(AttributeText(node, shared, "sample-type", "sample"));
 }
 
 void SampleList::Populate(bool isFactory, bool addNoneRow)
