@@ -37,12 +37,7 @@ void ShowLoadingFailed(IMessagePopup& popup, const std::string& reason)
     if (DeclarativeUI::SmartComponent* title = popup.GetTitlePart(); title != nullptr)
         title->SetText("Loading failed");
     const std::string message = "Failed to load sample" + (reason.empty() ? std::string(".") : ": " + reason);
-    if (DeclarativeUI::SmartComponent* part = popup.GetMessagePart(); part != nullptr)
-    {
-        part->setVisible(true);
-        part->SetText(message);
-    }
-    popup.SetMessageText(message);
+    popup.SetMessage(message);
     ArmClosingButton(popup.GetButtonSlot(0), "Ok", [] { return true; });
     popup.GetPopupComponent().Show();
 }

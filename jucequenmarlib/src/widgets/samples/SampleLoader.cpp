@@ -175,13 +175,7 @@ void ISampleLoader::ShowFailure(const std::string& message)
     if (mMessagePopup == nullptr)
         return;
     mMessagePopup->SetType(IMessagePopup::kError);
-    if (DeclarativeUI::SmartComponent* part = mMessagePopup->GetMessagePart();
-        part != nullptr && !message.empty())
-    {
-        part->setVisible(true);
-        part->SetText(message);
-    }
-    mMessagePopup->SetMessageText(message);
+    mMessagePopup->SetMessage(message);
     mMessagePopup->GetPopupComponent().Show();
 }
 
