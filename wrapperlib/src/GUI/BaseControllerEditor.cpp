@@ -36,7 +36,7 @@ Steinberg::tresult PLUGIN_API BaseController::terminate()
     {
         // The console drives the managers terminate releases.
         ScopedMessageThreadAccess access;
-        ShutDownRemoteConsole();
+        mStandalone.ShutDownRemoteConsole();
     }
     mEditor->ReleaseGui();
     return mLifecycle.terminate();

@@ -20,6 +20,7 @@
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/ProductInfo.h"
+#include "wrapperlib/src/VST3/ReservedParams.h"
 
 #include <juce_events/juce_events.h>
 
@@ -118,7 +119,7 @@ BaseController::~BaseController()
         // The listener dies on the message thread's terms: no callback runs meanwhile.
         ScopedMessageThreadAccess access;
         // First, so that no console command runs against what goes below.
-        ShutDownRemoteConsole();
+        mStandalone.ShutDownRemoteConsole();
         // The hardware manager's and the services' timers run on the message thread.
         mFrontEndServices.ShutDown();
         if (mData.mMessageListener != nullptr)
@@ -242,6 +243,29 @@ size_t BaseController::GetJuceGuiUserCount()
 std::unique_ptr<IEngineHost> BaseController::CreateEngineHost()
 {
     return mProcessing.CreateEngineHost();
+}
+
+// ---- Note input ----------------------------------------------------------------------------------
+
+std::optional<ParamId> BaseController::GetKeyboardNoteParamId(uint32_t slot) const
+{
+    return GetReservedParamId(ReservedParams::kKeyboardNote1, slot);
+}
+
+void BaseController::PlayKeyboardNote(int note, bool on, bool force)
+{
+    constexpr int kNoteCount = 128;
+    constexpr float kNoteOnValue = 100.0f / 127.0f;
+    constexpr int kNoteInputOrigin = 2;
+    const auto first = GetKeyboardNoteParamId(0);
+    if (!first || note < 0 || note >= kNoteCount)
+        return;
+    const ParamId id = *first + static_cast<ParamId>(note);
+    if (!on && !force && GetParamFloatValue(id) == 0.0f)
+        return;
+    BeginEdit(kNoteInputOrigin, id);
+    SetParamValue(kNoteInputOrigin, id, ParamValue(on ? kNoteOnValue : 0.0f));
+    EndEdit(kNoteInputOrigin, id);
 }
 
 } // namespace Quenmar::WrapperLib

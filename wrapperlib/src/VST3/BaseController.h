@@ -5,7 +5,6 @@
 #include "wrapperlib/src/VST3/ControllerParts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/VST3/HostRecognition.h"
-#include "wrapperlib/src/VST3/NksMetadataWriter.h"
 #include "wrapperlib/src/VST3/StandaloneHostNotifier.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -170,13 +169,8 @@ public:
     bool IsSoundStoreEnabled() const { return mStore.IsSoundStoreEnabled(); }
     /// The installer service and its reports (the offline service in this product).
     ControllerStore& GetStoreFrontEnd() { return mStore; }
-    /// The installer service's texts about an instrument's product, by key
-    /// (such as "BuyProductUrl"); false without a service client.
-    bool GetProductDescription(std::map<std::string, std::string>& result, std::int32_t instrumentId);
-    void UpdatePurchasablePacks(bool convert, bool refresh);
-    /// The result of the last queued preset load (-1 before any).
-    int GetLastPresetLoadResult() const { return mPresetLoader.GetLastResult(); }
-    bool IsLoadingQueuedPreset() const { return mPresetLoader.IsLoading(); }
+    /// The queued preset loads: the one in progress and the last one's result.
+    const ControllerPresetLoading& GetPresetLoader() const { return mPresetLoader; }
     /// The sample description of an instrument for the preset export.
     bool GetSampleExportInfo(int32_t instrumentId, JuceQuenmarLib::SampleExportInfo& info);
 
@@ -222,7 +216,6 @@ public:
     bool IsAuWrapperHost() const { return mData.mHostName == "VST3-AU Wrapper"; }
     bool IsStandaloneHost() const { return mData.mHostName == "Standalone Quenmar"; }
     virtual bool IsAAXShimHost() const { return mData.mHostName == "Quenmar AAX Wrapper"; }
-    bool SaveSlotPreferences(uint32_t slot, std::optional<ParamId> id = std::nullopt);
     bool GetSlotSetting(const std::string& key, std::string& value, uint32_t slot) const;
 
     // ---- Parameter lookup and creation ------------------------------------------------------
@@ -236,17 +229,14 @@ public:
     virtual void PostToMessageThread(int kind, int argument, float value);
     virtual void RequestSlotRenotify(uint32_t slot, int kind, const std::function<int()>& completion);
     int RenotifySlots(uint32_t slot, int kind, const std::function<int()>& completion);
-    bool SetParamValueIfChanged(int origin, ParamId id, const ParamValue& value);
     virtual void HandleMessage(int32_t kind, int32_t first, int32_t second, const ParamValue& value);
     void HandleTimer(int timerId) { mMessages.HandleTimer(timerId); }
 
     // ---- Engine ------------------------------------------------------------------------------
     /// The engine host initialize binds (a hook tools and tests replace).
     virtual std::unique_ptr<IEngineHost> CreateEngineHost();
-    void LockSlotProcessing(bool lock, uint32_t slot) { mProcessing.LockSlotProcessing(lock, slot); }
-    SlotData GetParamContext(ParamId id) { return mProcessing.GetParamContext(id); }
-    std::optional<float> TogglePartTransferParameter(uint32_t part, const std::string& name);
-    EngineSwapControl& GetEngineSwaps() { return mData.mEngineSwaps; }
+    /// Processing and the engines' binding: slot locks, parameter contexts, part transfers.
+    ControllerProcessing& GetProcessing() { return mProcessing; }
     IEngineHost* GetEngineHost() const { return mData.mEngineHost.get(); }
     JuceQuenmarLib::Performance::PerformanceManagerImpl& GetPerformanceManager();
 
@@ -258,38 +248,17 @@ public:
     int GetHostKind() const { return mData.mHostKind; }
     NKSHostNotifier& GetNksHostNotifier() { return mNksHostNotifier; }
 
-    // ---- NKS: the host's requests and the parameter metadata document ---------------------
+    // ---- NKS: the host's requests and the parameter metadata document (ControllerNks) ----------
     Steinberg::int64 PLUGIN_API OnHostRequest(Steinberg::int32 code, Steinberg::int64 size,
                                               void* data) override;
     Steinberg::tresult PLUGIN_API WriteMetadata(Steinberg::IBStream* stream) override;
-    /// The metadata record handed to the writer (knob page, groups, attributes).
-    nks::metadata::v1::Metadata BuildNksMetadata() const;
-    /// Writes the pages and groups as text on the desktop and shows them as a menu (developer tool).
-    virtual void ExportNks2Text();
-    /// The text ExportNks2Text writes.
-    std::string BuildNks2Text() const;
-    // ---- The link with the maker's standalone application -----------------------------------
+    // ---- The link with the maker's standalone application (ControllerStandalone) -------------
     void SetStandaloneListener(IStandaloneApplication* listener) override;
     void OnStandaloneHostNotification(int32_t type, const void* data, int32_t size) override;
-    /// Tells the standalone application the current controller's input and output ports (kind 1).
-    void SendControllerPortsToStandalone();
-    /// "GlobalInputMidiChannel" changed: its channel index goes to the application (kind 14).
-    void OnGlobalInputChannelChanged(ParamId id, const ParamValue& value);
-    /// A key of the keyboard parameters went down or up: the NKS host lights it, and a key the
-    /// engine plays is the remote console's.
-    void OnKeyboardNoteChanged(ParamId id, const ParamValue& value, int origin);
-    /// Makes the remote console the standalone application asks for (server "Tarvex3.control").
-    virtual std::unique_ptr<RemoteController> CreateRemoteConsole();
+    /// The link's work, and the remote console it makes at the application's request.
+    ControllerStandalone& GetStandaloneLink() { return mStandalone; }
     /// The console's way into this instance's editor, whether or not one is open.
     std::unique_ptr<IConsoleEditor> MakeConsoleEditor();
-    /// The remote console; null until the standalone application asks for one. Shared: a user on
-    /// another thread keeps it alive while the application replaces it.
-    std::shared_ptr<RemoteController> GetRemoteConsole() const;
-    /// Stops the console serving and forgets it. Message thread or its access lock.
-    void ShutDownRemoteConsole();
-
-    /// Writes that text to a file; false (logged) when the file cannot be written whole.
-    bool WriteNks2Text(const std::string& path) const;
     Slot& GetSlot(uint32_t slot, uint32_t bank = 0);
     const std::set<ParamId>& GetListenedReservedParams() const { return mLifecycle.mListenedReservedParams; }
     BaseControllerMessageListener* GetMessageListener() const { return mData.mMessageListener.get(); }
@@ -319,19 +288,13 @@ public:
     virtual void ReselectCurrentMidiConfig() { mMidiMapping.ReselectCurrentMidiConfig(); }
     virtual void SelectControllerByName(const std::string& name) { mState.SelectControllerByName(name); }
 
-    // ---- Parameter edits ---------------------------------------------------------------------
+    // ---- Parameter edits (ControllerEdits: the controllers' steps and buttons, bank data) -----
     void ReportPresetParamChanged(ParamId id, uint32_t slot) override;
-    std::pair<int32_t, float> DecodeControllerStep(ParamId id, float value);
+    ControllerEdits& GetEdits() { return mEdits; }
     virtual std::pair<int32_t, float> ClampControllerStep(int32_t delta);
-    void ApplyRelativeControllerChange(ParamId id, std::pair<int32_t, float> step);
     // ---- The controller keyboards' browsing and part edits (ControllerHardwareBrowsing) -------
     virtual bool IsHardwareBrowseChangeIgnored(int source) const;
-    void BrowseFilterFromHardware(int32_t steps, float fraction, bool fromEncoder);
-    void ValidateFilterFromHardware(bool pressed) { mHardwareBrowsing.ValidateFilterFromHardware(pressed); }
-    void BrowsePresetFromHardware(int32_t steps, float fraction);
-    void ShowBrowserStateOnHardware() { mHardwareBrowsing.ShowBrowserStateOnHardware(); }
     ControllerHardwareBrowsing& GetHardwareBrowsing() { return mHardwareBrowsing; }
-    void StepPartTransposeOrOctave(int32_t part, int32_t delta, bool transpose);
 
     const std::string& GetCurrentControllerName() const { return mFrontEndServices.mCurrentControllerName; }
     void SetCurrentControllerName(const std::string& name);
@@ -340,11 +303,7 @@ public:
     void EnsureSlotParameters(uint32_t slot, uint32_t bank, uint32_t instrumentId);
 
     // ---- Undo --------------------------------------------------------------------------------
-    void BeforePresetLoad(int part) { mUndo.BeforePresetLoad(part); }
-    void AfterPresetLoad() { mUndo.AfterPresetLoad(); }
-    void CancelPresetLoadUndo() { mUndo.CancelPresetLoad(); }
-    void SetUndoRecording(bool on, bool clearWhenOff) { mUndo.SetRecording(on, clearWhenOff); }
-    bool IsUndoRecording() const { return mUndo.IsRecording(); }
+    ControllerUndo& GetUndo() { return mUndo; }
     void AddUndoSystemListener(JuceQuenmarLib::IUndoSystem::Listener* listener) override;
     void RemoveUndoSystemListener(JuceQuenmarLib::IUndoSystem::Listener* listener) override;
     JuceQuenmarLib::IUndoSystem* GetUndoSystem() override { return &mUndo.GetHistory(); }
@@ -363,12 +322,9 @@ public:
     virtual void SendKeyColour(int key, int colour) { mUnits.SendKeyColour(key, colour); }
     virtual int32_t GetAssignedParamForController(const std::string& controllerName, int controller) const;
 
-    // ---- Slots and banks ---------------------------------------------------------------------
-    void LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId);
-    std::pair<bool, std::string> ParseParamXml(uint32_t instrumentId);
-    void SetSlotActive(uint32_t slot, bool active) { mSlotLoader.SetSlotActive(slot, active); }
+    // ---- Slots and banks (ControllerSlots: loading, activation, carrying parameters over) ----
+    ControllerSlots& GetSlotLoader() { return mSlotLoader; }
     void ExchangeBanks(uint32_t slot, bool swap) override { mSlotLoader.ExchangeBanks(slot, swap); }
-    void CarryOverParameters(uint32_t slot) { mSlotLoader.CarryOverParameters(slot); }
     /// The bank a load of the preset manager targets (1: the loading bank).
     virtual uint32_t GetLoadTargetBank() const { return 0; }
 
@@ -377,20 +333,13 @@ public:
     int32_t GetHostParamId(ParamId id) { return mMacroMappings.GetHostParamId(id); }
     virtual void SendHardwareText(const std::string& text) { mMacroMappings.SendHardwareText(text); }
 
-    // ---- Mono/stereo default, variations and actions files (ControllerServices) ----------
-    void ApplyMonoStereoVariation(float value) { mFrontEndServices.ApplyMonoStereoVariation(value); }
-    bool LoadActionsXml(uint32_t instrumentId, SamplesDescription& description);
-    void LoadHostedMidiControllerIds(uint32_t baseInstrument, uint32_t hostedInstrument,
-                                     ReservedIdTableSet& set, uint32_t slot, const std::string& hostedName);
-
-    // ---- Mono routing, accessibility, output managers ----------------------------------------
-    bool SetMonoIO(bool monoIn, bool monoOut) { return mFrontEndServices.SetMonoIO(monoIn, monoOut); }
-    void WriteAccessibilityState(bool on) { mFrontEndServices.WriteAccessibilityState(on); }
-    std::pair<bool, bool> ReadAccessibilityState() const;
+    // ---- Mono routing, accessibility, output managers (ControllerServices) --------------------
+    /// The preset manager, the output managers, the mono/stereo default, the variations, the
+    /// actions files and the accessibility state.
+    ControllerServices& GetFrontEndServices() { return mFrontEndServices; }
     void SetAccessibilityStatePath(const std::string& path) { mData.mAccessibilityStatePath = path; }
     static bool GetProcessAccessibilityFlag() { return ControllerServices::GetProcessAccessibilityFlag(); }
     virtual bool IsEffect() const { return mFrontEndServices.IsEffect(); }
-    void CreateOutputHWManager() { mFrontEndServices.CreateOutputHWManager(); }
     /// The preset database opens and fills on a worker once the editor or
     /// processing needs the browser (a host's scan never reaches it).
     void StartPresetBrowser() { mFrontEndServices.StartPresetBrowser(); }
@@ -440,7 +389,6 @@ public:
 
     // ---- Operations the collaborators carry out, as the instance offers them -----------------
     void NotifySlotParameters(uint32_t slot, int kind, const std::function<int()>& completion);
-    float DecodeButtonValue(ParamId id, float value) { return mEdits.DecodeButtonValue(id, value); }
     void OpenControllerPort(const std::string& name) { mMidiSettings.OpenControllerPort(name); }
 
 protected:

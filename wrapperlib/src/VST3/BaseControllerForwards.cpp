@@ -4,6 +4,8 @@
 // stays a readable list of what an instance offers.
 #include "wrapperlib/src/VST3/BaseController.h"
 
+#include "wrapperlib/src/VST3/ControllerNks.h"
+
 namespace Quenmar::WrapperLib
 {
 
@@ -224,11 +226,6 @@ bool BaseController::GetParamValue(ParamId id, ParamValue& value) const
     return mParams.GetParamValue(id, value);
 }
 
-bool BaseController::SaveSlotPreferences(uint32_t slot, std::optional<ParamId> id)
-{
-    return mLifecycle.SaveSlotPreferences(slot, id);
-}
-
 bool BaseController::GetSlotSetting(const std::string& key, std::string& value, uint32_t slot) const
 {
     return mDescriptions.GetSlotSetting(key, value, slot);
@@ -270,19 +267,9 @@ int BaseController::RenotifySlots(uint32_t slot, int kind, const std::function<i
     return mMessages.RenotifySlots(slot, kind, completion);
 }
 
-bool BaseController::SetParamValueIfChanged(int origin, ParamId id, const ParamValue& value)
-{
-    return mParams.SetParamValueIfChanged(origin, id, value);
-}
-
 void BaseController::HandleMessage(int32_t kind, int32_t first, int32_t second, const ParamValue& value)
 {
     mMessages.HandleMessage(kind, first, second, value);
-}
-
-std::optional<float> BaseController::TogglePartTransferParameter(uint32_t part, const std::string& name)
-{
-    return mProcessing.TogglePartTransferParameter(part, name);
 }
 
 JuceQuenmarLib::Performance::PerformanceManagerImpl& BaseController::GetPerformanceManager()
@@ -294,6 +281,23 @@ Steinberg::int64 PLUGIN_API BaseController::OnHostRequest(Steinberg::int32 code,
                                                           void* data)
 {
     return mNksHostNotifier.AnswerHostRequest(code, size, data);
+}
+
+Steinberg::tresult PLUGIN_API BaseController::WriteMetadata(Steinberg::IBStream* stream)
+{
+    return ControllerNks(*this).WriteMetadata(stream);
+}
+
+void BaseController::SetStandaloneListener(IStandaloneApplication* listener)
+{
+    StandaloneHostNotifier::SetStandaloneListener(listener);
+    if (listener)
+        mStandalone.OnApplicationConnected(TakeCollectedValues(), GetSampleRateRange());
+}
+
+void BaseController::OnStandaloneHostNotification(int32_t type, const void* data, int32_t size)
+{
+    mStandalone.OnNotification(type, data, size);
 }
 
 Steinberg::tresult PLUGIN_API BaseController::getState(Steinberg::IBStream* state)
@@ -341,39 +345,14 @@ void BaseController::ReportPresetParamChanged(ParamId id, uint32_t slot)
     mEdits.ReportPresetParamChanged(id, slot);
 }
 
-std::pair<int32_t, float> BaseController::DecodeControllerStep(ParamId id, float value)
-{
-    return mEdits.DecodeControllerStep(id, value);
-}
-
 std::pair<int32_t, float> BaseController::ClampControllerStep(int32_t delta)
 {
     return mEdits.ClampControllerStep(delta);
 }
 
-void BaseController::ApplyRelativeControllerChange(ParamId id, std::pair<int32_t, float> step)
-{
-    mEdits.ApplyRelativeControllerChange(id, step);
-}
-
 bool BaseController::IsHardwareBrowseChangeIgnored(int source) const
 {
     return mHardwareBrowsing.IsHardwareBrowseChangeIgnored(source);
-}
-
-void BaseController::BrowseFilterFromHardware(int32_t steps, float fraction, bool fromEncoder)
-{
-    mHardwareBrowsing.BrowseFilterFromHardware(steps, fraction, fromEncoder);
-}
-
-void BaseController::BrowsePresetFromHardware(int32_t steps, float fraction)
-{
-    mHardwareBrowsing.BrowsePresetFromHardware(steps, fraction);
-}
-
-void BaseController::StepPartTransposeOrOctave(int32_t part, int32_t delta, bool transpose)
-{
-    mHardwareBrowsing.StepPartTransposeOrOctave(part, delta, transpose);
 }
 
 void BaseController::SetCurrentControllerName(const std::string& name)
@@ -418,33 +397,6 @@ std::vector<KnobAssignment> BaseController::GetSmallKeyboardKnobAssignments() co
 int32_t BaseController::GetAssignedParamForController(const std::string& controllerName, int controller) const
 {
     return mMidiSettings.GetAssignedParamForController(controllerName, controller);
-}
-
-void BaseController::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
-{
-    mSlotLoader.LoadInstrumentInSlot(slot, instrumentId);
-}
-
-std::pair<bool, std::string> BaseController::ParseParamXml(uint32_t instrumentId)
-{
-    return mSlotLoader.ParseParamXml(instrumentId);
-}
-
-bool BaseController::LoadActionsXml(uint32_t instrumentId, SamplesDescription& description)
-{
-    return mFrontEndServices.LoadActionsXml(instrumentId, description);
-}
-
-void BaseController::LoadHostedMidiControllerIds(uint32_t baseInstrument, uint32_t hostedInstrument,
-                                                 ReservedIdTableSet& set, uint32_t slot,
-                                                 const std::string& hostedName)
-{
-    mFrontEndServices.LoadHostedMidiControllerIds(baseInstrument, hostedInstrument, set, slot, hostedName);
-}
-
-std::pair<bool, bool> BaseController::ReadAccessibilityState() const
-{
-    return mFrontEndServices.ReadAccessibilityState();
 }
 
 void BaseController::SetAudioStreamer(std::unique_ptr<UrlAudioStreamer> streamer)
@@ -530,25 +482,9 @@ void BaseController::NotifySlotParameters(uint32_t slot, int kind, const std::fu
     mMessages.NotifySlotParameters(slot, kind, completion);
 }
 
-std::shared_ptr<RemoteController> BaseController::GetRemoteConsole() const
-{
-    return std::atomic_load(&mData.mRemoteConsole);
-}
-
 Slot& BaseController::GetSlot(uint32_t slot, uint32_t bank)
 {
     return bank == 1 ? mData.mAltSlots[slot] : mData.mSlots[slot];
-}
-
-bool BaseController::GetProductDescription(std::map<std::string, std::string>& result,
-                                           std::int32_t instrumentId)
-{
-    return mStore.GetProductDescription(result, instrumentId);
-}
-
-void BaseController::UpdatePurchasablePacks(bool convert, bool refresh)
-{
-    mStore.UpdatePurchasablePacks(convert, refresh);
 }
 
 } // namespace Quenmar::WrapperLib

@@ -82,8 +82,8 @@ void ControllerEdits::OnMidiChannelEdit(int origin, ParamId id)
         for (ParamId note = 0; note < 128; ++note)
             if (mOwner.FindVstParam(*first + note, mData.mDescriptions.MakeSlotData(0, 0)) != nullptr ||
                 IsInternalParamId(*first))
-                mOwner.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), *first + note,
-                                              ParamValue(0.0f));
+                mData.mParams.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), *first + note,
+                                                     ParamValue(0.0f));
     }
 }
 

@@ -307,7 +307,7 @@ void ControllerHardwareBrowsing::StepPartTransposeOrOctave(int32_t part, int32_t
     const auto id = ReservedParam(PartParamName(part, transpose ? "Transpose" : "TransposeOctave"));
     if (!id)
         return;
-    mOwner.ApplyRelativeControllerChange(*id, {delta, 0.0f});
+    mOwner.GetEdits().ApplyRelativeControllerChange(*id, {delta, 0.0f});
     const size_t index = ValueIndex(*id).first;
     const std::vector<std::string>& texts = mOwner.GetDescriptor(*id).GetItemList().mItems;
     const std::string text = index < texts.size() ? texts[index] : std::string();

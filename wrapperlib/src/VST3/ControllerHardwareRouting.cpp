@@ -162,32 +162,33 @@ void SelectPresetTimeout(const Change& change)
 
 void BrowsePreset(const Change& change)
 {
-    const auto [steps, fraction] = change.mOwner.DecodeControllerStep(change.mId, change.mValue);
+    const auto [steps, fraction] = change.mOwner.GetEdits().DecodeControllerStep(change.mId, change.mValue);
     if (steps == 0 && fraction == 0.0f)
         return;
     if (change.mHardware == nullptr || !OfferEncoderTurn(*change.mHardware, steps, fraction))
-        change.mOwner.BrowsePresetFromHardware(steps, fraction);
+        change.mOwner.GetHardwareBrowsing().BrowsePresetFromHardware(steps, fraction);
 }
 
 void ValidatePreset(const Change& change)
 {
     if (change.mHardware == nullptr)
         return;
-    const bool pressed = change.mOwner.DecodeButtonValue(change.mId, change.mValue) >= kPressedAbove;
+    const bool pressed =
+        change.mOwner.GetEdits().DecodeButtonValue(change.mId, change.mValue) >= kPressedAbove;
     if (!OfferEncoderClick(*change.mHardware, pressed))
         change.mHardware->OnValidatePresetControl(pressed ? 1 : 0);
 }
 
 void BrowseFilter(const Change& change)
 {
-    const auto [steps, fraction] = change.mOwner.DecodeControllerStep(change.mId, change.mValue);
-    change.mOwner.BrowseFilterFromHardware(steps, fraction, true);
+    const auto [steps, fraction] = change.mOwner.GetEdits().DecodeControllerStep(change.mId, change.mValue);
+    change.mOwner.GetHardwareBrowsing().BrowseFilterFromHardware(steps, fraction, true);
 }
 
 void ValidateFilter(const Change& change)
 {
-    change.mOwner.ValidateFilterFromHardware(change.mOwner.DecodeButtonValue(change.mId, change.mValue) >=
-                                             kPressedAbove);
+    change.mOwner.GetHardwareBrowsing().ValidateFilterFromHardware(
+        change.mOwner.GetEdits().DecodeButtonValue(change.mId, change.mValue) >= kPressedAbove);
 }
 
 void StepPresetButton(const Change& change, int step)
@@ -215,7 +216,7 @@ void StepPresetButton(const Change& change, int step)
     {
         browser->LoadRelativePreset(step);
     }
-    change.mOwner.ShowBrowserStateOnHardware();
+    change.mOwner.GetHardwareBrowsing().ShowBrowserStateOnHardware();
 }
 
 void SelectMultiFilter(const Change& change)
@@ -264,7 +265,7 @@ void StepParts(const Change& change, int32_t delta, bool transpose, const char* 
     change.Usage(event);
     for (const int32_t part : {1, 2})
         if (IsPartTargeted(change, part))
-            change.mOwner.StepPartTransposeOrOctave(part, delta, transpose);
+            change.mOwner.GetHardwareBrowsing().StepPartTransposeOrOctave(part, delta, transpose);
 }
 
 void OctaveMinus(const Change& change)

@@ -227,14 +227,14 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
         return kResultFalse;
 
     mData.mPresetLoading = true;
-    mOwner.LockSlotProcessing(true, 0);
+    mData.mProcessing.LockSlotProcessing(true, 0);
     mData.mProcessing.SetUpEngineSlots(-1);
     mData.mPresetLoading = false;
-    mOwner.LockSlotProcessing(false, 0);
+    mData.mProcessing.LockSlotProcessing(false, 0);
 
-    mOwner.LockSlotProcessing(true, 0);
+    mData.mProcessing.LockSlotProcessing(true, 0);
     ApplySlotPreferences(0);
-    mOwner.LockSlotProcessing(false, 0);
+    mData.mProcessing.LockSlotProcessing(false, 0);
 
     ListenToReservedParams();
 
@@ -259,7 +259,7 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
     // Each part's flag tells whether the part holds an instrument.
     if (mData.mPresetManager != nullptr)
         for (uint32_t part = 1; part < BaseController::kSlotCount; ++part)
-            mOwner.SetSlotActive(part, mData.mSlots[part].mInstrumentId != 0);
+            mData.mSlotLoader.SetSlotActive(part, mData.mSlots[part].mInstrumentId != 0);
 
     if (mData.mEngineHost != nullptr)
     {
@@ -366,7 +366,7 @@ tresult ControllerLifecycle::terminate()
             slot.mActionSet.Clear();
 
         for (uint32_t slot = 0; slot < BaseController::kSlotCount; ++slot)
-            mOwner.SaveSlotPreferences(slot);
+            SaveSlotPreferences(slot);
         mData.mPresetManager.reset();
 
         for (Slot& slot : mData.mSlots)

@@ -125,9 +125,9 @@ void ControllerMappings::MarkPartTransfer(ParamId id, float value, const ParamDe
     if (!part1 && !part2)
         return;
     bool toggled = false;
-    if (part1 && mOwner.TogglePartTransferParameter(1, descriptor.mName))
+    if (part1 && mOwner.GetProcessing().TogglePartTransferParameter(1, descriptor.mName))
         toggled = true;
-    if (part2 && mOwner.TogglePartTransferParameter(2, descriptor.mName))
+    if (part2 && mOwner.GetProcessing().TogglePartTransferParameter(2, descriptor.mName))
         toggled = true;
     if (!toggled)
         return;

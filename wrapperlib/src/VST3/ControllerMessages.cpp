@@ -50,7 +50,7 @@ void ControllerMessages::HandleMessage(int32_t kind, int32_t first, int32_t seco
         mOwner.SetParamValue(first, static_cast<ParamId>(second), value);
         break;
     case Listener::kSetParamValueIfChanged:
-        mOwner.SetParamValueIfChanged(first, static_cast<ParamId>(second), value);
+        mPeers.mParams.SetParamValueIfChanged(first, static_cast<ParamId>(second), value);
         break;
     case Listener::kApplyRestoredState:
         mPeers.mState.ApplyRestoredState();
@@ -79,7 +79,7 @@ void ControllerMessages::HandleTimer(int timerId)
     switch (timerId)
     {
     case Listener::kEngineSwapTimer:
-        mOwner.GetEngineSwaps().FinishEngineSwaps();
+        mPeers.mEngineSwaps.FinishEngineSwaps();
         break;
     case BaseController::kDrainTimer:
         mPeers.mProcessing.DrainEngineOutputs();
@@ -212,8 +212,8 @@ void ControllerMessages::ParamChangedNotification(ParamId id, const ParamValue& 
 {
     // The reactions to the reserved parameters come with the features that use them.
     mPeers.mMidiSettings.OnMidiReservedParamChanged(id, value, origin);
-    mOwner.OnGlobalInputChannelChanged(id, value);
-    mOwner.OnKeyboardNoteChanged(id, value, origin);
+    mPeers.mStandalone.OnGlobalInputChannelChanged(id, value);
+    mPeers.mStandalone.OnKeyboardNoteChanged(id, value, origin);
     RouteHardwareControl(mOwner, mOwner.GetOutputHWManager(), id, value, origin);
     // The keyboard announced itself: it is told that the instrument listens.
     if (const auto softConnect =

@@ -8,8 +8,10 @@ namespace Quenmar::WrapperLib
 class ControllerDescriptions;
 class ControllerHardwareBrowsing;
 class ControllerMidiSettings;
+class ControllerParams;
 class ControllerProcessing;
 class ControllerServices;
+class ControllerStandalone;
 class ControllerState;
 
 /// The instance's work on the message thread: posted messages, timers, the
@@ -23,8 +25,9 @@ public:
     /// What the messages reach besides the instance's operations: its processor slots (their
     /// renotify marks), the services (the controller lock, the mono/stereo default), the
     /// descriptions (a slot's parameter context), the MIDI settings (their reserved parameters),
-    /// processing (the engines' outputs), the hardware browsing (the long press) and the state
-    /// (a restored state applied).
+    /// processing (the engines' outputs), the hardware browsing (the long press), the state
+    /// (a restored state applied), the engine swaps (their completion), the parameters (the
+    /// posted edits) and the standalone link (the changes the application hears of).
     struct Peers
     {
         EngineSwapControl::SlotBank& mSlots;
@@ -34,6 +37,9 @@ public:
         ControllerProcessing& mProcessing;
         ControllerHardwareBrowsing& mHardwareBrowsing;
         ControllerState& mState;
+        EngineSwapControl& mEngineSwaps;
+        ControllerParams& mParams;
+        ControllerStandalone& mStandalone;
     };
 
     ControllerMessages(BaseController& owner, const Peers& peers);

@@ -354,7 +354,7 @@ void ControllerMidiSettings::OnMidiControllerChanged(ParamId id, const ParamValu
 
     // A controller chosen in the instance (not by the host) opens its ports in the standalone application.
     if (origin != OriginCode(ChangeOrigin::kHost) && mOwner.HasStandaloneListener())
-        mOwner.SendControllerPortsToStandalone();
+        mData.mStandalone.SendControllerPortsToStandalone();
     ApplyBrowsingFlags(name);
 }
 

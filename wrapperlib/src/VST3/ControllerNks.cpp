@@ -1,4 +1,6 @@
 // The parameter metadata document for NKS hosts and its text export.
+#include "wrapperlib/src/VST3/ControllerNks.h"
+
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "log/CLog.h"
@@ -102,19 +104,19 @@ std::optional<meta::Attributes> AttributesOf(const ParamDescriptor& descriptor)
 }
 } // namespace
 
-meta::Metadata BaseController::BuildNksMetadata() const
+meta::Metadata ControllerNks::BuildNksMetadata() const
 {
     meta::Metadata metadata;
     CLog& log = CLog::GetInstance();
     meta::Section main{"Main", {}};
-    for (const KnobAssignment& knob : GetSmallKeyboardKnobAssignments())
+    for (const KnobAssignment& knob : mOwner.GetSmallKeyboardKnobAssignments())
     {
         main.parameters.push_back({static_cast<uint32_t>(knob.mParamId), knob.mName});
         log.Log(kCategory, LogLevel::Info, "[NKS] Performance: ", knob.mName);
     }
     metadata.parameter_navigation.performance_mode.push_back(std::move(main));
 
-    for (const auto& section : BuildParameterSections().mSections)
+    for (const auto& section : mOwner.BuildParameterSections().mSections)
     {
         meta::Group group{section.mName, {}};
         for (const auto& sectionGroup : section.mGroups)
@@ -132,10 +134,10 @@ meta::Metadata BaseController::BuildNksMetadata() const
         metadata.parameter_navigation.groups.push_back(std::move(group));
     }
 
-    const int32 count = const_cast<BaseController*>(this)->getParameterCount();
+    const int32 count = mOwner.getParameterCount();
     for (int32 i = 0; i < count; ++i)
     {
-        const ParamDescriptor& descriptor = GetDescriptor(static_cast<ParamId>(i));
+        const ParamDescriptor& descriptor = mOwner.GetDescriptor(static_cast<ParamId>(i));
         if (descriptor.mVstFlags == kLeftOutOfPages || (descriptor.mFlags & kSaveFlags) == 0)
             continue;
         if (auto attributes = AttributesOf(descriptor))
@@ -144,7 +146,7 @@ meta::Metadata BaseController::BuildNksMetadata() const
     return metadata;
 }
 
-tresult PLUGIN_API BaseController::WriteMetadata(IBStream* stream)
+tresult ControllerNks::WriteMetadata(IBStream* stream) const
 {
     constexpr tresult kWritten = 0;
     constexpr tresult kNotWritten = 1;
@@ -178,13 +180,13 @@ tresult PLUGIN_API BaseController::WriteMetadata(IBStream* stream)
     }
 }
 
-std::string BaseController::BuildNks2Text() const
+std::string ControllerNks::BuildNks2Text() const
 {
     std::string text = "# PERFORMANCE\n";
-    for (const KnobAssignment& knob : GetSmallKeyboardKnobAssignments())
+    for (const KnobAssignment& knob : mOwner.GetSmallKeyboardKnobAssignments())
         text += "--- " + std::to_string(knob.mParamId) + " " + knob.mName + "\n";
     text += "# GROUPS\n";
-    for (const auto& section : BuildParameterSections().mSections)
+    for (const auto& section : mOwner.BuildParameterSections().mSections)
     {
         text += "# " + section.mName + "\n";
         for (const auto& group : section.mGroups)
@@ -197,7 +199,7 @@ std::string BaseController::BuildNks2Text() const
     return text;
 }
 
-bool BaseController::WriteNks2Text(const std::string& path) const
+bool ControllerNks::WriteNks2Text(const std::string& path) const
 {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file)
@@ -216,22 +218,23 @@ bool BaseController::WriteNks2Text(const std::string& path) const
     return true;
 }
 
-void BaseController::ExportNks2Text()
+void ControllerNks::ExportNks2Text() const
 {
     std::string desktop;
     if (!GetKnownFolderPath(Platform::KnownFolder::Desktop, desktop))
         return;
-    const std::string path = desktop + "/" + GetInstrumentName(GetSlotInstrument(0), false) + "_NKS2.txt";
+    const std::string path =
+        desktop + "/" + mOwner.GetInstrumentName(mOwner.GetSlotInstrument(0), false) + "_NKS2.txt";
     if (!WriteNks2Text(path))
         return;
 
     juce::PopupMenu menu;
     int itemId = 1;
     juce::PopupMenu performance;
-    for (const KnobAssignment& knob : GetSmallKeyboardKnobAssignments())
+    for (const KnobAssignment& knob : mOwner.GetSmallKeyboardKnobAssignments())
         performance.addItem(itemId++, std::to_string(knob.mParamId) + " " + knob.mName, true, false);
     menu.addSubMenu("Performance", performance);
-    for (const auto& section : BuildParameterSections().mSections)
+    for (const auto& section : mOwner.BuildParameterSections().mSections)
     {
         juce::PopupMenu sectionMenu;
         const bool nested = section.mGroups.size() >= 2;

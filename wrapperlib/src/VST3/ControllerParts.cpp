@@ -16,7 +16,7 @@ ControllerParts::ControllerParts(BaseController& owner, std::atomic<bool>& state
     : mEditor(MakeEditor(owner, mData)),
       mData(ControllerPeers{mUndo, mDescriptions, mFrontEndServices, mState, mMacroMappings, mMidiSettings,
                             mParams, mEdits, mMidiMapping, mMessages, mPresetLoader, mSampleExport,
-                            mProcessing, mUnits, mLifecycle, mHardwareBrowsing}),
+                            mProcessing, mUnits, mLifecycle, mHardwareBrowsing, mStandalone, mSlotLoader}),
       mMidi(owner), mUndo(owner), mDescriptions(owner, mData), mFrontEndServices(owner, mData), mStore(owner),
       mHardwareBrowsing(owner, mMessages), mPresetLoader(owner), mSampleExport(owner, mData.mSlots),
       mLifecycle(owner, mData), mProcessing(owner, mData), mMidiMapping(owner, mData),
@@ -26,8 +26,8 @@ ControllerParts::ControllerParts(BaseController& owner, std::atomic<bool>& state
       mParams(mParamsAdapter, mParamsAdapter, mParamsAdapter, mParamsAdapter), mSlotLoader(owner, mData),
       mMacroMappings(owner, mData.mSlots), mMidiSettings(owner, mData),
       mMessages(owner, {mData.mSlots, mFrontEndServices, mDescriptions, mMidiSettings, mProcessing,
-                        mHardwareBrowsing, mState}),
-      mUnits(owner, mData)
+                        mHardwareBrowsing, mState, mData.mEngineSwaps, mParams, mStandalone}),
+      mUnits(owner, mData), mStandalone(owner, mData)
 {
 }
 

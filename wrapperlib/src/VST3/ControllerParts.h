@@ -18,6 +18,7 @@
 #include "wrapperlib/src/VST3/ControllerServices.h"
 #include "wrapperlib/src/VST3/ControllerSharedState.h"
 #include "wrapperlib/src/VST3/ControllerSlots.h"
+#include "wrapperlib/src/VST3/ControllerStandalone.h"
 #include "wrapperlib/src/VST3/ControllerState.h"
 #include "wrapperlib/src/VST3/ControllerStore.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
@@ -46,8 +47,9 @@ class ControllerEditor;
 /// engine binding), ControllerMessages (message thread and timers),
 /// ControllerUnits (units, program lists, key colours), ControllerSlots
 /// (slots and banks), ControllerLifecycle (initialize/terminate),
-/// ControllerServices (preset manager, output managers, small services) and
-/// ControllerParamCreation. The data they share with the instance and the
+/// ControllerServices (preset manager, output managers, small services),
+/// ControllerStandalone (the standalone application's link, the remote
+/// console) and ControllerParamCreation. The data they share with the instance and the
 /// peers they call directly are in ControllerSharedState (or a narrower struct
 /// of references), handed to them at construction; everything else they ask
 /// of the instance through its public operations.
@@ -108,6 +110,8 @@ protected:
     ControllerUnits mUnits;
     /// The route to an NKS host (a VST3 host's NKS interface or the VST2 adapter's host).
     NKSHostNotifier mNksHostNotifier;
+    /// The link with the maker's standalone application and its remote console.
+    ControllerStandalone mStandalone;
 };
 
 } // namespace Quenmar::WrapperLib

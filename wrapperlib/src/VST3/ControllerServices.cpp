@@ -15,6 +15,7 @@
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
+#include "wrapperlib/src/VST3/ControllerNks.h"
 #include "wrapperlib/src/VST3/DefaultPreset.h"
 #include "wrapperlib/src/VST3/HostRecognition.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
@@ -145,13 +146,21 @@ ControllerServices::~ControllerServices()
     mPortUnlock.reset();
 }
 
-/// What of the instance's own state the preset host reads besides its operations: the live
-/// slots, how many engines processing bound and whether initialize is binding them.
+/// What of the instance's own state the preset host reaches besides its operations: the live
+/// slots, how many engines processing bound, whether initialize is binding them, the engine
+/// swaps, the undo history (around a load), the parameters, the slots' preferences, the store
+/// and the slot loader (an instrument's description).
 struct PresetHostState
 {
     const EngineSwapControl::SlotBank& mSlots;
     const std::atomic<uint32_t>& mEngineSlotCount;
     const std::atomic<bool>& mPresetLoading;
+    EngineSwapControl& mEngineSwaps;
+    ControllerUndo& mUndo;
+    ControllerParams& mParams;
+    ControllerLifecycle& mLifecycle;
+    ControllerStore& mStore;
+    ControllerSlots& mSlotLoader;
 };
 
 /// The plug-in instance as the preset manager's host.
@@ -164,9 +173,9 @@ public:
     }
 
     bool IsRestoringState() const override { return mController.IsSettingState(); }
-    void BeforePresetLoad(int part) override { mController.BeforePresetLoad(part); }
-    void AfterPresetLoad() override { mController.AfterPresetLoad(); }
-    void CancelPresetLoad() override { mController.CancelPresetLoadUndo(); }
+    void BeforePresetLoad(int part) override { mShared.mUndo.BeforePresetLoad(part); }
+    void AfterPresetLoad() override { mShared.mUndo.AfterPresetLoad(); }
+    void CancelPresetLoad() override { mShared.mUndo.CancelPresetLoad(); }
     void OnPresetValuesApplied() override { mController.OnPresetValuesApplied(); }
     void SelectMidiController(const std::string& name) override { mController.OpenControllerPort(name); }
     JuceQuenmarLib::IUndoSystem* GetUndoSystem() const override { return mController.GetUndoSystem(); }
@@ -210,11 +219,11 @@ public:
     bool GetProductDescription(std::int32_t instrument,
                                std::map<std::string, std::string>& result) const override
     {
-        return mController.GetProductDescription(result, instrument);
+        return mShared.mStore.GetProductDescription(result, instrument);
     }
     void UpdatePurchasablePacks(bool convert, bool refresh) override
     {
-        mController.UpdatePurchasablePacks(convert, refresh);
+        mShared.mStore.UpdatePurchasablePacks(convert, refresh);
     }
     void ShowHardwareText(const std::string& text) override
     {
@@ -286,21 +295,19 @@ public:
     void WaitSlotTransition(int part) override
     {
         if (part >= 0 && IsEngineSwapping())
-            mController.GetEngineSwaps().MuteSlotAndWait(static_cast<uint32_t>(part),
-                                                         mController.IsSettingState());
+            mShared.mEngineSwaps.MuteSlotAndWait(static_cast<uint32_t>(part), mController.IsSettingState());
     }
     void ClearSlotTransition(int part) override
     {
         if (part >= 0 && static_cast<uint32_t>(part) < BaseController::kSlotCount && IsEngineSwapping())
             mController.GetSlot(static_cast<uint32_t>(part)).mMuteState.exchange(0);
     }
-    void CommitPendingSlotSwaps() override { mController.GetEngineSwaps().FinishEngineSwaps(); }
+    void CommitPendingSlotSwaps() override { mShared.mEngineSwaps.FinishEngineSwaps(); }
     void FinishSlotSwap(int part, std::int32_t instrument, bool async) override
     {
         (void)async; // the audio side switches at its next block either way
         if (part > 0)
-            mController.GetEngineSwaps().RequestEngineSwap(static_cast<uint32_t>(part), instrument,
-                                                           mShared.mSlots);
+            mShared.mEngineSwaps.RequestEngineSwap(static_cast<uint32_t>(part), instrument, mShared.mSlots);
     }
     void FinishAllSlotSwaps(const std::array<std::int32_t, 3>& instruments, bool async) override
     {
@@ -308,13 +315,13 @@ public:
         std::array<int32_t, MixContext::kSlotCount> ids{};
         for (size_t slot = 0; slot < ids.size() && slot < instruments.size(); ++slot)
             ids[slot] = instruments[slot];
-        mController.GetEngineSwaps().RequestEngineSwaps(ids, mShared.mSlots);
+        mShared.mEngineSwaps.RequestEngineSwaps(ids, mShared.mSlots);
     }
     void LockSlots(int part, bool lock) override
     {
         // Slot 0 holds every slot's processing.
         if (part >= 0)
-            mController.LockSlotProcessing(lock, static_cast<uint32_t>(part));
+            mController.GetProcessing().LockSlotProcessing(lock, static_cast<uint32_t>(part));
     }
 
     // ---- Editor and macros ----------------------------------------------------------------
@@ -396,7 +403,7 @@ public:
     }
     bool CanReadInstrument(std::int32_t instrument) const override
     {
-        return instrument > 0 && mController.ParseParamXml(static_cast<uint32_t>(instrument)).first;
+        return instrument > 0 && mShared.mSlotLoader.ParseParamXml(static_cast<uint32_t>(instrument)).first;
     }
     bool GetSlotTextSetting(const std::string& key, std::string& out, unsigned slot) const override
     {
@@ -422,17 +429,18 @@ public:
     }
     void SaveSlotPreferences(unsigned slot) override
     {
-        if (slot < BaseController::kSlotCount && !mController.SaveSlotPreferences(slot))
+        if (slot < BaseController::kSlotCount && !mShared.mLifecycle.SaveSlotPreferences(slot))
             Log().Log("preset", LogLevel::Error, "The preferences of slot ", slot, " could not be saved");
     }
-    void DumpNksInfo() override { mController.ExportNks2Text(); }
+    void DumpNksInfo() override { ControllerNks(mController).ExportNks2Text(); }
 
 private:
     /// A reserved parameter of a slot; nothing when the slot's instrument has none.
     void SetReserved(uint32_t index, uint32_t slot, float value)
     {
         if (const auto id = mController.GetReservedParamId(index, slot))
-            mController.SetParamValueIfChanged(OriginCode(ChangeOrigin::kMapping), *id, ParamValue(value));
+            mShared.mParams.SetParamValueIfChanged(OriginCode(ChangeOrigin::kMapping), *id,
+                                                   ParamValue(value));
     }
     std::optional<ParamId> FindBuiltIn(BuiltInParam param, int slot) const
     {
@@ -537,7 +545,9 @@ void ControllerServices::CreateFrontEndServices()
     }
     JuceQuenmarLib::PresetManager& manager = *mData.mPresetManager;
     mPresetHost = std::make_unique<ControllerPresetHost>(
-        mOwner, PresetHostState{mData.mSlots, mData.mEngineSlotCount, mData.mPresetLoading});
+        mOwner, PresetHostState{mData.mSlots, mData.mEngineSlotCount, mData.mPresetLoading,
+                                mData.mEngineSwaps, mData.mUndo, mData.mParams, mData.mLifecycle,
+                                mOwner.GetStoreFrontEnd(), mData.mSlotLoader});
     manager.SetHost(mPresetHost.get());
     manager.SetPresetParamWrapper(std::make_unique<PresetParamWrapper>(&manager, mOwner));
     const std::string& dataRoot = Resources::GetInstance().GetProgramDataPath();
@@ -546,7 +556,7 @@ void ControllerServices::CreateFrontEndServices()
 
     CreatePresetBrowser(manager);
 
-    mOwner.CreateOutputHWManager();
+    CreateOutputHWManager();
     // The keyboard is told the instrument listens, and shows what it has.
     mOutputHWManager->SendSoftConnect(true);
     mOutputHWManager->RefreshHardware(true);
@@ -592,7 +602,7 @@ void ControllerServices::StartFrontEndServices()
 
     if (const auto accessibility = mOwner.GetReservedInternalParamId(ReservedParams::kEnableAccessibility, 0))
     {
-        const auto [value, ok] = mOwner.ReadAccessibilityState();
+        const auto [value, ok] = ReadAccessibilityState();
         if (ok)
         {
             gAccessibilityEnabled = value;
@@ -601,7 +611,7 @@ void ControllerServices::StartFrontEndServices()
         }
         else
         {
-            mOwner.WriteAccessibilityState(mOwner.GetParamFloatValue(*accessibility) > 0.5f);
+            WriteAccessibilityState(mOwner.GetParamFloatValue(*accessibility) > 0.5f);
         }
     }
 }
@@ -727,8 +737,8 @@ HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
         owner.GetParamValue(static_cast<ParamId>(id), value);
         return value;
     };
-    frontEnd.mSetParam = [&owner](int32_t id, const ParamValue& value)
-    { owner.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), static_cast<ParamId>(id), value); };
+    frontEnd.mSetParam = [&params = mData.mParams](int32_t id, const ParamValue& value)
+    { params.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), static_cast<ParamId>(id), value); };
     frontEnd.mMaxDataLength = [&owner](int32_t id)
     { return owner.GetDescriptor(static_cast<ParamId>(id)).mDefaultValue.GetLength(); };
     frontEnd.mControllerName = [&owner]
@@ -788,8 +798,8 @@ HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
     { owner.AddParamListener(static_cast<ParamId>(id), &listener, false); };
     frontEnd.mDefaultValue = [&owner](int32_t id)
     { return owner.GetDescriptor(static_cast<ParamId>(id)).GetDefaultFloat(); };
-    frontEnd.mApplyRelativeChange = [&owner](int32_t id, int32_t steps, float fraction) {
-        owner.ApplyRelativeControllerChange(static_cast<ParamId>(id), {steps, fraction});
+    frontEnd.mApplyRelativeChange = [&edits = mData.mEdits](int32_t id, int32_t steps, float fraction) {
+        edits.ApplyRelativeControllerChange(static_cast<ParamId>(id), {steps, fraction});
     };
     // The part the keyboard controls becomes the hardware's slot of the parameter mapping.
     frontEnd.mSelectHardwareSlot = [&owner](int32_t part)
@@ -799,13 +809,15 @@ HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
     // The compact keyboard's like button: the like of a long press, with the button already let go.
     frontEnd.mToggleCurrentPresetLike = [&browsing = mData.mHardwareBrowsing]
     { browsing.OnValidateLongPress(false); };
-    frontEnd.mBrowseFilter = [&owner](int32_t steps, float fraction, bool fromEncoder)
-    { owner.BrowseFilterFromHardware(steps, fraction, fromEncoder); };
-    frontEnd.mValidateFilter = [&owner](bool pressed) { owner.ValidateFilterFromHardware(pressed); };
+    frontEnd.mBrowseFilter =
+        [&browsing = mData.mHardwareBrowsing](int32_t steps, float fraction, bool fromEncoder)
+    { browsing.BrowseFilterFromHardware(steps, fraction, fromEncoder); };
+    frontEnd.mValidateFilter = [&browsing = mData.mHardwareBrowsing](bool pressed)
+    { browsing.ValidateFilterFromHardware(pressed); };
     frontEnd.mChangeMultiPartValue = [&browsing = mData.mHardwareBrowsing](int32_t steps)
     { browsing.StepPartKeyRange(steps); };
-    frontEnd.mChangePartOctave = [&owner](int32_t part, int32_t steps)
-    { owner.StepPartTransposeOrOctave(part, steps, false); };
+    frontEnd.mChangePartOctave = [&browsing = mData.mHardwareBrowsing](int32_t part, int32_t steps)
+    { browsing.StepPartTransposeOrOctave(part, steps, false); };
     frontEnd.mChangePartMidiChannel = [&browsing = mData.mHardwareBrowsing](int32_t part, int32_t steps)
     { browsing.StepPartMidiChannel(part, steps); };
     return frontEnd;
@@ -834,8 +846,8 @@ void ControllerServices::OnControllerLockChanged(const ParamValue& value, int or
     IMidiOutputPort* port = output->GetPort();
     const bool locked = port != nullptr && port->LockPort();
     if (const auto lock = mOwner.GetReservedParamId(ReservedParams::kMidiControllerLock, 0))
-        mOwner.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), *lock,
-                                      ParamValue(locked ? 1.0f : 0.0f));
+        mData.mParams.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), *lock,
+                                             ParamValue(locked ? 1.0f : 0.0f));
     if (mOutputHWManager != nullptr)
     {
         mOutputHWManager->SendSoftConnect(true);
@@ -899,7 +911,7 @@ void ControllerServices::LoadMonoStereoDefault(const ParamValue& value)
     PresetData& preset = mData.mState.mDefaultPresetData;
     Log().Log("state", LogLevel::Info, "[loadMonoStereoDefault] Bank:", preset.mId.mPack,
               " Preset:", preset.mId.mName);
-    mOwner.ApplyMonoStereoVariation(x);
+    ApplyMonoStereoVariation(x);
     mOwner.setStateFromPresetData(preset, false);
 }
 

@@ -20,6 +20,8 @@ class ControllerPresetLoading;
 class ControllerSampleExport;
 class ControllerProcessing;
 class ControllerServices;
+class ControllerSlots;
+class ControllerStandalone;
 class ControllerState;
 class ControllerUndo;
 class ControllerUnits;
@@ -44,6 +46,8 @@ struct ControllerPeers
     ControllerUnits& mUnits;
     ControllerLifecycle& mLifecycle;
     ControllerHardwareBrowsing& mHardwareBrowsing;
+    ControllerStandalone& mStandalone;
+    ControllerSlots& mSlotLoader;
 };
 
 /// What a plug-in instance and its collaborators share: the peers they call

@@ -137,7 +137,7 @@ void ControllerSlots::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
         std::string path;
         if (id != 0)
         {
-            const auto [ok, parsed] = mOwner.ParseParamXml(id);
+            const auto [ok, parsed] = ParseParamXml(id);
             path = parsed;
             if (!ok)
                 id = 0;
@@ -149,11 +149,11 @@ void ControllerSlots::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
         mOwner.CreateParameters(slotData, tables, id);
         target.mInstrumentId = id;
         if (id != 0)
-            mOwner.LoadHostedMidiControllerIds(mData.mDescriptions.MakeSlotData(0, bank).mSlot->mInstrumentId,
-                                               id, tables, slot, name);
+            mData.mServices.LoadHostedMidiControllerIds(
+                mData.mDescriptions.MakeSlotData(0, bank).mSlot->mInstrumentId, id, tables, slot, name);
         target.mInstrumentUI = id != 0 ? name : std::string();
         // The console's parameter names of the slot belong to the former instrument.
-        if (const std::shared_ptr<RemoteController> console = mOwner.GetRemoteConsole())
+        if (const std::shared_ptr<RemoteController> console = mData.mStandalone.GetRemoteConsole())
             console->ClearParameterNames(slot);
         if (id != 0)
         {
@@ -206,7 +206,7 @@ void ControllerSlots::SwapSlotWithLoadingBank(uint32_t slot)
     if (slot >= BaseController::kSlotCount)
         return;
     if (mData.mSlots[slot].mInstrumentId != 0)
-        mOwner.SaveSlotPreferences(slot);
+        mData.mLifecycle.SaveSlotPreferences(slot);
     // The live instrument's locks and links go; the loading bank's take their place.
     SlotActionSet& live = mData.mSlots[slot].mActionSet;
     SlotActionSet& loading = mData.mAltSlots[slot].mActionSet;
@@ -310,7 +310,7 @@ void ControllerSlots::ExchangeBanks(uint32_t slot, bool swap)
     {
         if (mData.mEngineHost != nullptr)
             mData.mEngineHost->ClearSlotQueues(slot, clearAll);
-        mOwner.SetSlotActive(slot, live.mInstrumentId != 0);
+        SetSlotActive(slot, live.mInstrumentId != 0);
     }
     if (live.mMappingsPending != 0)
     {

@@ -1,6 +1,5 @@
-// The instance's side of the link with the maker's standalone application:
-// what it sends when the application connects and how it answers the
-// application's notifications.
+#include "wrapperlib/src/VST3/ControllerStandalone.h"
+
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "log/CLog.h"
@@ -56,48 +55,52 @@ std::vector<uint8_t> NameListBytes(const std::vector<std::string>& names)
     return bytes;
 }
 
+using Link = StandaloneHostNotifier;
+
 } // namespace
 
-void BaseController::SetStandaloneListener(IStandaloneApplication* listener)
+ControllerStandalone::ControllerStandalone(BaseController& owner, ControllerSharedState& data)
+    : SharedControllerPart(owner, data)
 {
-    StandaloneHostNotifier::SetStandaloneListener(listener);
-    if (!listener)
-        return;
+}
+
+void ControllerStandalone::OnApplicationConnected(const std::vector<int32_t>& collected,
+                                                  std::pair<int32_t, int32_t> rateRange)
+{
     if (mData.mOutputMidiManager)
     {
         const OutputMidiManager::StandaloneSettings& settings =
             mData.mOutputMidiManager->GetStandaloneSettings();
-        SendToStandalone(kExcludedInputs, NameListBytes(settings.mExcludedMidiInputs));
-        SendToStandalone(kExcludedOutputs, NameListBytes(settings.mExcludedMidiOutputs));
+        mOwner.SendToStandalone(Link::kExcludedInputs, NameListBytes(settings.mExcludedMidiInputs));
+        mOwner.SendToStandalone(Link::kExcludedOutputs, NameListBytes(settings.mExcludedMidiOutputs));
         if (settings.mEnableMidiOutput)
-            SendToStandalone(kEnableMidiOutput, std::vector<uint8_t>{1});
+            mOwner.SendToStandalone(Link::kEnableMidiOutput, std::vector<uint8_t>{1});
         if (settings.mOpenAllInputs || settings.mOpenAllOutputs)
-            SendToStandalone(kPortOverrides, {static_cast<uint8_t>(settings.mOpenAllInputs ? 1 : 0),
-                                              static_cast<uint8_t>(settings.mOpenAllOutputs ? 1 : 0)});
+            mOwner.SendToStandalone(Link::kPortOverrides,
+                                    {static_cast<uint8_t>(settings.mOpenAllInputs ? 1 : 0),
+                                     static_cast<uint8_t>(settings.mOpenAllOutputs ? 1 : 0)});
         if (!settings.mOpenAllInputs)
         {
             if (settings.mMidiInputs.empty())
                 SendControllerPortsToStandalone();
             else
                 for (const std::string& port : settings.mMidiInputs)
-                    SendToStandalone(kOpenMidiPort, TextBytes(port));
+                    mOwner.SendToStandalone(Link::kOpenMidiPort, TextBytes(port));
         }
         if (!settings.mOpenAllOutputs)
             for (const std::string& port : settings.mMidiOutputs)
-                SendToStandalone(kOpenOutputPort, TextBytes(port));
+                mOwner.SendToStandalone(Link::kOpenOutputPort, TextBytes(port));
     }
-    const std::vector<int32_t> collected = TakeCollectedValues();
-    if (!collected.empty() && HasStandaloneListener())
+    if (!collected.empty() && mOwner.HasStandaloneListener())
     {
         std::vector<int32_t> values{static_cast<int32_t>(collected.size())};
         values.insert(values.end(), collected.begin(), collected.end());
-        SendToStandalone(kCollectedValues, Int32Bytes(values));
+        mOwner.SendToStandalone(Link::kCollectedValues, Link::Int32Bytes(values));
     }
-    const auto [minimum, maximum] = GetSampleRateRange();
-    SendToStandalone(kRateRange, Int32Bytes({minimum, maximum}));
+    mOwner.SendToStandalone(Link::kRateRange, Link::Int32Bytes({rateRange.first, rateRange.second}));
 }
 
-void BaseController::SendControllerPortsToStandalone()
+void ControllerStandalone::SendControllerPortsToStandalone()
 {
     if (!mData.mOutputMidiManager)
         return;
@@ -110,46 +113,47 @@ void BaseController::SendControllerPortsToStandalone()
     if (output.empty() && !definition.mOutputNames.empty())
         output = definition.mOutputNames.front();
     if (!input.empty())
-        SendToStandalone(kOpenMidiPort, TextBytes(input));
+        mOwner.SendToStandalone(Link::kOpenMidiPort, TextBytes(input));
     if (!output.empty() && output != input)
-        SendToStandalone(kOpenMidiPort, TextBytes(output));
+        mOwner.SendToStandalone(Link::kOpenMidiPort, TextBytes(output));
 }
 
-void BaseController::OnGlobalInputChannelChanged(ParamId id, const ParamValue& value)
+void ControllerStandalone::OnGlobalInputChannelChanged(ParamId id, const ParamValue& value)
 {
     static const std::optional<size_t> index =
         ReservedParams::FindReservedInternalIndex("GlobalInputMidiChannel");
-    const auto channel = index ? GetReservedInternalParamId(static_cast<uint32_t>(*index), 0) : std::nullopt;
+    const auto channel =
+        index ? mOwner.GetReservedInternalParamId(static_cast<uint32_t>(*index), 0) : std::nullopt;
     if (!channel || *channel != id || !value.IsFloat())
         return;
-    const BaseParameter* parameter = FindParamInterface(id);
+    const BaseParameter* parameter = mOwner.FindParamInterface(id);
     if (parameter == nullptr || parameter->GetNbValueStrings() == 0)
         return;
     const int channelIndex =
         MappingTools::NormalizedToIndex(value.GetFloat(), static_cast<int>(parameter->GetNbValueStrings()));
-    SendToStandalone(kGlobalInputChannel, {static_cast<uint8_t>(channelIndex)});
+    mOwner.SendToStandalone(Link::kGlobalInputChannel, {static_cast<uint8_t>(channelIndex)});
 }
 
-void BaseController::OnKeyboardNoteChanged(ParamId id, const ParamValue& value, int origin)
+void ControllerStandalone::OnKeyboardNoteChanged(ParamId id, const ParamValue& value, int origin)
 {
     constexpr int kKeyCount = 128;
-    const auto first = GetKeyboardNoteParamId(0);
+    const auto first = mOwner.GetKeyboardNoteParamId(0);
     if (!first || id < *first || id >= *first + kKeyCount || !value.IsFloat())
         return;
     const auto key = static_cast<uint8_t>(id - *first);
     const bool down = value.GetFloat() > 0.0f;
-    mNksHostNotifier.SetKeyState(key, down ? 1 : 0);
+    mOwner.GetNksHostNotifier().SetKeyState(key, down ? 1 : 0);
     if (origin == OriginCode(ChangeOrigin::kEngine))
         if (const std::shared_ptr<RemoteController> console = GetRemoteConsole())
             console->SetKeyPlayed(key, down);
 }
 
-std::unique_ptr<RemoteController> BaseController::CreateRemoteConsole()
+std::unique_ptr<RemoteController> ControllerStandalone::CreateRemoteConsole()
 {
-    auto makeTarget = [this](const RemoteController& console) -> std::unique_ptr<IConsoleTarget>
+    auto makeTarget = [&owner = mOwner](const RemoteController& console) -> std::unique_ptr<IConsoleTarget>
     {
         const RemoteController* keys = &console;
-        return std::make_unique<ControllerConsoleTarget>(*this, [keys] { return keys->GetPlayedKeys(); });
+        return std::make_unique<ControllerConsoleTarget>(owner, [keys] { return keys->GetPlayedKeys(); });
     };
     // Commands run where the GUI runs: the library's message thread. Posting
     // fails once its message manager is gone; the console then says so.
@@ -158,51 +162,28 @@ std::unique_ptr<RemoteController> BaseController::CreateRemoteConsole()
         return juce::MessageManager::getInstanceWithoutCreating() != nullptr &&
                juce::MessageManager::callAsync(std::move(work));
     };
-    return std::make_unique<RemoteController>(this, kRemoteConsoleServerName, makeTarget, post);
+    return std::make_unique<RemoteController>(&mOwner, kRemoteConsoleServerName, makeTarget, post);
 }
 
-void BaseController::ShutDownRemoteConsole()
+std::shared_ptr<RemoteController> ControllerStandalone::GetRemoteConsole() const
+{
+    return std::atomic_load(&mData.mRemoteConsole);
+}
+
+void ControllerStandalone::ShutDownRemoteConsole()
 {
     if (const std::shared_ptr<RemoteController> previous =
             std::atomic_exchange(&mData.mRemoteConsole, std::shared_ptr<RemoteController>()))
         previous->Shutdown();
 }
 
-void BaseController::OnStandaloneHostNotification(int32_t type, const void* data, int32_t size)
+void ControllerStandalone::OnNotification(int32_t type, const void* data, int32_t size)
 {
     switch (type)
     {
     case kControllerFound:
-    {
-        if (!data || !mData.mOutputMidiManager)
-            return;
-        const std::string name = NotifiedText(data, size);
-        // The device must be one a controller definition names: selecting nothing would leave the
-        // current controller for a device this instance knows nothing of.
-        if (name.empty() || mData.mOutputMidiManager->FindController(name).mName != name)
-            return;
-        ScopedMessageThreadAccess access;
-        if (!mData.mOutputMidiManager->SelectControllerByName(name))
-            return;
-        mData.mOutputMidiManager->AddDevice(name);
-        const auto id = GetReservedInternalParamId(ReservedParams::kMidiController, 0);
-        const BaseParameter* parameter = id ? FindParamInterface(*id) : nullptr;
-        if (!parameter)
-            return;
-        if (mData.mOutputMidiManager->GetCurrentControllerName().empty())
-        {
-            SetParamValue(0, *id, ParamValue(0.0f));
-            return;
-        }
-        const auto& texts = parameter->GetValueStrings();
-        const auto found = std::find(texts.begin(), texts.end(), name);
-        if (found == texts.end())
-            return;
-        const auto index = static_cast<float>(found - texts.begin());
-        SetParamValue(0, *id,
-                      ParamValue(texts.size() > 1 ? index / static_cast<float>(texts.size() - 1) : 0.0f));
+        SelectFoundController(data, size);
         return;
-    }
     case kDeviceRemoved:
     {
         if (!data || !mData.mOutputMidiManager)
@@ -223,54 +204,65 @@ void BaseController::OnStandaloneHostNotification(int32_t type, const void* data
         return;
     }
     case kTempo:
-    {
-        if (!data || size < static_cast<int32_t>(sizeof(float) + 1))
-            return;
-        float tempo = 0.0f;
-        std::memcpy(&tempo, data, sizeof(tempo));
-        const uint8_t sync = static_cast<const uint8_t*>(data)[sizeof(float)];
-        if (const auto index = ReservedParams::FindReservedIndex("StandaloneTempo"))
-            if (const auto id = GetReservedParamId(*index, 0))
-            {
-                const float normalized = GetDescriptor(*id).mMapping.ValueToNormalized(tempo);
-                if (normalized != GetParamFloatValue(*id))
-                    SetParamValue(0, *id, ParamValue(normalized));
-            }
-        if (const auto index = ReservedParams::FindReservedIndex("StandaloneTempoExternalSync"))
-            if (const auto id = GetReservedParamId(*index, 0))
-            {
-                const float value = sync != 0 ? 1.0f : 0.0f;
-                if (value != GetParamFloatValue(*id))
-                    SetParamValue(0, *id, ParamValue(value));
-            }
+        ApplyTempo(data, size);
         return;
-    }
     default:
         return;
     }
 }
 
-// ---- Note input ----------------------------------------------------------------------------------
-
-std::optional<ParamId> BaseController::GetKeyboardNoteParamId(uint32_t slot) const
+void ControllerStandalone::SelectFoundController(const void* data, int32_t size)
 {
-    return GetReservedParamId(ReservedParams::kKeyboardNote1, slot);
+    if (!data || !mData.mOutputMidiManager)
+        return;
+    const std::string name = NotifiedText(data, size);
+    // The device must be one a controller definition names: selecting nothing would leave the
+    // current controller for a device this instance knows nothing of.
+    if (name.empty() || mData.mOutputMidiManager->FindController(name).mName != name)
+        return;
+    ScopedMessageThreadAccess access;
+    if (!mData.mOutputMidiManager->SelectControllerByName(name))
+        return;
+    mData.mOutputMidiManager->AddDevice(name);
+    const auto id = mOwner.GetReservedInternalParamId(ReservedParams::kMidiController, 0);
+    const BaseParameter* parameter = id ? mOwner.FindParamInterface(*id) : nullptr;
+    if (!parameter)
+        return;
+    if (mData.mOutputMidiManager->GetCurrentControllerName().empty())
+    {
+        mOwner.SetParamValue(0, *id, ParamValue(0.0f));
+        return;
+    }
+    const auto& texts = parameter->GetValueStrings();
+    const auto found = std::find(texts.begin(), texts.end(), name);
+    if (found == texts.end())
+        return;
+    const auto index = static_cast<float>(found - texts.begin());
+    mOwner.SetParamValue(0, *id,
+                         ParamValue(texts.size() > 1 ? index / static_cast<float>(texts.size() - 1) : 0.0f));
 }
 
-void BaseController::PlayKeyboardNote(int note, bool on, bool force)
+void ControllerStandalone::ApplyTempo(const void* data, int32_t size)
 {
-    constexpr int kNoteCount = 128;
-    constexpr float kNoteOnValue = 100.0f / 127.0f;
-    constexpr int kNoteInputOrigin = 2;
-    const auto first = GetKeyboardNoteParamId(0);
-    if (!first || note < 0 || note >= kNoteCount)
+    if (!data || size < static_cast<int32_t>(sizeof(float) + 1))
         return;
-    const ParamId id = *first + static_cast<ParamId>(note);
-    if (!on && !force && GetParamFloatValue(id) == 0.0f)
-        return;
-    BeginEdit(kNoteInputOrigin, id);
-    SetParamValue(kNoteInputOrigin, id, ParamValue(on ? kNoteOnValue : 0.0f));
-    EndEdit(kNoteInputOrigin, id);
+    float tempo = 0.0f;
+    std::memcpy(&tempo, data, sizeof(tempo));
+    const uint8_t sync = static_cast<const uint8_t*>(data)[sizeof(float)];
+    if (const auto index = ReservedParams::FindReservedIndex("StandaloneTempo"))
+        if (const auto id = mOwner.GetReservedParamId(*index, 0))
+        {
+            const float normalized = mOwner.GetDescriptor(*id).mMapping.ValueToNormalized(tempo);
+            if (normalized != mOwner.GetParamFloatValue(*id))
+                mOwner.SetParamValue(0, *id, ParamValue(normalized));
+        }
+    if (const auto index = ReservedParams::FindReservedIndex("StandaloneTempoExternalSync"))
+        if (const auto id = mOwner.GetReservedParamId(*index, 0))
+        {
+            const float value = sync != 0 ? 1.0f : 0.0f;
+            if (value != mOwner.GetParamFloatValue(*id))
+                mOwner.SetParamValue(0, *id, ParamValue(value));
+        }
 }
 
 } // namespace Quenmar::WrapperLib

@@ -608,7 +608,7 @@ void ControllerState::SelectControllerByName(const std::string& name)
     mShared.mServices.mCurrentControllerName = *chosen;
     const float value = MappingTools::IndexToNormalized(static_cast<int>(chosen - texts.begin()),
                                                         static_cast<int>(texts.size()));
-    mOwner.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(value));
+    mShared.mParams.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(value));
     if (JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager())
     {
         if (JuceQuenmarLib::PresetBrowserController* browser = manager->GetPresetBrowserController())

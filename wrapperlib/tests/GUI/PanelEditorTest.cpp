@@ -2244,7 +2244,7 @@ TEST_F(FrontEndOperationsTest, SlotBuildersPresetDataAndTheCurrentPresetsEditedM
     EXPECT_NO_THROW(mController->GetCurrentPresetData());
 
     // The hardware output's save indicator follows the current preset's edited mark.
-    mController->CreateOutputHWManager();
+    mController->GetFrontEndServices().CreateOutputHWManager();
     OutputHWManager* output = mController->GetOutputHWManager();
     ASSERT_NE(output, nullptr);
     const int before = output->GetPresetModifiedUpdates();

@@ -79,8 +79,8 @@ protected:
         ::setenv("XDG_RUNTIME_DIR", mRuntime.Path().c_str(), 1);
         InitialisedController::SetUp();
         mController->OnStandaloneHostNotification(kRecreateConsole, nullptr, 0);
-        ASSERT_NE(mController->GetRemoteConsole(), nullptr);
-        ASSERT_TRUE(mController->GetRemoteConsole()->IsServing());
+        ASSERT_NE(mController->GetStandaloneLink().GetRemoteConsole(), nullptr);
+        ASSERT_TRUE(mController->GetStandaloneLink().GetRemoteConsole()->IsServing());
         mDisplay = XOpenDisplay(nullptr);
         ASSERT_NE(mDisplay, nullptr);
         const int screen = DefaultScreen(mDisplay);

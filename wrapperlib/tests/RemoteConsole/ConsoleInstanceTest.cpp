@@ -126,8 +126,8 @@ TEST_F(ConsoleInstanceTest, OneInstanceAnswersCommandsOverItsSocket)
     TestController* instance = MakeInstance();
     EXPECT_EQ(Ask("help"), "") << "no console before the application asks";
     AskForConsole(*instance);
-    ASSERT_NE(instance->GetRemoteConsole(), nullptr);
-    EXPECT_TRUE(instance->GetRemoteConsole()->IsServing());
+    ASSERT_NE(instance->GetStandaloneLink().GetRemoteConsole(), nullptr);
+    EXPECT_TRUE(instance->GetStandaloneLink().GetRemoteConsole()->IsServing());
     EXPECT_EQ(std::filesystem::status(SocketPath()).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(Ask("help").rfind("Available commands:", 0), 0u);
@@ -150,16 +150,17 @@ TEST_F(ConsoleInstanceTest, ASecondInstanceRefusesTheNameUntilTheFirstIsGone)
     TestController* second = MakeInstance();
     AskForConsole(*first);
     AskForConsole(*second);
-    ASSERT_NE(second->GetRemoteConsole(), nullptr);
-    EXPECT_TRUE(first->GetRemoteConsole()->IsServing());
-    EXPECT_FALSE(second->GetRemoteConsole()->IsServing()) << "never two servers on one name";
+    ASSERT_NE(second->GetStandaloneLink().GetRemoteConsole(), nullptr);
+    EXPECT_TRUE(first->GetStandaloneLink().GetRemoteConsole()->IsServing());
+    EXPECT_FALSE(second->GetStandaloneLink().GetRemoteConsole()->IsServing())
+        << "never two servers on one name";
     EXPECT_EQ(Ask("help").rfind("Available commands:", 0), 0u) << "the first instance answers";
 
     Destroy(first);
     EXPECT_FALSE(std::filesystem::exists(SocketPath()));
     EXPECT_EQ(Ask("help"), "") << "the second instance did not take over by itself";
     AskForConsole(*second);
-    EXPECT_TRUE(second->GetRemoteConsole()->IsServing());
+    EXPECT_TRUE(second->GetStandaloneLink().GetRemoteConsole()->IsServing());
     EXPECT_EQ(Ask("help").rfind("Available commands:", 0), 0u);
     Destroy(second);
 }
@@ -169,9 +170,9 @@ TEST_F(ConsoleInstanceTest, ReplacingTheConsoleFreesTheNameFirst)
     TestController* instance = MakeInstance();
     AskForConsole(*instance);
     // Another thread of the instance may still hold the old console.
-    const std::shared_ptr<RemoteController> held = instance->GetRemoteConsole();
+    const std::shared_ptr<RemoteController> held = instance->GetStandaloneLink().GetRemoteConsole();
     AskForConsole(*instance);
-    const std::shared_ptr<RemoteController> fresh = instance->GetRemoteConsole();
+    const std::shared_ptr<RemoteController> fresh = instance->GetStandaloneLink().GetRemoteConsole();
     ASSERT_NE(fresh, held);
     EXPECT_FALSE(held->IsServing()) << "the old console stopped although it is still held";
     EXPECT_TRUE(fresh->IsServing()) << "the new console got the name";

@@ -122,16 +122,17 @@ TEST_F(InitialisedController, AnUnknownDeviceLeavesTheMidiControllerUnchanged)
 
 TEST_F(InitialisedController, TheApplicationRecreatesTheRemoteConsoleAndRemovesItsDevices)
 {
-    EXPECT_EQ(mController->GetRemoteConsole(), nullptr) << "no console until the application asks";
+    EXPECT_EQ(mController->GetStandaloneLink().GetRemoteConsole(), nullptr)
+        << "no console until the application asks";
     mController->OnStandaloneHostNotification(2, nullptr, 0);
-    const std::shared_ptr<RemoteController> first = mController->GetRemoteConsole();
+    const std::shared_ptr<RemoteController> first = mController->GetStandaloneLink().GetRemoteConsole();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetServerName(), "Tarvex3.control");
     EXPECT_EQ(first->GetController(), mController);
     mController->OnStandaloneHostNotification(2, nullptr, 0);
-    ASSERT_NE(mController->GetRemoteConsole(), nullptr);
-    EXPECT_NE(mController->GetRemoteConsole(), first) << "a new console";
-    EXPECT_EQ(mController->GetRemoteConsole()->GetServerName(), "Tarvex3.control");
+    ASSERT_NE(mController->GetStandaloneLink().GetRemoteConsole(), nullptr);
+    EXPECT_NE(mController->GetStandaloneLink().GetRemoteConsole(), first) << "a new console";
+    EXPECT_EQ(mController->GetStandaloneLink().GetRemoteConsole()->GetServerName(), "Tarvex3.control");
 
     OutputMidiManager* output = mController->GetOutputMidiManager();
     ASSERT_NE(output, nullptr);
@@ -243,7 +244,7 @@ TEST_F(InitialisedController, TheRemoteConsoleFollowsTheKeysTheEnginePlays)
     const auto first = mController->GetKeyboardNoteParamId(0);
     ASSERT_TRUE(first.has_value());
     mController->OnStandaloneHostNotification(2, nullptr, 0);
-    const std::shared_ptr<RemoteController> console = mController->GetRemoteConsole();
+    const std::shared_ptr<RemoteController> console = mController->GetStandaloneLink().GetRemoteConsole();
     ASSERT_NE(console, nullptr);
     struct Step
     {

@@ -102,7 +102,7 @@ TEST_F(OfflineStore, WithoutAServiceClientTheProductHasNoDescriptionButPacksName
 {
     namespace JQL = JuceQuenmarLib;
     std::map<std::string, std::string> texts;
-    EXPECT_FALSE(mController->GetProductDescription(texts, JQL::kProductInstrumentId));
+    EXPECT_FALSE(mController->GetStoreFrontEnd().GetProductDescription(texts, JQL::kProductInstrumentId));
     // The product information query the toolbar's help links read.
     const JQL::DescriptionProvider provider =
         JQL::MakeProductDescriptionProvider(mController->GetPresetManager());

@@ -411,20 +411,21 @@ TEST_F(ParameterManager, SlotContextsAndSmallServices)
     EXPECT_EQ(mController->GetDescriptor(AnyContinuousParam()).mName,
               GetInstrumentParamDesc(5)->GetVstParamDescriptors()[AnyContinuousParam()].mName);
 
-    const SlotData context = mController->GetParamContext(MakeParamId(2, kInternalParamBit | 4));
+    const SlotData context =
+        mController->GetProcessing().GetParamContext(MakeParamId(2, kInternalParamBit | 4));
     EXPECT_EQ(context.mSlotId, 2u);
     EXPECT_EQ(context.mBank, 0u);
     EXPECT_EQ(context.mSlot, &mController->GetSlot(2));
 
     // A parameter without a part-transfer twin is left alone.
     const auto before = mHandler.calls.size();
-    EXPECT_FALSE(mController->TogglePartTransferParameter(1, "NoSuchParameter"));
+    EXPECT_FALSE(mController->GetProcessing().TogglePartTransferParameter(1, "NoSuchParameter"));
     EXPECT_EQ(mHandler.calls.size(), before);
 
     // Locking and unlocking every slot through slot 0.
-    mController->LockSlotProcessing(true, 0);
+    mController->GetProcessing().LockSlotProcessing(true, 0);
     EXPECT_FALSE(mController->mEngine->TryLockSlotForAudio(0));
-    mController->LockSlotProcessing(false, 0);
+    mController->GetProcessing().LockSlotProcessing(false, 0);
     EXPECT_TRUE(mController->mEngine->TryLockSlotForAudio(0));
     mController->mEngine->UnlockSlotForAudio(0);
 }

@@ -231,14 +231,14 @@ TEST(Edits, HardwareControllerStepsAreKeptPerInstance)
         instance->controller->SetCurrentControllerName("Generic 9 Knobs");
     ScopedMessageThreadAccess access;
     // Absolute knobs: the first value only sets the start; each instance has its own.
-    EXPECT_EQ(first.controller->DecodeControllerStep(cutoff, 0.4f).first, 0);
-    EXPECT_EQ(second.controller->DecodeControllerStep(cutoff, 0.9f).first, 0);
-    EXPECT_EQ(first.controller->DecodeControllerStep(cutoff, 0.5f).first, 1);
-    EXPECT_EQ(second.controller->DecodeControllerStep(cutoff, 0.8f).first, -1);
+    EXPECT_EQ(first.controller->GetEdits().DecodeControllerStep(cutoff, 0.4f).first, 0);
+    EXPECT_EQ(second.controller->GetEdits().DecodeControllerStep(cutoff, 0.9f).first, 0);
+    EXPECT_EQ(first.controller->GetEdits().DecodeControllerStep(cutoff, 0.5f).first, 1);
+    EXPECT_EQ(second.controller->GetEdits().DecodeControllerStep(cutoff, 0.8f).first, -1);
     // A knob held at an end keeps stepping.
-    EXPECT_EQ(first.controller->DecodeControllerStep(cutoff, 0.5f).first, -1);
-    EXPECT_EQ(first.controller->DecodeControllerStep(cutoff, 1.0f).first, 1);
-    EXPECT_EQ(first.controller->DecodeControllerStep(cutoff, 1.0f).first, 1);
+    EXPECT_EQ(first.controller->GetEdits().DecodeControllerStep(cutoff, 0.5f).first, -1);
+    EXPECT_EQ(first.controller->GetEdits().DecodeControllerStep(cutoff, 1.0f).first, 1);
+    EXPECT_EQ(first.controller->GetEdits().DecodeControllerStep(cutoff, 1.0f).first, 1);
 
     // Relative encoders around 64: one step a message, the parameter back at rest.
     StateController& relative = *second.controller;
@@ -247,7 +247,7 @@ TEST(Edits, HardwareControllerStepsAreKeptPerInstance)
         {0.503937f, 0}, {0.0f, 0}, {66.0f / 127.0f, 1}, {70.0f / 127.0f, 1}, {60.0f / 127.0f, -1}};
     for (const auto& [value, step] : relativeCases)
     {
-        EXPECT_EQ(relative.DecodeControllerStep(cutoff, value).first, step) << value;
+        EXPECT_EQ(relative.GetEdits().DecodeControllerStep(cutoff, value).first, step) << value;
     }
     EXPECT_FLOAT_EQ(relative.GetParamFloatValue(cutoff), 0.503937f);
     // Five detents of the slow encoder make one step, and a turn back starts again.
@@ -259,7 +259,7 @@ TEST(Edits, HardwareControllerStepsAreKeptPerInstance)
     // Relative changes of a list move at least one entry.
     const ParamId range = first.Id("Osc1_Range");
     const float before = relative.GetParamFloatValue(range);
-    relative.ApplyRelativeControllerChange(range, {1, 0.0f});
+    relative.GetEdits().ApplyRelativeControllerChange(range, {1, 0.0f});
     EXPECT_GT(relative.GetParamFloatValue(range), before + 0.19f);
 }
 
@@ -368,8 +368,8 @@ TEST(PresetUndo, RecordingCanBeSwitchedOffAndTheHardwareLightsFollowTheHistory)
     // One hardware output manager among the listeners, however often it is made.
     {
         ScopedMessageThreadAccess access;
-        controller.CreateOutputHWManager();
-        controller.CreateOutputHWManager();
+        controller.GetFrontEndServices().CreateOutputHWManager();
+        controller.GetFrontEndServices().CreateOutputHWManager();
     }
     EXPECT_EQ(history.GetListeners().size(), 1u);
     EXPECT_EQ(controller.GetOutputHWManager()->GetUndoChangedCount(), 1);
@@ -380,9 +380,9 @@ TEST(PresetUndo, RecordingCanBeSwitchedOffAndTheHardwareLightsFollowTheHistory)
     EXPECT_EQ(controller.GetOutputHWManager()->GetUndoChangedCount(), 2);
     {
         ScopedMessageThreadAccess access;
-        controller.SetUndoRecording(false, true);
+        controller.GetUndo().SetRecording(false, true);
     }
-    EXPECT_FALSE(controller.IsUndoRecording());
+    EXPECT_FALSE(controller.GetUndo().IsRecording());
     EXPECT_EQ(history.GetNumTransactions(), 0);
     instance.Advance(10 * kSecond);
     instance.Edit(cutoff, ParamValue(0.2f));

@@ -135,7 +135,7 @@ struct CompactKeyboard
             shipped->mFlags = flags;
         controller.GetOutputMidiManager()->SetCurrentController(definition, {}, "", "");
         controller.SetCurrentControllerName(definition.mName);
-        controller.CreateOutputHWManager();
+        controller.GetFrontEndServices().CreateOutputHWManager();
         browser = controller.GetPresetManager()->GetPresetBrowserController();
         AddPresets();
         browser->ActivateList();
@@ -698,9 +698,9 @@ TEST(HardwareBrowsing, WithoutAPresetBrowserFilterBrowsingDoesNothing)
 {
     StateController* controller = StateController::Make();
     ASSERT_EQ(controller->GetPresetManager(), nullptr);
-    EXPECT_NO_THROW(controller->BrowseFilterFromHardware(1, 0.0f, true));
-    EXPECT_NO_THROW(controller->ValidateFilterFromHardware(true));
-    EXPECT_NO_THROW(controller->ValidateFilterFromHardware(false));
+    EXPECT_NO_THROW(controller->GetHardwareBrowsing().BrowseFilterFromHardware(1, 0.0f, true));
+    EXPECT_NO_THROW(controller->GetHardwareBrowsing().ValidateFilterFromHardware(true));
+    EXPECT_NO_THROW(controller->GetHardwareBrowsing().ValidateFilterFromHardware(false));
     EXPECT_FALSE(controller->IsHardwareBrowseChangeIgnored(OriginCode(ChangeOrigin::kHost)));
     controller->release();
 }

@@ -552,7 +552,7 @@ TEST_F(Mappings, MonoAndStereoDefaultsFollowTheBusLayout)
     {
         // The layout's variation is set on the instrument's "Variations" parameter.
         ScopedMessageThreadAccess access;
-        mController->ApplyMonoStereoVariation(0.5f);
+        mController->GetFrontEndServices().ApplyMonoStereoVariation(0.5f);
     }
     EXPECT_FLOAT_EQ(Get(Id("Variations")), 0.5f);
     {
@@ -613,7 +613,7 @@ TEST_F(Mappings, PartFlagsAreSetAtInitializeAndHostedControllersFound)
     EXPECT_FLOAT_EQ(Get(Id("SlotActive3")), 0.5f);
     {
         ScopedMessageThreadAccess access;
-        mController->SetSlotActive(3, true);
+        mController->GetSlotLoader().SetSlotActive(3, true);
     }
     EXPECT_FLOAT_EQ(Get(Id("SlotActive3")), 0.5f);
 
@@ -621,7 +621,7 @@ TEST_F(Mappings, PartFlagsAreSetAtInitializeAndHostedControllersFound)
     // MIDI file assigns the base instrument's wheel controller.
     {
         ScopedMessageThreadAccess access;
-        ASSERT_TRUE(mController->ParseParamXml(22).first);
+        ASSERT_TRUE(mController->GetSlotLoader().ParseParamXml(22).first);
     }
     ASSERT_TRUE(GetParamIdFromName(22, "ArpSeq_Pitch2").has_value());
     const uint32_t pitch2 = *GetParamIdFromName(22, "ArpSeq_Pitch2");
@@ -633,7 +633,7 @@ TEST_F(Mappings, PartFlagsAreSetAtInitializeAndHostedControllersFound)
     IParametersModifier::ReservedIdTableSet& tables = mController->GetReservedIdTableSet(0);
     {
         ScopedMessageThreadAccess access;
-        mController->LoadHostedMidiControllerIds(5, 22, tables, 1, "Lumeris");
+        mController->GetFrontEndServices().LoadHostedMidiControllerIds(5, 22, tables, 1, "Lumeris");
     }
     size_t wheel = 0;
     while (wheel < ReservedParams::kControllerKindCount &&
@@ -654,12 +654,12 @@ TEST_F(Mappings, ActionsFilesOfOtherInstrumentsAreOnlyRead)
     Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\ndescription notice\n");
     ScopedMessageThreadAccess access;
     // The instance's own instrument: its slot's samples manager answers (none here), no file is read.
-    EXPECT_FALSE(mController->LoadActionsXml(5, description));
+    EXPECT_FALSE(mController->GetFrontEndServices().LoadActionsXml(5, description));
     // Another instrument's file is read; no samples manager reads its description in this build.
-    EXPECT_FALSE(mController->LoadActionsXml(22, description));
+    EXPECT_FALSE(mController->GetFrontEndServices().LoadActionsXml(22, description));
     EXPECT_EQ(log.LinesWith("No samples manager reads the sample description of "), 1);
     // An instrument without an actions file.
-    EXPECT_FALSE(mController->LoadActionsXml(26, description));
+    EXPECT_FALSE(mController->GetFrontEndServices().LoadActionsXml(26, description));
 }
 
 TEST_F(Mappings, EditsDuringTheMappingManagersLoadMarkNothingAndMoveNoTarget)
@@ -690,7 +690,7 @@ TEST_F(Mappings, PartTablesAndActionsFollowInstrumentLoadsAndExchanges)
     {
         ScopedMessageThreadAccess access;
         mController->mLoadBank = bank;
-        mController->LoadInstrumentInSlot(slot, instrument);
+        mController->GetSlotLoader().LoadInstrumentInSlot(slot, instrument);
         mController->mLoadBank = 0;
     };
 
@@ -1030,7 +1030,7 @@ TEST_F(Mappings, TransferModeOutlinesTheManagersTransferTarget)
 TEST_F(Mappings, ASlotsGuiBuilderSharesTheSlotsSamplesManager)
 {
     ScopedMessageThreadAccess access;
-    mController->LoadInstrumentInSlot(1, 22);
+    mController->GetSlotLoader().LoadInstrumentInSlot(1, 22);
     const auto* samples =
         dynamic_cast<const SlotSamplesManager*>(mController->GetSlot(1).mActionSet.mSamplesManager.get());
     ASSERT_NE(samples, nullptr);

@@ -67,7 +67,7 @@ TEST(QueuedPresetLoads, AreAppliedOnTheMessageThreadAsOneUndoStep)
     EXPECT_FLOAT_EQ(instance.Value("Filter_Cutoff"), 0.15f);
     EXPECT_EQ(manager.GetCurrentPreset().mId.mName, "Queued Dark");
     EXPECT_FALSE(manager.IsPresetModified());
-    EXPECT_EQ(controller.GetLastPresetLoadResult(), JuceQuenmarLib::ePresetLoaded);
+    EXPECT_EQ(controller.GetPresetLoader().GetLastResult(), JuceQuenmarLib::ePresetLoaded);
     ASSERT_EQ(history.GetNumTransactions(), 1);
     EXPECT_EQ(history.GetTransactionName(1), "Preset Load : Queued Dark");
 
@@ -106,7 +106,7 @@ TEST(QueuedPresetLoads, FailuresAreReportedAndTheNewestRequestWins)
     {
         ASSERT_TRUE(Request(controller, failure.mPath, 1)) << "queued";
         WaitForLoads(controller);
-        EXPECT_EQ(controller.GetLastPresetLoadResult(), failure.mResult) << failure.mPath;
+        EXPECT_EQ(controller.GetPresetLoader().GetLastResult(), failure.mResult) << failure.mPath;
         EXPECT_FLOAT_EQ(instance.Value("Filter_Cutoff"), start) << failure.mPath;
     }
 

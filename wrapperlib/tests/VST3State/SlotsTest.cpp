@@ -129,7 +129,7 @@ protected:
     void Load(uint32_t slot, uint32_t instrument)
     {
         ScopedMessageThreadAccess access;
-        mController->LoadInstrumentInSlot(slot, instrument);
+        mController->GetSlotLoader().LoadInstrumentInSlot(slot, instrument);
     }
 };
 
@@ -171,14 +171,14 @@ TEST_F(Slots, SlotActiveFlagsAreTheConsecutiveParametersOfSlotZero)
     const ParamId first = Id("SlotActive1");
     {
         ScopedMessageThreadAccess access;
-        mController->SetSlotActive(2, true);
+        mController->GetSlotLoader().SetSlotActive(2, true);
     }
     const float untouched = Get(first);
     EXPECT_FLOAT_EQ(Get(first + 1), 1.0f);
     EXPECT_FLOAT_EQ(Get(first), untouched);
     {
         ScopedMessageThreadAccess access;
-        mController->SetSlotActive(2, false);
+        mController->GetSlotLoader().SetSlotActive(2, false);
     }
     EXPECT_FLOAT_EQ(Get(first + 1), 0.0f);
 }
@@ -232,19 +232,19 @@ TEST_F(Slots, ValuesOutsidePresetsAreCarriedIntoTheLoadingBank)
     ScopedMessageThreadAccess access;
     mController->EnsureSlotParameters(0, 1, 5);
     const SlotData loading = mController->GetBankSlotData(0, 1);
-    mController->CarryOverParameters(0);
+    mController->GetSlotLoader().CarryOverParameters(0);
     EXPECT_FLOAT_EQ(mController->FindParam(*channel, loading)->GetValue().GetFloat(), 0.3f);
     // Another instrument in the loading bank takes nothing.
     mController->mLoadBank = 1;
-    mController->LoadInstrumentInSlot(1, 22);
-    mController->CarryOverParameters(1);
+    mController->GetSlotLoader().LoadInstrumentInSlot(1, 22);
+    mController->GetSlotLoader().CarryOverParameters(1);
     mController->mLoadBank = 0;
 }
 
 TEST_F(Slots, ANewInstrumentEmptiesTheRemoteConsolesNamesOfItsSlotOnly)
 {
     mController->OnStandaloneHostNotification(2, nullptr, 0);
-    const std::shared_ptr<RemoteController> console = mController->GetRemoteConsole();
+    const std::shared_ptr<RemoteController> console = mController->GetStandaloneLink().GetRemoteConsole();
     ASSERT_NE(console, nullptr);
     for (uint32_t slot = 0; slot < RemoteController::kSlotCount; ++slot)
         console->SetParameterNames(slot, {"Cutoff " + std::to_string(slot)});
@@ -398,7 +398,7 @@ TEST_F(Slots, KnobsMonoRoutingAndTheAccessibilityFile)
 
     {
         ScopedMessageThreadAccess access;
-        EXPECT_TRUE(mController->SetMonoIO(true, false));
+        EXPECT_TRUE(mController->GetFrontEndServices().SetMonoIO(true, false));
     }
     EXPECT_FLOAT_EQ(Get(Id("Mono")), 0.0f);
     EXPECT_FLOAT_EQ(Get(Id("MonoInput")), 1.0f);
@@ -407,19 +407,20 @@ TEST_F(Slots, KnobsMonoRoutingAndTheAccessibilityFile)
     Quenmar::Testing::TempFolder folder;
     const std::string path = folder.MakeFolder("Quenmar") + "/AccessibilityState.txt";
     mController->SetAccessibilityStatePath(path);
-    EXPECT_EQ(mController->ReadAccessibilityState(), std::make_pair(false, false));
+    EXPECT_EQ(mController->GetFrontEndServices().ReadAccessibilityState(), std::make_pair(false, false));
     const std::vector<std::pair<std::string, bool>> cases = {{"1\n", true},   {"1", true},  {"1 ", false},
                                                              {"true", false}, {"0", false}, {"", false}};
     for (const auto& [text, on] : cases)
     {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-        EXPECT_EQ(mController->ReadAccessibilityState(), std::make_pair(on, true)) << text;
+        EXPECT_EQ(mController->GetFrontEndServices().ReadAccessibilityState(), std::make_pair(on, true))
+            << text;
     }
-    mController->WriteAccessibilityState(true);
+    mController->GetFrontEndServices().WriteAccessibilityState(true);
     EXPECT_TRUE(BaseController::GetProcessAccessibilityFlag());
     std::ifstream written(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "1");
-    mController->WriteAccessibilityState(false);
+    mController->GetFrontEndServices().WriteAccessibilityState(false);
     EXPECT_FALSE(BaseController::GetProcessAccessibilityFlag());
 }
 
@@ -452,16 +453,16 @@ TEST_F(Slots, BanksAreExchangedWhileTheAudioThreadPlays)
     {
         ScopedMessageThreadAccess access;
         mController->mLoadBank = 1;
-        mController->LoadInstrumentInSlot(1, round % 2 == 0 ? 22 : 26);
+        mController->GetSlotLoader().LoadInstrumentInSlot(1, round % 2 == 0 ? 22 : 26);
         mController->mLoadBank = 0;
         mController->EnsureSlotParameters(0, 1, 5);
-        mController->LockSlotProcessing(true, 1);
+        mController->GetProcessing().LockSlotProcessing(true, 1);
         mController->ExchangeBanks(1, true);
-        mController->LockSlotProcessing(false, 1);
-        mController->LockSlotProcessing(true, 0);
-        mController->CarryOverParameters(0);
+        mController->GetProcessing().LockSlotProcessing(false, 1);
+        mController->GetProcessing().LockSlotProcessing(true, 0);
+        mController->GetSlotLoader().CarryOverParameters(0);
         mController->ExchangeBanks(0, true);
-        mController->LockSlotProcessing(false, 0);
+        mController->GetProcessing().LockSlotProcessing(false, 0);
         mController->SetParamValue(kEditor, cutoff, ParamValue(round / 50.0f));
     }
     stop = true;

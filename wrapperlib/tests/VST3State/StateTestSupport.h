@@ -192,7 +192,7 @@ inline void WaitForLoads(StateController& controller)
     for (int round = 0; round < kMaxRounds; ++round)
     {
         PluginMessageThread::WaitForPostedWork();
-        if (!controller.IsLoadingQueuedPreset())
+        if (!controller.GetPresetLoader().IsLoading())
         {
             PluginMessageThread::WaitForPostedWork();
             return;

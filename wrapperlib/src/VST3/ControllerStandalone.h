@@ -1,0 +1,53 @@
+#pragma once
+
+#include "wrapperlib/src/VST3/ControllerSharedState.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Quenmar::WrapperLib
+{
+
+class RemoteController;
+
+/// The instance's side of the link with the maker's standalone application:
+/// what it sends when the application connects, how it answers the
+/// application's notifications, what it tells the application of its own
+/// changes, and the remote console the application asks for. The instance
+/// stays the application's listener and notifier; this does the work.
+///
+/// Threads: the application's notifications come on its thread and take the
+/// message thread's lock where they touch what the GUI touches; the console is
+/// read from any thread (see GetRemoteConsole).
+class ControllerStandalone : private SharedControllerPart
+{
+public:
+    ControllerStandalone(BaseController& owner, ControllerSharedState& data);
+
+    /// The application just connected: the MIDI port settings, the values collected since the
+    /// last connection (kind 16) and the supported sample-rate range (kind 17) go out.
+    void OnApplicationConnected(const std::vector<int32_t>& collected, std::pair<int32_t, int32_t> rateRange);
+    /// One notification of the application (a controller found or removed, a new console, the tempo).
+    void OnNotification(int32_t type, const void* data, int32_t size);
+    /// Tells the standalone application the current controller's input and output ports (kind 1).
+    void SendControllerPortsToStandalone();
+    /// "GlobalInputMidiChannel" changed: its channel index goes to the application (kind 14).
+    void OnGlobalInputChannelChanged(ParamId id, const ParamValue& value);
+    /// A key of the keyboard parameters went down or up: the NKS host lights it, and a key the
+    /// engine plays is the remote console's.
+    void OnKeyboardNoteChanged(ParamId id, const ParamValue& value, int origin);
+    /// Makes the remote console the standalone application asks for (server "Tarvex3.control").
+    std::unique_ptr<RemoteController> CreateRemoteConsole();
+    /// The remote console; null until the standalone application asks for one. Shared: a user on
+    /// another thread keeps it alive while the application replaces it.
+    std::shared_ptr<RemoteController> GetRemoteConsole() const;
+    /// Stops the console serving and forgets it. Message thread or its access lock.
+    void ShutDownRemoteConsole();
+
+private:
+    void SelectFoundController(const void* data, int32_t size);
+    void ApplyTempo(const void* data, int32_t size);
+};
+
+} // namespace Quenmar::WrapperLib
