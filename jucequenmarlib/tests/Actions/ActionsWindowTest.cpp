@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "../DeclarativeNodes/NodeTestSupport.h"
+#include "../SmartComponent/ServerPointer.h"
 #include "actions/ComponentAnimator.h"
 #include "actions/TabbedGroup.h"
 #include "widgets/buttons/Button.h"
@@ -105,8 +106,6 @@ protected:
         SmartComponent* target = Component(name);
         ASSERT_NE(target, nullptr) << name;
         mAt = mRoot->getLocalPoint(target, target->getLocalBounds().getCentre()).toFloat();
-        juce::Desktop::getInstance().getMainMouseSource().setScreenPosition(
-            target->localPointToGlobal(target->getLocalBounds().getCentre()).toFloat());
         Send(0);
         Send(juce::ModifierKeys::leftButtonModifier);
         Send(0);
@@ -114,11 +113,7 @@ protected:
     }
     void Send(int buttons)
     {
-        juce::ComponentPeer* peer = mRoot->getPeer();
-        ASSERT_NE(peer, nullptr);
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, mAt,
-                               juce::ModifierKeys(buttons), juce::MouseInputSource::defaultPressure,
-                               juce::MouseInputSource::defaultOrientation, mTime += 30);
+        JuceQuenmarLib::Testing::SendPeerMouse(*mRoot, mAt, juce::ModifierKeys(buttons), mTime += 30);
     }
     juce::Image Picture(const std::string& name)
     {

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "../SmartComponent/SmartComponentTestSupport.h"
+#include "../SmartComponent/ServerPointer.h"
 #include "ActionTestSupport.h"
 #include "actions/ModulationManager.h"
 #include "widgets/buttons/ButtonControlled.h"
@@ -117,10 +118,8 @@ protected:
         SmartComponent* target = Component(name);
         ASSERT_NE(target, nullptr) << name;
         mAt = mRoot->getLocalPoint(target, target->getLocalBounds().getCentre()).toFloat();
-        // The X pointer goes there too: a button judges a release a click only
-        // when the real pointer is over it.
-        juce::Desktop::getInstance().getMainMouseSource().setScreenPosition(
-            target->localPointToGlobal(target->getLocalBounds().getCentre()).toFloat());
+        // The X pointer goes there too (Send): a button judges a release a
+        // click only when the real pointer is over it.
         Send(0);
     }
 
@@ -151,11 +150,7 @@ protected:
 
     void Send(int buttons)
     {
-        juce::ComponentPeer* peer = mRoot->getPeer();
-        ASSERT_NE(peer, nullptr);
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, mAt,
-                               juce::ModifierKeys(buttons), juce::MouseInputSource::defaultPressure,
-                               juce::MouseInputSource::defaultOrientation, mTime += 30);
+        JuceQuenmarLib::Testing::SendPeerMouse(*mRoot, mAt, juce::ModifierKeys(buttons), mTime += 30);
     }
 
     ModulationManager* mManager = nullptr;

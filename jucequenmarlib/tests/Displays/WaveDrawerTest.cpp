@@ -7,6 +7,7 @@
 #include "../Buttons/ButtonTestSupport.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "widgets/displays/VelmoraWaveDrawer.h"
+#include "../SmartComponent/ServerPointer.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -189,11 +190,7 @@ TEST_F(WaveDrawerTest, DrawingInAWindowMovesTheSliders)
     DeclarativeUI::Testing::PumpMessages(100);
     std::int64_t time = 1000;
     auto send = [&](juce::Point<float> p, juce::ModifierKeys mods)
-    {
-        window.getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, p, mods,
-                                           juce::MouseInputSource::defaultPressure,
-                                           juce::MouseInputSource::defaultOrientation, time += 30);
-    };
+    { SendPeerMouse(window, p, mods, time += 30); };
     const juce::ModifierKeys down(juce::ModifierKeys::leftButtonModifier);
     // A stroke from the top left down to the right: a falling ramp of drawbars.
     send({2.0f, 2.0f}, {});

@@ -20,6 +20,7 @@
 #include "Editor/Tags/ComposedTags.h"
 #include "widgets/slots/DraggableSlot.h"
 #include "widgets/slots/DraggableSlotContainer.h"
+#include "../SmartComponent/ServerPointer.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -145,13 +146,7 @@ protected:
 
     void SendMouse(juce::Point<int> at, bool pressed)
     {
-        // The left button is held in JUCE's own record for the whole drag:
-        // the drag ends as soon as JUCE sees no button down.
-        const juce::ModifierKeys mods(pressed ? juce::ModifierKeys::leftButtonModifier : 0);
-        juce::ModifierKeys::currentModifiers = mods;
-        mRoot->getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, at.toFloat(), mods,
-                                           juce::MouseInputSource::defaultPressure,
-                                           juce::MouseInputSource::defaultOrientation, mTime += 20);
+        SendPeerMouse(*mRoot, at.toFloat(), LeftButtonIf(pressed), mTime += 20);
     }
 
     /// Presses at `from`, moves in steps to `to`, with a screenshot on the way.

@@ -16,6 +16,7 @@
 #include "EditorWidgetsSupport.h"
 #include "math/mapping/RangedPotardMapping.h"
 #include "widgets/envelopes/ADSREnvelope.h"
+#include "../SmartComponent/ServerPointer.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -453,12 +454,7 @@ TEST_F(ADSREnvelopeTest, InAWindowTheSustainPointIsDraggedAndTheCurveDrawn)
     ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return desktop.isShowing(); }));
     std::int64_t time = 1000;
     auto send = [&](juce::Point<float> p, bool down)
-    {
-        desktop.getPeer()->handleMouseEvent(
-            juce::MouseInputSource::InputSourceType::mouse, p,
-            down ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
-            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 50);
-    };
+    { SendPeerMouse(desktop, p, LeftButtonIf(down), time += 50); };
     const juce::Point<float> start = envelope.GetPoint(3).GetCentre().toFloat();
     send(start, false);
     send(start, true);

@@ -7,6 +7,7 @@
 
 #include "EditorWidgetsSupport.h"
 #include "widgets/editors/CurveEditor.h"
+#include "../SmartComponent/ServerPointer.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -199,12 +200,7 @@ TEST_F(CurveEditorWidgetTest, DragsInAWindowShapeTheCurve)
     auto& editor = dynamic_cast<CurveEditor&>(*window->FindChild("window_ce", false));
     std::int64_t time = 1000;
     auto send = [&](juce::Point<float> p, bool down)
-    {
-        desktop.getPeer()->handleMouseEvent(
-            juce::MouseInputSource::InputSourceType::mouse, p,
-            down ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
-            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 50);
-    };
+    { SendPeerMouse(desktop, p, LeftButtonIf(down), time += 50); };
     auto drag = [&](std::vector<juce::Point<float>> points)
     {
         send(points.front(), false);

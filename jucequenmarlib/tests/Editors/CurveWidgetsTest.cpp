@@ -16,6 +16,7 @@
 #include "widgets/editors/NoteCurveEditor.h"
 #include "widgets/editors/VelocityCurveEditor.h"
 #include "PointMovedRecorder.h"
+#include "../SmartComponent/ServerPointer.h"
 
 namespace juce
 {
@@ -594,11 +595,7 @@ TEST_F(CurveWidgetsTest, EditorsInAWindow)
     PumpUntil([] { return false; }, 200);
     std::int64_t time = 1000;
     auto send = [&](juce::Point<float> p, juce::ModifierKeys mods)
-    {
-        mRoot->getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, p, mods,
-                                           juce::MouseInputSource::defaultPressure,
-                                           juce::MouseInputSource::defaultOrientation, time += 30);
-    };
+    { SendPeerMouse(*mRoot, p, mods, time += 30); };
     const juce::ModifierKeys down(juce::ModifierKeys::leftButtonModifier);
     // A point added on the note curve, then dragged up.
     send({127.0f, 150.0f}, {});

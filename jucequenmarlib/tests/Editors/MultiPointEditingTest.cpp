@@ -15,6 +15,7 @@
 #include "EditorWidgetsSupport.h"
 #include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
 #include "PointMovedRecorder.h"
+#include "../SmartComponent/ServerPointer.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -491,12 +492,7 @@ TEST_F(MultiPointEditingTest, InAWindowAPressAddsAPointAndTheHandlesShowTheirTri
     ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return desktop.isShowing(); }));
     std::int64_t time = 1000;
     const auto send = [&](juce::Point<float> p, bool down)
-    {
-        desktop.getPeer()->handleMouseEvent(
-            juce::MouseInputSource::InputSourceType::mouse, p,
-            down ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
-            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 50);
-    };
+    { SendPeerMouse(desktop, p, LeftButtonIf(down), time += 50); };
     // A press on the background between points 2 and 3, dragged down, released.
     const juce::Point<float> press{200.0f, static_cast<float>(CentreY(0.6f))};
     send(press, false);

@@ -8,6 +8,7 @@
 #include "widgets/editors/RulerGraduations.h"
 #include "widgets/editors/TimeRuler.h"
 #include "widgets/editors/ZoomRuler.h"
+#include "../SmartComponent/ServerPointer.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -442,12 +443,8 @@ TEST_F(RulersTest, TimeRulerInAWindowZoomsAndScrollsUnderTheMouse)
     ruler.InitAfterAllGUILoaded();
     ListenToZoom(ruler);
     std::int64_t time = 1000;
-    auto send = [&](float x, float y, bool down)
-    {
-        desktop.getPeer()->handleMouseEvent(
-            juce::MouseInputSource::InputSourceType::mouse, {x, y},
-            down ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
-            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 50);
+    auto send = [&](float x, float y, bool down) {
+        SendPeerMouse(desktop, {x, y}, LeftButtonIf(down), time += 50);
     };
     // Down by 20 (the start threshold), then 100 more around x 100: zoom 2 with 100 kept in place.
     send(100, 10, false);

@@ -15,6 +15,7 @@
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "EditorWidgetsSupport.h"
 #include "widgets/envelopes/StepSequencer.h"
+#include "../SmartComponent/ServerPointer.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -354,12 +355,7 @@ TEST_F(StepSequencerTest, ALineDrawnInAWindowRampsTheSteps)
     CallSlot<int>(sequencer, "SelectCurrentTool", 1);
     std::int64_t time = 1000;
     auto send = [&](juce::Point<float> p, bool down)
-    {
-        desktop.getPeer()->handleMouseEvent(
-            juce::MouseInputSource::InputSourceType::mouse, p,
-            down ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
-            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 50);
-    };
+    { SendPeerMouse(desktop, p, LeftButtonIf(down), time += 50); };
     // From step 0 near the bottom (0.1) to step 15 near the top (0.9).
     send({20.0f, 90.0f}, false);
     send({20.0f, 90.0f}, true);

@@ -8,6 +8,7 @@
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "widgets/keyboards/Keyboard.h"
 #include "widgets/keyboards/KeyboardNotes.h"
+#include "../SmartComponent/ServerPointer.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -225,11 +226,7 @@ TEST_F(KeyboardTest, ClicksInAWindowPlayAndLightKeys)
     DeclarativeUI::Testing::PumpMessages(200);
     std::int64_t time = 1000;
     auto send = [&](juce::Point<float> p, juce::ModifierKeys mods)
-    {
-        window.getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, p, mods,
-                                           juce::MouseInputSource::defaultPressure,
-                                           juce::MouseInputSource::defaultOrientation, time += 50);
-    };
+    { SendPeerMouse(window, p, mods, time += 50); };
     // E pressed low on the key and held while the picture is taken; G# lit from the model.
     send({100.0f, 90.0f}, {});
     send({100.0f, 90.0f}, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "../Buttons/ButtonTestSupport.h"
+#include "../SmartComponent/ServerPointer.h"
 #include "widgets/buttons/IButton.h"
 #include "widgets/keyboards/KeyboardNotes.h"
 #include "widgets/keyboards/SoftKeyboard.h"
@@ -233,12 +234,7 @@ TEST_F(SoftKeyboardTest, ClicksInAWindowPlayAndLightKeys)
     DeclarativeUI::Testing::PumpMessages(200);
     std::int64_t time = 1000;
     auto send = [&](juce::Point<float> p, juce::ModifierKeys mods)
-    {
-        juce::ComponentPeer* peer = desktop.getPeer();
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, p, mods,
-                               juce::MouseInputSource::defaultPressure,
-                               juce::MouseInputSource::defaultOrientation, time += 50);
-    };
+    { SendPeerMouse(desktop, p, mods, time += 50); };
     const juce::ModifierKeys down(juce::ModifierKeys::leftButtonModifier);
     auto& built = dynamic_cast<SoftKeyboard&>(*window->FindChild("window_kb", false));
     ASSERT_EQ(built.GetKey(4)->getBounds(), juce::Rectangle<int>(102, 0, 40, 100));

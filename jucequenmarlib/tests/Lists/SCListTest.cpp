@@ -242,14 +242,9 @@ protected:
 
     void SendMouse(juce::Point<float> position, juce::ModifierKeys mods)
     {
-        juce::ComponentPeer* peer = mDesktop.getPeer();
-        ASSERT_NE(peer, nullptr);
         // The X11 event loop takes the keys held from each event's state.
         juce::ModifierKeys::currentModifiers = mods;
-        ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(peer->localToGlobal(position).roundToInt());
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
-                               juce::MouseInputSource::defaultPressure,
-                               juce::MouseInputSource::defaultOrientation, mTime += 50);
+        ::Quenmar::JuceQuenmarLib::Testing::SendPeerMouse(mDesktop, position, mods, mTime += 50);
     }
 
     void ClickAt(juce::Point<float> position, juce::ModifierKeys keys = {})

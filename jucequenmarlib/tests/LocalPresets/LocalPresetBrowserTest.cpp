@@ -370,11 +370,7 @@ TEST_F(LocalPresetBrowserTest, MenuIsAsynchronousInAWindowAndSurvivesItsBrowser)
     Pump(100);
     std::int64_t time = 1000;
     auto send = [&](juce::Component& window, juce::Point<float> p, juce::ModifierKeys mods)
-    {
-        window.getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, p, mods,
-                                           juce::MouseInputSource::defaultPressure,
-                                           juce::MouseInputSource::defaultOrientation, time += 40);
-    };
+    { SendPeerMouse(window, p, mods, time += 40); };
     const juce::ModifierKeys down(juce::ModifierKeys::leftButtonModifier);
     const juce::Point<float> onBox = browser.getBounds().getCentre().toFloat();
     const int windows = juce::Desktop::getInstance().getNumComponents();

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "../SmartComponent/ServerPointer.h"
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "ModulationTestSupport.h"
 #include "widgets/modulation/DraggableModulationContainer.h"
@@ -92,15 +93,7 @@ protected:
 
     void SendMouse(juce::Point<int> position, bool pressed)
     {
-        juce::ComponentPeer* peer = mRoot->getPeer();
-        ASSERT_NE(peer, nullptr);
-        const juce::Point<float> at = position.toFloat();
-        // The real pointer stays put: a warp would make the X server report a
-        // motion without the button, which ends the drag at a random point.
-        const juce::ModifierKeys mods(pressed ? juce::ModifierKeys::leftButtonModifier : 0);
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, at, mods,
-                               juce::MouseInputSource::defaultPressure,
-                               juce::MouseInputSource::defaultOrientation, mTime += 20);
+        Testing::SendPeerMouse(*mRoot, position.toFloat(), Testing::LeftButtonIf(pressed), mTime += 20);
     }
 
     /// Presses on `from`, holds long enough for the drag to start and moves to `to`.

@@ -15,6 +15,7 @@
 #include "widgets/pianoroll/FreePianoRoll.h"
 #include "widgets/pianoroll/FreePianoRollRangeDisplay.h"
 #include "widgets/pianoroll/FreeVelocityRoll.h"
+#include "../SmartComponent/ServerPointer.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -410,12 +411,8 @@ TEST_F(FreePianoRollWidgetTest, AWindowsPointerAddsMovesAndNamesNotes)
     desktop.setVisible(true);
     ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return desktop.isShowing(); }));
     std::int64_t time = 1000;
-    const auto send = [&](float x, float y, bool down)
-    {
-        desktop.getPeer()->handleMouseEvent(
-            juce::MouseInputSource::InputSourceType::mouse, {x, 30.0f + y},
-            down ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
-            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 40);
+    const auto send = [&](float x, float y, bool down) {
+        SendPeerMouse(desktop, {x, 30.0f + y}, LeftButtonIf(down), time += 40);
     };
     send(150.0f, YOfPitch(64), false);
     EXPECT_EQ(hovered.back(), 64) << "the pitch under the pointer";

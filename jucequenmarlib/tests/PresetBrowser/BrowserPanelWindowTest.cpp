@@ -133,12 +133,7 @@ protected:
 
     void SendMouse(juce::Point<float> position, juce::ModifierKeys mods)
     {
-        juce::ComponentPeer* peer = mDesktop.getPeer();
-        ASSERT_NE(peer, nullptr);
-        ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(peer->localToGlobal(position).roundToInt());
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
-                               juce::MouseInputSource::defaultPressure,
-                               juce::MouseInputSource::defaultOrientation, mTime += 50);
+        ::Quenmar::JuceQuenmarLib::Testing::SendPeerMouse(mDesktop, position, mods, mTime += 50);
     }
 
     /// A click in the middle of an area of a component of the window.

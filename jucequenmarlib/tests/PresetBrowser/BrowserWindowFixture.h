@@ -98,13 +98,7 @@ protected:
 
     void SendMouse(juce::Point<float> position, juce::ModifierKeys mods)
     {
-        juce::ComponentPeer* peer = mDesktop.getPeer();
-        ASSERT_NE(peer, nullptr);
-        ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(peer->localToGlobal(position).roundToInt());
-        ::Quenmar::JuceQuenmarLib::Testing::HoldServerButton(mods.isLeftButtonDown());
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
-                               juce::MouseInputSource::defaultPressure,
-                               juce::MouseInputSource::defaultOrientation, mTime += 50);
+        ::Quenmar::JuceQuenmarLib::Testing::SendPeerMouse(mDesktop, position, mods, mTime += 50);
     }
 
     /// A press and release at the point of the component, its centre by default.

@@ -124,12 +124,7 @@ protected:
 
     void SendMouse(juce::Point<float> position, juce::ModifierKeys mods)
     {
-        juce::ComponentPeer* peer = mRoot->getPeer();
-        ASSERT_NE(peer, nullptr);
-        ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(peer->localToGlobal(position).roundToInt());
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
-                               juce::MouseInputSource::defaultPressure,
-                               juce::MouseInputSource::defaultOrientation, mTime += 50);
+        ::Quenmar::JuceQuenmarLib::Testing::SendPeerMouse(*mRoot, position, mods, mTime += 50);
     }
 
     void Click(juce::Component& target)

@@ -94,16 +94,7 @@ protected:
 
     void SendMouse(juce::Point<float> position, juce::ModifierKeys mods)
     {
-        juce::ComponentPeer* peer = mRoot->getPeer();
-        ASSERT_NE(peer, nullptr);
-        // The server's pointer follows at once: a move JUCE only queued could
-        // reach the window later, from where the pointer was before.
-        const juce::Point<int> onScreen = peer->localToGlobal(position).roundToInt();
-        MoveServerPointer(onScreen.x, onScreen.y);
-        HoldServerButton(mods.isLeftButtonDown());
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
-                               juce::MouseInputSource::defaultPressure,
-                               juce::MouseInputSource::defaultOrientation, mTime += 50);
+        ::Quenmar::JuceQuenmarLib::Testing::SendPeerMouse(*mRoot, position, mods, mTime += 50);
     }
 
     /// A point of item `index` (from its top) in the root.

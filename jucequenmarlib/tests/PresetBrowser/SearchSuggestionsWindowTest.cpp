@@ -9,6 +9,7 @@
 #include "error/CException.h"
 
 #include "SearchSuggestionsFixture.h"
+#include "../SmartComponent/ServerPointer.h"
 
 #include <algorithm>
 #include <map>
@@ -111,15 +112,11 @@ TEST_F(SearchSuggestionsWindowTest, AChosenChipFiltersItsCategoryAndEmptiesTheTe
     ASSERT_EQ(Chips(), (std::vector<std::string>{"Type:Pad", "Subtype:Warm Pad"}));
     // A click on the chip, through the window.
     SearchResultComponent& chip = *Dialog().GetChips().front();
-    juce::ComponentPeer* peer = mDesktop.getPeer();
-    ASSERT_NE(peer, nullptr);
     const juce::Point<float> centre =
         mWindow->getLocalPoint(&chip, chip.getLocalBounds().getCentre()).toFloat();
     for (const auto mods : {juce::ModifierKeys(), juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
                             juce::ModifierKeys()})
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, centre, mods,
-                               juce::MouseInputSource::defaultPressure,
-                               juce::MouseInputSource::defaultOrientation, mTime += 50);
+        SendPeerMouse(mDesktop, centre, mods, mTime += 50);
     DeclarativeUI::Testing::PumpMessages(100);
     EXPECT_EQ(mController->GetTypesFilter().GetSelectedNames(), std::vector<std::string>{"Pad"});
     EXPECT_EQ(Bar().GetSearchText(), "");

@@ -129,14 +129,8 @@ protected:
 
     void SendMouse(juce::Point<int> at, bool pressed)
     {
-        const juce::ModifierKeys mods(pressed ? juce::ModifierKeys::leftButtonModifier : 0);
-        juce::ModifierKeys::currentModifiers = mods;
         // The button asks whether the pointer is over it: the X pointer follows.
-        ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(
-            mRoot->getPeer()->localToGlobal(at.toFloat()).roundToInt());
-        mRoot->getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, at.toFloat(), mods,
-                                           juce::MouseInputSource::defaultPressure,
-                                           juce::MouseInputSource::defaultOrientation, mTime += 30);
+        SendPeerMouse(*mRoot, at.toFloat(), LeftButtonIf(pressed), mTime += 30);
     }
 
     void Click(juce::Point<int> at)

@@ -250,12 +250,7 @@ protected:
 
     void SendMouse(juce::Point<float> position, juce::ModifierKeys mods)
     {
-        juce::ComponentPeer* peer = mWindow.getPeer();
-        ASSERT_NE(peer, nullptr);
-        ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(peer->localToGlobal(position).roundToInt());
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
-                               juce::MouseInputSource::defaultPressure,
-                               juce::MouseInputSource::defaultOrientation, mTime += kEventSpacingMs);
+        ::Quenmar::JuceQuenmarLib::Testing::SendPeerMouse(mWindow, position, mods, mTime += kEventSpacingMs);
     }
 
     /// One drag in the window: press at the slider's centre, up by the

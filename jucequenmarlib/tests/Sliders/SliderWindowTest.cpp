@@ -79,12 +79,7 @@ protected:
 
     void SendMouse(juce::Point<float> position, juce::ModifierKeys mods, std::int64_t timeMs)
     {
-        juce::ComponentPeer* peer = mWindow.getPeer();
-        ASSERT_NE(peer, nullptr);
-        ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(peer->localToGlobal(position).roundToInt());
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
-                               juce::MouseInputSource::defaultPressure,
-                               juce::MouseInputSource::defaultOrientation, timeMs);
+        ::Quenmar::JuceQuenmarLib::Testing::SendPeerMouse(mWindow, position, mods, timeMs);
     }
 
     /// The panel's picture, also saved under name for looking at.

@@ -142,14 +142,7 @@ protected:
     /// would, so JUCE finds the component under the point itself.
     void SendMouse(juce::Point<float> position, juce::ModifierKeys mods, std::int64_t timeMs)
     {
-        juce::ComponentPeer* peer = mWindow.getPeer();
-        ASSERT_NE(peer, nullptr);
-        // The X pointer goes there too: JUCE asks the server where it is.
-        ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(peer->localToGlobal(position).roundToInt());
-        ::Quenmar::JuceQuenmarLib::Testing::HoldServerButton(mods.isLeftButtonDown());
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
-                               juce::MouseInputSource::defaultPressure,
-                               juce::MouseInputSource::defaultOrientation, timeMs);
+        ::Quenmar::JuceQuenmarLib::Testing::SendPeerMouse(mWindow, position, mods, timeMs);
     }
 
     juce::Component mWindow;

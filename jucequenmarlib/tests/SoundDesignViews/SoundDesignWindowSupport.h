@@ -114,13 +114,8 @@ protected:
 
     void SendMouse(juce::Point<float> position, juce::ModifierKeys mods, int clicks = 1)
     {
-        juce::ComponentPeer* peer = mWindow->getPeer();
-        ASSERT_NE(peer, nullptr);
         (void)clicks;
-        ::Quenmar::JuceQuenmarLib::Testing::MoveServerPointer(peer->localToGlobal(position).roundToInt());
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
-                               juce::MouseInputSource::defaultPressure,
-                               juce::MouseInputSource::defaultOrientation, mTime += 400);
+        ::Quenmar::JuceQuenmarLib::Testing::SendPeerMouse(*mWindow, position, mods, mTime += 400);
     }
 
     /// A left click in the middle of the component, the pointer then parked off the widgets.

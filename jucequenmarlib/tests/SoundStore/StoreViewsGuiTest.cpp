@@ -5,6 +5,7 @@
 // preset list shows the pack's presets and a click on a row tries that
 // preset; screenshots are saved.
 #include "StoreTestSupport.h"
+#include "../SmartComponent/ServerPointer.h"
 
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "Editor/Builder/Nodes/NodeBuilder.h"
@@ -1280,11 +1281,7 @@ TEST_F(StoreViewsGui, HoveringACellShowsItsPlayIconAndLeavingHidesIt)
     juce::int64 time = juce::Time::currentTimeMillis();
     const auto moveTo = [&](juce::Point<int> screen, int expected)
     {
-        juce::Desktop::getInstance().getMainMouseSource().setScreenPosition(screen.toFloat());
-        mRoot->getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse,
-                                           mRoot->getLocalPoint(nullptr, screen).toFloat(),
-                                           juce::ModifierKeys(), juce::MouseInputSource::defaultPressure,
-                                           juce::MouseInputSource::defaultOrientation, time += 30);
+        SendPeerMouse(*mRoot, mRoot->getLocalPoint(nullptr, screen).toFloat(), {}, time += 30);
         return PumpMessagesUntil([&] { return grid.GetHoveredIndex() == expected; }, 2000);
     };
     /// Pure white pixels in the cell's play area: the icon is drawn.

@@ -12,6 +12,7 @@
 #include "StepRollSupport.h"
 #include "widgets/steproll/PianoRuler.h"
 #include "widgets/viewport/ZoomableComponent.h"
+#include "../SmartComponent/ServerPointer.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -60,10 +61,7 @@ protected:
 
     void Send(juce::Component& window, juce::Point<float> p, bool down)
     {
-        window.getPeer()->handleMouseEvent(
-            juce::MouseInputSource::InputSourceType::mouse, p,
-            down ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
-            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, mTime += 50);
+        SendPeerMouse(window, p, LeftButtonIf(down), mTime += 50);
     }
 
     static bool Near(juce::Colour a, juce::Colour b)

@@ -14,6 +14,7 @@
 #include "widgets/sliders/ISlider.h"
 #include "widgets/steproll/PianoRollWithFloatParams.h"
 #include "widgets/steproll/VelocityRollWithFloatParams.h"
+#include "../SmartComponent/ServerPointer.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -266,10 +267,7 @@ protected:
     }
     void Send(juce::Component& window, juce::Point<float> p, bool down)
     {
-        window.getPeer()->handleMouseEvent(
-            juce::MouseInputSource::InputSourceType::mouse, p,
-            down ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
-            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, mTime += 50);
+        SendPeerMouse(window, p, LeftButtonIf(down), mTime += 50);
     }
     void Drag(juce::Component& window, juce::Point<float> from, float dy)
     {

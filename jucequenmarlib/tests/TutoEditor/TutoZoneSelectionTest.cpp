@@ -9,6 +9,7 @@
 #include "basictools/tests/SingletonLogCapture.h"
 #include "error/CException.h"
 #include "widgets/viewport/ZoomableComponent.h"
+#include "../SmartComponent/ServerPointer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -90,11 +91,7 @@ protected:
 
     void Send(juce::Point<int> position, juce::ModifierKeys mods)
     {
-        juce::ComponentPeer* peer = mWindow.getPeer();
-        ASSERT_NE(peer, nullptr);
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position.toFloat(), mods,
-                               juce::MouseInputSource::defaultPressure,
-                               juce::MouseInputSource::defaultOrientation, mTime += 50);
+        Testing::SendPeerMouse(mWindow, position.toFloat(), mods, mTime += 50);
     }
     void Press(juce::Point<int> at, juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier)
     {
@@ -127,7 +124,6 @@ protected:
         return shot;
     }
 
-    juce::ScopedJuceInitialiser_GUI mJuce;
     Quenmar::Testing::SingletonLogCapture mLog;
     DeclarativeUI::GuiScaleSource mScale;
     juce::Component mWindow;
@@ -385,7 +381,6 @@ TEST_F(ScrolledZoneSelectionTest, ZonesAreShownAndDrawnInTheScrolledContent)
 
 TEST(TutoZoneSelectionCreate, AViewportMustBeAZoomableThatCanBeConnected)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
     Quenmar::Testing::SingletonLogCapture log;
     DeclarativeUI::SShared registry;
     DeclarativeUI::SmartComponent plain("Plain");

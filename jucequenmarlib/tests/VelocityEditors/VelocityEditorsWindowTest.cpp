@@ -12,6 +12,7 @@
 
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "VelocityEditorsSupport.h"
+#include "../SmartComponent/ServerPointer.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -37,10 +38,7 @@ protected:
     /// A mouse event through the peer of a window, as the window system sends it.
     void Send(juce::Component& window, juce::Point<float> at, bool down)
     {
-        window.getPeer()->handleMouseEvent(
-            juce::MouseInputSource::InputSourceType::mouse, at,
-            down ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
-            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, mTime += 50);
+        SendPeerMouse(window, at, LeftButtonIf(down), mTime += 50);
     }
 
     /// A click that the pop-up menu sees too: it reads the button from JUCE's modifiers.

@@ -5,6 +5,7 @@
 // control.
 
 #include "LookupFixture.h"
+#include "jucequenmarlib/tests/SmartComponent/ServerPointer.h"
 
 #include "widgets/buttons/Button.h"
 #include "wrapperlib/src/Macros/IMidiAssignmentQuery.h"
@@ -95,22 +96,18 @@ void Click(juce::Component& target, int modifiers)
     ASSERT_NE(peer, nullptr);
     const juce::Point<float> position =
         peer->globalToLocal(target.localPointToGlobal(target.getLocalBounds().getCentre()).toFloat());
-    // The pointer goes there too: hover is judged from where the pointer really is.
-    juce::Desktop::getInstance().getMainMouseSource().setScreenPosition(
-        target.localPointToGlobal(target.getLocalBounds().getCentre()).toFloat());
     const int keys = modifiers & juce::ModifierKeys::allKeyboardModifiers;
     const int button = (modifiers & juce::ModifierKeys::allMouseButtonModifiers) != 0
                            ? modifiers & juce::ModifierKeys::allMouseButtonModifiers
                            : juce::ModifierKeys::leftButtonModifier;
-    const auto type = juce::MouseInputSource::InputSourceType::mouse;
-    const float pressure = juce::MouseInputSource::defaultPressure;
-    const float orientation = juce::MouseInputSource::defaultOrientation;
-    // Events take their keyboard modifiers from the keyboard's state.
+    // Events take their keyboard modifiers from the keyboard's state; the
+    // pointer goes there too (hover is judged from where it really is).
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys(keys);
-    peer->handleMouseEvent(type, position, juce::ModifierKeys(keys), pressure, orientation, time += kApartMs);
-    peer->handleMouseEvent(type, position, juce::ModifierKeys(keys | button), pressure, orientation,
-                           time += 10);
-    peer->handleMouseEvent(type, position, juce::ModifierKeys(keys), pressure, orientation, time += 10);
+    juce::Component& window = peer->getComponent();
+    using ::Quenmar::JuceQuenmarLib::Testing::SendPeerMouse;
+    SendPeerMouse(window, position, juce::ModifierKeys(keys), time += kApartMs);
+    SendPeerMouse(window, position, juce::ModifierKeys(keys | button), time += 10);
+    SendPeerMouse(window, position, juce::ModifierKeys(keys), time += 10);
 }
 
 class MacroPanelTest : public ::testing::Test
