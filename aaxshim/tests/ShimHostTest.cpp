@@ -205,7 +205,6 @@ TEST_F(ShimHost, RendersTheInstrumentAsTheVst3BundleDoes)
     const double seconds = Vst3Host::PhraseLength(notes, 0.3);
     const std::vector<std::pair<int, float>> parameters = {{0, 0.2f}, {4, 0.7f}};
 
-    juce::ScopedJuceInitialiser_GUI juce;
     juce::VST3PluginFormat format;
     std::vector<std::vector<float>> reference;
     std::vector<std::string> vst3Names;

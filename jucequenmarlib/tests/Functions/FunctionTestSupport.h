@@ -58,7 +58,6 @@ protected:
         return true;
     }
 
-    juce::ScopedJuceInitialiser_GUI mJuce;
     FunctionOwners mOwners;
     FunctionPoints mPoints{kPointSize, kHandleSize};
 };

@@ -43,7 +43,6 @@ protected:
     /// The full path of a file under the resources folder.
     std::string InResources(const std::string& relative) const { return (mResources / relative).string(); }
 
-    juce::ScopedJuceInitialiser_GUI mJuce;
     Quenmar::Testing::TempFolder mFolder;
     std::filesystem::path mResources;
     std::string mSavedResourcesFolder;

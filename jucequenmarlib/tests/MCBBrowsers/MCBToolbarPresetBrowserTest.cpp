@@ -98,7 +98,6 @@ protected:
         item->mouseUp(event);
     }
 
-    juce::ScopedJuceInitialiser_GUI mJuce;
     ParamModel mParams;
     DeclarativeUI::SShared mRegistry;
     DeclarativeUI::NodeBuilder mBuilder{mRegistry, DeclarativeUI::ComposedTagTable()};

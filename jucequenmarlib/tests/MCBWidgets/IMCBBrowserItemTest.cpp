@@ -44,9 +44,6 @@ public:
 class MCBItemTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { sJuce = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    static void TearDownTestSuite() { sJuce.reset(); }
-
     /// A declared template with both icon templates as children.
     static std::unique_ptr<TestItem> MakeTemplate()
     {
@@ -81,11 +78,8 @@ protected:
                                 &target, now, at, now, clicks, dragged);
     }
 
-    static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> sJuce;
     RecordingList mList;
 };
-
-std::unique_ptr<juce::ScopedJuceInitialiser_GUI> MCBItemTest::sJuce;
 
 TEST_F(MCBItemTest, RowsAreLaidOutFromTheTemplateOneAfterAnotherOrSeveralPerLine)
 {

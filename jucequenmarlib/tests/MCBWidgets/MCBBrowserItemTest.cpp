@@ -31,9 +31,6 @@ public:
 class MCBBrowserItemTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { sJuce = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    static void TearDownTestSuite() { sJuce.reset(); }
-
     void SetUp() override
     {
         // The process id, not the shuffle seed: the whole program and a single
@@ -107,12 +104,9 @@ protected:
 
     std::string Image(const std::string& name) const { return (mFolder / name).string(); }
 
-    static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> sJuce;
     fs::path mFolder;
     NoList mList;
 };
-
-std::unique_ptr<juce::ScopedJuceInitialiser_GUI> MCBBrowserItemTest::sJuce;
 
 TEST_F(MCBBrowserItemTest, ARowTakesItsImagesByLowerCaseNameAndFallsBackToTheOffAndOnImages)
 {

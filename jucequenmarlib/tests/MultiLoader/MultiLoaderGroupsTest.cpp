@@ -40,7 +40,6 @@ protected:
                                               { return message.find(text) != std::string::npos; }));
     }
 
-    juce::ScopedJuceInitialiser_GUI mJuce;
     Quenmar::Testing::SingletonLogCapture mLog{"LogInRelease 1\ngui debug\n"};
     std::vector<std::unique_ptr<juce::Component>> mLoaders;
 };

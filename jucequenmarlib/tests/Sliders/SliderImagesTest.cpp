@@ -72,7 +72,6 @@ protected:
         return Testing::ThrownMessage([&] { Build(element, {0, 0, 40, 40}); });
     }
 
-    juce::ScopedJuceInitialiser_GUI mJuce;
     Testing::ResourceFolder mFolder;
     std::unique_ptr<SliderXml> mXml;
     std::unique_ptr<ISlider> mSlider;

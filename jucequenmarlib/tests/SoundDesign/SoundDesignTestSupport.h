@@ -277,7 +277,6 @@ protected:
 
     SoundDesignerModeController::Status Status() const { return mController->GetStatus(); }
 
-    juce::ScopedJuceInitialiser_GUI mJuce;
     Quenmar::Testing::TempFolder mFolder;
     InstrumentStandInManager mManager;
     std::shared_ptr<PresetBrowserController> mBrowser;

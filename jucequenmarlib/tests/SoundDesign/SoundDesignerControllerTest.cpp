@@ -268,7 +268,6 @@ TEST_F(SoundDesignControllerTest, ClosingWhileASaveWaitsForTheLockGivesTheSaveUp
 
 TEST(SoundDesignSpelling, SpellCheckerNeedsBothDictionaryFiles)
 {
-    juce::ScopedJuceInitialiser_GUI juceRuntime;
     PresetManager manager;
     {
         const ScopedDictionaryResources withoutAffix(false);

@@ -32,7 +32,6 @@ std::size_t GroupsOf(const ValidationReport& report)
 
 TEST(SoundDesignWindowGeometry, TheWindowAndItsStripsFollowTheAreaSizes)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
     EXPECT_EQ(SoundDesignerWindow::BoundsForArea(1920, 1040), juce::Rectangle<int>(600, 65, 720, 910));
     EXPECT_EQ(SoundDesignerWindow::BoundsForArea(1280, 800), juce::Rectangle<int>(400, 50, 480, 700));
 

@@ -50,7 +50,6 @@ protected:
         return Compact(mStep->mScreen);
     }
 
-    juce::ScopedJuceInitialiser_GUI mJuce;
     Quenmar::Testing::SingletonLogCapture mLog;
     std::string mText;
     xml_tools::Document mDocument;

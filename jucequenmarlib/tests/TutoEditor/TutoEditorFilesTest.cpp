@@ -99,7 +99,6 @@ protected:
             std::make_unique<TutoEditorController>(&mPresets, mAction.get(), &mZones, &mRegistry, false);
     }
 
-    juce::ScopedJuceInitialiser_GUI mJuce;
     Quenmar::Testing::SingletonLogCapture mLog;
     Quenmar::Testing::TempFolder mFolder;
     std::string mTutorials;

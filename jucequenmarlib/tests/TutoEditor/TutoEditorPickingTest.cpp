@@ -117,7 +117,6 @@ protected:
 
     StepController& Step() { return *mController->GetCurrentStep(); }
 
-    juce::ScopedJuceInitialiser_GUI mJuce;
     Quenmar::Testing::SingletonLogCapture mLog;
     Quenmar::Testing::TempFolder mFolder;
     std::string mPath;

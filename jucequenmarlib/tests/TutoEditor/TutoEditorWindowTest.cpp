@@ -193,7 +193,6 @@ protected:
         PumpMessages(30);
     }
 
-    juce::ScopedJuceInitialiser_GUI mJuce;
     Quenmar::Testing::SingletonLogCapture mLog;
     Quenmar::Testing::TempFolder mFolder;
     std::string mTutorials;

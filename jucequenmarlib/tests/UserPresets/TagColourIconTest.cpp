@@ -35,8 +35,6 @@ struct IconCase
 
 TEST(TagColourIconTest, TheDiscAndTheRingTakeTheTagsColourOrTheDefaultOne)
 {
-    // Painting makes JUCE's shared caches; the initialiser frees them at the end.
-    const juce::ScopedJuceInitialiser_GUI juce;
     const IconCase cases[] = {
         {"E41D1D", juce::Colour(0xFFE41D1D), false},
         {"#1DE41D", juce::Colour(0xFF1DE41D), false},

@@ -415,7 +415,6 @@ const std::vector<Measures>& Renders()
     if (done)
         return renders;
     done = true;
-    juce::ScopedJuceInitialiser_GUI juce;
     juce::VST3PluginFormat format;
     BundleLibrary bundle(TARVEX3_BUNDLE);
     const auto classes = FindAudioModules(format, bundle);

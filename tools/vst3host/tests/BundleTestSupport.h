@@ -122,7 +122,6 @@ protected:
         return CreatePlugin(mFormat, classes.front(), kRate, kBlock);
     }
 
-    juce::ScopedJuceInitialiser_GUI mJuce;
     juce::VST3PluginFormat mFormat;
     std::unique_ptr<BundleLibrary> mBundle;
     juce::PluginDescription mDescription;

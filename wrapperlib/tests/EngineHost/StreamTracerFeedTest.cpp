@@ -37,7 +37,6 @@ TEST(StreamTracerFeed, TheTracerReadsWhatTheAudioThreadWritesWithoutLocksOrAlloc
     constexpr float kRate = 4000.0f;
     constexpr float kSample = 0.25f;
     constexpr std::size_t kBlock = 64;
-    const juce::ScopedJuceInitialiser_GUI gui;
     FeedbackStream stream;
     stream.SetRate(kRate);
 
@@ -92,7 +91,6 @@ TEST(StreamTracerFeed, TheSlotsOutputReachesTheTracerWhileItPlays)
     ContentLoader loader(kRealInstrument, true, {"Generic"});
     ASSERT_EQ(loader.Load(std::string(TARVEX_SOURCE_DIR) + "/resources/Tarvex3.xml", "Test Host"),
               ContentLoader::kRead);
-    const juce::ScopedJuceInitialiser_GUI gui;
     constexpr float kRate = 44100.0f;
     constexpr int32_t kHostBlock = 256;
     DescriptionOwner owner;

@@ -113,7 +113,6 @@ protected:
         mKeyboard->ReleaseKeysNoLongerDown();
     }
 
-    juce::ScopedJuceInitialiser_GUI mJuce;
     std::unique_ptr<ComputerKeyboard> mKeyboard;
     std::vector<std::string> mNotes;
     std::set<int> mDown;

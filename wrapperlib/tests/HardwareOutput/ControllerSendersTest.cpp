@@ -172,7 +172,6 @@ protected:
             EXPECT_LE(bytes[i], 0x7F) << "byte " << i;
     }
 
-    const juce::ScopedJuceInitialiser_GUI mJuce;
     Quenmar::Testing::EngineHostLogCapture mLog;
     Quenmar::Testing::TempFolder mFolder;
     std::shared_ptr<MidiJournal> mJournal;

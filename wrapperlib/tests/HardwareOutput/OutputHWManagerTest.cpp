@@ -212,7 +212,6 @@ protected:
     }
     std::vector<std::string> Screens() { return mParams.TakeTexts(OutputHWManager::kDisplayParam); }
 
-    juce::ScopedJuceInitialiser_GUI mJuce;
     FakeParams mParams;
     int32_t mDisplay = -1;
     size_t mDisplaySize = 256;

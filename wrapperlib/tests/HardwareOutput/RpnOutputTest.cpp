@@ -81,8 +81,6 @@ protected:
         return sent;
     }
 
-    /// The manager's send timer needs JUCE's message manager.
-    juce::ScopedJuceInitialiser_GUI mJuce;
     Quenmar::Testing::TempFolder mFolder;
     std::shared_ptr<MidiJournal> mJournal;
     RecordingMidiOutputPort mPort;

@@ -191,7 +191,6 @@ protected:
         mManager->DispatchControllerEvent(ControllerEvent::ScreenButton(button, false));
     }
 
-    juce::ScopedJuceInitialiser_GUI mJuce;
     std::string mController;
     std::set<std::string> mAskedNames;
     std::map<int32_t, float> mValues;

@@ -275,7 +275,6 @@ protected:
         return path;
     }
 
-    juce::ScopedJuceInitialiser_GUI mJuce;
     Testing::TempFolder mFolder;
     Journal mJournal;
     static constexpr int32_t kCutoffParam = 20;

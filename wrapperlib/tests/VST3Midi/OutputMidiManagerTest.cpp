@@ -142,7 +142,6 @@ protected:
         return passes;
     }
 
-    const juce::ScopedJuceInitialiser_GUI mJuce;
     // The log outlives the manager's worker, which may still be logging.
     Quenmar::Testing::EngineHostLogCapture mLog;
     Quenmar::Testing::TempFolder mFolder;
