@@ -277,6 +277,59 @@ TEST_F(SmartSearchBarWindowTest, TheSearchIsSignalledOnceThePauseInTypingHasLast
     }
 }
 
+// JUCE's timer thread counts from its own last wake-up: a timer may fire
+// well before its delay, the more so on a busy machine. Such a call, made
+// here at once, must neither run the search nor validate it.
+TEST_F(SmartSearchBarWindowTest, ATimerFiringEarlyWaitsForTheRestOfItsDelay)
+{
+    struct Case
+    {
+        const char* mName;
+        std::function<void()> mAction;
+        int mTimer;
+        Log mExpected;
+        int mDelayMs;
+    };
+    const Case cases[] = {
+        {"search",
+         [this] { Type("ab"); },
+         SmartSearchBar::kSearchTimer,
+         {"settled", "SearchChanged", "SearchChangedString(ab)"},
+         kRefreshDelayMs},
+        {"Return",
+         [this]
+         {
+             Settle("ab");
+             PressReturn();
+         },
+         SmartSearchBar::kReturnTimer,
+         {"validated"},
+         kRefreshDelayMs + SmartSearchBar::kReturnExtraDelayMs},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mName);
+        RecordingBar& bar = AddRecordingBar(true);
+        each.mAction();
+        const juce::uint32 start = mLastPressAt;
+        // The editor tells the bar of Return with its next messages.
+        ASSERT_TRUE(
+            DeclarativeUI::Testing::PumpMessagesUntil([&] { return bar.isTimerRunning(each.mTimer); }));
+        const Log before = mLog;
+        bar.timerCallback(each.mTimer);
+        EXPECT_EQ(mLog, before) << "nothing before the delay";
+        EXPECT_TRUE(bar.isTimerRunning(each.mTimer));
+        EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
+            [&] { return mLog.size() >= before.size() + each.mExpected.size(); }));
+        const juce::uint32 last = juce::Time::getMillisecondCounter();
+        EXPECT_EQ(Log(mLog.begin() + static_cast<std::ptrdiff_t>(before.size()), mLog.end()), each.mExpected);
+        EXPECT_GE(static_cast<int>(last - start) + kTimerSlackMs, each.mDelayMs);
+        mLog.clear();
+        mWindow->DeleteSmartChild(mBar);
+        mBar = nullptr;
+    }
+}
+
 TEST_F(SmartSearchBarWindowTest, TypingKeepsToThirtyTwoCharactersOfTheNameAlphabet)
 {
     auto& bar = Find<SmartSearchBar>("plain");

@@ -72,7 +72,25 @@ int SmartSearchBar::GetReturnDelay() const
 void SmartSearchBar::RestartSearchTimer()
 {
     stopTimer(kSearchTimer);
-    startTimer(kSearchTimer, mRefreshDelayMs);
+    StartDelay(kSearchTimer, mRefreshDelayMs);
+}
+
+void SmartSearchBar::StartDelay(int timerId, int delayMs)
+{
+    mDelayEnds[static_cast<std::size_t>(timerId)] =
+        juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(delayMs);
+    startTimer(timerId, delayMs);
+}
+
+bool SmartSearchBar::DelayHasRunOut(int timerId)
+{
+    // The difference taken as signed: the counter wraps round.
+    const auto left = static_cast<juce::int32>(mDelayEnds[static_cast<std::size_t>(timerId)] -
+                                               juce::Time::getMillisecondCounter());
+    if (left <= 0)
+        return true;
+    startTimer(timerId, left);
+    return false;
 }
 
 bool SmartSearchBar::EmitIsEmpty(bool empty)
@@ -113,6 +131,8 @@ bool SmartSearchBar::SearchNow()
 
 void SmartSearchBar::timerCallback(int timerId)
 {
+    if (!DelayHasRunOut(timerId))
+        return;
     stopTimer(timerId);
     if (timerId == kSearchTimer)
         SettleSearch();
@@ -133,7 +153,7 @@ void SmartSearchBar::ValidateSearch()
 
 void SmartSearchBar::textEditorReturnKeyPressed(juce::TextEditor& editor)
 {
-    startTimer(kReturnTimer, GetReturnDelay());
+    StartDelay(kReturnTimer, GetReturnDelay());
     TextBox::textEditorReturnKeyPressed(editor);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -75,13 +76,23 @@ protected:
     static int ReadRefreshDelay(const Node& node, DeclarativeUI::SShared& shared);
 
 private:
+    static constexpr int kTimerCount = 2;
+
     void RestartSearchTimer();
+    /// Starts the timer to end `delayMs` from now.
+    void StartDelay(int timerId, int delayMs);
+    /// Whether the timer's delay has run out; if not (JUCE's timer thread
+    /// counts from its own last wake-up, so a timer may fire early), the
+    /// timer is started again for what is left of it.
+    bool DelayHasRunOut(int timerId);
     /// The settled hook, then the search signals; false when a slot destroyed the bar.
     bool SettleSearch();
     /// The pending search if any, then the validated hook.
     void ValidateSearch();
 
     int mRefreshDelayMs = kDefaultRefreshDelayMs;
+    /// When each timer's delay ends, on JUCE's millisecond counter.
+    std::array<juce::uint32, kTimerCount> mDelayEnds{};
     std::shared_ptr<VoidSignal> mSearchChanged = std::make_shared<VoidSignal>();
     std::shared_ptr<StringSignal> mSearchChangedString = std::make_shared<StringSignal>();
     std::shared_ptr<IntSignal> mIsEmpty = std::make_shared<IntSignal>();
