@@ -617,7 +617,11 @@ TEST_F(CurveWidgetsTest, EditorsInAWindow)
     EXPECT_FLOAT_EQ(Value(kPairs + 2), std::round(50.0f / 128.0f * 127.0f) * 0.007874016f);
     Change(kActivity + 48, 0.7f);
     Change(kActivity + 3, 0.6f);
-    PumpUntil([] { return false; }, 150);
+    // A few ticks of the fade, counted here: how many the timer would run in
+    // a given time depends on the machine's load.
+    constexpr int kFadeTicks = 2;
+    for (int i = 0; i < kFadeTicks; ++i)
+        notes.Tick();
     const juce::Image shot = mRoot->createComponentSnapshot(mRoot->getLocalBounds());
     SavePng(shot, "curve_editors_window.png");
     // The lit column of note 48 (a few ticks faded) stands out near the bottom, not beside it.
