@@ -1,6 +1,8 @@
 // The factory bank as a musician auditions it: every preset of the bundle
 // played through the plug-in (C3 held 2 s, then C-E-G for 2 s, then 2 s of
-// silence, at 48 kHz) and measured against what its bank and type promise.
+// silence, at 48 kHz) and measured against what its bank, type, name and
+// description promise. A preset with reverb plays the phrase once more with
+// its reverb's returns at 0, and every preset plays C3 then C4 for its glide.
 #include "AudioAnalysis.h"
 #include "HostPresets.h"
 #include "Loudness.h"
@@ -13,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <complex>
 #include <fstream>
@@ -54,33 +57,53 @@ constexpr double kMinDistanceDb = 3.0;
 /// Distinct pitches (a semitone or more apart) a sequence plays over its held note.
 constexpr int kSequencePitches = 3;
 
+/// "Panel Default" (item 1 of the 65 in the cable lists) is the panel's own wiring.
+constexpr double kPanelDefault = 1.0 / 64.0;
+/// The cable list's items in steps of one 64th: "None", "Panel Default", then the sources.
+constexpr int kCableItems = 64;
+
 struct BankPreset
 {
     std::string mPack;
     std::string mName;
     std::string mType;
     std::string mSubtype;
+    std::string mComment;
+    std::vector<std::string> mCharacteristics;
     bool mPatchesCables = false;
+    /// Either reverb return above 0: the preset asks for its reverb.
+    bool mReverbReturns = false;
+    bool mPortamento = false;
+    /// The item of the reverb's input cable.
+    int mReverbCable = 1;
 };
 
 std::vector<BankPreset> ReadBank()
 {
     std::ifstream in(std::string(TARVEX_SOURCE_DIR) + "/resources/presets/factory_presets.json");
     const nlohmann::json table = nlohmann::json::parse(in);
-    // "Panel Default" (item 1 of the 65 in the cable lists) is the panel's own wiring.
     // Choosing which waveform feeds the filter, or sending to the reverb, is
     // mixing rather than patching a modulation.
-    constexpr double kPanelDefault = 1.0 / 64.0;
     const std::set<std::string> mixing = {"Patch_FilterAudioIn2", "Patch_FilterAudioIn3",
                                           "Patch_FilterAudioIn4", "Patch_ReverbIn"};
     std::vector<BankPreset> bank;
     for (const auto& row : table.at("presets"))
     {
-        BankPreset preset{row.at("pack"), row.at("name"), row.at("type"), row.at("subtype")};
+        BankPreset preset{row.at("pack"),    row.at("name"),
+                          row.at("type"),    row.at("subtype"),
+                          row.at("comment"), row.at("characteristics").get<std::vector<std::string>>()};
         for (const auto& [name, value] : row.at("params").items())
+        {
             if (name.rfind("Patch_", 0) == 0 && mixing.count(name) == 0 &&
                 std::fabs(value.get<double>() - kPanelDefault) > 1e-4)
                 preset.mPatchesCables = true;
+            if ((name == "Reverb_LeftAmount" || name == "Reverb_RightAmount") && value.get<double>() > 0.0)
+                preset.mReverbReturns = true;
+            if (name == "Porta_On" && value.get<double>() > 0.5)
+                preset.mPortamento = true;
+            if (name == "Patch_ReverbIn")
+                preset.mReverbCable = static_cast<int>(std::lround(value.get<double>() * kCableItems));
+        }
         bank.push_back(preset);
     }
     return bank;
@@ -338,17 +361,30 @@ Promise PromiseOf(const BankPreset& preset)
     return Promise::None;
 }
 
-/// The seconds from a sound's start (its first millisecond above -40 dB of its
-/// loudest) to its first millisecond within 3 dB of its loudest, over [0, end) seconds.
-double AttackSeconds(const juce::AudioBuffer<float>& audio, double end)
+/// The level of every millisecond of [0, end) seconds, dB.
+std::vector<double> MillisecondLevels(const juce::AudioBuffer<float>& audio, double end)
 {
     const int step = Frames(0.001);
     std::vector<double> levels;
     for (int start = 0; start + step <= Frames(end); start += step)
         levels.push_back(Db(Rms(audio, start, step)));
+    return levels;
+}
+
+/// A sound's start: its first millisecond above -40 dB of its loudest.
+std::vector<double>::const_iterator Onset(const std::vector<double>& levels)
+{
     const double loudest = *std::max_element(levels.begin(), levels.end());
-    const auto onset =
-        std::find_if(levels.begin(), levels.end(), [&](double l) { return l > loudest - 40.0; });
+    return std::find_if(levels.begin(), levels.end(), [&](double l) { return l > loudest - 40.0; });
+}
+
+/// The seconds from a sound's start to its first millisecond within 3 dB of
+/// its loudest, over [0, end) seconds.
+double AttackSeconds(const juce::AudioBuffer<float>& audio, double end)
+{
+    const std::vector<double> levels = MillisecondLevels(audio, end);
+    const double loudest = *std::max_element(levels.begin(), levels.end());
+    const auto onset = Onset(levels);
     const auto top = std::find_if(onset, levels.end(), [&](double l) { return l >= loudest - 3.0; });
     return static_cast<double>(top - onset) * 0.001;
 }
@@ -404,50 +440,70 @@ struct Measures
 /// is a test run's longest, most of all under a sanitizer.
 constexpr size_t kInstancesAtOnce = 8;
 
-/// Renders the whole bank once per test program; each case reads the renders.
-/// Each preset in an instance of its own, as a new track would load it. The
-/// instances are made, loaded and prepared here, on the message thread, and
-/// a batch of them plays at once, each on a thread of its own.
-const std::vector<Measures>& Renders()
+/// What the bank plays: its phrase as each preset stands, the same with the
+/// reverb's returns at 0 (only for the presets that turn them up: at 0 the
+/// reverb does not run, and a render is its own dry sound), or the glide phrase.
+enum class Take
 {
-    static std::vector<Measures> renders;
-    static bool done = false;
-    if (done)
-        return renders;
-    done = true;
+    Bank,
+    Dry,
+    Glide,
+};
+
+/// The glide phrase: C3, then the octave above, each note on its own (so that
+/// a monophonic preset plays the second note too, and a polyphonic one's
+/// first note has faded). The first note is long enough for a glide from
+/// where the keyboard rests after loading to land.
+constexpr double kGlideFirstSeconds = 0.9;
+constexpr double kGlideFrom = 1.2;
+constexpr double kGlideNoteSeconds = 1.0;
+constexpr double kGlideTailSeconds = 0.2;
+
+/// Plays a take of the bank, each preset in an instance of its own, as a new
+/// track would load it, and returns its renders (empty for a preset the take
+/// leaves out). The instances are made, loaded and prepared here, on the
+/// message thread, and a batch of them plays at once, each on a thread of its own.
+std::vector<juce::AudioBuffer<float>> PlayBank(const std::vector<BankPreset>& bank, Take take)
+{
     juce::VST3PluginFormat format;
     BundleLibrary bundle(TARVEX3_BUNDLE);
     const auto classes = FindAudioModules(format, bundle);
-    const std::vector<NoteEvent> phrase = {{kC3, 0.0, kNoteSeconds, 100},
-                                           {kC3, kNoteSeconds, kNoteSeconds, 100},
-                                           {kC3 + 4, kNoteSeconds, kNoteSeconds, 100},
-                                           {kC3 + 7, kNoteSeconds, kNoteSeconds, 100}};
-    const std::vector<BankPreset> bank = ReadBank();
-    renders.resize(bank.size());
-    for (size_t first = 0; first < bank.size(); first += kInstancesAtOnce)
+    const std::vector<NoteEvent> phrase =
+        take == Take::Glide ? std::vector<NoteEvent>{{kC3, 0.0, kGlideFirstSeconds, 100},
+                                                     {kC3 + 12, kGlideFrom, kGlideNoteSeconds, 100}}
+                            : std::vector<NoteEvent>{{kC3, 0.0, kNoteSeconds, 100},
+                                                     {kC3, kNoteSeconds, kNoteSeconds, 100},
+                                                     {kC3 + 4, kNoteSeconds, kNoteSeconds, 100},
+                                                     {kC3 + 7, kNoteSeconds, kNoteSeconds, 100}};
+    const double tail = take == Take::Glide ? kGlideTailSeconds : kTailSeconds;
+    std::vector<size_t> played;
+    for (size_t i = 0; i < bank.size(); ++i)
+        if (take != Take::Dry || bank[i].mReverbReturns)
+            played.push_back(i);
+    std::vector<juce::AudioBuffer<float>> renders(bank.size());
+    for (size_t first = 0; first < played.size(); first += kInstancesAtOnce)
     {
-        const size_t count = std::min(kInstancesAtOnce, bank.size() - first);
+        const size_t count = std::min(kInstancesAtOnce, played.size() - first);
         std::vector<std::unique_ptr<juce::AudioPluginInstance>> plugins;
         for (size_t i = 0; i < count; ++i)
         {
-            const BankPreset& preset = bank[first + i];
+            const BankPreset& preset = bank[played[first + i]];
             plugins.push_back(CreatePlugin(format, classes.front(), kRate, kBlock));
             std::ostringstream log;
             LoadPresetFile(*plugins.back(),
                            FindFactoryPreset(TARVEX3_BUNDLE, preset.mPack + "/" + preset.mName), log);
+            if (take == Take::Dry)
+                for (const char* name : {"Reverb_LeftAmount", "Reverb_RightAmount"})
+                    if (auto* parameter = FindBundleParameter(*plugins.back(), name))
+                        parameter->setValue(0.0f);
             plugins.back()->setNonRealtime(true);
             plugins.back()->prepareToPlay(kRate, kBlock);
         }
         std::vector<std::thread> players;
         for (size_t i = 0; i < count; ++i)
             players.emplace_back(
-                [&, i]
-                {
-                    Measures& measures = renders[first + i];
-                    measures.mPreset = bank[first + i];
-                    measures.mAudio = PlayPreparedPhrase(*plugins[i], phrase, kRate, kBlock, kTailSeconds);
-                    measures.mLoudness = IntegratedLoudness(measures.mAudio, kRate);
-                    measures.mPrint = TakeFingerprint(measures.mAudio);
+                [&, i] {
+                    renders[played[first + i]] = PlayPreparedPhrase(*plugins[i], phrase, kRate, kBlock, tail);
                 });
         for (std::thread& player : players)
             player.join();
@@ -455,11 +511,267 @@ const std::vector<Measures>& Renders()
             plugin->releaseResources();
     }
     if (const char* keep = std::getenv("TARVEX_BANK_RENDERS"))
-        for (const Measures& measures : renders)
-            WriteWav24(juce::File(std::string(keep) + "/" + measures.mPreset.mName + ".wav"), measures.mAudio,
+    {
+        const char* suffix = take == Take::Bank ? "" : (take == Take::Dry ? " (dry)" : " (glide)");
+        for (const size_t i : played)
+            WriteWav24(juce::File(std::string(keep) + "/" + bank[i].mName + suffix + ".wav"), renders[i],
                        kRate);
+    }
     return renders;
 }
+
+/// The bank's phrase, rendered once per test program; each case reads the renders.
+const std::vector<Measures>& Renders()
+{
+    static std::vector<Measures> renders;
+    static bool done = false;
+    if (done)
+        return renders;
+    done = true;
+    const std::vector<BankPreset> bank = ReadBank();
+    std::vector<juce::AudioBuffer<float>> audio = PlayBank(bank, Take::Bank);
+    renders.resize(bank.size());
+    for (size_t first = 0; first < bank.size(); first += kInstancesAtOnce)
+    {
+        std::vector<std::thread> measurers;
+        for (size_t i = first; i < std::min(bank.size(), first + kInstancesAtOnce); ++i)
+            measurers.emplace_back(
+                [&, i]
+                {
+                    Measures& measures = renders[i];
+                    measures.mPreset = bank[i];
+                    measures.mAudio = std::move(audio[i]);
+                    measures.mLoudness = IntegratedLoudness(measures.mAudio, kRate);
+                    measures.mPrint = TakeFingerprint(measures.mAudio);
+                });
+        for (std::thread& measurer : measurers)
+            measurer.join();
+    }
+    return renders;
+}
+
+/// The other takes, rendered once per test program, in the bank's order.
+const std::vector<juce::AudioBuffer<float>>& TakeRenders(Take take)
+{
+    static std::map<Take, std::vector<juce::AudioBuffer<float>>> takes;
+    if (takes.count(take) == 0)
+        takes[take] = PlayBank(ReadBank(), take);
+    return takes[take];
+}
+
+// The reverb as heard.
+//
+// Its return is the render less the same preset played with its returns at 0
+// (the reverb adds into the output, nothing else hears it). A reverb you hear
+// is within kReverbWetFloorDb of the dry sound, and it rings on after the last
+// note: the sound stays within kRingRangeDb of its loudest at least
+// kReverbTailSeconds longer than it does dry (a sound that still rings at the
+// render's end counts until then, so that a long release can only make the
+// figure smaller).
+constexpr double kReverbWetFloorDb = -24.0;
+constexpr double kReverbTailSeconds = 0.25;
+constexpr double kRingRangeDb = 60.0;
+
+/// The seconds after `from` during which the sound, in 50 ms steps, last lies
+/// within kRingRangeDb of its loudest step (0 when it falls below at once).
+double RingSeconds(const juce::AudioBuffer<float>& audio, double from)
+{
+    const int step = Frames(0.05);
+    double loudest = -200.0;
+    for (int start = 0; start + step <= audio.getNumSamples(); start += step)
+        loudest = std::max(loudest, Db(Rms(audio, start, step)));
+    double last = from;
+    for (int start = Frames(from); start + step <= audio.getNumSamples(); start += step)
+        if (Db(Rms(audio, start, step)) > loudest - kRingRangeDb)
+            last = static_cast<double>(start + step) / kRate;
+    return last - from;
+}
+
+struct ReverbFigures
+{
+    /// The return's level relative to the dry sound over the whole render, dB.
+    double mWetDb = -200.0;
+    /// How long the sound rings on after the last note, with and without the reverb.
+    double mRing = 0.0;
+    double mDryRing = 0.0;
+};
+
+/// The figures of a render and its dry take (empty when the preset's returns are at 0).
+ReverbFigures MeasureReverb(const juce::AudioBuffer<float>& audio, const juce::AudioBuffer<float>& dry)
+{
+    const double lastNoteOff = 2.0 * kNoteSeconds;
+    ReverbFigures figures;
+    figures.mRing = RingSeconds(audio, lastNoteOff);
+    figures.mDryRing = figures.mRing;
+    if (dry.getNumSamples() != audio.getNumSamples())
+        return figures;
+    juce::AudioBuffer<float> wet(audio);
+    for (int channel = 0; channel < 2; ++channel)
+        wet.addFrom(channel, 0, dry, channel, 0, dry.getNumSamples(), -1.0f);
+    const int frames = dry.getNumSamples();
+    figures.mWetDb = Db(Rms(wet, 0, frames)) - Db(Rms(dry, 0, frames));
+    figures.mDryRing = RingSeconds(dry, lastNoteOff);
+    return figures;
+}
+
+/// The lower-case name, characteristics and description of a preset, for the
+/// words that promise a sound.
+std::string Wording(const BankPreset& preset)
+{
+    std::string text = preset.mName + " " + preset.mComment;
+    for (const std::string& characteristic : preset.mCharacteristics)
+        text += " " + characteristic;
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool Mentions(const BankPreset& preset, const char* stem)
+{
+    return Wording(preset).find(stem) != std::string::npos;
+}
+
+/// A preset named or described for its reverb, or one that turns its returns up.
+bool PromisesReverb(const BankPreset& preset)
+{
+    return preset.mReverbReturns || Mentions(preset, "reverb");
+}
+
+// Glide as heard: over the glide phrase's octave, the pitch passes through the
+// notes between for at least kMinGlideSeconds (a shorter glide is heard as a
+// jump) and lands on the octave within kMaxGlideSeconds of the key.
+constexpr double kMinGlideSeconds = 0.08;
+constexpr double kMaxGlideSeconds = 0.45;
+constexpr double kGlideWindowSeconds = 0.04;
+constexpr double kGlideHopSeconds = 0.01;
+/// The octave is reached when the track stays this close to it.
+constexpr double kLandedSemitones = 0.5;
+/// "Between the notes": a semitone clear of each.
+constexpr double kBetweenSemitones = 1.0;
+
+struct GlideFigures
+{
+    /// The time the pitch spends between the two notes.
+    double mBetweenSeconds = 0.0;
+    /// From the second key until the pitch stays on its note; NaN when it never does.
+    double mLandSeconds = std::nan("");
+};
+
+double SemitonesFromC3(double hz)
+{
+    return hz > 0.0 ? 12.0 * std::log2(hz / (440.0 * std::pow(2.0, (kC3 - 69) / 12.0))) : std::nan("");
+}
+
+GlideFigures MeasureGlide(const juce::AudioBuffer<float>& audio)
+{
+    GlideFigures figures;
+    // The first note's own pitch, in whatever octave the preset plays it, at its end.
+    const double settleSeconds = 0.3;
+    const double fromPitch = SemitonesFromC3(
+        LowestPartial(audio, Frames(kGlideFirstSeconds - settleSeconds), Frames(settleSeconds - 0.02)));
+    if (std::isnan(fromPitch))
+        return figures;
+    const double toPitch = fromPitch + 12.0;
+    const double end = kGlideFrom + kGlideNoteSeconds - kGlideWindowSeconds;
+    double landed = std::nan("");
+    int between = 0;
+    for (double at = kGlideFrom; at <= end; at += kGlideHopSeconds)
+    {
+        const double pitch = SemitonesFromC3(LowestPartial(audio, Frames(at), Frames(kGlideWindowSeconds)));
+        const bool onTarget = !std::isnan(pitch) && std::fabs(pitch - toPitch) < kLandedSemitones;
+        if (!onTarget)
+            landed = std::nan("");
+        else if (std::isnan(landed))
+            landed = at + kGlideWindowSeconds;
+        if (!std::isnan(pitch) && pitch > fromPitch + kBetweenSemitones &&
+            pitch < toPitch - kBetweenSemitones)
+            ++between;
+    }
+    figures.mBetweenSeconds = between * kGlideHopSeconds;
+    figures.mLandSeconds = landed - kGlideFrom;
+    return figures;
+}
+
+/// A preset named or described for its glide, or one that turns portamento on.
+bool PromisesGlide(const BankPreset& preset)
+{
+    return preset.mPortamento || Mentions(preset, "glid") || Mentions(preset, "portamento");
+}
+
+// An organ's percussion as heard: its partials above the fundamental strike at
+// least kPercussionDb above the level they hold (a click that is not heard over
+// the held tone is no percussion), and have fallen back by kPercussionDecaySeconds.
+constexpr double kPercussionDb = 6.0;
+constexpr double kPercussionDecaySeconds = 0.5;
+constexpr double kPercussionDecayedDb = 3.0;
+/// Where the strike is measured: this long, this soon after the sound's onset.
+constexpr double kStrikeSeconds = 0.05;
+constexpr double kStrikeDelaySeconds = 0.005;
+/// The held tone: this long, from this far into the first note.
+constexpr double kHeldSeconds = 0.3;
+constexpr double kHeldFromSeconds = 1.2;
+
+/// The mean power per sample of the partials above 1.5 times `f0` over [start, start + frames).
+double PowerAbove(const juce::AudioBuffer<float>& audio, int start, int frames, double f0)
+{
+    constexpr size_t kSize = 16384;
+    frames = std::min<int>(frames, static_cast<int>(kSize));
+    std::vector<std::complex<double>> data(kSize);
+    double windowPower = 0.0;
+    for (int i = 0; i < frames; ++i)
+    {
+        const double window = 0.5 - 0.5 * std::cos(2.0 * M_PI * i / frames);
+        windowPower += window * window;
+        data[static_cast<size_t>(i)] =
+            window * (audio.getSample(0, start + i) + audio.getSample(1, start + i));
+    }
+    Fft(data);
+    double power = 0.0;
+    for (size_t k = static_cast<size_t>(1.5 * f0 * kSize / kRate); k < kSize / 2; ++k)
+        power += std::norm(data[k]);
+    return power / std::max(windowPower, 1e-12);
+}
+
+struct PercussionFigures
+{
+    /// The partials above the fundamental at the strike, relative to their held level, dB.
+    double mStrikeDb = 0.0;
+    /// The same kPercussionDecaySeconds after the onset.
+    double mDecayedDb = 0.0;
+};
+
+PercussionFigures MeasurePercussion(const juce::AudioBuffer<float>& audio)
+{
+    PercussionFigures figures;
+    const double f0 = LowestPartial(audio, Frames(kHeldFromSeconds), Frames(kHeldSeconds));
+    if (f0 <= 0.0)
+        return figures;
+    const std::vector<double> levels = MillisecondLevels(audio, kNoteSeconds);
+    const double onset = static_cast<double>(Onset(levels) - levels.begin()) * 0.001;
+    const double held = PowerAbove(audio, Frames(kHeldFromSeconds), Frames(kHeldSeconds), f0);
+    const auto relative = [&](double at)
+    {
+        return 10.0 * std::log10(std::max(PowerAbove(audio, Frames(at), Frames(kStrikeSeconds), f0), 1e-30) /
+                                 std::max(held, 1e-30));
+    };
+    figures.mStrikeDb = relative(onset + kStrikeDelaySeconds);
+    figures.mDecayedDb = relative(onset + kPercussionDecaySeconds);
+    return figures;
+}
+
+/// An organ named or described for its percussion.
+bool PromisesPercussion(const BankPreset& preset)
+{
+    return preset.mType == "Organ" && Mentions(preset, "percussi");
+}
+
+/// The cable items whose signal is one for all voices (the output copies, the
+/// reverb's own output, the external input, the raw LFO square, the wheels and
+/// hold), besides "None" and "Panel Default" (the voices' mix). The reverb is
+/// one for the whole instrument and reads its cable from the first voice only:
+/// any other signal there is one voice's, and the reverb is silent while that
+/// voice is.
+const std::set<int> kAllVoicesCableItems = {0, 1, 23, 24, 25, 26, 44, 62, 63, 64};
 
 } // namespace
 
@@ -536,8 +848,13 @@ TEST(FactoryBank, PitchedPresetsPlayTheirFirstNote)
     {
         if (!IsPitchedType(m.mPreset.mType))
             continue;
-        // Before the first echo of any delay.
-        const double hz = LowestPartial(m.mAudio, Frames(0.03), Frames(0.15));
+        // Before the first echo of any delay. A preset that glides glides into
+        // its first note from where the keyboard rests after loading (E4), and
+        // is heard once that glide has landed.
+        constexpr int kRestingKey = 64;
+        const double at =
+            PromisesGlide(m.mPreset) ? 0.03 + kMaxGlideSeconds * (kRestingKey - kC3) / 12.0 : 0.03;
+        const double hz = LowestPartial(m.mAudio, Frames(at), Frames(0.15));
         const double semitones = 12.0 * std::log2(hz / (440.0 * std::pow(2.0, (kC3 - 69) / 12.0)));
         const auto octaves = AllowedOctaves(m.mPreset.mType);
         const bool inTune =
@@ -640,4 +957,85 @@ TEST(FactoryBank, EveryPresetShowsWhatItsKindPromises)
     for (const Promise promise :
          {Promise::PitchSteps, Promise::InharmonicPartials, Promise::FastAttack, Promise::SlowAttack})
         EXPECT_GE(checked[promise], 2) << "too few presets of kind " << static_cast<int>(promise);
+}
+
+// The reverb is one for the whole instrument: its input cable carries the
+// voices' mix or a signal that is one for all voices, never one voice's own.
+TEST(FactoryBank, NoPresetFeedsTheReverbFromOneVoice)
+{
+    for (const BankPreset& preset : ReadBank())
+        EXPECT_EQ(kAllVoicesCableItems.count(preset.mReverbCable), 1u)
+            << preset.mName << " feeds the reverb from one voice's signal (cable item " << preset.mReverbCable
+            << ")";
+}
+
+// A preset named or described for its reverb, or one that turns its returns
+// up, has a reverb you hear, and it rings on after the last note.
+TEST(FactoryBank, PresetsWithReverbRingOnAfterTheirNotes)
+{
+    int checked = 0;
+    const auto& renders = Renders();
+    const auto& dry = TakeRenders(Take::Dry);
+    for (size_t i = 0; i < renders.size(); ++i)
+    {
+        const Measures& m = renders[i];
+        const std::string& name = m.mPreset.mName;
+        const ReverbFigures reverb = MeasureReverb(m.mAudio, dry[i]);
+        std::cout << "reverb " << name << ": ";
+        if (dry[i].getNumSamples() > 0)
+            std::cout << "return " << reverb.mWetDb << " dB of the dry sound, ";
+        else
+            std::cout << "returns at 0, ";
+        std::cout << "rings " << reverb.mRing << " s after the last note (dry " << reverb.mDryRing << " s)\n";
+        if (!PromisesReverb(m.mPreset))
+            continue;
+        ++checked;
+        EXPECT_GE(reverb.mWetDb, kReverbWetFloorDb) << name << ": its reverb is not heard";
+        EXPECT_GE(reverb.mRing - reverb.mDryRing, kReverbTailSeconds)
+            << name << ": its reverb leaves no tail";
+    }
+    EXPECT_GE(checked, 2) << "too few presets with reverb";
+}
+
+// A preset named or described for its glide, or one that turns portamento on,
+// glides from one note to the next over a time a listener hears as a glide.
+TEST(FactoryBank, GlidingPresetsGlideOverTheirTime)
+{
+    int checked = 0;
+    const std::vector<BankPreset> bank = ReadBank();
+    const auto& glides = TakeRenders(Take::Glide);
+    for (size_t i = 0; i < bank.size(); ++i)
+    {
+        const std::string& name = bank[i].mName;
+        const GlideFigures glide = MeasureGlide(glides[i]);
+        std::cout << "glide " << name << ": " << glide.mBetweenSeconds << " s between C3 and C4, on C4 after "
+                  << glide.mLandSeconds << " s\n";
+        if (!PromisesGlide(bank[i]))
+            continue;
+        ++checked;
+        EXPECT_GE(glide.mBetweenSeconds, kMinGlideSeconds) << name << " jumps to its next note";
+        EXPECT_LE(glide.mLandSeconds, kMaxGlideSeconds) << name << " does not land on its next note";
+    }
+    EXPECT_GE(checked, 2) << "too few presets with glide";
+}
+
+// An organ named or described for its percussion strikes its partials above
+// the held tone and falls back to it, as an organ's percussion decays.
+TEST(FactoryBank, PercussiveOrgansStrikeThenHold)
+{
+    int checked = 0;
+    for (const Measures& m : Renders())
+    {
+        const std::string& name = m.mPreset.mName;
+        const PercussionFigures percussion = MeasurePercussion(m.mAudio);
+        std::cout << "percussion " << name << ": partials above the fundamental " << percussion.mStrikeDb
+                  << " dB at the strike, " << percussion.mDecayedDb << " dB after " << kPercussionDecaySeconds
+                  << " s, against the held note\n";
+        if (!PromisesPercussion(m.mPreset))
+            continue;
+        ++checked;
+        EXPECT_GE(percussion.mStrikeDb, kPercussionDb) << name << " strikes no percussion";
+        EXPECT_LE(percussion.mDecayedDb, kPercussionDecayedDb) << name << ": its percussion does not decay";
+    }
+    EXPECT_GE(checked, 1) << "no organ with percussion";
 }
