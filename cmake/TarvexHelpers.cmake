@@ -28,6 +28,8 @@
 # the others; every other test shares the one display of the test scripts.
 set(TARVEX_OWN_DISPLAY ${PROJECT_SOURCE_DIR}/scripts/with-own-display)
 set(TARVEX_OWN_USER_FOLDERS ${PROJECT_SOURCE_DIR}/scripts/with-own-user-folders)
+# A window manager on that display, for tests of what a desktop does to a host's windows.
+set(TARVEX_WITH_WINDOW_MANAGER ${PROJECT_SOURCE_DIR}/scripts/with-window-manager)
 
 function(tarvex_add_gtest name)
   cmake_parse_arguments(ARG "SERIAL;X_POINTER;OWN_USER_FOLDERS;LOADS_SHIPPED_LIBRARIES;ONE_PROCESS_UNDER_SANITIZERS"

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -57,6 +58,7 @@ constexpr int kMostWaitMs = 20000;
 constexpr int kWaitStepMs = 250;
 /// A screenshot with fewer colours than this shows no editor.
 constexpr std::size_t kMinScreenshotColours = 4;
+constexpr int kXErrorTextSize = 128;
 
 /// The host's top-level window: opaque, so it paints its whole area (the
 /// editor covers it once shown).
@@ -444,14 +446,40 @@ void ResizeEditor(juce::Component& window, juce::Component& editor, int wantedWi
             << CountColours(juce::ImageFileFormat::loadFrom(resizedShot)) << " colours)\n";
 }
 
+/// What GDK's handler does in a GTK 2 host with an X error on any of the
+/// process's connections, its own or another library's: it prints the error
+/// and ends the process.
+int EndProcessOnXError(Display* display, XErrorEvent* event)
+{
+    char text[kXErrorTextSize] = {};
+    XGetErrorText(display, event->error_code, text, sizeof text - 1);
+    std::fprintf(stderr,
+                 "tarvex-host: X error '%s' (error code %d, request code %d, minor code %d, serial %lu)"
+                 ": the host ends, as a GTK 2 host does\n",
+                 text, event->error_code, event->request_code, event->minor_code, event->serial);
+    std::fflush(stderr);
+    // From whichever thread read the error: no exit handlers under the
+    // threads still running.
+    std::_Exit(kExitXError);
+}
+
 } // namespace
 
-void PrepareEditorHost()
+void NoteEditorShown()
+{
+    gEditorShown = true;
+}
+
+void PrepareEditorHost(const HostOptions& options)
 {
     // What the toolkits of real hosts do: Xlib locks its displays for
-    // several threads, and X protocol errors do not end the process.
+    // several threads, and X protocol errors end the process (GTK 2) or do
+    // not (GTK 3 and Qt, for the connections they did not open).
     XInitThreads();
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    if (options.mFatalXErrors)
+        XSetErrorHandler(&EndProcessOnXError);
+    else
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 }
 
 void RunEditor(const HostOptions& options, std::ostream& out)
@@ -462,7 +490,7 @@ void RunEditor(const HostOptions& options, std::ostream& out)
     std::unique_ptr<juce::AudioPluginInstance> plugin =
         CreatePlugin(format, modules.front(), options.mSampleRate, options.mBlockSize);
     out << "Plug-in: " << plugin->getName() << "\n";
-    gEditorShown = true;
+    NoteEditorShown();
     std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
     if (editor == nullptr)
         throw HostError(kExitLoad, "the plug-in has no editor");

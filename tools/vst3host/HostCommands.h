@@ -29,7 +29,15 @@ void RunRender(const HostOptions& options, std::ostream& out);
 void RunEditor(const HostOptions& options, std::ostream& out);
 /// Writes the plug-in's state to the file (in the working folder) and says so.
 void SaveState(juce::AudioPluginInstance& plugin, const std::string& path, std::ostream& out);
-/// Xlib's thread locks and an error handler, as real hosts' toolkits set them; before JUCE starts.
-void PrepareEditorHost();
+/// Opens the editor in a window that the window manager frames and closes it
+/// through the window manager, options.mCloseCycles times; each time the
+/// editor must have drawn. Main (message) thread; needs a display and a
+/// window manager.
+void RunEditorCloseCycles(const HostOptions& options, std::ostream& out);
+/// Xlib's thread locks and an error handler, as real hosts' toolkits set
+/// them (one that ends the process with --fatal-x-errors); before JUCE starts.
+void PrepareEditorHost(const HostOptions& options);
+/// From now on the process runs Mesa's software OpenGL (see EditorSession.cpp).
+void NoteEditorShown();
 
 } // namespace Quenmar::Vst3Host

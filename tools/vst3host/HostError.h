@@ -14,6 +14,7 @@ enum ExitCode : int
     kExitLoad = 2,   ///< the bundle cannot be found, loaded or instantiated
     kExitRender = 3, ///< rendering or writing the WAV file failed
     kExitStress = 4, ///< the stress run found a fault (non-finite output, a hang)
+    kExitXError = 5, ///< with --fatal-x-errors: an X error ended the host
 };
 
 /// A failure reported to the user as one line of text, with the exit code it ends the program with.

@@ -23,6 +23,8 @@ constexpr double kMinStressSeconds = 0.1;
 constexpr double kMaxStressSeconds = 3600.0;
 /// The largest editor point or size the editor options take, and the largest drag.
 constexpr int kMaxEditorSide = 8192;
+/// The most editor opens and closes one run takes.
+constexpr int kMaxCloseCycles = 10000;
 constexpr int kMaxDrag = 4096;
 
 [[noreturn]] void Fail(const std::string& message)
@@ -307,6 +309,10 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
             options.mSavePreset = value();
         else if (arg == "--cycles")
             options.mCycles = NumberOption<int>(arg, value(), 1, 10000);
+        else if (arg == "--close-cycles")
+            options.mCloseCycles = NumberOption<int>(arg, value(), 1, kMaxCloseCycles);
+        else if (arg == "--fatal-x-errors")
+            options.mFatalXErrors = true;
         else if (!arg.empty() && arg[0] == '-')
             Fail("unknown option '" + arg + "'");
         else if (options.mBundle.empty())
@@ -323,6 +329,8 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
         Fail("no output file given (--out FILE.wav)");
     if (options.mVst2 && (options.mMode == HostOptions::Mode::Stress || !options.mFactoryPreset.empty()))
         Fail("--vst2 plays a library, not a bundle: no --stress or --preset");
+    if ((options.mCloseCycles > 0 || options.mFatalXErrors) && options.mMode != HostOptions::Mode::Editor)
+        Fail("--close-cycles and --fatal-x-errors need --editor");
     if (!notesGiven)
         options.mNotes = DefaultPhrase();
     if (PhraseLength(options.mNotes, options.mTail) > kMaxRenderSeconds)
@@ -349,6 +357,7 @@ const char* HostUsage()
            "[--press X,Y "
            "[--out FILE.wav]] [--save-state FILE]\n"
            "              [--click X,Y | --type TEXT[\\n] | --key NAME]... [--step-states PREFIX]\n"
+           "  tarvex-host --editor BUNDLE.vst3 --close-cycles N [--screenshot FILE.png] [--fatal-x-errors]\n"
            "  tarvex-host --stress BUNDLE.vst3 [--seeds SEED|FIRST-LAST,...] [--seconds S] [--rate HZ]\n"
            "Loads a VST3 bundle, prints its name and parameter count, plays the notes\n"
            "(times in seconds; a short default phrase without --notes) and writes a\n"
@@ -368,12 +377,15 @@ const char* HostUsage()
            "drags and drops (the button stays down until the plug-in's drag image follows the pointer);\n"
            "--resize has the host resize the editor's window as a user dragging its border would\n"
            "(the plug-in may constrain the size) and takes a second screenshot, FILE-resized.png.\n"
+           "--close-cycles opens the editor in a window the window manager frames and closes it\n"
+           "through the window manager, N times (screenshots FILE.png and FILE-last.png);\n"
+           "--fatal-x-errors ends the host at any X error on any connection, as a GTK 2 host does.\n"
            "--stress loads the plug-in once per seed (default 1) and for S seconds (default 5)\n"
            "plays it from an audio thread (random block sizes up to 8192 frames, notes,\n"
            "controllers, sample-rate changes) while a second thread automates its parameters\n"
            "and a third saves and restores its state; every output sample must be finite.\n"
            "Exit codes: 0 done, 1 bad arguments, 2 plug-in not loadable, 3 render or write failed,\n"
-           "4 the stress run found a fault.\n";
+           "4 the stress run found a fault, 5 an X error ended the host (--fatal-x-errors).\n";
 }
 
 } // namespace Quenmar::Vst3Host

@@ -119,6 +119,13 @@ struct HostOptions
     };
     std::vector<EditorAction> mActions;
     std::string mStepStates;
+    /// Editor mode: instead of one session, the editor is opened in a window
+    /// that the window manager frames and closed through the window manager
+    /// this many times (0: not at all).
+    int mCloseCycles = 0;
+    /// Editor mode: the host's X error handler ends the process at any X
+    /// error, on any connection, as GDK's does in a GTK 2 host.
+    bool mFatalXErrors = false;
 };
 
 /// Parses the arguments after the program name. Throws HostError(kExitUsage)

@@ -24,13 +24,15 @@ int main(int argc, char** argv)
         }
 
         if (options.mMode == HostOptions::Mode::Editor)
-            PrepareEditorHost();
+            PrepareEditorHost(options);
         // Makes this thread the message thread; no display is needed.
         juce::ScopedJuceInitialiser_GUI juce;
         if (options.mMode == HostOptions::Mode::List)
             RunList(options, std::cout);
         else if (options.mMode == HostOptions::Mode::Stress)
             RunStress(options, std::cout);
+        else if (options.mMode == HostOptions::Mode::Editor && options.mCloseCycles > 0)
+            RunEditorCloseCycles(options, std::cout);
         else if (options.mMode == HostOptions::Mode::Editor)
             RunEditor(options, std::cout);
         else

@@ -141,6 +141,24 @@ TEST(HostOptions, EditorResizeTakesAWidthAndAHeight)
     EXPECT_NE(UsageErrorOf({"--editor", "S.vst3", "--resize", "0,760"}), "(no error)") << "no empty window";
 }
 
+// Opening and closing the editor through the window manager, and a host
+// whose X error handler ends it: editor options only, and off unless asked.
+TEST(HostOptions, EditorCloseCyclesAndFatalXErrorsBelongToTheEditor)
+{
+    const HostOptions cycles =
+        ParseHostOptions({"--editor", "S.vst3", "--close-cycles", "50", "--fatal-x-errors"});
+    EXPECT_EQ(cycles.mCloseCycles, 50);
+    EXPECT_TRUE(cycles.mFatalXErrors);
+    const HostOptions plain = ParseHostOptions({"--editor", "S.vst3"});
+    EXPECT_EQ(plain.mCloseCycles, 0);
+    EXPECT_FALSE(plain.mFatalXErrors);
+    EXPECT_NE(UsageErrorOf({"--editor", "S.vst3", "--close-cycles", "0"}), "(no error)");
+    EXPECT_EQ(UsageErrorOf({"S.vst3", "--out", "a.wav", "--close-cycles", "5"}),
+              "--close-cycles and --fatal-x-errors need --editor");
+    EXPECT_EQ(UsageErrorOf({"S.vst3", "--out", "a.wav", "--fatal-x-errors"}),
+              "--close-cycles and --fatal-x-errors need --editor");
+}
+
 TEST(HostOptions, EditorClicksTypingAndKeysRunInTheOrderGiven)
 {
     const HostOptions options =
