@@ -1,46 +1,38 @@
 #include "XErrorHandling.h"
 
-#include <mutex>
-
 #include <X11/Xlib.h>
+#include <X11/Xlibint.h>
 
 namespace Quenmar::Platform
 {
 namespace
 {
 
-int DropXError(Display*, XErrorEvent*)
-{
-    return 0;
-}
+/// Error codes are one byte; 0 is no error.
+constexpr int kFirstErrorCode = 1;
+constexpr int kLastErrorCode = 255;
 
-/// Xlib's own handler: XSetErrorHandler(nullptr) puts it in place, and the
-/// next call hands it back. Read once, with the handler found put straight
-/// back.
-XErrorHandler XlibDefaultHandler()
+/// Xlib asks a connection's converter of each error code whether the error
+/// goes on to the process's handler: False keeps it here. The converters in
+/// place before are Xlib's own, which convert nothing and let every error
+/// through (the extensions of a GUI's connection set none), so none is kept.
+Bool KeepError(Display*, XErrorEvent*, xError*)
 {
-    static XErrorHandler xlibDefault = nullptr;
-    static std::once_flag once;
-    std::call_once(once,
-                   []
-                   {
-                       const XErrorHandler found = XSetErrorHandler(&DropXError);
-                       XSetErrorHandler(nullptr);
-                       xlibDefault = XSetErrorHandler(found);
-                   });
-    return xlibDefault;
+    return False;
 }
 
 } // namespace
 
-void KeepXErrorsNonFatal()
+void KeepXErrorsOnConnection(_XDisplay* display)
 {
-    const XErrorHandler xlibDefault = XlibDefaultHandler();
-    // Setting a handler is the only way to read the one in place; a host's
-    // own goes straight back.
-    const XErrorHandler found = XSetErrorHandler(&DropXError);
-    if (found != xlibDefault && found != &DropXError)
-        XSetErrorHandler(found);
+    if (display == nullptr)
+        return;
+    // Each call takes the connection's lock, as every other thread's use of
+    // it does.
+    if (XESetWireToError(display, kFirstErrorCode, &KeepError) == &KeepError)
+        return;
+    for (int code = kFirstErrorCode + 1; code <= kLastErrorCode; ++code)
+        XESetWireToError(display, code, &KeepError);
 }
 
 } // namespace Quenmar::Platform

@@ -1,7 +1,10 @@
-// An X protocol error with Xlib's own handler in place ends the process; a
-// host that puts that handler back must not lose its process to the GUI's
-// next error, and a host's own handler still sees the errors.
+// Xlib hands every X protocol error to the process's one handler, whichever
+// connection it came on; a host's handler may end the process (Xlib's own and
+// GDK's in a GTK 2 host do). Errors on a kept connection never reach it, from
+// any thread, while every other connection's errors still do and the host's
+// handler stays the one the host set.
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -48,26 +51,36 @@ Display* OpenTestDisplay()
     return nullptr;
 }
 
-/// Puts Xlib's own handler in place, optionally keeps errors non-fatal, then
-/// makes an error and exits 0 if the process is still there.
-[[noreturn]] void ErrWithXlibsHandler(bool keepNonFatal)
+/// Puts Xlib's own handler in place, optionally keeps the connection's errors
+/// to itself, then makes an error and exits 0 if the process is still there.
+[[noreturn]] void ErrWithXlibsHandler(bool keep)
 {
+    XInitThreads();
     Display* display = OpenTestDisplay();
     if (display == nullptr)
         std::exit(3);
     XSetErrorHandler(nullptr);
-    if (keepNonFatal)
-        Quenmar::Platform::KeepXErrorsNonFatal();
+    if (keep)
+        Quenmar::Platform::KeepXErrorsOnConnection(display);
     AskForAMissingWindowsProperty(display);
     XCloseDisplay(display);
     std::exit(0);
 }
 
-int gHostErrors = 0;
+std::atomic<int> gHostErrors{0};
 
 int CountHostError(Display*, XErrorEvent*)
 {
     ++gHostErrors;
+    return 0;
+}
+
+/// A host's error trap: its handler for a moment, then the one before put back.
+std::atomic<int> gTrappedErrors{0};
+
+int CountTrappedError(Display*, XErrorEvent*)
+{
+    ++gTrappedErrors;
     return 0;
 }
 
@@ -78,28 +91,76 @@ protected:
     {
         if (std::getenv("DISPLAY") == nullptr)
             GTEST_SKIP() << "no X display";
+        XInitThreads();
+        gHostErrors = 0;
+        gTrappedErrors = 0;
+        mHostsBefore = XSetErrorHandler(&CountHostError);
     }
+    void TearDown() override
+    {
+        if (std::getenv("DISPLAY") != nullptr)
+            XSetErrorHandler(mHostsBefore);
+    }
+
+private:
+    XErrorHandler mHostsBefore = nullptr;
 };
 
-TEST_F(XErrorHandlingTest, XlibsHandlerEndsTheProcessUnlessErrorsAreKeptNonFatal)
+TEST_F(XErrorHandlingTest, XlibsExitingHandlerNeverSeesAKeptConnectionsErrors)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(ErrWithXlibsHandler(false), ::testing::ExitedWithCode(1), "BadWindow");
     EXPECT_EXIT(ErrWithXlibsHandler(true), ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(XErrorHandlingTest, AHostsOwnHandlerStaysAndSeesTheErrors)
+TEST_F(XErrorHandlingTest, OtherConnectionsErrorsStillReachTheHostsHandlerWhichStaysInPlace)
 {
-    Display* display = OpenTestDisplay();
-    ASSERT_NE(display, nullptr);
-    const XErrorHandler before = XSetErrorHandler(&CountHostError);
-    gHostErrors = 0;
-    for (int turn = 0; turn < 3; ++turn)
-        Quenmar::Platform::KeepXErrorsNonFatal();
-    AskForAMissingWindowsProperty(display);
-    EXPECT_EQ(gHostErrors, 1);
-    EXPECT_EQ(XSetErrorHandler(before), &CountHostError);
-    XCloseDisplay(display);
+    Display* kept = OpenTestDisplay();
+    Display* hosts = OpenTestDisplay();
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(hosts, nullptr);
+    for (int call = 0; call < 3; ++call)
+        Quenmar::Platform::KeepXErrorsOnConnection(kept);
+    AskForAMissingWindowsProperty(kept);
+    EXPECT_EQ(gHostErrors.load(), 0) << "an error on the kept connection reached the host's handler";
+    AskForAMissingWindowsProperty(hosts);
+    EXPECT_EQ(gHostErrors.load(), 1) << "the host's own connection's error did not reach its handler";
+    EXPECT_EQ(XSetErrorHandler(&CountHostError), &CountHostError) << "the host's handler was replaced";
+    XCloseDisplay(hosts);
+    XCloseDisplay(kept);
+}
+
+// A GUI thread errs on its kept connection while the host's thread traps
+// errors of its own (sets its handler, errs, puts the one before back) again
+// and again: every host error lands in the host's handler of the moment,
+// none of the GUI's does, and the host's handler is its own at the end.
+TEST_F(XErrorHandlingTest, AGuiThreadsErrorsNeverMeetAHostThreadsTraps)
+{
+    constexpr int kGuiErrors = 300;
+    constexpr int kHostTraps = 300;
+    Display* kept = OpenTestDisplay();
+    Display* hosts = OpenTestDisplay();
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(hosts, nullptr);
+    Quenmar::Platform::KeepXErrorsOnConnection(kept);
+    std::thread gui(
+        [kept]
+        {
+            for (int error = 0; error < kGuiErrors; ++error)
+                AskForAMissingWindowsProperty(kept);
+        });
+    for (int trap = 0; trap < kHostTraps; ++trap)
+    {
+        const XErrorHandler before = XSetErrorHandler(&CountTrappedError);
+        AskForAMissingWindowsProperty(hosts);
+        XSetErrorHandler(before);
+    }
+    gui.join();
+    EXPECT_EQ(gTrappedErrors.load(), kHostTraps);
+    EXPECT_EQ(gHostErrors.load(), 0);
+    EXPECT_EQ(XSetErrorHandler(&CountHostError), &CountHostError);
+    XCloseDisplay(hosts);
+    XCloseDisplay(kept);
 }
 
 } // namespace

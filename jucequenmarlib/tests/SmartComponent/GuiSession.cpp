@@ -11,7 +11,7 @@
 // The tests share one X server, and the window with the focus may be another
 // program's, destroyed while JUCE still asks about it (BadWindow). Outside a
 // standalone application JUCE sets no X error handler, so Xlib's own would end
-// the program; the plug-in drops such errors, and so does the session.
+// the program; the session sets one that drops them, as a host's toolkit does.
 
 #include <dlfcn.h>
 
@@ -21,13 +21,18 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "XErrorHandling.h"
-
 namespace
 {
 
 using OpenDisplay = void* (*)(const char*);
 using InternAtom = unsigned long (*)(void*, const char*, int);
+using ErrorHandler = int (*)(void*, void*);
+using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+
+int DropXError(void*, void*)
+{
+    return 0;
+}
 
 struct WindowManagerAtoms
 {
@@ -38,8 +43,10 @@ struct WindowManagerAtoms
             return;
         auto open = reinterpret_cast<OpenDisplay>(dlsym(library, "XOpenDisplay"));
         auto intern = reinterpret_cast<InternAtom>(dlsym(library, "XInternAtom"));
-        if (open == nullptr || intern == nullptr)
+        auto setErrorHandler = reinterpret_cast<SetErrorHandler>(dlsym(library, "XSetErrorHandler"));
+        if (open == nullptr || intern == nullptr || setErrorHandler == nullptr)
             return;
+        setErrorHandler(&DropXError);
         mDisplay = open(nullptr);
         void* display = mDisplay;
         if (display == nullptr)
@@ -64,11 +71,7 @@ const WindowManagerAtoms sAtoms;
 class GuiSession : public ::testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        mSession = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-        Quenmar::Platform::KeepXErrorsNonFatal();
-    }
+    void SetUp() override { mSession = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
     void TearDown() override { mSession.reset(); }
 
 private:

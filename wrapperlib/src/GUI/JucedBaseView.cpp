@@ -17,6 +17,7 @@
 #include "wrapperlib/src/GUI/XWindowColormap.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/src/VST3/ToolkitXErrors.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -154,7 +155,10 @@ void JucedBaseView::AttachContent(void* parent)
     mContent->setVisible(false);
     if (root != nullptr)
         mContent->setBounds(0, 0, root->getWidth(), root->getHeight());
-    // A child window of the host's X window, on the message thread's own X connection.
+    // A child window of the host's X window, on the message thread's own X
+    // connection, whose errors (a request on a window the host or its window
+    // manager has just destroyed) must never reach the host's error handler.
+    ToolkitXErrors::Keep();
     mContent->addToDesktop(0, parent);
     mWindowColormap = XWindowColormap::Of(mContent->getPeer());
     // Laid out before it is shown: JUCE asks the X server whether the window

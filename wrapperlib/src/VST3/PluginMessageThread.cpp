@@ -4,7 +4,6 @@
 #include "DynamicLibraryPlatform.h"
 #include "ExitGate.h"
 #include "ThreadName.h"
-#include "XErrorHandling.h"
 #include "XlibThreads.h"
 #include "Midi/IMidiAssignmentManager.h"
 #include "graphics/AColour.h"
@@ -12,6 +11,7 @@
 #include "graphics/LookAndFeel/ALookAndFeel.h"
 #include "graphics/QuenmarImageManager.h"
 #include "wrapperlib/src/HostLog/ThreadRole.h"
+#include "wrapperlib/src/VST3/ToolkitXErrors.h"
 
 #include <juce_events/juce_events.h>
 // The hook JUCE gives plug-ins whose host runs the event loop: the registered
@@ -187,9 +187,6 @@ void DispatchUntilQuit(Loop& loop)
         Platform::ExitGate::Enter();
         if (ready <= 0)
             continue;
-        // A host may have put Xlib's exiting error handler back since the
-        // last turn; the GUI's next error must not end the host.
-        Platform::KeepXErrorsNonFatal();
         if (polled[0].revents != 0)
             loop.ClearWake();
         for (size_t i = 1; i < polled.size() && !loop.mQuit.load(); ++i)
@@ -199,6 +196,10 @@ void DispatchUntilQuit(Loop& loop)
             std::lock_guard<std::mutex> access(gAccessMutex);
             juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(polled[i].fd);
         }
+        // Whatever the turn's work opened the toolkit's X connection for (the
+        // GUI's windows keep their errors from its first window on), its
+        // errors must not reach the host's handler.
+        ToolkitXErrors::KeepIfConnected();
     }
 }
 
@@ -274,7 +275,8 @@ void RunMessageLoop(std::shared_ptr<Loop> loop, std::promise<void>* started)
         DispatchUntilQuit(*loop);
     }
 
-    Platform::KeepXErrorsNonFatal();
+    // Taking the last windows down may meet windows the host has destroyed.
+    ToolkitXErrors::KeepIfConnected();
     DestroyLibraryGuiObjects();
     // Work still queued belongs to instances that are gone: it is deleted
     // with the queue, never run.
