@@ -69,6 +69,9 @@ public:
     /// The GUI's shared pop-ups the save command asks and reports in.
     static constexpr const char* kMessagePopupName = "MessagePopup";
     static constexpr const char* kTextInputPopupName = "TextInputPopup";
+    /// The preset browser commands; each is consumed, with or without a GUI to run in.
+    /// The editor's keys and the toolbar menu's "Save Preset" both save through it.
+    void RunBrowserCommand(const EditorKey& command);
 
 private:
     /// The scan code the computer keyboard reads a key press by.
@@ -78,8 +81,6 @@ private:
     void timerCallback() override;
     /// Undoes (back) or redoes one step, naming it on the message overlay.
     void StepUndoHistory(JuceQuenmarLib::IUndoSystem& undo, bool back);
-    /// The preset browser commands; each is consumed, with or without a GUI to run in.
-    void RunBrowserCommand(const EditorKey& command);
     /// Shows the preset browser panel (the toolbar's browse button's work); whether it shows.
     bool OpenPresetBrowser();
     /// Shows a notice on the GUI's message overlay, when it has one.

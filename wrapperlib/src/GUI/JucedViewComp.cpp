@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "wrapperlib/src/GUI/EditorKeyCommands.h"
 #include "wrapperlib/src/GUI/IEditorClient.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedEditorContent.h"
@@ -68,6 +69,13 @@ JucedViewComp::JucedViewComp() : ViewComp(kName)
                            if (mOwner != nullptr)
                                mOwner->keyPressed(juce::KeyPress('f', juce::ModifierKeys::ctrlModifier, 'f'));
                        }));
+    // The toolbar menu's "Save Preset" (the toolbar's Save signal) saves as the save key does.
+    RegisterSlot<int>("Save", std::function<void(int)>(
+                                  [this](int)
+                                  {
+                                      if (mOwner != nullptr)
+                                          mOwner->RunBrowserCommand(EditorKey{EditorKeyCommand::SavePreset});
+                                  }));
     RegisterSlot<>("ZoomIn", std::function<void()>(
                                  [this]
                                  {

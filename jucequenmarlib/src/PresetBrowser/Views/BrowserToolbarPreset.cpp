@@ -519,7 +519,11 @@ void BrowserToolbarPreset::OnPresetLoadResult(int code)
 
 void BrowserToolbarPreset::RequestSave()
 {
-    mSave(1);
+    // A GUI that connects no save of its own gets the toolbar's: the item never does nothing.
+    if (mSave.empty())
+        SavePreset(false);
+    else
+        mSave(1);
 }
 
 void BrowserToolbarPreset::ToggleBrowser()

@@ -152,7 +152,8 @@ public:
     /// The result lists of the toolbar and of its popup container that are visible and on screen
     /// select the stepped row and scroll to it; hidden ones are left as they are.
     void OnPresetStepped(int row) override;
-    /// Emits Save(1), which the GUI description connects to its save path.
+    /// Emits Save(1), which the GUI description connects to its save path
+    /// (the editor's save command); a GUI that connects none saves here.
     void RequestSave();
     /// Shows the browser panel when hidden, else hides it.
     void ToggleBrowser();

@@ -1,0 +1,287 @@
+// The preset toolbar's menus and the editor's save keys in the shipped
+// editor on a 1280x800 screen: each item and key that writes, on an edited
+// user preset, is driven as a user drives it, and the files on disk are read
+// back for what it did.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/filesystem.hpp>
+
+#include "Preset/PresetData.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/PresetSavePopup.h"
+#include "widgets/textbox/TextBox.h"
+#include "wrapperlib/src/Params/ChangeOrigin.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/Params/ParamId.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace Quenmar::WrapperLib::Testing
+{
+namespace
+{
+/// A key typed into the editor's window as the window system's key event
+/// reaches it (before Xlib, whose KeyPress macro would hide JUCE's class).
+void TypeIntoWindow(juce::Component& root, int code, int modifiers)
+{
+    if (juce::ComponentPeer* peer = root.getPeer())
+        peer->handleKeyPress(juce::KeyPress(code, juce::ModifierKeys(modifiers), 0));
+}
+constexpr int kSaveKey = 's';
+const int kSaveModifiers = juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier;
+const int kSaveAsModifiers = kSaveModifiers | juce::ModifierKeys::shiftModifier;
+} // namespace
+} // namespace Quenmar::WrapperLib::Testing
+
+// Last: it brings in Xlib.
+#include "wrapperlib/tests/GUI/ShippedEditorFixture.h"
+
+namespace Quenmar::WrapperLib::Testing
+{
+namespace
+{
+
+constexpr const char* kBrowseButton = "ToolbarPreset Browser";
+constexpr const char* kBrowser = "Smart_preset_browser";
+constexpr const char* kPresetMenuButton = "Preset Info Viewer Menu Button";
+constexpr const char* kSavePopup = "PresetSavePopup";
+constexpr const char* kBank = "Stage";
+constexpr const char* kCutoff = "Filter_Cutoff";
+
+/// How a user reaches a command: an item of the toolbar's main menu, of the
+/// preset menu (the preset information's menu button) or a key.
+enum class Reach
+{
+    kMainMenu,
+    kPresetMenu,
+    kKey
+};
+
+struct Trigger
+{
+    const char* what;
+    Reach reach;
+    const char* item;
+    int modifiers;
+};
+
+class ShippedToolbarTest : public ShippedEditorTest
+{
+protected:
+    JuceQuenmarLib::PresetManager& Presets() { return *mController->GetPresetManager(); }
+    JuceQuenmarLib::BrowserToolbarPreset& Toolbar()
+    {
+        return *mBuilder->GetToolbarComponents().GetToolbarPreset();
+    }
+
+    std::string ShownName()
+    {
+        std::string name;
+        RunOnMessageThread([&] { name = Toolbar().GetShownPresetName(); });
+        return name;
+    }
+
+    /// A user preset of its own file, loaded from the browser's list and then edited:
+    /// the cutoff moved to `cutoff`, the toolbar marking it "*".
+    std::filesystem::path LoadAndEdit(const std::string& name, float cutoff)
+    {
+        const std::filesystem::path file = WritePreset(name, kBank, false, "Me");
+        if (!Showing(kBrowser))
+            Click(kBrowseButton);
+        ClickResultRow(name);
+        EXPECT_TRUE(WaitFor([&] { return Presets().GetCurrentPreset().mId.mName == name; })) << name;
+        const std::optional<uint32_t> id = GetParamIdFromName(mController->GetSlotInstrument(0), kCutoff);
+        EXPECT_TRUE(id.has_value());
+        if (id)
+            RunOnMessageThread(
+                [&] {
+                    mController->SetParamValue(OriginCode(ChangeOrigin::kFirstRegistered), *id,
+                                               ParamValue(cutoff));
+                });
+        EXPECT_TRUE(WaitFor([&] { return Toolbar().GetShownPresetName() == name + "*"; })) << ShownName();
+        return file;
+    }
+
+    /// The file's cutoff, when it reads as a preset.
+    static std::optional<float> CutoffIn(const std::filesystem::path& file)
+    {
+        JuceQuenmarLib::PresetData read;
+        if (!std::filesystem::exists(file) ||
+            !JuceQuenmarLib::PresetData::ReadPresetFile(boost::filesystem::path(file.string()), read,
+                                                        JuceQuenmarLib::PresetData::eReadDefault))
+            return std::nullopt;
+        return read.mParams[kCutoff];
+    }
+
+    /// The preset menu opened from the preset information's menu button, then
+    /// the item with that text chosen with the menu's keys.
+    void ChooseFromPresetMenu(const std::string& text)
+    {
+        if (!Showing(kBrowser))
+            Click(kBrowseButton);
+        int position = 0;
+        RunOnMessageThread([&] { position = EnabledItemPosition(Toolbar().BuildPresetMenu(), text); });
+        ASSERT_GT(position, 0) << "the preset menu offers " << text;
+        Click(kPresetMenuButton);
+        juce::Component* menu = nullptr;
+        WaitFor([&] { return (menu = OpenMenuWindow()) != nullptr; });
+        ASSERT_NE(menu, nullptr) << "the preset menu shows";
+        RunOnMessageThread([&] { PressDownKeysThenReturn(*menu, position); });
+        Settle();
+    }
+
+    void Run(const Trigger& trigger)
+    {
+        switch (trigger.reach)
+        {
+        case Reach::kMainMenu:
+            ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(trigger.item));
+            break;
+        case Reach::kPresetMenu:
+            ASSERT_NO_FATAL_FAILURE(ChooseFromPresetMenu(trigger.item));
+            break;
+        case Reach::kKey:
+            RunOnMessageThread(
+                [&]
+                { TypeIntoWindow(*mController->GetEditor().GetRootView(), kSaveKey, trigger.modifiers); });
+            Settle();
+            break;
+        }
+    }
+
+    /// The save pop-up filled with the new name and confirmed.
+    void ConfirmSaveAs(const std::string& name)
+    {
+        auto* popup = Find<JuceQuenmarLib::PresetSavePopup>(kSavePopup);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return popup->isShowing(); })) << "save as asks for the name";
+        RunOnMessageThread(
+            [&]
+            {
+                popup->GetNameField()->GetEditor().setText(name);
+                if (popup->GetAuthorField()->GetEditor().isEmpty())
+                    popup->GetAuthorField()->GetEditor().setText("Me");
+            });
+        Click("PresetSavePopup Save Buttons Ok");
+        ASSERT_TRUE(WaitFor([&] { return !popup->isShowing(); }));
+    }
+};
+
+TEST_F(ShippedToolbarTest, EverySaveItemAndKeyWritesTheEditIntoThePresetsOwnFile)
+{
+    const Trigger triggers[] = {
+        {"the menu's Save Preset", Reach::kMainMenu, "Save Preset", 0},
+        {"the preset menu's Save Preset", Reach::kPresetMenu, "Save Preset", 0},
+        {"Ctrl+Alt+S", Reach::kKey, "", kSaveModifiers},
+    };
+    float cutoff = 0.125f;
+    for (const Trigger& trigger : triggers)
+    {
+        SCOPED_TRACE(trigger.what);
+        cutoff += 0.125f;
+        const std::string name = std::string("Saved By ") + (trigger.reach == Reach::kKey ? "Key" : "Menu") +
+                                 std::to_string(static_cast<int>(cutoff * 8));
+        const std::filesystem::path file = LoadAndEdit(name, cutoff);
+        ASSERT_NE(CutoffIn(file), std::optional<float>(cutoff)) << "the file holds the sound before the edit";
+        ASSERT_NO_FATAL_FAILURE(Run(trigger));
+        EXPECT_TRUE(WaitFor([&] { return CutoffIn(file) == std::optional<float>(cutoff); }))
+            << file << " holds the edit";
+        EXPECT_TRUE(WaitFor([&] { return Toolbar().GetShownPresetName() == name; }))
+            << "the edited mark goes: " << ShownName();
+        EXPECT_FALSE(Showing(kSavePopup)) << "a preset of one's own is saved unasked";
+        if (trigger.reach == Reach::kMainMenu)
+            Picture("toolbar-saved-from-menu.png");
+        std::filesystem::remove(file);
+    }
+}
+
+TEST_F(ShippedToolbarTest, EverySaveAsItemAndKeyWritesANewPresetWithTheEdit)
+{
+    const Trigger triggers[] = {
+        {"the menu's Save Preset As...", Reach::kMainMenu, "Save Preset As...", 0},
+        {"the preset menu's Save Preset As...", Reach::kPresetMenu, "Save Preset As...", 0},
+        {"Ctrl+Alt+Shift+S", Reach::kKey, "", kSaveAsModifiers},
+    };
+    float cutoff = 0.125f;
+    int index = 0;
+    for (const Trigger& trigger : triggers)
+    {
+        SCOPED_TRACE(trigger.what);
+        cutoff += 0.125f;
+        ++index;
+        const std::filesystem::path original = LoadAndEdit("Original " + std::to_string(index), cutoff);
+        const std::string copy = "Copy " + std::to_string(index);
+        ASSERT_NO_FATAL_FAILURE(Run(trigger));
+        ASSERT_NO_FATAL_FAILURE(ConfirmSaveAs(copy));
+        EXPECT_TRUE(WaitFor([&] { return Toolbar().GetShownPresetName() == copy; })) << ShownName();
+        // The new preset's file, as the browser's database found it.
+        std::filesystem::path copyFile;
+        RunOnMessageThread(
+            [&]
+            {
+                copyFile = Presets().RequirePresetBrowserController().GetPresetPath(
+                    Presets().GetCurrentPreset().mId, true);
+            });
+        ASSERT_FALSE(copyFile.empty()) << "the database holds the copy";
+        EXPECT_EQ(copyFile.filename(), copy);
+        EXPECT_EQ(CutoffIn(copyFile), std::optional<float>(cutoff)) << copyFile << " holds the edit";
+        EXPECT_NE(CutoffIn(original), std::optional<float>(cutoff)) << "the original file stays as it was";
+        std::filesystem::remove(copyFile);
+        std::filesystem::remove(original);
+    }
+}
+
+TEST_F(ShippedToolbarTest, EitherMenusDeleteRemovesThePresetsFileOnceAnswered)
+{
+    const Trigger triggers[] = {
+        {"the menu's Delete Preset", Reach::kMainMenu, "Delete Preset", 0},
+        {"the preset menu's Delete Preset", Reach::kPresetMenu, "Delete Preset", 0},
+    };
+    int index = 0;
+    for (const Trigger& trigger : triggers)
+    {
+        SCOPED_TRACE(trigger.what);
+        const std::filesystem::path file = LoadAndEdit("Doomed " + std::to_string(++index), 0.5f);
+        ASSERT_NO_FATAL_FAILURE(Run(trigger));
+        ASSERT_TRUE(WaitFor([&] { return Showing("MessagePopup"); })) << "delete asks first";
+        EXPECT_TRUE(std::filesystem::exists(file)) << "nothing is deleted before the answer";
+        Click("MessagePopup Buttons 1");
+        EXPECT_TRUE(WaitFor([&] { return !std::filesystem::exists(file); })) << file;
+        std::string stored;
+        RunOnMessageThread(
+            [&] {
+                stored = Presets().RequirePresetBrowserController().GetPresetInfoByPath(file.string()).mName;
+            });
+        EXPECT_EQ(stored, "") << "the row went with the file";
+    }
+}
+
+TEST_F(ShippedToolbarTest, TheHeartWritesAndClearsTheLikedMarkInThePresetsFile)
+{
+    const std::filesystem::path file = LoadAndEdit("Hearted", 0.25f);
+    const auto likedInFile = [&]
+    {
+        JuceQuenmarLib::PresetData read;
+        return JuceQuenmarLib::PresetData::ReadPresetFile(boost::filesystem::path(file.string()), read,
+                                                          JuceQuenmarLib::PresetData::eReadDefault) &&
+               read.mId.mIsFavorite;
+    };
+    ASSERT_FALSE(likedInFile());
+    for (const bool liked : {true, false})
+    {
+        Click("Toolbar_Preset_Favorite");
+        EXPECT_TRUE(WaitFor([&] { return likedInFile() == liked; })) << liked;
+    }
+    EXPECT_NE(CutoffIn(file), std::optional<float>(0.25f)) << "the mark alone is written, not the edit";
+    std::filesystem::remove(file);
+}
+
+} // namespace
+} // namespace Quenmar::WrapperLib::Testing
