@@ -1,8 +1,9 @@
 """The browser's tags, for preset_browser.py: its TAGS button shows them
 over the filter lists, the liked sounds first and then one row per tag
-shown in menus. A click on a row lists the presets with that tag, presets
-dragged onto a row from the result list get the tag, and EDIT shows every
-tag with a switch deciding whether menus show it.
+shown in menus. A click on a row lists the presets with that tag (the
+liked row the liked presets), closing the panel lists every preset again,
+presets dragged onto a row from the result list get the tag, and EDIT shows
+every tag with a switch deciding whether menus show it.
 """
 
 import preset_info
@@ -59,9 +60,15 @@ def panel(x, y, w, h):
     ]
 
 
-def connections():
-    """The toggle's opening and closing of the panel, and the edit button."""
+def connections(browser):
+    """The toggle's opening and closing of the panel, the edit button, and the browser's list
+    following the tags: a tag or the liked row filters it, and closing the panel (or the
+    chosen tag's leaving the list) lists every preset again."""
     return [f'    <connect src="{BUTTON}" signal="ToggleOn" dest="{PANEL}" slot="OpenComponentVoid"/>',
             f'    <connect src="{BUTTON}" signal="ToggleOff" dest="{PANEL}" slot="CloseComponentVoid"/>',
+            f'    <connect src="{BUTTON}" signal="ToggleOff" dest="{LIST}" slot="ExitTagsMode"/>',
+            f'    <connect src="{BUTTON}" signal="ToggleOff" dest="{browser}" slot="SetExploreMode"/>',
+            f'    <connect src="{LIST}" signal="OpenAllSoundsView" dest="{browser}" slot="SetExploreMode"/>',
+            f'    <connect src="{LIST}" signal="OpenFavoritesView" dest="{browser}" slot="SetLikedMode"/>',
             f'    <connect src="{EDIT}" signal="MouseUpVoid" dest="{LIST}" slot="ToggleEditMode"/>',
             f'    <connect src="{LIST}" signal="SetEditButtonText" dest="{EDIT}" slot="SetText"/>']

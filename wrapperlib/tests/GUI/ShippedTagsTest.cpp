@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PresetBrowser/TagsModel.h"
@@ -155,6 +156,106 @@ TEST_F(ShippedTagsTest, TheTagsFilterTheBrowserAndEditShowsEveryTag)
     Picture("tags-edit.png");
     Click(kEdit);
     EXPECT_TRUE(WaitFor([&] { return edit->GetText() == "Edit"; }));
+    std::filesystem::remove(tagged);
+    std::filesystem::remove(untagged);
+}
+
+/// A way a user leaves the filter of a chosen tag (or of the liked row).
+enum class Leave
+{
+    kCloseTags,
+    kCloseTagsAfterLiked,
+    kHideTheChosenTag
+};
+
+TEST_F(ShippedTagsTest, EveryWayOutOfAChosenTagListsEveryPresetAgain)
+{
+    const std::filesystem::path tagged = WritePreset(kTagged, "Stage", false, "Me");
+    const std::filesystem::path untagged = WritePreset(kUntagged, "Stage", false, "Me");
+    const std::pair<const char*, Leave> ways[] = {
+        {"closing TAGS", Leave::kCloseTags},
+        {"closing TAGS after the liked row", Leave::kCloseTagsAfterLiked},
+        {"hiding the chosen tag from menus", Leave::kHideTheChosenTag},
+    };
+    const auto listsBoth = [&]
+    {
+        const std::vector<std::string> listed = Listed();
+        return std::count(listed.begin(), listed.end(), kTagged) == 1 &&
+               std::count(listed.begin(), listed.end(), kUntagged) == 1;
+    };
+    for (const auto& each : ways)
+    {
+        SCOPED_TRACE(each.first);
+        const Leave way = each.second;
+        if (!Showing(kPanel))
+        {
+            if (!Showing("Smart_preset_browser"))
+                Click("ToolbarPreset Browser");
+            Click(kToggle);
+        }
+        ASSERT_TRUE(WaitFor([&] { return Showing(kPanel); }));
+        auto* list = Find<TagsListComponent>("Tags List");
+        ASSERT_NE(list, nullptr);
+        JuceQuenmarLib::TagListEntry tag;
+        RunOnMessageThread(
+            [&]
+            {
+                tag = Browser().GetTagsModel().GetTags().at(1);
+                Browser().GetTagsModel().AddPresetsToTag({tagged.generic_string()}, tag);
+            });
+        Click(*list->GetItem(1));
+        ASSERT_TRUE(WaitFor([&] { return Listed() == std::vector<std::string>{kTagged}; }))
+            << "the tag filters the list: " << Listed().size() << " listed";
+        if (way == Leave::kCloseTagsAfterLiked)
+        {
+            Click("Liked Sounds Button");
+            EXPECT_TRUE(WaitFor([&] { return Browser().GetBrowserMode() == 1; }))
+                << "the liked row lists the liked presets";
+            EXPECT_TRUE(WaitFor(
+                [&]
+                {
+                    const std::vector<std::string> listed = Listed();
+                    return std::count(listed.begin(), listed.end(), kUntagged) == 0;
+                }))
+                << "a preset nobody liked is not listed";
+        }
+        switch (way)
+        {
+        case Leave::kCloseTags:
+        case Leave::kCloseTagsAfterLiked:
+            Click(kToggle);
+            break;
+        case Leave::kHideTheChosenTag:
+        {
+            // EDIT lists every tag with its switch; a click on the chosen tag's row hides it
+            // from menus, and DONE leaves the list without it.
+            const std::size_t inMenus = list->GetItemCount();
+            Click(kEdit);
+            JuceQuenmarLib::TagDetailComponent* row = nullptr;
+            ASSERT_TRUE(WaitFor(
+                [&]
+                {
+                    row = nullptr;
+                    for (std::size_t i = 0; list->GetItemCount() > inMenus && i < list->GetItemCount(); ++i)
+                        if (auto* each = dynamic_cast<JuceQuenmarLib::TagDetailComponent*>(list->GetItem(i));
+                            each != nullptr && each->mTag.mName == tag.mName && each->mShowSwitch)
+                            row = each;
+                    return row != nullptr;
+                }));
+            Click(*row);
+            Click(kEdit);
+            break;
+        }
+        }
+        EXPECT_TRUE(WaitFor([&] { return Browser().GetBrowserMode() == 0; })) << Browser().GetBrowserMode();
+        EXPECT_TRUE(WaitFor([&] { return CurrentTag().empty(); })) << CurrentTag();
+        EXPECT_TRUE(WaitFor(listsBoth)) << "every preset is listed again: " << Listed().size() << " listed";
+        if (way == Leave::kHideTheChosenTag)
+            RunOnMessageThread([&] { Browser().GetTagsModel().SetTagShownInMenu(tag.mName, true); });
+        RunOnMessageThread(
+            [&] { Browser().GetTagsModel().RemovePresetsFromTag({tagged.generic_string()}, tag); });
+    }
+    Picture("tags-left.png");
     std::filesystem::remove(tagged);
     std::filesystem::remove(untagged);
 }
