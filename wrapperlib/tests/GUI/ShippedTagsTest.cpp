@@ -250,6 +250,16 @@ TEST_F(ShippedTagsTest, EveryWayOutOfAChosenTagListsEveryPresetAgain)
         EXPECT_TRUE(WaitFor([&] { return Browser().GetBrowserMode() == 0; })) << Browser().GetBrowserMode();
         EXPECT_TRUE(WaitFor([&] { return CurrentTag().empty(); })) << CurrentTag();
         EXPECT_TRUE(WaitFor(listsBoth)) << "every preset is listed again: " << Listed().size() << " listed";
+        EXPECT_TRUE(WaitFor(
+            [&]
+            {
+                auto* liked = Find<JuceQuenmarLib::Button>("Liked Sounds Button");
+                bool chosen = liked == nullptr || liked->GetToggleState();
+                for (std::size_t i = 0; i < list->GetItemCount(); ++i)
+                    chosen = chosen || list->GetItem(i)->GetToggleState();
+                return !chosen;
+            }))
+            << "no row shows a filter still chosen";
         if (way == Leave::kHideTheChosenTag)
             RunOnMessageThread([&] { Browser().GetTagsModel().SetTagShownInMenu(tag.mName, true); });
         RunOnMessageThread(

@@ -266,6 +266,9 @@ void TagsListComponent::LayoutChildren()
     else if (y != getHeight() && y > 0)
         setSize(getWidth(), y);
     RefreshItemStates();
+    // The liked row is the list's pseudo row: chosen while its filter holds, and only then.
+    if (mLikedButton != nullptr)
+        mLikedButton->SetToggleState(mModel->GetCurrentTagName() == kLikedTagName);
     repaint();
 }
 
