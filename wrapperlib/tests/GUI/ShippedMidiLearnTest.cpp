@@ -2,10 +2,15 @@
 // button opens the assignment list, LEARN and a click on a panel knob pick
 // the parameter, the controller the host then sends is learnt and listed
 // (every text of the list legible), and the Delete key on its selected row
-// removes it.
+// removes it. The list opens on the assignments the instrument starts with,
+// each under its name on the panel, every row's texts at one size.
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "widgets/midi/MidiAssignmentResultList.h"
@@ -33,6 +38,13 @@ constexpr int kController = 20;
 constexpr int kChannel = 0;
 constexpr int kHelpersPerChannel = 130;
 constexpr double kMovedValue = 100.0 / 127.0;
+constexpr int kNbChannels = 16;
+/// The cutoff's factory controller, and its name on the panel.
+constexpr int kCutoffController = 74;
+constexpr const char* kCutoff = "Filter_Cutoff";
+constexpr const char* kCutoffOnPanel = "Filter Cutoff";
+/// A drawn text height may differ from the asked one by its rounding.
+constexpr float kTextSizeTolerance = 1.0f;
 
 bool EndsWith(const std::string& text, const std::string& tail)
 {
@@ -61,6 +73,111 @@ protected:
                     value);
             });
         Settle();
+    }
+
+    /// The (parameter, controller) pairs the instrument's configuration assigns on every channel.
+    std::set<std::pair<int32_t, int>> ConfiguredAssignments()
+    {
+        std::set<std::pair<int32_t, int>> assigned;
+        for (int channel = 0; channel < kNbChannels; ++channel)
+            for (int controller = 0; controller < kHelpersPerChannel; ++controller)
+            {
+                const int32_t id = mController->GetMidiConfigValue(controller, channel, false);
+                if (id != -1)
+                    assigned.insert({id, controller});
+            }
+        return assigned;
+    }
+
+    std::set<std::pair<int32_t, int>> ListedAssignments()
+    {
+        std::set<std::pair<int32_t, int>> listed;
+        RunOnMessageThread(
+            [&]
+            {
+                auto* list = dynamic_cast<MidiAssignmentResultList*>(mBuilder->FindComponentByName(kList));
+                ASSERT_NE(list, nullptr);
+                for (const auto& row : list->GetRowRecords())
+                    if (row.mCC != -1)
+                        listed.insert({static_cast<int32_t>(row.mParamId), row.mCC});
+            });
+        return listed;
+    }
+
+    /// Every row's controller number and range ends drawn at the list's sizes: the
+    /// controller number at the list's text size, the ends at half a row.
+    void ExpectOneTextSize(const std::string& when)
+    {
+        SCOPED_TRACE(when);
+        RunOnMessageThread(
+            [&]
+            {
+                auto* list = dynamic_cast<MidiAssignmentResultList*>(mBuilder->FindComponentByName(kList));
+                ASSERT_NE(list, nullptr);
+                const float endSize = static_cast<float>(list->GetRowHeight() / 2);
+                const float numberSize = list->GetTextSize();
+                const auto& rows = list->GetRowRecords();
+                for (std::size_t i = 0; i < rows.size(); ++i)
+                {
+                    const std::pair<juce::Component*, float> cells[] = {{rows[i].mCCCell.get(), numberSize},
+                                                                        {rows[i].mMinSlider.get(), endSize},
+                                                                        {rows[i].mMaxSlider.get(), endSize}};
+                    for (const auto& [cell, size] : cells)
+                    {
+                        if (cell == nullptr)
+                            continue;
+                        std::vector<ComponentReading> readings;
+                        ReadTexts(*cell, readings);
+                        for (const ComponentReading& reading : readings)
+                            for (const GlyphReading& glyph : reading.mGlyphs)
+                                EXPECT_NEAR(glyph.mPixels, size, kTextSizeTolerance)
+                                    << "row " << i << ": " << reading.mName;
+                    }
+                }
+            });
+    }
+
+    /// Every text the list draws in the rows it shows whole: the list scrolls, and a row it
+    /// shows in part at its edge is cut there.
+    std::vector<ComponentReading> WholeRowTexts()
+    {
+        std::vector<ComponentReading> readings;
+        RunOnMessageThread(
+            [&]
+            {
+                auto* list = dynamic_cast<MidiAssignmentResultList*>(mBuilder->FindComponentByName(kList));
+                ASSERT_NE(list, nullptr);
+                const int h = list->GetRowHeight();
+                juce::Rectangle<int> whole;
+                std::vector<juce::Component*> cells;
+                const auto& rows = list->GetRowRecords();
+                for (std::size_t row = 0; row < rows.size(); ++row)
+                {
+                    const int top = list->GetRowTop(static_cast<int>(row));
+                    if (top < 0 || top + h > list->getHeight())
+                        continue;
+                    const juce::Rectangle<int> area(0, top, list->getWidth(), h);
+                    whole = whole.isEmpty() ? area : whole.getUnion(area);
+                    for (juce::Component* cell : {static_cast<juce::Component*>(rows[row].mCCCell.get()),
+                                                  static_cast<juce::Component*>(rows[row].mMinSlider.get()),
+                                                  static_cast<juce::Component*>(rows[row].mMaxSlider.get())})
+                        if (cell != nullptr)
+                            cells.push_back(cell);
+                }
+                ASSERT_FALSE(whole.isEmpty()) << "the list shows a row whole";
+                juce::Image image(juce::Image::ARGB, list->getWidth(), list->getHeight(), true);
+                GlyphRecorder recorder(image);
+                {
+                    juce::Graphics g(recorder);
+                    g.reduceClipRegion(whole);
+                    list->paint(g);
+                }
+                if (!recorder.mGlyphs.empty())
+                    readings.push_back({list->getName().toStdString(), recorder.mGlyphs});
+                for (juce::Component* cell : cells)
+                    ReadTexts(*cell, readings);
+            });
+        return readings;
     }
 
     /// The list's row of the parameter assigned to the controller, if it lists one.
@@ -132,7 +249,7 @@ TEST_F(ShippedMidiLearnTest, AControllerIsLearntListedAndRemoved)
     const std::vector<ComponentReading> header = TextsOf(kHeader);
     EXPECT_FALSE(header.empty()) << "the header draws the column titles";
     ExpectLegible(header);
-    ExpectLegible(TextsOf(kList));
+    ExpectLegible(WholeRowTexts());
     Picture("midi-learn-list.png");
 
     // Removed: its row selected with a click, then the Delete key.
@@ -160,6 +277,52 @@ TEST_F(ShippedMidiLearnTest, AControllerIsLearntListedAndRemoved)
     Click(kClose);
     EXPECT_TRUE(WaitFor([&] { return !Showing(kPanel); })) << "CLOSE closes it";
     EXPECT_FALSE(mController->IsMidiLearnActive()) << "learn ends with the panel";
+}
+
+TEST_F(ShippedMidiLearnTest, TheListOpensOnTheFactoryAssignmentsUnderThePanelsNamesAtOneTextSize)
+{
+    const ParamId cutoff = Id(kCutoff);
+    const std::set<std::pair<int32_t, int>> configured = ConfiguredAssignments();
+    ASSERT_TRUE(configured.count({static_cast<int32_t>(cutoff), kCutoffController}) == 1)
+        << "the factory configuration moves the cutoff with controller " << kCutoffController;
+    Click(kOpen);
+    ASSERT_TRUE(WaitFor([&] { return Showing(kPanel); }));
+    EXPECT_TRUE(WaitFor([&] { return ListedAssignments() == configured; }))
+        << "the list shows every assignment the instrument starts with: " << configured.size()
+        << " assigned, " << ListedAssignments().size() << " listed";
+    RunOnMessageThread(
+        [&]
+        {
+            auto* list = dynamic_cast<MidiAssignmentResultList*>(mBuilder->FindComponentByName(kList));
+            ASSERT_NE(list, nullptr);
+            for (const auto& row : list->GetRowRecords())
+            {
+                const std::string name = JuceQuenmarLib::MidiAssignmentCellText(
+                    row, JuceQuenmarLib::MidiAssignmentColumns::kControl);
+                EXPECT_FALSE(name.empty());
+                EXPECT_EQ(name.find('_'), std::string::npos) << name << " is an internal name";
+                if (row.mCC == kCutoffController)
+                    EXPECT_EQ(name, kCutoffOnPanel);
+            }
+        });
+    ExpectOneTextSize("as the list opens");
+    Picture("midi-learn-factory.png");
+
+    // One more row, learnt: the rows already there keep their sizes.
+    Click(kLearn);
+    Click(kTarget);
+    SendController(kController, kMovedValue);
+    ASSERT_TRUE(WaitFor([&] { return ListedRow(Id(kTarget), kController).has_value(); }));
+    Settle();
+    ExpectOneTextSize("with a learnt row");
+    ExpectLegible(WholeRowTexts());
+    Picture("midi-learn-factory-and-learnt.png");
+    Click(kLearn);
+    RunOnMessageThread(
+        [&]
+        { mController->SetMIDICCAssigned(static_cast<int32_t>(Id(kTarget)), -1, kChannel, false, true); });
+    Click(kClose);
+    EXPECT_TRUE(WaitFor([&] { return !Showing(kPanel); }));
 }
 
 } // namespace

@@ -36,8 +36,6 @@ constexpr ColumnRow kColumnTable[MidiAssignmentColumns::kCount] = {
 };
 
 constexpr juce::uint32 kCellBackground = kMidiCellBackground;
-/// A list laid out narrower than this (a window being made) keeps its cells' texts finite.
-constexpr float kSmallestLayoutScale = 0.05f;
 
 std::vector<ColumnDescription> MakeColumns(bool header)
 {
@@ -70,7 +68,8 @@ std::string MidiAssignmentCellText(const MidiAssignmentRow& row, int column)
     case MidiAssignmentColumns::kController:
         return row.mCC == -1 ? "-" : "";
     case MidiAssignmentColumns::kControl:
-        return row.mController != nullptr ? row.mController->GetName() : "";
+        // The name the panel shows the parameter under, not its internal one.
+        return row.mController != nullptr ? row.mController->GetTitle() : "";
     case MidiAssignmentColumns::kMin:
     case MidiAssignmentColumns::kMax:
         return "";
@@ -349,19 +348,19 @@ void MidiAssignmentResultList::PlaceRowCells(std::size_t index)
     const auto& columns = GetColumns();
     auto column = [&](int i) -> const ColumnDescription& { return columns[static_cast<std::size_t>(i)]; };
     const int margin = mStyle.mMargin;
-    // The cells' texts scale with the zoom themselves: they take the sizes the list's are drawn
-    // at, in the units of the declared size, or they would shrink twice.
-    const float scale = std::max(GetLayoutScale(), kSmallestLayoutScale);
+    // A cell takes its font size in pixels on the screen and keeps it in the units of the GUI
+    // scale it reads at that moment: it reads the list's only once it is the list's child, so it
+    // is adopted before its sizes are set, at its first layout as at every later one.
     int sliderColumn = MidiAssignmentColumns::kMin;
     for (MidiMinMaxSlider* slider : {row.mMinSlider.get(), row.mMaxSlider.get()})
     {
         const ColumnDescription& c = column(sliderColumn++);
         if (slider == nullptr)
             continue;
-        slider->GetTextPart().SetFontSize(static_cast<float>(h / 2) / scale);
-        slider->setBounds(c.x + margin, y, std::max(0, c.width - 2 * margin), h - 1);
         if (slider->getParentComponent() != this)
             addAndMakeVisible(slider);
+        slider->GetTextPart().SetFontSize(static_cast<float>(h / 2));
+        slider->setBounds(c.x + margin, y, std::max(0, c.width - 2 * margin), h - 1);
     }
     if (MidiAssignementChannel* cell = row.mChannelCell.get())
     {
@@ -375,9 +374,11 @@ void MidiAssignmentResultList::PlaceRowCells(std::size_t index)
     if (MidiAssignementCC* cell = row.mCCCell.get())
     {
         const ColumnDescription& c = column(MidiAssignmentColumns::kController);
+        if (cell->getParentComponent() != this)
+            addAndMakeVisible(cell);
         cell->setBounds(c.x, y, c.width, h);
         // The size in pixels, as the rows' own texts take it (not turned into points).
-        cell->GetTextPart().SetFontSize(GetTextSize() / scale);
+        cell->GetTextPart().SetFontSize(GetTextSize());
         cell->SetFont(GetRowFont(), false);
         cell->SetTextColour(GetTextPart().GetColour());
         cell->GetEditor().setColour(juce::TextEditor::backgroundColourId, juce::Colour(kCellBackground));
@@ -386,8 +387,6 @@ void MidiAssignmentResultList::PlaceRowCells(std::size_t index)
         cell->setMouseCursor(mControllerEditMode ? juce::MouseCursor::NormalCursor
                                                  : juce::MouseCursor::IBeamCursor);
         cell->setInterceptsMouseClicks(!mControllerEditMode, !mControllerEditMode);
-        if (cell->getParentComponent() != this)
-            addAndMakeVisible(cell);
     }
 }
 
@@ -441,6 +440,10 @@ void MidiAssignmentResultList::InitAfterAllGUILoaded()
         mAssignButton = mShared->GetRequiredComponentAs<Button>(kAssignFromListButton, GetTitle(), "");
         mAssignButton->AddListener(this);
     }
+    // The configuration was announced before this editor was built (an instance starts with its
+    // factory assignments, a host restores its own): the list reads it once itself.
+    if (mManager != nullptr)
+        RebuildAllRows();
     mHoveredRow = -1;
     LayoutWithoutScrolling();
     repaint();

@@ -126,7 +126,7 @@ std::vector<std::pair<int, std::string>> MidiAssignmentResultList::GetLearnableP
     {
         const auto controller = mGenerator->CreateParamController(static_cast<int>(id), nullptr, nullptr);
         if (controller != nullptr && controller->IsMidiAssignable())
-            items.emplace_back(static_cast<int>(id), controller->GetPrefix() + controller->GetName());
+            items.emplace_back(static_cast<int>(id), controller->GetPrefix() + controller->GetTitle());
     }
     return items;
 }
