@@ -15,6 +15,8 @@ zoom, as everywhere in these tables; each must stay legible at the zoom the
 panel opens at on a 1280x800 screen.
 """
 
+import preset_browser
+
 ACTION = "Tutorial"
 MAIN = f"{ACTION}_Main"
 TITLE = f"{ACTION}_Title"
@@ -25,7 +27,11 @@ TEXT_BOX = "tuto_TextBox"
 LIST = "Tuto_List"
 LIST_PANEL = "Tutorials Panel"
 LIST_CLOSE = f"{LIST_PANEL} Close"
-TOOLBAR = "ToolbarPreset"
+TOOLBAR = preset_browser.TOOLBAR
+# The browser covers the sections the tours talk about: a starting tour closes
+# it and turns its toolbar button off.
+BROWSER = preset_browser.BROWSER
+BROWSE_BUTTON = f"{TOOLBAR} Browser"
 FONT_FILE = "DejaVuSans.ttf"
 FONT = "DejaVu Sans"
 TEXT_COLOUR = "FFE6E6E6"
@@ -171,4 +177,6 @@ def actions():
         f'    <connect src="{TOOLBAR}" signal="TutoClicked" dest="{LIST_PANEL}" slot="OpenOrCloseVoid"/>',
         f'    <connect src="{LIST_CLOSE}" signal="MouseUpVoid" dest="{LIST_PANEL}" slot="CloseComponentVoid"/>',
         f'    <connect src="{ACTION}" signal="TutoLaunchedVoid" dest="{LIST_PANEL}" slot="CloseComponentVoid"/>',
+        f'    <connect src="{ACTION}" signal="TutoLaunchedVoid" dest="{BROWSER}" slot="CloseComponentVoid"/>',
+        f'    <connect src="{ACTION}" signal="TutoLaunchedVoid" dest="{BROWSE_BUTTON}" slot="SwitchOff"/>',
     ]

@@ -25,6 +25,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -48,6 +50,14 @@ constexpr int kTitleIndent = 4;
 constexpr int kHeaderIndent = 8;
 constexpr int kBodyIndent = 20;
 const juce::Colour kSectionColour(0xFF3A4A6Au);
+/// The first-patch tutorial's starting patch, as its first screen names it.
+constexpr const char* kStartingPatch = " preset=\"/Tarvex3/Factory/Factory/Default\"";
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 /// The preferences of slot 0 and the current preset's unsaved changes.
 class TutorialPresets : public IPresetManager
@@ -165,8 +175,12 @@ protected:
         // The instrument's own tutorial and pictures.
         const std::filesystem::path source = std::filesystem::path(TARVEX_SOURCE_DIR) / "resources";
         std::filesystem::create_directories(mResources / "gui_xml/tutorials");
-        std::filesystem::copy_file(source / "gui_xml/tutorials/01_First Patch.xml",
-                                   mResources / "gui_xml/tutorials/01_First Patch.xml");
+        // Without its starting patch: this GUI has no preset store to load it from.
+        std::string tutorial = ReadText(source / "gui_xml/tutorials/01_First Patch.xml");
+        const std::size_t preset = tutorial.find(kStartingPatch);
+        if (preset != std::string::npos)
+            tutorial.erase(preset, std::string(kStartingPatch).size());
+        WriteBytes(mResources / "gui_xml/tutorials/01_First Patch.xml", tutorial);
         std::filesystem::create_directories(mResources / "bitmap");
         std::filesystem::copy(source / "bitmap/tutorials", mResources / "bitmap/tutorials");
         mModel.Discrete(kHost, {"Ableton Live 11 Suite", "Cakewalk by BandLab", "Reaper"}, "Host");

@@ -422,11 +422,18 @@ TEST_F(TutorialReaderTest, TheInstrumentsTutorialsReadWithoutFaults)
         ASSERT_NE(description.find(std::string("<param name=\"") + name + "\""), std::string::npos) << name;
         mBuild.mParams[name] = static_cast<int>(mBuild.mParams.size());
     }
+    // The first step names its starting patch where the factory bank installs it.
+    mFolder.Write("presets/Tarvex3/Factory/Factory/Default", "x");
     std::vector<TutorialData> tutorials;
     TutorialReader::GetTutosAndParams(ListTutorialFiles(resources + "/gui_xml/tutorials"), tutorials,
                                       mHasCategory, mParamIds, mNews, mBuild);
     EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
     ASSERT_EQ(tutorials.size(), 1u);
+    ASSERT_FALSE(tutorials[0].mSteps.empty());
+    EXPECT_EQ(tutorials[0].mSteps[0].mPreset, "/Tarvex3/Factory/Factory/Default");
+    const std::string bank = xml_tools::ReadFileToString(resources + "/presets/factory_presets.json");
+    EXPECT_NE(bank.find("\"pack\": \"Factory\",\n   \"name\": \"Default\""), std::string::npos)
+        << "the factory bank ships the starting patch";
     EXPECT_EQ(GetTutoDisplayName(tutorials[0].mName), "First Patch");
     EXPECT_EQ(tutorials[0].mCategory, "Getting Started");
     EXPECT_EQ(tutorials[0].mSteps.size(), 5u);

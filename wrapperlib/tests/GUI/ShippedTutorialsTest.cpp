@@ -1,7 +1,9 @@
 // The tutorials of the shipped editor on a 1280x800 screen: the toolbar
 // menu's "Tutorials" lists what the bundle ships, and the first-patch tour
 // runs to its end through its own buttons, lighting the sections it talks
-// about and setting the panel as its steps say.
+// about and setting the panel as its steps say. Started over the open
+// browser, a tour closes it, loads the patch it starts from and badges its
+// zones whole inside the window.
 
 #include <cmath>
 #include <optional>
@@ -38,6 +40,48 @@ constexpr const char* kUnlitSection = "Osc 2 Section bg";
 constexpr float kBrightText = 0.5f;
 constexpr int kLegibleTextPixels = 100;
 constexpr float kValueTolerance = 1e-4f;
+constexpr const char* kBrowser = "Smart_preset_browser";
+constexpr const char* kBrowseButton = "ToolbarPreset Browser";
+constexpr const char* kPresetName = "Toolbar_Preset_Preset";
+/// A preset of the user's, and the factory patch the first-patch tour starts from.
+constexpr const char* kOtherPreset = "Other Patch";
+constexpr const char* kStartingPatch = "Default";
+constexpr const char* kStartingPatchBank = "Factory";
+/// A glyph drawn narrower than its font is squeezed into a box too small for its text.
+constexpr float kUnsqueezed = 0.99f;
+
+/// One glyph the overlay draws: where it lands across the picture and how squeezed.
+struct BadgeGlyph
+{
+    float mLeft;
+    float mRight;
+    float mTop;
+    float mHorizontalScale;
+};
+
+/// A software renderer that notes each glyph's horizontal extent on the picture.
+class BadgeGlyphRecorder : public juce::LowLevelGraphicsSoftwareRenderer
+{
+public:
+    explicit BadgeGlyphRecorder(const juce::Image& image) : LowLevelGraphicsSoftwareRenderer(image) {}
+
+    void drawGlyph(int glyph, const juce::AffineTransform& transform) override
+    {
+        const juce::AffineTransform whole = stack->transform.getTransformWith(transform);
+        const juce::Font& font = getFont();
+        juce::Path outline;
+        if (juce::Typeface* face = font.getTypefacePtr().get())
+            face->getOutlineForGlyph(glyph, outline);
+        const float width = font.getHeight() * font.getHorizontalScale();
+        const juce::Rectangle<float> box = outline.getBounds();
+        const float x = whole.getTranslationX();
+        mGlyphs.push_back({x + box.getX() * width, x + box.getRight() * width,
+                           whole.getTranslationY() - font.getAscent(), font.getHorizontalScale()});
+        LowLevelGraphicsSoftwareRenderer::drawGlyph(glyph, transform);
+    }
+
+    std::vector<BadgeGlyph> mGlyphs;
+};
 
 bool Bright(juce::Colour colour)
 {
@@ -58,6 +102,23 @@ float Brightness(const juce::Image& image, juce::Rectangle<int> area)
 class ShippedTutorialsTest : public ShippedEditorTest
 {
 protected:
+    /// This program's fresh user folders hold no factory bank: the tours' starting patch is put
+    /// where the bank installs it before the editor reads the tours.
+    void SetUp() override
+    {
+        JuceQuenmarLib::PresetData patch;
+        patch.mId.mName = kStartingPatch;
+        patch.mId.mPack = kStartingPatchBank;
+        patch.mId.mType = "Template";
+        patch.mId.mInstrumentId = JuceQuenmarLib::kProductInstrumentId;
+        patch.mId.mIsFactory = true;
+        const boost::filesystem::path file = patch.mId.GetPresetFilePath(
+            boost::filesystem::path(JuceQuenmarLib::GetPresetsFolder()) / "Tarvex3", true);
+        boost::filesystem::create_directories(file.parent_path());
+        ASSERT_TRUE(JuceQuenmarLib::PresetData::WritePresetFile(file, patch)) << file;
+        ShippedEditorTest::SetUp();
+    }
+
     std::string Text(const std::string& name)
     {
         std::string text;
@@ -178,6 +239,80 @@ TEST_F(ShippedTutorialsTest, QuitEndsATourAtOnceAndTheListsCloseButtonClosesIt)
     Click(TutoListComponent::kClose);
     EXPECT_TRUE(WaitFor([&] { return !Showing(kMain) && !Showing(kFocus); })) << "Quit ends the tour";
     EXPECT_FALSE(Showing(kListPanel));
+}
+
+TEST_F(ShippedTutorialsTest, ATourStartedOverTheBrowserClosesItStartsFromItsPatchAndBadgesItsZonesWhole)
+{
+    Click(kBrowseButton);
+    ASSERT_TRUE(WaitFor([&] { return Showing(kBrowser); })) << "BROWSE opens the browser";
+    WritePreset(kOtherPreset, "Tests", false, "Quenmar");
+    ASSERT_NO_FATAL_FAILURE(ClickResultRow(kOtherPreset));
+    ASSERT_TRUE(WaitFor([&] { return Text(kPresetName) == kOtherPreset; })) << "the other preset loads";
+    ASSERT_TRUE(Showing(kBrowser));
+
+    ASSERT_NO_FATAL_FAILURE(ChooseFromMenu("Tutorials"));
+    ASSERT_TRUE(WaitFor([&] { return Showing(kListPanel); }));
+    auto* list = Find<TutoListComponent>("Tuto_List");
+    ASSERT_NE(list, nullptr);
+    JuceQuenmarLib::Button* tour = nullptr;
+    RunOnMessageThread([&] { tour = list->GetGroups().at(0).mButtons.at(0).get(); });
+    Click(*tour);
+    ASSERT_TRUE(WaitFor([&] { return Showing(kMain); }));
+    EXPECT_TRUE(WaitFor([&] { return !Showing(kBrowser); }))
+        << "the tour closes the browser over its sections";
+    auto* browse = Find<JuceQuenmarLib::Button>(kBrowseButton);
+    ASSERT_NE(browse, nullptr);
+    bool browseLit = true;
+    RunOnMessageThread([&] { browseLit = browse->GetToggleState(); });
+    EXPECT_FALSE(browseLit) << "BROWSE no longer reads as open";
+    EXPECT_TRUE(WaitFor([&] { return Text(kPresetName) == kStartingPatch; }))
+        << "the tour starts from its own patch, not from " << Text(kPresetName);
+    const juce::Image first = Picture("tutorial-over-browser-step-1.png");
+    EXPECT_GT(Brightness(first, ScreenBounds("Osc 1 Section bg").reduced(8)),
+              Brightness(first, ScreenBounds(kUnlitSection).reduced(8)) * 1.5f)
+        << "the first step lights its section";
+
+    auto* focus = Find<TutoFocusComponent>(kFocus);
+    ASSERT_NE(focus, nullptr);
+    int badged = 0;
+    for (int step = 2; step <= 5; ++step)
+    {
+        SCOPED_TRACE(step);
+        Click(TutoListComponent::kNext);
+        const juce::Image shot = Picture("tutorial-badges-step-" + std::to_string(step) + ".png");
+        ExpectInsideEditor(ScreenBounds(kFocus), "the overlay");
+        std::size_t letters = 0;
+        std::vector<BadgeGlyph> glyphs;
+        int width = 0;
+        RunOnMessageThread(
+            [&]
+            {
+                const int badge = static_cast<int>(focus->GetBadgeSize());
+                for (const auto& zone : focus->GetZones())
+                    if (!zone.mId.empty() && zone.mWorkRect.mH > badge)
+                        letters += zone.mId.size();
+                width = focus->getWidth();
+                juce::Image image(juce::Image::ARGB, focus->getWidth(), focus->getHeight(), true);
+                BadgeGlyphRecorder recorder(image);
+                {
+                    juce::Graphics g(recorder);
+                    focus->paint(g);
+                }
+                glyphs = recorder.mGlyphs;
+            });
+        badged += letters > 0 ? 1 : 0;
+        EXPECT_EQ(glyphs.size(), letters) << "every badge reads its whole zone id";
+        for (const BadgeGlyph& glyph : glyphs)
+        {
+            EXPECT_GE(glyph.mHorizontalScale, kUnsqueezed) << "a badge squeezes its text";
+            EXPECT_GE(glyph.mLeft, 0.0f) << "a badge starts left of the window";
+            EXPECT_LE(glyph.mRight, static_cast<float>(width)) << "a badge ends right of the window";
+            EXPECT_GE(glyph.mTop, 0.0f) << "a badge starts above the window";
+        }
+    }
+    EXPECT_GE(badged, 3) << "the tour's named zones carry badges";
+    Click(TutoListComponent::kClose);
+    EXPECT_TRUE(WaitFor([&] { return !Showing(kMain); }));
 }
 
 } // namespace

@@ -486,8 +486,7 @@ void TutoFocusComponent::PaintBackground(juce::Graphics& g)
     {
         if (zone.mId.empty() || zone.mWorkRect.mH <= badge || (mTopLevelOpen && zone.mId != mHoveredZone))
             continue;
-        const juce::Rectangle<int> box(zone.mWorkRect.mX - kBadgeShift, zone.mWorkRect.mY - kBadgeShift,
-                                       badge, badge);
+        const juce::Rectangle<int> box = GetBadgeBounds(zone);
         g.setColour(mFocusColour);
         g.fillRoundedRectangle(box.toFloat(), kCornerSize);
         g.setColour(GetBadgeTextColour());
@@ -505,6 +504,21 @@ void TutoFocusComponent::PaintBackground(juce::Graphics& g)
         g.drawFittedText(tooltip.mText, ToJuce(tooltip.mScaledRect), juce::Justification::centred,
                          kTooltipLines);
     }
+}
+
+juce::Rectangle<int> TutoFocusComponent::GetBadgeBounds(const TutorialZone& zone) const
+{
+    // A square of the badge size holds a letter or two at the badge's text height: a longer id
+    // widens its badge rather than being squeezed or cut to an ellipsis.
+    const int badge = static_cast<int>(mBadgeSize);
+    const float text =
+        GetOverlayFont(mBadgeSize).getStringWidthFloat(juce::String::fromUTF8(zone.mId.c_str()));
+    const int width =
+        std::max(badge, static_cast<int>(std::ceil(text + 2.0f * kBadgeTextMargin * mBadgeSize)));
+    const juce::Rectangle<int> box(zone.mWorkRect.mX - kBadgeShift, zone.mWorkRect.mY - kBadgeShift, width,
+                                   badge);
+    // A zone at the window's edge keeps its badge whole inside the window.
+    return box.constrainedWithin(getLocalBounds());
 }
 
 void TutoFocusComponent::RenderOpenGLUnderTexture()

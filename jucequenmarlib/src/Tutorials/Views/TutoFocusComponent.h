@@ -34,6 +34,8 @@ public:
     /// Holes keep this far from the overlay's edges so their band shows.
     static constexpr int kEdgeMargin = 4;
     static constexpr int kBadgeShift = 3;
+    /// The room left and right of a badge's text, as a part of the badge size.
+    static constexpr float kBadgeTextMargin = 0.2f;
     static constexpr float kCornerSize = 4.0f;
     static constexpr float kOutlineRadius = 5.0f;
     static constexpr float kBandWidth = 3.0f;
@@ -71,6 +73,9 @@ public:
     const juce::RectangleList<int>& GetDimArea() const { return mDimArea; }
     const std::vector<TutorialZone>& GetZones() const { return mZones; }
     float GetBadgeSize() const { return mBadgeSize; }
+    /// Where the zone's badge is drawn: a badge size high and wide enough for the zone's id,
+    /// moved inside the overlay where the zone starts at its edge.
+    juce::Rectangle<int> GetBadgeBounds(const TutorialZone& zone) const;
     const std::map<std::string, std::vector<TutorialTooltip>>& GetTooltips() const { return mTooltips; }
     const std::string& GetHoveredZone() const { return mHoveredZone; }
     bool AreTooltipsShown() const { return mTooltipsShown; }
