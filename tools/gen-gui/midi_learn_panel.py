@@ -23,7 +23,10 @@ HEADER = "MIDI Assignments Header"
 LIST = "MIDI Assignments"
 LEARN_PARAM = "MIDI Assign"
 FONT = preset_info.FONT
-W = 600
+# With the sliders' margins, wide enough that a range end such as "-100.0 cents"
+# reads whole in its column at the zoom the editor opens at on a 1280x800 screen,
+# and narrow enough to leave the MACROS section's knobs and EDIT button in reach.
+W = 620
 PAD = 12
 HEADER_H = 28
 HINT_H = 18
@@ -47,7 +50,7 @@ LIST_LOOK = ('title-color="FFFFFFFF" header-color="FFB0B0C0" bar-color="FFC07020
              'bg-active-color="FF6A4418" text-hover-color="FFFFFFFF" text-active-color="FFFFFFFF" '
              'text-color-grey="FFA0A0A8" font="DejaVuSans.ttf" fontsize-title="15" fontsize="15" '
              f'scrollbar-width="8" text-color="FFE6E6E6"')
-SLIDER_LOOK = ('slider-margin="4" slider-empty-color="FF000000" slider-fill-color="FFC07020" '
+SLIDER_LOOK = ('slider-margin="2" slider-empty-color="FF000000" slider-fill-color="FFC07020" '
                'slider-border-color="FF000000" slider-border-thickness="1" slider-text-color="FFFFFFFF" '
                'slider-background-transparency="0.5"')
 HINT = "LEARN on, click a control, then move the controller that should drive it."

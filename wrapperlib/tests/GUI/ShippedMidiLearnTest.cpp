@@ -105,7 +105,8 @@ protected:
     }
 
     /// Every row's controller number and range ends drawn at the list's sizes: the
-    /// controller number at the list's text size, the ends at half a row.
+    /// controller number at the list's text size, the ends at half a row, each end whole
+    /// across its cell.
     void ExpectOneTextSize(const std::string& when)
     {
         SCOPED_TRACE(when);
@@ -122,6 +123,14 @@ protected:
                     const std::pair<juce::Component*, float> cells[] = {{rows[i].mCCCell.get(), numberSize},
                                                                         {rows[i].mMinSlider.get(), endSize},
                                                                         {rows[i].mMaxSlider.get(), endSize}};
+                    for (const auto* slider : {rows[i].mMinSlider.get(), rows[i].mMaxSlider.get()})
+                        if (slider != nullptr)
+                        {
+                            const std::string text = slider->GetMainDrawable().GetText();
+                            EXPECT_LE(slider->GetTextPart().GetScaledFont().getStringWidthFloat(text),
+                                      static_cast<float>(slider->getWidth()))
+                                << "row " << i << ": " << text << " is cut by its cell";
+                        }
                     for (const auto& [cell, size] : cells)
                     {
                         if (cell == nullptr)
