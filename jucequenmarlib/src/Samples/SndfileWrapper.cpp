@@ -29,15 +29,16 @@ bool Open(SoundFile& file, const std::string& path)
         return true;
     UnreadableSampleFiles& unreadable = UnreadableSampleFiles::Shared();
     const std::optional<UnreadableSampleFiles::Stamp> stamp = UnreadableSampleFiles::StampOf(path);
-    if (stamp)
-        if (std::optional<std::string> error = unreadable.Find(path, *stamp))
-        {
-            file.mInfo = SF_INFO{};
-            tLastError = std::move(*error);
-            SamplesLog::Log(kCategory, LogLevel::Warning, "libsndfile: not opening ", path,
-                            " again, unchanged since it failed: ", tLastError);
-            return false;
-        }
+    if (!stamp)
+        unreadable.Forget(path);
+    else if (std::optional<std::string> error = unreadable.Find(path, *stamp))
+    {
+        file.mInfo = SF_INFO{};
+        tLastError = std::move(*error);
+        SamplesLog::Log(kCategory, LogLevel::Warning, "libsndfile: not opening ", path,
+                        " again, unchanged since it failed: ", tLastError);
+        return false;
+    }
     SF_INFO info{};
     SNDFILE* handle = sf_open(path.c_str(), SFM_READ, &info);
     if (handle == nullptr)
@@ -57,6 +58,12 @@ bool Open(SoundFile& file, const std::string& path)
     tLastError = sf_strerror(handle);
     SamplesLog::Log(kCategory, LogLevel::Notice, "libsndfile: Opened sample file ", path);
     return true;
+}
+
+void RememberUnreadable(const std::string& path, const std::string& error)
+{
+    if (const std::optional<UnreadableSampleFiles::Stamp> stamp = UnreadableSampleFiles::StampOf(path))
+        UnreadableSampleFiles::Shared().Remember(path, *stamp, error);
 }
 
 int Close(SoundFile& file)

@@ -41,6 +41,11 @@ private:
 /// libsndfile again while it keeps its size and modification time
 /// (UnreadableSampleFiles), and fails with the same error.
 bool Open(SoundFile& file, const std::string& path);
+/// Remembers that the file, as it is now, holds no audio that can be read,
+/// though it opened (its header promises frames that are not there): it is
+/// not handed to libsndfile again until it changes, and opening it fails
+/// with this error.
+void RememberUnreadable(const std::string& path, const std::string& error);
 /// Closes the file (a failure is logged); always 0.
 int Close(SoundFile& file);
 /// Reads up to `frames` frames of interleaved floats; the number of frames read

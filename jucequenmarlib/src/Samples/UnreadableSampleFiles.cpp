@@ -6,8 +6,6 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
-UnreadableSampleFiles::UnreadableSampleFiles(std::size_t capacity) : mCapacity(capacity) {}
-
 std::optional<UnreadableSampleFiles::Stamp> UnreadableSampleFiles::StampOf(const std::string& path)
 {
     const std::filesystem::path file = std::filesystem::u8path(path);
@@ -27,20 +25,20 @@ std::optional<std::string> UnreadableSampleFiles::Find(const std::string& path, 
     const auto found = mFailures.find(path);
     if (found == mFailures.end() || !(found->second.mStamp == stamp))
         return std::nullopt;
-    return found->second.mError;
+    return *found->second.mError;
 }
 
 void UnreadableSampleFiles::Remember(const std::string& path, const Stamp& stamp, const std::string& error)
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    if (!mFailures.insert_or_assign(path, Failure{stamp, error}).second)
-        return; // already in the order
-    mOrder.push_back(path);
-    if (mOrder.size() > mCapacity)
-    {
-        mFailures.erase(mOrder.front());
-        mOrder.pop_front();
-    }
+    const std::string* text = &*mErrors.insert(error).first;
+    mFailures.insert_or_assign(path, Failure{stamp, text});
+}
+
+void UnreadableSampleFiles::Forget(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mFailures.erase(path);
 }
 
 UnreadableSampleFiles& UnreadableSampleFiles::Shared()

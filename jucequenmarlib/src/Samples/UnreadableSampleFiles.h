@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -15,16 +15,15 @@ namespace Quenmar::JuceQuenmarLib
 /// modification time it had then. A failed open can cost memory inside the
 /// system's codec libraries that is never given back (a cut Ogg/Vorbis file
 /// loses a few KB inside libvorbis each time), so an unchanged file that
-/// failed is not handed to libsndfile again, and a browser going over a
-/// folder of such files again and again does not grow. Holds at most its
-/// capacity of files, forgetting the one remembered first. Thread-safe.
+/// failed is not handed to libsndfile again, however many other bad files
+/// were met since: a browser going over a folder of such files again and
+/// again does not grow. Each bad file that exists is held once (its path and
+/// stamp; the few error texts libsndfile has are held once for all of them),
+/// and a file found missing is forgotten, so the set is as large as the bad
+/// files on disk, about a hundred bytes each. Thread-safe.
 class UnreadableSampleFiles
 {
 public:
-    /// Enough for every bad file of a large sample library; the set itself
-    /// stays under a megabyte.
-    static constexpr std::size_t kCapacity = 4096;
-
     /// What identifies one version of a file.
     struct Stamp
     {
@@ -37,8 +36,6 @@ public:
         }
     };
 
-    explicit UnreadableSampleFiles(std::size_t capacity = kCapacity);
-
     /// The file's stamp as it is now; none when it cannot be read (a missing
     /// file is not remembered: it may appear).
     static std::optional<Stamp> StampOf(const std::string& path);
@@ -48,6 +45,8 @@ public:
     /// Remembers the failure of this version of the file (a path remembered
     /// before takes the new stamp and error).
     void Remember(const std::string& path, const Stamp& stamp, const std::string& error);
+    /// Forgets the file (it is gone).
+    void Forget(const std::string& path);
 
     /// The set every open of a sample file consults, for the process's life.
     static UnreadableSampleFiles& Shared();
@@ -56,13 +55,12 @@ private:
     struct Failure
     {
         Stamp mStamp;
-        std::string mError;
+        const std::string* mError = nullptr; ///< one of mErrors
     };
 
-    const std::size_t mCapacity;
     mutable std::mutex mMutex;
     std::unordered_map<std::string, Failure> mFailures;
-    std::deque<std::string> mOrder; ///< the paths, first remembered first
+    std::set<std::string> mErrors; ///< every error text met, once
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cmath>
+#include <cstddef>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -109,6 +112,48 @@ TEST(SndfileWrapper, AFileThatFailedIsOpenedAgainOnlyOnceItChanges)
     PresetTest::WriteFile(cut, whole);
     EXPECT_TRUE(SndfileWrapper::Open(file, cut.string()));
     EXPECT_TRUE(file.IsOpen());
+}
+
+/// The bytes malloc has handed out and not had back: a leak shows in it, an
+/// arena the allocator grew by a step does not.
+std::size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+TEST(SndfileWrapper, WalkingAFolderOfManyBadFilesAgainDoesNotGrow)
+{
+    TempFolder folder;
+    const std::string whole = OggFileBytes(folder.Path());
+    constexpr std::size_t kCutBytes = 200;
+    ASSERT_GT(whole.size(), kCutBytes);
+    // More bad files than any count-bounded memory of them would keep.
+    constexpr int kFiles = 5000;
+    std::vector<std::string> paths;
+    for (int i = 0; i < kFiles; ++i)
+    {
+        paths.push_back((folder.Path() / ("cut" + std::to_string(i) + ".ogg")).string());
+        PresetTest::WriteFile(paths.back(), whole.substr(0, kCutBytes));
+    }
+    const auto walk = [&]
+    {
+        SamplesLogCapture quiet;
+        SndfileWrapper::SoundFile file;
+        for (const std::string& path : paths)
+            EXPECT_FALSE(SndfileWrapper::Open(file, path));
+    };
+    walk(); // each file fails once, and is remembered
+    const std::size_t afterFirst = HeapInUse();
+    walk();
+    const std::size_t afterSecond = HeapInUse();
+    walk();
+    const std::size_t afterThird = HeapInUse();
+    // libvorbis loses about 5 KB a failed open: 25 MB a pass if any file
+    // were handed to it again.
+    constexpr std::size_t kFlat = std::size_t{1} << 20;
+    EXPECT_LT(afterSecond, afterFirst + kFlat) << "the second walk grew by " << (afterSecond - afterFirst);
+    EXPECT_LT(afterThird, afterSecond + kFlat) << "the third walk grew by " << (afterThird - afterSecond);
 }
 
 } // namespace
