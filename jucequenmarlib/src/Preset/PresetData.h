@@ -160,6 +160,15 @@ struct PresetData
     static bool WriteFactoryEditInfo(const boost::filesystem::path& path, const PresetDataId& id);
     /// Where the side file of the preset file at `path` lives.
     static boost::filesystem::path GetFactoryEditInfoPath(const boost::filesystem::path& path);
+    /// True when the file is one a save writes beside its target before
+    /// renaming it over the target: never a preset of its own.
+    static bool IsSaveLeftover(const boost::filesystem::path& path);
+    /// Settles the files that saves killed before their rename left in the
+    /// folder (any not written in the last minute, which a save still running
+    /// may be): one holding a whole preset newer than its target (or without
+    /// one) takes the target's place, as the save would have; any other is
+    /// removed.
+    static void SettleSaveLeftovers(const boost::filesystem::path& folder);
 };
 
 /// The favourite mark of a factory preset, kept in a side file because

@@ -11,11 +11,15 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <set>
+#include <sstream>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -26,10 +30,68 @@ namespace
 {
 constexpr const char* kPreset = "preset";
 
+/// The largest preset file read or written. The presets this program writes
+/// are a few tens of KB; a file far larger is no preset (or a preset with
+/// something else behind it), and reading it whole would cost its size
+/// twice over in memory at every scan.
+constexpr std::size_t kMaxPresetFileBytes = std::size_t{16} << 20;
+/// Bytes read from a preset file in one call.
+constexpr std::size_t kReadChunkBytes = std::size_t{64} << 10;
+
+ArchiveError TooLargeError(std::uintmax_t bytes)
+{
+    return ArchiveError(ArchiveError::Code::InputStreamError,
+                        "the file holds more than " + std::to_string(kMaxPresetFileBytes) +
+                            " bytes, more than any preset (" + std::to_string(bytes) + " bytes)");
+}
+
+/// The whole text of an opened preset file, never more than
+/// kMaxPresetFileBytes of it: a larger file throws before its bytes are
+/// held, whether its size shows at once or only as it is read.
+std::string ReadPresetFileText(const fs::path& path, std::ifstream& file)
+{
+    boost::system::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (!error && size > kMaxPresetFileBytes)
+    {
+        throw TooLargeError(size);
+    }
+    if (!file.is_open())
+    {
+        throw ArchiveError(ArchiveError::Code::InputStreamError, "the file cannot be opened");
+    }
+    std::string text;
+    std::vector<char> chunk(kReadChunkBytes);
+    while (file.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || file.gcount() > 0)
+    {
+        const auto got = static_cast<std::size_t>(file.gcount());
+        if (text.size() + got > kMaxPresetFileBytes)
+        {
+            throw TooLargeError(text.size() + got);
+        }
+        text.append(chunk.data(), got);
+    }
+    return text;
+}
+
+std::string ReadPresetFileText(const fs::path& path)
+{
+    std::ifstream file(path.generic_string(), std::ios::binary);
+    return ReadPresetFileText(path, file);
+}
+
 std::string Quoted(const fs::path& path)
 {
     return PresetLog::QuotePath(path.string());
 }
+
+/// The end of the name of a file a save writes beside its target: the
+/// target's name, a dot, six random characters, then this.
+constexpr std::string_view kSavingSuffix = ".saving";
+constexpr std::size_t kSavingRandomChars = 6;
+/// A save's file younger than this may belong to a save still running (in
+/// another instance): it is left alone. A preset is written in milliseconds.
+constexpr std::time_t kLeftoverAgeSeconds = 60;
 
 /// Writes the text next to the target and renames it over the target, so
 /// that a failed write (full disk, lost permission) leaves the previous
@@ -37,8 +99,9 @@ std::string Quoted(const fs::path& path)
 /// written, fs::filesystem_error when it cannot replace the target.
 void ReplaceFileContents(const fs::path& target, const std::string& text, bool& opened)
 {
-    const fs::path temporary =
-        target.parent_path() / fs::unique_path(target.filename().string() + ".%%%%%%.saving");
+    const fs::path temporary = target.parent_path() / fs::unique_path(target.filename().string() + "." +
+                                                                      std::string(kSavingRandomChars, '%') +
+                                                                      std::string(kSavingSuffix));
     {
         std::ofstream file(temporary.string(), std::ios::binary | std::ios::trunc);
         opened = file.is_open();
@@ -122,7 +185,7 @@ bool PresetData::ReadPresetFile(const fs::path& path, PresetData& preset, unsign
     }
     try
     {
-        ReadPresetArchive(preset, file);
+        ReadPresetArchiveText(preset, ReadPresetFileText(path, file));
         file.close();
         ApplyFileSystemFlags(path, preset.mId, flags);
         if (preset.mId.mIsFactory)
@@ -161,8 +224,9 @@ bool PresetData::ReadPresetId(const fs::path& path, PresetDataId& id, unsigned f
     {
         PresetDataParseHelper helper;
         {
-            std::ifstream file(path.generic_string(), std::ios::binary);
-            ReadPresetArchive(helper, file);
+            const std::string text = ReadPresetFileText(path);
+            TextArchiveReader reader(text);
+            LoadPresetData(reader, helper, true);
         }
         id = helper.mId;
         ApplyFileSystemFlags(path, id, flags);
@@ -208,11 +272,7 @@ void PresetData::CheckPresetDataAgainstFileSystem(const fs::path& path, PresetDa
         return;
     }
 
-    std::string stored;
-    {
-        std::ifstream file(path.generic_string(), std::ios::binary);
-        stored.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
+    const std::string stored = ReadPresetFileText(path);
     if (ReadPresetClassVersion(stored) > kPresetClassVersion)
     {
         // The writer writes only its own version: a rewrite would drop the
@@ -271,6 +331,11 @@ bool PresetData::WritePresetFile(const fs::path& path, PresetData& preset)
     try
     {
         const std::string text = WritePresetArchiveText(preset);
+        if (text.size() > kMaxPresetFileBytes)
+        {
+            // Written, it would be refused by every read.
+            throw TooLargeError(text.size());
+        }
         bool opened = false;
         try
         {
@@ -309,7 +374,7 @@ bool PresetData::WritePresetFile(const fs::path& path, PresetData& preset)
                                "could not reopen preset after save for error checking: ", path.string());
         }
         PresetData written;
-        ReadPresetArchive(written, file);
+        ReadPresetArchiveText(written, ReadPresetFileText(path, file));
         if (written != preset)
         {
             PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "error while writing preset ",
@@ -388,13 +453,15 @@ bool PresetData::ReadFactoryEditInfo(const fs::path& path, PresetDataId& id)
 {
     try
     {
-        std::ifstream file(GetFactoryEditInfoPath(path).string(), std::ios::binary);
+        const fs::path infoPath = GetFactoryEditInfoPath(path);
+        std::ifstream file(infoPath.string(), std::ios::binary);
         if (!file.is_open())
         {
             return false;
         }
+        std::istringstream text(ReadPresetFileText(infoPath, file));
         PresetDataFactoryModified record;
-        ReadFactoryModifiedArchive(record, file);
+        ReadFactoryModifiedArchive(record, text);
         id.mIsFavorite = record.mIsFavorite;
         return true;
     }
@@ -433,9 +500,8 @@ bool ReadsAsPreset(const fs::path& path)
 {
     try
     {
-        std::ifstream file(path.string(), std::ios::binary);
         PresetData preset;
-        ReadPresetArchive(preset, file);
+        ReadPresetArchiveText(preset, ReadPresetFileText(path));
         return true;
     }
     catch (...)
@@ -451,6 +517,40 @@ bool ReadsAsPreset(const fs::path& path)
 bool IsUsableCopy(const fs::path& shipped, const fs::path& copy)
 {
     return HoldSameBytes(shipped.string(), copy.string()) || ReadsAsPreset(copy);
+}
+
+/// The target of a save's leftover file: its name without the random part
+/// and the suffix.
+fs::path SaveLeftoverTarget(const fs::path& leftover)
+{
+    const std::string name = leftover.filename().string();
+    return leftover.parent_path() /
+           name.substr(0, name.size() - kSavingSuffix.size() - kSavingRandomChars - 1);
+}
+
+void SettleSaveLeftover(const fs::path& leftover)
+{
+    boost::system::error_code error;
+    const std::time_t written = fs::last_write_time(leftover, error);
+    if (error || std::time(nullptr) - written < kLeftoverAgeSeconds)
+    {
+        return;
+    }
+    const fs::path target = SaveLeftoverTarget(leftover);
+    const std::time_t targetWritten = fs::last_write_time(target, error);
+    const bool newer = error || targetWritten <= written;
+    if (newer && ReadsAsPreset(leftover))
+    {
+        fs::rename(leftover, target, error);
+        if (!error)
+        {
+            PresetLog::Log(kPreset, LogLevel::Notice, "an interrupted save is completed: ", Quoted(target));
+            return;
+        }
+    }
+    fs::remove(leftover, error);
+    PresetLog::Log(kPreset, LogLevel::Notice,
+                   "the file of an interrupted save is removed: ", Quoted(leftover));
 }
 
 /// Copies the presets the bundle ships into the writable presets root, file by
@@ -565,6 +665,33 @@ std::string GetDefaultPresetPath(const std::string& resourcesFolder, const std::
 std::string GetDefaultPresetPath(const std::string& suffix)
 {
     return GetDefaultPresetPath(Resources::GetInstance().GetResourcesFolder(), suffix);
+}
+
+bool PresetData::IsSaveLeftover(const fs::path& path)
+{
+    const std::string name = path.filename().string();
+    const std::size_t tail = kSavingSuffix.size() + kSavingRandomChars + 1;
+    return name.size() > tail &&
+           name.compare(name.size() - kSavingSuffix.size(), std::string::npos, kSavingSuffix.data(),
+                        kSavingSuffix.size()) == 0 &&
+           name[name.size() - tail] == '.';
+}
+
+void PresetData::SettleSaveLeftovers(const fs::path& folder)
+{
+    std::vector<fs::path> leftovers;
+    boost::system::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+    {
+        if (IsSaveLeftover(entry->path()))
+        {
+            leftovers.push_back(entry->path());
+        }
+    }
+    for (const fs::path& leftover : leftovers)
+    {
+        SettleSaveLeftover(leftover);
+    }
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <charconv>
+#include <ctime>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -217,6 +219,49 @@ TEST(PresetFiles, UnreadableFilesAreReportedAndRefused)
     EXPECT_TRUE(log.Contains("Could not read preset. File not found: " + Quoted(missing)));
     PresetDataId id;
     EXPECT_FALSE(PresetData::ReadPresetId(missing, id, 0));
+}
+
+namespace
+{
+/// The process's peak resident size so far, in bytes.
+std::uint64_t PeakResidentBytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    constexpr std::uint64_t kBytesPerKiB = 1024;
+    return static_cast<std::uint64_t>(usage.ru_maxrss) * kBytesPerKiB;
+}
+} // namespace
+
+TEST(PresetFiles, FilesFarLargerThanAnyPresetAreRefusedWithoutBeingHeld)
+{
+    TempFolder temp;
+    const fs::path pack = temp.Path() / "User" / "Pack";
+    fs::create_directories(pack);
+    // Sparse files: their size costs the disk nothing.
+    const fs::path huge = pack / "Huge";
+    WriteFile(huge, "");
+    fs::resize_file(huge, std::uintmax_t{2} << 30);
+    PresetData valid = MakeUserPreset("Pack", "Padded");
+    ASSERT_TRUE(PresetData::WritePresetFile(pack / "Padded", valid));
+    const fs::path padded = pack / "Padded";
+    fs::resize_file(padded, fs::file_size(padded) + (std::uintmax_t{300} << 20));
+
+    for (const fs::path& path : {huge, padded})
+    {
+        SCOPED_TRACE(path.filename().string());
+        const std::uint64_t before = PeakResidentBytes();
+        LogCapture log;
+        PresetData preset;
+        EXPECT_FALSE(PresetData::ReadPresetFile(path, preset, PresetData::eReadDefault));
+        EXPECT_TRUE(
+            log.Contains("Invalid preset : could not read data \"" + Quoted(path) + "\" with error : "));
+        PresetDataId id;
+        EXPECT_FALSE(PresetData::ReadPresetId(path, id, PresetData::eReadDefault));
+        // Read whole, the 2 GB file took 4 GB (the text doubling as it grew).
+        constexpr std::uint64_t kBound = std::uint64_t{64} << 20;
+        EXPECT_LT(PeakResidentBytes(), before + kBound);
+    }
 }
 
 TEST(PresetFiles, MovedOrRenamedFilesAreRepairedWhenReadWithTheCheckBit)
@@ -564,4 +609,48 @@ TEST(PresetNames, SavingRefusesNamesThatWouldLeaveTheirFolder)
     }
     EXPECT_TRUE(IsSafePathElement("Deep Bass (2)"));
     EXPECT_FALSE(IsSafePathElement(std::string("a\0b", 3)));
+}
+
+TEST(PresetFiles, FilesOfSavesKilledBeforeTheirRenameAreSettled)
+{
+    TempFolder temp;
+    const fs::path pack = temp.Path() / "User" / "Pack";
+    PresetData old = MakeUserPreset("Pack", "Pad");
+    ASSERT_TRUE(PresetData::WritePresetFile(pack / "Pad", old));
+    PresetData edited = old;
+    edited.mParams["Cutoff"] = 0.125f;
+    const std::string newVersion = WritePresetArchiveText(edited);
+    PresetData fresh = MakeUserPreset("Pack", "First");
+    const std::string firstVersion = WritePresetArchiveText(fresh);
+
+    const std::time_t killedAt = std::time(nullptr) - 2 * 60;
+    const auto leftover = [&](const std::string& name, const std::string& bytes, std::time_t written)
+    {
+        WriteFile(pack / name, bytes);
+        fs::last_write_time(pack / name, written);
+    };
+    fs::last_write_time(pack / "Pad", killedAt - 100);
+    leftover("Pad.a1b2c3.saving", newVersion, killedAt);
+    leftover("First.d4e5f6.saving", firstVersion, killedAt);
+    leftover("Pad.g7h8i9.saving", newVersion.substr(0, newVersion.size() / 2), killedAt);
+    leftover("Pad.j0k1l2.saving", newVersion, std::time(nullptr)); // a save still running
+    leftover("Notes.saving", "a preset named so", killedAt);
+
+    EXPECT_TRUE(PresetData::IsSaveLeftover(pack / "Pad.a1b2c3.saving"));
+    EXPECT_FALSE(PresetData::IsSaveLeftover(pack / "Notes.saving"));
+    EXPECT_FALSE(PresetData::IsSaveLeftover(pack / "Pad"));
+
+    PresetData::SettleSaveLeftovers(pack);
+    // The cut leftover may be settled before or after the whole one: either
+    // way the whole new version ends in the target's place.
+    EXPECT_EQ(ReadFile(pack / "Pad"), newVersion);
+    EXPECT_EQ(ReadFile(pack / "First"), firstVersion);
+    EXPECT_EQ(ListFiles(pack),
+              (std::vector<std::string>{"First", "Notes.saving", "Pad", "Pad.j0k1l2.saving"}));
+
+    // Older than its target (a later save went through): only removed.
+    leftover("Pad.m3n4o5.saving", firstVersion, killedAt - 200);
+    PresetData::SettleSaveLeftovers(pack);
+    EXPECT_EQ(ReadFile(pack / "Pad"), newVersion);
+    EXPECT_FALSE(fs::exists(pack / "Pad.m3n4o5.saving"));
 }
