@@ -49,6 +49,51 @@ bool StartsWith(const std::filesystem::path& path, const std::filesystem::path& 
     return p != path.end();
 }
 
+/// Frames read in one call: what is held grows by what the file really
+/// holds, never by what its header claims (a few hundred bytes may claim 2^36
+/// frames).
+constexpr std::uint64_t kReadChunkFrames = std::uint64_t{1} << 16;
+
+/// Reads up to `frames` frames, chunk by chunk: the chunks of interleaved
+/// floats, each full but the last.
+std::vector<std::vector<float>> ReadChunks(SndfileWrapper::SoundFile& file, std::uint64_t frames)
+{
+    const auto channels = static_cast<std::uint64_t>(file.GetInfo().channels);
+    std::vector<std::vector<float>> chunks;
+    for (std::uint64_t got = 0; got < frames;)
+    {
+        const std::uint64_t wanted = std::min(kReadChunkFrames, frames - got);
+        std::vector<float> chunk(wanted * channels);
+        const std::int64_t read =
+            SndfileWrapper::ReadFramesFloat(file, chunk.data(), static_cast<std::int64_t>(wanted));
+        const auto taken = static_cast<std::uint64_t>(std::max<std::int64_t>(read, 0));
+        chunk.resize(taken * channels);
+        if (taken > 0)
+            chunks.push_back(std::move(chunk));
+        got += taken;
+        if (taken < wanted)
+            break;
+    }
+    return chunks;
+}
+
+/// Splits the interleaved chunks into the slot's channels.
+void Deinterleave(const std::vector<std::vector<float>>& chunks, SampleSlotData& data)
+{
+    data.mFirst.resize(data.mFrames);
+    if (data.mChannels == kStereo)
+        data.mSecond.resize(data.mFrames);
+    const auto channels = static_cast<std::size_t>(data.mChannels);
+    std::size_t frame = 0;
+    for (const std::vector<float>& chunk : chunks)
+        for (std::size_t n = 0; n < chunk.size(); n += channels, ++frame)
+        {
+            data.mFirst[frame] = chunk[n];
+            if (data.mChannels == kStereo)
+                data.mSecond[frame] = chunk[n + 1];
+        }
+}
+
 } // namespace
 
 SampleFileLoader::SampleFileLoader(std::vector<std::string> folders, std::uint64_t maxDurationMs)
@@ -119,34 +164,25 @@ bool SampleFileLoader::Read(const std::string& path, SampleSlotData& data, std::
                     " frames");
         frames = cap;
     }
-    std::vector<float> interleaved(frames * static_cast<std::uint64_t>(readable ? info.channels : 0));
-    const std::int64_t read =
-        frames == 0
-            ? 0
-            : SndfileWrapper::ReadFramesFloat(file, interleaved.data(), static_cast<std::int64_t>(frames));
-    const auto got = static_cast<std::uint64_t>(std::max<std::int64_t>(read, 0));
+    const std::vector<std::vector<float>> chunks = ReadChunks(file, frames);
+    std::uint64_t got = 0;
+    for (const std::vector<float>& chunk : chunks)
+        got += chunk.size() / static_cast<std::uint64_t>(info.channels);
     const float duration = static_cast<float>(got) * (kMsPerFrameNumerator / static_cast<float>(rate));
     if (duration < static_cast<float>(kMinDurationMs))
     {
         error = path + " length is less than " + std::to_string(kMinDurationMs) + "ms.";
+        // A header that promises frames the file does not hold fails the same
+        // way at every load while the file stays as it is.
+        if (got < frames)
+            SndfileWrapper::RememberUnreadable(path, "the file holds fewer frames than its header says");
         return false;
     }
     SampleSlotData result;
     result.mChannels = info.channels;
     result.mSampleRate = static_cast<float>(info.samplerate);
     result.mFrames = got;
-    if (info.channels == kMono)
-        result.mFirst.assign(interleaved.begin(), interleaved.begin() + static_cast<std::ptrdiff_t>(got));
-    else
-    {
-        result.mFirst.resize(got);
-        result.mSecond.resize(got);
-        for (std::uint64_t n = 0; n < got; ++n)
-        {
-            result.mFirst[n] = interleaved[2 * n];
-            result.mSecond[n] = interleaved[2 * n + 1];
-        }
-    }
+    Deinterleave(chunks, result);
     data = std::move(result);
     return true;
 }
