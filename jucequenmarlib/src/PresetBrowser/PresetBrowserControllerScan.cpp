@@ -146,7 +146,7 @@ bool PresetBrowserController::ScanPresetFile(const boost::filesystem::path& file
     if (IsFillStopped() || !boost::filesystem::is_regular_file(file))
         return false;
     const std::string name = file.filename().string();
-    if (name.size() >= 2 && name[0] == '.')
+    if ((name.size() >= 2 && name[0] == '.') || PresetData::IsSaveLeftover(file))
         return false;
     // Stored paths are canonical: look the file up in that form.
     const std::string path = GetCanonicalPathString(file, true);
@@ -224,6 +224,7 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folder, boo
                     std::vector<std::pair<std::string, std::string>> entries;
                     for (const boost::filesystem::path& entry : SortedSubfolders(song))
                     {
+                        PresetData::SettleSaveLeftovers(entry);
                         for (const auto& file : boost::filesystem::directory_iterator(entry))
                         {
                             if (ScanPresetFile(file.path(), stamps, true, updates, inserts, sets))
@@ -246,6 +247,7 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folder, boo
                 continue;
             if (!packFilter.empty() && !EqualsIgnoringCase(pack.path().filename().string(), packFilter))
                 continue;
+            PresetData::SettleSaveLeftovers(pack.path());
             for (const auto& file : boost::filesystem::directory_iterator(pack.path()))
                 ScanPresetFile(file.path(), stamps, false, updates, inserts, sets);
         }

@@ -4,10 +4,13 @@
 #include "BrowserControllerFixture.h"
 #include "../Preset/PresetTestSupport.h"
 
+#include "Preset/PresetArchive.h"
+
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
 
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -133,4 +136,52 @@ TEST_F(BrowserScanFilesTest, FilesAwayFromTheirStoredPlaceAreListedByPlaceAndNev
     for (const auto& entry : expected)
         EXPECT_EQ(listed.count(entry), 1u) << entry.first << " in " << entry.second;
     EXPECT_EQ(listed.count({"Cobalt Lead", "Voltage Garden"}), 1u);
+}
+
+TEST_F(BrowserScanFilesTest, FilesOfSavesKilledBeforeTheirRenameAreNeverListedAndSettledAtTheNextStart)
+{
+    const fs::path bank = Presets() / "User" / "My Bank";
+    // What a save writes beside its target before the rename: the whole new version.
+    PresetData edited;
+    ASSERT_TRUE(PresetData::ReadPresetFile(bank / "Flux's Pad", edited, 0));
+    edited.mParams["Cutoff"] = 0.125f;
+    const std::string newVersion = WritePresetArchiveText(edited);
+    PresetData fresh = edited;
+    fresh.mId.mName = "Brand New";
+    const std::string firstVersion = WritePresetArchiveText(fresh);
+    const std::string keys = ReadBytes(bank / "Ember Keys");
+
+    const std::time_t killedAt = std::time(nullptr) - 2 * 60;
+    const auto leftover = [&](const std::string& name, const std::string& bytes, std::time_t written)
+    {
+        WriteBytes(bank / name, bytes);
+        fs::last_write_time(bank / name, written);
+    };
+    fs::last_write_time(bank / "Flux's Pad", killedAt - kLaterSeconds);
+    leftover("Flux's Pad.a1b2c3.saving", newVersion, killedAt);
+    leftover("Brand New.d4e5f6.saving", firstVersion, killedAt);
+    leftover("Ember Keys.g7h8i9.saving", keys.substr(0, keys.size() / 2), killedAt);
+    // A save still running in another instance: left to it.
+    leftover("Flux's Pad.j0k1l2.saving", newVersion, std::time(nullptr));
+
+    const std::set<std::pair<std::string, std::string>> listed = StartAndList(mFile.Path());
+    for (const auto& entry : listed)
+        EXPECT_EQ(entry.first.find(".saving"), std::string::npos) << entry.first << " is listed";
+    EXPECT_EQ(listed.count({"Flux's Pad", "My Bank"}), 1u);
+    EXPECT_EQ(listed.count({"Brand New", "My Bank"}), 1u) << "the first save of a preset is taken back";
+    EXPECT_EQ(listed.size(), kPresets.size() + 1);
+
+    EXPECT_EQ(ReadBytes(bank / "Flux's Pad"), newVersion) << "the complete new version takes its place";
+    EXPECT_EQ(ReadBytes(bank / "Brand New"), firstVersion);
+    EXPECT_EQ(ReadBytes(bank / "Ember Keys"), keys) << "a cut leftover is only removed";
+    for (const char* gone :
+         {"Flux's Pad.a1b2c3.saving", "Brand New.d4e5f6.saving", "Ember Keys.g7h8i9.saving"})
+        EXPECT_FALSE(fs::exists(bank / gone)) << gone;
+    EXPECT_TRUE(fs::exists(bank / "Flux's Pad.j0k1l2.saving"));
+
+    // A leftover older than its target (a later save went through) is only removed.
+    leftover("Flux's Pad.m3n4o5.saving", firstVersion, killedAt - 2 * kLaterSeconds);
+    EXPECT_EQ(StartAndList(mFile.Path()).size(), kPresets.size() + 1);
+    EXPECT_EQ(ReadBytes(bank / "Flux's Pad"), newVersion);
+    EXPECT_FALSE(fs::exists(bank / "Flux's Pad.m3n4o5.saving"));
 }
