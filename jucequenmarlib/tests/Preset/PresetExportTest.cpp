@@ -137,10 +137,11 @@ TEST_F(PresetExportTest, ImportedNamesAreTrimmedCutAndChecked)
     } cases[] = {
         {"  Abcdefghijklmnopqrstuvwxyz1234  ", " Lead ", true, true, "Abcdefghijklmnopqrstuvwx"},
         {"Pack", "   ", false, true, ""},
-        {"Pack", "..", false, false, ""},
-        {"Pack", "Line\nBreak", false, false, ""},
-        {"Pa/ck", "Name", false, false, ""},
-        {"Pack", "con", false, false, ""},
+        // Refused: listed as failed by the entry's name, the archive's other entries imported.
+        {"Pack", "..", false, true, ""},
+        {"Pack", "Line\nBreak", false, true, ""},
+        {"Pa/ck", "Name", false, true, ""},
+        {"Pack", "con", false, true, ""},
     };
     for (const auto& c : cases)
     {
@@ -149,6 +150,10 @@ TEST_F(PresetExportTest, ImportedNamesAreTrimmedCutAndChecked)
         std::vector<PresetDataId> failed;
         EXPECT_EQ(Import(Archive(), imported, failed, nullptr, Folders()), c.mResult) << c.mName;
         ASSERT_EQ(imported.size(), c.mImported ? 1u : 0u) << c.mName;
+        const bool refused = !c.mImported && std::string(c.mName).find_first_not_of(' ') != std::string::npos;
+        ASSERT_EQ(failed.size(), refused ? 1u : 0u) << c.mName;
+        if (refused)
+            EXPECT_EQ(failed[0].mName, "Tarvex/User/x/y");
         if (c.mImported)
         {
             EXPECT_EQ(imported[0].mId.mPack, c.mExpectedPack);
@@ -158,6 +163,21 @@ TEST_F(PresetExportTest, ImportedNamesAreTrimmedCutAndChecked)
 }
 
 // Files of an archive go below the samples folder only: relative plain names.
+TEST_F(PresetExportTest, AForeignEntryIsNamedAsFailedAndTheGoodPresetsAreImported)
+{
+    WriteCraftedArchive({{"Tarvex/User/Bank/One", PresetEntry(MakePreset("Bank", "One"), {})},
+                         {"Tarvex/User/Bank/Readme", "not a preset at all"},
+                         {"Tarvex/User/Bank/Two", PresetEntry(MakePreset("Bank", "Two"), {})}});
+    std::vector<PresetData> imported;
+    std::vector<PresetDataId> failed;
+    EXPECT_TRUE(Import(Archive(), imported, failed, nullptr, Folders()));
+    ASSERT_EQ(imported.size(), 2u);
+    EXPECT_EQ(imported[0].mId.mName, "One");
+    EXPECT_EQ(imported[1].mId.mName, "Two");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].mName, "Tarvex/User/Bank/Readme");
+}
+
 TEST_F(PresetExportTest, FilesOutsideTheSamplesFolderAreRefused)
 {
     fs::create_directories(Folders().mSamples);

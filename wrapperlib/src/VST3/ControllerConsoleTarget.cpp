@@ -387,7 +387,8 @@ bool ControllerConsoleTarget::ImportArchive(const std::string& path)
         return false;
     }
     manager->AddPresetsToDataBase(presets, true);
-    return true;
+    // The good entries are kept; an entry that failed still fails the import.
+    return failed.empty();
 }
 
 bool ControllerConsoleTarget::ExportBank(const std::string& bank, const std::string& path,

@@ -182,7 +182,18 @@ void ImportPackImage(const std::string& content, const ImportFolders& folders, c
                            PresetLog::QuotePath(image.string()));
 }
 
-/// One preset entry; false when the entry counts as an error.
+/// What the failed list holds for an entry that gives no preset: the entry's
+/// name, which the user is shown.
+PresetDataId FailedEntry(const std::string& name)
+{
+    PresetDataId id;
+    id.mName = name;
+    return id;
+}
+
+/// One preset entry; false when the entry counts as an error of the whole
+/// archive. An entry that gives no preset goes to the failed list, and the
+/// others are imported.
 bool ImportPreset(const std::string& name, const std::string& content, std::vector<PresetData>& presets,
                   std::vector<PresetDataId>& failed, const ImportAdjuster& adjuster,
                   const ImportFolders& folders, const ImportLimits& limits)
@@ -196,7 +207,8 @@ bool ImportPreset(const std::string& name, const std::string& content, std::vect
     case NameCheck::eRefused:
         PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Couldn't import file: ", name,
                            " With error : the preset or pack name cannot be a file name");
-        return false;
+        failed.push_back(FailedEntry(name));
+        return true;
     case NameCheck::eValid:
         break;
     }
@@ -324,12 +336,12 @@ bool Import(const boost::filesystem::path& source, std::vector<PresetData>& pres
         {
             PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Couldn't import file: ", name,
                                " With error : ", entryError.what());
-            result = false;
+            failed.push_back(FailedEntry(name));
         }
         catch (...)
         {
             PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Couldn't import file: ", name);
-            result = false;
+            failed.push_back(FailedEntry(name));
         }
     }
     presets = std::move(imported);

@@ -55,8 +55,11 @@ ExportResult Export(const boost::filesystem::path& target, std::vector<PresetDat
 
 /// Reads an export archive: presets are appended to `presets`, the ids of
 /// presets whose files could not all be written (or were refused) to
-/// `failed`. Names are trimmed and checked; files are written only inside
-/// the folders given. True when every entry was read without error.
+/// `failed`, and so is, named by the entry's name, each entry that gives no
+/// preset (not a preset archive, or a name that cannot be a file name): the
+/// good entries are imported all the same. Names are trimmed and checked;
+/// files are written only inside the folders given. False when the archive
+/// cannot be read, or a preset's file list is damaged.
 bool Import(const boost::filesystem::path& source, std::vector<PresetData>& presets,
             std::vector<PresetDataId>& failed, const ImportAdjuster& adjuster, const ImportFolders& folders,
             const ImportLimits& limits = ImportLimits());
