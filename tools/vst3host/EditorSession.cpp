@@ -1,6 +1,7 @@
 #include "BundleLibrary.h"
 #include "HostCommands.h"
 #include "HostError.h"
+#include "MessageLoop.h"
 #include "PluginLoader.h"
 #include "WavWriter.h"
 
@@ -19,12 +20,6 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-
-namespace juce
-{
-// JUCE's own step of its message loop (declared in its sources, not its headers).
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace Quenmar::Vst3Host
 {
@@ -68,15 +63,6 @@ public:
     HostWindow() : juce::Component("tarvex-host editor") { setOpaque(true); }
     void paint(juce::Graphics& g) override { g.fillAll(juce::Colours::black); }
 };
-
-/// Delivers the window system's and JUCE's messages for a while, as a host's loop does.
-void Pump(int milliseconds)
-{
-    const juce::uint32 end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
-    while (juce::Time::getMillisecondCounter() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            juce::Thread::sleep(5);
-}
 
 std::vector<float> Values(juce::AudioPluginInstance& plugin)
 {

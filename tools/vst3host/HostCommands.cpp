@@ -4,6 +4,7 @@
 #include "BundleLibrary.h"
 #include "HostError.h"
 #include "HostPresets.h"
+#include "LoadedPlugin.h"
 #include "PhraseRenderer.h"
 #include "PluginLoader.h"
 #include "WavWriter.h"
@@ -61,30 +62,6 @@ void PrintAnalysis(const juce::AudioBuffer<float>& audio, const HostOptions& opt
     }
 }
 
-/// The plug-in's format and classes: a VST3 bundle (kept open) or a VST2 library.
-struct LoadedPlugin
-{
-    explicit LoadedPlugin(const HostOptions& options)
-    {
-        if (options.mVst2)
-        {
-            mFormat = std::make_unique<juce::VSTPluginFormat>();
-            mClasses = FindVst2Plugins(*mFormat, options.mBundle);
-            mPath = options.mBundle;
-            return;
-        }
-        mBundle = std::make_unique<BundleLibrary>(options.mBundle);
-        mFormat = std::make_unique<juce::VST3PluginFormat>();
-        mClasses = FindAudioModules(*mFormat, *mBundle);
-        mPath = mBundle->GetBundlePath();
-    }
-
-    std::unique_ptr<BundleLibrary> mBundle;
-    std::unique_ptr<juce::AudioPluginFormat> mFormat;
-    std::vector<juce::PluginDescription> mClasses;
-    std::string mPath;
-};
-
 } // namespace
 
 void SaveState(juce::AudioPluginInstance& plugin, const std::string& path, std::ostream& out)
@@ -100,7 +77,7 @@ void SaveState(juce::AudioPluginInstance& plugin, const std::string& path, std::
 
 void RunList(const HostOptions& options, std::ostream& out)
 {
-    LoadedPlugin loaded(options);
+    LoadedPlugin loaded(options.mBundle, options.mVst2);
     juce::AudioPluginFormat& format = *loaded.mFormat;
     const auto& classes = loaded.mClasses;
 
@@ -124,7 +101,7 @@ void RunList(const HostOptions& options, std::ostream& out)
 
 void RunRender(const HostOptions& options, std::ostream& out)
 {
-    LoadedPlugin loaded(options);
+    LoadedPlugin loaded(options.mBundle, options.mVst2);
     juce::AudioPluginFormat& format = *loaded.mFormat;
     const auto& classes = loaded.mClasses;
 

@@ -1,20 +1,17 @@
 // tarvex-instantiate-bench: how long a host waits for one instance of a
 // bundle's plug-in. Each run loads the bundle's library, creates the instance
 // through JUCE's VST3 hosting (component, edit controller, connection,
-// initialize) and prepares it to play, then releases it and unloads the
-// library; the first run is reported apart (a cold start), the median, the
-// fastest and the slowest of the others against the target.
-// It also reports the host's resident memory after each cycle and how much it
-// grows per cycle once warm (a least-squares slope): a host that loads and
-// unloads sessions all day must stay flat. With --max-growth-kb the program
-// fails (exit code 5) when the growth per cycle is above that figure.
+// initialize) and prepares it to play, then releases it and drops its own
+// hold of the library (JUCE's host keeps it loaded from the first run on, as
+// hosts do); the first run is reported apart (a cold start), the median, the
+// fastest and the slowest of the others against the target. The host's
+// memory over such cycles is tarvex-memory-bench's.
 //
-//   tarvex-instantiate-bench BUNDLE.vst3 [--runs N] [--max-growth-kb KB]
+//   tarvex-instantiate-bench BUNDLE.vst3 [--runs N]
 
 #include "BundleLibrary.h"
 #include "HostError.h"
 #include "PluginLoader.h"
-#include "ProcessMemory.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -36,11 +33,6 @@ constexpr int kBlock = 512;
 constexpr int kDefaultRuns = 15;
 /// What a host should wait at most for one instance, median (milliseconds).
 constexpr double kTargetMilliseconds = 40.0;
-/// Cycles left out of the memory trend: the first ones fill caches that
-/// stay (the system's font and X caches, the allocator's arenas).
-constexpr size_t kWarmUpCycles = 3;
-constexpr double kBytesPerKilobyte = 1024.0;
-constexpr int kExitGrowth = 5;
 
 using Clock = std::chrono::steady_clock;
 
@@ -83,70 +75,23 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-double ResidentKilobytes()
-{
-    Quenmar::Platform::ProcessMemory memory;
-    if (!Quenmar::Platform::ReadProcessMemory(memory))
-        throw HostError(kExitLoad, "the process's memory figures cannot be read");
-    return static_cast<double>(memory.mResidentBytes) / kBytesPerKilobyte;
-}
-
-/// The least-squares slope of the values over their positions (0 for fewer than two).
-double SlopePerStep(const std::vector<double>& values)
-{
-    const double count = static_cast<double>(values.size());
-    if (values.size() < 2)
-        return 0.0;
-    const double meanX = (count - 1.0) / 2.0;
-    double meanY = 0.0;
-    for (const double value : values)
-        meanY += value / count;
-    double covariance = 0.0;
-    double variance = 0.0;
-    for (size_t i = 0; i < values.size(); ++i)
-    {
-        const double dx = static_cast<double>(i) - meanX;
-        covariance += dx * (values[i] - meanY);
-        variance += dx * dx;
-    }
-    return covariance / variance;
-}
-
-/// Prints the memory after each cycle and answers the growth per warm cycle (kB).
-double ReportMemory(const std::vector<double>& residentKb)
-{
-    std::printf("resident memory after each load/unload cycle (kB):");
-    for (const double kb : residentKb)
-        std::printf(" %.0f", kb);
-    std::printf("\n");
-    const std::vector<double> warm(
-        residentKb.begin() + static_cast<std::ptrdiff_t>(std::min(kWarmUpCycles, residentKb.size())),
-        residentKb.end());
-    const double growth = SlopePerStep(warm);
-    std::printf("  growth per cycle after %zu warm-up cycles: %.1f kB\n", kWarmUpCycles, growth);
-    return growth;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::string bundle;
     int runs = kDefaultRuns;
-    double maxGrowthKb = -1.0;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc)
             runs = std::atoi(argv[++i]);
-        else if (arg == "--max-growth-kb" && i + 1 < argc)
-            maxGrowthKb = std::atof(argv[++i]);
         else
             bundle = arg;
     }
     if (bundle.empty() || runs < 2)
     {
-        std::fprintf(stderr, "usage: %s BUNDLE.vst3 [--runs N (at least 2)] [--max-growth-kb KB]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s BUNDLE.vst3 [--runs N (at least 2)]\n", argv[0]);
         return kExitUsage;
     }
     try
@@ -154,11 +99,9 @@ int main(int argc, char** argv)
         juce::ScopedJuceInitialiser_GUI juce;
         const double cold = InstantiateOnce(bundle).Total();
         std::vector<double> totals, loads, creates, prepares;
-        std::vector<double> residentKb{ResidentKilobytes()};
         for (int r = 1; r < runs; ++r)
         {
             const Times times = InstantiateOnce(bundle);
-            residentKb.push_back(ResidentKilobytes());
             totals.push_back(times.Total());
             loads.push_back(times.mLoad);
             creates.push_back(times.mCreate);
@@ -175,13 +118,6 @@ int main(int argc, char** argv)
                     Median(creates), Median(prepares));
         std::printf("  target: a median under %.0f ms (%s)\n", kTargetMilliseconds,
                     median < kTargetMilliseconds ? "met" : "not met");
-        const double growth = ReportMemory(residentKb);
-        if (maxGrowthKb >= 0.0 && growth > maxGrowthKb)
-        {
-            std::fprintf(stderr, "tarvex-instantiate-bench: memory grows %.1f kB per cycle (at most %.1f)\n",
-                         growth, maxGrowthKb);
-            return kExitGrowth;
-        }
         return kExitOk;
     }
     catch (const std::exception& error)
