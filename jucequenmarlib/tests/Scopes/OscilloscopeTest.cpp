@@ -123,6 +123,31 @@ protected:
                                                 static_cast<float>(mPhase++) / kRate));
     }
 
+    /// Whether the screen shows the wave's colour in the scope's column x, within its top rows.
+    static bool ShowsWave(const juce::Image& screen, const Oscilloscope& scope, int x, int rows)
+    {
+        if (!screen.isValid())
+            return false;
+        for (int y = 0; y < rows; ++y)
+            if (Pixel(screen, scope, x, y) == juce::Colour(Oscilloscope::kWaveColour))
+                return true;
+        return false;
+    }
+
+    /// The screen's pictures, taken until one shows the wave in the column or
+    /// the wait limit has passed (then the last one): the X server maps and
+    /// draws a new window when a loaded machine gets round to it.
+    juce::Image ScreenShowingWave(const std::string& file, const Oscilloscope& scope, int x, int rows)
+    {
+        const juce::uint32 end = juce::Time::getMillisecondCounter() + kDrawWaitLimitMs;
+        juce::Image screen = Screen(file, juce::Colours::black);
+        while (!ShowsWave(screen, scope, x, rows) && juce::Time::getMillisecondCounter() < end)
+            screen = Capture(file);
+        return screen;
+    }
+
+    static constexpr juce::uint32 kDrawWaitLimitMs = 20000;
+
     FakeStream mStream{kRate};
     StreamModel mStreams;
     std::size_t mPhase = 0;
@@ -230,12 +255,10 @@ TEST_F(OscilloscopeTest, TheWaveAndItsTextsAreDrawnInAWindow)
     scope.Tick(Now() + 60 * kNanosPerMs);
     scope.stopTimer();
     ASSERT_GE(scope.GetPictureCount(), 1);
-    const juce::Image screen = Screen("oscilloscope.png", juce::Colours::black);
+    // A quarter of the 300-pixel period: the crest's column, over the scope's 120 rows.
+    const juce::Image screen = ScreenShowingWave("oscilloscope.png", scope, 75, 120);
     ASSERT_TRUE(screen.isValid());
-    bool wave = false;
-    for (int y = 0; y < 120 && !wave; ++y)
-        wave = Pixel(screen, scope, 75, y) == juce::Colour(Oscilloscope::kWaveColour);
-    EXPECT_TRUE(wave) << "the wave's colour in the crest's column";
+    EXPECT_TRUE(ShowsWave(screen, scope, 75, 120)) << "the wave's colour in the crest's column";
 }
 
 } // namespace
