@@ -399,6 +399,25 @@ TEST_F(EditorIdleTest, OnSoftwareOpenGLTheEditorPaintsOnlyWhatChanges)
     constexpr int kMostRepaintedShare = 50;
     EXPECT_LT(changed * kMostRepaintedShare, static_cast<juce::int64>(size.getWidth()) * size.getHeight());
     Close(view);
+
+    // The editor opened next paints at once: a context made only to be given
+    // up started the rasteriser's threads again at each opening, and the
+    // allocator kept megabytes for them every time.
+    IPlugView* next = Create();
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(Attach(*next));
+    bool nextContext = true;
+    RunOnMessageThread([&] { nextContext = Root().GetOpenGLContext() != nullptr; });
+    EXPECT_FALSE(nextContext) << "the next editor made a context on the software OpenGL again";
+    RunHostLoop(kQuietMs);
+    const juce::Image painted = Screenshot("painted-next-editor.png", size);
+    ASSERT_TRUE(painted.isValid());
+    std::set<juce::uint32> nextShades;
+    for (int y = 0; y < painted.getHeight(); y += 4)
+        for (int x = 0; x < painted.getWidth(); x += 4)
+            nextShades.insert(painted.getPixelAt(x, y).getARGB());
+    EXPECT_GT(nextShades.size(), kFewestShades) << "the next editor is not painted";
+    Close(next);
 }
 
 // Every open and close of the editor gives back what it made in the X server:

@@ -1,6 +1,7 @@
 #include "Editor/Views/SoftwareOpenGL.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 
@@ -14,6 +15,8 @@ constexpr const char* kEnvironmentVariable = "TARVEX_EDITOR_OPENGL";
 constexpr const char* kAlways = "always";
 /// Mesa's CPU drivers, and the name other drivers give their fallback.
 constexpr const char* kSoftwareNames[] = {"llvmpipe", "softpipe", "swrast", "software rasterizer"};
+
+std::atomic<bool> gSoftwareOpenGLFound{false};
 
 std::string Lowered(std::string text)
 {
@@ -29,6 +32,16 @@ bool IsSoftwareOpenGLRenderer(const std::string& renderer)
     const std::string lowered = Lowered(renderer);
     return std::any_of(std::begin(kSoftwareNames), std::end(kSoftwareNames),
                        [&lowered](const char* name) { return lowered.find(name) != std::string::npos; });
+}
+
+void NoteSoftwareOpenGLFound()
+{
+    gSoftwareOpenGLFound = true;
+}
+
+bool WasSoftwareOpenGLFound()
+{
+    return gSoftwareOpenGLFound;
 }
 
 SoftwareOpenGLUse SoftwareOpenGLUseFromEnvironment()

@@ -174,6 +174,10 @@ void ViewComp::InitRenderContext()
 {
     if (mBaseView == nullptr)
         return;
+    // An earlier editor found a software renderer and gave its context up:
+    // this one paints at once, without a context to give up.
+    if (WasSoftwareOpenGLFound() && SoftwareOpenGLUseFromEnvironment() == SoftwareOpenGLUse::kPaintInstead)
+        return;
     CreateOpenGLContext();
     mRenderContext->mRoot = this;
     mRenderContext->mContext = mOpenGLContext.get();
@@ -215,6 +219,7 @@ void ViewComp::CheckOpenGL(const std::string& version, const std::string& render
         SoftwareOpenGLUseFromEnvironment() == SoftwareOpenGLUse::kPaintInstead)
     {
         QUENMAR_LOG(kGuiCategory, LogLevel::Notice, "Software OpenGL (", renderer, "): painting without it");
+        NoteSoftwareOpenGLFound();
         DestroyOpenGLContext();
         return;
     }
