@@ -231,7 +231,7 @@ int main(int argc, char** argv)
     try
     {
         if (options.mEditor)
-            PrepareEditorHost();
+            PrepareEditorHost(HostOptions{});
         juce::ScopedJuceInitialiser_GUI juce;
         LoadedPlugin loaded(options.mPlugin, options.mVst2);
         juce::AudioBuffer<float> audio(kChannels, kBlock);
