@@ -13,13 +13,15 @@ namespace Quenmar::WrapperLib
 namespace
 {
 // The slice of n equal slices of 0..1 a value falls in, held within 0..n-1.
+// The value is held within 0..1 before the product is converted: a value
+// that is not a number, or one beyond 0..1, would overflow the conversion.
 int32_t SliceOf(int32_t count, float value)
 {
-    if (count <= 0)
+    if (count <= 0 || !(value > 0.0f))
         return 0;
-    int32_t index = static_cast<int32_t>(static_cast<float>(count) * value);
-    index = std::min(index, count - 1);
-    return index > 0 ? index : 0;
+    if (value >= 1.0f)
+        return count - 1;
+    return std::min(static_cast<int32_t>(static_cast<float>(count) * value), count - 1);
 }
 } // namespace
 

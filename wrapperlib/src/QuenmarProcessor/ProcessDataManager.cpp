@@ -23,6 +23,11 @@ namespace
 {
 constexpr uint32_t kMidiChannelMandatoryIndex = 5;
 constexpr float kCentredController = 64.0f / 127.0f;
+
+bool IsNormalizedValue(double value)
+{
+    return value >= 0.0 && value <= 1.0;
+}
 const ParamDescriptor kNoDescriptor;
 } // namespace
 
@@ -663,6 +668,11 @@ bool ProcessDataManager::TakeHostQueue(Steinberg::Vst::IParamValueQueue& queue, 
             HostLog::Log("process", LogLevel::Error, QUENMAR_HERE, "error when reading event");
             continue;
         }
+        // A value no parameter holds (not a number, or beyond 0..1, as a
+        // helper's -1) moves nothing: the conversion below is only defined
+        // within the float range, and the engine's slices take 0..1.
+        if (!IsNormalizedValue(raw))
+            continue;
         offset = BlockOffset(offset);
         float value = static_cast<float>(raw);
         if (controller.mActive && !HelperPointValue(context, id, controller, value))
@@ -728,10 +738,6 @@ bool ProcessDataManager::HelperPointValue(const HostChangesContext& context, Par
                                           const HelperController& controller, float& value) const
 {
     const float v = value;
-    // -1 is a helper's "no value received" (hosts read it back and send it
-    // again): it moves nothing.
-    if (!(v >= 0.0f && v <= 1.0f))
-        return false;
     const MidiAssignment& assignment = controller.mAssignment;
     IMidiAssignmentManager& assignments = *context.mAssignments;
     const float range = assignment.mMax - assignment.mMin;

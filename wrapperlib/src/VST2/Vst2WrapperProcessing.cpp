@@ -354,6 +354,11 @@ void Vst2Wrapper::setParameter(int32_t index, float value)
 {
     if (!mController || index < 0 || index >= static_cast<int32_t>(mParameterMap.size()))
         return;
+    // A value no parameter holds (not a number, or beyond 0..1) is refused
+    // here, as the controller refuses it: queued, it would reach the engine
+    // and the host's display of the parameter.
+    if (!(value >= 0.0f && value <= 1.0f))
+        return;
     AddParameterChange(mParameterMap[static_cast<size_t>(index)].mVst3Id, value, 0);
 }
 

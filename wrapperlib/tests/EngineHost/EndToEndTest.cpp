@@ -15,6 +15,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
+#include <utility>
+#include <vector>
 
 using namespace Quenmar;
 using namespace Quenmar::Testing;
@@ -53,6 +56,8 @@ struct Performance
         // The filter sweeps once a second.
         const double phase = static_cast<double>(start % 44100) / 44100.0;
         mBlock.mChanges.Add(mCutoff, 0, 0.3 + 0.4 * phase);
+        for (const auto& [id, value] : mExtraChanges)
+            mBlock.mChanges.Add(id, 0, value);
         mHost.Process(data, mTransition);
         out.insert(out.end(), mBlock.mLeft.begin(), mBlock.mLeft.begin() + mHostBlock);
         out.insert(out.end(), mBlock.mRight.begin(), mBlock.mRight.begin() + mHostBlock);
@@ -66,6 +71,8 @@ struct Performance
     bool mInitialised = false;
     bool mBound = false;
     ParamId mCutoff = 0;
+    /// Host changes sent in every block besides the script's.
+    std::vector<std::pair<ParamId, double>> mExtraChanges;
 };
 
 std::vector<float> Render(int32_t hostBlock, int64_t frames)
@@ -164,6 +171,44 @@ TEST_F(EndToEnd, TheAudioPathAllocatesNothingAndTakesNoLock)
         EXPECT_EQ(locks, 0) << "host block " << hostBlock << ", first lock call: " << firstLock;
         performance.mHost.Drain();
     }
+}
+
+// Values no parameter holds, as a faulty host's automation sends them, on
+// every parameter of the description (discrete and continuous alike) while
+// notes play: the engine never sees them, and its output stays finite.
+TEST_F(EndToEnd, HostValuesBeyondZeroToOneNeverReachTheEngine)
+{
+    const double hostile[] = {std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              1.0e300,
+                              -1.0e300,
+                              1.5,
+                              -0.25};
+    const auto& descriptors = GetInstrumentParamDesc(kInstrument)->GetVstParamDescriptors();
+    ASSERT_FALSE(descriptors.empty());
+    Performance performance(256);
+    ASSERT_TRUE(performance.mBound);
+    std::vector<float> out;
+    for (int b = 0; b < 8; ++b)
+        performance.Block(b, out);
+    const std::size_t before = out.size();
+    int block = 8;
+    for (const double value : hostile)
+    {
+        performance.mExtraChanges.clear();
+        for (ParamId id = 0; id < static_cast<ParamId>(descriptors.size()); ++id)
+            if (id != performance.mCutoff)
+                performance.mExtraChanges.emplace_back(id, value);
+        performance.Block(block++, out);
+        performance.Block(block++, out);
+    }
+    for (std::size_t i = before; i < out.size(); ++i)
+        ASSERT_TRUE(std::isfinite(out[i])) << "sample " << i;
+    double energy = 0.0;
+    for (std::size_t i = before; i < out.size(); ++i)
+        energy += static_cast<double>(out[i]) * out[i];
+    EXPECT_GT(energy, 0.0) << "the notes still sound";
 }
 
 TEST(CountingAllocator, SeesAllocationsMadeInsideLoadedLibraries)
