@@ -221,6 +221,15 @@ TEST_F(ResolutionsTest, BadEntries)
     EXPECT_THAT(
         ThrownText([&] { Read(builder, "<resolutions><resolution name='1%' h='1'/></resolutions>"); }),
         StartsWith("Attribute (w) required not defined"));
+    // A size without area would size the editor to nothing.
+    for (const char* sides : {"w='0' h='300'", "w='400' h='-20'", "w='-1' h='0'"})
+        EXPECT_THAT(ThrownText(
+                        [&] {
+                            Read(builder, std::string("<resolutions><resolution name='100%' ") + sides +
+                                              "/></resolutions>");
+                        }),
+                    StartsWith("Resolution 100% has no area: "))
+            << sides;
     Read(builder, "<resolutions><resolution name='big' w='1' h='1'/></resolutions>");
     mRoot.setSize(5, 5);
     builder.SetResolution("big");

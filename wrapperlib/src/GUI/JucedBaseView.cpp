@@ -58,6 +58,22 @@ const JuceQuenmarLib::DeclarativeUI::ResolutionEntry* ResolutionForWindow(const 
     return step != nullptr ? builder->FindFittingResolution(step->name) : nullptr;
 }
 constexpr const char* kGuiCategory = "gui";
+
+// The size the editor is shown at when its GUI gives it none (a GUI that did
+// not build, or one whose resolution has no area): the host gets a window it
+// can show, with the loading error in it. It fits the smallest screens hosts
+// run on.
+constexpr int kFallbackEditorWidth = 800;
+constexpr int kFallbackEditorHeight = 600;
+
+void GiveRootAUsableSize(JucedViewComp& root)
+{
+    if (root.getWidth() > 0 && root.getHeight() > 0)
+        return;
+    Log().Log(kGuiCategory, LogLevel::Error, "The GUI gives the editor no size (", root.getWidth(), " x ",
+              root.getHeight(), "): showing it at ", kFallbackEditorWidth, " x ", kFallbackEditorHeight);
+    root.setSize(kFallbackEditorWidth, kFallbackEditorHeight);
+}
 } // namespace
 
 std::string JucedBaseView::BuilderLink::GetLastErrorText() const
@@ -80,6 +96,8 @@ JucedBaseView::JucedBaseView(Vst::EditController* controller, IEditorClient& cli
     : EditorView(controller), mClient(client)
 {
     mLink.mBuilder = builder;
+    if (root != nullptr)
+        GiveRootAUsableSize(*root);
     mContent = std::make_unique<JucedEditorContent>(*this, &mLink, root, builder, guiLoaded);
     if (root != nullptr)
         SetViewRect(root->getWidth(), root->getHeight());
@@ -378,6 +396,8 @@ bool JucedBaseView::RebuildGui()
 void JucedBaseView::ShowRootView(JucedViewComp* root, JucedUIBuilder* builder)
 {
     mLink.mBuilder = builder;
+    if (root != nullptr)
+        GiveRootAUsableSize(*root);
     if (mContent)
         mContent->ShowRootView(root, builder, &mLink);
 }

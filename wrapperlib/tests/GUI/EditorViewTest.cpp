@@ -27,6 +27,7 @@
 #include "wrapperlib/src/GUI/MessageThreadHandOff.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/tests/VST3/LogLines.h"
 
 // Last: its macros (Bool, None...) would clash with the names above.
 #include <X11/Xlib.h>
@@ -547,6 +548,80 @@ TEST_F(EditorViewTest, AFailedGuiBuildShowsTheLoadingErrorScreen)
             colours.insert(image.getPixelAt(x, y).getARGB());
     EXPECT_GT(colours.size(), 4u);
     EXPECT_EQ(mView->removed(), kResultOk);
+}
+
+// A GUI whose resolution has no area is refused with a line in the log, and
+// the host still gets an editor it can show, with the loading error in it.
+TEST_F(EditorViewTest, AResolutionWithoutAreaIsRefusedAndTheEditorStillHasASize)
+{
+    ASSERT_NE(mDisplay, nullptr) << "no X display";
+    const struct
+    {
+        const char* mWidth;
+        const char* mHeight;
+    } cases[] = {{"0", "300"}, {"400", "-20"}, {"-400", "-300"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.mWidth) + " x " + c.mHeight);
+        const std::filesystem::path file = std::filesystem::current_path() / "Flat_gui.xml";
+        {
+            std::FILE* out = std::fopen(file.c_str(), "w");
+            ASSERT_NE(out, nullptr);
+            std::fprintf(out, R"(<?xml version="1.0"?>
+<root><resolutions><resolution name="100%%" w="%s" h="%s"/></resolutions>
+<components><smartcomponent title="Inside" x="0" y="0" w="100" h="40"/></components></root>)",
+                         c.mWidth, c.mHeight);
+            std::fclose(out);
+        }
+        Quenmar::WrapperLib::Testing::LogLines log;
+        bool built = true;
+        std::string error;
+        RunOnMessageThread(
+            [&]
+            {
+                mRoot = std::make_unique<JucedViewComp>();
+                mBuilder = std::make_unique<JucedUIBuilder>(mParams, nullptr, nullptr, mRoot.get(), 0);
+                built = mBuilder->BuildUI(file.string(), "", "", true, nullptr);
+                error = mBuilder->GetErrorText();
+                mBuilder->SetResolution("100%");
+            });
+        EXPECT_FALSE(built);
+        EXPECT_NE(error.find("Resolution 100% has no area: "), std::string::npos) << error;
+        EXPECT_TRUE(log.Contains("Resolution 100% has no area: ")) << log.Text();
+        MakeView(built);
+        ViewRect size;
+        ASSERT_EQ(mView->getSize(&size), kResultTrue);
+        EXPECT_GE(size.getWidth(), 640);
+        EXPECT_GE(size.getHeight(), 480);
+        EXPECT_LE(size.getWidth(), 1280);
+        EXPECT_LE(size.getHeight(), 800 - 100) << "room for the host's frame on the smallest screen";
+        EXPECT_TRUE(log.Contains("The GUI gives the editor no size")) << log.Text();
+        if (&c == &cases[0])
+        {
+            TestFrame frame(true);
+            mView->setFrame(&frame);
+            ASSERT_EQ(mView->attached(ParentHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
+            WaitForFirstFrame();
+            Settle();
+            std::filesystem::create_directories("pictures");
+            const std::string shot =
+                (std::filesystem::current_path() / "pictures" / "editor-without-area.png").string();
+            const std::string command = "import -window root -crop " + std::to_string(size.getWidth()) + "x" +
+                                        std::to_string(size.getHeight()) + "+0+0 " + shot;
+            ASSERT_EQ(std::system(command.c_str()), 0);
+            const juce::Image image = juce::ImageFileFormat::loadFrom(juce::File(juce::String(shot)));
+            ASSERT_TRUE(image.isValid());
+            // The error screen writes its text over the veil: more than one colour shows.
+            std::set<juce::uint32> colours;
+            for (int y = 0; y < image.getHeight(); y += 3)
+                for (int x = 0; x < image.getWidth(); x += 3)
+                    colours.insert(image.getPixelAt(x, y).getARGB());
+            EXPECT_GT(colours.size(), 4u);
+            EXPECT_EQ(mView->removed(), kResultOk);
+        }
+        mView->release();
+        mView = nullptr;
+    }
 }
 
 TEST_F(EditorViewTest, LosingTheFocusTakesTheShownTooltipDown)

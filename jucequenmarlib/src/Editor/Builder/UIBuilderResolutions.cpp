@@ -80,6 +80,10 @@ bool UIBuilder::BuildResolutionsNode(const Node* element)
             entry.path = XMLUtils::GetStringAttribute("path", child, nullptr, entry.name);
             entry.width = EvaluateSide(*child, "w", mShared);
             entry.height = EvaluateSide(*child, "h", mShared);
+            // A size without area would give the host an editor it cannot show.
+            if (entry.width <= 0 || entry.height <= 0)
+                QUENMAR_THROW("Resolution " + entry.name + " has no area: " + std::to_string(entry.width) +
+                              " x " + std::to_string(entry.height));
             mResolutions.push_back(std::move(entry));
         }
     }
