@@ -15,6 +15,9 @@ constexpr size_t kMaxUndoText = 150;
 constexpr size_t kCutUndoText = 147;
 constexpr const char* kLogConfName = "sdk.log.conf";
 constexpr const char* kLogFileSuffix = "_Log.txt";
+// JUCE's X11 layer gives the keypad's minus as the keysym "hyphen", which is
+// the soft hyphen's code (its plus comes as a plain "+").
+constexpr int kKeypadMinusOnX11 = 0xAD;
 
 int Upper(int keyCode)
 {
@@ -63,7 +66,8 @@ EditorKey ClassifyEditorKey(const juce::KeyPress& key, const EditorKeyContext& c
     if (context.standalone && context.canRedo && ctrl && ((code == 'Y') || (code == 'Z' && shift)))
         return {EditorKeyCommand::Redo};
     const bool plus = key.getKeyCode() == '+' || key.getKeyCode() == juce::KeyPress::numberPadAdd;
-    const bool minus = key.getKeyCode() == '-' || key.getKeyCode() == juce::KeyPress::numberPadSubtract;
+    const bool minus = key.getKeyCode() == '-' || key.getKeyCode() == juce::KeyPress::numberPadSubtract ||
+                       key.getKeyCode() == kKeypadMinusOnX11;
     // X reports the character a key makes with the modifiers held: Ctrl+Shift+=
     // arrives as "+" with shift, where Windows reports "=" with shift.
     const bool ctrlShift = ctrl && shift && !alt;

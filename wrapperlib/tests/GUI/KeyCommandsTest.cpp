@@ -67,7 +67,8 @@ TEST(EditorKeyCommandsTest, EachKeyPressRunsItsCommandAndOnlyThatOne)
         {'+', kCtrl | kShift, inHost, Command::ZoomIn, 0}, // Ctrl+Shift+= as X reports it
         {'+', kCtrl | kShift | kAlt, inHost, Command::None, 0},
         {'-', kCtrl, inHost, Command::ZoomOut, 0},
-        {'a', 0, standalone, Command::None, 0}, // left to the computer keyboard
+        {0xAD, kCtrl, inHost, Command::ZoomOut, 0}, // the keypad's minus, as JUCE's X11 layer names it
+        {'a', 0, standalone, Command::None, 0},     // left to the computer keyboard
     };
     for (const auto& c : cases)
     {

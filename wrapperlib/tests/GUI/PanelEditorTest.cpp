@@ -123,6 +123,7 @@ inline int MenuItemPosition(const juce::PopupMenu& menu, const std::string& text
 
 // Last: its macros (Bool, None...) would clash with the names above.
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <unistd.h>
 
 #include "wrapperlib/tests/GUI/PanelPointer.h"
@@ -1483,6 +1484,79 @@ TEST_F(PanelEditorTest, TheHostResizesTheEditorToItsZoomStepsAndTheZoomKeysStepT
         EXPECT_EQ(current(), steps[key.step].name) << "key " << key.code;
     }
 
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->release();
+}
+
+// The keypad's zoom keys as the window system sends them: Ctrl with the
+// keypad's minus, then with its plus, each a key event on the editor's window.
+TEST_F(PanelEditorTest, TheKeypadsZoomKeysStepTheZoomAsTheWindowSystemSendsThem)
+{
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    ViewRect size;
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    ControllerEditor& editor = mController->GetEditor();
+    ASSERT_NO_FATAL_FAILURE(GiveWindowFocusAsTheHost(editor));
+    std::vector<JuceQuenmarLib::DeclarativeUI::ResolutionEntry> steps;
+    std::string opened;
+    ::Window window = 0;
+    RunOnMessageThread(
+        [&]
+        {
+            steps = builder->GetResolutions();
+            opened = builder->GetCurrentResolution();
+            window = reinterpret_cast<::Window>(editor.GetRootView()->getPeer()->getNativeHandle());
+        });
+    const auto index = [&](const std::string& name)
+    {
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            if (steps[i].name == name)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const int first = index(opened);
+    ASSERT_GE(first, 1) << "the editor opens above its smallest step";
+    // The Ctrl key goes down first and up last, as a keyboard sends it: JUCE
+    // follows the modifiers from the modifier keys' own events.
+    const auto send = [&](int type, KeySym symbol, unsigned int state)
+    {
+        XEvent event{};
+        event.xkey.type = type;
+        event.xkey.display = mDisplay;
+        event.xkey.window = window;
+        event.xkey.root = DefaultRootWindow(mDisplay);
+        event.xkey.same_screen = True;
+        event.xkey.state = state;
+        event.xkey.keycode = XKeysymToKeycode(mDisplay, symbol);
+        ASSERT_NE(event.xkey.keycode, 0u) << "the keyboard map has the key";
+        XSendEvent(mDisplay, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+    };
+    const auto press = [&](KeySym symbol)
+    {
+        send(KeyPress, XK_Control_L, 0);
+        send(KeyPress, symbol, ControlMask);
+        send(KeyRelease, symbol, ControlMask);
+        send(KeyRelease, XK_Control_L, ControlMask);
+        XSync(mDisplay, False);
+    };
+    const auto waitForStep = [&](int wanted)
+    {
+        std::string now;
+        for (int tries = 0; tries < 500; ++tries)
+        {
+            mFrame.FireTimers();
+            RunOnMessageThread([&] { now = builder->GetCurrentResolution(); });
+            if (index(now) == wanted)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return index(now);
+    };
+    press(XK_KP_Subtract);
+    EXPECT_EQ(waitForStep(first - 1), first - 1) << "Ctrl with the keypad's minus zooms out";
+    press(XK_KP_Add);
+    EXPECT_EQ(waitForStep(first), first) << "Ctrl with the keypad's plus zooms in";
     EXPECT_EQ(view->removed(), kResultOk);
     view->release();
 }
