@@ -20,7 +20,9 @@ LABELS = (
     ("_BuildArch", 122, 22, 12, "FFA0A0A8"),
     ("_BuildTime", 148, 22, 12, "FFA0A0A8"),
 )
-HINT = ("Click to close", 200, 20, 11, "FF808088")
+# The hint is body text too: at the size and colour of the build lines it reads
+# at 9 pixels where a 1280x800 screen opens the panel, at over 4.5:1 on the box.
+HINT = ("Click to close", 200, 20, 12, "FFA0A0A8")
 
 
 def label(title, y, h, size, colour, text=""):

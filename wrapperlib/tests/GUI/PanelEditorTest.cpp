@@ -76,6 +76,7 @@
 #include "wrapperlib/tests/GUI/RunLoopFrame.h"
 #include "wrapperlib/tests/GUI/TestScreen.h"
 #include "wrapperlib/tests/VST3/ControllerFixture.h"
+#include "jucequenmarlib/tests/GraphicsMedia/GraphicsTestSupport.h"
 
 namespace Quenmar::WrapperLib::Testing
 {
@@ -2706,6 +2707,9 @@ TEST_F(PanelEditorTest, InDebugModeShiftDAndTheToolbarMenuOpenTheDebugWindowOver
 namespace Quenmar::WrapperLib::Testing
 {
 
+// The contrast body text needs against its background to read at a glance.
+constexpr float kBodyTextContrast = 4.5f;
+
 TEST_F(PanelEditorTest, TheToolbarMenusAboutItemShowsTheAboutBoxAndAClickClosesIt)
 {
     IPlugView* view = nullptr;
@@ -2762,6 +2766,32 @@ TEST_F(PanelEditorTest, TheToolbarMenusAboutItemShowsTheAboutBoxAndAClickClosesI
         for (int x = box.getX(); x < box.getRight(); ++x)
             light += image.getPixelAt(x, y).getBrightness() > 0.6f ? 1 : 0;
     EXPECT_GT(light, 100) << "the name and version are drawn";
+    // Every line of the box reads at a legible size, the hint under them
+    // too, and stands out from the box as body text must (4.5:1): its
+    // brightest pixel on the picture against the box's background.
+    std::vector<LabelReading> labels;
+    juce::Rectangle<int> hint;
+    RunOnMessageThread(
+        [&]
+        {
+            CollectLabels(*panel, labels);
+            hint = builder->FindComponentByName("AboutPanel Hint")->getScreenBounds();
+        });
+    bool hintRead = false;
+    for (const LabelReading& label : labels)
+    {
+        hintRead = hintRead || label.mName == "AboutPanel Hint";
+        EXPECT_GE(label.mPixels, kSmallestLegiblePixels) << label.mName << " \"" << label.mText << "\"";
+        EXPECT_FALSE(label.mClipped) << label.mName;
+    }
+    EXPECT_TRUE(hintRead);
+    juce::Colour brightest = inside;
+    for (int y = hint.getY(); y < hint.getBottom(); ++y)
+        for (int x = hint.getX(); x < hint.getRight(); ++x)
+            if (image.getPixelAt(x, y).getPerceivedBrightness() > brightest.getPerceivedBrightness())
+                brightest = image.getPixelAt(x, y);
+    EXPECT_GE(JuceQuenmarLib::Testing::ContrastRatio(brightest, inside), kBodyTextContrast)
+        << brightest.toDisplayString(true) << " on " << inside.toDisplayString(true);
 
     RunOnMessageThread(
         [&]
