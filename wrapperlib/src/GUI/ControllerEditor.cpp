@@ -252,10 +252,13 @@ void ControllerEditor::ApplyInitialGuiSize()
         display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     if (display == nullptr)
         return;
-    // X11 windows carry no frame metrics: the window manager decorates outside the client area.
-    constexpr int kFrameAllowance = 0;
+    // The host's window is taller than the editor it holds: the window
+    // manager's title bar and the host's own bar above the editor (Ardour's
+    // plug-in window is 33 pixels taller). X11 gives no metrics for either
+    // before the window exists, so the opening step leaves room for both.
+    constexpr int kHostFrameAllowance = 40;
     mBuilders[0]->SelectInitialResolution(display->userArea.getWidth(),
-                                          display->userArea.getHeight() - kFrameAllowance,
+                                          display->userArea.getHeight() - kHostFrameAllowance,
                                           static_cast<float>(display->scale));
 }
 
