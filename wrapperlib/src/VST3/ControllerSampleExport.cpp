@@ -3,9 +3,11 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/PresetParamWrapper.h"
 #include "wrapperlib/src/VST3/SlotSamplesManager.h"
+#include "wrapperlib/src/actions/ActionConstants.h"
 #include "wrapperlib/src/actions/ActionFileParsingHelper.h"
 
 #include "DeclarativeCore/SShared.h"
+#include "error/CException.h"
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetManager.h"
 #include "log/CLog.h"
@@ -62,13 +64,37 @@ std::optional<bool> ControllerSampleExport::SlotSampleInfo(std::int32_t instrume
 bool ControllerSampleExport::GetSampleExportInfo(std::int32_t instrumentId,
                                                  JuceQuenmarLib::SampleExportInfo& info)
 {
-    if (instrumentId <= 0)
-        return false;
-    if (const std::optional<bool> played = SlotSampleInfo(instrumentId, info))
+    return LoadActionsXml(static_cast<std::uint32_t>(instrumentId), info);
+}
+
+bool ControllerSampleExport::LoadActionsXml(std::uint32_t instrumentId,
+                                            JuceQuenmarLib::SampleExportInfo& description)
+{
+    if (instrumentId == 0)
+        return false; // no instrument, which an empty slot would seem to play
+    if (const std::optional<bool> played =
+            SlotSampleInfo(static_cast<std::int32_t>(instrumentId), description))
         return *played;
-    const std::string name = mOwner.GetInstrumentName(static_cast<uint32_t>(instrumentId), true);
-    const std::optional<std::string> path = ActionFileParsingHelper::FindSlotActionsFile(name);
-    return path && ReadActionsFile(*path, name, info);
+    const std::string name = mOwner.GetInstrumentName(instrumentId, true);
+    const std::optional<std::string> path =
+        name.empty() ? std::nullopt : ActionFileParsingHelper::FindSlotActionsFile(name);
+    if (!path)
+        return false;
+    // A broken file of another instrument costs its presets their samples, never the export.
+    try
+    {
+        return ReadActionsFile(*path, name, description);
+    }
+    catch (const std::exception& error)
+    {
+        CLog::GetInstance().Log("description", LogLevel::Error, error.what());
+    }
+    catch (...)
+    {
+        CLog::GetInstance().Log("description", LogLevel::Error, "[XML] Error on parse file ",
+                                name + std::string(kActionsFileSuffix));
+    }
+    return false;
 }
 
 void ControllerSampleExport::ForEachInstrumentSampleDescription(
@@ -76,7 +102,7 @@ void ControllerSampleExport::ForEachInstrumentSampleDescription(
     const SampleDescriptionStep& step)
 {
     JuceQuenmarLib::SampleExportInfo info;
-    if (GetSampleExportInfo(preset.mId.mInstrumentId, info))
+    if (LoadActionsXml(static_cast<std::uint32_t>(preset.mId.mInstrumentId), info))
         step(preset, files, info, std::string(), flag);
 }
 
@@ -114,9 +140,12 @@ bool ControllerSampleExport::ReadActionsFile(const std::string& path, const std:
 {
     xml_tools::Document document;
     std::string text;
-    const xml_tools::Node* root = xml_tools::LoadRootNode(path, document, text);
-    if (root == nullptr)
+    if (!xml_tools::LoadDocument(path, document, text))
         return false;
+    const xml_tools::Node* root =
+        document.first_node(xml_tools::kRootNodeName.data(), xml_tools::kRootNodeName.size());
+    if (root == nullptr)
+        QUENMAR_THROW("Node (rootnode) required not defined in " + path);
     ActionRegistry registry;
     registry.SetResourceFolder(Resources::GetInstance().GetResourcesFolderIfSet());
     ActionFileParsingHelper::ParseActionConstants(*root, registry, GetFolderFromPath(path));

@@ -15,7 +15,7 @@ namespace Quenmar::WrapperLib
 {
 
 /// Where the preset export finds an instrument's sample description: the
-/// samples manager of slot 0 when it plays that instrument, otherwise the
+/// samples manager of the slot that plays that instrument, otherwise the
 /// "samplesmanager" element of the instrument's actions file, read without
 /// building a manager.
 ///
@@ -30,7 +30,14 @@ public:
     void Attach();
     void Detach();
 
+    /// The preset manager's export and import read the description through LoadActionsXml.
     bool GetSampleExportInfo(std::int32_t instrumentId, JuceQuenmarLib::SampleExportInfo& info) override;
+
+    /// The sample description of an instrument: the one of the processor slot that plays it (the
+    /// main instrument: slot 0's alone), false when that slot has no samples manager; for an
+    /// instrument no slot plays, the one of its actions file, false when it has none or the file
+    /// cannot be read (logged under "description").
+    bool LoadActionsXml(std::uint32_t instrumentId, JuceQuenmarLib::SampleExportInfo& description);
 
     /// What a step over an instrument's sample description is given: the preset, the caller's
     /// file list, the description, the key prefix of the preset's sample records and the flag.
@@ -48,7 +55,8 @@ public:
     void PrepareToSendToHardware(JuceQuenmarLib::PresetData& preset,
                                  std::vector<JuceQuenmarLib::SampleFileEntry>& files, bool needsConversion);
 
-    /// The reading of an actions file (empty: the instrument has none, or no sample description).
+    /// The reading of an actions file: false when it is empty or describes no samples; throws when
+    /// it cannot be parsed or its root is not "rootnode".
     static bool ReadActionsFile(const std::string& path, const std::string& instrumentName,
                                 JuceQuenmarLib::SampleExportInfo& info);
 

@@ -22,13 +22,10 @@
 #include "Preset/PresetManager.h"
 #include "wrapperlib/src/VST3/PresetParamWrapper.h"
 #include "wrapperlib/src/VST3/ProductInfo.h"
-#include "wrapperlib/src/VST3/SamplesDescription.h"
-#include "error/CException.h"
 #include "xml/xml_tools.h"
 #include "Midi/MidiConfigManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "DeclarativeCore/SShared.h"
-#include "wrapperlib/src/actions/ActionFileParsingHelper.h"
 
 #include <juce_events/juce_events.h>
 #include <nlohmann/json.hpp>
@@ -936,65 +933,6 @@ void ControllerServices::ApplyMonoStereoVariation(float value)
         return;
     const size_t count = variation->mNames.size();
     manager->GetEditedId().mVariationIdx = static_cast<int32_t>(value * static_cast<float>(count - 1));
-}
-
-// ---- Sample descriptions of an instrument's actions file -----------------------------------------
-
-bool ControllerServices::LoadActionsXml(uint32_t instrumentId, SamplesDescription& description)
-{
-    // An instrument the instance runs has its samples manager already.
-    const Slot* running = nullptr;
-    if (instrumentId == mData.mMainInstrumentId)
-        running = &mData.mSlots[0];
-    for (const Slot& slot : mData.mSlots)
-        if (running == nullptr && slot.mInstrumentId == instrumentId && instrumentId != 0)
-            running = &slot;
-    if (running != nullptr)
-    {
-        // No samples manager of this build describes its samples.
-        (void)description;
-        return false;
-    }
-
-    const std::string file = mOwner.GetInstrumentName(instrumentId, true) + "_actions.xml";
-    std::string folder;
-    if (mOwner.GetInstrumentName(instrumentId, true).empty() ||
-        !Resources::GetInstance().FindFile(file, folder, false))
-        return false;
-    const std::string path = folder + file;
-    try
-    {
-        xml_tools::Document document;
-        std::string text;
-        if (!xml_tools::LoadDocument(path, document, text))
-            return false;
-        const xml_tools::Node* root =
-            document.first_node(xml_tools::kRootNodeName.data(), xml_tools::kRootNodeName.size());
-        if (root == nullptr)
-            QUENMAR_THROW("Node (rootnode) required not defined ");
-        ActionRegistry registry;
-        ActionFileParsingHelper::ParseActionConstants(*root, registry, GetFolderFromPath(path));
-        bool described = false;
-        for (const xml_tools::Node* node = root->first_node(); node != nullptr; node = node->next_sibling())
-        {
-            const std::string tag(node->name(), node->name_size());
-            if (tag == "samplesmanager" || tag == "xmlfile_actions")
-                described = described || tag == "samplesmanager";
-        }
-        if (described)
-            Log().Log("description", LogLevel::Notice, "No samples manager reads the sample description of ",
-                      path);
-        return false;
-    }
-    catch (const std::exception& error)
-    {
-        Log().Log("description", LogLevel::Error, error.what());
-    }
-    catch (...)
-    {
-        Log().Log("description", LogLevel::Error, "[XML] Error on parse file ", file);
-    }
-    return false;
 }
 
 // ---- MIDI controllers of a hosted instrument -----------------------------------------------------

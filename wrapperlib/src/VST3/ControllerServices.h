@@ -13,7 +13,7 @@ inline constexpr int kFlStudioApplication = 15;
 
 /// The front end's services: the preset manager and its host, the default
 /// and mono/stereo presets, mono routing, the accessibility state, the output
-/// managers and the instruments' actions files.
+/// managers.
 ///
 /// Threads: the message thread (or a host thread holding its lock).
 class ControllerServices : private SharedControllerPart
@@ -57,8 +57,6 @@ public:
     void LoadMonoStereoDefault(const ParamValue& value);
     /// Sets slot 0's "Variations" parameters and the current preset's variation.
     void ApplyMonoStereoVariation(float value);
-    /// The sample-manager description of an instrument's actions file; false when it has none.
-    bool LoadActionsXml(uint32_t instrumentId, SamplesDescription& description);
     /// Fills the MIDI-controller parameters of a part that hosts an instrument inside the base one.
     void LoadHostedMidiControllerIds(uint32_t baseInstrument, uint32_t hostedInstrument,
                                      IParametersModifier::ReservedIdTableSet& set, uint32_t slot,

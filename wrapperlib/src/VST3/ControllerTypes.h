@@ -58,7 +58,6 @@ class OutputHWManager;
 struct HardwareFrontEnd;
 class OutputMidiManager;
 class ParamMappingMgr;
-struct SamplesDescription;
 
 /// The base of BaseController's collaborators: the instance they work for.
 /// A collaborator lives and dies with its instance and is never copied.

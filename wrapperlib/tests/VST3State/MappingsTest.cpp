@@ -1,9 +1,9 @@
 // Macro and hardware mappings through the front end, the part-transfer marks,
 // the poly-limiter overrides, the mono/stereo default presets, key colours
-// from reserved-parameter changes, the part flags at initialize, the actions
-// files of other instruments and the MIDI controllers of a hosted instrument:
-// over a small instrument of the test's own (a process of its own: the
-// descriptions are process-wide).
+// from reserved-parameter changes, the part flags at initialize, the samples
+// that other instruments' actions files name in a preset sent to hardware and
+// the MIDI controllers of a hosted instrument: over a small instrument of the
+// test's own (a process of its own: the descriptions are process-wide).
 
 #include "tests/VST3/FakeEngineHost.h"
 #include "wrapperlib/src/GUI/MessageThreadHandOff.h"
@@ -13,7 +13,10 @@
 #include "basictools/tests/SingletonLogCapture.h"
 #include "basictools/tests/TestFolders.h"
 #include "wrapperlib/tests/VST3/UserFolders.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetArchive.h"
+#include "Samples/AudioSample.h"
+#include "Samples/SampleExport.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
@@ -23,7 +26,6 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
-#include "wrapperlib/src/VST3/SamplesDescription.h"
 #include "wrapperlib/src/VST3/SlotSamplesManager.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -61,6 +63,11 @@ std::string Description(const std::string& processor, const std::string& vst, co
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode version=\"1.0.0\">\n" + processors +
            "<vst>" + vst + "</vst>\n<internal>" + internal + "</internal>\n</rootnode>\n";
 }
+
+/// Instruments of the maker's catalogue that no slot of the test loads.
+constexpr int32_t kSampler = 25;
+constexpr int32_t kBrokenSampler = 24;
+constexpr int32_t kWithoutActionsFile = 26;
 
 /// The folder of the application data root (machine-wide maker folder below it).
 Quenmar::Testing::TempFolder& UserFolder()
@@ -126,6 +133,15 @@ const std::string& Resources()
             Description("Lumeris", "<param name=\"ArpSeq_Pitch1\"/><param name=\"ArpSeq_Pitch2\"/>", ""));
         folder.Write("Lumeris_actions.xml",
                      "<?xml version=\"1.0\"?>\n<rootnode><samplesmanager/></rootnode>\n");
+        // Two instruments no slot plays: a sampler whose file describes its samples, and one
+        // whose file is broken.
+        folder.Write(JuceQuenmarLib::GetInstrumentName(kSampler, true) + "_actions.xml",
+                     "<?xml version=\"1.0\"?>\n<rootnode><constants><string name=\"PAD\" value=\"Kit\"/>"
+                     "</constants><samplesmanager><sample param=\"PAD_Sample\" processor_param=\"PAD_Path\"/>"
+                     "</samplesmanager></rootnode>\n");
+        folder.Write(
+            JuceQuenmarLib::GetInstrumentName(kBrokenSampler, true) + "_actions.xml",
+            "<?xml version=\"1.0\"?>\n<rootnode><samplesmanager><pad/></samplesmanager></rootnode>\n");
 
         // Default presets of two packs, listed as featured presets.
         const std::string presets = "data/Quenmar/Presets/Tarvex3";
@@ -648,18 +664,38 @@ TEST_F(Mappings, PartFlagsAreSetAtInitializeAndHostedControllersFound)
     EXPECT_FALSE(row[0].has_value());
 }
 
-TEST_F(Mappings, ActionsFilesOfOtherInstrumentsAreOnlyRead)
+// A preset sent to a hardware instrument lists the samples its instrument's description names:
+// the description of slot 0's samples manager for the own instrument (none here), the actions
+// file's for an instrument no slot plays. A broken file is logged and lists nothing.
+TEST_F(Mappings, PresetsSentToHardwareListTheSamplesTheirInstrumentsActionsFilesName)
 {
-    SamplesDescription description;
-    Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\ndescription notice\n");
+    struct Case
+    {
+        int32_t instrument;
+        size_t files;
+        int errors;
+    };
+    const Case cases[] = {{JuceQuenmarLib::kProductInstrumentId, 0, 0},
+                          {kSampler, 1, 0},
+                          {kBrokenSampler, 0, 1},
+                          {kWithoutActionsFile, 0, 0}};
     ScopedMessageThreadAccess access;
-    // The instance's own instrument: its slot's samples manager answers (none here), no file is read.
-    EXPECT_FALSE(mController->GetFrontEndServices().LoadActionsXml(5, description));
-    // Another instrument's file is read; no samples manager reads its description in this build.
-    EXPECT_FALSE(mController->GetFrontEndServices().LoadActionsXml(22, description));
-    EXPECT_EQ(log.LinesWith("No samples manager reads the sample description of "), 1);
-    // An instrument without an actions file.
-    EXPECT_FALSE(mController->GetFrontEndServices().LoadActionsXml(26, description));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.instrument);
+        Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\ndescription error\n");
+        JuceQuenmarLib::PresetData preset;
+        preset.mId.mName = "Outgoing";
+        preset.mId.mInstrumentId = c.instrument;
+        preset.mData["Kit_Sample"] =
+            JuceQuenmarLib::AudioSample::Serialize(JuceQuenmarLib::AudioSample("kicks/kick.wav", 0));
+        std::vector<JuceQuenmarLib::SampleFileEntry> files;
+        EXPECT_NO_THROW(mController->PrepareToSendToHardware(preset, files, false));
+        ASSERT_EQ(files.size(), c.files);
+        if (!files.empty())
+            EXPECT_EQ(files[0].mDestination.generic_string(), "kicks/kick.wav");
+        EXPECT_EQ(log.LinesWith("[SAMPLES MANAGER] unknown tag name pad"), c.errors);
+    }
 }
 
 TEST_F(Mappings, EditsDuringTheMappingManagersLoadMarkNothingAndMoveNoTarget)
