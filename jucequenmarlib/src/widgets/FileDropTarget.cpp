@@ -121,8 +121,9 @@ void FileDropTarget::UpdateAfterChildrenLoading()
     if (!useOpenGLOverlay)
         return;
     auto overlay = std::make_unique<OpenGLRenderedSmartComponent>(getName().toStdString() + "_OpenGLOverlay");
-    // Over the whole target, drawn with the target's look where it sets nothing of its own.
-    overlay->setBounds(getLocalBounds());
+    // Over the whole target with the target's look and effects, and its render context; its
+    // drawable falls back on the target's for what it sets nothing of its own.
+    ApplyOverlayBounds(*overlay, *this);
     overlay->SetParentDrawable(this);
     if (useBgColor)
         overlay->GetBackground().SetColour(dragColour);

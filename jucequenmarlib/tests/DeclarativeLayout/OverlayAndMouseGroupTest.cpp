@@ -260,7 +260,7 @@ TEST_F(DropGroupTest, AnOverlayTakesTheSizeContextLookAndEffectsItLacksFromItsTa
         if (c.ownContextSet)
             over.SetRenderContext(&ownContext);
 
-        over.ApplyOverlayBounds(target);
+        SmartComponentOver::ApplyOverlayBounds(over, target);
 
         EXPECT_EQ(over.getBounds(), c.expectedBounds) << c.what;
         EXPECT_EQ(over.FindRenderContext(), c.ownContextSet ? &ownContext : &targetContext) << c.what;

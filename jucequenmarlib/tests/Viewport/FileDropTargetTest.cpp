@@ -153,5 +153,31 @@ TEST_F(FileDropTargetTest, AHoverHighlightsAndADropRestoresAndSignalsEveryPath)
                   "FileDroppedVoid", "MultipleFilesDropped" + Path("kick.WAV") + ";" + Path("snare.wav")}));
 }
 
+// With "use-opengl-overlay" a hover shows an overlay laid over the whole target with the target's
+// look and effects, the drag colour and text its own, and leaves the target as it was. The
+// overlay is drawn in the OpenGL pass only, which this window has not: its state is what is read.
+TEST_F(FileDropTargetTest, AHoverShowsAnOverlayWithTheTargetsLookAndEffects)
+{
+    FileDropTarget& target = Target(
+        R"(use-opengl-overlay="1" border-color="0xFF00FF00" fx1="drop-shadow" fx1-drop-shadow-radius="6")");
+    DeclarativeUI::SmartComponent* overlay = target.GetOverlayComponent();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->getBounds(), target.getLocalBounds());
+    ASSERT_EQ(target.GetEffectCount(), 1u);
+    EXPECT_EQ(overlay->GetEffectCount(), 1u);
+    EXPECT_EQ(overlay->FindRenderContext(), target.FindRenderContext());
+    EXPECT_EQ(overlay->GetMainDrawable().GetBorderPart().GetColour(), juce::Colour(0xFF00FF00));
+    EXPECT_FALSE(overlay->isVisible());
+
+    const juce::StringArray one = Paths({"snare.wav"});
+    target.fileDragEnter(one, 20, 30);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->GetText(), "Release to load");
+    EXPECT_EQ(overlay->GetOverlay().GetColour(), juce::Colour(0x804080FF));
+    EXPECT_EQ(target.GetText(), "Drop samples here");
+    target.fileDragExit(one);
+    EXPECT_FALSE(overlay->isVisible());
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

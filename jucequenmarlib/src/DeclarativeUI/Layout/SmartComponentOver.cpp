@@ -11,18 +11,18 @@ void SmartComponentOver::PaintOverlays(juce::Graphics& g)
     SmartComponent::PaintOverlays(g);
 }
 
-void SmartComponentOver::ApplyOverlayBounds(const SmartComponent& target)
+void SmartComponentOver::ApplyOverlayBounds(SmartComponent& overlay, const SmartComponent& target)
 {
-    if (getWidth() < 1 || getHeight() < 1)
-        setBounds(getX(), getY(), target.getWidth(), target.getHeight());
-    if (FindRenderContext() == nullptr)
-        SetRenderContext(target.FindRenderContext());
+    if (overlay.getWidth() < 1 || overlay.getHeight() < 1)
+        overlay.setBounds(overlay.getX(), overlay.getY(), target.getWidth(), target.getHeight());
+    if (overlay.FindRenderContext() == nullptr)
+        overlay.SetRenderContext(target.FindRenderContext());
     // The look is copied, not the place: the target's position rows would
     // move the overlay off the bounds chosen above.
-    const juce::Rectangle<int> bounds = getBounds();
-    GetMainDrawable().CopyAttributes(target.GetMainDrawable());
-    setBounds(bounds);
-    CopyEffectsFrom(target);
+    const juce::Rectangle<int> bounds = overlay.getBounds();
+    overlay.GetMainDrawable().CopyAttributes(target.GetMainDrawable());
+    overlay.setBounds(bounds);
+    overlay.CopyEffectsFrom(target);
 }
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

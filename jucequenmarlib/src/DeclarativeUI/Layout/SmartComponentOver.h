@@ -17,10 +17,10 @@ public:
     void PaintBackground(juce::Graphics& g) override;
     /// The look, then the highlights, over the children.
     void PaintOverlays(juce::Graphics& g) override;
-    /// Takes on the target's look to lie over it: its size when this one has
-    /// none, its render context when this one finds none, its copyable
-    /// drawing attributes and its effects.
-    void ApplyOverlayBounds(const SmartComponent& target);
+    /// Has `overlay` take on the target's look to lie over it: the target's
+    /// size when the overlay has none, its render context when the overlay
+    /// finds none, its copyable drawing attributes and its effects.
+    static void ApplyOverlayBounds(SmartComponent& overlay, const SmartComponent& target);
 };
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI
