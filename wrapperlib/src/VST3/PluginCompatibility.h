@@ -33,11 +33,5 @@ public:
 /// 0-3 as a little-endian 32-bit number ("%08X"), bytes 4-5 and 6-7 as
 /// little-endian 16-bit numbers ("%04X"), then bytes 8-15 ("%02X" each).
 std::string PrintClassIdentifier(const Steinberg::TUID bytes);
-/// Reads that printed form back; false unless the text is 32 hexadecimal digits.
-bool ParseClassIdentifier(const std::string& text, Steinberg::TUID bytes);
-
-/// The identifier a VST3 host gives to the VST2 build it wraps: "VST", the
-/// VST2 unique id, the first nine bytes of the lower-cased name, in digits.
-std::string MakeWrappedVst2Identifier(uint32_t vst2UniqueId, const std::string& name);
 
 } // namespace Quenmar::WrapperLib
