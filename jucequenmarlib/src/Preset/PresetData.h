@@ -197,6 +197,10 @@ std::string GetPresetsFolder(const std::string& resourcesFolder, const std::stri
 /// the library's Resources.
 std::string GetPresetsFolder();
 
+/// The whole text of a preset file; an ArchiveError when the file cannot be
+/// opened or holds more than any preset, thrown before its bytes are held.
+std::string ReadPresetFileBytes(const std::string& path);
+
 /// The default preset file: the resource folder + "/tmp/defaultpreset" +
 /// suffix (only for an effect product) + ".pref".
 std::string GetDefaultPresetPath(const std::string& resourcesFolder, const std::string& suffix);

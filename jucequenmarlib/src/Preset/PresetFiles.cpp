@@ -175,6 +175,11 @@ void LogUnreadablePreset(const fs::path& path)
 
 } // namespace
 
+std::string ReadPresetFileBytes(const std::string& path)
+{
+    return ReadPresetFileText(fs::path(path));
+}
+
 bool PresetData::ReadPresetFile(const fs::path& path, PresetData& preset, unsigned flags)
 {
     std::ifstream file(path.generic_string(), std::ios::binary);

@@ -7,12 +7,12 @@
 #include "xml/xml_tools.h"
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetArchive.h"
+#include "Preset/PresetData.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <vector>
 
 namespace Quenmar::WrapperLib::DefaultPreset
@@ -144,10 +144,7 @@ bool LoadDefaultPreset(const std::string& initPresetPath, const std::string& pre
     }
     try
     {
-        std::ifstream file(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << file.rdbuf();
-        JuceQuenmarLib::ReadPresetArchiveText(target, bytes.str());
+        JuceQuenmarLib::ReadPresetArchiveText(target, JuceQuenmarLib::ReadPresetFileBytes(path));
     }
     catch (const std::exception& e)
     {

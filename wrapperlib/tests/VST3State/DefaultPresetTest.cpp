@@ -120,6 +120,11 @@ TEST(DefaultPreset, APresetIsReadBelowThePresetsFolderAndNeverFromTheWorkingFold
     elsewhere.Write("Tarvex3/Mono/Lead", ArchiveOf("Planted"));
     elsewhere.Write("Tarvex3/Mono/Only", ArchiveOf("Planted"));
     presets.Write("Tarvex3/Mono/Damaged", ArchiveOf("Damaged").substr(0, 60));
+    // A whole preset with 300 MB behind it (sparse: the disk holds nothing of
+    // it) is no preset, and is refused before its bytes are held.
+    presets.Write("Tarvex3/Mono/Padded", ArchiveOf("Padded"));
+    const std::filesystem::path padded = presets.Path() / "Tarvex3/Mono/Padded";
+    std::filesystem::resize_file(padded, std::filesystem::file_size(padded) + (std::uintmax_t{300} << 20));
 
     const std::string saved = std::filesystem::current_path().string();
     std::filesystem::current_path(elsewhere.Path());
@@ -136,6 +141,7 @@ TEST(DefaultPreset, APresetIsReadBelowThePresetsFolderAndNeverFromTheWorkingFold
         {"Tarvex3/Mono/Only", false, "", "Load preset failed [File not found] "},
         {"", false, "", "Load default preset failed - init preset path empty"},
         {"Tarvex3/Mono/Damaged", false, "", "Read preset failed : "},
+        {"Tarvex3/Mono/Padded", false, "", "Read preset failed : "},
     };
     for (const Case& each : cases)
     {
