@@ -12,6 +12,12 @@
 // object's construction calls). The third argument names the library whose
 // unloading the pending destructor holds up.
 extern "C" int __cxa_thread_atexit_impl(void (*destructor)(void*), void* object, void* dsoSymbol);
+// The registration of a static object's destructor: run at the unloading of
+// the library named by the third argument, or at the process's exit, in the
+// reverse order of the registrations; with no library named, at the exit only.
+extern "C" int __cxa_atexit(void (*destructor)(void*), void* object, void* dsoHandle);
+// This library's own handle for those registrations.
+extern "C" void* __dso_handle;
 
 namespace Quenmar::Platform
 {
@@ -77,6 +83,16 @@ void ExitGate::Close()
 {
     // EDEADLK: the exit has closed it already on this thread.
     pthread_mutex_lock(&GateLock());
+}
+
+void ExitGate::DestroyAtUnload(void (*destroy)(void*), void* object)
+{
+    __cxa_atexit(destroy, object, &__dso_handle);
+    // Registered after it, so that the exit runs it before: the C library's
+    // own lock call on the never-freed lock, charged to no library, which
+    // the exit makes even after this library is unloaded.
+    const LockFunction lock = &pthread_mutex_lock;
+    __cxa_atexit(reinterpret_cast<void (*)(void*)>(lock), &GateLock(), nullptr);
 }
 
 bool ExitGate::IsClosedByThisThread()

@@ -30,6 +30,14 @@ public:
     /// Closes the gate for good, after the batch under way; the calling
     /// thread must not be in one.
     static void Close();
+    /// Has the library's unloading call destroy(object), as it destroys a
+    /// static object, but not the process's exit: from another thread than
+    /// the main one, exit() destroys static objects while the host's other
+    /// threads still run and may still be in the library (an audio thread, a
+    /// worker of an instance never released). The exit closes the gate
+    /// first, which destroy finds closed on its thread (IsClosedByThisThread),
+    /// and leaves the object.
+    static void DestroyAtUnload(void (*destroy)(void*), void* object);
     /// True on the thread that closed the gate, the exiting one: work it
     /// hands to the gated thread never runs, and it must not wait for any.
     /// Never waits.

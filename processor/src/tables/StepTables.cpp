@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 
 namespace Quenmar::Processor
 {
@@ -50,85 +51,98 @@ double BesselI0(double x)
     return sum;
 }
 
-/// One table, generated from its design; nothing writes it afterwards.
-struct GeneratedTable
+constexpr int PhaseLength(const StepDesign& d)
 {
-    std::unique_ptr<float[]> mData;
-    std::unique_ptr<float[]> mPhases;
+    return (d.mLength + d.mFactor - 1) / d.mFactor;
+}
+
+/// Generates one table from its design into the storage given: the points
+/// (length of them) and the same points by phase (phase length × factor).
+StepTable Generate(const StepDesign& d, float* data, float* phases)
+{
+    const int length = d.mLength;
+    const double halfWidth = std::min(d.mHalfPoint, length - 1 - d.mHalfPoint) / d.mFactor;
+    const double i0Beta = BesselI0(d.mKaiserBeta);
+
+    std::unique_ptr<double[]> pulse(new double[length]);
+    double total = 0.0;
+    for (int i = 0; i < length; ++i)
+    {
+        const double time = (i - d.mHalfPoint) / d.mFactor;
+        double value = 0.0;
+        if (std::fabs(time) < halfWidth)
+        {
+            const double x = 2.0 * d.mCutoff * time;
+            const double sinc = x == 0.0 ? 1.0 : std::sin(M_PI * x) / (M_PI * x);
+            const double r = time / halfWidth;
+            value = sinc * BesselI0(d.mKaiserBeta * std::sqrt(1.0 - r * r)) / i0Beta;
+        }
+        pulse[i] = value;
+        total += value;
+    }
+
+    double running = 0.0;
+    for (int i = 0; i < length; ++i)
+    {
+        running += pulse[i];
+        data[i] = static_cast<float>(d.mFinalValue * running / total);
+    }
+
+    StepTable table;
+    table.mTable = data;
+    table.mFactor = d.mFactor;
+    table.mInvFactor = 1.0f / static_cast<float>(d.mFactor);
+    table.mLength = length;
+    table.mCentre = length / 2;
+    table.mZeroCrossings = length / d.mFactor;
+    table.mEdgeDelay = table.mZeroCrossings / 2 / 2;
+
+    const int phaseLength = PhaseLength(d);
+    for (int r = 0; r < d.mFactor; ++r)
+        for (int q = 0; q < phaseLength; ++q)
+        {
+            const int i = r + q * d.mFactor;
+            phases[static_cast<size_t>(r) * phaseLength + q] = i < length ? data[i] : 0.0f;
+        }
+    table.mPhases = phases;
+    table.mPhaseLength = phaseLength;
+    return table;
+}
+
+/// One table in storage of its own, generated from its design; nothing writes
+/// it afterwards. Its destructor is trivial, so a process's exit never frees
+/// it: a host may end its process while its audio thread still plays.
+template <int Index> struct GeneratedTable
+{
+    static constexpr const StepDesign& kDesign = kDesigns[Index];
+    float mData[kDesign.mLength];
+    float mPhases[PhaseLength(kDesign) * kDesign.mFactor];
     StepTable mTable;
 
-    explicit GeneratedTable(const StepDesign& d)
-    {
-        const int length = d.mLength;
-        const double halfWidth = std::min(d.mHalfPoint, length - 1 - d.mHalfPoint) / d.mFactor;
-        const double i0Beta = BesselI0(d.mKaiserBeta);
-
-        std::unique_ptr<double[]> pulse(new double[length]);
-        double total = 0.0;
-        for (int i = 0; i < length; ++i)
-        {
-            const double time = (i - d.mHalfPoint) / d.mFactor;
-            double value = 0.0;
-            if (std::fabs(time) < halfWidth)
-            {
-                const double x = 2.0 * d.mCutoff * time;
-                const double sinc = x == 0.0 ? 1.0 : std::sin(M_PI * x) / (M_PI * x);
-                const double r = time / halfWidth;
-                value = sinc * BesselI0(d.mKaiserBeta * std::sqrt(1.0 - r * r)) / i0Beta;
-            }
-            pulse[i] = value;
-            total += value;
-        }
-
-        mData.reset(new float[length]);
-        double running = 0.0;
-        for (int i = 0; i < length; ++i)
-        {
-            running += pulse[i];
-            mData[i] = static_cast<float>(d.mFinalValue * running / total);
-        }
-
-        mTable.mTable = mData.get();
-        mTable.mFactor = d.mFactor;
-        mTable.mInvFactor = 1.0f / static_cast<float>(d.mFactor);
-        mTable.mLength = length;
-        mTable.mCentre = length / 2;
-        mTable.mZeroCrossings = length / d.mFactor;
-        mTable.mEdgeDelay = mTable.mZeroCrossings / 2 / 2;
-
-        const int phaseLength = (length + d.mFactor - 1) / d.mFactor;
-        mPhases.reset(new float[static_cast<size_t>(phaseLength) * d.mFactor]);
-        for (int r = 0; r < d.mFactor; ++r)
-            for (int q = 0; q < phaseLength; ++q)
-            {
-                const int i = r + q * d.mFactor;
-                mPhases[static_cast<size_t>(r) * phaseLength + q] = i < length ? mData[i] : 0.0f;
-            }
-        mTable.mPhases = mPhases.get();
-        mTable.mPhaseLength = phaseLength;
-    }
+    GeneratedTable() : mTable(Generate(kDesign, mData, mPhases)) {}
 };
+static_assert(std::is_trivially_destructible_v<GeneratedTable<0>>);
 
 // Each table is generated on its first use only: an engine at one rate needs
 // one or two of the three, and generating one costs milliseconds.
-const GeneratedTable& Generated(int index)
+const StepTable& Generated(int index)
 {
     switch (index)
     {
     case 0:
     {
-        static const GeneratedTable table(kDesigns[0]);
-        return table;
+        static const GeneratedTable<0> table;
+        return table.mTable;
     }
     case 1:
     {
-        static const GeneratedTable table(kDesigns[1]);
-        return table;
+        static const GeneratedTable<1> table;
+        return table.mTable;
     }
     default:
     {
-        static const GeneratedTable table(kDesigns[2]);
-        return table;
+        static const GeneratedTable<2> table;
+        return table.mTable;
     }
     }
 }
@@ -137,7 +151,7 @@ const GeneratedTable& Generated(int index)
 
 const StepTable& GetStepTable(int index)
 {
-    return Generated(std::clamp(index, 0, 2)).mTable;
+    return Generated(std::clamp(index, 0, 2));
 }
 
 const StepTable& SelectStepTable(float sampleRate)

@@ -1,5 +1,7 @@
 #include "wrapperlib/src/HostLog/HostLog.h"
 
+#include "KeptAtExit.h"
+
 #include <boost/lockfree/queue.hpp>
 
 #include <atomic>
@@ -18,10 +20,12 @@ thread_local int tAudioPathDepth = 0;
 constexpr size_t kRingCapacity = 1024;
 using Ring = boost::lockfree::queue<DeferredLogRecord, boost::lockfree::capacity<kRingCapacity>>;
 
+// The audio thread writes to it and the message thread drains it: both may
+// still run while a host's process exits under an instance never released.
 Ring& GetRing()
 {
-    static Ring sRing;
-    return sRing;
+    static Platform::KeptAtExit<Ring> sRing;
+    return sRing.Get();
 }
 
 std::atomic<size_t>& LostCount()

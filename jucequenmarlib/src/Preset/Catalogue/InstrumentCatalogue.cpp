@@ -1,6 +1,7 @@
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 
 #include "stlutils/NumberText.h"
+#include "KeptAtExit.h"
 
 #include <algorithm>
 #include <limits>
@@ -37,9 +38,11 @@ InstrumentTables::InstrumentTables(const InstrumentRows& rows, InstrumentAliasTa
 
 const InstrumentTables& InstrumentTables::GetDefault()
 {
-    static const InstrumentTables tables(GetInstrumentCatalogueRows(), GetInstrumentAliasTableData(),
-                                         GetInstrumentVariationTableData());
-    return tables;
+    // A host may end its process while an instance's preset-database worker
+    // still reads the catalogue.
+    static const Platform::KeptAtExit<InstrumentTables> tables(
+        GetInstrumentCatalogueRows(), GetInstrumentAliasTableData(), GetInstrumentVariationTableData());
+    return tables.Get();
 }
 
 const InstrumentRow* InstrumentTables::GetRow(unsigned id) const

@@ -11,7 +11,10 @@
 // close-unload, unload (dlclose with the instance open), exit-running (audio
 // switched on and a block processed, then exit without switching it off),
 // two-open (two instances, one closed, exit with the other open),
-// close-at-exit (effClose from an exit handler of the host).
+// close-at-exit (effClose from an exit handler of the host), playing (an
+// audio thread plays a note block after block, and the main thread returns
+// from main while it does), playing-exit-from-thread (the same, but another
+// thread calls exit() while the main thread waits for it).
 //
 // With --folder it scans a folder as hosts scan their VST2 folders: every
 // ".so" in it and in its sub-folders, hidden ones included, is loaded and
@@ -21,11 +24,13 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Quenmar::Vst2;
@@ -90,6 +95,56 @@ void ProcessOneBlock(AEffect* effect)
     for (auto& channel : outputs)
         out.push_back(channel.data());
     effect->processReplacing(effect, in.data(), out.data(), kBlockFrames);
+}
+
+constexpr unsigned char kNoteOn = 0x90;
+constexpr unsigned char kNotePitch = 48;
+constexpr unsigned char kNoteVelocity = 100;
+/// Blocks the audio thread plays before the process leaves: the exit then
+/// comes while the plug-in's own start-up work (its preset database's
+/// filling) is still under way.
+constexpr int kBlocksBeforeExit = 40;
+/// Blocks the audio thread has played.
+std::atomic<int> gBlocksPlayed{0};
+
+/// The host's audio thread: a note, then block after block until the process ends.
+void PlayForever(AEffect* effect)
+{
+    VstMidiEvent note{};
+    note.type = static_cast<decltype(note.type)>(kMidiType);
+    note.byteSize = sizeof note;
+    note.midiData[0] = kNoteOn;
+    note.midiData[1] = kNotePitch;
+    note.midiData[2] = kNoteVelocity;
+    // VstEvents ends in a flexible array: room for one pointer after it.
+    alignas(VstEvents) unsigned char events[sizeof(VstEvents) + sizeof(VstEvent*)] = {};
+    auto* list = reinterpret_cast<VstEvents*>(events);
+    list->numEvents = 1;
+    list->events[0] = reinterpret_cast<VstEvent*>(&note);
+    Dispatch(effect, kEffProcessEvents, 0, 0, list);
+    std::vector<std::vector<float>> outputs(static_cast<size_t>(effect->numOutputs),
+                                            std::vector<float>(kBlockFrames));
+    std::vector<float*> in(static_cast<size_t>(effect->numInputs), nullptr);
+    std::vector<float*> out;
+    for (auto& channel : outputs)
+        out.push_back(channel.data());
+    for (;;)
+    {
+        effect->processReplacing(effect, in.data(), out.data(), kBlockFrames);
+        ++gBlocksPlayed;
+    }
+}
+
+/// Switches the effect on, starts the audio thread and returns once it has
+/// played for a while.
+void StartPlaying(AEffect* effect)
+{
+    Dispatch(effect, kEffSetSampleRate, 0, 0, nullptr, kSampleRate);
+    Dispatch(effect, kEffSetBlockSize, 0, kBlockFrames);
+    Dispatch(effect, kEffMainsChanged, 0, 1);
+    std::thread(PlayForever, effect).detach();
+    while (gBlocksPlayed.load() < kBlocksBeforeExit)
+        std::this_thread::yield();
 }
 
 void Close(AEffect* effect)
@@ -178,6 +233,23 @@ int Run(const std::string& order)
         dlclose(gLibrary);
         gLibrary = nullptr;
         return 0;
+    }
+    if (order == "playing")
+    {
+        StartPlaying(effect);
+        return 0;
+    }
+    if (order == "playing-exit-from-thread")
+    {
+        std::thread exiting(
+            [effect]
+            {
+                StartPlaying(effect);
+                std::exit(0);
+            });
+        // The process ends while this thread waits here.
+        exiting.join();
+        return kExitUsage;
     }
     std::fprintf(stderr, "unknown order '%s'\n", order.c_str());
     return kExitUsage;
