@@ -12,8 +12,9 @@ namespace Quenmar::Platform
 /// their making; a thread that went on working meanwhile would use objects
 /// already gone. The gate is closed by the main thread's own exit (the first
 /// thing exit() does) and, where the exit comes from another thread, by a
-/// static destructor of the library (Close). Once closed it never opens: a
-/// thread waiting at it waits until the process ends.
+/// static destructor of the library (Close) or, earlier, by the exit's call
+/// that DestroyAtUnload registers. Once closed it never opens: a thread
+/// waiting at it waits until the process ends.
 ///
 /// Its lock is never freed: the main thread's exit takes it even after the
 /// library is unloaded.
