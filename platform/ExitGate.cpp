@@ -13,8 +13,8 @@
 // unloading the pending destructor holds up.
 extern "C" int __cxa_thread_atexit_impl(void (*destructor)(void*), void* object, void* dsoSymbol);
 // The registration of a static object's destructor: run at the unloading of
-// the library named by the third argument, or at the process's exit, in the
-// reverse order of the registrations; with no library named, at the exit only.
+// the library whose handle the third argument is, or at the process's exit,
+// in the reverse order of the registrations.
 extern "C" int __cxa_atexit(void (*destructor)(void*), void* object, void* dsoHandle);
 // This library's own handle for those registrations.
 extern "C" void* __dso_handle;
@@ -89,10 +89,12 @@ void ExitGate::DestroyAtUnload(void (*destroy)(void*), void* object)
 {
     __cxa_atexit(destroy, object, &__dso_handle);
     // Registered after it, so that the exit runs it before: the C library's
-    // own lock call on the never-freed lock, charged to no library, which
-    // the exit makes even after this library is unloaded.
+    // own lock call on the never-freed lock, which the exit makes even after
+    // this library is unloaded. It names the lock itself as its library, the
+    // handle of none, so that no unloading runs it (a null handle would do
+    // the same, but ThreadSanitizer's wrapper then drops the argument).
     const LockFunction lock = &pthread_mutex_lock;
-    __cxa_atexit(reinterpret_cast<void (*)(void*)>(lock), &GateLock(), nullptr);
+    __cxa_atexit(reinterpret_cast<void (*)(void*)>(lock), &GateLock(), &GateLock());
 }
 
 bool ExitGate::IsClosedByThisThread()

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -63,10 +64,17 @@ TEST_F(KeptAtExitTest, UnloadingTheLibraryDestroysTheObject)
 
 struct ExitCase
 {
+    const char* mName;
     const char* mEntry;
     bool mFromSecondThread;
     const char* mDestroyedAtExit;
 };
+
+// The case's name in test names and messages.
+void PrintTo(const ExitCase& exitCase, std::ostream* out)
+{
+    *out << exitCase.mName;
+}
 
 class KeptAtExitExitTest : public KeptAtExitTest, public ::testing::WithParamInterface<ExitCase>
 {
@@ -98,9 +106,10 @@ TEST_P(KeptAtExitExitTest, TheProcessExitLeavesOnlyTheKeptObject)
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, KeptAtExitExitTest,
-                         ::testing::Values(ExitCase{"MakeKeptMarker", false, ""},
-                                           ExitCase{"MakeKeptMarker", true, ""},
-                                           ExitCase{"MakePlainMarker", false, "d"},
-                                           ExitCase{"MakePlainMarker", true, "d"}));
+                         ::testing::Values(ExitCase{"KeptExitFromMain", "MakeKeptMarker", false, ""},
+                                           ExitCase{"KeptExitFromThread", "MakeKeptMarker", true, ""},
+                                           ExitCase{"PlainExitFromMain", "MakePlainMarker", false, "d"},
+                                           ExitCase{"PlainExitFromThread", "MakePlainMarker", true, "d"}),
+                         [](const ::testing::TestParamInfo<ExitCase>& info) { return info.param.mName; });
 
 } // namespace
