@@ -33,10 +33,10 @@ list(APPEND TARVEX_TSAN_PENDING_TESTS
   vst3host.exit.vst2.unload vst3host.exit.vst2.close-at-exit vst3host.exit.vst3.terminated
   vst3host.exit.vst3.unreleased vst3host.exit.vst3.unload vst3host.exit.vst3.active
   vst3host.exit.vst3.released-at-exit)
-# The orders that exit while an audio thread plays: besides the timer thread,
-# TSan sees the exit destroy the performance managers' thread object that the
-# audio path asks whether it runs, and the catalogue companions' tables the
-# preset-database worker reads. Pending until those are kept at the exit too.
+# The orders that exit while an audio thread plays: the same timer race and,
+# now and then, a preset table (the legacy type renames) that the exit
+# destroys while the preset-database worker still reads it. Pending until the
+# timer thread is stopped and the worker stops at the exit.
 list(APPEND TARVEX_TSAN_PENDING_TESTS
   vst3host.exit.vst2.playing vst3host.exit.vst2.playing-exit-from-thread
   vst3host.exit.vst3.playing vst3host.exit.vst3.playing-exit-from-thread)

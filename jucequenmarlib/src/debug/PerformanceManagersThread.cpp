@@ -1,6 +1,7 @@
 #include "debug/PerformanceManagersThread.h"
 
 #include "perf/IPerformanceManager.h"
+#include "KeptAtExit.h"
 
 #include <algorithm>
 #include <chrono>
@@ -30,16 +31,19 @@ std::int64_t NanosecondsSinceLibraryLoad()
 
 PerformanceManagersThread& PerformanceManagersThread::GetInstance()
 {
-    static PerformanceManagersThread thread;
-    return thread;
+    // The audio path asks whether it runs: a host may end its process while
+    // its audio thread still plays.
+    static Platform::KeptAtExit<PerformanceManagersThread> thread;
+    return thread.Get();
 }
 
 PerformanceManagersThread::PerformanceManagersThread() : juce::Thread("PerformanceManagers") {}
 
 PerformanceManagersThread::~PerformanceManagersThread()
 {
-    // Only reached at unload with a manager never destroyed: do not leave
-    // the thread polling a library that goes.
+    // Only reached at unload with a manager never destroyed (the process's
+    // exit leaves the thread as it is): do not leave the thread polling a
+    // library that goes.
     stopThread(-1);
 }
 

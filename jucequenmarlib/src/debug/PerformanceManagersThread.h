@@ -7,6 +7,11 @@
 #include <mutex>
 #include <vector>
 
+namespace Quenmar::Platform
+{
+template <class T> class KeptAtExit;
+}
+
 namespace Quenmar::JuceQuenmarLib::Performance
 {
 
@@ -37,6 +42,7 @@ public:
     std::mutex& GetRegistryMutex() { return mRegistryMutex; }
 
 private:
+    friend class Platform::KeptAtExit<PerformanceManagersThread>;
     PerformanceManagersThread();
     ~PerformanceManagersThread() override;
     void run() override;

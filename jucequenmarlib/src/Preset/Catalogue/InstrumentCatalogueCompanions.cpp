@@ -1,6 +1,7 @@
 #include "Preset/Catalogue/InstrumentCatalogueCompanions.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "KeptAtExit.h"
 
 #include <algorithm>
 
@@ -33,20 +34,22 @@ const std::map<std::int32_t, std::int32_t>& InstrumentKeyPairs()
 {
     // Rows that share a table name, older edition first (see the catalogue).
     // Pianeth 1 -> 2 -> 3 is the one chain of three editions.
-    static const std::map<std::int32_t, std::int32_t> pairs = {
-        {3, 94},  // Mirelle 1 -> 2
-        {4, 72},  // Quadrix 1 -> 2
-        {6, 68},  // Solenne 1 -> 2
-        {7, 58},  // Duvane 1 -> 2
-        {8, 103}, // Orvelle 1 -> 2
-        {9, 88},  // Brenmor 1 -> 2
-        {16, 28}, // Pianeth 1 -> 2
-        {17, 59}, // Zelvar 1 -> 2
-        {18, 38}, // Obrenn 1 -> 2
-        {28, 73}, // Pianeth 2 -> 3
-        {50, 1},  // Corvane 3 -> 4
-    };
-    return pairs;
+    // The preset-database worker reads it, and may still run at a host's exit.
+    static const Platform::KeptAtExit<std::map<std::int32_t, std::int32_t>> pairs(
+        std::map<std::int32_t, std::int32_t>{
+            {3, 94},  // Mirelle 1 -> 2
+            {4, 72},  // Quadrix 1 -> 2
+            {6, 68},  // Solenne 1 -> 2
+            {7, 58},  // Duvane 1 -> 2
+            {8, 103}, // Orvelle 1 -> 2
+            {9, 88},  // Brenmor 1 -> 2
+            {16, 28}, // Pianeth 1 -> 2
+            {17, 59}, // Zelvar 1 -> 2
+            {18, 38}, // Obrenn 1 -> 2
+            {28, 73}, // Pianeth 2 -> 3
+            {50, 1},  // Corvane 3 -> 4
+        });
+    return pairs.Get();
 }
 
 const std::map<std::string, std::string>& InstrumentRenames()
