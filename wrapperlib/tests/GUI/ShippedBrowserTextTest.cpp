@@ -1,8 +1,7 @@
 // The preset browser of the shipped editor opened from the toolbar on a
 // 1280x800 screen: every text it draws (result rows, column titles, type and
 // bank tiles, the preset's information, the search's suggestions) reads at
-// 9 pixels or more and sits inside its box, and the suggestions leave the
-// heading of the type filters in sight.
+// 9 pixels or more and sits inside its box, the search's suggestions too.
 
 #include <algorithm>
 #include <string>
@@ -23,7 +22,6 @@ constexpr const char* kBrowseButton = "ToolbarPreset Browser";
 constexpr const char* kBrowser = "Smart_preset_browser";
 constexpr const char* kSearchBar = "searchbar";
 constexpr const char* kSuggestions = "SearchResultDialog";
-constexpr const char* kTypesHeading = "Browser Types Title";
 // Matches the preset's type, its bank and its designer.
 constexpr const char* kSearchText = "e";
 
@@ -31,7 +29,7 @@ class ShippedBrowserTextTest : public ShippedEditorTest
 {
 };
 
-TEST_F(ShippedBrowserTextTest, EveryTextReadsWholeAtNinePixelsAndTheSuggestionsLeaveTheTypesHeadingInSight)
+TEST_F(ShippedBrowserTextTest, EveryTextReadsWholeAtNinePixelsTheSuggestionsToo)
 {
     ASSERT_EQ(mScreenW, 1280) << "the test reads the browser on the usual 1280x800 screen";
     // The factory's longest bank names, which take two lines in their tiles.
@@ -60,16 +58,11 @@ TEST_F(ShippedBrowserTextTest, EveryTextReadsWholeAtNinePixelsAndTheSuggestionsL
     const std::vector<ComponentReading> chips = TextsOf(kSuggestions);
     EXPECT_FALSE(chips.empty());
     ExpectLegible(chips);
-    const juce::Rectangle<int> heading = ScreenBounds(kTypesHeading);
-    ASSERT_FALSE(heading.isEmpty());
-    EXPECT_FALSE(ScreenBounds(kSuggestions).intersects(heading))
-        << "the suggestions cover the types' heading";
     RunOnMessageThread(
         [&]
         {
             for (const auto& chip : suggestions->GetChips())
             {
-                EXPECT_FALSE(chip->getScreenBounds().intersects(heading)) << chip->GetFilter().mName;
                 ExpectInsideEditor(chip->getScreenBounds(), chip->GetFilter().mName);
             }
         });

@@ -21,8 +21,6 @@ namespace
 constexpr const char* kFilterValidatedVoidSignal = "FilterValidatedVoid";
 constexpr const char* kFilterValidatedSignal = "FilterValidated";
 constexpr const char* kDeleteKeyPressedSignal = "DeleteKeyPressed";
-// The space between the bar and the suggestions beside it, in GUI units.
-constexpr int kSuggestionsGap = 16;
 
 TextBoxSettings EditableSettings()
 {
@@ -184,12 +182,9 @@ void SmartSearchBarPresetBrowser::UpdateSuggestions()
         suggestions->Hide();
         return;
     }
-    // Beside the bar where the panel has room: under it, the suggestions would cover
-    // the heading of the filters below the bar.
-    const int gap = juce::roundToInt(GetComponentScale() * static_cast<float>(kSuggestionsGap));
-    juce::Point<int> at = root->getLocalPoint(this, juce::Point<int>(getWidth() + gap, 0));
-    if (at.x + getWidth() > root->getWidth())
-        at = root->getLocalPoint(this, juce::Point<int>(0, getHeight()));
+    // Under the bar, in the filters' column: beside it the panel would cover the
+    // preset count and the result list's header.
+    const juce::Point<int> at = root->getLocalPoint(this, juce::Point<int>(0, getHeight()));
     suggestions->UpdateSuggestions(text, at.x, at.y, getWidth());
 }
 
