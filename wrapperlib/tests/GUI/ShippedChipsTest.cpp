@@ -1,12 +1,14 @@
 // The shipped editor's small boxes as a musician reads them, at the zoom
 // steps a 1280x800 screen shows whole (60 % and 50 %):
 // the search's suggestion chips leave the preset count and the result
-// list's header in sight.
+// list's header in sight, and the header's titles start where their
+// columns' texts start.
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/SearchResultDialog.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 
@@ -23,9 +25,83 @@ constexpr const char* kBrowser = "Smart_preset_browser";
 constexpr const char* kSearchBar = "searchbar";
 constexpr const char* kSuggestions = "SearchResultDialog";
 constexpr const char* kResults = "PRL Body";
+constexpr const char* kHeader = "PRL Header";
 // Where the panel's texts read 9 px: the largest step a 1280x800 screen shows whole.
 constexpr const char* kLegibleStep = "60%";
 const std::vector<std::string> kSteps = {"60%", "50%"};
+// A title and its column's text start within this of each other.
+constexpr float kColumnTolerancePixels = 2.0f;
+// Glyphs further apart than this many text heights belong to different columns.
+constexpr float kColumnGapHeights = 2.0f;
+
+/// One glyph as it lands on the picture, in the painted component's pixels:
+/// its ink left and right (from its outline) and its font's ascent-to-descent box.
+struct InkGlyph
+{
+    float mLeft;
+    float mRight;
+    float mTop;
+    float mBottom;
+    float mPixels;
+};
+
+/// A software renderer that notes where each glyph it draws lands.
+class InkRecorder : public juce::LowLevelGraphicsSoftwareRenderer
+{
+public:
+    explicit InkRecorder(const juce::Image& image) : LowLevelGraphicsSoftwareRenderer(image) {}
+
+    void drawGlyph(int glyph, const juce::AffineTransform& transform) override
+    {
+        const juce::AffineTransform whole = stack->transform.getTransformWith(transform);
+        const juce::Font& font = getFont();
+        juce::Path outline;
+        if (juce::Typeface* face = font.getTypefacePtr().get())
+            face->getOutlineForGlyph(glyph, outline);
+        const juce::Rectangle<float> ink = outline.getBounds().transformedBy(
+            juce::AffineTransform::scale(font.getHeight() * font.getHorizontalScale(), font.getHeight())
+                .followedBy(whole));
+        const float scale = std::hypot(whole.mat01, whole.mat11);
+        const float baseline = whole.getTranslationY();
+        if (!ink.isEmpty())
+            mGlyphs.push_back({ink.getX(), ink.getRight(), baseline - font.getAscent() * scale,
+                               baseline + font.getDescent() * scale, font.getHeight() * scale});
+        LowLevelGraphicsSoftwareRenderer::drawGlyph(glyph, transform);
+    }
+
+    std::vector<InkGlyph> mGlyphs;
+};
+
+/// The glyphs a component draws itself (its children apart), in its own pixels.
+std::vector<InkGlyph> InkOf(juce::Component& component)
+{
+    juce::Image image(juce::Image::ARGB, std::max(1, component.getWidth()),
+                      std::max(1, component.getHeight()), true);
+    InkRecorder recorder(image);
+    {
+        juce::Graphics g(recorder);
+        component.paint(g);
+    }
+    return recorder.mGlyphs;
+}
+
+/// Where each text of a row of texts starts on the screen, left to right:
+/// a glyph far from the one before it starts the next column's text.
+std::vector<float> TextStarts(juce::Component& component)
+{
+    std::vector<InkGlyph> glyphs = InkOf(component);
+    std::sort(glyphs.begin(), glyphs.end(),
+              [](const InkGlyph& a, const InkGlyph& b) { return a.mLeft < b.mLeft; });
+    std::vector<float> starts;
+    float previousRight = 0.0f;
+    for (const InkGlyph& glyph : glyphs)
+    {
+        if (starts.empty() || glyph.mLeft - previousRight > kColumnGapHeights * glyph.mPixels)
+            starts.push_back(glyph.mLeft + static_cast<float>(component.getScreenX()));
+        previousRight = std::max(previousRight, glyph.mRight);
+    }
+    return starts;
+}
 
 class ShippedChipsTest : public ShippedEditorTest
 {
@@ -90,7 +166,7 @@ TEST_F(ShippedChipsTest, TheSuggestionsLeaveThePresetCountAndTheListsHeaderInSig
         const juce::Rectangle<int> panel = ScreenBounds(kSuggestions);
         EXPECT_EQ(panel.getX(), field.getX()) << "the suggestions open under the bar";
         EXPECT_EQ(panel.getY(), field.getBottom()) << "the suggestions open under the bar";
-        for (const char* kept : {"PRL Count", "PRL Header", "PRL Header Favorites Button"})
+        for (const char* kept : {"PRL Count", kHeader, "PRL Header Favorites Button"})
         {
             const juce::Rectangle<int> area = ScreenBounds(kept);
             ASSERT_FALSE(area.isEmpty()) << kept;
@@ -111,6 +187,42 @@ TEST_F(ShippedChipsTest, TheSuggestionsLeaveThePresetCountAndTheListsHeaderInSig
                         << chip->GetFilter().mName << " leaves its row";
                 }
             });
+    }
+}
+
+TEST_F(ShippedChipsTest, TheHeadersTitlesStartWhereTheirColumnsTextsStart)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenBrowser());
+    auto* results = Find<JuceQuenmarLib::PresetBrowserResultList>(kResults);
+    auto* header = Find(kHeader);
+    ASSERT_NE(results, nullptr);
+    ASSERT_NE(header, nullptr);
+    for (const std::string& step : kSteps)
+    {
+        SCOPED_TRACE(step);
+        ASSERT_NO_FATAL_FAILURE(ZoomTo(step));
+        if (step == kLegibleStep)
+            Picture("header-columns-60.png");
+        std::vector<float> titles;
+        std::vector<float> texts;
+        RunOnMessageThread(
+            [&]
+            {
+                ASSERT_FALSE(results->GetRows().empty());
+                titles = TextStarts(*header);
+                const juce::Rectangle<int> row = results->GetRowBounds(0);
+                juce::Component* drawn = results->getComponentAt(row.getCentre());
+                ASSERT_NE(drawn, nullptr);
+                ASSERT_NE(drawn, results) << "the first row is drawn by a row of its own";
+                texts = TextStarts(*drawn);
+            });
+        // NAME, TYPE and DESIGNER over the row's name, type and designer.
+        ASSERT_EQ(titles.size(), 3u);
+        ASSERT_EQ(texts.size(), 3u);
+        for (std::size_t column = 1; column < titles.size(); ++column)
+            EXPECT_NEAR(titles[column], texts[column], kColumnTolerancePixels)
+                << "column " << column << ": the title starts " << titles[column] - texts[column]
+                << " px right of its column's text";
     }
 }
 

@@ -254,16 +254,16 @@ juce::Font PresetBrowserResultList::GetRowFont() const
     return mStyle.mFont.empty() ? juce::Font(size) : juce::Font(mStyle.mFont, size, juce::Font::plain);
 }
 
-std::vector<float> PresetBrowserResultList::ColumnShares() const
+std::vector<PresetBrowserResultList::ColumnShare> PresetBrowserResultList::ColumnShares() const
 {
     switch (mStyle.mColumnsMode)
     {
     case kNameOnly:
-        return {1.0f};
+        return {{1.0f, 0.0f}};
     case kNameAndType:
-        return {0.64f, 0.36f};
+        return {{0.64f, 0.11f}, {0.5f, 0.04f}};
     default:
-        return {0.36f, 0.3f, 0.3f};
+        return {{0.36f, kHeartZoneShare}, {0.3f, 0.02f}, {0.3f, 0.02f}};
     }
 }
 
@@ -294,15 +294,16 @@ void PresetBrowserResultList::paintListBoxItem(int row, juce::Graphics& g, int w
                        : (row % 2 == 0 ? mStyle.mRowColour : mStyle.mAlternateColour));
     const juce::Font font = GetRowFont();
     const int inset = static_cast<int>(std::lround(static_cast<float>(kTextInset) * GetComponentScale()));
-    const int heartZone = static_cast<int>(static_cast<float>(width) * kHeartZoneShare);
-    const std::vector<float> shares = ColumnShares();
+    // The columns span the list's whole width, as the header's do, with or without the scroll bar.
+    const float columnsWidth = static_cast<float>(getWidth());
+    const std::vector<ColumnShare> shares = ColumnShares();
     const std::string* texts[] = {&shown.mName, &shown.mType, &shown.mThird};
     int x = 0;
     for (std::size_t column = 0; column < shares.size(); ++column)
     {
-        const int columnWidth = static_cast<int>(static_cast<float>(width) * shares[column]);
-        const int textX = x + (column == 0 ? heartZone : 0);
-        int textEnd = x + columnWidth - inset;
+        const int columnWidth = static_cast<int>(columnsWidth * shares[column].mWidth);
+        const int textX = x + static_cast<int>(columnsWidth * shares[column].mIconZone);
+        int textEnd = std::min(width, x + columnWidth) - inset;
         if (column == 0)
             textEnd -= height; // the name stops before the featured star
         g.setFont(font);
@@ -334,7 +335,7 @@ void PresetBrowserResultList::paintListBoxItem(int row, juce::Graphics& g, int w
     }
     if (shown.mFeatured)
     {
-        const int nameEnd = static_cast<int>(static_cast<float>(width) * shares[0]);
+        const int nameEnd = static_cast<int>(static_cast<float>(width) * shares[0].mWidth);
         const int starX =
             nameEnd -
             static_cast<int>(std::lround(static_cast<float>(mStyle.mFixedButtonWidth) * GetComponentScale()));

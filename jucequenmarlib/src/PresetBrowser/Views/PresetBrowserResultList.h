@@ -177,8 +177,14 @@ private:
     void listBoxItemClicked(int row, const juce::MouseEvent& event) override;
     void listBoxItemDoubleClicked(int row, const juce::MouseEvent& event) override;
     void selectedRowsChanged(int lastRowSelected) override;
-    /// The column shares of the columns mode: {name, type, third}.
-    std::vector<float> ColumnShares() const;
+    /// A column's share of the list's width and the share its text starts after.
+    struct ColumnShare
+    {
+        float mWidth;
+        float mIconZone;
+    };
+    /// The columns of the columns mode: {name, type, third}.
+    std::vector<ColumnShare> ColumnShares() const;
     /// The rows a menu or a heart acts on: the selection when it holds the row (or two rows), else the row.
     std::vector<int> RowsActedOn(int row, bool needsRowInSelection) const;
     std::vector<std::string> PathsOf(const std::vector<int>& rows) const;

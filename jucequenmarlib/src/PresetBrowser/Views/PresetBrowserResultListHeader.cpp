@@ -31,7 +31,8 @@ constexpr HeaderColumn kTwoColumns[] = {
 constexpr HeaderColumn kThreeColumns[] = {
     {0.36f, 0.067f, juce::Justification::centredLeft},
     {0.3f, 0.021f, juce::Justification::centredLeft},
-    {0.3f, 0.046f, juce::Justification::centredLeft},
+    // Its title starts where its column's texts do (the list's icon zone of 0.02).
+    {0.3f, 0.02f, juce::Justification::centredLeft},
 };
 
 ButtonBase* RequiredButton(DeclarativeUI::SmartComponent& header, const std::string& name)
