@@ -681,7 +681,7 @@ def modulation_layout():
             "text_colour": TEXT_COLOUR, "knob_look": KNOB_LOOK, "label_font_size": LABEL_FONT_SIZE,
             "label_shrink": SHRINK_BELOW_DEFAULT_ZOOM,
             "label_text": lambda text, w: LABELS.text(modulation_section.SECTION, text, w),
-            "button_text": lambda text, w: LABELS.text(modulation_section.SECTION, text, w, margin=0)}
+            "button_text": lambda text, w: LABELS.text(modulation_section.SECTION, text, w)}
 
 
 def section_size(section):

@@ -30,11 +30,14 @@ FIRST_SOURCE_ITEM = 2
 # drag button and the small button that shows its amounts on the knobs), then
 # a destination knob per cell. A destination's title and a source's name are
 # drawn at the labels' size; the panel forms of those too wide for their boxes
-# come from tools/gen-gui/Tarvex3Labels.tsv, as every label's.
+# come from tools/gen-gui/Tarvex3Labels.tsv, as every label's. A source's
+# button leaves its name the labels' margin each side and is as high as the
+# text's ascent and descent at the 60 % step labels are read at (9 pixels),
+# so that "Velocity" keeps air around it and its "y" whole.
 COLUMNS = 2
-CELL_W = 72
+CELL_W = 76
 LABEL_MARGIN = 2
-SOURCE_H = 14
+SOURCE_H = 16
 SHOW_W = 14
 SOURCE_GAP = 2
 SOURCE_W = CELL_W - SHOW_W - 3

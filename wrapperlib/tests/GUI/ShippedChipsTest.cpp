@@ -1,8 +1,9 @@
 // The shipped editor's small boxes as a musician reads them, at the zoom
 // steps a 1280x800 screen shows whole (60 % and 50 %):
 // the search's suggestion chips leave the preset count and the result
-// list's header in sight, and the header's titles start where their
-// columns' texts start.
+// list's header in sight, the header's titles start where their columns'
+// texts start, and a modulation source's name stays whole inside its chip,
+// descenders included.
 
 #include <algorithm>
 #include <string>
@@ -31,6 +32,8 @@ constexpr const char* kLegibleStep = "60%";
 const std::vector<std::string> kSteps = {"60%", "50%"};
 // A title and its column's text start within this of each other.
 constexpr float kColumnTolerancePixels = 2.0f;
+// A chip keeps this much air each side of its name.
+constexpr float kChipAirPixels = 1.5f;
 // Glyphs further apart than this many text heights belong to different columns.
 constexpr float kColumnGapHeights = 2.0f;
 
@@ -223,6 +226,51 @@ TEST_F(ShippedChipsTest, TheHeadersTitlesStartWhereTheirColumnsTextsStart)
             EXPECT_NEAR(titles[column], texts[column], kColumnTolerancePixels)
                 << "column " << column << ": the title starts " << titles[column] - texts[column]
                 << " px right of its column's text";
+    }
+}
+
+TEST_F(ShippedChipsTest, AModulationSourcesNameStaysWholeInsideItsChip)
+{
+    for (const std::string& step : kSteps)
+    {
+        SCOPED_TRACE(step);
+        ASSERT_NO_FATAL_FAILURE(ZoomTo(step));
+        if (step == kLegibleStep)
+            Picture("modulation-chips-60.png");
+        for (const char* name : {"Mod Src Velocity", "Mod Src LFO", "Mod Src Env1"})
+        {
+            auto* chip = Find(name);
+            ASSERT_NE(chip, nullptr) << name;
+            std::vector<InkGlyph> glyphs;
+            juce::Rectangle<int> box;
+            RunOnMessageThread(
+                [&]
+                {
+                    glyphs = InkOf(*chip);
+                    box = chip->getLocalBounds();
+                });
+            ASSERT_FALSE(glyphs.empty()) << name << " draws its name";
+            float left = glyphs.front().mLeft;
+            float right = glyphs.front().mRight;
+            for (const InkGlyph& glyph : glyphs)
+            {
+                left = std::min(left, glyph.mLeft);
+                right = std::max(right, glyph.mRight);
+                // The font's whole height, the descender of "y" included.
+                EXPECT_GE(glyph.mTop, 0.0f) << name << " is cut at its top";
+                EXPECT_LE(glyph.mBottom, static_cast<float>(box.getHeight()))
+                    << name << ": its text reaches " << glyph.mBottom << " px in a chip " << box.getHeight()
+                    << " px high";
+                if (step == kLegibleStep)
+                {
+                    EXPECT_GE(glyph.mPixels, kSmallestLegiblePixels) << name;
+                }
+            }
+            EXPECT_GE(left, kChipAirPixels) << name << " touches its chip's left edge";
+            EXPECT_LE(right, static_cast<float>(box.getWidth()) - kChipAirPixels)
+                << name << ": its text is " << right - left << " px wide in a chip " << box.getWidth()
+                << " px wide";
+        }
     }
 }
 
