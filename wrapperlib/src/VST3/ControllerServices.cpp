@@ -547,6 +547,14 @@ void ControllerServices::CreateFrontEndServices()
                                 mOwner.GetStoreFrontEnd(), mData.mSlotLoader});
     manager.SetHost(mPresetHost.get());
     manager.SetPresetParamWrapper(std::make_unique<PresetParamWrapper>(&manager, mOwner));
+    // Until a preset loads, the instance plays this instrument's opening sound
+    // at its installed version: what is imported or loaded is checked against it.
+    JuceQuenmarLib::PresetData& opening = manager.GetCurrentPreset();
+    if (opening.mId.mInstrumentId == 0)
+    {
+        opening.mId.mInstrumentId = JuceQuenmarLib::kProductInstrumentId;
+        manager.GetPresetParamWrapper()->UpdateInstrumentVersions(opening);
+    }
     const std::string& dataRoot = Resources::GetInstance().GetProgramDataPath();
     if (!dataRoot.empty())
         manager.ReadInternalModes(boost::filesystem::path(dataRoot) / Resources::kMakerFolder);

@@ -1,7 +1,7 @@
 // The preset toolbar's menus and the editor's save keys in the shipped
 // editor on a 1280x800 screen: each item and key that writes, on an edited
-// user preset, is driven as a user drives it, and the files on disk are read
-// back for what it did.
+// user preset, is driven as a user drives it (a file chooser answered in its
+// own window), and the files on disk are read back for what it did.
 
 #include <filesystem>
 #include <functional>
@@ -16,6 +16,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
+#include "widgets/panels/MessagePopup.h"
 #include "widgets/textbox/TextBox.h"
 #include "wrapperlib/src/Params/ChangeOrigin.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
@@ -54,6 +55,8 @@ constexpr const char* kPresetMenuButton = "Preset Info Viewer Menu Button";
 constexpr const char* kSavePopup = "PresetSavePopup";
 constexpr const char* kBank = "Stage";
 constexpr const char* kCutoff = "Filter_Cutoff";
+constexpr const char* kMessagePopup = "MessagePopup";
+constexpr const char* kImported = "Presets imported successfully.";
 
 /// How a user reaches a command: an item of the toolbar's main menu, of the
 /// preset menu (the preset information's menu button) or a key.
@@ -172,6 +175,104 @@ protected:
         Click("PresetSavePopup Save Buttons Ok");
         ASSERT_TRUE(WaitFor([&] { return !popup->isShowing(); }));
     }
+
+    /// The message pop-up's text, empty while it is hidden.
+    std::string ShownMessage()
+    {
+        std::string text;
+        RunOnMessageThread(
+            [&]
+            {
+                auto* popup =
+                    dynamic_cast<JuceQuenmarLib::MessagePopup*>(mBuilder->FindComponentByName(kMessagePopup));
+                if (popup != nullptr && popup->isShowing() && popup->GetMessagePart() != nullptr)
+                    text = popup->GetMessagePart()->GetText();
+            });
+        return text;
+    }
+
+    /// The file chooser's window (JUCE's own dialog here); null while none shows.
+    static juce::FileChooserDialogBox* ChooserWindow()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* window = dynamic_cast<juce::FileChooserDialogBox*>(desktop.getComponent(i));
+                window != nullptr && window->isShowing())
+                return window;
+        return nullptr;
+    }
+
+    template <class T> static T* FindInside(juce::Component& parent)
+    {
+        for (juce::Component* child : parent.getChildren())
+        {
+            if (auto* found = dynamic_cast<T*>(child))
+                return found;
+            if (T* found = FindInside<T>(*child))
+                return found;
+        }
+        return nullptr;
+    }
+
+    /// The chooser the toolbar opened: where it proposes to open (its folder
+    /// and the file name it offers), then the file given (else the one it
+    /// offers) typed into its name box and its action button clicked with the pointer.
+    struct Proposal
+    {
+        std::filesystem::path mFolder;
+        std::string mFileName;
+    };
+    Proposal AnswerChooser(const std::optional<std::filesystem::path>& file = std::nullopt)
+    {
+        Proposal proposal;
+        juce::FileChooserDialogBox* window = nullptr;
+        EXPECT_TRUE(WaitFor([&] { return (window = ChooserWindow()) != nullptr; })) << "the chooser shows";
+        if (window == nullptr)
+            return proposal;
+        juce::FileBrowserComponent* browser = nullptr;
+        RunOnMessageThread(
+            [&]
+            {
+                browser = FindInside<juce::FileBrowserComponent>(*window);
+                ASSERT_NE(browser, nullptr);
+                proposal.mFolder = browser->getRoot().getFullPathName().toStdString();
+                proposal.mFileName = browser->getSelectedFile(0).getFileName().toStdString();
+                if (!file)
+                    return;
+                // Typed into the name box, as a user does: the chooser hears
+                // of the change (later) and enables its button.
+                auto* nameBox = FindInside<juce::TextEditor>(*browser);
+                ASSERT_NE(nameBox, nullptr);
+                nameBox->setText(juce::String(file->string()), true);
+            });
+        if (browser == nullptr)
+            return proposal;
+        juce::Button* action = nullptr;
+        RunOnMessageThread(
+            [&]
+            {
+                std::function<void(juce::Component&)> visit = [&](juce::Component& parent)
+                {
+                    for (juce::Component* child : parent.getChildren())
+                    {
+                        if (auto* button = dynamic_cast<juce::TextButton*>(child);
+                            button != nullptr && button->getButtonText() == browser->getActionVerb())
+                            action = button;
+                        visit(*child);
+                    }
+                };
+                visit(*window);
+            });
+        EXPECT_NE(action, nullptr) << "the chooser's action button";
+        if (action == nullptr)
+            return proposal;
+        EXPECT_TRUE(WaitFor([&] { return action->isEnabled(); })) << "the chooser takes the file";
+        RunOnMessageThread(
+            [&] { PanelPointer(*window, mDisplay).ClickAt(*action, action->getLocalBounds().getCentre()); });
+        Settle();
+        EXPECT_TRUE(WaitFor([] { return ChooserWindow() == nullptr; })) << "the chooser closes";
+        return proposal;
+    }
 };
 
 TEST_F(ShippedToolbarTest, EverySaveItemAndKeyWritesTheEditIntoThePresetsOwnFile)
@@ -281,6 +382,32 @@ TEST_F(ShippedToolbarTest, TheHeartWritesAndClearsTheLikedMarkInThePresetsFile)
     }
     EXPECT_NE(CutoffIn(file), std::optional<float>(0.25f)) << "the mark alone is written, not the edit";
     std::filesystem::remove(file);
+}
+
+TEST_F(ShippedToolbarTest, AnArchiveOfOnePresetImportedOnTheOpeningSoundIsLoaded)
+{
+    // The editor has just opened: no preset was loaded, the toolbar names the default patch.
+    ASSERT_EQ(ShownName(), "Default");
+    JuceQuenmarLib::PresetData preset;
+    preset.mId.mName = "Brought In";
+    preset.mId.mPack = kBank;
+    preset.mId.mType = "Keys";
+    preset.mId.mSoundDesigner = "Me";
+    preset.mId.mInstrumentId = JuceQuenmarLib::kProductInstrumentId;
+    preset.mParams[kCutoff] = 0.375f;
+    std::vector<JuceQuenmarLib::PresetData> presets{preset};
+    const std::filesystem::path archive = std::filesystem::current_path() / "one-preset-archive";
+    std::filesystem::remove(archive);
+    ASSERT_TRUE(Presets().ExportPresets(archive.string(), presets).mSuccess);
+
+    ASSERT_NO_FATAL_FAILURE(ChooseFromMenu("Import..."));
+    AnswerChooser(archive);
+    EXPECT_TRUE(WaitFor([&] { return ShownMessage() == kImported; })) << ShownMessage();
+    EXPECT_TRUE(WaitFor([&] { return Presets().GetCurrentPreset().mId.mName == "Brought In"; }))
+        << "the one imported preset is loaded";
+    EXPECT_TRUE(WaitFor([&] { return ShownName() == "Brought In"; })) << ShownName();
+    Picture("toolbar-imported-on-opening-sound.png");
+    std::filesystem::remove(archive);
 }
 
 } // namespace
