@@ -77,6 +77,8 @@ bool GetKnownFolder(KnownFolder folder, std::string& path)
         return EnvironmentOrHome("XDG_DESKTOP_DIR", "Desktop", path);
     case KnownFolder::Downloads:
         return EnvironmentOrHome("XDG_DOWNLOAD_DIR", "Downloads", path);
+    case KnownFolder::Documents:
+        return EnvironmentOrHome("XDG_DOCUMENTS_DIR", "Documents", path);
     case KnownFolder::Home:
         return HomeFolder(path);
     case KnownFolder::AppData:

@@ -9,6 +9,7 @@ enum class KnownFolder
 {
     Desktop,     ///< $XDG_DESKTOP_DIR, else ~/Desktop
     Downloads,   ///< $XDG_DOWNLOAD_DIR, else ~/Downloads
+    Documents,   ///< $XDG_DOCUMENTS_DIR, else ~/Documents (it may not exist)
     Home,        ///< $HOME (the user's own folder)
     AppData,     ///< machine-wide application data root: $TARVEX_APPDATA_ROOT, else $XDG_DATA_HOME, else
                  ///< ~/.local/share

@@ -273,6 +273,21 @@ protected:
         EXPECT_TRUE(WaitFor([] { return ChooserWindow() == nullptr; })) << "the chooser closes";
         return proposal;
     }
+
+    /// In the toolbar's main menu, the submenu with that text opened with the
+    /// keys and its first item chosen.
+    void ChooseFirstOfSubmenu(const std::string& text)
+    {
+        int position = 0;
+        RunOnMessageThread([&] { position = EnabledItemPosition(Toolbar().BuildMainMenu(), text); });
+        ASSERT_GT(position, 0) << "the menu offers " << text;
+        Click(kMenuButton);
+        juce::Component* menu = nullptr;
+        WaitFor([&] { return (menu = OpenMenuWindow()) != nullptr; });
+        ASSERT_NE(menu, nullptr) << "the toolbar's menu shows";
+        RunOnMessageThread([&] { PressDownKeysThenSubmenuFirst(*menu, position); });
+        Settle();
+    }
 };
 
 TEST_F(ShippedToolbarTest, EverySaveItemAndKeyWritesTheEditIntoThePresetsOwnFile)
@@ -408,6 +423,60 @@ TEST_F(ShippedToolbarTest, AnArchiveOfOnePresetImportedOnTheOpeningSoundIsLoaded
     EXPECT_TRUE(WaitFor([&] { return ShownName() == "Brought In"; })) << ShownName();
     Picture("toolbar-imported-on-opening-sound.png");
     std::filesystem::remove(archive);
+}
+
+/// The editor opened for a user whose home folder has no documents folder.
+class ShippedToolbarHomeTest : public ShippedToolbarTest
+{
+protected:
+    void SetUp() override
+    {
+        mHome = std::filesystem::current_path() / "home-without-documents";
+        std::filesystem::remove_all(mHome);
+        std::filesystem::create_directories(mHome);
+        Keep("HOME", mHome.string());
+        Keep("XDG_DOCUMENTS_DIR", std::nullopt);
+        ShippedToolbarTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ShippedToolbarTest::TearDown();
+        for (const auto& [name, value] : mKept)
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        std::filesystem::remove_all(mHome);
+    }
+
+    /// Sets (or clears) an environment variable until the case ends.
+    void Keep(const std::string& name, const std::optional<std::string>& value)
+    {
+        const char* old = std::getenv(name.c_str());
+        mKept.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+
+    std::filesystem::path mHome;
+    std::vector<std::pair<std::string, std::optional<std::string>>> mKept;
+};
+
+TEST_F(ShippedToolbarHomeTest, ExportOpensInAFolderThatExistsAndWritesThere)
+{
+    ASSERT_FALSE(std::filesystem::exists(mHome / "Documents"));
+    LoadAndEdit("Exported", 0.5f);
+    ASSERT_NO_FATAL_FAILURE(ChooseFirstOfSubmenu("Export"));
+    const Proposal proposal = AnswerChooser();
+    EXPECT_TRUE(std::filesystem::is_directory(proposal.mFolder)) << proposal.mFolder;
+    EXPECT_EQ(proposal.mFolder, mHome) << "the home folder stands in for the missing documents";
+    ASSERT_FALSE(proposal.mFileName.empty());
+    const std::filesystem::path written = proposal.mFolder / proposal.mFileName;
+    EXPECT_TRUE(WaitFor([&] { return std::filesystem::is_regular_file(written); })) << written;
+    EXPECT_EQ(ShownMessage(), "") << "the export reports no error";
+    Picture("toolbar-exported-without-documents.png");
 }
 
 } // namespace

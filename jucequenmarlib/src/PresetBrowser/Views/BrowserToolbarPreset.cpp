@@ -13,6 +13,7 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "log/CLog.h"
+#include "KnownFolders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,15 +59,28 @@ std::uint64_t HashName(const std::string& text)
     }
     return hash;
 }
+
+/// The folder the file choosers first open in: the user's documents folder,
+/// or the home folder where there is none (a chooser opened in a missing
+/// folder would offer a file that cannot be written).
+boost::filesystem::path FirstChooserFolder()
+{
+    std::string folder;
+    boost::system::error_code error;
+    if (Platform::GetKnownFolder(Platform::KnownFolder::Documents, folder) &&
+        boost::filesystem::is_directory(folder, error))
+        return folder;
+    if (!Platform::GetKnownFolder(Platform::KnownFolder::Home, folder))
+        folder.clear();
+    return folder;
+}
 } // namespace
 
 BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, PresetManager* manager,
                                            std::string browserName, int toolbarIndex)
     : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mPresetManager(manager),
       mBrowserName(std::move(browserName)), mToolbarIndex(toolbarIndex),
-      mPresetMenu(manager, PresetPopupMenu::eModeAll, true),
-      mLastFolder(
-          juce::File::getSpecialLocation(juce::File::userDocumentsDirectory).getFullPathName().toStdString())
+      mPresetMenu(manager, PresetPopupMenu::eModeAll, true), mLastFolder(FirstChooserFolder())
 {
     RegisterSignalsAndSlots();
     if (mPresetManager != nullptr)
