@@ -328,9 +328,17 @@ bool PresetData::WritePresetFile(const fs::path& path, PresetData& preset)
                            Quoted(path));
     }
     const fs::path parent = path.parent_path();
-    if (!parent.empty() && !fs::exists(parent))
+    boost::system::error_code folderError;
+    if (!parent.empty() && !fs::exists(parent, folderError))
     {
-        fs::create_directories(parent);
+        // A folder that cannot be made is a failed write, never an exception to the caller.
+        fs::create_directories(parent, folderError);
+        if (folderError)
+        {
+            PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Couldn't make the folder of ", Quoted(path), " : ",
+                               folderError.message());
+            return false;
+        }
     }
 
     try

@@ -10,6 +10,7 @@
 #include "BrowserWindowFixture.h"
 #include "DeclarativeUI/TagCreators.h"
 #include "MenuTexts.h"
+#include "Preset/IPresetParamWrapper.h"
 #include "Preset/Loader/PresetLoadRequest.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
@@ -90,6 +91,23 @@ std::string Description(bool withContainer, const std::string& containerLists = 
             PopupParts("MessagePopup") + "</message-popup></components>";
     return text;
 }
+
+/// The instrument's live values as the preset manager reads them: its cutoff, edited.
+class LiveCutoff : public IPresetParamWrapper
+{
+public:
+    static constexpr float kEdited = 0.75f;
+    using IPresetParamWrapper::IPresetParamWrapper;
+    void ApplyParamValue(PresetData&, ParamId, int) override {}
+    void StoreParamValue(PresetData& preset, ParamId, int) override
+    {
+        preset.mParams["Filter_Cutoff"] = kEdited;
+    }
+    std::string GetParamTitle(ParamId) override { return "Filter Cutoff"; }
+    std::string GetParamKey(ParamId) override { return "Filter_Cutoff"; }
+    int GetParamChildIndex(ParamId) override { return -1; }
+    std::vector<ParamId> GetParamIds(unsigned, int) override { return {1}; }
+};
 
 class PresetToolbarWindowTest : public BrowserWindowFixture
 {
@@ -499,11 +517,13 @@ TEST_F(PresetToolbarWindowTest, MenuItemsEmitTheirSignalsAndTheOpeningPresetAsks
     EXPECT_EQ(heard, (std::vector<std::string>{"ZoomIn", "ZoomOut", "OpenAudioSettings", "TutoClicked",
                                                "OpenAbout", "CreateNewPlaylist"}));
 
-    // "Save as Opening Preset": Cancel writes nothing, Overwrite writes the current sound.
+    // "Save as Opening Preset": Cancel writes nothing, Overwrite writes the
+    // current sound, its live values.
     const boost::filesystem::path opening =
         boost::filesystem::path(mFile.Path()).parent_path() / "opening.pref";
     boost::filesystem::remove(opening);
     Toolbar().SetOpeningPresetPath(opening.string());
+    mManager.SetPresetParamWrapper(std::make_unique<LiveCutoff>(&mManager));
     for (const int button : {1, 0})
     {
         SCOPED_TRACE(button);
@@ -523,6 +543,9 @@ TEST_F(PresetToolbarWindowTest, MenuItemsEmitTheirSignalsAndTheOpeningPresetAsks
         EXPECT_FALSE(Message().isVisible());
         EXPECT_EQ(boost::filesystem::exists(opening), button == 0);
     }
+    PresetData written;
+    ASSERT_TRUE(PresetData::ReadPresetFile(opening, written, PresetData::eReadDefault));
+    EXPECT_EQ(written.mParams["Filter_Cutoff"], LiveCutoff::kEdited);
 }
 
 TEST_F(PresetToolbarWindowTest, TheArrowKeysStepAndCtrlLTogglesTheFavourite)

@@ -675,6 +675,7 @@ ControllerEditor::MakeUIBuilder(std::uint32_t slot, const std::string& /*name*/,
                                                     mOwner.GetPresetManager(), root, slot);
     builder->GetShared().SetMidiAssignmentManager(&mOwner);
     builder->SetHostKind(mOwner.GetHostKind());
+    builder->SetOpeningPresetPath(mOwner.GetFrontEndServices().UserDefaultPresetPath(""));
     // The sample views and memories of the slot's GUI work through the
     // slot's own samples manager, made by its actions file; without one a
     // manager is made the first time the GUI declares such a widget.

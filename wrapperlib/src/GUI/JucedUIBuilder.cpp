@@ -58,6 +58,7 @@ void JucedUIBuilder::KeepBuiltComponents()
     toolbar->SetGuiLink(&mToolbarLink);
     toolbar->SetStandalone(mStandaloneHost);
     toolbar->SetHostKind(mHostKind);
+    toolbar->SetOpeningPresetPath(mOpeningPresetPath);
 }
 
 std::optional<std::string> JucedUIBuilder::GetStoredSkin() const

@@ -80,6 +80,8 @@ public:
     /// The controller's host family (1 Live, 7 Pro Tools, ...), which the
     /// preset toolbar's menu reads.
     void SetHostKind(int kind) { mHostKind = kind; }
+    /// Where the toolbar's "Save as Opening Preset" writes: the file the instance opens with.
+    void SetOpeningPresetPath(std::string path) { mOpeningPresetPath = std::move(path); }
     int GetHostKind() const { return mHostKind; }
     bool IsStandaloneHost() const { return mStandaloneHost; }
     std::uint32_t GetInstrumentId() const;
@@ -113,6 +115,7 @@ private:
     bool mNksHost = false;
     bool mStandaloneHost = false;
     int mHostKind = 0;
+    std::string mOpeningPresetPath;
     std::string mVersionError;
     JuceQuenmarLib::DeclarativeUI::ToolbarComponentsCache mToolbarComponents;
     JucedToolbarLink mToolbarLink{*this};

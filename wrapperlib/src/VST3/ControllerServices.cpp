@@ -657,15 +657,19 @@ bool ControllerServices::InitDefaultPreset(const std::string& pack)
 {
     const std::string presets = mData.mPresetManager != nullptr ? mData.mPresetManager->GetPresetsFolder()
                                                                 : JuceQuenmarLib::GetPresetsFolder();
-    // The user's default preset lives in this user's working folder.
-    const std::string working = mData.mDescriptions.WorkingFolder();
-    const std::string userDefault =
-        working.empty() ? std::string()
-                        : working + "/tmp/defaultpreset" + (mOwner.IsEffect() ? pack : "") + ".pref";
-    const std::string path = DefaultPreset::FindInitPresetPath(
-        ProductInfo::kProductName, presets, DefaultPreset::kFeaturedFileName, pack, userDefault);
+    const std::string path = DefaultPreset::FindInitPresetPath(ProductInfo::kProductName, presets,
+                                                               DefaultPreset::kFeaturedFileName, pack,
+                                                               UserDefaultPresetPath(pack));
     Log().Log("state", LogLevel::Info, "[InitDefaultPreset] Bank:", pack, " Preset:", path);
     return DefaultPreset::LoadDefaultPreset(path, presets, mData.mState.mDefaultPresetData);
+}
+
+std::string ControllerServices::UserDefaultPresetPath(const std::string& pack) const
+{
+    // It lives in this user's working folder: the bundle is never written.
+    const std::string working = mData.mDescriptions.WorkingFolder();
+    return working.empty() ? std::string()
+                           : working + "/tmp/defaultpreset" + (mOwner.IsEffect() ? pack : "") + ".pref";
 }
 
 // ---- Mono routing -------------------------------------------------------------------------------

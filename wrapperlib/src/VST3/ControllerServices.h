@@ -37,6 +37,10 @@ public:
     /// format, the host and the MIDI controller (once the host is known).
     void MergeSessionStartStatistics();
     bool InitDefaultPreset(const std::string& pack);
+    /// The user's own opening preset, which InitDefaultPreset reads first and
+    /// "Save as Opening Preset" writes (the pack's own for an effect); empty
+    /// when this user has no working folder.
+    std::string UserDefaultPresetPath(const std::string& pack) const;
     bool SetMonoIO(bool monoIn, bool monoOut);
     void WriteAccessibilityState(bool on);
     std::pair<bool, bool> ReadAccessibilityState() const;

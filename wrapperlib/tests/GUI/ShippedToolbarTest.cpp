@@ -17,6 +17,9 @@
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "widgets/panels/MessagePopup.h"
+#include "KnownFolders.h"
+#include "resources/Resources.h"
+#include "wrapperlib/src/VST3/ProductInfo.h"
 #include "widgets/textbox/TextBox.h"
 #include "wrapperlib/src/Params/ChangeOrigin.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
@@ -423,6 +426,23 @@ TEST_F(ShippedToolbarTest, AnArchiveOfOnePresetImportedOnTheOpeningSoundIsLoaded
     EXPECT_TRUE(WaitFor([&] { return ShownName() == "Brought In"; })) << ShownName();
     Picture("toolbar-imported-on-opening-sound.png");
     std::filesystem::remove(archive);
+}
+
+TEST_F(ShippedToolbarTest, SaveAsOpeningPresetWritesTheFileTheNextOpeningReads)
+{
+    std::string working;
+    ASSERT_TRUE(Platform::GetKnownFolder(Platform::KnownFolder::UserWorking, working));
+    const std::filesystem::path opening = std::filesystem::path(working) / Resources::kMakerFolder /
+                                          ProductInfo::kProductName / "tmp" / "defaultpreset.pref";
+    std::filesystem::remove(opening);
+    LoadAndEdit("Opening Sound", 0.625f);
+    ASSERT_NO_FATAL_FAILURE(ChooseFromMenu("Save as Opening Preset"));
+    ASSERT_TRUE(WaitFor([&] { return Showing(kMessagePopup); })) << "the item asks first";
+    Click("MessagePopup Buttons 1");
+    EXPECT_TRUE(WaitFor([&] { return !Showing(kMessagePopup); })) << "written, the question closes";
+    EXPECT_EQ(CutoffIn(opening), std::optional<float>(0.625f)) << opening << " holds the sound";
+    EXPECT_TRUE(mController->InitDefaultPreset("Factory")) << "the next opening finds it";
+    std::filesystem::remove(opening);
 }
 
 /// The editor opened for a user whose home folder has no documents folder.

@@ -564,7 +564,19 @@ bool BrowserToolbarPreset::WriteOpeningPreset()
 {
     if (mPresetManager == nullptr)
         return false;
-    PresetData state = mPresetManager->GetCurrentPresetData();
+    PresetData state;
+    try
+    {
+        // The sound as it plays now, edits included, under the current preset's name.
+        state = mPresetManager->CollectCurrentPresetData(0);
+        state.mId = mPresetManager->GetCurrentPreset().mId;
+    }
+    catch (const std::exception& error)
+    {
+        CLog::GetInstance().Log("preset", LogLevel::Error,
+                                "The opening preset cannot be made: ", error.what());
+        return false;
+    }
     // This instrument lists no variations: its opening preset has no suffix.
     return PresetData::WritePresetFile(
         mOpeningPresetPath.empty() ? GetDefaultPresetPath("") : mOpeningPresetPath, state);
