@@ -2,14 +2,19 @@
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 
+#include "KeptAtExit.h"
+
 #include <algorithm>
 
 namespace Quenmar::JuceQuenmarLib::PresetTaxonomy
 {
 
+// A host may end its process while a preset-database worker still converts
+// or classifies presets: the tables stay through the exit.
+
 const TypeTable& InstrumentTypeSubtypes()
 {
-    static const TypeTable table = {
+    static const Platform::KeptAtExit<TypeTable> table(TypeTable{
         {"Bass", {"Bass Line", "Hard Bass", "Plucked Bass", "Soft Bass", "Sub Bass"}},
         {"Brass & Winds",
          {"Brass Acoustic", "Brass Hybrid", "Brass Synth", "Winds Acoustic", "Winds Hybrid", "Winds Synth"}},
@@ -34,13 +39,13 @@ const TypeTable& InstrumentTypeSubtypes()
         {"Strings", {"Bowed Strings", "Plucked Strings", "String Ensemble", "Guitar"}},
         {"Template", {}},
         {"Vocal", {"Real Choir", "Synth Choir", "Vocoder"}},
-    };
-    return table;
+    });
+    return table.Get();
 }
 
 const TypeTable& EffectTypeSubtypes()
 {
-    static const TypeTable table = {
+    static const Platform::KeptAtExit<TypeTable> table(TypeTable{
         {"Custom", {}},
         {"Delay",
          {"Analog Delay", "Creative Delay", "Digital Delay", "Doubler", "Looper", "M/S Delay",
@@ -80,23 +85,35 @@ const TypeTable& EffectTypeSubtypes()
         {"Utilities",
          {"Audio Repair", "Dithering", "Gain", "Metering", "Noise Reduction", "Signal Generator", "Tuner",
           "Modulator", "Phase Correction"}},
-    };
-    return table;
+    });
+    return table.Get();
 }
 
 const std::vector<std::string>& InstrumentTypeOrder()
 {
-    static const std::vector<std::string> order = {
-        "Bass",           "Keys",  "Lead",          "Pad",           "Piano",
-        "Electric Piano", "Organ", "Strings",       "Brass & Winds", "Drums",
-        "Sequence",       "Vocal", "Sound Effects", "Custom",        "Template",
-    };
-    return order;
+    static const Platform::KeptAtExit<std::vector<std::string>> order(std::vector<std::string>{
+        "Bass",
+        "Keys",
+        "Lead",
+        "Pad",
+        "Piano",
+        "Electric Piano",
+        "Organ",
+        "Strings",
+        "Brass & Winds",
+        "Drums",
+        "Sequence",
+        "Vocal",
+        "Sound Effects",
+        "Custom",
+        "Template",
+    });
+    return order.Get();
 }
 
 const CharacteristicTable& InstrumentCharacteristics()
 {
-    static const CharacteristicTable table = {
+    static const Platform::KeptAtExit<CharacteristicTable> table(CharacteristicTable{
         {"Characteristics",
          {"Acoustic",    "Additive",    " Ad Libs", "Amp",       "Analog",       "Arpeggiated",
           "Chord",       "Delay",       "Digital",  "Distorted", "Dry",          "Ensemble",
@@ -161,13 +178,13 @@ const CharacteristicTable& InstrumentCharacteristics()
                     "Tropical House",
                     "UK Garage",
                     "World"}},
-    };
-    return table;
+    });
+    return table.Get();
 }
 
 const CharacteristicTable& EffectCharacteristics()
 {
-    static const CharacteristicTable table = {
+    static const Platform::KeptAtExit<CharacteristicTable> table(CharacteristicTable{
         {"Characteristics",
          {"Acoustic",      "Bass",         "Digital",      "Distorted",  "Drums",       "Envelope Follower",
           "Evolving",      "Feedback",     "Filtered",     "Gated",      "Guitar",      "Keys",
@@ -231,83 +248,89 @@ const CharacteristicTable& EffectCharacteristics()
                     "Tropical House",
                     "UK Garage",
                     "World"}},
-    };
-    return table;
+    });
+    return table.Get();
 }
 
 const RenameTable& LegacyTypeRenames()
 {
-    static const RenameTable table = {
-        {"Brass", "Brass & Winds"}, {"Guitar", "Keys"},       {"Percussion", "Drums"},
-        {"Percussive", "Drums"},    {"SFX", "Sound Effects"}, {"Synth Lead", "Lead"},
-    };
-    return table;
+    static const Platform::KeptAtExit<RenameTable> table(RenameTable{
+        {"Brass", "Brass & Winds"},
+        {"Guitar", "Keys"},
+        {"Percussion", "Drums"},
+        {"Percussive", "Drums"},
+        {"SFX", "Sound Effects"},
+        {"Synth Lead", "Lead"},
+    });
+    return table.Get();
 }
 
 const std::map<std::string, RenameTable>& LegacySubtypeRenames()
 {
-    static const std::map<std::string, RenameTable> table = {
-        {"Piano",
-         {{"Cinematic Piano", "Hybrid"},
-          {"Creative Piano", "Hybrid"},
-          {"Grand Piano", "Acoustic Grand"},
-          {"Upright Piano", "Acoustic Upright"}}},
-        {"Brass & Winds",
-         {{"Creative Brass", "Brass Hybrid"},
-          {"Orchestral Brass", "Brass Acoustic"},
-          {"Synth Brass", "Brass Synth"},
-          {"Wind Ensemble", "Winds Hybrid"},
-          {"Woodwind", "Winds Acoustic"}}},
-    };
-    return table;
+    static const Platform::KeptAtExit<std::map<std::string, RenameTable>> table(
+        std::map<std::string, RenameTable>{
+            {"Piano",
+             {{"Cinematic Piano", "Hybrid"},
+              {"Creative Piano", "Hybrid"},
+              {"Grand Piano", "Acoustic Grand"},
+              {"Upright Piano", "Acoustic Upright"}}},
+            {"Brass & Winds",
+             {{"Creative Brass", "Brass Hybrid"},
+              {"Orchestral Brass", "Brass Acoustic"},
+              {"Synth Brass", "Brass Synth"},
+              {"Wind Ensemble", "Winds Hybrid"},
+              {"Woodwind", "Winds Acoustic"}}},
+        });
+    return table.Get();
 }
 
 const std::map<std::string, RenameTable>& LegacySubtypeFromCharacteristic()
 {
-    static const std::map<std::string, RenameTable> table = {
-        {"Bass",
-         {{"Aggressive", "Hard Bass"},
-          {"Dark", "Sub Bass"},
-          {"Digital", "Digital Bass"},
-          {"Hard", "Hard Bass"},
-          {"Quiet", "Sub Bass"},
-          {"Short", "Plucked Bass"}}},
-        {"Lead",
-         {{"Aggressive", "Hard Lead"},
-          {"Ambient", "Soft Lead"},
-          {"Dark", "Soft Lead"},
-          {"Ensemble", "Poly Lead"},
-          {"Funky", "Solo Lead"},
-          {"Hard", "Hard Lead"},
-          {"Quiet", "Soft Lead"},
-          {"Short", "Plucked Lead"},
-          {"Simple", "Solo Lead"},
-          {"Soft", "Soft Lead"}}},
-        {"Pad",
-         {{"Acid", "Bright Pad"},
-          {"Aggressive", "Bright Pad"},
-          {"Bright", "Bright Pad"},
-          {"Digital", "Bright Pad"},
-          {"Hard", "Bright Pad"},
-          {"Bizarre", "Evolving Pad"},
-          {"Complex", "Evolving Pad"},
-          {"Soundtrack", "Evolving Pad"},
-          {"Ambient", "Ambient Pad"},
-          {"Dark", "Ambient Pad"},
-          {"Long", "Ambient Pad"},
-          {"Quiet", "Ambient Pad"},
-          {"Simple", "Ambient Pad"},
-          {"Soft", "Ambient Pad"}}},
-        {"Sound Effects", {{"Ambient", "Ambient SFX"}, {"Noise", "Noise"}, {"Soundtrack", "Soundtrack"}}},
-        {"Strings",
-         {{"Ensemble", "String Ensemble"}, {"Long", "Bowed Strings"}, {"Short", "Plucked Strings"}}},
-    };
-    return table;
+    static const Platform::KeptAtExit<std::map<std::string, RenameTable>> table(
+        std::map<std::string, RenameTable>{
+            {"Bass",
+             {{"Aggressive", "Hard Bass"},
+              {"Dark", "Sub Bass"},
+              {"Digital", "Digital Bass"},
+              {"Hard", "Hard Bass"},
+              {"Quiet", "Sub Bass"},
+              {"Short", "Plucked Bass"}}},
+            {"Lead",
+             {{"Aggressive", "Hard Lead"},
+              {"Ambient", "Soft Lead"},
+              {"Dark", "Soft Lead"},
+              {"Ensemble", "Poly Lead"},
+              {"Funky", "Solo Lead"},
+              {"Hard", "Hard Lead"},
+              {"Quiet", "Soft Lead"},
+              {"Short", "Plucked Lead"},
+              {"Simple", "Solo Lead"},
+              {"Soft", "Soft Lead"}}},
+            {"Pad",
+             {{"Acid", "Bright Pad"},
+              {"Aggressive", "Bright Pad"},
+              {"Bright", "Bright Pad"},
+              {"Digital", "Bright Pad"},
+              {"Hard", "Bright Pad"},
+              {"Bizarre", "Evolving Pad"},
+              {"Complex", "Evolving Pad"},
+              {"Soundtrack", "Evolving Pad"},
+              {"Ambient", "Ambient Pad"},
+              {"Dark", "Ambient Pad"},
+              {"Long", "Ambient Pad"},
+              {"Quiet", "Ambient Pad"},
+              {"Simple", "Ambient Pad"},
+              {"Soft", "Ambient Pad"}}},
+            {"Sound Effects", {{"Ambient", "Ambient SFX"}, {"Noise", "Noise"}, {"Soundtrack", "Soundtrack"}}},
+            {"Strings",
+             {{"Ensemble", "String Ensemble"}, {"Long", "Bowed Strings"}, {"Short", "Plucked Strings"}}},
+        });
+    return table.Get();
 }
 
 const RenameTable& LegacyCharacteristicRenames()
 {
-    static const RenameTable table = {
+    static const Platform::KeptAtExit<RenameTable> table(RenameTable{
         {"Hip Hop / Trap", "Hip Hop/Trap"},
         {"Overdrive", "Distorted"},
         {"Pop/Rock", "Pop"},
@@ -322,8 +345,8 @@ const RenameTable& LegacyCharacteristicRenames()
         {"Quiet", ""},
         {"Synth Choir", ""},
         {"Woodwind", ""},
-    };
-    return table;
+    });
+    return table.Get();
 }
 
 const TypeTable& TypeTableFor(unsigned instrumentId)
