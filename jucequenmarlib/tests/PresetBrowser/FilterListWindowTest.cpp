@@ -56,16 +56,21 @@ public:
     void ShowBanksPanel(bool) override {}
     void CloseFilterPanelsAfterChoice() override { ++mClosed; }
     void ShowHideResultButton(bool show) override { mResultButton.push_back(show); }
+    void ShowFilterItemDescription(const FilterItemDescription& item) override
+    {
+        mDescriptions.push_back(item);
+    }
 
     DeclarativeUI::SmartComponent& mWindow;
     int mClosed = 0;
     std::vector<bool> mResultButton;
+    std::vector<FilterItemDescription> mDescriptions;
 };
 
 class FilterListWindowTest : public ButtonFixture
 {
 protected:
-    FilterListWindowTest()
+    explicit FilterListWindowTest(const char* description = kDescription)
     {
         for (const PresetDatabaseTest::FixturePreset& entry : PresetDatabaseTest::kPresets)
             PresetDatabaseTest::WriteFixturePreset(mController.GetModel().GetPresetsFolder(), entry);
@@ -75,7 +80,7 @@ protected:
         mController.GetPacksFilter().mWantsMatchingNames = true;
         mController.GetTypesFilter().mWantsMatchingNames = true;
 
-        mWindow = mBuilder.BuildComponentTree(Parse(kDescription), "window", kWidth, kHeight);
+        mWindow = mBuilder.BuildComponentTree(Parse(description), "window", kWidth, kHeight);
         mWindow->SetBackgroundColour(juce::Colour(0xFF181818u));
         mPanel = std::make_unique<WindowPanel>(*mWindow);
         mController.setBrowserComponent(mPanel.get());
@@ -188,6 +193,53 @@ TEST_F(FilterListWindowTest, ClicksChooseNamesAndTheListsFollowTheSelectionAndTh
     EXPECT_EQ(ColourOfItem(shot, "List Types Filter", "Bass"), kActive);
     EXPECT_EQ(ColourOfItem(shot, "List Characteristics Styles Filter", "Dark"), kActive);
     EXPECT_NE(ColourOfItem(shot, "List Characteristics Styles Filter", "Warm"), kActive);
+}
+
+// The types as a list of descriptions: a click asks for the item's
+// description pop-up and chooses nothing.
+const char* const kPreviewDescription = R"(<components>
+  <smartfilledcomponent title="List Packs Filter" x="10" y="10" w="160" h="240" elem-by-row="1" item-h="30"/>
+  <simplefilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
+      elem-by-row="3" item-h="30"/>
+  <smartfilledcomponent title="List Types Filter" x="180" y="10" w="330" h="110" elem-by-row="2" item-h="30"
+      padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57" not-matching="show"
+      preview-panel="true"/>
+</components>)";
+
+class FilterPreviewWindowTest : public FilterListWindowTest
+{
+protected:
+    FilterPreviewWindowTest() : FilterListWindowTest(kPreviewDescription) {}
+};
+
+TEST_F(FilterPreviewWindowTest, AClickInAPreviewListAsksForTheItemsDescriptionAndChoosesNothing)
+{
+    SimpleFilledComponent& types = List("List Types Filter");
+    ASSERT_EQ(types.GetNames(), (std::vector<std::string>{"Bass", "Keys", "Lead", "Pad"}));
+    struct Case
+    {
+        const char* mItem;
+        bool mFirstInRow;
+        bool mLastInRow;
+    };
+    for (const Case& each : {Case{"Bass", true, false}, Case{"Keys", false, true}, Case{"Lead", true, false}})
+    {
+        SCOPED_TRACE(each.mItem);
+        mPanel->mDescriptions.clear();
+        ClickItem("List Types Filter", each.mItem);
+        ASSERT_EQ(mPanel->mDescriptions.size(), 1u);
+        const FilterItemDescription& shown = mPanel->mDescriptions[0];
+        EXPECT_EQ(shown.mText, each.mItem);
+        EXPECT_EQ(shown.mFirstInRow, each.mFirstInRow);
+        EXPECT_EQ(shown.mLastInRow, each.mLastInRow);
+        EXPECT_FLOAT_EQ(shown.mValue, 10.0f) << "the offset at a scale of 1";
+        const auto& names = types.GetNames();
+        const int index = static_cast<int>(std::find(names.begin(), names.end(), each.mItem) - names.begin());
+        const juce::Point<int> centre = types.localPointToGlobal(types.GetItemBounds(index).getCentre());
+        EXPECT_EQ(juce::Point<int>(shown.mCentreX, shown.mCentreY), centre) << "the item's centre on screen";
+    }
+    EXPECT_TRUE(mController.GetTypesFilter().GetSelectedNames().empty()) << "a preview chooses nothing";
+    EXPECT_TRUE(mPanel->mResultButton.empty());
 }
 
 const char* const kPagedList = R"(<components>

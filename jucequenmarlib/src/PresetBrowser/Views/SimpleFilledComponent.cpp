@@ -28,6 +28,10 @@ constexpr float kHighlightThickness = 2.0f;
 constexpr float kFontHeightRatio = 0.5f;
 constexpr float kObscuredAlpha = 0.35f;
 constexpr int kMaxRowsLimit = 1000;
+/// How far a description pop-up stands off its item: fixed for lists whose
+/// items size to their content, else in step with the zoom.
+constexpr float kResizedDescriptionOffset = 100.0f;
+constexpr float kDescriptionOffsetPerScale = 10.0f;
 constexpr int kDecimal = 10;
 /// A shortened name keeps this many characters of its end.
 constexpr int kKeptTailChars = 4;
@@ -127,6 +131,8 @@ SimpleFilledComponent::Style SimpleFilledComponent::ReadStyle(const rapidxml::xm
     look.mImageType = XMLUtils::GetStringAttribute(V::kImageType, &node, style, look.mImageType);
     look.mCommandAdds =
         XMLUtils::GetBoolAttribute(V::kMultipleSelectionUsingCommand, &node, style, true, constants);
+    look.mPreviewPanel = XMLUtils::GetBoolAttribute(V::kPreviewPanel, &node, style, false, constants);
+    look.mElementResize = XMLUtils::GetBoolAttribute(V::kElementResize, &node, style, false, constants);
     for (auto [attribute, out] : {std::pair{V::kItemBgDisableColor, &look.mDisabledBackground},
                                   std::pair{V::kItemBorderDisableColor, &look.mDisabledBorder}})
         if (const auto* found = XMLUtils::FindAttribute(attribute, &node, style))
@@ -475,6 +481,11 @@ void SimpleFilledComponent::mouseUp(const juce::MouseEvent& event)
     const std::string name = mNames[static_cast<std::size_t>(index)];
     if (mOnlySelectedEnabled && !IsSelected(name) && !IsMatching(name))
         return;
+    if (mStyle.mPreviewPanel)
+    {
+        RequestDescription(index);
+        return;
+    }
     const bool command = AllowsAdditiveSelection() && event.mods.isCommandDown();
     // The click may rebuild this list (the category refreshes its views): keep what it needs.
     SmartFilledController* controller = mController;
@@ -490,6 +501,57 @@ void SimpleFilledComponent::mouseUp(const juce::MouseEvent& event)
     if (alive == nullptr)
         return;
     Emit(mElementClickedStringSignal, "ElementClickedString", name);
+}
+
+FilterItemDescription SimpleFilledComponent::DescriptionRequest(int index) const
+{
+    FilterItemDescription item;
+    const std::string& name = mNames[static_cast<std::size_t>(index)];
+    item.mText = name;
+    const juce::Rectangle<int> bounds = GetItemBounds(index);
+    if (!bounds.isEmpty())
+    {
+        const juce::Point<int> centre = localPointToGlobal(bounds.getCentre());
+        item.mCentreX = centre.x;
+        item.mCentreY = centre.y;
+    }
+    item.mValue =
+        mStyle.mElementResize ? kResizedDescriptionOffset : GetComponentScale() * kDescriptionOffsetPerScale;
+    // The item's place among the shown ones: the first shown item of its name.
+    int place = -1;
+    int shown = 0;
+    for (const std::string& other : mNames)
+    {
+        if (!IsShown(other))
+            continue;
+        if (other == name)
+        {
+            place = shown;
+            break;
+        }
+        ++shown;
+    }
+    const int perRow = mStyle.mItemsPerRow;
+    if (perRow <= 0)
+        return item;
+    if (IsPaged())
+    {
+        const int firstShown = mFirstRow * perRow;
+        item.mFirstInRow = place == firstShown;
+        item.mLastInRow = place + 1 == perRow + firstShown;
+    }
+    else
+    {
+        item.mFirstInRow = place == 0 || place % perRow == 0;
+        item.mLastInRow = (place + 1) % perRow == 0;
+    }
+    return item;
+}
+
+void SimpleFilledComponent::RequestDescription(int index)
+{
+    const FilterItemDescription item = DescriptionRequest(index);
+    mController->ShowItemDescription(&item);
 }
 
 void SimpleFilledComponent::OnLastElementClicked()

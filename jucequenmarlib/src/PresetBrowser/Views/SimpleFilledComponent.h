@@ -78,6 +78,10 @@ public:
         std::string mImageType = "png";
         /// Ctrl adds a clicked name to the selection.
         bool mCommandAdds = true;
+        /// A click asks the category for the item's description instead of choosing it.
+        bool mPreviewPanel = false;
+        /// The items are resized to their content: a description pop-up keeps a fixed offset.
+        bool mElementResize = false;
     };
 
     explicit SimpleFilledComponent(const std::string& name);
@@ -182,6 +186,11 @@ private:
     /// Rows the shown items and the extra item take.
     int RowCount() const;
     bool IsPaged() const { return mStyle.mMaxRows > 0 && !mShowAll; }
+    /// What a click on the item asks of its category with "preview-panel":
+    /// the item's centre on screen, its text, the pop-up's offset and whether
+    /// it starts or ends its row.
+    FilterItemDescription DescriptionRequest(int index) const;
+    void RequestDescription(int index);
     /// Moves the first row by `rows` (kept in range), lays out and tells the paging signals.
     void ScrollRows(int rows);
     void EmitPagingState();
