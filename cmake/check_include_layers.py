@@ -111,8 +111,9 @@ LAYERS = [
     # The real FFT of the spectrum displays, on FFTW alone.
     ("jql-analysis", "jucequenmarlib/src/Analysis/", []),
     ("jql-utils", "jucequenmarlib/src/Utils/", ["basictools"]),
-    # The tutorials' views (the step's text display) on their records and the widget base.
-    ("jql-tutorials-views", "jucequenmarlib/src/Tutorials/Views/", ["jql-tutorials", "jql-panels"]),
+    # The tutorials' views (the step's text display, the focus overlay) on
+    # their records, the widget base and the highlight records' rescaling.
+    ("jql-tutorials-views", "jucequenmarlib/src/Tutorials/Views/", ["jql-tutorials", "jql-panels", "jql-tutorial"]),
     # The tutorial action: the catalogue and the steps on the reader's GUI
     # build context, the text display, the preset browser's loading and
     # its toolbar's tutorial entry.
@@ -151,10 +152,10 @@ LAYERS = [
     # attribute tables and the view binding, below the widget foundations.
     ("jql-declarative", "jucequenmarlib/src/DeclarativeCore/", ["jql-midi", "jql-utils"]),
     ("jql-graphics", "jucequenmarlib/src/graphics/", ["jql-declarative"]),
-    # Combo boxes on the buttons (the custom combo box's items are buttons it
-    # toggles) and the layout (it places its pop-up panel by reference position).
     # The tutorial overlay's highlight records.
     ("jql-tutorial", "jucequenmarlib/src/widgets/tutorial/", ["basictools"]),
+    # Combo boxes on the buttons (the custom combo box's items are buttons it
+    # toggles) and the layout (it places its pop-up panel by reference position).
     ("jql-combobox", "jucequenmarlib/src/widgets/combobox/", ["jql-buttons"]),
     # On-screen keyboards and selectors: clones of buttons bound to one parameter per key.
     ("jql-keyboards", "jucequenmarlib/src/widgets/keyboards/", ["jql-buttons"]),

@@ -168,6 +168,25 @@ TEST_F(TutoFocusComponentTest, HolesKeepClearOfTheEdges)
     EXPECT_EQ(overlay->GetDimArea().getBounds(), overlay->getLocalBounds());
 }
 
+TEST_F(TutoFocusComponentTest, ZonesAndTooltipsFollowTheGuiScaleComponentByComponent)
+{
+    DeclarativeUI::GuiScaleSource scale;
+    std::unique_ptr<TutoFocusComponent> overlay = Make("");
+    overlay->SetScaleSource(&scale);
+    scale.SetGuiScale(1.5f);
+    // Each of x, y, width and height is scaled and cut to whole pixels: (3, 3, 5, 5) gives
+    // (4, 4, 7, 7), where the smallest rectangle around the scaled one would be (4, 4, 8, 8).
+    overlay->SetZones({Zone("a", 10, 20, 100, 40), Zone("b", 3, 3, 5, 5)});
+    TutorialTooltip tooltip;
+    tooltip.mRect = {3, 3, 5, 5};
+    overlay->SetTooltips({{"b", {tooltip}}});
+    const auto rect = [](const TutorialRect& r) { return juce::Rectangle<int>(r.mX, r.mY, r.mW, r.mH); };
+    EXPECT_EQ(rect(overlay->GetZones()[0].mScaledRect), juce::Rectangle<int>(15, 30, 150, 60));
+    EXPECT_EQ(rect(overlay->GetZones()[1].mScaledRect), juce::Rectangle<int>(4, 4, 7, 7));
+    EXPECT_EQ(rect(overlay->GetTooltips().at("b")[0].mScaledRect), juce::Rectangle<int>(4, 4, 7, 7));
+    overlay->SetScaleSource(nullptr);
+}
+
 class TutoFocusWindowTest : public TutoFocusComponentTest
 {
 protected:

@@ -9,6 +9,7 @@
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
 #include "widgets/panels/ATopLevelComponent.h"
+#include "widgets/tutorial/TutorialHighlight.h"
 #include "widgets/viewport/ZoomableComponent.h"
 
 #include <juce_opengl/juce_opengl.h>
@@ -102,9 +103,9 @@ juce::Colour TutoFocusComponent::GetBadgeTextColour() const
 
 void TutoFocusComponent::ScaleRect(TutorialZone& zone) const
 {
-    const float scale = GetScale();
-    const juce::Rectangle<float> scaled = ToJuce(zone.mRect).toFloat() * scale;
-    zone.mScaledRect = FromJuce(scaled.getSmallestIntegerContainer());
+    TutorialHighlight highlight{ToJuce(zone.mRect), {}};
+    RescaleHighlightBounds(highlight, GetScale());
+    zone.mScaledRect = FromJuce(highlight.displayed);
 }
 
 void TutoFocusComponent::SetZones(const std::vector<TutorialZone>& zones)
