@@ -3,6 +3,7 @@
 #include "wrapperlib/src/VST3/ControllerLifecycle.h"
 
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/SlotPolyLimiters.h"
 #include "wrapperlib/src/HostLog/ThreadRole.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
@@ -237,6 +238,7 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
     mData.mProcessing.LockSlotProcessing(false, 0);
 
     ListenToReservedParams();
+    ApplySlotPolyLimiters(mData.mSlots, mData.mPresetManager.get());
 
     if (const auto panic = GetParamIdFromName(instrument, "Panic"))
         mData.mPanicParamId = static_cast<int32_t>(*panic);

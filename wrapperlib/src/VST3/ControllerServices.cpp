@@ -173,7 +173,11 @@ public:
     void BeforePresetLoad(int part) override { mShared.mUndo.BeforePresetLoad(part); }
     void AfterPresetLoad() override { mShared.mUndo.AfterPresetLoad(); }
     void CancelPresetLoad() override { mShared.mUndo.CancelPresetLoad(); }
-    void OnPresetValuesApplied() override { mController.OnPresetValuesApplied(); }
+    void OnPresetValuesApplied() override
+    {
+        RestorePresetLocks();
+        mController.OnPresetValuesApplied();
+    }
     void SelectMidiController(const std::string& name) override { mController.OpenControllerPort(name); }
     JuceQuenmarLib::IUndoSystem* GetUndoSystem() const override { return mController.GetUndoSystem(); }
     JuceQuenmarLib::IUndoSystemGetter* GetUndoSystemGetter() const override { return &mController; }
@@ -432,6 +436,26 @@ public:
     void DumpNksInfo() override { ControllerNks(mController).ExportNks2Text(); }
 
 private:
+    /// The second step of a preset load: the locked parameters of the loaded part (of every
+    /// part when part 0 was loaded) take back the values they had before the load.
+    void RestorePresetLocks()
+    {
+        // A restored session keeps exactly the values it was saved with.
+        const JuceQuenmarLib::PresetManager* manager = mController.GetPresetManager();
+        const auto* wrapper = manager != nullptr
+                                  ? dynamic_cast<const PresetParamWrapper*>(manager->GetPresetParamWrapper())
+                                  : nullptr;
+        if (wrapper == nullptr || mController.IsSettingState())
+            return;
+        const int part = wrapper->GetLastAppliedPart();
+        if (part < 0 || part >= static_cast<int>(BaseController::kSlotCount))
+            return;
+        for (uint32_t slot = 0; slot < BaseController::kSlotCount; ++slot)
+            if (part == 0 || slot == static_cast<uint32_t>(part))
+                for (const auto& lock : mController.GetSlot(slot).mActionSet.mPresetLocks)
+                    lock->RestoreLockedValues();
+    }
+
     /// A reserved parameter of a slot; nothing when the slot's instrument has none.
     void SetReserved(uint32_t index, uint32_t slot, float value)
     {

@@ -3,6 +3,7 @@
 // controller (one code path for both), reading a state stream, and applying
 // a state record to the instrument on the message thread.
 #include "wrapperlib/src/VST3/ControllerState.h"
+#include "wrapperlib/src/VST3/SlotPolyLimiters.h"
 #include "wrapperlib/src/VST3/SlotSamplesManager.h"
 
 #include "wrapperlib/src/VST3/BaseController.h"
@@ -529,6 +530,7 @@ void ControllerState::OnPresetValuesApplied()
             if (samples->GetManager() != nullptr)
                 samples->GetManager()->RefreshSamples();
     mOwner.RenotifySlots(0, 4, nullptr);
+    ApplySlotPolyLimiters(mShared.mSlots, mOwner.GetPresetManager());
     // The loaded preset's mapping parameters name the targets (held back while a state is restored).
     mOwner.GetMappingManager().LoadSlotMappings(0);
     if (mOwner.IsInitialized() && mOwner.getComponentHandler() != nullptr)

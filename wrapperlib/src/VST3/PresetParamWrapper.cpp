@@ -218,4 +218,10 @@ PresetParamWrapper::PresetParamWrapper(JuceQuenmarLib::IPresetManager* manager, 
 {
 }
 
+bool PresetParamWrapper::ApplyPresetData(JuceQuenmarLib::PresetData& preset, unsigned part, int kind)
+{
+    mLastAppliedPart = static_cast<int>(part);
+    return DescriptorPresetParamWrapper::ApplyPresetData(preset, part, kind);
+}
+
 } // namespace Quenmar::WrapperLib

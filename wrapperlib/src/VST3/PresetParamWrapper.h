@@ -70,9 +70,13 @@ public:
     PresetParamWrapper(JuceQuenmarLib::IPresetManager* manager, BaseController& controller);
 
     PresetParamController& GetController() { return mAdapter; }
+    bool ApplyPresetData(JuceQuenmarLib::PresetData& preset, unsigned part, int kind) override;
+    /// The part the last applied preset went into (-1 before any): its preset locks follow.
+    int GetLastAppliedPart() const { return mLastAppliedPart; }
 
 private:
     PresetParamController mAdapter;
+    int mLastAppliedPart = -1;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -7,6 +7,8 @@
 #include "wrapperlib/tests/VST3State/OwnInstrumentFixture.h"
 
 #include "resources/Resources.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/PresetManager.h"
 #include "basictools/tests/TestFolders.h"
 #include "wrapperlib/tests/VST3/UserFolders.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
@@ -75,7 +77,16 @@ const std::string& Resources()
                         "<param name=\"Bass On/Off\"/><param name=\"Grey Keys\"/>"
                         "<param name=\"Lower Split\"/><param name=\"Upper Split\"/>"
                         "<param name=\"MIDI Mode\"/>" +
-                            notes));
+                            notes + "<param name=\"Glide\"/>"));
+        // While "Bass On/Off" is on, presets leave the filter envelope's amount alone; the
+        // instrument glides less in a multi preset.
+        folder.Write("Fixture_actions.xml",
+                     "<?xml version=\"1.0\"?>\n<rootnode><preset_parameters_lock lock=\"Bass On/Off\">"
+                     "<param name=\"Filter Env Amount\"/></preset_parameters_lock>"
+                     "<poly_limiter><instrument name=\"" +
+                         JuceQuenmarLib::GetInstrumentName(5, true) +
+                         "\"><param name=\"Glide\" scaled_value_single=\"0.75\" scaled_value_multi=\"0.25\"/>"
+                         "</instrument></poly_limiter></rootnode>\n");
         folder.Write("Lumeris.xml",
                      Description("Lumeris", "<param name=\"ArpSeq_Randomize\" defaultvalnorm=\"0\"/>"
                                             "<param name=\"ArpSeq_GeneratePitch\" defaultvalnorm=\"0\"/>"
@@ -239,6 +250,76 @@ TEST_F(Slots, ValuesOutsidePresetsAreCarriedIntoTheLoadingBank)
     mController->GetSlotLoader().LoadInstrumentInSlot(1, 22);
     mController->GetSlotLoader().CarryOverParameters(1);
     mController->mLoadBank = 0;
+}
+
+TEST_F(Slots, PresetLoadsGiveLockedParametersTheirKeptValuesBack)
+{
+    const ParamId lock = Id("Bass On/Off");
+    const ParamId amount = Id("Filter Env Amount");
+    const ParamId cutoff = Id("Filter Cutoff");
+    JuceQuenmarLib::PresetData preset;
+    preset.mId.mName = "Bright";
+    preset.mId.mInstrumentId = 5;
+    preset.mParams["Filter Env Amount"] = 0.8f;
+    preset.mParams["Filter Cutoff"] = 0.8f;
+    const auto load = [&]
+    {
+        ScopedMessageThreadAccess access;
+        JuceQuenmarLib::PresetData record = preset;
+        ASSERT_TRUE(mController->GetPresetManager()->LoadPresetData(record, {}));
+    };
+    const struct
+    {
+        float mLock;
+        float mAmountAfter;
+    } cases[] = {{1.0f, 0.3f}, {0.5f, 0.8f}, {0.0f, 0.8f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mLock);
+        Set(lock, c.mLock);
+        Set(amount, 0.3f);
+        Set(cutoff, 0.3f);
+        // The lock is saved in presets: this one keeps it as it is.
+        preset.mParams["Bass On/Off"] = c.mLock;
+        load();
+        EXPECT_FLOAT_EQ(Get(amount), c.mAmountAfter);
+        EXPECT_FLOAT_EQ(Get(cutoff), 0.8f) << "not locked";
+    }
+
+    // A restored session keeps the values it was saved with, locked or not.
+    Set(lock, 1.0f);
+    Set(amount, 0.3f);
+    preset.mParams["Bass On/Off"] = 1.0f;
+    preset.mParams["Filter Env Amount"] = 0.6f;
+    {
+        ScopedMessageThreadAccess access;
+        JuceQuenmarLib::PresetData record = preset;
+        ASSERT_TRUE(mController->setStateFromPresetData(record, false));
+    }
+    EXPECT_FLOAT_EQ(Get(amount), 0.6f);
+}
+
+TEST_F(Slots, PolyLimiterFollowsTheModeOfEveryAppliedPreset)
+{
+    const ParamId glide = Id("Glide");
+    EXPECT_FLOAT_EQ(Get(glide), 0.75f) << "single mode at initialize";
+    const struct
+    {
+        int32_t mMode;
+        float mGlide;
+    } cases[] = {{1, 0.25f}, {0, 0.75f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mMode);
+        JuceQuenmarLib::PresetData preset;
+        preset.mId.mName = "Mode";
+        preset.mId.mInstrumentId = 5;
+        preset.mId.mMode = c.mMode;
+        preset.mParams["Glide"] = 0.5f;
+        ScopedMessageThreadAccess access;
+        ASSERT_TRUE(mController->GetPresetManager()->LoadPresetData(preset, {}));
+        EXPECT_FLOAT_EQ(mController->GetParamFloatValue(glide), c.mGlide);
+    }
 }
 
 TEST_F(Slots, ANewInstrumentEmptiesTheRemoteConsolesNamesOfItsSlotOnly)
