@@ -30,7 +30,12 @@ void ApplySlotPolyLimiters(EngineSwapControl::SlotBank& slots, const JuceQuenmar
             continue;
         const bool multi =
             presets != nullptr && PartMode(presets->GetCurrentPreset(), slot) == kMultiPresetMode;
-        limiter->ApplyInstrument(slots[slot].mInstrumentId, multi ? kLimiterMultiMode : kLimiterSingleMode);
+        const unsigned mode = multi ? kLimiterMultiMode : kLimiterSingleMode;
+        // A limiter that already runs for this instrument and mode keeps its values: writing
+        // them again would send the engine changes that are none (a restored state, say).
+        if (limiter->GetCurrentInstrument() == slots[slot].mInstrumentId && limiter->GetCurrentMode() == mode)
+            continue;
+        limiter->ApplyInstrument(slots[slot].mInstrumentId, mode);
     }
 }
 

@@ -270,6 +270,7 @@ void PolyLimiter::ApplyInstrument(uint32_t instrumentId, uint32_t mode)
 {
     StopListening();
     mCurrentInstrument = instrumentId;
+    mCurrentMode = mode;
     if (instrumentId == 0 || mManager == nullptr)
         return;
 

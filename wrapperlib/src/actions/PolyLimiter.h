@@ -87,6 +87,7 @@ public:
 
     uint32_t GetSlot() const { return mSlot; }
     uint32_t GetCurrentInstrument() const { return mCurrentInstrument; }
+    uint32_t GetCurrentMode() const { return mCurrentMode; }
     int GetCurrentMaxVoices() const { return mMaxVoices; }
     int GetOrigin() const { return mOrigin; }
     const std::unordered_map<uint32_t, InstrumentLimits>& GetTable() const { return mTable; }
@@ -126,6 +127,7 @@ private:
     IParamManager* mManager;
     std::unordered_map<uint32_t, InstrumentLimits> mTable;
     uint32_t mCurrentInstrument = 0;
+    uint32_t mCurrentMode = 0;
 
     VoiceParam mDisplay;
     VoiceParam mPoly;
