@@ -649,6 +649,9 @@ TEST_F(FilterListWindowTest, TheTypesListZoomsIntoTheSubtypesOfTheChosenTypeAndI
     types.AddView(&list);
     ASSERT_EQ(list.GetNames(), (std::vector<std::string>{"Bass", "Keys", "Lead", "Pad"}));
     EXPECT_EQ(subtypes.GetTypeViews().size(), 4u) << "one subtypes list per type";
+    EXPECT_EQ(list.GetItemAccessibilityTitle("Bass"),
+              "Bass: type. Use Tab to navigate through types, arrow keys to navigate through subtypes, Enter "
+              "to select a filter or Escape to end filter browsing.");
 
     struct Case
     {

@@ -12,6 +12,7 @@ namespace Quenmar::JuceQuenmarLib
 SmartFilledTypes::SmartFilledTypes(const std::string& name, Style style, Style subtypesStyle)
     : SimpleFilledComponent(name, std::move(style)), mSubtypesStyle(std::move(subtypesStyle))
 {
+    SetAccessibilityTitleEnd(kAccessibilityEnd);
 }
 
 SmartFilledTypes::~SmartFilledTypes()

@@ -19,6 +19,11 @@ class FilterSubtypesController;
 class SmartFilledTypes : public SimpleFilledComponent
 {
 public:
+    /// What a screen reader hears after a type's name.
+    static constexpr const char* kAccessibilityEnd = ": type. Use Tab to navigate through types, arrow keys "
+                                                     "to navigate through subtypes, Enter to select a "
+                                                     "filter or Escape to end filter browsing.";
+
     SmartFilledTypes(const std::string& name, Style style, Style subtypesStyle);
     ~SmartFilledTypes() override;
 
