@@ -4,6 +4,9 @@
 // and a node builder that knows only the rows it is given.
 
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -331,6 +334,27 @@ TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsM
         // The log view becomes the log's output and leaves none when it goes: the capture comes back.
         widget.reset();
         CLog::GetInstance().SetOutput(&mLog);
+    }
+}
+
+TEST_F(NodeBuilderTest, TheStoreViewsNameThemselvesWhenThereIsNoStoreController)
+{
+    Node& element = Parse("<any/>");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"soundstore", "Can't use the SoundStore if there's no SoundStoreController !"},
+        {"purchasablepacksfilter", "Can't use PurchasablePacksFilter if there's no SoundStoreController !"}};
+    for (const auto& [tag, message] : cases)
+    {
+        std::uint8_t buildChildren = 1;
+        try
+        {
+            mBuilder.CreateComponent(element, tag, "store view", buildChildren);
+            ADD_FAILURE() << tag << " was made without a store controller";
+        }
+        catch (const CException& error)
+        {
+            EXPECT_THAT(error.what(), ::testing::StartsWith(message + "(")) << tag;
+        }
     }
 }
 

@@ -109,7 +109,7 @@ std::unique_ptr<SoundStore> SoundStore::Create(const rapidxml::xml_node<>& node,
                                                DeclarativeUI::SShared& shared)
 {
     (void)node;
-    SoundStoreController& store = RequireStoreController(shared, "SoundStore");
+    SoundStoreController& store = RequireStoreController(shared, "the SoundStore");
     return std::make_unique<SoundStore>(name, store, &shared);
 }
 

@@ -75,7 +75,7 @@ public:
     ~SoundStore() override;
 
     /// Needs the preset manager's browser controller to be the store's:
-    /// throws CException "Can't use SoundStore if there's no SoundStoreController !" otherwise.
+    /// throws CException "Can't use the SoundStore if there's no SoundStoreController !" otherwise.
     static std::unique_ptr<SoundStore> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                               DeclarativeUI::SShared& shared);
 
