@@ -328,58 +328,26 @@ void RunIf(const Node& condition, SShared& registry, std::string_view filter, co
 void RunWith(const Node& with, SShared& registry, std::string_view filter, const ChildCallback& callback,
              int flags)
 {
-    std::vector<std::string> strings;
-    std::vector<std::string> doubles;
-    std::vector<std::string> colours;
-    for (int i = 1;; ++i)
+    const WithValues values = ReadWithNode(with, registry);
+    for (const auto& [name, text] : values.mStrings)
+        registry.AddStringConstant(name, text, false);
+    for (const auto& [name, value] : values.mDoubles)
     {
-        const std::string s = i == 1 ? std::string() : std::to_string(i);
-        const std::string srcName = "src" + s;
-        const Attribute* src = FindAttribute(with, srcName);
-        if (src == nullptr)
-            break;
-        const Attribute* text = FindAttribute(with, "string" + s);
-        const Attribute* number = FindAttribute(with, "double" + s);
-        const Attribute* colour = FindAttribute(with, "color" + s);
-        if (text != nullptr && number != nullptr)
-            QUENMAR_THROW("<with>: " + srcName + " can't have both string" + s + " and double" + s + ".");
-        if (text != nullptr && colour != nullptr)
-            QUENMAR_THROW("<with>: " + srcName + " can't have both string" + s + " and color" + s + ".");
-        if (number != nullptr && colour != nullptr)
-            QUENMAR_THROW("<with>: " + srcName + " can't have both double" + s + " and color" + s + ".");
-        if (text == nullptr && number == nullptr && colour == nullptr)
-            QUENMAR_THROW("<with>: " + srcName + " needs string" + s + " or double" + s + " or color" + s +
-                          ".");
-        const std::string name = ValueOf(*src);
-        if (text != nullptr)
-        {
-            registry.AddStringConstant(name, XMLUtils::ResolveConstants(registry, ValueOf(*text)), false);
-            strings.push_back(name);
-        }
-        else if (number != nullptr)
-        {
-            const double value = ArithmeticExpression::Evaluate(
-                SubstituteTolerant(registry, ValueOf(*number)), registry.GetDoubleConstants());
-            registry.AddDoubleConstant(name, value, false);
-            registry.AddStringConstant(name, std::to_string(TruncateToInt(value)), false);
-            doubles.push_back(name);
-        }
-        else
-        {
-            registry.AddColourConstant(name, registry.ReadColour(ValueOf(*colour)), false);
-            colours.push_back(name);
-        }
+        registry.AddDoubleConstant(name, value, false);
+        registry.AddStringConstant(name, std::to_string(TruncateToInt(value)), false);
     }
+    for (const auto& [name, colour] : values.mColours)
+        registry.AddColourConstant(name, colour, false);
     ForEachChildExpanded(with, registry, filter, callback, flags);
-    for (const std::string& name : colours)
-        registry.RemoveColourConstant(name);
-    for (const std::string& name : strings)
-        registry.RemoveStringConstant(name);
-    for (const std::string& name : doubles)
+    for (const auto& binding : values.mStrings)
+        registry.RemoveStringConstant(binding.first);
+    for (const auto& binding : values.mDoubles)
     {
-        registry.RemoveDoubleConstant(name);
-        registry.RemoveStringConstant(name);
+        registry.RemoveDoubleConstant(binding.first);
+        registry.RemoveStringConstant(binding.first);
     }
+    for (const auto& binding : values.mColours)
+        registry.RemoveColourConstant(binding.first);
 }
 
 void RunMessage(const Node& message, SShared& registry)
@@ -459,6 +427,42 @@ void RunArray(const Node& array, SShared& registry, std::string_view filter, con
 }
 
 } // namespace
+
+WithValues ReadWithNode(const Node& with, SShared& registry)
+{
+    WithValues values;
+    for (int i = 1;; ++i)
+    {
+        const std::string s = i == 1 ? std::string() : std::to_string(i);
+        const std::string srcName = "src" + s;
+        const Attribute* src = FindAttribute(with, srcName);
+        if (src == nullptr)
+            break;
+        const Attribute* text = FindAttribute(with, "string" + s);
+        const Attribute* number = FindAttribute(with, "double" + s);
+        const Attribute* colour = FindAttribute(with, "color" + s);
+        if (text != nullptr && number != nullptr)
+            QUENMAR_THROW("<with>: " + srcName + " can't have both string" + s + " and double" + s + ".");
+        if (text != nullptr && colour != nullptr)
+            QUENMAR_THROW("<with>: " + srcName + " can't have both string" + s + " and color" + s + ".");
+        if (number != nullptr && colour != nullptr)
+            QUENMAR_THROW("<with>: " + srcName + " can't have both double" + s + " and color" + s + ".");
+        if (text == nullptr && number == nullptr && colour == nullptr)
+            QUENMAR_THROW("<with>: " + srcName + " needs string" + s + " or double" + s + " or color" + s +
+                          ".");
+        std::string name = ValueOf(*src);
+        if (text != nullptr)
+            values.mStrings.emplace_back(std::move(name),
+                                         XMLUtils::ResolveConstants(registry, ValueOf(*text)));
+        else if (number != nullptr)
+            values.mDoubles.emplace_back(std::move(name), ArithmeticExpression::Evaluate(
+                                                              SubstituteTolerant(registry, ValueOf(*number)),
+                                                              registry.GetDoubleConstants()));
+        else
+            values.mColours.emplace_back(std::move(name), registry.ReadColour(ValueOf(*colour)));
+    }
+    return values;
+}
 
 void ForEachChildExpanded(const Node& element, SShared& registry, std::string_view filter,
                           const ChildCallback& callback, int flags)

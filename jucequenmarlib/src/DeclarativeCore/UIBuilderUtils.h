@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include <string_view>
+#include <utility>
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -87,6 +88,21 @@ private:
 /// The loop variables of a "for" element (and its "index" counter last).
 /// Errors are the "<for>: " CExceptions.
 std::vector<ForVariable> BuildForVariables(const Node& loop, SShared& registry);
+
+/// The bindings of a "with" element, each list in source order.
+struct WithValues
+{
+    std::vector<std::pair<std::string, std::string>> mStrings;
+    std::vector<std::pair<std::string, double>> mDoubles;
+    /// ARGB, as the registry reads colours.
+    std::vector<std::pair<std::string, std::uint32_t>> mColours;
+};
+
+/// Reads every binding of a "with" element ("src" with one of "string",
+/// "double" or "color", then "src2" with "string2"... until the first absent
+/// source) without binding any, so no value sees another of the same element.
+/// Errors are the "<with>: " CExceptions.
+WithValues ReadWithNode(const Node& with, SShared& registry);
 
 /// Visits the children of element; with a non-empty filter only ordinary
 /// children of exactly that name reach the callback (directives are expanded

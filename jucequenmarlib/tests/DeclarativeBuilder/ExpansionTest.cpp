@@ -192,6 +192,46 @@ TEST(WithDirectiveTest, ColourBindingLastsForItsChildren)
     EXPECT_EQ(registry.shared.GetColourConstants().count("C"), 0u);
 }
 
+TEST(WithDirectiveTest, AllBindingsAreReadBeforeAnyIsBound)
+{
+    struct Case
+    {
+        const char* mXml;
+        const char* mError;
+    };
+    // A later value cannot use an earlier name of the same element, and a bad
+    // later pair leaves the good earlier ones unbound.
+    for (const Case& each :
+         {Case{"<r><with src='A' double='2' src2='B' double2='A+1'><w v='x'/></with></r>", ""},
+          Case{"<r><with src='A' string='x' src2='B' string2='${A}y'><w v='x'/></with></r>",
+               "constant not found: A"},
+          Case{"<r><with src='A' double='2' src2='B'><w v='x'/></with></r>",
+               "<with>: src2 needs string2 or double2 or color2."}})
+    {
+        SCOPED_TRACE(each.mXml);
+        Registry registry;
+        try
+        {
+            Walked(each.mXml, 0, &registry);
+            ADD_FAILURE() << "the walk went through";
+        }
+        catch (const std::exception& error)
+        {
+            EXPECT_THAT(error.what(), HasSubstr(each.mError));
+        }
+        EXPECT_EQ(registry.shared.GetDoubleConstants().count("A"), 0u);
+        EXPECT_EQ(registry.shared.GetStringConstants().count("A"), 0u);
+    }
+
+    Registry registry;
+    const Walk::WithValues values = Walk::ReadWithNode(
+        XmlText("<with src='S' string='t' src2='D' double2='2.5' src3='C' color3='0xFF010203'/>").Root(),
+        registry.shared);
+    EXPECT_THAT(values.mStrings, ElementsAre(std::make_pair(std::string("S"), std::string("t"))));
+    EXPECT_THAT(values.mDoubles, ElementsAre(std::make_pair(std::string("D"), 2.5)));
+    EXPECT_THAT(values.mColours, ElementsAre(std::make_pair(std::string("C"), 0xFF010203u)));
+}
+
 TEST(MessageDirectiveTest, LogsOnlyWhenGuiNoticeIsOn)
 {
     {
