@@ -65,6 +65,8 @@ namespace
 {
 constexpr const char* kUsingPlaylistsConstant = "IS_USING_PLAYLISTS";
 constexpr const char* kPredefinedStyleAttribute = "predefined-style";
+constexpr const char* kRequiredComponentLocation =
+    "Quenmar::JuceQuenmarLib::DeclarativeUI::SShared::GetRequiredComponent";
 
 std::string NotFoundMessage(const std::string& name)
 {
@@ -129,8 +131,11 @@ ISignalSlotHolder* SShared::GetRequiredComponent(const std::string& name, const 
                                                  const std::string& detail) const
 {
     const auto found = mComponents.find(name);
+    // Named by the function, not the file: the lookup is called from every
+    // reader, and the function says which lookup failed.
     if (found == mComponents.end() || found->second == nullptr)
-        QUENMAR_THROW(RequiredComponentMessage(name, " not found.", context, detail));
+        throw CException(RequiredComponentMessage(name, " not found.", context, detail),
+                         kRequiredComponentLocation, __LINE__);
     return found->second;
 }
 
@@ -214,18 +219,17 @@ std::string SShared::ResolveConstants(const std::string& text) const
     if (resolved.size() <= kItemListOpen.size() ||
         resolved.compare(0, kItemListOpen.size(), kItemListOpen) != 0 || resolved.back() != ')')
         return resolved;
+    // Without a controller generator no parameter can be asked for its items.
+    if (mParamControllerGenerator == nullptr)
+        return resolved;
     const std::string name =
         resolved.substr(kItemListOpen.size(), resolved.size() - kItemListOpen.size() - 1);
     bool internal = false;
     const int id = ResolveParamName("with", name, internal);
     std::vector<std::string> items;
-    if (mParamControllerGenerator != nullptr)
-    {
-        const std::unique_ptr<IParameterController> controller =
-            mParamControllerGenerator->CreateParamController(id, nullptr, nullptr);
-        if (controller != nullptr)
-            items = controller->GetTextArray();
-    }
+    if (const std::unique_ptr<IParameterController> controller =
+            mParamControllerGenerator->CreateParamController(id, nullptr, nullptr))
+        items = controller->GetTextArray();
     if (items.empty())
         QUENMAR_THROW("item_list(param) needs a discrete parameter. " + name + " is not discrete.");
     std::string joined;

@@ -230,6 +230,10 @@ TEST(ParametersAttributesTest, ItemListConstantsNameTheItemsOfADiscreteParameter
         EXPECT_EQ(XMLUtils::GetRequiredAttribute(registry, "items", xml.Root(), nullptr, ""),
                   "item_list(Wave)");
     }
+    // A registry no builder owns has no parameters to ask: the text stays as substituted.
+    SShared alone;
+    alone.AddStringConstant("WAVES", "item_list(Wave)", false);
+    EXPECT_EQ(alone.ResolveConstants("WAVES"), "item_list(Wave)");
 }
 
 } // namespace

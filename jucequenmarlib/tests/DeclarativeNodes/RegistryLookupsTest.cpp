@@ -82,7 +82,10 @@ TEST_F(RegistryLookupsTest, ComponentsComeBeforeActionsAndNamedObjectsOnlySend)
     EXPECT_THAT(ErrorOf([&] { mRegistry.GetSlotsOf("memory"); }),
                 StartsWith("'memory' not found in components and actions."));
     EXPECT_THAT(ErrorOf([&] { mRegistry.GetRequiredComponent("null", "ctx", ""); }),
-                StartsWith("[ctx] Mandatory component null not found.("));
+                StartsWith("[ctx] Mandatory component null not found.("
+                           "Quenmar::JuceQuenmarLib::DeclarativeUI::SShared::GetRequiredComponent:"));
+    EXPECT_THAT(ErrorOf([&] { mRegistry.GetRequiredComponent("absent", "", "after"); }),
+                StartsWith("Mandatory component absent not found. after("));
 }
 
 TEST_F(RegistryLookupsTest, TheEightBitReaderAcceptsItsMaximumAndRefusesMore)
