@@ -496,7 +496,18 @@ TEST_F(OpenGLViewsTest, ABuilderErrorAsksToReinstallAndShowsTheErrorScreen)
 TEST_F(OpenGLViewsTest, ABuilderErrorShowsTheGuisOwnPopupWhenItHasOne)
 {
     mBuilder.mError = "Failed to read file main.xml";
-    auto popup = std::make_unique<MessagePopup>("MessagePopup");
+    /// Counts its layouts.
+    struct CountingPopup : MessagePopup
+    {
+        using MessagePopup::MessagePopup;
+        void LayoutChildren() override
+        {
+            ++mLayouts;
+            MessagePopup::LayoutChildren();
+        }
+        int mLayouts = 0;
+    };
+    auto popup = std::make_unique<CountingPopup>("MessagePopup");
     popup->setBounds(40, 40, 300, 160);
     auto part = [&](std::unique_ptr<SmartComponent> child, juce::Rectangle<int> bounds)
     {
@@ -511,7 +522,7 @@ TEST_F(OpenGLViewsTest, ABuilderErrorShowsTheGuisOwnPopupWhenItHasOne)
     // A top-level component finds its parts once it has its parent.
     auto holder = std::make_unique<SmartComponent>("Popups");
     holder->setBounds(0, 0, kWidth, kHeight);
-    MessagePopup* shown = popup.get();
+    CountingPopup* shown = popup.get();
     holder->addChildComponent(shown);
     holder->AddSmartChild(std::move(popup));
     shown->UpdateAfterChildrenLoading();
@@ -535,6 +546,10 @@ TEST_F(OpenGLViewsTest, ABuilderErrorShowsTheGuisOwnPopupWhenItHasOne)
         EXPECT_TRUE(slot.mButton->isVisible());
         EXPECT_TRUE(slot.mCloses);
     }
+    // A new OpenGL context lays the popup out again.
+    const int layouts = shown->mLayouts;
+    mRoot->InitRenderContext();
+    EXPECT_GT(shown->mLayouts, layouts);
     // Ok closes the popup.
     shown->OnButtonClicked(shown->GetButtonSlot(0).mButton);
     EXPECT_FALSE(shown->isVisible());

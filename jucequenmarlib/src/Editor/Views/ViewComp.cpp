@@ -252,6 +252,9 @@ void ViewComp::CreateOpenGLContext()
     if (!mOpenGLContext->isAttached() && mBaseView != nullptr)
         AttachContextToBaseView();
     mOpenGLContext->triggerRepaint();
+    // The popup that tells of a loading error is laid out again for the new context.
+    if (mMessagePopup != nullptr)
+        mMessagePopup->LayoutChildren();
 }
 
 void ViewComp::AttachContextToBaseView()

@@ -161,7 +161,8 @@ private:
     bool mSizeRequested = false;
     bool mChangingResolution = false;
     bool mShowRepaintZones = false;
-    SmartComponent* mMessagePopup = nullptr;
+    /// The GUI's own popup that told of a loading error; it may go with the GUI.
+    juce::Component::SafePointer<SmartComponent> mMessagePopup;
     VoidSignal mGuiWillRebuild;
     std::unique_ptr<OpenGLRenderContext> mRenderContext;
     std::atomic<Performance::IPerformanceManager*> mPerformanceManager{nullptr};
