@@ -91,13 +91,19 @@ std::string Description()
       bg-color="0xFF202830" text-color="0xFFE6E6E6" border-color="0xFF606070"/>
   <smartsearchbar title="quick" x="10" y="44" w="300" h="26" editable="1" refresh-delay="60"/>
   <smartsearchbar title="longest" x="10" y="78" w="300" h="26" editable="1" refresh-delay="2147483647"/>
+  <smartsearchbar title="styled" x="320" y="10" w="36" h="26" editable="0" predefined-style="slow bar"/>
 </components>)";
 }
 
 class SmartSearchBarWindowTest : public BrowserWindowFixture
 {
 protected:
-    SmartSearchBarWindowTest() { ShowWindow(Description(), kWindowWidth, kWindowHeight); }
+    SmartSearchBarWindowTest()
+    {
+        // A style's delay is not the bar's: the bar reads its own element only.
+        mRegistry.GetStyles()["slow bar"] = &Parse(R"(<style refresh-delay="77"/>)");
+        ShowWindow(Description(), kWindowWidth, kWindowHeight);
+    }
 
     ~SmartSearchBarWindowTest() override
     {
@@ -373,6 +379,7 @@ TEST_F(SmartSearchBarWindowTest, TheDelaysComeFromTheDescription)
         {"quick", 60, 65},
         // The Return delay stays the largest instead of wrapping round.
         {"longest", kLargest, kLargest},
+        {"styled", SmartSearchBar::kDefaultRefreshDelayMs, SmartSearchBar::kDefaultRefreshDelayMs + 5},
     };
     for (const Case& each : cases)
     {
@@ -382,6 +389,7 @@ TEST_F(SmartSearchBarWindowTest, TheDelaysComeFromTheDescription)
         bar.textEditorReturnKeyPressed(bar.GetEditor());
         EXPECT_EQ(bar.getTimerInterval(SmartSearchBar::kReturnTimer), each.mReturnDelay);
         EXPECT_FALSE(bar.GetClickOnReturnKey());
+        EXPECT_TRUE(bar.IsEditable()) << "a search bar is always typed in";
     }
 }
 

@@ -49,16 +49,18 @@ SmartSearchBar::~SmartSearchBar()
 std::unique_ptr<DeclarativeUI::SmartComponent>
 SmartSearchBar::Create(const Node& node, const std::string& name, DeclarativeUI::SShared& shared)
 {
-    auto bar = std::make_unique<SmartSearchBar>(name, GetTextBoxAttribute(node, shared));
+    TextBoxSettings settings = GetTextBoxAttribute(node, shared);
+    // A search bar is always typed in, whatever its element says.
+    settings.editable = true;
+    auto bar = std::make_unique<SmartSearchBar>(name, settings);
     bar->SetRefreshDelay(ReadRefreshDelay(node, shared));
     return bar;
 }
 
 int SmartSearchBar::ReadRefreshDelay(const Node& node, DeclarativeUI::SShared& shared)
 {
-    return XMLUtils::GetIntAttributeWithMax("refresh-delay", &node, shared.GetPredefinedStyleNode(&node),
-                                            kDefaultRefreshDelayMs, shared.GetDoubleConstants(),
-                                            std::numeric_limits<int>::max());
+    return XMLUtils::GetIntAttributeWithMax("refresh-delay", &node, nullptr, kDefaultRefreshDelayMs,
+                                            shared.GetDoubleConstants(), std::numeric_limits<int>::max());
 }
 
 int SmartSearchBar::GetReturnDelay() const
