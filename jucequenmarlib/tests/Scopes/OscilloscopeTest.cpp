@@ -163,6 +163,27 @@ TEST_F(OscilloscopeTest, TheFrequenciesParameterMustBeData)
         << error;
 }
 
+TEST_F(OscilloscopeTest, TheZoomIsReadFromTheElementOnly)
+{
+    mRegistry.GetStyles()["zoomed"] = &Parse(R"(<style zoom="3"/>)");
+    struct Case
+    {
+        const char* mAttributes;
+        float mZoom;
+    };
+    // Unreadable text reads as 0, as strtof gives it; a style's zoom is not the scope's.
+    for (const Case& each : {Case{R"(zoom="2.5")", 2.5f}, Case{R"(zoom="abc")", 0.0f},
+                             Case{R"(predefined-style="zoomed")", 1.0f}})
+    {
+        SCOPED_TRACE(each.mAttributes);
+        SetFrequencies({0.0f, 0.0f, 0.0f, 0.0f});
+        auto& scope = Build<Oscilloscope>(std::string(R"(<oscilloscope x="0" y="0" w="100" h="50" )") +
+                                          each.mAttributes + R"(><multiple_params param="1"/>)" +
+                                          R"(<multiple_params param="2"/></oscilloscope>)");
+        EXPECT_FLOAT_EQ(scope.GetZoom(), each.mZoom);
+    }
+}
+
 TEST_F(OscilloscopeTest, APeriodOfTheStreamIsDrawnFromTheRisingCrossing)
 {
     Oscilloscope& scope = Scope();

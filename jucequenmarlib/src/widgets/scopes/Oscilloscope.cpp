@@ -121,7 +121,8 @@ Oscilloscope::Make(const rapidxml::xml_node<>& node, const std::string& name, De
     if (ids.size() < kBoundParameters || ids[kStreamPosition] < 0 || ids[kFrequenciesPosition] < 0)
         QUENMAR_THROW("[Oscilloscope] " + name + ": needs the stream and the frequencies parameters.");
     auto scope = std::make_unique<Scope>(name, shared.GetParamControllerGenerator(), ids);
-    if (const auto* zoom = XMLUtils::FindAttribute("zoom", &node, shared.GetPredefinedStyleNode(&node)))
+    // The zoom belongs to this scope: its own element gives it, never its style.
+    if (const auto* zoom = XMLUtils::FindAttribute("zoom", &node, nullptr))
         scope->SetZoom(std::strtof(zoom->value(), nullptr));
     ParameterWidgetBinding::Bind(node, name, shared, binding, *scope, *scope, *scope, nullptr, false);
     return scope;
