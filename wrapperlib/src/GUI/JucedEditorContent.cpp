@@ -94,6 +94,8 @@ bool JucedEditorContent::Rebuild()
         mBuilder->ShowDebugWindow(false);
         if (juce::DocumentWindow* window = mBuilder->GetDebugWindow())
             window->setBounds(*debugBounds);
+        // The keys go back to the editor, where the rebuild was asked for.
+        grabKeyboardFocus();
     }
     return loaded;
 }

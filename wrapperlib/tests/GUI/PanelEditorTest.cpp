@@ -2690,13 +2690,17 @@ TEST_F(PanelEditorTest, InDebugModeShiftDAndTheToolbarMenuOpenTheDebugWindowOver
     }
     ASSERT_TRUE(rebuiltWithWindow) << "the GUI was rebuilt and the debug window came back";
     juce::Rectangle<int> reopened;
+    bool editorHasKeys = false;
     RunOnMessageThread(
         [&]
         {
             if (rebuilt->GetDebugWindow() != nullptr)
                 reopened = rebuilt->GetDebugWindow()->getBounds();
+            juce::Component* content = editor.GetRootView()->getParentComponent();
+            editorHasKeys = content != nullptr && content->hasKeyboardFocus(true);
         });
     EXPECT_EQ(reopened, moved);
+    EXPECT_TRUE(editorHasKeys) << "the editor takes the keys back from the reopened window";
     RunOnMessageThread([&] { rebuilt->CloseDebugWindow(); });
     view->removed();
     view->release();
