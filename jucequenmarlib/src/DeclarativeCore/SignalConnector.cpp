@@ -48,18 +48,18 @@ bool SignalConnector::Connect(const std::string& signalName, const std::string& 
 }
 
 bool SignalConnector::FindSignalAndSlot(const std::string& signalName, const std::string& slotName,
-                                        SignalSlotEntry& signal, SignalSlotEntry& slot)
+                                        SignalSlotEntry& signal, SignalSlotEntry& slot, const char* caller)
 {
     if (!mSignals.GetSignal(signalName, signal))
     {
-        QUENMAR_LOG_LOCATED(kDescriptionCategory, LogLevel::Error, "The signal ", signalName,
-                            " does not exist in this component");
+        QUENMAR_LOG(kDescriptionCategory, LogLevel::Error, LocatedPrefix{__FILE__, __LINE__, caller},
+                    "The signal ", signalName, " does not exist in this component");
         return false;
     }
     if (!mSlots.GetSlot(slotName, slot))
     {
-        QUENMAR_LOG_LOCATED(kDescriptionCategory, LogLevel::Error, "The slot ", slotName,
-                            " does not exist in this component");
+        QUENMAR_LOG(kDescriptionCategory, LogLevel::Error, LocatedPrefix{__FILE__, __LINE__, caller},
+                    "The slot ", slotName, " does not exist in this component");
         return false;
     }
     return true;
@@ -68,7 +68,7 @@ bool SignalConnector::FindSignalAndSlot(const std::string& signalName, const std
 bool SignalConnector::CheckConnection(const std::string& signalName, const std::string& slotName,
                                       SignalSlotEntry& signal, SignalSlotEntry& slot)
 {
-    if (!FindSignalAndSlot(signalName, slotName, signal, slot))
+    if (!FindSignalAndSlot(signalName, slotName, signal, slot, "CheckConnection"))
         return false;
     if (signal.mType == slot.mType)
         return true;
@@ -83,7 +83,7 @@ bool SignalConnector::ConnectWithAdapter(const std::string& signalName, const st
 {
     SignalSlotEntry signal;
     SignalSlotEntry slot;
-    if (!FindSignalAndSlot(signalName, slotName, signal, slot))
+    if (!FindSignalAndSlot(signalName, slotName, signal, slot, "ConnectWithAdapter"))
         return false;
     return CallWithSignature(signal, slot, arguments);
 }
@@ -184,7 +184,7 @@ bool SignalConnector::Disconnect(const std::string& signalName, const std::strin
         slotName = slotText.substr(0, slotText.find('('));
     SignalSlotEntry signal;
     SignalSlotEntry slot;
-    if (!FindSignalAndSlot(signalName, slotName, signal, slot))
+    if (!FindSignalAndSlot(signalName, slotName, signal, slot, "Disconnect"))
         return false;
     auto& connections = mSignals.GetConnections();
     const auto found = connections.find(ConnectionKey{&mSignals, signal.mName, &mSlots, slot.mName});

@@ -73,9 +73,10 @@ private:
     static boost::signals2::connection* ReserveConnection(Signals& signals, const std::string& signalName,
                                                           Slots& slots, const std::string& slotName);
     static void LogNullSignal();
-    /// Looks up both entries by name; false (logged) when either does not exist.
+    /// Looks up both entries by name; false when either does not exist,
+    /// logged as a message of the caller, the operation that was asked for.
     bool FindSignalAndSlot(const std::string& signalName, const std::string& slotName,
-                           SignalSlotEntry& signal, SignalSlotEntry& slot);
+                           SignalSlotEntry& signal, SignalSlotEntry& slot, const char* caller);
 
     Signals& mSignals;
     Slots& mSlots;

@@ -89,13 +89,15 @@ TEST_F(SignalConnectorTest, RefusedConnectionsLogTheirReasonAndRecordNothing)
         std::string mMessage;
     } cases[] = {
         {"IntChanged", "SetValue",
-         "The signal type e_void_int is not compatible with the slot type e_void_double"},
+         "[CheckConnection] The signal type e_void_int is not compatible with the slot type e_void_double"},
         {"IntChanged", "Reset",
          "The signal type e_void_int is not compatible with the slot type e_void_void"},
-        {"Nope", "SetInt", "The signal Nope does not exist in this component"},
-        {"IntChanged", "Nope", "The slot Nope does not exist in this component"},
+        {"Nope", "SetInt", "[CheckConnection] The signal Nope does not exist in this component"},
+        {"IntChanged", "Nope", "[CheckConnection] The slot Nope does not exist in this component"},
+        {"Nope", "SetInt(1)", "[ConnectWithAdapter] The signal Nope does not exist in this component"},
         {"IntChanged", "Set)", " Bad slot name 'Set)' : Missing parenthesis."},
         {"IntChanged", "SetInt(", "The slot SetInt( does not exist in this component"},
+        {"IntChanged", "Nope(1)", "[ConnectWithAdapter] The slot Nope does not exist in this component"},
         {"IntChanged", "SetText(a(b))",
          "Bad value a(b) for argument 1 of slot SetText: Strings need to be between "
          "single quotes ' or back quotes `."},
