@@ -338,7 +338,6 @@ public:
     /// actions files and the accessibility state.
     ControllerServices& GetFrontEndServices() { return mFrontEndServices; }
     void SetAccessibilityStatePath(const std::string& path) { mData.mAccessibilityStatePath = path; }
-    static bool GetProcessAccessibilityFlag() { return ControllerServices::GetProcessAccessibilityFlag(); }
     virtual bool IsEffect() const { return mFrontEndServices.IsEffect(); }
     /// The preset database opens and fills on a worker once the editor or
     /// processing needs the browser (a host's scan never reaches it).

@@ -214,6 +214,7 @@ void ControllerMessages::ParamChangedNotification(ParamId id, const ParamValue& 
     mPeers.mMidiSettings.OnMidiReservedParamChanged(id, value, origin);
     mPeers.mStandalone.OnGlobalInputChannelChanged(id, value);
     mPeers.mStandalone.OnKeyboardNoteChanged(id, value, origin);
+    mPeers.mServices.OnAccessibilityOptionChanged(id, value);
     RouteHardwareControl(mOwner, mOwner.GetOutputHWManager(), id, value, origin);
     // The keyboard announced itself: it is told that the instrument listens.
     if (const auto softConnect =

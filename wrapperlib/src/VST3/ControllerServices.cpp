@@ -6,6 +6,7 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
+#include "encoding/Accessibility.h"
 #include "log/CLog.h"
 #include "resources/Resources.h"
 #include "stlutils/PathUtils.h"
@@ -28,6 +29,7 @@
 #include "DeclarativeCore/SShared.h"
 
 #include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -44,8 +46,13 @@ using JuceQuenmarLib::PresetData;
 
 namespace
 {
-/// Read by the widgets and dialogs that build accessibility layers.
-std::atomic<bool> gAccessibilityEnabled{false};
+/// Hands an announcement to the GUI library, which speaks it through the
+/// platform's screen reader when one listens.
+void PostAccessibilityAnnouncement(const std::string& text)
+{
+    juce::AccessibilityHandler::postAnnouncement(juce::String::fromUTF8(text.c_str()),
+                                                 juce::AccessibilityHandler::AnnouncementPriority::medium);
+}
 
 using ReservedParams::kMono;
 using ReservedParams::kMonoInput;
@@ -631,10 +638,11 @@ void ControllerServices::StartFrontEndServices()
 
     if (const auto accessibility = mOwner.GetReservedInternalParamId(ReservedParams::kEnableAccessibility, 0))
     {
+        SetAnnouncementHandler(&PostAccessibilityAnnouncement);
         const auto [value, ok] = ReadAccessibilityState();
         if (ok)
         {
-            gAccessibilityEnabled = value;
+            SetAccessibilityState(value);
             mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), *accessibility,
                                  ParamValue(value ? 1.0f : 0.0f));
         }
@@ -728,7 +736,17 @@ void ControllerServices::WriteAccessibilityState(bool on)
         if (file)
             file << (on ? "1" : "0");
     }
-    gAccessibilityEnabled = on;
+    SetAccessibilityState(on);
+}
+
+void ControllerServices::OnAccessibilityOptionChanged(ParamId id, const ParamValue& value)
+{
+    const auto accessibility = mOwner.GetReservedInternalParamId(ReservedParams::kEnableAccessibility, 0);
+    if (!accessibility || id != *accessibility)
+        return;
+    const bool on = value.IsFloat() && value.GetFloat() > 0.5f;
+    if (on != GetAccessibilityState())
+        WriteAccessibilityState(on);
 }
 
 std::pair<bool, bool> ControllerServices::ReadAccessibilityState() const
@@ -739,11 +757,6 @@ std::pair<bool, bool> ControllerServices::ReadAccessibilityState() const
     std::string line;
     std::getline(file, line);
     return {line == "1", true};
-}
-
-bool ControllerServices::GetProcessAccessibilityFlag()
-{
-    return gAccessibilityEnabled.load();
 }
 
 bool ControllerServices::IsEffect() const

@@ -42,9 +42,12 @@ public:
     /// when this user has no working folder.
     std::string UserDefaultPresetPath(const std::string& pack) const;
     bool SetMonoIO(bool monoIn, bool monoOut);
+    /// Saves the accessibility option in its file and sets the flag that the
+    /// spoken announcements read.
     void WriteAccessibilityState(bool on);
     std::pair<bool, bool> ReadAccessibilityState() const;
-    static bool GetProcessAccessibilityFlag();
+    /// The user switched the accessibility option: its file and flag follow.
+    void OnAccessibilityOptionChanged(ParamId id, const ParamValue& value);
     bool IsEffect() const;
     void CreateOutputHWManager();
     /// The small keyboard keeps its last screen after the instance lets it go: it is told to show

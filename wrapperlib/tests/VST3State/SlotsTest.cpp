@@ -9,6 +9,8 @@
 #include "resources/Resources.h"
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetManager.h"
+#include "encoding/Accessibility.h"
+#include "wrapperlib/src/VST3/ReservedParams.h"
 #include "basictools/tests/TestFolders.h"
 #include "wrapperlib/tests/VST3/UserFolders.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
@@ -498,11 +500,36 @@ TEST_F(Slots, KnobsMonoRoutingAndTheAccessibilityFile)
             << text;
     }
     mController->GetFrontEndServices().WriteAccessibilityState(true);
-    EXPECT_TRUE(BaseController::GetProcessAccessibilityFlag());
+    EXPECT_TRUE(Quenmar::GetAccessibilityState());
     std::ifstream written(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "1");
     mController->GetFrontEndServices().WriteAccessibilityState(false);
-    EXPECT_FALSE(BaseController::GetProcessAccessibilityFlag());
+    EXPECT_FALSE(Quenmar::GetAccessibilityState());
+}
+
+TEST_F(Slots, SwitchingTheAccessibilityOptionSavesItAndTurnsAnnouncementsOnAndOff)
+{
+    Quenmar::Testing::TempFolder folder;
+    const std::string path = folder.MakeFolder("Quenmar") + "/AccessibilityState.txt";
+    mController->SetAccessibilityStatePath(path);
+    const auto option = mController->GetReservedInternalParamId(ReservedParams::kEnableAccessibility, 0);
+    ASSERT_TRUE(option.has_value());
+    std::vector<std::string> spoken;
+    static std::vector<std::string>* sSpoken = nullptr;
+    sSpoken = &spoken;
+    for (const auto& [value, text] : {std::pair{1.0f, "1"}, std::pair{0.0f, "0"}, std::pair{1.0f, "1"}})
+    {
+        ASSERT_TRUE(Set(*option, value));
+        std::ifstream written(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), text);
+        EXPECT_EQ(Quenmar::GetAccessibilityState(), value > 0.5f);
+        // What the front end speaks follows the option the user switched.
+        Quenmar::SetAnnouncementHandler([](const std::string& line) { sSpoken->push_back(line); });
+        Quenmar::AnnounceForAccessibility(text);
+    }
+    EXPECT_EQ(spoken, (std::vector<std::string>{"1", "1"}));
+    Quenmar::SetAnnouncementHandler(nullptr);
+    ASSERT_TRUE(Set(*option, 0.0f));
 }
 
 TEST_F(Slots, BanksAreExchangedWhileTheAudioThreadPlays)
