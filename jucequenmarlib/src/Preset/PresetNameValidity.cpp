@@ -1,7 +1,8 @@
 #include "Preset/PresetNameValidity.h"
 
+#include "constants/FrameworkConstants.h"
+
 #include <algorithm>
-#include <unordered_set>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -11,26 +12,6 @@ namespace
 constexpr unsigned char kFirstPrintable = 0x20; // below it: control characters
 constexpr unsigned char kDelete = 0x7f;
 
-const std::unordered_set<std::string>& ReservedNames()
-{
-    static const std::unordered_set<std::string> names = {
-        "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
-        "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9",
-    };
-    return names;
-}
-
-std::string ToUpperAscii(std::string text)
-{
-    for (char& c : text)
-    {
-        if (c >= 'a' && c <= 'z')
-        {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
-}
 } // namespace
 
 NameValidity ValidateName(const std::string& name)
@@ -39,7 +20,7 @@ NameValidity ValidateName(const std::string& name)
     {
         return eNameEmpty;
     }
-    if (ReservedNames().count(ToUpperAscii(name)) != 0)
+    if (IsReservedDeviceName(name))
     {
         return eNameReserved;
     }

@@ -1,5 +1,6 @@
 #include "Tutorials/TutorialReader.h"
 
+#include "constants/FrameworkConstants.h"
 #include "error/CException.h"
 #include "log/CLog.h"
 #include "log/LogHelpers.h"
@@ -13,10 +14,12 @@ namespace Quenmar::JuceQuenmarLib
 
 std::optional<TutorialTextStyle> FindTutorialTextStyle(std::string_view name)
 {
-    const auto found = std::find(kTutorialTextStyleNames.begin(), kTutorialTextStyleNames.end(), name);
-    if (found == kTutorialTextStyleNames.end())
+    // The shared name-to-code table of the tutorial styles.
+    const auto& byName = GetTutorialStylesByName();
+    const auto found = byName.find(std::string(name));
+    if (found == byName.end())
         return std::nullopt;
-    return static_cast<TutorialTextStyle>(found - kTutorialTextStyleNames.begin());
+    return static_cast<TutorialTextStyle>(found->second);
 }
 
 namespace TutorialReader
