@@ -54,9 +54,6 @@ public:
     void Apply(const LfoSettings& settings);
     const float* Output(int output, int voice) const;
     double Rate() const { return mRate; }
-    int DelayBlocks() const { return mDelayBlocks; }
-    double FadeCoefficient() const { return mFade; }
-    float VoiceLevel(int voice) const { return mLevel[voice]; }
 
 private:
     // One block of every output in use and the voices' delay and fade.

@@ -71,7 +71,6 @@ public:
     void SetDrift(float value);
     int LeadIn() const { return mLeadIn; }
     int BlockLength() const { return mBlockLength; }
-    bool IsLowRange() const { return mLow != 0; }
     float VoiceFrequency(int voice) const { return mVoices[voice].mFrequency; }
     const float* Output(int output, int voice) const;
     const int32_t* Ticks(int voice) const { return mSyncPorts[voice].mTicks; }

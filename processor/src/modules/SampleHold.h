@@ -48,7 +48,6 @@ public:
 
     void Apply(const SampleHoldSettings& settings);
     const float* Output(int output, int voice) const;
-    double ToggleRate() const { return mToggleRate; }
     double SmoothingCoefficient() const { return mSmoothing; }
 
 private:
