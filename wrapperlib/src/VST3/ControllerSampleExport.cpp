@@ -87,7 +87,8 @@ bool ControllerSampleExport::LoadActionsXml(std::uint32_t instrumentId,
     }
     catch (const std::exception& error)
     {
-        CLog::GetInstance().Log("description", LogLevel::Error, error.what());
+        CLog::GetInstance().Log("description", LogLevel::Error, "[XML] Error on parse file ",
+                                name + std::string(kActionsFileSuffix), " : ", error.what());
     }
     catch (...)
     {
@@ -144,8 +145,9 @@ bool ControllerSampleExport::ReadActionsFile(const std::string& path, const std:
         return false;
     const xml_tools::Node* root =
         document.first_node(xml_tools::kRootNodeName.data(), xml_tools::kRootNodeName.size());
+    // Without its root the file describes no samples: the instrument exports none.
     if (root == nullptr)
-        QUENMAR_THROW("Node (rootnode) required not defined in " + path);
+        return false;
     ActionRegistry registry;
     registry.SetResourceFolder(Resources::GetInstance().GetResourcesFolderIfSet());
     ActionFileParsingHelper::ParseActionConstants(*root, registry, GetFolderFromPath(path));

@@ -55,8 +55,8 @@ public:
     void PrepareToSendToHardware(JuceQuenmarLib::PresetData& preset,
                                  std::vector<JuceQuenmarLib::SampleFileEntry>& files, bool needsConversion);
 
-    /// The reading of an actions file: false when it is empty or describes no samples; throws when
-    /// it cannot be parsed or its root is not "rootnode".
+    /// The reading of an actions file: false when it is empty, has no "rootnode" root or describes
+    /// no samples; throws when it cannot be parsed.
     static bool ReadActionsFile(const std::string& path, const std::string& instrumentName,
                                 JuceQuenmarLib::SampleExportInfo& info);
 

@@ -14,6 +14,8 @@
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/VST3/ProductInfo.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
+#include "basictools/tests/SingletonLogCapture.h"
+#include "resources/Resources.h"
 
 #include <nlohmann/json.hpp>
 
@@ -413,12 +415,45 @@ TEST(SampleExportDescriptions, AreReadFromActionsFilesWithTheirConstants)
     const std::string plain = folder + "/Plain_actions.xml";
     std::ofstream(plain) << "<rootnode><param_forcer val='0.5'/></rootnode>";
     EXPECT_FALSE(ControllerSampleExport::ReadActionsFile(plain, "Plain", info));
+    // Another root describes no samples: no description, and nothing to report.
+    const std::string rootless = folder + "/Rootless_actions.xml";
+    std::ofstream(rootless) << "<actions><samplesmanager extension='.wav'/></actions>";
+    EXPECT_FALSE(ControllerSampleExport::ReadActionsFile(rootless, "Rootless", info));
 
     // The instrument itself plays no samples: its presets export alone.
     LiveInstance instance;
     ASSERT_TRUE(instance.initialised);
     ScopedMessageThreadAccess access;
     EXPECT_FALSE(instance.controller->GetSampleExportInfo(5, info));
+}
+
+// An instrument that no slot plays and whose actions file cannot be parsed has no description; the
+// file's name and the parser's text are reported.
+TEST(SampleExportDescriptions, AnUnreadableActionsFileOfAnotherInstrumentIsReported)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    constexpr std::uint32_t kOther = 1;
+    const std::string name = JuceQuenmarLib::GetInstrumentName(kOther, true);
+    ASSERT_FALSE(name.empty());
+    const std::string file = name + "_actions.xml";
+    const std::string path = Resources::GetInstance().GetResourcesFolderIfSet() + file;
+    ASSERT_FALSE(std::filesystem::exists(path));
+    std::ofstream(path) << "<rootnode><samplesmanager";
+    JuceQuenmarLib::SampleExportInfo info;
+    bool found = true;
+    std::vector<std::string> messages;
+    {
+        Quenmar::Testing::SingletonLogCapture log("description error\nLogInRelease 1\n");
+        ScopedMessageThreadAccess access;
+        found = instance.controller->GetSampleExportInfo(static_cast<std::int32_t>(kOther), info);
+        messages = log.Messages();
+    }
+    std::filesystem::remove(path);
+    EXPECT_FALSE(found);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("[XML] Error on parse file " + file + " : Failed to parse file: ", 0), 0u)
+        << messages[0];
 }
 
 // A preset on its way to a hardware instrument is converted when asked (and says so), and
