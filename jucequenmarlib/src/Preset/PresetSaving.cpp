@@ -1,5 +1,6 @@
 #include "Preset/PresetSaving.h"
 
+#include "constants/FrameworkConstants.h"
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetLog.h"
@@ -24,8 +25,6 @@ namespace fs = boost::filesystem;
 namespace
 {
 const char* const kCategory = "preset";
-const char* const kBankImageName = "__Bank_Image";
-const char* const kPackImagesSubfolder = "images/lumo8_images/packs";
 constexpr std::size_t kMaxPackLength = 24;
 
 SaveCheckResult Refuse(const std::string& title, const std::string& message)
@@ -188,7 +187,7 @@ fs::path IPresetManager::GetPackImagesFolder() const
 {
     try
     {
-        return fs::path(Resources::GetInstance().GetSharedFolder()) / kPackImagesSubfolder;
+        return fs::path(GetSharedPackImagesFolder());
     }
     catch (const std::exception&)
     {
@@ -222,17 +221,17 @@ void IPresetManager::AddPresetsToDataBase(std::vector<PresetData>& presets, bool
     }
     const fs::path images = GetPackImagesFolder();
     const fs::path bankImage = PackImagePath(images, bank);
-    if (!images.empty() && fs::exists(images / kBankImageName) && bankImage.empty())
+    if (!images.empty() && fs::exists(images / std::string(kBankImageKey)) && bankImage.empty())
         PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Import : the bank name ", bank,
                            " is no file name, its picture is not kept");
-    else if (!images.empty() && fs::exists(images / kBankImageName))
+    else if (!images.empty() && fs::exists(images / std::string(kBankImageKey)))
     {
         std::error_code error;
-        if (CopyFileSafely((images / kBankImageName).string(), bankImage.string(), CopyMode::ReplaceExisting,
-                           error))
+        if (CopyFileSafely((images / std::string(kBankImageKey)).string(), bankImage.string(),
+                           CopyMode::ReplaceExisting, error))
         {
             boost::system::error_code ignored;
-            fs::remove(images / kBankImageName, ignored);
+            fs::remove(images / std::string(kBankImageKey), ignored);
         }
         else
             PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "could not rename bank png file to ", bank,

@@ -67,8 +67,7 @@ bool IsSingleFolderName(const std::string& bank)
 
 boost::filesystem::path BankImagePath(const std::string& bank)
 {
-    return boost::filesystem::path(Resources::GetInstance().GetSharedFolder()) / "images" / "lumo8_images" /
-           "packs" / (bank + ".png");
+    return boost::filesystem::path(GetSharedPackImagesFolder()) / (bank + ".png");
 }
 
 /// Takes a preset the user deletes out of its tags' files: tags keep the

@@ -1,5 +1,6 @@
 #include "Preset/Export/PresetExport.h"
 
+#include "constants/FrameworkConstants.h"
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetArchive.h"
 #include "Preset/PresetLog.h"
@@ -21,7 +22,6 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 const char* const kCategory = "preset";
-const char* const kBankImageName = "__Bank_Image";
 const char* const kImageExtension = ".png";
 constexpr std::size_t kMaxPackNameBytes = 24;
 constexpr std::int32_t kCorvaneHost = 60;
@@ -174,7 +174,7 @@ void ImportPackImage(const std::string& content, const ImportFolders& folders, c
         return;
     }
     boost::filesystem::create_directories(folders.mPackImages);
-    const boost::filesystem::path image = folders.mPackImages / kBankImageName;
+    const boost::filesystem::path image = folders.mPackImages / std::string(kBankImageKey);
     boost::filesystem::ofstream out(image, std::ios::binary | std::ios::trunc);
     out.write(files.back().mContents.data(), static_cast<std::streamsize>(files.back().mContents.size()));
     if (!out)
