@@ -636,9 +636,9 @@ void ControllerServices::StartFrontEndServices()
     if (!start.mId.mName.empty() && !start.mId.mPack.empty())
         mData.mInitialStateApplied = mOwner.setStateFromPresetData(start, true);
 
+    SetAnnouncementHandler(&PostAccessibilityAnnouncement);
     if (const auto accessibility = mOwner.GetReservedInternalParamId(ReservedParams::kEnableAccessibility, 0))
     {
-        SetAnnouncementHandler(&PostAccessibilityAnnouncement);
         const auto [value, ok] = ReadAccessibilityState();
         if (ok)
         {
