@@ -315,10 +315,10 @@ public:
     void SetMacroPanel(MacroContentPanel* panel) { mMacroPanel = panel; }
     MacroContentPanel* GetMacroPanel() const { return mMacroPanel; }
     /// The target being assigned ("CurrentMapAssignTargetParamId"); -1 for none.
-    void SetCurrentMapAssignTarget(int32_t paramId);
+    void SetCurrentMappingPageParam(int32_t paramId);
     /// Tells the GUI a macro's assigned parameter changed ("MacroAssignedParamIdChanged": the id, then the
     /// flag).
-    void NotifyMacroAssignedParamIdChanged(int32_t paramId, bool flag);
+    void SetMacroAssignedParamId(int32_t paramId, bool flag);
     /// The part buttons' split-point mode ("SplitPointMode").
     void SetSplitPointMode(bool on);
     /// Whether macro number macro (from 0) of the current slot has a mapped entry.

@@ -263,7 +263,7 @@ void ParamSelector::OnMenuResult(int result)
             presets->RecordCurrentPart(static_cast<int>(tab));
         if (MacroContentPanel* panel = mMappings->GetMacroPanel())
             panel->mOpenEditViewPanel(static_cast<int>(tab));
-        mMappings->NotifyMacroAssignedParamIdChanged(-1, false);
+        mMappings->SetMacroAssignedParamId(-1, false);
         mMappings->OnSelectorActivated(mConfig.mParamName);
         return;
     }
