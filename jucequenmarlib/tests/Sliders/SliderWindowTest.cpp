@@ -8,7 +8,6 @@
 
 #include "../SmartComponent/ServerPointer.h"
 #include "../SmartComponent/SmartComponentTestSupport.h"
-#include "Midi/IMidiAssignmentManager.h"
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
 #include "SliderTestSupport.h"
 #include "widgets/sliders/Sliders.h"
@@ -21,6 +20,7 @@ namespace
 {
 
 using Testing::FakeParam;
+using Testing::LearningManager;
 using Testing::SliderXml;
 
 constexpr int kKnobCount = 3;
@@ -428,22 +428,6 @@ TEST_F(SliderWindowTest, TheThreeDOutlineFadesAtAQuarterAndTheGlyphReplacesTheLi
         << "the glyph sits on the value's direction";
 }
 
-/// An assignment manager for the learn looks: MIDI learn on, nothing assigned.
-class LearningManager : public IMidiAssignmentManager
-{
-public:
-    bool IsChannelPressure(int32_t) const override { return false; }
-    bool IsPitchBend(int32_t) const override { return false; }
-    bool CheckAssignmentLimits(int32_t, int32_t) const override { return true; }
-    bool IsMidiLearnActive() const override { return true; }
-    void SetMidiLearnActive(bool) override {}
-    int32_t GetMidiLearnParamId() const override { return -1; }
-    void SetMidiLearnParamId(int32_t, bool) override {}
-    int32_t GetMidiLearnActiveParamId() const override { return -1; }
-    int32_t GetAssignmentNotificationParamId() const override { return -1; }
-    std::string GetParamName(int32_t) const override { return {}; }
-};
-
 TEST_F(SliderWindowTest, WhileLearningSlidersAreTintedInTheirShapesAndDragsChangeNothing)
 {
     LearningManager manager;
@@ -494,6 +478,57 @@ TEST_F(SliderWindowTest, WhileLearningSlidersAreTintedInTheirShapesAndDragsChang
     SendMouse({60.0f, 40.0f}, left, time += 10);
     SendMouse({60.0f, 40.0f}, none, time += 10);
     EXPECT_GT(level.value, 0.2f) << "after learning the drag edits again";
+}
+
+TEST_F(SliderWindowTest, FeatureDrawingsTakeTheLearnTintOfTheParameterTheyShow)
+{
+    // Each mix-in draws one parameter's value in green; while that parameter
+    // learns, its drawing is tinted like the slider's own shapes.
+    constexpr int kShown = 11;
+    struct Case
+    {
+        const char* name;
+        std::string element;
+        int learning;
+        float at;
+    };
+    const Case cases[] = {
+        {"secondary marker",
+         R"(<softbar param="Level" type="double" horizontal="1" marker-size="12" show-both-params="1" )"
+         R"(secondary-color="ff00ff00">)"
+         R"(<multiple_params param="Knob1" title="secondary"/></softbar>)",
+         kShown, 0.8f},
+        {"modulation span",
+         R"(<softbar param="Level" type="modulation" horizontal="1" mod-assign-always-on="1" mod-color="ff00ff00">)"
+         R"(<multiple_params param="Knob1" title="mod-amount"/></softbar>)",
+         kShown, 0.6f},
+        {"ghost span", R"(<softbar param="Level" type="ghost" horizontal="1" ghost-color="ff00ff00"/>)",
+         kLevel, 0.8f},
+    };
+    LearningManager manager;
+    mModel.Get(kShown).midiAssignable = true;
+    mModel.Get(kShown).value = 0.8f;
+    mModel.Get(kLevel).midiAssignable = true;
+    mModel.Get(kLevel).value = 0.5f;
+    for (const Case& c : cases)
+    {
+        auto& bar = dynamic_cast<SoftBar&>(Add(c.element, {40, 120, 280, 30}, &manager));
+        bar.OnParamValueNotice(kLevel, 0.9f);
+        const juce::Point<int> point =
+            (bar.GetMarkerBounds(c.at).getCentre() + bar.getPosition().toFloat()).roundToInt();
+        const juce::Colour before = Snapshot("learn-tint-off.png").getPixelAt(point.x, point.y);
+        EXPECT_GT(before.getGreen(), 200) << c.name << " is drawn";
+        EXPECT_LT(before.getRed(), 80) << c.name << " is drawn";
+
+        bar.GetMidiAssignable(c.learning).SetLearnActive(true);
+        const juce::Colour seen = Snapshot("learn-tint-on.png").getPixelAt(point.x, point.y);
+        const juce::Colour expected = before.overlaidWith(juce::Colour(MidiAssignable::kUnassignedColour));
+        EXPECT_NEAR(seen.getRed(), expected.getRed(), 3) << c.name;
+        EXPECT_NEAR(seen.getGreen(), expected.getGreen(), 3) << c.name;
+        EXPECT_NEAR(seen.getBlue(), expected.getBlue(), 3) << c.name;
+        bar.GetMidiAssignable(c.learning).SetLearnActive(false);
+        mPanel->removeChildComponent(&bar);
+    }
 }
 
 } // namespace

@@ -24,9 +24,9 @@ void WithGhost::PaintBackground(juce::Graphics& g)
     const float ghost = slider.mNoticeValue;
     if (ghost < 0.0f)
         return;
-    const float value = slider.GetDisplayedValue(slider.GetParameterController(-1).GetParamId());
-    slider.PaintSpan(g, value, ghost - value, ghostColour,
-                     juce::Colour(DeclarativeUI::SmartComponent::kUnsetColour), false);
+    const int id = slider.GetParameterController(-1).GetParamId();
+    const float value = slider.GetDisplayedValue(id);
+    slider.PaintSpan(g, value, ghost - value, ghostColour, slider.GetLearnOverlayColour(id), false);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

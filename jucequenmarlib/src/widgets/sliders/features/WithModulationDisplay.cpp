@@ -337,8 +337,9 @@ void WithModulationDisplay::PaintBackground(juce::Graphics& g)
             colour = inactiveColour;
         else if (hoverColour.getAlpha() != 0 && slider.IsHovered())
             colour = hoverColour;
+        // The span is the amount's drawing: it shows the amount's learn state.
         slider.PaintSpan(g, GetModulationBase(), GetModulationSpan(e * rangeMultiplier), colour,
-                         juce::Colour(kUnset), bipolar);
+                         slider.GetLearnOverlayColour(AmountId()), bipolar);
         if (!overModulation)
             return;
     }

@@ -10,7 +10,6 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 constexpr const char* kTitle = "secondary";
-constexpr juce::uint32 kUnset = DeclarativeUI::SmartComponent::kUnsetColour;
 } // namespace
 
 void WithSecondaryParam::AddToAttributeTable(AttributeTable& table)
@@ -83,7 +82,9 @@ void WithSecondaryParam::PaintBackground(juce::Graphics& g)
         return;
     ISlider& slider = GetSlider();
     const int id = SecondaryId();
-    slider.PaintMarker(g, slider.GetDisplayedValue(id), secondaryColour, juce::Colour(kUnset), id);
+    // The marker shows the learn state of its own parameter, not the main one's.
+    slider.PaintMarker(g, slider.GetDisplayedValue(id), secondaryColour, slider.GetLearnOverlayColour(id),
+                       id);
 }
 
 void WithSecondaryParam::UpdateViewFromModel(int paramId)
