@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Midi/MidiAssignable.h"
 #include "SliderImagesTestSupport.h"
 #include "SliderTestSupport.h"
 #include "widgets/sliders/DoubleSlider.h"
@@ -390,6 +391,48 @@ TEST_F(SliderImagesTest, AHoverableKnobTakesTheMouseInsideItsCircleAndCentresThe
     }
 }
 
+TEST_F(SliderImagesTest, StandAloneControlsTintTheirOwnPictureWhileTheirParameterLearns)
+{
+    // The tint lies on the drawn disc only: the transparent corners of the
+    // frame keep whatever is behind the control.
+    mFolder.WriteStrip("hover_64", 64, kKnobSize, kKnobSize,
+                       [](juce::Graphics& g, int frame, int count)
+                       { Testing::DrawKnobFrame(g, frame, count, kKnobSize, juce::Colour(0xffc04030u)); });
+    Testing::LearningManager manager;
+    mModel.Get(kLevel).midiAssignable = true;
+    mModel.Get(kLevel).value = 0.0f;
+    SliderXml knobXml(R"(<knob param="Level" image="knob_64.png"/>)");
+    SliderXml hoverXml(R"(<hoverable_knob param="Level" image="knob_64.png" hover-image="hover_64.png"/>)");
+    SliderXml stickXml(
+        R"(<joystick param="Level" image="knob_64.png"><multiple_params param="Other"/></joystick>)");
+    std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> controls;
+    controls.push_back(Slider::Create(knobXml.Root(), "Knob", mRegistry));
+    controls.push_back(HoverableSlider::Create(hoverXml.Root(), "Hover", mRegistry));
+    controls.push_back(Joystick::Create(stickXml.Root(), "Stick", nullptr, mRegistry));
+    // Below the centre: the pointer line never turns that far.
+    const juce::Point<int> disc(kKnobSize / 2, kKnobSize / 2 + 12);
+    const juce::Point<int> corner(1, 1);
+    for (auto& control : controls)
+    {
+        auto& view = dynamic_cast<DeclarativeUI::IViewControlled&>(*control);
+        control->setBounds(0, 0, kKnobSize, kKnobSize);
+        MidiAssignable& handle = view.GetMidiAssignable(kLevel);
+        handle.SetManager(&manager);
+        const juce::Image before = control->createComponentSnapshot(control->getLocalBounds(), false, 1.0f);
+        handle.SetLearnActive(true);
+        const juce::Image learning = control->createComponentSnapshot(control->getLocalBounds(), false, 1.0f);
+        handle.SetLearnActive(false);
+        const juce::Colour expected =
+            before.getPixelAt(disc.x, disc.y).overlaidWith(juce::Colour(MidiAssignable::kUnassignedColour));
+        const juce::Colour seen = learning.getPixelAt(disc.x, disc.y);
+        EXPECT_NEAR(seen.getRed(), expected.getRed(), 3) << control->getName();
+        EXPECT_NEAR(seen.getGreen(), expected.getGreen(), 3) << control->getName();
+        EXPECT_NEAR(seen.getBlue(), expected.getBlue(), 3) << control->getName();
+        EXPECT_EQ(learning.getPixelAt(corner.x, corner.y), before.getPixelAt(corner.x, corner.y))
+            << control->getName();
+    }
+}
+
 // ---- Joystick ---------------------------------------------------------------------------------------
 
 class JoystickTest : public SliderImagesTest
@@ -517,6 +560,24 @@ TEST_F(JoystickTest, DoubleClicksCentreTheStickAndTheTooltipShowsBothValues)
     EXPECT_EQ(entries[0].valueText, "X:0.000, Y:0.000");
     EXPECT_EQ(Testing::ThrownMessage([&] { Make(R"(mapping="linear")"); }),
               "Attribute (mapping-min) required not defined");
+}
+
+TEST_F(JoystickTest, WhileAssigningTheStickNeitherMovesNorCentres)
+{
+    FakeParam& x = mModel.Get(kLevel);
+    FakeParam& y = mModel.Get(kOther);
+    x.midiAssignable = true;
+    x.value = y.value = 0.2f;
+    auto stick = Make("");
+    stick->GetMidiAssignable(kLevel).SetLearnActive(true);
+    Drag(*stick, 100.0f, -100.0f);
+    stick->mouseDoubleClick(MouseAt(*stick, 50, 50));
+    EXPECT_FLOAT_EQ(x.value, 0.2f);
+    EXPECT_FLOAT_EQ(y.value, 0.2f);
+    EXPECT_EQ(x.openGestures + y.openGestures, 0);
+    stick->GetMidiAssignable(kLevel).SetLearnActive(false);
+    Drag(*stick, 100.0f, 0.0f);
+    EXPECT_NEAR(x.value, 0.6f, 1e-3f) << "after assigning the stick moves again";
 }
 
 } // namespace

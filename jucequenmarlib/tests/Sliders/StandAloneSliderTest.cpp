@@ -156,6 +156,31 @@ TEST_F(StandAloneSliderTest, ClicksJumpOutsideTheCursorAndDoubleClicksReset)
     EXPECT_FLOAT_EQ(level.value, 0.7f);
 }
 
+TEST_F(StandAloneSliderTest, WhileLearningPressesDragsAndDoubleClicksChangeNothing)
+{
+    FakeParam& level = mModel.Get(kLevel);
+    level.midiAssignable = true;
+    level.value = 0.5f;
+    level.defaultValue = 0.2f;
+    Slider& slider =
+        Build(R"(<fader style="kVerticalFader" param="Level" fader-cursor-size="20" unbounded-drag="0"/>)");
+    slider.GetMidiAssignable(kLevel).SetLearnActive(true);
+    // A press away from the cursor, a drag and a double click: the learn
+    // machinery has them, the value stays.
+    slider.mouseDown(MouseAt(slider, 20, 150, kLeft, 20, 150));
+    slider.mouseDrag(MouseAt(slider, 20, 100, kLeft, 20, 150));
+    slider.mouseUp(MouseAt(slider, 20, 100, 0, 20, 150));
+    slider.mouseDoubleClick(MouseAt(slider, 20, 100));
+    EXPECT_FLOAT_EQ(level.value, 0.5f);
+    EXPECT_TRUE(level.writes.empty());
+    EXPECT_EQ(level.openGestures, 0);
+
+    slider.GetMidiAssignable(kLevel).SetLearnActive(false);
+    slider.mouseDown(MouseAt(slider, 20, 150, kLeft, 20, 150));
+    slider.mouseUp(MouseAt(slider, 20, 150, 0, 20, 150));
+    EXPECT_FLOAT_EQ(level.value, 0.25f) << "after learning a press jumps again";
+}
+
 TEST_F(StandAloneSliderTest, DiscreteValuesAreQuantizedTypedAndShown)
 {
     FakeParam& steps = mModel.Get(kSteps);

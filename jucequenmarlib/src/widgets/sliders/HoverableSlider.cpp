@@ -109,6 +109,8 @@ void HoverableSlider::PaintBackground(juce::Graphics& g)
     const juce::Rectangle<float> target = GetFrameTarget().toFloat();
     g.setOpacity(1.0f);
     g.drawImage(frame, target, juce::RectanglePlacement::stretchToFit);
+    if (LearnOverlayOn(g))
+        g.drawImage(frame, target, juce::RectanglePlacement::stretchToFit, true);
     const juce::Colour overlay = GetOverlay().GetColour();
     if (overlay.getAlpha() != 0)
     {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "DeclarativeCore/MidiLearnOverlay.h"
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
@@ -214,6 +215,11 @@ void Joystick::SetAxis(int axis, float value, bool notify)
     GetParameterController(mParamIds.at(static_cast<std::size_t>(axis))).SetValue(value, notify);
 }
 
+bool Joystick::IsAssigning()
+{
+    return GetEntryCount() > 0 && HasControllers() && GetMidiAssignable(-1).IsInAssignmentState();
+}
+
 void Joystick::mouseDown(const juce::MouseEvent& event)
 {
     if (!Reacts())
@@ -223,6 +229,8 @@ void Joystick::mouseDown(const juce::MouseEvent& event)
     x.BeginEdit();
     y.BeginEdit();
     (event.mods.isShiftDown() ? y : x).NotifyClick(event.mods.isRightButtonDown(), false);
+    if (IsAssigning())
+        return;
     mGuiOldValueNormalizedX = x.GetValue();
     mGuiOldValueNormalizedY = y.GetValue();
     SmartComponent::mouseDown(event);
@@ -230,7 +238,7 @@ void Joystick::mouseDown(const juce::MouseEvent& event)
 
 void Joystick::mouseDrag(const juce::MouseEvent& event)
 {
-    if (!Reacts())
+    if (!Reacts() || IsAssigning())
         return;
     const float range =
         event.mods.isRightButtonDown() || event.mods.isCtrlDown() || event.mods.isCommandDown()
@@ -263,6 +271,8 @@ void Joystick::mouseUp(const juce::MouseEvent& event)
 
 void Joystick::mouseDoubleClick(const juce::MouseEvent& event)
 {
+    if (IsAssigning())
+        return;
     DeclarativeUI::IParameterController& x = GetParameterController(mParamIds[kAxisX]);
     DeclarativeUI::IParameterController& y = GetParameterController(mParamIds[kAxisY]);
     if (!x.IsResettable() || !y.IsResettable())
@@ -294,6 +304,9 @@ void Joystick::PaintBackground(juce::Graphics& g)
     const juce::Rectangle<float> all = getLocalBounds().toFloat();
     g.setOpacity(1.0f);
     g.drawImage(picture, all, juce::RectanglePlacement::stretchToFit);
+    if (GetEntryCount() > 0 && HasControllers() &&
+        DeclarativeUI::PaintMidiLearnOverlay(GetEntry(0).midiAssignable, g, getWidth(), getHeight()))
+        g.drawImage(picture, all, juce::RectanglePlacement::stretchToFit, true);
     const juce::Colour hover = GetHoverDrawable().GetBackground().GetColour();
     if (isEnabled() && isMouseOver(false) && hover.getAlpha() != 0)
     {

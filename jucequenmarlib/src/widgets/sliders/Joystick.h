@@ -65,6 +65,8 @@ public:
     void mouseUp(const juce::MouseEvent& event) override;
     void mouseDoubleClick(const juce::MouseEvent& event) override;
     void PaintBackground(juce::Graphics& g) override;
+    /// The stick tints its own picture while its first parameter learns.
+    bool PaintsOwnLearnOverlay() const override { return true; }
     void SizeToImage(const std::string& key) override;
     void UpdateViewFromModel(int paramId) override;
     std::string GetParamValueText(int paramId) const override;
@@ -85,6 +87,9 @@ public:
     bool mRotate = false;
 
 private:
+    /// The first parameter's MIDI-assignment handle is assigning: the mouse
+    /// gestures are the assignment machinery's.
+    bool IsAssigning();
     bool Reacts() const;
     void SetAxis(int axis, float value, bool notify);
     void UpdateImage();

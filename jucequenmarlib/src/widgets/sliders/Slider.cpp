@@ -263,6 +263,13 @@ bool Slider::Reacts() const
     return isEnabled() || GetReactToMouseWhenDisabled();
 }
 
+bool Slider::IsLearning()
+{
+    if (GetEntryCount() == 0 || !HasControllers())
+        return false;
+    return GetMidiAssignable(GetParameterController(-1).GetParamId()).IsInAssignmentState();
+}
+
 float Slider::QuantizeToSteps(float value) const
 {
     if (mNbSteps > 0)
@@ -410,6 +417,8 @@ void Slider::mouseDown(const juce::MouseEvent& event)
     }
     mFineOffset = ComputeFineOffset(GetDisplayedValue());
     controller.NotifyClick(event.mods.isRightButtonDown(), false);
+    if (IsLearning())
+        return;
     const juce::Point<float> screen = event.getScreenPosition().toFloat();
     mLastMouseX = screen.x;
     mLastMouseY = screen.y;
@@ -436,7 +445,7 @@ void Slider::mouseDrag(const juce::MouseEvent& event)
 {
     if (!Reacts())
         return;
-    if (mOwnDragSuspended || (mDebugToolSelected && event.mods.isShiftDown()))
+    if (IsLearning() || mOwnDragSuspended || (mDebugToolSelected && event.mods.isShiftDown()))
     {
         SmartComponent::mouseDrag(event);
         return;
@@ -565,6 +574,8 @@ void SliderTimerReset::timerCallback()
 
 void Slider::mouseDoubleClick(const juce::MouseEvent& event)
 {
+    if (IsLearning())
+        return;
     DeclarativeUI::IParameterController& controller = GetParameterController(-1);
     if (mSettings.mStyle == kDraggableText && (!controller.IsResettable() || mTypeValue))
     {

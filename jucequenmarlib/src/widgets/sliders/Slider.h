@@ -163,10 +163,20 @@ public:
     std::unique_ptr<juce::TextEditor> mTextEditor;
     SliderTimerReset mResetTimer{*this};
 
+protected:
+    /// The slider tints its own shapes while its parameter learns.
+    bool PaintsOwnLearnOverlay() const override { return true; }
+    /// Draws the learn outline of the current parameter and sets the
+    /// graphics colour to its learn tint; false when no learn state shows.
+    bool LearnOverlayOn(juce::Graphics& g);
+
 private:
     void AddSlot(const std::string& name, std::function<void(int)> slot);
     bool IsHorizontalStyle() const;
     bool Reacts() const;
+    /// The parameter's MIDI-assignment handle is in a learn state: presses,
+    /// drags and double clicks are the assignment machinery's.
+    bool IsLearning();
     float ComputeFineOffset(float displayed) const;
     juce::Point<int> ReleasePoint(float value) const;
     void ApplySettings();

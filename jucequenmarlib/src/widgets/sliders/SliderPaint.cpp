@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DeclarativeCore/MidiLearnOverlay.h"
 #include "widgets/sliders/Slider.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -54,6 +55,14 @@ juce::Rectangle<int> Slider::GetCursorBounds(int imageWidth, int imageHeight, fl
     return {static_cast<int>(x), static_cast<int>(y), static_cast<int>(width), cursorHeight};
 }
 
+bool Slider::LearnOverlayOn(juce::Graphics& g)
+{
+    if (GetEntryCount() == 0 || !HasControllers())
+        return false;
+    return DeclarativeUI::PaintMidiLearnOverlay(GetMidiAssignable(GetParameterController(-1).GetParamId()), g,
+                                                getWidth(), getHeight());
+}
+
 void Slider::FillImage(juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> area,
                        juce::Colour colour)
 {
@@ -72,6 +81,8 @@ void Slider::PaintImageStrip(juce::Graphics& g, float value)
     {
         g.setOpacity(1.0f);
         g.drawImage(frame, all.toFloat(), juce::RectanglePlacement::stretchToFit);
+        if (LearnOverlayOn(g))
+            g.drawImage(frame, all.toFloat(), juce::RectanglePlacement::stretchToFit, true);
         if (mSettings.mShowGhost && mGhostValue >= 0.0f)
         {
             const juce::Image ghost = GetImageFromStrip("image", mGhostFrame);
@@ -123,6 +134,8 @@ void Slider::PaintFaderCursor(juce::Graphics& g, float value)
     const juce::Image image = GetImage("image");
     const juce::Rectangle<int> area = GetCursorBounds(iw, ih, value);
     g.drawImage(image, area.toFloat(), juce::RectanglePlacement::stretchToFit);
+    if (LearnOverlayOn(g))
+        g.drawImage(image, area.toFloat(), juce::RectanglePlacement::stretchToFit, true);
     if (mSettings.mShowGhost && mGhostValue >= 0.0f && mGhostValue != value)
     {
         const bool horizontal = IsHorizontalStyle();
@@ -159,12 +172,16 @@ void Slider::PaintVerticalBar(juce::Graphics& g, float value)
     const juce::Image image = GetImage("image");
     if (mSettings.mStyle == kVerticalBar && image.isValid())
     {
-        g.drawImage(image, juce::Rectangle<int>(x0, top, barWidth, fill).toFloat(),
-                    juce::RectanglePlacement::stretchToFit);
+        const juce::Rectangle<float> area = juce::Rectangle<int>(x0, top, barWidth, fill).toFloat();
+        g.drawImage(image, area, juce::RectanglePlacement::stretchToFit);
+        if (LearnOverlayOn(g))
+            g.drawImage(image, area, juce::RectanglePlacement::stretchToFit, true);
         return;
     }
     g.setColour(GetOverlay().GetColour());
     g.fillRect(x0, top, barWidth, fill);
+    if (LearnOverlayOn(g))
+        g.fillRect(x0, top, barWidth, fill);
     if (mSettings.mStyle == kVerticalBar && mSettings.mShowGhost && mGhostValue >= 0.0f &&
         mGhostValue != value)
     {
@@ -196,12 +213,17 @@ void Slider::PaintHorizontalBar(juce::Graphics& g, float value)
     const juce::Image image = GetImage("image");
     if (mSettings.mStyle == kHorizontalBar && image.isValid())
     {
-        g.drawImage(image, juce::Rectangle<int>(0, y0, x, barHeight).toFloat(),
-                    juce::RectanglePlacement::stretchToFit);
+        const juce::Rectangle<float> area = juce::Rectangle<int>(0, y0, x, barHeight).toFloat();
+        g.drawImage(image, area, juce::RectanglePlacement::stretchToFit);
+        if (LearnOverlayOn(g))
+            g.drawImage(image, area, juce::RectanglePlacement::stretchToFit, true);
         return;
     }
+    const juce::Rectangle<int> span(std::min(x, origin), y0, std::abs(x - origin), barHeight);
     g.setColour(GetOverlay().GetColour());
-    g.fillRect(std::min(x, origin), y0, std::abs(x - origin), barHeight);
+    g.fillRect(span);
+    if (LearnOverlayOn(g))
+        g.fillRect(span);
     if (mSettings.mStyle == kHorizontalBar && mSettings.mShowGhost && mGhostValue >= 0.0f &&
         mGhostValue != value)
     {
@@ -221,6 +243,8 @@ void Slider::PaintValueText(juce::Graphics& g)
     g.setFont(GetTextPart().GetScaledFont());
     const std::string text = mNbSteps > 0 ? GetText() : GetParamValueText(-1);
     g.drawText(text, getLocalBounds(), juce::Justification(GetTextPart().GetJustification()), true);
+    if (LearnOverlayOn(g))
+        g.fillRect(getLocalBounds());
     if (!isEnabled() && mDisableColour.getAlpha() != 0)
     {
         g.setColour(mDisableColour);
