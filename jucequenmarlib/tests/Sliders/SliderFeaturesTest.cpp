@@ -718,6 +718,19 @@ TEST_F(SliderFeaturesTest, ParameterSumsKeepResultEqualToBasePlusOffset)
         mModel.SetFromHost(kThird, mModel.Get(kThird).value);
         EXPECT_NEAR(mModel.Get(kLevel).value, c.result, 1e-6f) << c.type;
     }
+    // While a preset loads, a base or result arriving leaves the offset as
+    // stored; an offset arriving still sets the result.
+    mModel.Get(kOther).value = 0.3f;
+    mModel.Get(kThird).value = 0.5f;
+    mModel.Get(kLevel).value = 0.3f;
+    Build(std::string(R"(<slider param="Level" type="parametersum")") + kParams);
+    mModel.mLoadInProgress = true;
+    mModel.SetFromHost(kOther, 0.1f);
+    mModel.SetFromHost(kLevel, 0.9f);
+    EXPECT_FLOAT_EQ(mModel.Get(kThird).value, 0.5f);
+    mModel.SetFromHost(kThird, 0.75f);
+    EXPECT_NEAR(mModel.Get(kLevel).value, 0.6f, 1e-6f);
+    mModel.mLoadInProgress = false;
     EXPECT_EQ(ErrorOf(R"(<slider param="Level" type="parametersum"/>)"),
               "(Feature) WithParamSum misses multiple-param with title \"sum-base\" or \"sum-offset\"");
     EXPECT_EQ(

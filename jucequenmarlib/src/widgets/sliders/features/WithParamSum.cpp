@@ -84,6 +84,10 @@ void WithParamSum::UpdateViewFromModel(int paramId)
         }
         return;
     }
+    // While the parameter manager applies a preset or a state, base and
+    // result arrive one by one: the stored offset stands.
+    if (slider.GetParameterController(slider.GetMainParamId()).IsLoadInProgress())
+        return;
     if (paramId != baseId && paramId != resultId)
         return;
     const float result = Shown(resultId);
