@@ -875,6 +875,11 @@ TEST_F(SliderLaterFeaturesTest, AnAutoFadeSliderAppearsOnActivityAndFadesAfterIt
     mModel.SetFromHost(kLevel, 0.4f);
     EXPECT_EQ(Feature<WithAutoFade>().phase, WithAutoFade::Phase::fadingIn);
     EXPECT_FALSE(plain.isVisible());
+    // "hide-when-transparent" is a number: any non-zero one hides.
+    Build(R"(<slider param="Level" type="autofade" hide-when-transparent="2"/>)");
+    EXPECT_TRUE(Feature<WithAutoFade>().hideWhenTransparent);
+    Build(R"(<slider param="Level" type="autofade" hide-when-transparent="0"/>)");
+    EXPECT_FALSE(Feature<WithAutoFade>().hideWhenTransparent);
 }
 
 TEST_F(SliderLaterFeaturesTest, TheFoldingHandleUnfoldsWhileThePointerIsOverWithAnEasedAnimation)

@@ -34,7 +34,8 @@ void WithAutoFade::Configure(const rapidxml::xml_node<>& element, const std::str
     // The idle time defaults to the fade-in time.
     idleMs = readTime("idle-time-ms", fadeInMs);
     fadeOutMs = readTime("fade-out-time-ms", fadeOutMs);
-    hideWhenTransparent = read.Bool("hide-when-transparent", hideWhenTransparent);
+    // A count like the times: any non-zero number hides the faded slider.
+    hideWhenTransparent = read.UInt64("hide-when-transparent", 0) != 0;
     timer = std::make_unique<FadeTimer>(*this);
     GetSlider().RegisterSlot<int>("SetForceFadeIn",
                                   std::function<void(int)>([this](int hold) { SetForceFadeIn(hold != 0); }));
