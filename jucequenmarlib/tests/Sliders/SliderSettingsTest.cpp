@@ -134,73 +134,25 @@ TEST_F(SliderSettingsTest, ModifierListsCombineWordsAndAnyClears)
 namespace
 {
 
-/// A component with one member of each row family that has no slider of
-/// its own among the views: a point, a computed rectangle and a gradient.
+/// A component with a gradient of its own, for the gradient-group rows.
 class RowHolder : public juce::Component, public AttributesHolder
 {
 public:
-    juce::Rectangle<float> Box() const { return {1.5f, 2.0f, 30.0f, 0.25f}; }
     const AttributeTable& GetAttributeTable() const override
     {
         static const AttributeTable table = []
         {
             AttributeTable built("rows");
-            AddPointAttribute(built, "anchor", &RowHolder::mAnchor);
-            AddRectangleAttribute(built, "box", &RowHolder::Box);
             AddGradientGroupAttributes(built, "shade-", &RowHolder::mShade);
             return built;
         }();
         return table;
     }
 
-    juce::Point<int> mAnchor{7, 7};
     Gradient mShade;
 };
 
 } // namespace
-
-TEST_F(SliderSettingsTest, PointRowsEvaluateBothPartsAndTruncate)
-{
-    struct Case
-    {
-        const char* text;
-        juce::Point<int> expected;
-        const char* error;
-    };
-    const Case cases[] = {
-        {"3,4", {3, 4}, nullptr},
-        {"2 * 3, 7 / 2", {6, 3}, nullptr},
-        {"-1.9,2.9", {-1, 2}, nullptr},
-        {"", {0, 0}, nullptr},
-        {"1,2,3", {}, "Unknown character or missing operator"},
-        {"1;2", {}, "Unknown character or missing operator"},
-    };
-    for (const Case& c : cases)
-    {
-        RowHolder holder;
-        const auto write = [&] { holder.SetAttribute("anchor", AttributeValue(std::string(c.text))); };
-        if (c.error == nullptr)
-        {
-            EXPECT_EQ(Testing::ThrownMessage(write), "") << c.text;
-            EXPECT_EQ(holder.mAnchor, c.expected) << c.text;
-        }
-        else
-        {
-            EXPECT_THAT(Testing::ThrownMessage(write), ::testing::HasSubstr(c.error)) << c.text;
-            EXPECT_EQ(holder.mAnchor, juce::Point<int>(7, 7)) << c.text << ": a refused text changes nothing";
-        }
-    }
-}
-
-TEST_F(SliderSettingsTest, RectangleRowsAreComputedAndReadOnly)
-{
-    RowHolder holder;
-    EXPECT_EQ(holder.GetAttribute("box").AsString(), "1.500000,2.000000,30.000000,0.250000");
-    const AttributeDesc* row = holder.GetAttributeTable().Find("box");
-    ASSERT_NE(row, nullptr);
-    EXPECT_NE(row->mFlags & AttributeDesc::kReadOnly, 0);
-    EXPECT_EQ(row->mType, AttributeType::String);
-}
 
 TEST_F(SliderSettingsTest, GradientGroupRowsCarryThePrefixAndWriteTheGradient)
 {
@@ -208,9 +160,9 @@ TEST_F(SliderSettingsTest, GradientGroupRowsCarryThePrefixAndWriteTheGradient)
     std::vector<std::string> names;
     for (const auto& row : holder.GetAttributeTable())
         names.push_back(row.mName);
-    EXPECT_THAT(names, ::testing::ElementsAre("anchor", "box", "shade-gradient-size", "shade-gradient-type",
-                                              "shade-mirror-gradient", "shade-gradient-color",
-                                              "shade-gradient-direction"));
+    EXPECT_THAT(names,
+                ::testing::ElementsAre("shade-gradient-size", "shade-gradient-type", "shade-mirror-gradient",
+                                       "shade-gradient-color", "shade-gradient-direction"));
     EXPECT_EQ(holder.GetAttribute("shade-gradient-direction").AsString(),
               "0.000000,0.000000,0.000000,1.000000");
 

@@ -147,56 +147,6 @@ void AddShadowGroupAttributes(AttributeTable& table, const std::string& prefix, 
                   }));
 }
 
-/// Adds a read-only text row "x,y,w,h" (each number as std::to_string
-/// writes it) of a rectangle that the owner computes with a member function.
-template <class Owner, class Value>
-void AddRectangleAttribute(AttributeTable& table, std::string_view name,
-                           juce::Rectangle<Value> (Owner::*read)() const)
-{
-    table.Add(name, AttributeDesc(
-                        std::string("0,0,0,0"),
-                        [read](const AttributesHolder& holder)
-                        {
-                            const juce::Rectangle<Value> box = (dynamic_cast<const Owner&>(holder).*read)();
-                            return AttributeValue(
-                                std::to_string(box.getX()) + "," + std::to_string(box.getY()) + "," +
-                                std::to_string(box.getWidth()) + "," + std::to_string(box.getHeight()));
-                        },
-                        [](AttributesHolder&, const AttributeValue&) {}, {}, AttributeDesc::kReadOnly));
-}
-
-/// Adds a written-only text row "x,y" of an integer point: each part is an
-/// expression (no constants) truncated toward zero; an empty text stores
-/// (0, 0), a missing second part is an error of the expression reader. A
-/// change repaints the component.
-template <class Owner>
-void AddPointAttribute(AttributeTable& table, std::string_view name, juce::Point<int> Owner::*member)
-{
-    table.Add(name, AttributeDesc(
-                        std::string(), [](const AttributesHolder&) { return AttributeValue(std::string()); },
-                        [member](AttributesHolder& holder, const AttributeValue& value)
-                        {
-                            const std::string text = value.AsString();
-                            juce::Point<int> point;
-                            if (!text.empty())
-                            {
-                                const std::size_t comma = text.find(',');
-                                const std::string first = text.substr(0, comma);
-                                const std::string second =
-                                    comma == std::string::npos ? std::string() : text.substr(comma + 1);
-                                const ExpressionHashConstants none;
-                                point = {static_cast<int>(ArithmeticExpression::Evaluate(first, none)),
-                                         static_cast<int>(ArithmeticExpression::Evaluate(second, none))};
-                            }
-                            Owner& owner = dynamic_cast<Owner&>(holder);
-                            if (owner.*member == point)
-                                return;
-                            owner.*member = point;
-                            if (auto* component = dynamic_cast<juce::Component*>(&holder))
-                                component->repaint();
-                        }));
-}
-
 /// Adds the rows of one gradient of a view, named prefix + "gradient-size",
 /// "gradient-type", "mirror-gradient", "gradient-color" (stops as in the
 /// XML, colours without constants) and "gradient-direction", bound to a
