@@ -41,17 +41,7 @@ std::vector<std::string> SplitAtCommas(const std::string& text)
 
 void ReadOffset(ShadowSettings& settings, const std::string& text, const DeclarativeUI::SShared& shared)
 {
-    const std::vector<std::string> pieces = SplitAtCommas(text);
-    if (pieces.size() != 2)
-    {
-        throw CException("[ShadowEffect] wrong offset declaration, expecting \"x,y\", but using \"" + text +
-                             "\".",
-                         "ShadowEffect", __LINE__);
-    }
-    settings.mOffsetX =
-        static_cast<std::int32_t>(ArithmeticExpression::Evaluate(pieces[0], shared.GetDoubleConstants()));
-    settings.mOffsetY =
-        static_cast<std::int32_t>(ArithmeticExpression::Evaluate(pieces[1], shared.GetDoubleConstants()));
+    ShadowSettings::ParseOffset(settings, text, shared.GetDoubleConstants());
 }
 
 /// JUCE's drop-shadow blur: repeated three-tap averages along rows, then
@@ -168,6 +158,20 @@ void DrawRectangleShadow(const ShadowSettings& settings, juce::Graphics& g, juce
 }
 
 } // namespace
+
+void ShadowSettings::ParseOffset(ShadowSettings& settings, const std::string& text,
+                                 const ExpressionHashConstants& constants)
+{
+    const std::vector<std::string> pieces = SplitAtCommas(text);
+    if (pieces.size() != 2)
+    {
+        throw CException("[ShadowEffect] wrong offset declaration, expecting \"x,y\", but using \"" + text +
+                             "\".",
+                         "ShadowEffect", __LINE__);
+    }
+    settings.mOffsetX = static_cast<std::int32_t>(ArithmeticExpression::Evaluate(pieces[0], constants));
+    settings.mOffsetY = static_cast<std::int32_t>(ArithmeticExpression::Evaluate(pieces[1], constants));
+}
 
 void ShadowSettings::ReadAttributes(ShadowSettings& settings, const rapidxml::xml_node<>* node,
                                     const rapidxml::xml_node<>* style, const DeclarativeUI::SShared& shared,

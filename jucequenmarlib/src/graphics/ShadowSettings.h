@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "math/ExpressionConstants.h"
+
 namespace Quenmar::JuceQuenmarLib
 {
 
@@ -31,6 +33,11 @@ struct ShadowSettings
     /// expression truncated toward zero) from the node, then its style node.
     /// Absent colour, radius and offset stay as they are. A malformed offset
     /// throws CException "[ShadowEffect] wrong offset declaration, ...".
+    /// Sets the offset from its text "x,y": each part an expression over the
+    /// given constants, truncated toward zero; anything but two parts throws
+    /// CException "[ShadowEffect] wrong offset declaration, ...".
+    static void ParseOffset(ShadowSettings& settings, const std::string& text,
+                            const ExpressionHashConstants& constants);
     static void ReadAttributes(ShadowSettings& settings, const rapidxml::xml_node<>* node,
                                const rapidxml::xml_node<>* style, const DeclarativeUI::SShared& shared,
                                const std::string& prefix);

@@ -118,33 +118,24 @@ void AddShadowGroupAttributes(AttributeTable& table, const std::string& prefix, 
                                             { return AttributeValue(static_cast<double>(read(h).mRadius)); },
                                             [write](AttributesHolder& h, const AttributeValue& v)
                                             { write(h).mRadius = v.ToFloatChecked(); }));
-    table.Add(prefix + "shadow-offset",
-              AttributeDesc(
-                  std::string("0,0"),
-                  [read](const AttributesHolder& h)
-                  {
-                      const ShadowSettings& shadow = read(h);
-                      return AttributeValue(std::to_string(shadow.mOffsetX) + "," +
-                                            std::to_string(shadow.mOffsetY));
-                  },
-                  [write](AttributesHolder& h, const AttributeValue& v)
-                  {
-                      const std::string text = v.AsString();
-                      const std::size_t comma = text.find(',');
-                      if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos)
-                          throw CException(
-                              "[ShadowEffect] wrong offset declaration, expecting \"x,y\", but using \"" +
-                                  text + "\".",
-                              "ShadowEffect", __LINE__);
-                      const ExpressionHashConstants none;
-                      const auto x = static_cast<std::int32_t>(
-                          ArithmeticExpression::Evaluate(text.substr(0, comma), none));
-                      const auto y = static_cast<std::int32_t>(
-                          ArithmeticExpression::Evaluate(text.substr(comma + 1), none));
-                      ShadowSettings& shadow = write(h);
-                      shadow.mOffsetX = x;
-                      shadow.mOffsetY = y;
-                  }));
+    table.Add(prefix + "shadow-offset", AttributeDesc(
+                                            std::string("0,0"),
+                                            [read](const AttributesHolder& h)
+                                            {
+                                                const ShadowSettings& shadow = read(h);
+                                                return AttributeValue(std::to_string(shadow.mOffsetX) + "," +
+                                                                      std::to_string(shadow.mOffsetY));
+                                            },
+                                            [read, write](AttributesHolder& h, const AttributeValue& v)
+                                            {
+                                                // A refused text leaves the shadow as it was.
+                                                ShadowSettings parsed = read(h);
+                                                ShadowSettings::ParseOffset(parsed, v.AsString(),
+                                                                            ExpressionHashConstants());
+                                                ShadowSettings& shadow = write(h);
+                                                shadow.mOffsetX = parsed.mOffsetX;
+                                                shadow.mOffsetY = parsed.mOffsetY;
+                                            }));
 }
 
 /// Adds the rows of one gradient of a view, named prefix + "gradient-size",
