@@ -232,7 +232,10 @@ TEST_F(SliderFeaturesTest, FaderColourSlotsTakeHexadecimalTextAndIgnoreOtherText
     EXPECT_EQ(Feature<WithFader>().colour, juce::Colour(0xff102030u));
     CallSlot<const std::string&>(slider, "SetFaderColor", std::string("not a colour"));
     EXPECT_EQ(Feature<WithFader>().colour, juce::Colour(0xff102030u));
-    CallSlot<const std::string&>(slider, "SetFaderImage", std::string("missing.png"));
+    // A path that cannot be stored reaches the slot's caller, which logs it.
+    EXPECT_EQ(Testing::ThrownMessage(
+                  [&] { CallSlot<const std::string&>(slider, "SetFaderImage", std::string("missing.png")); }),
+              "Fader image missing.png doesn't exist.");
 }
 
 // ---- Secondary parameter --------------------------------------------------------------------------

@@ -203,33 +203,26 @@ void WithFader::Configure(const rapidxml::xml_node<>& element, const std::string
     slider.RegisterSlot<const std::string&>("SetFaderHoverColor", colourSlot(hoverColour));
     slider.RegisterSlot<const std::string&>("SetFaderBorderColor", colourSlot(borderColour));
     slider.RegisterSlot<const std::string&>("SetFaderHoverBorderColor", colourSlot(hoverBorderColour));
-    // Slots run from other widgets' signals: a bad path is logged by the
-    // caller's guard rather than thrown through the sender.
-    auto guarded = [&slider](std::function<void()> change)
+    // A path that cannot be stored throws through to the connection that
+    // runs the slot, which logs the error.
+    auto imageSlot = [&slider](std::function<void(const std::string&)> change)
     {
-        try
-        {
-            change();
-        }
-        catch (const CException&)
-        {
-        }
-        slider.repaint();
+        return std::function<void(const std::string&)>(
+            [&slider, change](const std::string& path)
+            {
+                change(path);
+                slider.repaint();
+            });
     };
     slider.RegisterSlot<const std::string&>(
-        "SetFaderImage",
-        std::function<void(const std::string&)>([this, name, guarded](const std::string& path)
-                                                { guarded([&] { SetFaderImage(name, path); }); }));
+        "SetFaderImage", imageSlot([this, name](const std::string& path) { SetFaderImage(name, path); }));
     slider.RegisterSlot<const std::string&>(
-        "SetFaderImageHover",
-        std::function<void(const std::string&)>(
-            [this, name, imagePath, guarded](const std::string& path)
-            { guarded([&] { SetSecondaryImage(name, path, kFaderImageHover, imagePath); }); }));
+        "SetFaderImageHover", imageSlot([this, name, imagePath](const std::string& path)
+                                        { SetSecondaryImage(name, path, kFaderImageHover, imagePath); }));
     slider.RegisterSlot<const std::string&>(
         "SetFaderImageDisabled",
-        std::function<void(const std::string&)>(
-            [this, name, imagePath, guarded](const std::string& path)
-            { guarded([&] { SetSecondaryImage(name, path, kFaderImageDisabled, imagePath); }); }));
+        imageSlot([this, name, imagePath](const std::string& path)
+                  { SetSecondaryImage(name, path, kFaderImageDisabled, imagePath); }));
     ReadArrowAttributes(element, shared);
     tooltipTracking = read.Bool("fader-tooltip-tracking", tooltipTracking);
 }
