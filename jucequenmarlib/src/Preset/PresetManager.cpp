@@ -41,6 +41,13 @@ constexpr std::uint32_t kParamIdsPerSlot = 1000000u;
 /// A parameter mapped once per part rather than once for the whole single.
 constexpr std::uint64_t kPerPartMappingCount = 4;
 
+/// The parameter wrapper's kind of a load: the live bank of slots, or the loading bank that
+/// a queued load fills while the current sound keeps playing.
+constexpr int kLiveBankKind = 0;
+constexpr int kLoadingBankKind = 1;
+/// The parts of a host preset that other instruments fill (slots 1 and 2).
+constexpr unsigned kPartSlotCount = 2;
+
 /// What the log's "timing" line of a preset's application names: the preset and each of its parts.
 std::string LoadTimingLabel(const PresetData& preset)
 {
@@ -610,7 +617,20 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
         }
     };
 
+    const std::lock_guard<std::recursive_mutex> loadLock(mLoadMutex);
     const int part = std::max(0, request.mSlot);
+    // A queued load wrote its values into the loading bank in step 1. A newer
+    // load's step 1 may have refilled the bank since: then this step has nothing to bring.
+    const bool preloaded = request.mAsync;
+    if (preloaded)
+    {
+        if (mPreloadedPath != request.mPath)
+        {
+            PresetLog::Log("preset", LogLevel::Notice, "A newer preset load replaced ", request.mPath);
+            return false;
+        }
+        mPreloadedPath.reset();
+    }
     const bool swapping = mHost != nullptr && mHost->IsEngineSwapping();
     SlotHold hold(mHost, part);
     if (swapping)
@@ -630,18 +650,25 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
         SetPresetLoading(true, request.mSlot);
         try
         {
-            IPresetParamWrapper& wrapper = *mPresetParamWrapper;
-            if (mHost != nullptr && mHost->IsRestoringState())
-                wrapper.BeginStateRestore();
-            else
-                wrapper.BeginPresetLoad();
-            SetApplyingPresetData(true);
+            if (preloaded)
             {
-                CTiming timing(LoadTimingLabel(record), LogLevel::Info, "timing");
-                applied = wrapper.ApplyPresetData(record, static_cast<unsigned>(part), 0);
+                applied = true;
             }
-            SetApplyingPresetData(false);
-            wrapper.EndOperation();
+            else
+            {
+                IPresetParamWrapper& wrapper = *mPresetParamWrapper;
+                if (mHost != nullptr && mHost->IsRestoringState())
+                    wrapper.BeginStateRestore();
+                else
+                    wrapper.BeginPresetLoad();
+                SetApplyingPresetData(true);
+                {
+                    CTiming timing(LoadTimingLabel(record), LogLevel::Info, "timing");
+                    applied = wrapper.ApplyPresetData(record, static_cast<unsigned>(part), kLiveBankKind);
+                }
+                SetApplyingPresetData(false);
+                wrapper.EndOperation();
+            }
         }
         catch (...)
         {
@@ -652,13 +679,18 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
                 mHost->CancelPresetLoad();
             throw;
         }
-        // The preset that stops being current has been used until now.
-        mStatistics.RecordPresetUsage(mCurrentPreset.mId);
-        if (&record != &mCurrentPreset)
-            mCurrentPreset = record;
-        mCurrentPresetPath = request.mPath;
-        mIsCurrentPresetEdited = false;
-        if (mHost != nullptr)
+        const auto makeCurrent = [&]
+        {
+            // The preset that stops being current has been used until now.
+            mStatistics.RecordPresetUsage(mCurrentPreset.mId);
+            if (&record != &mCurrentPreset)
+                mCurrentPreset = record;
+            mCurrentPresetPath = request.mPath;
+            mIsCurrentPresetEdited = false;
+        };
+        if (mHost == nullptr)
+            makeCurrent();
+        else
         {
             try
             {
@@ -667,6 +699,10 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
                 else
                     hold.HoldTransition(); // the slot is quiet before its engine takes the new values
                 hold.Lock();
+                // A part whose instrument leaves is removed from the preset that was
+                // current; the loaded one becomes current afterwards, whole.
+                mHost->ApplyLoadedSlot(part, preloaded);
+                makeCurrent();
                 if (!swapping)
                     hold.ReleaseTransition();
                 mHost->OnPresetValuesApplied();
@@ -690,6 +726,64 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
         mHost->RefreshHardwareDisplay();
     NotifyCurrentPresetChanged();
     return applied;
+}
+
+bool PresetManager::PreparePresetData(PresetData& record, const PresetLoader::Request& request, bool preload)
+{
+    if (IsStopping())
+        return false;
+    RequirePresetParamWrapper();
+    const std::lock_guard<std::recursive_mutex> loadLock(mLoadMutex);
+    const int part = std::max(0, request.mSlot);
+
+    /// Lookups of this thread name the loading bank until the values are written, however it ends.
+    struct PreloadScope
+    {
+        PresetManager& manager;
+        bool preload;
+        PreloadScope(PresetManager& owner, bool on) : manager(owner), preload(on)
+        {
+            if (preload && manager.mHost != nullptr)
+                manager.mHost->SetPreloading(true);
+        }
+        ~PreloadScope()
+        {
+            if (preload)
+            {
+                manager.SetApplyingPresetData(false);
+                manager.mPresetParamWrapper->EndOperation();
+                if (manager.mHost != nullptr)
+                    manager.mHost->SetPreloading(false);
+            }
+        }
+    };
+    const PreloadScope scope(*this, preload);
+    if (mHost != nullptr)
+        LoadPartInstruments(record, part);
+    if (!preload)
+        return true;
+    IPresetParamWrapper& wrapper = *mPresetParamWrapper;
+    mPreloadedPath.reset();
+    wrapper.BeginPresetLoad();
+    SetApplyingPresetData(true);
+    CTiming timing(LoadTimingLabel(record), LogLevel::Info, "timing");
+    if (!wrapper.ApplyPresetData(record, static_cast<unsigned>(part), kLoadingBankKind))
+        return false;
+    mPreloadedPath = request.mPath;
+    return true;
+}
+
+void PresetManager::LoadPartInstruments(const PresetData& record, int part)
+{
+    if (!IsHostInstrument(record.mId.mInstrumentId))
+        return;
+    if (part != 0)
+    {
+        mHost->LoadSlotInstrument(part, record.GetInstrumentOfChild(static_cast<unsigned>(part)));
+        return;
+    }
+    for (unsigned child = 1; child <= kPartSlotCount && child <= record.mChildren.size(); ++child)
+        mHost->LoadSlotInstrument(static_cast<int>(child), record.mChildren[child - 1].mInstrumentId);
 }
 
 void PresetManager::SwitchEngines(const PresetData& record, int part, bool async)

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,9 +28,12 @@ class PresetBrowserController;
 /// The plug-in's preset manager: its listeners, the modified mark of the
 /// current preset, the presets folder, the stop flag that ends its work at
 /// terminate, the preset browser controller, and loading a preset record
-/// into the instrument. A load runs synchronously on the caller's thread (the
-/// message thread, or a host thread holding its lock); the instrument's side
-/// of a load is the host object (the plug-in instance).
+/// into the instrument. A direct load runs on the caller's thread (the message
+/// thread, or a host thread holding its lock); a queued load writes its values
+/// into the instrument's loading bank on the loader's thread first
+/// (PreparePresetData), and LoadPresetData then exchanges the banks on the
+/// message thread. The instrument's side of a load is the host object (the
+/// plug-in instance).
 ///
 /// Threads: the message thread; the stop flag, the loading flags and the
 /// loader's pending flag may be read from any thread.
@@ -171,6 +175,25 @@ public:
         {
             (void)part;
             (void)lock;
+        }
+
+        // ---- The live and loading banks of slots -------------------------------------------
+        /// While set, the loader thread's lookups and slot loads go to the loading bank.
+        virtual void SetPreloading(bool preloading) { (void)preloading; }
+        /// Prepares the part's slot for the instrument (0: empties it).
+        virtual void LoadSlotInstrument(int part, std::int32_t instrument)
+        {
+            (void)part;
+            (void)instrument;
+        }
+        /// The loaded slot of the part (0: the whole preset) becomes current. With
+        /// `swap` the values are in the loading bank: the live values that presets
+        /// do not carry go there first, then the banks are exchanged. Either way
+        /// the slot's engine and mapping hand-over completes.
+        virtual void ApplyLoadedSlot(int part, bool swap)
+        {
+            (void)part;
+            (void)swap;
         }
 
         // ---- Editor and macros ------------------------------------------------------------
@@ -458,11 +481,18 @@ public:
     void SetFlag(bool flag) { mFlag = flag; }
 
     // ---- Loading -----------------------------------------------------------------------------
-    /// Applies the record to the instrument through the parameter wrapper and
-    /// makes it the current preset. True when done; false when the manager is
-    /// stopping, a load is already running (nothing is applied) or the
-    /// wrapper refused.
+    /// Applies the record to the instrument through the parameter wrapper (with
+    /// request.mAsync: exchanges the loading bank that PreparePresetData filled
+    /// for this path) and makes it the current preset. True when done; false
+    /// when the manager is stopping, a load is already running (nothing is
+    /// applied), a newer step 1 replaced the loading bank, or the wrapper refused.
     bool LoadPresetData(PresetData& record, const PresetLoader::Request& request);
+    /// Step 1 of a load, on the thread that reads the preset: the parts' slots
+    /// are prepared for their instruments, and with `preload` (a queued load,
+    /// on the loader's thread) the values are written into the loading bank,
+    /// so that the sound keeps playing until LoadPresetData with mAsync set
+    /// exchanges the banks. False when stopping or the wrapper refused.
+    bool PreparePresetData(PresetData& record, const PresetLoader::Request& request, bool preload);
     /// A load is applying values, or one of the loading flags is up.
     bool IsLoadingPreset() const;
     /// A host restores a state of the instrument.
@@ -543,6 +573,8 @@ private:
     /// The engines of the slots the load touches switch to the preset's instruments.
     void SwitchEngines(const PresetData& record, int part, bool async);
     IHost::BuiltInValue GetBuiltIn(IHost::BuiltInParam param) const;
+    /// The slots of a host preset's parts take the parts' instruments.
+    void LoadPartInstruments(const PresetData& record, int part);
 
     std::vector<IPresetManagerListener*> mListeners;
     std::string mPresetsFolder;
@@ -559,6 +591,11 @@ private:
     std::atomic<std::int32_t> mLoadingFlag1{0};
     int mLastModifiedSubIndex = -1;
     bool mLoading = false;
+    /// Step 1 of the loader's thread and step 2 (or a direct load) never overlap:
+    /// they share the parameter wrapper. A listener's load during step 2 re-enters.
+    std::recursive_mutex mLoadMutex;
+    /// The path of the preset whose values wait in the loading bank for their step 2.
+    std::optional<std::string> mPreloadedPath;
     std::atomic<bool> mPresetLoadingFlag{false};
     ExportCollector mExportCollector;
     ImportAdjuster mImportAdjuster;

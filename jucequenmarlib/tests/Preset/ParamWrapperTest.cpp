@@ -623,6 +623,15 @@ public:
         mCalls.push_back((lock ? "lock " : "unlock ") + std::to_string(part));
     }
     void RefreshHardwareDisplay() override { mCalls.push_back("hardware"); }
+    void SetPreloading(bool on) override { mCalls.push_back(on ? "preload" : "preloaded"); }
+    void LoadSlotInstrument(int part, std::int32_t instrument) override
+    {
+        mCalls.push_back("prepare " + std::to_string(part) + " " + std::to_string(instrument));
+    }
+    void ApplyLoadedSlot(int part, bool swap) override
+    {
+        mCalls.push_back((swap ? "exchange " : "hand over ") + std::to_string(part));
+    }
 
     bool mSwapping = false;
     bool mThrowOnApply = false;
@@ -645,8 +654,8 @@ TEST(PresetManagerLoad, EnginesSwitchAroundTheValues)
     layered.mChildren[0].mInstrumentId = 5;
     layered.mChildren[1].mInstrumentId = 72;
 
-    const std::vector<std::string> plain = {"undo",  "fade 0",   "lock 0",  "unfade 0",
-                                            "apply", "unlock 0", "hardware"};
+    const std::vector<std::string> plain = {"undo",     "fade 0", "lock 0",   "hand over 0",
+                                            "unfade 0", "apply",  "unlock 0", "hardware"};
     const struct
     {
         const char* mLabel;
@@ -662,28 +671,29 @@ TEST(PresetManagerLoad, EnginesSwitchAroundTheValues)
          1,
          false,
          &single,
-         {"undo", "fade 1", "lock 1", "unfade 1", "apply", "unlock 1", "hardware"}},
+         {"undo", "fade 1", "lock 1", "hand over 1", "unfade 1", "apply", "unlock 1", "hardware"}},
         {"swapping engines, whole preset",
          true,
          0,
          true,
          &layered,
-         {"discard", "fade 0", "unfade 0", "commit", "undo", "swap all 60 5 72 async", "discard", "lock 0",
-          "apply", "unlock 0", "hardware"}},
+         {"preload", "prepare 1 5", "prepare 2 72", "preloaded", "discard", "fade 0", "unfade 0", "commit",
+          "undo", "swap all 60 5 72 async", "discard", "lock 0", "exchange 0", "apply", "unlock 0",
+          "hardware"}},
         {"swapping engines, single preset",
          true,
          0,
          false,
          &single,
-         {"discard", "fade 0", "unfade 0", "commit", "undo", "swap all 5 0 0", "discard", "lock 0", "apply",
-          "unlock 0", "hardware"}},
+         {"discard", "fade 0", "unfade 0", "commit", "undo", "swap all 5 0 0", "discard", "lock 0",
+          "hand over 0", "apply", "unlock 0", "hardware"}},
         {"swapping engines, a part",
          true,
          2,
          false,
          &single,
-         {"discard", "fade 2", "unfade 2", "commit", "undo", "swap 2 5", "discard", "lock 2", "apply",
-          "unlock 2", "hardware"}},
+         {"discard", "fade 2", "unfade 2", "commit", "undo", "swap 2 5", "discard", "lock 2", "hand over 2",
+          "apply", "unlock 2", "hardware"}},
     };
     for (const auto& c : cases)
     {
@@ -696,6 +706,9 @@ TEST(PresetManagerLoad, EnginesSwitchAroundTheValues)
         PresetLoader::Request request;
         request.mSlot = c.mPart;
         request.mAsync = c.mAsync;
+        // A queued load writes its values into the loading bank first (step 1).
+        if (c.mAsync)
+            EXPECT_TRUE(manager.PreparePresetData(preset, request, true)) << c.mLabel;
         manager.LoadPresetData(preset, request);
         EXPECT_EQ(host.mCalls, c.mCalls) << c.mLabel;
         manager.SetHost(nullptr);
@@ -708,8 +721,24 @@ TEST(PresetManagerLoad, EnginesSwitchAroundTheValues)
     manager.SetHost(&host);
     PresetData preset = single;
     EXPECT_THROW(manager.LoadPresetData(preset, PresetLoader::Request()), std::runtime_error);
-    EXPECT_EQ(host.mCalls,
-              (std::vector<std::string>{"undo", "fade 0", "lock 0", "unfade 0", "apply", "unlock 0"}));
+    EXPECT_EQ(host.mCalls, (std::vector<std::string>{"undo", "fade 0", "lock 0", "hand over 0", "unfade 0",
+                                                     "apply", "unlock 0"}));
     EXPECT_FALSE(manager.IsPresetLoading());
+
+    // A step 2 whose values a newer step 1 replaced in the loading bank brings nothing.
+    host.mThrowOnApply = false;
+    PresetLoader::Request first;
+    first.mPath = "first";
+    first.mAsync = true;
+    PresetLoader::Request second = first;
+    second.mPath = "second";
+    EXPECT_TRUE(manager.PreparePresetData(preset, first, true));
+    EXPECT_TRUE(manager.PreparePresetData(preset, second, true));
+    host.mCalls.clear();
+    EXPECT_FALSE(manager.LoadPresetData(preset, first));
+    EXPECT_TRUE(host.mCalls.empty());
+    EXPECT_TRUE(manager.LoadPresetData(preset, second));
+    EXPECT_NE(std::find(host.mCalls.begin(), host.mCalls.end(), "exchange 0"), host.mCalls.end());
+    EXPECT_FALSE(manager.LoadPresetData(preset, second)) << "the loading bank is exchanged once";
     manager.SetHost(nullptr);
 }

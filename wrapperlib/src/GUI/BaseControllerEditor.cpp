@@ -127,4 +127,9 @@ void BaseController::BuildSlotGui(uint32_t slot)
     mEditor->BuildSlotGui(slot);
 }
 
+bool BaseController::UnloadSlotGui(uint32_t slot, bool notify)
+{
+    return mEditor->UnloadSlotGui(slot, notify);
+}
+
 } // namespace Quenmar::WrapperLib

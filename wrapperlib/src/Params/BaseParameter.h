@@ -47,6 +47,8 @@ public:
     void SetUnits(const std::string& units) { mUnits = units; }
     const ValueStrings& GetValueStrings() const { return *mValueStrings; }
     bool HasChangedSinceNotify() const { return mChangedSinceNotify != 0; }
+    /// The change mark moves with a value carried from one bank of slots to the other.
+    void SetChangedSinceNotify(bool changed) { mChangedSinceNotify = changed ? 1 : 0; }
 
     /// The single entry for storing a value. The value is moved in (the
     /// caller's value is left as float 0). A float that is not a number is

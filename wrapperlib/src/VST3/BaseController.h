@@ -114,6 +114,8 @@ public:
     MakeSharedUIBuilder(uint32_t slot, JuceQuenmarLib::DeclarativeUI::SmartComponent* root);
     /// A part became current: its GUI is rebuilt when its instrument changed.
     void BuildSlotGui(uint32_t slot);
+    /// The GUI of part 1 or 2 goes (its instrument leaves the slot); false when there was none.
+    bool UnloadSlotGui(uint32_t slot, bool notify);
     /// The version text of the loaded parameter description.
     const std::string& GetResourcesVersion() const;
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,
@@ -171,6 +173,7 @@ public:
     ControllerStore& GetStoreFrontEnd() { return mStore; }
     /// The queued preset loads: the one in progress and the last one's result.
     const ControllerPresetLoading& GetPresetLoader() const { return mPresetLoader; }
+    ControllerPresetLoading& GetPresetLoader() { return mPresetLoader; }
     /// The sample description of an instrument for the preset export.
     bool GetSampleExportInfo(int32_t instrumentId, JuceQuenmarLib::SampleExportInfo& info);
 
@@ -325,8 +328,10 @@ public:
     // ---- Slots and banks (ControllerSlots: loading, activation, carrying parameters over) ----
     ControllerSlots& GetSlotLoader() { return mSlotLoader; }
     void ExchangeBanks(uint32_t slot, bool swap) override { mSlotLoader.ExchangeBanks(slot, swap); }
+    /// 1 on the preset loader's thread while a queued load writes into the loading bank.
+    int GetPendingSetState() const override { return mPresetLoader.IsPreloadingOnThisThread() ? 1 : 0; }
     /// The bank a load of the preset manager targets (1: the loading bank).
-    virtual uint32_t GetLoadTargetBank() const { return 0; }
+    virtual uint32_t GetLoadTargetBank() const { return GetPendingSetState() == 1 ? 1u : 0u; }
 
     // ---- Macro mappings (ControllerMappings) -------------------------------------------
     ParamMappingMgr& GetMappingManager() { return mMacroMappings.GetMappingManager(); }

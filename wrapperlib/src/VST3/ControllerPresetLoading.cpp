@@ -49,18 +49,20 @@ void ControllerPresetLoading::Stop()
     }
 }
 
+namespace
+{
+JuceQuenmarLib::PresetLoader::Request MakeLoadRequest(const JuceQuenmarLib::PresetLoadRequest& request)
+{
+    JuceQuenmarLib::PresetLoader::Request direct;
+    direct.mPath = request.mPath;
+    direct.mSlot = static_cast<std::int32_t>(request.mPart);
+    direct.mAsync = request.mAsync != 0;
+    return direct;
+}
+} // namespace
+
 bool ControllerPresetLoading::PreparePreset(JuceQuenmarLib::PresetData& preset,
                                             const JuceQuenmarLib::PresetLoadRequest& request)
-{
-    // The file has been read and checked; its values are written in step 2.
-    (void)preset;
-    (void)request;
-    const JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager();
-    return manager != nullptr && !manager->IsStopping();
-}
-
-bool ControllerPresetLoading::CompletePresetLoad(JuceQuenmarLib::PresetData& preset,
-                                                 const JuceQuenmarLib::PresetLoadRequest& request)
 {
     JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager();
     if (manager == nullptr || manager->IsStopping())
@@ -72,10 +74,26 @@ bool ControllerPresetLoading::CompletePresetLoad(JuceQuenmarLib::PresetData& pre
             "The preset was saved by a newer version of the instrument: ", request.mPath);
         return false;
     }
-    JuceQuenmarLib::PresetLoader::Request direct;
-    direct.mPath = request.mPath;
-    direct.mSlot = static_cast<std::int32_t>(request.mPart);
-    direct.mAsync = request.mAsync != 0;
+    try
+    {
+        // A queued load fills the loading bank while the current sound plays on.
+        return manager->PreparePresetData(preset, MakeLoadRequest(request), request.mAsync != 0);
+    }
+    catch (const std::exception& error)
+    {
+        JuceQuenmarLib::PresetLog::Log("preset", LogLevel::Error, "Preset load failed: ", request.mPath, ": ",
+                                       error.what());
+        return false;
+    }
+}
+
+bool ControllerPresetLoading::CompletePresetLoad(JuceQuenmarLib::PresetData& preset,
+                                                 const JuceQuenmarLib::PresetLoadRequest& request)
+{
+    JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager();
+    if (manager == nullptr || manager->IsStopping())
+        return false;
+    const JuceQuenmarLib::PresetLoader::Request direct = MakeLoadRequest(request);
     try
     {
         const bool applied = manager->LoadPresetData(preset, direct);

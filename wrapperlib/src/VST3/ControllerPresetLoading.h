@@ -13,10 +13,11 @@ namespace Quenmar::WrapperLib
 
 /// The instance's preset loader: requests from the preset manager
 /// (LoadPresetAsync) go to the asynchronous loader, which reads queued files
-/// on its own thread. The values are applied on the message thread only
-/// (step 2), through the preset manager's load, which groups them into one
-/// undo step and makes the preset current; the worker never writes a
-/// parameter, so nothing it does races with the editor or the host.
+/// on its own thread and writes their values into the loading bank of slots
+/// (step 1), which neither the editor nor the host nor the engine reads. On
+/// the message thread (step 2) the preset manager's load exchanges the banks,
+/// groups the change into one undo step and makes the preset current. A
+/// synchronous request writes its values into the live bank in step 2.
 ///
 /// Threads: Start and Stop on the message thread (initialize, terminate);
 /// the loader's callbacks as IPresetLoadTarget says.
@@ -34,6 +35,13 @@ public:
     int GetLastResult() const { return mLastResult.load(); }
     /// A request is queued, or one is being read or applied.
     bool IsLoading() const { return mLoader != nullptr && !mLoader->IsIdle(); }
+    /// Step 1 of a queued load writes into the loading bank: meanwhile the
+    /// loader thread's lookups go there (every other thread keeps the live bank).
+    void SetPreloading(bool preloading) { mPreloading.store(preloading); }
+    bool IsPreloadingOnThisThread() const
+    {
+        return mPreloading.load() && JuceQuenmarLib::AsyncPresetLoader::IsOnLoaderThread();
+    }
 
     bool PreparePreset(JuceQuenmarLib::PresetData& preset,
                        const JuceQuenmarLib::PresetLoadRequest& request) override;
@@ -46,6 +54,7 @@ public:
 private:
     std::unique_ptr<JuceQuenmarLib::AsyncPresetLoader> mLoader;
     std::atomic<int> mLastResult{-1};
+    std::atomic<bool> mPreloading{false};
 };
 
 } // namespace Quenmar::WrapperLib

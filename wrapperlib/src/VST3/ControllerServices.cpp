@@ -332,6 +332,20 @@ public:
             mController.GetProcessing().LockSlotProcessing(lock, static_cast<uint32_t>(part));
     }
 
+    // ---- The live and loading banks ---------------------------------------------------------
+    void SetPreloading(bool preloading) override { mController.GetPresetLoader().SetPreloading(preloading); }
+    void LoadSlotInstrument(int part, std::int32_t instrument) override
+    {
+        if (part >= 0 && instrument >= 0)
+            mShared.mSlotLoader.LoadInstrumentInSlot(static_cast<uint32_t>(part),
+                                                     static_cast<uint32_t>(instrument));
+    }
+    void ApplyLoadedSlot(int part, bool swap) override
+    {
+        if (part >= 0)
+            mShared.mSlotLoader.ApplyLoadedSlot(static_cast<uint32_t>(part), swap);
+    }
+
     // ---- Editor and macros ----------------------------------------------------------------
     JuceQuenmarLib::DeclarativeUI::UIBuilder* GetUIBuilder() const override
     {

@@ -4,6 +4,7 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
+#include "Preset/PresetManager.h"
 #include "log/CLog.h"
 #include "resources/Resources.h"
 #include "stlutils/PathUtils.h"
@@ -11,6 +12,8 @@
 #include "KnownFolders.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/Params/VstParam.h"
+#include "wrapperlib/src/Params/InternalParam.h"
 #include "wrapperlib/src/ContentLoader/ContentLoader.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 
@@ -113,6 +116,8 @@ void ControllerSlots::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
     const SlotData slotData = mData.mDescriptions.MakeSlotData(slot, bank);
     Slot& target = *slotData.mSlot;
     const uint32_t old = target.mInstrumentId;
+    if (bank == 1)
+        mPreparedInLoadingBank[slot] = true;
     target.mInstrumentChanged = old != instrumentId ? 1 : 0;
 
     uint32_t id = instrumentId;
@@ -207,6 +212,10 @@ void ControllerSlots::SwapSlotWithLoadingBank(uint32_t slot)
         return;
     if (mData.mSlots[slot].mInstrumentId != 0)
         mData.mLifecycle.SaveSlotPreferences(slot);
+    // The part's former instrument leaves the current preset and the editor.
+    if (JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager())
+        manager->RemovePart(slot);
+    mOwner.UnloadSlotGui(slot, false);
     // The live instrument's locks and links go; the loading bank's take their place.
     SlotActionSet& live = mData.mSlots[slot].mActionSet;
     SlotActionSet& loading = mData.mAltSlots[slot].mActionSet;
@@ -319,6 +328,59 @@ void ControllerSlots::ExchangeBanks(uint32_t slot, bool swap)
     }
 }
 
+void ControllerSlots::ApplyLoadedSlot(uint32_t part, bool swap)
+{
+    if (part >= BaseController::kSlotCount)
+        return;
+    for (uint32_t slot = 0; slot < BaseController::kSlotCount; ++slot)
+    {
+        // A whole preset brings slot 0 and the parts it prepared; a part only its own slot.
+        const bool covered = part == 0 ? slot == 0 || mPreparedInLoadingBank[slot] : slot == part;
+        if (!covered)
+            continue;
+        if (swap)
+        {
+            CarryOverParameters(slot);
+            NoteExchangedValues(slot);
+        }
+        mPreparedInLoadingBank[slot] = false;
+        mOwner.ExchangeBanks(slot, swap);
+    }
+}
+
+void ControllerSlots::NoteExchangedValues(uint32_t slot)
+{
+    const Slot& loading = mData.mAltSlots[slot];
+    const bool sameInstrument = loading.mInstrumentId == mData.mSlots[slot].mInstrumentId;
+    const SlotData live = mData.mDescriptions.MakeSlotData(slot, 0);
+    auto note = [&](BaseParameter& next)
+    {
+        const BaseParameter* current = sameInstrument ? mOwner.FindParam(next.GetId(), live) : nullptr;
+        if (current == nullptr)
+        {
+            mOwner.NoteLoadChangedParam(next.GetId());
+            return;
+        }
+        if (!(current->GetValue() == next.GetValue()))
+            mOwner.NoteLoadChangedParam(next.GetId());
+        // A title the instrument gave a parameter at run time (a macro's name, a
+        // role) is no preset content: the parameter keeps it across the exchange.
+        if (current->GetTitle() != next.GetTitle())
+            next.SetTitle(current->GetTitle());
+    };
+    for (const auto& parameter : loading.mInternalParameters)
+        note(*parameter);
+    if (slot != 0)
+    {
+        for (const auto& parameter : loading.mSlotVstParameters)
+            note(*parameter);
+        return;
+    }
+    for (Steinberg::int32 i = 0; i < mData.mAltVstParameters.getParameterCount(); ++i)
+        if (auto* parameter = dynamic_cast<VstParam*>(mData.mAltVstParameters.getParameterByIndex(i)))
+            note(*parameter);
+}
+
 void ControllerSlots::MoveSamplesManagerListeners(Slot& from, Slot& to)
 {
     // The samples managers of this build keep no listeners of their own: the
@@ -345,11 +407,23 @@ void ControllerSlots::CarryOverParameters(uint32_t slot)
         const ParamId id = MakeParamId(slot, index);
         return std::make_pair(mOwner.FindParam(id, live), mOwner.FindParam(id, loading));
     };
+    // A value that a preset loaded with the live one's value carries no news:
+    // its change mark goes, so only what really changed is announced after the exchange.
+    for (const uint32_t index : description->GetOptimizedLoadParams())
+    {
+        auto [from, to] = pair(index);
+        if (from != nullptr && to != nullptr && !from->HasChangedSinceNotify() &&
+            from->GetValue() == to->GetValue())
+            to->SetChangedSinceNotify(false);
+    }
     auto carry = [&](uint32_t index)
     {
         auto [from, to] = pair(index);
-        if (from != nullptr && to != nullptr)
-            to->SetValue(ParamValue(from->GetValue()), OriginCode(ChangeOrigin::kSilent), NotifyMode::Never);
+        if (from == nullptr || to == nullptr)
+            return;
+        ParamValue value = from->GetValue();
+        to->SetValue(std::move(value), OriginCode(ChangeOrigin::kSilent), NotifyMode::Never);
+        to->SetChangedSinceNotify(from->HasChangedSinceNotify());
     };
     // Values that no preset holds always follow; state-only values follow a
     // preset load but not a state restore, which brings its own.

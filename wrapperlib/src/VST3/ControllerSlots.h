@@ -2,6 +2,8 @@
 
 #include "wrapperlib/src/VST3/ControllerSharedState.h"
 
+#include <array>
+
 namespace Quenmar::WrapperLib
 {
 
@@ -25,6 +27,18 @@ public:
     /// Hands the listeners of a live slot's samples manager to the loading slot's.
     void MoveSamplesManagerListeners(Slot& from, Slot& to);
     void CarryOverParameters(uint32_t slot);
+    /// Step 2 of a preset load: the part's loaded slot (part 0: slot 0 and the
+    /// parts that this load prepared) becomes current. With swap, the values
+    /// presets do not carry follow into the loading bank, whatever the
+    /// exchange changes is marked for the engine, and the banks are exchanged.
+    void ApplyLoadedSlot(uint32_t part, bool swap);
+
+private:
+    /// Marks for the engine every parameter of the slot whose value the exchange changes.
+    void NoteExchangedValues(uint32_t slot);
+
+    /// The slots LoadInstrumentInSlot prepared in the loading bank since their last exchange.
+    std::array<bool, IParametersModifier::kSlotCount> mPreparedInLoadingBank{};
 };
 
 } // namespace Quenmar::WrapperLib

@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <filesystem>
@@ -180,6 +181,54 @@ TEST(QueuedPresetLoads, TheLoadingParameterBracketsEachLoad)
         manager.RemoveListener(&finished);
         controller.UnregisterController(*loadingId, &loading);
     }
+}
+
+TEST(QueuedPresetLoads, FillTheLoadingBankWhichThenBecomesTheLiveOne)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    StateController& controller = *instance.controller;
+    const ParamId cutoff = instance.Id("Filter_Cutoff");
+    const float start = instance.Value("Filter_Cutoff");
+    const auto channel = controller.GetReservedInternalParamId(ReservedParams::kMidiChannel, 0);
+    ASSERT_TRUE(channel.has_value()) << "the instrument declares MIDI Channel";
+    LoadingParamListener heard;
+    BaseParameter* liveBefore = nullptr;
+    {
+        ScopedMessageThreadAccess access;
+        // A setting no preset holds: the load must not reset it.
+        controller.SetParamValue(OriginCode(ChangeOrigin::kProgram), *channel, ParamValue(0.3f));
+        controller.RegisterController(cutoff, &heard);
+        liveBefore = controller.FindParam(cutoff, controller.GetBankSlotData(0, 0));
+    }
+    ASSERT_NE(liveBefore, nullptr);
+    controller.mEngine->mPushed.clear();
+
+    instance.Advance(kSecond);
+    ASSERT_TRUE(Request(controller, WritePreset("Through The Banks", 0.15f), 1));
+    WaitForLoads(controller);
+
+    ScopedMessageThreadAccess access;
+    const BaseParameter* live = controller.FindParam(cutoff, controller.GetBankSlotData(0, 0));
+    const BaseParameter* loading = controller.FindParam(cutoff, controller.GetBankSlotData(0, 1));
+    ASSERT_NE(live, nullptr);
+    EXPECT_FLOAT_EQ(live->GetValue().GetFloat(), 0.15f);
+    EXPECT_NE(live, liveBefore) << "the values were written into the loading bank, then exchanged";
+    EXPECT_EQ(loading, liveBefore) << "the former live parameters wait for the next load";
+    EXPECT_FLOAT_EQ(loading->GetValue().GetFloat(), start);
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(*channel), 0.3f) << "carried over into the loading bank";
+    EXPECT_EQ(controller.GetReservedInternalParamId(ReservedParams::kMidiChannel, 0), channel);
+    ASSERT_FALSE(heard.mValues.empty()) << "the editor hears the new value";
+    EXPECT_TRUE(std::all_of(heard.mValues.begin(), heard.mValues.end(), [](float v) { return v == 0.15f; }));
+    const auto& pushed = controller.mEngine->mPushed;
+    EXPECT_NE(std::find(pushed.begin(), pushed.end(), std::make_pair(static_cast<uint32_t>(cutoff), 0.15f)),
+              pushed.end())
+        << "the engine gets what the exchange changed";
+    EXPECT_TRUE(std::none_of(pushed.begin(), pushed.end(),
+                             [&](const auto& entry) { return entry.first == *channel; }))
+        << "and nothing it kept";
+    EXPECT_EQ(controller.GetPresetManager()->GetCurrentPreset().mId.mName, "Through The Banks");
+    controller.UnregisterController(cutoff, &heard);
 }
 
 TEST(QueuedPresetLoads, TheEngineSlotIsHeldWhileThePresetSwitches)

@@ -16,6 +16,8 @@
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "Preset/PresetManager.h"
+#include "Preset/Loader/PresetLoadRequest.h"
 
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 
@@ -25,6 +27,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -108,7 +111,10 @@ class FixtureController : public BaseController
 public:
     FixtureController() : BaseController("Fixture") {}
 
-    uint32_t GetLoadTargetBank() const override { return mLoadBank; }
+    uint32_t GetLoadTargetBank() const override
+    {
+        return mLoadBank ? *mLoadBank : BaseController::GetLoadTargetBank();
+    }
     void SendKeyColour(int key, int colour) override
     {
         mColours.emplace_back(key, colour);
@@ -122,7 +128,8 @@ public:
     }
 
     FakeEngineHost* mEngine = nullptr;
-    uint32_t mLoadBank = 0;
+    /// A bank forced by a test; none: the product's choice.
+    std::optional<uint32_t> mLoadBank;
     std::vector<std::pair<int, int>> mColours;
     bool mSendColoursToHost = false;
     std::map<int, int32_t> mKnobs;
@@ -235,6 +242,49 @@ TEST_F(Slots, BanksAreExchangedWithTheirParametersAndReservedIds)
     EXPECT_FLOAT_EQ(Get(cutoff), 0.123f);
     EXPECT_EQ(mController->GetSlot(0, 0).mInstrumentId, 5u);
     EXPECT_TRUE(mController->GetReservedParamId(ReservedParams::kSlotActive1, 0).has_value());
+}
+
+TEST_F(Slots, AQueuedMultiPresetPreparesItsPartInTheLoadingBankAndExchangesIt)
+{
+    JuceQuenmarLib::PresetData preset;
+    preset.mId.mName = "Two Parts";
+    preset.mId.mPack = "Factory";
+    preset.mId.mInstrumentId = 60;
+    preset.mId.mMode = JuceQuenmarLib::PresetDataId::eMode_Multi;
+    JuceQuenmarLib::PresetDataId part;
+    part.mName = "Sequence";
+    part.mPack = "Factory";
+    part.mInstrumentId = 22;
+    preset.mChildren.push_back(part);
+    preset.mParams["_Slot1_ArpSeq_Pitch1"] = 0.7f;
+    Quenmar::Testing::TempFolder folder;
+    const std::string path = folder.String() + "/Two Parts";
+    ASSERT_TRUE(JuceQuenmarLib::PresetData::WritePresetFile(path, preset));
+
+    JuceQuenmarLib::PresetManager* manager = mController->GetPresetManager();
+    ASSERT_NE(manager, nullptr);
+    {
+        ScopedMessageThreadAccess access;
+        JuceQuenmarLib::PresetLoadRequest request;
+        request.mPath = path;
+        request.mAsync = 1;
+        ASSERT_TRUE(manager->LoadPresetAsync(request));
+    }
+    for (int round = 0; round < 2000 && mController->GetPresetLoader().IsLoading(); ++round)
+    {
+        PluginMessageThread::WaitForPostedWork();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    PluginMessageThread::WaitForPostedWork();
+
+    EXPECT_EQ(mController->GetPresetLoader().GetLastResult(), JuceQuenmarLib::ePresetLoaded);
+    EXPECT_EQ(mController->GetSlot(1, 0).mInstrumentId, 22u) << "the part's instrument is live";
+    EXPECT_EQ(mController->GetSlot(1, 1).mInstrumentId, 0u)
+        << "the former empty part waits in the loading bank";
+    EXPECT_FLOAT_EQ(Get(Id("ArpSeq_Pitch1", 1, 22)), 0.7f);
+    EXPECT_FLOAT_EQ(Get(Id("SlotActive1")), 1.0f);
+    EXPECT_EQ(manager->GetCurrentPreset().mId.mName, "Two Parts");
+    EXPECT_EQ(manager->GetCurrentPreset().GetInstrumentOfChild(1), 22) << "the new preset keeps its part";
 }
 
 TEST_F(Slots, ValuesOutsidePresetsAreCarriedIntoTheLoadingBank)
