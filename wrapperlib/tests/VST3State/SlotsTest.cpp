@@ -225,6 +225,9 @@ TEST_F(Slots, BanksAreExchangedWithTheirParametersAndReservedIds)
     EXPECT_EQ(mController->GetSlot(1, 0).mInstrumentId, 22u);
     EXPECT_EQ(mController->GetSlot(1, 1).mInstrumentId, 0u);
     EXPECT_FLOAT_EQ(Get(Id("SlotActive1")), 1.0f);
+    // The reserved rows follow the parameters they name, also when no audio-side switch is pending.
+    EXPECT_EQ(mController->GetSharedControllerId(ReservedParams::kAllSoundsOff, 0, 1),
+              std::optional<ParamId>(Id("VST3_CtrlAllSoundsOff", 1, 22)));
     const ParamId pitch = Id("ArpSeq_Pitch1", 1, 22);
     EXPECT_TRUE(Set(pitch, 0.3f));
     EXPECT_FLOAT_EQ(Get(pitch), 0.3f);
