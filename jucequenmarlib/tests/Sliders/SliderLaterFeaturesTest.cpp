@@ -828,7 +828,9 @@ TEST_F(SliderLaterFeaturesTest, RandomFaderSlots)
         call(slider, "ShowRandomBackground", argument);
         EXPECT_EQ(random.showRandomBackground, shown) << argument;
     }
-    call(slider, "ResetDeviation", 0);
+    // A signal without arguments (a button's click) drives it.
+    ASSERT_TRUE(slider.GetSlot("ResetDeviation", entry));
+    boost::any_cast<std::function<void()>>(entry.mValue)();
     EXPECT_FLOAT_EQ(mModel.Get(kDeviation).value, 0.5f);
     // Without an off colour or a deviation parameter those slots are absent.
     ISlider& bare = Build(R"(<slider param="Level" type="radomfaderandtooltip" fader-size="8"/>)");

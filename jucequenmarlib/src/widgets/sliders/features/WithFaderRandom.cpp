@@ -163,15 +163,15 @@ void WithFaderRandomAndTooltip::Configure(const rapidxml::xml_node<>& element, c
     read.Colour("off-color", offColour);
     ISlider& slider = GetSlider();
     if (deviationIndex >= 0)
-        slider.RegisterSlot<int>("ResetDeviation", std::function<void(int)>(
-                                                       [this](int)
-                                                       {
-                                                           ISlider& owner = GetSlider();
-                                                           const int id = IdAt(deviationIndex);
-                                                           owner.SetNormalizedValue(kNeutralDeviation, id,
-                                                                                    owner.GetMappingInUse(id),
-                                                                                    false);
-                                                       }));
+        slider.RegisterSlot<>("ResetDeviation", std::function<void()>(
+                                                    [this]
+                                                    {
+                                                        ISlider& owner = GetSlider();
+                                                        const int id = IdAt(deviationIndex);
+                                                        owner.SetNormalizedValue(kNeutralDeviation, id,
+                                                                                 owner.GetMappingInUse(id),
+                                                                                 false);
+                                                    }));
     if (offColour.getARGB() != kUnset)
         slider.RegisterSlot<int>("SetOff", std::function<void(int)>([this](int value) { off = value == 1; }));
 }
