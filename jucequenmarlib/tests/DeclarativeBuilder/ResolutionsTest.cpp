@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "BuilderTestSupport.h"
+#include "graphics/QuenmarImageManager.h"
+
+#include <filesystem>
 
 using namespace Quenmar::JuceQuenmarLib;
 using namespace Quenmar::JuceQuenmarLib::Testing;
@@ -186,6 +189,26 @@ TEST_F(ResolutionsTest, ImageSetFollowsTheDisplayScale)
     builder.mDisplayScale = std::nullopt;
     builder.SetResolution("100%");
     EXPECT_THAT(builder.mImageSizes, ElementsAre("200%", "100%"));
+}
+
+TEST_F(ResolutionsTest, TheBuilderNamesTheSharedFolderBesideTheResources)
+{
+    // The maker's shared folder sits beside the resources folder; a builder
+    // makes it "__SHARED__" as it is made, so that its images resolve there.
+    Quenmar::Testing::TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "Resources");
+    std::filesystem::create_directories(folder.Path() / "Shared");
+    Quenmar::Resources::GetInstance().SetResourcesFolder((folder.Path() / "Resources").string());
+    QuenmarImageManager& images = QuenmarImageManager::GetInstance();
+    const std::string previous = images.GetSharedFolder();
+    images.SetSharedFolder("");
+    {
+        TestBuilder builder(&mRoot);
+        EXPECT_EQ(std::filesystem::path(images.GetSharedFolder()),
+                  (folder.Path() / "Shared").lexically_normal());
+    }
+    Quenmar::Resources::GetInstance().SetResourcesFolder("");
+    images.SetSharedFolder(previous);
 }
 
 /// A listener that asks for another size while a change is running.

@@ -26,6 +26,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeCore/UIBuilderUtils.h"
 #include "Utils/XMLUtils.h"
+#include "graphics/QuenmarImageManager.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -119,6 +120,8 @@ UIBuilder::UIBuilder(const TagTable& tags, IPresetManager* presetManager, SmartC
     ResetPositionConstants();
     mShared.SetSlotIndex(slotIndex);
     mShared.SetResourceFolder(Resources::GetInstance().GetResourcesFolderIfSet());
+    // Image names of this GUI may name the maker's shared folder ("__SHARED__").
+    QuenmarImageManager::GetInstance().UpdateSharedFolder();
     mShared.SetParamControllerGenerator(this);
     mShared.SetPresetManager(presetManager);
     mShared.SetParamIdResolver(
