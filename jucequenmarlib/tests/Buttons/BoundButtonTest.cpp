@@ -136,6 +136,41 @@ TEST_F(BoundButtonTest, AClickThatTheParameterLayerTakesNeitherTogglesNorWrites)
     EXPECT_TRUE(mModel.mParams[9].edits.empty());
 }
 
+TEST_F(BoundButtonTest, AnAltClickTheDebugWindowTakesNeitherTogglesNorWritesNorSteps)
+{
+    mModel.Discrete(8, 4);
+    auto& plain = Build<Button>(R"(<button x="0" y="90" w="40" h="20" bg-color="0xFF303030"/>)");
+    auto& button = Build<ButtonControlled>(R"(<buttoncontrolled param="7" x="0" y="0" w="40" h="20"/>)");
+    auto& circular = Build<CircularButton>(R"(<circularbutton param="8" x="0" y="30" w="40" h="20"/>)");
+    DeclarativeUI::MouseEventSpec spec;
+    spec.mX = 5.0f;
+    spec.mY = 5.0f;
+    spec.mModifiers = juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier;
+    auto altClick = [&spec](auto& widget)
+    {
+        spec.mEventComponent = &widget;
+        const juce::MouseEvent event = DeclarativeUI::MakeMouseEvent(spec);
+        widget.SetSimulatedHover(true);
+        widget.mouseDown(event);
+        widget.mouseUp(event);
+    };
+    for (const bool watched : {true, false})
+    {
+        plain.mDebugToolWatched = watched;
+        button.mDebugToolWatched = watched;
+        circular.mDebugToolWatched = watched;
+        altClick(plain);
+        altClick(button);
+        altClick(circular);
+        // Watched by the debug window, the Alt-click selects the component
+        // there; otherwise Alt changes nothing.
+        EXPECT_EQ(plain.GetToggleState(), !watched);
+        EXPECT_EQ(button.GetToggleState(), !watched);
+        EXPECT_EQ(Param().edits.empty(), watched);
+        EXPECT_EQ(mModel.mParams[8].edits.empty(), watched);
+    }
+}
+
 TEST_F(BoundButtonTest, WhileMidiLearnIsOnEveryBoundButtonIsCoveredWithTheLearnColour)
 {
     mModel.Discrete(8, 4);

@@ -426,6 +426,11 @@ bool Button::IsDebugInspectedClick(const juce::MouseEvent& event) const
     return mDebugToolSelected && event.mods.isShiftDown();
 }
 
+bool Button::IsDebugSelectingClick(const juce::MouseEvent& event) const
+{
+    return mDebugToolWatched && event.mods.isAltDown();
+}
+
 void Button::mouseDown(const juce::MouseEvent& event)
 {
     if (IsDisabledForMouse())
@@ -454,7 +459,8 @@ void Button::mouseUp(const juce::MouseEvent& event)
     // A release outside the button is no click (touch releases always count).
     if (!IsHighlighted() && !event.source.isTouch())
         return;
-    if (!GetClickOnMouseDown() && mIsToggle && AcceptsButton(event) && !IsDebugInspectedClick(event))
+    if (!GetClickOnMouseDown() && mIsToggle && AcceptsButton(event) && !IsDebugSelectingClick(event) &&
+        !IsDebugInspectedClick(event))
     {
         SetToggleState(!GetToggleState());
         if (self == nullptr)

@@ -120,6 +120,9 @@ protected:
     bool AcceptsButton(const juce::MouseEvent& event) const;
     /// A Shift-click on the component the debug tool has selected: no toggle.
     bool IsDebugInspectedClick(const juce::MouseEvent& event) const;
+    /// An Alt-click while the debug window watches the component: it selects
+    /// the component there, so the release is no click of the button.
+    bool IsDebugSelectingClick(const juce::MouseEvent& event) const;
     /// The hover background of the component: the hover look's own fill when
     /// it differs from the main look's, else unset.
     juce::Colour GetHoverBackground();

@@ -259,7 +259,7 @@ void ButtonControlled::mouseUp(const juce::MouseEvent& event)
     Button::mouseUp(event);
     if (self == nullptr)
         return;
-    if (IsToggle() && GetClickOnMouseDown())
+    if ((IsToggle() && GetClickOnMouseDown()) || IsDebugSelectingClick(event))
         return;
     WriteParameter();
 }

@@ -146,7 +146,7 @@ void CircularButton::mouseUp(const juce::MouseEvent& event)
     SetToggleStateBase(false);
     if (self == nullptr)
         return;
-    if (!GetClickOnMouseDown())
+    if (!GetClickOnMouseDown() && !IsDebugSelectingClick(event))
         Step();
     if (self != nullptr)
         SmartComponent::mouseUp(event);
