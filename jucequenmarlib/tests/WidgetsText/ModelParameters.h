@@ -26,6 +26,8 @@ struct ModelParameter
     std::vector<std::uint8_t> data;
     std::vector<std::string> calls;
     std::vector<DeclarativeUI::IViewControlled*> views;
+    /// The parameter layer takes every press (as MIDI learn does).
+    bool takesPresses = false;
 };
 
 class ModelController : public FakeParameterController
@@ -46,6 +48,7 @@ public:
     {
         return {mParameter.data.data(), mParameter.data.size()};
     }
+    bool HandleMouseDown(bool /*rightButton*/, bool /*flag*/) override { return mParameter.takesPresses; }
     bool IsData() const override { return mParameter.dataSize > 0; }
     int GetDataSize() const override { return mParameter.dataSize; }
     const std::string& GetName() const override { return mParameter.name; }

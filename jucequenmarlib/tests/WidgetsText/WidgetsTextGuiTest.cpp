@@ -245,6 +245,25 @@ TEST_F(WidgetsTextGui, BuiltWidgetsAreDrivenByMouseAndKeyboardAndMoveTheirParame
     mRoot.reset();
 }
 
+TEST_F(WidgetsTextGui, APressTheParameterLayerTakesOpensNeitherTheMenuNorThePanel)
+{
+    Build();
+    auto& wave = Find<Combobox>("wave");
+    auto& custom = Find<ComboboxCustom>("custom");
+    mModel.mParameters[5].takesPresses = true;
+    mModel.mParameters[8].takesPresses = true;
+    Click(wave, {30, 10});
+    Click(custom, {30, 10});
+    PumpMessages(100);
+    EXPECT_EQ(MenuWindow(), nullptr);
+    EXPECT_FALSE(wave.IsDropDownOpen());
+    EXPECT_FALSE(custom.IsOpen());
+    EXPECT_FALSE(mRoot->FindChild("List", false)->isVisible());
+
+    mBuilder.reset();
+    mRoot.reset();
+}
+
 TEST_F(WidgetsTextGui, ClosingTheEditorWhileAComboMenuIsOpenIsSafe)
 {
     Build();

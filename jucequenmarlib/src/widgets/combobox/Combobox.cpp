@@ -354,9 +354,11 @@ void Combobox::HandleDropDownResult(int result)
 
 void Combobox::mouseDown(const juce::MouseEvent& event)
 {
-    // The parameter controllers of this build take no click for themselves
-    // (MIDI learn runs through its own handles), so the click is the box's.
-    const DeclarativeUI::IParameterController& controller = GetParameterController(-1);
+    // A press that the parameter layer takes (MIDI learn selects the
+    // parameter) opens no menu.
+    DeclarativeUI::IParameterController& controller = GetParameterController(-1);
+    if (controller.HandleMouseDown(event.mods.isRightButtonDown(), false))
+        return;
     if (ReactsToMouse() && controller.IsValid() && !controller.GetTextArray().empty())
     {
         const juce::Component::SafePointer<juce::Component> alive(this);

@@ -205,7 +205,9 @@ void ComboboxCustom::CloseCustomComp()
 
 void ComboboxCustom::mouseDown(const juce::MouseEvent& event)
 {
-    const DeclarativeUI::IParameterController& controller = GetParameterController(-1);
+    DeclarativeUI::IParameterController& controller = GetParameterController(-1);
+    if (controller.HandleMouseDown(event.mods.isRightButtonDown(), false))
+        return;
     const bool reacts = ReactsToMouse();
     if (reacts && controller.IsValid() && !controller.GetTextArray().empty())
     {
