@@ -70,6 +70,9 @@ public:
     bool IsAssignModeOn() const;
     /// While an assignment mode is on, a left click selects the parameter for it.
     bool NotifyClick(bool rightButton, bool second) override;
+    /// A press on a button or combo box: the same selection, and a press it
+    /// took is no click of the widget.
+    bool HandleMouseDown(bool rightButton, bool flag) override { return NotifyClick(rightButton, flag); }
     const std::string& GetDescription() const override;
     const std::vector<std::string>& GetTextArray() const override;
     const MappingTools::IPotardMapping* GetMapping() const override;

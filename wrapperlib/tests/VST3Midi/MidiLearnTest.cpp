@@ -305,6 +305,18 @@ TEST_F(MidiController, AWidgetsSelectionTogglesLearnForItsParameter)
     EXPECT_FALSE(mController->IsMidiLearnActive());
 }
 
+TEST_F(MidiController, InLearnModeAPressOnAButtonSelectsItsParameterInsteadOfClickingIt)
+{
+    const ParamId cutoff = Id("Filter_Cutoff");
+    JucedGuiParamController widget(*mController, static_cast<int>(cutoff), nullptr, nullptr);
+    EXPECT_FALSE(widget.HandleMouseDown(false, false)) << "out of learn mode the press is the button's";
+    EXPECT_EQ(mController->GetMidiLearnParamId(), -1);
+    mController->SetMidiLearnActive(true);
+    EXPECT_FALSE(widget.HandleMouseDown(true, false)) << "a right press stays the button's";
+    EXPECT_TRUE(widget.HandleMouseDown(false, false));
+    EXPECT_EQ(mController->GetMidiLearnParamId(), static_cast<int32_t>(cutoff));
+}
+
 namespace
 {
 /// A widget as the learn overlay sees it: it counts its repaints.
