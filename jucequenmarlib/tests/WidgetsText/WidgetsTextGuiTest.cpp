@@ -253,10 +253,11 @@ TEST_F(WidgetsTextGui, APressTheParameterLayerTakesOpensNeitherTheMenuNorThePane
     mModel.mParameters[5].takesPresses = true;
     mModel.mParameters[8].takesPresses = true;
     Click(wave, {30, 10});
-    Click(custom, {30, 10});
     PumpMessages(100);
     EXPECT_EQ(MenuWindow(), nullptr);
     EXPECT_FALSE(wave.IsDropDownOpen());
+    Click(custom, {30, 10});
+    PumpMessages(100);
     EXPECT_FALSE(custom.IsOpen());
     EXPECT_FALSE(mRoot->FindChild("List", false)->isVisible());
 
