@@ -54,11 +54,6 @@ juce::Colour StateColours::GetColourToDraw(bool hovered) const
     return mNormal;
 }
 
-juce::Colour StateColours::GetColourToDraw() const
-{
-    return GetColourToDraw(mOwner != nullptr && mOwner->isMouseOver(false));
-}
-
 juce::Colour ReadColourAttribute(std::string_view name, const rapidxml::xml_node<>* node,
                                  const rapidxml::xml_node<>* style, const DeclarativeUI::SShared& shared,
                                  juce::Colour defaultColour)

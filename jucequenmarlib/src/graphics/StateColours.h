@@ -44,8 +44,6 @@ struct StateColours
     /// while hovered and one was given, else the normal one. Widgets pass
     /// their own hover state (which a forced hover also sets).
     juce::Colour GetColourToDraw(bool hovered) const;
-    /// The same with the mouse being over the owner as its hover state.
-    juce::Colour GetColourToDraw() const;
 };
 
 /// The named colour attribute of the node (else of its style node), parsed

@@ -240,7 +240,8 @@ TEST_F(EffectFilterScreensViewTest, TheLoFiScreenDrawsItsNyquistBarAndPostFilter
         R"(<gui syntax_version="1"><components>
         <filterscreen_lofi title="LoFi" x="0" y="0" w="600" h="300" window-size-samples="4096"
           min-frequency="20" max-frequency="20000" min-db="-120" max-db="0" spectrum-color="FF40E0FF"
-          nyquist-color="FFFFFFFF" nyquist-thickness="3" filter-curve-color="FFFF4040">)" +
+          nyquist-color="FFFFFFFF" hover-nyquist-color="FF00FF00" nyquist-thickness="3"
+          filter-curve-color="FFFF4040">)" +
         Param(1, "audio-input") + Param(2, "audio-output") + Param(101, "freq") + Param(102, "freq-cont") +
         Param(103, "jitter") + Param(104, "pre-filter-on") + Param(105, "pre-filter-freq") +
         Param(106, "post-filter-on") + Param(107, "post-filter-freq") +
@@ -267,6 +268,14 @@ TEST_F(EffectFilterScreensViewTest, TheLoFiScreenDrawsItsNyquistBarAndPostFilter
     const int flat = TopOf(shot, static_cast<int>(lofi.FrequencyToPosition(300.0f)), red);
     EXPECT_NEAR(flat, 30, 4);
     EXPECT_GT(TopOf(shot, static_cast<int>(lofi.FrequencyToPosition(5000.0f)), red), flat + 80);
+
+    // With hover forced on (as a slot or a tutorial does) the bar takes its hover colour.
+    lofi.SetSimulatedHover(true);
+    ASSERT_TRUE(WaitForFrames(3));
+    const juce::Image hovered = Screenshot("lofi-filter-screen-hover.png");
+    ASSERT_TRUE(hovered.isValid());
+    EXPECT_TRUE(NearColour(hovered.getPixelAt(bar, 150), juce::Colour(0xFF00FF00), 30))
+        << "the bar at x " << bar;
 }
 
 TEST_F(EffectFilterScreensViewTest, TheEqEditorDrawsItsCurveAndControlPointsOverTheSpectrum)

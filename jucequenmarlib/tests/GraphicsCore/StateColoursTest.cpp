@@ -86,7 +86,6 @@ TEST(StateColoursTest, ColourToDrawFollowsTheOwnersState)
     EXPECT_EQ(juce::Colours::red, all.GetColourToDraw(false));
     EXPECT_EQ(juce::Colours::green, all.GetColourToDraw(true));
     EXPECT_EQ(juce::Colours::red, normalOnly.GetColourToDraw(true));
-    EXPECT_EQ(juce::Colours::red, all.GetColourToDraw()) << "the mouse is not over the owner";
 
     parent.setEnabled(false);
     EXPECT_EQ(juce::Colours::grey, all.GetColourToDraw(true)) << "disabled through the parent";

@@ -304,7 +304,9 @@ void LoFiFilterScreen::DrawOverlay()
     const auto width = static_cast<float>(getWidth());
     const auto height = static_cast<float>(getHeight());
     const PixelSpaceGL pixels(width, height, GL_STENCIL_BUFFER_BIT);
-    const juce::Colour curve = mFilterCurveColour.GetColourToDraw();
+    // The hover look also shows while hover is forced on (a slot, the tutorials).
+    const bool hovered = IsHighlighted();
+    const juce::Colour curve = mFilterCurveColour.GetColourToDraw(hovered);
     if (mDisplayMode == kPreFilterHighlighted)
     {
         DrawPostFilter(curve, height);
@@ -319,7 +321,8 @@ void LoFiFilterScreen::DrawOverlay()
     {
         const float w = GetRenderScale() * mNyquistThickness;
         const float x = FrequencyToPosition(mNyquist);
-        IFilterScreen::DrawRectangleGL({x - w / 2.0f, 0.0f, w, height}, mNyquistColour.GetColourToDraw());
+        IFilterScreen::DrawRectangleGL({x - w / 2.0f, 0.0f, w, height},
+                                       mNyquistColour.GetColourToDraw(hovered));
     }
 }
 
