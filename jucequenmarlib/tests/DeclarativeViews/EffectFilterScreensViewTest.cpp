@@ -246,6 +246,12 @@ TEST_F(EffectFilterScreensViewTest, TheLoFiScreenDrawsItsNyquistBarAndPostFilter
         Param(103, "jitter") + Param(104, "pre-filter-on") + Param(105, "pre-filter-freq") +
         Param(106, "post-filter-on") + Param(107, "post-filter-freq") +
         "</filterscreen_lofi></components></gui>";
+    // The pointer in a corner of the screen, wherever earlier cases left it,
+    // so that the screen opens without hover.
+    const juce::Rectangle<int> screen =
+        juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+    juce::Desktop::getInstance().getMainMouseSource().setScreenPosition(screen.getBottomRight().toFloat() -
+                                                                        juce::Point<float>(2.0f, 2.0f));
     ASSERT_TRUE(BuildEditor(description)) << mUIBuilder->GetLastError();
     auto& lofi = Find<LoFiFilterScreen>("LoFi");
     ASSERT_NEAR(lofi.GetNyquist(), 4000.0f, 0.5f);
