@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -187,10 +188,24 @@ public:
     }
     float GetSensitivity(const juce::MouseEvent&, int) { return mSensitivity; }
     NewValue ComputeNewValue(float, float, int) { return mNewValue; }
-    bool HitTest(int, int) { return mHit; }
+    bool HitTest(int, int)
+    {
+        ++mHitTests;
+        return mHit;
+    }
     juce::Point<int> GetPopupPosition() const override { return mPopup; }
     void UpdateViewFromModel(int id) { mUpdates.push_back(id); }
+    void CollectParamEntries(std::vector<DeclarativeUI::IViewControlled::ParamEntry>& entries) const
+    {
+        for (const int id : mEntries)
+        {
+            entries.emplace_back();
+            entries.back().paramId = id;
+        }
+    }
 
+    int mHitTests = 0;
+    std::vector<int> mEntries;
     float mSensitivity = kNoSensitivity;
     NewValue mNewValue{kNoValue, false};
     bool mHit = true;
@@ -223,9 +238,46 @@ TEST_F(SliderFactoryTest, MixInAnswersCombineInTemplateOrder)
     EXPECT_FLOAT_EQ(slider.ComputeNewValue(0.3f, 0.1f, kLevel).mValue, 0.9f);
     EXPECT_TRUE(slider.ComputeNewValue(0.3f, 0.1f, kLevel).mReanchor);
 
+    // NaN answers are no answers, like 1000 and -1.
+    first.mSensitivity = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FLOAT_EQ(slider.GetSensitivity(event, kLevel), 0.01f);
+    second.mSensitivity = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FLOAT_EQ(slider.GetSensitivity(event, kLevel), ISlider::kNoSensitivity);
+    first.mSensitivity = -ISlider::kNoSensitivity;
+    EXPECT_FLOAT_EQ(slider.GetSensitivity(event, kLevel), -ISlider::kNoSensitivity);
+    first.mNewValue = {std::numeric_limits<float>::quiet_NaN(), true};
+    EXPECT_FLOAT_EQ(slider.ComputeNewValue(0.3f, 0.1f, kLevel).mValue, 0.9f);
+    second.mNewValue = {std::numeric_limits<float>::quiet_NaN(), true};
+    const NewValue plain = slider.ComputeNewValue(0.9f, 0.2f, kLevel);
+    EXPECT_FLOAT_EQ(plain.mValue, 1.1f);
+    EXPECT_FALSE(plain.mReanchor);
+
+    // Every part is asked, even after a refusal; without alpha hit testing
+    // none is asked and every point is the slider's.
     EXPECT_TRUE(slider.hitTest(5, 5));
-    second.mHit = false;
+    first.mHit = false;
     EXPECT_FALSE(slider.hitTest(5, 5));
+    EXPECT_EQ(second.mHitTests, 2);
+    slider.mAlphaHitTestOff = true;
+    EXPECT_TRUE(slider.hitTest(5, 5));
+    EXPECT_EQ(first.mHitTests, 2);
+    EXPECT_EQ(second.mHitTests, 2);
+    slider.mAlphaHitTestOff = false;
+
+    // The first entry of the current parameter is marked, no later one.
+    first.mEntries = {kCutoff, kLevel};
+    second.mEntries = {kCutoff};
+    std::vector<DeclarativeUI::IViewControlled::ParamEntry> entries;
+    slider.CollectParamEntries(entries);
+    for (const auto& entry : entries)
+        EXPECT_EQ(entry.reserved, 0);
+    slider.mCurrentParamId = kCutoff;
+    slider.CollectParamEntries(entries);
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[1].paramId, kCutoff);
+    EXPECT_EQ(entries[1].reserved, 1);
+    EXPECT_EQ(entries[3].paramId, kCutoff);
+    EXPECT_EQ(entries[3].reserved, 0);
 
     slider.SetPopupPosition({7, 8});
     EXPECT_EQ(slider.GetPopupPosition(), juce::Point<int>(7, 8));

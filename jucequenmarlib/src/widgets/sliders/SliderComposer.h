@@ -1,6 +1,7 @@
 #pragma once
 
 #include <climits>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,8 +43,7 @@ public:
     {
         DeclarativeUI::ParametersAttributes binding =
             DeclarativeUI::ParametersAttributes::Parse(element, name, shared, "param");
-        const bool hasParam = XMLUtils::FindAttribute("param", &element, nullptr) != nullptr;
-        const int mainId = hasParam ? binding.id : (binding.ids.empty() ? -1 : binding.ids.front());
+        const int mainId = binding.id;
         if (binding.ids.empty() || binding.ids.front() != mainId)
         {
             binding.ids.insert(binding.ids.begin(), mainId);
@@ -73,8 +73,13 @@ public:
     // ---- Composed operations ------------------------------------------------------
     bool hitTest(int x, int y) override
     {
+        // Without alpha hit testing every point of the bounds is the
+        // slider's, whatever the view or a handle would say.
+        if (this->mAlphaHitTestOff)
+            return true;
+        // Every part is asked, even once one has refused the point.
         bool hit = View::hitTest(x, y);
-        ((hit = hit && this->Mixins::HitTest(x, y)), ...);
+        ((hit = this->Mixins::HitTest(x, y) && hit), ...);
         return hit;
     }
 
@@ -107,21 +112,22 @@ public:
 
     float GetSensitivity(const juce::MouseEvent& event, int paramId) override
     {
+        // A NaN answer is no opinion, like 1000.
+        const auto answers = [](float sensitivity)
+        { return !std::isnan(sensitivity) && sensitivity != ISlider::kNoSensitivity; };
         float answer = ISlider::kNoSensitivity;
-        ((answer = answer != ISlider::kNoSensitivity ? answer : this->Mixins::GetSensitivity(event, paramId)),
-         ...);
-        return answer != ISlider::kNoSensitivity ? answer : View::GetSensitivity(event, paramId);
+        ((answer = answers(answer) ? answer : this->Mixins::GetSensitivity(event, paramId)), ...);
+        return answers(answer) ? answer : View::GetSensitivity(event, paramId);
     }
 
     NewValue ComputeNewValue(float oldValue, float delta, int paramId) override
     {
+        // A NaN value is no answer, like -1.
+        const auto answers = [](const NewValue& candidate)
+        { return !std::isnan(candidate.mValue) && candidate.mValue != SliderFeature::kNoValue; };
         NewValue answer{SliderFeature::kNoValue, false};
-        ((answer = answer.mValue != SliderFeature::kNoValue
-                       ? answer
-                       : this->Mixins::ComputeNewValue(oldValue, delta, paramId)),
-         ...);
-        return answer.mValue != SliderFeature::kNoValue ? answer
-                                                        : View::ComputeNewValue(oldValue, delta, paramId);
+        ((answer = answers(answer) ? answer : this->Mixins::ComputeNewValue(oldValue, delta, paramId)), ...);
+        return answers(answer) ? answer : View::ComputeNewValue(oldValue, delta, paramId);
     }
 
     void UpdateViewFromModel(int paramId) override
@@ -136,9 +142,13 @@ public:
         (this->Mixins::CollectParamEntries(entries), ...);
         if (this->mCurrentParamId == -1)
             return;
+        // Only the first entry of the current parameter is marked.
         for (auto& entry : entries)
             if (entry.paramId == this->mCurrentParamId)
+            {
                 entry.reserved = 1;
+                return;
+            }
     }
 
     void OnParamValueNotice(int paramId, float value) override
