@@ -343,18 +343,28 @@ TEST_F(SliderFactoryTest, TheNodeBuilderBuildsTheSliderTagsThroughTheFactory)
         <knob title="Old" x="0" y="60" w="40" h="40" param="Level"/>
         <fader title="Fader" x="40" y="60" w="20" h="100" style="kVerticalBar" param="Level"/>
       </components>)");
+    Testing::LearningManager midiOwner;
+    mRegistry.SetMidiAssignmentManager(&midiOwner);
     DeclarativeUI::NodeBuilder builder(mRegistry, DeclarativeUI::ComposedTagTable());
     builder.SetRecordUsedTags(true);
     std::unique_ptr<DeclarativeUI::SmartComponent> root =
         builder.BuildComponentTree(xml.Root(), "root", 200, 200);
     EXPECT_NE(dynamic_cast<SoftKnob*>(root->FindChild("Dial", false)), nullptr);
-    EXPECT_NE(dynamic_cast<SoftBar*>(root->FindChild("Bar", false)), nullptr);
+    auto* bar = dynamic_cast<SoftBar*>(root->FindChild("Bar", false));
+    ASSERT_NE(bar, nullptr);
+    // The composed sliders' learn handles know the build's MIDI-assignment
+    // owner.
+    EXPECT_EQ(dynamic_cast<ISlider&>(*root->FindChild("Dial", false)).GetMidiAssignable(kLevel).GetManager(),
+              &midiOwner);
+    EXPECT_EQ(bar->GetMidiAssignable(kCutoff).GetManager(), &midiOwner);
     EXPECT_NE(dynamic_cast<Slider*>(root->FindChild("Old", false)), nullptr);
     auto* fader = dynamic_cast<Slider*>(root->FindChild("Fader", false));
     ASSERT_NE(fader, nullptr);
     EXPECT_EQ(fader->mSettings.mStyle, kVerticalBar);
     EXPECT_EQ(builder.GetUsedTags().count("ISlider"), 1u);
     EXPECT_EQ(builder.GetUsedTags().count("softknob"), 1u);
+    root.reset();
+    mRegistry.SetMidiAssignmentManager(nullptr);
 }
 
 } // namespace

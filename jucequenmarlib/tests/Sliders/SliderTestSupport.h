@@ -14,6 +14,7 @@
 #include "DeclarativeCore/IParameterControllerGenerator.h"
 #include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/MouseEventSpec.h"
+#include "Midi/IMidiAssignmentManager.h"
 #include "DeclarativeCore/SShared.h"
 #include "Midi/IMidiAssignmentManager.h"
 #include "error/CException.h"
@@ -273,6 +274,22 @@ public:
 
 private:
     std::string mSaved;
+};
+
+/// An assignment manager for the learn looks: MIDI learn on, nothing assigned.
+class LearningManager : public IMidiAssignmentManager
+{
+public:
+    bool IsChannelPressure(int32_t) const override { return false; }
+    bool IsPitchBend(int32_t) const override { return false; }
+    bool CheckAssignmentLimits(int32_t, int32_t) const override { return true; }
+    bool IsMidiLearnActive() const override { return true; }
+    void SetMidiLearnActive(bool) override {}
+    int32_t GetMidiLearnParamId() const override { return -1; }
+    void SetMidiLearnParamId(int32_t, bool) override {}
+    int32_t GetMidiLearnActiveParamId() const override { return -1; }
+    int32_t GetAssignmentNotificationParamId() const override { return -1; }
+    std::string GetParamName(int32_t) const override { return {}; }
 };
 
 /// A parameter model with the usual test parameters: "Cutoff" (id 1,

@@ -1,5 +1,6 @@
 #include "widgets/sliders/SliderTags.h"
 
+#include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/TagCreators.h"
 #include "widgets/sliders/DoubleSlider.h"
 #include "widgets/sliders/HoverableSlider.h"
@@ -31,9 +32,10 @@ bool SliderOfItsView(std::unique_ptr<SmartComponent>& widget, ITagBuildContext& 
 {
     if (tag != "slider" && tag != "softbar" && !IsSliderViewTag(tag))
         return false;
-    // The build keeps no MIDI-assignment owner: the sliders' MIDI-learn
-    // handles get theirs when the editor binds them.
-    widget = CreateSlider(element, name, nullptr, context.GetRegistry(), usedNames);
+    // The sliders' MIDI-learn handles show the assignments of the build's
+    // owner from the start; nothing gives them one later.
+    DeclarativeUI::SShared& shared = context.GetRegistry();
+    widget = CreateSlider(element, name, shared.GetMidiAssignmentManager(), shared, usedNames);
     return true;
 }
 
