@@ -1,6 +1,7 @@
 #include "widgets/sliders/Sliders.h"
 
-#include <array>
+#include <algorithm>
+#include <cstddef>
 
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
@@ -14,9 +15,9 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 
-constexpr std::array<std::string_view, 7> kViewTags = {"softknob",        "softimageknob", "slidingknob",
-                                                       "imageslider",     "textslider",    "imagetextslider",
-                                                       "curveslopeslider"};
+/// "slider" and "softbar", the first two views, are tags the builder knows
+/// itself.
+constexpr std::size_t kFirstViewOfItsOwnTag = 2;
 
 std::string SubstitutedAttribute(const char* name, const rapidxml::xml_node<>& element,
                                  const rapidxml::xml_node<>* style, const DeclarativeUI::SShared& shared,
@@ -33,10 +34,8 @@ std::string SubstitutedAttribute(const char* name, const rapidxml::xml_node<>& e
 
 bool IsSliderViewTag(std::string_view tag)
 {
-    for (std::string_view key : kViewTags)
-        if (key == tag)
-            return true;
-    return false;
+    const auto& keys = GetSliderViewKeys();
+    return std::find(keys.begin() + kFirstViewOfItsOwnTag, keys.end(), tag) != keys.end();
 }
 
 std::unique_ptr<ISlider> CreateSlider(const rapidxml::xml_node<>& element, const std::string& name,
