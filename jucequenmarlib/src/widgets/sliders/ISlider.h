@@ -133,7 +133,7 @@ public:
     virtual float SetNormalizedValue(float displayed, int paramId,
                                      const MappingTools::RangedPotardMapping& mapping, bool fine);
     virtual bool IsHovered() const;
-    virtual std::string GetViewKey() const { return "slider"; }
+    virtual std::string GetViewKey() const { return kViewKey; }
     virtual std::string GetTypeKey() const { return {}; }
 
     // ---- Overrides ------------------------------------------------------------------

@@ -2,6 +2,14 @@
 
 #include "widgets/sliders/SliderKindMakers.h"
 #include "widgets/sliders/SliderKindTable.h"
+#include "widgets/sliders/views/CurveSlopeSlider.h"
+#include "widgets/sliders/views/ImageSlider.h"
+#include "widgets/sliders/views/ImageTextSlider.h"
+#include "widgets/sliders/views/SlidingKnob.h"
+#include "widgets/sliders/views/SoftBar.h"
+#include "widgets/sliders/views/SoftImageKnob.h"
+#include "widgets/sliders/views/SoftKnob.h"
+#include "widgets/sliders/views/TextSlider.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -9,9 +17,11 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 
+/// In the order of the makers' views below; each view names its own key.
 constexpr std::array<std::string_view, kSliderViewCount> kViewKeys = {
-    "slider",      "softbar",    "softknob",        "softimageknob",   "slidingknob",
-    "imageslider", "textslider", "imagetextslider", "curveslopeslider"};
+    ISlider::kViewKey,       SoftBar::kViewKey,         SoftKnob::kViewKey,
+    SoftImageKnob::kViewKey, SlidingKnob::kViewKey,     ImageSlider::kViewKey,
+    TextSlider::kViewKey,    ImageTextSlider::kViewKey, CurveSlopeSlider::kViewKey};
 
 /// Tag name, type key and mix-in list of each row of the feature table.
 struct FeatureRow
