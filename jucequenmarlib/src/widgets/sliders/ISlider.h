@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <boost/signals2/signal.hpp>
@@ -133,8 +134,8 @@ public:
     virtual float SetNormalizedValue(float displayed, int paramId,
                                      const MappingTools::RangedPotardMapping& mapping, bool fine);
     virtual bool IsHovered() const;
-    virtual std::string GetViewKey() const { return kViewKey; }
-    virtual std::string GetTypeKey() const { return {}; }
+    virtual std::string_view GetViewKey() const { return kViewKey; }
+    virtual std::string_view GetTypeKey() const { return {}; }
 
     // ---- Overrides ------------------------------------------------------------------
     void UpdateAfterChildrenLoading() override;

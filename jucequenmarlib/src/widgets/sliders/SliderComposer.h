@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DeclarativeCore/ParametersAttributes.h"
@@ -172,8 +173,8 @@ public:
         return position != juce::Point<int>(INT_MAX, INT_MAX) ? position : View::GetPopupPosition();
     }
 
-    std::string GetViewKey() const override { return View::kViewKey; }
-    std::string GetTypeKey() const override { return FeatureTag::kTypeKey; }
+    std::string_view GetViewKey() const override { return View::kViewKey; }
+    std::string_view GetTypeKey() const override { return FeatureTag::kTypeKey; }
 
     static const AttributeTable& GetComposedTable()
     {
