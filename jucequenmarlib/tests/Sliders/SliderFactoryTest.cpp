@@ -8,6 +8,7 @@
 #include "SliderTestSupport.h"
 #include "Editor/Tags/ComposedTags.h"
 #include "Editor/Builder/Nodes/NodeBuilder.h"
+#include "widgets/sliders/Joystick.h"
 #include "widgets/sliders/Slider.h"
 #include "widgets/ParamTooltipManager.h"
 #include "widgets/Tooltip.h"
@@ -342,6 +343,7 @@ TEST_F(SliderFactoryTest, TheNodeBuilderBuildsTheSliderTagsThroughTheFactory)
         <slider title="Bar" x="60" y="0" w="100" h="20" view="softbar" param="Cutoff" horizontal="1"/>
         <knob title="Old" x="0" y="60" w="40" h="40" param="Level"/>
         <fader title="Fader" x="40" y="60" w="20" h="100" style="kVerticalBar" param="Level"/>
+        <joystick title="Stick" x="100" y="60" w="60" h="60" param="Level"><multiple_params param="Cutoff"/></joystick>
       </components>)");
     Testing::LearningManager midiOwner;
     mRegistry.SetMidiAssignmentManager(&midiOwner);
@@ -357,6 +359,9 @@ TEST_F(SliderFactoryTest, TheNodeBuilderBuildsTheSliderTagsThroughTheFactory)
     EXPECT_EQ(dynamic_cast<ISlider&>(*root->FindChild("Dial", false)).GetMidiAssignable(kLevel).GetManager(),
               &midiOwner);
     EXPECT_EQ(bar->GetMidiAssignable(kCutoff).GetManager(), &midiOwner);
+    auto* stick = dynamic_cast<Joystick*>(root->FindChild("Stick", false));
+    ASSERT_NE(stick, nullptr);
+    EXPECT_EQ(stick->GetMidiAssignable(kCutoff).GetManager(), &midiOwner);
     EXPECT_NE(dynamic_cast<Slider*>(root->FindChild("Old", false)), nullptr);
     auto* fader = dynamic_cast<Slider*>(root->FindChild("Fader", false));
     ASSERT_NE(fader, nullptr);

@@ -21,7 +21,8 @@ using namespace ComponentTagFlags;
 
 std::unique_ptr<SmartComponent> TwoAxisJoystick(const ComponentCreation& creation)
 {
-    return Joystick::Create(creation.mElement, creation.mName, nullptr, creation.mContext.GetRegistry());
+    DeclarativeUI::SShared& shared = creation.mContext.GetRegistry();
+    return Joystick::Create(creation.mElement, creation.mName, shared.GetMidiAssignmentManager(), shared);
 }
 
 /// "slider", "softbar" and the slider views: the view and feature set come
