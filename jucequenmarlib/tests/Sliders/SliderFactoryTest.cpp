@@ -286,6 +286,20 @@ TEST_F(SliderFactoryTest, MixInAnswersCombineInTemplateOrder)
     second.mPopup = {30, 40};
     EXPECT_EQ(slider.GetPopupPosition(), juce::Point<int>(30, 40));
 
+    // A plain slider draws its component's look in every display state.
+    slider.SetBackgroundColour(juce::Colour(0xffff0000));
+    for (const int state : {0, 1})
+    {
+        slider.mMainValueDisplayState = state;
+        juce::Image image(juce::Image::ARGB, 40, 100, true);
+        {
+            juce::Graphics g(image);
+            slider.paintEntireComponent(g, false);
+        }
+        EXPECT_EQ(image.getPixelAt(20, 50).getARGB(), 0xffff0000u) << "display state " << state;
+    }
+    slider.mMainValueDisplayState = 0;
+
     const AttributeTable& table = slider.GetAttributeTable();
     EXPECT_EQ(table.Find("type")->mGetter(slider).AsString(), "test");
     EXPECT_NE(table.Find("probe-1"), nullptr);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "DeclarativeCore/ParametersAttributes.h"
@@ -86,7 +87,9 @@ public:
 
     void PaintBackground(juce::Graphics& g) override
     {
-        if (this->mMainValueDisplayState != 1)
+        // The plain slider has no drawing of its own to give way to a
+        // switch: only the views' own drawing is skipped in state 1.
+        if (std::is_same_v<View, ISlider> || this->mMainValueDisplayState != kMixinsOnlyState)
             View::PaintBackground(g);
         (this->Mixins::PaintBackground(g), ...);
     }
@@ -190,6 +193,9 @@ public:
     const AttributeTable& GetAttributeTable() const override { return GetComposedTable(); }
 
 private:
+    /// The display state in which only the mix-ins draw (a switch that is on).
+    static constexpr int kMixinsOnlyState = 1;
+
     static const std::string& TypeKeyText()
     {
         static const std::string key(FeatureTag::kTypeKey);
