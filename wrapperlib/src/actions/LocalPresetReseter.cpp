@@ -2,6 +2,7 @@
 
 #include "error/CException.h"
 #include "resources/Resources.h"
+#include "stlutils/PathUtils.h"
 #include "xml/xml_tools.h"
 #include "DeclarativeCore/SShared.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
@@ -65,7 +66,9 @@ std::unique_ptr<LocalPresetReseter> LocalPresetReseter::Create(const ActionNode&
     }
     else
     {
-        presetPath = JoinPath(Resources::GetInstance().GetResourcesFolder(), path);
+        // Relative to the folder that holds the resource folder, as the
+        // local preset manager writes them.
+        presetPath = JoinPath(GetFolderFromPath(Resources::GetInstance().GetResourcesFolder()), path);
     }
     const ParamId enableId =
         ActionHelpers::Resolve(resolver, ActionHelpers::ReadRequired(registry, node, "reset-enable-param"));

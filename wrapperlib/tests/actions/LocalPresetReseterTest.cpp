@@ -128,9 +128,9 @@ TEST_F(LocalPresetReseterTest, BadFilesWriteNothing)
         << mLog.All();
 }
 
-TEST_F(LocalPresetReseterTest, RelativePathsStartAtTheResourceFolder)
+TEST_F(LocalPresetReseterTest, RelativePathsStartAtTheFolderHoldingTheResourceFolder)
 {
-    Resources::GetInstance().SetResourcesFolder(mFolder.String() + "/");
+    Resources::GetInstance().SetResourcesFolder(mFolder.String() + "/Resources/");
     auto reseter = Create("presets\\env.xml");
     EXPECT_EQ(reseter->GetPresetPath(), mFolder.String() + "/presets/env.xml");
 }
