@@ -56,34 +56,27 @@ constexpr int32_t kBankSelectLsb = 32;
 class DescriptionMappingSource : public JuceQuenmarLib::IMidiHostMappingSource
 {
 public:
-    explicit DescriptionMappingSource(const InstrumentParamDesc& description) : mDescription(description) {}
+    explicit DescriptionMappingSource(uint32_t instrumentId) : mInstrumentId(instrumentId) {}
 
     std::optional<int32_t> FindMpeParam(int32_t channel, int32_t controller) const override
     {
-        const auto& params = mDescription.GetChannelControllerParams();
-        const auto found = params.find({channel, static_cast<uint32_t>(controller)});
-        if (found == params.end())
+        uint32_t index = 0;
+        if (GetChannelControllerParam(mInstrumentId, channel, static_cast<uint32_t>(controller), index) != 0)
             return std::nullopt;
-        return static_cast<int32_t>(MakeParamId(0, found->second));
+        return static_cast<int32_t>(MakeParamId(0, index));
     }
 
     std::optional<int32_t> FindDeclaredControllerParam(int32_t controller, int32_t channel) const override
     {
-        const auto& params = mDescription.GetMidiControllerParams();
-        const auto found = params.find(static_cast<uint32_t>(controller));
-        if (found == params.end() || found->second.empty())
+        const auto index = GetMidiControllerParam(mInstrumentId, static_cast<uint32_t>(controller),
+                                                  static_cast<uint32_t>(channel));
+        if (!index)
             return std::nullopt;
-        const auto& entries = found->second;
-        const size_t ownChannel = static_cast<size_t>(channel) + 1;
-        const std::optional<uint32_t>& entry =
-            ownChannel < entries.size() && entries[ownChannel] ? entries[ownChannel] : entries.front();
-        if (!entry)
-            return std::nullopt;
-        return static_cast<int32_t>(MakeParamId(0, *entry));
+        return static_cast<int32_t>(MakeParamId(0, *index));
     }
 
 private:
-    const InstrumentParamDesc& mDescription;
+    const uint32_t mInstrumentId;
 };
 
 } // namespace
@@ -143,10 +136,9 @@ tresult ControllerMidiMapping::getMidiControllerAssignment(int32 busIndex, int16
     ScopedMessageThreadAccess access;
     try
     {
-        const InstrumentParamDesc* description = mOwner.GetMainInstrumentParamDesc();
         std::optional<DescriptionMappingSource> source;
-        if (description != nullptr)
-            source.emplace(*description);
+        if (mOwner.GetMainInstrumentParamDesc() != nullptr)
+            source.emplace(mData.mMainInstrumentId);
         const auto mapped = JuceQuenmarLib::ResolveHostControllerMapping(
             busIndex, channel, midiControllerNumber, GetMidiHostMappingSettings(),
             mOwner.GetMidiFrontEnd().mFirstHelper, source ? &*source : nullptr);
