@@ -63,6 +63,8 @@ public:
     void RegisterMidiControllerParam(const std::string& name, uint32_t controller);
     void RegisterChannelControllerParam(const std::string& name, int channel, uint32_t controller);
     uint32_t GetFirstMIDICCHelperVstIndex() const;
+    /// Whether the helper block was recorded (the check above, without its log).
+    bool HasFirstMIDICCHelperVstIndex() const { return mFirstMIDIHelper != ~0u; }
     void SetFirstMIDICCHelperVstIndex(uint32_t index) { mFirstMIDIHelper = index; }
     bool SetDescriptorPlugInsBinding(uint32_t index, std::optional<uint32_t> preProcessorParamId,
                                      int32_t processorParamId);

@@ -69,17 +69,12 @@ bool PlugInsManager::MarkUnbound(ParamDescriptor& descriptor, InstrumentParamDes
         else
         {
             // The reserved block ends 94 places before the first MIDI-controller
-            // helper (the whole list while the instrument has none).
-            const auto& vst = description.GetVstParamDescriptors();
-            const uint32_t vstCount = static_cast<uint32_t>(vst.size());
-            uint32_t limit = vstCount;
-            for (uint32_t i = 0; i < vstCount; ++i)
+            // helper the description recorded (the whole list while it has none).
+            uint32_t limit = static_cast<uint32_t>(description.GetVstParamDescriptors().size());
+            if (description.HasFirstMIDICCHelperVstIndex())
             {
-                if ((vst[i].mVstFlags & VstFlags::kMidiCCHelper) != 0)
-                {
-                    limit = i >= kReservedVstBeforeMidiHelpers ? i - kReservedVstBeforeMidiHelpers : 0;
-                    break;
-                }
+                const uint32_t first = description.GetFirstMIDICCHelperVstIndex();
+                limit = first >= kReservedVstBeforeMidiHelpers ? first - kReservedVstBeforeMidiHelpers : 0;
             }
             reserved = descriptorIndex >= limit;
         }

@@ -126,19 +126,18 @@ void ProcessDataManager::InitSlot(uint32_t slot)
     mNoteParamBase[slot] = mOwner->GetKeyboardNoteParamId(slot);
     if (slot == 0)
     {
-        // Read here, off the audio thread, where a missing helper block may log.
+        // Read here, off the audio thread.
         if (const InstrumentParamDesc* description = GetInstrumentParamDesc(instrument))
         {
             mFirstMidiHelperIndex = -1;
-            // The MPE parameters ahead of the helper block carry the helper
-            // flag too: the block's start is the one the description recorded.
-            const auto& vst = description->GetVstParamDescriptors();
-            const bool anyHelper = std::any_of(vst.begin(), vst.end(),
-                                               [](const ParamDescriptor& d)
-                                               { return (d.mVstFlags & VstFlags::kMidiCCHelper) != 0; });
-            const uint32_t first = anyHelper ? description->GetFirstMIDICCHelperVstIndex() : ~0u;
-            if (first != ~0u && static_cast<uint64_t>(first) + kMidiCCHelperCount <= vst.size())
-                mFirstMidiHelperIndex = first;
+            // Only a recorded helper block counts: the MPE parameters ahead of
+            // it carry the helper flag too.
+            const int64_t first = description->HasFirstMIDICCHelperVstIndex()
+                                      ? GetFirstMIDICCHelperIndexOfInstrument(instrument)
+                                      : -1;
+            if (first >= 0 && static_cast<uint64_t>(first) + kMidiCCHelperCount <=
+                                  description->GetVstParamDescriptors().size())
+                mFirstMidiHelperIndex = static_cast<uint32_t>(first);
         }
     }
 }
@@ -233,8 +232,6 @@ bool ProcessDataManager::DeliverDirectly(uint32_t slot, const ParamDescriptor& d
         }
         else
         {
-            ParamDescriptor scaled = descriptor;
-            (void)scaled;
             result = handler->SetParameter(descriptor, packet.mValue);
         }
     }

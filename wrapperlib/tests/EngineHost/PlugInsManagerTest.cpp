@@ -383,3 +383,47 @@ TEST(PlugInsManager, EngineOutputListsIncludeEngineIdZeroAndReachTheFrontEnd)
                          { applied.emplace_back(element.mId, element.mValue); });
     EXPECT_TRUE(applied.empty());
 }
+
+TEST(PlugInsManager, OnlyTheBuiltInsAheadOfTheHelperBlockMayStayUnbound)
+{
+    // An instrument whose own first parameter answers a MIDI controller (it
+    // carries the helper flag), then a parameter the engine does not know,
+    // then the 94 built-ins ahead of the recorded helper block, one of which
+    // the engine does not know either.
+    constexpr uint32_t kInstrument = 77;
+    constexpr uint32_t kFirstHelper = 2 + 94;
+    InstrumentParamDesc& desc = InstrumentParamDescArray::GetInstance().AddInstrument(kInstrument);
+    if (desc.GetVstParamDescriptors().empty())
+    {
+        auto add = [&desc](const std::string& name, const std::string& engineName, uint32_t index)
+        {
+            ParamDescriptor d;
+            d.mName = name;
+            d.mProcessorIndex = 0;
+            d.mProcessorParamName = engineName;
+            if (engineName.empty())
+                d.mTransmission = Transmission::NotTransmitted;
+            if (index == 0)
+                d.mVstFlags = VstFlags::kMidiCCHelper;
+            desc.AddDescriptor(d, index);
+        };
+        add("Expression", "", 0);
+        add("Ghost", "NoSuchParam", 1);
+        add("BuiltInGhost", "NoSuchBuiltIn", 2);
+        for (uint32_t i = 3; i < kFirstHelper; ++i)
+            add("BuiltIn" + std::to_string(i), "", i);
+        desc.SetFirstMIDICCHelperVstIndex(kFirstHelper);
+    }
+
+    EngineHostLogCapture capture;
+    ManagerFixture fixture({"fake_engine_v9"});
+    ASSERT_TRUE(fixture.mLoaded);
+    SlotEntry entry;
+    ASSERT_TRUE(fixture.mManager.CreateProcessorInSlot(entry, 0, kInstrument, false));
+    EXPECT_FALSE(fixture.mManager.BindSlotParameters(entry, EngineSlotData{kInstrument, 0}));
+    EXPECT_TRUE(capture.Contains("param `NoSuchParam` not found in the engine")) << capture.All();
+    EXPECT_FALSE(capture.Contains("NoSuchBuiltIn")) << capture.All();
+    EXPECT_EQ(desc.GetDescriptor(1).mTransmission, Transmission::Processor);
+    EXPECT_EQ(desc.GetDescriptor(2).mTransmission, Transmission::NotTransmitted);
+    fixture.mManager.AddToCacheOrDestroy(entry);
+}
