@@ -99,8 +99,9 @@ bool ProcessDataManager::SteinbergToQuenmarMIDIPacket(const Event& hostEvent, En
         else if (first >= 0xF0 || hostEvent.data.type == kSysexDataType)
             HostLog::Log("midi", LogLevel::Notice, "Receive Sysex Data : ignored");
         else
-            HostLog::Log("midi", LogLevel::Notice, "send data event not implemented",
-                         "Quenmar::WrapperLib::ProcessDataManager::SteinbergToQuenmarMIDIPacket", __LINE__);
+            HostLog::Log("midi", LogLevel::Notice,
+                         "Quenmar::WrapperLib::ProcessDataManager::SteinbergToQuenmarMIDIPacket", __LINE__,
+                         " ", "send data event not implemented");
         return false;
     }
     default:

@@ -404,6 +404,24 @@ TEST(ProcessDataManager, HostEventConversions)
     data.data.size = 3;
     EXPECT_FALSE(ProcessDataManager::SteinbergToQuenmarMIDIPacket(data, event));
 
+    // A data event of another kind than system exclusive, starting with a
+    // note byte, has no engine form; its notice opens with where it was made.
+    EngineHostLogCapture capture;
+    data.data.type = 1;
+    EXPECT_FALSE(ProcessDataManager::SteinbergToQuenmarMIDIPacket(data, event));
+    const std::string function = "Quenmar::WrapperLib::ProcessDataManager::SteinbergToQuenmarMIDIPacket";
+    bool found = false;
+    for (const std::string& line : capture.Lines())
+    {
+        const size_t at = line.find("send data event not implemented");
+        if (at != std::string::npos)
+        {
+            const size_t name = line.find(function);
+            found = name != std::string::npos && name < at;
+        }
+    }
+    EXPECT_TRUE(found) << capture.All();
+
     EngineMidiEvent bend;
     bend.mStatus = 0xE0;
     bend.mData1 = 0x00;
