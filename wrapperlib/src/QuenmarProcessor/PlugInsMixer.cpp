@@ -317,9 +317,10 @@ void PlugInsMixer::PushPerformanceFrame(const ProcessData& host, uint32_t frames
     record.mNumSamples = static_cast<uint16_t>(frames);
     record.mNumInputs = static_cast<int16_t>(host.numInputs);
     record.mSampleRate = mSampleRate;
-    if (!mPerformanceManager->PushAudioFrame(record) && !mStatisticsWarned)
+    // One warning for the whole process: every instance shares the statistics queue's reader.
+    static std::atomic<bool> sStatisticsWarned{false};
+    if (!mPerformanceManager->PushAudioFrame(record) && !sStatisticsWarned.exchange(true))
     {
-        mStatisticsWarned = true;
         HostLog::Log("process", LogLevel::Warning, "PlugInsMixer: Statistics queue is full.");
     }
 }

@@ -185,7 +185,6 @@ private:
     uint64_t mIntervalStart = 0;
     uint64_t mProcessStart = 0;
     uint32_t mLastFrames = 0;
-    bool mStatisticsWarned = false;
     bool mWorkerTookRun2 = false;
     std::array<int32_t, 3> mSlotCodes{};
 };

@@ -85,6 +85,12 @@ TEST(PlugInsMixer, EachBlockIsPushedAsAnAudioFrameWhileTheManagerCollects)
     for (int block = 0; block < 3; ++block)
         ASSERT_TRUE(fixture.Run(256));
     EXPECT_EQ(capture.Count("PlugInsMixer: Statistics queue is full."), 1u) << "warned once";
+
+    // Another plug-in instance whose statistics are refused does not warn again.
+    MixerFixture other({"fake_engine_v9"}, &recorder);
+    other.mHost.SetActive(true);
+    ASSERT_TRUE(other.Run(256));
+    EXPECT_EQ(capture.Count("PlugInsMixer: Statistics queue is full."), 1u) << "once per process";
 }
 
 TEST(PlugInsMixer, BlockLengthLimit)
