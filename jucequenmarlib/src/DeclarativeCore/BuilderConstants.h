@@ -26,6 +26,8 @@ inline constexpr std::string_view kFillVariable = "FILL";
 inline constexpr std::string_view kRootComponentName = "View Component";
 /// The skin files' folder, relative to the resources.
 inline constexpr std::string_view kSkinsFolder = "gui_xml/skins/";
+/// The components element's attribute naming the root view's OpenGL background.
+inline constexpr std::string_view kAttrOpenGLBackground = "opengl-bg";
 
 // ---- Names of the shared pop-up dialogs -------------------------------------------
 inline constexpr std::string_view kProgressBarPopupName = "ProgressBarPopup";

@@ -6,7 +6,11 @@
 
 #include "BuilderTestSupport.h"
 #include "basictools/tests/TestFolders.h"
+#include "DeclarativeCore/IOpenGLBackground.h"
+#include "Midi/IMidiAssignmentManager.h"
 #include "Preset/IPresetManager.h"
+#include "Editor/Builder/Nodes/NodeBuilder.h"
+#include "error/CException.h"
 #include "actions/GroupVoiceManager.h"
 
 using namespace Quenmar::JuceQuenmarLib;
@@ -331,3 +335,188 @@ TEST_F(PipelineTest, ANewVoiceGroupCopiesTheEditedGroupThroughThePresetManager)
 }
 
 } // namespace
+
+namespace
+{
+
+/// A root view that keeps the OpenGL background the builder hands it.
+class BackgroundHostRoot : public DeclarativeUI::SmartComponent, public DeclarativeUI::IOpenGLBackgroundHost
+{
+public:
+    using SmartComponent::SmartComponent;
+    void SetOpenGLBackground(DeclarativeUI::IOpenGLBackground* background) override
+    {
+        mBackground = background;
+        ++mCalls;
+    }
+    DeclarativeUI::IOpenGLBackground* mBackground = nullptr;
+    int mCalls = 0;
+};
+
+class GlBackground : public DeclarativeUI::SmartComponent, public DeclarativeUI::IOpenGLBackground
+{
+public:
+    using SmartComponent::SmartComponent;
+    void Render(OpenGLRenderContext&) override {}
+};
+
+/// Writes the post-build calls it receives into a shared journal.
+class JournalComponent : public DeclarativeUI::SmartComponent
+{
+public:
+    JournalComponent(const std::string& name, std::vector<std::string>& journal)
+        : SmartComponent(name), mJournal(journal)
+    {
+    }
+    void InitAfterAllGUILoaded() override { mJournal.push_back("component loaded"); }
+    void InitAsynchronouslyAtTheEnd() override { mJournal.push_back("component at the end"); }
+    std::vector<std::string>& mJournal;
+};
+
+class JournalAction : public DeclarativeUI::ISmartComponentListener
+{
+public:
+    JournalAction(const std::string& title, std::vector<std::string>& journal)
+        : ISmartComponentListener(title), mJournal(journal)
+    {
+    }
+    void onAllGUILoaded() override { mJournal.push_back("action loaded"); }
+    std::vector<std::string>& mJournal;
+};
+
+/// Components "glbackground" and "journal", actions "journal-action", for the tests below.
+class BackgroundBuilder : public TestBuilder
+{
+public:
+    using TestBuilder::TestBuilder;
+    std::unique_ptr<DeclarativeUI::SmartComponent>
+    CreateComponent(const Node& element, const std::string& tag, const std::string& name) override
+    {
+        if (tag == "glbackground")
+            return std::make_unique<GlBackground>(name);
+        if (tag == "journal")
+            return std::make_unique<JournalComponent>(name, mJournal);
+        return TestBuilder::CreateComponent(element, tag, name);
+    }
+    std::unique_ptr<DeclarativeUI::ISmartComponentListener>
+    CreateCustomAction(const Node& element, const std::string& title) override
+    {
+        if (std::string(element.name()) == "journal-action")
+            return std::make_unique<JournalAction>(title, mJournal);
+        return TestBuilder::CreateCustomAction(element, title);
+    }
+    std::vector<std::string> mJournal;
+};
+
+} // namespace
+
+TEST_F(PipelineTest, TheComponentsElementNamesTheRootViewsOpenGLBackground)
+{
+    const struct
+    {
+        const char* mLabel;
+        const char* mComponentsAttributes;
+        const char* mExpected; // null: none
+        int mCalls;
+    } cases[] = {
+        {"named on the element", "opengl-bg='Back'", "Back", 1},
+        {"named by the element's predefined style", "predefined-style='Gl'", "Back", 1},
+        {"a descendant that draws no background gives none", "opengl-bg='Plain'", nullptr, 1},
+        {"no name leaves the view alone", "", nullptr, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        BackgroundHostRoot root("root");
+        root.setSize(400, 300);
+        BackgroundBuilder builder(&root);
+        ASSERT_TRUE(Build(
+            std::string("<rootnode><predefined-styles><predefined-style title='Gl' "
+                        "opengl-bg='Back'/></predefined-styles><components x='0' y='0' w='400' h='300' ") +
+                c.mComponentsAttributes +
+                "><component title='Box' x='0' y='0' w='100' h='100'>"
+                "<glbackground title='Back' x='0' y='0' w='100' h='100'/></component>"
+                "<component title='Plain' x='0' y='0' w='10' h='10'/></components></rootnode>",
+            builder))
+            << builder.GetLastError();
+        EXPECT_EQ(root.mCalls, c.mCalls);
+        auto* expected = c.mExpected == nullptr
+                             ? nullptr
+                             : dynamic_cast<GlBackground*>(builder.FindComponentByName(c.mExpected));
+        EXPECT_EQ(root.mBackground, expected);
+    }
+}
+
+TEST_F(PipelineTest, AMidiManagerOfAnotherLayoutIsRefused)
+{
+    class LayoutManager : public IMidiAssignmentManager
+    {
+    public:
+        explicit LayoutManager(bool matches) : mMatches(matches) {}
+        bool IsChannelPressure(int32_t) const override { return false; }
+        bool IsPitchBend(int32_t) const override { return false; }
+        bool CheckAssignmentLimits(int32_t channels, int32_t perChannel) const override
+        {
+            mAsked = {channels, perChannel};
+            return mMatches;
+        }
+        bool IsMidiLearnActive() const override { return false; }
+        void SetMidiLearnActive(bool) override {}
+        int32_t GetMidiLearnParamId() const override { return -1; }
+        void SetMidiLearnParamId(int32_t, bool) override {}
+        int32_t GetMidiLearnActiveParamId() const override { return -1; }
+        int32_t GetAssignmentNotificationParamId() const override { return -1; }
+        std::string GetParamName(int32_t) const override { return {}; }
+        bool mMatches;
+        mutable std::pair<int32_t, int32_t> mAsked{0, 0};
+    };
+    TestBuilder builder(&mRoot);
+    LayoutManager other(false);
+    try
+    {
+        builder.SetMidiAssignmentManager(&other);
+        ADD_FAILURE() << "a manager of another layout was taken";
+    }
+    catch (const Quenmar::CException& error)
+    {
+        EXPECT_THAT(error.what(),
+                    HasSubstr("MidiAssignmentConfig NbChannels/kNbControllersPerChannel not linked to values "
+                              "on VST3 side"));
+    }
+    EXPECT_EQ(other.mAsked, (std::pair<int32_t, int32_t>{16, 130}));
+    EXPECT_EQ(builder.GetShared().GetMidiAssignmentManager(), nullptr);
+
+    LayoutManager same(true);
+    builder.SetMidiAssignmentManager(&same);
+    EXPECT_EQ(builder.GetShared().GetMidiAssignmentManager(), &same);
+}
+
+TEST_F(PipelineTest, SharedComponentsDeclareStylesAndTheColourSelector)
+{
+    TestBuilder builder(&mRoot);
+    ASSERT_TRUE(Build("<rootnode><sharedcomponents>"
+                      "<predefined-style title='Shared' x='5' y='6' w='70' h='80'/>"
+                      "<dialog_midi_assign/><color_selector/><color_selector/><not-a-shared-thing/>"
+                      "</sharedcomponents><components>"
+                      "<component title='Styled' predefined-style='Shared'/></components></rootnode>",
+                      builder))
+        << builder.GetLastError();
+    DeclarativeUI::SmartComponent* styled = builder.FindComponentByName("Styled");
+    ASSERT_NE(styled, nullptr);
+    EXPECT_EQ(styled->getBounds(), juce::Rectangle<int>(5, 6, 70, 80));
+    juce::Component* selector = builder.GetNodeBuilder().GetColourSelector();
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->getName(), "Color Selector");
+    EXPECT_EQ(mLog.LinesWith("UIBuilder::BuildSharedComponentsNode : "), 1);
+}
+
+TEST_F(PipelineTest, ActionsHearOfTheLoadedGuiBeforeTheComponentsLateStep)
+{
+    BackgroundBuilder builder(&mRoot);
+    ASSERT_TRUE(Build("<rootnode><components><journal title='J' x='0' y='0' w='10' h='10'/></components>"
+                      "<actions><journal-action title='A'/></actions></rootnode>",
+                      builder))
+        << builder.GetLastError();
+    EXPECT_EQ(builder.mJournal,
+              (std::vector<std::string>{"component loaded", "action loaded", "component at the end"}));
+}

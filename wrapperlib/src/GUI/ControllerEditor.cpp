@@ -673,7 +673,7 @@ ControllerEditor::MakeUIBuilder(std::uint32_t slot, const std::string& /*name*/,
 {
     auto builder = std::make_unique<JucedUIBuilder>(mOwner, &mOwner.GetMappingManager(),
                                                     mOwner.GetPresetManager(), root, slot);
-    builder->GetShared().SetMidiAssignmentManager(&mOwner);
+    builder->SetMidiAssignmentManager(&mOwner);
     builder->SetHostKind(mOwner.GetHostKind());
     builder->SetOpeningPresetPath(mOwner.GetFrontEndServices().UserDefaultPresetPath(""));
     // The sample views and memories of the slot's GUI work through the

@@ -18,9 +18,11 @@
 #include "DeclarativeCore/ExpansionBudget.h"
 #include "Editor/Builder/GuiFileGuard.h"
 #include "Editor/Builder/Nodes/NodeBuilder.h"
+#include "Midi/IMidiAssignmentManager.h"
 #include "Preset/IPresetManager.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeCore/BuilderConstants.h"
+#include "DeclarativeCore/IOpenGLBackground.h"
 #include "DeclarativeCore/IParameterController.h"
 #include "DeclarativeCore/IResolutionSwitcher.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -84,6 +86,15 @@ public:
                                                                 const std::string& title) override
     {
         return mOwner.CreateCustomAction(element, title);
+    }
+    // The shared components' file and style elements are read by the GUI
+    // builder, which keeps their documents and the styles map.
+    void LoadPredefinedStylesFile(const Node& element) override { mOwner.LoadPredefinedStylesFile(element); }
+    void AddPredefinedStyle(const Node& element) override { mOwner.AddPredefinedStyle(element); }
+    void LoadTemplateFile(const Node& element) override { mOwner.LoadTemplateFile(element); }
+    bool BuildCustomSharedComponent(const Node& element) override
+    {
+        return mOwner.BuildCustomSharedComponent(element);
     }
 
 private:
@@ -156,6 +167,15 @@ void UIBuilder::SetFlags(std::uint32_t flags)
         buildFlags |= SShared::kStrictParamLookup;
     mShared.SetBuildFlags(buildFlags);
     mNodes->SetRecordUsedTags((flags & kFlagRecordUsedTags) != 0);
+}
+
+void UIBuilder::SetMidiAssignmentManager(IMidiAssignmentManager* manager)
+{
+    if (manager != nullptr && !manager->CheckAssignmentLimits(MidiAssignmentConfig::kNbChannels,
+                                                              MidiAssignmentConfig::kNbControllersPerChannel))
+        QUENMAR_THROW("MidiAssignmentConfig NbChannels/kNbControllersPerChannel not linked to values on VST3 "
+                      "side");
+    mShared.SetMidiAssignmentManager(manager);
 }
 
 void UIBuilder::SetProductName(const std::string& name)
@@ -342,7 +362,10 @@ bool UIBuilder::BuildUIFromXML(const std::string& file, Node* componentsNode)
             // A root sized by its owner may come without geometry of its own.
             if (components->first_attribute() != nullptr)
                 SmartComponent::GetSmartComponentAttribute(components, *mRootComponent, mShared);
+            const std::string openGLBackground = XMLUtils::GetStringAttribute(
+                kAttrOpenGLBackground, components, mShared.GetPredefinedStyleNode(components), "");
             result = BuildComponentsNode(*components, *mRootComponent, 0) && result;
+            SetOpenGLBackground(openGLBackground);
         }
         if (componentsNode == nullptr)
             if (const Node* actions = FirstChild(*root, "actions"))
@@ -372,14 +395,31 @@ bool UIBuilder::BuildUIFromXML(const std::string& file, Node* componentsNode)
     return result;
 }
 
+void UIBuilder::SetOpenGLBackground(const std::string& name)
+{
+    // A secondary slot builds under a component of the main view: its root
+    // view is the one registered under the root's name.
+    SmartComponent* view = mSlotIndex == 0 ? mRootComponent : FindComponentByName(Text(kRootComponentName));
+    auto* host = dynamic_cast<IOpenGLBackgroundHost*>(view);
+    if (name.empty() || host == nullptr)
+        return;
+    host->SetOpenGLBackground(dynamic_cast<IOpenGLBackground*>(mRootComponent->FindChild(name, true)));
+}
+
 void UIBuilder::RunPostBuildPhases()
 {
     AttachMessageManager();
     {
+        // The actions hear of the loaded GUI after every component has
+        // settled, and before any component's late initialisation.
         CTiming timing("InitAfterAllGUILoaded", LogLevel::Info, "timing");
         for (const auto& entry : mShared.GetComponents())
             if (auto* component = dynamic_cast<SmartComponent*>(entry.second))
                 component->InitAfterAllGUILoaded();
+        mNodes->NotifyActionsAllGuiLoaded();
+        mNodes->BuildAccessibilityLayers();
+        if (!IsTestModule())
+            KeepBuiltComponents();
     }
     {
         CTiming timing("InitAsynchronouslyAtTheEnd (not asynchronous for now)", LogLevel::Info, "timing");
@@ -388,10 +428,6 @@ void UIBuilder::RunPostBuildPhases()
                 component->InitAsynchronouslyAtTheEnd();
     }
     ConnectScaleCorners();
-    mNodes->NotifyActionsAllGuiLoaded();
-    mNodes->BuildAccessibilityLayers();
-    if (!IsTestModule())
-        KeepBuiltComponents();
 }
 
 void UIBuilder::AttachMessageManager()
@@ -425,26 +461,9 @@ void UIBuilder::ConnectScaleCorners()
 
 bool UIBuilder::BuildSharedComponentsNode(const Node* element)
 {
-    // A new GUI starts without the previous one's tooltip managers and message manager.
-    mNodes->BuildSharedComponentsNode(nullptr);
-    if (element == nullptr)
-        return true;
-    bool result = true;
-    for (const Node* child = element->first_node(); child != nullptr; child = child->next_sibling())
-    {
-        if (child->type() != rapidxml::node_element)
-            continue;
-        const std::string_view tag(child->name(), child->name_size());
-        if (tag == "predef-xml-file")
-            LoadPredefinedStylesFile(*child);
-        else if (tag == "template-xml-file")
-            LoadTemplateFile(*child);
-        else if (tag == "text_tooltip" || tag == "messagemanager")
-            mNodes->BuildSharedComponent(*child);
-        else
-            result = BuildCustomSharedComponent(*child) && result;
-    }
-    return result;
+    // A new GUI starts without the previous one's shared objects.
+    CTiming timing("UIBuilder::BuildSharedComponentsNode", LogLevel::Info, "timing");
+    return mNodes->BuildSharedComponentsNode(element);
 }
 
 bool UIBuilder::BuildComponentsNode(const Node& element, SmartComponent& parent, int depth)

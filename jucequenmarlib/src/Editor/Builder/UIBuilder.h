@@ -23,6 +23,7 @@
 namespace Quenmar::JuceQuenmarLib
 {
 class ALookAndFeel;
+class IMidiAssignmentManager;
 class IPresetManager;
 } // namespace Quenmar::JuceQuenmarLib
 
@@ -240,6 +241,11 @@ public:
     const std::map<std::string, std::int32_t>& GetActionTimes() const;
     const std::set<std::string>& GetUsedTags() const;
     bool IsRecordingUsedTags() const { return (mFlags & kFlagRecordUsedTags) != 0; }
+    /// The plug-in's MIDI-assignment manager, which the MIDI-assignable
+    /// widgets of the build use. A manager made for another layout than the
+    /// builder's channels and controllers raises CException: its assignments
+    /// would land on the wrong controllers.
+    void SetMidiAssignmentManager(IMidiAssignmentManager* manager);
     /// Hosted instrument views set it (the built-in "__HOSTED__").
     void SetHosted(bool hosted) { mShared.SetHosted(hosted); }
 
@@ -280,6 +286,10 @@ private:
     IParameterController* GetGuiSizeController();
     int FindResolutionIndex(const std::string& name) const;
     void ReportBuildTimes() const;
+    /// Hands the root view the descendant of the root named by the components
+    /// element's "opengl-bg" as its OpenGL background (none when that is no
+    /// background); nothing without a name or a root view that draws one.
+    void SetOpenGLBackground(const std::string& name);
     void RunPostBuildPhases();
     /// Puts the GUI's message manager into the built tree, on top of its parent's children.
     void AttachMessageManager();

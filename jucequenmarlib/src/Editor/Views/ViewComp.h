@@ -11,7 +11,7 @@
 #include "DeclarativeCore/IResizableRootView.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Editor/Views/GpuFrameTimer.h"
-#include "Editor/Views/IOpenGLBackground.h"
+#include "DeclarativeCore/IOpenGLBackground.h"
 #include "graphics/OpenGL/ComponentTextureCache.h"
 #include "graphics/OpenGL/OpenGLRenderContext.h"
 #include "perf/IPerformanceManager.h"
@@ -41,6 +41,7 @@ class BaseView;
 /// pass over the tree. Without a context the editor paints in software.
 class ViewComp : public SmartComponent,
                  public IResizableRootView,
+                 public IOpenGLBackgroundHost,
                  public juce::DragAndDropContainer,
                  public juce::OpenGLRenderer
 {
@@ -77,7 +78,7 @@ public:
     void SetFrameRate(int framesPerSecond);
     int GetFrameRate() const { return mFrameRate.load(); }
     void SetMultisampling(bool on) { mMultisampling = on; }
-    void SetOpenGLBackground(IOpenGLBackground* background) { mOpenGLBackground = background; }
+    void SetOpenGLBackground(IOpenGLBackground* background) override { mOpenGLBackground = background; }
     void SetChangingResolution(bool changing) { mChangingResolution = changing; }
     bool IsChangingResolution() const { return mChangingResolution; }
     void SetShowRepaintZones(bool show);

@@ -18,4 +18,13 @@ public:
     virtual void Render(OpenGLRenderContext& context) = 0;
 };
 
+/// The root view that draws an OpenGL background: the builder hands it the
+/// component the description's "opengl-bg" names (null: none).
+class IOpenGLBackgroundHost
+{
+public:
+    virtual ~IOpenGLBackgroundHost() = default;
+    virtual void SetOpenGLBackground(IOpenGLBackground* background) = 0;
+};
+
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI
