@@ -15,6 +15,7 @@
 #include "PresetBrowser/Views/FilterListVocabulary.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/SmartFilledTypes.h"
+#include "PresetBrowser/Views/SmartFilledBank.h"
 #include "PresetBrowser/Views/SmartFilledWithImage.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -629,6 +630,33 @@ TEST_F(FilterListWindowTest, ANameTooWideForItsTileGoesOnTwoLines)
         inked = row;
     }
     EXPECT_EQ(lines, 2);
+    packs.OnViewDeleted(&list);
+    list.SetFilterController(nullptr);
+}
+
+// The bank tiles are read out one at a time as banks, with how to move
+// between them; the list itself stays out of the screen reader's tree.
+TEST_F(FilterListWindowTest, BankTilesAreReadOutAsPresetBanks)
+{
+    const std::string description = R"(<components>
+  <smartfilledbankimage title="Bank Pictures" x="0" y="0" w="180" h="70" elem-by-row="3" item-h="60"
+      padding="4" image-path="no-pictures"/>
+</components>)";
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(description), "banks", 180, 70);
+    auto& list = dynamic_cast<SmartFilledBankImage&>(*tree->FindChild("Bank Pictures", true));
+    list.SetAccessibilityTitleEnd(" (from the layer)");
+    SmartFilledController& packs = mController.GetPacksFilter();
+    list.SetFilterController(&packs);
+    packs.AddView(&list);
+    ASSERT_FALSE(list.GetNames().empty());
+    const std::string& bank = list.GetNames().front();
+    EXPECT_EQ(list.GetItemAccessibilityTitle(bank),
+              bank + ": preset bank. Navigate through banks with Tab, Press Enter to select one or Escape to "
+                     "stop browsing.");
+    const std::unique_ptr<juce::AccessibilityHandler> handler = list.createAccessibilityHandler();
+    ASSERT_NE(dynamic_cast<SmartFilledBankImage::SmartFilledBankImageAH*>(handler.get()), nullptr);
+    EXPECT_EQ(handler->getRole(), juce::AccessibilityRole::ignored);
     packs.OnViewDeleted(&list);
     list.SetFilterController(nullptr);
 }

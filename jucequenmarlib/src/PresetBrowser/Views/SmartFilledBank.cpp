@@ -378,6 +378,17 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SmartFilledBankImage::Create(cons
                                                   ReadImageLayout(node, shared));
 }
 
+void SmartFilledBankImage::SetNames(const std::vector<std::string>& names, int value, bool clearSelection)
+{
+    ISmartFilledBank::SetNames(names, value, clearSelection);
+    SetAccessibilityTitleEnd(kBankAccessibilityEnd);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> SmartFilledBankImage::createAccessibilityHandler()
+{
+    return std::make_unique<SmartFilledBankImageAH>(*this);
+}
+
 void SmartFilledBankImage::OnBankImageChanged(const std::filesystem::path& path)
 {
     QuenmarImageManager::GetInstance().ReloadImage(path.string());

@@ -125,9 +125,29 @@ public:
 class SmartFilledBankImage : public ISmartFilledBank<SmartFilledWithImage>
 {
 public:
+    /// What a screen reader hears after a bank's name.
+    static constexpr const char* kBankAccessibilityEnd =
+        ": preset bank. Navigate through banks with Tab, Press Enter to select one or Escape to stop "
+        "browsing.";
+
+    /// The tiles are read out one by one: the list itself is left out of
+    /// the screen reader's tree.
+    class SmartFilledBankImageAH : public SmartComponent::SmartComponentAH
+    {
+    public:
+        explicit SmartFilledBankImageAH(SmartFilledBankImage& component)
+            : SmartComponentAH(component, juce::AccessibilityRole::ignored)
+        {
+        }
+    };
+
     using ISmartFilledBank::ISmartFilledBank;
     static std::unique_ptr<DeclarativeUI::SmartComponent>
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
+
+    /// The banks' tiles, each read out as a bank with how to move between them.
+    void SetNames(const std::vector<std::string>& names, int value, bool clearSelection) override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
 protected:
     void OnBankImageChanged(const std::filesystem::path& path) override;
