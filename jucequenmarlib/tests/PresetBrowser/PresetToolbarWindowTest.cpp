@@ -497,6 +497,18 @@ TEST_F(PresetToolbarWindowTest, TheMenusOfferWhatTheCurrentPresetAndTheHostAllow
     }
 }
 
+// A GUI that sets IS_USING_PLAYLISTS to anything but 1 offers no playlists.
+TEST_F(PresetToolbarWindowTest, AGuiWithoutPlaylistsOffersNoPlaylistMenu)
+{
+    mRegistry.AddDoubleConstant("IS_USING_PLAYLISTS", 0.0, false);
+    BuildToolbar(false);
+    MakeCurrent("Ember Keys", false, "My Bank");
+    // The separator opens the (here empty) tags; no playlist sub-menu follows it.
+    EXPECT_EQ(Texts(Toolbar().BuildPresetMenu()),
+              (std::vector<std::string>{"Save Preset", "Save Preset As...", "Rename Preset...",
+                                        "Delete Preset", "-"}));
+}
+
 TEST_F(PresetToolbarWindowTest, MenuItemsEmitTheirSignalsAndTheOpeningPresetAsksFirst)
 {
     BuildToolbar(false);

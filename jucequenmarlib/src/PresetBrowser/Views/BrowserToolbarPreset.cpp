@@ -112,6 +112,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> BrowserToolbarPreset::Create(cons
         XMLUtils::GetStringAttribute("browser", &node, style, kDefaultBrowserName),
         static_cast<int>(shared.GetSlotIndex()));
     toolbar->ApplyAttributes(node, style);
+    toolbar->mUsingPlaylists = shared.IsUsingPlaylists();
     return toolbar;
 }
 
