@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "NodeTestSupport.h"
+#include "error/CException.h"
 #include "basictools/tests/TestFolders.h"
 #include "Editor/Builder/Nodes/ColorSelector.h"
 #include "widgets/panels/MessageManager.h"
@@ -57,8 +58,16 @@ TEST_F(SharedComponentsTest, TheMessageManagerJoinsItsParentAtTheEndOfTheBuild)
 
     BuildShared(R"(<sharedcomponents><messagemanager parent="panel"/></sharedcomponents>)");
     EXPECT_EQ(mBuilder.GetMessageManagerParentName(), "panel");
-    mBuilder.AttachMessageManager(*mRoot);
-    EXPECT_TRUE(Logged("Couldn't find component panel (parent of messagemanager)"));
+    try
+    {
+        mBuilder.AttachMessageManager(*mRoot);
+        ADD_FAILURE() << "a missing parent was not reported";
+    }
+    catch (const Quenmar::CException& error)
+    {
+        EXPECT_THAT(error.what(),
+                    ::testing::HasSubstr("Couldn't find component panel (parent of messagemanager)"));
+    }
     ASSERT_NE(mBuilder.GetOwnedMessageManager(), nullptr);
 
     BuildComponents(

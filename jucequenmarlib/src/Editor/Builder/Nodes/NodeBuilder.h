@@ -176,7 +176,8 @@ public:
     virtual void LoadTemplateFile(const Node& element);
     /// End of the build: the message manager becomes a child of the
     /// component its "parent" names (root when none). A parent that does not
-    /// exist is logged and the builder keeps the message manager.
+    /// exist is an error of the description (CException); the builder then
+    /// keeps the message manager.
     void AttachMessageManager(SmartComponent& root);
 
     /// The bubble of "text_tooltip".

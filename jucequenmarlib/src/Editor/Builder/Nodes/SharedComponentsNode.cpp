@@ -229,11 +229,7 @@ void NodeBuilder::AttachMessageManager(SmartComponent& root)
         parent =
             found == mRegistry.GetComponents().end() ? nullptr : dynamic_cast<SmartComponent*>(found->second);
         if (parent == nullptr)
-        {
-            QUENMAR_LOG(kGuiCategory, LogLevel::Error, "Couldn't find component ", mMessageManagerParent,
-                        " (parent of messagemanager)");
-            return;
-        }
+            QUENMAR_THROW("Couldn't find component " + mMessageManagerParent + " (parent of messagemanager)");
     }
     parent->addAndMakeVisible(mMessageManager.get());
     parent->AddSmartChild(std::move(mMessageManager));
