@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "BuilderTestSupport.h"
+#include "DeclarativeUI/Layout/ResolutionChangeSource.h"
 #include "graphics/QuenmarImageManager.h"
 
 #include <filesystem>
@@ -234,6 +235,33 @@ TEST_F(ResolutionsTest, ASecondChangeDuringAChangeReturnsAtOnce)
     builder.SetResolution("100%");
     EXPECT_EQ(listener.mCalls, 1);
     EXPECT_EQ(builder.GetCurrentResolution(), "100%");
+}
+
+/// A root view that records whether a resolution change was marked while its listeners ran.
+class MarkedRoot : public DeclarativeUI::SmartComponent,
+                   public DeclarativeUI::ResolutionChangeSource,
+                   public DeclarativeUI::IResolutionListener
+{
+public:
+    using SmartComponent::SmartComponent;
+    bool IsChangingResolution() const override { return mChanging; }
+    void SetChangingResolution(bool changing) override { mChanging = changing; }
+    void ResolutionChanged() override { mSeenDuringChange.push_back(mChanging); }
+    bool mChanging = false;
+    std::vector<bool> mSeenDuringChange;
+};
+
+TEST_F(ResolutionsTest, TheRootViewIsMarkedWhileTheResolutionChanges)
+{
+    MarkedRoot root("root");
+    TestBuilder builder(&root);
+    Read(builder, kThreeSizes);
+    builder.AddResolutionListener(&root);
+    builder.SetResolution("150%");
+    builder.SetResolution("not a size");
+    EXPECT_THAT(root.mSeenDuringChange, ElementsAre(true));
+    EXPECT_FALSE(root.IsChangingResolution());
+    EXPECT_EQ(root.getHeight(), 600);
 }
 
 TEST_F(ResolutionsTest, BadEntries)

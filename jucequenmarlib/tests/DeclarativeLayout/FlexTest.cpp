@@ -26,6 +26,7 @@ class Root : public SmartComponent, public ResolutionChangeSource
 public:
     using SmartComponent::SmartComponent;
     bool IsChangingResolution() const override { return mChanging; }
+    void SetChangingResolution(bool changing) override { mChanging = changing; }
     bool mChanging = false;
 };
 
@@ -321,6 +322,33 @@ TEST_F(FlexTest, AnAnimatedResizeEasesToTheTargetAndAChildEventStopsIt)
     resize(1, 10);
     EXPECT_FALSE(flex.IsAnimating());
     EXPECT_EQ(71, flex.getHeight());
+}
+
+// In the editor the root view is not the top of the window: a flex finds
+// it among its ancestors.
+TEST_F(FlexTest, TheRootViewIsFoundBelowTheHostsWindow)
+{
+    juce::Component window;
+    window.addAndMakeVisible(mRoot.get());
+    Flex& flex = MakeFlex({{50, 30}, {50, 30}});
+    flex.GetFlexBox().flexDirection = Dir::column;
+    flex.mAdaptToChildrenLength = true;
+    flex.mAnimateResize = true;
+    flex.mAnimationDurationMs = 40;
+    flex.InitAfterAllGUILoaded();
+    EXPECT_TRUE(flex.IsAnimating()) << "animated towards its children's length";
+    while (flex.IsAnimating())
+    {
+        juce::Thread::sleep(5);
+        flex.AnimationTick();
+    }
+    mRoot->SetChangingResolution(true);
+    SmartComponent* child = flex.GetSmartChildAt(0);
+    flex.StoreChildLayout(child, child->getX(), child->getY(), 50, 60);
+    child->setSize(50, 60);
+    EXPECT_FALSE(flex.IsAnimating()) << "a change of resolution sets the length at once";
+    window.removeChildComponent(mRoot.get());
+    mRoot->DeleteSmartChild(&flex);
 }
 
 TEST_F(FlexTest, EasingCurvesByName)

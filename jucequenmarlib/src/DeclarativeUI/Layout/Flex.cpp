@@ -396,7 +396,9 @@ void Flex::InitAfterAllGUILoaded()
 {
     SelectAxisInfo();
     mInitialised = true;
-    mRootView = dynamic_cast<const ResolutionChangeSource*>(getTopLevelComponent());
+    // The root view sits anywhere above: under the host's window, or above
+    // the component a secondary view was built into.
+    mRootView = findParentComponentOfClass<ResolutionChangeSource>();
     Layout();
 }
 

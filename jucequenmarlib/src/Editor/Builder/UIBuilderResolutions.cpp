@@ -11,6 +11,7 @@
 #include "Editor/Builder/UIBuilder.h"
 #include "DeclarativeCore/IParameterController.h"
 #include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeUI/Layout/ResolutionChangeSource.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/LookAndFeel/ALookAndFeel.h"
@@ -139,6 +140,11 @@ void UIBuilder::SetResolution(const std::string& name)
     if (mChangingResolution)
         return;
     mChangingResolution = true;
+    // The layouts below the root view set their lengths at once rather than
+    // animating towards the new size.
+    auto* view = dynamic_cast<ResolutionChangeSource*>(mRootComponent);
+    if (view != nullptr)
+        view->SetChangingResolution(true);
     try
     {
         mCurrentResolution = name;
@@ -177,9 +183,13 @@ void UIBuilder::SetResolution(const std::string& name)
     }
     catch (...)
     {
+        if (view != nullptr)
+            view->SetChangingResolution(false);
         mChangingResolution = false;
         throw;
     }
+    if (view != nullptr)
+        view->SetChangingResolution(false);
     mChangingResolution = false;
 }
 

@@ -12,6 +12,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "Editor/Views/GpuFrameTimer.h"
 #include "DeclarativeCore/IOpenGLBackground.h"
+#include "DeclarativeUI/Layout/ResolutionChangeSource.h"
 #include "graphics/OpenGL/ComponentTextureCache.h"
 #include "graphics/OpenGL/OpenGLRenderContext.h"
 #include "perf/IPerformanceManager.h"
@@ -42,6 +43,7 @@ class BaseView;
 class ViewComp : public SmartComponent,
                  public IResizableRootView,
                  public IOpenGLBackgroundHost,
+                 public ResolutionChangeSource,
                  public juce::DragAndDropContainer,
                  public juce::OpenGLRenderer
 {
@@ -79,8 +81,8 @@ public:
     int GetFrameRate() const { return mFrameRate.load(); }
     void SetMultisampling(bool on) { mMultisampling = on; }
     void SetOpenGLBackground(IOpenGLBackground* background) override { mOpenGLBackground = background; }
-    void SetChangingResolution(bool changing) { mChangingResolution = changing; }
-    bool IsChangingResolution() const { return mChangingResolution; }
+    void SetChangingResolution(bool changing) override { mChangingResolution = changing; }
+    bool IsChangingResolution() const override { return mChangingResolution; }
     void SetShowRepaintZones(bool show);
     bool GetShowRepaintZones() const { return mShowRepaintZones; }
     bool IsRenderingEnabled() const { return mRenderingEnabled.load(); }
