@@ -4,11 +4,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "BuilderTestSupport.h"
 #include "basictools/tests/TestFolders.h"
 #include "DeclarativeCore/IOpenGLBackground.h"
 #include "Midi/IMidiAssignmentManager.h"
 #include "Preset/IPresetManager.h"
+#include "graphics/QuenmarImageManager.h"
 #include "Editor/Builder/Nodes/NodeBuilder.h"
 #include "error/CException.h"
 #include "actions/GroupVoiceManager.h"
@@ -519,4 +522,21 @@ TEST_F(PipelineTest, ActionsHearOfTheLoadedGuiBeforeTheComponentsLateStep)
         << builder.GetLastError();
     EXPECT_EQ(builder.mJournal,
               (std::vector<std::string>{"component loaded", "action loaded", "component at the end"}));
+}
+
+TEST_F(PipelineTest, ABuilderLocatesTheSharedPicturesBesideTheResources)
+{
+    QuenmarImageManager& images = QuenmarImageManager::GetInstance();
+    const std::string previous = images.GetSharedFolder();
+    const std::filesystem::path resources = std::filesystem::path(mFiles.Folder()) / "bundle" / "resources";
+    const std::filesystem::path shared = resources / ".." / "Shared";
+    std::filesystem::create_directories(resources);
+    std::filesystem::create_directories(shared);
+    Quenmar::Resources::GetInstance().SetResourcesFolder(resources.string());
+    images.SetSharedFolder("");
+    {
+        TestBuilder builder(&mRoot);
+        EXPECT_EQ(std::filesystem::path(images.GetSharedFolder()), shared.lexically_normal());
+    }
+    images.SetSharedFolder(previous);
 }

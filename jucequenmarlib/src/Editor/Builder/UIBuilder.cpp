@@ -19,6 +19,7 @@
 #include "Editor/Builder/GuiFileGuard.h"
 #include "Editor/Builder/Nodes/NodeBuilder.h"
 #include "Midi/IMidiAssignmentManager.h"
+#include "graphics/QuenmarImageManager.h"
 #include "Preset/IPresetManager.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeCore/BuilderConstants.h"
@@ -144,6 +145,8 @@ UIBuilder::UIBuilder(const TagTable& tags, IPresetManager* presetManager, SmartC
         mNodes->SetGroupSettingsCopier(CopierThrough(*presetManager));
     if (mRootComponent != nullptr)
         RegisterRootComponent(*mRootComponent);
+    // The maker's shared pictures sit beside the resources folder of this build.
+    QuenmarImageManager::GetInstance().UpdateSharedFolder();
 }
 
 UIBuilder::~UIBuilder()
