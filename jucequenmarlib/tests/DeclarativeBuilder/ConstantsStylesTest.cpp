@@ -65,6 +65,20 @@ TEST_F(ConstantsTest, KindsAndBuiltIns)
     EXPECT_TRUE(Read("<constants/>"));
 }
 
+// A colour constant's value is a colour expression: other constants, with
+// an alpha in percent, and mixes.
+TEST_F(ConstantsTest, ColourConstantsAreColourExpressions)
+{
+    ASSERT_TRUE(Read("<constants><color name='Base' value='0xFF000080'/><color name='Faded' value='Base/50'/>"
+                     "<color name='Grey' value='mix(0xFF000000,0xFFFFFFFF,0.5)'/>"
+                     "<color name='Same' value='Base'/></constants>"));
+    const auto& colours = Shared().GetColourConstants();
+    EXPECT_EQ(colours.at("Faded"), 0x80000080u);
+    EXPECT_EQ(colours.at("Grey"),
+              juce::Colour(0xFF000000).interpolatedWith(juce::Colour(0xFFFFFFFF), 0.5f).getARGB());
+    EXPECT_EQ(colours.at("Same"), 0xFF000080u);
+}
+
 TEST_F(ConstantsTest, UnknownKindIsLoggedAndTheRestRead)
 {
     EXPECT_FALSE(Read("<constants><integer name='X' value='1'/><double name='Y' value='2'/></constants>"));

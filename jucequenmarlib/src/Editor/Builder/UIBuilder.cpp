@@ -19,6 +19,7 @@
 #include "Editor/Builder/GuiFileGuard.h"
 #include "Editor/Builder/Nodes/NodeBuilder.h"
 #include "Midi/IMidiAssignmentManager.h"
+#include "graphics/AColour.h"
 #include "graphics/QuenmarImageManager.h"
 #include "Preset/IPresetManager.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
@@ -136,6 +137,10 @@ UIBuilder::UIBuilder(const TagTable& tags, IPresetManager* presetManager, SmartC
     QuenmarImageManager::GetInstance().UpdateSharedFolder();
     mShared.SetParamControllerGenerator(this);
     mShared.SetPresetManager(presetManager);
+    // Colours of constants, templates and bindings are colour expressions:
+    // names, constants with an alpha, mixes (the drawables' reader).
+    mShared.SetColourReader([](const SShared& registry, const std::string& text)
+                            { return AColour::ParseColour(registry, text).getARGB(); });
     mShared.SetParamIdResolver(
         [this](const std::string& componentName, const std::string& paramName, bool& internal)
         { return ResolveParamId(componentName, paramName, internal); });
