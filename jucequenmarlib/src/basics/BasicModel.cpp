@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <mutex>
 #include <sstream>
+#include <stdexcept>
 
 #include "DeclarativeCore/IParameterController.h"
 #include "Editor/Tags/ComposedTags.h"
@@ -162,9 +163,18 @@ int BasicUIBuilder::ParamIdFromName(const std::string& name) const
 int BasicUIBuilder::ResolveParamId(const std::string& componentName, const std::string& parameterText,
                                    bool& internal)
 {
-    const int number = UIBuilder::ResolveParamId(componentName, parameterText, internal);
-    if (number >= 0 || parameterText.empty())
-        return number;
+    if (parameterText.empty())
+        return -1;
+    try
+    {
+        const int number = UIBuilder::ResolveParamId(componentName, parameterText, internal);
+        if (number >= 0)
+            return number;
+    }
+    catch (const std::invalid_argument&)
+    {
+        // Not a number: a parameter name.
+    }
     return ParamIdFromName(parameterText);
 }
 

@@ -540,3 +540,38 @@ TEST_F(PipelineTest, ABuilderLocatesTheSharedPicturesBesideTheResources)
     }
     images.SetSharedFolder(previous);
 }
+
+TEST_F(PipelineTest, TheDefaultParameterIdIsTheTextReadAsStoiReadsIt)
+{
+    TestBuilder builder(&mRoot);
+    bool internal = false;
+    const struct
+    {
+        const char* mText;
+        int mId;
+    } numbers[] = {{"42", 42}, {"  -7", -7}, {"+3", 3}, {"12abc", 12}, {"2147483647", 2147483647}};
+    for (const auto& c : numbers)
+        EXPECT_EQ(builder.ResolveParamId("Knob", c.mText, internal), c.mId) << c.mText;
+    for (const char* text : {"", "abc", " -x"})
+    {
+        EXPECT_THROW(
+            try {
+                builder.ResolveParamId("Knob", text, internal);
+            } catch (const std::invalid_argument& error) {
+                EXPECT_STREQ(error.what(), "invalid stoi argument");
+                throw;
+            },
+            std::invalid_argument)
+            << text;
+    }
+    for (const char* text : {"2147483648", "-99999999999999999999"})
+    {
+        EXPECT_THROW(
+            try { builder.ResolveParamId("Knob", text, internal); } catch (const std::out_of_range& error) {
+                EXPECT_STREQ(error.what(), "stoi argument out of range");
+                throw;
+            },
+            std::out_of_range)
+            << text;
+    }
+}

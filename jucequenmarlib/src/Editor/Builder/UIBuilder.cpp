@@ -4,11 +4,14 @@
 #include "Editor/Builder/UIBuilder.h"
 #include "Editor/Builder/DebugToolWindow.h"
 
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <stdexcept>
 
 #include "error/CException.h"
 #include "log/CLog.h"
@@ -216,13 +219,18 @@ std::unique_ptr<ISmartComponentListener> UIBuilder::CreateCustomAction(const Nod
 int UIBuilder::ResolveParamId(const std::string& /*componentName*/, const std::string& parameterText,
                               bool& /*internal*/)
 {
-    if (parameterText.empty())
-        return -1;
+    // Read as the standard string-to-int conversion does: leading blanks and a
+    // sign, then digits up to the first other character.
+    const char* text = parameterText.c_str();
+    while (std::isspace(static_cast<unsigned char>(*text)) != 0)
+        ++text;
+    errno = 0;
     char* end = nullptr;
-    const long value = std::strtol(parameterText.c_str(), &end, 10);
-    if (end != parameterText.c_str() + parameterText.size() || value < std::numeric_limits<int>::min() ||
-        value > std::numeric_limits<int>::max())
-        return -1;
+    const long long value = std::strtoll(text, &end, 10);
+    if (end == text)
+        throw std::invalid_argument("invalid stoi argument");
+    if (errno == ERANGE || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        throw std::out_of_range("stoi argument out of range");
     return static_cast<int>(value);
 }
 

@@ -249,7 +249,10 @@ public:
     /// Hosted instrument views set it (the built-in "__HOSTED__").
     void SetHosted(bool hosted) { mShared.SetHosted(hosted); }
 
-    /// The parameter text read as a decimal id (-1 when it is not a number).
+    /// The parameter text read as a decimal id, as std::stoi reads it: no
+    /// digit raises std::invalid_argument "invalid stoi argument", a value
+    /// outside int std::out_of_range "stoi argument out of range". Builders
+    /// that know parameters by name replace it.
     virtual int ResolveParamId(const std::string& componentName, const std::string& parameterText,
                                bool& internal);
 
