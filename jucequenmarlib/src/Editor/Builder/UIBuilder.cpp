@@ -153,8 +153,6 @@ UIBuilder::UIBuilder(const TagTable& tags, IPresetManager* presetManager, SmartC
         mNodes->SetGroupSettingsCopier(CopierThrough(*presetManager));
     if (mRootComponent != nullptr)
         RegisterRootComponent(*mRootComponent);
-    // The maker's shared pictures sit beside the resources folder of this build.
-    QuenmarImageManager::GetInstance().UpdateSharedFolder();
 }
 
 UIBuilder::~UIBuilder()
