@@ -135,7 +135,9 @@ LAYERS = [
     # The GUI builder (its node builder in Nodes/): the widgets its tags make
     # and the shared objects (tooltips, message overlay, keyboard layers)
     # come with the table it is given.
-    ("jql-builder", "jucequenmarlib/src/Editor/Builder/", ["jql-widgetbase", "jql-preset"]),
+    # It tells the root view, through the layout's resolution-change
+    # interface, while it switches resolutions.
+    ("jql-builder", "jucequenmarlib/src/Editor/Builder/", ["jql-preset", "jql-layout"]),
     # Non-visual actions that the builder's action tags make: positioning and
     # selection actions on the widgets they drive.
     ("jql-actions", "jucequenmarlib/src/actions/",
