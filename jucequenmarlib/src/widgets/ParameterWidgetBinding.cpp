@@ -15,7 +15,10 @@ void Bind(const rapidxml::xml_node<>& node, const std::string& componentName,
           MidiAssignable::IParent& parent, IMidiAssignmentManager* midiManager, bool rebind)
 {
     DeclarativeUI::ParametersAttributes::InitFromNode(node, componentName, registry, record, view, rebind);
-    view.InitMidiAssignables(midiManager, &parent);
+    // A widget made without an owner of its own takes the build's, so that
+    // its learn handles show the assignments of the instance it edits.
+    view.InitMidiAssignables(midiManager != nullptr ? midiManager : registry.GetMidiAssignmentManager(),
+                             &parent);
     ParamTooltipManager::AddComponent(widget, view, registry.GetTooltipManager(), record);
 }
 

@@ -13,6 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "DeclarativeCore/IViewControlled.h"
+#include "Midi/IMidiAssignmentManager.h"
+#include "widgets/buttons/ButtonControlled.h"
+#include "widgets/combobox/Combobox.h"
+#include "widgets/sliders/ISlider.h"
 #include "widgets/midi/MidiAssignmentResultList.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 
@@ -332,6 +337,46 @@ TEST_F(ShippedMidiLearnTest, TheListOpensOnTheFactoryAssignmentsUnderThePanelsNa
         { mController->SetMIDICCAssigned(static_cast<int32_t>(Id(kTarget)), -1, kChannel, false, true); });
     Click(kClose);
     EXPECT_TRUE(WaitFor([&] { return !Showing(kPanel); }));
+}
+
+// Every control a musician moves on the panel (knobs, buttons, combo boxes)
+// learns through the instance it edits: a handle without the instance's
+// assignment manager shows no learn state and no assignment.
+TEST_F(ShippedMidiLearnTest, EveryControlOfThePanelLearnsThroughTheInstance)
+{
+    const JuceQuenmarLib::IMidiAssignmentManager* instance = mController;
+    std::vector<std::string> without;
+    int knobs = 0;
+    int buttons = 0;
+    int boxes = 0;
+    RunOnMessageThread(
+        [&]
+        {
+            std::vector<juce::Component*> open{mController->GetEditor().GetRootView()};
+            while (!open.empty())
+            {
+                juce::Component* component = open.back();
+                open.pop_back();
+                for (juce::Component* child : component->getChildren())
+                    open.push_back(child);
+                int* count = dynamic_cast<JuceQuenmarLib::ISlider*>(component) != nullptr ? &knobs
+                             : dynamic_cast<JuceQuenmarLib::ButtonControlled*>(component) != nullptr
+                                 ? &buttons
+                             : dynamic_cast<JuceQuenmarLib::Combobox*>(component) != nullptr ? &boxes
+                                                                                             : nullptr;
+                auto* view = dynamic_cast<JuceQuenmarLib::DeclarativeUI::IViewControlled*>(component);
+                if (count == nullptr || view == nullptr || !view->HasControllers())
+                    continue;
+                ++*count;
+                const int first = view->GetParamIdFromIdx(std::size_t{0});
+                if (view->GetMidiAssignable(first).GetManager() != instance)
+                    without.push_back(component->getName().toStdString());
+            }
+        });
+    EXPECT_GT(knobs, 100);
+    EXPECT_GT(buttons, 20);
+    EXPECT_GT(boxes, 10);
+    EXPECT_TRUE(without.empty()) << ::testing::PrintToString(without);
 }
 
 } // namespace

@@ -95,7 +95,7 @@ void Combobox::SetComboboxAttributes(const Node& node, DeclarativeUI::SShared& s
     { return XMLUtils::GetBoolAttribute(attribute, &node, style, fallback, constants); };
 
     DeclarativeUI::ParametersAttributes::InitFromNode(node, name, shared, binding, *this, singleParameter);
-    InitMidiAssignables(nullptr, this);
+    InitMidiAssignables(shared.GetMidiAssignmentManager(), this);
     InitFromXML(node, shared);
     if (const XMLUtils::Attribute* height = find("item-height"))
         mItemHeight = static_cast<int>(XMLUtils::Detail::Evaluate(height, constants));
