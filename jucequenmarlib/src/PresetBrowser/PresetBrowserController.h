@@ -596,6 +596,9 @@ public:
     void AnnounceBrowsing(const HardwareBrowseDisplay& display);
     /// The category part AnnounceBrowsing would speak for the display.
     std::string BrowseAnnouncementPrefix(const HardwareBrowseDisplay& display) const;
+    /// Speaks a preset stepped to from the keyboard, after "Browsing presets, " only
+    /// when the last announcement was not of presets too.
+    void AnnouncePresetBrowsing(const std::string& presetName);
     /// Previous/next inside a category's presets: the category's previous/next value.
     void StepBackBrowseNode(int step);
     /// When the hardware browsing stands on the value chosen in a filter's

@@ -28,6 +28,22 @@ constexpr int kMultiTypeButton = 9;
 /// The type names of the controller's type buttons 1 to 8.
 const std::array<const char*, 8> kHardwareTypeNames = {"Piano", "Electric Piano", "Organ",    "Pad",
                                                        "Bass",  "Lead",           "Sequence", "Keys"};
+/// What the announcements of presets stepped to from the keyboard begin with.
+constexpr const char* kPresetBrowsingContext = "Browsing presets, ";
+
+/// Speaks item after prefix, or item alone when the last announcement had the same prefix.
+void AnnounceInContext(std::string& context, const std::string& prefix, const std::string& item)
+{
+    if (prefix != context)
+    {
+        context = prefix;
+        AnnounceForAccessibility(prefix + item);
+    }
+    else
+    {
+        AnnounceForAccessibility(item);
+    }
+}
 } // namespace
 
 // ---- Building --------------------------------------------------------------------------------
@@ -638,16 +654,13 @@ std::string PresetBrowserController::BrowseAnnouncementPrefix(const HardwareBrow
 
 void PresetBrowserController::AnnounceBrowsing(const HardwareBrowseDisplay& display)
 {
-    const std::string prefix = BrowseAnnouncementPrefix(display);
-    if (prefix != mLastAnnouncedCategory)
-    {
-        mLastAnnouncedCategory = prefix;
-        AnnounceForAccessibility(prefix + display.mItem);
-    }
-    else
-    {
-        AnnounceForAccessibility(display.mItem);
-    }
+    AnnounceInContext(mLastAnnouncedCategory, BrowseAnnouncementPrefix(display), display.mItem);
+}
+
+void PresetBrowserController::AnnouncePresetBrowsing(const std::string& presetName)
+{
+    // Stepping presets is no filter walk: the list's count is not spoken.
+    AnnounceInContext(mLastAnnouncedCategory, kPresetBrowsingContext, presetName);
 }
 
 bool PresetBrowserController::SelectHardwareType(int currentType, int pressedType)

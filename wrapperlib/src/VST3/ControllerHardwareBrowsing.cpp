@@ -36,8 +36,6 @@ constexpr int kPartButtonTimer = BaseControllerMessageListener::kPartButtonTimer
 constexpr uint32_t kControlledParts = 3;
 /// "MapControllerTab" holds the controlled part in thirds.
 constexpr float kControllerTabStep = 0.33333334f;
-/// What the announcements of the preset encoder call the presets they walk.
-constexpr const char* kPresetsCategory = "presets";
 
 /// The sources a keyboard's browsing arrives with: the host, the keyboard through its learned MIDI
 /// assignment, and the mapping assignments of the keyboard's screens. The instance's own
@@ -126,7 +124,7 @@ void ControllerHardwareBrowsing::BrowsePresetFromHardware(int32_t steps, float f
     else if (!target.mName.empty())
     {
         browser->LoadSelectedPreset();
-        browser->AnnounceBrowsing({target.mName, kPresetsCategory, std::string(), false});
+        browser->AnnouncePresetBrowsing(target.mName);
     }
     RefreshHiddenBrowserView();
 }

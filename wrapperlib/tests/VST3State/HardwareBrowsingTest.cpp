@@ -8,6 +8,7 @@
 #include "tests/VST3State/StateTestSupport.h"
 
 #include "Midi/MidiControllerNames.h"
+#include "encoding/Accessibility.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
@@ -426,6 +427,45 @@ TEST(HardwareBrowsing, ThePresetButtonLoadsOnReleaseUnlessHeldToLikeThePreset)
     }
     EXPECT_FALSE(keyboard.browser->GetSelectedPresetId().mIsFavorite);
     EXPECT_FALSE(keyboard.controller.GetHardwareBrowsing().IsValidateLongPressed());
+}
+
+std::vector<std::string>& SpokenLines()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+TEST(HardwareBrowsing, ThePresetEncoderAnnouncesPresetsWithoutTheFilterCount)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    CompactKeyboard keyboard = MakeKeyboard(instance);
+    ASSERT_NE(keyboard.browser, nullptr);
+    const ParamId browsePreset = instance.Id("Browse Preset");
+    const int keyboardSource = OriginCode(ChangeOrigin::kMidiLearn);
+    {
+        // The filter walk stands in a type's preset list, whose announcements count its presets.
+        ScopedMessageThreadAccess access;
+        keyboard.browser->SetCurrentFilterCategory(JuceQuenmarLib::eBrowseTypes);
+        keyboard.browser->HardwareBrowsePush(true);
+        ASSERT_NE(keyboard.browser->GetCurrentBrowseNode(), nullptr);
+        ASSERT_EQ(keyboard.browser->GetCurrentBrowseNode()->mKind, JuceQuenmarLib::eBrowsePresetList);
+    }
+    SpokenLines().clear();
+    Quenmar::SetAnnouncementHandler([](const std::string& line) { SpokenLines().push_back(line); });
+    Quenmar::SetAccessibilityState(true);
+    std::vector<std::string> loaded;
+    for (int turn = 0; turn < 2; ++turn)
+    {
+        keyboard.Route(browsePreset, kOneStepUp, keyboardSource);
+        WaitForLoads(keyboard.controller);
+        loaded.push_back(keyboard.Selected());
+        keyboard.Route(browsePreset, kEncoderCentre, OriginCode(ChangeOrigin::kProgram));
+    }
+    Quenmar::SetAccessibilityState(false);
+    Quenmar::SetAnnouncementHandler(nullptr);
+    ASSERT_FALSE(loaded[0].empty());
+    EXPECT_EQ(SpokenLines(), (std::vector<std::string>{"Browsing presets, " + loaded[0], loaded[1]}));
 }
 
 // The preset button is held while pressed. A keyboard browsing for a part of a multi does not load
