@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "../Buttons/ButtonTestSupport.h"
+#include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "../SmartComponent/ServerPointer.h"
 #include "widgets/buttons/IButton.h"
 #include "widgets/keyboards/KeyboardNotes.h"
 #include "widgets/keyboards/SoftKeyboard.h"
+#include "widgets/keyboards/SoftKeyboardWithImages.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -217,6 +219,68 @@ TEST_F(SoftKeyboardTest, MissingTemplatesAndAttributesAreRefused)
         if (DeclarativeUI::SmartComponent* k = mRoot->FindChild("k", false))
             mRoot->DeleteSmartChild(k);
     }
+}
+
+TEST_F(SoftKeyboardTest, TheImageFormBuildsItsTemplatesFromTheKeyImages)
+{
+    // Released images of 80 x 200 (white) and 48 x 120 (black): with 8 white
+    // keys on 400 pixels and a margin of 10, white keys are 50 - 10 = 40 wide,
+    // black keys 48 x 40 / 80 = 24 wide and 100 x 120 / 200 = 60 high.
+    WritePng(mResources / "skb" / "white_up.png", 80, 200, juce::Colours::white);
+    WritePng(mResources / "skb" / "white_down.png", 80, 200, juce::Colours::blue);
+    WritePng(mResources / "skb" / "black_up.png", 48, 120, juce::Colours::black);
+    WritePng(mResources / "skb" / "black_down.png", 48, 120, juce::Colours::red);
+    const std::string images = R"(white-pressed="skb/white_down.png" white-released="skb/white_up.png" )"
+                               R"(black-pressed="skb/black_down.png" black-released="skb/black_up.png")";
+    mBuilder.BuildComponentsNode(
+        Parse(R"(<components><soft-keyboard title="old" param=")" + std::to_string(kFirstParam) +
+              R"(" x="0" y="0" w="400" h="100" nb-keys="14" first-midi-note="60" white-margin="10" )" +
+              images + "/></components>"),
+        *mRoot, 0);
+    auto* keyboard = dynamic_cast<SoftKeyboardWithImages*>(mRoot->FindChild("old", false));
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(keyboard->GetWhiteMargin(), 10);
+    auto* white = dynamic_cast<IButton*>(keyboard->FindChild("old White Key Template", false));
+    auto* black = dynamic_cast<IButton*>(keyboard->FindChild("old Black Key Template", false));
+    ASSERT_NE(white, nullptr);
+    ASSERT_NE(black, nullptr);
+    EXPECT_EQ(white->getBounds(), juce::Rectangle<int>(0, 0, 40, 100));
+    EXPECT_EQ(black->getBounds(), juce::Rectangle<int>(0, 0, 24, 60));
+    EXPECT_FALSE(white->isVisible());
+    EXPECT_EQ(white->GetImagePath("bg-image"),
+              keyboard->GetImagePath(SoftKeyboardWithImages::kWhiteReleased));
+    EXPECT_EQ(black->GetImagePath("active-bg-image"),
+              keyboard->GetImagePath(SoftKeyboardWithImages::kBlackPressed));
+
+    // The keys are laid out from these templates as in the template form and
+    // carry their images; a press plays as there.
+    ASSERT_EQ(keyboard->GetKeysContainer()->GetSmartChildCount(), 14u);
+    EXPECT_EQ(keyboard->GetKey(3)->getX(), 51 + 34); // D# after D, the 2nd white key
+    EXPECT_EQ(keyboard->GetKey(5)->getBounds(), juce::Rectangle<int>(153, 0, 41, 100));
+    EXPECT_EQ(keyboard->GetKey(1)->GetImagePath("bg-image"),
+              keyboard->GetImagePath(SoftKeyboardWithImages::kBlackReleased));
+    IButton& c = *keyboard->GetKey(0);
+    c.mouseDown(At(c, 20.0f, 100.0f));
+    EXPECT_FLOAT_EQ(Value(0), 1.0f);
+    c.mouseUp(At(c, 20.0f, 100.0f));
+    EXPECT_EQ(Value(0), 0.0f);
+
+    // Each image attribute is required.
+    std::string error;
+    try
+    {
+        mBuilder.BuildComponentsNode(
+            Parse(
+                R"(<components><soft-keyboard title="bad" param="1" x="0" y="0" w="100" h="20" nb-keys="3" )"
+                R"(first-midi-note="60" white-pressed="skb/white_down.png" white-released="skb/white_up.png" )"
+                R"(black-pressed="skb/black_down.png"/></components>)"),
+            *mRoot, 0);
+    }
+    catch (const std::exception& e)
+    {
+        error = e.what();
+    }
+    EXPECT_NE(error.find("bad: Attribute (black-released) required not defined"), std::string::npos) << error;
 }
 
 /// The keyboard in a desktop window, played through the window's peer.

@@ -12,6 +12,7 @@
 #include "widgets/ParameterWidgetBinding.h"
 #include "widgets/buttons/IButton.h"
 #include "widgets/keyboards/KeyboardNotes.h"
+#include "widgets/keyboards/SoftKeyboardWithImages.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -59,11 +60,10 @@ std::unique_ptr<SmartComponent> SoftKeyboard::Create(const rapidxml::xml_node<>&
         QUENMAR_LOG("gui", LogLevel::Warning,
                     "Using old XML description for <soft-keyboard/>, you might consider moving to the new "
                     "description with templates.");
-        // The older form builds its templates from four images; this build keeps
-        // only the template form, so such an element is refused clearly.
-        QUENMAR_THROW(name + ": the image form of <soft-keyboard/> (white-pressed...) is not supported, use "
-                             "the key templates");
+        keyboard = std::make_unique<SoftKeyboardWithImages>(name, shared.GetParamControllerGenerator(), ids,
+                                                            static_cast<int>(nbKeys));
     }
+    else
     {
         keyboard = std::make_unique<SoftKeyboard>(name, shared.GetParamControllerGenerator(), ids,
                                                   static_cast<int>(nbKeys));
@@ -142,9 +142,7 @@ void SoftKeyboard::BuildKeys()
     addAndMakeVisible(mKeysContainer);
     mBuildBounds = mKeysContainer->getBounds();
 
-    int whiteCount = 0;
-    for (int j = 0; j < mNbKeys; ++j)
-        whiteCount += KeyboardNotes::IsWhite(mFirstMidiNote + j) ? 1 : 0;
+    const int whiteCount = CountWhiteKeys();
 
     const int whiteWidth = mWhiteTemplate->getWidth();
     const int blackWidth = mBlackTemplate->getWidth();
@@ -203,6 +201,16 @@ void SoftKeyboard::LayoutChildren()
     mKeysContainer->setTransform(juce::AffineTransform::scale(
         static_cast<float>(getWidth()) / static_cast<float>(mBuildBounds.getWidth()),
         static_cast<float>(getHeight()) / static_cast<float>(mBuildBounds.getHeight())));
+}
+
+int SoftKeyboard::CountWhiteKeys() const
+{
+    // The white notes of the first note's range; the start offset only moves
+    // what the keys play, not how many white keys are laid out.
+    int whiteCount = 0;
+    for (int j = 0; j < mNbKeys; ++j)
+        whiteCount += KeyboardNotes::IsWhite(mFirstMidiNote + j) ? 1 : 0;
+    return whiteCount;
 }
 
 IButton* SoftKeyboard::GetKey(int index) const

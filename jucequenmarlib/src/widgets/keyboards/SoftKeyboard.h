@@ -76,6 +76,8 @@ public:
 
 protected:
     void FindTemplates();
+    /// The number of white notes among the keys' notes before any start offset.
+    int CountWhiteKeys() const;
     IButton* mWhiteTemplate = nullptr;
     IButton* mBlackTemplate = nullptr;
 
