@@ -126,13 +126,18 @@ tresult PLUGIN_API JucedBaseView::isPlatformTypeSupported(FIDString type)
 
 tresult PLUGIN_API JucedBaseView::attached(void* parent, FIDString type)
 {
-    Log().Log(kGuiCategory, LogLevel::Notice, "In : JucedBaseView::attached");
-    if (parent == nullptr || isPlatformTypeSupported(type) != kResultTrue)
+    if (parent == nullptr)
     {
-        Log().Log(kGuiCategory, LogLevel::Error, "JucedBaseView::attached: ",
-                  parent == nullptr ? "no parent window" : "unsupported platform type");
+        Log().Log(kGuiCategory, LogLevel::Error, "JucedBaseView::attached called with a null parent.");
         return kResultFalse;
     }
+    if (isPlatformTypeSupported(type) != kResultTrue)
+    {
+        Log().Log(kGuiCategory, LogLevel::Error, "JucedBaseView::attached called with unsupported type ",
+                  type == nullptr ? "" : type);
+        return kResultFalse;
+    }
+    Log().Log(kGuiCategory, LogLevel::Notice, "In : JucedBaseView::attached");
     RunOnMessageThread([this, parent] { AttachContent(parent); });
     {
         std::lock_guard<std::mutex> lock(mStateMutex);

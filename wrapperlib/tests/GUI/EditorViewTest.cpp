@@ -298,8 +298,16 @@ TEST_F(EditorViewTest, AcceptsOnlyTheX11EmbedPlatformType)
     EXPECT_EQ(mView->isPlatformTypeSupported("x11embedwindowid"), kResultFalse);
     EXPECT_EQ(mView->isPlatformTypeSupported(kPlatformTypeHWND), kResultFalse);
     EXPECT_EQ(mView->isPlatformTypeSupported(nullptr), kResultFalse);
-    EXPECT_EQ(mView->attached(nullptr, kPlatformTypeX11EmbedWindowID), kResultFalse);
-    EXPECT_EQ(mView->attached(ParentHandle(), kPlatformTypeHWND), kResultFalse);
+    {
+        Quenmar::WrapperLib::Testing::LogLines log;
+        EXPECT_EQ(mView->attached(nullptr, kPlatformTypeX11EmbedWindowID), kResultFalse);
+        EXPECT_TRUE(log.Contains("JucedBaseView::attached called with a null parent.")) << log.Text();
+        EXPECT_EQ(mView->attached(ParentHandle(), kPlatformTypeHWND), kResultFalse);
+        EXPECT_TRUE(log.Contains(std::string("JucedBaseView::attached called with unsupported type ") +
+                                 kPlatformTypeHWND))
+            << log.Text();
+        EXPECT_FALSE(log.Contains("In : JucedBaseView::attached")) << "refused before it begins";
+    }
     EXPECT_EQ(mController.mAttached, 0);
     EXPECT_EQ(mView->canResize(), kResultTrue) << "the host may resize it, to the zoom steps";
 }
