@@ -64,6 +64,7 @@ public:
     bool IsMidiAssignable() const override { return true; }
     bool IsApplyingState() const override { return mParam.applyingState; }
     bool IsLoadingPreset() const override { return mParam.loadingPreset; }
+    bool IsLoadInProgress() const override { return mParam.applyingState || mParam.loadingPreset; }
 
 private:
     ModelParam& mParam;

@@ -254,28 +254,57 @@ TEST_F(CableManagerTest, RightButtonDragMovesNoCable)
     juce::PopupMenu::dismissAllActiveMenus();
 }
 
-TEST_F(CableManagerTest, HiddenJackKeepsItsPatchAndRemovedJackLosesIt)
+TEST_F(CableManagerTest, HidingOrRemovingAJackOnAShownPanelUnplugsIt)
 {
     CableManager& manager = BuildPanel();
+    mRoot->addToDesktop(0);
+    mRoot->setVisible(true);
+    ASSERT_TRUE(manager.isShowing());
     mModel.Change(1, Value(3));
     mModel.Change(2, Value(3));
     DeclarativeUI::SmartComponent& moduleB = Jack("Module B");
-    // A panel switch or tab hides the module: the patch stays, its cables hide.
+
+    // While a preset is applied, or while the manager itself is hidden, jacks
+    // come and go without touching the patch.
+    mModel.mParams[1].loadingPreset = true;
     moduleB.setVisible(false);
     EXPECT_EQ(Step(1), 3);
     EXPECT_EQ(Step(2), 3);
     EXPECT_FALSE(manager.GetInputCable(0).GetStyle().isVisible());
     moduleB.setVisible(true);
     EXPECT_TRUE(manager.GetInputCable(0).GetStyle().isVisible()) << "shown again with the jack";
-    // Taking the output out of the panel for good disconnects what it fed.
-    mRoot->FindChild("Module B", true)->DeleteSmartChild(&Jack("Patch Out 2"));
+    mModel.mParams[1].loadingPreset = false;
+    manager.setVisible(false);
+    moduleB.setVisible(false);
+    EXPECT_EQ(Step(1), 3);
+    moduleB.setVisible(true);
+    manager.setVisible(true);
+    EXPECT_EQ(Step(1), 3);
+
+    // Closing the module of an output on the shown panel disconnects what it fed.
+    moduleB.setVisible(false);
     EXPECT_EQ(Step(1), kNone);
     EXPECT_EQ(Step(2), kNone);
+    EXPECT_FALSE(manager.GetInputCable(0).GetStyle().isVisible());
+    moduleB.setVisible(true);
+    EXPECT_EQ(Step(1), kNone) << "showing a jack again changes nothing";
+
+    // A hidden input unplugs itself.
+    mModel.Change(3, Value(4));
+    Jack("Patch In 3").setVisible(false);
+    EXPECT_EQ(Step(3), kNone);
+    Jack("Patch In 3").setVisible(true);
+
+    // Taking the output out of the panel for good disconnects what it fed.
+    mModel.Change(1, Value(3));
+    mRoot->FindChild("Module B", true)->DeleteSmartChild(&Jack("Patch Out 2"));
+    EXPECT_EQ(Step(1), kNone);
     // And a removed input unplugs itself.
     mModel.Change(3, Value(4));
     Jack("Module A").DeleteSmartChild(&Jack("Patch In 3"));
     EXPECT_EQ(Step(3), kNone);
     EXPECT_FALSE(manager.GetInputCable(2).GetStyle().isVisible());
+    mRoot->removeFromDesktop();
 }
 
 std::vector<std::pair<int, std::string>> MenuItems(const juce::PopupMenu& menu)

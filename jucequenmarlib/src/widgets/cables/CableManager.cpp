@@ -406,18 +406,29 @@ void CableManager::onSmartComponentMouseUp(DeclarativeUI::SmartComponent* compon
 // ---- Visibility and removal
 // ----------------------------------------------------------------------------------
 
-void CableManager::onSmartComponentVisibilityChanged(DeclarativeUI::SmartComponent* component,
-                                                     bool /*showing*/)
+void CableManager::onSmartComponentVisibilityChanged(DeclarativeUI::SmartComponent* component, bool showing)
 {
-    // A jack hidden by a panel switch or a tab keeps its patch: only its
-    // cable is hidden, and shown again with the jack.
+    // A module closed on a shown panel takes its connections with it. While
+    // the whole manager is hidden (editor closed, another page) or a preset
+    // or state is being applied, jacks come and go without touching the patch.
+    const bool unplug = !showing && isShowing() && !mParamIds.empty() &&
+                        !GetParameterController(mParamIds.front()).IsLoadInProgress();
     if (const int input = IndexOfInput(component); input >= 0)
-        UpdateCable(static_cast<std::size_t>(input));
+    {
+        const std::size_t index = static_cast<std::size_t>(input);
+        if (unplug)
+            WriteStep(index, mNoneIndex);
+        UpdateCable(index);
+    }
     else if (const int output = StepOfOutput(component); output >= 0)
     {
         for (std::size_t index = 0; index < mInputs.size(); ++index)
             if (mInputs[index] != nullptr && GetStep(index) == output)
+            {
+                if (unplug)
+                    WriteStep(index, mNoneIndex);
                 UpdateCable(index);
+            }
     }
 }
 
