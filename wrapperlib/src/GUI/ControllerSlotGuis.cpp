@@ -14,6 +14,7 @@
 #include "stlutils/PathUtils.h"
 #include "widgets/BaseViewOpenGLAdapter.h"
 #include "widgets/buttons/Button.h"
+#include "widgets/panels/MessageManager.h"
 #include "wrapperlib/src/GUI/ControllerEditor.h"
 #include "wrapperlib/src/GUI/HostDetection.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
@@ -73,6 +74,7 @@ constexpr const char* kSettingsPanel = "settingsPanel";
 constexpr const char* kCloseColour = "BROWSER_SPEC_COLOR_1";
 constexpr const char* kButtonColour = "BROWSER_SPEC_COLOR_2";
 constexpr const char* kViewComponent = "View Component";
+constexpr const char* kMessageManager = "Message Manager";
 
 /// Makes child a visible child of holder at the back and hands it over.
 void MoveInto(std::unique_ptr<SmartComponent> child, SmartComponent& holder)
@@ -265,6 +267,17 @@ void ControllerSlotGuis::MoveSettingsPanel(std::uint32_t slot, JucedUIBuilder& b
     if (SmartComponent* main = FindMainComponent(kMainSettingsPanel))
         main->LayoutChildren();
     holder->LayoutChildren();
+    // The settings now sit in the main GUI, whose description label shows
+    // their timed messages: the main manager's message timer ends them too.
+    JucedUIBuilder* mainBuilder = mEditor.FindSlotUIBuilder(0);
+    auto* slotManager =
+        dynamic_cast<JuceQuenmarLib::MessageManager*>(builder.FindComponentByName(kMessageManager));
+    auto* mainManager =
+        mainBuilder != nullptr
+            ? dynamic_cast<JuceQuenmarLib::MessageManager*>(mainBuilder->FindComponentByName(kMessageManager))
+            : nullptr;
+    if (slotManager != nullptr && mainManager != nullptr && slotManager != mainManager)
+        slotManager->SetLinkedManager(mainManager);
 }
 
 bool ControllerSlotGuis::LoadSlotGui(std::uint32_t slot, const std::string& instrumentName, bool keepCaches)

@@ -17,6 +17,7 @@
 #include "Preset/PresetManager.h"
 #include "resources/Resources.h"
 #include "widgets/buttons/Button.h"
+#include "widgets/panels/MessageManager.h"
 #include "wrapperlib/src/GUI/ControllerEditor.h"
 #include "wrapperlib/src/GUI/ControllerSlotGuis.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
@@ -37,6 +38,7 @@ using JuceQuenmarLib::DeclarativeUI::SmartComponent;
 // The main GUI with the holders of slot 1: a view, a toolbar holder 600 x 50,
 // the close button and the settings holder inside the main settings panel.
 constexpr const char* kMainGui = R"(<gui syntax_version="1">
+  <sharedcomponents><messagemanager/></sharedcomponents>
   <components x="0" y="0" w="800" h="600">
     <smartcomponent title="Main" x="0" y="0" w="800" h="600">
       <smartcomponent title="Slot 1 View" x="0" y="100" w="700" h="300"/>
@@ -55,6 +57,7 @@ std::string PartGui(const std::string& toolbar)
 {
     return R"(<gui syntax_version="1">
   <constants><color name="BROWSER_SPEC_COLOR_1" value="0xFF102030"/><color name="BROWSER_SPEC_COLOR_2" value="0xFF405060"/></constants>
+  <sharedcomponents><messagemanager/></sharedcomponents>
   <components x="0" y="0" w="640" h="280">
     <smartcomponent title="Part" x="0" y="0" w="640" h="280">
       <smartcomponent title="toolbarfile" x="0" y="0" w="640" h="60">
@@ -165,6 +168,15 @@ TEST_F(SlotGuiTest, ThePartsToolbarAndSettingsMoveIntoTheMainGuiAndGoBackWhenItI
             ASSERT_NE(panel, nullptr);
             EXPECT_EQ(settings->getHeight(), 70);
             EXPECT_EQ(panel->getBounds(), juce::Rectangle<int>(0, 0, 380, 70));
+            // The part's timed messages end with the main GUI's message timer.
+            auto* partManager =
+                dynamic_cast<JuceQuenmarLib::MessageManager*>(part->FindComponentByName("Message Manager"));
+            auto* mainManager = dynamic_cast<JuceQuenmarLib::MessageManager*>(
+                editor.FindSlotUIBuilder(0)->FindComponentByName("Message Manager"));
+            ASSERT_NE(partManager, nullptr);
+            ASSERT_NE(mainManager, nullptr);
+            EXPECT_EQ(partManager->GetLinkedManager(), mainManager);
+            EXPECT_EQ(mainManager->GetLinkedManager(), nullptr);
 
             // Built again without unloading: the previous GUI's parts do not stay behind.
             ASSERT_TRUE(editor.LoadSlotGui(1, "PartWithToolbar", false, false));

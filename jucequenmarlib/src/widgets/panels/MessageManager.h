@@ -121,7 +121,9 @@ private:
     std::optional<juce::Colour> mPopupText;
     std::string mTooltipRootName;
     juce::Component* mTooltipRoot = nullptr;
-    MessageManager* mLinkedManager = nullptr;
+    /// Another GUI's manager (the main GUI's, for an instrument slot's
+    /// settings); it may be rebuilt while this one lives, hence the safe pointer.
+    juce::Component::SafePointer<MessageManager> mLinkedManager;
 };
 
 /// A message manager that asks the sound engine to describe the hovered
