@@ -6,6 +6,7 @@
 #include "../Buttons/ButtonTestSupport.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "widgets/cables/EffectPedals.h"
+#include "widgets/buttons/Button.h"
 #include "widgets/cables/Stomps.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -46,6 +47,46 @@ TEST_F(StompsTest, ChoosingAnotherSlotsEffectSwapsThem)
     EXPECT_TRUE(mRoot->FindChild("Effect 2 Slot1", true)->isVisible());
     EXPECT_TRUE(mRoot->FindChild("Effect 1 Slot2", true)->isVisible());
     EXPECT_FALSE(mRoot->FindChild("Effect 1 Slot1", true)->isVisible());
+}
+
+TEST_F(StompsTest, AChoiceSwitchesItsEffectsButtonOnUnlessALoadIsRunning)
+{
+    // Slots 1 and 2, then the two batch markers, told apart by their names.
+    mRegistry.SetParamIdResolver(
+        [](const std::string&, const std::string& name, bool&) {
+            return name == "Start Loading Stomps" ? 3 : name == "Stop Loading Stomps" ? 4 : -1;
+        });
+    mModel.Discrete(1, 3, 0.0f);
+    mModel.Discrete(2, 3, 0.0f);
+    std::string xml = "<components><stomps title=\"S\" x=\"0\" y=\"0\" w=\"300\" h=\"100\" nb-effects=\"2\">"
+                      "<multiple_params param=\"1\"/><multiple_params param=\"2\"/>"
+                      "<multiple_params param=\"3\"/><multiple_params param=\"4\"/>";
+    for (int effect = 0; effect < 3; ++effect)
+    {
+        const std::string panel = "Effect " + std::to_string(effect) + " Slot1";
+        xml += "<smartcomponent title=\"" + panel + "\" x=\"0\" y=\"0\" w=\"10\" h=\"10\">" +
+               "<button title=\"" + panel + " On\" x=\"0\" y=\"0\" w=\"5\" h=\"5\"/></smartcomponent>";
+    }
+    xml += "</stomps></components>";
+    mBuilder.BuildComponentsNode(Parse(xml), *mRoot, 0);
+    auto button = [&](int effect) {
+        return dynamic_cast<Button*>(
+            mRoot->FindChild("Effect " + std::to_string(effect) + " Slot1 On", true));
+    };
+    ASSERT_NE(button(1), nullptr);
+
+    mModel.Change(1, 0.5f);
+    EXPECT_TRUE(button(1)->GetToggleState()) << "a choice of the user";
+    mModel.mParams[1].loadingPreset = true;
+    mModel.Change(1, 1.0f);
+    EXPECT_FALSE(button(2)->GetToggleState()) << "a choice a preset brings in";
+    mModel.mParams[1].loadingPreset = false;
+    mModel.Change(3, 1.0f); // batch start
+    mModel.Change(1, 0.0f);
+    EXPECT_FALSE(button(0)->GetToggleState()) << "a choice inside a batch";
+    mModel.Change(4, 1.0f); // batch end
+    mModel.Change(1, 1.0f);
+    EXPECT_TRUE(button(2)->GetToggleState());
 }
 
 TEST_F(StompsTest, MissingEffectCountIsADescriptionError)

@@ -177,7 +177,10 @@ void Stomps::UpdateViewFromModel(int paramId)
         return;
     const std::size_t slot = static_cast<std::size_t>(slotFound - mSlotIds.begin());
     const int step = StepOf(paramId);
-    if (!mLoading && step >= 0 && static_cast<std::size_t>(step) < mPanels[slot].size())
+    // A choice that a preset or state brings in, like one inside a marked
+    // batch, leaves the effect's button as the loaded values set it.
+    const bool busy = GetParameterController(paramId).IsLoadInProgress();
+    if (!mLoading && !busy && step >= 0 && static_cast<std::size_t>(step) < mPanels[slot].size())
     {
         SmartComponent* panel = mPanels[slot][static_cast<std::size_t>(step)];
         if (auto* button = dynamic_cast<Button*>(panel->FindChild(panel->GetLastAddedChildName(), false)))
