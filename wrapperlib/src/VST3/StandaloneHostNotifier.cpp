@@ -3,6 +3,25 @@
 namespace Quenmar::WrapperLib
 {
 
+namespace
+{
+/// Kinds that mean something only at the moment they are sent: a pointer
+/// pair and a pass-through, never kept for a later connection.
+constexpr int32_t kPointerPairKind = 3;
+constexpr int32_t kPassThroughKind = 11;
+
+/// Whether a message sent while no application is connected is kept for it.
+bool WaitsForTheApplication(int32_t kind, const std::vector<uint8_t>& bytes)
+{
+    if (kind == kPointerPairKind || kind == kPassThroughKind)
+        return false;
+    // A port to open names a port of the application's current session.
+    const bool portText =
+        kind == StandaloneHostNotifier::kOpenMidiPort || kind == StandaloneHostNotifier::kOpenOutputPort;
+    return !(portText && !bytes.empty());
+}
+} // namespace
+
 void StandaloneHostNotifier::SetStandaloneListener(IStandaloneApplication* listener)
 {
     std::map<int32_t, std::vector<uint8_t>> pending;
@@ -12,6 +31,9 @@ void StandaloneHostNotifier::SetStandaloneListener(IStandaloneApplication* liste
         if (listener)
             pending.swap(mPending);
     }
+    // The values collected while detached are not replayed: the connection
+    // handling sends the instance's own list once the application is there.
+    pending.erase(kCollectedValues);
     for (const auto& [kind, bytes] : pending)
         listener->OnPluginMessage(kind, bytes);
 }
@@ -24,7 +46,8 @@ void StandaloneHostNotifier::SendToStandalone(int32_t kind, const std::vector<ui
         listener = mListener;
         if (!listener)
         {
-            mPending[kind] = bytes;
+            if (WaitsForTheApplication(kind, bytes))
+                mPending[kind] = bytes;
             return;
         }
     }

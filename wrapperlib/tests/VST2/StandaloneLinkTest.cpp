@@ -44,16 +44,24 @@ std::optional<ParamId> Reserved(const BaseController& controller, const char* na
 }
 } // namespace
 
-TEST(StandaloneHostNotifier, MessagesWaitPerKindWithTheirLatestBytes)
+TEST(StandaloneHostNotifier, MessagesWaitPerKindWithTheirLatestBytesExceptMomentaryOnes)
 {
     StandaloneHostNotifier notifier;
     notifier.SendToStandalone(StandaloneHostNotifier::kGlobalInputChannel, {3});
     notifier.SendToStandalone(StandaloneHostNotifier::kGlobalInputChannel, {5});
     notifier.SendToStandalone(StandaloneHostNotifier::kOpenMidiPort, {'A'});
+    notifier.SendToStandalone(StandaloneHostNotifier::kOpenOutputPort, {});
+    notifier.SendToStandalone(StandaloneHostNotifier::kExcludedInputs, {'B', 0});
+    notifier.SendToStandalone(3, {1, 2});
+    notifier.SendToStandalone(11, {1});
+    notifier.SendToStandalone(StandaloneHostNotifier::kCollectedValues, {1, 0, 0, 0});
     RecordingApplication application;
     notifier.SetStandaloneListener(&application);
     EXPECT_EQ(application.Of(14), (std::vector<std::vector<uint8_t>>{{5}}));
-    EXPECT_EQ(application.Of(1), (std::vector<std::vector<uint8_t>>{{'A'}}));
+    // Port names, the pointer pair, the pass-through and the collected values
+    // do not wait; a port message without a name and the other texts do.
+    const std::vector<std::pair<int32_t, std::vector<uint8_t>>> delivered{{2, {}}, {5, {'B', 0}}, {14, {5}}};
+    EXPECT_EQ(application.mMessages, delivered);
     notifier.SendToStandalone(StandaloneHostNotifier::kGlobalInputChannel, {7});
     EXPECT_EQ(application.Of(14).back(), std::vector<uint8_t>{7}) << "sent at once while connected";
     EXPECT_EQ(StandaloneHostNotifier::Int32Bytes({2, -1}),
