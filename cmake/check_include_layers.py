@@ -75,7 +75,7 @@ LAYERS = [
     ("jql-debug-tools", "jucequenmarlib/src/debug/Tools/",
      ["jql-debug-tool", "jql-widgeteditor", "jql-debug-previewer", "jql-basics"]),
     ("jql-debug", "jucequenmarlib/src/debug/", ["basictools"]),
-    ("jql-preset", "jucequenmarlib/src/Preset/", ["ziptool"]),
+    ("jql-preset", "jucequenmarlib/src/Preset/", ["ziptool", "jql-undo"]),
     # The multi-column browsers' model (tree, rule files, file tree, user folders) on the preset names.
     ("jql-mcb-model", "jucequenmarlib/src/MultiColumnBrowser/", ["jql-preset"]),
     # The preset browser's views (toolbar, search field, filter lists, the
@@ -86,7 +86,7 @@ LAYERS = [
     # the list of tags stands on the playlists' list view base (and through
     # it on the shared pop-ups).
     ("jql-presetbrowser-views", "jucequenmarlib/src/PresetBrowser/Views/",
-     ["jql-sounddesign-views", "jql-undo", "jql-playlist-views"]),
+     ["jql-sounddesign-views", "jql-playlist-views"]),
     # The developer tools' stand-alone parameter model on the parameter interfaces.
     ("jql-userpresets-basicmodel", "jucequenmarlib/src/UserPresets/BasicModel/", ["jql-declarative", "jql-preset"]),
     # The views of the playlists on the browser's controller and the widget
@@ -147,7 +147,7 @@ LAYERS = [
     ("jql-layout", "jucequenmarlib/src/DeclarativeUI/Layout/", ["jql-widgetbase"]),
     # The per-module local presets: an action on the widget base, the
     # parameter binding, the presets, the undo history and the samples interface.
-    ("jql-localpresetaction", "jucequenmarlib/src/LocalPresets/", ["jql-widgetbase", "jql-undo", "jql-samples"]),
+    ("jql-localpresetaction", "jucequenmarlib/src/LocalPresets/", ["jql-widgetbase", "jql-samples"]),
     # The widget base paints with the widget foundations (graphics/).
     ("jql-widgetbase", "jucequenmarlib/src/DeclarativeUI/", ["jql-graphics"]),
     # The wiring core: registry, signals and slots, adapters, constants,
@@ -164,7 +164,7 @@ LAYERS = [
     # Widgets that reach outside the editor (web view, file navigator).
     # The widgets that drive the undo history, on the buttons, the result
     # list, the preset manager that gives the history, and its interface.
-    ("jql-widgets-undo", "jucequenmarlib/src/widgets/undo/", ["jql-buttons", "jql-preset", "jql-undo"]),
+    ("jql-widgets-undo", "jucequenmarlib/src/widgets/undo/", ["jql-buttons", "jql-preset"]),
     # The scale editor: its note buttons and weight sliders.
     ("jql-scales", "jucequenmarlib/src/widgets/scales/", ["jql-buttons"]),
     # The draggable slots in their flex container.
@@ -252,11 +252,11 @@ LAYERS = [
     ("wl-actions", "wrapperlib/src/actions/", ["wl-contentloader", "jql-declarative", "jql-preset"]),
     # The macro and mapping widgets stand on the widgets and the editor's views.
     ("wl-macroviews", "wrapperlib/src/Macros/Views/", ["wl-macros", "jql-views"]),
-    ("wl-macros", "wrapperlib/src/Macros/", ["wl-params", "jql-undo", "jql-preset"]),
+    ("wl-macros", "wrapperlib/src/Macros/", ["wl-params", "jql-preset"]),
     # The controller screens are wired by name like the GUI and read its colour expressions.
     ("wl-hwcontrollers", "wrapperlib/src/Midi/Controllers/", ["wl-midi", "jql-graphics"]),
     ("wl-midi", "wrapperlib/src/Midi/",
-     ["wl-hostlog", "wl-params", "jql-undo", "jql-midi", "jql-presetbrowser", "jql-utils"]),
+     ["wl-hostlog", "wl-params", "jql-midi", "jql-presetbrowser", "jql-utils"]),
     ("wl-enginehost", "wrapperlib/src/QuenmarProcessor/", ["wl-midi", "wl-macros"]),
     # The editor in the host on the front end (the controller's editor members
     # are defined here); its key commands open the preset browser's views.

@@ -2,6 +2,9 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetLog.h"
 #include "Preset/PresetVersion.h"
+#include "Undo/IUndoSystem.h"
+
+#include <string>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -49,6 +52,40 @@ private:
     int mPart;
     bool mSucceeded = false;
 };
+
+/// Opens a named group of the undo history when none is open, so that the
+/// steps of one structure change undo together; closes it at the end, also
+/// when the change throws. A group already open (the caller's) takes them.
+/// With a manager, a preset undo step is opened before the group and dropped
+/// before it closes: the steps recorded inside stand for the change.
+class UndoGroupScope
+{
+public:
+    UndoGroupScope(IUndoSystem* undo, const std::string& name, bool mergeOnEnd,
+                   IPresetManager* stepOwner = nullptr)
+        : mUndo(undo != nullptr && !undo->IsTransactionOpen() ? undo : nullptr), mMergeOnEnd(mergeOnEnd),
+          mStepOwner(mUndo != nullptr ? stepOwner : nullptr)
+    {
+        if (mStepOwner != nullptr)
+            mStepOwner->BeginPresetUndoStep(0);
+        if (mUndo != nullptr)
+            mUndo->BeginTransaction(name, true);
+    }
+    ~UndoGroupScope()
+    {
+        if (mStepOwner != nullptr)
+            mStepOwner->AbortPresetUndoStep();
+        if (mUndo != nullptr)
+            mUndo->EndTransaction(mMergeOnEnd);
+    }
+    UndoGroupScope(const UndoGroupScope&) = delete;
+    UndoGroupScope& operator=(const UndoGroupScope&) = delete;
+
+private:
+    IUndoSystem* mUndo;
+    bool mMergeOnEnd;
+    IPresetManager* mStepOwner;
+};
 } // namespace
 
 bool IPresetManager::ConvertCurrentPresetToMulti()
@@ -83,6 +120,7 @@ void IPresetManager::ConvertCurrentEditedPresetFromSingleToMulti(bool applyParam
     PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Convert Single To Multi ", target.ToDebugString());
     if (target.mMode == PresetDataId::eMode_Multi)
         return;
+    const UndoGroupScope group(GetUndoSystem(), "Convert to Multi", true, this);
     const PresetDataId copy = target;
     const std::size_t count = GetSlotCount(static_cast<unsigned>(std::max(0, target.mInstrumentId)));
     children.assign(count, copy);
@@ -124,6 +162,8 @@ bool IPresetManager::CopyChildParameters(int fromChild, int toChild)
 bool IPresetManager::LoadPresetIntoChild(const PresetDataId& id, int sourceChild, unsigned targetChild)
 {
     const int part = mCurrentPartIndex;
+    const UndoGroupScope group(GetUndoSystem(),
+                               "Single " + std::to_string(targetChild + 1) + " Load : " + id.mName, false);
     LoadingScope loading(*this, part);
     RequirePresetParamWrapper();
     mPresetParamWrapper->BeginChildCopy();

@@ -1,10 +1,12 @@
 #include "PresetTestSupport.h"
 
 #include "Preset/IPresetManager.h"
+#include "Undo/IUndoSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <thread>
 
 namespace
@@ -177,6 +179,98 @@ TEST(PresetConversions, LoadingIntoAChildThatTheBrowserCannotFind)
     EXPECT_THROW(manager.CopyChildParameters(0, 1), std::exception);
     EXPECT_EQ(manager.mLoadingCalls, (std::vector<std::string>{"on 0", "off 0", "on 0", "off 0"}));
     EXPECT_TRUE(manager.IsPresetVersionSupported(PresetData(), 0));
+}
+
+/// Puts the manager's loading state, preset undo steps and undo groups in one
+/// sequence.
+class UndoGroupManager : public IPresetManager
+{
+public:
+    class History : public IUndoSystem
+    {
+    public:
+        explicit History(std::vector<std::string>& calls) : mCalls(calls) {}
+        void AddLambdaChange(std::function<bool()>, std::function<bool()>, const std::string&) override {}
+        bool IsEnabled() const override { return true; }
+        void SetEnabled(bool) override {}
+        int GetCurrentIndex() const override { return 0; }
+        int GetNumTransactions() const override { return 0; }
+        std::string GetTransactionName(int) const override { return {}; }
+        void Undo() override {}
+        bool CanUndo() const override { return false; }
+        void Redo() override {}
+        bool CanRedo() const override { return false; }
+        bool IsPerformingUndoRedo() const override { return false; }
+        void Clear() override {}
+        void GoTo(int) override {}
+        void BeginTransaction(const std::string& name, bool reverse) override
+        {
+            mCalls.push_back("begin " + name + (reverse ? " reversed" : ""));
+        }
+        void EndTransaction(bool merge) override { mCalls.push_back(merge ? "end merge" : "end"); }
+        void SetNextTransactionName(const std::string&) override {}
+        void ResumeTransaction() override {}
+        void MarkChangeTime() override {}
+        bool IsTransactionOpen() const override { return mOpen; }
+        bool HasPendingTransactionName() const override { return false; }
+        bool WillStartNewTransaction() const override { return false; }
+        void SetTransactionUndoOrder(bool) override {}
+
+        bool mOpen = false;
+
+    private:
+        std::vector<std::string>& mCalls;
+    };
+
+    IUndoSystem* GetUndoSystem() const override { return &mUndo; }
+    void SetPresetLoading(bool loading, int part) override
+    {
+        mCalls.push_back(std::string(loading ? "on " : "off ") + std::to_string(part));
+    }
+    void BeginPresetUndoStep(int kind) override { mCalls.push_back("step " + std::to_string(kind)); }
+    void AbortPresetUndoStep() override { mCalls.push_back("abort"); }
+
+    std::vector<std::string> mCalls;
+    mutable History mUndo{mCalls};
+};
+
+TEST(PresetConversions, StructureChangesAreOneNamedUndoGroup)
+{
+    PresetData single;
+    single.mId.mInstrumentId = 13;
+    single.mId.mName = "Pad";
+    {
+        UndoGroupManager manager;
+        manager.SetCurrentPreset(single, "/p", 0);
+        manager.ConvertCurrentEditedPresetFromSingleToMulti(false);
+        EXPECT_EQ(manager.mCalls, (std::vector<std::string>{"step 0", "begin Convert to Multi reversed",
+                                                            "abort", "end merge"}));
+    }
+    {
+        // A child copy without a parameter wrapper throws: the group still closes.
+        UndoGroupManager manager;
+        manager.SetCurrentPreset(single, "/p", 0);
+        EXPECT_THROW(manager.ConvertCurrentEditedPresetFromSingleToMulti(true), std::exception);
+        EXPECT_EQ(manager.mCalls, (std::vector<std::string>{"step 0", "begin Convert to Multi reversed",
+                                                            "abort", "end merge"}));
+    }
+    {
+        UndoGroupManager manager;
+        PresetDataId bell;
+        bell.mName = "Bell";
+        EXPECT_THROW(manager.LoadPresetIntoChild(bell, 0, 2), std::exception); // no wrapper
+        EXPECT_EQ(manager.mCalls, (std::vector<std::string>{"begin Single 3 Load : Bell reversed", "on 0",
+                                                            "abort", "off 0", "end"}));
+    }
+    {
+        // The caller's open group takes the change: no group of its own.
+        UndoGroupManager manager;
+        manager.mUndo.mOpen = true;
+        manager.SetCurrentPreset(single, "/p", 0);
+        manager.ConvertCurrentEditedPresetFromSingleToMulti(false);
+        EXPECT_THROW(manager.LoadPresetIntoChild(PresetDataId(), 0, 0), std::exception);
+        EXPECT_EQ(manager.mCalls, (std::vector<std::string>{"on 0", "abort", "off 0"}));
+    }
 }
 PresetDataId Id(const std::string& name, std::int32_t instrument = 5, std::int32_t mode = 0)
 {
