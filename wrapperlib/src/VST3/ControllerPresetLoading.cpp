@@ -7,8 +7,11 @@
 
 #include "Preset/PresetLog.h"
 #include "Preset/PresetManager.h"
+#include "timing/ScopedTimer.h"
 
 #include <juce_events/juce_events.h>
+
+#include <string>
 
 namespace Quenmar::WrapperLib
 {
@@ -17,6 +20,12 @@ namespace
 {
 /// The instrument versions a preset must have been saved by to be loadable.
 constexpr int kVersionCheckKind = 5;
+
+/// The name under which a step of a preset load is timed (log and performance data).
+std::string StepTimerName(const JuceQuenmarLib::PresetData& preset, const char* step)
+{
+    return "Load '" + preset.mId.mName + "' " + step;
+}
 } // namespace
 
 ControllerPresetLoading::ControllerPresetLoading(BaseController& owner) : ControllerPart(owner) {}
@@ -74,6 +83,9 @@ bool ControllerPresetLoading::PreparePreset(JuceQuenmarLib::PresetData& preset,
             "The preset was saved by a newer version of the instrument: ", request.mPath);
         return false;
     }
+    const std::string timerName = StepTimerName(preset, request.mAsync != 0 ? "Step 1 Async" : "Step 1 Sync");
+    const JuceQuenmarLib::Performance::ScopedTimer timer(timerName.c_str(), &mOwner.GetPerformanceManager(),
+                                                         static_cast<int>(LogLevel::Notice));
     try
     {
         // A queued load fills the loading bank while the current sound plays on.
@@ -94,6 +106,9 @@ bool ControllerPresetLoading::CompletePresetLoad(JuceQuenmarLib::PresetData& pre
     if (manager == nullptr || manager->IsStopping())
         return false;
     const JuceQuenmarLib::PresetLoader::Request direct = MakeLoadRequest(request);
+    const std::string timerName = StepTimerName(preset, "Step 2");
+    const JuceQuenmarLib::Performance::ScopedTimer timer(timerName.c_str(), &mOwner.GetPerformanceManager(),
+                                                         static_cast<int>(LogLevel::Notice));
     try
     {
         const bool applied = manager->LoadPresetData(preset, direct);

@@ -88,6 +88,35 @@ TEST(QueuedPresetLoads, AreAppliedOnTheMessageThreadAsOneUndoStep)
     EXPECT_FLOAT_EQ(instance.Value("Filter_Cutoff"), start);
 }
 
+TEST(QueuedPresetLoads, BothStepsAreTimedUnderThePresetsName)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    StateController& controller = *instance.controller;
+    auto& performance = controller.GetPerformanceManager();
+    const struct
+    {
+        std::string mName;
+        int mAsync;
+        std::string mStep1;
+    } cases[] = {{"Timed Queued", 1, "Step 1 Async"}, {"Timed Direct", 0, "Step 1 Sync"}};
+    for (const auto& c : cases)
+    {
+        instance.Advance(kSecond);
+        ASSERT_TRUE(Request(controller, WritePreset(c.mName, 0.3f), c.mAsync)) << c.mName;
+        WaitForLoads(controller);
+        ASSERT_EQ(controller.GetPresetManager()->GetCurrentPreset().mId.mName, c.mName);
+        for (const std::string& step : {c.mStep1, std::string("Step 2")})
+        {
+            JuceQuenmarLib::Performance::DataPointUnit unit{};
+            float ms = -1.0f;
+            const std::string name = "Load '" + c.mName + "' " + step;
+            EXPECT_TRUE(performance.GetNamedDataPoint(name.c_str(), unit, ms)) << name;
+            EXPECT_GE(ms, 0.0f) << name;
+        }
+    }
+}
+
 TEST(QueuedPresetLoads, FailuresAreReportedAndTheNewestRequestWins)
 {
     LiveInstance instance;
