@@ -41,18 +41,57 @@ using namespace Steinberg;
 
 namespace
 {
-/// What the session's usage record says about the machine.
+/// The record names the Windows versions it knows; every other system is "Unknown OS".
+std::string SessionOsName(juce::SystemStats::OperatingSystemType type)
+{
+    switch (type)
+    {
+    case juce::SystemStats::Win2000:
+        return "Windows 2000";
+    case juce::SystemStats::WinXP:
+        return "Windows XP";
+    case juce::SystemStats::WinVista:
+        return "Windows Vista";
+    case juce::SystemStats::Windows7:
+        return "Windows 7";
+    case juce::SystemStats::Windows8_0:
+        return "Windows 8.0";
+    case juce::SystemStats::Windows8_1:
+        return "Windows 8.1";
+    case juce::SystemStats::Windows10:
+        return "Windows 10";
+    default:
+        return "Unknown OS";
+    }
+}
+
+/// The record counts total memory as whole MiB plus one; JUCE adds that one
+/// itself only on Windows.
+std::int64_t SessionRamMB()
+{
+#if JUCE_WINDOWS
+    return juce::SystemStats::getMemorySizeInMegabytes();
+#else
+    return static_cast<std::int64_t>(juce::SystemStats::getMemorySizeInMegabytes()) + 1;
+#endif
+}
+
+} // namespace
+
 JuceQuenmarLib::SessionSystemInfo ReadSessionSystemInfo()
 {
     JuceQuenmarLib::SessionSystemInfo system;
-    system.mOs = juce::SystemStats::getOperatingSystemName().toStdString();
-    system.mCpuName = juce::SystemStats::getCpuModel().toStdString();
+    system.mOs = SessionOsName(juce::SystemStats::getOperatingSystemType());
+    system.mCpuName = juce::SystemStats::getCpuVendor().toStdString();
     system.mCpuSpeedMHz = juce::SystemStats::getCpuSpeedInMegahertz();
     system.mLogicalCpus = juce::SystemStats::getNumCpus();
     system.mPhysicalCpus = juce::SystemStats::getNumPhysicalCpus();
-    system.mRamMB = juce::SystemStats::getMemorySizeInMegabytes();
+    system.mRamMB = SessionRamMB();
     return system;
 }
+
+namespace
+{
 
 /// The NKS host interface a plain VST3 host may offer.
 

@@ -4,8 +4,14 @@
 
 #include "wrapperlib/src/VST3/ControllerSharedState.h"
 
+#include "Preset/UsageStatistics.h"
+
 namespace Quenmar::WrapperLib
 {
+
+/// What the session's usage record says about the machine, as JUCE's system
+/// statistics report it; terminate hands it to the preset manager.
+JuceQuenmarLib::SessionSystemInfo ReadSessionSystemInfo();
 
 /// initialize and terminate: the managers an instance holds between them, the
 /// controller's listeners on reserved parameters and the slots' preferences.

@@ -8,6 +8,7 @@
 #include "PresetBrowser/Database.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/Params/IParamListener.h"
+#include "wrapperlib/src/VST3/ControllerLifecycle.h"
 #include "wrapperlib/src/VST3/ControllerSampleExport.h"
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
@@ -17,6 +18,7 @@
 #include "basictools/tests/SingletonLogCapture.h"
 #include "resources/Resources.h"
 
+#include <juce_core/juce_core.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -472,6 +474,17 @@ TEST(PresetManagerHooks, ReachTheSlotSettingsStateAndSessionRecordOfTheControlle
     EXPECT_EQ(session.at("host"), controller.GetHostName());
     EXPECT_TRUE(session.at("controller").is_string());
     EXPECT_EQ(session.at("rev"), 2);
+}
+
+TEST(PresetManagerHooks, TheTerminationRecordDescribesTheMachineAsTheRecordNamesIt)
+{
+    const JuceQuenmarLib::SessionSystemInfo system = ReadSessionSystemInfo();
+    // Only Windows versions have names of their own.
+    EXPECT_EQ(system.mOs, "Unknown OS");
+    // The processor's vendor text, and whole MiB of memory plus one.
+    EXPECT_EQ(system.mCpuName, juce::SystemStats::getCpuVendor().toStdString());
+    EXPECT_EQ(system.mRamMB, juce::SystemStats::getMemorySizeInMegabytes() + 1);
+    EXPECT_EQ(system.mLogicalCpus, juce::SystemStats::getNumCpus());
 }
 
 TEST(SampleExportDescriptions, AreReadFromActionsFilesWithTheirConstants)
