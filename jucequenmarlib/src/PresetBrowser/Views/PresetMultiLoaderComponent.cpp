@@ -131,8 +131,9 @@ void PresetMultiLoaderComponent::RegisterSignalsAndSlots()
                           [this](int part)
                           {
                               if (mPresetManager != nullptr)
-                                  mPresetManager->NotifyPresetEdited(static_cast<unsigned>(part));
-                              OnPartModified(part);
+                                  SelectMultiLoaderPart(*mPresetManager, static_cast<unsigned>(part),
+                                                        [this](unsigned shown)
+                                                        { OnPartModified(static_cast<int>(shown)); });
                           }));
     RegisterSlot<const std::string&>("EditPreviousGroup",
                                      Text([this](const std::string&) { SelectPreviousGroup(); }));
