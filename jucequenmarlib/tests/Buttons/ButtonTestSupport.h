@@ -29,6 +29,8 @@ struct ModelParam
 {
     float value = 0.0f;
     std::vector<std::string> items;
+    /// Declared discrete, whether or not it has item names.
+    bool discrete = false;
     std::vector<std::string> edits;
     bool takesPresses = false;
     /// What the controller answers while a state or a preset is being applied.
@@ -43,6 +45,7 @@ class ModelController : public FakeParameterController
 public:
     ModelController(int id, ModelParam& param) : FakeParameterController(id, param.items), mParam(param) {}
     float GetValue() const override { return mParam.value; }
+    bool IsDiscrete() const override { return mParam.discrete || FakeParameterController::IsDiscrete(); }
     bool BeginEdit() override
     {
         mParam.edits.push_back("begin");
@@ -97,6 +100,7 @@ public:
     {
         ModelParam& param = mParams[id];
         param.items.clear();
+        param.discrete = true;
         for (int index = 0; index < count; ++index)
             param.items.push_back("v" + std::to_string(index));
         param.value = value;

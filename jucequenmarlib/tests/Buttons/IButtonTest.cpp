@@ -130,6 +130,7 @@ TEST_F(IButtonTest, TheComposedKindsAreChosenByTypeAndCheckTheirAttributes)
         {R"(<ibutton type="toggle-switch" switch-pos="tl")", "Bad corner flag"},
         {R"(<ibutton type="increment")", "doesn't control any parameter."},
         {R"(<ibutton type="increment" param="9")", "doesn't control a discrete parameter."},
+        {R"(<ibutton type="increment" param="12")", "controls a discrete parameter without values."},
         {R"(<ibutton type="increment" param="3" skip-values="4")",
          ": invalid skipped value 4. Parameter only has 4 discrete values."},
         {R"(<ibutton type="increment" param="3" skip-values="0,1,2,3")",
@@ -140,6 +141,7 @@ TEST_F(IButtonTest, TheComposedKindsAreChosenByTypeAndCheckTheirAttributes)
         {R"(<ibutton active-bg-image="none.png")", "Can't find image none.png for component"},
     };
     mModel.Discrete(11, 1);
+    mModel.Discrete(12, 0);
     for (const Case& c : errors)
     {
         const std::string error = BuildError(std::string(c.element) + R"( x="0" y="0" w="9" h="9"/>)");

@@ -268,8 +268,12 @@ void WithParamIncrement::SetAttributes(const Node* node, const Node* style,
         QUENMAR_THROW("[WithParamIncrement] " + name + " doesn't control any parameter.");
     if (!controller->IsDiscrete())
         QUENMAR_THROW("[WithParamIncrement] " + name + " doesn't control a discrete parameter.");
-    button.SetMonostable(true);
     const int count = controller->GetNbValues();
+    // The increment is reduced modulo the number of values: without values
+    // there is nothing to step through.
+    if (count <= 0)
+        QUENMAR_THROW("[WithParamIncrement] " + name + " controls a discrete parameter without values.");
+    button.SetMonostable(true);
     mIncrement = XMLUtils::GetIntAttributeWithMax("increment", node, style, mIncrement,
                                                   shared.GetDoubleConstants(), INT_MAX) %
                  count;
