@@ -873,8 +873,6 @@ def build(root):
             "  <sharedcomponents>",
             f"    <messagemanager {MESSAGE_MANAGER_SETTINGS}/>",
             "  </sharedcomponents>",
-            # The preset browser's database in the presets folder, listing this product's presets.
-            "  <database/>",
             f'  <components x="0" y="0" w="{total_w}" h="{total_h}">',
             f'    <smartcomponent title="Panel" x="0" y="0" w="{total_w}" h="{total_h}" bg-color="{BACKGROUND}">']
     # The containers find the overlay when they are made: it comes first.

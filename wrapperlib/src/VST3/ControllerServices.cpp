@@ -21,7 +21,6 @@
 #include "wrapperlib/src/VST3/HostRecognition.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "Preset/PresetManager.h"
-#include "wrapperlib/src/VST3/PresetBrowserSetup.h"
 #include "wrapperlib/src/VST3/PresetParamWrapper.h"
 #include "wrapperlib/src/VST3/ProductInfo.h"
 #include "xml/xml_tools.h"
@@ -516,17 +515,14 @@ void ControllerServices::CreatePresetBrowser(JuceQuenmarLib::PresetManager& mana
     // the browser, not the instrument: the plug-in still loads and plays.
     try
     {
-        const std::optional<PresetBrowserSetup> setup =
-            ReadPresetBrowserSetup(mData.mGUIXML, manager.GetPresetsFolder());
-        if (!setup)
-            return;
-        const std::string& database = setup->mDatabasePath;
+        const std::string database = manager.GetPresetsFolder() + "/db.db3";
         std::error_code error;
-        const bool existed = !database.empty() && std::filesystem::exists(database, error);
+        const bool existed = std::filesystem::exists(database, error);
         // Outside the test programs the file is not touched here: the host's
         // thread must never wait on another process holding it.
         auto browser = std::make_shared<JuceQuenmarLib::PresetBrowserController>(
-            database, &manager, setup->mInstrumentNames,
+            database, &manager,
+            std::vector<std::string>{mOwner.GetInstrumentName(mData.mMainInstrumentId, true)},
             IsTestModule() ? JuceQuenmarLib::DatabaseOpening::kNow
                            : JuceQuenmarLib::DatabaseOpening::kOnWorker);
         browser->SetDatabaseExisted(existed);

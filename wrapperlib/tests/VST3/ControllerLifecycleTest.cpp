@@ -10,9 +10,6 @@
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
 
-#include "Preset/PresetManager.h"
-#include "PresetBrowser/PresetBrowserController.h"
-
 #include "pluginterfaces/vst/vstspeaker.h"
 
 #include <gtest/gtest.h>
@@ -375,56 +372,4 @@ TEST(ControllerLifecycle, AnExceptionOnTheMessageThreadStopsThereAndTheThreadGoe
     EXPECT_TRUE(log.Contains("Exception in the message thread's message: message failure")) << log.Text();
     EXPECT_FLOAT_EQ(static_cast<float>(controller->getParamNormalized(1)), 0.1f);
     controller->terminate();
-}
-
-TEST(ControllerLifecycle, TheGuiDescriptionNamesThePresetDatabaseAndItsInstruments)
-{
-    struct Row
-    {
-        const char* name;
-        const char* gui;
-        bool browser;
-        bool databaseInPresets;
-        const char* logged;
-    };
-    const Row rows[] = {
-        {"listed instruments", "<rootnode><database instruments=\" Tarvex3 ,Tarvex3\"/></rootnode>", true,
-         true, nullptr},
-        {"the product's instrument", "<rootnode><database/></rootnode>", true, true, nullptr},
-        {"no database element", "<rootnode/>", true, false, nullptr},
-        {"an unknown instrument", "<rootnode><database instruments=\"Tarvex3, Nope\"/></rootnode>", false,
-         false, "Error: Unknown instrument name 'Nope' in gui xml. "},
-        {"no rootnode", "<other/>", false, false, "GUI XML file not found for database initialization "},
-    };
-    TempFolder user;
-    UseUserFolders(user);
-    // The instrument's own description beside a GUI description of the case's: the GUI file is
-    // looked up in the newest resources folder first.
-    TempFolder resources;
-    for (const Row& row : rows)
-    {
-        SCOPED_TRACE(row.name);
-        resources.Write("Tarvex3_gui.xml", row.gui);
-        Resources::GetInstance().AddNewResourcesPath(SourceResources());
-        Resources::GetInstance().AddNewResourcesPath(resources.String());
-        Released<NamedHost> host(new NamedHost(u"Test Host"));
-        Released<TestController> controller(new TestController(1));
-        ASSERT_EQ(controller->GetGUIXML(), resources.String() + "/Tarvex3_gui.xml");
-        LogLines log;
-        ASSERT_EQ(controller->initialize(host.get()), kResultOk) << "the browser never costs the instrument\n"
-                                                                 << log.Text();
-        const JuceQuenmarLib::PresetBrowserController* browser =
-            controller->GetPresetManager()->GetPresetBrowserController();
-        ASSERT_EQ(browser != nullptr, row.browser) << log.Text();
-        if (browser != nullptr)
-        {
-            WaitForBrowserPopulation(*controller);
-            EXPECT_EQ(browser->GetDatabasePath(),
-                      row.databaseInPresets ? controller->GetPresetManager()->GetPresetsFolder() + "/db.db3"
-                                            : "");
-        }
-        if (row.logged != nullptr)
-            EXPECT_TRUE(log.Contains(row.logged)) << log.Text();
-        EXPECT_EQ(controller->terminate(), kResultOk);
-    }
 }
