@@ -44,7 +44,8 @@ std::vector<SmartComponent*> PageComponents(const Node& controller, DeclarativeU
          attribute != nullptr; attribute = attribute->next_attribute(kComponentAttribute))
     {
         std::vector<std::string> pieces;
-        stlutils::Split(XMLUtils::ResolveConstants(registry, Text(*attribute)), pieces, kPageSeparator);
+        // Cut at every comma: an empty piece names no component and fails below.
+        stlutils::Split(XMLUtils::ResolveConstants(registry, Text(*attribute)), pieces, kPageSeparator, true);
         for (const std::string& piece : pieces)
         {
             components.push_back(

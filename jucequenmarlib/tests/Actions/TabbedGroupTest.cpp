@@ -274,6 +274,8 @@ TEST_F(TabbedGroupTest, RefusesBadDescriptions)
         {R"(<controller control="p0" component="p1"/>)", "",
          "Controller (p0) on group tabs should be a ButtonBase object (button, ibutton)"},
         {R"(<controller control="t0" component="p0, p1"/>)", "", "[tabs] Mandatory component  p1 not found."},
+        {R"(<controller control="t0" component="p0,,p1"/>)", "", "[tabs] Mandatory component  not found."},
+        {R"(<controller control="t0" component="p0,"/>)", "", "[tabs] Mandatory component  not found."},
         {R"(<controller control="t0" component="p0" component_off="off"/><controller component="p1"/>)", "",
          "Cannot add another connection when using a tabbed group controlled by one toggle for component "
          "tabs"},
