@@ -28,6 +28,11 @@ constexpr const char* kGuiCategory = "gui";
 constexpr const char* kParentAttribute = "parent-name";
 constexpr const char* kChildrenTag = "children";
 constexpr const char* kComponentAttribute = "component";
+// Where the description errors say they come from.
+constexpr const char* kCreateLocation = "Quenmar::JuceQuenmarLib::ClickAndDragSelector::Create";
+constexpr const char* kChildReaderLocation =
+    "Quenmar::JuceQuenmarLib::ClickAndDragSelector::Create::ReadChild";
+constexpr const char* kAddChildLocation = "Quenmar::JuceQuenmarLib::ClickAndDragSelector::AddChild";
 
 /// As a standard stream writes a float: at most six significant digits.
 std::string FloatText(float value)
@@ -98,8 +103,9 @@ ClickAndDragSelector::Create(const Node& element, const std::string& title, Decl
     if (parent == nullptr)
     {
         const auto* written = XMLUtils::FindAttribute(kParentAttribute, &element, nullptr);
-        QUENMAR_THROW("Parentcomponent " + std::string(written->value(), written->value_size()) +
-                      " not found for ClickAndDragSelector " + title);
+        throw CException("Parentcomponent " + std::string(written->value(), written->value_size()) +
+                             " not found for ClickAndDragSelector " + title,
+                         kCreateLocation, __LINE__);
     }
     auto selector = std::make_unique<ClickAndDragSelector>(title, parent);
     ClickAndDragSelector* created = selector.get();
@@ -111,7 +117,8 @@ ClickAndDragSelector::Create(const Node& element, const std::string& title, Decl
                 XMLUtils::GetRequiredAttribute(registry, kComponentAttribute, &child, nullptr, "");
             DeclarativeUI::SmartComponent* found = parent->FindChild(name, true);
             if (found == nullptr)
-                QUENMAR_THROW("Child component " + name + " not found for ClickAndDragSelector " + title);
+                throw CException("Child component " + name + " not found for ClickAndDragSelector " + title,
+                                 kChildReaderLocation, __LINE__);
             created->AddChild(found);
         },
         0);
@@ -121,8 +128,9 @@ ClickAndDragSelector::Create(const Node& element, const std::string& title, Decl
 void ClickAndDragSelector::AddChild(DeclarativeUI::SmartComponent* component)
 {
     if (!component->GetClickOnMouseDown())
-        QUENMAR_THROW("Button " + NameOf(*component) +
-                      " should be istrigonmousedown=\"1\" to be used on ClickAndDragSelector");
+        throw CException("Button " + NameOf(*component) +
+                             " should be istrigonmousedown=\"1\" to be used on ClickAndDragSelector",
+                         kAddChildLocation, __LINE__);
     if (auto* slider = dynamic_cast<Slider*>(component))
         slider->mSettings.mUnboundedDrag = false;
     if (auto* slider = dynamic_cast<ISlider*>(component))

@@ -18,6 +18,9 @@ namespace
 {
 
 constexpr float kHalf = 0.5f;
+// Where the description errors say they come from.
+constexpr const char* kCreateLocation = "Quenmar::JuceQuenmarLib::MouseBoundsScroll::Create";
+constexpr const char* kConstructorLocation = "Quenmar::JuceQuenmarLib::MouseBoundsScroll::MouseBoundsScroll";
 
 } // namespace
 
@@ -27,9 +30,9 @@ MouseBoundsScroll::MouseBoundsScroll(const std::string& title, TimeRuler* ruler,
     : ISmartComponentListener(title), mRuler(ruler), mEditor(editor), mEditorComponent(editorComponent)
 {
     if (mEditor == nullptr || mEditorComponent == nullptr)
-        QUENMAR_THROW("Dragged Comp  is NULL ");
+        throw CException("Dragged Comp  is NULL ", kConstructorLocation, __LINE__);
     if (mRuler == nullptr)
-        QUENMAR_THROW("TimeRuler is NULL " + title);
+        throw CException("TimeRuler is NULL " + title, kConstructorLocation, __LINE__);
     mEditorComponent->AddListener(this);
 }
 
@@ -48,18 +51,21 @@ std::unique_ptr<MouseBoundsScroll> MouseBoundsScroll::Create(const rapidxml::xml
         XMLUtils::GetRequiredAttribute(registry, "dragged-comp", &element, nullptr, "");
     DeclarativeUI::SmartComponent* dragged = ActionSupport::FindComponent(registry, draggedName);
     if (dragged == nullptr)
-        QUENMAR_THROW("Dragged Comp " + draggedName + " not found for MouseBoundsScroll " + title);
+        throw CException("Dragged Comp " + draggedName + " not found for MouseBoundsScroll " + title,
+                         kCreateLocation, __LINE__);
     auto* editor = dynamic_cast<IMouseBoundsScrollComp*>(dragged);
     if (editor == nullptr)
-        QUENMAR_THROW("Dragged Comp " + draggedName + " is not a IMouseDragAutoComp ");
+        throw CException("Dragged Comp " + draggedName + " is not a IMouseDragAutoComp ", kCreateLocation,
+                         __LINE__);
     const std::string rulerName =
         XMLUtils::GetRequiredAttribute(registry, "time-ruler", &element, nullptr, "");
     DeclarativeUI::SmartComponent* rulerComponent = ActionSupport::FindComponent(registry, rulerName);
     if (rulerComponent == nullptr)
-        QUENMAR_THROW("TimeRuler " + rulerName + " not found for MouseBoundsScroll " + title);
+        throw CException("TimeRuler " + rulerName + " not found for MouseBoundsScroll " + title,
+                         kCreateLocation, __LINE__);
     auto* ruler = dynamic_cast<TimeRuler*>(rulerComponent);
     if (ruler == nullptr)
-        QUENMAR_THROW("TimerRuler " + rulerName + " is not a TimeRuler ");
+        throw CException("TimerRuler " + rulerName + " is not a TimeRuler ", kCreateLocation, __LINE__);
     return std::make_unique<MouseBoundsScroll>(title, ruler, editor, dragged);
 }
 

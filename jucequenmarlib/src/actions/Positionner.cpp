@@ -27,6 +27,11 @@ constexpr const char* kComponentTag = "component";
 constexpr const char* kLayoutsTag = "layouts";
 constexpr const char* kItemTag = "item";
 constexpr const char* kHideAttribute = "hide";
+// Where the description errors say they come from.
+constexpr const char* kCreateLocation = "Quenmar::JuceQuenmarLib::Positionner::Create";
+constexpr const char* kConstructorLocation = "Quenmar::JuceQuenmarLib::Positionner::Positionner";
+constexpr const char* kControlledLocation =
+    "Quenmar::JuceQuenmarLib::PositionnerControlled::PositionnerControlled";
 
 bool IsTag(const Node& node, const char* tag)
 {
@@ -59,10 +64,15 @@ float RatioOf(double edge, int extent)
 }
 
 Positionner::Layout ReadLayout(const Node& node, const std::string& title, DeclarativeUI::SShared& registry,
-                               const DeclarativeUI::SmartComponent& parent)
+                               const DeclarativeUI::SmartComponent& parent,
+                               const std::vector<Positionner::Layout>& earlierLayouts)
 {
     Positionner::Layout layout;
     layout.mName = XMLUtils::GetRequiredAttribute(registry, kNameAttribute, &node, nullptr, "");
+    for (const Positionner::Layout& earlier : earlierLayouts)
+        if (earlier.mName == layout.mName)
+            throw CException("[Positionner] " + title + " - layout " + layout.mName + " already found",
+                             kCreateLocation, __LINE__);
     for (const Node* child = node.first_node(); child != nullptr; child = child->next_sibling())
     {
         if (!IsTag(*child, kComponentTag))
@@ -71,11 +81,13 @@ Positionner::Layout ReadLayout(const Node& node, const std::string& title, Decla
         item.mName = XMLUtils::GetRequiredAttribute(registry, kNameAttribute, child, nullptr, "");
         for (const Positionner::Item& earlier : layout.mItems)
             if (earlier.mName == item.mName)
-                QUENMAR_THROW("[Positionner] " + title + " - layout " + layout.mName + " - component " +
-                              item.mName + " already found");
+                throw CException("[Positionner] " + title + " - layout " + layout.mName + " - component " +
+                                     item.mName + " already found",
+                                 kCreateLocation, __LINE__);
         item.mComponent = ActionSupport::FindComponent(registry, item.mName);
         if (item.mComponent == nullptr)
-            QUENMAR_THROW("Component " + item.mName + " not found for Positionner " + title);
+            throw CException("Component " + item.mName + " not found for Positionner " + title,
+                             kCreateLocation, __LINE__);
         const DeclarativeUI::SmartComponent& component = *item.mComponent;
         const double left = EdgeOf(*child, registry, "x", "center-x", component.getWidth(), component.getX());
         const double top = EdgeOf(*child, registry, "y", "center-y", component.getHeight(), component.getY());
@@ -101,7 +113,8 @@ Positionner::Positionner(const std::string& title, std::vector<Layout> layouts,
         for (const Layout& layout : mLayouts)
             found = found || layout.mName == name;
         if (!found)
-            QUENMAR_THROW("[Positionner] " + title + " - layout " + name + " not found");
+            throw CException("[Positionner] " + title + " - layout " + name + " not found",
+                             kConstructorLocation, __LINE__);
     }
     if (mParent != nullptr)
         mParent->AddListener(this);
@@ -132,13 +145,7 @@ std::unique_ptr<Positionner> Positionner::Create(const Node& element, const std:
     for (const Node* child = element.first_node(); child != nullptr; child = child->next_sibling())
     {
         if (IsTag(*child, kLayoutTag))
-        {
-            Layout layout = ReadLayout(*child, title, registry, *parent);
-            for (const Layout& earlier : layouts)
-                if (earlier.mName == layout.mName)
-                    QUENMAR_THROW("[Positionner] " + title + " - layout " + layout.mName + " already found");
-            layouts.push_back(std::move(layout));
-        }
+            layouts.push_back(ReadLayout(*child, title, registry, *parent, layouts));
         else if (layoutsNode == nullptr && IsTag(*child, kLayoutsTag))
             layoutsNode = child;
     }
@@ -209,11 +216,13 @@ PositionnerControlled::PositionnerControlled(const std::string& title,
       IViewControlled(generator, paramId, nullptr)
 {
     if (!HasControllers() || GetParameterController(-1).GetNbValues() == 0)
-        QUENMAR_THROW("[Positionner] " + title + " : associated parameter should be discrete");
+        throw CException("[Positionner] " + title + " : associated parameter should be discrete",
+                         kControlledLocation, __LINE__);
     const int count = GetParameterController(-1).GetNbValues();
     if (static_cast<std::size_t>(count) != GetLayoutNames().size())
-        QUENMAR_THROW("[Positionner] " + title + " : expected " + std::to_string(count) +
-                      " layouts children");
+        throw CException("[Positionner] " + title + " : expected " + std::to_string(count) +
+                             " layouts children",
+                         kControlledLocation, __LINE__);
 }
 
 PositionnerControlled::~PositionnerControlled() = default;

@@ -28,13 +28,17 @@ constexpr const char* kAdaptSizeAttribute = "adapt_size";
 constexpr const char* kAdaptVisibilityAttribute = "adapt_visibility";
 constexpr const char* kConditionTag = "condition";
 constexpr std::array<const char*, 4> kDirectionWords = {"top", "bottom", "left", "right"};
+// Where the description errors say they come from: the creator, or the
+// reader of one placement.
+constexpr const char* kCreateLocation = "Quenmar::JuceQuenmarLib::RelativePositionner::Create";
+constexpr const char* kPlacementLocation = "Quenmar::JuceQuenmarLib::GetInfo";
 
 DeclarativeUI::SmartComponent* LookUp(DeclarativeUI::SShared& registry, const std::string& name,
-                                      const std::string& title)
+                                      const std::string& title, const char* where)
 {
     DeclarativeUI::SmartComponent* component = ActionSupport::FindComponent(registry, name);
     if (component == nullptr)
-        QUENMAR_THROW("Component " + name + " not found for Positionner " + title);
+        throw CException("Component " + name + " not found for Positionner " + title, where, __LINE__);
     return component;
 }
 
@@ -44,9 +48,9 @@ RelativePositionner::Placement ReadPlacement(const Node& node, const std::string
     RelativePositionner::Placement placement;
     std::string text;
     if (ActionSupport::ReadResolved(registry, kReferenceAttribute, node, text))
-        placement.mReference = LookUp(registry, text, title);
+        placement.mReference = LookUp(registry, text, title, kPlacementLocation);
     if (ActionSupport::ReadResolved(registry, kConditionAttribute, node, text))
-        placement.mCondition = LookUp(registry, text, title);
+        placement.mCondition = LookUp(registry, text, title, kPlacementLocation);
     bool needsReference = false;
     if (ActionSupport::ReadResolved(registry, kDirectionAttribute, node, text))
     {
@@ -56,7 +60,8 @@ RelativePositionner::Placement ReadPlacement(const Node& node, const std::string
             if (text == kDirectionWords[index])
                 direction = static_cast<int>(index);
         if (direction < 0)
-            QUENMAR_THROW("Direction " + text + " unknown for Positionner " + title);
+            throw CException("Direction " + text + " unknown for Positionner " + title, kPlacementLocation,
+                             __LINE__);
         placement.mDirection = direction;
     }
     if (const auto* offset = XMLUtils::FindAttribute(kOffsetAttribute, &node, nullptr))
@@ -79,7 +84,8 @@ RelativePositionner::Placement ReadPlacement(const Node& node, const std::string
             XMLUtils::GetBoolAttribute(kAdaptVisibilityAttribute, &node, nullptr, true, constants);
     }
     if (needsReference && placement.mReference == nullptr)
-        QUENMAR_THROW("reference_comp is mandatory for repositionner " + title);
+        throw CException("reference_comp is mandatory for repositionner " + title, kPlacementLocation,
+                         __LINE__);
     return placement;
 }
 
@@ -126,7 +132,7 @@ std::unique_ptr<RelativePositionner>
 RelativePositionner::Create(const Node& element, const std::string& title, DeclarativeUI::SShared& registry)
 {
     const std::string name = XMLUtils::GetRequiredAttribute(registry, kCompAttribute, &element, nullptr, "");
-    DeclarativeUI::SmartComponent* component = LookUp(registry, name, title);
+    DeclarativeUI::SmartComponent* component = LookUp(registry, name, title, kCreateLocation);
     std::vector<Placement> placements;
     for (const Node* child = element.first_node(); child != nullptr; child = child->next_sibling())
         if (std::string(child->name(), child->name_size()) == kConditionTag)

@@ -226,22 +226,27 @@ TEST_F(EnvelopeZoomActionsTest, RefusesBadScrollDescriptions)
         {R"(<mouseboundsscroll time-ruler="ruler"/>)", "Attribute (dragged-comp) required not defined"},
         {R"(<mouseboundsscroll dragged-comp="editor"/>)", "Attribute (time-ruler) required not defined"},
         {R"(<mouseboundsscroll dragged-comp="gone" time-ruler="ruler"/>)",
-         "Dragged Comp gone not found for MouseBoundsScroll zoom"},
+         "Dragged Comp gone not found for MouseBoundsScroll "
+         "zoom(Quenmar::JuceQuenmarLib::MouseBoundsScroll::Create:"},
         {R"(<mouseboundsscroll dragged-comp="plain" time-ruler="ruler"/>)",
-         "Dragged Comp plain is not a IMouseDragAutoComp "},
+         "Dragged Comp plain is not a IMouseDragAutoComp "
+         "(Quenmar::JuceQuenmarLib::MouseBoundsScroll::Create:"},
         {R"(<mouseboundsscroll dragged-comp="editor" time-ruler="gone"/>)",
-         "TimeRuler gone not found for MouseBoundsScroll zoom"},
+         "TimeRuler gone not found for MouseBoundsScroll "
+         "zoom(Quenmar::JuceQuenmarLib::MouseBoundsScroll::Create:"},
         {R"(<mouseboundsscroll dragged-comp="editor" time-ruler="plain"/>)",
-         "TimerRuler plain is not a TimeRuler "},
+         "TimerRuler plain is not a TimeRuler (Quenmar::JuceQuenmarLib::MouseBoundsScroll::Create:"},
     };
     for (const Case& row : cases)
         EXPECT_THAT(ErrorOf([&] { Build<MouseBoundsScroll>("mouseboundsscroll", row.text); }),
                     HasSubstr(row.error))
             << row.text;
-    EXPECT_THAT(ErrorOf([] { MouseBoundsScroll("zoom", nullptr, nullptr, nullptr); }),
-                HasSubstr("Dragged Comp  is NULL "));
-    EXPECT_THAT(ErrorOf([this] { MouseBoundsScroll("zoom", nullptr, mEditor, mEditor); }),
-                HasSubstr("TimeRuler is NULL zoom"));
+    EXPECT_THAT(
+        ErrorOf([] { MouseBoundsScroll("zoom", nullptr, nullptr, nullptr); }),
+        HasSubstr("Dragged Comp  is NULL (Quenmar::JuceQuenmarLib::MouseBoundsScroll::MouseBoundsScroll:"));
+    EXPECT_THAT(
+        ErrorOf([this] { MouseBoundsScroll("zoom", nullptr, mEditor, mEditor); }),
+        HasSubstr("TimeRuler is NULL zoom(Quenmar::JuceQuenmarLib::MouseBoundsScroll::MouseBoundsScroll:"));
 }
 
 TEST_F(EnvelopeZoomActionsTest, TheAutoZoomSendsTheLargestLastPosition)

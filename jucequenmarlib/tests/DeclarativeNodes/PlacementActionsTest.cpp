@@ -82,19 +82,25 @@ TEST_F(PositionnerTest, DescriptionErrorsNameTheirFault)
         {R"(<positionner title="pos" parent="ghost"><layouts/></positionner>)",
          "pos: Component ghost not found."},
         {R"(<positionner title="pos" parent="panel"><layout name="l"/><layout name="l"/><layouts/></positionner>)",
-         "[Positionner] pos - layout l already found"},
+         "[Positionner] pos - layout l already found(Quenmar::JuceQuenmarLib::Positionner::Create:"},
+        // The repeated name is refused before the layout's components are read.
+        {R"(<positionner title="pos" parent="panel"><layout name="l"/><layout name="l"><component name="zz"/></layout><layouts/></positionner>)",
+         "[Positionner] pos - layout l already found(Quenmar::JuceQuenmarLib::Positionner::Create:"},
         {R"(<positionner title="pos" parent="panel"><layout name="l"><component name="a"/><component name="a"/></layout><layouts/></positionner>)",
-         "[Positionner] pos - layout l - component a already found"},
+         "[Positionner] pos - layout l - component a already "
+         "found(Quenmar::JuceQuenmarLib::Positionner::Create:"},
         {R"(<positionner title="pos" parent="panel"><layout name="l"><component name="zz"/></layout><layouts/></positionner>)",
-         "Component zz not found for Positionner pos"},
+         "Component zz not found for Positionner pos(Quenmar::JuceQuenmarLib::Positionner::Create:"},
         {R"(<positionner title="pos" parent="panel"><layout name="l"/></positionner>)",
          "Node (layouts) required not defined "},
         {R"(<positionner title="pos" parent="panel"><layout name="l"/><layouts><item name="m"/></layouts></positionner>)",
-         "[Positionner] pos - layout m not found"},
+         "[Positionner] pos - layout m not found(Quenmar::JuceQuenmarLib::Positionner::Positionner:"},
         {R"(<positionner title="pos" parent="panel" param="5"><layout name="l"/><layouts><item name="l"/><item name="l"/></layouts></positionner>)",
-         "[Positionner] pos : expected 3 layouts children"},
+         "[Positionner] pos : expected 3 layouts "
+         "children(Quenmar::JuceQuenmarLib::PositionnerControlled::PositionnerControlled:"},
         {R"(<positionner title="pos" parent="panel" param="6"><layout name="l"/><layouts><item name="l"/></layouts></positionner>)",
-         "[Positionner] pos : associated parameter should be discrete"},
+         "[Positionner] pos : associated parameter should be "
+         "discrete(Quenmar::JuceQuenmarLib::PositionnerControlled::PositionnerControlled:"},
     };
     mModel.Add(5, "Three").names = {"x", "y", "z"};
     mModel.Add(6, "Continuous");
@@ -227,13 +233,14 @@ TEST_F(RelativePositionnerTest, DescriptionErrorsNameTheirFault)
     };
     const Case cases[] = {
         {R"(<relative-positionner title="rel"/>)", "Attribute (comp) required not defined"},
-        {R"(<relative-positionner title="rel" comp="zz"/>)", "Component zz not found for Positionner rel"},
+        {R"(<relative-positionner title="rel" comp="zz"/>)",
+         "Component zz not found for Positionner rel(Quenmar::JuceQuenmarLib::RelativePositionner::Create:"},
         {R"(<relative-positionner title="rel" comp="moved" reference_comp="ref" direction="Top"/>)",
-         "Direction Top unknown for Positionner rel"},
+         "Direction Top unknown for Positionner rel(Quenmar::JuceQuenmarLib::GetInfo:"},
         {R"(<relative-positionner title="rel" comp="moved"><condition offset="1"/></relative-positionner>)",
-         "reference_comp is mandatory for repositionner rel"},
+         "reference_comp is mandatory for repositionner rel(Quenmar::JuceQuenmarLib::GetInfo:"},
         {R"(<relative-positionner title="rel" comp="moved" if_comp="nope"/>)",
-         "Component nope not found for Positionner rel"},
+         "Component nope not found for Positionner rel(Quenmar::JuceQuenmarLib::GetInfo:"},
     };
     for (const Case& c : cases)
         EXPECT_THAT(ErrorOf([&] { BuildActions(std::string("<actions>") + c.action + "</actions>"); }),

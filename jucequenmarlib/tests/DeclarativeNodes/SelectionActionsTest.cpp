@@ -339,13 +339,16 @@ TEST_F(ClickAndDragSelectorTest, DescriptionErrorsNameTheirFault)
     const Case cases[] = {
         {R"(<click_and_drag_selector title="sel"/>)", "Attribute (parent-name) required not defined"},
         {R"(<click_and_drag_selector title="sel" parent-name="nowhere"/>)",
-         "Parentcomponent nowhere not found for ClickAndDragSelector sel"},
+         "Parentcomponent nowhere not found for ClickAndDragSelector "
+         "sel(Quenmar::JuceQuenmarLib::ClickAndDragSelector::Create:"},
         {R"(<click_and_drag_selector title="sel" parent-name="row"><children/></click_and_drag_selector>)",
          "Attribute (component) required not defined"},
         {R"(<click_and_drag_selector title="sel" parent-name="row"><children component="outside"/></click_and_drag_selector>)",
-         "Child component outside not found for ClickAndDragSelector sel"},
+         "Child component outside not found for ClickAndDragSelector "
+         "sel(Quenmar::JuceQuenmarLib::ClickAndDragSelector::Create::"},
         {R"(<click_and_drag_selector title="sel" parent-name="row"><children component="plain"/></click_and_drag_selector>)",
-         "Button plain should be istrigonmousedown=\"1\" to be used on ClickAndDragSelector"},
+         "Button plain should be istrigonmousedown=\"1\" to be used on "
+         "ClickAndDragSelector(Quenmar::JuceQuenmarLib::ClickAndDragSelector::AddChild:"},
     };
     for (const Case& c : cases)
         EXPECT_THAT(ErrorOf([&] { BuildActions(std::string("<actions>") + c.element + "</actions>"); }),
