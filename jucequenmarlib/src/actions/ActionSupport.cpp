@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "DeclarativeCore/BuilderConstants.h"
 #include "DeclarativeCore/IParameterController.h"
 #include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeCore/SShared.h"
@@ -18,6 +19,13 @@ DeclarativeUI::SmartComponent* FindComponent(DeclarativeUI::SShared& registry, c
     if (found == registry.GetComponents().end())
         return nullptr;
     return dynamic_cast<DeclarativeUI::SmartComponent*>(found->second);
+}
+
+DeclarativeUI::SmartComponent* FindUnderRoot(DeclarativeUI::SShared& registry, const std::string& name)
+{
+    DeclarativeUI::SmartComponent* root =
+        FindComponent(registry, std::string(DeclarativeUI::kRootComponentName));
+    return root != nullptr ? root->FindChild(name, true) : nullptr;
 }
 
 int DiscreteIndexOf(const DeclarativeUI::IViewControlled& view)

@@ -23,6 +23,10 @@ namespace ActionSupport
 /// the entry is no smart component).
 DeclarativeUI::SmartComponent* FindComponent(DeclarativeUI::SShared& registry, const std::string& name);
 
+/// The component of that name anywhere under the GUI's root component (a
+/// depth-first search of its children), null when there is none.
+DeclarativeUI::SmartComponent* FindUnderRoot(DeclarativeUI::SShared& registry, const std::string& name);
+
 /// The bound parameter's value as a value index: the number of values times
 /// the normalized value, truncated and kept inside the valid indexes; 0 for a
 /// parameter without values.

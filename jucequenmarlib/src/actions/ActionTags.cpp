@@ -19,6 +19,7 @@
 #include "actions/DiscreteParamConverter.h"
 #include "actions/DiscreteSignalConverter.h"
 #include "actions/EnvelopePanelManager.h"
+#include "actions/EnvelopeTabbedGroup.h"
 #include "actions/ExclusiveComboboxValue.h"
 #include "actions/Layout.h"
 #include "actions/LinkedComponentParamDispatcher.h"

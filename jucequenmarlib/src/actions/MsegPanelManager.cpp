@@ -75,7 +75,7 @@ std::unique_ptr<MsegPanelManager> MsegPanelManager::Create(const Node& element, 
         if (tag != kPanelTag && tag != kPresetsTag)
             continue;
         const std::string name = XMLUtils::GetRequiredAttribute(registry, kNameAttribute, child, nullptr, "");
-        DeclarativeUI::SmartComponent* component = ActionSupport::FindComponent(registry, name);
+        DeclarativeUI::SmartComponent* component = ActionSupport::FindUnderRoot(registry, name);
         if (component == nullptr)
             QUENMAR_THROW("[Mseg Panel Manager] Component " + name + " does not exist.");
         if (tag == kPanelTag)

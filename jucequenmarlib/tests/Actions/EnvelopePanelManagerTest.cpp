@@ -12,6 +12,7 @@
 #include "../DeclarativeNodes/NodeTestSupport.h"
 #include "ActionTestSupport.h"
 #include "actions/EnvelopePanelManager.h"
+#include "actions/EnvelopeTabbedGroup.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -133,15 +134,18 @@ TEST_F(EnvelopePanelManagerTest, RefusesBadDescriptions)
          "[Envelope Panel Manager] Trying to have more than 3 panels."},
         {"envelopepanelmanager",
          R"(<envelopepanelmanager nb-env="0"><multiple_params param="selector"/><panel name="ghost"/></envelopepanelmanager>)",
-         "[Env Panel Manager] Component ghost does not exist."},
+         "[Env Panel Manager] Component ghost does not "
+         "exist.(jucequenmarlib/src/actions/EnvelopePanelManager.cpp:"},
         {"env_tabbed_group", R"(<env_tabbed_group><multiple_params param="tab"/></env_tabbed_group>)",
-         "[Envelope tabbed group] Wrong number of parameters, expected : 2, actual : 1"},
+         "[Envelope tabbed group] Wrong number of parameters, expected : 2, actual : 1"
+         "(jucequenmarlib/src/actions/EnvelopeTabbedGroup.cpp:"},
         {"env_tabbed_group",
          R"(<env_tabbed_group synced-param="false"><multiple_params param="tab"/><multiple_params param="sync"/></env_tabbed_group>)",
          "[Envelope tabbed group] Wrong number of parameters, expected : 1, actual : 2"},
         {"env_tabbed_group",
          R"(<env_tabbed_group synced-param="0"><multiple_params param="tab"/><envelope component="ghost"/></env_tabbed_group>)",
-         "[EnvTabbedGroup] Component ghost does not exist."},
+         "[EnvTabbedGroup] Component ghost does not "
+         "exist.(jucequenmarlib/src/actions/EnvelopeTabbedGroup.cpp:"},
         // Every tab it switches must exist.
         {"env_tabbed_group",
          R"(<env_tabbed_group synced-param="0"><multiple_params param="tab"/><envelope component="c0"/></env_tabbed_group>)",

@@ -40,11 +40,13 @@ protected:
         mRegistry.SetParamControllerGenerator(&mModel);
         mRegistry.SetParamIdResolver([this](const std::string&, const std::string& name, bool&)
                                      { return mModel.IdOf(name); });
+        // The panels are found by name under the root, not in the registry.
+        mRegistry.GetComponents()["View Component"] = mRoot.get();
+        SmartComponent* holder = mRoot->AddSmartChild(std::make_unique<SmartComponent>("holder"));
         for (const char* name : {"p0", "p1", "pr0", "pr1", "p2"})
         {
-            mComponents.push_back(std::make_unique<SmartComponent>(name));
+            mComponents.push_back(holder->AddSmartChild(std::make_unique<SmartComponent>(name)));
             mComponents.back()->setVisible(true);
-            mRegistry.GetComponents()[name] = mComponents.back().get();
         }
     }
     ~MsegPanelManagerTest() override { mAction.reset(); }
@@ -71,7 +73,7 @@ protected:
     }
 
     ParamModel mModel;
-    std::vector<std::unique_ptr<SmartComponent>> mComponents;
+    std::vector<SmartComponent*> mComponents;
     std::unique_ptr<DeclarativeUI::ISmartComponentListener> mAction;
 };
 
@@ -103,8 +105,8 @@ TEST_F(MsegPanelManagerTest, WithOnePanelNothingIsShownOrHidden)
 TEST_F(MsegPanelManagerTest, APanelThatGoesAwayStopsTheSwitching)
 {
     Build();
-    mComponents[1].reset();
-    mRegistry.GetComponents().erase("p1");
+    mRoot->TakeChild("p1", true).reset();
+    mComponents[1] = nullptr;
     mModel.ChangeIndex(kSelector, 1);
     mModel.Change(kSwitch1, 1.0f);
     EXPECT_TRUE(mComponents[0]->isVisible());
