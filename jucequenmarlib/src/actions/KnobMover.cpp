@@ -175,12 +175,14 @@ std::unique_ptr<KnobMover> KnobMover::Create(const Node& element, const std::str
         else
             mover->AddComponent(*component);
     }
+    mover->PlaceFakes();
     return mover;
 }
 
-void KnobMover::Adopt(SmartComponent& fake, const SmartComponent& real)
+void KnobMover::Adopt(SmartComponent& fake, const SmartComponent* real)
 {
-    fake.juce::Component::setBounds(real.getBounds());
+    if (real != nullptr)
+        fake.juce::Component::setBounds(real->getBounds());
     if (mTarget != nullptr)
         mTarget->addChildComponent(fake, -1);
     fake.setVisible(false);
@@ -189,15 +191,22 @@ void KnobMover::Adopt(SmartComponent& fake, const SmartComponent& real)
 void KnobMover::AddSlider(Slider& real)
 {
     mFakeSliders.push_back(std::make_unique<FakeSlider>(real));
-    Adopt(*mFakeSliders.back(), real);
     real.AddListener(this);
 }
 
 void KnobMover::AddComponent(SmartComponent& real)
 {
     mFakeComponents.push_back(std::make_unique<FakeComponent>(real));
-    Adopt(*mFakeComponents.back(), real);
     real.AddListener(this);
+}
+
+void KnobMover::PlaceFakes()
+{
+    // Sliders first: the fading components are drawn over the sweeping knobs.
+    for (const auto& fake : mFakeSliders)
+        Adopt(*fake, fake->mReal);
+    for (const auto& fake : mFakeComponents)
+        Adopt(*fake, fake->mReal);
 }
 
 void KnobMover::FollowBounds(SmartComponent& fake, const SmartComponent* real)

@@ -88,8 +88,12 @@ public:
                                              DeclarativeUI::SmartComponent& target,
                                              DeclarativeUI::SShared& registry);
 
+    /// A look-alike of the real widget, placed over the target by PlaceFakes.
     void AddSlider(Slider& real);
     void AddComponent(DeclarativeUI::SmartComponent& real);
+    /// Puts every look-alike, hidden, over its real widget in the target:
+    /// the sliders' first, then the components' on top of them.
+    void PlaceFakes();
     void StartAnimation();
     void StopAnimation() { stopTimer(); }
     /// One step of the run: what the timer runs.
@@ -107,7 +111,7 @@ public:
 
 private:
     void timerCallback() override { Tick(); }
-    void Adopt(DeclarativeUI::SmartComponent& fake, const DeclarativeUI::SmartComponent& real);
+    void Adopt(DeclarativeUI::SmartComponent& fake, const DeclarativeUI::SmartComponent* real);
     static void FollowBounds(DeclarativeUI::SmartComponent& fake, const DeclarativeUI::SmartComponent* real);
 
     DeclarativeUI::SmartComponent* mTarget = nullptr;

@@ -142,6 +142,15 @@ TEST_F(KnobMoverTest, BuildsHiddenLookAlikesOverTheRealWidgets)
     EXPECT_EQ(mOverlay.getChildComponent(2), mover.GetFakeComponents()[1].get());
 }
 
+TEST_F(KnobMoverTest, TheFakeComponentsLieOverTheFakeSlidersWhateverTheOrder)
+{
+    KnobMover& mover = Build(R"(time-ms="300" nb-step="10" type="show")",
+                             R"(<smartcomponent title="panel"/><knob title="level"/>)");
+    ASSERT_EQ(mOverlay.getNumChildComponents(), 2);
+    EXPECT_EQ(mOverlay.getChildComponent(0), mover.GetFakeSliders()[0].get());
+    EXPECT_EQ(mOverlay.getChildComponent(1), mover.GetFakeComponents()[0].get());
+}
+
 TEST_F(KnobMoverTest, AShowRunSweepsFromTheCentreAndFadesIn)
 {
     KnobMover& mover = Build(R"(time-ms="300" nb-step="10" type="show")");
