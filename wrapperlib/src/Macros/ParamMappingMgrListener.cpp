@@ -176,6 +176,8 @@ void ParamMappingMgr::OnControllerTabChanged(const ParamValue& value, int origin
     if (mMacroPanelView != nullptr && mMacroPanelView->IsPanelOpen())
         mMacroPanelView->RefreshRows();
     SetMappingActive(false);
+    if (mController != nullptr)
+        mController->ShowCurrentPartOnHardware();
 }
 
 void ParamMappingMgr::OnPartButtonChanged(uint32_t part, const ParamValue& value)

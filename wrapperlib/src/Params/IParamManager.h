@@ -153,6 +153,11 @@ public:
     virtual void RemovePresetListener(JuceQuenmarLib::IPresetManagerListener* listener) {}
     /// Tells the preset manager that a parameter changed, as after an edit.
     virtual void ReportPresetParamChanged(ParamId id, uint32_t slot) {}
+
+    // ---- Hardware controller (optional) ---------------------------------------
+
+    /// Shows the current part on the connected hardware controller; nothing without one.
+    virtual void ShowCurrentPartOnHardware() {}
 };
 
 } // namespace Quenmar::WrapperLib

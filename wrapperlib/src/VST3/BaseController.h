@@ -293,6 +293,7 @@ public:
 
     // ---- Parameter edits (ControllerEdits: the controllers' steps and buttons, bank data) -----
     void ReportPresetParamChanged(ParamId id, uint32_t slot) override;
+    void ShowCurrentPartOnHardware() override;
     ControllerEdits& GetEdits() { return mEdits; }
     virtual std::pair<int32_t, float> ClampControllerStep(int32_t delta);
     // ---- The controller keyboards' browsing and part edits (ControllerHardwareBrowsing) -------

@@ -4,6 +4,7 @@
 // stays a readable list of what an instance offers.
 #include "wrapperlib/src/VST3/BaseController.h"
 
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/VST3/ControllerNks.h"
 
 namespace Quenmar::WrapperLib
@@ -343,6 +344,12 @@ bool BaseController::ImportMidiConfigStateText(const std::string& text)
 void BaseController::ReportPresetParamChanged(ParamId id, uint32_t slot)
 {
     mEdits.ReportPresetParamChanged(id, slot);
+}
+
+void BaseController::ShowCurrentPartOnHardware()
+{
+    if (OutputHWManager* hardware = GetOutputHWManager())
+        hardware->UpdateControlledPart();
 }
 
 std::pair<int32_t, float> BaseController::ClampControllerStep(int32_t delta)

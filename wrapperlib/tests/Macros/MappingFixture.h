@@ -214,6 +214,7 @@ public:
     uint32_t SlotInstrument(uint32_t slot) const override { return slot < 3 ? mSlotInstruments[slot] : 0; }
     void BeginEdit(int, ParamId id) override { mGestures.push_back("begin " + GetDescriptor(id).mName); }
     void EndEdit(int, ParamId id) override { mGestures.push_back("end " + GetDescriptor(id).mName); }
+    void ShowCurrentPartOnHardware() override { ++mPartsShownOnHardware; }
 
     void SetData(ParamId id, int32_t stored)
     {
@@ -229,6 +230,8 @@ public:
     std::map<ParamId, std::string> mValueTexts;
     std::vector<std::pair<int, ParamId>> mWrites;
     std::vector<std::string> mGestures;
+    /// How often the current part was shown on the hardware controller.
+    int mPartsShownOnHardware = 0;
     /// The instruments the front end reports per slot (0: none, the table's own is used).
     std::array<uint32_t, 3> mSlotInstruments{};
 

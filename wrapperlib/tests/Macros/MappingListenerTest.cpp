@@ -50,12 +50,16 @@ TEST(MappingListener, TheControllerTabSelectsTheCurrentSlot)
         uint32_t mSlot;
     };
     Rig rig;
+    int shown = 0;
     for (const Case& c :
          {Case{0.33333334f, 1}, Case{0.0f, 0}, Case{0.5f, 1}, Case{0.6666667f, 2}, Case{1.0f, 2}})
     {
         Change(rig, "MapControllerTab", c.mValue);
         EXPECT_EQ(rig.mManager.GetCurrentSlot(), c.mSlot) << c.mValue;
         EXPECT_EQ(rig.mManager.GetLoadingSlot(), c.mSlot) << c.mValue;
+        // The hardware controller shows each new part; the same part again is not news.
+        shown += c.mValue == 1.0f ? 0 : 1;
+        EXPECT_EQ(rig.mParameters.mPartsShownOnHardware, shown) << c.mValue;
     }
 
     // A change of slot ends mapping mode; the current slot written again changes nothing.
