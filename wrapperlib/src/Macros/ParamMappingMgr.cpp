@@ -6,6 +6,7 @@
 #include "wrapperlib/src/Macros/IMacroPanelView.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "error/CException.h"
 #include "log/CLog.h"
 #include "timing/CTiming.h"
@@ -267,6 +268,11 @@ void ParamMappingMgr::IndexMappableParameters(SlotMappingTable& table, uint32_t 
     };
     walk(description->GetVstParamDescriptors(), 0);
     walk(description->GetInternalParamDescriptors(), kInternalParamBit);
+    // An effect may have nothing to map; an instrument without a single
+    // mappable parameter has a description that lost its mapping attributes.
+    if (table.mMappableIndex.empty() && !JuceQuenmarLib::InstrumentTables::GetDefault().IsEffect(instrument))
+        Log().Log("parameters", LogLevel::Error,
+                  "InitMappableParameters : Couldn't find any mappable parameters.");
 }
 
 ParamId ParamMappingMgr::FindSource(const std::string& fullName, uint32_t slot,

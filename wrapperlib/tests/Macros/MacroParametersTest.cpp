@@ -109,5 +109,37 @@ TEST(MacroParameters, MacrosNamesAndTheMacroSelectorFromTheDescription)
     }
 }
 
+TEST(MacroParameters, AnInstrumentWithNothingToMapIsReportedButAnEffectIsNot)
+{
+    constexpr const char* kNothingMappable =
+        "InitMappableParameters : Couldn't find any mappable parameters.";
+    struct Case
+    {
+        const char* mName;
+        uint32_t mInstrument;
+        bool mMappable;
+        size_t mReports;
+    };
+    // Rows 5 and 6 of the catalogue are instruments, row 22 an effect.
+    for (const Case& c : {Case{"an instrument without mappable parameters", 5, false, 1},
+                          Case{"an effect without mappable parameters", 22, false, 0},
+                          Case{"an instrument with a mappable control", 6, true, 0}})
+    {
+        SCOPED_TRACE(c.mName);
+        std::vector<ParamRow> rows = {{"Cutoff", false, 0, "", 1, "", -1}};
+        if (c.mMappable)
+            rows.push_back({"HW_Knob1", false, MappingFlags::kMappable, "__HW_Mapped__0", 1, "", -1});
+        RegisterRows(c.mInstrument, rows, 0);
+        FrontEndDouble frontEnd(c.mInstrument, rows, -1.0f);
+        frontEnd.mSlotInstruments[0] = c.mInstrument;
+        ParamMappingMgr manager(frontEnd);
+        Quenmar::Testing::SingletonLogCapture log;
+
+        manager.InitializeSlot(0, c.mInstrument);
+
+        EXPECT_EQ(log.LinesWith(kNothingMappable), c.mReports);
+    }
+}
+
 } // namespace
 } // namespace Quenmar::WrapperLib::MacrosTest
